@@ -1,0 +1,29 @@
+# Build, test, run and benchmark Tarvex. Every target installs missing
+# Debian packages first (scripts/install-deps is quick when nothing is missing).
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: deps configure build test run bench clean
+
+deps:
+	bash scripts/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+run: build
+	bash scripts/run-example $(BUILD)
+
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	bash scripts/run-benchmarks $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

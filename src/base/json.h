@@ -1,0 +1,81 @@
+#pragma once
+// The JSON value model and our own reader and writers.
+//
+// In memory every document is an nlohmann::ordered_json: objects keep their
+// key order, and integers and floats stay distinct kinds (2 and 2.0 differ).
+// Texts are UTF-8; a lone UTF-16 surrogate escape read from a file is kept as
+// its 3-byte WTF-8 form (ED A0 80 for U+D800) so the structure check can name it.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "base/errors.h"
+
+namespace tarvex::base {
+
+using Json = nlohmann::ordered_json;
+
+// Why a text could not be read as JSON. line and column count from 1; the
+// column counts characters (code points) since the last line feed.
+class JsonReadError : public ValueError {
+ public:
+  enum class Kind {
+    syntax,            // reason: a short description, e.g. "Expecting value"
+    invalid_constant,  // NaN, Infinity or -Infinity; reason: the name as written
+    too_deep,          // nesting deeper than the reader's cap
+    integer_too_long,  // an integer literal too long to convert; reason: the reader's own description
+  };
+  JsonReadError(Kind kind, int line, int column, std::string reason);
+  Kind error_kind() const noexcept { return kind_; }
+  int line() const noexcept { return line_; }
+  int column() const noexcept { return column_; }
+  const std::string& reason() const noexcept { return reason_; }
+
+ private:
+  Kind kind_;
+  int line_;
+  int column_;
+  std::string reason_;
+};
+
+inline constexpr int JSON_MAX_DEPTH = 512;
+
+// Strict reader of one JSON value from UTF-8 text (already decoded and checked;
+// no byte-order mark). Rules:
+// - integers (no fraction, no exponent) become number_integer / number_unsigned;
+//   an integer beyond 64 bits saturates to INT64_MIN or UINT64_MAX, so a later
+//   magnitude check calls it too large; a literal of more than 4300 digits is
+//   refused (integer_too_long);
+// - other numbers become number_float; beyond the double range they read as
+//   +/- infinity (refused later by the structure check);
+// - NaN, Infinity and -Infinity are refused (invalid_constant);
+// - a duplicate key's last value wins, kept at the first key's position;
+// - a lone surrogate escape is kept as WTF-8; a valid pair becomes one character;
+// - control characters inside strings are refused; nesting is capped at max_depth.
+Json read_json(std::string_view text, int max_depth = JSON_MAX_DEPTH);
+
+// Project file: indent 2, keys in document order, non-ASCII as UTF-8, LF line
+// ends, no final line end. Throws ValueError on NaN or infinity.
+std::string write_project_text(const Json& value);
+
+// Fingerprint: compact ("," and ":"), keys sorted by code point at every level,
+// non-ASCII as \uXXXX (lower-case hex, astral characters as surrogate pairs).
+// Throws ValueError on NaN or infinity.
+std::string write_fingerprint_text(const Json& value);
+
+// One-line result / export JSON: ", " and ": " separators, document order,
+// non-ASCII as \uXXXX (lower-case hex). NaN and infinities are written as
+// NaN, Infinity and -Infinity.
+std::string write_export_line(const Json& value);
+
+// History line: ", " and ": " separators, document order, non-ASCII as UTF-8.
+// NaN and infinities are written as NaN, Infinity and -Infinity.
+std::string write_history_line(const Json& value);
+
+// Structural equality as users expect it: objects equal with the same keys in
+// any order, numbers compare by value across kinds (20 == 20.0), true/false
+// only equal themselves, NaN equals nothing.
+bool value_equals(const Json& a, const Json& b);
+
+}  // namespace tarvex::base

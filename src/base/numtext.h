@@ -1,0 +1,37 @@
+#pragma once
+// Every number-to-text rule of the program. None of these consults the locale.
+#include <string>
+
+namespace tarvex::base {
+
+// Shortest text that reads back to the same double: fixed notation with at
+// least one digit after the point when 1e-4 <= |x| < 1e16 ("100.0",
+// "1000000000000000.0", "0.0001"), otherwise d.ddde+XX / d.ddde-XX with at
+// least two exponent digits ("1e+16", "1e-05", "2.5e-07"). Zero is "0.0" or
+// "-0.0"; NaN is "nan", infinities "inf" and "-inf".
+std::string shortest(double x);
+
+// printf's "%.{precision}g" ("%#.{precision}g" when alternate), correctly
+// rounded; NaN prints "nan" (never "-nan"), infinities "inf" / "-inf".
+std::string format_g(double x, int precision, bool alternate = false);
+
+// printf's "%.{decimals}f", correctly rounded on the exact stored value (ties
+// to even); NaN prints "nan", infinities "inf" / "-inf".
+std::string format_f(double x, int decimals);
+
+// printf's "%.{precision}e" ("1.50e+03"), correctly rounded; "nan", "inf", "-inf".
+std::string format_e(double x, int precision);
+
+// x rounded to n decimal places, correctly rounded on the exact stored value
+// (the double nearest to the exactly rounded decimal). NaN and infinities come
+// back unchanged; n may be negative (tens, hundreds ...).
+double round_to(double x, int n);
+
+// Decimal text of a 64-bit integer ("-12", never grouped).
+std::string integer_text(long long n);
+
+// Reads a whole decimal number text with std::from_chars (no locale). Returns
+// false when the text is not one complete number.
+bool parse_double(const std::string& text, double& out);
+
+}  // namespace tarvex::base
