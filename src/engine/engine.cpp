@@ -1,0 +1,1 @@
+// Engine layer: profile, resistance laws, capacity, transfer curves, solver, analysis.
