@@ -1,23 +1,89 @@
 #include "app/entry.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 
+#include "app/options.h"
 #include "base/version.h"
 
 namespace tarvex::app {
+namespace {
+
+ProcessIdentity g_identity;
+
+void write_out(FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+// Our texts are UTF-8 throughout and Linux streams carry bytes, so redirected
+// streams need no re-encoding; readers of standard input replace undecodable
+// bytes themselves.
+void utf8_bila_pipa() {}
+
+int not_available(std::string_view what) {
+  write_out(stderr, std::string(what) + " is not available in this version of Tarvex.\n");
+  return 1;
+}
+
+std::string program_name(const char* argv0) {
+  std::string p = argv0 ? argv0 : "tarvex-cli";
+  auto slash = p.rfind('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+}  // namespace
+
+const ProcessIdentity& process_identity() { return g_identity; }
+
+int dispatch(const std::string& prog, const std::vector<std::string>& words) {
+  utf8_bila_pipa();
+  if (!words.empty()) {
+    const std::string& first = words.front();
+    if (first == "--report-worker") return not_available("The report worker (--report-worker)");
+    if (first == "--check-run") return not_available("The check run (--check-run)");
+    if (first == "--mcp") return not_available("The MCP server (--mcp)");
+  }
+  ParseOutcome parsed = parse_options(words);
+  if (parsed.error) {
+    write_out(stderr, usage_text(prog) + prog + ": error: " + *parsed.error + "\n");
+    return 2;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    write_out(stdout, help_text(prog));
+    return 0;
+  }
+  if (o.version) {
+    write_out(stdout, std::string(PRODUCT_NAME) + " " + std::string(VERSION_TEXT) + "\n");
+    return 0;
+  }
+  if ((o.script && !o.script->empty()) || o.shell)
+    return not_available("The console Command Line (--script, --shell)");
+  return not_available("The desktop window");
+}
 
 int run_main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--version") {
-      std::string text = std::string(PRODUCT_NAME) + " " + std::string(VERSION_TEXT) + "\n";
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      return 0;
-    }
+  g_identity.packaged = true;
+  char buf[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n > 0) g_identity.executable_path.assign(buf, static_cast<size_t>(n));
+
+  try {
+    std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return dispatch(program_name(argc > 0 ? argv[0] : nullptr), words);
+  } catch (const std::exception& e) {
+    write_out(stderr, std::string("Unexpected error: ") + e.what() + "\n");
+    return 1;
+  } catch (...) {
+    write_out(stderr, "Unexpected error.\n");
+    return 1;
   }
-  std::fputs("usage: tarvex-cli [--version]\nOnly --version is available in this build.\n", stderr);
-  return 2;
 }
 
 }  // namespace tarvex::app

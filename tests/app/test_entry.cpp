@@ -1,0 +1,78 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+#include "run_process.h"
+
+namespace {
+
+using tarvex::testing::run_process;
+
+struct CliCase {
+  std::vector<std::string> args;
+  int exit_code;
+  std::string out;         // exact standard output, when checked
+  bool check_out;
+  std::string err_has;     // a piece of standard error
+};
+
+class CliEntry : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CliEntry, ExitCodeAndOutput) {
+  const CliCase& c = GetParam();
+  auto r = run_process(TARVEX_CLI, c.args);
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+  if (c.check_out) {
+    EXPECT_EQ(r.out, c.out);
+  }
+  EXPECT_NE(r.err.find(c.err_has), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliEntry,
+    ::testing::Values(
+        CliCase{{"--version"}, 0, "Tarvex 1.0.8\n", true, ""},
+        // --version wins over everything else given with it
+        CliCase{{"--shell", "p.tvxp", "--version"}, 0, "Tarvex 1.0.8\n", true, ""},
+        CliCase{{"--frobnicate"}, 2, "", true, "error: unrecognized arguments: --frobnicate"},
+        // headless modes count only as the first word
+        CliCase{{"--version", "--check-run"}, 2, "", true, "unrecognized arguments: --check-run"},
+        CliCase{{"a.tvxp", "b.tvxp"}, 2, "", true, "unrecognized arguments: b.tvxp"},
+        CliCase{{"--example", "big"}, 2, "", true, "invalid choice: 'big'"},
+        CliCase{{"--script"}, 2, "", true, "argument --script: expected one argument"},
+        CliCase{{"--vers"}, 2, "", true, "unrecognized arguments: --vers"},
+        CliCase{{"-h"}, 0, "", false, ""},
+        CliCase{{"--mcp", "ignored", "words"}, 1, "", true, "not available"}));
+
+TEST(CliEntry, HelpListsOnlyWhatExists) {
+  auto r = run_process(TARVEX_CLI, {"--help"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("Tarvex axial pile analysis"), std::string::npos);
+  EXPECT_NE(r.out.find("--version"), std::string::npos);
+  EXPECT_EQ(r.out.find("--shell"), std::string::npos);
+}
+
+TEST(ParseOptions, ValuesFlagsAndForms) {
+  auto p = tarvex::app::parse_options({"--script=run.txt", "--keep-going", "proj.tvxp",
+                                       "--example", "drilled"});
+  ASSERT_FALSE(p.error);
+  EXPECT_EQ(*p.options.script, "run.txt");
+  EXPECT_TRUE(p.options.keep_going);
+  EXPECT_EQ(*p.options.project, "proj.tvxp");
+  EXPECT_EQ(*p.options.example, "drilled");
+  EXPECT_FALSE(p.options.shell);
+
+  // an empty script value is still a value (it counts as no script later)
+  auto e = tarvex::app::parse_options({"--script", ""});
+  ASSERT_FALSE(e.error);
+  EXPECT_EQ(*e.options.script, "");
+
+  // a value that looks like an option is not taken as the value
+  auto m = tarvex::app::parse_options({"--script", "--shell"});
+  ASSERT_TRUE(m.error);
+  EXPECT_EQ(*m.error, "argument --script: expected one argument");
+}
+
+}  // namespace
