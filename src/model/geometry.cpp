@@ -1,0 +1,75 @@
+#include "model/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <string_view>
+
+#include "base/errors.h"
+
+namespace tarvex::model {
+
+namespace {
+
+const Json& field(const Json& row, const char* key) {
+  if (!row.is_object()) throw TypeError(std::string("Not an object where ") + key + " was looked up.");
+  auto it = row.find(key);
+  if (it == row.end()) throw LookupError(key);
+  return *it;
+}
+
+// A stored number (true and false count as 1 and 0).
+double number(const Json& value, const char* key) {
+  if (value.is_number() || value.is_boolean()) return value.get<double>();
+  throw TypeError(std::string("Not a number: ") + key);
+}
+
+double required(const Json& row, const char* key) { return number(field(row, key), key); }
+
+// A field that a row may lack; a missing one counts as 0.
+double optional_zero(const Json& row, const char* key) {
+  if (!row.is_object()) throw TypeError(std::string("Not an object where ") + key + " was looked up.");
+  auto it = row.find(key);
+  return it == row.end() ? 0.0 : number(*it, key);
+}
+
+}  // namespace
+
+double effective_diameter(const Json& section, bool bottom) {
+  const Json& shape_value = field(section, "shape");
+  const std::string_view shape =
+      shape_value.is_string() ? std::string_view(shape_value.get_ref<const std::string&>())
+                              : std::string_view();
+  if (shape == "Circular" || shape == "Pipe") {
+    if (bottom) {
+      const double d_bottom = optional_zero(section, "diameter_bottom");
+      if (d_bottom != 0.0) return d_bottom;
+    }
+    return required(section, "diameter");
+  }
+  if (shape == "Rectangular") {
+    // The circle with the rectangle's perimeter: sides summed, doubled, over pi.
+    const double sides = required(section, "diameter") + required(section, "width");
+    return 2.0 * sides / std::numbers::pi;
+  }
+  const double perimeter = required(section, "perimeter");
+  if (perimeter > 0.0) return perimeter / std::numbers::pi;
+  if (shape == "H section") {
+    const double depth = required(section, "diameter");
+    if (depth != 0.0) return depth;
+  }
+  // The circle with the bearing area.
+  const double base_area = optional_zero(section, "base_area");
+  const double area = base_area != 0.0 ? base_area : required(section, "area");
+  return std::sqrt(std::max(0.0, area) * 4.0 / std::numbers::pi);
+}
+
+double head_elevation_above_ground(const Json& project) {
+  const Json& pile = field(project, "pile");
+  const double free_length = required(pile, "free_length");
+  const double batter = required(pile, "batter");
+  return free_length * std::cos(batter * (std::numbers::pi / 180.0));
+}
+
+}  // namespace tarvex::model
