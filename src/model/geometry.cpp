@@ -21,7 +21,8 @@ const Json& field(const Json& row, const char* key) {
 
 // A stored number (true and false count as 1 and 0).
 double number(const Json& value, const char* key) {
-  if (value.is_number() || value.is_boolean()) return value.get<double>();
+  if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
+  if (value.is_number()) return value.get<double>();
   throw TypeError(std::string("Not a number: ") + key);
 }
 

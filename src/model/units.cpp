@@ -1,0 +1,115 @@
+#include "model/units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "base/errors.h"
+
+namespace tarvex::model {
+
+namespace {
+
+const Unit* find_unit(std::string_view key) {
+  for (const auto& unit : UNITS)
+    if (unit.key == key) return &unit;
+  return nullptr;
+}
+
+bool is_us(std::string_view system) { return system == "US"; }
+
+// Python-style truth of a stored value: missing, null, false, zero and empty
+// texts, tables and blocks are false.
+bool truth(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return false;
+    case Json::value_t::boolean:
+      return value.get<bool>();
+    case Json::value_t::number_integer:
+      return value.get<std::int64_t>() != 0;
+    case Json::value_t::number_unsigned:
+      return value.get<std::uint64_t>() != 0;
+    case Json::value_t::number_float:
+      return value.get<double>() != 0.0;  // NaN is true
+    case Json::value_t::string:
+      return !value.get_ref<const std::string&>().empty();
+    case Json::value_t::array:
+    case Json::value_t::object:
+    case Json::value_t::binary:
+      return !value.empty();
+    case Json::value_t::discarded:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string u(std::string_view system, std::string_view key) {
+  const Unit* unit = find_unit(key);
+  if (!unit) return std::string(key);
+  return std::string(is_us(system) ? unit->us_label : unit->si_label);
+}
+
+double factor(std::string_view system, std::string_view key) {
+  const Unit* unit = find_unit(key);
+  if (!unit) throw LookupError(std::string(key));
+  return is_us(system) ? unit->us_factor : unit->si_factor;
+}
+
+double shown(double value, std::string_view system, std::string_view key) {
+  return value * factor(system, key);
+}
+
+double shown(const Json& value, std::string_view system, std::string_view key) {
+  const double f = factor(system, key);
+  return detail::number_value(value, key) * f;
+}
+
+double detail::number_value(const Json& value, std::string_view what) {
+  if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
+  if (!value.is_number()) throw TypeError("Not a number: " + std::string(what) + ".");
+  return value.get<double>();
+}
+
+double faktor_tampil(std::string_view, std::string_view) { return 1.0; }
+
+double ke_tampil(std::string_view, std::string_view, double value) { return value; }
+
+double dari_tampil(std::string_view, std::string_view, double value) { return value; }
+
+ElevationSetting elevation(const Json& project, bool display, std::string_view system) {
+  if (!project.is_object()) throw TypeError("A project must be an object.");
+  auto options_it = project.find("options");
+  if (options_it == project.end()) throw LookupError("options");
+  const Json& options = *options_it;
+  if (!options.is_object()) throw TypeError("The options block must be an object.");
+
+  ElevationSetting setting;
+  auto surface_it = options.find("surface_elevation");
+  if (surface_it != options.end()) {
+    setting.surface = detail::number_value(*surface_it, "surface_elevation");
+    if (display) setting.surface /= factor(system, "length");
+  }
+  setting.use = detail::elevation_use(options);
+  return setting;
+}
+
+bool detail::elevation_use(const Json& options) {
+  auto use_it = options.find("use_elevation");
+  return use_it != options.end() && truth(*use_it);
+}
+
+double below_surface(double surface, double elevation) {
+  const double depth = surface - elevation;
+  const double scale = std::max({1.0, std::fabs(surface), std::fabs(elevation)});
+  if (std::fabs(depth) <= 1e-9 * scale) return 0.0;
+  return depth;
+}
+
+double surface_bound(double surface) {
+  return surface + 1e-9 * std::max(1.0, std::fabs(surface));
+}
+
+}  // namespace tarvex::model
