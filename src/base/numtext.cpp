@@ -1,0 +1,231 @@
+#include "base/numtext.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+namespace tarvex::base {
+
+namespace {
+
+// "nan", "inf" or "-inf" for a non-finite x; the sign of a NaN is never shown.
+std::string non_finite_text(double x) {
+  if (std::isnan(x)) return "nan";
+  return x < 0 ? "-inf" : "inf";
+}
+
+// std::to_chars with a precision, into a buffer sized for the request.
+std::string to_chars_text(double x, std::chars_format fmt, int precision) {
+  // The widest fixed text of a double has 309 integer digits.
+  std::string out(static_cast<std::size_t>(precision) + 340, '\0');
+  auto r = std::to_chars(out.data(), out.data() + out.size(), x, fmt, precision);
+  out.resize(static_cast<std::size_t>(r.ptr - out.data()));
+  return out;
+}
+
+// Splits a to_chars scientific text ("-1.2345e-07") into sign, digits without
+// the point ("12345") and the decimal exponent (-7).
+struct Scientific {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+Scientific split_scientific(const std::string& text) {
+  Scientific s;
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') {
+    s.negative = true;
+    ++i;
+  }
+  for (; i < text.size() && text[i] != 'e'; ++i) {
+    if (text[i] != '.') s.digits.push_back(text[i]);
+  }
+  if (i < text.size()) {
+    ++i;  // 'e'
+    const char* first = text.data() + i;
+    if (*first == '+') ++first;
+    std::from_chars(first, text.data() + text.size(), s.exponent);
+  }
+  return s;
+}
+
+// Exact decimal digits of a finite non-zero double: every double has at most
+// 767 significant digits, so 800 places lose nothing.
+Scientific exact_digits(double x) {
+  Scientific s = split_scientific(to_chars_text(x, std::chars_format::scientific, 800));
+  while (s.digits.size() > 1 && s.digits.back() == '0') s.digits.pop_back();
+  return s;
+}
+
+}  // namespace
+
+std::string shortest(double x) {
+  if (!std::isfinite(x)) return non_finite_text(x);
+  if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  std::string sci(buf, r.ptr);
+  const Scientific s = split_scientific(sci);
+  if (s.exponent < -4 || s.exponent >= 16) return sci;  // to_chars already writes e+XX / e-XX
+
+  std::string out;
+  if (s.negative) out.push_back('-');
+  if (s.exponent >= 0) {
+    const std::size_t int_digits = static_cast<std::size_t>(s.exponent) + 1;
+    if (s.digits.size() <= int_digits) {
+      out += s.digits;
+      out.append(int_digits - s.digits.size(), '0');
+      out += ".0";
+    } else {
+      out.append(s.digits, 0, int_digits);
+      out.push_back('.');
+      out.append(s.digits, int_digits, std::string::npos);
+    }
+  } else {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-s.exponent - 1), '0');
+    out += s.digits;
+  }
+  return out;
+}
+
+std::string format_g(double x, int precision, bool alternate) {
+  if (!std::isfinite(x)) return non_finite_text(x);
+  if (precision < 0) precision = 6;  // printf: a negative precision is taken as omitted
+  const int p = precision == 0 ? 1 : precision;
+  if (!alternate) return to_chars_text(x, std::chars_format::general, p);
+
+  // '#': the style %g would choose, keeping trailing zeros and the point.
+  std::string sci = to_chars_text(x, std::chars_format::scientific, p - 1);
+  const int exponent = split_scientific(sci).exponent;
+  if (p > exponent && exponent >= -4) {
+    std::string fixed = to_chars_text(x, std::chars_format::fixed, p - 1 - exponent);
+    if (fixed.find('.') == std::string::npos) fixed.push_back('.');
+    return fixed;
+  }
+  if (sci.find('.') == std::string::npos) {
+    const std::size_t digit = sci[0] == '-' ? 1 : 0;
+    sci.insert(digit + 1, 1, '.');
+  }
+  return sci;
+}
+
+std::string format_f(double x, int decimals) {
+  if (!std::isfinite(x)) return non_finite_text(x);
+  if (decimals < 0) decimals = 6;
+  return to_chars_text(x, std::chars_format::fixed, decimals);
+}
+
+std::string format_e(double x, int precision) {
+  if (!std::isfinite(x)) return non_finite_text(x);
+  if (precision < 0) precision = 6;
+  return to_chars_text(x, std::chars_format::scientific, precision);
+}
+
+double round_to(double x, int n) {
+  if (!std::isfinite(x) || x == 0) return x;
+  // Beyond these every double is already exact, or every double rounds to zero.
+  if (n > 323) return x;
+  if (n < -308) return std::copysign(0.0, x);
+
+  std::string text;
+  if (n >= 0) {
+    text = to_chars_text(x, std::chars_format::fixed, n);  // exact value, ties to even
+  } else {
+    // Round the exact digits at the place of 10^-n, ties to even.
+    const Scientific s = exact_digits(x);
+    const long keep = static_cast<long>(s.exponent) + 1 + n;  // digits left of that place
+    if (keep >= static_cast<long>(s.digits.size())) return x;
+    std::string kept;
+    if (keep < 0) {
+      kept = "0";
+    } else {
+      kept = s.digits.substr(0, static_cast<std::size_t>(keep));
+      const char next = s.digits[static_cast<std::size_t>(keep)];
+      const bool more = s.digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) !=
+                        std::string::npos;
+      const bool odd = !kept.empty() && ((kept.back() - '0') % 2 == 1);
+      const bool up = next > '5' || (next == '5' && (more || odd));
+      if (kept.empty()) kept = "0";
+      if (up) {
+        std::size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        if (i == 0) {
+          kept.insert(kept.begin(), '1');
+        } else {
+          ++kept[i - 1];
+        }
+      }
+    }
+    text = (s.negative ? "-" : "") + kept + "e" + std::to_string(-n);
+  }
+  double out = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Rounding the largest doubles up to the next power of ten overflows.
+    return std::copysign(HUGE_VAL, x);
+  }
+  return out;
+}
+
+std::string integer_text(long long n) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, n);
+  return std::string(buf, r.ptr);
+}
+
+bool parse_double(const std::string& text, double& out) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  double value = 0;
+  auto r = std::from_chars(first, last, value);
+  if (r.ptr != last || text.empty()) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value unset on overflow and on underflow to zero;
+    // give them the values every other reader gives (inf, signed zero).
+    const bool negative = text[0] == '-';
+    std::size_t i = negative ? 1 : 0;
+    long magnitude = 0;  // decimal exponent of the first significant digit, roughly
+    bool seen_digit = false;
+    long int_digits = 0, leading_zeros = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+      const char c = text[i];
+      if (c == '.') {
+        for (++i; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+          if (!seen_digit && text[i] == '0') {
+            ++leading_zeros;
+          } else if (text[i] >= '0' && text[i] <= '9') {
+            seen_digit = true;
+          }
+        }
+        break;
+      }
+      if (c != '0' || seen_digit) {
+        seen_digit = true;
+        ++int_digits;
+      }
+    }
+    magnitude = int_digits > 0 ? int_digits - 1 : -leading_zeros - 1;
+    long exponent = 0;
+    if (i < text.size()) {
+      std::size_t j = i + 1;
+      bool exp_negative = false;
+      if (j < text.size() && (text[j] == '+' || text[j] == '-')) exp_negative = text[j++] == '-';
+      for (; j < text.size(); ++j) {
+        if (exponent < 100000000) exponent = exponent * 10 + (text[j] - '0');
+      }
+      if (exp_negative) exponent = -exponent;
+    }
+    const bool overflow = magnitude + exponent > 0;
+    value = overflow ? HUGE_VAL : 0.0;
+    if (negative) value = -value;
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+}  // namespace tarvex::base

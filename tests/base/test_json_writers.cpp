@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "base/json.h"
+#include "golden.h"
+
+using namespace tarvex::base;
+
+namespace {
+
+// writers.dat: records "@@ <case> <dialect> <byte count>\n<bytes>\n".
+using Records = std::map<std::string, std::map<std::string, std::string>>;
+
+Records read_records() {
+  const std::string data = golden::read_file("writers.dat");
+  Records out;
+  std::size_t pos = 0;
+  while (pos < data.size()) {
+    const std::size_t eol = data.find('\n', pos);
+    if (eol == std::string::npos) throw std::runtime_error("writers.dat: bad header");
+    const auto head = golden::split(data.substr(pos, eol - pos), ' ');
+    if (head.size() != 4 || head[0] != "@@") throw std::runtime_error("writers.dat: bad header");
+    const std::size_t n = std::stoul(head[3]);
+    out[head[1]][head[2]] = data.substr(eol + 1, n);
+    pos = eol + 1 + n + 1;
+  }
+  return out;
+}
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+TEST(JsonWriters, MatchGoldenTexts) {
+  const Records records = read_records();
+  ASSERT_GE(records.size(), 10u);
+  for (const auto& [name, texts] : records) {
+    SCOPED_TRACE("case " + name);
+    const Json doc = read_json(texts.at("input"));
+    EXPECT_EQ(write_project_text(doc), texts.at("project"));
+    EXPECT_EQ(write_fingerprint_text(doc), texts.at("fingerprint"));
+    EXPECT_EQ(write_export_line(doc), texts.at("export"));
+    EXPECT_EQ(write_history_line(doc), texts.at("history"));
+  }
+}
+
+TEST(JsonWriters, ProjectTextReadsBackToTheSameDocument) {
+  const Records records = read_records();
+  for (const auto& [name, texts] : records) {
+    const Json doc = read_json(texts.at("input"));
+    const std::string text = write_project_text(doc);
+    if (text.find("\xED\xA0") != std::string::npos || text.find("\xED\xB2") != std::string::npos ||
+        text.find("\xED\xB0") != std::string::npos) {
+      // A lone surrogate is written as it is held; the structure check refuses
+      // such a text before any save, and the reader refuses the bytes.
+      EXPECT_THROW(read_json(text), JsonReadError) << name;
+      continue;
+    }
+    const Json again = read_json(text);
+    EXPECT_EQ(write_export_line(again), texts.at("export")) << name;
+    EXPECT_EQ(write_project_text(again), text) << name;
+  }
+}
+
+TEST(JsonWriters, ProjectTextLayout) {
+  Json doc = Json::object();
+  doc["b"] = Json::array({1, 2.0});
+  doc["a"] = Json::object();
+  doc["text"] = "é\n";
+  EXPECT_EQ(write_project_text(doc),
+            "{\n  \"b\": [\n    1,\n    2.0\n  ],\n  \"a\": {},\n  \"text\": \"\xC3\xA9\\n\"\n}");
+}
+
+TEST(JsonWriters, NonFiniteNumbers) {
+  const Json doc = {{"x", Json::array({kNaN, kInf, -kInf, 1.0})}};
+  EXPECT_EQ(write_export_line(doc), R"({"x": [NaN, Infinity, -Infinity, 1.0]})");
+  EXPECT_EQ(write_history_line(doc), R"({"x": [NaN, Infinity, -Infinity, 1.0]})");
+  for (double bad : {kNaN, kInf, -kInf}) {
+    const Json one = {{"deep", {{"x", bad}}}};
+    EXPECT_THROW(write_project_text(one), tarvex::ValueError);
+    EXPECT_THROW(write_fingerprint_text(one), tarvex::ValueError);
+  }
+}
+
+TEST(JsonWriters, FingerprintSortsEveryLevelByCodePoint) {
+  Json doc = Json::object();
+  doc["\xF0\x9F\x98\x80"] = 1;  // U+1F600
+  doc["\xEF\xBF\xBF"] = 2;      // U+FFFF
+  doc["b"] = {{"z", 1}, {"Z", 2}, {"\xC3\xA9", 3}};
+  doc["a"] = Json::array({Json{{"y", 1}, {"x", 2}}});
+  EXPECT_EQ(write_fingerprint_text(doc),
+            R"({"a":[{"x":2,"y":1}],"b":{"Z":2,"z":1,"\u00e9":3},"\uffff":2,"\ud83d\ude00":1})");
+}
+
+TEST(JsonWriters, StringEscapes) {
+  const Json doc = std::string("q\"b\\ \x01\x1f\x7f \xC3\xA9 \xED\xA0\x80");
+  EXPECT_EQ(write_export_line(doc), R"("q\"b\\ \u0001\u001f\u007f \u00e9 \ud800")");
+  EXPECT_EQ(write_history_line(doc), "\"q\\\"b\\\\ \\u0001\\u001f\x7f \xC3\xA9 \xED\xA0\x80\"");
+}
+
+TEST(ValueEquals, Table) {
+  struct Case {
+    Json a;
+    Json b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {Json{{"a", 1}, {"b", 2}}, Json{{"b", 2}, {"a", 1}}, true},
+      {Json{{"a", 1}}, Json{{"a", 1}, {"b", 2}}, false},
+      {Json{{"a", 1}}, Json{{"b", 1}}, false},
+      {Json::array({1, 2}), Json::array({2, 1}), false},
+      {Json(20), Json(20.0), true},
+      {Json(20u), Json(20.0), true},
+      {Json(-20), Json(20u), false},
+      {Json(20), Json(20u), true},
+      {Json(20), Json(20.5), false},
+      {Json(9007199254740993), Json(9007199254740992.0), false},
+      {Json(std::numeric_limits<std::int64_t>::max()), Json(9223372036854775808.0), false},
+      {Json(std::numeric_limits<std::uint64_t>::max()), Json(18446744073709551616.0), false},
+      {Json(std::numeric_limits<std::int64_t>::min()), Json(-9223372036854775808.0), true},
+      {Json(0), Json(-0.0), true},
+      {Json(true), Json(1), false},
+      {Json(false), Json(0.0), false},
+      {Json(true), Json(true), true},
+      {Json(kNaN), Json(kNaN), false},
+      {Json(1), Json(kInf), false},
+      {Json(nullptr), Json(nullptr), true},
+      {Json(nullptr), Json(0), false},
+      {Json("20"), Json(20), false},
+      {Json("x"), Json("x"), true},
+      {Json{{"p", Json::array({Json{{"x", 1.0}, {"y", 2}}})}},
+       Json{{"p", Json::array({Json{{"y", 2.0}, {"x", 1}}})}}, true},
+      {Json{{"p", Json::array({kNaN})}}, Json{{"p", Json::array({kNaN})}}, false},
+      {Json::object(), Json::array(), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(value_equals(c.a, c.b), c.equal) << c.a.dump() << " vs " << c.b.dump();
+    EXPECT_EQ(value_equals(c.b, c.a), c.equal) << c.b.dump() << " vs " << c.a.dump();
+  }
+}

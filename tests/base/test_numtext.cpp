@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include "base/numtext.h"
+#include "golden.h"
+
+using namespace tarvex::base;
+
+namespace {
+
+double nan_with_sign(bool negative) {
+  return std::copysign(std::numeric_limits<double>::quiet_NaN(), negative ? -1.0 : 1.0);
+}
+
+std::string spec_text(double x, const std::string& spec) {
+  const bool alt = spec[0] == '#';
+  const char kind = alt ? spec[1] : spec[0];
+  const int precision = std::stoi(spec.substr(alt ? 2 : 1));
+  switch (kind) {
+    case 'g': return format_g(x, precision, alt);
+    case 'f': return format_f(x, precision);
+    case 'e': return format_e(x, precision);
+  }
+  throw std::runtime_error("bad spec " + spec);
+}
+
+}  // namespace
+
+TEST(Shortest, MatchesGoldenTable) {
+  const auto rows = golden::read_tsv("shortest.tsv");
+  ASSERT_GT(rows.size(), 400u);
+  for (const auto& row : rows) {
+    const double x = golden::from_bits(row[0]);
+    EXPECT_EQ(shortest(x), row[1]) << "bits " << row[0];
+  }
+}
+
+TEST(Shortest, NamedEdges) {
+  const std::pair<double, const char*> cases[] = {
+      {1e15, "1000000000000000.0"},
+      {1e16, "1e+16"},
+      {9999999999999998.0, "9999999999999998.0"},
+      {1e-4, "0.0001"},
+      {1e-5, "1e-05"},
+      {2.5e-7, "2.5e-07"},
+      {100.0, "100.0"},
+      {-0.0, "-0.0"},
+      {0.0, "0.0"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {1e300, "1e+300"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+      {nan_with_sign(true), "nan"},
+  };
+  for (const auto& [x, text] : cases) EXPECT_EQ(shortest(x), text);
+}
+
+TEST(Printf, MatchesGoldenTable) {
+  const auto rows = golden::read_tsv("printf.tsv");
+  ASSERT_GT(rows.size(), 5000u);
+  for (const auto& row : rows) {
+    const double x = golden::from_bits(row[0]);
+    EXPECT_EQ(spec_text(x, row[1]), row[2]) << "bits " << row[0] << " spec " << row[1];
+  }
+}
+
+TEST(Printf, NanHasNoSignAndInfinitiesKeepTheirs) {
+  for (bool negative : {false, true}) {
+    const double n = nan_with_sign(negative);
+    EXPECT_EQ(format_g(n, 6), "nan");
+    EXPECT_EQ(format_g(n, 3, true), "nan");
+    EXPECT_EQ(format_f(n, 2), "nan");
+    EXPECT_EQ(format_e(n, 2), "nan");
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(format_g(-inf, 6), "-inf");
+  EXPECT_EQ(format_f(inf, 2), "inf");
+  EXPECT_EQ(format_e(-inf, 2), "-inf");
+}
+
+TEST(Printf, TiesGoToEvenOnTheExactValue) {
+  EXPECT_EQ(format_f(0.125, 2), "0.12");   // exact tie
+  EXPECT_EQ(format_f(0.375, 2), "0.38");   // exact tie
+  EXPECT_EQ(format_f(2.675, 2), "2.67");   // stored just below the tie
+  EXPECT_EQ(format_f(2.5, 0), "2");
+  EXPECT_EQ(format_f(-0.001, 2), "-0.00");
+  EXPECT_EQ(format_e(1500.0, 1), "1.5e+03");
+  EXPECT_EQ(format_g(100.0, 3, true), "100.");
+  EXPECT_EQ(format_g(9.99, 2, true), "10.");
+  EXPECT_EQ(format_g(1e5, 1, true), "1.e+05");
+}
+
+TEST(Printf, IgnoresTheProcessLocale) {
+  // A decimal-comma locale, where one exists on this machine, must not leak in.
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = old ? old : "C";
+  bool switched = false;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name)) {
+      switched = true;
+      break;
+    }
+  }
+  EXPECT_EQ(format_f(1.5, 2), "1.50");
+  EXPECT_EQ(format_g(0.25, 6), "0.25");
+  EXPECT_EQ(shortest(2.5), "2.5");
+  double out = 0;
+  EXPECT_TRUE(parse_double("2.5", out));
+  EXPECT_EQ(out, 2.5);
+  if (switched) std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(RoundTo, MatchesGoldenTable) {
+  const auto rows = golden::read_tsv("round.tsv");
+  ASSERT_GT(rows.size(), 1000u);
+  for (const auto& row : rows) {
+    const double x = golden::from_bits(row[0]);
+    const int n = std::stoi(row[1]);
+    const double expected = golden::from_bits(row[2]);
+    EXPECT_EQ(golden::bits_of(round_to(x, n)), golden::bits_of(expected))
+        << "round(" << shortest(x) << ", " << n << ") expected " << shortest(expected) << " got "
+        << shortest(round_to(x, n));
+  }
+}
+
+TEST(RoundTo, NonFiniteAndOverflow) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_TRUE(std::isnan(round_to(std::nan(""), 2)));
+  EXPECT_EQ(round_to(inf, 2), inf);
+  EXPECT_EQ(round_to(-inf, -2), -inf);
+  // The largest double rounded to 1e307 (1.8e308) goes past the range:
+  // infinity, not garbage.
+  EXPECT_EQ(round_to(1.7976931348623157e308, -307), inf);
+  EXPECT_EQ(round_to(-1.7976931348623157e308, -308), -inf);
+  EXPECT_EQ(round_to(1.7976931348623157e308, -306), inf);
+}
+
+TEST(IntegerText, PlainDecimal) {
+  EXPECT_EQ(integer_text(0), "0");
+  EXPECT_EQ(integer_text(-12), "-12");
+  EXPECT_EQ(integer_text(1000000), "1000000");
+  EXPECT_EQ(integer_text(std::numeric_limits<long long>::min()), "-9223372036854775808");
+}
+
+TEST(ParseDouble, WholeTextOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"2.5", true, 2.5},
+      {"-0.125", true, -0.125},
+      {"1e-5", true, 1e-5},
+      {"1E3", true, 1000.0},
+      {"1e400", true, inf},
+      {"-1e400", true, -inf},
+      {"1e-400", true, 0.0},
+      {"0.1", true, 0.1},
+      {"", false, 0},
+      {"1,5", false, 0},
+      {"2.5 ", false, 0},
+      {" 2.5", false, 0},
+      {"abc", false, 0},
+      {"1e", false, 0},
+  };
+  for (const auto& c : cases) {
+    double out = -7;
+    EXPECT_EQ(parse_double(c.text, out), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(out, c.value) << c.text;
+    } else {
+      EXPECT_EQ(out, -7) << "left unchanged on refusal: " << c.text;
+    }
+  }
+  double out = 1;
+  ASSERT_TRUE(parse_double("-1e-400", out));
+  EXPECT_TRUE(out == 0 && std::signbit(out));
+}
