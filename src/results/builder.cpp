@@ -1,0 +1,258 @@
+#include "results/builder.h"
+
+#include <array>
+#include <string_view>
+
+#include "base/errors.h"
+#include "results/display.h"
+
+namespace tarvex::results {
+
+namespace {
+
+const Json& entry(const Json& record, const char* name, std::string_view what) {
+  if (!record.is_object()) {
+    throw TypeError("Incomplete analysis result: " + std::string(what) + " is not a record.");
+  }
+  const auto found = record.find(name);
+  if (found == record.end()) {
+    throw LookupError("Incomplete analysis result: " + std::string(what) + " has no \"" + name +
+                      "\" entry.");
+  }
+  return *found;
+}
+
+const Json& optional_entry(const Json& result, const char* name) {
+  static const Json none;
+  const auto found = result.find(name);
+  return found == result.end() ? none : *found;
+}
+
+const std::string& text_entry(const Json& record, const char* name, std::string_view what) {
+  const Json& value = entry(record, name, what);
+  if (!value.is_string()) {
+    throw TypeError("Incomplete analysis result: \"" + std::string(name) + "\" of " +
+                    std::string(what) + " is not a text.");
+  }
+  return value.get_ref<const std::string&>();
+}
+
+// A list of records (or null for none).
+const Json& record_list(const Json& value, std::string_view what) {
+  if (!value.is_null() && !value.is_array()) {
+    throw TypeError("Incomplete analysis result: " + std::string(what) + " is not a list.");
+  }
+  return value;
+}
+
+// Braces of a name doubled so that it can stand inside a title template.
+std::string braced(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out += c;
+    if (c == '{' || c == '}') out += c;
+  }
+  return out;
+}
+
+const Columns METHOD_COLUMN{{"method", "Method", ""}};
+const Columns MEASURED{{"movement", "Head movement", "movement"}, {"load", "Head load", "force"}};
+const Columns TZ_CURVE{{"movement", "Movement", "movement"}, {"resistance", "Shaft stress", "stress"}};
+const Columns QW_CURVE{{"movement", "Movement", "movement"}, {"resistance", "Toe load", "force"}};
+
+// Capacity values first, then the position columns, then the rest.
+Columns summary_columns() {
+  Columns columns = METHOD_COLUMN;
+  columns.insert(columns.end(), CAPACITY.begin() + 2, CAPACITY.begin() + 9);
+  columns.insert(columns.end(), CAPACITY.begin(), CAPACITY.begin() + 2);
+  columns.insert(columns.end(), CAPACITY.begin() + 9, CAPACITY.end());
+  return columns;
+}
+
+// The columns that at least one row holds, even with a null value.
+Columns kept_columns(const Columns& columns, const Json& rows) {
+  Columns kept;
+  for (const Column& column : columns) {
+    for (const Json& row : rows) {
+      if (row.is_object() && row.contains(column.key)) {
+        kept.push_back(column);
+        break;
+      }
+    }
+  }
+  return kept;
+}
+
+class Builder {
+ public:
+  explicit Builder(std::optional<double> surface) : surface_(surface) {}
+
+  template <class Rows>
+  void add(std::string key, const char* category, std::string title, const Columns& columns,
+           Rows&& rows, std::optional<double> place = std::nullopt) {
+    const Json& view = rows;
+    if (!view.is_array() || view.empty()) {
+      if (!view.is_null() && !view.is_array()) {
+        throw TypeError("Incomplete analysis result: the rows of table " + key +
+                        " are not a list.");
+      }
+      return;
+    }
+    Columns kept = kept_columns(columns, view);
+    tables_.emplace_back(std::move(key), category, std::move(title), std::move(kept),
+                         std::forward<Rows>(rows), surface_, place);
+  }
+
+  std::vector<ResultTable> take() { return std::move(tables_); }
+
+ private:
+  std::optional<double> surface_;
+  std::vector<ResultTable> tables_;
+};
+
+void add_profiles(Builder& builder, const Json& records, const char* nodes_prefix,
+                  const char* elements_prefix, const char* category, std::string_view what) {
+  if (records.is_null()) return;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const Json& record = records[i];
+    const std::string& name = text_entry(record, "name", what);
+    const Json& nodes = entry(record, "nodes", what);
+    const Json& elements = entry(record, "elements", what);
+    const std::string index = std::to_string(i);
+    builder.add(nodes_prefix + index, category, name + " pile profile", NODES, nodes);
+    builder.add(elements_prefix + index, category, "Shaft elements \u00b7 " + name, ELEMENTS,
+                elements);
+  }
+}
+
+void add_curves(Builder& builder, const Json& records, const char* prefix, const char* category,
+                const char* title_start) {
+  if (records.is_null()) return;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const Json& record = records[i];
+    const Json& depth = entry(record, "depth", "a transfer curve");
+    const std::string& model = text_entry(record, "model", "a transfer curve");
+    const Json& points = entry(record, "points", "a transfer curve");
+    if (!depth.is_number()) {
+      throw TypeError("Incomplete analysis result: the depth of a transfer curve is not a number.");
+    }
+    builder.add(prefix + std::to_string(i), category,
+                std::string(title_start) + " \u00b7 {where} \u00b7 " + braced(model), TZ_CURVE,
+                points, depth.get<double>());
+  }
+}
+
+}  // namespace
+
+std::vector<ResultTable> result_tables(const Json& result, std::optional<double> surface) {
+  if (!result.is_object()) throw TypeError("An analysis result must be a record.");
+  const Json& capacity = record_list(entry(result, "capacity", "the result"), "capacity");
+  const Json& cases = record_list(entry(result, "cases", "the result"), "cases");
+  const Json& load_settlement = entry(result, "load_settlement", "the result");
+  const Json& shaft_curves =
+      record_list(entry(result, "shaft_curves", "the result"), "shaft_curves");
+  const Json& tip_curve = entry(result, "tip_curve", "the result");
+  const Json& load_test = optional_entry(result, "load_test");
+  const Json& sweep = record_list(optional_entry(result, "sweep_profiles"), "sweep_profiles");
+  const Json& generated =
+      record_list(optional_entry(result, "generated_shaft_curves"), "generated_shaft_curves");
+  const Json& tip_model = optional_entry(result, "tip_model");
+
+  Builder builder(surface);
+
+  // Capacity at the tip, one row per method.
+  Json summary = Json::array();
+  if (!capacity.is_null()) {
+    for (const Json& record : capacity) {
+      const std::string& method = text_entry(record, "method", "a capacity record");
+      entry(record, "rows", "a capacity record");
+      const Json& tip = entry(record, "tip", "a capacity record");
+      if (!tip.is_object()) {
+        throw TypeError("Incomplete analysis result: the tip row of " + method +
+                        " is not a record.");
+      }
+      if (tip.contains("method")) {
+        throw ValueError("The tip row of " + method + " holds a method entry of its own.");
+      }
+      Json row = Json::object();
+      row["method"] = method;
+      for (const auto& [k, v] : tip.items()) row[k] = v;
+      summary.push_back(std::move(row));
+    }
+  }
+  builder.add("capacity-summary", "capacity", "Capacity at pile tip", summary_columns(),
+              std::move(summary));
+  if (!capacity.is_null()) {
+    for (std::size_t i = 0; i < capacity.size(); ++i) {
+      const Json& record = capacity[i];
+      builder.add("capacity-" + std::to_string(i), "capacity",
+                  record["method"].get_ref<const std::string&>() + " capacity profile", CAPACITY,
+                  record["rows"]);
+    }
+  }
+
+  builder.add("cases", "settlement", "Load cases", CASES, cases);
+  builder.add("settlement", "settlement", "Load-settlement curve", SETTLEMENT, load_settlement);
+  builder.add("measured", "settlement", "Measured load test", MEASURED, load_test);
+  add_profiles(builder, cases, "nodes-", "elements-", "profiles", "a load case");
+  builder.add("sweep-cases", "sweep_profiles", "Tip-movement steps", CASES, sweep);
+  add_profiles(builder, sweep, "sweep-nodes-", "sweep-elements-", "sweep_profiles",
+               "a tip-movement step");
+  add_curves(builder, shaft_curves, "tz-", "transfer", "t-z");
+  std::string qw_title = "Q-w \u00b7 ";
+  if (tip_model.is_string()) {
+    qw_title += tip_model.get_ref<const std::string&>();
+  } else if (!tip_model.is_null()) {
+    throw TypeError("Incomplete analysis result: tip_model is not a text.");
+  }
+  builder.add("qw", "transfer", std::move(qw_title), QW_CURVE, tip_curve);
+  add_curves(builder, generated, "auto-tz-", "generated_transfer", "Layer t-z");
+  return builder.take();
+}
+
+std::vector<std::pair<std::string, Json>> metadata_rows(const Json& result) {
+  if (!result.is_object()) throw TypeError("An analysis result must be a record.");
+  std::vector<std::pair<std::string, Json>> rows;
+  rows.emplace_back("Engine version", entry(result, "engine_version", "the result"));
+  rows.emplace_back("Created UTC", entry(result, "created_utc", "the result"));
+  rows.emplace_back("Input SHA256", entry(result, "input_hash", "the result"));
+  rows.emplace_back("Canonical units", entry(result, "units", "the result"));
+  if (const auto count = result.find("element_count"); count != result.end()) {
+    rows.emplace_back("Elements", *count);
+  }
+  const Json& settings = optional_entry(result, "settings");
+  if (settings.is_null()) return rows;
+  if (!settings.is_object()) throw TypeError("Incomplete analysis result: settings is not a record.");
+
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> FIXED{{
+      {"units", "Display units at run"},
+      {"surface_elevation", "Surface elevation at run (m)"},
+      {"cpt", "CPT data"},
+      {"use_elevation", "Elevations at run"},
+  }};
+  for (const auto& [key, value] : settings.items()) {
+    std::string label;
+    for (const auto& [fixed_key, fixed_label] : FIXED) {
+      if (fixed_key == key) label = fixed_label;
+    }
+    if (label.empty()) {
+      // "tip_condition" reads "Tip condition". Keys are ASCII names; no locale.
+      label = key;
+      for (std::size_t i = 0; i < label.size(); ++i) {
+        char& c = label[i];
+        if (c == '_') {
+          c = ' ';
+        } else if (i == 0 && c >= 'a' && c <= 'z') {
+          c = static_cast<char>(c - 'a' + 'A');
+        } else if (i > 0 && c >= 'A' && c <= 'Z') {
+          c = static_cast<char>(c - 'A' + 'a');
+        }
+      }
+    }
+    rows.emplace_back(std::move(label), value);
+  }
+  return rows;
+}
+
+}  // namespace tarvex::results

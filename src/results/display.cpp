@@ -1,0 +1,172 @@
+#include "results/display.h"
+
+#include <charconv>
+
+#include "base/errors.h"
+#include "base/numtext.h"
+#include "model/messages.h"
+#include "results/columns.h"
+#include "results/display_units.h"
+
+namespace tarvex::results {
+
+const std::string* elevated_label(std::string_view key) {
+  for (const auto& [column_key, label] : ELEVATED) {
+    if (column_key == key) return &label;
+  }
+  return nullptr;
+}
+
+namespace detail {
+
+std::string with_point(std::string text, std::string_view point) {
+  if (point == ".") return text;
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '.') {
+      out += point;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string json_type_name(const Json& value) { return value.type_name(); }
+
+}  // namespace detail
+
+std::string decimal_point() {
+  std::string point = model::decimal_point();
+  return point.empty() ? std::string(".") : point;
+}
+
+std::string table_number(double x, std::string_view point) {
+  // Adding 0.0 turns negative zero into zero.
+  const double sum = x + 0.0;
+  std::string text = base::format_g(sum, 5);
+  if (text.find("e+") != std::string::npos) {
+    // A cell never shows a positive exponent: write the whole number instead.
+    text = base::format_f(sum, 0);
+  }
+  return detail::with_point(std::move(text), point);
+}
+
+std::string table_number(const Json& x, std::string_view point) {
+  if (!x.is_number()) {
+    throw TypeError("A table number must be a number, not " + detail::json_type_name(x) + ".");
+  }
+  return table_number(x.get<double>(), point);
+}
+
+std::string quantity_text(double value, std::string_view kind, std::string_view system,
+                          std::optional<double> surface) {
+  const std::string point = decimal_point();
+  auto number = [&](double x) { return detail::with_point(base::format_g(x + 0.0, 6), point); };
+  if (kind == "angle") return number(value) + "\u00b0";
+  if (kind == "number") return number(value);
+  if (kind == "depth") {
+    if (surface) {
+      return "elevation " + number(detail::unit_shown(*surface - value, system, "length")) + " " +
+             detail::unit_label(system, "length");
+    }
+    kind = "length";
+  }
+  return number(detail::unit_shown(value, system, kind)) + " " + detail::unit_label(system, kind);
+}
+
+namespace {
+
+// Fills the positional fields "{0}", "{1}" ... of a note template; "{{" and
+// "}}" stand for single braces. Throws ValueError on a malformed template and
+// LookupError for a field without a value.
+std::string fill_positional(const std::string& tmpl, const std::vector<std::string>& values) {
+  std::string out;
+  out.reserve(tmpl.size() + 16);
+  for (std::size_t i = 0; i < tmpl.size(); ++i) {
+    const char c = tmpl[i];
+    if (c == '{') {
+      if (i + 1 < tmpl.size() && tmpl[i + 1] == '{') {
+        out += '{';
+        ++i;
+        continue;
+      }
+      const std::size_t close = tmpl.find('}', i + 1);
+      if (close == std::string::npos) throw ValueError("Single '{' in a note template.");
+      const std::string_view field(tmpl.data() + i + 1, close - i - 1);
+      std::size_t index = 0;
+      const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), index);
+      if (field.empty() || ec != std::errc() || end != field.data() + field.size()) {
+        throw ValueError("Unsupported field in a note template.");
+      }
+      if (index >= values.size()) throw LookupError("Note template field without a value.");
+      out += values[index];
+      i = close;
+    } else if (c == '}') {
+      if (i + 1 < tmpl.size() && tmpl[i + 1] == '}') {
+        out += '}';
+        ++i;
+        continue;
+      }
+      throw ValueError("Single '}' in a note template.");
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The note re-worded in display units; throws when the record cannot be used.
+std::string filled_note(const Json& record, std::string_view system, std::optional<double> surface) {
+  const Json& tmpl = record.at("template");
+  const Json& values = record.at("values");
+  if (!tmpl.is_string() || !values.is_array()) throw TypeError("Malformed note record.");
+  std::vector<std::string> texts;
+  texts.reserve(values.size());
+  for (const Json& pair : values) {
+    if (!pair.is_array() || pair.size() != 2) throw ValueError("A note value is not a pair.");
+    const Json& number = pair[0];
+    const Json& kind = pair[1];
+    if (!number.is_number() || !kind.is_string()) throw TypeError("Malformed note value.");
+    texts.push_back(quantity_text(number.get<double>(), kind.get_ref<const std::string&>(), system,
+                                  surface));
+  }
+  return fill_positional(tmpl.get_ref<const std::string&>(), texts);
+}
+
+}  // namespace
+
+std::vector<std::string> shown_warnings(const Json& result, std::string_view system,
+                                        std::optional<double> surface) {
+  const auto warnings_it = result.find("warnings");
+  if (warnings_it == result.end() || !warnings_it->is_array()) {
+    throw LookupError("The analysis result has no warnings list.");
+  }
+  static const Json no_records = Json::object();
+  const auto records_it = result.find("note_quantities");
+  const Json& records =
+      (records_it != result.end() && records_it->is_object()) ? *records_it : no_records;
+
+  std::vector<std::string> shown;
+  shown.reserve(warnings_it->size());
+  for (const Json& warning : *warnings_it) {
+    if (!warning.is_string()) throw TypeError("A warning of the analysis result is not a text.");
+    const std::string& text = warning.get_ref<const std::string&>();
+    const auto record = records.find(text);
+    if (record == records.end() || !record->is_object() || record->empty()) {
+      shown.push_back(text);
+      continue;
+    }
+    try {
+      shown.push_back(filled_note(*record, system, surface));
+    } catch (const Error&) {
+      shown.push_back(text);
+    } catch (const nlohmann::json::exception&) {
+      shown.push_back(text);
+    }
+  }
+  return shown;
+}
+
+}  // namespace tarvex::results

@@ -1,0 +1,172 @@
+#include "results/table.h"
+
+#include "base/errors.h"
+#include "base/numtext.h"
+#include "results/display.h"
+#include "results/display_units.h"
+
+namespace tarvex::results {
+
+namespace {
+
+const std::string MISSING = "\u2014";  // em dash
+
+// Fills the one field {where} of a title template; "{{" and "}}" stand for
+// single braces.
+std::string fill_where(const std::string& tmpl, const std::string& where) {
+  static constexpr std::string_view FIELD = "{where}";
+  std::string out;
+  out.reserve(tmpl.size() + where.size());
+  for (std::size_t i = 0; i < tmpl.size(); ++i) {
+    const char c = tmpl[i];
+    if ((c == '{' || c == '}') && i + 1 < tmpl.size() && tmpl[i + 1] == c) {
+      out += c;
+      ++i;
+    } else if (c == '{' && tmpl.compare(i, FIELD.size(), FIELD) == 0) {
+      out += where;
+      i += FIELD.size() - 1;
+    } else if (c == '{' || c == '}') {
+      throw ValueError("Table title \"" + tmpl + "\" is not a valid template.");
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+double number_of(const Json& value) {
+  if (!value.is_number()) {
+    throw TypeError("Expected a number in a result table, not " + detail::json_type_name(value) +
+                    ".");
+  }
+  return value.get<double>();
+}
+
+std::string text_of(const Json& value) {
+  if (value.is_string()) return value.get_ref<const std::string&>();
+  if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
+  return base::write_export_line(value);
+}
+
+}  // namespace
+
+ResultTable::ResultTable(std::string key_, std::string category_, std::string title_,
+                         Columns columns_, const Json& rows, std::optional<double> surface_,
+                         std::optional<double> place_)
+    : key(std::move(key_)),
+      category(std::move(category_)),
+      title(std::move(title_)),
+      columns(std::move(columns_)),
+      surface(surface_),
+      place(place_),
+      rows_(&rows) {}
+
+ResultTable::ResultTable(std::string key_, std::string category_, std::string title_,
+                         Columns columns_, Json&& rows, std::optional<double> surface_,
+                         std::optional<double> place_)
+    : key(std::move(key_)),
+      category(std::move(category_)),
+      title(std::move(title_)),
+      columns(std::move(columns_)),
+      surface(surface_),
+      place(place_),
+      owned_(std::make_shared<const Json>(std::move(rows))),
+      rows_(owned_.get()) {}
+
+bool ResultTable::operator==(const ResultTable& other) const {
+  return key == other.key && category == other.category && title == other.title &&
+         columns == other.columns && surface == other.surface && place == other.place &&
+         *rows_ == *other.rows_;
+}
+
+std::string ResultTable::heading(std::string_view system, std::string_view point) const {
+  if (!place) return title;
+  const std::string dp = point.empty() ? decimal_point() : std::string(point);
+  auto number = [&](double x) { return detail::with_point(base::format_g(x, 8), dp); };
+  std::string where;
+  if (surface) {
+    where = "elevation " + number(detail::unit_shown(*surface - *place, system, "length"));
+  } else {
+    where = "depth " + number(detail::unit_shown(*place, system, "length"));
+  }
+  where += " " + detail::unit_label(system, "length");
+  return fill_where(title, where);
+}
+
+TableCells ResultTable::cells(std::string_view system) const {
+  const std::string point = decimal_point();
+  const std::string separator = point == "," ? "; " : ", ";
+  const bool elevations = surface.has_value();
+
+  TableCells out;
+  std::vector<bool> elevated(columns.size(), false);
+  out.headers.reserve(columns.size());
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const Column& column = columns[c];
+    const std::string* label = elevations ? elevated_label(column.key) : nullptr;
+    elevated[c] = label != nullptr;
+    std::string header = label ? *label : column.title;
+    if (!column.unit.empty() && column.unit != "control") {
+      header += " (" + detail::unit_label(system, column.unit) + ")";
+    }
+    out.headers.push_back(std::move(header));
+  }
+
+  const Json& rows = *rows_;
+  if (!rows.is_array()) return out;
+  out.rows.reserve(rows.size());
+  for (const Json& row : rows) {
+    std::vector<std::string> texts;
+    texts.reserve(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const Column& column = columns[c];
+      const auto found = row.find(column.key);
+      if (found == row.end() || found->is_null()) {
+        texts.push_back(MISSING);
+        continue;
+      }
+      const Json* value = &*found;
+      Json mapped;
+      if (elevated[c]) {
+        if (value->is_array()) {
+          mapped = Json::array();
+          for (const Json& item : *value) mapped.push_back(*surface - number_of(item));
+        } else {
+          mapped = *surface - number_of(*value);
+        }
+        value = &mapped;
+      }
+      if (value->is_array()) {
+        if (value->empty()) {
+          texts.push_back(MISSING);
+          continue;
+        }
+        const double factor = detail::unit_factor(system, column.unit);
+        std::string joined;
+        for (const Json& item : *value) {
+          if (!joined.empty()) joined += separator;
+          joined += table_number(number_of(item) * factor, point);
+        }
+        texts.push_back(std::move(joined));
+      } else if (column.unit == "control") {
+        const auto control = row.find("control");
+        if (control == row.end()) {
+          throw LookupError("Row of table " + key + " has no control entry.");
+        }
+        const char* kind = (control->is_string() && *control == "Head load") ? "force" : "movement";
+        texts.push_back(table_number(detail::unit_shown(number_of(*value), system, kind), point) +
+                        " " + detail::unit_label(system, kind));
+      } else if (value->is_number()) {
+        const double stored = value->get<double>();
+        texts.push_back(table_number(
+            column.unit.empty() ? stored : detail::unit_shown(stored, system, column.unit), point));
+      } else {
+        texts.push_back(text_of(*value));
+      }
+    }
+    out.rows.push_back(std::move(texts));
+  }
+  return out;
+}
+
+}  // namespace tarvex::results

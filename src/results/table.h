@@ -1,0 +1,64 @@
+#pragma once
+// One table of computed results: stored SI rows plus what is needed to show
+// them (columns with unit kinds, surface elevation, the place a curve is at).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "results/columns.h"
+
+namespace tarvex::results {
+
+using base::Json;
+
+// Header texts and the text of every cell, one list per row in column order.
+struct TableCells {
+  std::vector<std::string> headers;
+  std::vector<std::vector<std::string>> rows;
+};
+
+class ResultTable {
+ public:
+  // Borrows rows (a JSON list of row maps, or null): the table refers to the
+  // analysis result's own rows without copying them, so the result must
+  // outlive the table.
+  ResultTable(std::string key, std::string category, std::string title, Columns columns,
+              const Json& rows, std::optional<double> surface = std::nullopt,
+              std::optional<double> place = std::nullopt);
+  // Owns rows built for this table alone (the capacity summary).
+  ResultTable(std::string key, std::string category, std::string title, Columns columns,
+              Json&& rows, std::optional<double> surface = std::nullopt,
+              std::optional<double> place = std::nullopt);
+
+  std::string key;       // "capacity-summary", "cases", "tz-3" ...
+  std::string category;  // "capacity", "settlement", "profiles", "sweep_profiles",
+                         // "transfer" or "generated_transfer"
+  // The caption; with a place it is a template whose one field is {where}
+  // and whose other braces are doubled.
+  std::string title;
+  Columns columns;
+  std::optional<double> surface;  // ground surface elevation, m
+  std::optional<double> place;    // depth of the curve a t-z table shows, m
+
+  const Json& rows() const { return *rows_; }
+  std::size_t row_count() const { return rows_->is_array() ? rows_->size() : 0; }
+
+  // The title, with the place filled in as a depth or an elevation in the
+  // display length unit. point: the decimal point, empty for the display one.
+  std::string heading(std::string_view system, std::string_view point = {}) const;
+
+  // Headers with their units and every cell as display text, with the
+  // display decimal point.
+  TableCells cells(std::string_view system) const;
+
+  bool operator==(const ResultTable& other) const;
+
+ private:
+  std::shared_ptr<const Json> owned_;
+  const Json* rows_;
+};
+
+}  // namespace tarvex::results
