@@ -6,7 +6,7 @@
 #include "base/numtext.h"
 #include "model/messages.h"
 #include "results/columns.h"
-#include "results/display_units.h"
+#include "model/units.h"
 
 namespace tarvex::results {
 
@@ -62,18 +62,17 @@ std::string table_number(const Json& x, std::string_view point) {
 
 std::string quantity_text(double value, std::string_view kind, std::string_view system,
                           std::optional<double> surface) {
-  const std::string point = decimal_point();
-  auto number = [&](double x) { return detail::with_point(base::format_g(x + 0.0, 6), point); };
+  auto number = [](double x) { return model::message_number(x, ".6g"); };
   if (kind == "angle") return number(value) + "\u00b0";
   if (kind == "number") return number(value);
   if (kind == "depth") {
     if (surface) {
-      return "elevation " + number(detail::unit_shown(*surface - value, system, "length")) + " " +
-             detail::unit_label(system, "length");
+      return "elevation " + number(model::shown(*surface - value, system, "length")) + " " +
+             model::u(system, "length");
     }
     kind = "length";
   }
-  return number(detail::unit_shown(value, system, kind)) + " " + detail::unit_label(system, kind);
+  return number(model::shown(value, system, kind)) + " " + model::u(system, kind);
 }
 
 namespace {

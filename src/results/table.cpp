@@ -3,7 +3,7 @@
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "results/display.h"
-#include "results/display_units.h"
+#include "model/units.h"
 
 namespace tarvex::results {
 
@@ -85,11 +85,11 @@ std::string ResultTable::heading(std::string_view system, std::string_view point
   auto number = [&](double x) { return detail::with_point(base::format_g(x, 8), dp); };
   std::string where;
   if (surface) {
-    where = "elevation " + number(detail::unit_shown(*surface - *place, system, "length"));
+    where = "elevation " + number(model::shown(*surface - *place, system, "length"));
   } else {
-    where = "depth " + number(detail::unit_shown(*place, system, "length"));
+    where = "depth " + number(model::shown(*place, system, "length"));
   }
-  where += " " + detail::unit_label(system, "length");
+  where += " " + model::u(system, "length");
   return fill_where(title, where);
 }
 
@@ -107,7 +107,7 @@ TableCells ResultTable::cells(std::string_view system) const {
     elevated[c] = label != nullptr;
     std::string header = label ? *label : column.title;
     if (!column.unit.empty() && column.unit != "control") {
-      header += " (" + detail::unit_label(system, column.unit) + ")";
+      header += " (" + model::u(system, column.unit) + ")";
     }
     out.headers.push_back(std::move(header));
   }
@@ -141,7 +141,7 @@ TableCells ResultTable::cells(std::string_view system) const {
           texts.push_back(MISSING);
           continue;
         }
-        const double factor = detail::unit_factor(system, column.unit);
+        const double factor = model::factor(system, column.unit);
         std::string joined;
         for (const Json& item : *value) {
           if (!joined.empty()) joined += separator;
@@ -154,12 +154,12 @@ TableCells ResultTable::cells(std::string_view system) const {
           throw LookupError("Row of table " + key + " has no control entry.");
         }
         const char* kind = (control->is_string() && *control == "Head load") ? "force" : "movement";
-        texts.push_back(table_number(detail::unit_shown(number_of(*value), system, kind), point) +
-                        " " + detail::unit_label(system, kind));
+        texts.push_back(table_number(model::shown(number_of(*value), system, kind), point) +
+                        " " + model::u(system, kind));
       } else if (value->is_number()) {
         const double stored = value->get<double>();
         texts.push_back(table_number(
-            column.unit.empty() ? stored : detail::unit_shown(stored, system, column.unit), point));
+            column.unit.empty() ? stored : model::shown(stored, system, column.unit), point));
       } else {
         texts.push_back(text_of(*value));
       }

@@ -16,7 +16,7 @@ inline base::Json load_result(const std::string& name) {
   if (!in) throw std::runtime_error("missing fixture " + path);
   std::stringstream text;
   text << in.rdbuf();
-  return base::Json::parse(text.str());
+  return base::read_json(text.str());
 }
 
 // Installs a display decimal point for the lifetime of the guard.
