@@ -650,7 +650,8 @@ class Writer {
 
   void write_float(double x) {
     if (std::isfinite(x)) {
-      out_ += shortest(x);
+      char buf[kShortestMaxChars];
+      out_.append(buf, shortest_chars(x, buf));
       return;
     }
     if (!d_.allow_non_finite) throw ValueError("Out of range float values are not JSON compliant");

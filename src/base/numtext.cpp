@@ -1,6 +1,8 @@
 #include "base/numtext.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
@@ -61,34 +63,58 @@ Scientific exact_digits(double x) {
 
 }  // namespace
 
-std::string shortest(double x) {
-  if (!std::isfinite(x)) return non_finite_text(x);
-  if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-  std::string sci(buf, r.ptr);
-  const Scientific s = split_scientific(sci);
-  if (s.exponent < -4 || s.exponent >= 16) return sci;  // to_chars already writes e+XX / e-XX
+std::size_t shortest_chars(double x, char* buf) {
+  auto put = [buf](const char* text) {
+    const std::size_t n = std::strlen(text);
+    std::memcpy(buf, text, n);
+    return n;
+  };
+  if (std::isnan(x)) return put("nan");
+  if (std::isinf(x)) return put(x < 0 ? "-inf" : "inf");
+  if (x == 0) return put(std::signbit(x) ? "-0.0" : "0.0");
 
-  std::string out;
-  if (s.negative) out.push_back('-');
-  if (s.exponent >= 0) {
-    const std::size_t int_digits = static_cast<std::size_t>(s.exponent) + 1;
-    if (s.digits.size() <= int_digits) {
-      out += s.digits;
-      out.append(int_digits - s.digits.size(), '0');
-      out += ".0";
+  // Shortest digits first, in scientific form: "-d.ddde-XX".
+  char sci[32];
+  const char* sci_end = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific).ptr;
+  const char* e = std::find(static_cast<const char*>(sci), sci_end, 'e');
+  int exponent = 0;
+  std::from_chars(e[1] == '+' ? e + 2 : e + 1, sci_end, exponent);
+  if (exponent < -4 || exponent >= 16) {  // to_chars already writes e+XX / e-XX
+    std::memcpy(buf, sci, static_cast<std::size_t>(sci_end - sci));
+    return static_cast<std::size_t>(sci_end - sci);
+  }
+  char digits[20];
+  std::size_t n_digits = 0;
+  const char* q = sci;
+  const bool negative = *q == '-';
+  if (negative) ++q;
+  for (; q < e; ++q) {
+    if (*q != '.') digits[n_digits++] = *q;
+  }
+
+  char* out = buf;
+  if (negative) *out++ = '-';
+  if (exponent >= 0) {
+    const std::size_t int_digits = static_cast<std::size_t>(exponent) + 1;
+    for (std::size_t i = 0; i < int_digits; ++i) *out++ = i < n_digits ? digits[i] : '0';
+    *out++ = '.';
+    if (n_digits <= int_digits) {
+      *out++ = '0';
     } else {
-      out.append(s.digits, 0, int_digits);
-      out.push_back('.');
-      out.append(s.digits, int_digits, std::string::npos);
+      for (std::size_t i = int_digits; i < n_digits; ++i) *out++ = digits[i];
     }
   } else {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-s.exponent - 1), '0');
-    out += s.digits;
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = 0; i < -exponent - 1; ++i) *out++ = '0';
+    for (std::size_t i = 0; i < n_digits; ++i) *out++ = digits[i];
   }
-  return out;
+  return static_cast<std::size_t>(out - buf);
+}
+
+std::string shortest(double x) {
+  char buf[kShortestMaxChars];
+  return std::string(buf, shortest_chars(x, buf));
 }
 
 std::string format_g(double x, int precision, bool alternate) {
@@ -131,8 +157,17 @@ double round_to(double x, int n) {
   if (n < -308) return std::copysign(0.0, x);
 
   std::string text;
+  if (n >= 0 && n <= 40) {
+    // The common case, without touching the heap: the exact value rounded
+    // by to_chars (ties to even), read back.
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, n);
+    double out = 0;
+    std::from_chars(buf, r.ptr, out);
+    return out;
+  }
   if (n >= 0) {
-    text = to_chars_text(x, std::chars_format::fixed, n);  // exact value, ties to even
+    text = to_chars_text(x, std::chars_format::fixed, n);
   } else {
     // Round the exact digits at the place of 10^-n, ties to even.
     const Scientific s = exact_digits(x);
@@ -179,6 +214,9 @@ std::string integer_text(long long n) {
 bool parse_double(const std::string& text, double& out) {
   const char* first = text.data();
   const char* last = first + text.size();
+  // Only digits, sign, point and exponent: from_chars would also take names.
+  const std::size_t name = text.find_first_not_of("0123456789+-.eE");
+  if (name != std::string::npos) return false;
   double value = 0;
   auto r = std::from_chars(first, last, value);
   if (r.ptr != last || text.empty()) return false;

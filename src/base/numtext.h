@@ -1,5 +1,6 @@
 #pragma once
 // Every number-to-text rule of the program. None of these consults the locale.
+#include <cstddef>
 #include <string>
 
 namespace tarvex::base {
@@ -10,6 +11,11 @@ namespace tarvex::base {
 // least two exponent digits ("1e+16", "1e-05", "2.5e-07"). Zero is "0.0" or
 // "-0.0"; NaN is "nan", infinities "inf" and "-inf".
 std::string shortest(double x);
+
+// shortest() written into buf (at least kShortestMaxChars bytes, no
+// terminating zero); returns the number of characters. For hot writers.
+inline constexpr std::size_t kShortestMaxChars = 32;
+std::size_t shortest_chars(double x, char* buf);
 
 // printf's "%.{precision}g" ("%#.{precision}g" when alternate), correctly
 // rounded; NaN prints "nan" (never "-nan"), infinities "inf" / "-inf".
@@ -31,7 +37,9 @@ double round_to(double x, int n);
 std::string integer_text(long long n);
 
 // Reads a whole decimal number text with std::from_chars (no locale). Returns
-// false when the text is not one complete number.
+// false when the text is not one complete number ("inf" and "nan" are names,
+// not numbers: refused). Beyond the double range the value is +/- infinity,
+// below it a zero of the same sign.
 bool parse_double(const std::string& text, double& out);
 
 }  // namespace tarvex::base

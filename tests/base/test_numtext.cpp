@@ -169,6 +169,10 @@ TEST(ParseDouble, WholeTextOnly) {
       {" 2.5", false, 0},
       {"abc", false, 0},
       {"1e", false, 0},
+      {"inf", false, 0},
+      {"-nan", false, 0},
+      {"infinity", false, 0},
+      {"+1", false, 0},
   };
   for (const auto& c : cases) {
     double out = -7;
