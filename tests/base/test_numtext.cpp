@@ -15,16 +15,16 @@ double nan_with_sign(bool negative) {
   return std::copysign(std::numeric_limits<double>::quiet_NaN(), negative ? -1.0 : 1.0);
 }
 
-std::string spec_text(double x, const std::string& spec) {
-  const bool alt = spec[0] == '#';
-  const char kind = alt ? spec[1] : spec[0];
-  const int precision = std::stoi(spec.substr(alt ? 2 : 1));
+std::string conversion_text(double x, const std::string& conv) {
+  const bool alt = conv[0] == '#';
+  const char kind = alt ? conv[1] : conv[0];
+  const int precision = std::stoi(conv.substr(alt ? 2 : 1));
   switch (kind) {
     case 'g': return format_g(x, precision, alt);
     case 'f': return format_f(x, precision);
     case 'e': return format_e(x, precision);
   }
-  throw std::runtime_error("bad spec " + spec);
+  throw std::runtime_error("bad conv " + conv);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ TEST(Printf, MatchesGoldenTable) {
   ASSERT_GT(rows.size(), 5000u);
   for (const auto& row : rows) {
     const double x = golden::from_bits(row[0]);
-    EXPECT_EQ(spec_text(x, row[1]), row[2]) << "bits " << row[0] << " spec " << row[1];
+    EXPECT_EQ(conversion_text(x, row[1]), row[2]) << "bits " << row[0] << " conv " << row[1];
   }
 }
 

@@ -7,7 +7,7 @@ float repr / printf-style formatting.
 
 Files:
   shortest.tsv   bits<TAB>repr(x)
-  printf.tsv     bits<TAB>spec<TAB>text      spec: g<p>, #g<p>, f<p>, e<p>
+  printf.tsv     bits<TAB>conv<TAB>text      conv: g<p>, #g<p>, f<p>, e<p>
   round.tsv      bits<TAB>n<TAB>bits of round(x, n)
   reader.tsv     hex(input)<TAB>OK<TAB>json.dumps(value)
                  hex(input)<TAB>ERR<TAB>msg<TAB>line<TAB>column
@@ -69,14 +69,14 @@ def floats():
     return out
 
 
-PRINTF_SPECS = ["g1", "g2", "g3", "g5", "g6", "g10", "g15", "g17", "g0", "#g1", "#g3", "#g6",
+PRINTF_CONVERSIONS = ["g1", "g2", "g3", "g5", "g6", "g10", "g15", "g17", "g0", "#g1", "#g3", "#g6",
                 "f0", "f1", "f2", "f3", "f6", "e0", "e2", "e6", "e16"]
 
 
-def printf(x, spec):
-    alt = spec.startswith("#")
-    kind = spec[1] if alt else spec[0]
-    prec = int(spec[2:] if alt else spec[1:])
+def printf(x, conv):
+    alt = conv.startswith("#")
+    kind = conv[1] if alt else conv[0]
+    prec = int(conv[2:] if alt else conv[1:])
     return ("%" + ("#" if alt else "") + "." + str(prec) + kind) % x
 
 
@@ -154,8 +154,8 @@ def main():
             f.write(f"{bits(x)}\t{x!r}\n")
     with open("printf.tsv", "w", newline="\n") as f:
         for x in fl + [math.inf, -math.inf, math.nan, -math.nan]:
-            for spec in PRINTF_SPECS:
-                f.write(f"{bits(x)}\t{spec}\t{printf(x, spec)}\n")
+            for conv in PRINTF_CONVERSIONS:
+                f.write(f"{bits(x)}\t{conv}\t{printf(x, conv)}\n")
     with open("round.tsv", "w", newline="\n") as f:
         extra = [(0.125, 2), (0.375, 2), (2.675, 2), (1.005, 2), (0.5, 0), (1.5, 0), (2.5, 0),
                  (-0.5, 0), (-0.4, 0), (15.0, -1), (25.0, -1), (5000.0, -4), (15000.0, -4),
