@@ -123,7 +123,7 @@ void elevation_step(Json& doc, const ElevationMap& map) {
   for (auto& curve : table(transfer, "shaft_curves")) map.depth_field(curve, "depth", "shaft_curves");
 }
 
-// Python's math.ulp: the gap above |x|; the smallest subnormal for 0; the gap
+// Unit in the last place: the gap above |x|; the smallest subnormal for 0; the gap
 // below for the largest finite number.
 double ulp(double x) {
   if (std::isnan(x)) return x;

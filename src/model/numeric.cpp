@@ -27,7 +27,7 @@ bool equals_lower(std::string_view name, std::string_view key) {
 }
 
 // White space that a field's text may carry at its ends (the characters
-// Unicode and Python call space, so pasted no-break spaces are dropped too).
+// Unicode calls space, so pasted no-break spaces are dropped too).
 bool is_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
          c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||

@@ -18,7 +18,7 @@ const Unit* find_unit(std::string_view key) {
 
 bool is_us(std::string_view system) { return system == "US"; }
 
-// Python-style truth of a stored value: missing, null, false, zero and empty
+// The truth of a stored value: missing, null, false, zero and empty
 // texts, tables and blocks are false.
 bool truth(const Json& value) {
   switch (value.type()) {
