@@ -21,6 +21,9 @@ namespace tarvex::results {
 // An incomplete result record fails with LookupError or TypeError.
 std::vector<ResultTable> result_tables(const Json& result,
                                        std::optional<double> surface = std::nullopt);
+// The tables would borrow from a result that dies at the end of the call.
+std::vector<ResultTable> result_tables(const Json&& result,
+                                       std::optional<double> surface = std::nullopt) = delete;
 
 // Provenance of a result as (label, stored value) pairs: engine version,
 // creation time, input hash, canonical units, element count when present,

@@ -5,8 +5,8 @@
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "model/messages.h"
-#include "results/columns.h"
 #include "model/units.h"
+#include "results/columns.h"
 
 namespace tarvex::results {
 

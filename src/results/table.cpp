@@ -2,8 +2,8 @@
 
 #include "base/errors.h"
 #include "base/numtext.h"
-#include "results/display.h"
 #include "model/units.h"
+#include "results/display.h"
 
 namespace tarvex::results {
 

@@ -119,7 +119,8 @@ TEST(ResultTables, CapacityOnlyResultGivesSummaryAndProfilesOnly) {
 }
 
 TEST(ResultTables, NoCapacityMeansNoSummaryEither) {
-  EXPECT_TRUE(result_tables(empty_result()).empty());
+  const Json result = empty_result();
+  EXPECT_TRUE(result_tables(result).empty());
 }
 
 TEST(ResultTables, ColumnPresenceNotValueDecides) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
-
 #include <gumbo.h>
+
+#include <algorithm>
 
 #include "helpers.h"
 #include "results/html.h"
