@@ -6,6 +6,8 @@
 #include <numbers>
 #include <utility>
 
+#include "model/geometry.h"
+
 namespace tarvex::engine {
 
 namespace {
@@ -63,19 +65,6 @@ std::string_view text(const base::Json& row, std::string_view key) {
   return it->get_ref<const std::string&>();
 }
 
-// Equivalent diameter of a rectangular, H or user-defined row: the circle of
-// the same perimeter, else (H section) the given diameter, else the circle of
-// the same area.
-double equivalent_diameter(const base::Json& s, Shape shape) {
-  if (shape == Shape::rectangular) return 2.0 * (number(s, "diameter") + number(s, "width")) / PI;
-  const double perimeter = number(s, "perimeter");
-  if (perimeter > 0) return perimeter / PI;
-  if (shape == Shape::h_section && number(s, "diameter") != 0) return number(s, "diameter");
-  const double base_area = number(s, "base_area");
-  const double area = base_area != 0 ? base_area : number(s, "area");
-  return std::sqrt(4.0 * std::max(0.0, area) / PI);
-}
-
 }  // namespace
 
 Shape shape_of(std::string_view t) { return lookup(SHAPE_TEXTS, t, Shape::other); }
@@ -106,13 +95,13 @@ Section section_properties(const base::Json& s, double start) {
   } else if (shape == Shape::rectangular) {
     base = area = d * w;
     perimeter = 2 * (d + w);
-    diameter = equivalent_diameter(s, shape);
+    diameter = model::effective_diameter(s);
   } else {
     area = number(s, "area");
     perimeter = number(s, "perimeter");
     const double base_area = number(s, "base_area");
     base = base_area != 0 ? base_area : area;
-    diameter = equivalent_diameter(s, shape);
+    diameter = model::effective_diameter(s);
   }
   const double e_bottom = number(s, "modulus_bottom");
   const double d_end = round ? number(s, "diameter_bottom") : 0.0;
