@@ -1,0 +1,344 @@
+#include "base/files.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+namespace tarvex::base {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int real_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int real_stat(const char* path, struct stat* st) { return ::stat(path, st); }
+int real_fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+
+const SystemCalls REAL{real_open, ::read,  ::write, ::fsync, ::close,
+                       ::rename,  real_stat, real_fstat, ::chmod, ::unlink};
+
+SystemCalls& calls() { return system_calls(); }
+
+// Errors of a flush that mean the data did not reach the disk.
+bool lost_data(int err) { return err == EIO || err == ENOSPC || err == EDQUOT; }
+
+std::string strip_trailing_separators(std::string text) {
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+fs::path absolute_of(const fs::path& path) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(fs::path(strip_trailing_separators(path.native())), ec);
+  return ec ? path : abs;
+}
+
+// The 8 random characters of a temporary name, from a-z, 0-9 and "_".
+std::string random_part() {
+  static constexpr char CHARS[] = "abcdefghijklmnopqrstuvwxyz0123456789_";
+  std::string out;
+  while (out.size() < 8) {
+    unsigned char buf[16];
+    ssize_t got = getrandom(buf, sizeof buf, 0);
+    if (got <= 0) {
+      if (got < 0 && errno == EINTR) continue;
+      throw SystemCallError(got < 0 ? errno : EIO);
+    }
+    for (ssize_t i = 0; i < got && out.size() < 8; ++i)
+      if (buf[i] < 222) out += CHARS[buf[i] % 37];  // 222 = 6 * 37 keeps the draw uniform
+  }
+  return out;
+}
+
+mode_t process_umask() {
+  // Read, not set: umask() would change it for every thread for a moment.
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      try {
+        return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
+      } catch (...) {
+        break;
+      }
+    }
+  }
+  return 022;
+}
+
+// What a caught failure says about the system: its error number and reason.
+bool system_failure(const std::exception_ptr& exc, int& err, std::string& reason) {
+  if (!exc) return false;
+  try {
+    std::rethrow_exception(exc);
+  } catch (const SystemCallError& e) {
+    err = e.error_number();
+    reason = e.what();
+    return true;
+  } catch (const std::system_error& e) {
+    err = e.code().value();
+    reason = e.code().message();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void sync_folder(const fs::path& folder) {
+  const int fd = calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  calls().fsync(fd);
+  calls().close(fd);
+}
+
+FileError replace_refused(const fs::path& target, int err) {
+  return FileError(file_name_of(target) +
+                       " could not be replaced: it is open in another program or read-only. "
+                       "Close it and try again.",
+                   FileError::Reason::permission_denied, 0,
+                   std::make_exception_ptr(SystemCallError(err)));
+}
+
+}  // namespace
+
+SystemCalls& system_calls() {
+  static SystemCalls current = REAL;
+  return current;
+}
+
+const SystemCalls& real_system_calls() { return REAL; }
+
+SystemCallError::SystemCallError(int error_number)
+    : OSError(std::error_code(error_number, std::generic_category()).message(), error_number) {}
+
+std::string file_name_of(const fs::path& path) {
+  return fs::path(strip_trailing_separators(path.native())).filename().native();
+}
+
+std::string folder_of(const fs::path& target) { return absolute_of(target).parent_path().native(); }
+
+long long _temporary_extra(const fs::path& target, std::string_view prefix, std::string_view suffix,
+                           std::string_view inner) {
+  const long long temp = static_cast<long long>(prefix.size() + 8 + suffix.size() + inner.size());
+  return std::max(0LL, temp - static_cast<long long>(file_name_of(target).size()));
+}
+
+long long path_too_long(const fs::path& path, long long extra) {
+  if (path.empty()) return 0;
+  const long long length =
+      static_cast<long long>(absolute_of(path).lexically_normal().native().size()) +
+      std::max(0LL, extra);
+  return length > MAX_PATH_BYTES ? length : 0;
+}
+
+long long name_too_long(const fs::path& path, long long extra) {
+  if (path.empty()) return 0;
+  const fs::path abs = absolute_of(path).lexically_normal();
+  long long longest = 0;
+  for (const auto& part : abs) longest = std::max(longest, static_cast<long long>(part.native().size()));
+  longest = std::max(longest, static_cast<long long>(file_name_of(abs).size()) + std::max(0LL, extra));
+  return longest > MAX_NAME_BYTES ? longest : 0;
+}
+
+std::optional<FileError> long_path_error(const fs::path& path, long long extra, bool writing,
+                                         std::exception_ptr cause) {
+  const std::string during = extra > 0 ? " including the temporary copy made while saving" : "";
+  if (const long long length = path_too_long(path, extra)) {
+    return FileError("The path is too long (" + std::to_string(length) + " bytes" + during +
+                         "; Linux allows " + std::to_string(MAX_PATH_BYTES) + "). " +
+                         (writing ? "Choose a folder with a shorter path."
+                                  : "Move the file to a folder with a shorter path."),
+                     FileError::Reason::other, 0, std::move(cause));
+  }
+  if (const long long length = name_too_long(path, extra)) {
+    return FileError("A name in the path is too long (" + std::to_string(length) + " bytes" +
+                         during + "; Linux allows " + std::to_string(MAX_NAME_BYTES) +
+                         " in one name). Choose a shorter name.",
+                     FileError::Reason::other, 0, std::move(cause));
+  }
+  return std::nullopt;
+}
+
+std::optional<FileError> _folder_error(const fs::path& target, std::exception_ptr exc) {
+  int err = 0;
+  std::string reason;
+  if (!system_failure(exc, err, reason)) return std::nullopt;
+  const std::string folder = folder_of(target);
+  if (err == ENOENT)
+    return FileError("The folder " + folder + " does not exist.",
+                     FileError::Reason::folder_not_found, 0, exc);
+  if (err == EACCES || err == EPERM)
+    return FileError("The folder " + folder + " cannot be written. Choose another folder.",
+                     FileError::Reason::permission_denied, 0, exc);
+  return std::nullopt;
+}
+
+std::optional<FileError> write_error(const fs::path& target, std::exception_ptr exc) {
+  int err = 0;
+  std::string reason;
+  if (!system_failure(exc, err, reason) || err == 0) return std::nullopt;
+  if (auto error = long_path_error(target, 0, true, exc)) return error;
+  const std::string name = file_name_of(target);
+  if (err == ENOSPC)
+    return FileError("There is not enough free space on the disk to write " + name +
+                         ". Free some space and try again.",
+                     FileError::Reason::other, err, exc);
+  if (reason.empty()) return std::nullopt;
+  return FileError(name + " could not be written: " + reason + ".", FileError::Reason::other, err,
+                   exc);
+}
+
+std::exception_ptr read_error(const fs::path& path, std::exception_ptr exc) {
+  int err = 0;
+  std::string reason;
+  if (!system_failure(exc, err, reason) || reason.empty()) return exc;
+  if (auto error = long_path_error(path, 0, false, exc)) return std::make_exception_ptr(*error);
+  while (!reason.empty() && reason.back() == '.') reason.pop_back();
+  return std::make_exception_ptr(FileError(
+      file_name_of(path) + " could not be read: " + reason + ".", FileError::Reason::other, err, exc));
+}
+
+FileBytes read_file_capped(const fs::path& path, std::uint64_t cap) {
+  auto fail = [&](int err) {
+    std::rethrow_exception(read_error(path, std::make_exception_ptr(SystemCallError(err))));
+  };
+  // Non-blocking, so that opening a pipe without a writer does not hang.
+  const int fd = calls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) fail(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { calls().close(fd); }
+  } closer{fd};
+
+  struct stat st {};
+  if (calls().fstat(fd, &st) != 0) fail(errno);
+  if (S_ISDIR(st.st_mode))
+    throw FileError(file_name_of(path) + " could not be read: it is a folder, not a file.");
+  if (!S_ISREG(st.st_mode))
+    throw FileError(file_name_of(path) + " could not be read: it is not a regular file.");
+
+  FileBytes result;
+  const auto size = static_cast<std::uint64_t>(std::max<off_t>(0, st.st_size));
+  if (size > cap) {
+    result.size = size;
+    return result;
+  }
+  // Read at most cap + 1 bytes: a file that grew since fstat still stops here.
+  std::string bytes(static_cast<std::size_t>(std::min(cap + 1, size + 1)), '\0');
+  std::size_t total = 0;
+  for (;;) {
+    if (total == bytes.size()) {
+      if (total > cap) break;
+      bytes.resize(std::min<std::uint64_t>(cap + 1, bytes.size() * 2 + 4096));
+    }
+    const ssize_t got = calls().read(fd, bytes.data() + total, bytes.size() - total);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  if (total > cap) {
+    result.size = total;
+    return result;
+  }
+  bytes.resize(total);
+  result.size = total;
+  result.bytes = std::move(bytes);
+  return result;
+}
+
+std::pair<int, std::string> temporary_beside(const fs::path& target, std::string_view prefix,
+                                             std::string_view suffix) {
+  const fs::path folder = absolute_of(target).parent_path();
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path name = folder / (std::string(prefix) + random_part() + std::string(suffix));
+    const int fd = calls().open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return {fd, name.native()};
+    err = errno;
+    if (err != EEXIST) break;
+  }
+  auto exc = std::make_exception_ptr(SystemCallError(err));
+  if (auto error = long_path_error(target, _temporary_extra(target, prefix, suffix), true, exc))
+    throw *error;
+  if (auto error = _folder_error(target, exc)) throw *error;
+  std::rethrow_exception(exc);
+}
+
+void write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = calls().write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw SystemCallError(errno);
+    }
+    if (n == 0) throw SystemCallError(EIO);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void flush_and_close(int fd) {
+  int flush_error = 0;
+  if (calls().fsync(fd) != 0 && lost_data(errno)) flush_error = errno;
+  if (calls().close(fd) != 0 && lost_data(errno) && flush_error == 0) flush_error = errno;
+  if (flush_error != 0) throw SystemCallError(flush_error);
+}
+
+void durable(const fs::path& path) {
+  const int fd = calls().open(path.c_str(), O_RDWR | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  flush_and_close(fd);
+}
+
+void publish(const fs::path& temporary, const fs::path& target) {
+  // rename() would replace a read-only file silently, and root ignores
+  // permissions: judge the owner's write bit ourselves.
+  struct stat st {};
+  mode_t mode;
+  if (calls().stat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    if ((st.st_mode & S_IWUSR) == 0) throw replace_refused(target, EACCES);
+    mode = st.st_mode & 0777;
+  } else {
+    mode = 0666 & ~process_umask();
+  }
+  calls().chmod(temporary.c_str(), mode);  // a failure leaves the private 0600
+  durable(temporary);
+  if (calls().rename(temporary.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    if (err == EACCES || err == EPERM) throw replace_refused(target, err);
+    throw SystemCallError(err);
+  }
+  sync_folder(absolute_of(target).parent_path());
+}
+
+void remove_quietly(const std::string& path) { calls().unlink(path.c_str()); }
+
+void write_file_atomically(const fs::path& target, std::string_view bytes, std::string_view prefix,
+                           std::string_view suffix) {
+  auto [fd, temporary] = temporary_beside(target, prefix, suffix);
+  try {
+    try {
+      write_all(fd, bytes);
+    } catch (...) {
+      calls().close(fd);
+      throw;
+    }
+    flush_and_close(fd);
+    publish(temporary, target);
+  } catch (...) {
+    const std::exception_ptr exc = std::current_exception();
+    remove_quietly(temporary);
+    if (auto error = write_error(target, exc)) throw *error;
+    throw;
+  }
+}
+
+}  // namespace tarvex::base

@@ -1,0 +1,133 @@
+#pragma once
+// Reading and writing users' files: one open per read under a size cap,
+// atomic writing through a temporary file beside the target, and the
+// sentences that name the user's file or folder when the system refuses.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/errors.h"
+
+namespace tarvex::base {
+
+// The system calls behind this module. Tests replace members to produce
+// failures that cannot be made for real (the test suite runs as root).
+struct SystemCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*read)(int fd, void* buf, size_t n);
+  ssize_t (*write)(int fd, const void* buf, size_t n);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+  int (*stat)(const char* path, struct stat* st);
+  int (*fstat)(int fd, struct stat* st);
+  int (*chmod)(const char* path, mode_t mode);
+  int (*unlink)(const char* path);
+};
+// The calls in use; starts as the real ones.
+SystemCalls& system_calls();
+// The real calls, for tests that wrap them.
+const SystemCalls& real_system_calls();
+
+// A failed system call as the system reports it: what() is the system's reason
+// ("No space left on device"), error_number() the errno value.
+class SystemCallError : public OSError {
+ public:
+  explicit SystemCallError(int error_number);
+};
+
+// Linux limits: bytes of a whole path (without the terminating zero) and of one name.
+inline constexpr long long MAX_PATH_BYTES = 4095;
+inline constexpr long long MAX_NAME_BYTES = 255;
+
+// The final name component of a path ("a.tvxp" of "/x/a.tvxp"; a trailing
+// separator is passed over).
+std::string file_name_of(const std::filesystem::path& path);
+// The absolute form of the path's parent folder (not otherwise normalised).
+std::string folder_of(const std::filesystem::path& target);
+
+// How many bytes longer than target a temporary path beside it is:
+// max(0, |prefix| + 8 + |suffix| + |inner| - |name of target|).
+long long _temporary_extra(const std::filesystem::path& target, std::string_view prefix,
+                           std::string_view suffix = ".tmp", std::string_view inner = "");
+
+// The length in bytes of the absolute, normalised path plus max(0, extra) when
+// it is over MAX_PATH_BYTES, else 0. An empty path gives 0.
+long long path_too_long(const std::filesystem::path& path, long long extra = 0);
+// The length in bytes of the longest name in the absolute path (the final name
+// counted with max(0, extra)) when it is over MAX_NAME_BYTES, else 0.
+long long name_too_long(const std::filesystem::path& path, long long extra = 0);
+
+// The file error for a path the system refuses for its length, or nothing.
+// extra counts the temporary name made while saving; writing chooses the advice.
+std::optional<FileError> long_path_error(const std::filesystem::path& path, long long extra = 0,
+                                         bool writing = true, std::exception_ptr cause = nullptr);
+
+// The folder-not-found or permission-denied file error for a failure to
+// create a file beside target, or nothing for any other failure.
+std::optional<FileError> _folder_error(const std::filesystem::path& target, std::exception_ptr exc);
+
+// The file error to raise in place of a failure while writing target, or
+// nothing (the failure is then raised unchanged): only failures of system
+// calls that carry an error number and a reason are worded. The failure is
+// kept as the cause.
+std::optional<FileError> write_error(const std::filesystem::path& target, std::exception_ptr exc);
+
+// The failure to raise in place of a failure while reading path: a failed
+// system call becomes "{name} could not be read: {reason}."; anything else
+// comes back unchanged.
+std::exception_ptr read_error(const std::filesystem::path& path, std::exception_ptr exc);
+
+// A whole file read with one open. Folders, pipes, sockets and devices are
+// refused with a sentence. size is the file's size in bytes when it is over
+// cap (then bytes is empty and the file was not read past cap + 1 bytes).
+struct FileBytes {
+  std::uint64_t size = 0;
+  std::string bytes;
+};
+FileBytes read_file_capped(const std::filesystem::path& path, std::uint64_t cap);
+
+// A new, empty temporary file beside target: "{prefix}{8 random}{suffix}" in
+// target's folder, created exclusively with mode 0600, close-on-exec, opened
+// for reading and writing. Returns the descriptor (the caller owns it and the
+// file) and the file's absolute path. Failures are worded for the user.
+std::pair<int, std::string> temporary_beside(const std::filesystem::path& target,
+                                             std::string_view prefix,
+                                             std::string_view suffix = ".tmp");
+
+// Writes all bytes to fd (retrying short writes); throws SystemCallError.
+void write_all(int fd, std::string_view bytes);
+// Flushes fd to the disk and closes it. A flush that loses data (EIO, ENOSPC,
+// EDQUOT from fsync or close) throws SystemCallError; a file system that cannot
+// flush at all is passed over. The descriptor is closed in every case.
+void flush_and_close(int fd);
+
+// Forces the file's content to the disk. Failures to open it, and file systems
+// without a flush, are passed over; a flush that reports lost data (EIO,
+// ENOSPC, EDQUOT) throws SystemCallError.
+void durable(const std::filesystem::path& path);
+
+// Renames temporary over target in one step, after giving it target's
+// permissions (a new target: 0666 minus the umask) and flushing it. A target
+// without its owner's write permission, or a rename refused for permission,
+// gives the permission-denied "could not be replaced" sentence. Never removes
+// the temporary file.
+void publish(const std::filesystem::path& temporary, const std::filesystem::path& target);
+
+// Removes path when it exists; failures are passed over.
+void remove_quietly(const std::string& path);
+
+// The whole atomic write: temporary_beside, write, flush, publish, with every
+// failure worded by write_error and the temporary file removed afterwards. The
+// target is at every moment either its previous content or the new one.
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                           std::string_view prefix, std::string_view suffix = ".tmp");
+
+}  // namespace tarvex::base

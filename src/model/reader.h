@@ -1,0 +1,42 @@
+#pragma once
+// Reading and saving project files, and reading imported data files. Every
+// document opened or saved passes one gate, _checked_project.
+#include <filesystem>
+#include <string>
+
+#include "base/files.h"
+#include "model/project.h"
+
+namespace tarvex::model {
+
+// The file helpers shared with every other writer of user files.
+using base::durable;
+using base::long_path_error;
+using base::publish;
+using base::read_error;
+using base::temporary_beside;
+using base::write_error;
+
+// The gate: format tag, version, kinds, upgrade, report choices, structure,
+// units and mode, fixed choices, version stamp. Changes p in place and
+// returns it; throws ContentError. Callers that keep their document pass a copy.
+Json& _checked_project(Json& p);
+
+// A project file as a checked, upgraded document. Throws ContentError for bad
+// content and FileError when the system refuses the read.
+Json load_project(const std::filesystem::path& path);
+
+// The whole text (UTF-8) of an imported data table or CPT file: UTF-16 by its
+// byte-order mark, else UTF-8, else Windows-1252. Line ends are kept.
+std::string read_data_file(const std::filesystem::path& path);
+
+// A whole file under the project size cap, with one open; bytes is empty when
+// size is over MAX_PROJECT_BYTES.
+base::FileBytes _read_bytes(const std::filesystem::path& path);
+
+// Saves a checked copy of project atomically (the caller's document is not
+// changed). Throws ContentError or FileError; the previous file is untouched
+// on every failure.
+void save_project(const std::filesystem::path& path, const Json& project);
+
+}  // namespace tarvex::model

@@ -1,0 +1,383 @@
+#include "model/structure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "base/errors.h"
+#include "model/examples.h"
+#include "base/textdecode.h"
+#include "model/structure_unprintable.h"
+
+namespace tarvex::model {
+
+namespace {
+
+constexpr long long MAGNITUDE_LIMIT = 1000000000000LL;  // MAX_MAGNITUDE as an integer
+
+// Decodes one code point of (W)UTF-8 at i. A byte that starts no sequence
+// comes back as U+DC00 + byte, so it is shown escaped rather than lost.
+char32_t next_code_point(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  auto cont = [&](std::size_t k) {
+    return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+  };
+  auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  if (b0 >= 0xC2 && b0 <= 0xDF && cont(1)) {
+    char32_t cp = (char32_t(b0 & 0x1F) << 6) | byte(1);
+    i += 2;
+    return cp;
+  }
+  if (b0 >= 0xE0 && b0 <= 0xEF && cont(1) && cont(2)) {
+    char32_t cp = (char32_t(b0 & 0x0F) << 12) | (byte(1) << 6) | byte(2);
+    if (cp >= 0x800) {
+      i += 3;
+      return cp;
+    }
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+    char32_t cp = (char32_t(b0 & 0x07) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3);
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+      i += 4;
+      return cp;
+    }
+  }
+  ++i;
+  return 0xDC00 + b0;
+}
+
+bool printable(char32_t cp) {
+  auto it = std::upper_bound(UNPRINTABLE_RANGES.begin(), UNPRINTABLE_RANGES.end(), cp,
+                             [](char32_t c, const CodeRange& r) { return c < r.first; });
+  if (it == UNPRINTABLE_RANGES.begin()) return true;
+  --it;
+  return cp > it->last;
+}
+
+std::vector<char32_t> code_points(std::string_view s) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < s.size();) out.push_back(next_code_point(s, i));
+  return out;
+}
+
+void append_hex(std::string& out, char32_t v, int digits) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  for (int k = digits - 1; k >= 0; --k) out += HEX[(v >> (4 * k)) & 0xF];
+}
+
+// The quote rule of the escaped form: single quotes, or double quotes when the
+// text holds a single quote and no double quote.
+char quote_for(const std::vector<char32_t>& cps) {
+  const bool single = std::find(cps.begin(), cps.end(), U'\'') != cps.end();
+  const bool dbl = std::find(cps.begin(), cps.end(), U'"') != cps.end();
+  return single && !dbl ? '"' : '\'';
+}
+
+// Quotes a text, escaping only backslashes and the quote in use (the text is
+// already printable).
+std::string quoted_text(std::string_view text) {
+  const char q = quote_for(code_points(text));
+  std::string out(1, q);
+  for (char c : text) {
+    if (c == '\\' || c == q) out += '\\';
+    out += c;
+  }
+  out += q;
+  return out;
+}
+
+// The escaped, pure ASCII form of a text, in quotes.
+std::string escaped(const std::vector<char32_t>& cps) {
+  const char q = quote_for(cps);
+  std::string out(1, q);
+  for (char32_t c : cps) {
+    if (c == U'\\' || c == static_cast<char32_t>(q)) {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == U'\t') {
+      out += "\\t";
+    } else if (c == U'\n') {
+      out += "\\n";
+    } else if (c == U'\r') {
+      out += "\\r";
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0xFF)) {
+      out += "\\x";
+      append_hex(out, c, 2);
+    } else if (c > 0xFF && c <= 0xFFFF) {
+      out += "\\u";
+      append_hex(out, c, 4);
+    } else if (c > 0xFFFF) {
+      out += "\\U";
+      append_hex(out, c, 8);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += q;
+  return out;
+}
+
+[[noreturn]] void fail(const std::string& sentence) { throw ContentError(sentence); }
+
+std::string field_path(const std::string& path, const std::string& name) { return path + "." + name; }
+std::string row_path(const std::string& path, std::size_t i) {
+  return path + "[" + std::to_string(i) + "]";
+}
+
+bool has_key(const Json& object, const std::string& key) { return object.find(key) != object.end(); }
+
+std::string joined_names(const std::vector<std::string>& names) {
+  std::string out;
+  const std::size_t shown = std::min<std::size_t>(names.size(), 6);
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i) out += ", ";
+    out += _shown_key(names[i], 40);
+  }
+  if (names.size() > 6) out += " and " + std::to_string(names.size() - 6) + " more";
+  return out;
+}
+
+void check_number(const Json& value, const std::string& path) {
+  if (value.is_number_float()) {
+    if (!std::isfinite(value.get<double>())) fail("Invalid number in " + path + ".");
+    return;
+  }
+  bool too_large = false;
+  if (value.is_number_unsigned()) {
+    too_large = value.get<std::uint64_t>() > static_cast<std::uint64_t>(MAGNITUDE_LIMIT);
+  } else if (value.is_number_integer()) {
+    const auto v = value.get<std::int64_t>();
+    too_large = v > MAGNITUDE_LIMIT || v < -MAGNITUDE_LIMIT;
+  } else {
+    fail("Invalid number in " + path + ".");
+  }
+  if (too_large) fail("Number too large in " + path + " (limit 1e+12).");
+}
+
+void check_text(const Json& value, const std::string& path) {
+  if (!value.is_string()) fail("Expected text in " + path + ".");
+  if (auto code = first_unpaired_surrogate(value.get_ref<const std::string&>())) {
+    std::string hex;
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    for (int k = 3; k >= 0; --k) hex += HEX[(*code >> (4 * k)) & 0xF];
+    fail("The text in " + path + " contains an invalid character (unpaired surrogate U+" + hex +
+         "). Correct that text in the file, or retype it.");
+  }
+}
+
+Json row_of(std::initializer_list<const char*> number_fields) {
+  Json row = Json::object();
+  for (const char* f : number_fields) row[f] = 0.0;
+  return row;
+}
+
+Json build_template() {
+  Json t = example_project("downdrag");
+  t["modifiers"] = Json::array({row_of({"depth", "shaft", "tip", "movement", "tip_movement"})});
+  t["load_test"] = Json::array({row_of({"movement", "load"})});
+  t["cpt"] = Json::array({row_of({"depth", "qc", "fs", "u2"})});
+  t["output_movements"] = Json::array({row_of({"movement"})});
+  Json curve = Json::object();
+  curve["id"] = "";
+  curve["name"] = "";
+  curve["depth"] = 0.0;
+  curve["points"] = Json::array({row_of({"movement", "resistance"})});
+  t["transfer"]["shaft_curves"] = Json::array({std::move(curve)});
+  t["transfer"]["tip_points"] = Json::array({row_of({"movement", "resistance"})});
+  return t;
+}
+
+}  // namespace
+
+std::optional<char32_t> first_unpaired_surrogate(std::string_view text) {
+  // The reader keeps a lone surrogate escape as ED A0..BF xx; a valid pair
+  // has already become one 4-byte character.
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    const auto b1 = static_cast<unsigned char>(text[i + 1]);
+    const auto b2 = static_cast<unsigned char>(text[i + 2]);
+    if (b0 == 0xED && b1 >= 0xA0 && b1 <= 0xBF && (b2 & 0xC0) == 0x80)
+      return 0xD000 | (char32_t(b1 & 0x3F) << 6) | (b2 & 0x3F);
+  }
+  return std::nullopt;
+}
+
+std::string _shown_key(std::string_view key, std::size_t limit) {
+  std::vector<char32_t> cps = code_points(key);
+  std::string shown;
+  if (std::all_of(cps.begin(), cps.end(), printable)) {
+    shown = std::string(key);
+  } else {
+    shown = escaped(cps);
+    cps = code_points(shown);
+  }
+  if (cps.size() <= limit) return shown;
+  std::string cut;
+  for (std::size_t i = 0; i + 1 < limit; ++i) base::append_utf8(cut, cps[i]);
+  // A cut inside a stray byte keeps its escaped form; everything shown is valid UTF-8.
+  return cut + "\u2026";
+}
+
+std::string _fields_message(const std::string& path, const Json& value, const Json& tmpl) {
+  std::vector<std::string> missing, extra;
+  for (auto it = tmpl.begin(); it != tmpl.end(); ++it)
+    if (!has_key(value, it.key())) missing.push_back(it.key());
+  for (auto it = value.begin(); it != value.end(); ++it)
+    if (!has_key(tmpl, it.key())) extra.push_back(it.key());
+  std::string parts;
+  if (!missing.empty()) parts += "missing " + joined_names(missing);
+  if (!extra.empty()) {
+    if (!parts.empty()) parts += "; ";
+    parts += "unknown " + joined_names(extra);
+  }
+  return "Unexpected fields in " + path + ": " + parts + ".";
+}
+
+void _check_kinds(const Json& value, const Json& tmpl, const std::string& path) {
+  if (tmpl.is_object()) {
+    if (!value.is_object()) fail("Expected a block of fields in " + path + ".");
+    for (auto it = tmpl.begin(); it != tmpl.end(); ++it) {
+      auto found = value.find(it.key());
+      if (found != value.end()) _check_kinds(*found, it.value(), field_path(path, it.key()));
+    }
+  } else if (tmpl.is_array()) {
+    if (!value.is_array()) fail("Invalid table in " + path + ".");
+    if (!tmpl.empty() && (tmpl[0].is_object() || tmpl[0].is_array())) {
+      const std::size_t n = std::min<std::size_t>(value.size(), MAX_TABLE_ROWS);
+      for (std::size_t i = 0; i < n; ++i) _check_kinds(value[i], tmpl[0], row_path(path, i));
+    }
+  }
+}
+
+void _check_structure(const Json& value, const Json& tmpl, const std::string& path) {
+  if (tmpl.is_object()) {
+    if (!value.is_object()) fail("Expected a block of fields in " + path + ".");
+    bool same = value.size() == tmpl.size();
+    for (auto it = tmpl.begin(); same && it != tmpl.end(); ++it) same = has_key(value, it.key());
+    if (!same) fail(_fields_message(path, value, tmpl));
+    for (auto it = tmpl.begin(); it != tmpl.end(); ++it)
+      _check_structure(value.at(it.key()), it.value(), field_path(path, it.key()));
+  } else if (tmpl.is_boolean()) {
+    if (!value.is_boolean()) fail("Expected a boolean in " + path + ".");
+  } else if (tmpl.is_number()) {
+    check_number(value, path);
+  } else if (tmpl.is_string()) {
+    check_text(value, path);
+  } else if (tmpl.is_array()) {
+    if (!value.is_array()) fail("Invalid table in " + path + ".");
+    if (value.size() > static_cast<std::size_t>(MAX_TABLE_ROWS))
+      fail(path + " exceeds the " + std::to_string(MAX_TABLE_ROWS) + "-row table limit.");
+    if (!tmpl.empty())
+      for (std::size_t i = 0; i < value.size(); ++i)
+        _check_structure(value[i], tmpl[0], row_path(path, i));
+  }
+}
+
+std::optional<std::string> _missing_at(const Json& value, const Json& tmpl, std::string_view key,
+                                       const std::string& path) {
+  if (tmpl.is_object() && value.is_object()) {
+    const std::string k(key);
+    if (has_key(tmpl, k) && !has_key(value, k)) return path;
+    for (auto it = tmpl.begin(); it != tmpl.end(); ++it) {
+      auto found = value.find(it.key());
+      if (found == value.end()) continue;
+      if (auto hit = _missing_at(*found, it.value(), key, field_path(path, it.key()))) return hit;
+    }
+  } else if (tmpl.is_array() && value.is_array() && !tmpl.empty()) {
+    const std::size_t n = std::min<std::size_t>(value.size(), MAX_TABLE_ROWS);
+    for (std::size_t i = 0; i < n; ++i)
+      if (auto hit = _missing_at(value[i], tmpl[0], key, row_path(path, i))) return hit;
+  }
+  return std::nullopt;
+}
+
+const Json& structure_template() {
+  static const Json tmpl = build_template();
+  return tmpl;
+}
+
+std::vector<ChoiceField> choice_fields() {
+  auto list = [](const auto& names) {
+    return std::vector<std::string>(names.begin(), names.end());
+  };
+  return {
+      {"options", "installation", {"Driven pile", "Drilled shaft"}},
+      {"pile", "tip", list(TIP_CONDITIONS)},
+      {"sections", "shape", list(SHAPES)},
+      {"sections", "material", list(SECTION_MATERIALS)},
+      {"sections", "nordlund_type", list(NORDLUND_TYPES)},
+      {"materials", "family", list(SOIL_FAMILIES)},
+      {"materials", "sand_tip_model", {"Vijayvergiya (1977)", "Mosher (1984)"}},
+      {"materials", "tomlinson_graph", {"Automatic", "A", "B", "C"}},
+      {"materials", "tz_law", list(TZ_LAWS)},
+      {"loading", "direction", {"Compression", "Uplift", "Signed"}},
+      {"loading", "control", {"Head load", "Tip movement"}},
+      {"capacity", "methods", list(METHODS)},
+      {"capacity", "reference", list(METHODS)},
+      {"capacity", "design", {"Nominal", "ASD", "LRFD"}},
+      {"capacity", "usace_dc", {"Diameter", "3500 psf"}},
+      {"capacity", "clay_toe", {"Undrained", "Drained"}},
+      {"transfer", "shaft_source", {"Automatic", "Manual"}},
+      {"transfer", "tip_source", {"Automatic", "Manual"}},
+      {"transfer", "method", {"Soil models", "USACE"}},
+      {"transfer", "clay_model", {"API", "Coyle & Reese (1966)"}},
+      {"transfer", "sand_model", {"API", "Mosher (1984)"}},
+      {"cpt_options", "phi_method", list(PHI_METHODS)},
+  };
+}
+
+void _check_choices(const Json& p) {
+  for (const ChoiceField& choice : choice_fields()) {
+    const Json& block = p.at(choice.block);
+    const bool table = block.is_array();
+    const std::size_t rows = table ? block.size() : 1;
+    for (std::size_t i = 0; i < rows; ++i) {
+      const Json& row = table ? block[i] : block;
+      const Json& field = row.at(choice.field);
+      const std::size_t count = field.is_array() ? field.size() : 1;
+      for (std::size_t k = 0; k < count; ++k) {
+        const Json& value = field.is_array() ? field[k] : field;
+        const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+        if (value.is_string() &&
+            std::find(choice.allowed.begin(), choice.allowed.end(), text) != choice.allowed.end())
+          continue;
+        std::string where = "project." + choice.block;
+        if (table) where += "[" + std::to_string(i) + "]";
+        where += "." + choice.field;
+        std::string allowed;
+        for (std::size_t a = 0; a < choice.allowed.size(); ++a)
+          allowed += (a ? ", " : "") + choice.allowed[a];
+        fail("Unsupported value " + quoted_text(_shown_key(text, 40)) + " in " + where +
+             "; choose one of: " + allowed + ".");
+      }
+    }
+  }
+}
+
+bool is_report_choice(std::string_view key) {
+  return std::find(REPORT_CHOICES.begin(), REPORT_CHOICES.end(), key) != REPORT_CHOICES.end() ||
+         key.starts_with("chart:") || key.starts_with("table:");
+}
+
+Json _take_report_extras(Json& report, const Json& template_report) {
+  Json extras = Json::object();
+  for (auto it = report.begin(); it != report.end(); ++it)
+    if (!has_key(template_report, it.key())) extras[it.key()] = it.value();
+  for (auto it = extras.begin(); it != extras.end(); ++it) report.erase(it.key());
+  for (auto it = extras.begin(); it != extras.end(); ++it) {
+    const char* reason = nullptr;
+    if (!is_report_choice(it.key()))
+      reason = "is unknown";
+    else if (!it.value().is_boolean())
+      reason = "must be true or false";
+    if (reason)
+      fail("Unexpected fields in project.report: " + _shown_key(it.key(), 40) + " " + reason + ".");
+  }
+  return extras;
+}
+
+}  // namespace tarvex::model

@@ -1,0 +1,128 @@
+#include "model/upgrade.h"
+
+#include <array>
+
+namespace tarvex::model {
+
+namespace {
+
+constexpr std::array<const char*, 4> MATERIAL_COLOURS{"#E7C66B", "#C9A24B", "#9FB87A", "#7FA0B5"};
+
+bool has(const Json& object, const char* key) { return object.find(key) != object.end(); }
+
+// Adds key = value where the object lacks it.
+void add(Json& object, const char* key, Json value) {
+  if (!has(object, key)) object[key] = std::move(value);
+}
+
+Json& block_at(Json& parent, const char* key, const char* where) {
+  Json& block = parent[key];
+  if (!block.is_object()) throw UpgradeWrongKind(std::string(where) + " is not a block of fields");
+  return block;
+}
+
+// The rows of a top-level table; an absent table has none.
+Json* table_rows(Json& p, const char* key) {
+  auto it = p.find(key);
+  if (it == p.end()) return nullptr;
+  if (!it->is_array()) throw UpgradeWrongKind(std::string(key) + " is not a table");
+  return &*it;
+}
+
+void upgrade_material(Json& row, std::size_t i) {
+  // 12.1: user-method resistances first came from the limits.
+  if (!has(row, "user_shaft")) {
+    row["user_shaft"] = has(row, "shaft_limit") ? row["shaft_limit"] : Json(0.0);
+    row["user_tip"] = has(row, "tip_limit") ? row["tip_limit"] : Json(0.0);
+    auto bottom = row.find("bottom");
+    if (bottom != row.end() && bottom->is_object()) {
+      add(*bottom, "user_shaft", has(*bottom, "shaft_limit") ? (*bottom)["shaft_limit"] : row["user_shaft"]);
+      add(*bottom, "user_tip", has(*bottom, "tip_limit") ? (*bottom)["tip_limit"] : row["user_tip"]);
+    }
+  }
+  add(row, "gamma_sat", has(row, "gamma") ? row["gamma"] : Json(20.0));
+  add(row, "color", MATERIAL_COLOURS[i % MATERIAL_COLOURS.size()]);
+  Json defaults = engine_soil_defaults();  // fresh: rows share no nested block
+  for (auto it = defaults.begin(); it != defaults.end(); ++it)
+    if (!has(row, it.key().c_str())) row[it.key()] = std::move(it.value());
+  Json& bottom = row["bottom"];
+  if (!bottom.is_object())
+    throw UpgradeWrongKind("materials[" + std::to_string(i) + "].bottom is not a block of fields");
+  for (const char* key : {"k0", "nq", "su_remolded", "user_shaft", "user_tip"}) {
+    if (!has(row, key)) throw UpgradeMissingField(key);
+    add(bottom, key, row[key]);
+  }
+}
+
+}  // namespace
+
+void _upgrade(Json& p) {
+  if (!p.is_object()) throw UpgradeWrongKind("the project is not a block of fields");
+
+  if (has(p, "info")) add(block_at(p, "info", "info"), "date", "");
+
+  add(p, "cpt_options", new_project()["cpt_options"]);
+
+  // The control is read even when output_movements is present.
+  if (!has(p, "loading")) throw UpgradeMissingField("loading");
+  Json& loading = block_at(p, "loading", "loading");
+  if (!has(loading, "control")) throw UpgradeMissingField("control");
+  const bool head_load = loading["control"] == "Head load";
+  add(p, "output_movements", head_load ? standard_tip_steps() : Json::array());
+
+  add(p, "output_curve_offset", 0.01);
+
+  add(p, "solver", new_project()["solver"]);
+  add(block_at(p, "solver", "solver"), "align_boundaries", false);
+
+  if (has(p, "options")) {
+    Json& options = block_at(p, "options", "options");
+    add(options, "use_elevation", false);
+    add(options, "surface_elevation", 0.0);
+  }
+
+  add(p, "_blank", false);
+
+  if (Json* sections = table_rows(p, "sections")) {
+    for (std::size_t i = 0; i < sections->size(); ++i) {
+      Json& row = (*sections)[i];
+      if (!row.is_object())
+        throw UpgradeWrongKind("sections[" + std::to_string(i) + "] is not a block of fields");
+      add(row, "base_area", 0.0);
+      add(row, "modulus_bottom", 0.0);
+      add(row, "diameter_bottom", 0.0);
+      add(row, "nordlund_type", "Automatic");
+    }
+  }
+
+  if (Json* modifiers = table_rows(p, "modifiers")) {
+    for (std::size_t i = 0; i < modifiers->size(); ++i) {
+      Json& row = (*modifiers)[i];
+      if (!row.is_object())
+        throw UpgradeWrongKind("modifiers[" + std::to_string(i) + "] is not a block of fields");
+      add(row, "tip_movement", has(row, "movement") ? row["movement"] : Json(1.0));
+    }
+  }
+
+  if (has(p, "capacity")) {
+    Json& capacity = block_at(p, "capacity", "capacity");
+    add(capacity, "tip_average", 0.0);
+    add(capacity, "shaft_start", 0.0);
+    add(capacity, "include_weight", false);
+    add(capacity, "increment", 0.0);
+    add(capacity, "usace_dc", "Diameter");
+    add(capacity, "print_every", 1);
+    add(capacity, "clay_toe", "Undrained");
+  }
+
+  if (has(p, "transfer")) add(block_at(p, "transfer", "transfer"), "method", "Soil models");
+
+  if (Json* materials = table_rows(p, "materials")) {
+    for (std::size_t i = 0; i < materials->size(); ++i) {
+      Json& row = (*materials)[i];
+      if (row.is_object()) upgrade_material(row, i);  // others still count for the colour
+    }
+  }
+}
+
+}  // namespace tarvex::model
