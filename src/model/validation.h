@@ -1,0 +1,43 @@
+#pragma once
+// Validation of a project before any analysis: what is wrong with it, as
+// findings in a fixed order. Nothing is analysed while a finding exists.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "model/validation_finding.h"
+
+namespace tarvex::model {
+
+using base::Json;
+
+// The findings of project p; empty when no check fails. p must have passed
+// the structure and kind checks of the project reader. Never changes p.
+Findings validate(const Json& p);
+
+// The state of one running validation, shared by its checks.
+class ValidationRun {
+ public:
+  Findings errors;
+  // Paths of geometry numbers beyond MAX_MAGNITUDE, left to the geometry limits.
+  std::vector<std::string> huge_geometry;
+  // Depth columns are worded as elevations, and the surface phrase they use.
+  bool elevation = false;
+  std::string below;
+
+  // Appends one finding, never merging equal ones.
+  void issue(std::string_view step, std::string text);
+
+  // Walks every number of node depth first in stored order: a NaN or an
+  // infinity is a non-finite finding; a magnitude beyond MAX_MAGNITUDE is a
+  // too-large finding, or goes to huge_geometry on a geometry path.
+  void finite(const Json& node, const std::string& path = "");
+
+  // At most one finding when column `key` of rows does not strictly increase
+  // (or, with nonnegative, holds a negative value).
+  void ordered(const Json& rows, std::string_view key, std::string_view step, std::string_view name,
+               bool nonnegative = true);
+};
+
+}  // namespace tarvex::model

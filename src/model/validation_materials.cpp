@@ -1,0 +1,161 @@
+#include "model/validation_materials.h"
+
+#include <set>
+#include <span>
+#include <vector>
+
+#include "model/project.h"
+#include "model/soil_use.h"
+#include "model/validation_util.h"
+
+namespace tarvex::model {
+namespace {
+
+using detail::member;
+using detail::text_of;
+using detail::truthy;
+
+// The ends of a material: the row, and its bottom block when graded.
+std::vector<const Json*> ends(const Json& m) {
+  std::vector<const Json*> out{&m};
+  if (truthy(m, "gradient")) {
+    if (const Json* bottom = member(m, "bottom")) out.push_back(bottom);
+  }
+  return out;
+}
+
+// A value missing from an end counts as 0.
+double value(const Json* end, std::string_view key) { return detail::number_or(*end, key, 0.0); }
+
+std::optional<std::string> graded(const Json& m, const std::set<std::string, std::less<>>& skipped) {
+  if (!truthy(m, "gradient")) return std::nullopt;
+  const Json* bottom = member(m, "bottom");
+  std::vector<std::string_view> mixed;
+  for (const auto& entry : GRADED_SENTINELS) {
+    const Json* top_value = member(m, entry.field);
+    const Json* bottom_value = bottom != nullptr ? member(*bottom, entry.field) : nullptr;
+    if (top_value == nullptr || bottom_value == nullptr) continue;
+    if (skipped.find(entry.field) != skipped.end()) continue;
+    const bool top_zero = top_value->is_number() && top_value->get<double>() == 0.0;
+    const bool bottom_zero = bottom_value->is_number() && bottom_value->get<double>() == 0.0;
+    if (top_zero != bottom_zero) mixed.push_back(entry.label);
+  }
+  if (mixed.empty()) return std::nullopt;
+  std::string labels;
+  for (std::size_t i = 0; i < mixed.size(); ++i) {
+    if (i > 0) labels += ", ";
+    labels += mixed[i];
+  }
+  return text_of(m, "name") + ": " + labels + (mixed.size() == 1 ? " is" : " are") +
+         " 0 (automatic) at one end of the graded layer and explicit at the other. "
+         "Enter both ends explicitly, or 0 at both ends.";
+}
+
+}  // namespace
+
+std::optional<std::string> strength_issue(const Json& m, const Json& p) {
+  const std::string mode = p.at("options").at("mode").get<std::string>();
+  const bool settlement = mode == "settlement";
+  std::set<std::string, std::less<>> methods;
+  if (!settlement) {
+    for (const Json& name : p.at("capacity").at("methods")) {
+      if (name.is_string()) methods.insert(name.get<std::string>());
+    }
+  }
+  const Json& transfer = p.at("transfer");
+  bool automatic = false;
+  bool manual_shaft = false;
+  if (settlement) {
+    const bool shaft_auto = transfer.at("shaft_source") == "Automatic";
+    automatic = shaft_auto || transfer.at("tip_source") == "Automatic";
+    manual_shaft = !shaft_auto;
+  }
+  const std::string family = text_of(m, "family");
+  const std::vector<const Json*> all = ends(m);
+  auto any_end = [&all](auto test) {
+    for (const Json* end : all) {
+      if (test(end)) return true;
+    }
+    return false;
+  };
+  auto named = [&m](std::string_view text) { return text_of(m, "name") + ": " + std::string(text); };
+
+  const bool user = methods.count("User defined") > 0;
+  if (user) {
+    if (any_end([](const Json* e) { return value(e, "user_shaft") <= 0 && value(e, "user_tip") <= 0; })) {
+      return named(
+          "enter the User defined method's unit shaft or tip resistance (both are zero, so this soil "
+          "carries no load).");
+    }
+    if (any_end([](const Json* e) { return value(e, "shaft_limit") <= 0 || value(e, "tip_limit") <= 0; })) {
+      return named(
+          "the User defined method needs a positive unit shaft and tip resistance limit in every layer; the "
+          "limits do not cap the method's own unit values.");
+    }
+  } else if ((family == "Rock" || family == "User defined" || automatic) && !manual_shaft &&
+             any_end([](const Json* e) { return value(e, "shaft_limit") <= 0 && value(e, "tip_limit") <= 0; })) {
+    return named("enter the shaft or tip resistance (both are zero, so this soil carries no load).");
+  }
+  if (family == "Sand") {
+    bool standard = false;
+    for (const std::string& name : methods) standard = standard || field_use::STANDARD.count(name) > 0;
+    if (standard && any_end([](const Json* e) { return value(e, "phi") <= 0 && value(e, "n60") <= 0; })) {
+      return named("enter a friction angle or SPT N60 (the sand has no strength).");
+    }
+  }
+  if (family == "Clay") {
+    bool other_method = false;
+    for (const std::string& name : methods) other_method = other_method || name != "User defined";
+    if (other_method && value(&m, "su_top") <= 0 && value(&m, "su_bottom") <= 0) {
+      return named("enter the undrained shear strength (su is zero through the layer).");
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> graded_sentinel_issue(const Json& m) {
+  if (!truthy(m, "gradient")) return std::nullopt;
+  std::set<std::string, std::less<>> skipped;
+  for (std::string_view key : unused_sentinels(text_of(m, "family"))) skipped.emplace(key);
+  return graded(m, skipped);
+}
+
+std::optional<std::string> graded_sentinel_issue(const Json& m, const Json& p) {
+  if (!truthy(m, "gradient")) return std::nullopt;
+  std::set<std::string, std::less<>> skipped;
+  for (const auto& [key, reason] : field_use::soil_unused(m, p)) skipped.insert(key);
+  return graded(m, skipped);
+}
+
+bool modulus_read(const Json& p) {
+  if (p.at("options").at("mode") != "capacity") return true;
+  for (const Json& name : p.at("capacity").at("methods")) {
+    if (name == "Revised Lambda") return true;
+  }
+  return false;
+}
+
+bool EffectiveSteps::operator[](std::string_view step) const {
+  for (const Entry& entry : entries_) {
+    if (entry.first == step) return entry.second;
+  }
+  return true;
+}
+
+EffectiveSteps effective_steps(const Json& p) {
+  const Json& options = p.at("options");
+  const Json& mode = options.at("mode");
+  const bool response = mode != "capacity";
+  auto flag = [&](std::string_view key) { return response && truthy(&options.at(key)); };
+  return EffectiveSteps({{
+      {"capacity", mode != "settlement"},
+      {"transfer", response},
+      {"output", response},
+      {"loads", response},
+      {"settlement", flag("downdrag")},
+      {"modifiers", flag("modifiers")},
+      {"load_test", flag("load_test")},
+  }});
+}
+
+}  // namespace tarvex::model

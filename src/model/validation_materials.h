@@ -1,0 +1,45 @@
+#pragma once
+// Soil material strength checks, and which inputs take part in an analysis.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/json.h"
+
+namespace tarvex::model {
+
+using base::Json;
+
+// A message when soil material m supplies no strength to the analysis of p.
+std::optional<std::string> strength_issue(const Json& m, const Json& p);
+
+// A message when graded material m has 0 (automatic) at one end and an
+// explicit value at the other for a parameter that is read. Without p the
+// fields its family never reads are skipped; with p those the analysis of p
+// does not read.
+std::optional<std::string> graded_sentinel_issue(const Json& m);
+std::optional<std::string> graded_sentinel_issue(const Json& m, const Json& p);
+
+// Whether the analysis reads the pile's elastic modulus.
+bool modulus_read(const Json& p);
+
+// The steps in effect for a project's mode and options. A step the map does
+// not name (sections, materials, geometry, options ...) is always in effect.
+class EffectiveSteps {
+ public:
+  using Entry = std::pair<std::string_view, bool>;
+  explicit EffectiveSteps(const std::array<Entry, 7>& entries) : entries_(entries) {}
+  // The flag of a step, true for a step the map does not name.
+  bool operator[](std::string_view step) const;
+  // capacity, transfer, output, loads, settlement, modifiers, load_test.
+  const std::array<Entry, 7>& entries() const { return entries_; }
+
+ private:
+  std::array<Entry, 7> entries_;
+};
+
+EffectiveSteps effective_steps(const Json& p);
+
+}  // namespace tarvex::model

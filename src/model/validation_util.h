@@ -1,0 +1,84 @@
+#pragma once
+// Small readers of project values shared by the input checks. The checks run
+// on documents that passed the structure checks; these helpers only supply the
+// fallbacks the checks name and never throw on a value of an unexpected kind.
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+
+namespace tarvex::model::detail {
+
+using base::Json;
+
+// The member `key` of an object, or nullptr when obj is no object or lacks it.
+inline const Json* member(const Json& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+// A number as double; true/false count as 1/0 (a fallback for anything else).
+inline double number_or(const Json* v, double fallback) {
+  if (v == nullptr) return fallback;
+  if (v->is_number()) return v->get<double>();
+  if (v->is_boolean()) return v->get<bool>() ? 1.0 : 0.0;
+  return fallback;
+}
+inline double number_or(const Json& obj, std::string_view key, double fallback) {
+  return number_or(member(obj, key), fallback);
+}
+
+inline std::string text_or(const Json& obj, std::string_view key, std::string_view fallback) {
+  const Json* v = member(obj, key);
+  if (v == nullptr || !v->is_string()) return std::string(fallback);
+  return v->get<std::string>();
+}
+
+// The text of a member read directly (structure-checked documents hold a text
+// there); any other kind reads as an empty text, which matches no choice.
+inline std::string text_of(const Json& obj, std::string_view key) {
+  return text_or(obj, key, "");
+}
+
+// Truth of a flag as stored: missing, null, false, 0 and "" are false.
+inline bool truthy(const Json* v) {
+  if (v == nullptr || v->is_null()) return false;
+  if (v->is_boolean()) return v->get<bool>();
+  if (v->is_number()) return v->get<double>() != 0.0;
+  if (v->is_string()) return !v->get_ref<const std::string&>().empty();
+  return !v->empty();
+}
+inline bool truthy(const Json& obj, std::string_view key) { return truthy(member(obj, key)); }
+
+// A table (array) member, or an empty array when it is missing or of another kind.
+inline const Json& table_or_empty(const Json& obj, std::string_view key) {
+  static const Json empty = Json::array();
+  const Json* v = member(obj, key);
+  return (v != nullptr && v->is_array()) ? *v : empty;
+}
+
+// Compensated (Neumaier) summation in the given order.
+class NeumaierSum {
+ public:
+  void add(double x) {
+    double t = sum_ + x;
+    if (std::fabs(sum_) >= std::fabs(x)) {
+      c_ += (sum_ - t) + x;
+    } else {
+      c_ += (x - t) + sum_;
+    }
+    sum_ = t;
+  }
+  double value() const {
+    // The compensation never turns an overflowed sum into NaN.
+    return (c_ != 0.0 && std::isfinite(c_)) ? sum_ + c_ : sum_;
+  }
+
+ private:
+  double sum_ = 0.0;
+  double c_ = 0.0;
+};
+
+}  // namespace tarvex::model::detail
