@@ -9,6 +9,7 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/project.h"
+#include "model/units.h"
 #include "model/validation_util.h"
 
 namespace tarvex::model {
@@ -17,18 +18,15 @@ namespace {
 using detail::member;
 using detail::number_or;
 
-// LOCAL STAND-IN for the length entry of the display-unit table, until the
-// units module is available: "US" shows feet, every other system metres.
+// The length label and factor of the project's display system.
 struct LengthUnit {
-  std::string_view label;
+  std::string label;
   double factor;
 };
 LengthUnit length_unit(const Json& options) {
   const Json* units = member(options, "units");
-  if (units != nullptr && units->is_string() && units->get_ref<const std::string&>() == "US") {
-    return {"ft", 3.280839895013123};
-  }
-  return {"m", 1.0};
+  const std::string system = (units != nullptr && units->is_string()) ? units->get<std::string>() : "SI";
+  return {u(system, "length"), factor(system, "length")};
 }
 
 // A block of the document: missing reads as empty, another kind is a failure.
@@ -74,7 +72,7 @@ Findings geometry_issues(const Json& p) {
   const Json& options = block(p, "options");
   const LengthUnit unit = length_unit(options);
   auto most = [&unit](double limit) {
-    return message_number(limit * unit.factor, ".0f") + " " + std::string(unit.label);
+    return message_number(limit * unit.factor, ".0f") + " " + unit.label;
   };
   Findings out;
 
@@ -139,7 +137,7 @@ std::string geometry_issue(const Json& p) {
 std::string curve_depth_range(const Json& p, double depth) {
   const Json& options = p.at("options");
   const LengthUnit unit = length_unit(options);
-  const std::string label(unit.label);
+  const std::string& label = unit.label;
   const double shown = depth * unit.factor;
   if (!detail::truthy(options, "use_elevation")) {
     return "depth 0 to " + four_decimals_down(shown) + " " + label;
@@ -153,7 +151,7 @@ std::string surface_label(const Json& p) {
   const Json& options = p.at("options");
   const LengthUnit unit = length_unit(options);
   const double surface = number_or(options, "surface_elevation", 0.0) * unit.factor;
-  return "elevation " + message_number(base::round_to(surface, 4)) + " " + std::string(unit.label);
+  return "elevation " + message_number(base::round_to(surface, 4)) + " " + unit.label;
 }
 
 double toe_diameter(const Json& p) {
