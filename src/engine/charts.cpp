@@ -6,10 +6,20 @@ namespace {
 
 using Row3 = std::array<double, 3>;
 
+// The charts are published row by row (one row per ω); the look-up reads
+// them column by column.
+template <std::size_t N>
+constexpr std::array<std::array<double, N>, 3> columns(const std::array<Row3, N>& rows) {
+  std::array<std::array<double, N>, 3> out{};
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t c = 0; c < 3; ++c) out[c][i] = rows[i][c];
+  return out;
+}
+
 // Nordlund Kd against ω; columns are V = 0.1, 1 and 10 ft³/ft.
 constexpr std::array<double, 14> TAPER_25_OMEGA{0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6,
                                                 0.8, 1.0, 1.2, 1.4, 1.6, 1.8, 2.0};
-constexpr std::array<Row3, 14> TAPER_25_KD{{
+constexpr std::array<Row3, 14> TAPER_25_ROWS{{
     {0.7, 0.85, 1.0},
     {0.739, 0.902, 1.05},
     {0.817, 0.992, 1.136},
@@ -25,10 +35,11 @@ constexpr std::array<Row3, 14> TAPER_25_KD{{
     {3.97, 3.97, 3.97},
     {4.11, 4.11, 4.11},
 }};
+constexpr auto TAPER_25_KD = columns(TAPER_25_ROWS);
 
 constexpr std::array<double, 14> TAPER_30_OMEGA{0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6,
                                                 0.8, 1.0, 1.2, 1.4, 1.6, 1.8, 1.9};
-constexpr std::array<Row3, 14> TAPER_30_KD{{
+constexpr std::array<Row3, 14> TAPER_30_ROWS{{
     {0.85, 1.15, 1.45},
     {1.043, 1.408, 1.745},
     {1.26, 1.629, 1.978},
@@ -44,10 +55,11 @@ constexpr std::array<Row3, 14> TAPER_30_KD{{
     {6.487, 6.487, 6.487},
     {6.494, 6.494, 6.494},
 }};
+constexpr auto TAPER_30_KD = columns(TAPER_30_ROWS);
 
 constexpr std::array<double, 13> TAPER_35_OMEGA{0.0, 0.1,  0.2,  0.25, 0.3,  0.4, 0.5,
                                                 0.6, 0.75, 0.88, 1.0,  1.11, 2.0};
-constexpr std::array<Row3, 13> TAPER_35_KD{{
+constexpr std::array<Row3, 13> TAPER_35_ROWS{{
     {1.15, 1.75, 2.35},
     {1.47, 2.01, 2.76},
     {2.0, 2.59, 3.37},
@@ -62,10 +74,11 @@ constexpr std::array<Row3, 13> TAPER_35_KD{{
     {10.34, 10.34, 10.34},
     {10.34, 10.34, 10.34},
 }};
+constexpr auto TAPER_35_KD = columns(TAPER_35_ROWS);
 
 constexpr std::array<double, 10> TAPER_40_OMEGA{0.0, 0.1,  0.15, 0.22, 0.3,
                                                 0.4, 0.43, 0.5,  0.56, 2.0};
-constexpr std::array<Row3, 10> TAPER_40_KD{{
+constexpr std::array<Row3, 10> TAPER_40_ROWS{{
     {1.7, 3.0, 4.3},
     {5.12, 6.352, 7.04},
     {7.36, 8.0, 8.48},
@@ -77,6 +90,7 @@ constexpr std::array<Row3, 10> TAPER_40_KD{{
     {17.54, 17.54, 17.54},
     {17.54, 17.54, 17.54},
 }};
+constexpr auto TAPER_40_KD = columns(TAPER_40_ROWS);
 
 // δ/φ volume knots shared by every kind but "h".
 constexpr std::array<double, 10> RATIO_V{0.3, 0.4, 0.52, 0.6, 0.8, 1.0, 1.2, 1.4, 1.6, 1.9};
@@ -112,10 +126,10 @@ constexpr std::array<TomlinsonCurve, 2> TOMLINSON_C{{
 }  // namespace
 
 const std::array<NordlundTaper, 4> NORDLUND_TAPER{{
-    {25.0, TAPER_25_OMEGA, TAPER_25_KD},
-    {30.0, TAPER_30_OMEGA, TAPER_30_KD},
-    {35.0, TAPER_35_OMEGA, TAPER_35_KD},
-    {40.0, TAPER_40_OMEGA, TAPER_40_KD},
+    {25.0, TAPER_25_OMEGA, {TAPER_25_KD[0], TAPER_25_KD[1], TAPER_25_KD[2]}},
+    {30.0, TAPER_30_OMEGA, {TAPER_30_KD[0], TAPER_30_KD[1], TAPER_30_KD[2]}},
+    {35.0, TAPER_35_OMEGA, {TAPER_35_KD[0], TAPER_35_KD[1], TAPER_35_KD[2]}},
+    {40.0, TAPER_40_OMEGA, {TAPER_40_KD[0], TAPER_40_KD[1], TAPER_40_KD[2]}},
 }};
 
 const std::array<NordlundRatio, 7> NORDLUND_RATIO{{

@@ -65,12 +65,12 @@ inline constexpr double USACE_DC_STRESS = 3500.0 * PSF;
 
 // ---- FHWA Nordlund shaft charts in sand (volumes in ft³ per ft) ----
 inline constexpr std::array<double, 3> NORDLUND_V{0.1, 1.0, 10.0};
-// Kd against the taper angle ω (degrees) at one friction angle; each row holds
-// Kd at the three volumes of NORDLUND_V.
+// Kd against the taper angle ω (degrees) at one friction angle: kd[c] is the
+// column at the volume NORDLUND_V[c], one value per ω knot.
 struct NordlundTaper {
   double phi;
   std::span<const double> omega;
-  std::span<const std::array<double, 3>> kd;
+  std::array<std::span<const double>, 3> kd;
 };
 extern const std::array<NordlundTaper, 4> NORDLUND_TAPER;  // φ 25, 30, 35, 40
 

@@ -53,11 +53,16 @@ struct Lookup {
   double expected;
 };
 
-std::span<const double> row(const std::array<double, 3>& r) { return r; }
+// Kd of one taper chart at its ω knot i across the three volumes.
+std::array<double, 3> kd_row(const NordlundTaper& t, std::size_t i) {
+  return {t.kd[0][i], t.kd[1][i], t.kd[2][i]};
+}
 
 TEST(Charts, LookedUpValuesMatchTheTables) {
-  const auto& t25 = NORDLUND_TAPER[0];
-  const auto& t35 = NORDLUND_TAPER[2];
+  const auto t25 = kd_row(NORDLUND_TAPER[0], 8);   // ω 1
+  const auto t35 = kd_row(NORDLUND_TAPER[2], 3);   // ω 0.25
+  const auto t40 = kd_row(NORDLUND_TAPER[3], 1);   // ω 0.1
+  const auto t30 = kd_row(NORDLUND_TAPER[1], 7);   // ω 0.8
   const Lookup cases[] = {
       {"API_NQ at 25", API_DELTA, API_NQ, 25.0, 20.0},
       {"API_NQ at 40 (held)", API_DELTA, API_NQ, 40.0, 50.0},
@@ -75,11 +80,14 @@ TEST(Charts, LookedUpValuesMatchTheTables) {
       {"USACE_NQ at 34", USACE_PHI, USACE_NQ, 34.0, 43.0},
       {"USACE_NQ at 39", USACE_PHI, USACE_NQ, 39.0, 79.0},
       {"USACE_NQ at 50", USACE_PHI, USACE_NQ, 50.0, 415.1},
-      {"Nordlund 25 at V 1", NORDLUND_V, row(t25.kd[8]), 1.0, 2.337},
-      {"Nordlund 25 at V 10", NORDLUND_V, row(t25.kd[8]), 10.0, 2.316},
-      {"Nordlund 35 at V 0.1", NORDLUND_V, row(t35.kd[3]), 0.1, 2.32},
-      {"Nordlund 40 at V 1", NORDLUND_V, row(NORDLUND_TAPER[3].kd[1]), 1.0, 6.352},
-      {"Nordlund 30 at V 10", NORDLUND_V, row(NORDLUND_TAPER[1].kd[7]), 10.0, 4.499},
+      {"Nordlund 25 at V 1", NORDLUND_V, t25, 1.0, 2.337},
+      {"Nordlund 25 at V 10", NORDLUND_V, t25, 10.0, 2.316},
+      {"Nordlund 35 at V 0.1", NORDLUND_V, t35, 0.1, 2.32},
+      {"Nordlund 40 at V 1", NORDLUND_V, t40, 1.0, 6.352},
+      {"Nordlund 30 at V 10", NORDLUND_V, t30, 10.0, 4.499},
+      {"Nordlund 35 V 1 at ω 0.88", NORDLUND_TAPER[2].omega, NORDLUND_TAPER[2].kd[1], 0.88, 9.75},
+      {"Nordlund 25 V 0.1 at ω 0.3", NORDLUND_TAPER[0].omega, NORDLUND_TAPER[0].kd[0], 0.3, 0.922},
+      {"Nordlund 40 V 10 at ω 0.15", NORDLUND_TAPER[3].omega, NORDLUND_TAPER[3].kd[2], 0.15, 8.48},
       {"NORDLUND_CF_PHI/beyond at 45", NORDLUND_CF_PHI, NORDLUND_CF_BEYOND, 45.0, 1.16},
       {"NORDLUND_CF_PHI/beyond at 26", NORDLUND_CF_PHI, NORDLUND_CF_BEYOND, 26.0, 1.04},
       {"Cf phi 34 at ratio 0.6", NORDLUND_CF_RATIO, NORDLUND_CF[5], 0.6, 0.77},
@@ -114,15 +122,16 @@ TEST(Charts, NordlundTaperChartsHaveThePublishedKnots) {
     const auto& t = NORDLUND_TAPER[i];
     EXPECT_EQ(t.phi, phis[i]);
     EXPECT_EQ(t.omega.size(), counts[i]);
-    EXPECT_EQ(t.kd.size(), counts[i]);
+    for (const auto& column : t.kd) EXPECT_EQ(column.size(), counts[i]);
     EXPECT_EQ(t.omega.back(), last[i]);
   }
   EXPECT_EQ(NORDLUND_TAPER[0].kd[0][0], 0.7);
-  EXPECT_EQ(NORDLUND_TAPER[1].kd[13][0], 6.494);
+  EXPECT_EQ(NORDLUND_TAPER[1].kd[0][13], 6.494);
   EXPECT_EQ(NORDLUND_TAPER[2].omega[3], 0.25);
-  EXPECT_EQ(NORDLUND_TAPER[2].kd[11][2], 10.34);
+  EXPECT_EQ(NORDLUND_TAPER[2].kd[2][11], 10.34);
   EXPECT_EQ(NORDLUND_TAPER[3].omega[6], 0.43);
-  EXPECT_EQ(NORDLUND_TAPER[3].kd[9][1], 17.54);
+  EXPECT_EQ(NORDLUND_TAPER[3].kd[1][9], 17.54);
+  EXPECT_EQ(NORDLUND_TAPER[0].kd[2][8], 2.316);
 }
 
 TEST(Charts, NordlundRatioByKind) {
