@@ -172,7 +172,7 @@ const std::array<std::array<double, 12>, 3> FHWA_AT{{
     {0.177, 0.242, 0.318, 0.4, 0.49, 0.578, 0.66, 0.7, 0.715, 0.75, 0.78, 0.8},
 }};
 
-const std::array<TomlinsonGraph, 3> TOMLINSON{{
+const std::array<TomlinsonChart, 3> TOMLINSON{{
     {"A", TOMLINSON_A},
     {"B", TOMLINSON_B},
     {"C", TOMLINSON_C},

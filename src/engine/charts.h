@@ -129,11 +129,11 @@ struct TomlinsonCurve {
   double ratio;  // penetration ratio (embedded clay length / pile width)
   std::array<double, 10> alpha;
 };
-struct TomlinsonGraph {
+struct TomlinsonChart {
   std::string_view letter;
   std::span<const TomlinsonCurve> curves;  // ascending ratios
 };
-extern const std::array<TomlinsonGraph, 3> TOMLINSON;  // "A", "B", "C"
+extern const std::array<TomlinsonChart, 3> TOMLINSON;  // "A", "B", "C"
 // A clay stratum whose top is softer than this (0.8 kip/ft²) takes graph B.
 inline constexpr double TOMLINSON_SOFT = 0.8 * 47.88;
 

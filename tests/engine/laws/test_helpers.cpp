@@ -6,6 +6,8 @@
 
 #include "engine/charts.h"
 #include "engine/laws_helpers.h"
+#include "engine/laws_spt.h"
+#include "fixtures.h"
 
 namespace tarvex::engine {
 namespace {
@@ -68,6 +70,152 @@ TEST(Limited, Cases) {
   EXPECT_EQ(limited(10.0, 5.0), 5.0);
   EXPECT_EQ(limited(3.0, 5.0), 3.0);
   EXPECT_EQ(limited(10.0, nan), 10.0);  // a missing limit never caps
+}
+
+}  // namespace
+}  // namespace tarvex::engine
+
+// ---- Helpers that read a profile ----
+
+namespace tarvex::engine {
+namespace {
+
+using testing::ProjectBuilder;
+
+TEST(Note, RecordsEachKeyOnce) {
+  ProjectBuilder b;
+  b.section(10.0, 0.6).layer(20.0, "Clay");
+  auto profile = b.build();
+  EXPECT_TRUE(profile->_notes.empty());
+  note(*profile, "icp_eta");
+  note(*profile, "icp_eta");
+  EXPECT_EQ(profile->_notes.keys().size(), 1u);
+  EXPECT_TRUE(profile->_notes.contains("icp_eta"));
+  note(*profile, "icp_sensitivity");
+  EXPECT_EQ(profile->_notes.keys().size(), 2u);
+}
+
+TEST(SandPhi, ExplicitAngleFirst) {
+  const double stress = 80.0;
+  const double spt = spt_friction_angle(25.0, stress);
+  ASSERT_GT(spt, 0.0);
+  const struct {
+    SoilFamily family;
+    double phi, n60, expected;
+  } cases[] = {
+      {SoilFamily::sand, 32.0, 25.0, 32.0},
+      {SoilFamily::sand, 0.0, 25.0, spt},
+      {SoilFamily::sand, 0.0, 0.0, 0.0},
+      {SoilFamily::sand, 0.0, -3.0, 0.0},
+      {SoilFamily::clay, 0.0, 25.0, 0.0},
+      {SoilFamily::silt, 0.0, 25.0, 0.0},
+      {SoilFamily::silt, 28.0, 25.0, 28.0},
+      {SoilFamily::rock, 0.0, 25.0, spt},
+      {SoilFamily::user_defined, 0.0, 25.0, spt},
+  };
+  for (const auto& c : cases) {
+    SoilState m;
+    m.family = c.family;
+    m.phi = c.phi;
+    m.n60 = c.n60;
+    EXPECT_EQ(sand_phi(m, stress), c.expected)
+        << static_cast<int>(c.family) << " " << c.phi << " " << c.n60;
+  }
+}
+
+TEST(LayerIndex, BoundaryBelongsToTheUpperLayer) {
+  ProjectBuilder b;
+  b.section(5.0, 0.6).layer(3.0, "Clay").layer(5.0, "Sand");
+  auto profile = b.build();
+  const struct {
+    double z;
+    std::size_t index;
+  } cases[] = {{0.0, 0}, {-1.0, 0}, {3.0, 0}, {3.00000000005, 0}, {3.0001, 1}, {8.0, 1}, {9.0, 1}};
+  for (const auto& c : cases) EXPECT_EQ(_layer_index(*profile, c.z), c.index) << c.z;
+}
+
+TEST(LrfdFactor, LayerBelowTheDepthDecides) {
+  ProjectBuilder b;
+  b.section(5.0, 0.6)
+      .layer(3.0, "Clay", {{"rf_shaft", 0.6}, {"rf_tip", 0.45}})
+      .layer(5.0, "Sand");
+  b.set("capacity", "phi_shaft", 0.55).set("capacity", "phi_tip", 0.5);
+  auto profile = b.build();
+  EXPECT_EQ(lrfd_factor(*profile, 3.0, "shaft"), 0.55);
+  EXPECT_EQ(lrfd_factor(*profile, 2.9, "shaft"), 0.6);
+  EXPECT_EQ(lrfd_factor(*profile, 3.0, "tip"), 0.5);
+  EXPECT_EQ(lrfd_factor(*profile, 2.9, "tip"), 0.45);
+  EXPECT_EQ(lrfd_factor(*profile, 20.0, "tip"), 0.5);  // below the profile: the last layer
+}
+
+TEST(LayerFactors, AnyLayerFactorCounts) {
+  ProjectBuilder none;
+  none.section(5.0, 0.6).layer(3.0, "Clay").layer(5.0, "Sand");
+  EXPECT_FALSE(layer_factors(*none.build()));
+  ProjectBuilder one;
+  one.section(5.0, 0.6).layer(3.0, "Clay").layer(5.0, "Sand", {{"rf_tip", 0.5}});
+  EXPECT_TRUE(layer_factors(*one.build()));
+}
+
+TEST(IsOpen, BoreAndTipCondition) {
+  const struct {
+    bool pipe;
+    const char* tip;
+    bool open;
+  } cases[] = {
+      {true, "Open \u00b7 plugged", true},
+      {true, "Open \u00b7 unplugged", true},
+      {true, "Open \u00b7 automatic plug", true},
+      {true, "Closed end", false},
+      {false, "Open \u00b7 unplugged", false},
+  };
+  for (const auto& c : cases) {
+    ProjectBuilder b;
+    if (c.pipe) {
+      b.section(10.0, 0.6, {{"shape", "Pipe"}, {"wall", 0.02}});
+    } else {
+      b.section(10.0, 0.6);
+    }
+    b.layer(20.0, "Sand");
+    b.set("pile", "tip", c.tip);
+    EXPECT_EQ(is_open(*b.build()), c.open) << c.pipe << " " << c.tip;
+  }
+}
+
+TEST(NordlundKind, NamedTypesFollowTheChartMap) {
+  for (const auto& entry : NORDLUND_KINDS) {
+    Section s;
+    s.kind = pile_kind_of(entry.label);
+    s.shape = Shape::circular;
+    s.material = PileMaterial::steel;
+    EXPECT_EQ(nordlund_kind(s), entry.key) << entry.label;
+  }
+}
+
+TEST(NordlundKind, AutomaticByShapeMaterialAndTaper) {
+  const struct {
+    Shape shape;
+    PileMaterial material;
+    double omega;
+    std::string_view kind;
+  } cases[] = {
+      {Shape::h_section, PileMaterial::concrete, 0.0, "h"},
+      {Shape::circular, PileMaterial::concrete, 0.5, "concrete"},
+      {Shape::rectangular, PileMaterial::timber, 0.0, "timber"},
+      {Shape::pipe, PileMaterial::steel, 0.3, "monotube taper"},
+      {Shape::pipe, PileMaterial::steel, 0.0, "pipe"},
+      {Shape::circular, PileMaterial::other, 0.0, "pipe"},
+  };
+  for (const auto& c : cases) {
+    for (const PileKind kind : {PileKind::automatic, PileKind::none, PileKind::other}) {
+      Section s;
+      s.kind = kind;
+      s.shape = c.shape;
+      s.material = c.material;
+      s.omega = c.omega;
+      EXPECT_EQ(nordlund_kind(s), c.kind);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+#include "engine/laws.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/common.h"
+#include "engine/laws_api.h"
+#include "engine/laws_helpers.h"
+#include "engine/laws_lambda.h"
+#include "engine/laws_usace.h"
+
+namespace tarvex::engine {
+
+Method method_of(std::string_view text) {
+  if (text == "API") return Method::api;
+  if (text == "USACE") return Method::usace;
+  if (text == "FHWA") return Method::fhwa;
+  if (text == "Revised Lambda") return Method::revised_lambda;
+  if (text == "User defined") return Method::user_defined;
+  if (text == "NGI") return Method::ngi;
+  if (text == "ICP") return Method::icp;
+  if (text == "UWA") return Method::uwa;
+  if (text == "Fugro") return Method::fugro;
+  return Method::unknown;
+}
+
+namespace {
+
+// A law that this build does not carry yet.
+[[noreturn]] void not_available(std::string_view what) {
+  throw AnalysisError("The " + std::string(what) + " is not available yet.");
+}
+
+// The CPT-based branch: NGI, then the ICP clay law for the others in clay,
+// then the sand laws of ICP, Fugro and UWA.
+Resistance cpt_law(const LawPoint& pt) {
+  if (pt.method == Method::ngi) not_available("NGI capacity method");
+  if (pt.family == SoilFamily::clay) not_available("ICP clay law");
+  switch (pt.method) {
+    case Method::icp: not_available("ICP capacity method");
+    case Method::fugro: not_available("Fugro capacity method");
+    case Method::uwa: not_available("UWA capacity method");
+    default: break;
+  }
+  throw AnalysisError("Unknown capacity method: " + std::string(pt.method_text));
+}
+
+// The frame. With `finish` the layer limits (when asked) and the floor at 0
+// apply to the law's values; without it the law's own values come back.
+Resistance evaluate(Profile& profile, std::string_view method_text, double z,
+                    std::optional<double> length, const UnitOptions& options, bool finish) {
+  SoilState scratch;
+  LawPoint pt = prepare_point(profile, method_text, z, length, options, scratch);
+  const SoilState& m = pt.m;
+  const Method method = pt.method;
+
+  // The User defined method takes the layer's own values: no law, no limit.
+  if (method == Method::user_defined) {
+    if (!finish) return {m.user_shaft, m.user_tip};
+    return {std::max(0.0, m.user_shaft), std::max(0.0, m.user_tip)};
+  }
+
+  Resistance r;
+  if (pt.family == SoilFamily::rock || pt.family == SoilFamily::user_defined) {
+    // Their limits are the values themselves, whatever the method.
+    r = {m.shaft_limit, m.tip_limit};
+  } else if (method == Method::api || method == Method::revised_lambda) {
+    r = api_law(pt);
+  } else if (method == Method::usace) {
+    r = usace_law(pt);
+  } else if (method == Method::fhwa) {
+    not_available("FHWA capacity method");
+  } else {
+    if (!prepare_cpt(pt, options)) return {0.0, 0.0};
+    r = cpt_law(pt);
+  }
+  if (!finish) return r;
+  if (options.apply_limits) {
+    r.fs = limited(r.fs, m.shaft_limit);
+    r.qb = limited(r.qb, m.tip_limit);
+  }
+  // A negative or NaN value never leaves the frame.
+  return {std::max(0.0, r.fs), std::max(0.0, r.qb)};
+}
+
+}  // namespace
+
+LawPoint prepare_point(Profile& profile, std::string_view method, double z,
+                       std::optional<double> length_arg, const UnitOptions& options,
+                       SoilState& scratch) {
+  const double length = length_arg ? *length_arg : profile.length;
+  if (!options.soil) scratch = profile.soil(z);
+  const SoilState& m = options.soil ? *options.soil : scratch;
+  const double stress = profile.stress(z);
+  return LawPoint{
+      .profile = profile,
+      .method = method_of(method),
+      .method_text = method,
+      .z = z,
+      .length = length,
+      .depth = (length - profile.free) * profile.cos,
+      .sec = profile.section(profile.free + z / profile.cos),
+      .toe = profile.toe_section(length),
+      .m = m,
+      .stress = stress,
+      .family = m.family,
+      .uplift = profile.options.direction == LoadDirection::uplift,
+      .opened = is_open(profile),
+      .su = m.su,
+      .phi = sand_phi(m, stress),
+  };
+}
+
+bool prepare_cpt(LawPoint& pt, const UnitOptions& options) {
+  pt.qc = options.qc ? *options.qc : pt.profile.qc(pt.z);
+  if (pt.qc <= 0 && pt.family != SoilFamily::clay) return false;
+  pt.radius = pt.toe.diameter / 2;
+  const double bore = pt.toe.inner / 2;
+  pt.rstar = pt.opened ? std::sqrt(pt.radius * pt.radius - bore * bore) : pt.radius;
+  pt.h = options.h ? *options.h : std::max(0.0, (pt.depth - pt.z) / pt.profile.cos);
+  pt.z_ratio = options.z_ratio;
+  return true;
+}
+
+Resistance law_values(Profile& profile, std::string_view method, double z,
+                      std::optional<double> length, const UnitOptions& options) {
+  return evaluate(profile, method, z, length, options, false);
+}
+
+Resistance unit_resistance(Profile& profile, std::string_view method, double z,
+                           std::optional<double> length, const UnitOptions& options) {
+  return evaluate(profile, method, z, length, options, true);
+}
+
+}  // namespace tarvex::engine

@@ -1,0 +1,51 @@
+// Every law on the example projects: no NaN from any law, at any depth of
+// the pile, for the whole pile and for shorter penetrations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/laws.h"
+#include "engine/profile.h"
+#include "model/examples.h"
+#include "model/project.h"
+
+namespace tarvex::engine {
+namespace {
+
+class ExampleLaws : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ExampleLaws, NoLawYieldsNaN) {
+  Profile profile(model::example_project(GetParam()));
+  ASSERT_GT(profile.depth, 0.0);
+  int evaluated = 0;
+  for (const std::string_view method : model::METHODS) {
+    for (const double fraction : {1.0, 0.5}) {
+      const double length = profile.free + (profile.length - profile.free) * fraction;
+      for (int i = 0; i <= 40; ++i) {
+        const double z = profile.depth * i / 40.0;
+        Resistance raw;
+        try {
+          raw = law_values(profile, method, z, length);
+        } catch (const AnalysisError& e) {
+          // Methods this build does not carry yet.
+          ASSERT_NE(std::string(e.what()).find("not available yet"), std::string::npos)
+              << method << ": " << e.what();
+          continue;
+        }
+        EXPECT_FALSE(std::isnan(raw.fs)) << method << " z " << z;
+        EXPECT_FALSE(std::isnan(raw.qb)) << method << " z " << z;
+        const Resistance r = unit_resistance(profile, method, z, length);
+        EXPECT_GE(r.fs, 0.0);
+        EXPECT_GE(r.qb, 0.0);
+        ++evaluated;
+      }
+    }
+  }
+  EXPECT_GT(evaluated, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleLaws, ::testing::Values("driven", "drilled", "downdrag"));
+
+}  // namespace
+}  // namespace tarvex::engine
