@@ -50,7 +50,10 @@ std::optional<double> usace_nq(double phi) {
 }
 
 double usace_dc_class(double phi) {
-  const double rounded = base::round_to(phi, 9);
+  // Rounding to 9 decimals can only move an angle within 1e-9 of a class
+  // edge; skip the decimal conversion elsewhere (this runs at every point).
+  const bool near_edge = std::fabs(phi - 33.0) < 1e-6 || std::fabs(phi - 36.0) < 1e-6;
+  const double rounded = near_edge ? base::round_to(phi, 9) : phi;
   if (rounded < 33.0) return 10.0;
   if (rounded < 36.0) return 15.0;
   return 20.0;
