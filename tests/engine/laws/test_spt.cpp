@@ -14,7 +14,7 @@ TEST(SptFrictionAngle, WorkedCases) {
       {10.0, 275.79029172673444, 30.0, 0.0},    // 40 psi: aashto 30, gibbs 31
       {10.0, 100.0 * PSI, 30.0, 0.0},           // beyond 40 psi counts as 40
       {1.0, 0.0, 16.0, 0.0},                    // the 0 psi curve starts at 0 degrees
-      {8.0, 30.0 * PSI, 30.25, 1e-12},          // below 10 blows the 20 psi value stands in
+      {8.0, 30.0 * PSI, 30.25, 0.0},          // below 10 blows the 20 psi value stands in
       {60.0, 689.5, 38.0, 0.0},                 // 40 psi, 20 psi curve held at 45
       {20.0, 50.0, 36.594, 5e-4},               // p = 7.25189: aashto 36.594, gibbs 41.737
       {10.0, -20.0, 35.0, 0.0},                 // a negative stress counts as 0
@@ -31,7 +31,7 @@ TEST(SptFrictionAngle, WorkedCases) {
 
 // 20 psi sits on the seam of the two blends: the angle follows the 20 psi curve.
 TEST(SptFrictionAngle, At20PsiTakesTheMiddleCurve) {
-  EXPECT_NEAR(spt_friction_angle(10.0, 137.89514586336722), 32.0, 1e-12);
+  EXPECT_EQ(spt_friction_angle(10.0, 137.89514586336722), 32.0);
 }
 
 // Between 20 and 40 psi the angle blends the 20 and 40 psi curves linearly.
