@@ -278,6 +278,9 @@ Profile::Profile(base::Json project) : p(std::move(project)) {
   options.direction = direction_of(text(child(p, "loading"), "direction", "Compression"));
   options.phi_shaft = number(capacity, "phi_shaft", 0.55);
   options.phi_tip = number(capacity, "phi_tip", 0.5);
+  options.shaft_start = number(capacity, "shaft_start", 0.0);
+  options.capacity_increment = number(capacity, "increment", 0.0);
+  options.usace_dc = text(capacity, "usace_dc", "Diameter");
 
   if (options.modifiers) {
     const base::Json& rows = child(p, "modifiers");

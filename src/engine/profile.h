@@ -156,6 +156,9 @@ struct ProjectOptions {
   LoadDirection direction = LoadDirection::compression;
   double phi_shaft = 0.55;
   double phi_tip = 0.5;
+  double shaft_start = 0.0;         // capacity.shaft_start, m below the ground surface
+  double capacity_increment = 0.0;  // capacity.increment, m along the axis; 0: the solver mesh
+  std::string usace_dc = "Diameter";  // capacity.usace_dc
 };
 
 // Note keys recorded by the laws' domain guards ("icp_eta" ...); each once.
