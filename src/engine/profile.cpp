@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "model/validation_geometry.h"
+
 namespace tarvex::engine {
 
 namespace {
@@ -344,8 +346,9 @@ std::size_t Profile::soil_layer_index(double z) const {
     return !(z <= l.bottom + 1e-10);
   });
   if (it != layers.end()) return static_cast<std::size_t>(it - layers.begin());
-  // Validation lets the tip lie up to 1e-9 m below the profile bottom.
-  if (!layers.empty() && z <= layers.back().bottom + 1e-9) return layers.size() - 1;
+  // The same reach as validation's, so a project without findings never fails here.
+  if (!layers.empty() && z <= layers.back().bottom + model::SOIL_REACH_TOLERANCE)
+    return layers.size() - 1;
   return layers.size();
 }
 
