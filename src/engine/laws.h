@@ -57,7 +57,7 @@ struct LawPoint {
   double length;  // m along the axis, penetration of the tip
   double depth;   // m, vertical depth of the tip
   Section sec;    // the section at the point
-  Section toe;    // the toe section
+  const Section& toe;  // the toe section (kept by the profile)
   const SoilState& m;
   double stress;  // kPa, effective vertical stress at z
   SoilFamily family;

@@ -264,3 +264,22 @@ TEST(UsaceSilt, AdhesionAndUnitBearingFactor) {
 
 }  // namespace
 }  // namespace tarvex::engine
+
+namespace tarvex::engine {
+namespace {
+
+// Each part of the shaft keeps the critical depth of its own layer, not the
+// one of the soil at the tip.
+TEST(UsaceSand, CriticalDepthOfTheLayerAtTheDepth) {
+  ProjectBuilder b;
+  b.section(20.0, 0.5, {{"material", "Steel"}})
+      .layer(8.0, "Sand", {{"phi", 38.0}, {"gamma", 10.0}})    // Dc 20 B = 10 m
+      .layer(22.0, "Sand", {{"phi", 30.0}, {"gamma", 10.0}});  // Dc 10 B = 5 m
+  auto profile = b.build();
+  EXPECT_NEAR(unit_resistance(*profile, "USACE", 7.0).fs, 0.8 * 70.0 * tan(0.75 * 38.0), 1e-12);
+  EXPECT_NEAR(unit_resistance(*profile, "USACE", 12.0).fs, 0.8 * 50.0 * tan(0.75 * 30.0), 1e-12);
+  EXPECT_NEAR(unit_resistance(*profile, "USACE", 12.0).qb, 23.0 * 50.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvex::engine
