@@ -2,7 +2,7 @@
 // Design charts and fixed coefficients of the resistance laws.
 //
 // Every chart axis ascends; a chart is read by linear interpolation between
-// neighbouring knots with the end values held outside (lerp in laws.h).
+// neighbouring knots with the end values held outside (lerp in laws_helpers.h).
 // Charts published in US customary units keep those units; the laws convert
 // their SI quantities with the constants below before reading them.
 // Everything here is read-only and shared by every analysis.

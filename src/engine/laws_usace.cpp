@@ -74,14 +74,16 @@ double usace_stress_depth(Profile& profile) {
                              : profile.length / profile.options.increments;
   const double step = spacing * profile.cos;
   if (!(step > 0))
-    throw AnalysisError("The USACE 3500 psf critical depth needs a positive capacity increment.");
+    throw AnalysisError(
+        "The USACE 3500 psf critical depth needs a positive spacing of the capacity rows.");
   double z = 0.0;
   long long steps = 0;
   while (profile.stress(z) < USACE_DC_STRESS - 1e-9 && z < profile.bottom) {
     const double next = base::round_to(z + step, 12);
     if (!(next > z) || ++steps > MAX_STRESS_DEPTH_STEPS)
       throw AnalysisError(
-          "The capacity increment is too small to find the USACE 3500 psf critical depth.");
+          "The spacing of the capacity rows is too small to find the USACE 3500 psf critical "
+          "depth; use a larger capacity increment.");
     if (steps % CANCEL_POLL_STEPS == 0) check_cancel(profile.cancel);
     z = next;
   }

@@ -101,7 +101,12 @@ TEST(UsaceStressDepth, StepMustAdvance) {
     b.section(20.0, 0.5).layer(30.0, "Sand", {{"phi", 35.0}, {"gamma", 18.0}});
     b.set("capacity", "increment", increment);
     auto profile = b.build();
-    EXPECT_THROW(usace_stress_depth(*profile), AnalysisError) << increment;
+    try {
+      usace_stress_depth(*profile);
+      ADD_FAILURE() << increment;
+    } catch (const AnalysisError& e) {
+      EXPECT_NE(std::string(e.what()).find("USACE 3500 psf critical depth"), std::string::npos);
+    }
     EXPECT_FALSE(profile->_usace_stress_dc);
   }
 }
@@ -279,6 +284,24 @@ TEST(UsaceSand, CriticalDepthOfTheLayerAtTheDepth) {
   EXPECT_NEAR(unit_resistance(*profile, "USACE", 7.0).fs, 0.8 * 70.0 * tan(0.75 * 38.0), 1e-12);
   EXPECT_NEAR(unit_resistance(*profile, "USACE", 12.0).fs, 0.8 * 50.0 * tan(0.75 * 30.0), 1e-12);
   EXPECT_NEAR(unit_resistance(*profile, "USACE", 12.0).qb, 23.0 * 50.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace tarvex::engine
+
+namespace tarvex::engine {
+namespace {
+
+TEST(UsaceSand, StressOptionHoldsTheStressBelowItsDepth) {
+  auto b = sand_pile({{"phi", 35.0}, {"gamma", 18.0}});
+  b.set("capacity", "usace_dc", "3500 psf").set("capacity", "increment", 0.5);
+  auto profile = b.build();
+  for (const double z : {9.5, 12.0, 19.0}) {
+    const Resistance r = unit_resistance(*profile, "USACE", z);
+    EXPECT_NEAR(r.fs, 0.8 * 171.0 * tan(26.25), 1e-9) << z;
+    EXPECT_NEAR(r.qb, 49.5 * 171.0, 1e-9) << z;
+  }
+  EXPECT_NEAR(unit_resistance(*profile, "USACE", 4.0).qb, 49.5 * 72.0, 1e-9);
 }
 
 }  // namespace
