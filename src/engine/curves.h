@@ -69,13 +69,32 @@ Curve from_rows(const Json& rows);
 // curves' movements, labelled "User defined, depth interpolation".
 Curve mix_curves(const Curve& first, const Curve& second, double fraction);
 
+// The soil values the transfer laws read. A number of 0 is blank (the law's
+// default applies).
+struct TransferSoil {
+  std::string_view family;          // "Clay", "Sand", "Silt", "Rock", "User defined"
+  std::string_view sand_tip_model;  // "Vijayvergiya (1977)" or "Mosher (1984)"
+  double z_peak = 0.0;              // m, movement at the API shaft peak
+  double t_res = 0.0;               // API clay residual ratio
+  double phi = 0.0;                 // degrees
+  double n60 = 0.0;
+  double e50 = 0.0;                 // clay strain at half the strength
+  double zc = 0.0;                  // m, critical toe movement
+};
+
+// The law values of a soil map (absent, null or non-number values are blank).
+// The texts view into `soil`, which must outlive the result.
+TransferSoil transfer_soil(const Json& soil);
+
 // The t-z curve of one published shaft law, scaled to the peak unit shaft
 // resistance `maximum` (kPa) and, where the law is normalised by pile size, to
 // the diameter (m). `soil` is the soil state at the depth.
+Curve shaft_law(std::string_view kind, double diameter, double maximum, const TransferSoil& soil);
 Curve shaft_law(std::string_view kind, double diameter, double maximum, const Json& soil);
 
 // The friction angle (degrees) the Mosher laws use: the soil's own angle, or
 // a fixed correlation with N60.
+double transfer_friction_angle(const TransferSoil& soil);
 double transfer_friction_angle(const Json& soil);
 
 // The t-z curve at a depth from the user's tables (ascending depth):
@@ -90,6 +109,7 @@ inline constexpr std::array<double, 10> USACE_QW_INCHES{
 // The Q-w curve of the toe: toe force (kN) against toe movement (m) of a
 // published law, for the toe diameter (m), the full toe resistance `maximum`
 // (kN) and the soil at the toe.
+Curve tip_law(std::string_view kind, double diameter, double maximum, const TransferSoil& soil);
 Curve tip_law(std::string_view kind, double diameter, double maximum, const Json& soil);
 
 }  // namespace tarvex::engine

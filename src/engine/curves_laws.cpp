@@ -28,14 +28,14 @@ double soil_number(const Json& soil, const char* key) {
   return it->get<double>();
 }
 
-std::string soil_text(const Json& soil, const char* key) {
+std::string_view soil_text(const Json& soil, const char* key) {
   if (!soil.is_object()) return {};
   auto it = soil.find(key);
   if (it == soil.end() || !it->is_string()) return {};
-  return it->get<std::string>();
+  return it->get_ref<const std::string&>();
 }
 
-bool is_clay(const Json& soil) { return soil_text(soil, "family") == "Clay"; }
+bool is_clay(const TransferSoil& soil) { return soil.family == "Clay"; }
 
 // min(1, v) that keeps a NaN, so an undefined force reaches the curve check.
 double cap_one(double v) { return std::isnan(v) ? v : std::min(1.0, v); }
@@ -99,7 +99,7 @@ constexpr std::array<double, 10> REESE_ONEILL_TIP_OTHER{0, 0.2, 0.345, 0.485, 0.
 constexpr std::array<double, 7> N60_TABLE{0, 2, 4, 6, 10, 15, 20};
 constexpr std::array<double, 7> PHI_TABLE{0, 32, 34, 36, 38, 42, 45};
 
-Curve mosher_shaft(double maximum, const Json& soil) {
+Curve mosher_shaft(double maximum, const TransferSoil& soil) {
   const double phi = transfer_friction_angle(soil);
   double es;
   if (phi <= 31.0)
@@ -119,12 +119,11 @@ Curve mosher_shaft(double maximum, const Json& soil) {
   return Curve(xs, ys, std::string(MOSHER));
 }
 
-Curve usace_tip(double diameter, double maximum, const Json& soil) {
+Curve usace_tip(double diameter, double maximum, const TransferSoil& soil) {
   std::vector<double> xs;
   for (double inches : USACE_QW_INCHES) xs.push_back(inches * INCH);
-  const std::string family = soil_text(soil, "family");
-  double knee = (family == "Clay" ? 0.04 : 0.05) * diameter;
-  if (family == "Sand" && soil_number(soil, "zc") > 0.0) knee = soil_number(soil, "zc");
+  double knee = (soil.family == "Clay" ? 0.04 : 0.05) * diameter;
+  if (soil.family == "Sand" && soil.zc > 0.0) knee = soil.zc;
   if (knee > xs.back()) {
     const std::vector<double> more = geometric(xs.back(), knee, 7);
     xs.insert(xs.end(), more.begin() + 1, more.end());
@@ -135,8 +134,8 @@ Curve usace_tip(double diameter, double maximum, const Json& soil) {
   return Curve(xs, ys, "USACE Q-w");
 }
 
-Curve skempton_tip(double diameter, double maximum, const Json& soil) {
-  const double e50 = soil_number(soil, "e50");
+Curve skempton_tip(double diameter, double maximum, const TransferSoil& soil) {
+  const double e50 = soil.e50;
   const double full = 8.0 * e50 * diameter;
   std::array<double, 10> xs{};
   std::array<double, 10> ys{};
@@ -147,10 +146,10 @@ Curve skempton_tip(double diameter, double maximum, const Json& soil) {
   return Curve(xs, ys, "Skempton");
 }
 
-Curve mosher_tip(double diameter, double maximum, const Json& soil) {
+Curve mosher_tip(double diameter, double maximum, const TransferSoil& soil) {
   const double phi = transfer_friction_angle(soil);
-  const std::string model = soil_text(soil, "sand_tip_model");
-  const double soil_zc = soil_number(soil, "zc");
+  const std::string_view model = soil.sand_tip_model;
+  const double soil_zc = soil.zc;
   if (model == VIJAYVERGIYA) {
     const double n = phi <= 31.0 ? 0.5 : (phi <= 38.0 ? 1.0 / 3.0 : 0.25);
     const double zc = soil_zc != 0.0 ? soil_zc : 0.05 * diameter;
@@ -172,15 +171,38 @@ Curve mosher_tip(double diameter, double maximum, const Json& soil) {
   xs.push_back(std::max(2.0 * zc, 0.1 * diameter));
   std::vector<double> ys(xs.size());
   for (std::size_t i = 0; i < xs.size(); ++i) ys[i] = maximum * cap_one(std::pow(xs[i] / zc, n));
-  return Curve(xs, ys, model);
+  return Curve(xs, ys, std::string(model));
 }
 
 }  // namespace
 
-double transfer_friction_angle(const Json& soil) {
-  const double phi = soil_number(soil, "phi");
+TransferSoil transfer_soil(const Json& soil) {
+  TransferSoil out;
+  out.family = soil_text(soil, "family");
+  out.sand_tip_model = soil_text(soil, "sand_tip_model");
+  out.z_peak = soil_number(soil, "z_peak");
+  out.t_res = soil_number(soil, "t_res");
+  out.phi = soil_number(soil, "phi");
+  out.n60 = soil_number(soil, "n60");
+  out.e50 = soil_number(soil, "e50");
+  out.zc = soil_number(soil, "zc");
+  return out;
+}
+
+double transfer_friction_angle(const Json& soil) { return transfer_friction_angle(transfer_soil(soil)); }
+
+Curve shaft_law(std::string_view kind, double diameter, double maximum, const Json& soil) {
+  return shaft_law(kind, diameter, maximum, transfer_soil(soil));
+}
+
+Curve tip_law(std::string_view kind, double diameter, double maximum, const Json& soil) {
+  return tip_law(kind, diameter, maximum, transfer_soil(soil));
+}
+
+double transfer_friction_angle(const TransferSoil& soil) {
+  const double phi = soil.phi;
   if (phi != 0.0) return phi;
-  const double n60 = soil_number(soil, "n60");
+  const double n60 = soil.n60;
   if (std::isnan(n60)) return n60;
   if (n60 <= N60_TABLE.front()) return PHI_TABLE.front();
   if (n60 >= N60_TABLE.back()) return PHI_TABLE.back();
@@ -190,13 +212,13 @@ double transfer_friction_angle(const Json& soil) {
   return slope * (n60 - N60_TABLE[j]) + PHI_TABLE[j];
 }
 
-Curve shaft_law(std::string_view kind, double diameter, double maximum, const Json& soil) {
+Curve shaft_law(std::string_view kind, double diameter, double maximum, const TransferSoil& soil) {
   if (kind == API) {
-    const double z_peak_soil = soil_number(soil, "z_peak");
+    const double z_peak_soil = soil.z_peak;
     const double z_peak = z_peak_soil != 0.0 ? z_peak_soil : 0.01 * diameter;
     double r = 1.0;
     if (is_clay(soil)) {
-      const double t_res = soil_number(soil, "t_res");
+      const double t_res = soil.t_res;
       r = t_res != 0.0 ? t_res : 0.9;
     }
     const std::array<double, 10> ratio{0, 0.3, 0.5, 0.75, 0.9, 1.0, r, r, r, r};
@@ -238,7 +260,7 @@ Curve manual_shaft(const Json& rows, double depth) {
   return from_rows(points(rows.back()));
 }
 
-Curve tip_law(std::string_view kind, double diameter, double maximum, const Json& soil) {
+Curve tip_law(std::string_view kind, double diameter, double maximum, const TransferSoil& soil) {
   if (kind == USACE) return usace_tip(diameter, maximum, soil);
   if (kind == API) return table_curve(API_TIP_Z, diameter, API_TIP_Q, maximum, std::string(API));
   if (kind == COYLE_REESE) return skempton_tip(diameter, maximum, soil);

@@ -93,11 +93,11 @@ TEST(ShaftLaw, MosherBands) {
       {38.0, 18000.0},          {45.0, 18000.0},           {20.0, 6000.0},
   };
   for (const auto& k : cases) {
-    const Curve c = shaft_law("Mosher (1984)", 0.5, 50.0, {{"phi", k.phi}});
+    const Curve c = shaft_law("Mosher (1984)", 0.5, 50.0, Json{{"phi", k.phi}});
     EXPECT_EQ(c.label(), "Mosher (1984)");
     EXPECT_NEAR(mosher_modulus(c, 50.0), k.es, 1e-9 * k.es) << "phi " << k.phi;
   }
-  const Curve c = shaft_law("Mosher (1984)", 0.5, 50.0, {{"phi", 30.0}});
+  const Curve c = shaft_law("Mosher (1984)", 0.5, 50.0, Json{{"phi", 30.0}});
   ASSERT_EQ(c.size(), 10u);
   EXPECT_DOUBLE_EQ(c.x()[9], 0.254);
   EXPECT_NEAR(c.y()[9], 49.40, 0.005);
@@ -105,10 +105,10 @@ TEST(ShaftLaw, MosherBands) {
   // 16,337.1 kPa per m
   EXPECT_NEAR(mosher_modulus(c, 50.0) * 1.8850495661549544, 16337.1, 0.05);
 
-  const Curve flat = shaft_law("Mosher (1984)", 0.5, 0.0, {{"phi", 30.0}});
+  const Curve flat = shaft_law("Mosher (1984)", 0.5, 0.0, Json{{"phi", 30.0}});
   for (double v : flat.y()) EXPECT_EQ(v, 0.0);
   // Without an angle the N60 correlation decides: N60 8 gives 37 degrees.
-  EXPECT_NEAR(mosher_modulus(shaft_law("Mosher (1984)", 0.5, 50.0, {{"phi", 0}, {"n60", 8}}), 50.0),
+  EXPECT_NEAR(mosher_modulus(shaft_law("Mosher (1984)", 0.5, 50.0, Json{{"phi", 0}, {"n60", 8}}), 50.0),
               16666.666666666668, 1e-6);
 }
 
@@ -124,7 +124,7 @@ TEST(ShaftLaw, ReeseONeill) {
       {"Silt", {0, 0.335, 0.58, 0.72, 0.86, 0.91, 0.95, 0.965, 0.96, 0.95}},
   };
   for (const auto& k : cases) {
-    const Curve c = shaft_law(REESE_ONEILL, 2.0, 100.0, {{"family", k.family}});
+    const Curve c = shaft_law(REESE_ONEILL, 2.0, 100.0, Json{{"family", k.family}});
     EXPECT_EQ(c.label(), REESE_ONEILL);
     std::vector<double> xs, ys;
     for (std::size_t i = 0; i < x.size(); ++i) {
@@ -159,7 +159,7 @@ TEST(ShaftLaw, Failures) {
   };
   for (const auto& k : cases) EXPECT_EQ(law_error(k.kind, k.diameter, k.maximum, k.soil), k.message) << k.kind;
   // An explicit peak movement keeps the API curve valid on a zero diameter.
-  EXPECT_EQ(law_error("API", 0.0, 50, {{"z_peak", 0.002}}), "");
+  EXPECT_EQ(law_error("API", 0.0, 50, Json{{"z_peak", 0.002}}), "");
 }
 
 TEST(TransferFrictionAngle, ExplicitAngleElseN60Table) {

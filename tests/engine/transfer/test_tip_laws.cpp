@@ -54,13 +54,13 @@ TEST(TipLaw, Usace) {
         EXPECT_NEAR(c.x()[i] / c.x()[i - 1], ratio, 1e-12) << k.name;
     }
   }
-  const Curve clay = tip_law("USACE", 1.0, 1000.0, {{"family", "Clay"}});
+  const Curve clay = tip_law("USACE", 1.0, 1000.0, Json{{"family", "Clay"}});
   EXPECT_NEAR(clay.value(0.0254), 796.87, 0.005);
   EXPECT_EQ(clay.value(0.0508), 1000.0);
 }
 
 TEST(TipLaw, ApiTable) {
-  const Curve c = tip_law("API", 0.5, 800.0, {{"family", "Sand"}});
+  const Curve c = tip_law("API", 0.5, 800.0, Json{{"family", "Sand"}});
   EXPECT_EQ(c.label(), "API");
   const std::vector<double> z{0, 0.0005, 0.001, 0.002, 0.013, 0.042, 0.073, 0.1, 0.15, 0.2};
   const std::vector<double> q{0, 0.0625, 0.125, 0.25, 0.5, 0.75, 0.9, 1.0, 1.0, 1.0};
@@ -75,7 +75,7 @@ TEST(TipLaw, ApiTable) {
 }
 
 TEST(TipLaw, SkemptonClayToe) {
-  const Curve c = tip_law("Coyle & Reese (1966)", 0.5, 1000.0, {{"family", "Clay"}, {"e50", 0.01}});
+  const Curve c = tip_law("Coyle & Reese (1966)", 0.5, 1000.0, Json{{"family", "Clay"}, {"e50", 0.01}});
   EXPECT_EQ(c.label(), "Skempton");
   const std::vector<double> x{0, 0.005, 0.01, 0.015, 0.02, 0.025, 0.03, 0.035, 0.04, 0.4};
   ASSERT_EQ(c.size(), x.size());
@@ -103,19 +103,19 @@ TEST(TipLaw, MosherExponentsByShape) {
   };
   for (const auto& k : cases) {
     const Curve v = tip_law("Mosher (1984)", 0.5, 100.0,
-                            {{"family", "Sand"}, {"phi", k.phi}, {"zc", 0.01},
+                            Json{{"family", "Sand"}, {"phi", k.phi}, {"zc", 0.01},
                              {"sand_tip_model", "Vijayvergiya (1977)"}});
     EXPECT_EQ(v.label(), "Vijayvergiya (1977)");
     EXPECT_NEAR(exponent(v, 2, 100.0, 0.01), k.vijayvergiya, 1e-12) << "phi " << k.phi;
     const Curve m = tip_law("Mosher (1984)", 0.5, 100.0,
-                            {{"family", "Sand"}, {"phi", k.phi}, {"zc", 0.01},
+                            Json{{"family", "Sand"}, {"phi", k.phi}, {"zc", 0.01},
                              {"sand_tip_model", "Mosher (1984)"}});
     EXPECT_EQ(m.label(), "Mosher (1984)");
     EXPECT_NEAR(exponent(m, 1, 100.0, 0.01), k.mosher, 1e-12) << "phi " << k.phi;
   }
   // Without an angle the N60 correlation gives it: N60 25 reads 45 degrees.
   const Curve n60 = tip_law("Mosher (1984)", 0.5, 100.0,
-                            {{"family", "Sand"}, {"n60", 25}, {"zc", 0.01},
+                            Json{{"family", "Sand"}, {"n60", 25}, {"zc", 0.01},
                              {"sand_tip_model", "Vijayvergiya (1977)"}});
   EXPECT_NEAR(exponent(n60, 2, 100.0, 0.01), 0.25, 1e-12);
 }
@@ -127,7 +127,7 @@ TEST(TipLaw, VijayvergiyaHasNoCap) {
   };
   for (const auto& k : std::vector<Case>{{0.3, 1.19192}, {0.6, 0.94603}}) {
     const Curve c = tip_law("Mosher (1984)", k.diameter, 100.0,
-                            {{"family", "Sand"}, {"phi", 35}, {"zc", 0},
+                            Json{{"family", "Sand"}, {"phi", 35}, {"zc", 0},
                              {"sand_tip_model", "Vijayvergiya (1977)"}});
     ASSERT_EQ(c.size(), 10u);
     EXPECT_DOUBLE_EQ(c.x()[9], 0.0254);
@@ -138,7 +138,7 @@ TEST(TipLaw, VijayvergiyaHasNoCap) {
 
 TEST(TipLaw, MosherShape) {
   const Curve c = tip_law("Mosher (1984)", 0.3, 100.0,
-                          {{"family", "Sand"}, {"phi", 33}, {"zc", 0},
+                          Json{{"family", "Sand"}, {"phi", 33}, {"zc", 0},
                            {"sand_tip_model", "Mosher (1984)"}});
   ASSERT_EQ(c.size(), 142u);
   EXPECT_EQ(c.x()[0], 0.0);
@@ -150,7 +150,7 @@ TEST(TipLaw, MosherShape) {
   EXPECT_LT(c.value(0.006), 100.0);
   // A small toe: 2 zc is the last movement.
   const Curve small = tip_law("Mosher (1984)", 0.05, 100.0,
-                              {{"family", "Sand"}, {"phi", 33}, {"zc", 0.01},
+                              Json{{"family", "Sand"}, {"phi", 33}, {"zc", 0.01},
                                {"sand_tip_model", "Mosher (1984)"}});
   EXPECT_EQ(small.x()[141], 0.02);
 }
@@ -167,7 +167,7 @@ TEST(TipLaw, ReeseONeill) {
       {"Rock", {0, 0.2, 0.345, 0.485, 0.64, 0.73, 0.83, 1.015, 1.195, 1.46}},
   };
   for (const auto& k : cases) {
-    const Curve c = tip_law(REESE_ONEILL, 1.2, 500.0, {{"family", k.family}});
+    const Curve c = tip_law(REESE_ONEILL, 1.2, 500.0, Json{{"family", k.family}});
     EXPECT_EQ(c.label(), REESE_ONEILL);
     ASSERT_EQ(c.size(), z.size());
     for (std::size_t i = 0; i < z.size(); ++i) {
