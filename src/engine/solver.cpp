@@ -12,13 +12,6 @@ namespace tarvex::engine {
 
 namespace {
 
-double number_or(const Json& object, const char* key, double fallback) {
-  if (!object.is_object()) return fallback;
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_number()) return fallback;
-  return it->get<double>();
-}
-
 std::string text_or(const Json& object, const char* key, std::string fallback = {}) {
   if (!object.is_object()) return fallback;
   auto it = object.find(key);

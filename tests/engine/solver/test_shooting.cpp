@@ -38,6 +38,7 @@ Elastic closed_form() {
 TEST(Shooting, ConvergesToClosedFormElasticSolution) {
   const Elastic exact = closed_form();
   double previous_error = 1.0;
+  double previous_ratio_error = 1.0;
   for (int increments : {5, 10, 20, 40, 80}) {
     const Profile profile(pile_project(user_section(LENGTH, 0.1, PERIMETER, 30000.0), increments));
     const AxialSolver solver(profile, uniform(linear(K_SHAFT)), linear(K_TOE));
@@ -49,10 +50,12 @@ TEST(Shooting, ConvergesToClosedFormElasticSolution) {
     const double ratio_error = std::fabs(s.head_movement / 0.01 / exact.movement_ratio - 1.0);
     // Midpoint springs with trapezoid compatibility: second order in the element length.
     EXPECT_LT(error, previous_error / 3.0) << increments << " increments";
-    EXPECT_LT(ratio_error, 2.0 * error + 1e-12) << increments << " increments";
+    EXPECT_LT(ratio_error, previous_ratio_error / 3.0) << increments << " increments";
     previous_error = error;
+    previous_ratio_error = ratio_error;
   }
   EXPECT_LT(previous_error, 1e-4);
+  EXPECT_LT(previous_ratio_error, 1e-4);
 }
 
 TEST(Shooting, RigidPileMovesAsOneBody) {
@@ -60,11 +63,12 @@ TEST(Shooting, RigidPileMovesAsOneBody) {
   const AxialSolver solver(profile, uniform(linear(K_SHAFT)), linear(K_TOE));
   for (double w : {0.002, 0.01}) {
     const Solution s = solver.at_tip(w);
-    EXPECT_NEAR(s.head_movement, w, 1e-9 * w);
+    // EA = 1e14 kN: the elastic shortening is of the order of 1e-10 m.
+    EXPECT_NEAR(s.head_movement, w, 1e-7 * w);
     const double carried = K_TOE * w + PERIMETER * LENGTH * K_SHAFT * w;
     EXPECT_NEAR(s.head_load, carried, 1e-8 * carried);
     EXPECT_NEAR(s.shaft_force, PERIMETER * LENGTH * K_SHAFT * w, 1e-8 * carried);
-    for (const NodeRow& n : s.nodes) EXPECT_NEAR(n.movement, w, 1e-9 * w);
+    for (const NodeRow& n : s.nodes) EXPECT_NEAR(n.movement, w, 1e-7 * w);
   }
   // Upward: the toe carries no tension, the shaft is odd.
   const Solution up = solver.at_tip(-0.01);
@@ -122,7 +126,9 @@ TEST(Shooting, WeightlessPileBalances) {
     EXPECT_EQ(s.weight, 0.0);
     EXPECT_LE(std::fabs(s.balance_error), 1e-10 * std::max(1.0, std::fabs(s.head_load))) << w;
     EXPECT_GE(s.tip_load, 0.0);
-    if (w <= 0.0) EXPECT_EQ(s.tip_load, 0.0);
+    if (w <= 0.0) {
+      EXPECT_EQ(s.tip_load, 0.0);
+    }
   }
 }
 
