@@ -91,7 +91,7 @@ TEST(Elements, RefinementStopsPast20000Elements) {
   // 10,000 intervals of 0.001 m; a spring that needs quarters everywhere.
   const Profile profile(pile_project(user_section(10.0, 1.0, 2.0, 1.024), 10000));
   const double c = 2.0 * 0.001 * 0.001 / (4.0 * 1024.0);
-  EXPECT_EQ(build_error(profile, Curve({0.0, 1.0}, {0.0, 1.0 / c})), TOO_STIFF);
+  EXPECT_EQ(build_error(profile, Curve({0.0, 1.0}, {0.0, 2.5 / c})), TOO_STIFF);
   // Halves everywhere: exactly 20,000 elements is allowed.
   const AxialSolver halves(profile, uniform(Curve({0.0, 1.0}, {0.0, 0.6 / c})), zero_curve());
   EXPECT_EQ(halves.elements().size(), 20000u);
