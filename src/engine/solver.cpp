@@ -122,7 +122,7 @@ void AxialSolver::add(double a, double b, const ShaftCurveFn& shaft) {
   double weight = 0.0;
   if (profile_.options.include_weight) {
     const bool wet = profile_.options.water_enabled && depth >= profile_.options.water_depth;
-    const bool closed = profile_.options.tip == TipCondition::closed;
+    const bool closed = text_or(member(profile_.p, "pile"), "tip") == "Closed end";
     const double displaced = wet ? sec.displaced_area(mid, closed) : 0.0;
     weight = (sec.area * sec.weight - displaced * WATER_WEIGHT) * profile_.cos;
   }

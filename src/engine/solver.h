@@ -100,9 +100,10 @@ using ProgressFn = std::function<void(const std::string&)>;
 class AxialSolver {
  public:
   // Builds the elements over the profile's mesh, taking each element's spring
-  // from shaft at its midpoint depth, and keeps tip_curve as the toe spring.
-  // Intervals whose spring is too stiff for the midpoint solution are halved.
-  // Throws AnalysisError or AnalysisCancelled; then no solver exists.
+  // from shaft at its midpoint depth, and keeps tip_curve as the toe spring;
+  // the project's transfer curves supply both. Intervals whose spring is too
+  // stiff for the midpoint solution are halved. The profile must outlive the
+  // solver. Throws AnalysisError or AnalysisCancelled; then no solver exists.
   AxialSolver(const Profile& profile, const ShaftCurveFn& shaft, Curve tip_curve,
               CancelFn cancel = {});
 

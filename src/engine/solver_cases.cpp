@@ -170,7 +170,7 @@ Solution AxialSolver::at_load(double target) const {
   const double direction = f0 > 0.0 ? -1.0 : 1.0;
 
   // Farthest candidate: the toe diameter, the curves' ends and the downdrag reach.
-  double limit = 5.0 * profile_.sections.back().diameter;
+  double limit = profile_.sections.empty() ? 0.0 : 5.0 * profile_.sections.back().diameter;
   limit = std::max(limit, tip_curve_.x().back());
   double soil_reach = 0.0;
   for (const Element& e : elements_) {

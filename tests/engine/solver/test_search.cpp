@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "model/messages.h"
 #include "solver_fixture.h"
 
 namespace tarvex::engine {
@@ -139,6 +140,23 @@ TEST(HeadLoad, FailureSentencesSiAndUs) {
     ASSERT_GE(message.size(), c.tail.size());
     EXPECT_EQ(message.substr(message.size() - c.tail.size()), c.tail) << message;
   }
+}
+
+TEST(HeadLoad, MessagesUseTheDisplayDecimalPoint) {
+  const Profile profile(capped_project("US", "Compression"));
+  const AxialSolver solver(profile, uniform(Curve({0.0, 0.005, 0.02}, {0.0, 50.0, 50.0})),
+                           Curve({0.0, 0.01, 0.03}, {0.0, 200.0, 200.0}));
+  model::set_decimal_point_provider([] { return std::string(","); });
+  const std::string message = load_error(solver, 1500.0);
+  const std::string shown = solver._shown(0.0254, "movement");
+  model::set_decimal_point_provider({});
+  EXPECT_TRUE(starts_with(message, "No equilibrium found for head load 337,213 kip on the first "
+                                   "loading branch: the computed response of the pile reaches "
+                                   "at most 269,771 kip (tip movement "))
+      << message;
+  EXPECT_EQ(shown, "1 in");
+  EXPECT_EQ(solver._shown(-0.0, "force"), "0 kip");
+  EXPECT_EQ(solver._shown(1234567.891 / 0.2248089430997105, "force"), "1.23457e+06 kip");
 }
 
 TEST(HeadLoad, ShortSentenceWhenNothingInTheTargetSense) {
