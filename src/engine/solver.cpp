@@ -98,6 +98,14 @@ AxialSolver::AxialSolver(const Profile& profile, const ShaftCurveFn& shaft, Curv
     : profile_(profile), cancel_(std::move(cancel)), tip_curve_(std::move(tip_curve)) {
   const std::vector<double> nodes = profile_.mesh();
   for (std::size_t i = 0; i + 1 < nodes.size(); ++i) add(nodes[i], nodes[i + 1], shaft);
+  springs_.reserve(elements_.size());
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+    const Element& e = *it;
+    const double length = e.end - e.start;
+    springs_.push_back(Spring{length, e.perimeter * length * length / (4 * e.ea), 2 * e.ea,
+                              e.weight * length * length / (4 * e.ea), e.perimeter, e.weight,
+                              e.soil, &e.curve});
+  }
 }
 
 void AxialSolver::add(double a, double b, const ShaftCurveFn& shaft) {
@@ -145,24 +153,23 @@ Solution AxialSolver::at_tip(double movement, bool details) const {
     out.nodes.push_back(NodeRow{profile_.length, profile_.depth, w, force});
   }
   std::size_t k = 0;
-  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it, ++k) {
+  for (const Spring& e : springs_) {
     if (k % 128 == 0) check_cancel(cancel_);
-    const Element& e = *it;
-    const double length = e.end - e.start;
-    const double c = e.perimeter * length * length / (4 * e.ea);
-    const double rhs =
-        w + force * length / (2 * e.ea) - e.weight * length * length / (4 * e.ea) - e.soil;
-    const double y = e.curve.relative_midpoint(rhs, c);
-    const double t = e.curve.value(y);
+    ++k;
+    const double length = e.length;
+    const double rhs = w + force * length / e.two_ea - e.weight_term - e.soil;
+    const double y = e.curve->relative_midpoint(rhs, e.c);
+    const double t = e.curve->value(y);
     const double force_top = force + t * e.perimeter * length - e.weight * length;
-    const double w_top = w + (force + force_top) * length / (2 * e.ea);
+    const double w_top = w + (force + force_top) * length / e.two_ea;
     if (!std::isfinite(w_top + force_top)) throw AnalysisError("Non-finite axial solution");
     if (details) {
-      out.elements.push_back(ElementRow{(e.start + e.end) / 2, e.depth, (w + w_top) / 2, e.soil,
-                                        y, t, t * e.perimeter * length, e.weight * length,
-                                        (force + force_top) / (2 * e.ea)});
+      const Element& el = elements_[elements_.size() - k];
+      out.elements.push_back(ElementRow{(el.start + el.end) / 2, el.depth, (w + w_top) / 2,
+                                        el.soil, y, t, t * el.perimeter * length,
+                                        el.weight * length, (force + force_top) / e.two_ea});
       out.nodes.push_back(
-          NodeRow{e.start, (e.start - profile_.free) * profile_.cos, w_top, force_top});
+          NodeRow{el.start, (el.start - profile_.free) * profile_.cos, w_top, force_top});
     }
     w = w_top;
     force = force_top;

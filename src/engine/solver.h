@@ -106,6 +106,9 @@ class AxialSolver {
   // solver. Throws AnalysisError or AnalysisCancelled; then no solver exists.
   AxialSolver(const Profile& profile, const ShaftCurveFn& shaft, Curve tip_curve,
               CancelFn cancel = {});
+  AxialSolver(const AxialSolver&) = delete;
+  AxialSolver& operator=(const AxialSolver&) = delete;
+  AxialSolver(AxialSolver&&) = default;
 
   const Profile& profile() const noexcept { return profile_; }
   const CancelFn& cancel() const noexcept { return cancel_; }
@@ -131,10 +134,24 @@ class AxialSolver {
  private:
   void add(double a, double b, const ShaftCurveFn& shaft);
 
+  // The per-element constants of the shooting pass, toe first, each computed
+  // by the same expression as in the element equations.
+  struct Spring {
+    double length;       // end - start
+    double c;            // perimeter * L * L / (4 * ea)
+    double two_ea;       // 2 * ea
+    double weight_term;  // weight * L * L / (4 * ea)
+    double perimeter;
+    double weight;
+    double soil;
+    const Curve* curve;
+  };
+
   const Profile& profile_;
   CancelFn cancel_;
   Curve tip_curve_;
   std::vector<Element> elements_;
+  std::vector<Spring> springs_;
   bool refined_ = false;
 };
 
