@@ -25,19 +25,6 @@ using engine::Profile;
 
 const char* const REESE_ONEILL = "Reese & O\u2019Neill (1987)";
 
-engine::TransferSoil transfer_soil(const engine::SoilState& s) {
-  engine::TransferSoil t;
-  t.family = s.material->family_text;
-  t.sand_tip_model = s.material->sand_tip_model;
-  t.z_peak = s.z_peak;
-  t.t_res = s.t_res;
-  t.phi = s.phi;
-  t.n60 = s.n60;
-  t.e50 = s.e50;
-  t.zc = s.zc;
-  return t;
-}
-
 bool drilled(const Profile& profile) {
   return profile.p["options"]["installation"] == "Drilled shaft";
 }
@@ -47,14 +34,14 @@ Curve shaft_curve(const Profile& profile, double depth) {
   const engine::SoilState s = profile.soil(depth);
   const engine::Section sec = profile.section(profile.free + depth / profile.cos);
   return engine::shaft_law(drilled(profile) ? REESE_ONEILL : "API", sec.diameter, s.shaft_limit,
-                           transfer_soil(s));
+                           engine::transfer_soil(s));
 }
 
 Curve tip_curve(const Profile& profile) {
   const engine::Section& toe = profile.toe_section(profile.length);
   const engine::SoilState s = profile.soil(profile.depth);
   return engine::tip_law(drilled(profile) ? REESE_ONEILL : "API", toe.diameter,
-                         s.tip_limit * toe.base, transfer_soil(s));
+                         s.tip_limit * toe.base, engine::transfer_soil(s));
 }
 
 std::unique_ptr<Profile> example(const std::string& kind, int increments) {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/common.h"
+#include "engine/profile.h"
 
 namespace tarvex::engine {
-
-using Json = base::Json;
 
 // A curve starts at (0, 0), holds its last resistance beyond its last point
 // and is odd in the movement unless evaluated one-sided. It never changes
@@ -85,6 +85,9 @@ struct TransferSoil {
 // The law values of a soil map (absent, null or non-number values are blank).
 // The texts view into `soil`, which must outlive the result.
 TransferSoil transfer_soil(const Json& soil);
+// The law values of the profile's soil state at a depth; the texts view into
+// its material, which lives as long as the profile.
+TransferSoil transfer_soil(const SoilState& soil);
 
 // The t-z curve of one published shaft law, scaled to the peak unit shaft
 // resistance `maximum` (kPa) and, where the law is normalised by pile size, to

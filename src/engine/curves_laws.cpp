@@ -189,6 +189,21 @@ TransferSoil transfer_soil(const Json& soil) {
   return out;
 }
 
+TransferSoil transfer_soil(const SoilState& soil) {
+  TransferSoil out;
+  if (soil.material != nullptr) {
+    out.family = soil.material->family_text;
+    out.sand_tip_model = soil.material->sand_tip_model;
+  }
+  out.z_peak = soil.z_peak;
+  out.t_res = soil.t_res;
+  out.phi = soil.phi;
+  out.n60 = soil.n60;
+  out.e50 = soil.e50;
+  out.zc = soil.zc;
+  return out;
+}
+
 double transfer_friction_angle(const Json& soil) { return transfer_friction_angle(transfer_soil(soil)); }
 
 Curve shaft_law(std::string_view kind, double diameter, double maximum, const Json& soil) {

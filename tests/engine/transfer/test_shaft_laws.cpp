@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "engine/curves.h"
+#include "model/project.h"
 
 namespace tarvex::engine {
 namespace {
@@ -175,6 +176,27 @@ TEST(TransferFrictionAngle, ExplicitAngleElseN60Table) {
       {{{"n60", 4}}, 34.0},               {Json::object(), 0.0},
   };
   for (const auto& k : cases) EXPECT_DOUBLE_EQ(transfer_friction_angle(k.soil), k.phi) << k.soil.dump();
+}
+
+TEST(TransferSoil, FromProfileSoilState) {
+  Json p = model::new_project();
+  Json& m = p["materials"][0];
+  m["family"] = "Sand";
+  m["phi"] = 0.0;
+  m["n60"] = 8.0;
+  m["z_peak"] = 0.003;
+  m["zc"] = 0.02;
+  m["sand_tip_model"] = "Mosher (1984)";
+  const Profile profile(p);
+  const TransferSoil soil = transfer_soil(profile.soil(1.0));
+  EXPECT_EQ(soil.family, "Sand");
+  EXPECT_EQ(soil.sand_tip_model, "Mosher (1984)");
+  EXPECT_EQ(soil.z_peak, 0.003);
+  EXPECT_EQ(soil.zc, 0.02);
+  EXPECT_EQ(soil.e50, 0.01);
+  EXPECT_EQ(soil.t_res, 0.9);
+  EXPECT_EQ(transfer_friction_angle(soil), 37.0);
+  EXPECT_EQ(shaft_law("API", 0.6, 50.0, soil).x()[5], 0.003);
 }
 
 TEST(ManualShaft, TablesHoldAboveBlendBetweenHoldBelow) {
