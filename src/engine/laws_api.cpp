@@ -49,11 +49,6 @@ ApiGrid& api_grid(Profile& profile, std::string_view method) {
   return *slot;
 }
 
-std::shared_ptr<ApiGrid> make_api_grid(Profile& /*profile*/, bool internal_table_limit) {
-  throw AnalysisError(std::string(internal_table_limit ? "The API" : "The Revised Lambda") +
-                      " installation grid is not available yet.");
-}
-
 Resistance api_law(const LawPoint& pt) {
   Resistance r = api_resistance(pt.m, pt.stress);
   if (pt.method == Method::revised_lambda) r.fs = lambda_unit_shaft(pt);

@@ -27,8 +27,7 @@ class ApiGrid;
 // stores nothing, so the next request tries again.
 ApiGrid& api_grid(Profile& profile, std::string_view method = "API");
 
-// Builds the installation grid of a profile. The capacity stage owns the
-// grid; until it provides one this refuses with AnalysisError.
+// Builds the installation grid of a profile (defined with the grid itself).
 std::shared_ptr<ApiGrid> make_api_grid(Profile& profile, bool internal_table_limit);
 
 // The API / Revised Lambda branch of unit_resistance.

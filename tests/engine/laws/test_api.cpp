@@ -4,6 +4,7 @@
 
 #include "engine/charts.h"
 #include "engine/laws.h"
+#include "engine/capacity_grid.h"
 #include "engine/laws_api.h"
 #include "engine/laws_helpers.h"
 #include "fixtures.h"
@@ -138,16 +139,18 @@ TEST(ApiBranch, SameLawEveryDepthAndToe) {
   }
 }
 
-// The grid belongs to the capacity stage: until it exists the request fails
-// and leaves the slot empty.
-TEST(ApiGrid, RefusedUntilTheCapacityStageBuildsIt) {
+// Each method family keeps its own grid on the profile, built once.
+TEST(ApiGrid, KeptPerMethodFamilyOnTheProfile) {
   ProjectBuilder b;
   b.section(10.0, 0.6).layer(20.0, "Clay");
   auto profile = b.build();
-  EXPECT_THROW(api_grid(*profile, "API"), AnalysisError);
-  EXPECT_THROW(api_grid(*profile, "Revised Lambda"), AnalysisError);
-  EXPECT_FALSE(profile->_api_grid);
-  EXPECT_FALSE(profile->_lambda_grid);
+  ApiGrid& api = api_grid(*profile, "API");
+  EXPECT_EQ(&api, profile->_api_grid.get());
+  EXPECT_EQ(&api, &api_grid(*profile, "USACE"));
+  ApiGrid& lambda = api_grid(*profile, "Revised Lambda");
+  EXPECT_EQ(&lambda, profile->_lambda_grid.get());
+  EXPECT_NE(&api, &lambda);
+  EXPECT_EQ(&lambda, &api_grid(*profile, "Revised Lambda"));
 }
 
 }  // namespace

@@ -1,0 +1,525 @@
+#include "engine/capacity.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+
+#include "engine/charts.h"
+#include "engine/laws.h"
+#include "engine/laws_api.h"
+#include "engine/laws_helpers.h"
+#include "engine/laws_usace.h"
+
+namespace tarvex::engine {
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+
+// Twelve-point Gauss-Legendre rule on [-1, 1].
+constexpr std::array<double, 12> GAUSS12_X{
+    -0.9815606342467192, -0.9041172563704749, -0.7699026741943047, -0.5873179542866175,
+    -0.3678314989981802, -0.1252334085114689, 0.1252334085114689,  0.3678314989981802,
+    0.5873179542866175,  0.7699026741943047,  0.9041172563704749,  0.9815606342467192};
+constexpr std::array<double, 12> GAUSS12_W{
+    0.04717533638651183, 0.10693932599531843, 0.16007832854334622, 0.20316742672306592,
+    0.2334925365383548,  0.24914704581340277, 0.24914704581340277, 0.2334925365383548,
+    0.20316742672306592, 0.16007832854334622, 0.10693932599531843, 0.04717533638651183};
+
+const base::Json& member(const base::Json& object, std::string_view key) {
+  static const base::Json null;
+  if (!object.is_object()) return null;
+  const auto it = object.find(key);
+  return it == object.end() ? null : *it;
+}
+
+double number(const base::Json& object, std::string_view key, double fallback) {
+  const base::Json& v = member(object, key);
+  if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
+  if (v.is_number()) return v.get<double>();
+  return fallback;
+}
+
+bool is_cpt(Method m) {
+  return m == Method::ngi || m == Method::icp || m == Method::fugro || m == Method::uwa;
+}
+
+void sort_unique(std::vector<double>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+}  // namespace
+
+const CapacitySettings& capacity_settings(Profile& profile) {
+  auto& slot = profile.slot<std::optional<CapacitySettings>>("_capacity_settings");
+  if (slot) return *slot;
+  const base::Json& c = member(profile.p, "capacity");
+  CapacitySettings s;
+  s.increment = number(c, "increment", 0.0);
+  s.shaft_start = number(c, "shaft_start", 0.0);
+  s.tip_average = number(c, "tip_average", 0.0);
+  const base::Json& design = member(c, "design");
+  if (design.is_string()) s.design = design.get<std::string>();
+  s.safety_factor = number(c, "safety_factor", 2.5);
+  s.uplift_factor = number(c, "uplift_factor", 0.8);
+  slot = s;
+  return *slot;
+}
+
+// ---- capacity lengths ----
+
+const std::vector<double>& capacity_lengths(Profile& profile) {
+  auto& slot = profile.slot<std::optional<std::vector<double>>>("_capacity_lengths");
+  if (slot) return *slot;
+  const double increment = capacity_settings(profile).increment;
+  const double free = profile.free, total = profile.length;
+  std::vector<double> xs;
+  if (increment != 0) {
+    // The analysis refuses these first; never loop without end on them.
+    if (!(increment > 0)) throw AnalysisError("Capacity increment cannot be negative.");
+    if (!(total / increment <= 10000))
+      throw AnalysisError("Capacity increment produces more than 10000 pile intervals.");
+    // A round-off image of the pile length is not a row of its own.
+    const double last = total - 1e-9 * std::max(1.0, std::fabs(total));
+    for (long k = 0;; ++k) {
+      const double x = free + static_cast<double>(k) * increment;
+      if (!(x < total)) break;
+      if (x < last) xs.push_back(x);
+    }
+    xs.push_back(total);
+    sort_unique(xs);
+  } else {
+    xs = profile.mesh();
+  }
+  std::vector<double> kept;
+  kept.reserve(xs.size());
+  for (double x : xs)
+    if (x >= free) kept.push_back(x);
+  slot = std::move(kept);
+  return *slot;
+}
+
+std::vector<double> capacity_depths(Profile& profile) {
+  const std::vector<double>& lengths = capacity_lengths(profile);
+  std::vector<double> depths;
+  depths.reserve(lengths.size());
+  for (double x : lengths) depths.push_back((x - profile.free) * profile.cos);
+  return depths;
+}
+
+// ---- USACE break depths ----
+
+std::vector<double> usace_breaks(Profile& profile, double length) {
+  const double width = profile.toe_section(length).diameter;
+  std::vector<double> out;
+  auto& memo = profile.slot<std::map<std::size_t, std::vector<double>>>("_usace_class_breaks");
+  for (std::size_t index = 0; index < profile.layers.size(); ++index) {
+    const Layer& layer = profile.layers[index];
+    const SoilState& m = layer.material->top;
+    if (m.family == SoilFamily::clay) continue;
+    const double explicit_dc = usace_explicit_dc(profile, m);
+    if (explicit_dc != 0) {
+      // A fixed critical depth: class crossings do not matter.
+      out.push_back(explicit_dc);
+      continue;
+    }
+    out.push_back(10.0 * width);
+    out.push_back(15.0 * width);
+    out.push_back(20.0 * width);
+    if (const auto it = memo.find(index); it != memo.end()) {
+      out.insert(out.end(), it->second.begin(), it->second.end());
+      continue;
+    }
+    const double top = layer.top, bottom = layer.bottom;
+    const double own = (top + bottom) / 2;
+    const auto bucket = [&profile, own](double z) {
+      const SoilState soil = profile.soil(z, own);
+      return usace_dc_class(sand_phi(soil, profile.stress(z)));
+    };
+    std::array<double, 49> z{};
+    std::array<double, 49> c{};
+    for (int i = 0; i <= 48; ++i) {
+      z[i] = top + (bottom - top) * i / 48;
+      c[i] = bucket(z[i]);
+    }
+    std::vector<double> crossings;
+    for (int i = 0; i < 48; ++i) {
+      if (c[i] == c[i + 1]) continue;
+      double a = z[i], b = z[i + 1];
+      for (int k = 0; k < 60; ++k) {
+        const double mid = (a + b) / 2;
+        if (bucket(mid) == c[i]) a = mid; else b = mid;
+      }
+      crossings.push_back((a + b) / 2);
+    }
+    out.insert(out.end(), crossings.begin(), crossings.end());
+    memo.emplace(index, std::move(crossings));
+  }
+  return out;
+}
+
+// ---- shaft integration ----
+
+std::vector<double> shaft_limit_kinks(Profile& profile, std::string_view method, double length,
+                                      std::span<const double> edges) {
+  std::vector<double> out;
+  // The end shared by consecutive pieces of one layer is evaluated once.
+  struct Known {
+    double z;
+    std::size_t layer;
+    double excess;
+  };
+  std::optional<Known> known;
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    const double a = edges[i], b = edges[i + 1];
+    if (b - a < 1e-9) continue;
+    const double m = (a + b) / 2;
+    const double cap = profile.soil(m).shaft_limit;
+    if (!(cap > 0)) continue;
+    const std::size_t layer = _layer_index(profile, m);
+    const auto excess = [&](double z) {
+      if (known && known->z == z && known->layer == layer) return known->excess;
+      const SoilState soil = profile.soil(z, m);
+      UnitOptions options;
+      options.apply_limits = false;
+      options.soil = &soil;
+      return unit_resistance(profile, method, z, length, options).fs - cap;
+    };
+    const bool above = excess(a) > 0;
+    const double at_b = excess(b);
+    known = Known{b, layer, at_b};
+    if ((at_b > 0) == above) continue;
+    double lo = a, hi = b;
+    for (int k = 0; k < 48; ++k) {
+      const double c = (lo + hi) / 2;
+      if ((excess(c) > 0) == above) lo = c; else hi = c;
+    }
+    out.push_back((lo + hi) / 2);
+  }
+  return out;
+}
+
+double integrate_shaft(Profile& profile, std::string_view method, std::optional<double> length_arg,
+                       bool internal, bool design) {
+  const double length = length_arg ? *length_arg : profile.length;
+  const double free = profile.free, cos = profile.cos;
+  if (length <= free) return 0.0;
+  const Method m = method_of(method);
+  if (m == Method::api && !internal) {
+    const ApiState state = api_grid(profile).at(length);
+    return design ? state.design : state.shaft;
+  }
+  if (is_cpt(m) && !internal) return cpt_shaft(profile, method, length, design);
+
+  const double tip = (length - free) * cos;
+  const double start = std::max(0.0, profile.options.shaft_start);
+  if (start >= tip) return 0.0;
+  // No shaft counts above the shaft start, whatever the method: the Revised
+  // Lambda law keeps a stress term there, which must not enter the shaft.
+  const double from = start;
+
+  std::vector<double> edges{from, tip};
+  const auto add = [&edges, from, tip](double e) {
+    if (from < e && e < tip) edges.push_back(e);
+  };
+  for (const Layer& l : profile.layers) add(l.bottom);
+  for (double j : profile.joints()) add((j - free) * cos);
+  for (const ModifierRow& r : profile.modifiers) add(r.depth);
+  if (profile.options.water_enabled) add(profile.options.water_depth);
+  if (m == Method::usace)
+    for (double e : usace_breaks(profile, length)) add(e);
+
+  std::vector<double> nodes, factors;
+  if (design) {
+    for (double d : capacity_depths(profile))
+      if (d < tip - 1e-12) nodes.push_back(d);
+    nodes.push_back(tip);
+    factors.reserve(nodes.size());
+    for (double d : nodes) factors.push_back(lrfd_factor(profile, d, "shaft"));
+    for (std::size_t k = 0; k + 1 < nodes.size(); ++k)
+      if (factors[k] != factors[k + 1]) add(nodes[k]);
+  }
+  sort_unique(edges);
+
+  if (m == Method::usace || m == Method::fhwa || m == Method::revised_lambda) {
+    std::vector<double> quartered;
+    quartered.reserve(4 * edges.size());
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+      const double a = edges[i], b = edges[i + 1];
+      for (int k = 0; k < 4; ++k) quartered.push_back(a + (b - a) * k / 4);
+    }
+    quartered.push_back(tip);
+    sort_unique(quartered);
+    const std::vector<double> kinks = shaft_limit_kinks(profile, method, length, quartered);
+    quartered.insert(quartered.end(), kinks.begin(), kinks.end());
+    sort_unique(quartered);
+    edges = std::move(quartered);
+  }
+
+  double total = 0.0;
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    const double a = edges[i], b = edges[i + 1];
+    double f = 1.0;
+    if (design) {
+      // The factor of the capacity increment that holds the midpoint.
+      const double mid = (a + b) / 2;
+      std::size_t k = static_cast<std::size_t>(
+          std::lower_bound(nodes.begin(), nodes.end(), mid) - nodes.begin());
+      k = std::min(k, nodes.size() - 1);
+      f = factors[k];
+    }
+    for (std::size_t g = 0; g < 12; ++g) {
+      const double z = (a + b) / 2 + GAUSS12_X[g] * (b - a) / 2;
+      const Section s = profile.section(free + z / cos);
+      const double perimeter = internal ? PI * s.inner : s.perimeter;
+      const double q = unit_resistance(profile, method, z, length).fs;
+      total += GAUSS12_W[g] * (b - a) / 2 / cos * perimeter * q * f;
+    }
+  }
+  return total;
+}
+
+// ---- toe ----
+
+double toe_pressure(Profile& profile, std::string_view method, double length) {
+  const double depth = (length - profile.free) * profile.cos;
+  const double average =
+      capacity_settings(profile).tip_average * profile.toe_section(length).diameter;
+  const Method m = method_of(method);
+  if (average == 0 || m == Method::user_defined)
+    return unit_resistance(profile, method, depth, length).qb;
+  if (is_cpt(m)) return cpt_window(profile, method, depth);
+
+  const double top = std::max(0.0, depth - average);
+  std::vector<double> breaks;
+  if (m == Method::usace) breaks = usace_breaks(profile, length);
+  if (m == Method::fhwa) {
+    double lo = top, hi = std::min(depth + average, profile.bottom);
+    if (profile.stress(lo) < FHWA_TIP_STRESS && profile.stress(hi) > FHWA_TIP_STRESS) {
+      for (int k = 0; k < 60; ++k) {
+        const double mid = (lo + hi) / 2;
+        if (profile.stress(mid) < FHWA_TIP_STRESS) lo = mid; else hi = mid;
+      }
+      breaks.push_back((lo + hi) / 2);
+    }
+  }
+  const auto q = [&profile, method, length](double z) {
+    return unit_resistance(profile, method, z, length).qb;
+  };
+  const double mean = profile.average(q, top, depth + average, breaks, 8);
+  // The part of the window above the ground counts zero: the whole window divides.
+  return mean * (depth + average - top) / (2 * average);
+}
+
+double toe_force(Profile& profile, std::string_view method, std::optional<double> length_arg) {
+  const double length = length_arg ? *length_arg : profile.length;
+  const double depth = (length - profile.free) * profile.cos;
+  if (depth < 0 || profile.options.direction == LoadDirection::uplift) return 0.0;
+  const Method m = method_of(method);
+  if (m == Method::api || m == Method::revised_lambda)
+    return api_grid(profile, method).at(length).tip;
+  const TipCondition mode = profile.options.tip;
+  const bool open = is_open(profile);
+  if ((m == Method::usace || m == Method::fhwa) && mode == TipCondition::open_automatic && open)
+    return plug_history(profile, method).at(length).tip;
+  if (is_cpt(m) && open) return plug_history(profile, method).at(length).tip;
+  const Section& sec = profile.toe_section(length);
+  const double qb = toe_pressure(profile, method, length);
+  if (!open) return qb * sec.base;
+  if (mode == TipCondition::open_unplugged) return qb * sec.annulus;
+  if (mode == TipCondition::open_plugged || m == Method::user_defined) return qb * sec.base;
+  throw AnalysisError("Automatic plugging is not available for " + std::string(method) +
+                      "; choose an explicit plug condition.");
+}
+
+PlugHistory& plug_history(Profile& profile, std::string_view method) {
+  auto& cache =
+      profile.slot<std::map<std::string, std::unique_ptr<PlugHistory>, std::less<>>>(
+          "_plug_history");
+  if (const auto it = cache.find(method); it != cache.end()) return *it->second;
+  std::unique_ptr<PlugHistory> history;
+  const Method m = method_of(method);
+  if (is_cpt(m)) {
+    throw AnalysisError("The " + std::string(method) + " capacity method is not available yet.");
+  } else if (m == Method::usace) {
+    history = std::make_unique<PlugHistory>(profile, "USACE", 0.5);
+  } else {
+    history = std::make_unique<PlugHistory>(profile, "FHWA", 1.0, true);
+  }
+  return *cache.emplace(std::string(method), std::move(history)).first->second;
+}
+
+// ---- Revised Lambda shaft history ----
+
+const LambdaHistory& lambda_history(Profile& profile) {
+  auto& slot = profile.slot<std::optional<LambdaHistory>>("_lambda_history");
+  if (slot) return *slot;
+  const double free = profile.free, cos = profile.cos;
+  const double start = std::max(0.0, profile.options.shaft_start);
+  const auto active = [&](double x) { return (x - free) * cos > start * 1.000000000001 + 1e-12; };
+
+  LambdaHistory h;
+  double previous_length = free, previous_shaft = 0.0, slope = 0.0;
+  for (double x : capacity_lengths(profile)) {
+    double q = x > free ? integrate_shaft(profile, "Revised Lambda", x) : 0.0;
+    if (x > previous_length + 1e-12) {
+      if (q < previous_shaft - 1e-9 * std::max(1.0, previous_shaft)) {
+        // Driven piles do not lose shaft: keep rising at the last slope.
+        q = previous_shaft + slope * (x - previous_length);
+        h.carried.push_back(x);
+      } else {
+        // The onset of the overburden term is a jump, never a slope.
+        slope = active(previous_length) ? (q - previous_shaft) / (x - previous_length) : 0.0;
+      }
+    }
+    h.lengths.push_back(x);
+    h.shaft.push_back(q);
+    h.slopes.push_back(slope);
+    previous_length = x;
+    previous_shaft = q;
+  }
+  slot = std::move(h);
+  return *slot;
+}
+
+double lambda_shaft(Profile& profile, double length) {
+  const LambdaHistory& h = lambda_history(profile);
+  if (length <= profile.free) return 0.0;
+  const std::size_t n = h.lengths.size();
+  const std::size_t i = static_cast<std::size_t>(
+      std::lower_bound(h.lengths.begin(), h.lengths.end(), length - 1e-9) - h.lengths.begin());
+  if (i < n && std::fabs(h.lengths[i] - length) <= 1e-9) return h.shaft[i];
+  const std::size_t k = i > 0 ? i - 1 : 0;
+  double q = integrate_shaft(profile, "Revised Lambda", length);
+  if (q < h.shaft[k] - 1e-9 * std::max(1.0, h.shaft[k]))
+    q = h.shaft[k] + h.slopes[k] * (length - h.lengths[k]);
+  return i < n ? std::min(q, h.shaft[i]) : q;
+}
+
+double lambda_design_shaft(Profile& profile, double length) {
+  auto& known = profile.slot<std::map<double, double>>("_lambda_shaft");
+  const auto shaft_at = [&](double x) {
+    if (const auto it = known.find(x); it != known.end()) return it->second;
+    const double v = lambda_shaft(profile, x);
+    if (!std::isnan(x)) known.emplace(x, v);
+    return v;
+  };
+  std::vector<double> nodes;
+  for (double x : capacity_lengths(profile))
+    if (x < length - 1e-12) nodes.push_back(x);
+  nodes.push_back(length);
+  double total = 0.0, previous = 0.0, a = profile.free;
+  for (double b : nodes) {
+    if (b > a) {
+      const double current = shaft_at(b);
+      total += lrfd_factor(profile, (b - profile.free) * profile.cos, "shaft") *
+               (current - previous);
+      previous = current;
+    }
+    a = b;
+  }
+  return total;
+}
+
+// ---- capacity rows ----
+
+base::Json CapacityRow::to_json() const {
+  base::Json row = base::Json::object();
+  row["distance"] = distance;
+  row["depth"] = depth;
+  row["shaft"] = shaft;
+  row["tip"] = tip;
+  row["weight"] = weight;
+  row["nominal"] = nominal;
+  row["design_shaft"] = design_shaft;
+  row["design_tip"] = design_tip;
+  row["design"] = design;
+  if (plug_length) row["plug_length"] = *plug_length;
+  if (internal_resistance) row["internal_resistance"] = *internal_resistance;
+  if (unit_shaft) row["unit_shaft"] = *unit_shaft;
+  return row;
+}
+
+double uplift_shaft_factor(Profile& profile, std::string_view method) {
+  if (profile.options.direction != LoadDirection::uplift) return 1.0;
+  if (std::find(UNREDUCED_IN_TENSION.begin(), UNREDUCED_IN_TENSION.end(), method) !=
+      UNREDUCED_IN_TENSION.end())
+    return 1.0;
+  return capacity_settings(profile).uplift_factor;
+}
+
+CapacityRow capacity_at(Profile& profile, std::string_view method,
+                        std::optional<double> length_arg) {
+  const double length = length_arg ? *length_arg : profile.length;
+  const double free = profile.free, cos = profile.cos;
+  const CapacitySettings& settings = capacity_settings(profile);
+  const Method m = method_of(method);
+  CapacityRow row;
+  row.distance = length;
+  row.depth = std::max(0.0, (length - free) * cos);
+  const bool uplift = profile.options.direction == LoadDirection::uplift;
+
+  const double r = uplift_shaft_factor(profile, method);
+  const double shaft = (m == Method::revised_lambda ? lambda_shaft(profile, length)
+                                                    : integrate_shaft(profile, method, length)) *
+                       r;
+  const double tip = toe_force(profile, method, length);
+
+  double weight = 0.0;
+  if (profile.options.include_weight) {
+    const bool closed = profile.options.tip == TipCondition::closed;
+    const double water = profile.options.water_enabled
+                             ? free + profile.options.water_depth / cos
+                             : std::numeric_limits<double>::infinity();
+    for (const Section& s : profile.sections)
+      weight += (s.volume(s.start, length) * s.weight -
+                 s.displaced_volume(std::max(s.start, water), length, closed) * WATER_WEIGHT) *
+                cos;
+  }
+  const double nominal = uplift ? shaft + tip + weight : shaft + tip - weight;
+
+  double design_shaft = shaft, design_tip = tip, w = weight;
+  if (settings.design == "ASD") {
+    design_shaft = shaft / settings.safety_factor;
+    design_tip = tip / settings.safety_factor;
+  } else if (settings.design == "LRFD") {
+    if (layer_factors(profile)) {
+      design_shaft = (m == Method::revised_lambda
+                          ? lambda_design_shaft(profile, length)
+                          : integrate_shaft(profile, method, length, false, true)) *
+                     r;
+    } else {
+      design_shaft = profile.options.phi_shaft * shaft;
+    }
+    const double toe_factor = lrfd_factor(profile, row.depth, "tip");
+    design_tip = toe_factor * tip;
+    if (uplift) w = toe_factor * weight;
+  }
+  row.shaft = shaft;
+  row.tip = tip;
+  row.weight = weight;
+  row.nominal = nominal;
+  row.design_shaft = design_shaft;
+  row.design_tip = design_tip;
+  row.design = uplift ? design_shaft + design_tip + w : design_shaft + design_tip - w;
+
+  const bool automatic = m != Method::user_defined && m != Method::unknown;
+  if (automatic && profile.options.tip == TipCondition::open_automatic && is_open(profile)) {
+    if (m == Method::api || m == Method::revised_lambda) {
+      const ApiState state = api_grid(profile, method).at(length);
+      row.plug_length = state.plug_length;
+      row.internal_resistance = state.internal;
+    } else {
+      const PlugState state = plug_history(profile, method).at(length);
+      row.plug_length = state.plug_length;
+      row.internal_resistance = state.internal;
+    }
+  }
+  return row;
+}
+
+}  // namespace tarvex::engine
