@@ -6,6 +6,8 @@
 
 #include "engine/common.h"
 #include "engine/laws_api.h"
+#include "engine/laws_cpt.h"
+#include "engine/laws_fhwa.h"
 #include "engine/laws_helpers.h"
 #include "engine/laws_lambda.h"
 #include "engine/laws_usace.h"
@@ -26,25 +28,6 @@ Method method_of(std::string_view text) {
 }
 
 namespace {
-
-// A law that this build does not carry yet.
-[[noreturn]] void not_available(std::string_view what) {
-  throw AnalysisError("The " + std::string(what) + " is not available yet.");
-}
-
-// The CPT-based branch: NGI, then the ICP clay law for the others in clay,
-// then the sand laws of ICP, Fugro and UWA.
-Resistance cpt_law(const LawPoint& pt) {
-  if (pt.method == Method::ngi) not_available("NGI capacity method");
-  if (pt.family == SoilFamily::clay) not_available("ICP clay law");
-  switch (pt.method) {
-    case Method::icp: not_available("ICP capacity method");
-    case Method::fugro: not_available("Fugro capacity method");
-    case Method::uwa: not_available("UWA capacity method");
-    default: break;
-  }
-  throw AnalysisError("Unknown capacity method: " + std::string(pt.method_text));
-}
 
 // The frame. With `finish` the layer limits (when asked) and the floor at 0
 // apply to the law's values; without it the law's own values come back.
@@ -70,7 +53,7 @@ Resistance evaluate(Profile& profile, std::string_view method_text, double z,
   } else if (method == Method::usace) {
     r = usace_law(pt);
   } else if (method == Method::fhwa) {
-    not_available("FHWA capacity method");
+    r = fhwa_law(pt);
   } else {
     if (!prepare_cpt(pt, options)) return {0.0, 0.0};
     r = cpt_law(pt);
