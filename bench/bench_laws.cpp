@@ -41,6 +41,7 @@ Json hundred_layers() {
     m["gamma_sat"] = 19.5 + 0.01 * i;
     m["su_top"] = 20.0 + 2.0 * i;
     m["su_bottom"] = 22.0 + 2.0 * i;
+    m["su_remolded"] = clay ? 8.0 + 0.5 * i : 0.0;  // the ICP clay law needs it
     m["n60"] = clay ? 0.0 : 10.0 + 0.3 * i;  // SPT friction angle in the sands
     m["gradient"] = clay;
     m["bottom"]["gamma"] = 18.5;
@@ -52,6 +53,14 @@ Json hundred_layers() {
     layer["material_id"] = m["id"];
     p["layers"].push_back(layer);
   }
+  return p;
+}
+
+// The example leaves the remoulded strength blank, which the ICP clay law
+// (ICP, UWA and Fugro in clay) refuses.
+Json with_remoulded_strength(Json p) {
+  for (auto& m : p["materials"])
+    if (m["family"] == "Clay") m["su_remolded"] = 10.0;
   return p;
 }
 
@@ -74,7 +83,7 @@ void run(benchmark::State& state, const Json& project, std::string_view method) 
 }
 
 void register_all() {
-  static const Json driven = tarvex::model::example_project("driven");
+  static const Json driven = with_remoulded_strength(tarvex::model::example_project("driven"));
   static const Json layered = hundred_layers();
   for (const std::string_view method : tarvex::model::METHODS) {
     benchmark::RegisterBenchmark(("unit_resistance/driven/" + std::string(method)).c_str(),
