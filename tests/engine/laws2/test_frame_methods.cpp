@@ -152,3 +152,32 @@ TEST(FhwaFrame, SptAngleBelowTheChartsGivesNoShaft) {
 
 }  // namespace
 }  // namespace tarvex::engine
+
+namespace tarvex::engine {
+namespace {
+
+TEST(LawFloor, NegativeLawValuesBecomeZero) {
+  // A negative cone resistance in clay gives the ICP clay law a negative toe.
+  auto clay = testing::Project()
+                  .pipe(20.0)
+                  .layer(30.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 60.0},
+                                        {"su_remolded", 20.0}})
+                  .build();
+  UnitOptions options;
+  options.qc = -100.0;
+  const Resistance raw = law_values(*clay, "ICP", 10.0, std::nullopt, options);
+  ASSERT_LT(raw.qb, 0.0);
+  const Resistance r = unit_resistance(*clay, "ICP", 10.0, std::nullopt, options);
+  EXPECT_EQ(r.qb, 0.0);
+  EXPECT_EQ(r.fs, raw.fs);
+
+  // A negative interface angle turns the Nordlund shaft negative.
+  auto sand = testing::Project().section(20.0, 0.5).layer(30.0, "Sand", {{"phi", 32.0},
+                                                                       {"delta", -10.0}})
+                  .build();
+  ASSERT_LT(law_values(*sand, "FHWA", 10.0).fs, 0.0);
+  EXPECT_EQ(unit_resistance(*sand, "FHWA", 10.0).fs, 0.0);
+}
+
+}  // namespace
+}  // namespace tarvex::engine
