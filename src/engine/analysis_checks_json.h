@@ -1,0 +1,63 @@
+#pragma once
+// Reading project fields the way the engine checks and notes do: a missing
+// key takes the stated default, null counts as blank (0).
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+
+namespace tarvex::engine::detail {
+
+// The value under key, or nullptr when obj is not a map or lacks the key.
+inline const base::Json* member(const base::Json& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  const auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+// A number field: absent gives fallback, null gives 0; other kinds read as
+// numbers (booleans as 0 and 1), texts as NaN so every range check fails.
+inline double number(const base::Json& obj, std::string_view key, double fallback = 0.0) {
+  const base::Json* v = member(obj, key);
+  if (v == nullptr) return fallback;
+  if (v->is_null()) return 0.0;
+  if (v->is_boolean()) return v->get<bool>() ? 1.0 : 0.0;
+  if (v->is_number()) return v->get<double>();
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+// A text field: absent gives fallback; a value that is not a text gives "".
+inline std::string_view text(const base::Json& obj, std::string_view key,
+                             std::string_view fallback = {}) {
+  const base::Json* v = member(obj, key);
+  if (v == nullptr) return fallback;
+  if (!v->is_string()) return {};
+  return v->get_ref<const std::string&>();
+}
+
+// A flag: absent or null is off; a number counts when it is not 0.
+inline bool flag(const base::Json& obj, std::string_view key) {
+  const base::Json* v = member(obj, key);
+  if (v == nullptr || v->is_null()) return false;
+  if (v->is_boolean()) return v->get<bool>();
+  if (v->is_number()) return v->get<double>() != 0.0;
+  if (v->is_string()) return !v->get_ref<const std::string&>().empty();
+  return !v->empty();
+}
+
+// The block under key, or an empty map.
+inline const base::Json& block(const base::Json& obj, std::string_view key) {
+  static const base::Json empty = base::Json::object();
+  const base::Json* v = member(obj, key);
+  return v != nullptr && v->is_object() ? *v : empty;
+}
+
+// The table under key, or an empty list.
+inline const base::Json& table(const base::Json& obj, std::string_view key) {
+  static const base::Json empty = base::Json::array();
+  const base::Json* v = member(obj, key);
+  return v != nullptr && v->is_array() ? *v : empty;
+}
+
+}  // namespace tarvex::engine::detail
