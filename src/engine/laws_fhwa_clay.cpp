@@ -122,6 +122,7 @@ bool continues(const base::Json& upper, const base::Json& lower) {
 }
 
 TomlinsonChoice tomlinson_graph(const Profile& profile, double z, std::optional<double> depth) {
+  if (profile.layers.empty()) throw AnalysisError("Add the soil layer geometry.");
   const double tip = depth ? *depth : profile.depth;
   const std::size_t index = _layer_index(profile, z);
   const Material& m = material_of(profile, index);

@@ -219,6 +219,12 @@ TEST(TomlinsonGraph, OneMaterialInTwoLayersIsOneLayer) {
   EXPECT_DOUBLE_EQ(tomlinson_graph(*q, 7.0, 15.0).ratio, (10.0 - 5.0) / 0.5);
 }
 
+TEST(TomlinsonGraph, NoLayersNoGraph) {
+  auto p = Project().section(10.0, 0.5).build();
+  ASSERT_TRUE(p->layers.empty());
+  EXPECT_THROW(tomlinson_graph(*p, 1.0, 5.0), AnalysisError);
+}
+
 TEST(FhwaClay, AlphaSuAndNineSu) {
   // Sand 0–5, clay 5–12 (su 60 kPa), tip at 8 m, width 0.5: graph A, ratio 6.
   auto p = Project()
