@@ -1,0 +1,178 @@
+// The CPT methods on their capacity grid, worst legal case: 10,000 capacity
+// rows (a 60 m open pipe at 6 mm increments), a 10,000-reading sounding,
+// 20 layers with their own LRFD factors, tip averaging over 1.5 diameters and
+// the automatic plug. One iteration is one fresh profile, one method: the
+// grid, then every row's shaft (nominal and LRFD), averaged toe and plug state.
+//
+// The resistance laws of the CPT methods run when the build carries them;
+// the stand-in law (a cheap function of the same inputs) isolates the grid's
+// own cost. BM_RowShaftResummed is the row shaft summed node by node as a
+// row would be without the grid's running totals, for comparison.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/capacity_cpt.h"
+#include "engine/laws.h"
+#include "engine/laws_helpers.h"
+#include "engine/profile.h"
+#include "model/project.h"
+
+namespace {
+
+using tarvex::base::Json;
+using namespace tarvex::engine;
+
+constexpr int ROWS = 10000;
+constexpr double LENGTH = 60.0;
+
+const Json& worst_project() {
+  static const Json project = [] {
+    Json p = tarvex::model::new_project();
+    Json section = tarvex::model::section();
+    section["length"] = LENGTH;
+    section["diameter"] = 1.5;
+    section["shape"] = "Pipe";
+    section["wall"] = 0.04;
+    section["material"] = "Steel";
+    section["modulus"] = 210000.0;
+    section["unit_weight"] = 78.5;
+    p["sections"] = Json::array({section});
+    p["pile"]["tip"] = "Open · automatic plug";
+    p["water"]["enabled"] = true;
+    p["water"]["depth"] = 2.0;
+    p["capacity"]["increment"] = LENGTH / ROWS;
+    p["capacity"]["tip_average"] = 1.5;
+    p["capacity"]["design"] = "LRFD";
+    p["materials"] = Json::array();
+    p["layers"] = Json::array();
+    for (int i = 0; i < 20; ++i) {
+      Json m = tarvex::model::material();
+      std::string id = "m";
+      id += std::to_string(i);
+      m["id"] = id;
+      const bool clay = i % 2 == 0;
+      m["family"] = clay ? "Clay" : "Sand";
+      m["gamma"] = 18.0;
+      m["gamma_sat"] = 19.5;
+      m["su_top"] = 40.0 + 5.0 * i;
+      m["su_bottom"] = 45.0 + 5.0 * i;
+      m["su_remolded"] = 15.0 + i;
+      m["pi"] = 25.0;
+      m["phi"] = clay ? 0.0 : 32.0;
+      m["rf_shaft"] = 0.5 + 0.01 * i;
+      m["rf_tip"] = 0.45;
+      p["materials"].push_back(m);
+      Json layer = Json::object();
+      layer["thickness"] = 4.0;
+      layer["material_id"] = m["id"];
+      p["layers"].push_back(layer);
+    }
+    Json cpt = Json::array();
+    for (int i = 0; i < 10000; ++i) {
+      const double z = 0.0066 * i;
+      cpt.push_back({{"depth", z}, {"qc", 1.0 + 0.2 * z + 0.5 * std::sin(3.0 * z)}, {"fs", 0.0}});
+    }
+    p["cpt"] = cpt;
+    p["options"]["cpt"] = true;
+    return p;
+  }();
+  return project;
+}
+
+Resistance stand_in(Profile& p, std::string_view, double z, std::optional<double>,
+                    const UnitOptions& o) {
+  const double qc = o.qc ? *o.qc : p.qc(z);
+  const double h = o.h ? *o.h : 1.0;
+  return {0.01 * qc / std::max(1.0, std::sqrt(h)) + 0.1 * p.stress(z), 0.4 * qc};
+}
+
+void capacity_rows(benchmark::State& state, const char* method, CptLaw law) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto profile = std::make_unique<Profile>(worst_project());
+    state.ResumeTiming();
+    try {
+      CptGrid& grid = cpt_grid(*profile, method, law);
+      CptPlugHistory plug(*profile, method, law);
+      const double step = LENGTH / ROWS;
+      double sum = 0.0;
+      for (int i = 1; i <= ROWS; ++i) {
+        const double length = i * step;
+        const double depth = length * profile->cos;
+        sum += grid.shaft(length) + grid.shaft(length, true);
+        sum += grid.window(ToeKind::unit, depth);
+        sum += plug.at(length).tip;
+      }
+      benchmark::DoNotOptimize(sum);
+    } catch (const AnalysisError& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+    state.PauseTiming();
+    profile.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_CptCapacity(benchmark::State& state, const char* method) {
+  capacity_rows(state, method, &unit_resistance);
+}
+void BM_CptCapacityStandIn(benchmark::State& state, const char* method) {
+  capacity_rows(state, method, &stand_in);
+}
+
+// Every row's shaft summed again node by node, with a section look-up, a
+// perimeter product and an LRFD factor per node.
+void BM_RowShaftResummed(benchmark::State& state) {
+  auto profile = std::make_unique<Profile>(worst_project());
+  CptGrid grid(*profile, "ICP", &stand_in);
+  const double step = LENGTH / ROWS;
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (int i = 1; i <= ROWS; ++i) {
+      const double length = i * step;
+      const std::vector<double> nodes = grid.row_nodes(length * profile->cos);
+      const std::vector<double> units = grid.row_units(nodes);
+      double total = 0.0, prev = 0.0;
+      for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const double v = units[k] * profile->section(nodes[k]).perimeter;
+        if (k > 0)
+          total = total + (prev + v) / 2 * (nodes[k] - nodes[k - 1]) / profile->cos *
+                              lrfd_factor(*profile, nodes[k], "shaft");
+        prev = v;
+      }
+      sum += total;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void BM_RowShaftCached(benchmark::State& state) {
+  auto profile = std::make_unique<Profile>(worst_project());
+  CptGrid grid(*profile, "ICP", &stand_in);
+  const double step = LENGTH / ROWS;
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (int i = 1; i <= ROWS; ++i) sum += grid.shaft(i * step, true);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_CptCapacity, NGI, "NGI")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacity, ICP, "ICP")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacity, UWA, "UWA")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacity, Fugro, "Fugro")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityStandIn, NGI, "NGI")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityStandIn, ICP, "ICP")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityStandIn, UWA, "UWA")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityStandIn, Fugro, "Fugro")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowShaftResummed)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RowShaftCached)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
