@@ -7,6 +7,7 @@
 #include <map>
 #include <numbers>
 
+#include "engine/capacity_cpt.h"
 #include "engine/charts.h"
 #include "engine/laws.h"
 #include "engine/laws_api.h"
@@ -344,7 +345,7 @@ PlugHistory& plug_history(Profile& profile, std::string_view method) {
   std::unique_ptr<PlugHistory> history;
   const Method m = method_of(method);
   if (is_cpt(m)) {
-    throw AnalysisError("The " + std::string(method) + " capacity method is not available yet.");
+    history = std::make_unique<CptPlugHistory>(profile, method);
   } else if (m == Method::usace) {
     history = std::make_unique<PlugHistory>(profile, "USACE", 0.5);
   } else {

@@ -40,19 +40,20 @@ bool depth_key(double depth, std::int64_t& key) {
 
 std::int64_t whole(double x) { return std::fabs(x) < 9e18 ? std::llround(x) : 0; }
 
-}  // namespace cpt_internal
-
-using cpt_internal::depth_key;
-using cpt_internal::whole;
-
-bool is_cpt_method(std::string_view method) {
-  return std::find(CPT_METHODS.begin(), CPT_METHODS.end(), method) != CPT_METHODS.end();
-}
-
 bool drained_clay_toe(const Profile& profile, std::string_view method) {
   if (method != "ICP" && method != "Fugro" && method != "UWA") return false;
   const Json& v = member(member(profile.p, "capacity"), "clay_toe");
   return v.is_string() && v.get_ref<const std::string&>() == "Drained";
+}
+
+}  // namespace cpt_internal
+
+using cpt_internal::depth_key;
+using cpt_internal::drained_clay_toe;
+using cpt_internal::whole;
+
+bool is_cpt_method(std::string_view method) {
+  return std::find(CPT_METHODS.begin(), CPT_METHODS.end(), method) != CPT_METHODS.end();
 }
 
 CptGrid::CptGrid(Profile& profile_, std::string_view method_, CptLaw law_)
@@ -234,6 +235,15 @@ CptGrid& cpt_grid(Profile& profile, std::string_view method, CptLaw law) {
     it = grids.emplace(std::string(method), std::move(grid)).first;
   }
   return *it->second;
+}
+
+// The capacity stage's entries to the grid.
+double cpt_shaft(Profile& profile, std::string_view method, double length, bool design) {
+  return cpt_grid(profile, method).shaft(length, design);
+}
+
+double cpt_window(Profile& profile, std::string_view method, double depth) {
+  return cpt_grid(profile, method).window(ToeKind::unit, depth);
 }
 
 }  // namespace tarvex::engine

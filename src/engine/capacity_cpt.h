@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/capacity_grid.h"
 #include "engine/laws.h"
 #include "engine/profile.h"
 #include "engine/section.h"
@@ -38,9 +39,6 @@ inline constexpr bool CLAY_PLUG_9SU = false;
 // resistance laws' unit_resistance unless a caller hands another.
 using CptLaw = Resistance (*)(Profile&, std::string_view, double, std::optional<double>,
                               const UnitOptions&);
-
-// True for ICP, Fugro and UWA when the project's clay toe is "Drained".
-bool drained_clay_toe(const Profile& profile, std::string_view method);
 
 // Which toe value a half, an integral or a window carries: the unit toe
 // resistance (kPa), the plugged base force or the annulus force (kN).
@@ -145,51 +143,33 @@ class CptGrid {
 // `law`) and kept; a failed construction keeps nothing.
 CptGrid& cpt_grid(Profile& profile, std::string_view method, CptLaw law = &unit_resistance);
 
-// The state of an installation history at one toe depth.
-struct CptPlugState {
-  double tip = 0.0;          // kN: the smaller of plugged and coring
-  double plug_length = 0.0;  // m along the axis, soil that has entered the pipe
-  double internal = 0.0;     // kN, friction of that soil on the inner wall
-  double plugged = 0.0;      // kN, plugged base resistance
-  double coring = 0.0;       // kN, annulus resistance plus internal
-};
-
 // The installation history of the soil plug of an open pipe under a CPT
-// method: the toe steps down by the capacity increment; soil enters while the
-// coring toe (annulus plus internal friction) stays below the plugged base.
-class CptPlugHistory {
+// method: the toe steps down by the capacity increment (the base's look-up
+// `at`); soil enters while the coring toe (annulus plus internal friction)
+// stays below the plugged base. Its states carry `plugged` and `coring`.
+class CptPlugHistory : public PlugHistory {
  public:
   // Fails with AnalysisError unless the tip condition is "Open · automatic plug".
   CptPlugHistory(Profile& profile, std::string_view method, CptLaw law = &unit_resistance);
-  CptPlugHistory(const CptPlugHistory&) = delete;
-  CptPlugHistory& operator=(const CptPlugHistory&) = delete;
 
-  Profile& profile;
-  const std::string method;
   const TipCondition mode;
   const CptLaw _fs;
-  double step = 0.0;                          // m along the axis
-  std::map<double, CptPlugState> states;      // toe depth -> state
-  std::vector<double> edges;                  // toe depths with a state, ascending
 
-  // The state of the pile of `length` (m along the axis). Grows the history
-  // forward as needed; a length between edges costs one partial step.
-  CptPlugState at(double length);
   // Plugged base resistance of the pile whose toe is at `depth`, kN.
-  double plugged(double depth);
+  double plugged(double depth) const;
   // Annulus resistance at `depth`, kN.
-  double annulus(double depth);
+  double annulus(double depth) const;
   // Unit toe resistance of a plugged toe at z of the pile of `length`, kPa.
-  double unit_plugged(double z, double length);
+  double unit_plugged(double z, double length) const;
   // Internal friction of the soil entering between depths a and b, kN.
-  double segment(double a, double b);
+  double segment(double a, double b) const;
   static double _toe(double plugged, double coring) { return std::min(plugged, coring); }
-  CptPlugState _advance(double a, double b, const CptPlugState& previous);
+  PlugState _advance(double a, double b, const PlugState& previous) const override;
 
  private:
-  CptGrid& grid();
-  CptGrid* grid_ = nullptr;
-  double average_ = 0.0;  // capacity.tip_average
+  CptGrid& grid() const;
+  mutable CptGrid* grid_ = nullptr;  // the profile's grid, found on first use
+  double average_ = 0.0;             // capacity.tip_average
 };
 
 }  // namespace tarvex::engine

@@ -318,14 +318,4 @@ PlugState PlugHistory::_advance(double a, double b, const PlugState& previous) c
   return state;
 }
 
-// ---- CPT grid (not built yet) ----
-
-double cpt_shaft(Profile&, std::string_view method, double, bool) {
-  throw AnalysisError("The " + std::string(method) + " capacity method is not available yet.");
-}
-
-double cpt_window(Profile&, std::string_view method, double) {
-  throw AnalysisError("The " + std::string(method) + " capacity method is not available yet.");
-}
-
 }  // namespace tarvex::engine

@@ -183,8 +183,8 @@ TEST_F(CptPlug, SoilEntersWhileTheCoringToeIsWeaker) {
   bool saw_full = false, saw_part = false, saw_stop = false;
   for (std::size_t k = 1; k < h.edges.size(); ++k) {
     const double a = h.edges[k - 1], b = h.edges[k];
-    const auto& prev = h.states.at(a);
-    const auto& s = h.states.at(b);
+    const auto& prev = h.states[k - 1];
+    const auto& s = h.states[k];
     const double p = value_of(s.plugged);
     const double an = h.annulus(b);
     EXPECT_EQ(p, h.plugged(b));

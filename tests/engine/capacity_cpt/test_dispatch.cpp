@@ -1,0 +1,126 @@
+// The CPT methods through the capacity stage: shaft integration, toe
+// pressure, toe force, plug histories and the capacity row reach the grid
+// and the CPT plug history. The grid is built first with the stand-in law;
+// the stage then finds it on the profile.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/capacity.h"
+#include "fixtures.h"
+
+namespace tarvex::engine {
+namespace {
+
+using namespace cpt_testing;
+
+class CptDispatch : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_fake(); }
+};
+
+const char* const METHODS[] = {"NGI", "ICP", "UWA", "Fugro"};
+
+ProjectBuilder averaged_pile(const char* tip) {
+  ProjectBuilder b;
+  b.pipe(10.0, 0.6, 0.02).layer(30.0, "Sand", {{"phi", 32.0}, {"rf_shaft", 0.6}});
+  b.cpt({{0.0, 1.0}, {7.0, 8.0}, {7.0, 3.0}, {30.0, 10.0}});
+  b.set("pile", "tip", tip).set("pile", "free_length", 1.0);
+  b.set("capacity", "tip_average", 1.5).set("capacity", "design", "LRFD");
+  return b;
+}
+
+TEST_F(CptDispatch, ShaftAndToePressureFromTheGrid) {
+  for (const char* method : METHODS) {
+    auto pr = averaged_pile("Closed end").build();
+    CptGrid& g = cpt_grid(*pr, method, &fake_law);
+    for (const double length : {1.5, 4.0, 7.25, 11.0}) {
+      const double depth = (length - pr->free) * pr->cos;
+      EXPECT_EQ(integrate_shaft(*pr, method, length), g.shaft(length)) << method;
+      EXPECT_EQ(integrate_shaft(*pr, method, length, false, true), g.shaft(length, true)) << method;
+      EXPECT_EQ(toe_pressure(*pr, method, length), g.window(ToeKind::unit, depth)) << method;
+      // A closed toe bears the averaged unit toe on its gross base.
+      EXPECT_EQ(toe_force(*pr, method, length),
+                g.window(ToeKind::unit, depth) * pr->toe_section(length).base)
+          << method;
+    }
+  }
+}
+
+TEST_F(CptDispatch, SolidToeIsClosedWhateverTheTipCondition) {
+  ProjectBuilder b;
+  b.section(10.0, 0.6).layer(30.0, "Sand", {{"phi", 32.0}});
+  b.cpt({{0.0, 1.0}, {30.0, 10.0}});
+  b.set("pile", "tip", "Open · unplugged").set("capacity", "tip_average", 3.0);
+  auto pr = b.build();
+  CptGrid& g = cpt_grid(*pr, "UWA", &fake_law);
+  EXPECT_EQ(toe_force(*pr, "UWA", 6.0), g.window(ToeKind::unit, 6.0) * pr->toe_section(6.0).base);
+}
+
+TEST_F(CptDispatch, OpenToeTakesThePlugHistory) {
+  for (const char* method : METHODS) {
+    auto pr = averaged_pile("Open · automatic plug").build();
+    cpt_grid(*pr, method, &fake_law);
+    PlugHistory& h = plug_history(*pr, method);
+    auto* cpt = dynamic_cast<CptPlugHistory*>(&h);
+    ASSERT_NE(cpt, nullptr) << method;
+    EXPECT_EQ(&plug_history(*pr, method), &h);
+    // A tip above the ground surface bears nothing.
+    EXPECT_EQ(toe_force(*pr, method, 0.5), 0.0);
+    for (const double length : {1.0, 3.3, 8.0, 11.0}) {
+      const PlugState s = h.at(length);
+      EXPECT_EQ(toe_force(*pr, method, length), s.tip) << method << " " << length;
+      ASSERT_TRUE(s.plugged.has_value());
+      ASSERT_TRUE(s.coring.has_value());
+      EXPECT_EQ(s.tip, std::min(*s.plugged, *s.coring));
+    }
+    // The full-length pile when no length is given.
+    EXPECT_EQ(toe_force(*pr, method), h.at(pr->length).tip);
+  }
+}
+
+// Explicit plug conditions are refused for the CPT methods on an open toe,
+// and no history is kept.
+TEST_F(CptDispatch, ExplicitPlugsRefused) {
+  for (const char* tip : {"Open · plugged", "Open · unplugged"}) {
+    for (const char* method : METHODS) {
+      auto pr = averaged_pile(tip).build();
+      cpt_grid(*pr, method, &fake_law);
+      for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+          toe_force(*pr, method, 5.0);
+          ADD_FAILURE() << tip << " " << method << ": no failure";
+        } catch (const AnalysisError& e) {
+          EXPECT_STREQ(e.what(),
+                       "The CPT methods compute open-ended piles with the automatic plug only.");
+        }
+      }
+      using Histories = std::map<std::string, std::unique_ptr<PlugHistory>, std::less<>>;
+      const Histories* kept = pr->find_slot<Histories>("_plug_history");
+      EXPECT_TRUE(kept == nullptr || kept->empty()) << tip << " " << method;
+    }
+  }
+}
+
+TEST_F(CptDispatch, CapacityRowCarriesThePlug) {
+  for (const char* method : METHODS) {
+    auto pr = averaged_pile("Open · automatic plug").build();
+    CptGrid& g = cpt_grid(*pr, method, &fake_law);
+    PlugHistory& h = plug_history(*pr, method);
+    for (const double length : {3.0, 7.5, 11.0}) {
+      const CapacityRow row = capacity_at(*pr, method, length);
+      const PlugState s = h.at(length);
+      EXPECT_EQ(row.tip, s.tip) << method;
+      EXPECT_EQ(row.shaft, g.shaft(length)) << method;
+      ASSERT_TRUE(row.plug_length.has_value());
+      EXPECT_EQ(*row.plug_length, s.plug_length);
+      EXPECT_EQ(*row.internal_resistance, s.internal);
+      // Per-layer LRFD factors: the grid's design shaft.
+      EXPECT_EQ(row.design_shaft, g.shaft(length, true)) << method;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::engine
