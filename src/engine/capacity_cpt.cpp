@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/capacity_cpt_internal.h"
+#include "engine/laws_cpt.h"
 #include "engine/laws_helpers.h"
 
 namespace tarvex::engine {
@@ -40,16 +41,9 @@ bool depth_key(double depth, std::int64_t& key) {
 
 std::int64_t whole(double x) { return std::fabs(x) < 9e18 ? std::llround(x) : 0; }
 
-bool drained_clay_toe(const Profile& profile, std::string_view method) {
-  if (method != "ICP" && method != "Fugro" && method != "UWA") return false;
-  const Json& v = member(member(profile.p, "capacity"), "clay_toe");
-  return v.is_string() && v.get_ref<const std::string&>() == "Drained";
-}
-
 }  // namespace cpt_internal
 
 using cpt_internal::depth_key;
-using cpt_internal::drained_clay_toe;
 using cpt_internal::whole;
 
 bool is_cpt_method(std::string_view method) {
@@ -68,7 +62,7 @@ CptGrid::CptGrid(Profile& profile_, std::string_view method_, CptLaw law_)
   w = cpt_internal::option(profile, "capacity", "tip_average", 0.0) * toe.diameter;
   has_cpt_ = profile.has_cpt();
   icp_ = kind == Method::icp;
-  drained_ = drained_clay_toe(profile, method);
+  drained_ = drained_clay_toe(profile, kind);
   nine_su_ = (kind == Method::ngi ||
               (CLAY_PLUG_9SU && profile.options.tip == TipCondition::open_automatic)) &&
              !drained_;

@@ -16,7 +16,5 @@ double option(const Profile& profile, std::string_view group, std::string_view k
 bool depth_key(double depth, std::int64_t& key);
 // Nearest whole number of a double in the 64-bit range; 0 otherwise.
 std::int64_t whole(double x);
-// True for ICP, Fugro and UWA when the project's clay toe is "Drained".
-bool drained_clay_toe(const Profile& profile, std::string_view method);
 
 }  // namespace tarvex::engine::cpt_internal

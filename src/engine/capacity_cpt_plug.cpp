@@ -7,11 +7,10 @@
 #include "engine/capacity_cpt.h"
 #include "engine/capacity_cpt_internal.h"
 #include "engine/charts.h"
+#include "engine/laws_cpt.h"
 #include "engine/laws_helpers.h"
 
 namespace tarvex::engine {
-
-using cpt_internal::drained_clay_toe;
 
 CptPlugHistory::CptPlugHistory(Profile& profile_, std::string_view method_, CptLaw law)
     : PlugHistory(profile_, std::string(method_)), mode(profile_.options.tip), _fs(law) {

@@ -48,6 +48,26 @@ TEST_F(CptDispatch, ShaftAndToePressureFromTheGrid) {
   }
 }
 
+// Without tip averaging the toe pressure is the resistance law's unit toe at
+// the tip depth, for the CPT methods too: no grid is built for it.
+TEST_F(CptDispatch, NoAveragingTakesTheLawAtTheTip) {
+  for (const char* method : METHODS) {
+    ProjectBuilder b = averaged_pile("Closed end");
+    b.set("capacity", "tip_average", 0.0);
+    auto pr = b.build();
+    for (const double length : {2.0, 6.5, 11.0}) {
+      const double depth = (length - pr->free) * pr->cos;
+      const double qb = unit_resistance(*pr, method, depth, length).qb;
+      EXPECT_GT(qb, 0.0) << method;
+      EXPECT_EQ(toe_pressure(*pr, method, length), qb) << method;
+      EXPECT_EQ(toe_force(*pr, method, length), qb * pr->toe_section(length).base) << method;
+    }
+    using Grids = std::map<std::string, std::unique_ptr<CptGrid>, std::less<>>;
+    const Grids* grids = pr->find_slot<Grids>("_cpt_grid");
+    EXPECT_TRUE(grids == nullptr || grids->empty()) << method;
+  }
+}
+
 TEST_F(CptDispatch, SolidToeIsClosedWhateverTheTipCondition) {
   ProjectBuilder b;
   b.section(10.0, 0.6).layer(30.0, "Sand", {{"phi", 32.0}});
@@ -119,6 +139,41 @@ TEST_F(CptDispatch, CapacityRowCarriesThePlug) {
       // Per-layer LRFD factors: the grid's design shaft.
       EXPECT_EQ(row.design_shaft, g.shaft(length, true)) << method;
     }
+  }
+}
+
+// With the real laws over every capacity row of an open pipe in layered soil:
+// the shaft never falls (each node's friction is that of the final pile), the
+// plug only grows and never exceeds the penetration, and the toe is the
+// weaker of plugged base and coring toe.
+TEST_F(CptDispatch, RealLawsOverEveryRow) {
+  for (const char* method : METHODS) {
+    ProjectBuilder b;
+    b.pipe(12.0, 0.9, 0.025);
+    b.layer(4.0, "Clay", {{"su_top", 30.0}, {"su_bottom", 45.0}, {"su_remolded", 12.0}, {"pi", 30.0}})
+        .layer(5.0, "Sand", {{"phi", 33.0}})
+        .layer(20.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 90.0}, {"su_remolded", 25.0}, {"pi", 25.0}});
+    std::vector<std::pair<double, double>> rows;
+    for (int i = 0; i <= 300; ++i) rows.emplace_back(0.1 * i, i < 40 || i > 90 ? 0.8 + 0.01 * i : 9.0 + 0.05 * i);
+    b.cpt(rows);
+    b.set("pile", "tip", "Open · automatic plug").set("pile", "free_length", 1.0);
+    b.set("capacity", "increment", 0.25).set("capacity", "tip_average", 1.5);
+    b.set("water", "enabled", true).set("water", "depth", 1.0);
+    auto pr = b.build();
+    double shaft = 0.0, plug = 0.0;
+    for (const double length : capacity_lengths(*pr)) {
+      const CapacityRow row = capacity_at(*pr, method, length);
+      EXPECT_GE(row.shaft, shaft) << method << " " << length;
+      shaft = row.shaft;
+      ASSERT_TRUE(row.plug_length.has_value());
+      EXPECT_GE(*row.plug_length, plug) << method << " " << length;
+      EXPECT_LE(*row.plug_length, std::max(0.0, length - pr->free) + 1e-9);
+      plug = *row.plug_length;
+      const PlugState s = plug_history(*pr, method).at(length);
+      EXPECT_EQ(row.tip, std::min(*s.plugged, *s.coring));
+      EXPECT_GE(row.tip, 0.0);
+    }
+    EXPECT_GT(shaft, 0.0) << method;
   }
 }
 
