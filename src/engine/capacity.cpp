@@ -356,17 +356,17 @@ PlugHistory& plug_history(Profile& profile, std::string_view method) {
 
 // ---- Revised Lambda shaft history ----
 
-const LambdaHistory& lambda_history(Profile& profile) {
-  auto& slot = profile.slot<std::optional<LambdaHistory>>("_lambda_history");
-  if (slot) return *slot;
-  const double free = profile.free, cos = profile.cos;
-  const double start = std::max(0.0, profile.options.shaft_start);
+LambdaHistory lambda_rows(std::span<const double> lengths, std::span<const double> formula,
+                          double free, double cos, double start) {
   const auto active = [&](double x) { return (x - free) * cos > start * 1.000000000001 + 1e-12; };
-
   LambdaHistory h;
+  h.lengths.reserve(lengths.size());
+  h.shaft.reserve(lengths.size());
+  h.slopes.reserve(lengths.size());
   double previous_length = free, previous_shaft = 0.0, slope = 0.0;
-  for (double x : capacity_lengths(profile)) {
-    double q = x > free ? integrate_shaft(profile, "Revised Lambda", x) : 0.0;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    const double x = lengths[i];
+    double q = formula[i];
     if (x > previous_length + 1e-12) {
       if (q < previous_shaft - 1e-9 * std::max(1.0, previous_shaft)) {
         // Driven piles do not lose shaft: keep rising at the last slope.
@@ -383,7 +383,19 @@ const LambdaHistory& lambda_history(Profile& profile) {
     previous_length = x;
     previous_shaft = q;
   }
-  slot = std::move(h);
+  return h;
+}
+
+const LambdaHistory& lambda_history(Profile& profile) {
+  auto& slot = profile.slot<std::optional<LambdaHistory>>("_lambda_history");
+  if (slot) return *slot;
+  const std::vector<double>& lengths = capacity_lengths(profile);
+  std::vector<double> formula;
+  formula.reserve(lengths.size());
+  for (double x : lengths)
+    formula.push_back(x > profile.free ? integrate_shaft(profile, "Revised Lambda", x) : 0.0);
+  slot = lambda_rows(lengths, formula, profile.free, profile.cos,
+                     std::max(0.0, profile.options.shaft_start));
   return *slot;
 }
 

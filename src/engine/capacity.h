@@ -78,6 +78,10 @@ struct LambdaHistory {
 };
 // The Revised Lambda shaft along the capacity rows: never below the row above.
 const LambdaHistory& lambda_history(Profile& profile);
+// The carrying rule itself, over the formula values of the rows; start is
+// the shaft start depth, at least 0.
+LambdaHistory lambda_rows(std::span<const double> lengths, std::span<const double> formula,
+                          double free, double cos, double start);
 // Revised Lambda shaft at any length, kN.
 double lambda_shaft(Profile& profile, double length);
 // Its LRFD design shaft: each history increment takes the factor at its lower node, kN.
