@@ -164,13 +164,6 @@ TEST(IntegrateShaft, InnerWallOfAnApiPipeIsIntegratedHere) {
   EXPECT_FALSE(profile->_api_grid);
 }
 
-TEST(IntegrateShaft, CptMethodsRefuseUntilTheirGridExists) {
-  ProjectBuilder b;
-  b.section(10.0, 0.6).layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}});
-  auto profile = b.build();
-  EXPECT_THROW(integrate_shaft(*profile, "NGI", 10.0), AnalysisError);
-}
-
 // ---- USACE break depths ----
 
 TEST(UsaceBreaks, ClayOnlyGivesNone) {

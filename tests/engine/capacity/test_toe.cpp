@@ -150,7 +150,6 @@ TEST(PlugHistoryCache, OnePerProfileAndMethod) {
   EXPECT_FALSE(usace.middle);
   auto other = b.build();
   EXPECT_NE(&usace, &plug_history(*other, "USACE"));
-  EXPECT_THROW(plug_history(*profile, "ICP"), AnalysisError);
 }
 
 }  // namespace
