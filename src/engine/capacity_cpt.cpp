@@ -35,11 +35,11 @@ double option(const Profile& profile, std::string_view group, std::string_view k
 bool depth_key(double depth, std::int64_t& key) {
   const double scaled = depth * 1e9;
   if (!(std::fabs(scaled) < 9e18)) return false;
-  key = std::llround(scaled);
+  key = std::llrint(scaled);
   return true;
 }
 
-std::int64_t whole(double x) { return std::fabs(x) < 9e18 ? std::llround(x) : 0; }
+std::int64_t whole(double x) { return std::fabs(x) < 9e18 ? std::llrint(x) : 0; }
 
 }  // namespace cpt_internal
 

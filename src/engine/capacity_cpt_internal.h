@@ -14,7 +14,7 @@ double option(const Profile& profile, std::string_view group, std::string_view k
 // A depth rounded to 9 decimal places as a count of nanometres; false for a
 // depth without one (NaN, infinite, absurdly deep), which is then not cached.
 bool depth_key(double depth, std::int64_t& key);
-// Nearest whole number of a double in the 64-bit range; 0 otherwise.
+// Nearest whole number of a double (ties to even) in the 64-bit range; 0 otherwise.
 std::int64_t whole(double x);
 
 }  // namespace tarvex::engine::cpt_internal
