@@ -9,8 +9,10 @@
 
 #include "base/errors.h"
 #include "engine/common.h"
+#include "engine/capacity.h"
+#include "engine/capacity_grid.h"
 #include "engine/laws.h"
-#include "engine/transfer_capacity.h"
+#include "engine/laws_api.h"
 
 namespace tarvex::engine {
 
@@ -50,21 +52,6 @@ std::string_view tz_law(const SoilState& m) {
   return m.material != nullptr ? std::string_view(m.material->tz_law) : AUTOMATIC;
 }
 
-// The soil values the transfer laws read, as their map.
-base::Json law_soil(const SoilState& m) {
-  base::Json soil = base::Json::object();
-  soil["family"] = m.material != nullptr ? m.material->family_text
-                                         : std::string(soil_family_text(m.family));
-  soil["sand_tip_model"] = m.material != nullptr ? m.material->sand_tip_model : std::string();
-  soil["z_peak"] = m.z_peak;
-  soil["t_res"] = m.t_res;
-  soil["phi"] = m.phi;
-  soil["n60"] = m.n60;
-  soil["e50"] = m.e50;
-  soil["zc"] = m.zc;
-  return soil;
-}
-
 // The zero curve of the free length and of the shaft above the shaft start.
 Curve free_length() { return Curve({0.0, 1.0}, {0.0, 0.0}, "Free length"); }
 
@@ -99,7 +86,8 @@ double Transfer::capacity_shaft(double depth, std::string_view method) {
   const Method which = method_of(method);
   if (which == Method::ngi || which == Method::icp || which == Method::fugro ||
       which == Method::uwa)
-    return cpt_unit_friction(profile, method, depth);
+    // The CPT grids are not built by this program yet.
+    throw AnalysisError("The " + std::string(method) + " capacity method is not available yet.");
   if (which != Method::api && which != Method::revised_lambda)
     return unit_resistance(profile, method, depth).fs;
   const Nodes& n = nodes(which == Method::revised_lambda);
@@ -115,14 +103,16 @@ const Transfer::Nodes& Transfer::nodes(bool lambda) {
 }
 
 Transfer::Nodes Transfer::api_nodes() {
+  const ApiGrid& grid = api_grid(profile);
   Nodes n;
-  api_grid_nodes(profile, n.x, n.y);
+  n.x = grid.edges;
+  n.y.reserve(n.x.size());
+  for (std::size_t i = 0; i < n.x.size(); ++i) n.y.push_back(grid.unit_friction(i));
   return n;
 }
 
 Transfer::Nodes Transfer::lambda_nodes() {
-  std::vector<double> edges, unused;
-  api_grid_nodes(profile, edges, unused);
+  const std::vector<double>& edges = api_grid(profile).edges;
   // The modifiers act once, on the curve: the nodes come from a profile without them.
   std::unique_ptr<Profile> plain;
   if (!profile.modifiers.empty()) {
@@ -142,7 +132,7 @@ Transfer::Nodes Transfer::lambda_nodes() {
   for (std::size_t i = 0; i + 1 < n.x.size(); ++i) {
     const double a = n.x[i], b = n.x[i + 1];
     check_cancel(profile.cancel);
-    const double current = lambda_shaft_at(work, work.free + b / work.cos);
+    const double current = lambda_shaft(work, work.free + b / work.cos);
     const Section sec = work.section(work.free + (a + b) / 2 / work.cos);
     const double value = (current - previous) / ((b - a) / work.cos * sec.perimeter);
     if (value < -1e-9)
@@ -175,17 +165,17 @@ Curve Transfer::shaft(double depth) {
     diameter = sec.diameter;
     maximum = combined ? capacity_shaft(depth) : m.shaft_limit;
     law = kind(m);
-    curve.emplace(shaft_law(law, diameter, maximum, law_soil(m)));
+    curve.emplace(shaft_law(law, diameter, maximum, transfer_soil(m)));
   }
 
   const Factors f = profile.factors(depth);
   double uplift =
       profile.options.direction == LoadDirection::uplift ? uplift_factor_ : 1.0;
   if (!shaft_manual_ && combined) {
-    uplift = method_uplift_factor(profile, reference_);
+    uplift = uplift_shaft_factor(profile, reference_);
     // The Mosher hyperbola takes the reduced peak; the other laws are scaled.
     if (uplift != 1.0 && curve->label() == MOSHER) {
-      curve.emplace(shaft_law(law, diameter, maximum * uplift, law_soil(m)));
+      curve.emplace(shaft_law(law, diameter, maximum * uplift, transfer_soil(m)));
       uplift = 1.0;
     }
   }
@@ -201,14 +191,14 @@ Curve Transfer::tip() {
     const SoilState m = profile.soil(profile.depth);
     double maximum = 0.0;
     if (profile.options.mode == AnalysisMode::combined) {
-      maximum = reference_toe_force(profile, reference_);
+      maximum = toe_force(profile, reference_);
     } else {
       const double area =
           profile.options.tip == TipCondition::open_unplugged ? sec.annulus : sec.base;
       maximum = m.tip_limit * area;
     }
     const std::string_view law = usace_ && tz_law(m) == AUTOMATIC ? "USACE" : kind(m);
-    curve.emplace(tip_law(law, sec.diameter, maximum, law_soil(m)));
+    curve.emplace(tip_law(law, sec.diameter, maximum, transfer_soil(m)));
   }
   const Factors f = profile.factors(profile.depth);
   double movement = f.movement;
