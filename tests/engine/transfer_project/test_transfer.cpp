@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/json.h"
+#include "engine/capacity.h"
 #include "engine/transfer.h"
 #include "project_builder.h"
 
@@ -138,23 +142,26 @@ struct ZeroCase {
   double shaft_start;
   bool manual;
   double depth;
-  bool zero;
+  std::string label;  // "Free length" for the zero curve
 };
 
 TEST(TransferShaft, FreeLengthAndShaftStart) {
   const std::vector<ZeroCase> cases = {
-      {"settlement", "API", 0.0, false, -0.5, true},
-      {"combined", "Revised Lambda", 0.0, false, -0.5, true},
-      {"combined", "User defined", 0.0, false, -0.5, true},
-      {"settlement", "API", 0.0, true, -0.5, true},
-      {"settlement", "API", 2.0, false, 1.99, true},
-      {"settlement", "API", 2.0, true, 1.99, true},
-      {"combined", "User defined", 2.0, false, 1.99, true},
-      {"settlement", "API", 2.0, false, 1.999999999998, false},
-      {"settlement", "API", 2.0, true, 1.999999999998, false},
-      {"combined", "User defined", 2.0, false, 1.999999999998, false},
-      {"settlement", "API", 0.0, false, 0.0, false},
-      {"combined", "User defined", 0.0, false, 0.0, false},
+      {"settlement", "API", 0.0, false, -0.5, "Free length"},
+      {"combined", "Revised Lambda", 0.0, false, -0.5, "Free length"},
+      {"combined", "User defined", 0.0, false, -0.5, "Free length"},
+      {"settlement", "API", 0.0, true, -0.5, "Free length"},
+      {"settlement", "API", 2.0, false, 1.99, "Free length"},
+      {"settlement", "API", 2.0, true, 1.99, "Free length"},
+      {"combined", "User defined", 2.0, false, 1.99, "Free length"},
+      {"combined", "API", 2.0, false, 1.99, "Free length"},
+      {"combined", "Revised Lambda", 2.0, false, 1.99, "API"},
+      {"settlement", "API", 2.0, false, 1.999999999998, "API"},
+      {"settlement", "API", 2.0, true, 1.999999999998, "User defined"},
+      {"combined", "User defined", 2.0, false, 1.999999999998, "API"},
+      {"combined", "Revised Lambda", 2.0, false, 1.999999999998, "API"},
+      {"settlement", "API", 0.0, false, 0.0, "API"},
+      {"combined", "User defined", 0.0, false, 0.0, "API"},
   };
   for (const ZeroCase& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " / " + c.reference + " / start " +
@@ -175,12 +182,12 @@ TEST(TransferShaft, FreeLengthAndShaftStart) {
     auto profile = pr.profile();
     Transfer t(*profile);
     const Curve curve = t.shaft(c.depth);
-    if (c.zero) {
-      EXPECT_EQ(curve.label(), "Free length");
+    EXPECT_EQ(curve.label(), c.label);
+    if (c.label == "Free length") {
       EXPECT_EQ(values(curve.x()), (std::vector<double>{0.0, 1.0}));
       EXPECT_EQ(values(curve.y()), (std::vector<double>{0.0, 0.0}));
-    } else {
-      EXPECT_NE(curve.label(), "Free length");
+    } else if (std::string(c.reference) != "Revised Lambda") {
+      // (The Revised Lambda shaft is zero above the shaft start.)
       EXPECT_GT(curve.y().back(), 0.0);
     }
   }
@@ -399,6 +406,163 @@ TEST(TransferErrors, SentencesOfLawsAndProfile) {
   Project neg = two_layers({}, {{"tip_limit", -5.0}});
   check(neg, [](Transfer& t) { t.tip(); },
         "Transfer curves require finite, nonnegative paired ordinates");
+}
+
+// Rock carries its shaft limit under every method: 80 kPa down to 10 m, 200 kPa below.
+Project rock(const char* reference) {
+  Project pr;
+  pr.section(10.0, 0.5)
+      .layer(10.0, "Rock", {{"shaft_limit", 80.0}, {"tip_limit", 5000.0}})
+      .layer(20.0, "Rock", {{"shaft_limit", 200.0}, {"tip_limit", 5000.0}})
+      .set("options", "mode", "combined")
+      .set("capacity", "reference", reference)
+      .set("capacity", "increment", 1.0)
+      .set("capacity", "tip_average", 3.0);
+  return pr;
+}
+
+TEST(TransferCapacityShaft, NodalValuesOfApiAndRevisedLambda) {
+  // depth, API, Revised Lambda; below the toe (10 m) the toe's value holds,
+  // although the API grid reaches into the 200 kPa rock for tip averaging.
+  struct Case {
+    double depth;
+    double api;
+    double lambda;
+  };
+  const std::vector<Case> cases = {
+      {0.0, 0.0, 0.0}, {0.25, 20.0, 20.0}, {1.0, 80.0, 80.0}, {5.5, 80.0, 80.0},
+      {10.0, 80.0, 80.0}, {11.0, 80.0, 80.0}, {40.0, 80.0, 80.0},
+  };
+  auto profile = rock("API").profile();
+  Transfer t(*profile);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    EXPECT_NEAR(t.capacity_shaft(c.depth), c.api, 1e-12 * c.api);
+    EXPECT_NEAR(t.capacity_shaft(c.depth, "API"), c.api, 1e-12 * c.api);
+    EXPECT_NEAR(t.capacity_shaft(c.depth, "Revised Lambda"), c.lambda, 1e-9 * c.lambda);
+  }
+  // The curve's peak is the reference value at the depth.
+  const Curve c = t.shaft(4.0);
+  EXPECT_EQ(c.label(), "API");
+  EXPECT_NEAR(c.y()[5], 80.0, 1e-12 * 80.0);
+}
+
+TEST(TransferCapacityShaft, TablesAreKeptPerMethod) {
+  auto make = [] {
+    Project pr;
+    pr.section(12.0, 0.6)
+        .layer(30.0, "Clay", {{"su_top", 20.0}, {"su_bottom", 80.0}})
+        .set("capacity", "increment", 1.0);
+    return pr.profile();
+  };
+  auto profile = make();
+  Transfer first(*profile);
+  const double api = first.capacity_shaft(6.5, "API");
+  const double lambda = first.capacity_shaft(6.5, "Revised Lambda");
+  auto other = make();
+  Transfer fresh(*other);
+  EXPECT_EQ(lambda, fresh.capacity_shaft(6.5, "Revised Lambda"));
+  EXPECT_EQ(api, fresh.capacity_shaft(6.5, "API"));
+  EXPECT_NE(api, lambda);
+}
+
+TEST(TransferCapacityShaft, CancelledNodesLeaveNothingBehind) {
+  Project pr;
+  pr.section(12.0, 0.6)
+      .layer(30.0, "Clay", {{"su_top", 20.0}, {"su_bottom", 80.0}})
+      .set("capacity", "increment", 1.0);
+  auto profile = pr.profile();
+  bool stop = false;
+  profile->cancel = [&] { return stop; };
+  Transfer t(*profile);
+  stop = true;
+  try {
+    t.capacity_shaft(6.5, "Revised Lambda");
+    ADD_FAILURE() << "not cancelled";
+  } catch (const AnalysisCancelled& e) {
+    EXPECT_EQ(std::string(e.what()), "Analysis cancelled");
+  }
+  stop = false;
+  const double value = t.capacity_shaft(6.5, "Revised Lambda");
+  auto other = pr.profile();
+  Transfer fresh(*other);
+  EXPECT_EQ(value, fresh.capacity_shaft(6.5, "Revised Lambda"));
+  EXPECT_GT(value, 0.0);
+}
+
+TEST(TransferCapacityShaft, RevisedLambdaShaftThatFallsIsRefused) {
+  // A soft 1 m segment between two section joints lowers the Revised Lambda
+  // shaft from one grid node to the next.
+  std::ifstream in(std::string(TARVEX_TEST_DATA) +
+                   "/engine/capacity_driver/lambda_soft_segment.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  Json p = base::read_json(text.str());
+  p["options"]["mode"] = "combined";
+  const std::string message =
+      "Revised Lambda capacity decreases with penetration; use manual transfer curves or "
+      "another reference method for this profile.";
+  Profile profile(p);
+  Transfer t(profile);
+  for (int call = 0; call < 2; ++call) {
+    SCOPED_TRACE(call);
+    try {
+      call == 0 ? (void)t.shaft(5.0) : (void)t.capacity_shaft(5.0, "Revised Lambda");
+      ADD_FAILURE() << "no failure";
+    } catch (const AnalysisError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+  // API nodes of the same profile are fine.
+  EXPECT_GT(t.capacity_shaft(5.0, "API"), 0.0);
+}
+
+TEST(TransferCapacityShaft, ModifiersActOnceOnTheRevisedLambdaCurve) {
+  Project pr = rock("Revised Lambda");
+  pr.set("options", "modifiers", true);
+  pr.json()["modifiers"] = Json::array({
+      {{"depth", 0.0}, {"shaft", 0.5}, {"tip", 1.0}, {"movement", 2.0}},
+      {{"depth", 20.0}, {"shaft", 0.5}, {"tip", 1.0}, {"movement", 2.0}},
+  });
+  auto profile = pr.profile();
+  Transfer t(*profile);
+  EXPECT_NEAR(t.capacity_shaft(4.0), 80.0, 80.0 * 1e-9);
+  const Curve c = t.shaft(4.0);
+  EXPECT_NEAR(c.y()[5], 40.0, 40.0 * 1e-9);
+  EXPECT_DOUBLE_EQ(c.x()[5], 2.0 * 0.005);
+}
+
+TEST(TransferTip, CombinedModeTakesTheToeForce) {
+  for (const char* direction : {"Compression", "Uplift"}) {
+    SCOPED_TRACE(direction);
+    Project pr = rock("API");
+    pr.set("loading", "direction", direction);
+    auto profile = pr.profile();
+    Transfer t(*profile);
+    const Curve toe = t.tip();
+    EXPECT_EQ(toe.label(), "API");
+    const double force = toe_force(*profile, "API");
+    EXPECT_EQ(toe.y().back(), force);
+    if (std::string(direction) == "Uplift") {
+      EXPECT_EQ(force, 0.0);
+    } else {
+      EXPECT_GT(force, 0.0);
+    }
+  }
+}
+
+TEST(TransferCapacityShaft, CptMethodsRefuseUntilTheirGridExists) {
+  auto profile = rock("NGI").profile();
+  Transfer t(*profile);
+  for (const char* method : {"NGI", "ICP", "UWA", "Fugro"}) {
+    try {
+      t.capacity_shaft(4.0, method);
+      ADD_FAILURE() << method;
+    } catch (const AnalysisError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("The ") + method + " capacity method is not available yet.");
+    }
+  }
 }
 
 }  // namespace
