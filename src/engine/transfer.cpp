@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "engine/common.h"
 #include "engine/capacity.h"
+#include "engine/capacity_cpt.h"
 #include "engine/capacity_grid.h"
 #include "engine/laws.h"
 #include "engine/laws_api.h"
@@ -86,8 +87,7 @@ double Transfer::capacity_shaft(double depth, std::string_view method) {
   const Method which = method_of(method);
   if (which == Method::ngi || which == Method::icp || which == Method::fugro ||
       which == Method::uwa)
-    // The CPT grids are not built by this program yet.
-    throw AnalysisError("The " + std::string(method) + " capacity method is not available yet.");
+    return cpt_grid(profile, method).unit_friction(depth);
   if (which != Method::api && which != Method::revised_lambda)
     return unit_resistance(profile, method, depth).fs;
   const Nodes& n = nodes(which == Method::revised_lambda);

@@ -29,7 +29,8 @@ std::vector<double> distances(const CapacityProfile& p) {
 Project pile(double increment) {
   Project pr;
   pr.section(10.0, 0.5)
-      .layer(4.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 60.0}, {"user_shaft", 25.0}})
+      .layer(4.0, "Clay",
+             {{"su_top", 40.0}, {"su_bottom", 60.0}, {"su_remolded", 20.0}, {"user_shaft", 25.0}})
       .layer(26.0, "Sand", {{"phi", 32.0}, {"user_shaft", 45.0}})
       .set("options", "mode", "capacity")
       .set("capacity", "increment", increment);
@@ -142,28 +143,37 @@ TEST(CapacityResults, ShaftStartZeroesShallowRowsExceptRevisedLambda) {
   }
 }
 
+// CPT readings to 30 m: 1.5 MPa in the clay, 12 MPa in the sand.
+Json readings() {
+  Json rows = Json::array();
+  for (int i = 0; i <= 30; ++i)
+    rows.push_back({{"depth", static_cast<double>(i)}, {"qc", i < 4 ? 1.5 : 12.0}});
+  return rows;
+}
+
 TEST(CapacityResults, UpliftFactorPerMethod) {
-  auto run = [](const char* direction, const std::string& method) {
-    Project pr = pile(2.0);
-    pr.set("loading", "direction", direction).set("capacity", "uplift_factor", 0.7);
-    auto profile = pr.profile();
-    const std::vector<std::string> methods = {method};
-    return capacity_results(*profile, methods)[0].rows;
-  };
   struct Case {
     std::string method;
     double factor;
   };
-  for (const Case& c : {Case{"API", 0.7}, Case{"USACE", 0.7}, Case{"Revised Lambda", 0.7},
-                        Case{"User defined", 1.0}}) {
+  const std::vector<Case> cases = {
+      {"API", 0.7},          {"USACE", 0.7}, {"FHWA", 0.7}, {"Revised Lambda", 0.7},
+      {"User defined", 1.0}, {"NGI", 1.0},   {"ICP", 1.0},  {"UWA", 1.0},
+      {"Fugro", 1.0},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
-    const auto down = run("Compression", c.method);
-    const auto up = run("Uplift", c.method);
-    ASSERT_EQ(down.size(), up.size());
+    Project pr = pile(2.0);
+    pr.set("loading", "direction", "Uplift").set("capacity", "uplift_factor", 0.7);
+    pr.set("options", "cpt", true).json()["cpt"] = readings();
+    auto profile = pr.profile();
+    const std::vector<std::string> methods = {c.method};
+    const auto rows = capacity_results(*profile, methods)[0].rows;
+    Transfer t(*profile);
     bool some = false;
-    for (std::size_t i = 0; i < down.size(); ++i) {
-      EXPECT_DOUBLE_EQ(*up[i].unit_shaft, c.factor * *down[i].unit_shaft);
-      some = some || *down[i].unit_shaft > 0.0;
+    for (const CapacityRow& r : rows) {
+      EXPECT_EQ(*r.unit_shaft, c.factor * t.capacity_shaft(r.depth, c.method));
+      some = some || *r.unit_shaft > 0.0;
     }
     EXPECT_TRUE(some);
   }

@@ -551,18 +551,36 @@ TEST(TransferTip, CombinedModeTakesTheToeForce) {
   }
 }
 
-TEST(TransferCapacityShaft, CptMethodsRefuseUntilTheirGridExists) {
-  auto profile = rock("NGI").profile();
-  Transfer t(*profile);
-  for (const char* method : {"NGI", "ICP", "UWA", "Fugro"}) {
-    try {
-      t.capacity_shaft(4.0, method);
-      ADD_FAILURE() << method;
-    } catch (const AnalysisError& e) {
-      EXPECT_EQ(std::string(e.what()),
-                std::string("The ") + method + " capacity method is not available yet.");
-    }
+TEST(TransferCombined, CptReferenceIsNeverReducedInUplift) {
+  auto make = [](const char* direction) {
+    Project pr = two_layers({{"su_top", 60.0}, {"su_bottom", 60.0}}, {{"phi", 32.0}});
+    Json rows = Json::array();
+    for (int i = 0; i <= 30; ++i)
+      rows.push_back({{"depth", static_cast<double>(i)}, {"qc", i < 5 ? 1.5 : 12.0}});
+    pr.set("options", "mode", "combined")
+        .set("options", "cpt", true)
+        .set("capacity", "reference", "NGI")
+        .set("capacity", "uplift_factor", 0.8)
+        .set("transfer", "sand_model", "Mosher (1984)")
+        .set("loading", "direction", direction);
+    pr.json()["cpt"] = rows;
+    return pr.profile();
+  };
+  auto down = make("Compression");
+  auto up = make("Uplift");
+  Transfer td(*down), tu(*up);
+  for (double depth : {2.0, 8.0}) {
+    SCOPED_TRACE(depth);
+    const double peak = tu.capacity_shaft(depth);
+    ASSERT_GT(peak, 0.0);
+    const Curve c = tu.shaft(depth);
+    // Mosher takes the peak unreduced; API reaches it at its peak point.
+    const Curve expected =
+        depth < 5.0 ? shaft_law("API", 0.5, peak, Json{{"family", "Clay"}, {"t_res", 0.9}})
+                    : shaft_law(MOSHER, 0.5, peak, Json{{"family", "Sand"}, {"phi", 32.0}});
+    EXPECT_EQ(values(c.y()), values(expected.y()));
   }
+  EXPECT_EQ(td.capacity_shaft(2.0), tu.capacity_shaft(2.0));
 }
 
 }  // namespace
