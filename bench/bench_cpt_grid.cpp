@@ -2,7 +2,8 @@
 // rows (a 60 m open pipe at 6 mm increments), a 10,000-reading sounding,
 // 20 layers with their own LRFD factors, tip averaging over 1.5 diameters and
 // the automatic plug. One iteration is one fresh profile, one method: the
-// grid, then every row's shaft (nominal and LRFD), averaged toe and plug state.
+// grid, then every row's shaft (nominal and LRFD), averaged toe and plug
+// state; BM_CptCapacityAt takes the same rows through capacity_at.
 //
 // The resistance laws of the CPT methods run when the build carries them;
 // the stand-in law (a cheap function of the same inputs) isolates the grid's
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/capacity.h"
 #include "engine/capacity_cpt.h"
 #include "engine/laws.h"
 #include "engine/laws_helpers.h"
@@ -125,6 +127,28 @@ void BM_CptCapacityStandIn(benchmark::State& state, const char* method) {
   capacity_rows(state, method, &stand_in);
 }
 
+// The same rows through the capacity stage: capacity_at for every capacity
+// length (shaft, LRFD design shaft, toe, weight and plug fields), real laws.
+void BM_CptCapacityAt(benchmark::State& state, const char* method) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto profile = std::make_unique<Profile>(worst_project());
+    state.ResumeTiming();
+    try {
+      double sum = 0.0;
+      for (const double length : capacity_lengths(*profile))
+        sum += capacity_at(*profile, method, length).design;
+      benchmark::DoNotOptimize(sum);
+    } catch (const AnalysisError& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+    state.PauseTiming();
+    profile.reset();
+    state.ResumeTiming();
+  }
+}
+
 // Every row's shaft summed again node by node, with a section look-up, a
 // perimeter product and an LRFD factor per node.
 void BM_RowShaftResummed(benchmark::State& state) {
@@ -168,6 +192,10 @@ BENCHMARK_CAPTURE(BM_CptCapacity, NGI, "NGI")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CptCapacity, ICP, "ICP")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CptCapacity, UWA, "UWA")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CptCapacity, Fugro, "Fugro")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityAt, NGI, "NGI")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityAt, ICP, "ICP")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityAt, UWA, "UWA")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityAt, Fugro, "Fugro")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CptCapacityStandIn, NGI, "NGI")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CptCapacityStandIn, ICP, "ICP")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CptCapacityStandIn, UWA, "UWA")->Unit(benchmark::kMillisecond);

@@ -46,10 +46,6 @@ std::int64_t whole(double x) { return std::fabs(x) < 9e18 ? std::llrint(x) : 0; 
 using cpt_internal::depth_key;
 using cpt_internal::whole;
 
-bool is_cpt_method(std::string_view method) {
-  return std::find(CPT_METHODS.begin(), CPT_METHODS.end(), method) != CPT_METHODS.end();
-}
-
 CptGrid::CptGrid(Profile& profile_, std::string_view method_, CptLaw law_)
     : profile(profile_), method(method_), kind(method_of(method_)), law(law_) {
   const double increment = profile.options.capacity_increment;

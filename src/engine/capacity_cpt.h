@@ -27,7 +27,6 @@ namespace tarvex::engine {
 
 // The methods whose automatic plug is a CptPlugHistory.
 inline constexpr std::array<std::string_view, 4> CPT_METHODS = {"NGI", "ICP", "Fugro", "UWA"};
-bool is_cpt_method(std::string_view method);
 
 // Factor of NGI on the internal friction in soils other than clay.
 inline constexpr double NGI_SAND_INNER = 3.0;
