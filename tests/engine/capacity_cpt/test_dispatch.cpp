@@ -48,6 +48,24 @@ TEST_F(CptDispatch, ShaftAndToePressureFromTheGrid) {
   }
 }
 
+// A tip shallower than the averaging half-width: the window starts at the
+// ground surface and the divisor stays the full width.
+TEST_F(CptDispatch, ShallowTipAveragesOverTheFullWidth) {
+  fake().qb_const = 800.0;
+  for (const char* method : METHODS) {
+    auto pr = averaged_pile("Closed end").build();
+    CptGrid& g = cpt_grid(*pr, method, &fake_law);
+    const double w = 1.5 * 0.6;
+    ASSERT_NEAR(g.w, w, 1e-15);
+    EXPECT_NEAR(toe_pressure(*pr, method, pr->free), 400.0, 1e-12) << method;
+    for (const double depth : {0.1, 0.45, 0.8}) {
+      const double expected = 800.0 * (depth + w) / (2 * w);
+      EXPECT_NEAR(toe_pressure(*pr, method, pr->free + depth), expected, 1e-12 * expected)
+          << method << " " << depth;
+    }
+  }
+}
+
 // Without tip averaging the toe pressure is the resistance law's unit toe at
 // the tip depth, for the CPT methods too: no grid is built for it.
 TEST_F(CptDispatch, NoAveragingTakesTheLawAtTheTip) {
