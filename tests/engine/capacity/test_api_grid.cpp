@@ -335,3 +335,28 @@ TEST(ApiGrid, RockWithoutShaftLimitGivesAFinitePlug) {
 
 }  // namespace
 }  // namespace tarvex::engine
+
+namespace tarvex::engine {
+namespace {
+
+TEST(ApiGrid, CancelledConstructionStoresNoGrid) {
+  auto profile = uniform_sand().build();
+  profile->cancel = [] { return true; };
+  EXPECT_THROW(api_grid(*profile), AnalysisCancelled);
+  EXPECT_FALSE(profile->_api_grid);
+}
+
+TEST(ApiGrid, CancelledAdvanceKeepsAConsistentGrid) {
+  auto profile = uniform_sand().build();
+  ApiGrid& g = api_grid(*profile);
+  int calls = 0;
+  profile->cancel = [&calls] { return ++calls > 4; };
+  EXPECT_THROW(g.at(10.0), AnalysisCancelled);
+  EXPECT_EQ(g.built(), 4u);
+  profile->cancel = nullptr;
+  auto fresh = uniform_sand().build();
+  EXPECT_EQ(g.at(10.0).shaft, api_grid(*fresh).at(10.0).shaft);
+}
+
+}  // namespace
+}  // namespace tarvex::engine

@@ -151,3 +151,42 @@ TEST(PlugHistory, PlugsOnceTheFrictionCarriesTheBase) {
 
 }  // namespace
 }  // namespace tarvex::engine
+
+namespace tarvex::engine {
+namespace {
+
+// FHWA: the whole external friction outside clay, sampled at the middle.
+TEST(PlugHistory, FhwaSamplesAtTheMiddle) {
+  ProjectBuilder b;
+  b.section(10.0, 0.8, {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"},
+                        {"modulus", 2e8}});
+  b.layer(30.0, "Sand", {{"phi", 33.0}});
+  b.set("pile", "tip", "Open · automatic plug").set("capacity", "increment", 0.5);
+  auto profile = b.build();
+  PlugHistory& h = plug_history(*profile, "FHWA");
+  EXPECT_EQ(h.ratio, 1.0);
+  EXPECT_TRUE(h.middle);
+  const double inner = profile->toe_section().inner;
+  const PlugState a = h.at(4.0), s = h.at(4.5);
+  ASSERT_EQ(s.plug_length - a.plug_length, 0.5);
+  const double fs = unit_resistance(*profile, "FHWA", 4.25, 4.5).fs;
+  EXPECT_NEAR(s.internal - a.internal, fs * 0.5 * PI * inner, 1e-9);
+  EXPECT_EQ(toe_force(*profile, "FHWA", 4.5), s.tip);
+}
+
+TEST(PlugHistory, CancelledStepsKeepTheStoredOnes) {
+  auto profile = open_pipe({{"phi", 33.0}}).build();
+  PlugHistory& h = plug_history(*profile, "USACE");
+  h.at(2.0);
+  int calls = 0;
+  profile->cancel = [&calls] { return ++calls > 3; };
+  EXPECT_THROW(h.at(6.0), AnalysisCancelled);
+  EXPECT_EQ(h.edges.size(), h.states.size());
+  EXPECT_EQ(h.edges.back(), 3.5);
+  profile->cancel = nullptr;
+  auto fresh = open_pipe({{"phi", 33.0}}).build();
+  expect_same(h.at(6.0), plug_history(*fresh, "USACE").at(6.0), 6.0);
+}
+
+}  // namespace
+}  // namespace tarvex::engine

@@ -154,3 +154,34 @@ TEST(PlugHistoryCache, OnePerProfileAndMethod) {
 
 }  // namespace
 }  // namespace tarvex::engine
+
+namespace tarvex::engine {
+namespace {
+
+// Simpson's rule on n parts of [a, b] of the unit toe of a tip at `length`.
+double toe_integral(Profile& profile, const char* method, double length, double a, double b) {
+  const int n = 2000;
+  const double h = (b - a) / n;
+  double total = 0.0;
+  for (int i = 0; i <= n; ++i) {
+    const double w = (i == 0 || i == n) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+    total += w * unit_resistance(profile, method, a + h * i, length).qb;
+  }
+  return total * h / 3;
+}
+
+// The FHWA toe law stops growing where the effective stress reaches 150 kPa
+// (8 1/3 m in this dry sand); that depth splits the window.
+TEST(ToePressure, FhwaWindowSplitAtTheLimitingStress) {
+  ProjectBuilder b;
+  b.section(8.0, 1.0).layer(30.0, "Sand", {{"phi", 32.0}});
+  b.set("capacity", "tip_average", 1.5);
+  auto profile = b.build();
+  const double crossing = 150.0 / 18.0;
+  const double expected = (toe_integral(*profile, "FHWA", 8.0, 6.5, crossing) +
+                           toe_integral(*profile, "FHWA", 8.0, crossing, 9.5)) / 3.0;
+  EXPECT_NEAR(toe_pressure(*profile, "FHWA", 8.0), expected, 1e-10 * expected);
+}
+
+}  // namespace
+}  // namespace tarvex::engine
