@@ -1,0 +1,48 @@
+// capacity_at over every capacity row of the driven example, per method, on a
+// fresh profile each time: the grids and histories a sweep builds are timed
+// with it, as the capacity driver would meet them.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/capacity.h"
+#include "engine/profile.h"
+#include "model/examples.h"
+
+namespace {
+
+using tarvex::base::Json;
+using namespace tarvex::engine;
+
+const char* const METHODS[] = {"API", "USACE", "FHWA", "Revised Lambda", "User defined"};
+
+void BM_CapacityRows(benchmark::State& state, const char* method) {
+  const Json project = tarvex::model::example_project("driven");
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto profile = std::make_unique<Profile>(project);
+    state.ResumeTiming();
+    const std::vector<double>& lengths = capacity_lengths(*profile);
+    for (double x : lengths) benchmark::DoNotOptimize(capacity_at(*profile, method, x).nominal);
+    rows = lengths.size();
+    state.PauseTiming();
+    profile.reset();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+int register_all() {
+  for (const char* method : METHODS)
+    benchmark::RegisterBenchmark((std::string("capacity_at/driven/") + method).c_str(),
+                                 BM_CapacityRows, method)
+        ->Unit(benchmark::kMillisecond);
+  return 0;
+}
+const int registered = register_all();
+
+}  // namespace
+
+BENCHMARK_MAIN();
