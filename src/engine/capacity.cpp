@@ -208,7 +208,7 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
                        bool internal, bool design) {
   const double length = length_arg ? *length_arg : profile.length;
   const double free = profile.free, cos = profile.cos;
-  if (length <= free) return 0.0;
+  if (!(length > free)) return 0.0;
   const Method m = method_of(method);
   if (m == Method::api && !internal) {
     const ApiState state = api_grid(profile).at(length);
@@ -218,7 +218,7 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
 
   const double tip = (length - free) * cos;
   const double start = std::max(0.0, profile.options.shaft_start);
-  if (start >= tip) return 0.0;
+  if (!(start < tip)) return 0.0;
   // No shaft counts above the shaft start, whatever the method: the Revised
   // Lambda law keeps a stress term there, which must not enter the shaft.
   const double from = start;
@@ -319,7 +319,7 @@ double toe_pressure(Profile& profile, std::string_view method, double length) {
 double toe_force(Profile& profile, std::string_view method, std::optional<double> length_arg) {
   const double length = length_arg ? *length_arg : profile.length;
   const double depth = (length - profile.free) * profile.cos;
-  if (depth < 0 || profile.options.direction == LoadDirection::uplift) return 0.0;
+  if (!(depth >= 0) || profile.options.direction == LoadDirection::uplift) return 0.0;
   const Method m = method_of(method);
   if (m == Method::api || m == Method::revised_lambda)
     return api_grid(profile, method).at(length).tip;
@@ -401,7 +401,7 @@ const LambdaHistory& lambda_history(Profile& profile) {
 
 double lambda_shaft(Profile& profile, double length) {
   const LambdaHistory& h = lambda_history(profile);
-  if (length <= profile.free) return 0.0;
+  if (!(length > profile.free)) return 0.0;
   const std::size_t n = h.lengths.size();
   const std::size_t i = static_cast<std::size_t>(
       std::lower_bound(h.lengths.begin(), h.lengths.end(), length - 1e-9) - h.lengths.begin());

@@ -10,6 +10,7 @@
 #include "engine/laws.h"
 #include "engine/laws_api.h"
 #include "engine/laws_helpers.h"
+#include "model/validation_geometry.h"
 
 namespace tarvex::engine {
 
@@ -53,8 +54,7 @@ ApiGrid::ApiGrid(Profile& pr, bool table_limit)
 
   // The grid reaches the deepest soil a toe averaging window can read, never
   // below the soil profile, and always at least to the tip.
-  const double reach = pr.depth + settings.tip_average * pr.toe_section(pr.length).diameter;
-  const double end = std::max(pr.depth, std::min(reach, pr.bottom));
+  const double end = std::max(pr.depth, std::min(model::averaging_reach(pr.p), pr.bottom));
   const double dz = step * pr.cos;
   const double count = std::ceil(end / dz);
   // Also refuses a NaN count, so nothing non-finite is converted below.

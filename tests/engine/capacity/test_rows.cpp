@@ -217,3 +217,24 @@ TEST(CapacityRow, AboveTheGroundTheRowIsEmpty) {
 
 }  // namespace
 }  // namespace tarvex::engine
+
+namespace tarvex::engine {
+namespace {
+
+// A length that is not a number is treated like a tip above the ground.
+TEST(CapacityRow, NotANumberLengthCarriesNothing) {
+  ProjectBuilder b = user_pile();
+  b.set("pile", "tip", "Open · automatic plug");
+  auto profile = b.build();
+  const double nan = std::nan("");
+  for (const char* method : {"API", "USACE", "Revised Lambda", "User defined"}) {
+    EXPECT_EQ(integrate_shaft(*profile, method, nan), 0.0) << method;
+    EXPECT_EQ(toe_force(*profile, method, nan), 0.0) << method;
+    const CapacityRow row = capacity_at(*profile, method, nan);
+    EXPECT_EQ(row.shaft, 0.0) << method;
+    EXPECT_EQ(row.tip, 0.0) << method;
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::engine
