@@ -64,6 +64,13 @@ TEST(ApiGrid, EdgesFromTheIncrementJointsModifiersAndWater) {
   auto aligned = b.build();
   const std::vector<double> with_layers{0.0, 2.0, 2.5, 3.0, 3.3, 4.0, 6.0, 7.0, 8.0, 9.0};
   EXPECT_EQ(api_grid(*aligned).edges, with_layers);
+
+  // A water table at the surface or at the grid's end adds no edge.
+  for (const double water : {0.0, 9.0}) {
+    b.set("solver", "align_boundaries", false).set("water", "depth", water);
+    EXPECT_EQ(api_grid(*b.build()).edges,
+              (std::vector<double>{0.0, 2.0, 3.0, 4.0, 6.0, 7.0, 8.0, 9.0}));
+  }
 }
 
 TEST(ApiGrid, ZeroIncrementStepsByThePileOverTheSolverIncrements) {

@@ -185,3 +185,22 @@ TEST(ToePressure, FhwaWindowSplitAtTheLimitingStress) {
 
 }  // namespace
 }  // namespace tarvex::engine
+
+namespace tarvex::engine {
+namespace {
+
+// USACE holds the stress below its critical depth (10 B = 5 m here), so its
+// toe kinks there; the break splits the window, and the deeper 15 B and
+// 20 B lie outside it.
+TEST(ToePressure, UsaceWindowSplitAtTheCriticalDepth) {
+  ProjectBuilder b;
+  b.section(5.0, 0.5).layer(30.0, "Sand", {{"phi", 30.0}});
+  b.set("capacity", "tip_average", 3.0);
+  auto profile = b.build();
+  const double expected = (toe_integral(*profile, "USACE", 5.0, 3.5, 5.0) +
+                           toe_integral(*profile, "USACE", 5.0, 5.0, 6.5)) / 3.0;
+  EXPECT_NEAR(toe_pressure(*profile, "USACE", 5.0), expected, 1e-10 * expected);
+}
+
+}  // namespace
+}  // namespace tarvex::engine
