@@ -4,6 +4,7 @@
 // the template and the SI values, so a view can write the sentence again in
 // the project's display units.
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -91,5 +92,26 @@ std::optional<QuantityNote> cpt_uplift_factor(const base::Json& p);
 
 // Manual shaft t-z tables that do not reach ground level or the pile tip.
 std::optional<QuantityNote> manual_shaft_coverage(const base::Json& p);
+
+}  // namespace tarvex::engine
+
+namespace tarvex::engine {
+
+// ---- the warnings the analysis adds to its result ----
+
+// Pile lengths of the Revised Lambda rows carried by the history rule;
+// asked for only when Revised Lambda is selected.
+using CarriedRowsFn = std::function<std::vector<double>(Profile&)>;
+
+// The capacity-side warnings, in their order, after the capacity profiles
+// are stored (capacity and combined mode).
+void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRowsFn& carried);
+
+// The settlement-side warnings, before the transfer curves are generated
+// (settlement and combined mode).
+void add_settlement_warnings(base::Json& result, const base::Json& p);
+
+// The warning after the tip-movement sweep when the solver refined its mesh.
+void add_mesh_warning(base::Json& result, bool refined);
 
 }  // namespace tarvex::engine

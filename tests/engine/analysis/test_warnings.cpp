@@ -1,0 +1,273 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/json.h"
+#include "engine/notes.h"
+#include "engine/profile.h"
+#include "examples_fixed.h"
+
+namespace tarvex::engine {
+namespace {
+
+using base::Json;
+
+Json empty_result() { return {{"warnings", Json::array()}}; }
+
+Json capacity_warnings(const Json& p, const std::vector<std::string>& notes = {},
+                       CarriedRowsFn carried = nullptr) {
+  Profile profile(p);
+  for (const std::string& key : notes) profile._notes.add(key);
+  Json result = empty_result();
+  add_capacity_warnings(result, profile, carried);
+  return result;
+}
+
+// The warning that starts with prefix, or "" when there is none.
+std::string find(const Json& result, const std::string& prefix) {
+  for (const Json& w : result["warnings"])
+    if (w.get<std::string>().rfind(prefix, 0) == 0) return w.get<std::string>();
+  return {};
+}
+
+Json project(std::vector<std::string> methods) {
+  Json p = testing::fixed_example("driven");
+  p["capacity"]["methods"] = methods;
+  return p;
+}
+
+const char* kAutoPlug = "Automatic plug: the remoulded clay strength";
+const char* kCptPlug = "CPT methods (NGI/ICP/Fugro/UWA): an open pipe on automatic plug";
+const char* kFhwa = "FHWA coefficients left at 0";
+const char* kUsace = "USACE coefficients left at 0";
+const char* kUsaceShift = "USACE critical depth in SPT sand";
+const char* kK0 = "Sand K left blank uses";
+const char* kFugro = "Fugro compression shaft";
+const char* kEta = "ICP sand: the CPT modulus correlation";
+const char* kSensitivity = "ICP clay law: where su is below";
+const char* kNgi = "NGI clay with a blank or low PI";
+const char* kDelta = "ICP clay law (ICP / UWA / Fugro)";
+const char* kLambda = "Revised Lambda: more than 25%";
+const char* kCarried = "Revised Lambda: from ";
+const char* kCptUplift = "Uplift with ";
+const char* kEstimate = ": no CPT readings; qc is estimated";
+
+struct Edge {
+  const char* what;
+  std::vector<std::string> methods;
+  void (*apply)(Json&);
+  const char* prefix;
+  bool present;
+};
+
+void open_pipe(Json& p, const char* tip) {
+  p["pile"]["tip"] = tip;
+  p["sections"][0]["shape"] = "Pipe";
+}
+
+TEST(CapacityWarnings, OnAndOffEdges) {
+  const Edge edges[] = {
+      {"automatic plug", {"API"}, [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); }, kAutoPlug, true},
+      {"plugged", {"API"}, [](Json& p) { open_pipe(p, "Open \u00b7 plugged"); }, kAutoPlug, false},
+      {"CPT on automatic plug", {"NGI"}, [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); }, kCptPlug, true},
+      {"API on automatic plug", {"API"}, [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); }, kCptPlug, false},
+      {"CPT, closed end", {"ICP"}, [](Json&) {}, kCptPlug, false},
+      {"FHWA", {"FHWA"}, [](Json&) {}, kFhwa, true},
+      {"no FHWA", {"API", "USACE"}, [](Json&) {}, kFhwa, false},
+      {"USACE", {"USACE"}, [](Json&) {}, kUsace, true},
+      {"no USACE", {"API"}, [](Json&) {}, kUsace, false},
+      {"Fugro in compression", {"Fugro"}, [](Json&) {}, kFugro, true},
+      {"Fugro signed", {"Fugro"}, [](Json& p) { p["loading"]["direction"] = "Signed"; }, kFugro, true},
+      {"Fugro in uplift", {"Fugro"}, [](Json& p) { p["loading"]["direction"] = "Uplift"; }, kFugro, false},
+      {"NGI, clay PI 10", {"NGI"}, [](Json& p) { p["materials"][0]["pi"] = 10.0; }, kNgi, true},
+      {"NGI, clay PI 10.5", {"NGI"}, [](Json& p) { p["materials"][0]["pi"] = 10.5; }, kNgi, false},
+      {"API, clay PI 0", {"API"}, [](Json&) {}, kNgi, false},
+      {"ICP, clay delta blank", {"ICP"}, [](Json& p) { p["materials"][0]["delta"] = 0.0; }, kDelta, true},
+      {"UWA, clay delta null", {"UWA"}, [](Json& p) { p["materials"][0]["delta"] = nullptr; }, kDelta, true},
+      {"NGI alone, clay delta blank", {"NGI"}, [](Json& p) { p["materials"][0]["delta"] = 0.0; }, kDelta, false},
+      {"ICP, clay delta entered", {"ICP"}, [](Json&) {}, kDelta, false},
+      {"Revised Lambda, 12 of 20 m sand", {"Revised Lambda"}, [](Json&) {}, kLambda, true},
+      {"Revised Lambda, exactly a quarter sand",
+       {"Revised Lambda"},
+       [](Json& p) {
+         p["layers"][0]["thickness"] = 15.0;
+         p["layers"][1]["thickness"] = 10.0;
+       },
+       kLambda, false},
+      {"Revised Lambda, sand below the tip only",
+       {"Revised Lambda"},
+       [](Json& p) {
+         p["layers"][0]["thickness"] = 20.0;
+         p["layers"][1]["thickness"] = 5.0;
+       },
+       kLambda, false},
+      {"API, sand profile", {"API"}, [](Json&) {}, kLambda, false},
+      {"CPT uplift factor", {"NGI", "ICP"}, [](Json& p) { p["loading"]["direction"] = "Uplift"; }, kCptUplift, true},
+      {"CPT, option off with readings",
+       {"NGI"},
+       [](Json& p) { p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 5.0}, {"fs", 0.0}}}); },
+       kEstimate, true},
+      {"CPT, option on, every qc 0",
+       {"NGI"},
+       [](Json& p) {
+         p["options"]["cpt"] = true;
+         p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 0.0}, {"fs", 0.0}}});
+       },
+       kEstimate, true},
+      {"CPT, option on with readings",
+       {"NGI"},
+       [](Json& p) {
+         p["options"]["cpt"] = true;
+         p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 5.0}, {"fs", 0.0}}});
+       },
+       kEstimate, false},
+  };
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.what);
+    Json p = project(e.methods);
+    e.apply(p);
+    const Json result = capacity_warnings(p);
+    const bool found =
+        std::string(e.prefix) == kEstimate
+            ? find(result, "NGI" + std::string(kEstimate)) != ""
+            : find(result, e.prefix) != "";
+    EXPECT_EQ(found, e.present) << result["warnings"].dump(1);
+  }
+}
+
+TEST(CapacityWarnings, NoteRecordsAndTexts) {
+  const Json result = capacity_warnings(project({"FHWA", "USACE", "Fugro", "NGI", "ICP"}));
+  const std::string fhwa = find(result, kFhwa);
+  EXPECT_NE(fhwa.find("(su < 38.3042 kPa)"), std::string::npos);
+  EXPECT_EQ(result["note_quantities"][fhwa]["values"],
+            Json::parse(R"([[38.30420718426868, "stress"]])"));
+  EXPECT_NE(result["note_quantities"][fhwa]["template"].get<std::string>().find("(su < {0})"),
+            std::string::npos);
+  EXPECT_EQ(find(result, kUsace),
+            "USACE coefficients left at 0: sand Nq from the Terzaghi-Peck chart (0-50 deg), K from "
+            "the layer K0 (0.8 when blank), critical depth 10/15/20 B by friction angle.");
+  EXPECT_EQ(find(result, kFugro),
+            "Fugro compression shaft within 4 R* of the toe uses (h/R*)^-0.9 h/4R*; Kolk et al. "
+            "(2005) hold 4^-0.9 there, about 9-11 % less shaft.");
+  EXPECT_EQ(find(result, "Fugro/NGI/ICP: no CPT readings"),
+            "Fugro/NGI/ICP: no CPT readings; qc is estimated from the layer SPT N60 (qc = 2.8 N pa with "
+            "the overburden correction of Clausen et al. 2005).");
+}
+
+TEST(CapacityWarnings, UsaceNoteBeforeCriticalDepthShift) {
+  Json p = project({"USACE"});
+  p["materials"][1]["phi"] = 0.0;
+  p["materials"][1]["n60"] = 20.0;
+  const Json result = capacity_warnings(p);
+  const Json& w = result["warnings"];
+  ASSERT_GE(w.size(), 2u);
+  EXPECT_EQ(w[0].get<std::string>().rfind(kUsace, 0), 0u);
+  EXPECT_EQ(w[1].get<std::string>().rfind(kUsaceShift, 0), 0u);
+}
+
+TEST(CapacityWarnings, ClayNamesOnceSortedInReachAndBraced) {
+  Json p = project({"NGI", "ICP"});
+  Json clay = p["materials"][0];
+  Json other = clay;
+  other["id"] = "m-other";
+  other["name"] = "Alpha {B}";
+  Json deep = clay;
+  deep["id"] = "m-deep";
+  deep["name"] = "Deep clay";
+  p["materials"].push_back(other);
+  p["materials"].push_back(deep);
+  // Soft clay 0-4, Alpha 4-6, Soft clay 6-8, sand 8-25, deep clay 25-30 (out of reach).
+  p["layers"] = Json::array({{{"thickness", 4.0}, {"material_id", clay["id"]}},
+                             {{"thickness", 2.0}, {"material_id", "m-other"}},
+                             {{"thickness", 2.0}, {"material_id", clay["id"]}},
+                             {{"thickness", 17.0}, {"material_id", p["materials"][1]["id"]}},
+                             {{"thickness", 5.0}, {"material_id", "m-deep"}}});
+  for (Json& m : p["materials"]) m["delta"] = 0.0;
+  const Json result = capacity_warnings(p);
+  const std::string ngi = find(result, kNgi);
+  EXPECT_EQ(ngi,
+            "NGI clay with a blank or low PI (<= 10 %): no normally consolidated friction below "
+            "psi = 0.25 (NGI-05), and PI is taken as 12 % for 0.25 < psi < 1: Alpha {B}, Soft "
+            "clay.");
+  EXPECT_TRUE(result["note_quantities"][ngi]["template"].get<std::string>().ends_with(
+      ": Alpha {{B}}, Soft clay."));
+  // Plain warning: names are not braced.
+  EXPECT_TRUE(find(result, kDelta).ends_with("(ICP-05 procedure, step E5) for: Alpha {B}, Soft clay."));
+}
+
+TEST(CapacityWarnings, DomainGuardNotesAndCarriedRows) {
+  Json p = project({"Revised Lambda"});
+  p["pile"]["free_length"] = 2.5;
+  p["sections"][0]["length"] = 22.5;
+  bool asked = false;
+  const Json result = capacity_warnings(p, {"icp_sensitivity", "icp_eta"}, [&](Profile&) {
+    asked = true;
+    return std::vector<double>{12.5, 13.0};
+  });
+  EXPECT_TRUE(asked);
+  const Json& w = result["warnings"];
+  ASSERT_EQ(w.size(), 4u) << w.dump(1);
+  EXPECT_EQ(w[0].get<std::string>().rfind(kEta, 0), 0u);
+  EXPECT_EQ(w[1].get<std::string>().rfind(kSensitivity, 0), 0u);
+  EXPECT_EQ(w[2].get<std::string>().rfind(kLambda, 0), 0u);
+  EXPECT_EQ(w[3].get<std::string>().rfind("Revised Lambda: from 10 m the lambda-II", 0), 0u);
+  EXPECT_TRUE(w[3].get<std::string>().ends_with("(2 capacity row(s))."));
+
+  // Without Revised Lambda the history is never asked for.
+  asked = false;
+  capacity_warnings(project({"API"}), {}, [&](Profile&) {
+    asked = true;
+    return std::vector<double>{};
+  });
+  EXPECT_FALSE(asked);
+}
+
+TEST(CapacityWarnings, Order) {
+  Json p = project({"FHWA", "USACE", "Fugro", "NGI", "ICP", "Revised Lambda", "API"});
+  open_pipe(p, "Open \u00b7 automatic plug");
+  p["materials"][1]["k0"] = 0.0;
+  p["materials"][0]["delta"] = 0.0;
+  p["loading"]["direction"] = "Compression";
+  const Json result =
+      capacity_warnings(p, {"icp_eta"}, [](Profile&) { return std::vector<double>{5.0}; });
+  const std::vector<std::string> order{kAutoPlug, kCptPlug, kFhwa,  kUsace, kK0,
+                                       kFugro,    kEta,     kNgi,   kDelta, kLambda,
+                                       kCarried,  "Fugro/NGI/ICP: no CPT readings"};
+  const Json& w = result["warnings"];
+  ASSERT_EQ(w.size(), order.size()) << w.dump(1);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    EXPECT_EQ(w[i].get<std::string>().rfind(order[i], 0), 0u) << i << ": " << w[i];
+}
+
+TEST(SettlementWarnings, CoverageAndSignedLoading) {
+  Json p = testing::fixed_example("driven");
+  Json result = empty_result();
+  add_settlement_warnings(result, p);
+  add_mesh_warning(result, false);
+  EXPECT_EQ(result, empty_result());
+
+  p["loading"]["direction"] = "Signed";
+  p["capacity"]["uplift_factor"] = 1;
+  add_settlement_warnings(result, p);
+  EXPECT_EQ(result, empty_result());
+
+  p["capacity"]["uplift_factor"] = 0.8;
+  p["transfer"]["shaft_source"] = "Manual";
+  Json points = Json::array({{{"movement", 0.0}, {"resistance", 0.0}},
+                             {{"movement", 0.01}, {"resistance", 50.0}}});
+  p["transfer"]["shaft_curves"] =
+      Json::array({{{"id", "a"}, {"name", "a"}, {"depth", 2.0}, {"points", points}}});
+  add_settlement_warnings(result, p);
+  add_mesh_warning(result, true);
+  ASSERT_EQ(result["warnings"].size(), 3u);
+  EXPECT_EQ(result["warnings"][0].get<std::string>().rfind("Manual shaft t-z curves", 0), 0u);
+  EXPECT_EQ(result["warnings"][1],
+            "Signed loading: the uplift shaft factor (0.8) is not applied; t-z curves are "
+            "symmetric in tension and compression. Choose Uplift to apply it.");
+  EXPECT_EQ(result["warnings"][2], "Mesh refined locally to resolve stiff shaft springs.");
+  EXPECT_EQ(result["note_quantities"].size(), 2u);
+}
+
+}  // namespace
+}  // namespace tarvex::engine
