@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/capacity.h"
 #include "engine/profile.h"
@@ -15,7 +16,9 @@ namespace {
 using tarvex::base::Json;
 using namespace tarvex::engine;
 
-const char* const METHODS[] = {"API", "USACE", "FHWA", "Revised Lambda", "User defined"};
+const char* const METHODS[] = {"API",          "USACE", "FHWA", "Revised Lambda",
+                               "User defined", "NGI",   "ICP",  "UWA",
+                               "Fugro"};
 
 void BM_CapacityRows(benchmark::State& state, const char* method) {
   const Json project = tarvex::model::example_project("driven");
@@ -25,7 +28,13 @@ void BM_CapacityRows(benchmark::State& state, const char* method) {
     auto profile = std::make_unique<Profile>(project);
     state.ResumeTiming();
     const std::vector<double>& lengths = capacity_lengths(*profile);
-    for (double x : lengths) benchmark::DoNotOptimize(capacity_at(*profile, method, x).nominal);
+    try {
+      for (double x : lengths) benchmark::DoNotOptimize(capacity_at(*profile, method, x).nominal);
+    } catch (const AnalysisError& e) {
+      // A method whose soil values the example lacks.
+      state.SkipWithError(e.what());
+      break;
+    }
     rows = lengths.size();
     state.PauseTiming();
     profile.reset();

@@ -35,22 +35,29 @@ void expect_same(const PlugState& a, const PlugState& b, double length) {
 // A history only grows forward, so a row never depends on the order in
 // which rows are asked.
 TEST(PlugHistory, SameRowsDeepFirstOrShallowFirst) {
-  ProjectBuilder b = open_pipe({{"phi", 33.0}});
-  auto shallow_first = b.build();
-  auto deep_first = b.build();
-  std::vector<double> lengths = capacity_lengths(*shallow_first);
-  lengths.insert(lengths.end(), {0.3, 3.3, 7.77, 11.9});
-  std::sort(lengths.begin(), lengths.end());
-  std::vector<PlugState> up;
-  for (double x : lengths) up.push_back(plug_history(*shallow_first, "USACE").at(x));
-  std::vector<PlugState> down(lengths.size());
-  for (std::size_t i = lengths.size(); i-- > 0;)
-    down[i] = plug_history(*deep_first, "USACE").at(lengths[i]);
-  for (std::size_t i = 0; i < lengths.size(); ++i) expect_same(up[i], down[i], lengths[i]);
-  // The rows through capacity_at agree as well.
-  for (double x : {12.0, 6.0, 0.5})
-    EXPECT_EQ(capacity_at(*deep_first, "USACE", x).to_json(),
-              capacity_at(*shallow_first, "USACE", x).to_json());
+  for (const char* method : {"USACE", "FHWA"}) {
+    ProjectBuilder b = open_pipe({{"phi", 33.0}});
+    auto shallow_first = b.build();
+    auto deep_first = b.build();
+    std::vector<double> lengths = capacity_lengths(*shallow_first);
+    lengths.insert(lengths.end(), {0.3, 3.3, 7.77, 11.9});
+    std::sort(lengths.begin(), lengths.end());
+    std::vector<PlugState> up;
+    for (double x : lengths) up.push_back(plug_history(*shallow_first, method).at(x));
+    std::vector<PlugState> down(lengths.size());
+    for (std::size_t i = lengths.size(); i-- > 0;)
+      down[i] = plug_history(*deep_first, method).at(lengths[i]);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      SCOPED_TRACE(method);
+      expect_same(up[i], down[i], lengths[i]);
+    }
+    // The rows through capacity_at agree as well.
+    for (double x : {12.0, 6.0, 0.5})
+      EXPECT_EQ(capacity_at(*deep_first, method, x).to_json(),
+                capacity_at(*shallow_first, method, x).to_json())
+          << method;
+    EXPECT_TRUE(capacity_at(*deep_first, method, 6.0).plug_length) << method;
+  }
 }
 
 TEST(PlugHistory, ZeroPenetrationBearsOnTheAnnulus) {
