@@ -126,11 +126,9 @@ class PlugHistory {
 // over the solver increments when the increment is 0.
 double installation_step(const Profile& profile);
 
-// The outer shaft of a CPT method for a tip at `length`, kN; refuses with
-// AnalysisError until the CPT grid exists.
+// The outer shaft of a CPT method for a tip at `length`, kN, from its CPT grid.
 double cpt_shaft(Profile& profile, std::string_view method, double length, bool design);
-// Tip-averaged unit toe resistance of a CPT method at a tip depth, kPa;
-// refuses with AnalysisError until the CPT grid exists.
+// Tip-averaged unit toe resistance of a CPT method at a tip depth, kPa, from its CPT grid.
 double cpt_window(Profile& profile, std::string_view method, double depth);
 
 }  // namespace tarvex::engine
