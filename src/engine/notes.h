@@ -82,6 +82,8 @@ std::optional<QuantityNote> usace_dc_shift(const Profile& profile);
 // holds their pile lengths in increasing order.
 std::optional<QuantityNote> lambda_carried(const Profile& profile,
                                            std::span<const double> carried);
+// The same for the rows of the profile's Revised Lambda history (built on first use).
+std::optional<QuantityNote> lambda_carried(Profile& profile);
 
 // Sand and silt materials in reach whose blank K a selected method replaces
 // by the default.
@@ -104,8 +106,10 @@ namespace tarvex::engine {
 using CarriedRowsFn = std::function<std::vector<double>(Profile&)>;
 
 // The capacity-side warnings, in their order, after the capacity profiles
-// are stored (capacity and combined mode).
-void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRowsFn& carried);
+// are stored (capacity and combined mode). Without `carried` the rows come
+// from the profile's Revised Lambda history.
+void add_capacity_warnings(base::Json& result, Profile& profile,
+                           const CarriedRowsFn& carried = {});
 
 // The settlement-side warnings, before the transfer curves are generated
 // (settlement and combined mode).

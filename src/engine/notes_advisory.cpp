@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/analysis_checks_json.h"
+#include "engine/capacity.h"
 #include "engine/charts.h"
 #include "engine/notes.h"
 #include "model/examples.h"
@@ -35,6 +36,11 @@ std::optional<QuantityNote> lambda_carried(const Profile& profile,
   tmpl += std::to_string(carried.size());
   tmpl += " capacity row(s)).";
   return quantity_note(tmpl, {{first, "depth"}, {0.4, "number"}});
+}
+
+std::optional<QuantityNote> lambda_carried(Profile& profile) {
+  const LambdaHistory& history = lambda_history(profile);
+  return lambda_carried(profile, history.carried);
 }
 
 std::optional<QuantityNote> k0_blank_warning(const base::Json& p, const Profile& profile) {

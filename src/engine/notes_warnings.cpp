@@ -133,6 +133,8 @@ void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRo
     if (carried) {
       const std::vector<double> lengths = carried(profile);
       add_optional(result, lambda_carried(profile, lengths));
+    } else {
+      add_optional(result, lambda_carried(profile));
     }
   }
   // 11-12. CPT methods.

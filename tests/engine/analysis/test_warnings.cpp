@@ -271,3 +271,26 @@ TEST(SettlementWarnings, CoverageAndSignedLoading) {
 
 }  // namespace
 }  // namespace tarvex::engine
+
+#include "engine/capacity.h"
+
+namespace tarvex::engine {
+namespace {
+
+TEST(CapacityWarnings, CarriedRowsFromTheProfileHistory) {
+  Json p = testing::fixed_example("driven");
+  p["capacity"]["methods"] = {"Revised Lambda"};
+  p["capacity"]["increment"] = 1.0;
+  Profile own(p);
+  Json by_history = empty_result();
+  add_capacity_warnings(by_history, own);
+  Profile other(p);
+  const std::vector<double> rows = lambda_history(other).carried;
+  Json given = empty_result();
+  add_capacity_warnings(given, other, [&](Profile&) { return rows; });
+  EXPECT_EQ(by_history, given);
+  EXPECT_EQ(find(by_history, kLambda) != "", true);
+}
+
+}  // namespace
+}  // namespace tarvex::engine
