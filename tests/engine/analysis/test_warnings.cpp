@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "engine/capacity.h"
 #include "engine/notes.h"
 #include "engine/profile.h"
 #include "examples_fixed.h"
@@ -271,8 +272,6 @@ TEST(SettlementWarnings, CoverageAndSignedLoading) {
 
 }  // namespace
 }  // namespace tarvex::engine
-
-#include "engine/capacity.h"
 
 namespace tarvex::engine {
 namespace {
