@@ -98,6 +98,17 @@ TEST(EngineChecks, ExamplesPass) {
   }
 }
 
+TEST(EngineChecks, ProjectIsOnlyRead) {
+  Json p = testing::fixed_example("driven");
+  p["capacity"]["methods"] = {"API", "NGI", "ICP"};
+  p["capacity"]["tip_average"] = 1.5;
+  p["capacity"]["design"] = "LRFD";
+  p["materials"][1]["n60"] = 0.0;
+  const Json before = p;
+  EXPECT_FALSE(analysis_issues(p).empty());
+  EXPECT_EQ(p, before);
+}
+
 TEST(EngineChecks, ValidationFindingsAloneWhenPresent) {
   Json p = testing::fixed_example("driven");
   p["loads"] = Json::array();
@@ -349,6 +360,13 @@ TEST(EngineChecks, CapacityCombinations) {
          p["options"]["installation"] = "Jetted";
        },
        {{"options", "Unknown pile installation."}}},
+      {"averaging not judged in settlement mode",
+       [](Json& p) {
+         p["options"]["mode"] = "settlement";
+         p["capacity"]["tip_average"] = 3;
+         p["layers"][1]["thickness"] = 13.0;
+       },
+       {}},
       {"signed loading in capacity mode",
        [](Json& p) {
          p["options"]["mode"] = "capacity";
