@@ -78,4 +78,8 @@ std::string write_history_line(const Json& value);
 // only equal themselves, NaN equals nothing.
 bool value_equals(const Json& a, const Json& b);
 
+// The truth of a stored value as users write flags: null, false, any zero
+// (not NaN), an empty text, an empty table and an empty block are false.
+bool truthy(const Json& value);
+
 }  // namespace tarvex::base

@@ -18,31 +18,7 @@ const Unit* find_unit(std::string_view key) {
 
 bool is_us(std::string_view system) { return system == "US"; }
 
-// The truth of a stored value: missing, null, false, zero and empty
-// texts, tables and blocks are false.
-bool truth(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null:
-      return false;
-    case Json::value_t::boolean:
-      return value.get<bool>();
-    case Json::value_t::number_integer:
-      return value.get<std::int64_t>() != 0;
-    case Json::value_t::number_unsigned:
-      return value.get<std::uint64_t>() != 0;
-    case Json::value_t::number_float:
-      return value.get<double>() != 0.0;  // NaN is true
-    case Json::value_t::string:
-      return !value.get_ref<const std::string&>().empty();
-    case Json::value_t::array:
-    case Json::value_t::object:
-    case Json::value_t::binary:
-      return !value.empty();
-    case Json::value_t::discarded:
-      return false;
-  }
-  return false;
-}
+using base::truthy;
 
 }  // namespace
 
@@ -98,7 +74,7 @@ ElevationSetting elevation(const Json& project, bool display, std::string_view s
 
 bool detail::elevation_use(const Json& options) {
   auto use_it = options.find("use_elevation");
-  return use_it != options.end() && truth(*use_it);
+  return use_it != options.end() && truthy(*use_it);
 }
 
 double below_surface(double surface, double elevation) {

@@ -43,13 +43,7 @@ inline std::string text_of(const Json& obj, std::string_view key) {
 }
 
 // Truth of a flag as stored: missing, null, false, 0 and "" are false.
-inline bool truthy(const Json* v) {
-  if (v == nullptr || v->is_null()) return false;
-  if (v->is_boolean()) return v->get<bool>();
-  if (v->is_number()) return v->get<double>() != 0.0;
-  if (v->is_string()) return !v->get_ref<const std::string&>().empty();
-  return !v->empty();
-}
+inline bool truthy(const Json* v) { return v != nullptr && base::truthy(*v); }
 inline bool truthy(const Json& obj, std::string_view key) { return truthy(member(obj, key)); }
 
 // A table (array) member, or an empty array when it is missing or of another kind.

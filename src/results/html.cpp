@@ -11,27 +11,7 @@ namespace tarvex::results {
 
 namespace {
 
-// A flag is on for any value other than null, false, zero or an empty text,
-// list or mapping.
-bool truthy(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null:
-      return false;
-    case Json::value_t::boolean:
-      return value.get<bool>();
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-      return value.get<double>() != 0.0;
-    case Json::value_t::string:
-    case Json::value_t::array:
-    case Json::value_t::object:
-    case Json::value_t::binary:
-      return !value.empty();
-    default:
-      return false;
-  }
-}
+using base::truthy;
 
 bool flag(const Json& selection, const std::string& name, bool missing) {
   const auto found = selection.find(name);
