@@ -59,7 +59,7 @@ std::vector<double> _thin(std::span<const double> lengths) {
   return kept;
 }
 
-std::vector<Entry> entries(const base::Json& project, const Setup& setup) {
+std::vector<Entry> entries(const base::Json& project, const UserValues& setup) {
   const base::Json& options = block(project, "options");
   if (text(options, "mode", "combined") == "settlement" ||
       text(options, "installation", "Driven pile") != "Driven pile")

@@ -47,7 +47,7 @@ inline constexpr std::array<std::string_view, 12> KEYS{
 std::array<double, 12> values(const Entry& entry);
 
 // The user's values, in stored units.
-struct Setup {
+struct UserValues {
   double setup_clay = 1.0;
   double setup_sand = 1.0;
   double setup_time = 0.0;      // hours
@@ -60,7 +60,7 @@ struct Setup {
 // AnalysisError when the project is no driven pile in a capacity analysis,
 // a setup value is negative or not finite, the method is not enabled, or the
 // engine checks have findings; failures of the capacity rows pass through.
-std::vector<Entry> entries(const base::Json& project, const Setup& setup = {});
+std::vector<Entry> entries(const base::Json& project, const UserValues& setup = {});
 
 // Writes the rows as the file at path, replacing an existing file in one step:
 // the target is afterwards either untouched or the complete new file. File
