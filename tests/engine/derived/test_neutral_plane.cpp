@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/neutral_plane.h"
@@ -30,6 +31,9 @@ std::unique_ptr<Profile> pile(double free = 2.0, double length = 20.0) {
 
 // Capacity rows from formulas of the depth below ground, counting the calls.
 struct Stub {
+  Stub(std::function<double(double)> shaft_of, std::function<double(double)> tip_of)
+      : shaft(std::move(shaft_of)), tip(std::move(tip_of)) {}
+
   std::function<double(double)> shaft;
   std::function<double(double)> tip;
   int calls = 0;
