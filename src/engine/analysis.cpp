@@ -151,6 +151,11 @@ void settlement_part(Json& result, Profile& profile, const CancelFn& cancel,
 
 }  // namespace
 
+void refuse_non_finite(const Json& record) {
+  if (const char* bad = non_finite(record))
+    throw ValueError(std::string("Out of range float values are not JSON compliant: ") + bad);
+}
+
 std::string utc_stamp(long long microseconds_since_epoch) {
   long long seconds = microseconds_since_epoch / 1000000;
   long long micros = microseconds_since_epoch % 1000000;
@@ -252,8 +257,7 @@ Json analyse(const Json& project, const CancelFn& cancel, const ProgressFn& prog
   }
   if (mode != "capacity") settlement_part(result, profile, cancel, progress);
 
-  if (const char* bad = non_finite(result))
-    throw ValueError(std::string("Out of range float values are not JSON compliant: ") + bad);
+  refuse_non_finite(result);
   return result;
 }
 

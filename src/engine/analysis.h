@@ -34,6 +34,11 @@ inline constexpr const char* RESULT_UNITS = "m, kN, kPa";
 base::Json analyse(const base::Json& project, const CancelFn& cancel = {},
                    const ProgressFn& progress = {});
 
+// Throws ValueError "Out of range float values are not JSON compliant: "
+// followed by nan, inf or -inf for the first non-finite number of the record
+// in the order a JSON writer meets it.
+void refuse_non_finite(const base::Json& record);
+
 // The time stamp of a result: "YYYY-MM-DDTHH:MM:SS.ffffff+00:00", the
 // fraction left out when the microseconds are zero.
 std::string utc_stamp(long long microseconds_since_epoch);
