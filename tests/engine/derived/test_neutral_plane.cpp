@@ -141,9 +141,14 @@ TEST(NeutralPlane, StatusOfEachMobilisedFraction) {
               [&c](double) { return c.tip; }};
     const NeutralPlane np = neutral_plane(*profile, std::nullopt, c.permanent, "FHWA",
                                           stub.source());
+    const base::Json record = np.to_json();
     for (std::size_t j = 0; j < 3; ++j) {
       const NeutralRow& row = np.rows[j];
       EXPECT_EQ(row.status, c.status[j]) << j;
+      EXPECT_EQ(record["rows"][j]["status"], c.status[j]);
+      EXPECT_EQ(record["rows"][j]["intersections"].size(), c.crossing[j].size());
+      for (const char* key : {"depth", "axial", "drag"})
+        EXPECT_EQ(record["rows"][j][key].is_null(), c.status[j] != "found") << key;
       ASSERT_EQ(row.intersections.size(), c.crossing[j].size()) << j;
       for (std::size_t i = 0; i < row.intersections.size(); ++i)
         EXPECT_NEAR(row.intersections[i], c.crossing[j][i], 1e-12) << j;
