@@ -35,7 +35,8 @@ double toe_quake(const SoilState& soil, double diameter, std::optional<double> p
 
 std::string _number(double value) {
   if (value == 0) return "0.00E+0";
-  if (!std::isfinite(value)) throw AnalysisError("Soil resistance file values must be finite numbers.");
+  if (!std::isfinite(value))
+    throw AnalysisError("Soil resistance file values must be finite numbers.");
   double e = std::floor(std::log10(std::fabs(value)));
   // Below 1e-300 the power itself would lose digits: divide in two steps.
   const double scaled = e < -300 ? value / 1e-300 / std::pow(10.0, e + 300)
