@@ -36,13 +36,17 @@ TEST(SrpNumber, ThreeSignificantDigitsInExponentForm) {
       {-9.999, "-1.00E+1"},
       {12.5, "1.25E+1"},
       {0.2827433388230814, "2.83E-1"},
+      {1.125, "1.12E+0"},  // exact ties go to the even digit
+      {1.375, "1.38E+0"},
+      {11.25, "1.12E+1"},
+      {2.675, "2.67E+0"},  // below the tie as a double
   };
   for (const Case& c : cases) EXPECT_EQ(_number(c.value), c.text) << c.value;
 }
 
 TEST(SrpNumber, RefusesWhatTheFormatCannotHold) {
-  for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                   -std::numeric_limits<double>::infinity()})
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  for (double v : {std::numeric_limits<double>::quiet_NaN(), INF, -INF})
     EXPECT_THROW(_number(v), AnalysisError) << v;
 }
 
