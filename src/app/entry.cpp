@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/check_run.h"
 #include "app/options.h"
 #include "base/version.h"
 
@@ -46,7 +47,8 @@ int dispatch(const std::string& prog, const std::vector<std::string>& words) {
   if (!words.empty()) {
     const std::string& first = words.front();
     if (first == "--report-worker") return not_available("The report worker (--report-worker)");
-    if (first == "--check-run") return not_available("The check run (--check-run)");
+    if (first == "--check-run")
+      return check_run(std::vector<std::string>(words.begin() + 1, words.end()));
     if (first == "--mcp") return not_available("The MCP server (--mcp)");
   }
   ParseOutcome parsed = parse_options(words);

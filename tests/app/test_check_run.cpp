@@ -1,0 +1,127 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/json.h"
+#include "model/examples.h"
+#include "model/reader.h"
+#include "run_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarvex::base::Json;
+using tarvex::testing::run_process;
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class CheckRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tarvex-check-run-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(CheckRun, ValidProjectWritesOneAsciiLineInRecordOrder) {
+  const fs::path target = dir_ / "result.json";
+  auto r = run_process(TARVEX_CLI, {"--check-run", fs::path(TARVEX_EXAMPLES) / "driven.tvxp", target});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "result.json.err"));
+  const std::string text = file_text(target);
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  for (unsigned char c : text) ASSERT_LT(c, 0x80) << "non-ASCII byte in the result";
+  const Json result = tarvex::base::read_json(text);
+  std::vector<std::string> keys;
+  for (const auto& item : result.items()) keys.push_back(item.key());
+  const std::vector<std::string> expected{
+      "engine_version", "input_hash",  "created_utc",    "units",
+      "capacity",       "cases",       "load_settlement", "shaft_curves",
+      "tip_curve",      "warnings",    "settings",        "load_test",
+      "sweep_profiles", "element_count", "generated_shaft_curves", "tip_model"};
+  // note_quantities may stand after load_test when a quantity note was added.
+  std::vector<std::string> without_notes;
+  for (const auto& k : keys)
+    if (k != "note_quantities") without_notes.push_back(k);
+  EXPECT_EQ(without_notes, expected);
+  EXPECT_EQ(result["engine_version"], "1.0.8");
+  EXPECT_FALSE(result["capacity"].empty());
+  EXPECT_FALSE(result["cases"].empty());
+}
+
+TEST_F(CheckRun, FailuresOfReadingOrAnalysingGoToTheErrorFile) {
+  Json bad = tarvex::model::example_project("driven");
+  bad["sections"][0]["length"] = 0.0;
+  bad["layers"] = Json::array();
+  const fs::path project = dir_ / "bad.tvxp";
+  tarvex::model::save_project(project, bad);
+
+  struct Case {
+    fs::path project;
+    std::string error_has;
+  };
+  const Case cases[] = {
+      {project, "Concrete pile: length and modulus must be positive.\nAdd the soil layer geometry."},
+      {dir_ / "missing.tvxp", "missing.tvxp could not be read: No such file or directory."},
+  };
+  for (const auto& c : cases) {
+    const fs::path target = dir_ / "result.json";
+    auto r = run_process(TARVEX_CLI, {"--check-run", c.project, target});
+    EXPECT_EQ(r.exit_code, 3) << r.err;
+    EXPECT_FALSE(fs::exists(target));
+    const std::string err = file_text(dir_ / "result.json.err");
+    EXPECT_NE(err.find(c.error_has), std::string::npos) << err;
+    EXPECT_NE(err.back(), '\n');
+    fs::remove(dir_ / "result.json.err");
+  }
+}
+
+TEST_F(CheckRun, ExitOneWritesNothing) {
+  const std::string driven = fs::path(TARVEX_EXAMPLES) / "driven.tvxp";
+  struct Case {
+    std::vector<std::string> args;
+    fs::path must_not_exist;
+  };
+  const Case cases[] = {
+      {{"--check-run", driven}, dir_ / "x"},
+      {{"--check-run", driven, (dir_ / "a.json").string(), (dir_ / "b.json").string()}, dir_ / "a.json"},
+      {{"--check-run", driven, (dir_ / "no-such-folder" / "r.json").string()}, dir_ / "no-such-folder"},
+  };
+  for (const auto& c : cases) {
+    auto r = run_process(TARVEX_CLI, c.args);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_FALSE(fs::exists(c.must_not_exist));
+  }
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(CheckRun, RefusesToWriteOverTheProject) {
+  const fs::path project = dir_ / "p.tvxp";
+  fs::copy_file(fs::path(TARVEX_EXAMPLES) / "driven.tvxp", project);
+  const std::string before = file_text(project);
+  // as the result file, and as the error file of a failing run
+  for (const std::string target : {project.string(), (dir_ / "p").string()}) {
+    fs::copy_file(project, dir_ / "p.err", fs::copy_options::overwrite_existing);
+    const fs::path p = target == project.string() ? project : dir_ / "p.err";
+    auto r = run_process(TARVEX_CLI, {"--check-run", p, target});
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(r.err.find("must not be the project file"), std::string::npos) << r.err;
+    EXPECT_EQ(file_text(p), before);
+  }
+}
+
+}  // namespace
