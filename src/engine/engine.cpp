@@ -1,1 +1,0 @@
-// Engine layer: profile, resistance laws, capacity, transfer curves, solver, analysis.
