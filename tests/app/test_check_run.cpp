@@ -71,10 +71,12 @@ TEST_F(CheckRun, FailuresOfReadingOrAnalysingGoToTheErrorFile) {
 
   struct Case {
     fs::path project;
-    std::string error_has;
+    std::string error_text;
   };
   const Case cases[] = {
-      {project, "Concrete pile: length and modulus must be positive.\nAdd the soil layer geometry."},
+      {project,
+       "Section 1: length and modulus must be positive.\nAdd the soil layer geometry.\n"
+       "Output depths must lie between ground level and the pile tip."},
       {dir_ / "missing.tvxp", "missing.tvxp could not be read: No such file or directory."},
   };
   for (const auto& c : cases) {
@@ -82,9 +84,8 @@ TEST_F(CheckRun, FailuresOfReadingOrAnalysingGoToTheErrorFile) {
     auto r = run_process(TARVEX_CLI, {"--check-run", c.project, target});
     EXPECT_EQ(r.exit_code, 3) << r.err;
     EXPECT_FALSE(fs::exists(target));
-    const std::string err = file_text(dir_ / "result.json.err");
-    EXPECT_NE(err.find(c.error_has), std::string::npos) << err;
-    EXPECT_NE(err.back(), '\n');
+    // the message alone: no final line break
+    EXPECT_EQ(file_text(dir_ / "result.json.err"), c.error_text);
     fs::remove(dir_ / "result.json.err");
   }
 }
@@ -114,7 +115,7 @@ TEST_F(CheckRun, RefusesToWriteOverTheProject) {
   fs::copy_file(fs::path(TARVEX_EXAMPLES) / "driven.tvxp", project);
   const std::string before = file_text(project);
   // as the result file, and as the error file of a failing run
-  for (const std::string target : {project.string(), (dir_ / "p").string()}) {
+  for (const std::string& target : {project.string(), (dir_ / "p").string()}) {
     fs::copy_file(project, dir_ / "p.err", fs::copy_options::overwrite_existing);
     const fs::path p = target == project.string() ? project : dir_ / "p.err";
     auto r = run_process(TARVEX_CLI, {"--check-run", p, target});
