@@ -412,6 +412,34 @@ TEST(Analyse, SignedLoadingNoteInSettlementMode) {
   }
 }
 
+// Springs too stiff for the element length make the solver halve elements;
+// its warning comes after the settlement-side notes.
+TEST(Analyse, MeshRefinedWarningComesLast) {
+  Json p = with_mode("driven", "settlement");
+  p["loading"]["direction"] = "Signed";
+  p["loading"]["control"] = "Tip movement";
+  p["capacity"]["uplift_factor"] = 0.8;
+  p["transfer"]["shaft_source"] = "Manual";
+  Json curves = Json::array();
+  for (double d : {0.0, 20.0})
+    curves.push_back({{"id", "c" + std::to_string(curves.size())},
+                      {"name", "c"},
+                      {"depth", d},
+                      {"points", Json::array({{{"movement", 0.0}, {"resistance", 0.0}},
+                                              {{"movement", 1e-6}, {"resistance", 1e4}}})}});
+  p["transfer"]["shaft_curves"] = curves;
+  const Json r = analyse(p);
+  ASSERT_EQ(r["warnings"].size(), 2u) << r["warnings"].dump(1);
+  EXPECT_EQ(r["warnings"][0].get<std::string>().rfind("Signed loading:", 0), 0u);
+  EXPECT_EQ(r["warnings"][1], "Mesh refined locally to resolve stiff shaft springs.");
+  EXPECT_GT(r["element_count"].get<long long>(), p["solver"]["increments"].get<long long>());
+
+  // The same pile with the soft example curves keeps its mesh.
+  const Json soft = analyse(with_mode("driven", "settlement"));
+  EXPECT_EQ(soft["element_count"], p["solver"]["increments"]);
+  EXPECT_EQ(soft["warnings"], Json::array());
+}
+
 TEST(Analyse, NonFiniteNumbersAreRefusedByName) {
   const std::pair<Json, const char*> cases[] = {
       {Json::array({1.0, std::numeric_limits<double>::quiet_NaN()}), "nan"},
