@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/project_builder.h"
 #include "engine/capacity_cpt.h"
 #include "engine/profile.h"
 #include "model/project.h"
@@ -16,51 +17,12 @@ namespace tarvex::engine::cpt_testing {
 
 using base::Json;
 
-class ProjectBuilder {
+class ProjectBuilder : public testing::BasicProjectBuilder<ProjectBuilder> {
  public:
-  ProjectBuilder() : p_(model::new_project()) {
-    p_["sections"] = Json::array();
-    p_["materials"] = Json::array();
-    p_["layers"] = Json::array();
-    p_["capacity"]["increment"] = 1.0;
-  }
-
-  ProjectBuilder& section(double length, double diameter, const Json& changes = Json::object()) {
-    Json row = model::section();
-    row["shape"] = "Circular";
-    row["length"] = length;
-    row["diameter"] = diameter;
-    row["modulus"] = 30000.0;
-    row["unit_weight"] = 24.0;
-    row.update(changes);
-    p_["sections"].push_back(std::move(row));
-    return *this;
-  }
+  ProjectBuilder() { p_["capacity"]["increment"] = 1.0; }
 
   ProjectBuilder& pipe(double length, double diameter, double wall) {
     return section(length, diameter, {{"shape", "Pipe"}, {"wall", wall}, {"material", "Steel"}});
-  }
-
-  ProjectBuilder& layer(double thickness, const std::string& family,
-                        const Json& changes = Json::object()) {
-    Json m = model::material();
-    std::string id = "m";
-    id += std::to_string(p_["materials"].size());
-    m["id"] = id;
-    std::string name = family;
-    name += ' ';
-    name += id;
-    m["name"] = name;
-    m["family"] = family;
-    m["gamma"] = 18.0;
-    m["gamma_sat"] = 20.0;
-    m.update(changes, true);
-    p_["materials"].push_back(std::move(m));
-    Json row = Json::object();
-    row["thickness"] = thickness;
-    row["material_id"] = id;
-    p_["layers"].push_back(std::move(row));
-    return *this;
   }
 
   // CPT readings (depth m, qc MPa), in use.
@@ -71,17 +33,6 @@ class ProjectBuilder {
     p_["options"]["cpt"] = true;
     return *this;
   }
-
-  ProjectBuilder& set(const char* group, const char* key, const Json& value) {
-    p_[group][key] = value;
-    return *this;
-  }
-
-  Json& json() { return p_; }
-  std::unique_ptr<Profile> build() const { return std::make_unique<Profile>(p_); }
-
- private:
-  Json p_;
 };
 
 // One evaluation of the stand-in law.

@@ -63,7 +63,7 @@ TEST(CapacityResults, PrintIntervalChoosesTheRows) {
     pr.set("solver", "increments", 4);
     if (c.print_every.is_null()) pr.json()["capacity"].erase("print_every");
     else pr.set("capacity", "print_every", c.print_every);
-    auto profile = pr.profile();
+    auto profile = pr.build();
     const std::vector<std::string> methods = {"User defined"};
     const auto result = capacity_results(*profile, methods);
     ASSERT_EQ(result.size(), 1u);
@@ -76,7 +76,7 @@ TEST(CapacityResults, FreeLengthRowHasDepthZeroAndAUnitShaft) {
   Project pr = pile(1.0);
   pr.json()["sections"][0]["length"] = 12.0;
   pr.set("pile", "free_length", 2.0).set("capacity", "print_every", 4);
-  auto profile = pr.profile();
+  auto profile = pr.build();
   const std::vector<std::string> methods = {"API", "User defined"};
   const auto result = capacity_results(*profile, methods);
   for (const CapacityProfile& p : result) {
@@ -105,7 +105,7 @@ TEST(CapacityResults, ShaftStartZeroesShallowRowsExceptRevisedLambda) {
     for (double start : {2.0, 2.0000000000005}) {
       Project pr = pile(1.0);
       pr.set("capacity", "shaft_start", start);
-      auto profile = pr.profile();
+      auto profile = pr.build();
       const std::vector<std::string> methods = {method};
       const auto rows = capacity_results(*profile, methods)[0].rows;
       ASSERT_EQ(rows.size(), 11u);
@@ -125,7 +125,7 @@ TEST(CapacityResults, ShaftStartZeroesShallowRowsExceptRevisedLambda) {
       .set("pile", "free_length", 0.8)
       .set("solver", "increments", 9)
       .set("capacity", "shaft_start", 2.0);
-  auto profile = pr.profile();
+  auto profile = pr.build();
   for (const char* method : {"Revised Lambda", "API"}) {
     SCOPED_TRACE(method);
     const std::vector<std::string> methods = {method};
@@ -166,7 +166,7 @@ TEST(CapacityResults, UpliftFactorPerMethod) {
     Project pr = pile(2.0);
     pr.set("loading", "direction", "Uplift").set("capacity", "uplift_factor", 0.7);
     pr.set("options", "cpt", true).json()["cpt"] = readings();
-    auto profile = pr.profile();
+    auto profile = pr.build();
     const std::vector<std::string> methods = {c.method};
     const auto rows = capacity_results(*profile, methods)[0].rows;
     Transfer t(*profile);
@@ -181,7 +181,7 @@ TEST(CapacityResults, UpliftFactorPerMethod) {
 
 TEST(CapacityResults, ProgressOncePerMethodBeforeItsRows) {
   Project pr = pile(5.0);
-  auto profile = pr.profile();
+  auto profile = pr.build();
   std::vector<std::string> events;
   const std::vector<std::string> methods = {"API", "USACE", "User defined"};
   const auto result = capacity_results(
@@ -208,7 +208,7 @@ TEST(CapacityResults, CancelStopsBeforeTheNextRow) {
   for (int allowed : {0, 2}) {
     SCOPED_TRACE(allowed);
     Project pr = pile(1.0);
-    auto profile = pr.profile();
+    auto profile = pr.build();
     int polls = 0, progress = 0;
     const std::vector<std::string> methods = {"API", "User defined"};
     try {
@@ -229,7 +229,7 @@ TEST(CapacityResults, RowFailuresPassUnchanged) {
   Project pr;
   pr.section(10.0, 0.5).layer(6.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}});
   pr.set("options", "mode", "capacity").set("capacity", "increment", 1.0);
-  auto profile = pr.profile();
+  auto profile = pr.build();
   const std::vector<std::string> methods = {"User defined"};
   try {
     capacity_results(*profile, methods);

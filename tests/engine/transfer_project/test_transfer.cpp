@@ -80,7 +80,7 @@ TEST(TransferLawChoice, ShaftLawOfEachSoil) {
         .set("transfer", "sand_model", c.sand_model);
     if (*c.method) pr.set("transfer", "method", c.method);
     else pr.json()["transfer"].erase("method");
-    auto profile = pr.profile();
+    auto profile = pr.build();
     Transfer t(*profile);
     EXPECT_EQ(t.usace(), c.usace);
     EXPECT_EQ(t.kind(profile->soil(2.0)), c.expected);
@@ -130,7 +130,7 @@ TEST(TransferLawChoice, ToeLaw) {
         .set("transfer", "method", c.method)
         .set("transfer", "clay_model", c.clay_model)
         .set("transfer", "sand_model", c.sand_model);
-    auto profile = pr.profile();
+    auto profile = pr.build();
     Transfer t(*profile);
     EXPECT_EQ(t.tip().label(), c.expected);
   }
@@ -179,7 +179,7 @@ TEST(TransferShaft, FreeLengthAndShaftStart) {
                              {"depth", 3.0},
                              {"points", Json::array({{{"movement", 0.01}, {"resistance", 20.0}}})}}}));
     }
-    auto profile = pr.profile();
+    auto profile = pr.build();
     Transfer t(*profile);
     const Curve curve = t.shaft(c.depth);
     EXPECT_EQ(curve.label(), c.label);
@@ -216,7 +216,7 @@ TEST(TransferTip, SettlementMaximumFromTheToeArea) {
         .layer(30.0, "Clay", {{"tip_limit", 5000.0}})
         .set("options", "mode", c.mode)
         .set("pile", "tip", c.tip);
-    auto profile = pr.profile();
+    auto profile = pr.build();
     Transfer t(*profile);
     const Curve toe = t.tip();
     EXPECT_EQ(toe.label(), "API");
@@ -238,7 +238,7 @@ TEST(TransferUplift, SettlementModeReducesEveryShaftCurveButNotTheToe) {
                              {"name", "a"},
                              {"depth", 3.0},
                              {"points", Json::array({{{"movement", 0.01}, {"resistance", 20.0}}})}}}));
-    return pr.profile();
+    return pr.build();
   };
   for (bool manual : {false, true}) {
     SCOPED_TRACE(manual ? "manual" : "laws");
@@ -263,7 +263,7 @@ TEST(TransferModifiers, FactorsOnShaftAndToe) {
   auto make = [](const Json& rows) {
     Project pr = two_layers({{"shaft_limit", 50.0}}, {{"tip_limit", 1000.0}, {"phi", 30.0}});
     if (!rows.is_null()) pr.set("options", "modifiers", true).json()["modifiers"] = rows;
-    return pr.profile();
+    return pr.build();
   };
   auto plain = make(nullptr);
   Transfer tp(*plain);
@@ -316,7 +316,7 @@ TEST(TransferManual, UserTablesReplaceTheLaws) {
            Json::array({{{"movement", 0.0}, {"resistance", 0.0}},
                         {{"movement", 0.05}, {"resistance", 800.0}}}))
       .set("options", "mode", "combined");
-  auto profile = pr.profile();
+  auto profile = pr.build();
   Transfer t(*profile);
   EXPECT_EQ(t.shaft(1.0).label(), "User defined");
   const Curve mid = t.shaft(4.0);
@@ -336,7 +336,7 @@ TEST(TransferCombined, UnitResistanceMethodsSetThePeak) {
   Project pr = two_layers({{"user_shaft", 30.0}}, {{"family", "Clay"}, {"user_shaft", 45.0}});
   pr.set("options", "mode", "combined").set("capacity", "reference", "User defined");
   pr.json()["sections"][0]["length"] = 4.0;
-  auto profile = pr.profile();
+  auto profile = pr.build();
   Transfer t(*profile);
   EXPECT_EQ(t.capacity_shaft(2.0), 30.0);
   EXPECT_EQ(t.capacity_shaft(2.0, "User defined"), 30.0);
@@ -355,7 +355,7 @@ TEST(TransferCombined, UpliftScalesTheLawOrLowersTheMosherPeak) {
         .set("capacity", "uplift_factor", 0.8)
         .set("transfer", "sand_model", "Mosher (1984)")
         .set("loading", "direction", direction);
-    return pr.profile();
+    return pr.build();
   };
   auto down = make("Compression", "USACE");
   auto up = make("Uplift", "USACE");
@@ -383,7 +383,7 @@ TEST(TransferCombined, UpliftScalesTheLawOrLowersTheMosherPeak) {
 
 TEST(TransferErrors, SentencesOfLawsAndProfile) {
   auto check = [](Project pr, auto call, const std::string& message) {
-    auto profile = pr.profile();
+    auto profile = pr.build();
     Transfer t(*profile);
     try {
       call(t);
@@ -433,7 +433,7 @@ TEST(TransferCapacityShaft, NodalValuesOfApiAndRevisedLambda) {
       {0.0, 0.0, 0.0}, {0.25, 20.0, 20.0}, {1.0, 80.0, 80.0}, {5.5, 80.0, 80.0},
       {10.0, 80.0, 80.0}, {11.0, 80.0, 80.0}, {40.0, 80.0, 80.0},
   };
-  auto profile = rock("API").profile();
+  auto profile = rock("API").build();
   Transfer t(*profile);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depth);
@@ -453,7 +453,7 @@ TEST(TransferCapacityShaft, TablesAreKeptPerMethod) {
     pr.section(12.0, 0.6)
         .layer(30.0, "Clay", {{"su_top", 20.0}, {"su_bottom", 80.0}})
         .set("capacity", "increment", 1.0);
-    return pr.profile();
+    return pr.build();
   };
   auto profile = make();
   Transfer first(*profile);
@@ -471,7 +471,7 @@ TEST(TransferCapacityShaft, CancelledNodesLeaveNothingBehind) {
   pr.section(12.0, 0.6)
       .layer(30.0, "Clay", {{"su_top", 20.0}, {"su_bottom", 80.0}})
       .set("capacity", "increment", 1.0);
-  auto profile = pr.profile();
+  auto profile = pr.build();
   bool stop = false;
   profile->cancel = [&] { return stop; };
   Transfer t(*profile);
@@ -484,7 +484,7 @@ TEST(TransferCapacityShaft, CancelledNodesLeaveNothingBehind) {
   }
   stop = false;
   const double value = t.capacity_shaft(6.5, "Revised Lambda");
-  auto other = pr.profile();
+  auto other = pr.build();
   Transfer fresh(*other);
   EXPECT_EQ(value, fresh.capacity_shaft(6.5, "Revised Lambda"));
   EXPECT_GT(value, 0.0);
@@ -524,7 +524,7 @@ TEST(TransferCapacityShaft, ModifiersActOnceOnTheRevisedLambdaCurve) {
       {{"depth", 0.0}, {"shaft", 0.5}, {"tip", 1.0}, {"movement", 2.0}},
       {{"depth", 20.0}, {"shaft", 0.5}, {"tip", 1.0}, {"movement", 2.0}},
   });
-  auto profile = pr.profile();
+  auto profile = pr.build();
   Transfer t(*profile);
   EXPECT_NEAR(t.capacity_shaft(4.0), 80.0, 80.0 * 1e-9);
   const Curve c = t.shaft(4.0);
@@ -537,7 +537,7 @@ TEST(TransferTip, CombinedModeTakesTheToeForce) {
     SCOPED_TRACE(direction);
     Project pr = rock("API");
     pr.set("loading", "direction", direction);
-    auto profile = pr.profile();
+    auto profile = pr.build();
     Transfer t(*profile);
     const Curve toe = t.tip();
     EXPECT_EQ(toe.label(), "API");
@@ -564,7 +564,7 @@ TEST(TransferCombined, CptReferenceIsNeverReducedInUplift) {
         .set("transfer", "sand_model", "Mosher (1984)")
         .set("loading", "direction", direction);
     pr.json()["cpt"] = rows;
-    return pr.profile();
+    return pr.build();
   };
   auto down = make("Compression");
   auto up = make("Uplift");
