@@ -2,6 +2,8 @@
 // (the Tomlinson graph walks the layers and their records on every call).
 #include <gtest/gtest.h>
 
+#include "../support/count_allocations.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,20 +11,7 @@
 #include "engine/laws.h"
 #include "fixtures.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacements pair malloc with free themselves.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using tarvex::testing::allocations;
 
 namespace tarvex::engine {
 namespace {
