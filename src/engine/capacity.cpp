@@ -112,6 +112,35 @@ std::vector<double> capacity_depths(Profile& profile) {
   return depths;
 }
 
+namespace {
+
+// The capacity depths with their LRFD shaft factors, kept on the profile:
+// every design integration reads them, and there is one per row.
+struct ShaftNodes {
+  std::vector<double> depths;
+  std::vector<double> factors;      // filled on the first design request
+  std::vector<std::size_t> changes; // k where factors[k] != factors[k + 1]
+  bool factored = false;
+};
+
+const ShaftNodes& shaft_nodes(Profile& profile, bool design) {
+  auto& slot = profile.slot<std::optional<ShaftNodes>>("_capacity_shaft_nodes");
+  if (!slot) slot = ShaftNodes{capacity_depths(profile), {}, {}, false};
+  ShaftNodes& n = *slot;
+  if (design && !n.factored) {
+    std::vector<double> factors;
+    factors.reserve(n.depths.size());
+    for (double d : n.depths) factors.push_back(lrfd_factor(profile, d, "shaft"));
+    for (std::size_t k = 0; k + 1 < factors.size(); ++k)
+      if (factors[k] != factors[k + 1]) n.changes.push_back(k);
+    n.factors = std::move(factors);
+    n.factored = true;
+  }
+  return n;
+}
+
+}  // namespace
+
 // ---- USACE break depths ----
 
 std::vector<double> usace_breaks(Profile& profile, double length) {
@@ -234,15 +263,24 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
   if (m == Method::usace)
     for (double e : usace_breaks(profile, length)) add(e);
 
-  std::vector<double> nodes, factors;
+  // With design, the nodes are the capacity depths above the tip (the first
+  // `above` of the kept ones) followed by the tip itself, each with the shaft
+  // factor of the capacity increment that ends there.
+  std::span<const double> depths, factors;
+  std::size_t above = 0;
+  double tip_factor = 1.0;
   if (design) {
-    for (double d : capacity_depths(profile))
-      if (d < tip - 1e-12) nodes.push_back(d);
-    nodes.push_back(tip);
-    factors.reserve(nodes.size());
-    for (double d : nodes) factors.push_back(lrfd_factor(profile, d, "shaft"));
-    for (std::size_t k = 0; k + 1 < nodes.size(); ++k)
-      if (factors[k] != factors[k + 1]) add(nodes[k]);
+    const ShaftNodes& n = shaft_nodes(profile, true);
+    above = static_cast<std::size_t>(
+        std::lower_bound(n.depths.begin(), n.depths.end(), tip - 1e-12) - n.depths.begin());
+    depths = std::span<const double>(n.depths).first(above);
+    factors = std::span<const double>(n.factors).first(above);
+    tip_factor = lrfd_factor(profile, tip, "shaft");
+    for (std::size_t k : n.changes) {
+      if (k + 1 >= above) break;
+      add(depths[k]);
+    }
+    if (above > 0 && factors[above - 1] != tip_factor) add(depths[above - 1]);
   }
   sort_unique(edges);
 
@@ -266,12 +304,12 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
     const double a = edges[i], b = edges[i + 1];
     double f = 1.0;
     if (design) {
-      // The factor of the capacity increment that holds the midpoint.
+      // The factor of the capacity increment that holds the midpoint; past
+      // the last depth above the tip, the tip's own.
       const double mid = (a + b) / 2;
-      std::size_t k = static_cast<std::size_t>(
-          std::lower_bound(nodes.begin(), nodes.end(), mid) - nodes.begin());
-      k = std::min(k, nodes.size() - 1);
-      f = factors[k];
+      const std::size_t k = static_cast<std::size_t>(
+          std::lower_bound(depths.begin(), depths.end(), mid) - depths.begin());
+      f = k < above ? factors[k] : tip_factor;
     }
     for (std::size_t g = 0; g < 12; ++g) {
       const double z = (a + b) / 2 + GAUSS12_X[g] * (b - a) / 2;
@@ -413,6 +451,19 @@ double lambda_shaft(Profile& profile, double length) {
   return i < n ? std::min(q, h.shaft[i]) : q;
 }
 
+namespace {
+
+// The design sum over the capacity rows, row by row: after the first k rows
+// as nodes, the running total and the shaft of the last counted node. A
+// length's sum is the same additions over the rows above it plus its own
+// step, so it continues from here.
+struct LambdaDesignPrefix {
+  std::vector<double> total{0.0};
+  std::vector<double> previous{0.0};
+};
+
+}  // namespace
+
 double lambda_design_shaft(Profile& profile, double length) {
   auto& known = profile.slot<std::map<double, double>>("_lambda_shaft");
   const auto shaft_at = [&](double x) {
@@ -421,19 +472,29 @@ double lambda_design_shaft(Profile& profile, double length) {
     if (!std::isnan(x)) known.emplace(x, v);
     return v;
   };
-  std::vector<double> nodes;
-  for (double x : capacity_lengths(profile))
-    if (x < length - 1e-12) nodes.push_back(x);
-  nodes.push_back(length);
-  double total = 0.0, previous = 0.0, a = profile.free;
-  for (double b : nodes) {
+  const std::vector<double>& lengths = capacity_lengths(profile);
+  const double free = profile.free;
+  // The rows shorter than length - 1e-12 (ascending, so a leading run).
+  const std::size_t above = static_cast<std::size_t>(
+      std::lower_bound(lengths.begin(), lengths.end(), length - 1e-12) - lengths.begin());
+  auto& prefix = profile.slot<LambdaDesignPrefix>("_lambda_design_prefix");
+  for (std::size_t k = prefix.total.size() - 1; k < above; ++k) {
+    const double a = k > 0 ? lengths[k - 1] : free, b = lengths[k];
+    double total = prefix.total[k], previous = prefix.previous[k];
     if (b > a) {
       const double current = shaft_at(b);
-      total += lrfd_factor(profile, (b - profile.free) * profile.cos, "shaft") *
-               (current - previous);
+      total += lrfd_factor(profile, (b - free) * profile.cos, "shaft") * (current - previous);
       previous = current;
     }
-    a = b;
+    prefix.total.push_back(total);
+    prefix.previous.push_back(previous);
+  }
+  double total = prefix.total[above];
+  const double a = above > 0 ? lengths[above - 1] : free;
+  if (length > a) {
+    const double current = shaft_at(length);
+    total += lrfd_factor(profile, (length - free) * profile.cos, "shaft") *
+             (current - prefix.previous[above]);
   }
   return total;
 }
