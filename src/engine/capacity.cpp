@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <numbers>
+#include <unordered_map>
 
 #include "engine/capacity_cpt.h"
 #include "engine/charts.h"
 #include "engine/laws.h"
 #include "engine/laws_api.h"
 #include "engine/laws_helpers.h"
+#include "engine/laws_lambda.h"
 #include "engine/laws_usace.h"
 
 namespace tarvex::engine {
@@ -194,6 +198,97 @@ std::vector<double> usace_breaks(Profile& profile, double length) {
 
 // ---- shaft integration ----
 
+namespace {
+
+constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+
+// Two doubles as a key, compared by their bits (so the hash agrees).
+struct PairKey {
+  std::uint64_t a, b;
+  PairKey(double x, double y) : a(std::bit_cast<std::uint64_t>(x)), b(std::bit_cast<std::uint64_t>(y)) {}
+  PairKey(double x, std::size_t y) : a(std::bit_cast<std::uint64_t>(x)), b(y) {}
+  bool operator==(const PairKey&) const = default;
+};
+struct PairHash {
+  std::size_t operator()(const PairKey& k) const {
+    return static_cast<std::size_t>(k.a * 0x9E3779B97F4A7C15ULL ^ (k.b + 0x632BE59BD9B4E019ULL +
+                                                                   (k.a << 6) + (k.a >> 2)));
+  }
+};
+
+// A law value at one point, kept for the tips it holds for. Every row
+// integrates again from the shaft start, over mostly the same pieces: the
+// law need not be evaluated again where it does not depend on the tip, and
+// for Revised Lambda only the tip's factor changes.
+struct PointLaw {
+  double fs = NONE;          // the unit shaft, for tips at fixed_from or deeper
+  double fixed_from = NONE;  // tip depth; NaN: fs not kept
+  double term = NONE;        // Revised Lambda: the term its factor multiplies
+  double limit = 0.0;        // the layer's shaft limit (with term)
+};
+
+// The kept unit shaft at a tip of depth `tip` whose Revised Lambda factor is
+// `lambda()`, or NaN when it has to be evaluated. `limits`: cap by the layer's limit.
+template <class Lambda>
+double kept_shaft(const PointLaw& p, double tip, const Lambda& lambda, bool limits) {
+  if (tip >= p.fixed_from) return p.fs;
+  if (!std::isnan(p.term)) {
+    const double fs = lambda() * p.term;
+    // As the law frame finishes a value.
+    return std::max(0.0, limits ? limited(fs, p.limit) : fs);
+  }
+  return NONE;
+}
+
+// What to keep of a freshly evaluated unit shaft `fs` at z with `soil`.
+PointLaw point_law(Profile& profile, std::string_view method, Method m, double z, double tip,
+                   const SoilState& soil, const UnitOptions& options, double fs,
+                   double lambda) {
+  PointLaw p;
+  if (m == Method::revised_lambda) {
+    const std::optional<double> term = lambda_shaft_term(profile, z, options);
+    if (term) {
+      p.term = *term;
+      p.limit = soil.shaft_limit;
+      // Kept only when it gives back the frame's value bit for bit.
+      if (kept_shaft(p, tip, [lambda] { return lambda; }, options.apply_limits) == fs) return p;
+      p.term = NONE;
+    }
+  }
+  const double from = shaft_fixed_from(profile, method, z, soil);
+  if (tip >= from) {
+    p.fs = fs;
+    p.fixed_from = from;
+  }
+  return p;
+}
+
+bool kept(const PointLaw& p) { return !std::isnan(p.fixed_from) || !std::isnan(p.term); }
+
+// The Revised Lambda factor of one tip, worked out on first use.
+struct LazyLambda {
+  Profile& profile;
+  double length;
+  Method method;
+  mutable double value = NONE;
+  double operator()() const {
+    if (std::isnan(value) && method == Method::revised_lambda)
+      value = lambda_factor(profile, length);
+    return value;
+  }
+};
+
+// Per method and wall: the points of each integration piece (a, b).
+struct ShaftPoint {
+  double perimeter = 0.0;
+  PointLaw law;
+};
+using PieceCache = std::unordered_map<PairKey, std::array<ShaftPoint, 12>, PairHash>;
+// Per method: the uncapped unit shaft of the kink search at (z, layer).
+using KinkCache = std::unordered_map<PairKey, PointLaw, PairHash>;
+
+}  // namespace
+
 std::vector<double> shaft_limit_kinks(Profile& profile, std::string_view method, double length,
                                       std::span<const double> edges) {
   std::vector<double> out;
@@ -204,6 +299,10 @@ std::vector<double> shaft_limit_kinks(Profile& profile, std::string_view method,
     double excess;
   };
   std::optional<Known> known;
+  const Method which = method_of(method);
+  const double tip = (length - profile.free) * profile.cos;
+  const LazyLambda lambda{profile, length, which};
+  KinkCache& cache = profile.slot<KinkCache>("_kink_points:" + std::string(method));
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const double a = edges[i], b = edges[i + 1];
     if (b - a < 1e-9) continue;
@@ -211,13 +310,22 @@ std::vector<double> shaft_limit_kinks(Profile& profile, std::string_view method,
     const double cap = profile.soil(m).shaft_limit;
     if (!(cap > 0)) continue;
     const std::size_t layer = _layer_index(profile, m);
+    const std::size_t soil_layer = profile.soil_layer_index(m);
     const auto excess = [&](double z) {
       if (known && known->z == z && known->layer == layer) return known->excess;
+      const PairKey key(z, soil_layer);
+      if (const auto it = cache.find(key); it != cache.end()) {
+        const double fs = kept_shaft(it->second, tip, lambda, false);
+        if (!std::isnan(fs)) return fs - cap;
+      }
       const SoilState soil = profile.soil(z, m);
       UnitOptions options;
       options.apply_limits = false;
       options.soil = &soil;
-      return unit_resistance(profile, method, z, length, options).fs - cap;
+      const double fs = unit_resistance(profile, method, z, length, options).fs;
+      const PointLaw p = point_law(profile, method, which, z, tip, soil, options, fs, lambda());
+      if (kept(p)) cache.insert_or_assign(key, p);
+      return fs - cap;
     };
     const bool above = excess(a) > 0;
     const double at_b = excess(b);
@@ -299,9 +407,15 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
     edges = std::move(quartered);
   }
 
+  PieceCache& cache = profile.slot<PieceCache>("_shaft_points:" + std::string(method) +
+                                               (internal ? ":inner" : ""));
+  const LazyLambda lambda{profile, length, m};
+  const UnitOptions at_point;
   double total = 0.0;
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const double a = edges[i], b = edges[i + 1];
+    const PairKey key(a, b);
+    auto piece = cache.find(key);
     double f = 1.0;
     if (design) {
       // The factor of the capacity increment that holds the midpoint; past
@@ -313,9 +427,23 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
     }
     for (std::size_t g = 0; g < 12; ++g) {
       const double z = (a + b) / 2 + GAUSS12_X[g] * (b - a) / 2;
-      const Section s = profile.section(free + z / cos);
-      const double perimeter = internal ? PI * s.inner : s.perimeter;
-      const double q = unit_resistance(profile, method, z, length).fs;
+      double perimeter = 0.0, q = NONE;
+      if (piece != cache.end()) {
+        const ShaftPoint& point = piece->second[g];
+        q = kept_shaft(point.law, tip, lambda, true);
+        perimeter = point.perimeter;
+      }
+      if (std::isnan(q)) {
+        const Section s = profile.section(free + z / cos);
+        perimeter = internal ? PI * s.inner : s.perimeter;
+        q = unit_resistance(profile, method, z, length).fs;
+        const SoilState soil = profile.soil(z);
+        const PointLaw law = point_law(profile, method, m, z, tip, soil, at_point, q, lambda());
+        if (kept(law)) {
+          if (piece == cache.end()) piece = cache.try_emplace(key).first;
+          piece->second[g] = ShaftPoint{perimeter, law};
+        }
+      }
       total += GAUSS12_W[g] * (b - a) / 2 / cos * perimeter * q * f;
     }
   }

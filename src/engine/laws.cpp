@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/common.h"
@@ -114,6 +115,29 @@ Resistance law_values(Profile& profile, std::string_view method, double z,
 Resistance unit_resistance(Profile& profile, std::string_view method, double z,
                            std::optional<double> length, const UnitOptions& options) {
   return evaluate(profile, method, z, length, options, true);
+}
+
+// Follows the branches of evaluate().
+double shaft_fixed_from(Profile& profile, std::string_view method_text, double z,
+                        const SoilState& soil) {
+  constexpr double never = -std::numeric_limits<double>::infinity();
+  constexpr double always = std::numeric_limits<double>::infinity();
+  const Method method = method_of(method_text);
+  if (method == Method::user_defined) return never;
+  if (soil.family == SoilFamily::rock || soil.family == SoilFamily::user_defined) return never;
+  switch (method) {
+    case Method::api: return never;
+    case Method::usace: return usace_shaft_follows_tip(soil) ? always : never;
+    case Method::fhwa: return fhwa_shaft_fixed_from(profile, z, soil);
+    default: return always;  // Revised Lambda's factor, the CPT friction fatigue
+  }
+}
+
+std::optional<double> lambda_shaft_term(Profile& profile, double z, const UnitOptions& options) {
+  SoilState scratch;
+  const LawPoint pt = prepare_point(profile, "Revised Lambda", z, std::nullopt, options, scratch);
+  if (pt.family == SoilFamily::rock || pt.family == SoilFamily::user_defined) return std::nullopt;
+  return lambda_stress_term(pt);
 }
 
 }  // namespace tarvex::engine

@@ -102,4 +102,18 @@ Resistance law_values(Profile& profile, std::string_view method, double z,
                       std::optional<double> length = std::nullopt,
                       const UnitOptions& options = {});
 
+// How the unit shaft (fs) of unit_resistance at depth z, taken with the soil
+// state `soil`, depends on the tip: it is the same for every tip at a
+// vertical depth of at least the returned depth; -inf when it never depends
+// on the tip, +inf when it follows every tip. Lets the capacity integration
+// keep point values from one tip to the next.
+double shaft_fixed_from(Profile& profile, std::string_view method, double z,
+                        const SoilState& soil);
+
+// Where the Revised Lambda unit shaft at z is the tip's lambda factor times
+// a term of the point alone (not on rock or user-defined layers), that term;
+// otherwise none.
+std::optional<double> lambda_shaft_term(Profile& profile, double z,
+                                        const UnitOptions& options = {});
+
 }  // namespace tarvex::engine

@@ -44,6 +44,7 @@ FhwaTip fhwa_tip(double phi, double embedment_ratio);
 struct TomlinsonChoice {
   char graph = 'C';    // 'A', 'B' or 'C'
   double ratio = 0.0;  // penetrated clay length over the pile width at z
+  double clay_bottom = 0.0;  // m, bottom of the clay that z lies in
 };
 
 // The Tomlinson graph of the clay at depth z and its penetration ratio for a
@@ -70,6 +71,11 @@ double tomlinson_alpha(char graph, double su, double ratio);
 Resistance fhwa_sand(const LawPoint& pt);
 // Clay: α su on the shaft, 9 su at the toe.
 Resistance fhwa_clay(const LawPoint& pt);
+
+// The tip depth from which on the FHWA unit shaft at z, with this soil, is
+// the same for every deeper tip: a Tomlinson clay follows the tip down to
+// the bottom of its clay; everything else never depends on it (-inf).
+double fhwa_shaft_fixed_from(const Profile& profile, double z, const SoilState& m);
 // Either, by the family of the state.
 Resistance fhwa_law(const LawPoint& pt);
 

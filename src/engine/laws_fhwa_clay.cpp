@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/charts.h"
@@ -167,6 +168,7 @@ TomlinsonChoice tomlinson_graph(const Profile& profile, double z, std::optional<
 
   const double width = profile.section(profile.free + z / profile.cos).diameter;
   choice.ratio = std::max(0.0, std::min(tip, clay_bottom) - non_clay) / width;
+  choice.clay_bottom = clay_bottom;
   return choice;
 }
 
@@ -193,6 +195,12 @@ Resistance fhwa_clay(const LawPoint& pt) {
     alpha = tomlinson_alpha(choice.graph, pt.su, choice.ratio);
   }
   return {alpha * pt.su, 9 * pt.su};
+}
+
+double fhwa_shaft_fixed_from(const Profile& profile, double z, const SoilState& m) {
+  if (m.family != SoilFamily::clay || m.alpha != 0)
+    return -std::numeric_limits<double>::infinity();
+  return tomlinson_graph(profile, z).clay_bottom;
 }
 
 }  // namespace tarvex::engine

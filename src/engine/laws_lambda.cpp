@@ -51,13 +51,17 @@ double lambda_factor(Profile& profile, double length) {
   return lambda;
 }
 
-double lambda_unit_shaft(const LawPoint& pt) {
+double lambda_stress_term(const LawPoint& pt) {
   double equivalent = pt.family == SoilFamily::clay
                           ? pt.su
                           : pt.stress * or_default(pt.m.k0, K0_DEFAULT) * tan(pt.phi);
   // Above the shaft start only the strength term drops out.
   if (pt.z < pt.profile.options.shaft_start) equivalent = 0.0;
-  return lambda_factor(pt.profile, pt.length) * (pt.stress + 2 * equivalent);
+  return pt.stress + 2 * equivalent;
+}
+
+double lambda_unit_shaft(const LawPoint& pt) {
+  return lambda_factor(pt.profile, pt.length) * lambda_stress_term(pt);
 }
 
 }  // namespace tarvex::engine

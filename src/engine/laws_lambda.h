@@ -18,4 +18,8 @@ double lambda_from_pi3(double pi3, double su, double stress);
 // The local unit shaft λ (σ'v + 2 s) of the Revised Lambda branch.
 double lambda_unit_shaft(const LawPoint& pt);
 
+// Its term σ'v + 2 s, which does not depend on the tip: the unit shaft is
+// lambda_factor(tip) times this.
+double lambda_stress_term(const LawPoint& pt);
+
 }  // namespace tarvex::engine

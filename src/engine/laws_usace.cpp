@@ -42,7 +42,17 @@ double delta_ratio(const Section& sec) {
   }
 }
 
+// The long-pile adhesion applies: its α2 follows the tip.
+bool long_pile_adhesion(const SoilState& m) {
+  const double ratio = m.su / SU_PER_TSF;
+  return m.long_pile && 0.25 < ratio && ratio < 0.75;
+}
+
 }  // namespace
+
+bool usace_shaft_follows_tip(const SoilState& m) {
+  return m.family == SoilFamily::clay && long_pile_adhesion(m);
+}
 
 std::optional<double> usace_nq(double phi) {
   if (phi >= 0.0 && phi <= 50.0) return lerp(phi, USACE_PHI, USACE_NQ);
@@ -97,7 +107,7 @@ Resistance usace_law(const LawPoint& pt) {
   if (pt.family == SoilFamily::clay) {
     const double ratio = m.su / SU_PER_TSF;
     double alpha;
-    if (m.long_pile && 0.25 < ratio && ratio < 0.75) {
+    if (long_pile_adhesion(m)) {
       const double a1 = lerp(m.su / std::max(pt.stress, 1e-15), ALPHA1_RATIO, ALPHA1);
       const double a2 =
           lerp((pt.length - pt.profile.free) / width, ALPHA2_SLENDERNESS, ALPHA2);

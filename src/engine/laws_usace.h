@@ -31,4 +31,9 @@ double usace_stress_depth(Profile& profile);
 // The USACE branch of unit_resistance.
 Resistance usace_law(const LawPoint& pt);
 
+// Whether the USACE unit shaft of this soil changes with the tip: only the
+// long-pile adhesion of a clay, through the embedded slenderness. (The
+// critical depth takes the toe width, the same for every tip.)
+bool usace_shaft_follows_tip(const SoilState& m);
+
 }  // namespace tarvex::engine
