@@ -140,6 +140,23 @@ double ApiGrid::pressure(double d) const {
     const double a = std::max(low, cell.a);
     const double b = std::min(high, cell.b);
     if (b <= a) continue;
+    if (a == cell.a && b == cell.b) {
+      if (window_known_.empty()) {
+        window_terms_.resize(cells.size());
+        window_known_.resize(cells.size());
+      }
+      std::array<double, 3>& terms = window_terms_[k];
+      if (!window_known_[k]) {
+        for (std::size_t i = 0; i < 3; ++i) {
+          const double z = (a + b) / 2 + GAUSS_X[i] * (b - a) / 2;
+          const double stress = cell.stress + cell.gamma * (z - cell.a);
+          terms[i] = GAUSS_W[i] * (b - a) / 2 * api_resistance(cell.soil, stress).qb;
+        }
+        window_known_[k] = true;
+      }
+      for (std::size_t i = 0; i < 3; ++i) total += terms[i];
+      continue;
+    }
     for (std::size_t i = 0; i < 3; ++i) {
       const double z = (a + b) / 2 + GAUSS_X[i] * (b - a) / 2;
       const double stress = cell.stress + cell.gamma * (z - cell.a);

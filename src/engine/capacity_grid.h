@@ -80,6 +80,10 @@ class ApiGrid {
   // states_[k] is the state at edges[k]; valid for k <= built_.
   std::vector<ApiState> states_;
   std::size_t built_ = 0;
+  // The Gauss terms of each cell that lies wholly inside a toe window, kept
+  // once worked out: every window of the next tip holds nearly the same cells.
+  mutable std::vector<std::array<double, 3>> window_terms_;
+  mutable std::vector<bool> window_known_;
 };
 
 // State of a plug history at one toe depth. The CPT methods add plugged and coring.
