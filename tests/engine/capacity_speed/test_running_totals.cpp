@@ -18,13 +18,19 @@ namespace {
 using testing::ProjectBuilder;
 
 // Clay and sand layers with a shaft factor of their own (one without), a
-// shaft limit the sand law crosses, a water table and rows every 0.25 m.
+// graded shaft limit the sand law crosses, a clay whose USACE adhesion
+// follows the tip (long pile) and whose FHWA adhesion follows it down to its
+// bottom, a water table and rows every 0.25 m.
 ProjectBuilder factored_layers() {
   ProjectBuilder b;
-  b.section(12.0, 0.6)
+  // Slender enough for the long-pile adhesion and the Tomlinson ratio to
+  // change over the rows.
+  b.section(12.0, 0.2)
       .layer(2.5, "Clay", {{"su_top", 20.0}, {"su_bottom", 40.0}, {"rf_shaft", 0.7}})
-      .layer(3.0, "Sand", {{"phi", 34.0}, {"rf_shaft", 0.45}, {"shaft_limit", 30.0}})
-      .layer(2.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 70.0}})
+      .layer(3.0, "Sand",
+             {{"phi", 34.0}, {"rf_shaft", 0.45}, {"shaft_limit", 30.0}, {"gradient", true},
+              {"bottom", {{"shaft_limit", 45.0}}}})
+      .layer(2.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 70.0}, {"long_pile", true}})
       .layer(30.0, "Sand", {{"phi", 31.0}, {"n60", 20.0}, {"rf_shaft", 0.6}});
   b.set("capacity", "increment", 0.25);
   b.set("capacity", "design", "LRFD");
