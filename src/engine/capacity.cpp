@@ -284,6 +284,12 @@ struct ShaftPoint {
   PointLaw law;
 };
 using PieceCache = std::unordered_map<PairKey, std::array<ShaftPoint, 12>, PairHash>;
+// The pieces below the last fixed edge are cut anew for every tip; kept for
+// that tip alone (the design shaft of a row follows its nominal shaft).
+struct TipPieces {
+  std::uint64_t length = 0;
+  std::vector<std::pair<PairKey, std::array<double, 24>>> pieces;  // perimeter, q per point
+};
 // Per method: the uncapped unit shaft of the kink search at (z, layer).
 using KinkCache = std::unordered_map<PairKey, PointLaw, PairHash>;
 
@@ -391,6 +397,8 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
     if (above > 0 && factors[above - 1] != tip_factor) add(depths[above - 1]);
   }
   sort_unique(edges);
+  // Pieces from here down depend on the tip itself.
+  const double tail_from = edges[edges.size() - 2];
 
   if (m == Method::usace || m == Method::fhwa || m == Method::revised_lambda) {
     std::vector<double> quartered;
@@ -407,15 +415,18 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
     edges = std::move(quartered);
   }
 
-  PieceCache& cache = profile.slot<PieceCache>("_shaft_points:" + std::string(method) +
-                                               (internal ? ":inner" : ""));
+  const std::string slot_name = std::string(method) + (internal ? ":inner" : "");
+  PieceCache& cache = profile.slot<PieceCache>("_shaft_points:" + slot_name);
+  TipPieces& tip_pieces = profile.slot<TipPieces>("_shaft_tip_points:" + slot_name);
+  if (tip_pieces.length != std::bit_cast<std::uint64_t>(length)) {
+    tip_pieces.length = std::bit_cast<std::uint64_t>(length);
+    tip_pieces.pieces.clear();
+  }
   const LazyLambda lambda{profile, length, m};
   const UnitOptions at_point;
   double total = 0.0;
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const double a = edges[i], b = edges[i + 1];
-    const PairKey key(a, b);
-    auto piece = cache.find(key);
     double f = 1.0;
     if (design) {
       // The factor of the capacity increment that holds the midpoint; past
@@ -425,6 +436,31 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
           std::lower_bound(depths.begin(), depths.end(), mid) - depths.begin());
       f = k < above ? factors[k] : tip_factor;
     }
+    const PairKey key(a, b);
+    if (a >= tail_from) {
+      auto it = std::find_if(tip_pieces.pieces.begin(), tip_pieces.pieces.end(),
+                             [&key](const auto& p) { return p.first == key; });
+      const bool known = it != tip_pieces.pieces.end();
+      std::array<double, 24> values{};
+      for (std::size_t g = 0; g < 12; ++g) {
+        double perimeter, q;
+        if (known) {
+          perimeter = it->second[2 * g];
+          q = it->second[2 * g + 1];
+        } else {
+          const double z = (a + b) / 2 + GAUSS12_X[g] * (b - a) / 2;
+          const Section s = profile.section(free + z / cos);
+          perimeter = internal ? PI * s.inner : s.perimeter;
+          q = unit_resistance(profile, method, z, length).fs;
+          values[2 * g] = perimeter;
+          values[2 * g + 1] = q;
+        }
+        total += GAUSS12_W[g] * (b - a) / 2 / cos * perimeter * q * f;
+      }
+      if (!known) tip_pieces.pieces.emplace_back(key, values);
+      continue;
+    }
+    auto piece = cache.find(key);
     for (std::size_t g = 0; g < 12; ++g) {
       const double z = (a + b) / 2 + GAUSS12_X[g] * (b - a) / 2;
       double perimeter = 0.0, q = NONE;
