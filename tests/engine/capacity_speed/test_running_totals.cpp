@@ -105,8 +105,9 @@ TEST_P(RunningTotals, DesignShaftEqualsAFreshProfileAskedOnlyForThatLength) {
   const std::vector<double> xs = ordered(asked_lengths(*shared), GetParam());
   for (const char* method : {"USACE", "FHWA", "Revised Lambda", "User defined"}) {
     for (double x : xs) {
-      auto fresh = factored_layers().build();
       for (const bool design : {false, true}) {
+        // A new profile for each: nothing kept from the other shaft either.
+        auto fresh = factored_layers().build();
         EXPECT_EQ(integrate_shaft(*shared, method, x, false, design),
                   integrate_shaft(*fresh, method, x, false, design))
             << method << " at " << x << (design ? " design" : "");
