@@ -292,6 +292,20 @@ struct TipPieces {
 };
 // Per method: the uncapped unit shaft of the kink search at (z, layer).
 using KinkCache = std::unordered_map<PairKey, PointLaw, PairHash>;
+// Per method: the kink search of one piece (a, b). Its outcome holds again
+// for a tip at valid_from or deeper when the excess at `a` is again the one
+// it started from (handed on by the piece above, or worked out here).
+struct KinkPiece {
+  double cap = 0.0;  // the piece's shaft limit
+  std::size_t layer = 0;
+  std::size_t soil_layer = 0;
+  bool a_handed_on = false;
+  double a_excess = 0.0;
+  double b_excess = 0.0;
+  double kink = NONE;        // NaN: no kink
+  double valid_from = NONE;  // NaN: holds for no other tip
+};
+using KinkPieces = std::unordered_map<PairKey, KinkPiece, PairHash>;
 
 }  // namespace
 
@@ -309,20 +323,46 @@ std::vector<double> shaft_limit_kinks(Profile& profile, std::string_view method,
   const double tip = (length - profile.free) * profile.cos;
   const LazyLambda lambda{profile, length, which};
   KinkCache& cache = profile.slot<KinkCache>("_kink_points:" + std::string(method));
+  KinkPieces& pieces = profile.slot<KinkPieces>("_kink_pieces:" + std::string(method));
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const double a = edges[i], b = edges[i + 1];
     if (b - a < 1e-9) continue;
     const double m = (a + b) / 2;
-    const double cap = profile.soil(m).shaft_limit;
+    const PairKey piece_key(a, b);
+    auto found = pieces.find(piece_key);
+    if (found == pieces.end()) {
+      KinkPiece fresh;
+      fresh.cap = profile.soil(m).shaft_limit;
+      fresh.layer = _layer_index(profile, m);
+      fresh.soil_layer = profile.soil_layer_index(m);
+      found = pieces.emplace(piece_key, fresh).first;
+    }
+    KinkPiece& piece = found->second;
+    const double cap = piece.cap;
     if (!(cap > 0)) continue;
-    const std::size_t layer = _layer_index(profile, m);
-    const std::size_t soil_layer = profile.soil_layer_index(m);
+    const std::size_t layer = piece.layer;
+    const std::size_t soil_layer = piece.soil_layer;
+    const bool handed_on = known && known->z == a && known->layer == layer;
+    if (tip >= piece.valid_from && piece.a_handed_on == handed_on &&
+        (!handed_on ||
+         std::bit_cast<std::uint64_t>(known->excess) ==
+             std::bit_cast<std::uint64_t>(piece.a_excess))) {
+      known = Known{b, layer, piece.b_excess};
+      if (!std::isnan(piece.kink)) out.push_back(piece.kink);
+      continue;
+    }
+    // The deepest tip from which on every value used here holds; NaN once
+    // one holds for this tip alone.
+    double valid = -std::numeric_limits<double>::infinity();
     const auto excess = [&](double z) {
       if (known && known->z == z && known->layer == layer) return known->excess;
       const PairKey key(z, soil_layer);
       if (const auto it = cache.find(key); it != cache.end()) {
         const double fs = kept_shaft(it->second, tip, lambda, false);
-        if (!std::isnan(fs)) return fs - cap;
+        if (!std::isnan(fs)) {
+          valid = tip >= it->second.fixed_from ? std::max(valid, it->second.fixed_from) : NONE;
+          return fs - cap;
+        }
       }
       const SoilState soil = profile.soil(z, m);
       UnitOptions options;
@@ -331,18 +371,28 @@ std::vector<double> shaft_limit_kinks(Profile& profile, std::string_view method,
       const double fs = unit_resistance(profile, method, z, length, options).fs;
       const PointLaw p = point_law(profile, method, which, z, tip, soil, options, fs, lambda());
       if (kept(p)) cache.insert_or_assign(key, p);
+      valid = tip >= p.fixed_from ? std::max(valid, p.fixed_from) : NONE;
       return fs - cap;
     };
-    const bool above = excess(a) > 0;
+    const double at_a = excess(a);
+    const bool above = at_a > 0;
     const double at_b = excess(b);
     known = Known{b, layer, at_b};
-    if ((at_b > 0) == above) continue;
-    double lo = a, hi = b;
-    for (int k = 0; k < 48; ++k) {
-      const double c = (lo + hi) / 2;
-      if ((excess(c) > 0) == above) lo = c; else hi = c;
+    double kink = NONE;
+    if ((at_b > 0) != above) {
+      double lo = a, hi = b;
+      for (int k = 0; k < 48; ++k) {
+        const double c = (lo + hi) / 2;
+        if ((excess(c) > 0) == above) lo = c; else hi = c;
+      }
+      kink = (lo + hi) / 2;
+      out.push_back(kink);
     }
-    out.push_back((lo + hi) / 2);
+    piece.a_handed_on = handed_on;
+    piece.a_excess = at_a;
+    piece.b_excess = at_b;
+    piece.kink = kink;
+    piece.valid_from = valid;
   }
   return out;
 }

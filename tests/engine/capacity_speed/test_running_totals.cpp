@@ -127,6 +127,32 @@ INSTANTIATE_TEST_SUITE_P(Orders, RunningTotals,
                            }
                          });
 
+// A long-pile clay whose USACE adhesion crosses its shaft limit at a depth
+// that moves with the tip (through the pile's slenderness), as the Revised
+// Lambda shaft does through its factor.
+ProjectBuilder moving_kinks() {
+  ProjectBuilder b;
+  b.section(14.0, 0.2)
+      .layer(2.0, "Sand", {{"phi", 30.0}})
+      .layer(5.0, "Clay",
+             {{"su_top", 26.0}, {"su_bottom", 70.0}, {"long_pile", true}, {"shaft_limit", 30.0}})
+      .layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 90.0}, {"shaft_limit", 45.0}});
+  b.set("capacity", "increment", 0.25);
+  return b;
+}
+
+TEST(RunningTotals, KinksThatMoveWithTheTipAreSoughtAgain) {
+  for (const char* method : {"USACE", "Revised Lambda"}) {
+    auto shared = moving_kinks().build();
+    const std::vector<double> lengths = capacity_lengths(*shared);
+    for (auto x = lengths.rbegin(); x != lengths.rend(); ++x) {
+      auto fresh = moving_kinks().build();
+      EXPECT_EQ(integrate_shaft(*shared, method, *x), integrate_shaft(*fresh, method, *x))
+          << method << " at " << *x;
+    }
+  }
+}
+
 // User-defined unit shafts, constant per layer: 30 kPa with factor 0.7 over
 // 0-5 m, 50 kPa with factor 0.4 below; rows every metre.
 ProjectBuilder user_layers() {
