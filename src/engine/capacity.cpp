@@ -717,6 +717,8 @@ double lambda_design_shaft(Profile& profile, double length) {
 
 base::Json CapacityRow::to_json() const {
   base::Json row = base::Json::object();
+  // One allocation for the keys: growing an ordered object copies its members.
+  row.get_ref<base::Json::object_t&>().reserve(12);
   row["distance"] = distance;
   row["depth"] = depth;
   row["shaft"] = shaft;

@@ -34,6 +34,7 @@ base::Json CapacityProfile::to_json() const {
   base::Json out = base::Json::object();
   out["method"] = method;
   base::Json list = base::Json::array();
+  list.get_ref<base::Json::array_t&>().reserve(rows.size());
   for (const CapacityRow& row : rows) list.push_back(row.to_json());
   out["rows"] = std::move(list);
   out["tip"] = rows.empty() ? base::Json() : rows.back().to_json();
