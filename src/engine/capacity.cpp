@@ -290,6 +290,21 @@ struct TipPieces {
   std::uint64_t length = 0;
   std::vector<std::pair<PairKey, std::array<double, 24>>> pieces;  // perimeter, q per point
 };
+// The pieces of the last integration of one method, wall and kind of shaft,
+// with the running total after each. The next tip's integration repeats the
+// same additions over its leading pieces wherever their values hold for it,
+// so it continues from the total where the pieces part.
+struct ShaftTrail {
+  static constexpr std::size_t TIP = std::numeric_limits<std::size_t>::max();
+  std::vector<PairKey> pieces;
+  std::vector<std::size_t> node;   // the capacity node whose factor the piece took; TIP: the tip's
+  std::vector<double> total;       // after the piece
+  std::vector<double> valid_from;  // every value so far holds for tips this deep; NaN: one tip
+};
+
+// The tips the values of two stretches together hold for.
+double both_valid(double x, double y) { return std::isnan(x) || std::isnan(y) ? NONE : std::max(x, y); }
+
 // Per method: the uncapped unit shaft of the kink search at (z, layer).
 using KinkCache = std::unordered_map<PairKey, PointLaw, PairHash>;
 // Per method: the kink search of one piece (a, b). Its outcome holds again
@@ -472,12 +487,30 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
     tip_pieces.length = std::bit_cast<std::uint64_t>(length);
     tip_pieces.pieces.clear();
   }
+  ShaftTrail& trail =
+      profile.slot<ShaftTrail>("_shaft_trail:" + slot_name + (design ? ":design" : ""));
   const LazyLambda lambda{profile, length, m};
   const UnitOptions at_point;
   double total = 0.0;
+  bool following = true;
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const double a = edges[i], b = edges[i + 1];
+    const PairKey key(a, b);
+    if (following) {
+      if (i < trail.pieces.size() && trail.pieces[i] == key && tip >= trail.valid_from[i] &&
+          (!design || trail.node[i] < above)) {
+        total = trail.total[i];
+        continue;
+      }
+      following = false;
+      const auto drop_from = [i](auto& v) { v.erase(v.begin() + static_cast<std::ptrdiff_t>(i), v.end()); };
+      drop_from(trail.pieces);
+      drop_from(trail.node);
+      drop_from(trail.total);
+      drop_from(trail.valid_from);
+    }
     double f = 1.0;
+    std::size_t node = ShaftTrail::TIP;
     if (design) {
       // The factor of the capacity increment that holds the midpoint; past
       // the last depth above the tip, the tip's own.
@@ -485,8 +518,16 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
       const std::size_t k = static_cast<std::size_t>(
           std::lower_bound(depths.begin(), depths.end(), mid) - depths.begin());
       f = k < above ? factors[k] : tip_factor;
+      if (k < above) node = k;
     }
-    const PairKey key(a, b);
+    // The tips the values of this piece hold for.
+    double valid = -std::numeric_limits<double>::infinity();
+    const auto keep_trail = [&] {
+      trail.pieces.push_back(key);
+      trail.node.push_back(node);
+      trail.total.push_back(total);
+      trail.valid_from.push_back(i > 0 ? both_valid(trail.valid_from[i - 1], valid) : valid);
+    };
     if (a >= tail_from) {
       auto it = std::find_if(tip_pieces.pieces.begin(), tip_pieces.pieces.end(),
                              [&key](const auto& p) { return p.first == key; });
@@ -508,6 +549,8 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
         total += GAUSS12_W[g] * (b - a) / 2 / cos * perimeter * q * f;
       }
       if (!known) tip_pieces.pieces.emplace_back(key, values);
+      valid = NONE;
+      keep_trail();
       continue;
     }
     auto piece = cache.find(key);
@@ -518,6 +561,7 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
         const ShaftPoint& point = piece->second[g];
         q = kept_shaft(point.law, tip, lambda, true);
         perimeter = point.perimeter;
+        if (!std::isnan(q)) valid = both_valid(valid, point.law.fixed_from);
       }
       if (std::isnan(q)) {
         const Section s = profile.section(free + z / cos);
@@ -529,9 +573,11 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
           if (piece == cache.end()) piece = cache.try_emplace(key).first;
           piece->second[g] = ShaftPoint{perimeter, law};
         }
+        valid = both_valid(valid, law.fixed_from);
       }
       total += GAUSS12_W[g] * (b - a) / 2 / cos * perimeter * q * f;
     }
+    keep_trail();
   }
   return total;
 }

@@ -196,6 +196,27 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{6.0, 0.7 * 30.0 * 4 + 0.4 * (30.0 * 1 + 50.0 * 1)},
         DesignCase{10.0, 0.7 * 30.0 * 4 + 0.4 * (30.0 * 1 + 50.0 * 5)}));
 
+// A piece that took the factor of a tip between rows takes that of the row
+// below once a deeper tip makes the row a node: 4-4.5 m ends the increment
+// of a tip at 4.8 m (factor 0.5), but lies in the increment 4-5 m (factor
+// 0.4 of the row at 5 m) for a tip at 5.6 m.
+TEST(RunningTotals, PiecesTakeTheFactorOfTheirIncrementForEachTip) {
+  ProjectBuilder b;
+  b.section(10.0, 0.6)
+      .layer(4.5, "Clay", {{"user_shaft", 30.0}, {"rf_shaft", 0.7}})
+      .layer(0.4, "Clay", {{"user_shaft", 40.0}, {"rf_shaft", 0.5}})
+      .layer(30.0, "Clay", {{"user_shaft", 50.0}, {"rf_shaft", 0.4}});
+  b.set("capacity", "increment", 1.0);
+  for (const char* method : {"User defined", "USACE"}) {
+    auto shared = b.build();
+    integrate_shaft(*shared, method, 4.8, false, true);
+    auto fresh = b.build();
+    EXPECT_EQ(integrate_shaft(*shared, method, 5.6, false, true),
+              integrate_shaft(*fresh, method, 5.6, false, true))
+        << method;
+  }
+}
+
 TEST(RunningTotals, LambdaDesignShaftWithTheSameFactorEverywhere) {
   // No layer factor of its own: every increment takes phi_shaft, and the
   // rows still sum to the factored shaft.
