@@ -205,7 +205,8 @@ constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
 // Two doubles as a key, compared by their bits (so the hash agrees).
 struct PairKey {
   std::uint64_t a, b;
-  PairKey(double x, double y) : a(std::bit_cast<std::uint64_t>(x)), b(std::bit_cast<std::uint64_t>(y)) {}
+  PairKey(double x, double y)
+      : a(std::bit_cast<std::uint64_t>(x)), b(std::bit_cast<std::uint64_t>(y)) {}
   PairKey(double x, std::size_t y) : a(std::bit_cast<std::uint64_t>(x)), b(y) {}
   bool operator==(const PairKey&) const = default;
 };
@@ -303,7 +304,9 @@ struct ShaftTrail {
 };
 
 // The tips the values of two stretches together hold for.
-double both_valid(double x, double y) { return std::isnan(x) || std::isnan(y) ? NONE : std::max(x, y); }
+double both_valid(double x, double y) {
+  return std::isnan(x) || std::isnan(y) ? NONE : std::max(x, y);
+}
 
 // Per method: the uncapped unit shaft of the kink search at (z, layer).
 using KinkCache = std::unordered_map<PairKey, PointLaw, PairHash>;
@@ -503,7 +506,9 @@ double integrate_shaft(Profile& profile, std::string_view method, std::optional<
         continue;
       }
       following = false;
-      const auto drop_from = [i](auto& v) { v.erase(v.begin() + static_cast<std::ptrdiff_t>(i), v.end()); };
+      const auto drop_from = [i](auto& v) {
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(i), v.end());
+      };
       drop_from(trail.pieces);
       drop_from(trail.node);
       drop_from(trail.total);
