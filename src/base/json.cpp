@@ -779,6 +779,13 @@ bool value_equals(const Json& a, const Json& b) {
   }
 }
 
+const Json& child(const Json& object, std::string_view key) {
+  static const Json null;
+  if (!object.is_object()) return null;
+  const auto it = object.find(key);
+  return it == object.end() ? null : *it;
+}
+
 bool truthy(const Json& value) {
   switch (value.type()) {
     case Json::value_t::boolean:

@@ -38,12 +38,7 @@ inline std::string_view text(const base::Json& obj, std::string_view key,
 
 // A flag: absent or null is off; a number counts when it is not 0.
 inline bool flag(const base::Json& obj, std::string_view key) {
-  const base::Json* v = member(obj, key);
-  if (v == nullptr || v->is_null()) return false;
-  if (v->is_boolean()) return v->get<bool>();
-  if (v->is_number()) return v->get<double>() != 0.0;
-  if (v->is_string()) return !v->get_ref<const std::string&>().empty();
-  return !v->empty();
+  return base::truthy(base::child(obj, key));
 }
 
 // The block under key, or an empty map.

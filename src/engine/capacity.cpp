@@ -35,10 +35,7 @@ constexpr std::array<double, 12> GAUSS12_W{
     0.20316742672306592, 0.16007832854334622, 0.10693932599531843, 0.04717533638651183};
 
 const base::Json& member(const base::Json& object, std::string_view key) {
-  static const base::Json null;
-  if (!object.is_object()) return null;
-  const auto it = object.find(key);
-  return it == object.end() ? null : *it;
+  return base::child(object, key);
 }
 
 double number(const base::Json& object, std::string_view key, double fallback) {

@@ -14,12 +14,7 @@ namespace tarvex::engine {
 
 namespace {
 
-const Json& member(const Json& object, std::string_view key) {
-  static const Json null;
-  if (!object.is_object()) return null;
-  const auto it = object.find(key);
-  return it == object.end() ? null : *it;
-}
+const Json& member(const Json& object, std::string_view key) { return base::child(object, key); }
 
 }  // namespace
 

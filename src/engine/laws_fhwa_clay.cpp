@@ -16,17 +16,7 @@ namespace {
 // kPa per kip/ft² as the Tomlinson charts use it.
 constexpr double KSF = 47.88;
 
-const base::Json& null_json() {
-  static const base::Json null;
-  return null;
-}
-
-// A member of an object; null when absent (as a missing key reads).
-const base::Json& child(const base::Json& object, std::string_view key) {
-  if (!object.is_object()) return null_json();
-  const auto it = object.find(key);
-  return it == object.end() ? null_json() : *it;
-}
+using base::child;
 
 bool has(const base::Json& object, std::string_view key) {
   return object.is_object() && object.find(key) != object.end();

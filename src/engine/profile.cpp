@@ -64,17 +64,7 @@ SoilField material_number(std::string_view name) {
   return nullptr;
 }
 
-const base::Json& null_json() {
-  static const base::Json null;
-  return null;
-}
-
-// A member of an object, or null when the object lacks it.
-const base::Json& child(const base::Json& object, std::string_view key) {
-  if (!object.is_object()) return null_json();
-  const auto it = object.find(key);
-  return it == object.end() ? null_json() : *it;
-}
+using base::child;
 
 // A number as the engine reads it: booleans as 0 and 1, anything else
 // (missing, null, text) as the fallback.
@@ -89,14 +79,7 @@ double number(const base::Json& object, std::string_view key, double fallback) {
 }
 
 // Truth of a switch: false when missing.
-bool flag(const base::Json& object, std::string_view key) {
-  const base::Json& v = child(object, key);
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number()) return v.get<double>() != 0;
-  if (v.is_string()) return !v.get_ref<const std::string&>().empty();
-  if (v.is_array() || v.is_object()) return !v.empty();
-  return false;
-}
+bool flag(const base::Json& object, std::string_view key) { return base::truthy(child(object, key)); }
 
 std::string text(const base::Json& object, std::string_view key, std::string_view fallback = {}) {
   const base::Json& v = child(object, key);

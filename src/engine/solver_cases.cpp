@@ -26,12 +26,7 @@ std::string text_or(const Json& object, const char* key, std::string fallback = 
   return it->get<std::string>();
 }
 
-const Json& member(const Json& object, const char* key) {
-  static const Json none;
-  if (!object.is_object()) return none;
-  auto it = object.find(key);
-  return it == object.end() ? none : *it;
-}
+const Json& member(const Json& object, const char* key) { return base::child(object, key); }
 
 // Raised by the evaluation the moment the force criterion is met; never
 // leaves at_load.

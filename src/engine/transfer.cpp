@@ -25,16 +25,7 @@ constexpr std::string_view MOSHER = "Mosher (1984)";
 constexpr std::string_view COYLE_REESE = "Coyle & Reese (1966)";
 constexpr std::string_view REESE_ONEILL = "Reese & O\u2019Neill (1987)";
 
-const base::Json& null_json() {
-  static const base::Json null;
-  return null;
-}
-
-const base::Json& child(const base::Json& object, std::string_view key) {
-  if (!object.is_object()) return null_json();
-  const auto it = object.find(key);
-  return it == object.end() ? null_json() : *it;
-}
+using base::child;
 
 // A setting's text; the fallback when it is missing or null.
 std::string text(const base::Json& object, std::string_view key, std::string_view fallback) {
