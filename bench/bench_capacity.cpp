@@ -20,8 +20,17 @@ const char* const METHODS[] = {"API",          "USACE", "FHWA", "Revised Lambda"
                                "User defined", "NGI",   "ICP",  "UWA",
                                "Fugro"};
 
+// The driven example, with the remoulded strength that the ICP clay law of
+// ICP, UWA and Fugro needs in its clay.
+Json driven_project() {
+  Json p = tarvex::model::example_project("driven");
+  for (auto& m : p["materials"])
+    if (m["family"] == "Clay") m["su_remolded"] = 10.0;
+  return p;
+}
+
 void BM_CapacityRows(benchmark::State& state, const char* method) {
-  const Json project = tarvex::model::example_project("driven");
+  const Json project = driven_project();
   std::size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
