@@ -22,66 +22,18 @@
 #include "engine/laws_helpers.h"
 #include "engine/profile.h"
 #include "model/project.h"
+#include "worst_project.h"
 
 namespace {
 
 using tarvex::base::Json;
 using namespace tarvex::engine;
 
-constexpr int ROWS = 10000;
-constexpr double LENGTH = 60.0;
+constexpr int ROWS = tarvex::bench::WORST_INCREMENTS;
+constexpr double LENGTH = tarvex::bench::WORST_LENGTH;
 
 const Json& worst_project() {
-  static const Json project = [] {
-    Json p = tarvex::model::new_project();
-    Json section = tarvex::model::section();
-    section["length"] = LENGTH;
-    section["diameter"] = 1.5;
-    section["shape"] = "Pipe";
-    section["wall"] = 0.04;
-    section["material"] = "Steel";
-    section["modulus"] = 210000.0;
-    section["unit_weight"] = 78.5;
-    p["sections"] = Json::array({section});
-    p["pile"]["tip"] = "Open · automatic plug";
-    p["water"]["enabled"] = true;
-    p["water"]["depth"] = 2.0;
-    p["capacity"]["increment"] = LENGTH / ROWS;
-    p["capacity"]["tip_average"] = 1.5;
-    p["capacity"]["design"] = "LRFD";
-    p["materials"] = Json::array();
-    p["layers"] = Json::array();
-    for (int i = 0; i < 20; ++i) {
-      Json m = tarvex::model::material();
-      std::string id = "m";
-      id += std::to_string(i);
-      m["id"] = id;
-      const bool clay = i % 2 == 0;
-      m["family"] = clay ? "Clay" : "Sand";
-      m["gamma"] = 18.0;
-      m["gamma_sat"] = 19.5;
-      m["su_top"] = 40.0 + 5.0 * i;
-      m["su_bottom"] = 45.0 + 5.0 * i;
-      m["su_remolded"] = 15.0 + i;
-      m["pi"] = 25.0;
-      m["phi"] = clay ? 0.0 : 32.0;
-      m["rf_shaft"] = 0.5 + 0.01 * i;
-      m["rf_tip"] = 0.45;
-      p["materials"].push_back(m);
-      Json layer = Json::object();
-      layer["thickness"] = 4.0;
-      layer["material_id"] = m["id"];
-      p["layers"].push_back(layer);
-    }
-    Json cpt = Json::array();
-    for (int i = 0; i < 10000; ++i) {
-      const double z = 0.0066 * i;
-      cpt.push_back({{"depth", z}, {"qc", 1.0 + 0.2 * z + 0.5 * std::sin(3.0 * z)}, {"fs", 0.0}});
-    }
-    p["cpt"] = cpt;
-    p["options"]["cpt"] = true;
-    return p;
-  }();
+  static const Json project = tarvex::bench::worst_project();
   return project;
 }
 
