@@ -786,6 +786,11 @@ const Json& child(const Json& object, std::string_view key) {
   return it == object.end() ? null : *it;
 }
 
+std::string text_or(const Json& object, std::string_view key, std::string_view fallback) {
+  const Json& v = child(object, key);
+  return v.is_string() ? v.get<std::string>() : std::string(fallback);
+}
+
 bool truthy(const Json& value) {
   switch (value.type()) {
     case Json::value_t::boolean:

@@ -82,6 +82,10 @@ bool value_equals(const Json& a, const Json& b);
 // not an object (a missing field reads like a null one).
 const Json& child(const Json& object, std::string_view key);
 
+// The text under `key`, or `fallback` when the object lacks it, is not an
+// object, or holds another kind there.
+std::string text_or(const Json& object, std::string_view key, std::string_view fallback = {});
+
 // The truth of a stored value as users write flags: null, false, any zero
 // (not NaN), an empty text, an empty table and an empty block are false.
 bool truthy(const Json& value);

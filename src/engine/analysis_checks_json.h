@@ -55,4 +55,11 @@ inline const base::Json& table(const base::Json& obj, std::string_view key) {
   return v != nullptr && v->is_array() ? *v : empty;
 }
 
+// True when a list holds the text `name` (the selected methods, say).
+inline bool holds(const base::Json& list, std::string_view name) {
+  for (const base::Json& item : list)
+    if (item.is_string() && item.get_ref<const std::string&>() == name) return true;
+  return false;
+}
+
 }  // namespace tarvex::engine::detail

@@ -5,20 +5,15 @@
 
 #include <boost/math/quadrature/gauss.hpp>
 
+#include "base/numtext.h"
+
 namespace tarvex::engine {
 
 void check_cancel(const CancelFn& cancel) {
   if (cancel && cancel()) throw AnalysisCancelled("Analysis cancelled");
 }
 
-std::string depth_text(double depth) {
-  if (std::isnan(depth)) return "nan";
-  char buffer[64];
-  // to_chars with a precision is printf's %.6g, without the locale.
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, depth + 0.0,
-                                    std::chars_format::general, 6);
-  return std::string(buffer, result.ptr);
-}
+std::string depth_text(double depth) { return base::format_g(depth + 0.0, 6); }
 
 double interp(std::span<const double> depths, std::span<const double> values, double depth,
               double default_value) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/errors.h"
+#include "base/summation.h"
 #include "base/json.h"
 
 namespace tarvex::engine {
@@ -76,20 +77,6 @@ struct GaussLegendre5 {
 };
 const GaussLegendre5& gauss_legendre_5();
 
-// Compensated (Neumaier) running sum.
-class NeumaierSum {
- public:
-  void add(double x) {
-    const double t = sum_ + x;
-    if (std::fabs(sum_) >= std::fabs(x)) comp_ += (sum_ - t) + x;
-    else comp_ += (x - t) + sum_;
-    sum_ = t;
-  }
-  double value() const { return std::isfinite(comp_) && comp_ != 0.0 ? sum_ + comp_ : sum_; }
-
- private:
-  double sum_ = 0.0;
-  double comp_ = 0.0;
-};
+using base::NeumaierSum;
 
 }  // namespace tarvex::engine

@@ -13,15 +13,7 @@
 
 namespace tarvex::engine {
 
-namespace {
-
-bool holds(const base::Json& list, std::string_view name) {
-  for (const base::Json& item : list)
-    if (item.is_string() && item.get_ref<const std::string&>() == name) return true;
-  return false;
-}
-
-}  // namespace
+using detail::holds;
 
 std::optional<QuantityNote> lambda_carried(const Profile& profile,
                                            std::span<const double> carried) {

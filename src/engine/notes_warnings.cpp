@@ -14,11 +14,7 @@ namespace tarvex::engine {
 
 namespace {
 
-bool holds(const base::Json& list, std::string_view name) {
-  for (const base::Json& item : list)
-    if (item.is_string() && item.get_ref<const std::string&>() == name) return true;
-  return false;
-}
+using detail::holds;
 
 void add_plain(base::Json& result, std::string text) {
   if (!result.is_object() || !result.contains("warnings") || !result["warnings"].is_array())

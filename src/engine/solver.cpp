@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/numtext.h"
 #include "model/messages.h"
 #include "model/units.h"
 
@@ -12,23 +13,10 @@ namespace tarvex::engine {
 
 namespace {
 
-std::string text_or(const Json& object, const char* key, std::string fallback = {}) {
-  if (!object.is_object()) return fallback;
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return fallback;
-  return it->get<std::string>();
-}
+using base::text_or;
 
 const Json& member(const Json& object, const char* key) { return base::child(object, key); }
 
-// General format with six significant digits, like printf's %.6g.
-std::string general6(double x) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 6);
-  std::string out(buf, r.ptr);
-  if (out == "-nan") out = "nan";
-  return out;
-}
 
 }  // namespace
 
@@ -232,7 +220,7 @@ std::vector<double> neutral_depths(const std::vector<ElementRow>& rows) {
 
 std::string AxialSolver::_shown(double value, std::string_view kind) const {
   const std::string system = text_or(member(profile_.p, "options"), "units", "SI");
-  std::string number = general6(model::shown(value, system, kind) + 0.0);
+  std::string number = base::format_g(model::shown(value, system, kind) + 0.0, 6);
   const std::string point = model::decimal_point();
   if (point != ".") {
     std::string replaced;

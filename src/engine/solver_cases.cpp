@@ -19,12 +19,7 @@ double number_or(const Json& object, const char* key, double fallback) {
   return it->get<double>();
 }
 
-std::string text_or(const Json& object, const char* key, std::string fallback = {}) {
-  if (!object.is_object()) return fallback;
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return fallback;
-  return it->get<std::string>();
-}
+using base::text_or;
 
 const Json& member(const Json& object, const char* key) { return base::child(object, key); }
 

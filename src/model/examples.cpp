@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/summation.h"
+
 namespace tarvex::model {
 
 namespace {
@@ -105,20 +107,9 @@ Json example_project(std::string_view kind) {
 }
 
 double embedded_depth(const Json& p) {
-  // Neumaier summation; the compensation is left out when it is zero or not
-  // finite, so an infinite sum stays infinite and -0.0 keeps its sign.
-  double sum = 0.0;
-  double c = 0.0;
-  for (const Json& row : p.at("sections")) {
-    const double x = row.at("length").get<double>();
-    const double t = sum + x;
-    if (std::fabs(sum) >= std::fabs(x))
-      c += (sum - t) + x;
-    else
-      c += (x - t) + sum;
-    sum = t;
-  }
-  if (c != 0.0 && std::isfinite(c)) sum += c;
+  base::NeumaierSum total;
+  for (const Json& row : p.at("sections")) total.add(row.at("length").get<double>());
+  const double sum = total.value();
 
   const Json& pile = p.at("pile");
   const double difference = sum - pile.at("free_length").get<double>();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "base/summation.h"
 
 namespace tarvex::model::detail {
 
@@ -30,11 +31,7 @@ inline double number_or(const Json& obj, std::string_view key, double fallback) 
   return number_or(member(obj, key), fallback);
 }
 
-inline std::string text_or(const Json& obj, std::string_view key, std::string_view fallback) {
-  const Json* v = member(obj, key);
-  if (v == nullptr || !v->is_string()) return std::string(fallback);
-  return v->get<std::string>();
-}
+using base::text_or;
 
 // The text of a member read directly (structure-checked documents hold a text
 // there); any other kind reads as an empty text, which matches no choice.
@@ -53,26 +50,6 @@ inline const Json& table_or_empty(const Json& obj, std::string_view key) {
   return (v != nullptr && v->is_array()) ? *v : empty;
 }
 
-// Compensated (Neumaier) summation in the given order.
-class NeumaierSum {
- public:
-  void add(double x) {
-    double t = sum_ + x;
-    if (std::fabs(sum_) >= std::fabs(x)) {
-      c_ += (sum_ - t) + x;
-    } else {
-      c_ += (x - t) + sum_;
-    }
-    sum_ = t;
-  }
-  double value() const {
-    // The compensation never turns an overflowed sum into NaN.
-    return (c_ != 0.0 && std::isfinite(c_)) ? sum_ + c_ : sum_;
-  }
-
- private:
-  double sum_ = 0.0;
-  double c_ = 0.0;
-};
+using base::NeumaierSum;
 
 }  // namespace tarvex::model::detail

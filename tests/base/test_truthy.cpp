@@ -37,3 +37,20 @@ TEST(Truthy, FlagsAsStored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TolerantReading, MissingOrOtherKindsFallBack) {
+  const Json object = {{"name", "Pile"}, {"count", 3}, {"none", nullptr}};
+  EXPECT_EQ(tarvex::base::child(object, "count"), Json(3));
+  EXPECT_TRUE(tarvex::base::child(object, "absent").is_null());
+  EXPECT_TRUE(tarvex::base::child(Json::array({1}), "count").is_null());  // not an object
+
+  EXPECT_EQ(tarvex::base::text_or(object, "name", "x"), "Pile");
+  EXPECT_EQ(tarvex::base::text_or(object, "count", "x"), "x");  // a number is no text
+  EXPECT_EQ(tarvex::base::text_or(object, "none", "x"), "x");
+  EXPECT_EQ(tarvex::base::text_or(object, "absent"), "");
+  EXPECT_EQ(tarvex::base::text_or(Json("text"), "name", "x"), "x");
+}
+
+}  // namespace
