@@ -9,31 +9,20 @@
 #include "model/examples.h"
 #include "model/reader.h"
 #include "run_process.h"
+#include "support/files.h"
 
 namespace {
+
+using tarvex::testing::read_bytes;
 
 namespace fs = std::filesystem;
 using tarvex::base::Json;
 using tarvex::testing::run_process;
 
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class CheckRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tarvex-check-run-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  tarvex::testing::ScratchFolder scratch_;
+  const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(CheckRun, ValidProjectWritesOneAsciiLineInRecordOrder) {
@@ -41,7 +30,7 @@ TEST_F(CheckRun, ValidProjectWritesOneAsciiLineInRecordOrder) {
   auto r = run_process(TARVEX_CLI, {"--check-run", fs::path(TARVEX_EXAMPLES) / "driven.tvxp", target});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "result.json.err"));
-  const std::string text = file_text(target);
+  const std::string text = read_bytes(target);
   EXPECT_EQ(text.find('\n'), std::string::npos);
   for (unsigned char c : text) ASSERT_LT(c, 0x80) << "non-ASCII byte in the result";
   const Json result = tarvex::base::read_json(text);
@@ -85,7 +74,7 @@ TEST_F(CheckRun, FailuresOfReadingOrAnalysingGoToTheErrorFile) {
     EXPECT_EQ(r.exit_code, 3) << r.err;
     EXPECT_FALSE(fs::exists(target));
     // the message alone: no final line break
-    EXPECT_EQ(file_text(dir_ / "result.json.err"), c.error_text);
+    EXPECT_EQ(read_bytes(dir_ / "result.json.err"), c.error_text);
     fs::remove(dir_ / "result.json.err");
   }
 }
@@ -113,7 +102,7 @@ TEST_F(CheckRun, ExitOneWritesNothing) {
 TEST_F(CheckRun, RefusesToWriteOverTheProject) {
   const fs::path project = dir_ / "p.tvxp";
   fs::copy_file(fs::path(TARVEX_EXAMPLES) / "driven.tvxp", project);
-  const std::string before = file_text(project);
+  const std::string before = read_bytes(project);
   // as the result file, and as the error file of a failing run
   for (const std::string& target : {project.string(), (dir_ / "p").string()}) {
     fs::copy_file(project, dir_ / "p.err", fs::copy_options::overwrite_existing);
@@ -121,7 +110,7 @@ TEST_F(CheckRun, RefusesToWriteOverTheProject) {
     auto r = run_process(TARVEX_CLI, {"--check-run", p, target});
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_NE(r.err.find("must not be the project file"), std::string::npos) << r.err;
-    EXPECT_EQ(file_text(p), before);
+    EXPECT_EQ(read_bytes(p), before);
   }
 }
 

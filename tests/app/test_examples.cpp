@@ -9,8 +9,11 @@
 #include "base/json.h"
 #include "model/examples.h"
 #include "model/reader.h"
+#include "support/files.h"
 
 namespace {
+
+using tarvex::testing::read_bytes;
 
 using tarvex::base::Json;
 
@@ -30,13 +33,6 @@ Json with_fixed_ids(Json p) {
   return p;
 }
 
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class CommittedExample : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CommittedExample, EqualsTheBuilderAndOurWriter) {
@@ -45,7 +41,7 @@ TEST_P(CommittedExample, EqualsTheBuilderAndOurWriter) {
   // Exact equality: key order, number kinds and bits, not value_equals.
   EXPECT_EQ(with_fixed_ids(loaded), with_fixed_ids(tarvex::model::example_project(GetParam())));
   // Written by our own writer: reading and writing again gives the same bytes.
-  EXPECT_EQ(file_text(path), tarvex::base::write_project_text(loaded));
+  EXPECT_EQ(read_bytes(path), tarvex::base::write_project_text(loaded));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, CommittedExample,

@@ -10,25 +10,21 @@
 #include "base/json.h"
 #include "engine/fingerprint.h"
 #include "examples_fixed.h"
+#include "support/files.h"
 
 namespace tarvex::engine {
 namespace {
 
-using base::Json;
+using tarvex::testing::read_bytes;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using base::Json;
 
 const std::string kData = std::string(TARVEX_TEST_DATA) + "/engine/analysis/";
 
 // Digests made by an independent tool from the committed example files.
 std::map<std::string, std::string> golden_digests() {
   std::map<std::string, std::string> out;
-  std::istringstream in(read_file(kData + "fingerprints.txt"));
+  std::istringstream in(read_bytes(kData + "fingerprints.txt"));
   std::string kind, digest;
   while (in >> kind >> digest) out[kind] = digest;
   return out;
@@ -39,7 +35,7 @@ TEST(Fingerprint, ExamplesMatchGoldenDigests) {
   ASSERT_EQ(golden.size(), 3u);
   for (const auto& [kind, digest] : golden) {
     SCOPED_TRACE(kind);
-    const Json stored = base::read_json(read_file(kData + "example_" + kind + ".json"));
+    const Json stored = base::read_json(read_bytes(kData + "example_" + kind + ".json"));
     EXPECT_EQ(fingerprint(stored), digest);
     // The example builders still make the committed projects.
     EXPECT_EQ(fingerprint(testing::fixed_example(kind)), digest);

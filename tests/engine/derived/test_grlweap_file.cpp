@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "support/files.h"
 #include "engine/grlweap.h"
 
 namespace tarvex::engine::grlweap {
@@ -21,46 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "tarvex-srp-XXXXXX").native();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-  const fs::path& path() const { return path_; }
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(path_)) out.push_back(e.path().filename());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
- private:
-  fs::path path_;
-};
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-struct SeamGuard {
-  base::SystemCalls saved = base::system_calls();
-  ~SeamGuard() { base::system_calls() = saved; }
-};
+using Scratch = tarvex::testing::ScratchFolder;
+using tarvex::testing::read_bytes;
+using tarvex::testing::SeamGuard;
+using tarvex::testing::write_bytes;
 
 std::vector<Entry> two_rows() {
   Entry a{1.0, 12.5, 1234.5, 0.0025, 0.01, 0.65, 0.5, 1.2, 0.0, 24.0, 0.15, 0.2827433388230814};

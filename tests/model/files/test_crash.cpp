@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "files_support.h"
+#include "support/files.h"
 #include "model/examples.h"
 #include "model/reader.h"
 

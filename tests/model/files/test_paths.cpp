@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "base/files.h"
-#include "files_support.h"
+#include "support/files.h"
 
 namespace tarvex::base {
 namespace {

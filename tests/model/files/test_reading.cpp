@@ -10,7 +10,7 @@
 #include "../document/document_support.h"
 #include "base/errors.h"
 #include "base/json.h"
-#include "files_support.h"
+#include "support/files.h"
 #include "model/reader.h"
 
 namespace tarvex::model {

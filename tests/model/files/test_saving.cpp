@@ -14,7 +14,7 @@
 #include "../document/document_support.h"
 #include "base/errors.h"
 #include "base/json.h"
-#include "files_support.h"
+#include "support/files.h"
 #include "model/examples.h"
 #include "model/reader.h"
 

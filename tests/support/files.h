@@ -1,12 +1,13 @@
 #pragma once
-// A private scratch folder per test, and a guard that restores the system
-// calls a test replaced.
-#include <gtest/gtest.h>
-#include <unistd.h>
+// File helpers of the tests: a private scratch folder per test, whole-file
+// reads and writes, and a guard that restores the system calls a test replaced.
+#include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,19 @@ namespace fs = std::filesystem;
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tarvex-files-XXXXXX").native();
+    std::string pattern = (fs::temp_directory_path() / "tarvex-test-XXXXXX").native();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
   ~ScratchFolder() {
     std::error_code ec;
+    // A test may have taken the owner's write permission away.
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
   }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
   const fs::path& path() const { return path_; }
   fs::path operator/(const std::string& name) const { return path_ / name; }
   // Names of everything in the folder, sorted.
