@@ -6,10 +6,8 @@
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
