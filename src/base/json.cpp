@@ -779,11 +779,16 @@ bool value_equals(const Json& a, const Json& b) {
   }
 }
 
+const Json* find_member(const Json& object, std::string_view key) {
+  if (!object.is_object()) return nullptr;
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
 const Json& child(const Json& object, std::string_view key) {
   static const Json null;
-  if (!object.is_object()) return null;
-  const auto it = object.find(key);
-  return it == object.end() ? null : *it;
+  const Json* found = find_member(object, key);
+  return found != nullptr ? *found : null;
 }
 
 std::string text_or(const Json& object, std::string_view key, std::string_view fallback) {

@@ -78,6 +78,10 @@ std::string write_history_line(const Json& value);
 // only equal themselves, NaN equals nothing.
 bool value_equals(const Json& a, const Json& b);
 
+// The member `key` of an object, or nullptr when the object lacks it or is
+// not an object (for readers that tell a missing field from a null one).
+const Json* find_member(const Json& object, std::string_view key);
+
 // The member `key` of an object; a null value when the object lacks it or is
 // not an object (a missing field reads like a null one).
 const Json& child(const Json& object, std::string_view key);

@@ -11,9 +11,7 @@ namespace tarvex::engine::detail {
 
 // The value under key, or nullptr when obj is not a map or lacks the key.
 inline const base::Json* member(const base::Json& obj, std::string_view key) {
-  if (!obj.is_object()) return nullptr;
-  const auto it = obj.find(key);
-  return it == obj.end() ? nullptr : &*it;
+  return base::find_member(obj, key);
 }
 
 // A number field: absent gives fallback, null gives 0; other kinds read as

@@ -14,10 +14,8 @@ namespace tarvex::model::detail {
 using base::Json;
 
 // The member `key` of an object, or nullptr when obj is no object or lacks it.
-inline const Json* member(const Json& obj, std::string_view key) {
-  if (!obj.is_object()) return nullptr;
-  auto it = obj.find(key);
-  return it == obj.end() ? nullptr : &*it;
+inline const base::Json* member(const base::Json& obj, std::string_view key) {
+  return base::find_member(obj, key);
 }
 
 // A number as double; true/false count as 1/0 (a fallback for anything else).
