@@ -16,9 +16,8 @@ namespace {
 using tarvex::base::Json;
 using namespace tarvex::engine;
 
-const char* const METHODS[] = {"API",          "USACE", "FHWA", "Revised Lambda",
-                               "User defined", "NGI",   "ICP",  "UWA",
-                               "Fugro"};
+const char* const METHODS[] = {"API", "USACE", "FHWA", "Revised Lambda", "User defined",
+                               "NGI", "ICP",   "UWA",  "Fugro"};
 
 // The driven example, with the remoulded strength that the ICP clay law of
 // ICP, UWA and Fugro needs in its clay.

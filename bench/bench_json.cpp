@@ -31,7 +31,8 @@ const std::string& big_text() {
       row["count"] = i;
       row["enabled"] = (i % 2) == 0;
       Json points = Json::array();
-      for (int k = 0; k < 4; ++k) points.push_back(Json{{"z", u(rng)}, {"resistance", u(rng) * 1e-3}});
+      for (int k = 0; k < 4; ++k)
+        points.push_back(Json{{"z", u(rng)}, {"resistance", u(rng) * 1e-3}});
       row["points"] = std::move(points);
       rows.push_back(std::move(row));
       if (i % 1000 == 999) {
@@ -50,7 +51,8 @@ void BM_ReadJson20MB(benchmark::State& state) {
     Json v = read_json(text);
     benchmark::DoNotOptimize(v);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadJson20MB)->Unit(benchmark::kMillisecond);
 
@@ -60,7 +62,8 @@ void BM_WriteProjectText20MB(benchmark::State& state) {
     std::string s = write_project_text(doc);
     benchmark::DoNotOptimize(s);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(big_text().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(big_text().size()));
 }
 BENCHMARK(BM_WriteProjectText20MB)->Unit(benchmark::kMillisecond);
 

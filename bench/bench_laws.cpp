@@ -42,7 +42,7 @@ Json hundred_layers() {
     m["su_top"] = 20.0 + 2.0 * i;
     m["su_bottom"] = 22.0 + 2.0 * i;
     m["su_remolded"] = clay ? 8.0 + 0.5 * i : 0.0;  // the ICP clay law needs it
-    m["n60"] = clay ? 0.0 : 10.0 + 0.3 * i;  // SPT friction angle in the sands
+    m["n60"] = clay ? 0.0 : 10.0 + 0.3 * i;         // SPT friction angle in the sands
     m["gradient"] = clay;
     m["bottom"]["gamma"] = 18.5;
     m["bottom"]["gamma_sat"] = 20.0 + 0.01 * i;

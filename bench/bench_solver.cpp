@@ -97,7 +97,8 @@ void load_settlement_curve(benchmark::State& state, const Case& c) {
   const auto profile = example(c.kind, c.increments);
   const auto solver = solver_for(*profile);
   std::vector<double> knots;
-  for (const engine::Solution& row : solver->solve_cases().second) knots.push_back(row.tip_movement);
+  for (const engine::Solution& row : solver->solve_cases().second)
+    knots.push_back(row.tip_movement);
   for (auto _ : state) {
     for (double m : knots) benchmark::DoNotOptimize(solver->at_tip(m, false).head_load);
   }
@@ -111,8 +112,8 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("SolveCases/" + c.name).c_str(), solve_cases, c)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("LoadSettlementCurve/" + c.name).c_str(),
-                                 load_settlement_curve, c)
+    benchmark::RegisterBenchmark(("LoadSettlementCurve/" + c.name).c_str(), load_settlement_curve,
+                                 c)
         ->Unit(benchmark::kMillisecond);
   }
   return true;

@@ -34,8 +34,8 @@ inline base::Json worst_project() {
   p["capacity"]["increment"] = WORST_LENGTH / WORST_INCREMENTS;
   p["capacity"]["tip_average"] = 1.5;
   p["capacity"]["design"] = "LRFD";
-  p["capacity"]["methods"] = Json::array({"API", "USACE", "FHWA", "Revised Lambda",
-                                          "User defined", "NGI", "ICP", "UWA", "Fugro"});
+  p["capacity"]["methods"] = Json::array(
+      {"API", "USACE", "FHWA", "Revised Lambda", "User defined", "NGI", "ICP", "UWA", "Fugro"});
   p["capacity"]["reference"] = "API";
   p["materials"] = Json::array();
   p["layers"] = Json::array();
@@ -66,8 +66,8 @@ inline base::Json worst_project() {
   Json cpt = Json::array();
   for (int i = 0; i < 10000; ++i) {
     const double z = 0.0066 * i;
-    cpt.push_back({{"depth", z}, {"qc", 1.0 + 0.2 * z + 0.5 * std::sin(3.0 * z)}, {"fs", 0.0},
-                   {"u2", 0.0}});
+    cpt.push_back(
+        {{"depth", z}, {"qc", 1.0 + 0.2 * z + 0.5 * std::sin(3.0 * z)}, {"fs", 0.0}, {"u2", 0.0}});
   }
   p["cpt"] = cpt;
   p["options"]["cpt"] = true;

@@ -50,10 +50,8 @@ ParseOutcome parse_options(const std::vector<std::string>& words) {
       continue;
     }
     if (only_positional || !is_option_word(w)) {
-      if (!o.project)
-        o.project = w;
-      else
-        extra.push_back(w);
+      if (!o.project) o.project = w;
+      else extra.push_back(w);
       continue;
     }
     std::string name = w;
@@ -117,15 +115,16 @@ namespace {
 // Options a user can reach in this build; the parser knows every option, but
 // help lists only the modes that exist.
 struct HelpEntry {
-  std::string_view usage;   // as in the usage line
-  std::string_view left;    // as in the option list
+  std::string_view usage;  // as in the usage line
+  std::string_view left;   // as in the option list
   std::string_view help;
   bool available;
 };
 constexpr std::array<HelpEntry, 6> HELP_ENTRIES{{
     {"[-h]", "-h, --help", "show this help message and exit", true},
     {"[--example {driven,drilled,downdrag}]", "--example {driven,drilled,downdrag}", "", false},
-    {"[--script TXT]", "--script TXT", "run a file of Command Line commands (one per line, # = note)", false},
+    {"[--script TXT]", "--script TXT",
+     "run a file of Command Line commands (one per line, # = note)", false},
     {"[--keep-going]", "--keep-going", "--script: go on after a command fails", false},
     {"[--shell]", "--shell", "interactive Command Line in the console", false},
     {"[--version]", "--version", "", true},
@@ -141,16 +140,15 @@ std::string usage_text(const std::string& prog) {
 }
 
 std::string help_text(const std::string& prog) {
-  std::string out = usage_text(prog) +
-                    "\nTarvex axial pile analysis\n\npositional arguments:\n  project\n\noptions:\n";
+  std::string out =
+      usage_text(prog) +
+      "\nTarvex axial pile analysis\n\npositional arguments:\n  project\n\noptions:\n";
   for (const auto& e : HELP_ENTRIES) {
     if (!e.available) continue;
     std::string line = "  " + std::string(e.left);
     if (!e.help.empty()) {
-      if (line.size() < 24)
-        line.append(24 - line.size(), ' ');
-      else
-        line += "\n" + std::string(24, ' ');
+      if (line.size() < 24) line.append(24 - line.size(), ' ');
+      else line += "\n" + std::string(24, ' ');
       line += e.help;
     }
     out += line + "\n";

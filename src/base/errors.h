@@ -94,8 +94,7 @@ class CommandError : public Error {
 // catching ValueError never swallows a cancellation.
 class AnalysisCancelled : public Error {
  public:
-  explicit AnalysisCancelled(const std::string& message = "Analysis cancelled")
-      : Error(message) {}
+  explicit AnalysisCancelled(const std::string& message = "Analysis cancelled") : Error(message) {}
   const char* kind() const noexcept override { return "AnalysisCancelled"; }
 };
 

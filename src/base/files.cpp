@@ -19,7 +19,7 @@ int real_open(const char* path, int flags, mode_t mode) { return ::open(path, fl
 int real_stat(const char* path, struct stat* st) { return ::stat(path, st); }
 int real_fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 
-const SystemCalls REAL{real_open, ::read,  ::write, ::fsync, ::close,
+const SystemCalls REAL{real_open, ::read,    ::write,    ::fsync, ::close,
                        ::rename,  real_stat, real_fstat, ::chmod, ::unlink};
 
 SystemCalls& calls() { return system_calls(); }
@@ -140,8 +140,10 @@ long long name_too_long(const fs::path& path, long long extra) {
   if (path.empty()) return 0;
   const fs::path abs = absolute_of(path).lexically_normal();
   long long longest = 0;
-  for (const auto& part : abs) longest = std::max(longest, static_cast<long long>(part.native().size()));
-  longest = std::max(longest, static_cast<long long>(file_name_of(abs).size()) + std::max(0LL, extra));
+  for (const auto& part : abs)
+    longest = std::max(longest, static_cast<long long>(part.native().size()));
+  longest =
+      std::max(longest, static_cast<long long>(file_name_of(abs).size()) + std::max(0LL, extra));
   return longest > MAX_NAME_BYTES ? longest : 0;
 }
 
@@ -199,8 +201,9 @@ std::exception_ptr read_error(const fs::path& path, std::exception_ptr exc) {
   if (!system_failure(exc, err, reason) || reason.empty()) return exc;
   if (auto error = long_path_error(path, 0, false, exc)) return std::make_exception_ptr(*error);
   while (!reason.empty() && reason.back() == '.') reason.pop_back();
-  return std::make_exception_ptr(FileError(
-      file_name_of(path) + " could not be read: " + reason + ".", FileError::Reason::other, err, exc));
+  return std::make_exception_ptr(
+      FileError(file_name_of(path) + " could not be read: " + reason + ".",
+                FileError::Reason::other, err, exc));
 }
 
 FileBytes read_file_capped(const fs::path& path, std::uint64_t cap) {

@@ -91,7 +91,10 @@ constexpr StringStops kStops;
 class Reader {
  public:
   Reader(std::string_view text, int max_depth)
-      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), max_depth_(max_depth) {}
+      : begin_(text.data()),
+        p_(text.data()),
+        end_(text.data() + text.size()),
+        max_depth_(max_depth) {}
 
   Json read() {
     if (end_ - begin_ >= 3 && std::memcmp(begin_, "\xEF\xBB\xBF", 3) == 0) {
@@ -336,15 +339,32 @@ class Reader {
     if (e != 'u') {
       char c = 0;
       switch (e) {
-        case '"': c = '"'; break;
-        case '\\': c = '\\'; break;
-        case '/': c = '/'; break;
-        case 'b': c = '\b'; break;
-        case 'f': c = '\f'; break;
-        case 'n': c = '\n'; break;
-        case 'r': c = '\r'; break;
-        case 't': c = '\t'; break;
-        default: fail_syntax(p_ - 1, "Invalid \\escape");
+        case '"':
+          c = '"';
+          break;
+        case '\\':
+          c = '\\';
+          break;
+        case '/':
+          c = '/';
+          break;
+        case 'b':
+          c = '\b';
+          break;
+        case 'f':
+          c = '\f';
+          break;
+        case 'n':
+          c = '\n';
+          break;
+        case 'r':
+          c = '\r';
+          break;
+        case 't':
+          c = '\t';
+          break;
+        default:
+          fail_syntax(p_ - 1, "Invalid \\escape");
       }
       out.push_back(c);
       ++p_;
@@ -435,7 +455,8 @@ class Reader {
       magnitude = magnitude * 10 + v;
     }
     // Beyond 64 bits the value saturates, so a magnitude check calls it too large.
-    constexpr std::uint64_t int64_max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    constexpr std::uint64_t int64_max =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (negative) {
       if (overflow || magnitude >= int64_max + 1) {
         out = std::numeric_limits<std::int64_t>::min();
@@ -509,12 +530,12 @@ class Reader {
 // same settings, so other tools reproduce fingerprints and exports.
 
 struct Dialect {
-  int indent;              // < 0: everything on one line
+  int indent;  // < 0: everything on one line
   const char* item_separator;
   const char* key_separator;
-  bool ascii;              // non-ASCII as \uXXXX
+  bool ascii;  // non-ASCII as \uXXXX
   bool sort_keys;
-  bool allow_non_finite;   // NaN / Infinity / -Infinity, else ValueError
+  bool allow_non_finite;  // NaN / Infinity / -Infinity, else ValueError
 };
 
 constexpr Dialect kProject{2, ",", ": ", false, false, false};
@@ -567,13 +588,27 @@ void write_string(std::string& out, const std::string& s, bool ascii) {
       continue;
     }
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x80) {
           append_u_escape(out, c);  // other control characters and DEL
@@ -731,7 +766,8 @@ bool numbers_equal(const Json& a, const Json& b) {
   if (ta == T::number_integer) {
     const std::int64_t i = a.get<std::int64_t>();
     if (tb == T::number_integer) return i == b.get<std::int64_t>();
-    if (tb == T::number_unsigned) return i >= 0 && static_cast<std::uint64_t>(i) == b.get<std::uint64_t>();
+    if (tb == T::number_unsigned)
+      return i >= 0 && static_cast<std::uint64_t>(i) == b.get<std::uint64_t>();
     return int_equals_double(i, b.get<double>());
   }
   const std::uint64_t u = a.get<std::uint64_t>();
@@ -742,9 +778,7 @@ bool numbers_equal(const Json& a, const Json& b) {
 
 }  // namespace
 
-Json read_json(std::string_view text, int max_depth) {
-  return Reader(text, max_depth).read();
-}
+Json read_json(std::string_view text, int max_depth) { return Reader(text, max_depth).read(); }
 
 std::string write_project_text(const Json& value) { return Writer(kProject).write(value); }
 std::string write_fingerprint_text(const Json& value) { return Writer(kFingerprint).write(value); }

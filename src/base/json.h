@@ -24,7 +24,8 @@ class JsonReadError : public ValueError {
     syntax,            // reason: a short description, e.g. "Expecting value"
     invalid_constant,  // NaN, Infinity or -Infinity; reason: the name as written
     too_deep,          // nesting deeper than the reader's cap
-    integer_too_long,  // an integer literal too long to convert; reason: the reader's own description
+    integer_too_long,  // an integer literal too long to convert; reason: the reader's own
+                       // description
   };
   JsonReadError(Kind kind, int line, int column, std::string reason);
   Kind error_kind() const noexcept { return kind_; }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace tarvex::base {
@@ -179,8 +179,8 @@ double round_to(double x, int n) {
     } else {
       kept = s.digits.substr(0, static_cast<std::size_t>(keep));
       const char next = s.digits[static_cast<std::size_t>(keep)];
-      const bool more = s.digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) !=
-                        std::string::npos;
+      const bool more =
+          s.digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) != std::string::npos;
       const bool odd = !kept.empty() && ((kept.back() - '0') % 2 == 1);
       const bool up = next > '5' || (next == '5' && (more || odd));
       if (kept.empty()) kept = "0";

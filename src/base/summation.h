@@ -10,10 +10,8 @@ class NeumaierSum {
  public:
   void add(double x) {
     const double t = sum_ + x;
-    if (std::fabs(sum_) >= std::fabs(x))
-      comp_ += (sum_ - t) + x;
-    else
-      comp_ += (x - t) + sum_;
+    if (std::fabs(sum_) >= std::fabs(x)) comp_ += (sum_ - t) + x;
+    else comp_ += (x - t) + sum_;
     sum_ = t;
   }
   double value() const { return comp_ != 0.0 && std::isfinite(comp_) ? sum_ + comp_ : sum_; }

@@ -36,12 +36,12 @@ std::optional<std::size_t> utf8_error_offset(std::string_view bytes) {
       len = 2;
     } else if (b >= 0xE0 && b <= 0xEF) {
       len = 3;
-      if (b == 0xE0) lo = 0xA0;          // overlong
-      if (b == 0xED) hi = 0x9F;          // surrogates
+      if (b == 0xE0) lo = 0xA0;  // overlong
+      if (b == 0xED) hi = 0x9F;  // surrogates
     } else if (b >= 0xF0 && b <= 0xF4) {
       len = 4;
-      if (b == 0xF0) lo = 0x90;          // overlong
-      if (b == 0xF4) hi = 0x8F;          // above U+10FFFF
+      if (b == 0xF0) lo = 0x90;  // overlong
+      if (b == 0xF4) hi = 0x8F;  // above U+10FFFF
     } else {
       return i;
     }
@@ -89,20 +89,16 @@ std::optional<std::string> decode_utf16(std::string_view bytes) {
 std::string decode_windows1252(std::string_view bytes) {
   // 80..9F; 0xFFFD marks the five undefined bytes.
   static constexpr char16_t HIGH[32] = {
-      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
   for (char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80)
-      out += c;
-    else if (b < 0xA0)
-      append_utf8(out, HIGH[b - 0x80]);
-    else
-      append_utf8(out, b);  // A0..FF are Latin-1
+    if (b < 0x80) out += c;
+    else if (b < 0xA0) append_utf8(out, HIGH[b - 0x80]);
+    else append_utf8(out, b);  // A0..FF are Latin-1
   }
   return out;
 }

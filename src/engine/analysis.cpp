@@ -3,8 +3,8 @@
 #include "engine/analysis.h"
 
 #include <algorithm>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <string>
@@ -95,8 +95,7 @@ void settlement_part(Json& result, Profile& profile, const CancelFn& cancel,
   if (progress) progress("Generating transfer curves");
   Transfer transfer(profile);
   const AxialSolver solver(
-      profile, [&transfer](double depth) { return transfer.shaft(depth); }, transfer.tip(),
-      cancel);
+      profile, [&transfer](double depth) { return transfer.shaft(depth); }, transfer.tip(), cancel);
 
   auto [cases, load_settlement] = solver.solve_cases(progress);
   Json& case_list = result["cases"];
@@ -232,12 +231,12 @@ Json analyse(const Json& project, const CancelFn& cancel, const ProgressFn& prog
   Json result = Json::object();
   result["engine_version"] = std::string(ENGINE_VERSION);
   result["input_hash"] = fingerprint(p);
-  const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(
-      std::chrono::system_clock::now());
+  const auto now =
+      std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
   result["created_utc"] = utc_stamp(now.time_since_epoch().count());
   result["units"] = RESULT_UNITS;
-  for (const char* key : {"capacity", "cases", "load_settlement", "shaft_curves", "tip_curve",
-                          "warnings"})
+  for (const char* key :
+       {"capacity", "cases", "load_settlement", "shaft_curves", "tip_curve", "warnings"})
     result[key] = Json::array();
   result["settings"] = settings_of(p);
   result["load_test"] = base::truthy(options.contains("load_test") ? options["load_test"] : Json())

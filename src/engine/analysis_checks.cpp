@@ -139,7 +139,8 @@ void options_and_pile(CheckRun& run) {
     run.issue("sections", "Open toe conditions require a pipe section at the toe.");
   if (tip == kAutoPlug && sections.size() > 1) {
     std::vector<double> bores;
-    for (const base::Json& s : sections) bores.push_back(text(s, "shape") == "Pipe" ? bore(s) : 0.0);
+    for (const base::Json& s : sections)
+      bores.push_back(text(s, "shape") == "Pipe" ? bore(s) : 0.0);
     const auto [lo, hi] = std::minmax_element(bores.begin(), bores.end());
     if (!(*hi - *lo <= 1e-10)) {
       const bool shoe = bores.back() <= *lo + 1e-10;
@@ -195,7 +196,8 @@ void transfer_settings(CheckRun& run) {
   // 23. Only the first point of each manual list.
   std::vector<const base::Json*> lists;
   if (text(t, "shaft_source") == "Manual")
-    for (const base::Json& curve : table(t, "shaft_curves")) lists.push_back(&table(curve, "points"));
+    for (const base::Json& curve : table(t, "shaft_curves"))
+      lists.push_back(&table(curve, "points"));
   if (text(t, "tip_source") == "Manual") lists.push_back(&table(t, "tip_points"));
   for (const base::Json* points : lists) {
     if (points->empty()) continue;
@@ -269,7 +271,8 @@ void cpt_methods(CheckRun& run) {
   if (present) {
     double soil = 0.0;
     for (const base::Json& layer : table(p, "layers")) soil += number(layer, "thickness");
-    const double needed = model::embedded_depth(p) + number(run.c, "tip_average") * model::toe_diameter(p);
+    const double needed =
+        model::embedded_depth(p) + number(run.c, "tip_average") * model::toe_diameter(p);
     if (number(readings.front(), "depth") > 1e-9 ||
         number(readings.back(), "depth") < std::min(soil, needed) - 1e-9)
       run.issue("options", "CPT must cover the pile and the tip averaging interval.");

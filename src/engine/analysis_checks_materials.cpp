@@ -56,11 +56,23 @@ std::string lower(std::string_view text) {
 }
 
 constexpr std::array<std::string_view, 2> kPositive{"e50", "ocr"};
-constexpr std::array<std::string_view, 17> kNonNegative{
-    "su_remolded", "n60",         "pi",          "nq",             "usace_nq",
-    "usace_k",     "fhwa_nq",     "zc",          "z_peak",         "dilation",
-    "critical_depth", "nordlund_k", "nordlund_cf", "fhwa_tip_limit", "fhwa_alpha_tip",
-    "user_shaft",  "user_tip"};
+constexpr std::array<std::string_view, 17> kNonNegative{"su_remolded",
+                                                        "n60",
+                                                        "pi",
+                                                        "nq",
+                                                        "usace_nq",
+                                                        "usace_k",
+                                                        "fhwa_nq",
+                                                        "zc",
+                                                        "z_peak",
+                                                        "dilation",
+                                                        "critical_depth",
+                                                        "nordlund_k",
+                                                        "nordlund_cf",
+                                                        "fhwa_tip_limit",
+                                                        "fhwa_alpha_tip",
+                                                        "user_shaft",
+                                                        "user_tip"};
 constexpr std::array<std::string_view, 3> kBottomPositive{"gamma", "gamma_sat", "e50"};
 constexpr std::array<std::string_view, 9> kBottomNonNegative{
     "shaft_limit", "tip_limit", "user_shaft", "user_tip", "z_peak",
@@ -94,9 +106,9 @@ class MaterialChecks {
                                (family_ == "Silt" && text(t, "method") != "USACE");
     if (run_.response && manual_family &&
         (text(t, "shaft_source") == "Automatic" || text(t, "tip_source") == "Automatic"))
-      run_.issue("transfer", std::string(label_) +
-                                 ": use manual transfer curves for this soil family" +
-                                 (family_ == "Silt" ? " (or the USACE load transfer for silt)." : "."));
+      run_.issue("transfer",
+                 std::string(label_) + ": use manual transfer curves for this soil family" +
+                     (family_ == "Silt" ? " (or the USACE load transfer for silt)." : "."));
 
     // Keys the analysis does not read are never judged.
     for (auto& [key, reason] : model::field_use::soil_unused(m_, p)) idle_.insert(key);
@@ -132,10 +144,9 @@ class MaterialChecks {
     const std::string_view law = text(m_, "tz_law", "Automatic");
     if (std::find(model::TZ_LAWS.begin(), model::TZ_LAWS.end(), law) == model::TZ_LAWS.end()) {
       fail(": unknown t-z law.");
-    } else if (law != "Automatic" &&
-               (!one_of(family_, {"Clay", "Sand", "Silt"}) ||
-                (law == "Coyle & Reese (1966)" && family_ != "Clay") ||
-                (law == "Mosher (1984)" && family_ == "Clay"))) {
+    } else if (law != "Automatic" && (!one_of(family_, {"Clay", "Sand", "Silt"}) ||
+                                      (law == "Coyle & Reese (1966)" && family_ != "Clay") ||
+                                      (law == "Mosher (1984)" && family_ == "Clay"))) {
       fail(": the " + std::string(law) + " t-z law does not apply to " + lower(family_) +
            " layers.");
     }
@@ -145,8 +156,7 @@ class MaterialChecks {
     if (family_ == "Clay" && run_.has_any_method({"Fugro", "ICP", "UWA"}) &&
         (!(number(m_, "su_remolded") > 0) || (graded && !(number(bottom, "su_remolded") > 0))))
       fail(": ICP clay law requires remoulded strength (sensitivity) at the layer top and bottom.");
-    if (sand && run_.has_any_method({"ICP", "UWA"}) && !(delta > 0) &&
-        !(number(m_, "phi") > 5))
+    if (sand && run_.has_any_method({"ICP", "UWA"}) && !(delta > 0) && !(number(m_, "phi") > 5))
       fail(": enter the interface angle or a friction angle (default delta = phi - 5 deg).");
     // C21-C22.
     if (graded) {
@@ -246,8 +256,7 @@ void lrfd_below_toe(CheckRun& run) {
   const std::set<std::string> reach = model::materials_in_reach(run.p);
   const Material& below = run.profile().layer_below(model::embedded_depth(run.p));
   if (below.record == nullptr || reach.contains(below.id)) return;
-  if (!factors_ok(*below.record))
-    run.issue("materials", below.name + std::string(kLayerFactors));
+  if (!factors_ok(*below.record)) run.issue("materials", below.name + std::string(kLayerFactors));
 }
 
 void materials_in_reach_checks(CheckRun& run) {

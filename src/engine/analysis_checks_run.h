@@ -17,8 +17,8 @@ struct CheckRun {
   explicit CheckRun(const base::Json& project);
 
   const base::Json& p;
-  const base::Json& c;  // capacity settings
-  const base::Json& t;  // transfer settings
+  const base::Json& c;               // capacity settings
+  const base::Json& t;               // transfer settings
   bool response = false;             // the load-settlement response is computed
   std::vector<std::string> methods;  // capacity methods run, repeats kept; none in settlement mode
   Findings issues;
@@ -40,9 +40,13 @@ struct CheckRun {
 std::string id_text(const base::Json& id);
 
 // A value the checks judge as "x < 0 fails": NaN and infinities fail too.
-inline bool below_zero(double x) { return !(x >= 0 && x < std::numeric_limits<double>::infinity()); }
+inline bool below_zero(double x) {
+  return !(x >= 0 && x < std::numeric_limits<double>::infinity());
+}
 // "x <= 0 fails", with NaN and infinities failing too.
-inline bool not_positive(double x) { return !(x > 0 && x < std::numeric_limits<double>::infinity()); }
+inline bool not_positive(double x) {
+  return !(x > 0 && x < std::numeric_limits<double>::infinity());
+}
 
 // The engine's own checks alone, without the project input checks first.
 Findings engine_checks(const base::Json& p);

@@ -119,8 +119,8 @@ namespace {
 // every design integration reads them, and there is one per row.
 struct ShaftNodes {
   std::vector<double> depths;
-  std::vector<double> factors;      // filled on the first design request
-  std::vector<std::size_t> changes; // k where factors[k] != factors[k + 1]
+  std::vector<double> factors;       // filled on the first design request
+  std::vector<std::size_t> changes;  // k where factors[k] != factors[k + 1]
   bool factored = false;
 };
 
@@ -183,7 +183,8 @@ std::vector<double> usace_breaks(Profile& profile, double length) {
       double a = z[i], b = z[i + 1];
       for (int k = 0; k < 60; ++k) {
         const double mid = (a + b) / 2;
-        if (bucket(mid) == c[i]) a = mid; else b = mid;
+        if (bucket(mid) == c[i]) a = mid;
+        else b = mid;
       }
       crossings.push_back((a + b) / 2);
     }
@@ -209,8 +210,8 @@ struct PairKey {
 };
 struct PairHash {
   std::size_t operator()(const PairKey& k) const {
-    return static_cast<std::size_t>(k.a * 0x9E3779B97F4A7C15ULL ^ (k.b + 0x632BE59BD9B4E019ULL +
-                                                                   (k.a << 6) + (k.a >> 2)));
+    return static_cast<std::size_t>(k.a * 0x9E3779B97F4A7C15ULL ^
+                                    (k.b + 0x632BE59BD9B4E019ULL + (k.a << 6) + (k.a >> 2)));
   }
 };
 
@@ -240,8 +241,7 @@ double kept_shaft(const PointLaw& p, double tip, const Lambda& lambda, bool limi
 
 // What to keep of a freshly evaluated unit shaft `fs` at z with `soil`.
 PointLaw point_law(Profile& profile, std::string_view method, Method m, double z, double tip,
-                   const SoilState& soil, const UnitOptions& options, double fs,
-                   double lambda) {
+                   const SoilState& soil, const UnitOptions& options, double fs, double lambda) {
   PointLaw p;
   if (m == Method::revised_lambda) {
     const std::optional<double> term = lambda_shaft_term(profile, z, options);
@@ -249,7 +249,9 @@ PointLaw point_law(Profile& profile, std::string_view method, Method m, double z
       p.term = *term;
       p.limit = soil.shaft_limit;
       // Kept only when it gives back the frame's value bit for bit.
-      if (kept_shaft(p, tip, [lambda] { return lambda; }, options.apply_limits) == fs) return p;
+      if (kept_shaft(
+              p, tip, [lambda] { return lambda; }, options.apply_limits) == fs)
+        return p;
       p.term = NONE;
     }
   }
@@ -359,9 +361,8 @@ std::vector<double> shaft_limit_kinks(Profile& profile, std::string_view method,
     const std::size_t soil_layer = piece.soil_layer;
     const bool handed_on = known && known->z == a && known->layer == layer;
     if (tip >= piece.valid_from && piece.a_handed_on == handed_on &&
-        (!handed_on ||
-         std::bit_cast<std::uint64_t>(known->excess) ==
-             std::bit_cast<std::uint64_t>(piece.a_excess))) {
+        (!handed_on || std::bit_cast<std::uint64_t>(known->excess) ==
+                           std::bit_cast<std::uint64_t>(piece.a_excess))) {
       known = Known{b, layer, piece.b_excess};
       if (!std::isnan(piece.kink)) out.push_back(piece.kink);
       continue;
@@ -398,7 +399,8 @@ std::vector<double> shaft_limit_kinks(Profile& profile, std::string_view method,
       double lo = a, hi = b;
       for (int k = 0; k < 48; ++k) {
         const double c = (lo + hi) / 2;
-        if ((excess(c) > 0) == above) lo = c; else hi = c;
+        if ((excess(c) > 0) == above) lo = c;
+        else hi = c;
       }
       kink = (lo + hi) / 2;
       out.push_back(kink);
@@ -603,7 +605,8 @@ double toe_pressure(Profile& profile, std::string_view method, double length) {
     if (profile.stress(lo) < FHWA_TIP_STRESS && profile.stress(hi) > FHWA_TIP_STRESS) {
       for (int k = 0; k < 60; ++k) {
         const double mid = (lo + hi) / 2;
-        if (profile.stress(mid) < FHWA_TIP_STRESS) lo = mid; else hi = mid;
+        if (profile.stress(mid) < FHWA_TIP_STRESS) lo = mid;
+        else hi = mid;
       }
       breaks.push_back((lo + hi) / 2);
     }
@@ -638,9 +641,8 @@ double toe_force(Profile& profile, std::string_view method, std::optional<double
 }
 
 PlugHistory& plug_history(Profile& profile, std::string_view method) {
-  auto& cache =
-      profile.slot<std::map<std::string, std::unique_ptr<PlugHistory>, std::less<>>>(
-          "_plug_history");
+  auto& cache = profile.slot<std::map<std::string, std::unique_ptr<PlugHistory>, std::less<>>>(
+      "_plug_history");
   if (const auto it = cache.find(method); it != cache.end()) return *it->second;
   std::unique_ptr<PlugHistory> history;
   const Method m = method_of(method);
@@ -810,9 +812,8 @@ CapacityRow capacity_at(Profile& profile, std::string_view method,
   double weight = 0.0;
   if (profile.options.include_weight) {
     const bool closed = profile.options.tip == TipCondition::closed;
-    const double water = profile.options.water_enabled
-                             ? free + profile.options.water_depth / cos
-                             : std::numeric_limits<double>::infinity();
+    const double water = profile.options.water_enabled ? free + profile.options.water_depth / cos
+                                                       : std::numeric_limits<double>::infinity();
     for (const Section& s : profile.sections)
       weight += (s.volume(s.start, length) * s.weight -
                  s.displaced_volume(std::max(s.start, water), length, closed) * WATER_WEIGHT) *
@@ -826,10 +827,10 @@ CapacityRow capacity_at(Profile& profile, std::string_view method,
     design_tip = tip / settings.safety_factor;
   } else if (settings.design == "LRFD") {
     if (layer_factors(profile)) {
-      design_shaft = (m == Method::revised_lambda
-                          ? lambda_design_shaft(profile, length)
-                          : integrate_shaft(profile, method, length, false, true)) *
-                     r;
+      design_shaft =
+          (m == Method::revised_lambda ? lambda_design_shaft(profile, length)
+                                       : integrate_shaft(profile, method, length, false, true)) *
+          r;
     } else {
       design_shaft = profile.options.phi_shaft * shaft;
     }

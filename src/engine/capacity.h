@@ -19,9 +19,9 @@ namespace tarvex::engine {
 
 // The project's capacity keys, read once per profile.
 struct CapacitySettings {
-  double increment = 0.0;     // m along the axis; 0: the solver mesh
-  double shaft_start = 0.0;   // m below ground, as stored (may be negative)
-  double tip_average = 0.0;   // toe diameters
+  double increment = 0.0;    // m along the axis; 0: the solver mesh
+  double shaft_start = 0.0;  // m below ground, as stored (may be negative)
+  double tip_average = 0.0;  // toe diameters
   std::string design = "Nominal";
   double safety_factor = 2.5;
   double uplift_factor = 0.8;
@@ -92,15 +92,15 @@ double lambda_design_shaft(Profile& profile, double length);
 // The capacity of one method at one penetration. Forces are positive as
 // resistance; the weight is positive downward.
 struct CapacityRow {
-  double distance = 0.0;      // m
-  double depth = 0.0;         // m
-  double shaft = 0.0;         // kN, after the uplift shaft factor
-  double tip = 0.0;           // kN
-  double weight = 0.0;        // kN
-  double nominal = 0.0;       // kN
-  double design_shaft = 0.0;  // kN
-  double design_tip = 0.0;    // kN
-  double design = 0.0;        // kN
+  double distance = 0.0;                      // m
+  double depth = 0.0;                         // m
+  double shaft = 0.0;                         // kN, after the uplift shaft factor
+  double tip = 0.0;                           // kN
+  double weight = 0.0;                        // kN
+  double nominal = 0.0;                       // kN
+  double design_shaft = 0.0;                  // kN
+  double design_tip = 0.0;                    // kN
+  double design = 0.0;                        // kN
   std::optional<double> plug_length;          // m, automatic plug only
   std::optional<double> internal_resistance;  // kN, automatic plug only
   std::optional<double> unit_shaft;           // kPa, set by the capacity driver

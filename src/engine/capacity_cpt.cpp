@@ -129,10 +129,8 @@ double CptGrid::node_unit(double z) {
     o.soil = &s;
     o.qc = increment_qc(at);
     // Friction fatigue of the node one increment above, from the final tip.
-    if (kind == Method::ngi)
-      o.z_ratio = depth > 0 ? std::max(0.0, z - dz) / depth : 0.0;
-    else
-      o.h = (depth + std::min(z, dz) - z) / profile.cos;
+    if (kind == Method::ngi) o.z_ratio = depth > 0 ? std::max(0.0, z - dz) / depth : 0.0;
+    else o.h = (depth + std::min(z, dz) - z) / profile.cos;
     value = law(profile, method, z, profile.length, o).fs;
   }
   if (keyed) _node.emplace(key, value);

@@ -55,12 +55,12 @@ class CptGrid {
   const std::string method;
   const Method kind;
   const CptLaw law;
-  double dz = 0.0;     // m, vertical node spacing
-  double half = 0.0;   // m, dz / 2
-  double depth = 0.0;  // m, tip depth of the full-length pile
-  double start = 0.0;  // m, shaft start: shallower nodes carry no friction
-  Section toe{};       // toe of the full-length pile
-  double w = 0.0;      // m, half-width of the tip-averaging window
+  double dz = 0.0;            // m, vertical node spacing
+  double half = 0.0;          // m, dz / 2
+  double depth = 0.0;         // m, tip depth of the full-length pile
+  double start = 0.0;         // m, shaft start: shallower nodes carry no friction
+  Section toe{};              // toe of the full-length pile
+  double w = 0.0;             // m, half-width of the tip-averaging window
   std::vector<double> nodes;  // m, capacity nodes of the full-length pile
   std::vector<double> units;  // kPa, unit friction at those nodes
 

@@ -67,8 +67,8 @@ PlugState CptPlugHistory::_advance(double a, double b, const PlugState& previous
   const double increment = segment(a, b);
   const double needed = p - an - previous.internal;
   // A segment that gives no friction enters whole only while a deficit remains.
-  const double entering = increment > 0 ? std::min(1.0, std::max(0.0, needed / increment))
-                                        : (needed > 0 ? 1.0 : 0.0);
+  const double entering =
+      increment > 0 ? std::min(1.0, std::max(0.0, needed / increment)) : (needed > 0 ? 1.0 : 0.0);
   PlugState s;
   s.internal = previous.internal + increment * entering;
   s.plug_length = previous.plug_length + (b - a) / profile.cos * entering;

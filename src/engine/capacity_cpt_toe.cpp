@@ -14,9 +14,7 @@ namespace tarvex::engine {
 
 using cpt_internal::whole;
 
-double CptGrid::unit_friction(double at) const {
-  return interp(nodes, units, std::min(at, depth));
-}
+double CptGrid::unit_friction(double at) const { return interp(nodes, units, std::min(at, depth)); }
 
 double CptGrid::mid(std::int64_t k) const { return static_cast<double>(k - 1) * dz + half; }
 

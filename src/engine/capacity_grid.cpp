@@ -45,8 +45,7 @@ double installation_step(const Profile& profile) {
 
 // ---- API grid ----
 
-ApiGrid::ApiGrid(Profile& pr, bool table_limit)
-    : profile(pr), internal_table_limit(table_limit) {
+ApiGrid::ApiGrid(Profile& pr, bool table_limit) : profile(pr), internal_table_limit(table_limit) {
   const CapacitySettings& settings = capacity_settings(pr);
   shaft_start_ = pr.options.shaft_start;
   tip_average_ = settings.tip_average;
@@ -189,8 +188,8 @@ ApiState ApiGrid::_advance(std::size_t index, double end, const ApiState& previo
   const TipCondition mode = profile.options.tip;
   if (!is_open(profile) || mode == TipCondition::open_plugged ||
       mode == TipCondition::open_unplugged) {
-    state.tip = qb * (mode == TipCondition::open_unplugged && is_open(profile) ? toe.annulus
-                                                                               : toe.base);
+    state.tip =
+        qb * (mode == TipCondition::open_unplugged && is_open(profile) ? toe.annulus : toe.base);
     state.plug_length = previous.plug_length;
     state.internal = previous.internal;
     state.entered = previous.entered;
@@ -208,8 +207,7 @@ ApiState ApiGrid::_advance(std::size_t index, double end, const ApiState& previo
     // friction. Rock and user-defined layers are their limits: lifting a
     // blank one would make the plug friction infinite.
     const bool lift = !internal_table_limit && soil.shaft_limit == 0 &&
-                      soil.family != SoilFamily::rock &&
-                      soil.family != SoilFamily::user_defined;
+                      soil.family != SoilFamily::rock && soil.family != SoilFamily::user_defined;
     if (lift) {
       SoilState unlimited = soil;
       unlimited.shaft_limit = std::numeric_limits<double>::infinity();

@@ -52,8 +52,8 @@ class ApiGrid {
 
   Profile& profile;
   const bool internal_table_limit;
-  double step = 0.0;                  // m along the pile
-  std::vector<double> edges;          // m below ground, ascending, distinct
+  double step = 0.0;          // m along the pile
+  std::vector<double> edges;  // m below ground, ascending, distinct
   std::vector<ApiCell> cells;
   std::optional<double> shoe_length;  // m along the axis; none for a uniform bore
 
@@ -88,9 +88,9 @@ class ApiGrid {
 
 // State of a plug history at one toe depth. The CPT methods add plugged and coring.
 struct PlugState {
-  double tip = 0.0;          // kN
-  double plug_length = 0.0;  // m along the axis
-  double internal = 0.0;     // kN
+  double tip = 0.0;               // kN
+  double plug_length = 0.0;       // m along the axis
+  double internal = 0.0;          // kN
   std::optional<double> plugged;  // kN, CPT methods only
   std::optional<double> coring;   // kN, CPT methods only
 };
@@ -116,8 +116,8 @@ class PlugHistory {
   const std::string method;
   double ratio = 1.0;
   bool middle = false;
-  double step = 0.0;           // m along the pile
-  std::vector<double> edges;   // toe depths with a stored state, ascending
+  double step = 0.0;              // m along the pile
+  std::vector<double> edges;      // toe depths with a stored state, ascending
   std::vector<PlugState> states;  // one per edge
 
  protected:

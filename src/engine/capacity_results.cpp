@@ -43,8 +43,7 @@ base::Json CapacityProfile::to_json() const {
 
 std::vector<CapacityProfile> capacity_results(Profile& profile,
                                               std::span<const std::string> methods,
-                                              const CancelFn& cancel,
-                                              const ProgressFn& progress) {
+                                              const CancelFn& cancel, const ProgressFn& progress) {
   const std::vector<double>& lengths = capacity_lengths(profile);
   const std::size_t every = print_every(profile, lengths.size());
   const double shaft_start = profile.options.shaft_start;
@@ -54,8 +53,8 @@ std::vector<CapacityProfile> capacity_results(Profile& profile,
   for (std::size_t m = 0; m < methods.size(); ++m) {
     const std::string& method = methods[m];
     if (progress)
-      progress("Computing capacity profiles \u00b7 " + method + " (" + std::to_string(m + 1) +
-               "/" + std::to_string(methods.size()) + ")");
+      progress("Computing capacity profiles \u00b7 " + method + " (" + std::to_string(m + 1) + "/" +
+               std::to_string(methods.size()) + ")");
     // One builder per method: its nodal tables belong to this method's rows.
     Transfer transfer(profile);
     const bool lambda = method == "Revised Lambda";

@@ -153,8 +153,7 @@ const std::array<std::array<double, 6>, 9> NORDLUND_CF{{
     {0.32, 0.49, 0.66, 0.87, 1.0, 1.09},
     {0.24, 0.43, 0.62, 0.84, 1.0, 1.12},
 }};
-const std::array<double, 9> NORDLUND_CF_BEYOND{1.02, 1.03, 1.03, 1.04, 1.06,
-                                               1.08, 1.1,  1.13, 1.16};
+const std::array<double, 9> NORDLUND_CF_BEYOND{1.02, 1.03, 1.03, 1.04, 1.06, 1.08, 1.1, 1.13, 1.16};
 
 const std::array<NordlundKind, 7> NORDLUND_KINDS{{
     {"Pipe / non-tapered monotube", "pipe"},

@@ -19,10 +19,10 @@ struct Chart {
 };
 
 // ---- Unit constants ----
-inline constexpr double PA = 100.0;                    // kPa, reference atmospheric pressure
-inline constexpr double PSF = 0.04788025898033584;     // kPa per lbf/ft²
-inline constexpr double PSI = 6.894757293168361;       // kPa per lbf/in²
-inline constexpr double TSF = 95.76;                   // kPa per tonf/ft², as published (not 2000 × PSF)
+inline constexpr double PA = 100.0;                 // kPa, reference atmospheric pressure
+inline constexpr double PSF = 0.04788025898033584;  // kPa per lbf/ft²
+inline constexpr double PSI = 6.894757293168361;    // kPa per lbf/in²
+inline constexpr double TSF = 95.76;  // kPa per tonf/ft², as published (not 2000 × PSF)
 
 // ---- API sand table ----
 // Interface friction angle (degrees), the axis of API_NQ and API_FS.
@@ -51,7 +51,7 @@ inline constexpr std::array<double, 17> SPT_GH_40_PHI{31.0, 32.0, 34.0, 35.0, 36
                                                       37.0, 38.0, 39.0, 39.0, 40.0, 41.0,
                                                       42.0, 42.0, 43.0, 44.0, 44.0};
 inline constexpr Chart SPT_AASHTO{SPT_AASHTO_N, SPT_AASHTO_PHI};
-inline constexpr Chart SPT_GH_0{SPT_GH_0_N, SPT_GH_0_PHI};    // at 0 psi overburden
+inline constexpr Chart SPT_GH_0{SPT_GH_0_N, SPT_GH_0_PHI};     // at 0 psi overburden
 inline constexpr Chart SPT_GH_20{SPT_GH_20_N, SPT_GH_20_PHI};  // at 20 psi
 inline constexpr Chart SPT_GH_40{SPT_GH_40_N, SPT_GH_40_PHI};  // at 40 psi
 
@@ -104,7 +104,7 @@ inline constexpr std::array<double, 13> FHWA_NQ_PHI{
     15.0 + 2.5 * 0,  15.0 + 2.5 * 1,  15.0 + 2.5 * 2, 15.0 + 2.5 * 3, 15.0 + 2.5 * 4,
     15.0 + 2.5 * 5,  15.0 + 2.5 * 6,  15.0 + 2.5 * 7, 15.0 + 2.5 * 8, 15.0 + 2.5 * 9,
     15.0 + 2.5 * 10, 15.0 + 2.5 * 11, 15.0 + 2.5 * 12};
-inline constexpr std::array<double, 13> FHWA_NQ{4.8,  6.2,  8.2,   12.0,  15.0,  21.0, 30.0,
+inline constexpr std::array<double, 13> FHWA_NQ{4.8,  6.2,  8.2,  12.0,  15.0,  21.0, 30.0,
                                                 43.0, 64.0, 98.0, 160.0, 265.0, 475.0};
 // Toe coefficient αt: rows by embedment ratio, columns by φ.
 inline constexpr std::array<double, 3> FHWA_AT_RATIO{20.0, 30.0, 45.0};
@@ -113,8 +113,8 @@ inline constexpr std::array<double, 12> FHWA_AT_PHI{20.0, 22.5, 25.0, 27.5, 30.0
 extern const std::array<std::array<double, 12>, 3> FHWA_AT;
 // Limiting unit toe resistance in tsf (× TSF for kPa).
 inline constexpr std::array<double, 12> FHWA_QL_PHI{
-    30.0 + 1.25 * 0, 30.0 + 1.25 * 1, 30.0 + 1.25 * 2, 30.0 + 1.25 * 3,
-    30.0 + 1.25 * 4, 30.0 + 1.25 * 5, 30.0 + 1.25 * 6, 30.0 + 1.25 * 7,
+    30.0 + 1.25 * 0, 30.0 + 1.25 * 1, 30.0 + 1.25 * 2,  30.0 + 1.25 * 3,
+    30.0 + 1.25 * 4, 30.0 + 1.25 * 5, 30.0 + 1.25 * 6,  30.0 + 1.25 * 7,
     30.0 + 1.25 * 8, 30.0 + 1.25 * 9, 30.0 + 1.25 * 10, 30.0 + 1.25 * 11};
 inline constexpr std::array<double, 12> FHWA_QL_TSF{6.66,  11.25, 20.0,  32.5,  53.8,  81.3,
                                                     117.5, 159.5, 208.8, 262.5, 318.8, 368.8};
@@ -138,9 +138,8 @@ extern const std::array<TomlinsonChart, 3> TOMLINSON;  // "A", "B", "C"
 inline constexpr double TOMLINSON_SOFT = 0.8 * 47.88;
 
 // ---- ICP clay interface friction ----
-inline constexpr std::array<double, 17> ICP_PI{0.0,  5.0,  10.0, 15.0, 20.0, 25.0,
-                                               30.0, 35.0, 40.0, 45.0, 50.0, 55.0,
-                                               60.0, 65.0, 70.0, 75.0, 80.0};
+inline constexpr std::array<double, 17> ICP_PI{0.0,  5.0,  10.0, 15.0, 20.0, 25.0, 30.0, 35.0, 40.0,
+                                               45.0, 50.0, 55.0, 60.0, 65.0, 70.0, 75.0, 80.0};
 inline constexpr std::array<double, 17> ICP_DELTA_F{34.0, 32.0, 29.0, 27.0, 24.5, 22.5,
                                                     20.0, 18.5, 17.0, 15.2, 14.7, 13.0,
                                                     12.3, 11.5, 10.0, 9.2,  8.5};

@@ -25,7 +25,8 @@ double interp(std::span<const double> depths, std::span<const double> values, do
   std::size_t lo = 0, hi = n;
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
-    if (depths[mid] <= depth) lo = mid + 1; else hi = mid;
+    if (depths[mid] <= depth) lo = mid + 1;
+    else hi = mid;
   }
   const std::size_t j = lo - 1;
   if (j == n - 1 || depths[j] == depth) return values[j];
@@ -55,7 +56,8 @@ double interp(const Json& rows, double depth, std::string_view key, double defau
   std::size_t lo = 0, hi = n;
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
-    if (x(mid) <= depth) lo = mid + 1; else hi = mid;
+    if (x(mid) <= depth) lo = mid + 1;
+    else hi = mid;
   }
   if (lo == 0) return y(0);  // only with rows out of order
   const std::size_t j = lo - 1;

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "base/errors.h"
-#include "base/summation.h"
 #include "base/json.h"
+#include "base/summation.h"
 
 namespace tarvex::engine {
 
@@ -62,7 +62,8 @@ double interp(std::span<const Row> rows, double depth, double Row::*key,
   std::size_t lo = 0, hi = n;
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
-    if (rows[mid].depth <= depth) lo = mid + 1; else hi = mid;
+    if (rows[mid].depth <= depth) lo = mid + 1;
+    else hi = mid;
   }
   const std::size_t j = lo - 1;
   if (j == n - 1 || rows[j].depth == depth) return rows[j].*key;

@@ -10,7 +10,8 @@ namespace tarvex::engine {
 
 namespace {
 
-constexpr const char* BAD_ORDINATES = "Transfer curves require finite, nonnegative paired ordinates";
+constexpr const char* BAD_ORDINATES =
+    "Transfer curves require finite, nonnegative paired ordinates";
 constexpr const char* NOT_INCREASING = "Curve abscissae must be strictly increasing";
 constexpr const char* NO_ORIGIN = "Transfer curves must have zero resistance at zero movement";
 
@@ -117,10 +118,8 @@ double Curve::relative_midpoint(double rhs, double coefficient) const noexcept {
   std::size_t hi = n_;
   while (lo < hi) {
     const std::size_t mid = lo + (hi - lo) / 2;
-    if (xs[mid] - c * ys[mid] <= target)
-      lo = mid + 1;
-    else
-      hi = mid;
+    if (xs[mid] - c * ys[mid] <= target) lo = mid + 1;
+    else hi = mid;
   }
   std::size_t j = lo == 0 ? 0 : lo - 1;
   if (j > last - 1) j = last - 1;

@@ -24,15 +24,12 @@ class Curve {
   // Checks the points (and puts an origin in front of a table that starts
   // beyond zero movement); throws AnalysisError on bad points.
   Curve(std::span<const double> x, std::span<const double> y, std::string label = {});
-  Curve(std::initializer_list<double> x, std::initializer_list<double> y,
-        std::string label = {});
+  Curve(std::initializer_list<double> x, std::initializer_list<double> y, std::string label = {});
 
   std::span<const double> x() const noexcept { return {data_.data(), n_}; }
   std::span<const double> y() const noexcept { return {data_.data() + n_, n_}; }
   // Segment slopes (y[i+1] - y[i]) / (x[i+1] - x[i]); negative on softening limbs.
-  std::span<const double> slopes() const noexcept {
-    return {data_.data() + 2 * n_, n_ - 1};
-  }
+  std::span<const double> slopes() const noexcept { return {data_.data() + 2 * n_, n_ - 1}; }
   std::size_t size() const noexcept { return n_; }
   const std::string& label() const noexcept { return label_; }
   // The largest segment slope (kPa/m or kN/m); the solver's mesh rule reads it.
@@ -78,8 +75,8 @@ struct TransferSoil {
   double t_res = 0.0;               // API clay residual ratio
   double phi = 0.0;                 // degrees
   double n60 = 0.0;
-  double e50 = 0.0;                 // clay strain at half the strength
-  double zc = 0.0;                  // m, critical toe movement
+  double e50 = 0.0;  // clay strain at half the strength
+  double zc = 0.0;   // m, critical toe movement
 };
 
 // The law values of a soil map (absent, null or non-number values are blank).
@@ -106,8 +103,8 @@ double transfer_friction_angle(const Json& soil);
 Curve manual_shaft(const Json& rows, double depth);
 
 // Movements of the USACE toe curve, inches.
-inline constexpr std::array<double, 10> USACE_QW_INCHES{
-    0.0, 0.0001, 0.005, 0.01, 0.05, 0.1, 0.2, 0.5, 1.0, 2.0};
+inline constexpr std::array<double, 10> USACE_QW_INCHES{0.0, 0.0001, 0.005, 0.01, 0.05,
+                                                        0.1, 0.2,    0.5,   1.0,  2.0};
 
 // The Q-w curve of the toe: toe force (kN) against toe movement (m) of a
 // published law, for the toe diameter (m), the full toe resistance `maximum`

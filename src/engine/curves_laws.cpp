@@ -73,8 +73,8 @@ constexpr std::array<double, 10> COYLE_REESE_SHAFT_T{0,   0.18, 0.38, 0.79, 0.97
                                                      1.0, 0.97, 0.93, 0.93, 0.93};
 constexpr std::array<double, 10> REESE_ONEILL_SHAFT_Z{0,     0.001, 0.002, 0.003, 0.005,
                                                       0.006, 0.008, 0.012, 0.016, 0.1};
-constexpr std::array<double, 10> REESE_ONEILL_SHAFT_CLAY{0,     0.51,  0.72,  0.9,   0.925,
-                                                         0.945, 0.955, 0.925, 0.9,   0.835};
+constexpr std::array<double, 10> REESE_ONEILL_SHAFT_CLAY{0,     0.51,  0.72,  0.9, 0.925,
+                                                         0.945, 0.955, 0.925, 0.9, 0.835};
 constexpr std::array<double, 10> REESE_ONEILL_SHAFT_OTHER{0,    0.335, 0.58,  0.72, 0.86,
                                                           0.91, 0.95,  0.965, 0.96, 0.95};
 
@@ -82,17 +82,16 @@ constexpr std::array<double, 10> REESE_ONEILL_SHAFT_OTHER{0,    0.335, 0.58,  0.
 constexpr double PSF_PER_INCH = 1.8850495661549544;
 
 // Shape tables of the toe laws.
-constexpr std::array<double, 10> API_TIP_Z{0, 0.0005, 0.001, 0.002, 0.013,
-                                           0.042, 0.073, 0.1, 0.15, 0.2};
-constexpr std::array<double, 10> API_TIP_Q{0, 0.0625, 0.125, 0.25, 0.5,
-                                           0.75, 0.9, 1.0, 1.0, 1.0};
-constexpr std::array<double, 10> VIJAYVERGIYA_IN{0, 0.0001, 0.005, 0.01, 0.05,
-                                                 0.1, 0.2, 0.5, 0.75, 1.0};
-constexpr std::array<double, 10> REESE_ONEILL_TIP_Z{0, 0.005, 0.01, 0.015, 0.025,
-                                                    0.03, 0.04, 0.05, 0.07, 0.1};
-constexpr std::array<double, 10> REESE_ONEILL_TIP_CLAY{0, 0.395, 0.56, 0.7, 0.865,
-                                                       0.9, 0.95, 0.97, 0.98, 0.99};
-constexpr std::array<double, 10> REESE_ONEILL_TIP_OTHER{0, 0.2, 0.345, 0.485, 0.64,
+constexpr std::array<double, 10> API_TIP_Z{0,     0.0005, 0.001, 0.002, 0.013,
+                                           0.042, 0.073,  0.1,   0.15,  0.2};
+constexpr std::array<double, 10> API_TIP_Q{0, 0.0625, 0.125, 0.25, 0.5, 0.75, 0.9, 1.0, 1.0, 1.0};
+constexpr std::array<double, 10> VIJAYVERGIYA_IN{0,   0.0001, 0.005, 0.01, 0.05,
+                                                 0.1, 0.2,    0.5,   0.75, 1.0};
+constexpr std::array<double, 10> REESE_ONEILL_TIP_Z{0,    0.005, 0.01, 0.015, 0.025,
+                                                    0.03, 0.04,  0.05, 0.07,  0.1};
+constexpr std::array<double, 10> REESE_ONEILL_TIP_CLAY{0,   0.395, 0.56, 0.7,  0.865,
+                                                       0.9, 0.95,  0.97, 0.98, 0.99};
+constexpr std::array<double, 10> REESE_ONEILL_TIP_OTHER{0,    0.2,  0.345, 0.485, 0.64,
                                                         0.73, 0.83, 1.015, 1.195, 1.46};
 
 // Held-end linear interpolation in the N60 table of the Mosher laws.
@@ -102,12 +101,9 @@ constexpr std::array<double, 7> PHI_TABLE{0, 32, 34, 36, 38, 42, 45};
 Curve mosher_shaft(double maximum, const TransferSoil& soil) {
   const double phi = transfer_friction_angle(soil);
   double es;
-  if (phi <= 31.0)
-    es = 6000.0 + 4000.0 * std::max(0.0, phi - 28.0) / 3.0;
-  else if (phi <= 34.0)
-    es = 10000.0 + 4000.0 * std::max(0.0, phi - 32.0) / 3.0;
-  else
-    es = 14000.0 + 4000.0 * std::min(3.0, std::max(0.0, phi - 35.0)) / 3.0;
+  if (phi <= 31.0) es = 6000.0 + 4000.0 * std::max(0.0, phi - 28.0) / 3.0;
+  else if (phi <= 34.0) es = 10000.0 + 4000.0 * std::max(0.0, phi - 32.0) / 3.0;
+  else es = 14000.0 + 4000.0 * std::min(3.0, std::max(0.0, phi - 35.0)) / 3.0;
   es *= PSF_PER_INCH;
   std::array<double, 10> xs{};
   std::array<double, 10> ys{};
@@ -129,8 +125,7 @@ Curve usace_tip(double diameter, double maximum, const TransferSoil& soil) {
     xs.insert(xs.end(), more.begin() + 1, more.end());
   }
   std::vector<double> ys(xs.size());
-  for (std::size_t i = 0; i < xs.size(); ++i)
-    ys[i] = maximum * cap_one(std::sqrt(xs[i] / knee));
+  for (std::size_t i = 0; i < xs.size(); ++i) ys[i] = maximum * cap_one(std::sqrt(xs[i] / knee));
   return Curve(xs, ys, "USACE Q-w");
 }
 
@@ -204,7 +199,9 @@ TransferSoil transfer_soil(const SoilState& soil) {
   return out;
 }
 
-double transfer_friction_angle(const Json& soil) { return transfer_friction_angle(transfer_soil(soil)); }
+double transfer_friction_angle(const Json& soil) {
+  return transfer_friction_angle(transfer_soil(soil));
+}
 
 Curve shaft_law(std::string_view kind, double diameter, double maximum, const Json& soil) {
   return shaft_law(kind, diameter, maximum, transfer_soil(soil));
@@ -240,8 +237,7 @@ Curve shaft_law(std::string_view kind, double diameter, double maximum, const Tr
     return table_curve(API_SHAFT_Z, z_peak, ratio, maximum, std::string(API));
   }
   if (kind == COYLE_REESE)
-    return table_curve(COYLE_REESE_SHAFT_IN, INCH, COYLE_REESE_SHAFT_T, maximum,
-                       std::string(kind));
+    return table_curve(COYLE_REESE_SHAFT_IN, INCH, COYLE_REESE_SHAFT_T, maximum, std::string(kind));
   if (kind == MOSHER) return mosher_shaft(maximum, soil);
   if (kind == REESE_ONEILL)
     return table_curve(REESE_ONEILL_SHAFT_Z, diameter,

@@ -51,8 +51,7 @@ std::string fingerprint(const base::Json& project) {
   const std::string text = fingerprint_text(project);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1 ||
-      size != 32)
+  if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1 || size != 32)
     throw ArithmeticError("The SHA-256 digest of the project could not be computed.");
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;

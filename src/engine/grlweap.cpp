@@ -39,8 +39,8 @@ std::string _number(double value) {
     throw AnalysisError("Soil resistance file values must be finite numbers.");
   double e = std::floor(std::log10(std::fabs(value)));
   // Below 1e-300 the power itself would lose digits: divide in two steps.
-  const double scaled = e < -300 ? value / 1e-300 / std::pow(10.0, e + 300)
-                                 : value / std::pow(10.0, e);
+  const double scaled =
+      e < -300 ? value / 1e-300 / std::pow(10.0, e + 300) : value / std::pow(10.0, e);
   double m = base::round_to(scaled, 2);
   if (std::fabs(m) >= 10) {
     m = m / 10;
@@ -74,11 +74,10 @@ std::vector<Entry> entries(const base::Json& project, const UserValues& setup) {
   base::Json p = project;
   const std::string method(text(block(p, "capacity"), "reference"));
   const base::Json* methods = detail::member(block(p, "capacity"), "methods");
-  const bool enabled =
-      methods != nullptr && methods->is_array() &&
-      std::any_of(methods->begin(), methods->end(), [&](const base::Json& m) {
-        return m.is_string() && m.get_ref<const std::string&>() == method;
-      });
+  const bool enabled = methods != nullptr && methods->is_array() &&
+                       std::any_of(methods->begin(), methods->end(), [&](const base::Json& m) {
+                         return m.is_string() && m.get_ref<const std::string&>() == method;
+                       });
   if (!enabled) throw AnalysisError("Select a capacity method enabled in this project.");
 
   // A compression capacity run of the one method, for the checks and the rows alike.
@@ -124,8 +123,7 @@ std::vector<Entry> entries(const base::Json& project, const UserValues& setup) {
     const CapacityRow row = capacity_at(profile, method, length);
     Entry e;
     e.Depth = std::max(0.0, along);
-    e.UnitShaftResist =
-        lambda || z >= shaft_start + 1e-12 ? transfer.capacity_shaft(z) : 0.0;
+    e.UnitShaftResist = lambda || z >= shaft_start + 1e-12 ? transfer.capacity_shaft(z) : 0.0;
     e.UnitToeResist = area > 0 ? row.tip / area : 0.0;
     e.ShaftQuake = SHAFT_QUAKE;
     e.ToeQuake = toe_quake(soil, diameter);

@@ -31,18 +31,18 @@ struct Entry {
   double ShaftDamp = 0.0;        // s/m
   double ToeDamp = 0.0;          // s/m
   double SetupFac = 0.0;
-  double LimitDist = 0.0;        // m
-  double SetupTime = 0.0;        // hours
+  double LimitDist = 0.0;  // m
+  double SetupTime = 0.0;  // hours
   double ShapeFactor = 0.0;
-  double ToeArea = 0.0;          // m2
+  double ToeArea = 0.0;  // m2
 
   bool operator==(const Entry&) const = default;
 };
 
 // The tag of each field, in the file's order.
 inline constexpr std::array<std::string_view, 12> KEYS{
-    "Depth",     "UnitShaftResist", "UnitToeResist", "ShaftQuake", "ToeQuake",    "ShaftDamp",
-    "ToeDamp",   "SetupFac",        "LimitDist",     "SetupTime",  "ShapeFactor", "ToeArea"};
+    "Depth",   "UnitShaftResist", "UnitToeResist", "ShaftQuake", "ToeQuake",    "ShaftDamp",
+    "ToeDamp", "SetupFac",        "LimitDist",     "SetupTime",  "ShapeFactor", "ToeArea"};
 // The fields of an entry in the order of KEYS.
 std::array<double, 12> values(const Entry& entry);
 

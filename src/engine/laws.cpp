@@ -126,10 +126,14 @@ double shaft_fixed_from(Profile& profile, std::string_view method_text, double z
   if (method == Method::user_defined) return never;
   if (soil.family == SoilFamily::rock || soil.family == SoilFamily::user_defined) return never;
   switch (method) {
-    case Method::api: return never;
-    case Method::usace: return usace_shaft_follows_tip(soil) ? always : never;
-    case Method::fhwa: return fhwa_shaft_fixed_from(profile, z, soil);
-    default: return always;  // Revised Lambda's factor, the CPT friction fatigue
+    case Method::api:
+      return never;
+    case Method::usace:
+      return usace_shaft_follows_tip(soil) ? always : never;
+    case Method::fhwa:
+      return fhwa_shaft_fixed_from(profile, z, soil);
+    default:
+      return always;  // Revised Lambda's factor, the CPT friction fatigue
   }
 }
 

@@ -53,23 +53,23 @@ struct LawPoint {
   Profile& profile;
   Method method;
   std::string_view method_text;
-  double z;       // m, depth of the point
-  double length;  // m along the axis, penetration of the tip
-  double depth;   // m, vertical depth of the tip
-  Section sec;    // the section at the point
+  double z;            // m, depth of the point
+  double length;       // m along the axis, penetration of the tip
+  double depth;        // m, vertical depth of the tip
+  Section sec;         // the section at the point
   const Section& toe;  // the toe section (kept by the profile)
   const SoilState& m;
   double stress;  // kPa, effective vertical stress at z
   SoilFamily family;
-  bool uplift;    // the project's loading direction is "Uplift"
-  bool opened;    // open toe (is_open)
-  double su;      // kPa
-  double phi;     // degrees (sand_phi)
+  bool uplift;  // the project's loading direction is "Uplift"
+  bool opened;  // open toe (is_open)
+  double su;    // kPa
+  double phi;   // degrees (sand_phi)
   // CPT-based methods only (set by prepare_cpt).
-  double qc = 0.0;     // kPa
-  double radius = 0.0; // m, toe radius
-  double rstar = 0.0;  // m, radius of a solid disc with the toe's bearing area
-  double h = 0.0;      // m
+  double qc = 0.0;      // kPa
+  double radius = 0.0;  // m, toe radius
+  double rstar = 0.0;   // m, radius of a solid disc with the toe's bearing area
+  double h = 0.0;       // m
   std::optional<double> z_ratio = std::nullopt;
 };
 
@@ -99,16 +99,14 @@ Resistance unit_resistance(Profile& profile, std::string_view method, double z,
 // rock and user-defined layers these are the layer's own values.
 // unit_resistance is this, limited and floored.
 Resistance law_values(Profile& profile, std::string_view method, double z,
-                      std::optional<double> length = std::nullopt,
-                      const UnitOptions& options = {});
+                      std::optional<double> length = std::nullopt, const UnitOptions& options = {});
 
 // How the unit shaft (fs) of unit_resistance at depth z, taken with the soil
 // state `soil`, depends on the tip: it is the same for every tip at a
 // vertical depth of at least the returned depth; -inf when it never depends
 // on the tip, +inf when it follows every tip. Lets the capacity integration
 // keep point values from one tip to the next.
-double shaft_fixed_from(Profile& profile, std::string_view method, double z,
-                        const SoilState& soil);
+double shaft_fixed_from(Profile& profile, std::string_view method, double z, const SoilState& soil);
 
 // Where the Revised Lambda unit shaft at z is the tip's lambda factor times
 // a term of the point alone (not on rock or user-defined layers), that term;

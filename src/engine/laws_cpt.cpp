@@ -17,9 +17,7 @@ constexpr double CONE_DIAMETER = 0.036;
 // Sensitivity at which 2 - 0.625 log10 St vanishes (10^3.2).
 constexpr double ICP_SENSITIVITY_MAX = 1584.893192461114;
 
-double interface_angle(const LawPoint& pt) {
-  return pt.m.delta != 0 ? pt.m.delta : pt.phi - 5;
-}
+double interface_angle(const LawPoint& pt) { return pt.m.delta != 0 ? pt.m.delta : pt.phi - 5; }
 
 }  // namespace
 
@@ -64,8 +62,7 @@ Resistance ngi_law(const LawPoint& pt) {
   const double f_mat = pt.sec.material == PileMaterial::concrete ? 1.2 : 1.0;
   double fs = ratio * PA * f_dr * std::pow(pt.stress / PA, 0.25) * f_tip * f_load * f_mat;
   if (NGI_SAND_FLOOR) fs = std::max(fs, 0.1 * pt.stress);
-  const double qb =
-      pt.opened ? 0.7 / (1 + 3 * dr * dr) * pt.qc : 0.8 / (1 + dr * dr) * pt.qc;
+  const double qb = pt.opened ? 0.7 / (1 + 3 * dr * dr) * pt.qc : 0.8 / (1 + dr * dr) * pt.qc;
   return {fs, qb};
 }
 
@@ -100,8 +97,9 @@ Resistance icp_clay(const LawPoint& pt) {
   if (!(kc > 0)) {
     const std::string name = m.material ? m.material->name : std::string();
     throw AnalysisError(
-        name + ": the ICP clay law gives no radial stress at sensitivity St = su / remoulded "
-               "strength = " +
+        name +
+        ": the ICP clay law gives no radial stress at sensitivity St = su / remoulded "
+        "strength = " +
         model::message_number(sensitivity, ".4g") +
         "; Kc = 2 - 0.625 log10 St is positive only for St below " +
         model::message_number(ICP_SENSITIVITY_MAX, ".4g") +
@@ -119,8 +117,8 @@ Resistance icp_clay(const LawPoint& pt) {
 
 Resistance icp_sand(const LawPoint& pt) {
   const double qc = pt.qc;
-  const double radial = 0.029 * qc * std::pow(pt.stress / PA, 0.13) *
-                        std::pow(std::max(pt.h / pt.rstar, 8.0), -0.38);
+  const double radial =
+      0.029 * qc * std::pow(pt.stress / PA, 0.13) * std::pow(std::max(pt.h / pt.rstar, 8.0), -0.38);
   double eta = qc / std::sqrt(PA * std::max(pt.stress, 1e-15));
   if (eta > ICP_ETA_MAX) {
     // Shallow, low-stress points: hold the modulus correlation at its peak.
@@ -180,10 +178,14 @@ Resistance cpt_law(const LawPoint& pt) {
   if (pt.method == Method::ngi) return ngi_law(pt);
   if (pt.family == SoilFamily::clay) return icp_clay(pt);
   switch (pt.method) {
-    case Method::icp: return icp_sand(pt);
-    case Method::fugro: return fugro_sand(pt);
-    case Method::uwa: return uwa_sand(pt);
-    default: break;
+    case Method::icp:
+      return icp_sand(pt);
+    case Method::fugro:
+      return fugro_sand(pt);
+    case Method::uwa:
+      return uwa_sand(pt);
+    default:
+      break;
   }
   throw AnalysisError("Unknown capacity method: " + std::string(pt.method_text));
 }

@@ -42,8 +42,7 @@ double nordlund_kd(double phi, double omega, double v) {
                     " degrees.");
 }
 
-Nordlund nordlund(double phi, double volume, std::string_view kind, double delta,
-                  double omega) {
+Nordlund nordlund(double phi, double volume, std::string_view kind, double delta, double omega) {
   const double v = volume / FT2;
 
   // Kd: linear in φ between the charts, the 40-degree chart from there on.
@@ -83,7 +82,8 @@ Nordlund nordlund(double phi, double volume, std::string_view kind, double delta
 
 FhwaTip fhwa_tip(double phi, double embedment_ratio) {
   std::array<double, FHWA_AT_RATIO.size()> by_ratio{};
-  for (std::size_t r = 0; r < by_ratio.size(); ++r) by_ratio[r] = lerp(phi, FHWA_AT_PHI, FHWA_AT[r]);
+  for (std::size_t r = 0; r < by_ratio.size(); ++r)
+    by_ratio[r] = lerp(phi, FHWA_AT_PHI, FHWA_AT[r]);
   FhwaTip tip;
   tip.alpha_t = lerp(embedment_ratio, FHWA_AT_RATIO, by_ratio);
   tip.nq = lerp(phi, FHWA_NQ_PHI, FHWA_NQ);

@@ -42,8 +42,8 @@ FhwaTip fhwa_tip(double phi, double embedment_ratio);
 // ---- Tomlinson (clay) ----
 
 struct TomlinsonChoice {
-  char graph = 'C';    // 'A', 'B' or 'C'
-  double ratio = 0.0;  // penetrated clay length over the pile width at z
+  char graph = 'C';          // 'A', 'B' or 'C'
+  double ratio = 0.0;        // penetrated clay length over the pile width at z
   double clay_bottom = 0.0;  // m, bottom of the clay that z lies in
 };
 

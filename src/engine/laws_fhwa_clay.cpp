@@ -44,9 +44,8 @@ bool is_clay(const base::Json& record) {
 }
 
 // Keys compared on their own (or not at all) by continues().
-constexpr std::array<std::string_view, 7> OWN_RULE_KEYS{"id",        "name",   "color",
-                                                        "su_top",    "su_bottom",
-                                                        "bottom",    "gradient"};
+constexpr std::array<std::string_view, 7> OWN_RULE_KEYS{"id",        "name",   "color",   "su_top",
+                                                        "su_bottom", "bottom", "gradient"};
 
 bool own_rule_key(std::string_view key) {
   return std::find(OWN_RULE_KEYS.begin(), OWN_RULE_KEYS.end(), key) != OWN_RULE_KEYS.end();
@@ -124,18 +123,21 @@ TomlinsonChoice tomlinson_graph(const Profile& profile, double z, std::optional<
 
   TomlinsonChoice choice;
   switch (m.top.tomlinson_graph) {
-    case TomlinsonGraph::a: choice.graph = 'A'; break;
-    case TomlinsonGraph::b: choice.graph = 'B'; break;
-    case TomlinsonGraph::c: choice.graph = 'C'; break;
+    case TomlinsonGraph::a:
+      choice.graph = 'A';
+      break;
+    case TomlinsonGraph::b:
+      choice.graph = 'B';
+      break;
+    case TomlinsonGraph::c:
+      choice.graph = 'C';
+      break;
     default: {
       const SoilFamily above =
           first > 0 ? material_of(profile, first - 1).top.family : SoilFamily::clay;
-      if (first > 0 && (above == SoilFamily::sand || above == SoilFamily::silt))
-        choice.graph = 'A';
-      else if (material_of(profile, first).top.su_top < TOMLINSON_SOFT)
-        choice.graph = 'B';
-      else
-        choice.graph = 'C';
+      if (first > 0 && (above == SoilFamily::sand || above == SoilFamily::silt)) choice.graph = 'A';
+      else if (material_of(profile, first).top.su_top < TOMLINSON_SOFT) choice.graph = 'B';
+      else choice.graph = 'C';
     }
   }
 
@@ -188,8 +190,7 @@ Resistance fhwa_clay(const LawPoint& pt) {
 }
 
 double fhwa_shaft_fixed_from(const Profile& profile, double z, const SoilState& m) {
-  if (m.family != SoilFamily::clay || m.alpha != 0)
-    return -std::numeric_limits<double>::infinity();
+  if (m.family != SoilFamily::clay || m.alpha != 0) return -std::numeric_limits<double>::infinity();
   return tomlinson_graph(profile, z).clay_bottom;
 }
 

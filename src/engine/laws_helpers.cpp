@@ -33,8 +33,7 @@ double tan(double angle) {
 void note(Profile& profile, std::string_view key) { profile._notes.add(key); }
 
 double sand_phi(const SoilState& m, double stress) {
-  if (m.phi != 0 || m.family == SoilFamily::clay || m.family == SoilFamily::silt ||
-      m.n60 <= 0)
+  if (m.phi != 0 || m.family == SoilFamily::clay || m.family == SoilFamily::silt || m.n60 <= 0)
     return m.phi;
   return spt_friction_angle(m.n60, stress);
 }
@@ -73,14 +72,22 @@ bool is_open(const Profile& profile) {
 
 std::string_view nordlund_kind(const Section& section) {
   switch (section.kind) {
-    case PileKind::pipe_monotube: return "pipe";
-    case PileKind::timber: return "timber";
-    case PileKind::precast_concrete: return "concrete";
-    case PileKind::raymond_step_taper: return "raymond step";
-    case PileKind::raymond_uniform_taper: return "raymond uniform";
-    case PileKind::h_pile: return "h";
-    case PileKind::tapered_monotube: return "monotube taper";
-    default: break;
+    case PileKind::pipe_monotube:
+      return "pipe";
+    case PileKind::timber:
+      return "timber";
+    case PileKind::precast_concrete:
+      return "concrete";
+    case PileKind::raymond_step_taper:
+      return "raymond step";
+    case PileKind::raymond_uniform_taper:
+      return "raymond uniform";
+    case PileKind::h_pile:
+      return "h";
+    case PileKind::tapered_monotube:
+      return "monotube taper";
+    default:
+      break;
   }
   if (section.shape == Shape::h_section) return "h";
   if (section.material == PileMaterial::concrete) return "concrete";

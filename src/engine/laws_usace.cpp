@@ -36,9 +36,12 @@ double clay_alpha(double su) { return lerp(su / SU_PER_TSF, ALPHA_TSF, ALPHA); }
 double delta_ratio(const Section& sec) {
   if (nordlund_kind(sec) == "h") return 0.875;
   switch (sec.material) {
-    case PileMaterial::concrete: return 0.95;
-    case PileMaterial::timber: return 0.9;
-    default: return 0.75;
+    case PileMaterial::concrete:
+      return 0.95;
+    case PileMaterial::timber:
+      return 0.9;
+    default:
+      return 0.75;
   }
 }
 
@@ -109,8 +112,7 @@ Resistance usace_law(const LawPoint& pt) {
     double alpha;
     if (long_pile_adhesion(m)) {
       const double a1 = lerp(m.su / std::max(pt.stress, 1e-15), ALPHA1_RATIO, ALPHA1);
-      const double a2 =
-          lerp((pt.length - pt.profile.free) / width, ALPHA2_SLENDERNESS, ALPHA2);
+      const double a2 = lerp((pt.length - pt.profile.free) / width, ALPHA2_SLENDERNESS, ALPHA2);
       alpha = a1 * a2;
     } else {
       alpha = lerp(ratio, ALPHA_TSF, ALPHA);

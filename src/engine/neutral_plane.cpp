@@ -29,16 +29,15 @@ NeutralRow meet(double k, double tip, double total, double permanent,
   NeutralRow row;
   row.mobilised = k;
   const double target = (k * tip + total - permanent) / 2;
-  const double tolerance =
-      1e-10 * std::max({1.0, std::fabs(total), std::fabs(tip), permanent});
+  const double tolerance = 1e-10 * std::max({1.0, std::fabs(total), std::fabs(tip), permanent});
   std::vector<double>& found = row.intersections;
   for (std::size_t i = 0; i < shaft.size(); ++i) {
     const double value = shaft[i];
     if (std::fabs(value - target) <= tolerance) found.push_back(depth[i]);
     // A strict change of sign between two rows: the crossing lies between them.
     if (i > 0 && (shaft[i - 1] - target) * (value - target) < 0)
-      found.push_back(depth[i - 1] + (depth[i] - depth[i - 1]) * (target - shaft[i - 1]) /
-                                         (value - shaft[i - 1]));
+      found.push_back(depth[i - 1] +
+                      (depth[i] - depth[i - 1]) * (target - shaft[i - 1]) / (value - shaft[i - 1]));
   }
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());

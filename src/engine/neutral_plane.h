@@ -27,7 +27,7 @@ inline constexpr std::array<double, 3> MOBILISED{1.0, 0.5, 0.0};
 // The answer for one mobilised fraction.
 struct NeutralRow {
   double mobilised = 0.0;
-  std::string status;                // "found", "no_intersection" or "multiple_intersections"
+  std::string status;                 // "found", "no_intersection" or "multiple_intersections"
   std::vector<double> intersections;  // m, distinct, increasing
   std::optional<double> depth;        // m, when found
   std::optional<double> axial;        // kN, permanent + drag, when found
@@ -41,8 +41,8 @@ struct NeutralPlane {
   double shaft = 0.0;      // kN, unfactored shaft resistance down to the toe
   std::array<NeutralRow, MOBILISED.size()> rows;
   // One entry per capacity row used.
-  std::vector<double> depth;  // m
-  std::vector<double> plsr;   // kN, permanent load plus shaft
+  std::vector<double> depth;                                     // m
+  std::vector<double> plsr;                                      // kN, permanent load plus shaft
   std::array<std::vector<double>, MOBILISED.size()> resistance;  // kN, per MOBILISED entry
 
   // The record: toe, permanent, tip, shaft, rows and curves (depth, plsr,

@@ -75,8 +75,7 @@ QuantityNote quantity_note(std::string_view template_text, std::span<const Quant
   return {std::move(text), std::move(record)};
 }
 
-QuantityNote quantity_note(std::string_view template_text,
-                           std::initializer_list<Quantity> values) {
+QuantityNote quantity_note(std::string_view template_text, std::initializer_list<Quantity> values) {
   return quantity_note(template_text, std::span<const Quantity>(values.begin(), values.size()));
 }
 

@@ -80,8 +80,7 @@ std::optional<QuantityNote> usace_dc_shift(const Profile& profile);
 
 // Revised Lambda rows whose shaft the no-decrease history rule set; `carried`
 // holds their pile lengths in increasing order.
-std::optional<QuantityNote> lambda_carried(const Profile& profile,
-                                           std::span<const double> carried);
+std::optional<QuantityNote> lambda_carried(const Profile& profile, std::span<const double> carried);
 // The same for the rows of the profile's Revised Lambda history (built on first use).
 std::optional<QuantityNote> lambda_carried(Profile& profile);
 
@@ -108,8 +107,7 @@ using CarriedRowsFn = std::function<std::vector<double>(Profile&)>;
 // The capacity-side warnings, in their order, after the capacity profiles
 // are stored (capacity and combined mode). Without `carried` the rows come
 // from the profile's Revised Lambda history.
-void add_capacity_warnings(base::Json& result, Profile& profile,
-                           const CarriedRowsFn& carried = {});
+void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRowsFn& carried = {});
 
 // The settlement-side warnings, before the transfer curves are generated
 // (settlement and combined mode).

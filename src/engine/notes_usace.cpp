@@ -27,7 +27,8 @@ std::vector<double> sand_angles(const Profile& profile, double top, double botto
     if (profile.stress(a) < knot && knot < profile.stress(b)) {
       for (int k = 0; k < 60; ++k) {
         const double c = (a + b) / 2;
-        if (profile.stress(c) < knot) a = c; else b = c;
+        if (profile.stress(c) < knot) a = c;
+        else b = c;
       }
       depths.push_back(a);
       depths.push_back(b);
@@ -39,7 +40,8 @@ std::vector<double> sand_angles(const Profile& profile, double top, double botto
   std::vector<double> angles;
   angles.reserve(depths.size());
   // layer_at = middle: at the layer's top the depth alone would pick the layer above.
-  for (const double z : depths) angles.push_back(sand_phi(profile.soil(z, middle), profile.stress(z)));
+  for (const double z : depths)
+    angles.push_back(sand_phi(profile.soil(z, middle), profile.stress(z)));
   return angles;
 }
 
@@ -86,7 +88,8 @@ std::optional<QuantityNote> usace_dc_shift(const Profile& profile) {
       " within the layer and the tip resistance can fall as the pile is lengthened. Check "
       "neighbouring lengths or enter an explicit critical depth.";
   const auto [lo, hi] = std::minmax_element(angles.begin(), angles.end());
-  return quantity_note(tmpl, {{base::round_to(*lo, 1), "angle"}, {base::round_to(*hi, 1), "angle"}});
+  return quantity_note(tmpl,
+                       {{base::round_to(*lo, 1), "angle"}, {base::round_to(*hi, 1), "angle"}});
 }
 
 }  // namespace tarvex::engine

@@ -61,12 +61,12 @@ void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRo
               "method's published plugging criterion.");
   // 3-4. Chart coefficients left at 0.
   if (holds(methods, "FHWA"))
-    add_note(result,
-             quantity_note("FHWA coefficients left at 0 use the charts of the method (Nordlund, "
-                           "Thurman, Meyerhof, Tomlinson); each clay stratum uses Tomlinson graph A "
-                           "below sand, B when its top is soft (su < {0}), otherwise C, unless "
-                           "chosen per layer.",
-                           {{800 * PSF, "stress"}}));
+    add_note(result, quantity_note(
+                         "FHWA coefficients left at 0 use the charts of the method (Nordlund, "
+                         "Thurman, Meyerhof, Tomlinson); each clay stratum uses Tomlinson graph A "
+                         "below sand, B when its top is soft (su < {0}), otherwise C, unless "
+                         "chosen per layer.",
+                         {{800 * PSF, "stress"}}));
   if (holds(methods, "USACE")) {
     add_note(result,
              quantity_note("USACE coefficients left at 0: sand Nq from the Terzaghi-Peck chart "
@@ -147,11 +147,11 @@ void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRo
         if (!names.empty()) names += '/';
         names += m;
       }
-      add_note(result, quantity_note(names +
-                                         ": no CPT readings; qc is estimated from the layer SPT "
-                                         "N60 (qc = {0} N pa with the overburden correction of "
-                                         "Clausen et al. 2005).",
-                                     {{2.8, "number"}}));
+      add_note(result,
+               quantity_note(names + ": no CPT readings; qc is estimated from the layer SPT "
+                                     "N60 (qc = {0} N pa with the overburden correction of "
+                                     "Clausen et al. 2005).",
+                             {{2.8, "number"}}));
     }
   }
 }

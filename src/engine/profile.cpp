@@ -79,7 +79,9 @@ double number(const base::Json& object, std::string_view key, double fallback) {
 }
 
 // Truth of a switch: false when missing.
-bool flag(const base::Json& object, std::string_view key) { return base::truthy(child(object, key)); }
+bool flag(const base::Json& object, std::string_view key) {
+  return base::truthy(child(object, key));
+}
 
 std::string text(const base::Json& object, std::string_view key, std::string_view fallback = {}) {
   const base::Json& v = child(object, key);
@@ -151,10 +153,9 @@ bool close(double x, double y) {
 // The two sides of a joint carry the same properties.
 bool same_at_joint(const Section& a, const Section& b) {
   return close(a.area, b.area) && close(a.perimeter, b.perimeter) && close(a.base, b.base) &&
-         close(a.annulus, b.annulus) && close(a.diameter, b.diameter) &&
-         close(a.inner, b.inner) && close(a.ea, b.ea) && close(a.weight, b.weight) &&
-         a.material == b.material && a.shape == b.shape && close(a.wall, b.wall) &&
-         close(a.omega, b.omega) && a.kind == b.kind;
+         close(a.annulus, b.annulus) && close(a.diameter, b.diameter) && close(a.inner, b.inner) &&
+         close(a.ea, b.ea) && close(a.weight, b.weight) && a.material == b.material &&
+         a.shape == b.shape && close(a.wall, b.wall) && close(a.omega, b.omega) && a.kind == b.kind;
 }
 
 }  // namespace
@@ -170,12 +171,18 @@ SoilFamily soil_family_of(std::string_view t) {
 
 std::string_view soil_family_text(SoilFamily family) {
   switch (family) {
-    case SoilFamily::clay: return "Clay";
-    case SoilFamily::sand: return "Sand";
-    case SoilFamily::silt: return "Silt";
-    case SoilFamily::rock: return "Rock";
-    case SoilFamily::user_defined: return "User defined";
-    case SoilFamily::other: break;
+    case SoilFamily::clay:
+      return "Clay";
+    case SoilFamily::sand:
+      return "Sand";
+    case SoilFamily::silt:
+      return "Silt";
+    case SoilFamily::rock:
+      return "Rock";
+    case SoilFamily::user_defined:
+      return "User defined";
+    case SoilFamily::other:
+      break;
   }
   return {};
 }
@@ -302,9 +309,8 @@ const std::optional<Shoe>& Profile::shoe() const {
     if (std::fabs(it->inner - toe.inner) > 1e-9) break;
     run += it->end - it->start;
   }
-  const bool wider = std::any_of(sections.begin(), sections.end(), [&](const Section& s) {
-    return s.inner > toe.inner + 1e-9;
-  });
+  const bool wider = std::any_of(sections.begin(), sections.end(),
+                                 [&](const Section& s) { return s.inner > toe.inner + 1e-9; });
   if (wider) _shoe = Shoe{toe.at(toe.end), run};
   return _shoe;
 }
@@ -325,9 +331,8 @@ Section Profile::section(double distance) const {
 // ---- soil ----
 
 std::size_t Profile::soil_layer_index(double z) const {
-  const auto it = std::partition_point(layers.begin(), layers.end(), [&](const Layer& l) {
-    return !(z <= l.bottom + 1e-10);
-  });
+  const auto it = std::partition_point(layers.begin(), layers.end(),
+                                       [&](const Layer& l) { return !(z <= l.bottom + 1e-10); });
   if (it != layers.end()) return static_cast<std::size_t>(it - layers.begin());
   // The same reach as validation's, so a project without findings never fails here.
   if (!layers.empty() && z <= layers.back().bottom + model::SOIL_REACH_TOLERANCE)
@@ -357,9 +362,8 @@ SoilState Profile::soil(double z_depth, std::optional<double> layer_at) const {
 
 const Material& Profile::layer_below(double z_depth) const {
   if (layers.empty()) throw AnalysisError("Add the soil layer geometry.");
-  const auto it = std::partition_point(layers.begin(), layers.end(), [&](const Layer& l) {
-    return !(z_depth < l.bottom - 1e-10);
-  });
+  const auto it = std::partition_point(
+      layers.begin(), layers.end(), [&](const Layer& l) { return !(z_depth < l.bottom - 1e-10); });
   return *(it == layers.end() ? layers.back() : *it).material;
 }
 
@@ -404,8 +408,8 @@ double Profile::stress(double z_depth) const {
   if (k < 0) return 0.0;
   const Layer& l = layers[static_cast<std::size_t>(k)];
   return std::max(0.0, _stress_prefix[static_cast<std::size_t>(k)] +
-                           _layer_stress(l.top, l.bottom, *l.material,
-                                         std::min(z_depth, l.bottom), water_table()));
+                           _layer_stress(l.top, l.bottom, *l.material, std::min(z_depth, l.bottom),
+                                         water_table()));
 }
 
 // ---- cone resistance ----

@@ -45,27 +45,27 @@ struct SoilState {
   bool long_pile = false;
   bool gradient = false;
 
-  double gamma = 0.0;       // kN/m3
-  double gamma_sat = 0.0;   // kN/m3
-  double su_top = 0.0;      // kPa
-  double su_bottom = 0.0;   // kPa
-  double phi = 0.0;         // degrees
+  double gamma = 0.0;      // kN/m3
+  double gamma_sat = 0.0;  // kN/m3
+  double su_top = 0.0;     // kPa
+  double su_bottom = 0.0;  // kPa
+  double phi = 0.0;        // degrees
   double n60 = 0.0;
   double ocr = 1.0;
   double dr = 0.0;
   double k0 = 0.0;
-  double delta = 0.0;       // degrees
+  double delta = 0.0;  // degrees
   double alpha = 0.0;
   double beta = 0.25;
-  double shaft_limit = 0.0; // kPa
-  double tip_limit = 0.0;   // kPa
+  double shaft_limit = 0.0;  // kPa
+  double tip_limit = 0.0;    // kPa
   double nq = 0.0;
-  double pi = 0.0;          // plasticity index, %
-  double su_remolded = 0.0; // kPa
+  double pi = 0.0;           // plasticity index, %
+  double su_remolded = 0.0;  // kPa
   double e50 = 0.01;
-  double z_peak = 0.0;      // m
+  double z_peak = 0.0;  // m
   double t_res = 0.9;
-  double zc = 0.0;          // m
+  double zc = 0.0;  // m
   double usace_nq = 0.0;
   double usace_k = 0.0;
   double fhwa_nq = 0.0;
@@ -77,10 +77,10 @@ struct SoilState {
   double fhwa_tip_limit = 0.0;  // kPa
   double rf_shaft = 0.0;
   double rf_tip = 0.0;
-  double user_shaft = 0.0;      // kPa
-  double user_tip = 0.0;        // kPa
+  double user_shaft = 0.0;  // kPa
+  double user_tip = 0.0;    // kPa
 
-  double su = 0.0;              // kPa, at the depth
+  double su = 0.0;  // kPa, at the depth
 };
 
 using SoilField = double SoilState::*;
@@ -92,7 +92,7 @@ SoilField soil_field(std::string_view name);
 struct Material {
   const base::Json* record = nullptr;  // the project's row
   std::string id, name, color;
-  std::string family_text;           // as written in the row
+  std::string family_text;  // as written in the row
   std::string tomlinson_graph_text;
   std::string sand_tip_model;
   std::string tz_law;
@@ -144,9 +144,9 @@ enum class LoadDirection : unsigned char { compression, uplift, signed_ };
 // The project switches the engine reads, read once.
 struct ProjectOptions {
   bool water_enabled = false;
-  double water_depth = 0.0;       // m below the ground surface
-  bool cpt = false;               // CPT readings in use
-  bool modifiers = false;         // depth modifiers in use
+  double water_depth = 0.0;  // m below the ground surface
+  bool cpt = false;          // CPT readings in use
+  bool modifiers = false;    // depth modifiers in use
   bool downdrag = false;
   AnalysisMode mode = AnalysisMode::combined;
   bool include_weight = false;    // capacity.include_weight
@@ -156,8 +156,8 @@ struct ProjectOptions {
   LoadDirection direction = LoadDirection::compression;
   double phi_shaft = 0.55;
   double phi_tip = 0.5;
-  double shaft_start = 0.0;         // capacity.shaft_start, m below the ground surface
-  double capacity_increment = 0.0;  // capacity.increment, m along the axis; 0: the solver mesh
+  double shaft_start = 0.0;           // capacity.shaft_start, m below the ground surface
+  double capacity_increment = 0.0;    // capacity.increment, m along the axis; 0: the solver mesh
   std::string usace_dc = "Diameter";  // capacity.usace_dc
 };
 
@@ -186,14 +186,14 @@ class Profile {
 
   // Fields, fixed at construction.
   const base::Json p;
-  double cos = 1.0;            // cosine of the batter
-  double free = 0.0;           // m, pile head to ground surface along the axis
+  double cos = 1.0;   // cosine of the batter
+  double free = 0.0;  // m, pile head to ground surface along the axis
   std::vector<Section> sections;
-  double length = 0.0;         // m, end of the last span
-  double depth = 0.0;          // m, vertical depth of the tip
+  double length = 0.0;              // m, end of the last span
+  double depth = 0.0;               // m, vertical depth of the tip
   std::vector<Material> materials;  // project order
   std::vector<Layer> layers;
-  double bottom = 0.0;         // m, bottom of the soil profile
+  double bottom = 0.0;                 // m, bottom of the soil profile
   std::vector<ModifierRow> modifiers;  // empty unless modifiers are in use
   ProjectOptions options;
 
@@ -218,8 +218,7 @@ class Profile {
   // Effective vertical stress, kPa, never negative.
   double stress(double depth) const;
   // Stress added by one layer from top down to base for a water table at wt.
-  static double _layer_stress(double top, double bottom, const Material& m, double base,
-                              double wt);
+  static double _layer_stress(double top, double bottom, const Material& m, double base, double wt);
 
   // CPT readings (depths in m, qc in kPa), in table order.
   CptArrays cpt_arrays() const;
@@ -245,12 +244,12 @@ class Profile {
   Factors factors(double depth) const;
 
   // Slots that later stages fill on first use and keep for the analysis.
-  CancelFn cancel;                          // the run's cancel query
-  NoteSet _notes;                           // domain-guard notes of the laws
-  std::optional<double> _usace_stress_dc;   // depth of USACE's 3500 psf option
-  std::shared_ptr<ApiGrid> _api_grid;       // API installation grid
-  std::shared_ptr<ApiGrid> _lambda_grid;    // Revised Lambda installation grid
-  std::map<double, double> _lambda_cache;   // Revised Lambda factor per pile length
+  CancelFn cancel;                         // the run's cancel query
+  NoteSet _notes;                          // domain-guard notes of the laws
+  std::optional<double> _usace_stress_dc;  // depth of USACE's 3500 psf option
+  std::shared_ptr<ApiGrid> _api_grid;      // API installation grid
+  std::shared_ptr<ApiGrid> _lambda_grid;   // Revised Lambda installation grid
+  std::map<double, double> _lambda_cache;  // Revised Lambda factor per pile length
 
   // Further named slots (_plug_history, _cpt_grid, _neutral_rows ...): the
   // object of type T kept under name, default-made on first use. One type per name.

@@ -16,7 +16,7 @@ enum class PileMaterial : unsigned char { concrete, steel, timber, other };
 enum class PileKind : unsigned char {
   none,
   automatic,
-  pipe_monotube,          // "Pipe / non-tapered monotube"
+  pipe_monotube,  // "Pipe / non-tapered monotube"
   timber,
   precast_concrete,
   raymond_step_taper,

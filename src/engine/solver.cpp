@@ -17,7 +17,6 @@ using base::text_or;
 
 const Json& member(const Json& object, const char* key) { return base::child(object, key); }
 
-
 }  // namespace
 
 // ---------------------------------------------------------------- records
@@ -148,9 +147,9 @@ Solution AxialSolver::at_tip(double movement, bool details) const {
     if (!std::isfinite(w_top + force_top)) throw AnalysisError("Non-finite axial solution");
     if (details) {
       const Element& el = elements_[elements_.size() - k];
-      out.elements.push_back(ElementRow{(el.start + el.end) / 2, el.depth, (w + w_top) / 2,
-                                        el.soil, y, t, t * el.perimeter * length,
-                                        el.weight * length, (force + force_top) / e.two_ea});
+      out.elements.push_back(ElementRow{(el.start + el.end) / 2, el.depth, (w + w_top) / 2, el.soil,
+                                        y, t, t * el.perimeter * length, el.weight * length,
+                                        (force + force_top) / e.two_ea});
       out.nodes.push_back(
           NodeRow{el.start, (el.start - profile_.free) * profile_.cos, w_top, force_top});
     }
@@ -204,8 +203,7 @@ std::vector<double> neutral_depths(const std::vector<ElementRow>& rows) {
       const ElementRow& l = *embedded[left];
       const ElementRow& r = *embedded[j];
       if (l.relative * r.relative < 0.0) {
-        if (j > left + 1)
-          out.push_back((embedded[left + 1]->depth + embedded[j - 1]->depth) / 2);
+        if (j > left + 1) out.push_back((embedded[left + 1]->depth + embedded[j - 1]->depth) / 2);
         else
           out.push_back(l.depth + (r.depth - l.depth) * (-l.relative) / (r.relative - l.relative));
       }
@@ -225,10 +223,8 @@ std::string AxialSolver::_shown(double value, std::string_view kind) const {
   if (point != ".") {
     std::string replaced;
     for (char ch : number) {
-      if (ch == '.')
-        replaced += point;
-      else
-        replaced += ch;
+      if (ch == '.') replaced += point;
+      else replaced += ch;
     }
     number = std::move(replaced);
   }

@@ -45,15 +45,15 @@ struct NodeRow {
 };
 
 struct ElementRow {
-  double distance = 0.0;       // midpoint
-  double depth = 0.0;          // midpoint
-  double movement = 0.0;       // pile movement at the midpoint
+  double distance = 0.0;  // midpoint
+  double depth = 0.0;     // midpoint
+  double movement = 0.0;  // pile movement at the midpoint
   double soil_movement = 0.0;
-  double relative = 0.0;       // pile minus soil
-  double shaft_stress = 0.0;   // kPa
-  double shaft_force = 0.0;    // kN
-  double weight = 0.0;         // kN
-  double strain = 0.0;         // compression positive
+  double relative = 0.0;      // pile minus soil
+  double shaft_stress = 0.0;  // kPa
+  double shaft_force = 0.0;   // kN
+  double weight = 0.0;        // kN
+  double strain = 0.0;        // compression positive
 };
 
 // The state of the pile for one tip movement. The summary holds the first
@@ -71,7 +71,7 @@ struct Solution {
   double weight = 0.0;
   double max_force = 0.0;
   double max_abs_force = 0.0;
-  std::vector<double> neutral_depths;  // m, from the head down
+  std::vector<double> neutral_depths;   // m, from the head down
   std::optional<long long> iterations;  // set by the head-load search and the load cases
 
   // The solution record: the four summary keys, then with details the rows

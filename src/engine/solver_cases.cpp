@@ -84,10 +84,8 @@ std::optional<double> brent(F&& f, double xa, double xb, double xtol, double rto
     }
     xpre = xcur;
     fpre = fcur;
-    if (std::fabs(scur) > delta)
-      xcur += scur;
-    else
-      xcur += sbis > 0 ? delta : -delta;
+    if (std::fabs(scur) > delta) xcur += scur;
+    else xcur += sbis > 0 ? delta : -delta;
     fcur = f(xcur);
   }
   failure = "the bracket was still open";
@@ -98,12 +96,9 @@ std::optional<double> brent(F&& f, double xa, double xb, double xtol, double rto
 // start * (end / start)^(k / (count - 1)), k = 0 .. count - 1, both ends exact.
 void add_geometric(std::vector<double>& out, double start, double end, int count) {
   for (int k = 0; k < count; ++k) {
-    if (k == 0)
-      out.push_back(start);
-    else if (k == count - 1)
-      out.push_back(end);
-    else
-      out.push_back(start * std::pow(end / start, static_cast<double>(k) / (count - 1)));
+    if (k == 0) out.push_back(start);
+    else if (k == count - 1) out.push_back(end);
+    else out.push_back(start * std::pow(end / start, static_cast<double>(k) / (count - 1)));
   }
 }
 
@@ -119,8 +114,7 @@ Solution AxialSolver::at_load(double target) const {
   const Json& settings = member(profile_.p, "solver");
   // The engine checks keep it a whole number from 1 to 10000.
   const double cap = number_or(settings, "max_iterations", 0.0);
-  const long long max_iterations =
-      cap >= 1.0 ? static_cast<long long>(std::min(cap, 1e9)) : 0;
+  const long long max_iterations = cap >= 1.0 ? static_cast<long long>(std::min(cap, 1e9)) : 0;
   const double tolerance = number_or(settings, "tolerance", 0.0);
   const double allowed = tolerance * std::max(1.0, std::fabs(target));
   const double sense = target < 0.0 ? -1.0 : 1.0;
@@ -222,16 +216,17 @@ Solution AxialSolver::at_load(double target) const {
   std::string failure;
   double last = std::numeric_limits<double>::quiet_NaN();
   try {
-    found = brent(counted, a, b, TOE_MOVEMENT_FLOOR,
-                  4 * std::numeric_limits<double>::epsilon(), max_iterations, failure, last);
+    found = brent(counted, a, b, TOE_MOVEMENT_FLOOR, 4 * std::numeric_limits<double>::epsilon(),
+                  max_iterations, failure, last);
   } catch (const Converged& c) {
     found = c.root;
   } catch (const AnalysisError& e) {
     throw AnalysisError(not_converged + e.what(), std::current_exception());
   }
   if (!found)
-    throw AnalysisError(not_converged + failure +
-                        (std::isnan(last) ? "" : "; last tip movement " + _shown(last, "movement")));
+    throw AnalysisError(
+        not_converged + failure +
+        (std::isnan(last) ? "" : "; last tip movement " + _shown(last, "movement")));
   const double root = best ? best->w : *found;
 
   Solution out = full(root, std::max(0LL, calls - 2));
@@ -239,8 +234,7 @@ Solution AxialSolver::at_load(double target) const {
   if (error > allowed)
     throw AnalysisError("Head-load force tolerance was not met: |P - target| = " +
                         _shown(error, "force") + " > " + _shown(allowed, "force") +
-                        " at tip movement " + _shown(root, "movement") + " (" +
-                        _load_text(target) +
+                        " at tip movement " + _shown(root, "movement") + " (" + _load_text(target) +
                         "). The load-movement response is too steep to resolve at this load; "
                         "review very stiff transfer curves or a very low pile modulus.");
   return out;
@@ -274,8 +268,8 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
     record.name = name;
     record.control = control;
     record.target = sign * number_or(row, head_control ? "load" : "tip_movement", 0.0);
-    record.control_error = head_control ? record.head_load - record.target
-                                        : record.tip_movement - record.target;
+    record.control_error =
+        head_control ? record.head_load - record.target : record.tip_movement - record.target;
     cases.push_back(std::move(record));
   }
 
@@ -304,8 +298,9 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
       if (!end || std::fabs(s) > std::fabs(*end)) end = s;
     }
     if (!end) return;
-    const double start =
-        std::fabs(edge) > 1e-4 * std::fabs(*end) ? edge : std::copysign(1e-4 * std::fabs(*end), *end);
+    const double start = std::fabs(edge) > 1e-4 * std::fabs(*end)
+                             ? edge
+                             : std::copysign(1e-4 * std::fabs(*end), *end);
     add_geometric(knots, start, *end, 31);
     add_even(knots, edge, *end, 11);
   };

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "base/errors.h"
-#include "engine/common.h"
 #include "engine/capacity.h"
 #include "engine/capacity_cpt.h"
 #include "engine/capacity_grid.h"
+#include "engine/common.h"
 #include "engine/laws.h"
 #include "engine/laws_api.h"
 
@@ -139,8 +139,7 @@ Transfer::Nodes Transfer::lambda_nodes() {
 Curve Transfer::shaft(double depth) {
   const bool global =
       profile.options.mode == AnalysisMode::combined && reference_ == "Revised Lambda";
-  if (depth < 0.0 ||
-      (depth < profile.options.shaft_start * 0.999999999999 - 1e-12 && !global))
+  if (depth < 0.0 || (depth < profile.options.shaft_start * 0.999999999999 - 1e-12 && !global))
     return free_length();
 
   const bool combined = profile.options.mode == AnalysisMode::combined;
@@ -160,8 +159,7 @@ Curve Transfer::shaft(double depth) {
   }
 
   const Factors f = profile.factors(depth);
-  double uplift =
-      profile.options.direction == LoadDirection::uplift ? uplift_factor_ : 1.0;
+  double uplift = profile.options.direction == LoadDirection::uplift ? uplift_factor_ : 1.0;
   if (!shaft_manual_ && combined) {
     uplift = uplift_shaft_factor(profile, reference_);
     // The Mosher hyperbola takes the reduced peak; the other laws are scaled.

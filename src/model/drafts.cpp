@@ -22,10 +22,17 @@ constexpr FieldUnit OPTIONS_MAP[] = {{"surface_elevation", "length"}};
 constexpr FieldUnit WATER_MAP[] = {{"depth", "length"}};
 constexpr FieldUnit CAPACITY_MAP[] = {{"shaft_start", "length"}, {"increment", "length"}};
 constexpr FieldUnit SECTION_MAP[] = {
-    {"length", "length"},       {"diameter", "diameter"},      {"width", "diameter"},
-    {"wall", "diameter"},       {"area", "area"},              {"base_area", "area"},
-    {"perimeter", "length"},    {"modulus", "modulus"},        {"modulus_bottom", "modulus"},
-    {"unit_weight", "unit_weight"}, {"diameter_bottom", "diameter"},
+    {"length", "length"},
+    {"diameter", "diameter"},
+    {"width", "diameter"},
+    {"wall", "diameter"},
+    {"area", "area"},
+    {"base_area", "area"},
+    {"perimeter", "length"},
+    {"modulus", "modulus"},
+    {"modulus_bottom", "modulus"},
+    {"unit_weight", "unit_weight"},
+    {"diameter_bottom", "diameter"},
 };
 constexpr FieldUnit MATERIAL_MAP[] = {
     {"gamma", "unit_weight"}, {"gamma_sat", "unit_weight"}, {"su_top", "stress"},
@@ -35,8 +42,8 @@ constexpr FieldUnit MATERIAL_MAP[] = {
     {"dilation", "movement"}, {"fhwa_tip_limit", "stress"},
 };
 constexpr FieldUnit BOTTOM_MAP[] = {
-    {"gamma", "unit_weight"}, {"gamma_sat", "unit_weight"}, {"shaft_limit", "stress"},
-    {"tip_limit", "stress"},  {"user_shaft", "stress"},     {"user_tip", "stress"},
+    {"gamma", "unit_weight"},  {"gamma_sat", "unit_weight"}, {"shaft_limit", "stress"},
+    {"tip_limit", "stress"},   {"user_shaft", "stress"},     {"user_tip", "stress"},
     {"su_remolded", "stress"}, {"z_peak", "movement"},
 };
 constexpr FieldUnit LAYER_MAP[] = {{"thickness", "length"}};
@@ -120,7 +127,8 @@ void elevation_step(Json& doc, const ElevationMap& map) {
   for (auto name : ELEVATION_ROWS)
     for (auto& row : table(doc, name)) map.depth_field(row, "depth", name);
   Json& transfer = block(doc, "transfer");
-  for (auto& curve : table(transfer, "shaft_curves")) map.depth_field(curve, "depth", "shaft_curves");
+  for (auto& curve : table(transfer, "shaft_curves"))
+    map.depth_field(curve, "depth", "shaft_curves");
 }
 
 // Unit in the last place: the gap above |x|; the smallest subnormal for 0; the gap
@@ -198,8 +206,7 @@ Json restore(const Json& value, const Json& shown_value, const Json& old_shown, 
     const double o = old.get<double>();
     // Within eight ULPs of a finite stored value: unit round-off only. (A
     // non-finite stored value would match any finite draft value here.)
-    if (std::isfinite(v) && std::isfinite(o) &&
-        std::fabs(v - o) <= 8.0 * std::max(ulp(v), ulp(o)))
+    if (std::isfinite(v) && std::isfinite(o) && std::fabs(v - o) <= 8.0 * std::max(ulp(v), ulp(o)))
       return old;
   }
   return value;

@@ -13,8 +13,8 @@ namespace tarvex::model {
 
 // Tables whose row depth is shown as an elevation (besides the depth of every
 // shaft transfer curve).
-inline constexpr std::array<std::string_view, 4> ELEVATION_ROWS{
-    "settlement", "modifiers", "output_depths", "cpt"};
+inline constexpr std::array<std::string_view, 4> ELEVATION_ROWS{"settlement", "modifiers",
+                                                                "output_depths", "cpt"};
 
 // Convert a detached editing draft; never relabel stored values in place.
 // to_display true: stored SI document -> Display draft in system; false: the

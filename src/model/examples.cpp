@@ -100,8 +100,8 @@ Json example_project(std::string_view kind) {
   } else if (kind == "downdrag") {
     p["info"]["name"] = "Downdrag \u2014 input example";
     p["options"]["downdrag"] = true;
-    p["settlement"] = Json::array({settlement_point(0.0, 0.03), settlement_point(8.0, 0.0),
-                                   settlement_point(20.0, 0.0)});
+    p["settlement"] = Json::array(
+        {settlement_point(0.0, 0.03), settlement_point(8.0, 0.0), settlement_point(20.0, 0.0)});
   }
   return p;
 }

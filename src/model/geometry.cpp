@@ -13,7 +13,8 @@ namespace tarvex::model {
 namespace {
 
 const Json& field(const Json& row, const char* key) {
-  if (!row.is_object()) throw TypeError(std::string("Not an object where ") + key + " was looked up.");
+  if (!row.is_object())
+    throw TypeError(std::string("Not an object where ") + key + " was looked up.");
   auto it = row.find(key);
   if (it == row.end()) throw LookupError(key);
   return *it;
@@ -30,7 +31,8 @@ double required(const Json& row, const char* key) { return number(field(row, key
 
 // A field that a row may lack; a missing one counts as 0.
 double optional_zero(const Json& row, const char* key) {
-  if (!row.is_object()) throw TypeError(std::string("Not an object where ") + key + " was looked up.");
+  if (!row.is_object())
+    throw TypeError(std::string("Not an object where ") + key + " was looked up.");
   auto it = row.find(key);
   return it == row.end() ? 0.0 : number(*it, key);
 }
@@ -39,9 +41,9 @@ double optional_zero(const Json& row, const char* key) {
 
 double effective_diameter(const Json& section, bool bottom) {
   const Json& shape_value = field(section, "shape");
-  const std::string_view shape =
-      shape_value.is_string() ? std::string_view(shape_value.get_ref<const std::string&>())
-                              : std::string_view();
+  const std::string_view shape = shape_value.is_string()
+                                     ? std::string_view(shape_value.get_ref<const std::string&>())
+                                     : std::string_view();
   if (shape == "Circular" || shape == "Pipe") {
     if (bottom) {
       const double d_bottom = optional_zero(section, "diameter_bottom");

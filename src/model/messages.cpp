@@ -75,23 +75,18 @@ std::string message_number(double value, std::string_view spec) {
   std::string out;
   out.reserve(text.size() + point.size());
   for (char c : text) {
-    if (c == '.')
-      out += point;
-    else
-      out += c;
+    if (c == '.') out += point;
+    else out += c;
   }
   return out;
 }
 
 namespace detail {
 
-std::string counted(std::string count, bool one, std::string_view word,
-                    std::string_view plural) {
+std::string counted(std::string count, bool one, std::string_view word, std::string_view plural) {
   count += ' ';
-  if (one)
-    count += word;
-  else if (!plural.empty())
-    count += plural;
+  if (one) count += word;
+  else if (!plural.empty()) count += plural;
   else {
     count += word;
     count += 's';

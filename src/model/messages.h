@@ -33,8 +33,8 @@ std::string counted(std::string count, bool one, std::string_view word, std::str
 // Every other integer type (int, std::size_t ...), so that jumlah(1, ...) is
 // not ambiguous between the two overloads above.
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, long long>)
-std::string jumlah(T n, std::string_view word, std::string_view plural = {}) {
+requires(!std::same_as<T, bool> && !std::same_as<T, long long>) std::string
+    jumlah(T n, std::string_view word, std::string_view plural = {}) {
   char buf[24];
   auto result = std::to_chars(buf, buf + sizeof buf, n);
   return detail::counted(std::string(buf, result.ptr), n == 1, word, plural);

@@ -30,15 +30,19 @@ bool equals_lower(std::string_view name, std::string_view key) {
 // Unicode calls space, so pasted no-break spaces are dropped too).
 bool is_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-         c == 0x202F || c == 0x205F || c == 0x3000;
+         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
 }
 
 // Decodes the UTF-8 character at text[i], returning its length in bytes (a
 // malformed byte reads as one character that is not a space).
 std::size_t decode(std::string_view text, std::size_t i, char32_t& c) {
   const auto b0 = static_cast<unsigned char>(text[i]);
-  std::size_t n = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+  std::size_t n = b0 < 0x80           ? 1
+                  : (b0 >> 5) == 0x6  ? 2
+                  : (b0 >> 4) == 0xE  ? 3
+                  : (b0 >> 3) == 0x1E ? 4
+                                      : 0;
   if (n == 0 || i + n > text.size()) {
     c = 0xFFFD;
     return 1;
@@ -104,7 +108,8 @@ double decimal_value(std::string_view s) {
         if (exponent < 100000) exponent = exponent * 10 + (body[i] - '0');
       if (exp_negative) exponent = -exponent;
     }
-    const long long magnitude = exponent + (before_point > 0 ? before_point : -leading_zeros_after_point);
+    const long long magnitude =
+        exponent + (before_point > 0 ? before_point : -leading_zeros_after_point);
     v = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -v : v;
@@ -132,7 +137,18 @@ std::size_t number_length(std::string_view s, std::size_t i) {
   return i - start;
 }
 
-enum class Tok : std::uint8_t { number, name, plus, minus, star, slash, power, lparen, rparen, end };
+enum class Tok : std::uint8_t {
+  number,
+  name,
+  plus,
+  minus,
+  star,
+  slash,
+  power,
+  lparen,
+  rparen,
+  end
+};
 
 struct Token {
   Tok kind;
@@ -194,8 +210,8 @@ class Parser {
         if (n == 0) return false;
         kind = Tok::number;
         // A number directly followed by a name or digits ("2pi", "2e", "1.5.2").
-        if (i + n < text_.size() && (is_alpha(text_[i + n]) || is_digit(text_[i + n]) ||
-                                     text_[i + n] == '.'))
+        if (i + n < text_.size() &&
+            (is_alpha(text_[i + n]) || is_digit(text_[i + n]) || text_[i + n] == '.'))
           return false;
       } else if (is_alpha(c)) {
         while (i + n < text_.size() && (is_alpha(text_[i + n]) || is_digit(text_[i + n]))) ++n;
@@ -205,13 +221,26 @@ class Parser {
         kind = Tok::power;
       } else {
         switch (c) {
-          case '+': kind = Tok::plus; break;
-          case '-': kind = Tok::minus; break;
-          case '*': kind = Tok::star; break;
-          case '/': kind = Tok::slash; break;
-          case '(': kind = Tok::lparen; break;
-          case ')': kind = Tok::rparen; break;
-          default: return false;
+          case '+':
+            kind = Tok::plus;
+            break;
+          case '-':
+            kind = Tok::minus;
+            break;
+          case '*':
+            kind = Tok::star;
+            break;
+          case '/':
+            kind = Tok::slash;
+            break;
+          case '(':
+            kind = Tok::lparen;
+            break;
+          case ')':
+            kind = Tok::rparen;
+            break;
+          default:
+            return false;
         }
       }
       work_ += n;
@@ -364,9 +393,15 @@ std::optional<double> calc(const Parser& p, int index, std::size_t& work) {
       if (!r) return std::nullopt;
       double result = 0.0;
       switch (n.kind) {
-        case Kind::add: result = *l + *r; break;
-        case Kind::sub: result = *l - *r; break;
-        case Kind::mul: result = *l * *r; break;
+        case Kind::add:
+          result = *l + *r;
+          break;
+        case Kind::sub:
+          result = *l - *r;
+          break;
+        case Kind::mul:
+          result = *l * *r;
+          break;
         case Kind::div:
           if (*r == 0.0) return std::nullopt;  // division by zero
           result = *l / *r;

@@ -32,8 +32,8 @@ namespace detail {
 // parser calls, nodes evaluated) into work. The caps bound the count: at most
 // the input's length plus MAX_WORK_PAST_INPUT.
 inline constexpr std::size_t MAX_WORK_PAST_INPUT = 4096;
-std::optional<double> to_float_counted(std::string_view text,
-                                       std::optional<double> default_value, std::size_t& work);
+std::optional<double> to_float_counted(std::string_view text, std::optional<double> default_value,
+                                       std::size_t& work);
 }  // namespace detail
 
 }  // namespace tarvex::model

@@ -32,8 +32,8 @@ void random_bytes(unsigned char* buf, std::size_t n) {
   }
 }
 
-constexpr std::array<std::string_view, 6> CLAY_UNUSED{
-    "phi", "k0", "nq", "usace_nq", "usace_k", "critical_depth"};
+constexpr std::array<std::string_view, 6> CLAY_UNUSED{"phi",      "k0",      "nq",
+                                                      "usace_nq", "usace_k", "critical_depth"};
 constexpr std::array<std::string_view, 1> SAND_UNUSED{"su_remolded"};
 constexpr std::array<std::string_view, 8> ROCK_UNUSED{
     "phi", "k0", "nq", "z_peak", "su_remolded", "usace_nq", "usace_k", "critical_depth"};
@@ -226,7 +226,8 @@ Json material() {
   row["shaft_limit"] = 0.0;
   row["tip_limit"] = 0.0;
   Json defaults = engine_soil_defaults();
-  for (auto it = defaults.begin(); it != defaults.end(); ++it) row[it.key()] = std::move(it.value());
+  for (auto it = defaults.begin(); it != defaults.end(); ++it)
+    row[it.key()] = std::move(it.value());
   return row;
 }
 

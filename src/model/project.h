@@ -2,9 +2,9 @@
 // The project document: its constants, choice lists and row builders.
 // A project is a plain ordered JSON tree (base::Json); stored values are SI.
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
-#include <span>
 #include <utility>
 
 #include "base/json.h"
@@ -33,22 +33,21 @@ inline constexpr std::array<std::string_view, 9> METHODS{
 inline constexpr std::array<std::string_view, 4> CPT_METHODS{"NGI", "ICP", "UWA", "Fugro"};
 bool is_cpt_method(std::string_view method);
 
-inline constexpr std::array<std::string_view, 5> SHAPES{
-    "Circular", "Pipe", "Rectangular", "H section", "User defined"};
-inline constexpr std::array<std::string_view, 4> SECTION_MATERIALS{
-    "Concrete", "Steel", "Timber", "Other"};
+inline constexpr std::array<std::string_view, 5> SHAPES{"Circular", "Pipe", "Rectangular",
+                                                        "H section", "User defined"};
+inline constexpr std::array<std::string_view, 4> SECTION_MATERIALS{"Concrete", "Steel", "Timber",
+                                                                   "Other"};
 // The apostrophe of the last law is U+2019.
 inline constexpr std::array<std::string_view, 5> TZ_LAWS{
-    "Automatic", "API", "Coyle & Reese (1966)", "Mosher (1984)",
-    "Reese & O\u2019Neill (1987)"};
+    "Automatic", "API", "Coyle & Reese (1966)", "Mosher (1984)", "Reese & O\u2019Neill (1987)"};
 inline constexpr std::array<std::string_view, 8> NORDLUND_TYPES{
     "Automatic",          "Pipe / non-tapered monotube", "Timber", "Precast concrete",
     "Raymond step-taper", "Raymond uniform taper",       "H-pile", "Tapered monotube"};
 // Tip conditions; the dot is U+00B7.
 inline constexpr std::array<std::string_view, 4> TIP_CONDITIONS{
     "Closed end", "Open \u00b7 plugged", "Open \u00b7 unplugged", "Open \u00b7 automatic plug"};
-inline constexpr std::array<std::string_view, 5> SOIL_FAMILIES{
-    "Clay", "Sand", "Silt", "Rock", "User defined"};
+inline constexpr std::array<std::string_view, 5> SOIL_FAMILIES{"Clay", "Sand", "Silt", "Rock",
+                                                               "User defined"};
 
 inline constexpr double MAX_LENGTH = 10000.0;
 inline constexpr double MAX_WIDTH = 100.0;
@@ -57,12 +56,24 @@ inline constexpr double MAX_MAGNITUDE = 1e12;
 
 // Input step of each top-level key, for number messages, in this order.
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 19> STEP_OF_KEY{{
-    {"sections", "sections"}, {"pile", "sections"},          {"layers", "geometry"},
-    {"water", "geometry"},    {"materials", "materials"},    {"loads", "loads"},
-    {"loading", "loads"},     {"output_movements", "loads"}, {"settlement", "settlement"},
-    {"modifiers", "modifiers"}, {"load_test", "load_test"},  {"output_depths", "output"},
-    {"output_curve_offset", "output"}, {"cpt", "options"},   {"cpt_options", "options"},
-    {"capacity", "capacity"}, {"transfer", "transfer"},      {"solver", "options"},
+    {"sections", "sections"},
+    {"pile", "sections"},
+    {"layers", "geometry"},
+    {"water", "geometry"},
+    {"materials", "materials"},
+    {"loads", "loads"},
+    {"loading", "loads"},
+    {"output_movements", "loads"},
+    {"settlement", "settlement"},
+    {"modifiers", "modifiers"},
+    {"load_test", "load_test"},
+    {"output_depths", "output"},
+    {"output_curve_offset", "output"},
+    {"cpt", "options"},
+    {"cpt_options", "options"},
+    {"capacity", "capacity"},
+    {"transfer", "transfer"},
+    {"solver", "options"},
     {"options", "options"},
 }};
 // The step of a top-level key, or an empty view when it has none.
@@ -77,8 +88,8 @@ bool is_geometry_path(std::string_view path);
 
 inline constexpr std::array<std::string_view, 2> UNREAD_SOIL_KEYS{"dr", "beta"};
 inline constexpr std::array<std::string_view, 9> REPORT_CHOICES{
-    "soil_parameters", "method_settings", "model2d", "model3d", "charts",
-    "stored_input", "diagnostics", "sweep_profiles", "generated_transfer"};
+    "soil_parameters", "method_settings", "model2d",        "model3d",           "charts",
+    "stored_input",    "diagnostics",     "sweep_profiles", "generated_transfer"};
 inline constexpr int MAX_PATH_WIN = 259;
 
 // The friction-angle correlations of the CPT interpretation, in this order;
@@ -102,11 +113,11 @@ extern const std::array<SoilLabel, 10> GRADED_SENTINELS;
 std::span<const std::string_view> unused_sentinels(std::string_view family);
 
 // Builders: every call returns a new tree that shares nothing.
-std::string identifier();         // 12 lower-case hex characters, 48 random bits
-Json section();                   // a new section row
-Json engine_soil_defaults();      // the 26 engine soil default fields, `bottom` last
-Json material();                  // a new soil material row (44 fields)
-Json standard_tip_steps();        // the nine output_movements rows
-Json new_project();               // a new blank project document
+std::string identifier();     // 12 lower-case hex characters, 48 random bits
+Json section();               // a new section row
+Json engine_soil_defaults();  // the 26 engine soil default fields, `bottom` last
+Json material();              // a new soil material row (44 fields)
+Json standard_tip_steps();    // the nine output_movements rows
+Json new_project();           // a new blank project document
 
 }  // namespace tarvex::model

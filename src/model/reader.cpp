@@ -113,14 +113,16 @@ base::FileBytes _read_bytes(const std::filesystem::path& path) {
 
 Json load_project(const std::filesystem::path& path) {
   base::FileBytes file = _read_bytes(path);
-  if (file.size > static_cast<std::uint64_t>(MAX_PROJECT_BYTES)) fail("Project file exceeds 20 MB.");
+  if (file.size > static_cast<std::uint64_t>(MAX_PROJECT_BYTES))
+    fail("Project file exceeds 20 MB.");
 
   std::string_view bytes = file.bytes;
   const bool utf16 = base::has_utf16_bom(bytes);
   if (base::has_utf8_bom(bytes)) bytes.remove_prefix(3);
   if (auto bad = base::utf8_error_offset(bytes))
     fail(std::string("The project file is not UTF-8 text") + (utf16 ? " (it is UTF-16 text)" : "") +
-         ": byte " + std::to_string(*bad + 1) + " cannot be read. Save it again with UTF-8 encoding.");
+         ": byte " + std::to_string(*bad + 1) +
+         " cannot be read. Save it again with UTF-8 encoding.");
 
   Json p = parse_project_text(std::string(bytes));
   _checked_project(p);
@@ -146,7 +148,8 @@ void save_project(const std::filesystem::path& path, const Json& project) {
   Json data = project;  // the check changes what it is given
   _checked_project(data);
   const std::string text = base::write_project_text(data);
-  if (text.size() > static_cast<std::size_t>(MAX_PROJECT_BYTES)) fail("Project file exceeds 20 MB.");
+  if (text.size() > static_cast<std::size_t>(MAX_PROJECT_BYTES))
+    fail("Project file exceeds 20 MB.");
   base::write_file_atomically(path, text, ".tarvex-");
 }
 

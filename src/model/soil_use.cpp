@@ -144,7 +144,8 @@ UnusedMap soil_unused(const Json& m, const Json& p) {
   const std::string kind = ctx.kind(m);
   const std::string tip_kind = ctx.tip_kind(m);
   const bool at_toe = ctx.at_toe(m);
-  const bool mosher = (ctx.shaft_auto && kind == MOSHER) || (ctx.tip_auto && at_toe && tip_kind == MOSHER);
+  const bool mosher =
+      (ctx.shaft_auto && kind == MOSHER) || (ctx.tip_auto && at_toe && tip_kind == MOSHER);
   const bool quake = ctx.capacity && !ctx.drilled && at_toe;
   const bool usace = holds(meth, "USACE");
   const bool fhwa = holds(meth, "FHWA");
@@ -178,18 +179,21 @@ UnusedMap soil_unused(const Json& m, const Json& p) {
     phi_reason = other;
   }
   const bool spt_qc = holds_any(meth, {"NGI", "ICP", "UWA", "Fugro"}) && !ctx.cpt;
-  const bool from_phi = !entered(m, "phi") &&
-                        ((sand && (!phi_methods.empty() || phi_cpt)) || (granular && (mosher || quake)) || lam_other);
-  const std::string no_shaft = !ctx.response ? std::string(NO_CURVES)
-                                             : std::string("Manual t-z curves replace this law (Load Transfer).");
+  const bool from_phi = !entered(m, "phi") && ((sand && (!phi_methods.empty() || phi_cpt)) ||
+                                               (granular && (mosher || quake)) || lam_other);
+  const std::string no_shaft =
+      !ctx.response ? std::string(NO_CURVES)
+                    : std::string("Manual t-z curves replace this law (Load Transfer).");
   const bool shaft_api = ctx.shaft_auto && kind == "API";
   const bool toe = ctx.tip_auto && at_toe;
-  const std::string no_toe = !ctx.response ? std::string(NO_CURVES)
-                             : ctx.tip_auto ? std::string("Read for the soil at the pile toe only.")
-                                            : std::string("A manual Q-w curve replaces this law (Load Transfer).");
-  const bool plug = ctx.open_pipe &&
-                    (holds_any(meth, {"API", "Revised Lambda", "NGI", "ICP", "UWA", "Fugro"}) ||
-                     (holds_any(meth, {"FHWA", "USACE"}) && ctx.tip == "Open \u00b7 automatic plug"));
+  const std::string no_toe =
+      !ctx.response  ? std::string(NO_CURVES)
+      : ctx.tip_auto ? std::string("Read for the soil at the pile toe only.")
+                     : std::string("A manual Q-w curve replaces this law (Load Transfer).");
+  const bool plug =
+      ctx.open_pipe &&
+      (holds_any(meth, {"API", "Revised Lambda", "NGI", "ICP", "UWA", "Fugro"}) ||
+       (holds_any(meth, {"FHWA", "USACE"}) && ctx.tip == "Open \u00b7 automatic plug"));
 
   UnusedMap out;
   auto need = [&out](std::string_view key, bool ok, const std::string& reason) {
@@ -199,7 +203,9 @@ UnusedMap soil_unused(const Json& m, const Json& p) {
   // 1
   {
     const bool ok = clay ? ctx.capacity : silt ? usace : false;
-    const std::string reason = clay ? std::string(SETTLEMENT_ONLY) : silt ? ctx.uses({"USACE"}) : other;
+    const std::string reason = clay   ? std::string(SETTLEMENT_ONLY)
+                               : silt ? ctx.uses({"USACE"})
+                                      : other;
     need("su_top", ok, reason);
     need("su_bottom", ok, reason);
   }
@@ -213,7 +219,8 @@ UnusedMap soil_unused(const Json& m, const Json& p) {
        : fhwa ? std::string("Not read while the adhesion factor \u03b1 is entered.")
               : ctx.uses({"FHWA"}));
   // 5
-  need("phi", lam_other || (granular && (!phi_methods.empty() || phi_cpt || mosher || quake)), phi_reason);
+  need("phi", lam_other || (granular && (!phi_methods.empty() || phi_cpt || mosher || quake)),
+       phi_reason);
   // 6
   {
     std::string reason;
@@ -232,7 +239,7 @@ UnusedMap soil_unused(const Json& m, const Json& p) {
     std::string reason = other;
     if (granular) {
       ok = holds_any(meth, {"API", "Revised Lambda"}) || (usace && !entered(m, "usace_k"));
-      reason = usace ? std::string("Not read while USACE K is entered.")
+      reason = usace  ? std::string("Not read while USACE K is entered.")
                : sand ? ctx.uses({"API", "USACE", "Revised Lambda"})
                       : ctx.uses({"USACE"});
     } else if (rock_like) {
@@ -265,10 +272,13 @@ UnusedMap soil_unused(const Json& m, const Json& p) {
        ctx.tip_auto ? "Read for the soil at the pile toe only."
                     : "A manual Q-w curve replaces the tip resistance (Load Transfer).");
   // 11
-  need("z_peak", shaft_api, ctx.shaft_auto ? std::string("Read by the API t-z law only.") : no_shaft);
+  need("z_peak", shaft_api,
+       ctx.shaft_auto ? std::string("Read by the API t-z law only.") : no_shaft);
   // 12
   need("t_res", shaft_api && clay,
-       !ctx.shaft_auto ? no_shaft : clay ? std::string("Read by the API t-z law in clay only.") : other);
+       !ctx.shaft_auto ? no_shaft
+       : clay          ? std::string("Read by the API t-z law in clay only.")
+                       : other);
   // 13
   need("e50", toe && tip_kind == COYLE_REESE,
        toe ? std::string("Read by the Coyle & Reese toe law only (clay).") : no_toe);
@@ -283,16 +293,19 @@ UnusedMap soil_unused(const Json& m, const Json& p) {
   // 17
   need("su_remolded", clay && (plug || cpt_clay),
        !clay ? other
-       : ctx.capacity ? std::string("Read for an open pipe's soil plug, and by ICP, UWA and Fugro in clay.")
-                      : std::string(SETTLEMENT_ONLY));
+       : ctx.capacity
+           ? std::string("Read for an open pipe's soil plug, and by ICP, UWA and Fugro in clay.")
+           : std::string(SETTLEMENT_ONLY));
   // 18
-  need("nq", sand && holds_any(meth, {"API", "Revised Lambda"}), sand ? ctx.uses({"API", "Revised Lambda"}) : other);
+  need("nq", sand && holds_any(meth, {"API", "Revised Lambda"}),
+       sand ? ctx.uses({"API", "Revised Lambda"}) : other);
   // 19
   for (std::string_view key : {"usace_nq", "usace_k", "critical_depth"}) {
     need(key, granular && usace, granular ? ctx.uses({"USACE"}) : other);
   }
   // 20
-  for (std::string_view key : {"fhwa_nq", "nordlund_k", "nordlund_cf", "fhwa_alpha_tip", "fhwa_tip_limit"}) {
+  for (std::string_view key :
+       {"fhwa_nq", "nordlund_k", "nordlund_cf", "fhwa_alpha_tip", "fhwa_tip_limit"}) {
     need(key, sand && fhwa, sand ? ctx.uses({"FHWA"}) : other);
   }
   // 21
@@ -300,8 +313,10 @@ UnusedMap soil_unused(const Json& m, const Json& p) {
   // 22
   {
     const std::string reason =
-        ctx.capacity ? std::string("Read with the LRFD design basis only (Capacity Methods \u2192 Design Factors).")
-                     : std::string(SETTLEMENT_ONLY);
+        ctx.capacity
+            ? std::string(
+                  "Read with the LRFD design basis only (Capacity Methods \u2192 Design Factors).")
+            : std::string(SETTLEMENT_ONLY);
     need("rf_shaft", ctx.capacity && ctx.lrfd, reason);
     need("rf_tip", ctx.capacity && ctx.lrfd, reason);
   }

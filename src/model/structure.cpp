@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "base/errors.h"
-#include "model/examples.h"
 #include "base/textdecode.h"
+#include "model/examples.h"
 #include "model/structure_unprintable.h"
 
 namespace tarvex::model {
@@ -22,7 +22,9 @@ char32_t next_code_point(std::string_view s, std::size_t& i) {
   auto cont = [&](std::size_t k) {
     return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
   };
-  auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+  auto byte = [&](std::size_t k) {
+    return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F);
+  };
   if (b0 < 0x80) {
     ++i;
     return b0;
@@ -123,12 +125,16 @@ std::string escaped(const std::vector<char32_t>& cps) {
 
 [[noreturn]] void fail(const std::string& sentence) { throw ContentError(sentence); }
 
-std::string field_path(const std::string& path, const std::string& name) { return path + "." + name; }
+std::string field_path(const std::string& path, const std::string& name) {
+  return path + "." + name;
+}
 std::string row_path(const std::string& path, std::size_t i) {
   return path + "[" + std::to_string(i) + "]";
 }
 
-bool has_key(const Json& object, const std::string& key) { return object.find(key) != object.end(); }
+bool has_key(const Json& object, const std::string& key) {
+  return object.find(key) != object.end();
+}
 
 std::string joined_names(const std::vector<std::string>& names) {
   std::string out;
@@ -370,10 +376,8 @@ Json _take_report_extras(Json& report, const Json& template_report) {
   for (auto it = extras.begin(); it != extras.end(); ++it) report.erase(it.key());
   for (auto it = extras.begin(); it != extras.end(); ++it) {
     const char* reason = nullptr;
-    if (!is_report_choice(it.key()))
-      reason = "is unknown";
-    else if (!it.value().is_boolean())
-      reason = "must be true or false";
+    if (!is_report_choice(it.key())) reason = "is unknown";
+    else if (!it.value().is_boolean()) reason = "must be true or false";
     if (reason)
       fail("Unexpected fields in project.report: " + _shown_key(it.key(), 40) + " " + reason + ".");
   }

@@ -84,8 +84,6 @@ double below_surface(double surface, double elevation) {
   return depth;
 }
 
-double surface_bound(double surface) {
-  return surface + 1e-9 * std::max(1.0, std::fabs(surface));
-}
+double surface_bound(double surface) { return surface + 1e-9 * std::max(1.0, std::fabs(surface)); }
 
 }  // namespace tarvex::model

@@ -36,8 +36,10 @@ void upgrade_material(Json& row, std::size_t i) {
     row["user_tip"] = has(row, "tip_limit") ? row["tip_limit"] : Json(0.0);
     auto bottom = row.find("bottom");
     if (bottom != row.end() && bottom->is_object()) {
-      add(*bottom, "user_shaft", has(*bottom, "shaft_limit") ? (*bottom)["shaft_limit"] : row["user_shaft"]);
-      add(*bottom, "user_tip", has(*bottom, "tip_limit") ? (*bottom)["tip_limit"] : row["user_tip"]);
+      add(*bottom, "user_shaft",
+          has(*bottom, "shaft_limit") ? (*bottom)["shaft_limit"] : row["user_shaft"]);
+      add(*bottom, "user_tip",
+          has(*bottom, "tip_limit") ? (*bottom)["tip_limit"] : row["user_tip"]);
     }
   }
   add(row, "gamma_sat", has(row, "gamma") ? row["gamma"] : Json(20.0));

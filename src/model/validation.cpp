@@ -76,7 +76,9 @@ bool colour_text(const Json& v) {
 }
 
 // Identifiers are texts; any other kind is compared by its JSON text.
-std::string text_of_id(const Json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
+std::string text_of_id(const Json& id) {
+  return id.is_string() ? id.get<std::string>() : id.dump();
+}
 
 constexpr long long MAX_MAGNITUDE_INTEGER = 1000000000000LL;
 
@@ -127,8 +129,8 @@ void ValidationRun::finite(const Json& node, const std::string& path) {
   issue(step, "Number too large at " + path + " (limit " + base::format_g(MAX_MAGNITUDE, 6) + ").");
 }
 
-void ValidationRun::ordered(const Json& rows, std::string_view key, std::string_view step, std::string_view name,
-                            bool nonnegative) {
+void ValidationRun::ordered(const Json& rows, std::string_view key, std::string_view step,
+                            std::string_view name, bool nonnegative) {
   bool failed = false;
   double previous = 0.0;
   for (std::size_t i = 0; i < rows.size() && !failed; ++i) {
@@ -164,7 +166,8 @@ Findings validate(const Json& p) {
   // 4. CPT row count, whether the CPT option is on or not.
   const Json& cpt = p.at("cpt");
   if (cpt.size() > static_cast<std::size_t>(MAX_TABLE_ROWS)) {
-    run.issue("options", "CPT data is limited to " + std::to_string(MAX_TABLE_ROWS) + " rows per project.");
+    run.issue("options",
+              "CPT data is limited to " + std::to_string(MAX_TABLE_ROWS) + " rows per project.");
   }
 
   // 5. Pile sections.
@@ -192,7 +195,8 @@ Findings validate(const Json& p) {
       fail("the bottom diameter must exceed twice the wall thickness.");
     }
     if (i > 0 && effective_diameter(s) > effective_diameter(sections[i - 1], true) + 1e-9) {
-      fail("the pile cannot widen downward (wider than the bottom of section " + row_text(i - 1) + ").");
+      fail("the pile cannot widen downward (wider than the bottom of section " + row_text(i - 1) +
+           ").");
     }
     const Json material = member(s, "material") != nullptr ? s.at("material") : Json("Concrete");
     if (!one_of(SECTION_MATERIALS, material)) {
@@ -203,16 +207,19 @@ Findings validate(const Json& p) {
       }
       fail("unknown pile material (use " + names + ").");
     }
-    const Json nordlund = member(s, "nordlund_type") != nullptr ? s.at("nordlund_type") : Json("Automatic");
+    const Json nordlund =
+        member(s, "nordlund_type") != nullptr ? s.at("nordlund_type") : Json("Automatic");
     if (!one_of(NORDLUND_TYPES, nordlund)) fail("unknown Nordlund pile type.");
     if (!one_of(SHAPES, s.at("shape"))) fail("unknown section shape.");
     if (shape != "User defined" && diameter <= 0) fail("dimensions must be positive.");
     if (shape == "Rectangular" && num(s, "width") <= 0) fail("width must be positive.");
     if (shape == "Pipe") {
       const double wall = num(s, "wall");
-      if (!(wall > 0 && wall < diameter / 2)) fail("pipe wall must be between 0 and half the diameter.");
+      if (!(wall > 0 && wall < diameter / 2))
+        fail("pipe wall must be between 0 and half the diameter.");
     }
-    if ((shape == "H section" || shape == "User defined") && (num(s, "area") <= 0 || num(s, "perimeter") <= 0)) {
+    if ((shape == "H section" || shape == "User defined") &&
+        (num(s, "area") <= 0 || num(s, "perimeter") <= 0)) {
       fail("supply area and contact perimeter.");
     }
   }
@@ -225,7 +232,9 @@ Findings validate(const Json& p) {
   if (total.value() != 0 && free >= total.value()) {
     run.issue("sections", "Free length must be shorter than the total pile length.");
   } else if (free < 0 && mode != "settlement") {
-    run.issue("sections", "A pile head below the ground surface (negative free length) is available in Settlement mode only.");
+    run.issue("sections",
+              "A pile head below the ground surface (negative free length) is available in "
+              "Settlement mode only.");
   }
   const double batter = num(pile, "batter");
   if (!(batter >= 0 && batter < 90)) {
@@ -239,7 +248,8 @@ Findings validate(const Json& p) {
   std::set<std::string> ids;
   auto id_of = [](const Json& row) { return text_of_id(row.at("id")); };
   for (const Json& m : materials) ids.insert(id_of(m));
-  if (ids.size() < materials.size()) run.issue("materials", "Soil material identifiers must be unique.");
+  if (ids.size() < materials.size())
+    run.issue("materials", "Soil material identifiers must be unique.");
   const std::set<std::string> reach = layers.empty() ? ids : materials_in_reach(p);
   for (const Json& m : materials) {
     if (reach.count(id_of(m)) == 0) continue;
@@ -247,7 +257,8 @@ Findings validate(const Json& p) {
     if (num(m, "gamma") <= 0) run.issue("materials", name + ": unit weight must be positive.");
     const double phi = num(m, "phi");
     if (phi < 0 || phi >= 90) run.issue("materials", name + ": friction angle must be in [0, 90).");
-    if (std::min({num(m, "su_top"), num(m, "su_bottom"), num(m, "shaft_limit"), num(m, "tip_limit")}) < 0) {
+    if (std::min({num(m, "su_top"), num(m, "su_bottom"), num(m, "shaft_limit"),
+                  num(m, "tip_limit")}) < 0) {
       run.issue("materials", name + ": resistance values cannot be negative.");
     }
   }
@@ -269,11 +280,13 @@ Findings validate(const Json& p) {
   if (!layers.empty() && soil.value() + SOIL_REACH_TOLERANCE < depth) {
     run.issue("geometry", "The soil profile must reach the pile tip.");
   }
-  if (num(p.at("water"), "depth") < 0) run.issue("geometry", "Water table depth cannot be negative.");
+  if (num(p.at("water"), "depth") < 0)
+    run.issue("geometry", "Water table depth cannot be negative.");
 
   // 9. Analysis options.
   const EffectiveSteps active = effective_steps(p);
-  const bool known_mode = std::any_of(MODES.begin(), MODES.end(), [&](const ModeEntry& e) { return e.key == mode; });
+  const bool known_mode =
+      std::any_of(MODES.begin(), MODES.end(), [&](const ModeEntry& e) { return e.key == mode; });
   const Json& units = options.at("units");
   if (!known_mode || !(units == "SI" || units == "US")) {
     run.issue("options", "Select a supported analysis mode and unit system.");
@@ -286,31 +299,39 @@ Findings validate(const Json& p) {
       run.issue("options", "Drilled shafts use Settlement mode in this version.");
     }
     const Json& methods = capacity.at("methods");
-    const bool all_known = std::all_of(methods.begin(), methods.end(), [](const Json& m) { return one_of(METHODS, m); });
-    if (methods.empty() || !all_known) run.issue("capacity", "Select at least one supported capacity method.");
+    const bool all_known = std::all_of(methods.begin(), methods.end(),
+                                       [](const Json& m) { return one_of(METHODS, m); });
+    if (methods.empty() || !all_known)
+      run.issue("capacity", "Select at least one supported capacity method.");
     if (std::find(methods.begin(), methods.end(), capacity.at("reference")) == methods.end()) {
       run.issue("capacity", "The reference method must also be selected for comparison.");
     }
-    const bool offshore = std::any_of(methods.begin(), methods.end(), [](const Json& m) { return one_of(CPT_METHODS, m); });
+    const bool offshore = std::any_of(methods.begin(), methods.end(),
+                                      [](const Json& m) { return one_of(CPT_METHODS, m); });
     if (offshore) {
       bool readings = false;
       if (truthy(options, "cpt")) {
-        readings = std::any_of(cpt.begin(), cpt.end(), [](const Json& r) { return num(r, "qc") > 0; });
+        readings =
+            std::any_of(cpt.begin(), cpt.end(), [](const Json& r) { return num(r, "qc") > 0; });
       }
       const bool spt = std::any_of(materials.begin(), materials.end(),
                                    [](const Json& m) { return number_or(m, "n60", 0.0) > 0; });
       if (!readings && !spt) {
-        run.issue("options", "The selected offshore methods need CPT readings or SPT N60 in the soil layers.");
+        run.issue("options",
+                  "The selected offshore methods need CPT readings or SPT N60 in the soil layers.");
       }
     }
-    if (num(capacity, "safety_factor") <= 1) run.issue("capacity", "ASD safety factor must be greater than 1.");
-    if (!in_unit_interval(num(capacity, "phi_shaft")) || !in_unit_interval(num(capacity, "phi_tip")) ||
+    if (num(capacity, "safety_factor") <= 1)
+      run.issue("capacity", "ASD safety factor must be greater than 1.");
+    if (!in_unit_interval(num(capacity, "phi_shaft")) ||
+        !in_unit_interval(num(capacity, "phi_tip")) ||
         !in_unit_interval(num(capacity, "uplift_factor"))) {
       run.issue("capacity", "Resistance and uplift factors must be in (0, 1].");
     }
   } else {
     // 11. Uplift factor without capacity.
-    if (p.at("loading").at("direction") == "Uplift" && !in_unit_interval(num(capacity, "uplift_factor"))) {
+    if (p.at("loading").at("direction") == "Uplift" &&
+        !in_unit_interval(num(capacity, "uplift_factor"))) {
       run.issue("loads", "The uplift shaft reduction factor must be in (0, 1].");
     }
   }
@@ -320,18 +341,23 @@ Findings validate(const Json& p) {
   const bool signed_direction = loading.at("direction") == "Signed";
   if (active["loads"]) {
     const Json& movements = detail::table_or_empty(p, "output_movements");
-    if (movements.size() > 200) run.issue("loads", "At most 200 additional tip-movement profiles are supported.");
+    if (movements.size() > 200)
+      run.issue("loads", "At most 200 additional tip-movement profiles are supported.");
     for (const Json& r : movements) {
       if (num(r, "movement") < 0 && !signed_direction) {
-        run.issue("loads", "Tip profile movements must be nonnegative; direction is selected separately.");
+        run.issue("loads",
+                  "Tip profile movements must be nonnegative; direction is selected separately.");
       }
     }
     const Json& loads = p.at("loads");
-    if (loads.empty()) run.issue("loads", "Add at least one axial load or prescribed tip movement.");
+    if (loads.empty())
+      run.issue("loads", "Add at least one axial load or prescribed tip movement.");
     const std::string_view key = loading.at("control") == "Head load" ? "load" : "tip_movement";
     for (std::size_t i = 0; i < loads.size(); ++i) {
       if (num(loads[i], key) < 0 && !signed_direction) {
-        run.issue("loads", "Load case " + row_text(i) + ": enter a nonnegative magnitude; direction is selected separately.");
+        run.issue("loads",
+                  "Load case " + row_text(i) +
+                      ": enter a nonnegative magnitude; direction is selected separately.");
       }
     }
   }
@@ -344,12 +370,15 @@ Findings validate(const Json& p) {
   // 14. Soil settlement.
   if (active["settlement"]) {
     const Json& settlement = p.at("settlement");
-    if (settlement.size() < 2) run.issue("settlement", "Define at least two soil-settlement points.");
+    if (settlement.size() < 2)
+      run.issue("settlement", "Define at least two soil-settlement points.");
     const std::vector<double> depths = depth_column(settlement);
     if (!nondecreasing_nonnegative(depths)) {
-      run.issue("settlement", run.elevation ? "Soil-settlement elevations must not increase downward and must lie " +
-                                                  run.below + "."
-                                            : "Soil-settlement depths must be nonnegative and nondecreasing.");
+      run.issue("settlement",
+                run.elevation
+                    ? "Soil-settlement elevations must not increase downward and must lie " +
+                          run.below + "."
+                    : "Soil-settlement depths must be nonnegative and nondecreasing.");
     }
     if (three_equal(depths)) {
       run.issue("settlement", "Only two values may share " + where + " (a settlement jump).");
@@ -359,13 +388,15 @@ Findings validate(const Json& p) {
   // 15. Modifiers.
   if (active["modifiers"]) {
     const Json& modifiers = p.at("modifiers");
-    if (modifiers.empty()) run.issue("modifiers", "Add modification factors or disable them in Program Options.");
+    if (modifiers.empty())
+      run.issue("modifiers", "Add modification factors or disable them in Program Options.");
     run.ordered(modifiers, "depth", "modifiers", "Modifier depths");
     for (const Json& r : modifiers) {
       const double movement = num(r, "movement");
       if (std::min(num(r, "shaft"), num(r, "tip")) < 0 || movement <= 0 ||
           number_or(r, "tip_movement", movement) <= 0) {
-        run.issue("modifiers", "Resistance factors must be nonnegative; the movement factor must be positive.");
+        run.issue("modifiers",
+                  "Resistance factors must be nonnegative; the movement factor must be positive.");
       }
     }
   }
@@ -386,7 +417,8 @@ Findings validate(const Json& p) {
     }
     const double ratio = number_or(cpt_options, "net_area_ratio", 0.78);
     if (ratio < 0 || ratio > 1 || number_or(cpt_options, "nkt", 0.0) < 0) {
-      run.issue("options", "CPT net area ratio must be between 0 and 1, and Nkt nonnegative (0 = automatic).");
+      run.issue("options",
+                "CPT net area ratio must be between 0 and 1, and Nkt nonnegative (0 = automatic).");
     }
   }
 
@@ -394,7 +426,9 @@ Findings validate(const Json& p) {
   for (const Json& m : detail::table_or_empty(p, "materials")) {
     const Json* color = member(m, "color");
     if (!colour_text(color != nullptr ? *color : Json(""))) {
-      run.issue("materials", text_or(m, "name", "Soil") + ": soil colour must be #RRGGBB; pick it again in Soil Parameters.");
+      run.issue("materials",
+                text_or(m, "name", "Soil") +
+                    ": soil colour must be #RRGGBB; pick it again in Soil Parameters.");
     }
   }
 
@@ -405,11 +439,15 @@ Findings validate(const Json& p) {
     } else {
       const std::vector<double> depths = depth_column(cpt);
       if (!nondecreasing_nonnegative(depths)) {
-        run.issue("options", run.elevation ? "CPT elevations must not increase downward and must lie " + run.below + "."
-                                           : "CPT depths must be nonnegative and nondecreasing.");
+        run.issue("options",
+                  run.elevation
+                      ? "CPT elevations must not increase downward and must lie " + run.below + "."
+                      : "CPT depths must be nonnegative and nondecreasing.");
       }
-      if (three_equal(depths)) run.issue("options", "Only two CPT readings may share " + where + " (a jump in qc).");
-      if (std::any_of(cpt.begin(), cpt.end(), [](const Json& r) { return num(r, "qc") < 0 || num(r, "fs") < 0; })) {
+      if (three_equal(depths))
+        run.issue("options", "Only two CPT readings may share " + where + " (a jump in qc).");
+      if (std::any_of(cpt.begin(), cpt.end(),
+                      [](const Json& r) { return num(r, "qc") < 0 || num(r, "fs") < 0; })) {
         run.issue("options", "CPT qc and fs cannot be negative.");
       }
     }
@@ -418,12 +456,14 @@ Findings validate(const Json& p) {
   // 20. Output depths, in every mode.
   const Json& output_depths = p.at("output_depths");
   run.ordered(output_depths, "depth", "output", "Output depths");
-  if (number_or(p, "output_curve_offset", 0.01) < 0) run.issue("output", "Layer curve offset must be nonnegative.");
+  if (number_or(p, "output_curve_offset", 0.01) < 0)
+    run.issue("output", "Layer curve offset must be nonnegative.");
   if (std::any_of(output_depths.begin(), output_depths.end(),
                   [depth](const Json& r) { return num(r, "depth") > depth + 1e-9; })) {
-    run.issue("output", run.elevation ? "Output elevations must lie within the embedded pile (" +
-                                            curve_depth_range(p, depth) + ")."
-                                      : "Output depths must lie between ground level and the pile tip.");
+    run.issue("output", run.elevation
+                            ? "Output elevations must lie within the embedded pile (" +
+                                  curve_depth_range(p, depth) + ")."
+                            : "Output depths must lie between ground level and the pile tip.");
   }
 
   // 21. Manual transfer curves.
@@ -437,16 +477,19 @@ Findings validate(const Json& p) {
       for (const Json& curve : shaft_curves) {
         const double at = num(curve, "depth");
         if (at < -1e-9 || at > depth + 1e-9) {
-          run.issue("transfer", "Shaft curve depth must lie within the embedded pile (" + curve_depth_range(p, depth) + ").");
+          run.issue("transfer", "Shaft curve depth must lie within the embedded pile (" +
+                                    curve_depth_range(p, depth) + ").");
         }
         curves.emplace_back(text_or(curve, "name", ""), &curve.at("points"));
       }
     }
-    if (transfer.at("tip_source") == "Manual") curves.emplace_back("Tip Q-w", &transfer.at("tip_points"));
+    if (transfer.at("tip_source") == "Manual")
+      curves.emplace_back("Tip Q-w", &transfer.at("tip_points"));
     for (const auto& [name, points] : curves) {
       if (points->size() < 2) run.issue("transfer", name + ": define at least two curve points.");
       run.ordered(*points, "movement", "transfer", name);
-      if (std::any_of(points->begin(), points->end(), [](const Json& pt) { return num(pt, "resistance") < 0; })) {
+      if (std::any_of(points->begin(), points->end(),
+                      [](const Json& pt) { return num(pt, "resistance") < 0; })) {
         run.issue("transfer", name + ": resistance magnitude cannot be negative.");
       }
     }

@@ -25,7 +25,8 @@ struct LengthUnit {
 };
 LengthUnit length_unit(const Json& options) {
   const Json* units = member(options, "units");
-  const std::string system = (units != nullptr && units->is_string()) ? units->get<std::string>() : "SI";
+  const std::string system =
+      (units != nullptr && units->is_string()) ? units->get<std::string>() : "SI";
   return {u(system, "length"), factor(system, "length")};
 }
 
@@ -87,13 +88,14 @@ Findings geometry_issues(const Json& p) {
     const Json& s = row(sections[i]);
     const std::string n = std::to_string(i + 1);
     if (bad(member(s, "length"), MAX_LENGTH)) {
-      out.push_back({"sections", "Section " + n + ": the length cannot exceed " + most(MAX_LENGTH) + "."});
+      out.push_back(
+          {"sections", "Section " + n + ": the length cannot exceed " + most(MAX_LENGTH) + "."});
       section_found = true;
     }
     for (const auto& [field, name] : widths) {
       if (bad(member(s, field), MAX_WIDTH)) {
-        out.push_back({"sections", "Section " + n + ": the " + std::string(name) + " cannot exceed " +
-                                       most(MAX_WIDTH) + "."});
+        out.push_back({"sections", "Section " + n + ": the " + std::string(name) +
+                                       " cannot exceed " + most(MAX_WIDTH) + "."});
         section_found = true;
       }
     }
@@ -112,15 +114,16 @@ Findings geometry_issues(const Json& p) {
   const Json& layers = table(p, "layers");
   for (std::size_t i = 0; i < layers.size(); ++i) {
     if (bad(member(row(layers[i]), "thickness"), MAX_LENGTH)) {
-      out.push_back({"geometry", "Layer " + std::to_string(i + 1) + ": the thickness cannot exceed " +
-                                     most(MAX_LENGTH) + "."});
+      out.push_back({"geometry", "Layer " + std::to_string(i + 1) +
+                                     ": the thickness cannot exceed " + most(MAX_LENGTH) + "."});
     }
   }
   if (bad(member(block(p, "water"), "depth"), MAX_LENGTH)) {
     out.push_back({"geometry", "The water table cannot lie deeper than " + most(MAX_LENGTH) + "."});
   }
   if (bad(member(options, "surface_elevation"), MAX_ELEVATION)) {
-    out.push_back({"geometry", "The soil-surface elevation must lie within \u00b1" + most(MAX_ELEVATION) + "."});
+    out.push_back({"geometry", "The soil-surface elevation must lie within \u00b1" +
+                                   most(MAX_ELEVATION) + "."});
   }
   return out;
 }

@@ -27,7 +27,8 @@ std::vector<const Json*> ends(const Json& m) {
 // A value missing from an end counts as 0.
 double value(const Json* end, std::string_view key) { return detail::number_or(*end, key, 0.0); }
 
-std::optional<std::string> graded(const Json& m, const std::set<std::string, std::less<>>& skipped) {
+std::optional<std::string> graded(const Json& m,
+                                  const std::set<std::string, std::less<>>& skipped) {
   if (!truthy(m, "gradient")) return std::nullopt;
   const Json* bottom = member(m, "bottom");
   std::vector<std::string_view> mixed;
@@ -78,28 +79,41 @@ std::optional<std::string> strength_issue(const Json& m, const Json& p) {
     }
     return false;
   };
-  auto named = [&m](std::string_view text) { return text_of(m, "name") + ": " + std::string(text); };
+  auto named = [&m](std::string_view text) {
+    return text_of(m, "name") + ": " + std::string(text);
+  };
 
   const bool user = methods.count("User defined") > 0;
   if (user) {
-    if (any_end([](const Json* e) { return value(e, "user_shaft") <= 0 && value(e, "user_tip") <= 0; })) {
+    if (any_end([](const Json* e) {
+          return value(e, "user_shaft") <= 0 && value(e, "user_tip") <= 0;
+        })) {
       return named(
-          "enter the User defined method's unit shaft or tip resistance (both are zero, so this soil "
+          "enter the User defined method's unit shaft or tip resistance (both are zero, so this "
+          "soil "
           "carries no load).");
     }
-    if (any_end([](const Json* e) { return value(e, "shaft_limit") <= 0 || value(e, "tip_limit") <= 0; })) {
+    if (any_end([](const Json* e) {
+          return value(e, "shaft_limit") <= 0 || value(e, "tip_limit") <= 0;
+        })) {
       return named(
-          "the User defined method needs a positive unit shaft and tip resistance limit in every layer; the "
+          "the User defined method needs a positive unit shaft and tip resistance limit in every "
+          "layer; the "
           "limits do not cap the method's own unit values.");
     }
   } else if ((family == "Rock" || family == "User defined" || automatic) && !manual_shaft &&
-             any_end([](const Json* e) { return value(e, "shaft_limit") <= 0 && value(e, "tip_limit") <= 0; })) {
-    return named("enter the shaft or tip resistance (both are zero, so this soil carries no load).");
+             any_end([](const Json* e) {
+               return value(e, "shaft_limit") <= 0 && value(e, "tip_limit") <= 0;
+             })) {
+    return named(
+        "enter the shaft or tip resistance (both are zero, so this soil carries no load).");
   }
   if (family == "Sand") {
     bool standard = false;
-    for (const std::string& name : methods) standard = standard || field_use::STANDARD.count(name) > 0;
-    if (standard && any_end([](const Json* e) { return value(e, "phi") <= 0 && value(e, "n60") <= 0; })) {
+    for (const std::string& name : methods)
+      standard = standard || field_use::STANDARD.count(name) > 0;
+    if (standard &&
+        any_end([](const Json* e) { return value(e, "phi") <= 0 && value(e, "n60") <= 0; })) {
       return named("enter a friction angle or SPT N60 (the sand has no strength).");
     }
   }

@@ -33,9 +33,7 @@ using base::text_or;
 
 // The text of a member read directly (structure-checked documents hold a text
 // there); any other kind reads as an empty text, which matches no choice.
-inline std::string text_of(const Json& obj, std::string_view key) {
-  return text_or(obj, key, "");
-}
+inline std::string text_of(const Json& obj, std::string_view key) { return text_or(obj, key, ""); }
 
 // Truth of a flag as stored: missing, null, false, 0 and "" are false.
 inline bool truthy(const Json* v) { return v != nullptr && base::truthy(*v); }

@@ -58,7 +58,8 @@ std::string braced(const std::string& text) {
 
 const Columns METHOD_COLUMN{{"method", "Method", ""}};
 const Columns MEASURED{{"movement", "Head movement", "movement"}, {"load", "Head load", "force"}};
-const Columns TZ_CURVE{{"movement", "Movement", "movement"}, {"resistance", "Shaft stress", "stress"}};
+const Columns TZ_CURVE{{"movement", "Movement", "movement"},
+                       {"resistance", "Shaft stress", "stress"}};
 const Columns QW_CURVE{{"movement", "Movement", "movement"}, {"resistance", "Toe load", "force"}};
 
 // Capacity values first, then the position columns, then the rest.
@@ -223,7 +224,8 @@ std::vector<std::pair<std::string, Json>> metadata_rows(const Json& result) {
   }
   const Json& settings = optional_entry(result, "settings");
   if (settings.is_null()) return rows;
-  if (!settings.is_object()) throw TypeError("Incomplete analysis result: settings is not a record.");
+  if (!settings.is_object())
+    throw TypeError("Incomplete analysis result: settings is not a record.");
 
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> FIXED{{
       {"units", "Display units at run"},

@@ -117,7 +117,8 @@ std::string fill_positional(const std::string& tmpl, const std::vector<std::stri
 }
 
 // The note re-worded in display units; throws when the record cannot be used.
-std::string filled_note(const Json& record, std::string_view system, std::optional<double> surface) {
+std::string filled_note(const Json& record, std::string_view system,
+                        std::optional<double> surface) {
   const Json& tmpl = record.at("template");
   const Json& values = record.at("values");
   if (!tmpl.is_string() || !values.is_array()) throw TypeError("Malformed note record.");
@@ -128,8 +129,8 @@ std::string filled_note(const Json& record, std::string_view system, std::option
     const Json& number = pair[0];
     const Json& kind = pair[1];
     if (!number.is_number() || !kind.is_string()) throw TypeError("Malformed note value.");
-    texts.push_back(quantity_text(number.get<double>(), kind.get_ref<const std::string&>(), system,
-                                  surface));
+    texts.push_back(
+        quantity_text(number.get<double>(), kind.get_ref<const std::string&>(), system, surface));
   }
   return fill_positional(tmpl.get_ref<const std::string&>(), texts);
 }

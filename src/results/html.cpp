@@ -33,8 +33,8 @@ std::string shown_value(const Json& value, const std::string& point) {
 
 const Json& default_selection() {
   static const Json selection = {
-      {"capacity", true},        {"settlement", true},          {"profiles", true},
-      {"transfer", true},        {"sweep_profiles", false},     {"generated_transfer", false},
+      {"capacity", true},     {"settlement", true},      {"profiles", true},
+      {"transfer", true},     {"sweep_profiles", false}, {"generated_transfer", false},
       {"diagnostics", false},
   };
   return selection;
@@ -47,12 +47,23 @@ std::string html_escape(std::string_view text) {
   out.reserve(text.size() + text.size() / 8);
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#x27;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#x27;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

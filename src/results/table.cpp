@@ -154,8 +154,8 @@ TableCells ResultTable::cells(std::string_view system) const {
           throw LookupError("Row of table " + key + " has no control entry.");
         }
         const char* kind = (control->is_string() && *control == "Head load") ? "force" : "movement";
-        texts.push_back(table_number(model::shown(number_of(*value), system, kind), point) +
-                        " " + model::u(system, kind));
+        texts.push_back(table_number(model::shown(number_of(*value), system, kind), point) + " " +
+                        model::u(system, kind));
       } else if (value->is_number()) {
         const double stored = value->get<double>();
         texts.push_back(table_number(

@@ -25,7 +25,8 @@ class CheckRun : public ::testing::Test {
 
 TEST_F(CheckRun, ValidProjectWritesOneAsciiLineInRecordOrder) {
   const fs::path target = dir_ / "result.json";
-  auto r = run_process(TARVEX_CLI, {"--check-run", fs::path(TARVEX_EXAMPLES) / "driven.tvxp", target});
+  auto r =
+      run_process(TARVEX_CLI, {"--check-run", fs::path(TARVEX_EXAMPLES) / "driven.tvxp", target});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "result.json.err"));
   const std::string text = read_bytes(target);
@@ -35,10 +36,12 @@ TEST_F(CheckRun, ValidProjectWritesOneAsciiLineInRecordOrder) {
   std::vector<std::string> keys;
   for (const auto& item : result.items()) keys.push_back(item.key());
   const std::vector<std::string> expected{
-      "engine_version", "input_hash",  "created_utc",    "units",
-      "capacity",       "cases",       "load_settlement", "shaft_curves",
-      "tip_curve",      "warnings",    "settings",        "load_test",
-      "sweep_profiles", "element_count", "generated_shaft_curves", "tip_model"};
+      "engine_version",  "input_hash",    "created_utc",
+      "units",           "capacity",      "cases",
+      "load_settlement", "shaft_curves",  "tip_curve",
+      "warnings",        "settings",      "load_test",
+      "sweep_profiles",  "element_count", "generated_shaft_curves",
+      "tip_model"};
   // note_quantities may stand after load_test when a quantity note was added.
   std::vector<std::string> without_notes;
   for (const auto& k : keys)
@@ -85,8 +88,10 @@ TEST_F(CheckRun, ExitOneWritesNothing) {
   };
   const Case cases[] = {
       {{"--check-run", driven}, dir_ / "x"},
-      {{"--check-run", driven, (dir_ / "a.json").string(), (dir_ / "b.json").string()}, dir_ / "a.json"},
-      {{"--check-run", driven, (dir_ / "no-such-folder" / "r.json").string()}, dir_ / "no-such-folder"},
+      {{"--check-run", driven, (dir_ / "a.json").string(), (dir_ / "b.json").string()},
+       dir_ / "a.json"},
+      {{"--check-run", driven, (dir_ / "no-such-folder" / "r.json").string()},
+       dir_ / "no-such-folder"},
   };
   for (const auto& c : cases) {
     auto r = run_process(TARVEX_CLI, c.args);

@@ -13,9 +13,9 @@ using tarvex::testing::run_process;
 struct CliCase {
   std::vector<std::string> args;
   int exit_code;
-  std::string out;         // exact standard output, when checked
+  std::string out;  // exact standard output, when checked
   bool check_out;
-  std::string err_has;     // a piece of standard error
+  std::string err_has;  // a piece of standard error
 };
 
 class CliEntry : public ::testing::TestWithParam<CliCase> {};
@@ -55,8 +55,8 @@ TEST(CliEntry, HelpListsOnlyWhatExists) {
 }
 
 TEST(ParseOptions, ValuesFlagsAndForms) {
-  auto p = tarvex::app::parse_options({"--script=run.txt", "--keep-going", "proj.tvxp",
-                                       "--example", "drilled"});
+  auto p = tarvex::app::parse_options(
+      {"--script=run.txt", "--keep-going", "proj.tvxp", "--example", "drilled"});
   ASSERT_FALSE(p.error);
   EXPECT_EQ(*p.options.script, "run.txt");
   EXPECT_TRUE(p.options.keep_going);

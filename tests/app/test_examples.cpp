@@ -27,7 +27,8 @@ Json with_fixed_ids(Json p) {
       row["id"] = fixed;
     }
   }
-  for (auto& layer : p["layers"]) layer["material_id"] = renamed.at(layer["material_id"].get<std::string>());
+  for (auto& layer : p["layers"])
+    layer["material_id"] = renamed.at(layer["material_id"].get<std::string>());
   return p;
 }
 

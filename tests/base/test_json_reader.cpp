@@ -133,7 +133,8 @@ TEST(ReadJson, RefusesTooLongIntegerLiterals) {
 
 TEST(ReadJson, NestingIsCapped) {
   auto nested = [](int levels) {
-    return std::string(static_cast<std::size_t>(levels), '[') + std::string(static_cast<std::size_t>(levels), ']');
+    return std::string(static_cast<std::size_t>(levels), '[') +
+           std::string(static_cast<std::size_t>(levels), ']');
   };
   EXPECT_NO_THROW(read_json(nested(JSON_MAX_DEPTH)));
   JsonReadError e = read_error(nested(JSON_MAX_DEPTH + 1));
@@ -151,10 +152,13 @@ TEST(ReadJson, NestingIsCapped) {
 TEST(ReadJson, SurrogateEscapes) {
   // A lone surrogate stays as its WTF-8 bytes; a valid pair is one character.
   EXPECT_EQ(read_json(R"("\ud800")").get<std::string>(), "\xED\xA0\x80");
-  EXPECT_EQ(read_json(R"("a\udc80b")").get<std::string>(), "a\xED\xB2\x80" "b");
+  EXPECT_EQ(read_json(R"("a\udc80b")").get<std::string>(),
+            "a\xED\xB2\x80"
+            "b");
   EXPECT_EQ(read_json(R"("\ud800\udc00")").get<std::string>(), "\xF0\x90\x80\x80");
   EXPECT_EQ(read_json(R"("\uD83D\uDE00")").get<std::string>(), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(read_json(R"("\ud800\ud800\udc00")").get<std::string>(), "\xED\xA0\x80\xF0\x90\x80\x80");
+  EXPECT_EQ(read_json(R"("\ud800\ud800\udc00")").get<std::string>(),
+            "\xED\xA0\x80\xF0\x90\x80\x80");
   EXPECT_EQ(read_json(R"("\u00e9\u0000")").get<std::string>(), std::string("\xC3\xA9\0", 3));
 }
 
@@ -172,7 +176,8 @@ TEST(ReadJson, DuplicateKeysLastValueAtFirstPosition) {
 
   // The same rule in an object large enough to take the sorted path.
   std::string text = "{";
-  for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+  for (int i = 0; i < 40; ++i)
+    text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
   text += "\"k7\": \"late\", \"k0\": \"first\", \"k7\": \"last\", \"z\": 0}";
   const Json big = read_json(text);
   ASSERT_EQ(big.size(), 41u);
@@ -194,12 +199,12 @@ TEST(ReadJson, RefusesInvalidUtf8) {
     int column;
   };
   const Case cases[] = {
-      {"\"\xE9t\xC3\xA9\"", 2},               // a Windows-1252 byte
-      {"\"\xC3\xA9\xC0\xAF\"", 3},            // overlong form
-      {"\"\xED\xA0\x80\"", 2},                // encoded surrogate
-      {"\"\xF4\x90\x80\x80\"", 2},            // above U+10FFFF
-      {"\"ab\xE2\x82\"", 4},                  // cut-off sequence
-      {"[\"\xC3\xA9\", \"\x80\"]", 8},          // stray continuation byte
+      {"\"\xE9t\xC3\xA9\"", 2},         // a Windows-1252 byte
+      {"\"\xC3\xA9\xC0\xAF\"", 3},      // overlong form
+      {"\"\xED\xA0\x80\"", 2},          // encoded surrogate
+      {"\"\xF4\x90\x80\x80\"", 2},      // above U+10FFFF
+      {"\"ab\xE2\x82\"", 4},            // cut-off sequence
+      {"[\"\xC3\xA9\", \"\x80\"]", 8},  // stray continuation byte
   };
   for (const auto& c : cases) {
     const JsonReadError e = read_error(c.text);
@@ -219,7 +224,9 @@ TEST(ReadJson, RefusesByteOrderMark) {
 }
 
 TEST(ReadJson, TruncatedDocumentReportsWhereItStopped) {
-  const std::string text = "{\n  \"format\": \"tarvex-project\",\n  \"name\": \"Pont é\",\n  \"layers\": [\n    {\"d\": 1.5";
+  const std::string text =
+      "{\n  \"format\": \"tarvex-project\",\n  \"name\": \"Pont é\",\n  \"layers\": [\n    {\"d\": "
+      "1.5";
   const JsonReadError e = read_error(text);
   EXPECT_EQ(e.reason(), "Expecting ',' delimiter");
   EXPECT_EQ(e.line(), 5);
@@ -227,6 +234,4 @@ TEST(ReadJson, TruncatedDocumentReportsWhereItStopped) {
   EXPECT_EQ(std::string(e.what()), "Expecting ',' delimiter: line 5 column 14");
 }
 
-TEST(ReadJson, ErrorIsAValueError) {
-  EXPECT_THROW(read_json("[1,"), tarvex::ValueError);
-}
+TEST(ReadJson, ErrorIsAValueError) { EXPECT_THROW(read_json("[1,"), tarvex::ValueError); }

@@ -20,9 +20,12 @@ std::string conversion_text(double x, const std::string& conv) {
   const char kind = alt ? conv[1] : conv[0];
   const int precision = std::stoi(conv.substr(alt ? 2 : 1));
   switch (kind) {
-    case 'g': return format_g(x, precision, alt);
-    case 'f': return format_f(x, precision);
-    case 'e': return format_e(x, precision);
+    case 'g':
+      return format_g(x, precision, alt);
+    case 'f':
+      return format_f(x, precision);
+    case 'e':
+      return format_e(x, precision);
   }
   throw std::runtime_error("bad conv " + conv);
 }
@@ -84,9 +87,9 @@ TEST(Printf, NanHasNoSignAndInfinitiesKeepTheirs) {
 }
 
 TEST(Printf, TiesGoToEvenOnTheExactValue) {
-  EXPECT_EQ(format_f(0.125, 2), "0.12");   // exact tie
-  EXPECT_EQ(format_f(0.375, 2), "0.38");   // exact tie
-  EXPECT_EQ(format_f(2.675, 2), "2.67");   // stored just below the tie
+  EXPECT_EQ(format_f(0.125, 2), "0.12");  // exact tie
+  EXPECT_EQ(format_f(0.375, 2), "0.38");  // exact tie
+  EXPECT_EQ(format_f(2.675, 2), "2.67");  // stored just below the tie
   EXPECT_EQ(format_f(2.5, 0), "2");
   EXPECT_EQ(format_f(-0.001, 2), "-0.00");
   EXPECT_EQ(format_e(1500.0, 1), "1.5e+03");
@@ -155,24 +158,12 @@ TEST(ParseDouble, WholeTextOnly) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {"2.5", true, 2.5},
-      {"-0.125", true, -0.125},
-      {"1e-5", true, 1e-5},
-      {"1E3", true, 1000.0},
-      {"1e400", true, inf},
-      {"-1e400", true, -inf},
-      {"1e-400", true, 0.0},
-      {"0.1", true, 0.1},
-      {"", false, 0},
-      {"1,5", false, 0},
-      {"2.5 ", false, 0},
-      {" 2.5", false, 0},
-      {"abc", false, 0},
-      {"1e", false, 0},
-      {"inf", false, 0},
-      {"-nan", false, 0},
-      {"infinity", false, 0},
-      {"+1", false, 0},
+      {"2.5", true, 2.5},    {"-0.125", true, -0.125}, {"1e-5", true, 1e-5},
+      {"1E3", true, 1000.0}, {"1e400", true, inf},     {"-1e400", true, -inf},
+      {"1e-400", true, 0.0}, {"0.1", true, 0.1},       {"", false, 0},
+      {"1,5", false, 0},     {"2.5 ", false, 0},       {" 2.5", false, 0},
+      {"abc", false, 0},     {"1e", false, 0},         {"inf", false, 0},
+      {"-nan", false, 0},    {"infinity", false, 0},   {"+1", false, 0},
   };
   for (const auto& c : cases) {
     double out = -7;

@@ -76,7 +76,8 @@ inline std::vector<Record> read_rfc4180(const std::string& text) {
 inline std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
 
 // A float cell must read back to the very same double; other values to their text.
-inline void expect_cell_matches(const std::string& cell, const Json& value, const std::string& where) {
+inline void expect_cell_matches(const std::string& cell, const Json& value,
+                                const std::string& where) {
   SCOPED_TRACE(where);
   switch (value.type()) {
     case Json::value_t::number_float: {
@@ -85,7 +86,8 @@ inline void expect_cell_matches(const std::string& cell, const Json& value, cons
       ASSERT_EQ(ec, std::errc()) << cell;
       ASSERT_EQ(end, cell.data() + cell.size()) << cell;
       EXPECT_EQ(bits(back), bits(value.get<double>())) << cell;
-      EXPECT_NE(cell.find_first_of(".e"), std::string::npos) << "float written as integer: " << cell;
+      EXPECT_NE(cell.find_first_of(".e"), std::string::npos)
+          << "float written as integer: " << cell;
       break;
     }
     case Json::value_t::number_integer:

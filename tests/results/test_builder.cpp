@@ -80,10 +80,10 @@ TEST(ResultTables, SummaryLeadsWithCapacityAndKeepsColumnsAnyTipRowHolds) {
   const Json result = load_result("combined.json");
   const std::vector<ResultTable> tables = result_tables(result);
   const ResultTable& summary = tables.front();
-  EXPECT_EQ(column_keys(summary),
-            (Texts{"method", "shaft", "tip", "weight", "nominal", "design_shaft", "design_tip",
-                   "design", "distance", "depth", "plug_length", "internal_resistance",
-                   "unit_shaft"}));
+  EXPECT_EQ(
+      column_keys(summary),
+      (Texts{"method", "shaft", "tip", "weight", "nominal", "design_shaft", "design_tip", "design",
+             "distance", "depth", "plug_length", "internal_resistance", "unit_shaft"}));
   ASSERT_EQ(summary.rows().size(), 2u);
   EXPECT_EQ(summary.rows()[0].begin().key(), "method");
   EXPECT_EQ(summary.rows()[0]["method"], "API");

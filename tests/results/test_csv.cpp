@@ -15,11 +15,11 @@
 namespace tarvex::results {
 namespace {
 
-using testing::load_result;
-using testing::Record;
-using testing::read_rfc4180;
 using testing::expect_cell_matches;
 using testing::expect_csv_matches_record;
+using testing::load_result;
+using testing::read_rfc4180;
+using testing::Record;
 
 std::string csv_of(const Json& result) {
   std::ostringstream out;
@@ -105,8 +105,17 @@ TEST(ResultsCsv, CapacityOnlyResultWithoutNotes) {
 TEST(ResultsCsv, ExtremeFloatsReadBackAndLoneEmptyFieldsAreQuoted) {
   Json result = load_result("capacity_only.json");
   result["load_settlement"] = Json::array();
-  const double values[] = {1e15, 1e16, 2.5e16, 1e-4, 1e-5, 5e-324, 1.7976931348623157e308,
-                           -0.0, 0.1 + 0.2, 123456789.12345679, -2.2250738585072014e-308};
+  const double values[] = {1e15,
+                           1e16,
+                           2.5e16,
+                           1e-4,
+                           1e-5,
+                           5e-324,
+                           1.7976931348623157e308,
+                           -0.0,
+                           0.1 + 0.2,
+                           123456789.12345679,
+                           -2.2250738585072014e-308};
   for (double v : values) result["load_settlement"].push_back({{"head_movement", v}});
   result["load_settlement"].push_back({{"head_movement", nullptr}});
   result["load_settlement"].push_back({{"head_load", 1.0}});

@@ -27,8 +27,8 @@ TEST(TableNumber, FiveSignificantDigitsNeverAPositiveExponent) {
       {1234.5, ".", "1234.5"},
       {123456.7, ".", "123457"},
       {99999.4, ".", "99999"},
-      {99999.5, ".", "100000"},      // rounds up to a positive exponent
-      {100000.5, ".", "100000"},     // exact tie goes to the even integer
+      {99999.5, ".", "100000"},   // rounds up to a positive exponent
+      {100000.5, ".", "100000"},  // exact tie goes to the even integer
       {100001.5, ".", "100002"},
       {-1234567.89, ".", "-1234568"},
       {1e20, ".", "100000000000000000000"},
@@ -39,7 +39,7 @@ TEST(TableNumber, FiveSignificantDigitsNeverAPositiveExponent) {
       {0.000099999, ".", "9.9999e-05"},
       {1.5, ",", "1,5"},
       {2.5e-05, ",", "2,5e-05"},
-      {1234567.5, ",", "1234568"},   // no thousands separator, ever
+      {1234567.5, ",", "1234568"},  // no thousands separator, ever
       {std::numeric_limits<double>::quiet_NaN(), ".", "nan"},
       {-std::numeric_limits<double>::infinity(), ".", "-inf"},
   };
@@ -149,14 +149,9 @@ TEST(ShownWarnings, NotesReworkedInDisplayUnitsBrokenOnesKeepTheirText) {
   const Json before = result;
   const std::vector<std::string> si = shown_warnings(result);
   const std::vector<std::string> expected_si{
-      "Plain note.",
-      "Tip at 12.5 m.",
-      "Bad kind 3 m.",
-      "Too few 1 m and 2 m.",
-      "Empty record.",
-      "Sand K 0.8 applies; Kc 1-2 ({x}); again 0.8.",
-      "Not a pair.",
-      "Text value.",
+      "Plain note.",          "Tip at 12.5 m.", "Bad kind 3 m.",
+      "Too few 1 m and 2 m.", "Empty record.",  "Sand K 0.8 applies; Kc 1-2 ({x}); again 0.8.",
+      "Not a pair.",          "Text value.",
   };
   EXPECT_EQ(si, expected_si);
 

@@ -16,9 +16,9 @@ using Texts = std::vector<std::string>;
 // One top-level element of the fragment as a browser would read it.
 struct Block {
   std::string tag;
-  std::string text;                       // all text inside, entities decoded
-  Texts headers;                          // table: th texts
-  std::vector<Texts> rows;                // table: td texts per body row
+  std::string text;         // all text inside, entities decoded
+  Texts headers;            // table: th texts
+  std::vector<Texts> rows;  // table: td texts per body row
   std::vector<std::pair<std::string, std::string>> attributes;
 };
 
@@ -92,12 +92,13 @@ Texts headings(const std::vector<Block>& blocks) {
   return texts;
 }
 
-std::vector<const Block*> tables_after(const std::vector<Block>& blocks, const std::string& heading) {
+std::vector<const Block*> tables_after(const std::vector<Block>& blocks,
+                                       const std::string& heading) {
   std::vector<const Block*> tables;
   for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
     const std::string& text = blocks[i].text;
-    if (blocks[i].tag == "h3" &&
-        (text == heading || text == heading + " (continued)") && blocks[i + 1].tag == "table") {
+    if (blocks[i].tag == "h3" && (text == heading || text == heading + " (continued)") &&
+        blocks[i + 1].tag == "table") {
       tables.push_back(&blocks[i + 1]);
     }
   }
@@ -132,10 +133,9 @@ TEST(ResultHtml, DefaultSelectionShowsTheMainTablesOnly) {
   for (const std::string& h : headings(blocks)) {
     if (h.find("(continued)") == std::string::npos) unique.push_back(h);
   }
-  EXPECT_EQ(unique, (Texts{"Capacity at pile tip", "API capacity profile",
-                           "USACE capacity profile", "Load cases", "Load-settlement curve",
-                           "Measured load test", "Service load pile profile",
-                           "Shaft elements \u00b7 Service load",
+  EXPECT_EQ(unique, (Texts{"Capacity at pile tip", "API capacity profile", "USACE capacity profile",
+                           "Load cases", "Load-settlement curve", "Measured load test",
+                           "Service load pile profile", "Shaft elements \u00b7 Service load",
                            "Shaft elements \u00b7 Ultimate <check> & \"limit\" 'B'",
                            "t-z \u00b7 depth 0 m \u00b7 Coyle & Reese (1966)",
                            "t-z \u00b7 depth 12.5 m \u00b7 API {clay}", "Q-w \u00b7 API tip"}));
@@ -153,13 +153,13 @@ TEST(ResultHtml, WideTablesSplitIntoGroupsRepeatingTheFirstColumn) {
   ASSERT_EQ(summary.size(), 3u);
   EXPECT_EQ(summary[0]->headers, (Texts{"Method", "Shaft (kip)", "Tip (kip)", "Weight (kip)",
                                         "Nominal (kip)", "Design shaft (kip)"}));
-  EXPECT_EQ(summary[1]->headers, (Texts{"Method", "Design tip (kip)", "Design (kip)",
-                                        "Distance along pile (ft)", "Depth (ft)",
-                                        "Plug length (ft)"}));
+  EXPECT_EQ(summary[1]->headers,
+            (Texts{"Method", "Design tip (kip)", "Design (kip)", "Distance along pile (ft)",
+                   "Depth (ft)", "Plug length (ft)"}));
   EXPECT_EQ(summary[2]->headers,
             (Texts{"Method", "Internal resistance (kip)", "Unit shaft resistance (ksf)"}));
-  EXPECT_EQ(summary[2]->rows, (std::vector<Texts>{{"API", "9.442", "0.69618"},
-                                                  {"USACE", "\u2014", "0.6203"}}));
+  EXPECT_EQ(summary[2]->rows,
+            (std::vector<Texts>{{"API", "9.442", "0.69618"}, {"USACE", "\u2014", "0.6203"}}));
   Texts h = headings(blocks);
   EXPECT_EQ(std::count(h.begin(), h.end(), "Capacity at pile tip (continued)"), 2);
 
@@ -177,14 +177,16 @@ TEST(ResultHtml, WideTablesSplitIntoGroupsRepeatingTheFirstColumn) {
 TEST(ResultHtml, SixColumnsAreOneTableSevenAreTwo) {
   const Json six = result_with_rows(
       "capacity", Json::parse(R"({"distance": 0, "depth": 0.0, "shaft": 1.0, "tip": 2.0,
-                                  "weight": 3.0, "nominal": 4.0})"), 2);
+                                  "weight": 3.0, "nominal": 4.0})"),
+      2);
   auto blocks = parse(result_html(six));
   ASSERT_EQ(tables_after(blocks, "M capacity profile").size(), 1u);
   EXPECT_EQ(tables_after(blocks, "M capacity profile")[0]->headers.size(), 6u);
 
   const Json seven = result_with_rows(
       "capacity", Json::parse(R"({"distance": 0, "depth": 0.0, "shaft": 1.0, "tip": 2.0,
-                                  "weight": 3.0, "nominal": 4.0, "design": 5.0})"), 2);
+                                  "weight": 3.0, "nominal": 4.0, "design": 5.0})"),
+      2);
   blocks = parse(result_html(seven));
   const auto groups = tables_after(blocks, "M capacity profile");
   ASSERT_EQ(groups.size(), 2u);
@@ -199,8 +201,8 @@ TEST(ResultHtml, PreviewNoteFromTheThirtyFirstRow) {
                                    "weight": 3.0, "nominal": 4.0, "design": 5.0})");
   const std::string note = "Preview: first 30 of 31 rows. Export includes all rows.";
 
-  auto blocks = parse(result_html(result_with_rows("capacity", row, 30), "SI", nullptr,
-                                  std::nullopt, 30));
+  auto blocks =
+      parse(result_html(result_with_rows("capacity", row, 30), "SI", nullptr, std::nullopt, 30));
   for (const Block& block : blocks) EXPECT_EQ(block.text.find("Preview"), std::string::npos);
   EXPECT_EQ(tables_after(blocks, "M capacity profile")[1]->rows.size(), 30u);
 
@@ -219,7 +221,8 @@ TEST(ResultHtml, PreviewNoteFromTheThirtyFirstRow) {
     EXPECT_EQ(group->rows.back()[0], "29");
   }
   std::size_t notes = 0;
-  for (std::size_t pos = html.find(note); pos != std::string::npos; pos = html.find(note, pos + 1)) {
+  for (std::size_t pos = html.find(note); pos != std::string::npos;
+       pos = html.find(note, pos + 1)) {
     ++notes;
   }
   EXPECT_EQ(notes, 1u);  // the summary has one row and gets no note
@@ -300,16 +303,16 @@ TEST(ResultHtml, DiagnosticsShowProvenance) {
   for (const Block& block : blocks) {
     if (block.tag == "p") paragraphs.push_back(block.text);
   }
-  EXPECT_EQ(paragraphs,
-            (Texts{"Report display units: SI", "Engine version: 1.0.8",
-                   "Created UTC: 2026-03-04T05:06:07.123456+00:00",
-                   "Input SHA256: 3f1c2a9b0d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8",
-                   "Canonical units: m, kN, kPa", "Elements: 4", "Display units at run: SI",
-                   "Mode: combined", "Installation: Driven pile", "CPT data: No", "Downdrag: No",
-                   "Modifiers: No", "Load test: Yes", "Elevations at run: No",
-                   "Surface elevation at run (m): 0", "Direction: Compression",
-                   "Control: Head load", "Design: Nominal",
-                   "Tip condition: Open \u00b7 automatic plug"}));
+  EXPECT_EQ(
+      paragraphs,
+      (Texts{"Report display units: SI", "Engine version: 1.0.8",
+             "Created UTC: 2026-03-04T05:06:07.123456+00:00",
+             "Input SHA256: 3f1c2a9b0d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8",
+             "Canonical units: m, kN, kPa", "Elements: 4", "Display units at run: SI",
+             "Mode: combined", "Installation: Driven pile", "CPT data: No", "Downdrag: No",
+             "Modifiers: No", "Load test: Yes", "Elevations at run: No",
+             "Surface elevation at run (m): 0", "Direction: Compression", "Control: Head load",
+             "Design: Nominal", "Tip condition: Open \u00b7 automatic plug"}));
   EXPECT_TRUE(headings(blocks).empty());  // no category flag, no table
 
   DecimalPoint comma(",");
@@ -319,7 +322,8 @@ TEST(ResultHtml, DiagnosticsShowProvenance) {
   blocks = parse(result_html(result, "SI", &selection));
   Texts texts;
   for (const Block& block : blocks) texts.push_back(block.text);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Surface elevation at run (m): 12,5"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Surface elevation at run (m): 12,5"),
+            texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Ratio: 0,3"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Big: 1,23456789012e+12"), texts.end());
 }

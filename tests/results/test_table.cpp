@@ -14,9 +14,10 @@ using Texts = std::vector<std::string>;
 const std::string DASH = "\u2014";
 
 ResultTable tz_table(std::optional<double> surface = std::nullopt) {
-  return ResultTable("tz-0", "transfer", "t-z \u00b7 {where} \u00b7 API {{clay}}",
-                     {{"movement", "Movement", "movement"}, {"resistance", "Shaft stress", "stress"}},
-                     Json::array(), surface, 12.5);
+  return ResultTable(
+      "tz-0", "transfer", "t-z \u00b7 {where} \u00b7 API {{clay}}",
+      {{"movement", "Movement", "movement"}, {"resistance", "Shaft stress", "stress"}},
+      Json::array(), surface, 12.5);
 }
 
 TEST(Heading, WithoutPlaceTheTitleIsReturnedAsStored) {
@@ -107,8 +108,8 @@ TEST(Cells, ListsControlColumnsAndUnitlessColumns) {
   const TableCells si = table.cells("SI");
   EXPECT_EQ(si.headers, (Texts{"Case", "Neutral depths (m)", "Control", "Target", "Control error",
                                "Iterations", "Strain"}));
-  EXPECT_EQ(si.rows[0], (Texts{"Service", "3, 7.5", "Head load", "500 kN", "0.0001 kN", "7",
-                               "1.2345e-05"}));
+  EXPECT_EQ(si.rows[0],
+            (Texts{"Service", "3, 7.5", "Head load", "500 kN", "0.0001 kN", "7", "1.2345e-05"}));
   EXPECT_EQ(si.rows[1], (Texts{"Ultimate", DASH, "Tip movement", "25.4 mm", "0 mm", "12", DASH}));
   EXPECT_EQ(si.rows[2], (Texts{"Odd", DASH, "Head load", DASH, DASH, DASH, DASH}));
 
@@ -147,8 +148,8 @@ TEST(Cells, FaultsOfHandMadeTablesPropagate) {
                                Json::parse(R"([{"target": 1.0}])"));
   EXPECT_THROW(no_control.cells("SI"), LookupError);
 
-  const ResultTable text_depth("x", "profiles", "X", NODES,
-                               Json::parse(R"([{"depth": "deep"}])"), 100.0);
+  const ResultTable text_depth("x", "profiles", "X", NODES, Json::parse(R"([{"depth": "deep"}])"),
+                               100.0);
   EXPECT_THROW(text_depth.cells("SI"), TypeError);
 }
 

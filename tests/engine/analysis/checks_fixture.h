@@ -38,7 +38,8 @@ inline void run_cases(const std::vector<CheckCase>& cases, const Json& start) {
     const Findings validation = model::validate(p);
     ASSERT_TRUE(validation.empty()) << "validation findings:\n" << describe(validation);
     const Findings found = analysis_issues(p);
-    EXPECT_EQ(found, c.expected) << "found:\n" << describe(found) << "expected:\n"
+    EXPECT_EQ(found, c.expected) << "found:\n"
+                                 << describe(found) << "expected:\n"
                                  << describe(c.expected);
   }
 }

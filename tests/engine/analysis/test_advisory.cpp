@@ -76,7 +76,8 @@ TEST(K0BlankWarning, WhenSelectedMethodsTakeTheDefault) {
       {"plugged, Revised Lambda", k0_project({"Revised Lambda"}, "Open \u00b7 plugged"), true},
       {"unplugged, API", k0_project({"API"}, "Open \u00b7 unplugged"), false},
       {"automatic plug, API", k0_project({"API"}, "Open \u00b7 automatic plug"), false},
-      {"USACE, K blank, USACE K blank, any tip", k0_project({"USACE"}, "Open \u00b7 unplugged"), true},
+      {"USACE, K blank, USACE K blank, any tip", k0_project({"USACE"}, "Open \u00b7 unplugged"),
+       true},
       {"USACE with USACE K given", usace_k, false},
       {"K entered", entered, false},
       {"silt counts like sand", silt, true},
@@ -133,10 +134,11 @@ TEST(CptUpliftFactor, OnlyUpliftWithCptMethodsAndAFactor) {
   p["loading"]["direction"] = "Uplift";
   const auto note = cpt_uplift_factor(p);
   ASSERT_TRUE(note.has_value());
-  EXPECT_EQ(note->text,
-            "Uplift with NGI/ICP: these methods use their own tension rules (NGI load factor, ICP / "
-            "UWA / Fugro tension laws, as API RP2GEO Annex C); the uplift shaft factor (0.8) applies "
-            "to API, USACE, FHWA and Revised Lambda only, in capacity and t-z.");
+  EXPECT_EQ(
+      note->text,
+      "Uplift with NGI/ICP: these methods use their own tension rules (NGI load factor, ICP / "
+      "UWA / Fugro tension laws, as API RP2GEO Annex C); the uplift shaft factor (0.8) applies "
+      "to API, USACE, FHWA and Revised Lambda only, in capacity and t-z.");
   EXPECT_EQ(note->record["values"], Json::parse(R"([[0.8, "number"]])"));
 
   struct Case {
@@ -148,7 +150,10 @@ TEST(CptUpliftFactor, OnlyUpliftWithCptMethodsAndAFactor) {
       {"signed", [](Json& q) { q["loading"]["direction"] = "Signed"; }},
       {"factor 1", [](Json& q) { q["capacity"]["uplift_factor"] = 1; }},
       {"factor 1.0", [](Json& q) { q["capacity"]["uplift_factor"] = 1.0; }},
-      {"no CPT method", [](Json& q) { q["capacity"]["methods"] = {"API", "USACE"}; }},
+      {"no CPT method",
+       [](Json& q) {
+         q["capacity"]["methods"] = {"API", "USACE"};
+       }},
   };
   for (const Case& c : none) {
     SCOPED_TRACE(c.what);
@@ -163,7 +168,9 @@ Json manual_curves(std::vector<double> depths, const char* source = "Manual") {
   p["transfer"]["shaft_source"] = source;
   Json curves = Json::array();
   for (double d : depths)
-    curves.push_back({{"id", "c"}, {"name", "c"}, {"depth", d},
+    curves.push_back({{"id", "c"},
+                      {"name", "c"},
+                      {"depth", d},
                       {"points", Json::array({{{"movement", 0.0}, {"resistance", 0.0}},
                                               {{"movement", 0.01}, {"resistance", 50.0}}})}});
   p["transfer"]["shaft_curves"] = curves;
@@ -185,7 +192,8 @@ TEST(ManualShaftCoverage, Gaps) {
 
   note = manual_shaft_coverage(manual_curves({0.0, 17.0}));
   ASSERT_TRUE(note.has_value());
-  EXPECT_EQ(tmpl(*note), std::string(head) + "the curve at {0} is extended to the pile tip at {1}.");
+  EXPECT_EQ(tmpl(*note),
+            std::string(head) + "the curve at {0} is extended to the pile tip at {1}.");
   EXPECT_EQ(note->record["values"], Json::parse(R"([[17.0, "depth"], [20.0, "depth"]])"));
 
   note = manual_shaft_coverage(manual_curves({2.0, 5.0, 17.0}));

@@ -14,14 +14,19 @@ using base::Json;
 using testing::CheckCase;
 using testing::run_cases;
 
-const Finding kIncrements{"options", "Number of Pile Increments: enter an integer between 1 and 10000."};
-const Finding kIterations{"options", "Maximum Number of Iterations: enter an integer between 1 and 10000."};
-const Finding kTolerance{"options", "Convergence tolerance must be positive and at most 0.1 (relative force)."};
-const Finding kPrintEvery{"capacity", "Print every N capacity steps must be a whole number of at least 1."};
+const Finding kIncrements{"options",
+                          "Number of Pile Increments: enter an integer between 1 and 10000."};
+const Finding kIterations{"options",
+                          "Maximum Number of Iterations: enter an integer between 1 and 10000."};
+const Finding kTolerance{
+    "options", "Convergence tolerance must be positive and at most 0.1 (relative force)."};
+const Finding kPrintEvery{"capacity",
+                          "Print every N capacity steps must be a whole number of at least 1."};
 const Finding kNegativeIncrement{"capacity", "Capacity increment cannot be negative."};
 const Finding kIntervals{"capacity", "Capacity increment produces more than 10000 pile intervals."};
 const Finding kTipAverage{"capacity", "Tip averaging must be 0, 1.5 or 3 diameters."};
-const Finding kShaftStart{"capacity", "Shaft resistance start depth must be within the embedded pile."};
+const Finding kShaftStart{"capacity",
+                          "Shaft resistance start depth must be within the embedded pile."};
 const Finding kOpenToe{"sections", "Open toe conditions require a pipe section at the toe."};
 const Finding kChangingBore{
     "sections",
@@ -39,26 +44,30 @@ const Finding kUsaceTransfer{"transfer",
                              "The USACE load-transfer method needs Capacity + Settlement mode with "
                              "USACE as the reference capacity method."};
 const Finding kZeroAtZero{"transfer", "Transfer resistance must be zero at zero movement."};
-const Finding kAveraging{"geometry", "Extend the soil profile through the full toe averaging interval."};
-const Finding kSigned{"capacity",
-                      "Signed loading is available in Settlement mode; choose Compression or Uplift "
-                      "for capacity (Capacity Methods, Design factors)."};
+const Finding kAveraging{"geometry",
+                         "Extend the soil profile through the full toe averaging interval."};
+const Finding kSigned{
+    "capacity",
+    "Signed loading is available in Settlement mode; choose Compression or Uplift "
+    "for capacity (Capacity Methods, Design factors)."};
 const Finding kOnce{"capacity", "Select each capacity method only once."};
 const Finding kCptShape{"sections", "CPT methods require circular/pipe sections."};
-const Finding kCptBatter{"sections",
-                         "CPT methods are formulated for vertical piles; battered CPT piles are not "
-                         "supported."};
+const Finding kCptBatter{
+    "sections",
+    "CPT methods are formulated for vertical piles; battered CPT piles are not "
+    "supported."};
 const Finding kCptPlug{
     "sections",
     "CPT methods (NGI/ICP/UWA/Fugro) compute an open pipe with the automatic plug only. Choose "
     "Open \u00b7 automatic plug or a closed end, or use API / USACE / FHWA / Revised Lambda for an "
     "explicit plug condition."};
-const Finding kCptBore{"sections",
-                       "CPT methods with an open toe require a uniform pipe bore; a reinforced toe "
-                       "(driving shoe) is not supported. Use a closed end or API / Revised Lambda."};
+const Finding kCptBore{
+    "sections",
+    "CPT methods with an open toe require a uniform pipe bore; a reinforced toe "
+    "(driving shoe) is not supported. Use a closed end or API / Revised Lambda."};
 const Finding kCptCover{"options", "CPT must cover the pile and the tip averaging interval."};
-const Finding kAutoPlugSettlement{"transfer",
-                                  "Automatic plugging requires Combined mode or a manual Q-w curve."};
+const Finding kAutoPlugSettlement{
+    "transfer", "Automatic plugging requires Combined mode or a manual Q-w curve."};
 
 const char* kPlugged = "Open \u00b7 plugged";
 const char* kAuto = "Open \u00b7 automatic plug";
@@ -87,7 +96,9 @@ Json point(double movement, double resistance) {
 }
 
 Json curve(double depth, Json first) {
-  return {{"id", "c" + std::to_string(depth)}, {"name", "t-z"}, {"depth", depth},
+  return {{"id", "c" + std::to_string(depth)},
+          {"name", "t-z"},
+          {"depth", depth},
           {"points", Json::array({std::move(first), point(0.01, 50.0)})}};
 }
 
@@ -148,7 +159,9 @@ TEST(EngineChecks, SolverAndOptions) {
          p["loading"]["control"] = "Moment";
        },
        {{"loads", "Unknown load direction or control."}}},
-      {"design", [](Json& p) { p["capacity"]["design"] = "WSD"; }, {{"capacity", "Unknown design basis."}}},
+      {"design",
+       [](Json& p) { p["capacity"]["design"] = "WSD"; },
+       {{"capacity", "Unknown design basis."}}},
       {"clay toe",
        [](Json& p) { p["capacity"]["clay_toe"] = "Partial"; },
        {{"capacity", "Clay toe condition must be Undrained or Drained."}}},
@@ -171,7 +184,9 @@ TEST(EngineChecks, CapacitySteps) {
       {"print_every text", [](Json& p) { p["capacity"]["print_every"] = "2"; }, {kPrintEvery}},
       {"increment -0.5", [](Json& p) { p["capacity"]["increment"] = -0.5; }, {kNegativeIncrement}},
       {"increment 0.002 on 20 m", [](Json& p) { p["capacity"]["increment"] = 0.002; }, {}},
-      {"increment 0.0019 on 20 m", [](Json& p) { p["capacity"]["increment"] = 0.0019; }, {kIntervals}},
+      {"increment 0.0019 on 20 m",
+       [](Json& p) { p["capacity"]["increment"] = 0.0019; },
+       {kIntervals}},
       {"increment 0.0019 in settlement mode",
        [](Json& p) {
          p["options"]["mode"] = "settlement";
@@ -183,7 +198,9 @@ TEST(EngineChecks, CapacitySteps) {
       {"tip_average 2", [](Json& p) { p["capacity"]["tip_average"] = 2; }, {kTipAverage}},
       {"shaft_start at the tip", [](Json& p) { p["capacity"]["shaft_start"] = 20.0; }, {}},
       {"shaft_start -0.01", [](Json& p) { p["capacity"]["shaft_start"] = -0.01; }, {kShaftStart}},
-      {"shaft_start below the tip", [](Json& p) { p["capacity"]["shaft_start"] = 20.001; }, {kShaftStart}},
+      {"shaft_start below the tip",
+       [](Json& p) { p["capacity"]["shaft_start"] = 20.001; },
+       {kShaftStart}},
   };
   run_cases(cases, testing::fixed_example("driven"));
 }
@@ -253,9 +270,7 @@ TEST(EngineChecks, SectionsAndToe) {
          p["sections"].push_back(p["sections"][0]);
        },
        {kUnitWeight, kUnitWeight}},
-      {"negative bearing area",
-       [](Json& p) { p["sections"][0]["base_area"] = -0.1; },
-       {kBearing}},
+      {"negative bearing area", [](Json& p) { p["sections"][0]["base_area"] = -0.1; }, {kBearing}},
       {"user-defined shape with a negative diameter",
        [](Json& p) {
          p["sections"][0]["shape"] = "User defined";
@@ -294,9 +309,7 @@ TEST(EngineChecks, TransferSettings) {
          p["transfer"]["sand_model"] = "Coyle & Reese (1966)";
        },
        {kModel}},
-      {"unknown method",
-       [](Json& p) { p["transfer"]["method"] = "Other"; },
-       {kTransferMethod}},
+      {"unknown method", [](Json& p) { p["transfer"]["method"] = "Other"; }, {kTransferMethod}},
       {"method absent", [](Json& p) { p["transfer"].erase("method"); }, {}},
       {"USACE transfer, driven, reference API",
        [](Json& p) { p["transfer"]["method"] = "USACE"; },
@@ -350,9 +363,7 @@ TEST(EngineChecks, CapacityCombinations) {
          p["layers"][1]["thickness"] = 13.8;
        },
        {}},
-      {"no averaging",
-       [](Json& p) { p["layers"][1]["thickness"] = 12.0; },
-       {}},
+      {"no averaging", [](Json& p) { p["layers"][1]["thickness"] = 12.0; }, {}},
       {"averaging not judged after another finding",
        [](Json& p) {
          p["capacity"]["tip_average"] = 3;
@@ -397,7 +408,8 @@ Json cpt_project() {
   p["sections"] = Json::array({pipe_section(20.0, 0.6, 0.02)});
   p["pile"]["tip"] = "Closed end";
   Json rows = Json::array();
-  for (double d = 0.0; d <= 26.0; d += 1.0) rows.push_back({{"depth", d}, {"qc", 5.0 + d}, {"fs", 0.0}});
+  for (double d = 0.0; d <= 26.0; d += 1.0)
+    rows.push_back({{"depth", d}, {"qc", 5.0 + d}, {"fs", 0.0}});
   p["cpt"] = rows;
   p["materials"][0]["pi"] = 20.0;
   return p;
@@ -422,12 +434,8 @@ TEST(EngineChecks, CptMethods) {
          p["output_depths"] = Json::array();
        },
        {kCptBatter}},
-      {"plugged",
-       [](Json& p) { p["pile"]["tip"] = kPlugged; },
-       {kCptPlug}},
-      {"automatic plug, uniform bore",
-       [](Json& p) { p["pile"]["tip"] = kAuto; },
-       {}},
+      {"plugged", [](Json& p) { p["pile"]["tip"] = kPlugged; }, {kCptPlug}},
+      {"automatic plug, uniform bore", [](Json& p) { p["pile"]["tip"] = kAuto; }, {}},
       {"automatic plug with a shoe",
        [](Json& p) {
          shoe_pile(p);
@@ -440,9 +448,7 @@ TEST(EngineChecks, CptMethods) {
          p["pile"]["tip"] = "Closed end";
        },
        {}},
-      {"readings start at 0.5 m",
-       [](Json& p) { p["cpt"][0]["depth"] = 0.5; },
-       {kCptCover}},
+      {"readings start at 0.5 m", [](Json& p) { p["cpt"][0]["depth"] = 0.5; }, {kCptCover}},
       {"readings end above the tip",
        [](Json& p) {
          Json rows = Json::array();

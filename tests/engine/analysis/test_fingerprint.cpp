@@ -64,7 +64,10 @@ TEST(Fingerprint, ExcludedKeysDoNotCount) {
   const Change unchanged[] = {
       {"info", [](Json& p) { p["info"]["name"] = "Another name"; }},
       {"info NaN", [](Json& p) { p["info"]["x"] = std::numeric_limits<double>::quiet_NaN(); }},
-      {"report", [](Json& p) { p["report"] = Json::object({{"charts", false}}); }},
+      {"report",
+       [](Json& p) {
+         p["report"] = Json::object({{"charts", false}});
+       }},
       {"_blank", [](Json& p) { p["_blank"] = true; }},
       {"_blank removed", [](Json& p) { p.erase("_blank"); }},
       {"units", [](Json& p) { p["options"]["units"] = "US"; }},
@@ -95,8 +98,10 @@ TEST(Fingerprint, ExcludedKeysDoNotCount) {
 }
 
 TEST(Fingerprint, KeyOrderDoesNotCountAndProjectIsUntouched) {
-  const Json a = base::read_json(R"({"options": {"mode": "capacity", "units": "SI"}, "b": {"x": 1, "y": [1, 2]}})");
-  const Json b = base::read_json(R"({"b": {"y": [1, 2], "x": 1}, "options": {"units": "US", "mode": "capacity"}})");
+  const Json a = base::read_json(
+      R"({"options": {"mode": "capacity", "units": "SI"}, "b": {"x": 1, "y": [1, 2]}})");
+  const Json b = base::read_json(
+      R"({"b": {"y": [1, 2], "x": 1}, "options": {"units": "US", "mode": "capacity"}})");
   EXPECT_EQ(fingerprint(a), fingerprint(b));
   const Json before = a;
   fingerprint(a);
@@ -106,9 +111,9 @@ TEST(Fingerprint, KeyOrderDoesNotCountAndProjectIsUntouched) {
 
 TEST(Fingerprint, RefusesNonFiniteAndMissingOptions) {
   Json p = testing::fixed_example("driven");
-  for (double bad : {std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity()}) {
+  for (double bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()}) {
     Json q = p;
     q["materials"][1]["phi"] = bad;
     EXPECT_THROW(fingerprint(q), ValueError);

@@ -13,7 +13,7 @@ using testing::CheckCase;
 using testing::run_cases;
 
 const std::vector<std::string> kAllMethods{"API", "USACE", "FHWA", "Revised Lambda", "User defined",
-                                           "NGI", "ICP", "UWA", "Fugro"};
+                                           "NGI", "ICP",   "UWA",  "Fugro"};
 
 Finding materials(std::string message) { return {"materials", std::move(message)}; }
 
@@ -86,9 +86,7 @@ TEST(MaterialChecks, LrfdFactorsBelowTheToe) {
          sand(p)["rf_shaft"] = -0.1;
        },
        {materials("Dense sand: layer LRFD factors must be between 0 (global) and 1.")}},
-      {"Nominal, sand in reach: factors not read",
-       [](Json& p) { sand(p)["rf_shaft"] = 1.5; },
-       {}},
+      {"Nominal, sand in reach: factors not read", [](Json& p) { sand(p)["rf_shaft"] = 1.5; }, {}},
   };
   run_cases(cases, capacity_project());
 }
@@ -280,11 +278,11 @@ TEST(MaterialChecks, LawsOfTheFamily) {
   clay(rock)["user_shaft"] = 20.0;
   rock["transfer"]["shaft_source"] = "Manual";
   rock["transfer"]["tip_source"] = "Manual";
-  Json points = Json::array({{{"movement", 0.0}, {"resistance", 0.0}},
-                             {{"movement", 0.01}, {"resistance", 50.0}}});
-  rock["transfer"]["shaft_curves"] = Json::array(
-      {{{"id", "a"}, {"name", "a"}, {"depth", 0.0}, {"points", points}},
-       {{"id", "b"}, {"name", "b"}, {"depth", 20.0}, {"points", points}}});
+  Json points = Json::array(
+      {{{"movement", 0.0}, {"resistance", 0.0}}, {{"movement", 0.01}, {"resistance", 50.0}}});
+  rock["transfer"]["shaft_curves"] =
+      Json::array({{{"id", "a"}, {"name", "a"}, {"depth", 0.0}, {"points", points}},
+                   {{"id", "b"}, {"name", "b"}, {"depth", 20.0}, {"points", points}}});
   rock["transfer"]["tip_points"] = points;
   const std::vector<CheckCase> rock_cases{
       {"Automatic on rock", [](Json&) {}, {}},
@@ -342,8 +340,11 @@ TEST(MaterialChecks, OffshoreClayAndSand) {
       {"graded clay, remoulded strength 0 at the bottom",
        [](Json& p) {
          clay(p)["gradient"] = true;
-         clay(p)["bottom"] = {{"gamma", 18.0}, {"gamma_sat", 20.0}, {"e50", 0.01},
-                              {"su_remolded", 0.0}, {"t_res", 0.9}};
+         clay(p)["bottom"] = {{"gamma", 18.0},
+                              {"gamma_sat", 20.0},
+                              {"e50", 0.01},
+                              {"su_remolded", 0.0},
+                              {"t_res", 0.9}};
        },
        {materials("Soft clay: Remoulded strength for plug is 0 (automatic) at one end of the "
                   "graded layer and explicit at the other. Enter both ends explicitly, or 0 at "
@@ -428,9 +429,9 @@ TEST(MaterialChecks, BlowCountInPlaceOfReadings) {
 TEST(MaterialChecks, GradedBottomValues) {
   auto graded = [](Json& p) {
     sand(p)["gradient"] = true;
-    sand(p)["bottom"] = {{"gamma", 20.0}, {"gamma_sat", 20.0}, {"e50", 0.01}, {"phi", 38.0},
-                         {"t_res", 0.9}, {"shaft_limit", 60.0}, {"tip_limit", 2000.0},
-                         {"k0", 0.5}, {"n60", 40.0}};
+    sand(p)["bottom"] = {{"gamma", 20.0},       {"gamma_sat", 20.0}, {"e50", 0.01},
+                         {"phi", 38.0},         {"t_res", 0.9},      {"shaft_limit", 60.0},
+                         {"tip_limit", 2000.0}, {"k0", 0.5},         {"n60", 40.0}};
   };
   const std::vector<CheckCase> cases{
       {"graded sand", [&](Json& p) { graded(p); }, {}},

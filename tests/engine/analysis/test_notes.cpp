@@ -36,11 +36,12 @@ TEST(QuantityNote, ShownValues) {
 }
 
 TEST(QuantityNote, RecordKeepsTemplateAndExactNumbers) {
-  const QuantityNote note =
-      quantity_note("From {1} to {0}, {{literal}} {1}", {{3.0480000000001, "depth"}, {2.0, "angle"}});
+  const QuantityNote note = quantity_note("From {1} to {0}, {{literal}} {1}",
+                                          {{3.0480000000001, "depth"}, {2.0, "angle"}});
   EXPECT_EQ(note.text, "From 2\u00b0 to 3.048 m, {literal} 2\u00b0");
-  EXPECT_EQ(base::write_fingerprint_text(note.record),
-            R"({"template":"From {1} to {0}, {{literal}} {1}","values":[[3.0480000000001,"depth"],[2.0,"angle"]]})");
+  EXPECT_EQ(
+      base::write_fingerprint_text(note.record),
+      R"({"template":"From {1} to {0}, {{literal}} {1}","values":[[3.0480000000001,"depth"],[2.0,"angle"]]})");
   // Key order of the record: template, then values.
   EXPECT_EQ(note.record.begin().key(), "template");
 
@@ -56,7 +57,8 @@ TEST(QuantityNote, RecordKeepsTemplateAndExactNumbers) {
 TEST(QuantityNote, BracedNameStaysLiteral) {
   EXPECT_EQ(braced("Sand {A}"), "Sand {{A}}");
   EXPECT_EQ(braced("}{"), "}}{{");
-  const QuantityNote note = quantity_note("Layer " + braced("Sand {A}") + ": {0}", {{2.5, "depth"}});
+  const QuantityNote note =
+      quantity_note("Layer " + braced("Sand {A}") + ": {0}", {{2.5, "depth"}});
   EXPECT_EQ(note.text, "Layer Sand {A}: 2.5 m");
   EXPECT_EQ(note.record["template"], "Layer Sand {{A}}: {0}");
 }

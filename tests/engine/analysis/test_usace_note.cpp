@@ -41,7 +41,8 @@ TEST(UsaceDcShift, SptSandAcrossClassLimitGivesNote) {
   // N60 25 spans 33.8 to 36.99 degrees: 15B/20B, the maximum shown as 37.
   const auto upper = usace_dc_shift(Profile(spt_sand(25.0)));
   ASSERT_TRUE(upper.has_value());
-  EXPECT_NE(upper->text.find("spans 33.8\u00b0\u201337\u00b0, so the automatic Dc changes between 15B/20B"),
+  EXPECT_NE(upper->text.find(
+                "spans 33.8\u00b0\u201337\u00b0, so the automatic Dc changes between 15B/20B"),
             std::string::npos);
 }
 
@@ -70,8 +71,7 @@ TEST(UsaceDcShift, NothingOutsideItsCase) {
          p["materials"][1]["gradient"] = true;
          p["materials"][1]["bottom"] = Json{{"critical_depth", 5.0}};
        }},
-      {"tip below the last layer",
-       [](Json& p) { p["layers"][1]["thickness"] = 11.0; }},
+      {"tip below the last layer", [](Json& p) { p["layers"][1]["thickness"] = 11.0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,9 +105,11 @@ TEST(UsaceDcShift, TipOnInterfaceBelongsToUpperLayer) {
   const auto note = usace_dc_shift(Profile(q));
   ASSERT_TRUE(note.has_value());
   EXPECT_EQ(note->text.rfind("USACE critical depth in SPT sand Sand {A}: the SPT", 0), 0u);
-  EXPECT_EQ(note->record["template"].get<std::string>().rfind(
-                "USACE critical depth in SPT sand Sand {{A}}: the SPT friction angle spans {0}\u2013{1}", 0),
-            0u);
+  EXPECT_EQ(
+      note->record["template"].get<std::string>().rfind(
+          "USACE critical depth in SPT sand Sand {{A}}: the SPT friction angle spans {0}\u2013{1}",
+          0),
+      0u);
 }
 
 TEST(SandAngles, SampledDepths) {

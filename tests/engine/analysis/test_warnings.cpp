@@ -69,24 +69,56 @@ void open_pipe(Json& p, const char* tip) {
 
 TEST(CapacityWarnings, OnAndOffEdges) {
   const Edge edges[] = {
-      {"automatic plug", {"API"}, [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); }, kAutoPlug, true},
+      {"automatic plug",
+       {"API"},
+       [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); },
+       kAutoPlug,
+       true},
       {"plugged", {"API"}, [](Json& p) { open_pipe(p, "Open \u00b7 plugged"); }, kAutoPlug, false},
-      {"CPT on automatic plug", {"NGI"}, [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); }, kCptPlug, true},
-      {"API on automatic plug", {"API"}, [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); }, kCptPlug, false},
+      {"CPT on automatic plug",
+       {"NGI"},
+       [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); },
+       kCptPlug,
+       true},
+      {"API on automatic plug",
+       {"API"},
+       [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); },
+       kCptPlug,
+       false},
       {"CPT, closed end", {"ICP"}, [](Json&) {}, kCptPlug, false},
       {"FHWA", {"FHWA"}, [](Json&) {}, kFhwa, true},
       {"no FHWA", {"API", "USACE"}, [](Json&) {}, kFhwa, false},
       {"USACE", {"USACE"}, [](Json&) {}, kUsace, true},
       {"no USACE", {"API"}, [](Json&) {}, kUsace, false},
       {"Fugro in compression", {"Fugro"}, [](Json&) {}, kFugro, true},
-      {"Fugro signed", {"Fugro"}, [](Json& p) { p["loading"]["direction"] = "Signed"; }, kFugro, true},
-      {"Fugro in uplift", {"Fugro"}, [](Json& p) { p["loading"]["direction"] = "Uplift"; }, kFugro, false},
+      {"Fugro signed",
+       {"Fugro"},
+       [](Json& p) { p["loading"]["direction"] = "Signed"; },
+       kFugro,
+       true},
+      {"Fugro in uplift",
+       {"Fugro"},
+       [](Json& p) { p["loading"]["direction"] = "Uplift"; },
+       kFugro,
+       false},
       {"NGI, clay PI 10", {"NGI"}, [](Json& p) { p["materials"][0]["pi"] = 10.0; }, kNgi, true},
       {"NGI, clay PI 10.5", {"NGI"}, [](Json& p) { p["materials"][0]["pi"] = 10.5; }, kNgi, false},
       {"API, clay PI 0", {"API"}, [](Json&) {}, kNgi, false},
-      {"ICP, clay delta blank", {"ICP"}, [](Json& p) { p["materials"][0]["delta"] = 0.0; }, kDelta, true},
-      {"UWA, clay delta null", {"UWA"}, [](Json& p) { p["materials"][0]["delta"] = nullptr; }, kDelta, true},
-      {"NGI alone, clay delta blank", {"NGI"}, [](Json& p) { p["materials"][0]["delta"] = 0.0; }, kDelta, false},
+      {"ICP, clay delta blank",
+       {"ICP"},
+       [](Json& p) { p["materials"][0]["delta"] = 0.0; },
+       kDelta,
+       true},
+      {"UWA, clay delta null",
+       {"UWA"},
+       [](Json& p) { p["materials"][0]["delta"] = nullptr; },
+       kDelta,
+       true},
+      {"NGI alone, clay delta blank",
+       {"NGI"},
+       [](Json& p) { p["materials"][0]["delta"] = 0.0; },
+       kDelta,
+       false},
       {"ICP, clay delta entered", {"ICP"}, [](Json&) {}, kDelta, false},
       {"Revised Lambda, 12 of 20 m sand", {"Revised Lambda"}, [](Json&) {}, kLambda, true},
       {"Revised Lambda, exactly a quarter sand",
@@ -95,44 +127,54 @@ TEST(CapacityWarnings, OnAndOffEdges) {
          p["layers"][0]["thickness"] = 15.0;
          p["layers"][1]["thickness"] = 10.0;
        },
-       kLambda, false},
+       kLambda,
+       false},
       {"Revised Lambda, sand below the tip only",
        {"Revised Lambda"},
        [](Json& p) {
          p["layers"][0]["thickness"] = 20.0;
          p["layers"][1]["thickness"] = 5.0;
        },
-       kLambda, false},
+       kLambda,
+       false},
       {"API, sand profile", {"API"}, [](Json&) {}, kLambda, false},
-      {"CPT uplift factor", {"NGI", "ICP"}, [](Json& p) { p["loading"]["direction"] = "Uplift"; }, kCptUplift, true},
+      {"CPT uplift factor",
+       {"NGI", "ICP"},
+       [](Json& p) { p["loading"]["direction"] = "Uplift"; },
+       kCptUplift,
+       true},
       {"CPT, option off with readings",
        {"NGI"},
-       [](Json& p) { p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 5.0}, {"fs", 0.0}}}); },
-       kEstimate, true},
+       [](Json& p) {
+         p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 5.0}, {"fs", 0.0}}});
+       },
+       kEstimate,
+       true},
       {"CPT, option on, every qc 0",
        {"NGI"},
        [](Json& p) {
          p["options"]["cpt"] = true;
          p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 0.0}, {"fs", 0.0}}});
        },
-       kEstimate, true},
+       kEstimate,
+       true},
       {"CPT, option on with readings",
        {"NGI"},
        [](Json& p) {
          p["options"]["cpt"] = true;
          p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 5.0}, {"fs", 0.0}}});
        },
-       kEstimate, false},
+       kEstimate,
+       false},
   };
   for (const Edge& e : edges) {
     SCOPED_TRACE(e.what);
     Json p = project(e.methods);
     e.apply(p);
     const Json result = capacity_warnings(p);
-    const bool found =
-        std::string(e.prefix) == kEstimate
-            ? find(result, "NGI" + std::string(kEstimate)) != ""
-            : find(result, e.prefix) != "";
+    const bool found = std::string(e.prefix) == kEstimate
+                           ? find(result, "NGI" + std::string(kEstimate)) != ""
+                           : find(result, e.prefix) != "";
     EXPECT_EQ(found, e.present) << result["warnings"].dump(1);
   }
 }
@@ -151,9 +193,10 @@ TEST(CapacityWarnings, NoteRecordsAndTexts) {
   EXPECT_EQ(find(result, kFugro),
             "Fugro compression shaft within 4 R* of the toe uses (h/R*)^-0.9 h/4R*; Kolk et al. "
             "(2005) hold 4^-0.9 there, about 9-11 % less shaft.");
-  EXPECT_EQ(find(result, "Fugro/NGI/ICP: no CPT readings"),
-            "Fugro/NGI/ICP: no CPT readings; qc is estimated from the layer SPT N60 (qc = 2.8 N pa with "
-            "the overburden correction of Clausen et al. 2005).");
+  EXPECT_EQ(
+      find(result, "Fugro/NGI/ICP: no CPT readings"),
+      "Fugro/NGI/ICP: no CPT readings; qc is estimated from the layer SPT N60 (qc = 2.8 N pa with "
+      "the overburden correction of Clausen et al. 2005).");
 }
 
 TEST(CapacityWarnings, UsaceNoteBeforeCriticalDepthShift) {
@@ -194,7 +237,8 @@ TEST(CapacityWarnings, ClayNamesOnceSortedInReachAndBraced) {
   EXPECT_TRUE(result["note_quantities"][ngi]["template"].get<std::string>().ends_with(
       ": Alpha {{B}}, Soft clay."));
   // Plain warning: names are not braced.
-  EXPECT_TRUE(find(result, kDelta).ends_with("(ICP-05 procedure, step E5) for: Alpha {B}, Soft clay."));
+  EXPECT_TRUE(
+      find(result, kDelta).ends_with("(ICP-05 procedure, step E5) for: Alpha {B}, Soft clay."));
 }
 
 TEST(CapacityWarnings, DomainGuardNotesAndCarriedRows) {
@@ -232,9 +276,9 @@ TEST(CapacityWarnings, Order) {
   p["loading"]["direction"] = "Compression";
   const Json result =
       capacity_warnings(p, {"icp_eta"}, [](Profile&) { return std::vector<double>{5.0}; });
-  const std::vector<std::string> order{kAutoPlug, kCptPlug, kFhwa,  kUsace, kK0,
-                                       kFugro,    kEta,     kNgi,   kDelta, kLambda,
-                                       kCarried,  "Fugro/NGI/ICP: no CPT readings"};
+  const std::vector<std::string> order{
+      kAutoPlug, kCptPlug, kFhwa,  kUsace,  kK0,      kFugro,
+      kEta,      kNgi,     kDelta, kLambda, kCarried, "Fugro/NGI/ICP: no CPT readings"};
   const Json& w = result["warnings"];
   ASSERT_EQ(w.size(), order.size()) << w.dump(1);
   for (std::size_t i = 0; i < order.size(); ++i)
@@ -255,8 +299,8 @@ TEST(SettlementWarnings, CoverageAndSignedLoading) {
 
   p["capacity"]["uplift_factor"] = 0.8;
   p["transfer"]["shaft_source"] = "Manual";
-  Json points = Json::array({{{"movement", 0.0}, {"resistance", 0.0}},
-                             {{"movement", 0.01}, {"resistance", 50.0}}});
+  Json points = Json::array(
+      {{{"movement", 0.0}, {"resistance", 0.0}}, {{"movement", 0.01}, {"resistance", 50.0}}});
   p["transfer"]["shaft_curves"] =
       Json::array({{{"id", "a"}, {"name", "a"}, {"depth", 2.0}, {"points", points}}});
   add_settlement_warnings(result, p);

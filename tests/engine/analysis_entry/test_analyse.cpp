@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "../analysis/examples_fixed.h"
 #include "engine/analysis.h"
 #include "engine/analysis_checks.h"
 #include "engine/fingerprint.h"
 #include "model/examples.h"
-#include "../analysis/examples_fixed.h"
 
 namespace tarvex::engine {
 namespace {
@@ -21,9 +21,9 @@ namespace {
 using base::Json;
 using Texts = std::vector<std::string>;
 
-const Texts FIRST_KEYS = {"engine_version", "input_hash", "created_utc", "units",
+const Texts FIRST_KEYS = {"engine_version", "input_hash", "created_utc",     "units",
                           "capacity",       "cases",      "load_settlement", "shaft_curves",
-                          "tip_curve",      "warnings",   "settings",   "load_test"};
+                          "tip_curve",      "warnings",   "settings",        "load_test"};
 const Texts SETTLEMENT_KEYS = {"sweep_profiles", "element_count", "generated_shaft_curves",
                                "tip_model"};
 
@@ -118,9 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"drilled", "capacity", DRILLED}, ModeCase{"drilled", "settlement"},
                       ModeCase{"downdrag", "combined"}, ModeCase{"downdrag", "capacity"},
                       ModeCase{"downdrag", "settlement"}),
-    [](const auto& info) {
-      return std::string(info.param.kind) + "_" + info.param.mode;
-    });
+    [](const auto& info) { return std::string(info.param.kind) + "_" + info.param.mode; });
 
 TEST(Analyse, QuantityNoteStandsBeforeTheSettlementKeys) {
   for (const char* mode : {"combined", "capacity"}) {
@@ -137,19 +135,12 @@ TEST(Analyse, ProgressOfEachMode) {
   const Texts capacity = {"Computing capacity profiles",
                           "Computing capacity profiles \u00b7 API (1/2)",
                           "Computing capacity profiles \u00b7 FHWA (2/2)"};
-  const Texts settlement = {"Generating transfer curves",
-                            "Load case 1/2: Service",
-                            "Load case 2/2: Test",
-                            "Load-settlement curve",
-                            "Tip-movement step 1/9",
-                            "Tip-movement step 2/9",
-                            "Tip-movement step 3/9",
-                            "Tip-movement step 4/9",
-                            "Tip-movement step 5/9",
-                            "Tip-movement step 6/9",
-                            "Tip-movement step 7/9",
-                            "Tip-movement step 8/9",
-                            "Tip-movement step 9/9"};
+  const Texts settlement = {
+      "Generating transfer curves", "Load case 1/2: Service", "Load case 2/2: Test",
+      "Load-settlement curve",      "Tip-movement step 1/9",  "Tip-movement step 2/9",
+      "Tip-movement step 3/9",      "Tip-movement step 4/9",  "Tip-movement step 5/9",
+      "Tip-movement step 6/9",      "Tip-movement step 7/9",  "Tip-movement step 8/9",
+      "Tip-movement step 9/9"};
   const std::pair<const char*, Texts> cases[] = {
       {"combined", concat(capacity, settlement)},
       {"capacity", capacity},
@@ -187,7 +178,9 @@ TEST(Analyse, CancelAtTheFirstPollEndsTheRun) {
 TEST(Analyse, CancelDuringTheSweepStopsBeforeTheNextStep) {
   const Json p = testing::fixed_example("driven");
   Calls calls;
-  auto cancel = [&calls] { return !calls.progress.empty() && calls.progress.back() == "Tip-movement step 3/9"; };
+  auto cancel = [&calls] {
+    return !calls.progress.empty() && calls.progress.back() == "Tip-movement step 3/9";
+  };
   EXPECT_THROW(analyse(p, cancel, calls.progress_fn()), AnalysisCancelled);
   ASSERT_FALSE(calls.progress.empty());
   EXPECT_EQ(calls.progress.back(), "Tip-movement step 3/9");
@@ -211,8 +204,9 @@ TEST(Analyse, FindingsRefuseTheProjectOneMessagePerLine) {
     const std::string message = e.what();
     EXPECT_EQ(message, findings[0].message + "\n" + findings[1].message);
     // Both sentences, whatever the check order; the steps are not shown.
-    EXPECT_EQ(message,
-              "Soft clay: unit weight must be positive.\nDense sand: unit weight must be positive.");
+    EXPECT_EQ(
+        message,
+        "Soft clay: unit weight must be positive.\nDense sand: unit weight must be positive.");
   }
   EXPECT_TRUE(calls.progress.empty());
   EXPECT_EQ(calls.polls, 0);
@@ -258,8 +252,8 @@ TEST(Analyse, UtcStamp) {
 
 TEST(Analyse, SettingsAndLoadTestCopies) {
   Json p = testing::fixed_example("driven");
-  p["load_test"] = Json::array({{{"movement", 0.001}, {"load", 300.0}},
-                                {{"movement", 0.01}, {"load", 1100.0}}});
+  p["load_test"] =
+      Json::array({{{"movement", 0.001}, {"load", 300.0}}, {{"movement", 0.01}, {"load", 1100.0}}});
   const Json off = analyse(p);
   EXPECT_EQ(off["load_test"], Json::array());
 
@@ -311,10 +305,8 @@ TEST(Analyse, SweepStepsFollowTheLoadingDirection) {
 TEST(Analyse, NoOutputMovementsNoSweep) {
   for (bool drop_key : {true, false}) {
     Json p = testing::fixed_example("driven");
-    if (drop_key)
-      p.erase("output_movements");
-    else
-      p["output_movements"] = Json::array();
+    if (drop_key) p.erase("output_movements");
+    else p["output_movements"] = Json::array();
     Calls calls;
     const Json r = analyse(p, {}, calls.progress_fn());
     EXPECT_EQ(r["sweep_profiles"], Json::array());
@@ -380,8 +372,7 @@ TEST(Analyse, WarningsOfACombinedRun) {
       "from ground level; the curve at 17 m is extended to the pile tip at 20 m.",
   };
   ASSERT_EQ(all.size(), starts.size()) << combined["warnings"].dump(1);
-  for (std::size_t i = 0; i < all.size(); ++i)
-    EXPECT_EQ(all[i].rfind(starts[i], 0), 0u) << all[i];
+  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].rfind(starts[i], 0), 0u) << all[i];
   EXPECT_EQ(settlement["warnings"], Json::array({all.back()}));
 
   // Every note is recorded under its text; the FHWA threshold in kPa.
@@ -389,7 +380,8 @@ TEST(Analyse, WarningsOfACombinedRun) {
   EXPECT_EQ(notes.size(), all.size());
   EXPECT_EQ(notes[all[0]]["values"], Json::parse(R"([[38.30420718426868, "stress"]])"));
   EXPECT_NE(all[0].find("(su < 38.3042 kPa)"), std::string::npos);
-  EXPECT_EQ(notes[all.back()]["values"], Json::parse(R"([[2.0, "depth"], [17.0, "depth"], [20.0, "depth"]])"));
+  EXPECT_EQ(notes[all.back()]["values"],
+            Json::parse(R"([[2.0, "depth"], [17.0, "depth"], [20.0, "depth"]])"));
 }
 
 TEST(Analyse, SignedLoadingNoteInSettlementMode) {
@@ -468,8 +460,8 @@ TEST(Analyse, CallersProjectIsUnchanged) {
   for (const char* kind : {"driven", "downdrag"}) {
     Json p = model::example_project(kind);
     p["options"]["load_test"] = true;
-    p["load_test"] = Json::array({{{"movement", 0.001}, {"load", 300.0}},
-                                  {{"movement", 0.01}, {"load", 1100.0}}});
+    p["load_test"] = Json::array(
+        {{{"movement", 0.001}, {"load", 300.0}}, {{"movement", 0.01}, {"load", 1100.0}}});
     const Json before = p;
     Json r = analyse(p);
     EXPECT_EQ(p, before);

@@ -30,11 +30,24 @@ struct GeneratedCase {
 TEST(OutputDepths, Generated) {
   const GeneratedCase cases[] = {
       // 12.5 and 19.99 lie below the tip.
-      {"two layers", {{0.0, 5.0}, {5.0, 20.0}}, 12.0, 0.01, {}, {0.01, 2.5, 5.0 - 0.01, 5.0 + 0.01}},
-      {"requested depth dropped", {{0.0, 5.0}, {5.0, 20.0}}, 12.0, 0.01, {2.5, 0.01},
+      {"two layers",
+       {{0.0, 5.0}, {5.0, 20.0}},
+       12.0,
+       0.01,
+       {},
+       {0.01, 2.5, 5.0 - 0.01, 5.0 + 0.01}},
+      {"requested depth dropped",
+       {{0.0, 5.0}, {5.0, 20.0}},
+       12.0,
+       0.01,
+       {2.5, 0.01},
        {5.0 - 0.01, 5.0 + 0.01}},
       // Thinner than two offsets: the mid-depth alone.
-      {"thin layer", {{0.0, 1.7}, {1.7, 1.715}, {1.715, 9.0}}, 9.0, 0.01, {},
+      {"thin layer",
+       {{0.0, 1.7}, {1.7, 1.715}, {1.715, 9.0}},
+       9.0,
+       0.01,
+       {},
        {0.01, 0.85, 1.7 - 0.01, (1.7 + 1.715) / 2, 1.715 + 0.01, (1.715 + 9.0) / 2, 9.0 - 0.01}},
       {"exactly two offsets", {{0.0, 0.02}}, 1.0, 0.01, {}, {0.01}},
       // A layer whose top is at or below the tip gives nothing.

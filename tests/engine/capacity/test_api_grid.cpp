@@ -143,7 +143,8 @@ TEST(ApiGrid, ShaftStartInsideAStepCountsHalfTheTipFriction) {
 
 TEST(ApiGrid, PressureWithoutAveragingTakesTheCellAboveAnEdge) {
   ProjectBuilder b;
-  b.section(10.0, 0.6).layer(5.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}})
+  b.section(10.0, 0.6)
+      .layer(5.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}})
       .layer(30.0, "Clay", {{"su_top", 100.0}, {"su_bottom", 100.0}});
   b.set("capacity", "increment", 1.0);
   auto profile = b.build();
@@ -166,8 +167,8 @@ TEST(ApiGrid, AveragingWindowAboveTheGroundCountsZero) {
 
 ProjectBuilder open_pipe(const std::string& tip) {
   ProjectBuilder b;
-  b.section(10.0, 0.6, {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"},
-                        {"modulus", 2e8}});
+  b.section(10.0, 0.6,
+            {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"}, {"modulus", 2e8}});
   b.set("pile", "tip", tip).set("capacity", "increment", 1.0);
   return b;
 }
@@ -254,7 +255,8 @@ TEST(ApiGrid, PlugStopsEnteringOnceItCarriesTheBase) {
 TEST(ApiGrid, ReinforcedToeCountsOnlyTheNewestShoeLength) {
   ProjectBuilder b;
   b.section(8.0, 0.6, {{"shape", "Pipe"}, {"wall", 0.01}, {"material", "Steel"}, {"modulus", 2e8}})
-      .section(2.0, 0.6, {{"shape", "Pipe"}, {"wall", 0.03}, {"material", "Steel"}, {"modulus", 2e8}});
+      .section(2.0, 0.6,
+               {{"shape", "Pipe"}, {"wall", 0.03}, {"material", "Steel"}, {"modulus", 2e8}});
   b.set("pile", "tip", "Open · automatic plug").set("capacity", "increment", 0.5);
   b.layer(30.0, "Clay", {{"su_top", 20.0}, {"su_bottom", 20.0}, {"su_remolded", 2.0}});
   auto profile = b.build();
@@ -275,7 +277,8 @@ TEST(ApiGrid, ReinforcedToeCountsOnlyTheNewestShoeLength) {
 TEST(ApiGrid, TrimAndWithinShoe) {
   ProjectBuilder b;
   b.section(8.0, 0.6, {{"shape", "Pipe"}, {"wall", 0.01}, {"material", "Steel"}, {"modulus", 2e8}})
-      .section(1.0, 0.6, {{"shape", "Pipe"}, {"wall", 0.03}, {"material", "Steel"}, {"modulus", 2e8}});
+      .section(1.0, 0.6,
+               {{"shape", "Pipe"}, {"wall", 0.03}, {"material", "Steel"}, {"modulus", 2e8}});
   b.set("pile", "tip", "Open · automatic plug").set("capacity", "increment", 0.5);
   b.layer(30.0, "Clay");
   auto profile = b.build();

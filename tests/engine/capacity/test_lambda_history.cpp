@@ -38,24 +38,40 @@ TEST_P(LambdaRows, CarriesAFallingFormula) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LambdaRows,
     ::testing::Values(
-        RowsCase{"one_carried", {0, 10, 11, 12, 13}, {0, 100, 120, 110, 150}, 0.0,
-                 {0, 100, 120, 140, 150}, {0, 0, 20, 20, 10}, {12}},
-        RowsCase{"two_carried", {0, 10, 11, 12, 13}, {0, 100, 120, 110, 135}, 0.0,
-                 {0, 100, 120, 140, 160}, {0, 0, 20, 20, 20}, {12, 13}},
+        RowsCase{"one_carried",
+                 {0, 10, 11, 12, 13},
+                 {0, 100, 120, 110, 150},
+                 0.0,
+                 {0, 100, 120, 140, 150},
+                 {0, 0, 20, 20, 10},
+                 {12}},
+        RowsCase{"two_carried",
+                 {0, 10, 11, 12, 13},
+                 {0, 100, 120, 110, 135},
+                 0.0,
+                 {0, 100, 120, 140, 160},
+                 {0, 0, 20, 20, 20},
+                 {12, 13}},
         // The onset jump is no slope: a fall just after it is held.
-        RowsCase{"onset_held", {0, 4, 6, 7}, {0, 0, 50, 40}, 5.0, {0, 0, 50, 50}, {0, 0, 0, 0},
-                 {7}},
+        RowsCase{
+            "onset_held", {0, 4, 6, 7}, {0, 0, 50, 40}, 5.0, {0, 0, 50, 50}, {0, 0, 0, 0}, {7}},
         // Within the fall tolerance the formula stands, with a slightly negative slope.
-        RowsCase{"tolerance", {0, 10, 11}, {0, 100, 100 - 5e-8}, 0.0, {0, 100, 100 - 5e-8},
-                 {0, 0, (100 - 5e-8) - 100}, {}},
+        RowsCase{"tolerance",
+                 {0, 10, 11},
+                 {0, 100, 100 - 5e-8},
+                 0.0,
+                 {0, 100, 100 - 5e-8},
+                 {0, 0, (100 - 5e-8) - 100},
+                 {}},
         // A row no longer than the one above is no increment.
-        RowsCase{"no_advance", {0, 10, 10 + 1e-13}, {0, 100, 90}, 0.0, {0, 100, 90}, {0, 0, 0},
-                 {}}),
+        RowsCase{
+            "no_advance", {0, 10, 10 + 1e-13}, {0, 100, 90}, 0.0, {0, 100, 90}, {0, 0, 0}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 ProjectBuilder lambda_clay() {
   ProjectBuilder b;
-  b.section(10.0, 0.6).layer(4.0, "Clay", {{"su_top", 20.0}, {"su_bottom", 40.0}})
+  b.section(10.0, 0.6)
+      .layer(4.0, "Clay", {{"su_top", 20.0}, {"su_bottom", 40.0}})
       .layer(30.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 90.0}, {"rf_shaft", 0.7}});
   b.set("capacity", "increment", 1.0);
   return b;

@@ -29,13 +29,13 @@ TEST_P(CapacityLengths, FromTheFreeLengthToThePileLength) {
   EXPECT_EQ(capacity_lengths(*profile), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CapacityLengths,
-    ::testing::Values(LengthCase{0.0, 10.0, 3.0, {0.0, 3.0, 6.0, 9.0, 10.0}},
-                      LengthCase{0.0, 10.0, 2.0, {0.0, 2.0, 4.0, 6.0, 8.0, 10.0}},
-                      // 3 x 0.7 computes to 2.0999999999999996: no sliver row.
-                      LengthCase{0.0, 2.1, 0.7, {0.0, 0.7, 1.4, 2.1}},
-                      LengthCase{1.0, 11.0, 2.5, {1.0, 3.5, 6.0, 8.5, 11.0}}));
+INSTANTIATE_TEST_SUITE_P(Cases, CapacityLengths,
+                         ::testing::Values(LengthCase{0.0, 10.0, 3.0, {0.0, 3.0, 6.0, 9.0, 10.0}},
+                                           LengthCase{
+                                               0.0, 10.0, 2.0, {0.0, 2.0, 4.0, 6.0, 8.0, 10.0}},
+                                           // 3 x 0.7 computes to 2.0999999999999996: no sliver row.
+                                           LengthCase{0.0, 2.1, 0.7, {0.0, 0.7, 1.4, 2.1}},
+                                           LengthCase{1.0, 11.0, 2.5, {1.0, 3.5, 6.0, 8.5, 11.0}}));
 
 TEST(CapacityLengths, ZeroIncrementFollowsTheSolverMeshFromTheFreeLength) {
   ProjectBuilder b;

@@ -18,8 +18,8 @@ constexpr double PI = std::numbers::pi;
 
 ProjectBuilder open_pipe(const Json& soil, const char* family = "Sand") {
   ProjectBuilder b;
-  b.section(12.0, 0.8, {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"},
-                        {"modulus", 2e8}});
+  b.section(12.0, 0.8,
+            {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"}, {"modulus", 2e8}});
   b.layer(4.0, "Clay", {{"su_top", 20.0}, {"su_bottom", 30.0}, {"su_remolded", 10.0}});
   b.layer(30.0, family, soil);
   b.set("pile", "tip", "Open · automatic plug").set("capacity", "increment", 0.5);
@@ -112,8 +112,8 @@ TEST(PlugHistory, UsaceSamplesAtTheLowerEnd) {
 
 TEST(PlugHistory, ClayWithoutRemouldedStrengthEntersFreely) {
   ProjectBuilder b;
-  b.section(10.0, 0.8, {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"},
-                        {"modulus", 2e8}});
+  b.section(10.0, 0.8,
+            {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"}, {"modulus", 2e8}});
   b.layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 80.0}});
   b.set("pile", "tip", "Open · automatic plug").set("capacity", "increment", 1.0);
   auto profile = b.build();
@@ -165,8 +165,8 @@ namespace {
 // FHWA: the whole external friction outside clay, sampled at the middle.
 TEST(PlugHistory, FhwaSamplesAtTheMiddle) {
   ProjectBuilder b;
-  b.section(10.0, 0.8, {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"},
-                        {"modulus", 2e8}});
+  b.section(10.0, 0.8,
+            {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"}, {"modulus", 2e8}});
   b.layer(30.0, "Sand", {{"phi", 33.0}});
   b.set("pile", "tip", "Open · automatic plug").set("capacity", "increment", 0.5);
   auto profile = b.build();

@@ -20,8 +20,9 @@ constexpr double PI = std::numbers::pi;
 // 30 kPa and unit toe 500 kPa: shaft 30 x 0.6 pi x 10, toe 500 x 0.09 pi.
 ProjectBuilder user_pile() {
   ProjectBuilder b;
-  b.section(10.0, 0.6).layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0},
-                                            {"user_shaft", 30.0}, {"user_tip", 500.0}});
+  b.section(10.0, 0.6).layer(
+      30.0, "Clay",
+      {{"su_top", 40.0}, {"su_bottom", 40.0}, {"user_shaft", 30.0}, {"user_tip", 500.0}});
   b.set("capacity", "increment", 1.0);
   return b;
 }
@@ -87,7 +88,7 @@ TEST(CapacityRow, UpliftReducesTheApiShaftOnly) {
 
 TEST(CapacityRow, BuoyancyBelowTheWaterTable) {
   const double c20 = std::cos(20.0 * PI / 180.0);
-  const double ring = PI * (0.36 - 0.56 * 0.56) / 4;   // wall of a 0.6 x 0.02 pipe
+  const double ring = PI * (0.36 - 0.56 * 0.56) / 4;  // wall of a 0.6 x 0.02 pipe
   const double gross = 0.09 * PI;
   const struct {
     const char* name;
@@ -108,10 +109,13 @@ TEST(CapacityRow, BuoyancyBelowTheWaterTable) {
   for (const auto& c : cases) {
     ProjectBuilder b;
     if (c.pipe)
-      b.section(12.0, 0.6, {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"},
-                            {"modulus", 2e8}, {"unit_weight", 78.5}});
-    else
-      b.section(12.0, 0.6);
+      b.section(12.0, 0.6,
+                {{"shape", "Pipe"},
+                 {"wall", 0.02},
+                 {"material", "Steel"},
+                 {"modulus", 2e8},
+                 {"unit_weight", 78.5}});
+    else b.section(12.0, 0.6);
     b.layer(30.0, "Clay", {{"user_shaft", 30.0}, {"user_tip", 500.0}});
     b.set("pile", "free_length", 2.0).set("pile", "batter", c.batter).set("pile", "tip", c.tip);
     b.set("capacity", "include_weight", true);
@@ -174,8 +178,8 @@ TEST(CapacityRow, LrfdFactors) {
 TEST(CapacityRow, AutomaticPlugFieldsFromTheGrid) {
   for (const char* tip : {"Open · automatic plug", "Open · plugged", "Open · unplugged"}) {
     ProjectBuilder b;
-    b.section(10.0, 0.6, {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"},
-                          {"modulus", 2e8}});
+    b.section(10.0, 0.6,
+              {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"}, {"modulus", 2e8}});
     b.layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}, {"su_remolded", 20.0}});
     b.set("pile", "tip", tip).set("capacity", "increment", 1.0);
     auto profile = b.build();

@@ -25,8 +25,12 @@ double tand(double degrees) { return std::tan(degrees * PI / 180.0); }
 // z* = 50 / (18 tan 25) inside the 10 m pile.
 ProjectBuilder limited_sand() {
   ProjectBuilder b;
-  b.section(10.0, 0.6).layer(30.0, "Sand", {{"phi", 30.0}, {"delta", 25.0}, {"usace_k", 1.0},
-                                            {"critical_depth", 100.0}, {"shaft_limit", 50.0}});
+  b.section(10.0, 0.6).layer(30.0, "Sand",
+                             {{"phi", 30.0},
+                              {"delta", 25.0},
+                              {"usace_k", 1.0},
+                              {"critical_depth", 100.0},
+                              {"shaft_limit", 50.0}});
   b.set("capacity", "increment", 1.0);
   return b;
 }
@@ -39,9 +43,9 @@ TEST(ShaftLimitKinks, EdgeAtTheAnalyticCrossingDepth) {
   ASSERT_EQ(kinks.size(), 1u);
   EXPECT_NEAR(kinks[0], crossing, 1e-12);
   // A piece wholly below or above the limit, or too short, gives none.
-  EXPECT_TRUE(shaft_limit_kinks(*profile, "USACE", 10.0, std::vector<double>{0.0, 2.0, 2.0 + 5e-10,
-                                                                              3.0})
-                  .empty());
+  EXPECT_TRUE(
+      shaft_limit_kinks(*profile, "USACE", 10.0, std::vector<double>{0.0, 2.0, 2.0 + 5e-10, 3.0})
+          .empty());
   EXPECT_TRUE(shaft_limit_kinks(*profile, "USACE", 10.0, std::vector<double>{7.0, 10.0}).empty());
 }
 
@@ -105,7 +109,8 @@ double brute_force(Profile& profile, const char* method, double length, double a
 // a stress term there; it must not enter the shaft.
 TEST(IntegrateShaft, NoShaftAboveTheShaftStartForAnyMethod) {
   ProjectBuilder b;
-  b.section(10.0, 0.6).layer(4.0, "Clay", {{"su_top", 30.0}, {"su_bottom", 50.0}})
+  b.section(10.0, 0.6)
+      .layer(4.0, "Clay", {{"su_top", 30.0}, {"su_bottom", 50.0}})
       .layer(30.0, "Sand", {{"phi", 32.0}});
   b.set("capacity", "shaft_start", 3.0).set("capacity", "increment", 1.0);
   auto profile = b.build();
@@ -154,7 +159,8 @@ TEST(IntegrateShaft, DesignWithOneFactorEverywhere) {
 
 TEST(IntegrateShaft, InnerWallOfAnApiPipeIsIntegratedHere) {
   ProjectBuilder b;
-  b.section(10.0, 0.6, {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"}, {"modulus", 2e8}});
+  b.section(10.0, 0.6,
+            {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"}, {"modulus", 2e8}});
   b.layer(30.0, "Sand", {{"phi", 35.0}});
   auto profile = b.build();
   // K tan(delta) gamma z on the bore's perimeter, below the API limit.

@@ -16,8 +16,8 @@ using capacity_testing::ProjectBuilder;
 // Uniform clay: the API and USACE unit toe is 9 su = 450 kPa at every depth.
 ProjectBuilder uniform_clay(double tip_average, double diameter = 1.0) {
   ProjectBuilder b;
-  b.section(10.0, diameter).layer(30.0, "Clay", {{"su_top", 50.0}, {"su_bottom", 50.0},
-                                                 {"user_tip", 700.0}});
+  b.section(10.0, diameter)
+      .layer(30.0, "Clay", {{"su_top", 50.0}, {"su_bottom", 50.0}, {"user_tip", 700.0}});
   b.set("capacity", "tip_average", tip_average).set("capacity", "increment", 1.0);
   return b;
 }
@@ -63,10 +63,9 @@ TEST(ToePressure, WindowAcrossALayerBoundary) {
 ProjectBuilder pipe_in_clay(const std::string& tip, bool bore = true) {
   ProjectBuilder b;
   if (bore)
-    b.section(10.0, 0.6, {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"},
-                          {"modulus", 2e8}});
-  else
-    b.section(10.0, 0.6);
+    b.section(10.0, 0.6,
+              {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"}, {"modulus", 2e8}});
+  else b.section(10.0, 0.6);
   b.layer(30.0, "Clay", {{"su_top", 50.0}, {"su_bottom", 50.0}, {"user_tip", 300.0}});
   b.set("pile", "tip", tip).set("capacity", "increment", 1.0);
   return b;
@@ -97,9 +96,15 @@ TEST(ToeForce, AreaByMethodAndTipCondition) {
     const double force = toe_force(*profile, c.method, 8.0);
     const std::string label = std::string(c.method) + " " + c.tip;
     switch (c.area) {
-      case base: EXPECT_EQ(force, qb * toe.base) << label; break;
-      case annulus: EXPECT_EQ(force, qb * toe.annulus) << label; break;
-      case history: EXPECT_EQ(force, plug_history(*profile, c.method).at(8.0).tip) << label; break;
+      case base:
+        EXPECT_EQ(force, qb * toe.base) << label;
+        break;
+      case annulus:
+        EXPECT_EQ(force, qb * toe.annulus) << label;
+        break;
+      case history:
+        EXPECT_EQ(force, plug_history(*profile, c.method).at(8.0).tip) << label;
+        break;
     }
   }
 }
@@ -126,8 +131,8 @@ TEST(ToeForce, WholePileWhenNoLengthIsGiven) {
 
 TEST(ToeForce, AutomaticPlugRefusedForAMethodWithoutOne) {
   ProjectBuilder b;
-  b.section(10.0, 0.6, {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"},
-                        {"modulus", 2e8}});
+  b.section(10.0, 0.6,
+            {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"}, {"modulus", 2e8}});
   b.layer(30.0, "Rock", {{"shaft_limit", 100.0}, {"tip_limit", 5000.0}});
   b.set("pile", "tip", "Open · automatic plug");
   auto profile = b.build();
@@ -179,7 +184,8 @@ TEST(ToePressure, FhwaWindowSplitAtTheLimitingStress) {
   auto profile = b.build();
   const double crossing = 150.0 / 18.0;
   const double expected = (toe_integral(*profile, "FHWA", 8.0, 6.5, crossing) +
-                           toe_integral(*profile, "FHWA", 8.0, crossing, 9.5)) / 3.0;
+                           toe_integral(*profile, "FHWA", 8.0, crossing, 9.5)) /
+                          3.0;
   EXPECT_NEAR(toe_pressure(*profile, "FHWA", 8.0), expected, 1e-10 * expected);
 }
 
@@ -198,7 +204,8 @@ TEST(ToePressure, UsaceWindowSplitAtTheCriticalDepth) {
   b.set("capacity", "tip_average", 3.0);
   auto profile = b.build();
   const double expected = (toe_integral(*profile, "USACE", 5.0, 3.5, 5.0) +
-                           toe_integral(*profile, "USACE", 5.0, 5.0, 6.5)) / 3.0;
+                           toe_integral(*profile, "USACE", 5.0, 5.0, 6.5)) /
+                          3.0;
   EXPECT_NEAR(toe_pressure(*profile, "USACE", 5.0), expected, 1e-10 * expected);
 }
 

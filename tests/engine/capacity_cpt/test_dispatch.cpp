@@ -168,11 +168,14 @@ TEST_F(CptDispatch, RealLawsOverEveryRow) {
   for (const char* method : METHODS) {
     ProjectBuilder b;
     b.pipe(12.0, 0.9, 0.025);
-    b.layer(4.0, "Clay", {{"su_top", 30.0}, {"su_bottom", 45.0}, {"su_remolded", 12.0}, {"pi", 30.0}})
+    b.layer(4.0, "Clay",
+            {{"su_top", 30.0}, {"su_bottom", 45.0}, {"su_remolded", 12.0}, {"pi", 30.0}})
         .layer(5.0, "Sand", {{"phi", 33.0}})
-        .layer(20.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 90.0}, {"su_remolded", 25.0}, {"pi", 25.0}});
+        .layer(20.0, "Clay",
+               {{"su_top", 60.0}, {"su_bottom", 90.0}, {"su_remolded", 25.0}, {"pi", 25.0}});
     std::vector<std::pair<double, double>> rows;
-    for (int i = 0; i <= 300; ++i) rows.emplace_back(0.1 * i, i < 40 || i > 90 ? 0.8 + 0.01 * i : 9.0 + 0.05 * i);
+    for (int i = 0; i <= 300; ++i)
+      rows.emplace_back(0.1 * i, i < 40 || i > 90 ? 0.8 + 0.01 * i : 9.0 + 0.05 * i);
     b.cpt(rows);
     b.set("pile", "tip", "Open · automatic plug").set("pile", "free_length", 1.0);
     b.set("capacity", "increment", 0.25).set("capacity", "tip_average", 1.5);

@@ -75,7 +75,7 @@ TEST_F(CptNodes, SpacingFollowsIncrementOrSolverAndBatter) {
   };
   const Case cases[] = {
       {1.0, 100, 0.0, 1.0},
-      {0.0, 100, 0.0, 0.1},   // the pile length over the solver increments
+      {0.0, 100, 0.0, 0.1},  // the pile length over the solver increments
       {0.0, 8, 0.0, 1.25},
       {2.0, 100, 60.0, 2.0 * std::cos(60.0 * M_PI / 180.0)},
   };
@@ -106,14 +106,10 @@ TEST_F(CptNodes, NodeInputs) {
   };
   const Case cases[] = {
       {"ICP", 2.5, 2.0, 8.5, std::nullopt},  // fatigue from 1.5 m
-      {"ICP", 0.0, 0.5, 10.0, std::nullopt},
-      {"ICP", 1.0, 0.5, 10.0, std::nullopt},
-      {"ICP", 7.0, 6.5, 4.0, std::nullopt},
-      {"Fugro", 10.0, 9.5, 1.0, std::nullopt},
-      {"NGI", 2.5, 2.0, std::nullopt, 0.15},
-      {"NGI", 0.0, 0.5, std::nullopt, 0.0},
-      {"NGI", 1.0, 0.5, std::nullopt, 0.0},
-      {"NGI", 10.0, 9.5, std::nullopt, 0.9},
+      {"ICP", 0.0, 0.5, 10.0, std::nullopt}, {"ICP", 1.0, 0.5, 10.0, std::nullopt},
+      {"ICP", 7.0, 6.5, 4.0, std::nullopt},  {"Fugro", 10.0, 9.5, 1.0, std::nullopt},
+      {"NGI", 2.5, 2.0, std::nullopt, 0.15}, {"NGI", 0.0, 0.5, std::nullopt, 0.0},
+      {"NGI", 1.0, 0.5, std::nullopt, 0.0},  {"NGI", 10.0, 9.5, std::nullopt, 0.9},
   };
   for (const Case& c : cases) {
     fake().calls.clear();
@@ -184,7 +180,7 @@ TEST_F(CptNodes, NgiClaySurfaceNode) {
     bool repeats;
   };
   const Case cases[] = {
-      {"NGI", "Clay", true}, {"NGI", "Sand", false}, {"ICP", "Clay", false},
+      {"NGI", "Clay", true},  {"NGI", "Sand", false},   {"ICP", "Clay", false},
       {"UWA", "Clay", false}, {"Fugro", "Clay", false},
   };
   for (const Case& c : cases) {
@@ -228,11 +224,8 @@ TEST_F(CptNodes, DenseMeanOfLinearQcIsExactMean) {
     double at, lo, hi;
   };
   const Case cases[] = {
-      {0.5, 0.0, 1.0},
-      {3.5, 3.0, 4.0},
-      {3.55, 3.05, 4.05},     // ends between readings
-      {11.5, 11.0, 12.0},
-      {11.9, 11.4, 12.05},    // reaches below the deepest reading: clipped
+      {0.5, 0.0, 1.0},    {3.5, 3.0, 4.0},     {3.55, 3.05, 4.05},  // ends between readings
+      {11.5, 11.0, 12.0}, {11.9, 11.4, 12.05},  // reaches below the deepest reading: clipped
   };
   for (const Case& c : cases) {
     const double exact = (q(c.lo) + q(c.hi)) / 2;
@@ -254,8 +247,10 @@ TEST_F(CptNodes, IncrementConeResistanceCases) {
       {"jump at middle", {{0, 2}, {1.5, 2}, {1.5, 6}, {3, 6}}, 1.5, 2000.0},
       // Readings on the increment's ends do not count: one inside, not dense.
       {"ends", {{0, 0}, {1.0, 10}, {1.25, 12.5}, {2.0, 4}, {4, 4}}, 1.5, 12500.0 - 8500.0 / 3},
-      {"ends within 1e-12", {{0, 0}, {1.0 + 5e-13, 10}, {1.25, 12.5}, {2.0 - 5e-13, 4}, {4, 4}},
-       1.5, 12500.0 - 8500.0 / 3},
+      {"ends within 1e-12",
+       {{0, 0}, {1.0 + 5e-13, 10}, {1.25, 12.5}, {2.0 - 5e-13, 4}, {4, 4}},
+       1.5,
+       12500.0 - 8500.0 / 3},
       // The middle below the deepest reading: the deepest reading.
       {"below last", {{0, 1}, {3.2, 7}}, 4.5, 7000.0},
       // Dense, reaching below the deepest reading: mean down to that reading.

@@ -30,8 +30,9 @@ const char* const METHODS[] = {"NGI", "ICP", "UWA", "Fugro"};
 // whose qc grows with depth.
 ProjectBuilder open_pile(const char* family = "Sand") {
   ProjectBuilder b;
-  b.pipe(10.0, 0.6, 0.02).layer(30.0, family, {{"su_top", 40.0}, {"su_bottom", 100.0},
-                                               {"su_remolded", 20.0}, {"phi", 32.0}});
+  b.pipe(10.0, 0.6, 0.02)
+      .layer(30.0, family,
+             {{"su_top", 40.0}, {"su_bottom", 100.0}, {"su_remolded", 20.0}, {"phi", 32.0}});
   b.cpt({{0.0, 1.0}, {7.0, 8.0}, {7.0, 3.0}, {30.0, 10.0}});
   b.set("pile", "tip", "Open · automatic plug");
   return b;
@@ -126,10 +127,10 @@ TEST_F(CptPlug, PluggedUnitInClay) {
     double annulus_factor;
   };
   const Case cases[] = {
-      {"NGI", 0.0, "Undrained", true, 1.0},    {"NGI", 450.0, "Undrained", true, 1.0},
-      {"NGI", 0.0, "Drained", true, 1.0},      {"ICP", 0.0, "Undrained", false, 1.0},
-      {"ICP", 0.0, "Drained", false, 1.6},     {"UWA", 450.0, "Drained", false, 1.6},
-      {"Fugro", 0.0, "Drained", false, 1.6},   {"Fugro", 0.0, "Undrained", false, 1.0},
+      {"NGI", 0.0, "Undrained", true, 1.0},  {"NGI", 450.0, "Undrained", true, 1.0},
+      {"NGI", 0.0, "Drained", true, 1.0},    {"ICP", 0.0, "Undrained", false, 1.0},
+      {"ICP", 0.0, "Drained", false, 1.6},   {"UWA", 450.0, "Drained", false, 1.6},
+      {"Fugro", 0.0, "Drained", false, 1.6}, {"Fugro", 0.0, "Undrained", false, 1.0},
   };
   for (const Case& c : cases) {
     ProjectBuilder b = open_pile("Clay");

@@ -45,7 +45,8 @@ ProjectBuilder varied() {
       .layer(5.0, "Sand", {{"phi", 32.0}, {"rf_shaft", 0.7}})
       .layer(20.0, "Clay", {{"su_top", 80.0}, {"su_bottom", 120.0}});
   std::vector<std::pair<double, double>> rows;
-  for (int i = 0; i <= 400; ++i) rows.emplace_back(0.05 * i, 1.0 + std::sin(0.3 * i) * 0.5 + 0.1 * i);
+  for (int i = 0; i <= 400; ++i)
+    rows.emplace_back(0.05 * i, 1.0 + std::sin(0.3 * i) * 0.5 + 0.1 * i);
   b.cpt(rows);
   return b;
 }
@@ -60,7 +61,8 @@ TEST_F(CptShaft, EqualsTheRowSumToTheLastBit) {
     const double step = 0.35;
     for (int i = 0; i * step <= pr->length - pr->free; ++i)
       lengths.push_back(pr->free + i * step);  // on the spacing (up to rounding)
-    for (double x : {0.0, 0.1, 0.2, 0.34, 0.36, 3.0, 4.71, 9.99, 12.0, 15.2}) lengths.push_back(pr->free + x);
+    for (double x : {0.0, 0.1, 0.2, 0.34, 0.36, 3.0, 4.71, 9.99, 12.0, 15.2})
+      lengths.push_back(pr->free + x);
     lengths.push_back(pr->length);
     lengths.push_back(pr->free + 3 * step + 5e-10 / pr->cos);
     lengths.push_back(pr->free + 3 * step + 3e-9 / pr->cos);

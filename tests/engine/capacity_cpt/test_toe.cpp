@@ -73,8 +73,8 @@ TEST_F(CptToe, HalvesOfAnElement) {
     bool bottom;
     double z;
   };
-  const Case cases[] = {{1, false, 1e-9}, {1, true, 1.0}, {4, false, 3.0}, {4, true, 4.0},
-                        {12, true, 12.0}};
+  const Case cases[] = {
+      {1, false, 1e-9}, {1, true, 1.0}, {4, false, 3.0}, {4, true, 4.0}, {12, true, 12.0}};
   for (const Case& c : cases) {
     fake().calls.clear();
     const double v = g.element_unit(c.k, false, c.bottom);
@@ -151,14 +151,14 @@ TEST_F(CptToe, PluggedUnitOfClay) {
     bool nine_su;
   };
   const Case cases[] = {
-      {"NGI", 0.0, "Undrained", true},   {"NGI", 300.0, "Undrained", true},
-      {"NGI", 0.0, "Drained", true},     {"ICP", 0.0, "Undrained", false},
+      {"NGI", 0.0, "Undrained", true},    {"NGI", 300.0, "Undrained", true},
+      {"NGI", 0.0, "Drained", true},      {"ICP", 0.0, "Undrained", false},
       {"Fugro", 0.0, "Undrained", false}, {"UWA", 300.0, "Undrained", false},
   };
   for (const Case& c : cases) {
     ProjectBuilder b;
-    b.pipe(10.0, 0.6, 0.02).layer(30.0, "Clay",
-                                  {{"su_top", 40.0}, {"su_bottom", 100.0}, {"tip_limit", c.tip_limit}});
+    b.pipe(10.0, 0.6, 0.02)
+        .layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 100.0}, {"tip_limit", c.tip_limit}});
     b.set("capacity", "clay_toe", c.clay_toe).set("pile", "tip", "Open · automatic plug");
     auto pr = b.build();
     CptGrid g(*pr, c.method, &fake_law);
@@ -189,9 +189,9 @@ TEST_F(CptToe, AnnulusFactor) {
     double factor;
   };
   const Case cases[] = {
-      {"ICP", "Clay", "Drained", 1.6},    {"Fugro", "Clay", "Drained", 1.6},
-      {"UWA", "Clay", "Drained", 1.6},    {"NGI", "Clay", "Drained", 1.0},
-      {"ICP", "Clay", "Undrained", 1.0},  {"ICP", "Sand", "Drained", 1.0},
+      {"ICP", "Clay", "Drained", 1.6},   {"Fugro", "Clay", "Drained", 1.6},
+      {"UWA", "Clay", "Drained", 1.6},   {"NGI", "Clay", "Drained", 1.0},
+      {"ICP", "Clay", "Undrained", 1.0}, {"ICP", "Sand", "Drained", 1.0},
       {"UWA", "Silt", "Drained", 1.0},
   };
   for (const Case& c : cases) {
@@ -200,7 +200,8 @@ TEST_F(CptToe, AnnulusFactor) {
     auto pr = b.build();
     CptGrid g(*pr, c.method, &fake_law);
     EXPECT_EQ(g.annulus_factor(2.5), c.factor) << c.method << " " << c.family << " " << c.clay_toe;
-    EXPECT_EQ(g.half_value(ToeKind::annulus, 3), g.increment_qc(g.mid(2)) * g.toe.annulus * c.factor);
+    EXPECT_EQ(g.half_value(ToeKind::annulus, 3),
+              g.increment_qc(g.mid(2)) * g.toe.annulus * c.factor);
   }
 }
 
@@ -214,8 +215,8 @@ TEST_F(CptToe, SurfaceSegment) {
     double factor;  // on units[1] / 2, or 0
   };
   const Case cases[] = {
-      {"ICP", "Sand", 1.0}, {"UWA", "Silt", 1.0}, {"NGI", "Sand", 3.0}, {"ICP", "Clay", 0.0},
-      {"Fugro", "Clay", 0.0},
+      {"ICP", "Sand", 1.0}, {"UWA", "Silt", 1.0},   {"NGI", "Sand", 3.0},
+      {"ICP", "Clay", 0.0}, {"Fugro", "Clay", 0.0},
   };
   for (const Case& c : cases) {
     auto pr = pipe_pile(c.family).build();
@@ -258,20 +259,23 @@ TEST_F(CptToe, NgiClayInternalRanges) {
   const double sur = 5.0;
   const double floor30 = 0.06 * std::pow(18.0, 0.33) * 36.0;
   const Case cases[] = {
-      {72.0, 30.0, 0.5 * std::pow(2.0, -0.3) * sur},              // psi 2
-      {36.0, 30.0, std::max(floor30, 0.5 * sur)},                  // psi 1: middle range
+      {72.0, 30.0, 0.5 * std::pow(2.0, -0.3) * sur},                     // psi 2
+      {36.0, 30.0, std::max(floor30, 0.5 * sur)},                        // psi 1: middle range
       {9.0, 30.0, std::max(floor30, 0.32 * std::pow(20.0, 0.3) * sur)},  // psi 0.25: middle
-      {8.99, 30.0, 0.08 * std::pow(20.0, 0.3) * 36.0 * sur / 8.99},     // under 0.25: no floor
-      {18.0, 5.0, std::max(0.0, (0.32 * std::pow(2.0, 0.3) +
-                                 (0.5 * std::pow(0.5, -0.3) - 0.32 * std::pow(2.0, 0.3)) *
-                                     (0.5 - 0.25) / 0.75) * sur)},  // PI at least 12
-      {8.0, 5.0, 0.0},   // pi below 10 in the normally consolidated range
-      {0.0, 30.0, 0.0},  // no strength
+      {8.99, 30.0, 0.08 * std::pow(20.0, 0.3) * 36.0 * sur / 8.99},      // under 0.25: no floor
+      {18.0, 5.0,
+       std::max(0.0,
+                (0.32 * std::pow(2.0, 0.3) +
+                 (0.5 * std::pow(0.5, -0.3) - 0.32 * std::pow(2.0, 0.3)) * (0.5 - 0.25) / 0.75) *
+                    sur)},  // PI at least 12
+      {8.0, 5.0, 0.0},      // pi below 10 in the normally consolidated range
+      {0.0, 30.0, 0.0},     // no strength
   };
   for (const Case& c : cases) {
     ProjectBuilder b;
-    b.pipe(10.0, 0.6, 0.02).layer(30.0, "Clay", {{"su_top", c.su}, {"su_bottom", c.su},
-                                                 {"su_remolded", sur}, {"pi", c.pi}});
+    b.pipe(10.0, 0.6, 0.02)
+        .layer(30.0, "Clay",
+               {{"su_top", c.su}, {"su_bottom", c.su}, {"su_remolded", sur}, {"pi", c.pi}});
     auto pr = b.build();
     ASSERT_NEAR(pr->stress(2.0), 36.0, 1e-12);
     CptGrid g(*pr, "NGI", &fake_law);

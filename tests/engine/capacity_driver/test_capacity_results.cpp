@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "../transfer_project/project_builder.h"
 #include "base/json.h"
 #include "engine/capacity_results.h"
 #include "engine/transfer.h"
 #include "model/validation.h"
-#include "../transfer_project/project_builder.h"
 
 namespace tarvex::engine {
 namespace {
@@ -157,9 +157,8 @@ TEST(CapacityResults, UpliftFactorPerMethod) {
     double factor;
   };
   const std::vector<Case> cases = {
-      {"API", 0.7},          {"USACE", 0.7}, {"FHWA", 0.7}, {"Revised Lambda", 0.7},
-      {"User defined", 1.0}, {"NGI", 1.0},   {"ICP", 1.0},  {"UWA", 1.0},
-      {"Fugro", 1.0},
+      {"API", 0.7}, {"USACE", 0.7}, {"FHWA", 0.7}, {"Revised Lambda", 0.7}, {"User defined", 1.0},
+      {"NGI", 1.0}, {"ICP", 1.0},   {"UWA", 1.0},  {"Fugro", 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
@@ -194,12 +193,9 @@ TEST(CapacityResults, ProgressOncePerMethodBeforeItsRows) {
   ASSERT_EQ(result.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(result[i].method, methods[i]);
   const std::vector<std::string> expected = {
-      "Computing capacity profiles \u00b7 API (1/3)",
-      "row", "row", "row",
-      "Computing capacity profiles \u00b7 USACE (2/3)",
-      "row", "row", "row",
-      "Computing capacity profiles \u00b7 User defined (3/3)",
-      "row", "row", "row",
+      "Computing capacity profiles \u00b7 API (1/3)",          "row", "row", "row",
+      "Computing capacity profiles \u00b7 USACE (2/3)",        "row", "row", "row",
+      "Computing capacity profiles \u00b7 User defined (3/3)", "row", "row", "row",
   };
   EXPECT_EQ(events, expected);
 }

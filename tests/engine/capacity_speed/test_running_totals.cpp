@@ -28,7 +28,10 @@ ProjectBuilder factored_layers() {
   b.section(12.0, 0.2)
       .layer(2.5, "Clay", {{"su_top", 20.0}, {"su_bottom", 40.0}, {"rf_shaft", 0.7}})
       .layer(3.0, "Sand",
-             {{"phi", 34.0}, {"rf_shaft", 0.45}, {"shaft_limit", 30.0}, {"gradient", true},
+             {{"phi", 34.0},
+              {"rf_shaft", 0.45},
+              {"shaft_limit", 30.0},
+              {"gradient", true},
               {"bottom", {{"shaft_limit", 45.0}}}})
       .layer(2.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 70.0}, {"long_pile", true}})
       .layer(30.0, "Sand", {{"phi", 31.0}, {"n60", 20.0}, {"rf_shaft", 0.6}});
@@ -80,8 +83,8 @@ double lambda_design_from_the_surface(Profile& profile, double length) {
   for (double b : nodes) {
     if (b > a) {
       const double current = lambda_shaft(profile, b);
-      total += lrfd_factor(profile, (b - profile.free) * profile.cos, "shaft") *
-               (current - previous);
+      total +=
+          lrfd_factor(profile, (b - profile.free) * profile.cos, "shaft") * (current - previous);
       previous = current;
     }
     a = b;
@@ -117,13 +120,15 @@ TEST_P(RunningTotals, DesignShaftEqualsAFreshProfileAskedOnlyForThatLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, RunningTotals,
-                         ::testing::Values(Order::ascending, Order::descending,
-                                           Order::interleaved),
+                         ::testing::Values(Order::ascending, Order::descending, Order::interleaved),
                          [](const auto& info) {
                            switch (info.param) {
-                             case Order::ascending: return std::string("ascending");
-                             case Order::descending: return std::string("descending");
-                             default: return std::string("interleaved");
+                             case Order::ascending:
+                               return std::string("ascending");
+                             case Order::descending:
+                               return std::string("descending");
+                             default:
+                               return std::string("interleaved");
                            }
                          });
 
@@ -185,16 +190,15 @@ TEST_P(KeptShaftFactors, EachIncrementTakesTheFactorOfItsLowerNode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tips, KeptShaftFactors,
-    ::testing::Values(
-        DesignCase{4.5, 0.7 * 30.0 * 4.5},
-        // The row 4 m is the last node above: its increment keeps 0.7, the
-        // last one, ending on the layer bottom, takes the lower layer's 0.4.
-        DesignCase{5.0, 0.7 * 30.0 * 4 + 0.4 * 30.0 * 1},
-        // A row less than 1e-12 m above the tip gives way to the tip.
-        DesignCase{5.0 + 0.5e-12, 0.7 * 30.0 * 4 + 0.4 * (30.0 * 1 + 50.0 * 0.5e-12)},
-        DesignCase{5.5, 0.7 * 30.0 * 4 + 0.4 * (30.0 * 1 + 50.0 * 0.5)},
-        DesignCase{6.0, 0.7 * 30.0 * 4 + 0.4 * (30.0 * 1 + 50.0 * 1)},
-        DesignCase{10.0, 0.7 * 30.0 * 4 + 0.4 * (30.0 * 1 + 50.0 * 5)}));
+    ::testing::Values(DesignCase{4.5, 0.7 * 30.0 * 4.5},
+                      // The row 4 m is the last node above: its increment keeps 0.7, the
+                      // last one, ending on the layer bottom, takes the lower layer's 0.4.
+                      DesignCase{5.0, 0.7 * 30.0 * 4 + 0.4 * 30.0 * 1},
+                      // A row less than 1e-12 m above the tip gives way to the tip.
+                      DesignCase{5.0 + 0.5e-12, 0.7 * 30.0 * 4 + 0.4 * (30.0 * 1 + 50.0 * 0.5e-12)},
+                      DesignCase{5.5, 0.7 * 30.0 * 4 + 0.4 * (30.0 * 1 + 50.0 * 0.5)},
+                      DesignCase{6.0, 0.7 * 30.0 * 4 + 0.4 * (30.0 * 1 + 50.0 * 1)},
+                      DesignCase{10.0, 0.7 * 30.0 * 4 + 0.4 * (30.0 * 1 + 50.0 * 5)}));
 
 // A piece that took the factor of a tip between rows takes that of the row
 // below once a deeper tip makes the row a node: 4-4.5 m ends the increment

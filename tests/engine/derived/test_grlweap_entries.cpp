@@ -26,10 +26,18 @@ Project driven(double pile_length = 12.0, double diameter = 0.6,
   Project p;
   p.section(pile_length, diameter, section)
       .layer(6.3, "Clay",
-             {{"su_top", 30.0}, {"su_bottom", 60.0}, {"user_shaft", CLAY_FS},
-              {"user_tip", CLAY_QT}, {"shaft_limit", 1000.0}, {"tip_limit", 1e5}})
-      .layer(40.0, "Sand", {{"phi", 34.0}, {"user_shaft", SAND_FS}, {"user_tip", SAND_QT},
-                            {"shaft_limit", 1000.0}, {"tip_limit", 1e5}});
+             {{"su_top", 30.0},
+              {"su_bottom", 60.0},
+              {"user_shaft", CLAY_FS},
+              {"user_tip", CLAY_QT},
+              {"shaft_limit", 1000.0},
+              {"tip_limit", 1e5}})
+      .layer(40.0, "Sand",
+             {{"phi", 34.0},
+              {"user_shaft", SAND_FS},
+              {"user_tip", SAND_QT},
+              {"shaft_limit", 1000.0},
+              {"tip_limit", 1e5}});
   p.set("pile", "free_length", 2.0)
       .set("capacity", "increment", 1.0)
       .set("capacity", "methods", Json::array({"API", "User defined"}))
@@ -136,16 +144,27 @@ TEST(SrpEntries, ToeAreaAndDiameterFollowTheToe) {
     double diameter;
   };
   const std::vector<Case> cases = {
-      {"open pipe bears on its wall", {{"shape", "Pipe"}, {"wall", wall}}, "Open \u00b7 unplugged",
-       ring, d},
-      {"plugged pipe bears on its whole end", {{"shape", "Pipe"}, {"wall", wall}},
-       "Open \u00b7 plugged", gross, d},
+      {"open pipe bears on its wall",
+       {{"shape", "Pipe"}, {"wall", wall}},
+       "Open \u00b7 unplugged",
+       ring,
+       d},
+      {"plugged pipe bears on its whole end",
+       {{"shape", "Pipe"}, {"wall", wall}},
+       "Open \u00b7 plugged",
+       gross,
+       d},
       {"closed pipe", {{"shape", "Pipe"}, {"wall", wall}}, "Closed end", gross, d},
       {"solid circle", Json::object(), "Closed end", gross, d},
       {"H section: diameter from its perimeter",
-       {{"shape", "H section"}, {"area", 0.012}, {"perimeter", 1.8}, {"base_area", 0.09},
+       {{"shape", "H section"},
+        {"area", 0.012},
+        {"perimeter", 1.8},
+        {"base_area", 0.09},
         {"width", 0.3}},
-       "Closed end", 0.09, 1.8 / PI},
+       "Closed end",
+       0.09,
+       1.8 / PI},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,13 +199,12 @@ TEST(SrpEntries, RefusalsInTheirOrder) {
       {"infinite sand setup", [](Project&) {}, UserValues{1, INF}, setup_values},
       {"negative setup time", [](Project&) {}, UserValues{1, 1, -1}, setup_values},
       {"negative limit distance", [](Project&) {}, UserValues{1, 1, 0, -1e-300}, setup_values},
-      {"NaN shape factor",
-       [](Project& p) { p.set("capacity", "reference", "FHWA"); }, UserValues{1, 1, 0, 0, NaN},
-       setup_values},
+      {"NaN shape factor", [](Project& p) { p.set("capacity", "reference", "FHWA"); },
+       UserValues{1, 1, 0, 0, NaN}, setup_values},
       {"reference not enabled", [](Project& p) { p.set("capacity", "reference", "FHWA"); },
        UserValues{}, not_enabled},
-      {"no methods at all",
-       [](Project& p) { p.set("capacity", "methods", Json::array()); }, UserValues{}, not_enabled},
+      {"no methods at all", [](Project& p) { p.set("capacity", "methods", Json::array()); },
+       UserValues{}, not_enabled},
       {"engine findings, joined by line feeds",
        [](Project& p) {
          p.set("capacity", "increment", 0.001).set("capacity", "clay_toe", "Sideways");
@@ -215,16 +233,12 @@ TEST(SrpEntries, ChecksSeeACompressionCapacityRunOfTheOneMethod) {
     std::function<void(Project&)> change;
   };
   const std::vector<Case> cases = {
-      {"combined mode passes the first check", [](Project& p) {
-         p.set("options", "mode", "combined");
-       }},
+      {"combined mode passes the first check",
+       [](Project& p) { p.set("options", "mode", "combined"); }},
       {"capacity mode", [](Project& p) { p.set("options", "mode", "capacity"); }},
-      {"an unknown load direction", [](Project& p) {
-         p.set("loading", "direction", "Sideways");
-       }},
-      {"USACE transfer without USACE as reference", [](Project& p) {
-         p.set("transfer", "method", "USACE");
-       }},
+      {"an unknown load direction", [](Project& p) { p.set("loading", "direction", "Sideways"); }},
+      {"USACE transfer without USACE as reference",
+       [](Project& p) { p.set("transfer", "method", "USACE"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,8 +253,8 @@ TEST(SrpEntries, ThinnedToAtMostAHundredPenetrations) {
     int lengths;  // capacity lengths below the free length
     std::size_t penetrations;
   };
-  const std::vector<Case> cases = {{1, 1}, {2, 2}, {100, 100}, {101, 51}, {102, 52},
-                                   {150, 76}, {200, 68}};
+  const std::vector<Case> cases = {{1, 1},    {2, 2},    {100, 100}, {101, 51},
+                                   {102, 52}, {150, 76}, {200, 68}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lengths);
     const double step = 0.125;

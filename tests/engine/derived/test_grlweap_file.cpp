@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/files.h"
-#include "support/files.h"
 #include "engine/grlweap.h"
+#include "support/files.h"
 
 namespace tarvex::engine::grlweap {
 namespace {

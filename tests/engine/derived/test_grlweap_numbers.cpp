@@ -17,29 +17,15 @@ TEST(SrpNumber, ThreeSignificantDigitsInExponentForm) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {0.0, "0.00E+0"},
-      {-0.0, "0.00E+0"},
-      {1.0, "1.00E+0"},
-      {0.0025, "2.50E-3"},
-      {0.15, "1.50E-1"},
-      {0.5, "5.00E-1"},
-      {1234.5, "1.23E+3"},
-      {9.996, "1.00E+1"},   // the rounding carries into the exponent
-      {99.96, "1.00E+2"},
-      {9.995, "9.99E+0"},   // its double lies just below 9.995
-      {-0.5, "-5.00E-1"},
-      {1e-12, "1.00E-12"},
-      {0.01, "1.00E-2"},
-      {0.65, "6.50E-1"},
-      {1000.0, "1.00E+3"},
-      {2.5e12, "2.50E+12"},
-      {-9.999, "-1.00E+1"},
-      {12.5, "1.25E+1"},
-      {0.2827433388230814, "2.83E-1"},
+      {0.0, "0.00E+0"},     {-0.0, "0.00E+0"},   {1.0, "1.00E+0"},
+      {0.0025, "2.50E-3"},  {0.15, "1.50E-1"},   {0.5, "5.00E-1"},
+      {1234.5, "1.23E+3"},  {9.996, "1.00E+1"},  // the rounding carries into the exponent
+      {99.96, "1.00E+2"},   {9.995, "9.99E+0"},  // its double lies just below 9.995
+      {-0.5, "-5.00E-1"},   {1e-12, "1.00E-12"}, {0.01, "1.00E-2"},
+      {0.65, "6.50E-1"},    {1000.0, "1.00E+3"}, {2.5e12, "2.50E+12"},
+      {-9.999, "-1.00E+1"}, {12.5, "1.25E+1"},   {0.2827433388230814, "2.83E-1"},
       {1.125, "1.12E+0"},  // exact ties go to the even digit
-      {1.375, "1.38E+0"},
-      {11.25, "1.12E+1"},
-      {2.675, "2.67E+0"},  // below the tie as a double
+      {1.375, "1.38E+0"},   {11.25, "1.12E+1"},  {2.675, "2.67E+0"},  // below the tie as a double
   };
   for (const Case& c : cases) EXPECT_EQ(_number(c.value), c.text) << c.value;
 }
@@ -80,8 +66,7 @@ TEST(ToeQuake, FallsFromASixtiethToAHundredTwentiethOfTheDiameter) {
       {"silt is not clay", soil(SoilFamily::silt, 150.0, 0.0, 5.0), {}, 0.01},
       {"rock by its angle", soil(SoilFamily::rock, 0.0, 41.0, 0.0), {}, 0.005},
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(toe_quake(c.soil, d, c.phi), c.quake, 1e-15) << c.what;
+  for (const Case& c : cases) EXPECT_NEAR(toe_quake(c.soil, d, c.phi), c.quake, 1e-15) << c.what;
 }
 
 std::vector<double> count(std::size_t n) {
@@ -97,7 +82,7 @@ TEST(Thinning, AtMostAHundredWithTheLastAlwaysKept) {
     std::size_t step;
   };
   const std::vector<Case> cases = {
-      {0, 0, 1}, {1, 1, 1}, {2, 2, 1}, {100, 100, 1}, {101, 51, 2},
+      {0, 0, 1},    {1, 1, 1},    {2, 2, 1},    {100, 100, 1}, {101, 51, 2},
       {102, 52, 2}, {150, 76, 2}, {200, 68, 3}, {298, 100, 3}, {299, 76, 4},
   };
   for (const Case& c : cases) {

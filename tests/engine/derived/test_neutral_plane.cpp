@@ -115,19 +115,27 @@ struct StatusCase {
 TEST(NeutralPlane, StatusOfEachMobilisedFraction) {
   const std::vector<StatusCase> cases = {
       {"one crossing each; k = 0 lands exactly on a row",
-       {0, 10, 20, 30, 40}, 20.0, 0.0,
+       {0, 10, 20, 30, 40},
+       20.0,
+       0.0,
        {"found", "found", "found"},
        {{3.0}, {2.5}, {2.0}}},
       {"a permanent load above the shaft leaves k = 0 without a plane",
-       {0, 10, 20, 30, 40}, 100.0, 100.0,
+       {0, 10, 20, 30, 40},
+       100.0,
+       100.0,
        {"found", "no_intersection", "no_intersection"},
        {{2.0}, {}, {}}},
       {"no shaft near the ground and a target of 0: every such row meets it",
-       {0, 0, 0, 10, 20}, 0.0, 20.0,
+       {0, 0, 0, 10, 20},
+       0.0,
+       20.0,
        {"multiple_intersections", "multiple_intersections", "multiple_intersections"},
        {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}},
       {"a shaft that falls back crosses the target twice",
-       {0, 30, 10, 40, 40}, 0.0, 0.0,
+       {0, 30, 10, 40, 40},
+       0.0,
+       0.0,
        {"multiple_intersections", "multiple_intersections", "multiple_intersections"},
        {{2.0 / 3.0, 1.5, 2.0 + 1.0 / 3.0},
         {2.0 / 3.0, 1.5, 2.0 + 1.0 / 3.0},
@@ -139,8 +147,8 @@ TEST(NeutralPlane, StatusOfEachMobilisedFraction) {
     const std::vector<double> shaft = c.shaft;
     Stub stub{[&shaft](double z) { return shaft.at(static_cast<std::size_t>(std::lround(z))); },
               [&c](double) { return c.tip; }};
-    const NeutralPlane np = neutral_plane(*profile, std::nullopt, c.permanent, "FHWA",
-                                          stub.source());
+    const NeutralPlane np =
+        neutral_plane(*profile, std::nullopt, c.permanent, "FHWA", stub.source());
     const base::Json record = np.to_json();
     for (std::size_t j = 0; j < 3; ++j) {
       const NeutralRow& row = np.rows[j];

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/capacity_grid.h"
 #include "engine/charts.h"
 #include "engine/laws.h"
-#include "engine/capacity_grid.h"
 #include "engine/laws_api.h"
 #include "engine/laws_helpers.h"
 #include "fixtures.h"
@@ -24,15 +24,12 @@ TEST(ApiAlpha, Cases) {
   const struct {
     double su, stress, alpha, tolerance;
   } cases[] = {
-      {50.0, 100.0, 0.70711, 5e-6},    // psi 0.5
-      {100.0, 100.0, 0.5, 0.0},        // psi 1, either branch
-      {400.0, 100.0, 0.35355, 5e-6},   // psi 4: 0.5 × 4^-0.25
-      {25.0, 100.0, 1.0, 0.0},         // psi 0.25: capped at 1
-      {10.0, 100.0, 1.0, 0.0},
-      {0.0, 100.0, 0.0, 0.0},
-      {-5.0, 100.0, 0.0, 0.0},
-      {50.0, 0.0, 0.0, 0.0},
-      {50.0, -1.0, 0.0, 0.0},
+      {50.0, 100.0, 0.70711, 5e-6},   // psi 0.5
+      {100.0, 100.0, 0.5, 0.0},       // psi 1, either branch
+      {400.0, 100.0, 0.35355, 5e-6},  // psi 4: 0.5 × 4^-0.25
+      {25.0, 100.0, 1.0, 0.0},        // psi 0.25: capped at 1
+      {10.0, 100.0, 1.0, 0.0},       {0.0, 100.0, 0.0, 0.0}, {-5.0, 100.0, 0.0, 0.0},
+      {50.0, 0.0, 0.0, 0.0},         {50.0, -1.0, 0.0, 0.0},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(api_alpha(c.su, c.stress), c.alpha, c.tolerance) << c.su << " " << c.stress;
@@ -69,8 +66,7 @@ TEST(ApiResistance, Sand) {
   } cases[] = {
       {"phi 30", 30.0, 100.0, 0.0, 0.0, 37.305, 2000.0, 5e-4},
       {"phi 32.5, table caps", 32.5, 10000.0, 0.0, 0.0, 88.43, 7200.0, 1e-9},
-      {"phi 32.5, Nq between rows", 32.5, 100.0, 0.0, 0.0, 0.8 * 100.0 * tan(27.5), 3000.0,
-       1e-9},
+      {"phi 32.5, Nq between rows", 32.5, 100.0, 0.0, 0.0, 0.8 * 100.0 * tan(27.5), 3000.0, 1e-9},
       {"phi 45 beyond the table", 45.0, 300.0, 0.0, 0.0, 114.71999999999998, 12000.0, 0.0},
       {"phi 4: delta 0", 4.0, 100.0, 0.0, 0.0, 0.0, 800.0, 0.0},
       {"explicit nq 45", 30.0, 100.0, 45.0, 0.0, 37.305, 4500.0, 5e-4},

@@ -59,10 +59,10 @@ std::array<double, 3> kd_row(const NordlundTaper& t, std::size_t i) {
 }
 
 TEST(Charts, LookedUpValuesMatchTheTables) {
-  const auto t25 = kd_row(NORDLUND_TAPER[0], 8);   // ω 1
-  const auto t35 = kd_row(NORDLUND_TAPER[2], 3);   // ω 0.25
-  const auto t40 = kd_row(NORDLUND_TAPER[3], 1);   // ω 0.1
-  const auto t30 = kd_row(NORDLUND_TAPER[1], 7);   // ω 0.8
+  const auto t25 = kd_row(NORDLUND_TAPER[0], 8);  // ω 1
+  const auto t35 = kd_row(NORDLUND_TAPER[2], 3);  // ω 0.25
+  const auto t40 = kd_row(NORDLUND_TAPER[3], 1);  // ω 0.1
+  const auto t30 = kd_row(NORDLUND_TAPER[1], 7);  // ω 0.8
   const Lookup cases[] = {
       {"API_NQ at 25", API_DELTA, API_NQ, 25.0, 20.0},
       {"API_NQ at 40 (held)", API_DELTA, API_NQ, 40.0, 50.0},
@@ -139,10 +139,14 @@ TEST(Charts, NordlundRatioByKind) {
     std::string_view kind;
     double v, ratio;
   } cases[] = {
-      {"pipe", 0.52, 0.476},          {"timber", 1.9, 0.825},
-      {"concrete", 1.0, 0.767},       {"raymond step", 0.3, 0.571},
-      {"raymond uniform", 1.9, 1.27}, {"monotube taper", 0.8, 0.86},
-      {"h", 0.3, 0.8875},             {"h", 0.08, 0.727},
+      {"pipe", 0.52, 0.476},
+      {"timber", 1.9, 0.825},
+      {"concrete", 1.0, 0.767},
+      {"raymond step", 0.3, 0.571},
+      {"raymond uniform", 1.9, 1.27},
+      {"monotube taper", 0.8, 0.86},
+      {"h", 0.3, 0.8875},
+      {"h", 0.08, 0.727},
   };
   for (const auto& c : cases) {
     auto it = std::find_if(NORDLUND_RATIO.begin(), NORDLUND_RATIO.end(),
@@ -159,9 +163,12 @@ TEST(Charts, NordlundRatioByKind) {
 
 TEST(Charts, NordlundKindsMapLabelsInOrder) {
   const std::pair<std::string_view, std::string_view> expected[] = {
-      {"Pipe / non-tapered monotube", "pipe"}, {"Timber", "timber"},
-      {"Precast concrete", "concrete"},        {"Raymond step-taper", "raymond step"},
-      {"Raymond uniform taper", "raymond uniform"}, {"H-pile", "h"},
+      {"Pipe / non-tapered monotube", "pipe"},
+      {"Timber", "timber"},
+      {"Precast concrete", "concrete"},
+      {"Raymond step-taper", "raymond step"},
+      {"Raymond uniform taper", "raymond uniform"},
+      {"H-pile", "h"},
       {"Tapered monotube", "monotube taper"},
   };
   ASSERT_EQ(NORDLUND_KINDS.size(), std::size(expected));
@@ -190,14 +197,22 @@ TEST(Charts, EveryAxisAscends) {
     const char* name;
     std::span<const double> x;
   } axes[] = {
-      {"API_DELTA", API_DELTA},       {"API_NQ", API_NQ},
-      {"SPT_AASHTO", SPT_AASHTO.x},   {"SPT_GH_0", SPT_GH_0.x},
-      {"SPT_GH_20", SPT_GH_20.x},     {"SPT_GH_40", SPT_GH_40.x},
-      {"USACE_PHI", USACE_PHI},       {"NORDLUND_V", NORDLUND_V},
-      {"NORDLUND_CF_PHI", NORDLUND_CF_PHI}, {"NORDLUND_CF_RATIO", NORDLUND_CF_RATIO},
-      {"FHWA_NQ_PHI", FHWA_NQ_PHI},   {"FHWA_AT_RATIO", FHWA_AT_RATIO},
-      {"FHWA_AT_PHI", FHWA_AT_PHI},   {"FHWA_QL_PHI", FHWA_QL_PHI},
-      {"TOMLINSON_SU", TOMLINSON_SU}, {"ICP_PI", ICP_PI},
+      {"API_DELTA", API_DELTA},
+      {"API_NQ", API_NQ},
+      {"SPT_AASHTO", SPT_AASHTO.x},
+      {"SPT_GH_0", SPT_GH_0.x},
+      {"SPT_GH_20", SPT_GH_20.x},
+      {"SPT_GH_40", SPT_GH_40.x},
+      {"USACE_PHI", USACE_PHI},
+      {"NORDLUND_V", NORDLUND_V},
+      {"NORDLUND_CF_PHI", NORDLUND_CF_PHI},
+      {"NORDLUND_CF_RATIO", NORDLUND_CF_RATIO},
+      {"FHWA_NQ_PHI", FHWA_NQ_PHI},
+      {"FHWA_AT_RATIO", FHWA_AT_RATIO},
+      {"FHWA_AT_PHI", FHWA_AT_PHI},
+      {"FHWA_QL_PHI", FHWA_QL_PHI},
+      {"TOMLINSON_SU", TOMLINSON_SU},
+      {"ICP_PI", ICP_PI},
   };
   for (const auto& a : axes) {
     EXPECT_TRUE(std::adjacent_find(a.x.begin(), a.x.end(), std::greater_equal<>()) == a.x.end())

@@ -16,8 +16,8 @@ namespace {
 
 using testing::ProjectBuilder;
 
-const char* const ALL_METHODS[] = {"API", "USACE", "FHWA",  "Revised Lambda", "User defined",
-                                   "NGI", "ICP",   "UWA",   "Fugro"};
+const char* const ALL_METHODS[] = {"API", "USACE", "FHWA", "Revised Lambda", "User defined",
+                                   "NGI", "ICP",   "UWA",  "Fugro"};
 
 TEST(UnitResistanceFrame, TipDepthFromTheWholePile) {
   for (const double batter : {0.0, 10.0}) {
@@ -94,8 +94,7 @@ TEST(UnitResistanceFrame, LayerLimitsCapOnlyWhenAsked) {
 
   ProjectBuilder capped;
   capped.section(20.0, 0.5, {{"material", "Steel"}})
-      .layer(30.0, "Sand",
-             {{"phi", 32.0}, {"shaft_limit", law.fs / 2}, {"tip_limit", law.qb / 4}});
+      .layer(30.0, "Sand", {{"phi", 32.0}, {"shaft_limit", law.fs / 2}, {"tip_limit", law.qb / 4}});
   auto profile = capped.build();
   const Resistance on = unit_resistance(*profile, "USACE", 6.0);
   EXPECT_EQ(on.fs, law.fs / 2);
@@ -142,9 +141,7 @@ TEST(UnitResistanceFrame, FrictionFatigueDistanceDefault) {
   auto profile = b.build();
   UnitOptions o;
   o.qc = 1000.0;
-  const struct {
-    double z, h;
-  } cases[] = {{15.0, 5.0}, {22.0, 0.0}, {0.0, 20.0}};
+  const struct { double z, h; } cases[] = {{15.0, 5.0}, {22.0, 0.0}, {0.0, 20.0}};
   for (const auto& c : cases) {
     SoilState scratch;
     LawPoint pt = prepare_point(*profile, "ICP", c.z, std::nullopt, o, scratch);
@@ -248,12 +245,18 @@ TEST(UnitResistanceFrame, MethodNames) {
     const char* text;
     Method method;
   } cases[] = {
-      {"API", Method::api},     {"USACE", Method::usace},
-      {"FHWA", Method::fhwa},   {"Revised Lambda", Method::revised_lambda},
-      {"User defined", Method::user_defined}, {"NGI", Method::ngi},
-      {"ICP", Method::icp},     {"UWA", Method::uwa},
-      {"Fugro", Method::fugro}, {"api", Method::unknown},
-      {"", Method::unknown},    {"Revised lambda", Method::unknown},
+      {"API", Method::api},
+      {"USACE", Method::usace},
+      {"FHWA", Method::fhwa},
+      {"Revised Lambda", Method::revised_lambda},
+      {"User defined", Method::user_defined},
+      {"NGI", Method::ngi},
+      {"ICP", Method::icp},
+      {"UWA", Method::uwa},
+      {"Fugro", Method::fugro},
+      {"api", Method::unknown},
+      {"", Method::unknown},
+      {"Revised lambda", Method::unknown},
   };
   for (const auto& c : cases) EXPECT_EQ(method_of(c.text), c.method) << c.text;
 }

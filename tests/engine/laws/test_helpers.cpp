@@ -103,14 +103,10 @@ TEST(SandPhi, ExplicitAngleFirst) {
     SoilFamily family;
     double phi, n60, expected;
   } cases[] = {
-      {SoilFamily::sand, 32.0, 25.0, 32.0},
-      {SoilFamily::sand, 0.0, 25.0, spt},
-      {SoilFamily::sand, 0.0, 0.0, 0.0},
-      {SoilFamily::sand, 0.0, -3.0, 0.0},
-      {SoilFamily::clay, 0.0, 25.0, 0.0},
-      {SoilFamily::silt, 0.0, 25.0, 0.0},
-      {SoilFamily::silt, 28.0, 25.0, 28.0},
-      {SoilFamily::rock, 0.0, 25.0, spt},
+      {SoilFamily::sand, 32.0, 25.0, 32.0},       {SoilFamily::sand, 0.0, 25.0, spt},
+      {SoilFamily::sand, 0.0, 0.0, 0.0},          {SoilFamily::sand, 0.0, -3.0, 0.0},
+      {SoilFamily::clay, 0.0, 25.0, 0.0},         {SoilFamily::silt, 0.0, 25.0, 0.0},
+      {SoilFamily::silt, 28.0, 25.0, 28.0},       {SoilFamily::rock, 0.0, 25.0, spt},
       {SoilFamily::user_defined, 0.0, 25.0, spt},
   };
   for (const auto& c : cases) {
@@ -136,9 +132,7 @@ TEST(LayerIndex, BoundaryBelongsToTheUpperLayer) {
 
 TEST(LrfdFactor, LayerBelowTheDepthDecides) {
   ProjectBuilder b;
-  b.section(5.0, 0.6)
-      .layer(3.0, "Clay", {{"rf_shaft", 0.6}, {"rf_tip", 0.45}})
-      .layer(5.0, "Sand");
+  b.section(5.0, 0.6).layer(3.0, "Clay", {{"rf_shaft", 0.6}, {"rf_tip", 0.45}}).layer(5.0, "Sand");
   b.set("capacity", "phi_shaft", 0.55).set("capacity", "phi_tip", 0.5);
   auto profile = b.build();
   EXPECT_EQ(lrfd_factor(*profile, 3.0, "shaft"), 0.55);
@@ -163,10 +157,8 @@ TEST(IsOpen, BoreAndTipCondition) {
     const char* tip;
     bool open;
   } cases[] = {
-      {true, "Open \u00b7 plugged", true},
-      {true, "Open \u00b7 unplugged", true},
-      {true, "Open \u00b7 automatic plug", true},
-      {true, "Closed end", false},
+      {true, "Open \u00b7 plugged", true},        {true, "Open \u00b7 unplugged", true},
+      {true, "Open \u00b7 automatic plug", true}, {true, "Closed end", false},
       {false, "Open \u00b7 unplugged", false},
   };
   for (const auto& c : cases) {

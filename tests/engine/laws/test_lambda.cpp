@@ -120,10 +120,10 @@ TEST(RevisedLambdaShaft, ClayAndSand) {
   for (const auto& c : cases) {
     const bool clay = std::string_view(c.family) == "Clay";
     ProjectBuilder b;
-    b.section(20.0, 0.6)
-        .layer(30.0, c.family,
-               clay ? base::Json{{"su_top", 30.0}, {"su_bottom", 30.0}, {"gamma", 16.0}}
-                    : base::Json{{"phi", 30.0}, {"gamma", 20.0}});
+    b.section(20.0, 0.6).layer(
+        30.0, c.family,
+        clay ? base::Json{{"su_top", 30.0}, {"su_bottom", 30.0}, {"gamma", 16.0}}
+             : base::Json{{"phi", 30.0}, {"gamma", 20.0}});
     b.set("capacity", "shaft_start", c.shaft_start);
     auto profile = b.build();
     profile->_lambda_cache[20.0] = 0.2;

@@ -10,14 +10,14 @@ TEST(SptFrictionAngle, WorkedCases) {
   const struct {
     double n60, stress, expected, tolerance;
   } cases[] = {
-      {10.0, 0.0, 35.0, 0.0},                   // aashto 35 below gibbs 38
-      {10.0, 275.79029172673444, 30.0, 0.0},    // 40 psi: aashto 30, gibbs 31
-      {10.0, 100.0 * PSI, 30.0, 0.0},           // beyond 40 psi counts as 40
-      {1.0, 0.0, 16.0, 0.0},                    // the 0 psi curve starts at 0 degrees
+      {10.0, 0.0, 35.0, 0.0},                 // aashto 35 below gibbs 38
+      {10.0, 275.79029172673444, 30.0, 0.0},  // 40 psi: aashto 30, gibbs 31
+      {10.0, 100.0 * PSI, 30.0, 0.0},         // beyond 40 psi counts as 40
+      {1.0, 0.0, 16.0, 0.0},                  // the 0 psi curve starts at 0 degrees
       {8.0, 30.0 * PSI, 30.25, 0.0},          // below 10 blows the 20 psi value stands in
-      {60.0, 689.5, 38.0, 0.0},                 // 40 psi, 20 psi curve held at 45
-      {20.0, 50.0, 36.594, 5e-4},               // p = 7.25189: aashto 36.594, gibbs 41.737
-      {10.0, -20.0, 35.0, 0.0},                 // a negative stress counts as 0
+      {60.0, 689.5, 38.0, 0.0},               // 40 psi, 20 psi curve held at 45
+      {20.0, 50.0, 36.594, 5e-4},             // p = 7.25189: aashto 36.594, gibbs 41.737
+      {10.0, -20.0, 35.0, 0.0},               // a negative stress counts as 0
   };
   for (const auto& c : cases) {
     if (c.tolerance == 0.0) {

@@ -19,9 +19,10 @@ TEST(UsaceNq, ChartFrom0To50Degrees) {
     double phi;
     std::optional<double> nq;
   } cases[] = {
-      {35.0, 49.5}, {30.0, 23.0}, {0.0, 1.0}, {50.0, 415.1}, {34.0, 43.0},
-      {-1.0, std::nullopt}, {50.5, std::nullopt},
-      {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+      {35.0, 49.5},         {30.0, 23.0},
+      {0.0, 1.0},           {50.0, 415.1},
+      {34.0, 43.0},         {-1.0, std::nullopt},
+      {50.5, std::nullopt}, {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(usace_nq(c.phi), c.nq) << c.phi;
 }
@@ -30,8 +31,9 @@ TEST(UsaceDcClass, RoundedTo9Decimals) {
   const struct {
     double phi, dc;
   } cases[] = {
-      {32.9, 10.0}, {33.0, 15.0}, {32.9999999999, 15.0}, {32.999999998, 10.0},
-      {35.99, 15.0}, {35.9999999999, 20.0}, {36.0, 20.0}, {0.0, 10.0}, {60.0, 20.0},
+      {32.9, 10.0},         {33.0, 15.0},  {32.9999999999, 15.0},
+      {32.999999998, 10.0}, {35.99, 15.0}, {35.9999999999, 20.0},
+      {36.0, 20.0},         {0.0, 10.0},   {60.0, 20.0},
   };
   for (const auto& c : cases) EXPECT_EQ(usace_dc_class(c.phi), c.dc) << c.phi;
   EXPECT_EQ(usace_critical_depth(35.0, 0.5), 7.5);
@@ -152,7 +154,9 @@ TEST(UsaceClay, Adhesion) {
     ProjectBuilder b;
     b.section(c.length, c.diameter)
         .layer(40.0, "Clay",
-               {{"su_top", c.su}, {"su_bottom", c.su}, {"gamma", c.gamma},
+               {{"su_top", c.su},
+                {"su_bottom", c.su},
+                {"gamma", c.gamma},
                 {"long_pile", c.long_pile}});
     auto profile = b.build();
     const Resistance r = unit_resistance(*profile, "USACE", 5.0);
@@ -183,11 +187,15 @@ TEST(UsaceSand, LayerCoefficientsTakePrecedence) {
     double fs, qb;
   } cases[] = {
       {"delta", {{"phi", 35.0}, {"delta", 20.0}}, 0.8 * 50.0 * tan(20.0), 49.5 * 50.0},
-      {"usace_k over k0", {{"phi", 35.0}, {"usace_k", 1.2}, {"k0", 0.5}},
-       1.2 * 50.0 * tan(26.25), 49.5 * 50.0},
+      {"usace_k over k0",
+       {{"phi", 35.0}, {"usace_k", 1.2}, {"k0", 0.5}},
+       1.2 * 50.0 * tan(26.25),
+       49.5 * 50.0},
       {"k0", {{"phi", 35.0}, {"k0", 0.5}}, 0.5 * 50.0 * tan(26.25), 49.5 * 50.0},
       {"usace_nq", {{"phi", 35.0}, {"usace_nq", 60.0}}, 0.8 * 50.0 * tan(26.25), 60.0 * 50.0},
-      {"critical depth", {{"phi", 35.0}, {"critical_depth", 3.0}}, 0.8 * 30.0 * tan(26.25),
+      {"critical depth",
+       {{"phi", 35.0}, {"critical_depth", 3.0}},
+       0.8 * 30.0 * tan(26.25),
        49.5 * 30.0},
       {"beyond the Nq chart", {{"phi", 52.0}}, 0.8 * 50.0 * tan(39.0), 0.0},
   };
@@ -217,8 +225,7 @@ TEST(UsaceSand, PileMaterialRatio) {
     ProjectBuilder b;
     b.section(20.0, 0.5, c.section).layer(30.0, "Sand", {{"phi", 32.0}, {"gamma", 10.0}});
     auto profile = b.build();
-    EXPECT_NEAR(unit_resistance(*profile, "USACE", 2.0).fs, 0.8 * 20.0 * tan(c.ratio * 32.0),
-                1e-12)
+    EXPECT_NEAR(unit_resistance(*profile, "USACE", 2.0).fs, 0.8 * 20.0 * tan(c.ratio * 32.0), 1e-12)
         << c.section.dump();
   }
   // An H section of steel.
@@ -226,8 +233,7 @@ TEST(UsaceSand, PileMaterialRatio) {
   h.section(20.0, 0.3,
             {{"shape", "H section"}, {"material", "Steel"}, {"area", 0.01}, {"perimeter", 1.2}})
       .layer(30.0, "Sand", {{"phi", 32.0}, {"gamma", 10.0}});
-  EXPECT_NEAR(unit_resistance(*h.build(), "USACE", 2.0).fs, 0.8 * 20.0 * tan(0.875 * 32.0),
-              1e-12);
+  EXPECT_NEAR(unit_resistance(*h.build(), "USACE", 2.0).fs, 0.8 * 20.0 * tan(0.875 * 32.0), 1e-12);
 }
 
 TEST(UsaceSand, BatteredPile) {
@@ -235,7 +241,8 @@ TEST(UsaceSand, BatteredPile) {
   const double batter_k = 0.8 * c + std::sqrt(1 - c * c);
   EXPECT_NEAR(batter_k, 0.96149, 5e-6);
   ProjectBuilder b;
-  b.section(20.0, 0.5, {{"material", "Steel"}}).layer(30.0, "Sand", {{"phi", 35.0}, {"gamma", 10.0}});
+  b.section(20.0, 0.5, {{"material", "Steel"}})
+      .layer(30.0, "Sand", {{"phi", 35.0}, {"gamma", 10.0}});
   b.set("pile", "batter", 10.0);
   auto profile = b.build();
   EXPECT_NEAR(unit_resistance(*profile, "USACE", 3.0).fs, batter_k * 30.0 * tan(26.25), 1e-12);
@@ -250,9 +257,15 @@ TEST(UsaceSilt, AdhesionAndUnitBearingFactor) {
   } cases[] = {
       {"shallow", {{"su_top", 50.0}, {"su_bottom", 50.0}}, 3.0, 36.393, 30.0},
       {"below 10 B", {{"su_top", 50.0}, {"su_bottom", 50.0}}, 8.0, 36.393, 50.0},
-      {"with delta", {{"su_top", 50.0}, {"su_bottom", 50.0}, {"delta", 20.0}}, 3.0,
-       36.393 + 0.8 * 30.0 * tan(20.0), 30.0},
-      {"with usace_nq", {{"su_top", 50.0}, {"su_bottom", 50.0}, {"usace_nq", 5.0}}, 3.0, 36.393,
+      {"with delta",
+       {{"su_top", 50.0}, {"su_bottom", 50.0}, {"delta", 20.0}},
+       3.0,
+       36.393 + 0.8 * 30.0 * tan(20.0),
+       30.0},
+      {"with usace_nq",
+       {{"su_top", 50.0}, {"su_bottom", 50.0}, {"usace_nq", 5.0}},
+       3.0,
+       36.393,
        150.0},
   };
   for (const auto& c : cases) {

@@ -21,7 +21,9 @@ class CptLaws : public ::testing::Test {
   // The profile of a closed or open pipe; the point is set by hand.
   Profile& pile(bool open, const char* clay_toe = "Undrained") {
     Project project;
-    project.pipe(30.0).layer(40.0, "Sand").set("pile", "tip", open ? "Open · automatic plug" : "Closed end");
+    project.pipe(30.0)
+        .layer(40.0, "Sand")
+        .set("pile", "tip", open ? "Open · automatic plug" : "Closed end");
     project.set("capacity", "clay_toe", clay_toe);
     profiles_.push_back(project.build());
     return *profiles_.back();
@@ -57,8 +59,11 @@ TEST_F(CptLaws, ToeRadii) {
 TEST(NgiDr, NotClampedAndRefusedWithoutQcOrStress) {
   EXPECT_EQ(ngi_dr(10000, 100), 0.6056510930519102);
   EXPECT_EQ(ngi_dr(2000, 100), -0.03812407192172996);
-  for (const auto& [qc, stress] : {std::pair{0.0, 100.0}, {1000.0, 0.0}, {-5.0, 100.0},
-                                   {std::nan(""), 100.0}, {1000.0, std::nan("")}}) {
+  for (const auto& [qc, stress] : {std::pair{0.0, 100.0},
+                                   {1000.0, 0.0},
+                                   {-5.0, 100.0},
+                                   {std::nan(""), 100.0},
+                                   {1000.0, std::nan("")}}) {
     try {
       ngi_dr(qc, stress);
       ADD_FAILURE() << qc << " " << stress;
@@ -84,12 +89,12 @@ TEST(NgiClay, WorkedValues) {
       {24.9, 100, 30, false, 19.651648417852645},  // ψ just below 0.25
       {25, 100, 30, false, 19.651648417852645},    // ψ = 0.25: both sides meet
       {50, 100, 30, false, 36.4617346683445},
-      {50, 100, 30, true, 36.4617346683445},       // Ftip is 1 at ψ = 0.5
-      {150, 100, 20, false, 69.39512616569884},    // Ftip 1.0449
+      {50, 100, 30, true, 36.4617346683445},     // Ftip is 1 at ψ = 0.5
+      {150, 100, 20, false, 69.39512616569884},  // Ftip 1.0449
       {150, 100, 20, true, 66.41006199716671},
-      {100, 100, 5, false, 50.0},                  // ψ = 1: 0.5 su whatever PI
-      {50, 100, 11, false, 23.39174385355341},     // PI taken as 12
-      {10, 100, 8, false, 0.0},                    // ψ < 0.25 and PI ≤ 10
+      {100, 100, 5, false, 50.0},               // ψ = 1: 0.5 su whatever PI
+      {50, 100, 11, false, 23.39174385355341},  // PI taken as 12
+      {10, 100, 8, false, 0.0},                 // ψ < 0.25 and PI ≤ 10
   };
   for (const Case& c : cases)
     EXPECT_EQ(ngi_clay(c.su, c.stress, c.pi, c.opened), c.fs)
@@ -187,7 +192,8 @@ TEST_F(CptLaws, IcpClayWorkedValues) {
     SoilState s = icp_clay_state(c.su, c.remolded, c.ocr, c.pi);
     s.delta = c.delta;
     for (const char* method : {"ICP", "Fugro", "UWA"}) {
-      LawPoint pt = at(pile(c.open, c.drained ? "Drained" : "Undrained"), method, s, 1500, c.uplift);
+      LawPoint pt =
+          at(pile(c.open, c.drained ? "Drained" : "Undrained"), method, s, 1500, c.uplift);
       const Resistance r = icp_clay(pt);
       EXPECT_EQ(r.fs, c.fs) << c.name << " " << method;
       EXPECT_EQ(r.qb, c.qb) << c.name << " " << method;

@@ -18,14 +18,14 @@ TEST(TomlinsonAlpha, CurvesInSuThenAcrossTheRatios) {
     double su, ratio, alpha;
   };
   const Case cases[] = {
-      {'C', 240.0, 40.0, 0.299},                  // 5.01 ksf: the curve's last value
-      {'C', 240.0, 80.0, 0.299},                  // and beyond the last ratio
+      {'C', 240.0, 40.0, 0.299},  // 5.01 ksf: the curve's last value
+      {'C', 240.0, 80.0, 0.299},  // and beyond the last ratio
       {'A', 0.0, 5.0, 1.0},
       {'A', 2.25 * 47.88, 30.0, (0.9125 + 0.59) / 2},
-      {'B', 47.88, 15.0, (0.398 + 0.746) / 2},    // 1 ksf, between the B curves
-      {'B', 47.88, 40.0, 0.746},                  // B ends at ratio 20
+      {'B', 47.88, 15.0, (0.398 + 0.746) / 2},  // 1 ksf, between the B curves
+      {'B', 47.88, 40.0, 0.746},                // B ends at ratio 20
       {'C', 2.25 * 47.88, 25.0, (0.5655 + 0.8005) / 2},
-      {'C', 2.25 * 47.88, 6.0, 0.5655},           // below ratio 10: the ratio-10 curve
+      {'C', 2.25 * 47.88, 6.0, 0.5655},  // below ratio 10: the ratio-10 curve
   };
   for (const Case& c : cases)
     EXPECT_NEAR(tomlinson_alpha(c.graph, c.su, c.ratio), c.alpha, 1e-12)
@@ -39,7 +39,7 @@ TEST(Same, NumbersCloseAnythingElseEqual) {
   EXPECT_TRUE(same(Json(true), Json(1)));     // flags count as numbers
   EXPECT_FALSE(same(Json(30.0), Json(30.1)));
   EXPECT_FALSE(same(Json(30), Json("30")));
-  EXPECT_FALSE(same(Json(30.0), Json()));      // a missing value
+  EXPECT_FALSE(same(Json(30.0), Json()));  // a missing value
   EXPECT_TRUE(same(Json(), Json()));
   EXPECT_TRUE(same(Json("A"), Json("A")));
   EXPECT_FALSE(same(Json(std::nan("")), Json(std::nan(""))));
@@ -134,8 +134,10 @@ std::unique_ptr<Profile> layered(std::initializer_list<LayerSpec> layers, double
   project.section(30.0, width);
   for (const LayerSpec& l : layers)
     project.layer(l.thickness, l.family,
-                  {{"su_top", l.su_top}, {"su_bottom", l.su_top},
-                   {"tomlinson_graph", l.graph}, {"pi", l.pi}});
+                  {{"su_top", l.su_top},
+                   {"su_bottom", l.su_top},
+                   {"tomlinson_graph", l.graph},
+                   {"pi", l.pi}});
   project.layer(50.0, "Sand");
   return project.build();
 }
@@ -161,7 +163,8 @@ TEST(TomlinsonGraph, ByTheStratumTopUnlessTheLayerChooses) {
   }
   {
     // The stratum reaches up through any clay: the soft top decides.
-    auto p = layered({{3.0, "Clay", 20.0, "Automatic", 20.0}, {12.0, "Clay", 60.0, "Automatic", 40.0}});
+    auto p =
+        layered({{3.0, "Clay", 20.0, "Automatic", 20.0}, {12.0, "Clay", 60.0, "Automatic", 40.0}});
     EXPECT_EQ(tomlinson_graph(*p, 2.0, 10.0).graph, 'B');
     EXPECT_EQ(tomlinson_graph(*p, 10.0, 10.0).graph, 'B');
   }
@@ -204,16 +207,18 @@ TEST(TomlinsonGraph, PenetratedClayOverTheWidth) {
 
 TEST(TomlinsonGraph, OneMaterialInTwoLayersIsOneLayer) {
   Project project;
-  project.section(30.0, 0.5).layer(5.0, "Sand").layer(5.0, "Clay", {{"su_top", 60.0},
-                                                                   {"su_bottom", 60.0}});
+  project.section(30.0, 0.5)
+      .layer(5.0, "Sand")
+      .layer(5.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 60.0}});
   project.use(10.0, "m1").layer(50.0, "Sand");
   auto p = project.build();
   EXPECT_DOUBLE_EQ(tomlinson_graph(*p, 7.0, 15.0).ratio, (15.0 - 5.0) / 0.5);
 
   // With a strength that grows, the lower layer starts again.
   Project growing;
-  growing.section(30.0, 0.5).layer(5.0, "Sand").layer(5.0, "Clay", {{"su_top", 60.0},
-                                                                  {"su_bottom", 80.0}});
+  growing.section(30.0, 0.5)
+      .layer(5.0, "Sand")
+      .layer(5.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 80.0}});
   growing.use(10.0, "m1").layer(50.0, "Sand");
   auto q = growing.build();
   EXPECT_DOUBLE_EQ(tomlinson_graph(*q, 7.0, 15.0).ratio, (10.0 - 5.0) / 0.5);

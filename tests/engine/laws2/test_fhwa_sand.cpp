@@ -14,8 +14,8 @@
 namespace tarvex::engine {
 namespace {
 
-using testing::Project;
 using testing::point;
+using testing::Project;
 using testing::state;
 
 constexpr double FT2 = 0.09290304;  // m² per ft²
@@ -27,13 +27,13 @@ struct KdCase {
 
 TEST(NordlundKd, ReadsTheTaperThenTheVolume) {
   const KdCase cases[] = {
-      {25, 0.0, 0.1, 0.7},        // first knot of both axes
-      {40, 0.0, 10.0, 4.3},       // last volume
-      {30, 0.05, 1.0, 1.279},     // halfway between ω 0 and 0.1
-      {35, 0.0, 5.5, 2.05},       // halfway between V 1 and 10: linear, not logarithmic
-      {25, 3.0, 1.0, 4.11},       // beyond the last ω the last row holds
-      {30, 2.5, 10.0, 6.494},     // the 30-degree chart ends at 1.9
-      {40, 0.0, 0.01, 1.7},       // below the first volume
+      {25, 0.0, 0.1, 0.7},     // first knot of both axes
+      {40, 0.0, 10.0, 4.3},    // last volume
+      {30, 0.05, 1.0, 1.279},  // halfway between ω 0 and 0.1
+      {35, 0.0, 5.5, 2.05},    // halfway between V 1 and 10: linear, not logarithmic
+      {25, 3.0, 1.0, 4.11},    // beyond the last ω the last row holds
+      {30, 2.5, 10.0, 6.494},  // the 30-degree chart ends at 1.9
+      {40, 0.0, 0.01, 1.7},    // below the first volume
       {35, 1.0, 100.0, 10.18},
   };
   for (const KdCase& c : cases)
@@ -70,9 +70,9 @@ TEST(Nordlund, RatioFromTheChartOfTheKind) {
     double v, ratio;
   };
   const Case cases[] = {
-      {"pipe", 0.1, 0.342},            // below the first knot
-      {"h", 0.05, 0.727},              // the H-pile's own knots start at 0.08
-      {"h", 1.0, 0.98},                // and end at 0.6
+      {"pipe", 0.1, 0.342},  // below the first knot
+      {"h", 0.05, 0.727},    // the H-pile's own knots start at 0.08
+      {"h", 1.0, 0.98},      // and end at 0.6
       {"timber", 0.46, (0.466 + 0.527) / 2},
       {"concrete", 1.9, 0.914},
       {"raymond step", 1.0, 0.873},
@@ -111,10 +111,10 @@ TEST(FhwaTip, ChartsAtTheirEndsAndBetween) {
       // φ 0: every chart at its first knot.
       {0.0, 40.0, 4.8, 0.256 + (0.177 - 0.256) * 10 / 15, 6.66},
       {30.0, 25.0, 30.0, 0.55, 6.66},
-      {30.0, 0.0, 30.0, 0.58, 6.66},     // tip above the ground: the ratio-20 curve
-      {30.0, 60.0, 30.0, 0.49, 6.66},    // beyond 45: the ratio-45 curve
+      {30.0, 0.0, 30.0, 0.58, 6.66},   // tip above the ground: the ratio-20 curve
+      {30.0, 60.0, 30.0, 0.49, 6.66},  // beyond 45: the ratio-45 curve
       {43.0, 20.0, 265.0 + 210.0 * 0.2, 0.78 + 0.02 * 0.2, 318.8 + 50.0 * 0.4},
-      {45.0, 30.0, 475.0, 0.8, 368.8},   // q_L holds its 43.75-degree value
+      {45.0, 30.0, 475.0, 0.8, 368.8},  // q_L holds its 43.75-degree value
       {36.0, 45.0, 64.0 + 34.0 * 0.4, 0.66 + 0.04 * 2 / 3, 53.8 + 27.5 * 0.8},
   };
   for (const Case& c : cases) {
@@ -154,11 +154,7 @@ TEST_F(FhwaSand, ClosedRectangleDisplacesTheCircleOfItsPerimeter) {
 
 TEST_F(FhwaSand, OpenPipeDisplacesItsRingUnlessPlugged) {
   for (const char* tip : {"Open · unplugged", "Open · automatic plug", "Open · plugged"}) {
-    auto profile = Project()
-                       .pipe(20.0)
-                       .layer(30.0, "Sand")
-                       .set("pile", "tip", tip)
-                       .build();
+    auto profile = Project().pipe(20.0).layer(30.0, "Sand").set("pile", "tip", tip).build();
     LawPoint pt = point(*profile, "FHWA", 5.0, sand);
     pt.phi = 32.0;
     pt.stress = 80.0;
@@ -172,8 +168,11 @@ TEST_F(FhwaSand, OpenPipeDisplacesItsRingUnlessPlugged) {
 TEST_F(FhwaSand, HPileKeepsItsBaseWhenPlugged) {
   auto profile = Project()
                      .section(20.0, 0.3,
-                              {{"shape", "H section"}, {"area", 0.01}, {"perimeter", 1.2},
-                               {"base_area", 0.09}, {"material", "Steel"}})
+                              {{"shape", "H section"},
+                               {"area", 0.01},
+                               {"perimeter", 1.2},
+                               {"base_area", 0.09},
+                               {"material", "Steel"}})
                      .layer(30.0, "Sand")
                      .build();
   LawPoint pt = point(*profile, "FHWA", 5.0, sand);
@@ -212,8 +211,7 @@ TEST_F(FhwaSand, EnteredCoefficientsReplaceTheCharts) {
   EXPECT_EQ(fhwa_sand(pt).fs, 0.0);
   sand.nordlund_k = 1.2;
   const Nordlund chart = nordlund(24.9, pt.sec.base, "concrete");
-  EXPECT_EQ(fhwa_sand(pt).fs,
-            1.2 * chart.cf * 100.0 * std::sin(chart.delta * DEG) / std::cos(0.0));
+  EXPECT_EQ(fhwa_sand(pt).fs, 1.2 * chart.cf * 100.0 * std::sin(chart.delta * DEG) / std::cos(0.0));
   sand.nordlund_cf = 0.5;
   sand.delta = 20.0;
   EXPECT_NEAR(fhwa_sand(pt).fs, 1.2 * 0.5 * 100.0 * std::sin(20.0 * DEG), 1e-12);
@@ -236,11 +234,8 @@ TEST_F(FhwaSand, NoAngleNoShaftButAToe) {
 }
 
 TEST_F(FhwaSand, TipAboveTheGroundReadsTheRatio20Curve) {
-  auto profile = Project()
-                     .section(20.0, 0.5)
-                     .layer(30.0, "Sand")
-                     .set("pile", "free_length", 5.0)
-                     .build();
+  auto profile =
+      Project().section(20.0, 0.5).layer(30.0, "Sand").set("pile", "free_length", 5.0).build();
   // Penetration 3 m: the tip is 2 m above the ground.
   LawPoint pt = point(*profile, "FHWA", 0.0, sand, 3.0);
   ASSERT_LT(pt.depth, 0.0);
@@ -254,8 +249,7 @@ TEST_F(FhwaSand, TaperedMonotubeReadsItsTaper) {
   // A 1-degree taper over 10 m: 0.5 m to 0.5 - 2 tan(1°) × 10 m.
   const double bottom = 0.5 - 2 * std::tan(1.0 * DEG) * 10.0;
   auto profile = Project()
-                     .section(10.0, 0.5,
-                              {{"diameter_bottom", bottom}, {"material", "Steel"}})
+                     .section(10.0, 0.5, {{"diameter_bottom", bottom}, {"material", "Steel"}})
                      .layer(30.0, "Sand")
                      .build();
   LawPoint pt = point(*profile, "FHWA", 5.0, sand);
@@ -268,10 +262,10 @@ TEST_F(FhwaSand, TaperedMonotubeReadsItsTaper) {
                       (nordlund_kd(35, pt.sec.omega, pt.sec.base / FT2) -
                        nordlund_kd(30, pt.sec.omega, pt.sec.base / FT2)) *
                           3.0 / 5);
-  EXPECT_NEAR(fhwa_sand(pt).fs,
-              n.kd * n.cf * 90.0 * std::sin((n.delta + pt.sec.omega) * DEG) /
-                  std::cos(pt.sec.omega * DEG),
-              1e-12);
+  EXPECT_NEAR(
+      fhwa_sand(pt).fs,
+      n.kd * n.cf * 90.0 * std::sin((n.delta + pt.sec.omega) * DEG) / std::cos(pt.sec.omega * DEG),
+      1e-12);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ TEST(CptFrame, SandWithoutConeResistanceCarriesNothing) {
   // No readings and no blow count: the profile's qc is 0.
   auto profile = sand_profile({{"phi", 35.0}, {"shaft_limit", 5.0}, {"tip_limit", 5.0}});
   for (const char* method : CPT) {
-    for (const std::optional<double> qc : {std::optional<double>(), std::optional<double>(0.0),
-                                           std::optional<double>(-10.0)}) {
+    for (const std::optional<double> qc :
+         {std::optional<double>(), std::optional<double>(0.0), std::optional<double>(-10.0)}) {
       UnitOptions options;
       options.qc = qc;
       const Resistance r = unit_resistance(*profile, method, 10.0, std::nullopt, options);
@@ -39,8 +39,8 @@ TEST(CptFrame, SandWithoutConeResistanceCarriesNothing) {
 TEST(CptFrame, ClayWithoutConeResistanceStillHasItsLaw) {
   auto profile = Project()
                      .pipe(20.0)
-                     .layer(30.0, "Clay", {{"su_top", 50.0}, {"su_bottom", 50.0}, {"pi", 30.0},
-                                           {"gamma", 20.0}})
+                     .layer(30.0, "Clay",
+                            {{"su_top", 50.0}, {"su_bottom", 50.0}, {"pi", 30.0}, {"gamma", 20.0}})
                      .build();
   UnitOptions options;
   options.qc = 0.0;
@@ -92,9 +92,12 @@ TEST(CptFrame, UnknownMethodOnSand) {
 TEST(CptFrame, MudlineSensitivityNotedOnceForTheProfile) {
   auto profile = Project()
                      .pipe(20.0)
-                     .layer(30.0, "Clay", {{"su_top", 0.0}, {"su_bottom", 90.0},
-                                           {"su_remolded", 30.0}, {"gradient", true},
-                                           {"bottom", {{"su_remolded", 30.0}}}})
+                     .layer(30.0, "Clay",
+                            {{"su_top", 0.0},
+                             {"su_bottom", 90.0},
+                             {"su_remolded", 30.0},
+                             {"gradient", true},
+                             {"bottom", {{"su_remolded", 30.0}}}})
                      .build();
   UnitOptions options;
   options.qc = 800.0;
@@ -113,8 +116,8 @@ TEST(CptFrame, LimitsAndFloorApplyToTheLaws) {
   UnitOptions options;
   options.qc = 10000.0;
   const Resistance free = unit_resistance(*profile, "UWA", 10.0, std::nullopt, options);
-  auto limited = sand_profile({{"phi", 35.0}, {"gamma", 20.0}, {"shaft_limit", 10.0},
-                               {"tip_limit", 100.0}});
+  auto limited =
+      sand_profile({{"phi", 35.0}, {"gamma", 20.0}, {"shaft_limit", 10.0}, {"tip_limit", 100.0}});
   const Resistance capped = unit_resistance(*limited, "UWA", 10.0, std::nullopt, options);
   ASSERT_GT(free.fs, 10.0);
   EXPECT_EQ(capped.fs, 10.0);
@@ -158,11 +161,11 @@ namespace {
 
 TEST(LawFloor, NegativeLawValuesBecomeZero) {
   // A negative cone resistance in clay gives the ICP clay law a negative toe.
-  auto clay = testing::Project()
-                  .pipe(20.0)
-                  .layer(30.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 60.0},
-                                        {"su_remolded", 20.0}})
-                  .build();
+  auto clay =
+      testing::Project()
+          .pipe(20.0)
+          .layer(30.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 60.0}, {"su_remolded", 20.0}})
+          .build();
   UnitOptions options;
   options.qc = -100.0;
   const Resistance raw = law_values(*clay, "ICP", 10.0, std::nullopt, options);
@@ -172,8 +175,9 @@ TEST(LawFloor, NegativeLawValuesBecomeZero) {
   EXPECT_EQ(r.fs, raw.fs);
 
   // A negative interface angle turns the Nordlund shaft negative.
-  auto sand = testing::Project().section(20.0, 0.5).layer(30.0, "Sand", {{"phi", 32.0},
-                                                                       {"delta", -10.0}})
+  auto sand = testing::Project()
+                  .section(20.0, 0.5)
+                  .layer(30.0, "Sand", {{"phi", 32.0}, {"delta", -10.0}})
                   .build();
   ASSERT_LT(law_values(*sand, "FHWA", 10.0).fs, 0.0);
   EXPECT_EQ(unit_resistance(*sand, "FHWA", 10.0).fs, 0.0);

@@ -26,8 +26,8 @@ TEST(LawAllocations, NoneOnceTheCachesAreFilled) {
         .set("water", "enabled", true)
         .set("water", "depth", 2.0)
         .layer(4.0, "Sand", {{"n60", 12.0}})
-        .layer(5.0, "Clay", {{"su_top", 20.0}, {"su_bottom", 40.0}, {"su_remolded", 25.0},
-                             {"pi", 30.0}})
+        .layer(5.0, "Clay",
+               {{"su_top", 20.0}, {"su_bottom", 40.0}, {"su_remolded", 25.0}, {"pi", 30.0}})
         .use(5.0, "m1")
         .layer(6.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}, {"su_remolded", 10.0}})
         .layer(20.0, "Sand", {{"phi", 36.0}, {"n60", 30.0}});

@@ -24,10 +24,20 @@ inline Json blank_project() {
 }
 
 inline Json circular(double length, double diameter, double modulus = 30000.0) {
-  return {{"length", length}, {"shape", "Circular"}, {"diameter", diameter}, {"width", 0.0},
-          {"wall", 0.0}, {"area", 0.0}, {"perimeter", 0.0}, {"base_area", 0.0},
-          {"modulus", modulus}, {"modulus_bottom", 0.0}, {"unit_weight", 24.0},
-          {"material", "Concrete"}, {"diameter_bottom", 0.0}, {"nordlund_type", "Automatic"}};
+  return {{"length", length},
+          {"shape", "Circular"},
+          {"diameter", diameter},
+          {"width", 0.0},
+          {"wall", 0.0},
+          {"area", 0.0},
+          {"perimeter", 0.0},
+          {"base_area", 0.0},
+          {"modulus", modulus},
+          {"modulus_bottom", 0.0},
+          {"unit_weight", 24.0},
+          {"material", "Concrete"},
+          {"diameter_bottom", 0.0},
+          {"nordlund_type", "Automatic"}};
 }
 
 inline Json pipe(double length, double diameter, double wall, double modulus = 200000.0) {

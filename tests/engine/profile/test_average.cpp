@@ -55,7 +55,7 @@ TEST(Average, PolynomialsUpToDegreeNineAreExact) {
 TEST(Average, RangeIsClampedToTheSoilProfile) {
   const Profile pr(profile_with({10, 10}));  // bottom 20
   auto f = [](double z) { return z; };
-  EXPECT_DOUBLE_EQ(pr.average(f, -3, 5), 2.5);   // over [0, 5]
+  EXPECT_DOUBLE_EQ(pr.average(f, -3, 5), 2.5);    // over [0, 5]
   EXPECT_DOUBLE_EQ(pr.average(f, 10, 35), 15.0);  // over [10, 20], nothing below counted
 }
 
@@ -67,7 +67,12 @@ TEST(Average, EmptyOrInvertedRangeCallsOnceAtTheTop) {
   const Case cases[] = {{5, 5, 5}, {8, 4, 8}, {25, 30, 25}, {-2, -1, 0}};
   for (const Case& c : cases) {
     std::vector<double> calls;
-    const double r = pr.average([&](double z) { calls.push_back(z); return 3 * z + 1; }, c.top, c.bottom);
+    const double r = pr.average(
+        [&](double z) {
+          calls.push_back(z);
+          return 3 * z + 1;
+        },
+        c.top, c.bottom);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], c.at);
     EXPECT_EQ(r, 3 * c.at + 1);
@@ -83,7 +88,12 @@ TEST(Average, EdgesAndPieces) {
   const Profile pr(profile_with({4, 6}));  // interface at 4, bottom 10
   EXPECT_EQ(edges(pr, 0, 10, {}, 2), (std::vector<double>{0, 2, 4, 7, 10}));
   std::vector<double> calls;
-  pr.average([&](double z) { calls.push_back(z); return z; }, 0, 10, {}, 2);
+  pr.average(
+      [&](double z) {
+        calls.push_back(z);
+        return z;
+      },
+      0, 10, {}, 2);
   EXPECT_EQ(calls.size(), 20u);
   for (double z : calls)
     for (double e : {0.0, 2.0, 4.0, 7.0, 10.0}) EXPECT_NE(z, e);
@@ -94,8 +104,7 @@ TEST(Average, EdgesAndPieces) {
 TEST(Average, BreaksAndWaterInsideTheRangeOnly) {
   const Profile dry(profile_with({4, 6}, false, 6.0));
   const Profile wet(profile_with({4, 6}, true, 6.0));
-  EXPECT_EQ(edges(dry, 1, 9, {4.0, 1.0, 9.0, 0.5, 12.0, 5.0}),
-            (std::vector<double>{1, 4, 5, 9}));
+  EXPECT_EQ(edges(dry, 1, 9, {4.0, 1.0, 9.0, 0.5, 12.0, 5.0}), (std::vector<double>{1, 4, 5, 9}));
   EXPECT_EQ(edges(dry, 1, 9), (std::vector<double>{1, 4, 9}));
   EXPECT_EQ(edges(wet, 1, 9), (std::vector<double>{1, 4, 6, 9}));
   EXPECT_EQ(edges(wet, 1, 6), (std::vector<double>{1, 4, 6}));

@@ -13,7 +13,10 @@ namespace {
 TEST(CheckCancel, AbsentOrFalseDoesNothing) {
   EXPECT_NO_THROW(check_cancel(CancelFn{}));
   int calls = 0;
-  EXPECT_NO_THROW(check_cancel([&] { ++calls; return false; }));
+  EXPECT_NO_THROW(check_cancel([&] {
+    ++calls;
+    return false;
+  }));
   EXPECT_EQ(calls, 1);
 }
 
@@ -38,8 +41,8 @@ TEST(CheckCancel, FailureOfTheCallablePassesThrough) {
 
 TEST(DepthText, SixSignificantDigitsGeneralFormat) {
   const std::vector<std::pair<double, const char*>> cases{
-      {8.0, "8"},        {12.5, "12.5"},          {0.0001, "0.0001"}, {1234567.0, "1.23457e+06"},
-      {0.5, "0.5"},      {30.0, "30"},            {-0.0, "0"},        {0.00001, "1e-05"},
+      {8.0, "8"},           {12.5, "12.5"},      {0.0001, "0.0001"}, {1234567.0, "1.23457e+06"},
+      {0.5, "0.5"},         {30.0, "30"},        {-0.0, "0"},        {0.00001, "1e-05"},
       {123456.0, "123456"}, {8.0000000002, "8"},
   };
   for (const auto& [x, text] : cases) EXPECT_EQ(depth_text(x), text) << x;
@@ -77,18 +80,18 @@ TEST_P(InterpTable, AllFormsAgree) {
   EXPECT_DOUBLE_EQ(interp(json, c.at, "value"), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InterpTable,
-    ::testing::Values(InterpCase{{0, 10}, {1.0, 2.0}, -5, 1.0},
-                      InterpCase{{0, 10}, {1.0, 2.0}, 5, 1.5},
-                      InterpCase{{0, 10}, {1.0, 2.0}, 10, 2.0},
-                      InterpCase{{0, 10}, {1.0, 2.0}, 15, 2.0},
-                      // a step at 2 m: the deeper row wins at the step itself
-                      InterpCase{{0, 2, 2, 4}, {1, 2, 3, 5}, 1.9, 1.95},
-                      InterpCase{{0, 2, 2, 4}, {1, 2, 3, 5}, 2, 3},
-                      InterpCase{{0, 2, 2, 4}, {1, 2, 3, 5}, 3, 4},
-                      InterpCase{{7}, {0.4}, -100, 0.4}, InterpCase{{7}, {0.4}, 7, 0.4},
-                      InterpCase{{7}, {0.4}, 1e6, 0.4}));
+INSTANTIATE_TEST_SUITE_P(Cases, InterpTable,
+                         ::testing::Values(InterpCase{{0, 10}, {1.0, 2.0}, -5, 1.0},
+                                           InterpCase{{0, 10}, {1.0, 2.0}, 5, 1.5},
+                                           InterpCase{{0, 10}, {1.0, 2.0}, 10, 2.0},
+                                           InterpCase{{0, 10}, {1.0, 2.0}, 15, 2.0},
+                                           // a step at 2 m: the deeper row wins at the step itself
+                                           InterpCase{{0, 2, 2, 4}, {1, 2, 3, 5}, 1.9, 1.95},
+                                           InterpCase{{0, 2, 2, 4}, {1, 2, 3, 5}, 2, 3},
+                                           InterpCase{{0, 2, 2, 4}, {1, 2, 3, 5}, 3, 4},
+                                           InterpCase{{7}, {0.4}, -100, 0.4},
+                                           InterpCase{{7}, {0.4}, 7, 0.4},
+                                           InterpCase{{7}, {0.4}, 1e6, 0.4}));
 
 TEST(Interp, EmptyTableGivesTheDefault) {
   EXPECT_EQ(interp(std::span<const double>{}, std::span<const double>{}, 3.0), 1.0);
@@ -105,15 +108,14 @@ TEST(Interp, NanDepthGivesNan) {
 
 TEST(GaussLegendre5, ExactForPolynomialsUpToDegreeNine) {
   const GaussLegendre5& rule = gauss_legendre_5();
-  for (std::size_t i = 0; i + 1 < rule.nodes.size(); ++i) EXPECT_LT(rule.nodes[i], rule.nodes[i + 1]);
+  for (std::size_t i = 0; i + 1 < rule.nodes.size(); ++i)
+    EXPECT_LT(rule.nodes[i], rule.nodes[i + 1]);
   for (int degree = 0; degree <= 10; ++degree) {
     double sum = 0.0;
     for (std::size_t i = 0; i < 5; ++i) sum += rule.weights[i] * std::pow(rule.nodes[i], degree);
     const double exact = degree % 2 == 1 ? 0.0 : 2.0 / (degree + 1);
-    if (degree <= 9)
-      EXPECT_NEAR(sum, exact, 1e-15) << "degree " << degree;
-    else
-      EXPECT_GT(std::fabs(sum - exact), 1e-4) << "a five-point rule is not exact for degree 10";
+    if (degree <= 9) EXPECT_NEAR(sum, exact, 1e-15) << "degree " << degree;
+    else EXPECT_GT(std::fabs(sum - exact), 1e-4) << "a five-point rule is not exact for degree 10";
   }
 }
 

@@ -39,11 +39,11 @@ TEST(ConeSpt, WorkedValues) {
     double n60, gamma, z, expected;
   };
   const Case cases[] = {
-      {10, 20.0, 5.0, 2764.36},    // stress 100 kPa: C_N = 0.77 log10(19.15)
-      {10, 19.15, 10.0, 2156.0},   // stress 191.5 kPa: C_N = 0.77
-      {10, 20.0, 0.0, 26480.36},   // stress 0: the floor 1e-9 kPa
-      {10, 20.0, 100.0, 0.0},      // stress 2000 kPa >= 1915
-      {10, 20.0, 96.0, 0.0},       // stress 1920 kPa
+      {10, 20.0, 5.0, 2764.36},   // stress 100 kPa: C_N = 0.77 log10(19.15)
+      {10, 19.15, 10.0, 2156.0},  // stress 191.5 kPa: C_N = 0.77
+      {10, 20.0, 0.0, 26480.36},  // stress 0: the floor 1e-9 kPa
+      {10, 20.0, 100.0, 0.0},     // stress 2000 kPa >= 1915
+      {10, 20.0, 96.0, 0.0},      // stress 1920 kPa
       {0, 20.0, 5.0, 0.0},
   };
   for (const Case& c : cases) {

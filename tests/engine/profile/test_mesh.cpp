@@ -132,16 +132,11 @@ TEST(Factors, WorkedValues) {
     double shaft, tip, movement;
   };
   const Case cases[] = {
-      {"capacity", true, 10, 0.7, 1.05, 1.75},
-      {"combined", true, 10, 0.7, 1.05, 1.75},
-      {"settlement", true, 10, 0.7, 1.05, 1.75},
-      {"combined", true, 20, 0.6, 0.9, 2.0},
-      {"settlement", true, 20, 1.0, 0.9, 1.0},
-      {"settlement", true, 2, 1.0, 1.2, 1.0},
-      {"settlement", true, 5, 0.8, 1.2, 1.5},
-      {"capacity", true, 2, 0.8, 1.2, 1.5},
-      {"combined", false, 10, 1.0, 1.0, 1.0},
-      {"settlement", false, 20, 1.0, 1.0, 1.0},
+      {"capacity", true, 10, 0.7, 1.05, 1.75},   {"combined", true, 10, 0.7, 1.05, 1.75},
+      {"settlement", true, 10, 0.7, 1.05, 1.75}, {"combined", true, 20, 0.6, 0.9, 2.0},
+      {"settlement", true, 20, 1.0, 0.9, 1.0},   {"settlement", true, 2, 1.0, 1.2, 1.0},
+      {"settlement", true, 5, 0.8, 1.2, 1.5},    {"capacity", true, 2, 0.8, 1.2, 1.5},
+      {"combined", false, 10, 1.0, 1.0, 1.0},    {"settlement", false, 20, 1.0, 1.0, 1.0},
   };
   for (const Case& c : cases) {
     const Profile pr(modifier_project(c.mode, c.on));

@@ -98,10 +98,9 @@ TEST(ProfileSoil, BoundaryBelongsToTheUpperLayer) {
     double su;
   };
   const Case cases[] = {
-      {3.0, "A", 40.0},            // ratio 1 in A
-      {3.00000000005, "A", 40.0},  // within 1e-10 below the boundary
-      {3.0001, "B", 0.0},
-      {-1.0, "A", 10.0},           // ratio clamped to 0
+      {3.0, "A", 40.0},                               // ratio 1 in A
+      {3.00000000005, "A", 40.0},                     // within 1e-10 below the boundary
+      {3.0001, "B", 0.0},         {-1.0, "A", 10.0},  // ratio clamped to 0
       {0.75, "A", 17.5},
   };
   for (const Case& c : cases) {
@@ -150,8 +149,11 @@ TEST(ProfileSoil, UndrainedStrengthAndGradedFields) {
 
 TEST(ProfileSoil, LayerAtHoldsOneLayer) {
   Json p = blank_project();
-  p["materials"] = {soil("U", {{"su_top", 20.0}, {"su_bottom", 60.0}, {"phi", 30.0},
-                               {"gradient", true}, {"bottom", {{"phi", 35.0}}}}),
+  p["materials"] = {soil("U", {{"su_top", 20.0},
+                               {"su_bottom", 60.0},
+                               {"phi", 30.0},
+                               {"gradient", true},
+                               {"bottom", {{"phi", 35.0}}}}),
                     soil("L", {{"su_top", 100.0}, {"su_bottom", 100.0}})};
   p["layers"] = {layer(10, "U"), layer(10, "L")};
   const Profile pr(p);
@@ -243,8 +245,8 @@ TEST(ProfileShoe, RunOfBottomSpansWithTheToeBore) {
   const Case cases[] = {
       {pipes({{20, 1.20}, {5, 1.10}, {1, 1.10}}), 6.0},
       {pipes({{20, 1.20}, {5, 1.00}, {1, 1.10}}), 1.0},
-      {pipes({{20, 1.10}, {5, 1.10}}), -1},              // uniform bore
-      {pipes({{20, 1.00}, {5, 1.10}}), -1},              // toe bore the widest
+      {pipes({{20, 1.10}, {5, 1.10}}), -1},                          // uniform bore
+      {pipes({{20, 1.00}, {5, 1.10}}), -1},                          // toe bore the widest
       {Json::array({pipe(20, 1.24, 0.02), circular(2, 1.24)}), -1},  // solid toe
   };
   for (const Case& c : cases) {
@@ -266,9 +268,9 @@ TEST(ProfileShoe, RunOfBottomSpansWithTheToeBore) {
 
 TEST(ProfileModifiers, OnlyWhenSwitchedOn) {
   Json p = blank_project();
-  p["modifiers"] = {{{"depth", 5.0}, {"shaft", 0.8}, {"tip", 1.2}, {"movement", 1.5}},
-                    {{"depth", 15.0}, {"shaft", 0.6}, {"tip", 0.9}, {"movement", 2.0},
-                     {"tip_movement", 3.0}}};
+  p["modifiers"] = {
+      {{"depth", 5.0}, {"shaft", 0.8}, {"tip", 1.2}, {"movement", 1.5}},
+      {{"depth", 15.0}, {"shaft", 0.6}, {"tip", 0.9}, {"movement", 2.0}, {"tip_movement", 3.0}}};
   EXPECT_TRUE(Profile(p).modifiers.empty());
   p["options"]["modifiers"] = true;
   const Profile pr(p);

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <numbers>
 
-#include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <gtest/gtest.h>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
 
 #include "engine/section.h"
 #include "projects.h"
@@ -10,8 +10,8 @@
 namespace tarvex::engine {
 namespace {
 
-using fixtures::circular;
 using base::Json;
+using fixtures::circular;
 using fixtures::pipe;
 constexpr double PI = std::numbers::pi;
 
@@ -159,8 +159,8 @@ TEST(SectionCompliance, UniformSpanClosedForms) {
 
 // 1/EA of a tapered span integrated independently of the section code:
 // adaptive Gauss-Kronrod over the geometry itself.
-double reference_compliance(double d0, double d1, double wall, double e0, double e1,
-                            double length, double a, double b) {
+double reference_compliance(double d0, double d1, double wall, double e0, double e1, double length,
+                            double a, double b) {
   auto inverse_ea = [&](double x) {
     const double t = x / length;
     const double d = d0 + (d1 - d0) * t;

@@ -22,7 +22,9 @@ Json layered(Json water, std::initializer_list<std::pair<double, Json>> layers_a
 
 Json no_water() { return {{"enabled", false}, {"depth", 2.0}}; }
 Json water_at(double d) { return {{"enabled", true}, {"depth", d}}; }
-Json weights(double gamma, double gamma_sat) { return {{"gamma", gamma}, {"gamma_sat", gamma_sat}}; }
+Json weights(double gamma, double gamma_sat) {
+  return {{"gamma", gamma}, {"gamma_sat", gamma_sat}};
+}
 
 TEST(Stress, NothingAtOrAboveTheSurfaceOrWithoutLayers) {
   const Profile pr(layered(water_at(2), {{10, weights(18, 20)}}));
@@ -65,7 +67,9 @@ TEST(Stress, WorkedValues) {
 }
 
 Json graded(double gamma_top, double gamma_bottom, double sat_top, double sat_bottom) {
-  return {{"gamma", gamma_top}, {"gamma_sat", sat_top}, {"gradient", true},
+  return {{"gamma", gamma_top},
+          {"gamma_sat", sat_top},
+          {"gradient", true},
           {"bottom", {{"gamma", gamma_bottom}, {"gamma_sat", sat_bottom}}}};
 }
 
@@ -82,7 +86,8 @@ TEST(Stress, GradedLayerIntegratesLinearUnitWeights) {
 
 TEST(Stress, LightSaturatedLayerLowersTheSumAndTheResultIsClamped) {
   // 1 m dry at 10, then 5 m with gamma_sat 5: the sum falls below zero.
-  const Profile pr(layered(water_at(1), {{1, weights(10, 20)}, {5, weights(18, 5)}, {4, weights(18, 30)}}));
+  const Profile pr(
+      layered(water_at(1), {{1, weights(10, 20)}, {5, weights(18, 5)}, {4, weights(18, 30)}}));
   const double light = 5 - WATER_WEIGHT;
   EXPECT_NEAR(pr.stress(2), 10 + light, 1e-12);
   EXPECT_EQ(pr.stress(6), 0.0);  // 10 + 5 * light < 0
@@ -96,7 +101,8 @@ TEST(Stress, LayerIncrementIsAFunctionOfItsArguments) {
   Json p = layered(no_water(), {{10, graded(16, 20, 18, 22)}});
   const Profile pr(p);
   const Material& m = pr.materials[0];
-  EXPECT_DOUBLE_EQ(Profile::_layer_stress(0, 10, m, 10, std::numeric_limits<double>::infinity()), 180.0);
+  EXPECT_DOUBLE_EQ(Profile::_layer_stress(0, 10, m, 10, std::numeric_limits<double>::infinity()),
+                   180.0);
   EXPECT_DOUBLE_EQ(Profile::_layer_stress(0, 10, m, 0, 4), 0.0);
 }
 

@@ -48,11 +48,13 @@ std::vector<double> curve_movements(const std::vector<Solution>& rows) {
 struct Knots {
   std::set<double> values;
   void even(double a, double b, int count) {
-    for (int k = 0; k < count; ++k) values.insert(k == count - 1 ? b : a + (b - a) * k / (count - 1));
+    for (int k = 0; k < count; ++k)
+      values.insert(k == count - 1 ? b : a + (b - a) * k / (count - 1));
   }
   void geometric(double a, double b, int count) {
     for (int k = 0; k < count; ++k)
-      values.insert(k == 0 ? a : (k == count - 1 ? b : a * std::pow(b / a, double(k) / (count - 1))));
+      values.insert(k == 0 ? a
+                           : (k == count - 1 ? b : a * std::pow(b / a, double(k) / (count - 1))));
   }
   std::vector<double> sorted() const { return {values.begin(), values.end()}; }
 };
@@ -110,8 +112,8 @@ TEST(LoadSettlement, KnotSets) {
     cases.push_back({"edge near zero", "Compression", {1e-8}, {0.05}, k.sorted()});
   }
   for (const auto& c : cases) {
-    const Profile profile(case_project("Tip movement", c.direction, tip_loads(c.cases),
-                                       movements(c.outputs)));
+    const Profile profile(
+        case_project("Tip movement", c.direction, tip_loads(c.cases), movements(c.outputs)));
     const AxialSolver solver(profile, uniform(linear(1e4)), linear(5e4));
     const auto [records, curve] = solver.solve_cases();
     EXPECT_EQ(records.size(), c.cases.size()) << c.name;
@@ -124,11 +126,10 @@ TEST(LoadSettlement, KnotSets) {
 }
 
 TEST(LoadSettlement, ZeroIsAKnotOnlyWhenCasesStayOnOneSide) {
-  for (const auto& [entered, has_zero] :
-       std::vector<std::pair<std::vector<double>, bool>>{{{0.002, 0.006}, true},
-                                                          {{-0.003, 0.004}, false},
-                                                          {{-0.002, 0.002}, true}}) {
-    const Profile profile(case_project("Tip movement", "Signed", tip_loads(entered), Json::array()));
+  for (const auto& [entered, has_zero] : std::vector<std::pair<std::vector<double>, bool>>{
+           {{0.002, 0.006}, true}, {{-0.003, 0.004}, false}, {{-0.002, 0.002}, true}}) {
+    const Profile profile(
+        case_project("Tip movement", "Signed", tip_loads(entered), Json::array()));
     const AxialSolver solver(profile, uniform(linear(1e4)), linear(5e4));
     const std::vector<double> knots = curve_movements(solver.solve_cases().second);
     EXPECT_EQ(std::count(knots.begin(), knots.end(), 0.0) == 1, has_zero) << entered[0];
@@ -136,8 +137,8 @@ TEST(LoadSettlement, ZeroIsAKnotOnlyWhenCasesStayOnOneSide) {
 }
 
 TEST(LoadCases, TipMovementControl) {
-  const Profile profile(case_project("Tip movement", "Uplift", tip_loads({0.002, 0.004}),
-                                     Json::array()));
+  const Profile profile(
+      case_project("Tip movement", "Uplift", tip_loads({0.002, 0.004}), Json::array()));
   const AxialSolver solver(profile, uniform(linear(1e4)), linear(5e4));
   const auto [records, curve] = solver.solve_cases();
   ASSERT_EQ(records.size(), 2u);
@@ -154,12 +155,11 @@ TEST(LoadCases, TipMovementControl) {
   const Json record = records[0].json();
   std::vector<std::string> keys;
   for (auto it = record.begin(); it != record.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"head_load", "head_movement", "tip_load",
-                                            "tip_movement", "nodes", "elements",
-                                            "balance_error", "shaft_force", "weight",
-                                            "max_force", "max_abs_force", "neutral_depths",
-                                            "iterations", "name", "control", "target",
-                                            "control_error"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"head_load", "head_movement", "tip_load", "tip_movement",
+                                      "nodes", "elements", "balance_error", "shaft_force", "weight",
+                                      "max_force", "max_abs_force", "neutral_depths", "iterations",
+                                      "name", "control", "target", "control_error"}));
 }
 
 TEST(LoadCases, HeadLoadControl) {
@@ -204,9 +204,9 @@ TEST(LoadCases, FailureOrCancelGivesNothing) {
   const AxialSolver cancellable(profile, uniform(capped), capped, [&] { return stop; });
   std::vector<std::string> texts;
   EXPECT_THROW((void)cancellable.solve_cases([&](const std::string& text) {
-                 texts.push_back(text);
-                 stop = true;
-               }),
+    texts.push_back(text);
+    stop = true;
+  }),
                AnalysisCancelled);
   EXPECT_EQ(texts, (std::vector<std::string>{"Load case 1/2: Small"}));
 }

@@ -111,12 +111,12 @@ TEST(Elements, WeightAndBuoyancyPerElement) {
   };
   const std::vector<Case> cases = {
       {"weight off", circular_section(10, 0.6, 30000, 24), false, true, "Closed end", 0, 0},
-      {"no water table", circular_section(10, 0.6, 30000, 24), true, false, "Closed end",
-       area * 24, area * 24},
-      {"solid closed end displaces its material", circular_section(10, 0.6, 30000, 24), true,
-       true, "Closed end", area * 24, area * 24 - area * WATER_WEIGHT},
-      {"closed pipe displaces its gross area", pipe_section(10, 0.6, 0.05, 200000, 77), true,
-       true, "Closed end", ring * 77, ring * 77 - area * WATER_WEIGHT},
+      {"no water table", circular_section(10, 0.6, 30000, 24), true, false, "Closed end", area * 24,
+       area * 24},
+      {"solid closed end displaces its material", circular_section(10, 0.6, 30000, 24), true, true,
+       "Closed end", area * 24, area * 24 - area * WATER_WEIGHT},
+      {"closed pipe displaces its gross area", pipe_section(10, 0.6, 0.05, 200000, 77), true, true,
+       "Closed end", ring * 77, ring * 77 - area * WATER_WEIGHT},
       {"open pipe floods", pipe_section(10, 0.6, 0.05, 200000, 77), true, true,
        "Open \u00b7 plugged", ring * 77, ring * 77 - ring * WATER_WEIGHT},
   };
@@ -145,7 +145,8 @@ TEST(Elements, BatterScalesDepthSoilAndWeightNotDistances) {
   p["pile"]["batter"] = 60.0;
   p["capacity"]["include_weight"] = true;
   p["options"]["downdrag"] = true;
-  p["settlement"] = Json::parse(R"([{"depth": 1, "movement": 0.04}, {"depth": 3, "movement": 0.02}])");
+  p["settlement"] =
+      Json::parse(R"([{"depth": 1, "movement": 0.04}, {"depth": 3, "movement": 0.02}])");
   const Profile profile(p);
   const double cos = profile.cos;
   ASSERT_NEAR(cos, 0.5, 1e-15);
@@ -178,12 +179,14 @@ TEST(Elements, DowndragOffMeansNoSoilMovement) {
 TEST(Elements, CancelAtAnElementAndCurveFailuresPassThrough) {
   const Profile profile(pile_project(user_section(10.0, 0.1, 1.0, 30000.0), 10));
   int polls = 0;
-  EXPECT_THROW(AxialSolver(profile, uniform(linear(1e4)), zero_curve(), [&] { return ++polls == 5; }),
-               AnalysisCancelled);
+  EXPECT_THROW(
+      AxialSolver(profile, uniform(linear(1e4)), zero_curve(), [&] { return ++polls == 5; }),
+      AnalysisCancelled);
   EXPECT_EQ(polls, 5);
   try {
-    AxialSolver solver(profile, [](double) -> Curve { throw AnalysisError("Unknown shaft transfer law: X"); },
-                       zero_curve());
+    AxialSolver solver(
+        profile, [](double) -> Curve { throw AnalysisError("Unknown shaft transfer law: X"); },
+        zero_curve());
     ADD_FAILURE() << "expected a failure";
   } catch (const AnalysisError& e) {
     EXPECT_STREQ(e.what(), "Unknown shaft transfer law: X");

@@ -33,7 +33,8 @@ Json loaded_project(double tolerance) {
   p["water"]["enabled"] = true;
   p["water"]["depth"] = 3.0;
   p["options"]["downdrag"] = true;
-  p["settlement"] = Json::parse(R"([{"depth": 0, "movement": 0.004}, {"depth": 8, "movement": 0.0}])");
+  p["settlement"] =
+      Json::parse(R"([{"depth": 0, "movement": 0.004}, {"depth": 8, "movement": 0.0}])");
   p["solver"]["tolerance"] = tolerance;
   return p;
 }
@@ -150,9 +151,10 @@ TEST(HeadLoad, MessagesUseTheDisplayDecimalPoint) {
   const std::string message = load_error(solver, 1500.0);
   const std::string shown = solver._shown(0.0254, "movement");
   model::set_decimal_point_provider({});
-  EXPECT_TRUE(starts_with(message, "No equilibrium found for head load 337,213 kip on the first "
-                                   "loading branch: the computed response of the pile reaches "
-                                   "at most 269,771 kip (tip movement "))
+  EXPECT_TRUE(starts_with(message,
+                          "No equilibrium found for head load 337,213 kip on the first "
+                          "loading branch: the computed response of the pile reaches "
+                          "at most 269,771 kip (tip movement "))
       << message;
   EXPECT_EQ(shown, "1 in");
   EXPECT_EQ(solver._shown(-0.0, "force"), "0 kip");
@@ -203,8 +205,7 @@ TEST(HeadLoad, IterationsCountRootFinderCalls) {
   const Profile profile(p);
   int calls = 0;
   const AxialSolver solver(profile, uniform(Curve({0.0, 0.005, 0.02}, {0.0, 50.0, 50.0})),
-                           Curve({0.0, 0.01, 0.03}, {0.0, 200.0, 200.0}),
-                           [&] {
+                           Curve({0.0, 0.01, 0.03}, {0.0, 200.0, 200.0}), [&] {
                              ++calls;
                              return false;
                            });

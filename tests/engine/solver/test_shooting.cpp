@@ -87,17 +87,18 @@ TEST(Shooting, RecordShapeAndNodes) {
   const Json brief = summary.json();
   std::vector<std::string> keys;
   for (auto it = brief.begin(); it != brief.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"head_load", "head_movement", "tip_load", "tip_movement"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"head_load", "head_movement", "tip_load", "tip_movement"}));
   EXPECT_TRUE(summary.nodes.empty());
 
   const Solution full = solver.at_tip(0.003);
   const Json record = full.json();
   keys.clear();
   for (auto it = record.begin(); it != record.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"head_load", "head_movement", "tip_load",
-                                            "tip_movement", "nodes", "elements",
-                                            "balance_error", "shaft_force", "weight",
-                                            "max_force", "max_abs_force", "neutral_depths"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"head_load", "head_movement", "tip_load", "tip_movement",
+                                      "nodes", "elements", "balance_error", "shaft_force", "weight",
+                                      "max_force", "max_abs_force", "neutral_depths"}));
   EXPECT_EQ(full.head_load, summary.head_load);
   EXPECT_EQ(full.head_movement, summary.head_movement);
   ASSERT_EQ(full.nodes.size(), full.elements.size() + 1);
@@ -173,7 +174,8 @@ TEST(Shooting, NeutralDepths) {
 TEST(Shooting, DowndragMakesNeutralPlane) {
   Json p = pile_project(user_section(LENGTH, 0.1, PERIMETER, 30000.0), 40);
   p["options"]["downdrag"] = true;
-  p["settlement"] = Json::parse(R"([{"depth": 0, "movement": 0.05}, {"depth": 10, "movement": 0.0}])");
+  p["settlement"] =
+      Json::parse(R"([{"depth": 0, "movement": 0.05}, {"depth": 10, "movement": 0.0}])");
   const Profile profile(p);
   const AxialSolver solver(profile, uniform(shaft_law("API", 0.6, 40.0, Json{{"family", "Sand"}})),
                            linear(K_TOE));

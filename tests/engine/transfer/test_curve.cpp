@@ -78,9 +78,9 @@ TEST(Curve, ValueIsOddWithConstantTailAndOneSidedForm) {
     double expected;
   };
   const std::vector<Case> cases = {
-      {0.02, true, 10.0},   {-0.005, true, -5.0}, {0.005, true, 5.0},  {-0.02, true, -10.0},
-      {0.0, true, 0.0},     {-0.005, false, 0.0}, {0.0, false, 0.0},   {0.005, false, 5.0},
-      {0.01, true, 10.0},   {1e9, false, 10.0},
+      {0.02, true, 10.0}, {-0.005, true, -5.0}, {0.005, true, 5.0}, {-0.02, true, -10.0},
+      {0.0, true, 0.0},   {-0.005, false, 0.0}, {0.0, false, 0.0},  {0.005, false, 5.0},
+      {0.01, true, 10.0}, {1e9, false, 10.0},
   };
   for (const auto& k : cases)
     EXPECT_DOUBLE_EQ(c.value(k.movement, k.is_signed), k.expected)
@@ -102,8 +102,7 @@ TEST(Curve, ScaledMakesNewCheckedCurve) {
   EXPECT_EQ(s.label(), "API");
   EXPECT_EQ(std::vector<double>(s.x().begin(), s.x().end()),
             (std::vector<double>{0.0, 0.02, 0.04}));
-  EXPECT_EQ(std::vector<double>(s.y().begin(), s.y().end()),
-            (std::vector<double>{0.0, 5.0, 4.0}));
+  EXPECT_EQ(std::vector<double>(s.y().begin(), s.y().end()), (std::vector<double>{0.0, 5.0, 4.0}));
   // The original is untouched.
   EXPECT_EQ(c.y()[1], 10.0);
 
@@ -132,8 +131,7 @@ TEST(Curve, RelativeMidpointWorkedValues) {
     double rhs;
     double expected;
   };
-  const std::vector<Case> cases = {{0.45, 0.5}, {-0.45, -0.5}, {2.0, 2.1}, {0.9, 1.0},
-                                   {0.0, 0.0}};
+  const std::vector<Case> cases = {{0.45, 0.5}, {-0.45, -0.5}, {2.0, 2.1}, {0.9, 1.0}, {0.0, 0.0}};
   for (const auto& k : cases) EXPECT_DOUBLE_EQ(c.relative_midpoint(k.rhs, 0.01), k.expected);
   // With c = 0 the answer is rhs itself.
   for (double rhs : {-3.0, -0.2, 0.0, 0.7, 5.0}) EXPECT_EQ(c.relative_midpoint(rhs, 0.0), rhs);
@@ -155,7 +153,9 @@ TEST(Curve, RelativeMidpointMatchesBisectionOnRandomCurves) {
     for (int i = 1; i < n; ++i) {
       x.push_back(x.back() + 1e-4 + unit(rng) * 0.02);
       const double kind = unit(rng);
-      double next = kind < 0.15 ? y.back() : (kind < 0.4 ? y.back() * unit(rng) : y.back() + unit(rng) * 100.0);
+      double next = kind < 0.15
+                        ? y.back()
+                        : (kind < 0.4 ? y.back() * unit(rng) : y.back() + unit(rng) * 100.0);
       y.push_back(next);
     }
     const Curve curve(x, y);
@@ -170,10 +170,8 @@ TEST(Curve, RelativeMidpointMatchesBisectionOnRandomCurves) {
       double hi = reach + 1.0 + c * 1e4;
       for (int it = 0; it < 200; ++it) {
         const double mid = 0.5 * (lo + hi);
-        if (midpoint_residual(curve, mid, c, rhs) > 0.0)
-          hi = mid;
-        else
-          lo = mid;
+        if (midpoint_residual(curve, mid, c, rhs) > 0.0) hi = mid;
+        else lo = mid;
       }
       const double brute = 0.5 * (lo + hi);
       EXPECT_NEAR(got, brute, 1e-12 * (1.0 + std::fabs(brute)))
@@ -205,8 +203,9 @@ TEST(Curve, FromRowsKeepsOrderAndLabel) {
   EXPECT_EQ(message(R"([{"movement": "a", "resistance": 1}])"), BAD);
   EXPECT_EQ(message(R"([{"movement": 0, "resistance": 5}, {"movement": 1, "resistance": 6}])"),
             NO_ORIGIN);
-  EXPECT_EQ(message(R"([{"movement": 0.02, "resistance": 5}, {"movement": 0.01, "resistance": 6}])"),
-            NOT_INCREASING);
+  EXPECT_EQ(
+      message(R"([{"movement": 0.02, "resistance": 5}, {"movement": 0.01, "resistance": 6}])"),
+      NOT_INCREASING);
 }
 
 TEST(Curve, MixCurvesBlendsOverUnionOfMovements) {

@@ -41,17 +41,32 @@ TEST(ShaftLaw, Api) {
     std::vector<double> x;
     std::vector<double> y;
   };
-  const std::vector<double> blank_x{0, 0.0008, 0.00155, 0.00285, 0.004, 0.005, 0.01, 0.015, 0.025, 0.1};
+  const std::vector<double> blank_x{0,     0.0008, 0.00155, 0.00285, 0.004,
+                                    0.005, 0.01,   0.015,   0.025,   0.1};
   const std::vector<Case> cases = {
-      {"clay, blank z_peak and t_res", {{"family", "Clay"}, {"z_peak", 0}, {"t_res", 0}}, 0.5,
-       blank_x, {0, 15, 25, 37.5, 45, 50, 45, 45, 45, 45}},
-      {"clay, null values read as blank", {{"family", "Clay"}, {"z_peak", nullptr}, {"t_res", nullptr}},
-       0.5, blank_x, {0, 15, 25, 37.5, 45, 50, 45, 45, 45, 45}},
-      {"clay, own residual ratio", {{"family", "Clay"}, {"t_res", 0.7}}, 0.5, blank_x,
+      {"clay, blank z_peak and t_res",
+       {{"family", "Clay"}, {"z_peak", 0}, {"t_res", 0}},
+       0.5,
+       blank_x,
+       {0, 15, 25, 37.5, 45, 50, 45, 45, 45, 45}},
+      {"clay, null values read as blank",
+       {{"family", "Clay"}, {"z_peak", nullptr}, {"t_res", nullptr}},
+       0.5,
+       blank_x,
+       {0, 15, 25, 37.5, 45, 50, 45, 45, 45, 45}},
+      {"clay, own residual ratio",
+       {{"family", "Clay"}, {"t_res", 0.7}},
+       0.5,
+       blank_x,
        {0, 15, 25, 37.5, 45, 50, 35, 35, 35, 35}},
-      {"sand never softens", {{"family", "Sand"}, {"t_res", 0.7}}, 0.5, blank_x,
+      {"sand never softens",
+       {{"family", "Sand"}, {"t_res", 0.7}},
+       0.5,
+       blank_x,
        {0, 15, 25, 37.5, 45, 50, 50, 50, 50, 50}},
-      {"own peak movement, any diameter", {{"family", "Sand"}, {"z_peak", 0.0025}}, 3.0,
+      {"own peak movement, any diameter",
+       {{"family", "Sand"}, {"z_peak", 0.0025}},
+       3.0,
        {0, 0.0004, 0.000775, 0.001425, 0.002, 0.0025, 0.005, 0.0075, 0.0125, 0.05},
        {0, 15, 25, 37.5, 45, 50, 50, 50, 50, 50}},
   };
@@ -65,10 +80,9 @@ TEST(ShaftLaw, Api) {
 TEST(ShaftLaw, CoyleReese) {
   const Curve c = shaft_law("Coyle & Reese (1966)", 0.0, 40.0, Json::object());
   EXPECT_EQ(c.label(), "Coyle & Reese (1966)");
-  expect_points(c,
-                {0, 0.000254, 0.000508, 0.001016, 0.001524, 0.002032, 0.003048, 0.004064, 0.0127,
-                 0.254},
-                {0, 7.2, 15.2, 31.6, 38.8, 40, 38.8, 37.2, 37.2, 37.2}, "Coyle & Reese");
+  expect_points(
+      c, {0, 0.000254, 0.000508, 0.001016, 0.001524, 0.002032, 0.003048, 0.004064, 0.0127, 0.254},
+      {0, 7.2, 15.2, 31.6, 38.8, 40, 38.8, 37.2, 37.2, 37.2}, "Coyle & Reese");
   EXPECT_DOUBLE_EQ(c.value(0.002032), 40.0);
   EXPECT_DOUBLE_EQ(c.value(0.1), 0.93 * 40.0);
   EXPECT_DOUBLE_EQ(c.value(1.0), 0.93 * 40.0);
@@ -88,10 +102,18 @@ TEST(ShaftLaw, MosherBands) {
     double es;  // psf per inch
   };
   const std::vector<Case> cases = {
-      {28.0, 6000.0},           {30.0, 8666.666666666666}, {31.0, 10000.0},
-      {31.5, 10000.0},          {32.0, 10000.0},           {33.0, 11333.333333333334},
-      {34.0, 12666.666666666666}, {34.01, 14000.0},        {36.0, 15333.333333333334},
-      {38.0, 18000.0},          {45.0, 18000.0},           {20.0, 6000.0},
+      {28.0, 6000.0},
+      {30.0, 8666.666666666666},
+      {31.0, 10000.0},
+      {31.5, 10000.0},
+      {32.0, 10000.0},
+      {33.0, 11333.333333333334},
+      {34.0, 12666.666666666666},
+      {34.01, 14000.0},
+      {36.0, 15333.333333333334},
+      {38.0, 18000.0},
+      {45.0, 18000.0},
+      {20.0, 6000.0},
   };
   for (const auto& k : cases) {
     const Curve c = shaft_law("Mosher (1984)", 0.5, 50.0, Json{{"phi", k.phi}});
@@ -109,8 +131,9 @@ TEST(ShaftLaw, MosherBands) {
   const Curve flat = shaft_law("Mosher (1984)", 0.5, 0.0, Json{{"phi", 30.0}});
   for (double v : flat.y()) EXPECT_EQ(v, 0.0);
   // Without an angle the N60 correlation decides: N60 8 gives 37 degrees.
-  EXPECT_NEAR(mosher_modulus(shaft_law("Mosher (1984)", 0.5, 50.0, Json{{"phi", 0}, {"n60", 8}}), 50.0),
-              16666.666666666668, 1e-6);
+  EXPECT_NEAR(
+      mosher_modulus(shaft_law("Mosher (1984)", 0.5, 50.0, Json{{"phi", 0}, {"n60", 8}}), 50.0),
+      16666.666666666668, 1e-6);
 }
 
 TEST(ShaftLaw, ReeseONeill) {
@@ -158,7 +181,8 @@ TEST(ShaftLaw, Failures) {
       {"API", 0.0, 50, {{"family", "Clay"}}, order},
       {"Reese & O\u2019Neill (1987)", 0.0, 50, Json::object(), order},
   };
-  for (const auto& k : cases) EXPECT_EQ(law_error(k.kind, k.diameter, k.maximum, k.soil), k.message) << k.kind;
+  for (const auto& k : cases)
+    EXPECT_EQ(law_error(k.kind, k.diameter, k.maximum, k.soil), k.message) << k.kind;
   // An explicit peak movement keeps the API curve valid on a zero diameter.
   EXPECT_EQ(law_error("API", 0.0, 50, Json{{"z_peak", 0.002}}), "");
 }
@@ -169,13 +193,19 @@ TEST(TransferFrictionAngle, ExplicitAngleElseN60Table) {
     double phi;
   };
   const std::vector<Case> cases = {
-      {{{"phi", 33}, {"n60", 2}}, 33.0},  {{{"phi", 0}, {"n60", 8}}, 37.0},
-      {{{"phi", 0}, {"n60", 1}}, 16.0},   {{{"phi", 0}, {"n60", 25}}, 45.0},
-      {{{"phi", 0}, {"n60", 20}}, 45.0},  {{{"phi", 0}, {"n60", 0}}, 0.0},
-      {{{"phi", 0}, {"n60", -3}}, 0.0},   {{{"phi", nullptr}, {"n60", 12.5}}, 40.0},
-      {{{"n60", 4}}, 34.0},               {Json::object(), 0.0},
+      {{{"phi", 33}, {"n60", 2}}, 33.0},
+      {{{"phi", 0}, {"n60", 8}}, 37.0},
+      {{{"phi", 0}, {"n60", 1}}, 16.0},
+      {{{"phi", 0}, {"n60", 25}}, 45.0},
+      {{{"phi", 0}, {"n60", 20}}, 45.0},
+      {{{"phi", 0}, {"n60", 0}}, 0.0},
+      {{{"phi", 0}, {"n60", -3}}, 0.0},
+      {{{"phi", nullptr}, {"n60", 12.5}}, 40.0},
+      {{{"n60", 4}}, 34.0},
+      {Json::object(), 0.0},
   };
-  for (const auto& k : cases) EXPECT_DOUBLE_EQ(transfer_friction_angle(k.soil), k.phi) << k.soil.dump();
+  for (const auto& k : cases)
+    EXPECT_DOUBLE_EQ(transfer_friction_angle(k.soil), k.phi) << k.soil.dump();
 }
 
 TEST(TransferSoil, FromProfileSoilState) {

@@ -75,7 +75,8 @@ TEST(TipLaw, ApiTable) {
 }
 
 TEST(TipLaw, SkemptonClayToe) {
-  const Curve c = tip_law("Coyle & Reese (1966)", 0.5, 1000.0, Json{{"family", "Clay"}, {"e50", 0.01}});
+  const Curve c =
+      tip_law("Coyle & Reese (1966)", 0.5, 1000.0, Json{{"family", "Clay"}, {"e50", 0.01}});
   EXPECT_EQ(c.label(), "Skempton");
   const std::vector<double> x{0, 0.005, 0.01, 0.015, 0.02, 0.025, 0.03, 0.035, 0.04, 0.4};
   ASSERT_EQ(c.size(), x.size());
@@ -98,25 +99,30 @@ TEST(TipLaw, MosherExponentsByShape) {
     double mosher;
   };
   const std::vector<Case> cases = {
-      {31.0, 0.5, 0.5},        {31.5, 1.0 / 3, 1.0 / 3}, {34.0, 1.0 / 3, 1.0 / 3},
-      {36.0, 1.0 / 3, 0.25},   {38.0, 1.0 / 3, 0.25},    {39.0, 0.25, 0.25},
+      {31.0, 0.5, 0.5},      {31.5, 1.0 / 3, 1.0 / 3}, {34.0, 1.0 / 3, 1.0 / 3},
+      {36.0, 1.0 / 3, 0.25}, {38.0, 1.0 / 3, 0.25},    {39.0, 0.25, 0.25},
   };
   for (const auto& k : cases) {
     const Curve v = tip_law("Mosher (1984)", 0.5, 100.0,
-                            Json{{"family", "Sand"}, {"phi", k.phi}, {"zc", 0.01},
-                             {"sand_tip_model", "Vijayvergiya (1977)"}});
+                            Json{{"family", "Sand"},
+                                 {"phi", k.phi},
+                                 {"zc", 0.01},
+                                 {"sand_tip_model", "Vijayvergiya (1977)"}});
     EXPECT_EQ(v.label(), "Vijayvergiya (1977)");
     EXPECT_NEAR(exponent(v, 2, 100.0, 0.01), k.vijayvergiya, 1e-12) << "phi " << k.phi;
-    const Curve m = tip_law("Mosher (1984)", 0.5, 100.0,
-                            Json{{"family", "Sand"}, {"phi", k.phi}, {"zc", 0.01},
-                             {"sand_tip_model", "Mosher (1984)"}});
+    const Curve m = tip_law(
+        "Mosher (1984)", 0.5, 100.0,
+        Json{
+            {"family", "Sand"}, {"phi", k.phi}, {"zc", 0.01}, {"sand_tip_model", "Mosher (1984)"}});
     EXPECT_EQ(m.label(), "Mosher (1984)");
     EXPECT_NEAR(exponent(m, 1, 100.0, 0.01), k.mosher, 1e-12) << "phi " << k.phi;
   }
   // Without an angle the N60 correlation gives it: N60 25 reads 45 degrees.
   const Curve n60 = tip_law("Mosher (1984)", 0.5, 100.0,
-                            Json{{"family", "Sand"}, {"n60", 25}, {"zc", 0.01},
-                             {"sand_tip_model", "Vijayvergiya (1977)"}});
+                            Json{{"family", "Sand"},
+                                 {"n60", 25},
+                                 {"zc", 0.01},
+                                 {"sand_tip_model", "Vijayvergiya (1977)"}});
   EXPECT_NEAR(exponent(n60, 2, 100.0, 0.01), 0.25, 1e-12);
 }
 
@@ -126,9 +132,10 @@ TEST(TipLaw, VijayvergiyaHasNoCap) {
     double last;  // times Qmax
   };
   for (const auto& k : std::vector<Case>{{0.3, 1.19192}, {0.6, 0.94603}}) {
-    const Curve c = tip_law("Mosher (1984)", k.diameter, 100.0,
-                            Json{{"family", "Sand"}, {"phi", 35}, {"zc", 0},
-                             {"sand_tip_model", "Vijayvergiya (1977)"}});
+    const Curve c = tip_law(
+        "Mosher (1984)", k.diameter, 100.0,
+        Json{
+            {"family", "Sand"}, {"phi", 35}, {"zc", 0}, {"sand_tip_model", "Vijayvergiya (1977)"}});
     ASSERT_EQ(c.size(), 10u);
     EXPECT_DOUBLE_EQ(c.x()[9], 0.0254);
     EXPECT_NEAR(c.y()[9] / 100.0, k.last, 5e-6) << k.diameter;
@@ -137,9 +144,9 @@ TEST(TipLaw, VijayvergiyaHasNoCap) {
 }
 
 TEST(TipLaw, MosherShape) {
-  const Curve c = tip_law("Mosher (1984)", 0.3, 100.0,
-                          Json{{"family", "Sand"}, {"phi", 33}, {"zc", 0},
-                           {"sand_tip_model", "Mosher (1984)"}});
+  const Curve c = tip_law(
+      "Mosher (1984)", 0.3, 100.0,
+      Json{{"family", "Sand"}, {"phi", 33}, {"zc", 0}, {"sand_tip_model", "Mosher (1984)"}});
   ASSERT_EQ(c.size(), 142u);
   EXPECT_EQ(c.x()[0], 0.0);
   EXPECT_DOUBLE_EQ(c.x()[1], 0.00635e-7);
@@ -149,9 +156,9 @@ TEST(TipLaw, MosherShape) {
   EXPECT_EQ(c.value(0.02), 100.0);
   EXPECT_LT(c.value(0.006), 100.0);
   // A small toe: 2 zc is the last movement.
-  const Curve small = tip_law("Mosher (1984)", 0.05, 100.0,
-                              Json{{"family", "Sand"}, {"phi", 33}, {"zc", 0.01},
-                               {"sand_tip_model", "Mosher (1984)"}});
+  const Curve small = tip_law(
+      "Mosher (1984)", 0.05, 100.0,
+      Json{{"family", "Sand"}, {"phi", 33}, {"zc", 0.01}, {"sand_tip_model", "Mosher (1984)"}});
   EXPECT_EQ(small.x()[141], 0.02);
 }
 

@@ -63,18 +63,16 @@ TEST(TransferLawChoice, ShaftLawOfEachSoil) {
       {"Driven pile", "USACE", "API", "API", "Silt", "Automatic", MOSHER, true},
       {"Driven pile", "USACE", "API", "API", "Sand", "API", "API", true},
       {"Drilled shaft", "USACE", "API", "API", "Clay", "Automatic", REESE_ONEILL, false},
-      {"Drilled shaft", "Soil models", "API", "Mosher (1984)", "Sand", "Automatic",
-       REESE_ONEILL, false},
+      {"Drilled shaft", "Soil models", "API", "Mosher (1984)", "Sand", "Automatic", REESE_ONEILL,
+       false},
       {"Drilled shaft", "Soil models", "API", "API", "Clay", "Mosher (1984)", MOSHER, false},
   };
   for (const LawCase& c : cases) {
     SCOPED_TRACE(std::string(c.installation) + " / " + c.method + " / " + c.family + " / " +
                  c.tz_law);
-    Project pr = two_layers({{"family", c.family},
-                             {"tz_law", c.tz_law},
-                             {"shaft_limit", 50.0},
-                             {"phi", 32.0}},
-                            {{"shaft_limit", 50.0}});
+    Project pr = two_layers(
+        {{"family", c.family}, {"tz_law", c.tz_law}, {"shaft_limit", 50.0}, {"phi", 32.0}},
+        {{"shaft_limit", 50.0}});
     pr.set("options", "installation", c.installation)
         .set("transfer", "clay_model", c.clay_model)
         .set("transfer", "sand_model", c.sand_model);
@@ -104,28 +102,26 @@ TEST(TransferLawChoice, ToeLaw) {
       {"Driven pile", "USACE", "API", "API", "Clay", "Automatic", "Mosher (1984)", "USACE Q-w"},
       {"Driven pile", "USACE", "API", "API", "Sand", "Automatic", "Mosher (1984)", "USACE Q-w"},
       {"Driven pile", "USACE", "API", "API", "Clay", "API", "Mosher (1984)", "API"},
-      {"Drilled shaft", "USACE", "API", "API", "Clay", "Automatic", "Mosher (1984)",
-       REESE_ONEILL},
+      {"Drilled shaft", "USACE", "API", "API", "Clay", "Automatic", "Mosher (1984)", REESE_ONEILL},
       {"Drilled shaft", "Soil models", "API", "API", "Sand", "Automatic", "Mosher (1984)",
        REESE_ONEILL},
       {"Driven pile", "Soil models", "Coyle & Reese (1966)", "API", "Clay", "Automatic",
        "Mosher (1984)", "Skempton"},
-      {"Driven pile", "Soil models", "API", "Mosher (1984)", "Sand", "Automatic",
-       "Mosher (1984)", MOSHER},
+      {"Driven pile", "Soil models", "API", "Mosher (1984)", "Sand", "Automatic", "Mosher (1984)",
+       MOSHER},
       {"Driven pile", "Soil models", "API", "Mosher (1984)", "Sand", "Automatic",
        "Vijayvergiya (1977)", "Vijayvergiya (1977)"},
-      {"Driven pile", "Soil models", "API", "Mosher (1984)", "Clay", "Automatic",
-       "Mosher (1984)", "API"},
+      {"Driven pile", "Soil models", "API", "Mosher (1984)", "Clay", "Automatic", "Mosher (1984)",
+       "API"},
   };
   for (const ToeCase& c : cases) {
     SCOPED_TRACE(std::string(c.installation) + " / " + c.method + " / " + c.family + " / " +
                  c.tz_law + " / " + c.sand_tip_model);
-    Project pr = two_layers({{"family", "Clay"}},
-                            {{"family", c.family},
-                             {"tz_law", c.tz_law},
-                             {"sand_tip_model", c.sand_tip_model},
-                             {"tip_limit", 1000.0},
-                             {"phi", 33.0}});
+    Project pr = two_layers({{"family", "Clay"}}, {{"family", c.family},
+                                                   {"tz_law", c.tz_law},
+                                                   {"sand_tip_model", c.sand_tip_model},
+                                                   {"tip_limit", 1000.0},
+                                                   {"phi", 33.0}});
     pr.set("options", "installation", c.installation)
         .set("transfer", "method", c.method)
         .set("transfer", "clay_model", c.clay_model)
@@ -174,10 +170,11 @@ TEST(TransferShaft, FreeLengthAndShaftStart) {
     if (c.manual) {
       pr.set("transfer", "shaft_source", "Manual")
           .set("transfer", "shaft_curves",
-               Json::array({{{"id", "a"},
-                             {"name", "a"},
-                             {"depth", 3.0},
-                             {"points", Json::array({{{"movement", 0.01}, {"resistance", 20.0}}})}}}));
+               Json::array(
+                   {{{"id", "a"},
+                     {"name", "a"},
+                     {"depth", 3.0},
+                     {"points", Json::array({{{"movement", 0.01}, {"resistance", 20.0}}})}}}));
     }
     auto profile = pr.build();
     Transfer t(*profile);
@@ -201,18 +198,15 @@ TEST(TransferTip, SettlementMaximumFromTheToeArea) {
     const char* tip;
     double maximum;
   };
-  for (const Case& c : {Case{"settlement", "Closed end", 1000.0},
-                        Case{"settlement", "Open \u00b7 plugged", 1000.0},
-                        Case{"settlement", "Open \u00b7 automatic plug", 1000.0},
-                        Case{"settlement", "Open \u00b7 unplugged", 100.0},
-                        Case{"capacity", "Open \u00b7 unplugged", 100.0}}) {
+  for (const Case& c :
+       {Case{"settlement", "Closed end", 1000.0}, Case{"settlement", "Open \u00b7 plugged", 1000.0},
+        Case{"settlement", "Open \u00b7 automatic plug", 1000.0},
+        Case{"settlement", "Open \u00b7 unplugged", 100.0},
+        Case{"capacity", "Open \u00b7 unplugged", 100.0}}) {
     SCOPED_TRACE(std::string(c.mode) + " / " + c.tip);
     Project pr;
     pr.section(10.0, 0.5,
-               {{"shape", "User defined"},
-                {"area", 0.02},
-                {"perimeter", 1.6},
-                {"base_area", 0.2}})
+               {{"shape", "User defined"}, {"area", 0.02}, {"perimeter", 1.6}, {"base_area", 0.2}})
         .layer(30.0, "Clay", {{"tip_limit", 5000.0}})
         .set("options", "mode", c.mode)
         .set("pile", "tip", c.tip);
@@ -234,10 +228,11 @@ TEST(TransferUplift, SettlementModeReducesEveryShaftCurveButNotTheToe) {
     if (manual)
       pr.set("transfer", "shaft_source", "Manual")
           .set("transfer", "shaft_curves",
-               Json::array({{{"id", "a"},
-                             {"name", "a"},
-                             {"depth", 3.0},
-                             {"points", Json::array({{{"movement", 0.01}, {"resistance", 20.0}}})}}}));
+               Json::array(
+                   {{{"id", "a"},
+                     {"name", "a"},
+                     {"depth", 3.0},
+                     {"points", Json::array({{{"movement", 0.01}, {"resistance", 20.0}}})}}}));
     return pr.build();
   };
   for (bool manual : {false, true}) {
@@ -348,8 +343,7 @@ TEST(TransferCombined, UnitResistanceMethodsSetThePeak) {
 
 TEST(TransferCombined, UpliftScalesTheLawOrLowersTheMosherPeak) {
   auto make = [](const char* direction, const char* reference) {
-    Project pr = two_layers({{"su_top", 60.0}, {"su_bottom", 60.0}},
-                            {{"phi", 32.0}, {"n60", 0.0}});
+    Project pr = two_layers({{"su_top", 60.0}, {"su_bottom", 60.0}}, {{"phi", 32.0}, {"n60", 0.0}});
     pr.set("options", "mode", "combined")
         .set("capacity", "reference", reference)
         .set("capacity", "uplift_factor", 0.8)
@@ -392,20 +386,24 @@ TEST(TransferErrors, SentencesOfLawsAndProfile) {
       EXPECT_EQ(std::string(e.what()), message);
     }
   };
-  check(two_layers({{"tz_law", "Bogus"}}, {}), [](Transfer& t) { t.shaft(2.0); },
-        "Unknown shaft transfer law: Bogus");
-  check(two_layers({}, {{"tz_law", "Bogus"}}), [](Transfer& t) { t.tip(); },
-        "Unknown tip transfer law: Bogus");
-  check(two_layers({}, {}), [](Transfer& t) { t.shaft(31.5); },
-        "Soil profile does not reach 31.5 m");
+  check(
+      two_layers({{"tz_law", "Bogus"}}, {}), [](Transfer& t) { t.shaft(2.0); },
+      "Unknown shaft transfer law: Bogus");
+  check(
+      two_layers({}, {{"tz_law", "Bogus"}}), [](Transfer& t) { t.tip(); },
+      "Unknown tip transfer law: Bogus");
+  check(
+      two_layers({}, {}), [](Transfer& t) { t.shaft(31.5); }, "Soil profile does not reach 31.5 m");
   // A zero diameter makes the API peak movement zero.
   Project zero = two_layers({{"shaft_limit", 50.0}}, {});
   zero.json()["sections"][0]["diameter"] = 0.0;
-  check(zero, [](Transfer& t) { t.shaft(2.0); }, "Curve abscissae must be strictly increasing");
+  check(
+      zero, [](Transfer& t) { t.shaft(2.0); }, "Curve abscissae must be strictly increasing");
   // A negative toe limit gives negative toe forces.
   Project neg = two_layers({}, {{"tip_limit", -5.0}});
-  check(neg, [](Transfer& t) { t.tip(); },
-        "Transfer curves require finite, nonnegative paired ordinates");
+  check(
+      neg, [](Transfer& t) { t.tip(); },
+      "Transfer curves require finite, nonnegative paired ordinates");
 }
 
 // Rock carries its shaft limit under every method: 80 kPa down to 10 m, 200 kPa below.
@@ -430,7 +428,7 @@ TEST(TransferCapacityShaft, NodalValuesOfApiAndRevisedLambda) {
     double lambda;
   };
   const std::vector<Case> cases = {
-      {0.0, 0.0, 0.0}, {0.25, 20.0, 20.0}, {1.0, 80.0, 80.0}, {5.5, 80.0, 80.0},
+      {0.0, 0.0, 0.0},    {0.25, 20.0, 20.0}, {1.0, 80.0, 80.0},  {5.5, 80.0, 80.0},
       {10.0, 80.0, 80.0}, {11.0, 80.0, 80.0}, {40.0, 80.0, 80.0},
   };
   auto profile = rock("API").build();

@@ -25,7 +25,7 @@ TEST(NewProject, OnlyTheThreeCountsAreIntegers) {
   const Json p = new_project();
   std::vector<std::string> integers;
   std::function<void(const Json&, const std::string&)> walk = [&](const Json& v,
-                                                                   const std::string& path) {
+                                                                  const std::string& path) {
     if (v.is_object()) {
       for (auto it = v.begin(); it != v.end(); ++it) walk(it.value(), path + "/" + it.key());
     } else if (v.is_array()) {
@@ -35,9 +35,9 @@ TEST(NewProject, OnlyTheThreeCountsAreIntegers) {
     }
   };
   walk(p, "");
-  EXPECT_EQ(integers, (std::vector<std::string>{"/version", "/solver/increments",
-                                                "/solver/max_iterations",
-                                                "/capacity/print_every"}));
+  EXPECT_EQ(integers,
+            (std::vector<std::string>{"/version", "/solver/increments", "/solver/max_iterations",
+                                      "/capacity/print_every"}));
 }
 
 TEST(NewProject, LayerNamesTheOneMaterial) {
@@ -150,11 +150,11 @@ TEST(SoilConstants, LabelsAndSentinels) {
     for (auto f : unused_sentinels(family)) out.emplace_back(f);
     return out;
   };
-  EXPECT_EQ(list("Clay"), (std::vector<std::string>{"phi", "k0", "nq", "usace_nq", "usace_k",
-                                                     "critical_depth"}));
+  EXPECT_EQ(list("Clay"),
+            (std::vector<std::string>{"phi", "k0", "nq", "usace_nq", "usace_k", "critical_depth"}));
   EXPECT_EQ(list("Sand"), (std::vector<std::string>{"su_remolded"}));
   EXPECT_EQ(list("Rock"), (std::vector<std::string>{"phi", "k0", "nq", "z_peak", "su_remolded",
-                                                     "usace_nq", "usace_k", "critical_depth"}));
+                                                    "usace_nq", "usace_k", "critical_depth"}));
   EXPECT_EQ(list("User defined"), list("Rock"));
   EXPECT_TRUE(list("Silt").empty());
   EXPECT_TRUE(list("clay").empty());

@@ -32,9 +32,17 @@ Json expected_driven() {
   s["modulus"] = 30000.0;
   s["unit_weight"] = 24.0;
   Json clay = p["materials"][0];
-  for (auto [k, v] : {std::pair{"gamma", 18.0}, {"gamma_sat", 20.0}, {"su_top", 25.0},
-                      {"su_bottom", 40.0}, {"phi", 32.0}, {"n60", 20.0}, {"dr", 50.0},
-                      {"k0", 0.5}, {"delta", 25.0}, {"shaft_limit", 60.0}, {"tip_limit", 2000.0}})
+  for (auto [k, v] : {std::pair{"gamma", 18.0},
+                      {"gamma_sat", 20.0},
+                      {"su_top", 25.0},
+                      {"su_bottom", 40.0},
+                      {"phi", 32.0},
+                      {"n60", 20.0},
+                      {"dr", 50.0},
+                      {"k0", 0.5},
+                      {"delta", 25.0},
+                      {"shaft_limit", 60.0},
+                      {"tip_limit", 2000.0}})
     clay[k] = v;
   clay["name"] = "Soft clay";
   Json sand = clay;

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "support/files.h"
 #include "model/examples.h"
 #include "model/reader.h"
+#include "support/files.h"
 
 extern char** environ;
 
@@ -76,10 +76,12 @@ TEST(SaveProject, KilledSavesLeaveTheOldOrTheNewFile) {
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the helper stopped by itself";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the helper stopped by itself";
 
     const std::string now = read_bytes(target);
-    ASSERT_TRUE(now == text_a || now == text_b) << "round " << round << ": " << now.size() << " bytes";
+    ASSERT_TRUE(now == text_a || now == text_b)
+        << "round " << round << ": " << now.size() << " bytes";
     if (now == text_b) ++seen_b;
     EXPECT_NO_THROW(load_project(target));
   }

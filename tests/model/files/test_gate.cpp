@@ -56,8 +56,10 @@ TEST(Gate, SentenceTable) {
   const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
       // Format and version.
-      {"top-level array", [](Json& p) { p = Json::array({p}); }, "This is not a Tarvex project file."},
-      {"top-level text", [](Json& p) { p = "tarvex-project"; }, "This is not a Tarvex project file."},
+      {"top-level array", [](Json& p) { p = Json::array({p}); },
+       "This is not a Tarvex project file."},
+      {"top-level text", [](Json& p) { p = "tarvex-project"; },
+       "This is not a Tarvex project file."},
       {"format with a space", [](Json& p) { p["format"] = "tarvex-project "; },
        "This is not a Tarvex project file."},
       {"format missing", [](Json& p) { p.erase("format"); }, "This is not a Tarvex project file."},
@@ -70,7 +72,8 @@ TEST(Gate, SentenceTable) {
       {"version 1000000", [](Json& p) { p["version"] = 1000000; },
        "This project was saved by a newer Tarvex (file version ?). This version opens file "
        "versions 1 to 2; update Tarvex to open it."},
-      {"version beyond 64 bits", [](Json& p) { p["version"] = std::numeric_limits<std::uint64_t>::max(); },
+      {"version beyond 64 bits",
+       [](Json& p) { p["version"] = std::numeric_limits<std::uint64_t>::max(); },
        "This project was saved by a newer Tarvex (file version ?). This version opens file "
        "versions 1 to 2; update Tarvex to open it."},
       {"version true", [](Json& p) { p["version"] = true; },
@@ -97,7 +100,8 @@ TEST(Gate, SentenceTable) {
        "Expected a block of fields in project.options."},
       {"section row a text", [](Json& p) { p["sections"][0] = "x"; },
        "Expected a block of fields in project.sections[0]."},
-      {"layers a block", [](Json& p) { p["layers"] = Json::object(); }, "Invalid table in project.layers."},
+      {"layers a block", [](Json& p) { p["layers"] = Json::object(); },
+       "Invalid table in project.layers."},
       {"points a number", [](Json& p) { p["transfer"]["shaft_curves"][0]["points"] = 1.0; },
        "Invalid table in project.transfer.shaft_curves[0].points."},
       {"bottom a table", [](Json& p) { p["materials"][1]["bottom"] = Json::array(); },
@@ -121,7 +125,8 @@ TEST(Gate, SentenceTable) {
        "Unexpected fields in project.options: missing downdrag, modifiers; unknown colour."},
       {"eight missing",
        [](Json& p) {
-         for (const char* k : {"name", "length", "shape", "diameter", "width", "wall", "area", "perimeter"})
+         for (const char* k :
+              {"name", "length", "shape", "diameter", "width", "wall", "area", "perimeter"})
            p["sections"][0].erase(k);
        },
        "Unexpected fields in project.sections[0]: missing name, length, shape, diameter, width, "
@@ -141,8 +146,10 @@ TEST(Gate, SentenceTable) {
        "Expected a boolean in project.water.enabled."},
       {"boolean as 1", [](Json& p) { p["water"]["enabled"] = 1; },
        "Expected a boolean in project.water.enabled."},
-      {"number as true", [](Json& p) { p["water"]["depth"] = true; }, "Invalid number in project.water.depth."},
-      {"number as text", [](Json& p) { p["water"]["depth"] = "2"; }, "Invalid number in project.water.depth."},
+      {"number as true", [](Json& p) { p["water"]["depth"] = true; },
+       "Invalid number in project.water.depth."},
+      {"number as text", [](Json& p) { p["water"]["depth"] = "2"; },
+       "Invalid number in project.water.depth."},
       {"number infinite", [inf](Json& p) { p["materials"][0]["bottom"]["phi"] = inf; },
        "Invalid number in project.materials[0].bottom.phi."},
       {"number NaN", [](Json& p) { p["water"]["depth"] = std::nan(""); },
@@ -151,13 +158,15 @@ TEST(Gate, SentenceTable) {
        "Number too large in project.water.depth (limit 1e+12)."},
       {"integer -(10^12 + 1)", [](Json& p) { p["solver"]["increments"] = -1000000000001LL; },
        "Number too large in project.solver.increments (limit 1e+12)."},
-      {"integer beyond 64 bits", [](Json& p) { p["loads"][1]["load"] = std::numeric_limits<std::uint64_t>::max(); },
+      {"integer beyond 64 bits",
+       [](Json& p) { p["loads"][1]["load"] = std::numeric_limits<std::uint64_t>::max(); },
        "Number too large in project.loads[1].load (limit 1e+12)."},
       {"integer 10^12", [](Json& p) { p["water"]["depth"] = 1000000000000LL; }, ""},
       {"float 1e13", [](Json& p) { p["water"]["depth"] = 1e13; }, ""},
       {"integer where a float stands", [](Json& p) { p["water"]["depth"] = 3; }, ""},
       {"float where an integer stands", [](Json& p) { p["solver"]["increments"] = 100.5; }, ""},
-      {"text as null", [](Json& p) { p["info"]["name"] = nullptr; }, "Expected text in project.info.name."},
+      {"text as null", [](Json& p) { p["info"]["name"] = nullptr; },
+       "Expected text in project.info.name."},
       {"lone high surrogate", [](Json& p) { p["info"]["name"] = "ab\xED\xA0\x80"; },
        "The text in project.info.name contains an invalid character (unpaired surrogate U+D800). "
        "Correct that text in the file, or retype it."},
@@ -192,13 +201,17 @@ TEST(Gate, SentenceTable) {
        "Unexpected fields in project.report: missing profiles."},
 
       // Units and mode.
-      {"units lower case", [](Json& p) { p["options"]["units"] = "si"; }, "Unsupported units or analysis mode."},
+      {"units lower case", [](Json& p) { p["options"]["units"] = "si"; },
+       "Unsupported units or analysis mode."},
       {"mode capitalised", [](Json& p) { p["options"]["mode"] = "Combined"; },
        "Unsupported units or analysis mode."},
       {"units US", [](Json& p) { p["options"]["units"] = "US"; }, ""},
 
       // Fixed choices.
-      {"method in lower case", [](Json& p) { p["capacity"]["methods"] = Json::array({"API", "api"}); },
+      {"method in lower case",
+       [](Json& p) {
+         p["capacity"]["methods"] = Json::array({"API", "api"});
+       },
        "Unsupported value 'api' in project.capacity.methods; choose one of: " + METHOD_LIST + "."},
       {"second family", [](Json& p) { p["materials"][1]["family"] = "Gravel"; },
        "Unsupported value 'Gravel' in project.materials[1].family; choose one of: Clay, Sand, "
@@ -218,7 +231,8 @@ TEST(Gate, SentenceTable) {
        "Unsupported value 'a\\'b\"c\\\\' in project.capacity.reference; choose one of: " +
            METHOD_LIST + "."},
       {"value with a line break", [](Json& p) { p["capacity"]["clay_toe"] = "x\ny"; },
-       "Unsupported value \"'x\\\\ny'\" in project.capacity.clay_toe; choose one of: Undrained, Drained."},
+       "Unsupported value \"'x\\\\ny'\" in project.capacity.clay_toe; choose one of: Undrained, "
+       "Drained."},
 
       // Engineering faults are not the gate's business.
       {"negative unit weight, zero length",
@@ -273,17 +287,17 @@ TEST(ShownKey, Table) {
   };
   const C cases[] = {
       {"colour", "colour"},
-      {"K\u2080 \u00e9\u2019", "K\u2080 \u00e9\u2019"},                     // printable non-ASCII stays
+      {"K\u2080 \u00e9\u2019", "K\u2080 \u00e9\u2019"},  // printable non-ASCII stays
       {"a\tb", "'a\\tb'"},
       {"it's", "it's"},
       {"it's\n", "\"it's\\n\""},
       {"both'\"\x01", "'both\\'\"\\x01'"},
-      {"no\u00a0break", "'no\\xa0break'"},                                   // Zs
-      {"soft\u00adhyphen", "'soft\\xadhyphen'"},                             // Cf
-      {"line\u2028sep", "'line\\u2028sep'"},                                 // Zl
-      {"private\xEE\x80\x80", "'private\\ue000'"},                           // Co
-      {"unassigned\xF3\xB0\x80\x80", "'unassigned\\U000f0000'"},             // Co (plane 15)
-      {"\xED\xA0\x80", "'\\ud800'"},                                         // Cs
+      {"no\u00a0break", "'no\\xa0break'"},                        // Zs
+      {"soft\u00adhyphen", "'soft\\xadhyphen'"},                  // Cf
+      {"line\u2028sep", "'line\\u2028sep'"},                      // Zl
+      {"private\xEE\x80\x80", "'private\\ue000'"},                // Co
+      {"unassigned\xF3\xB0\x80\x80", "'unassigned\\U000f0000'"},  // Co (plane 15)
+      {"\xED\xA0\x80", "'\\ud800'"},                              // Cs
       {"del\x7f", "'del\\x7f'"},
       {std::string(40, 'k'), std::string(40, 'k')},
       {std::string(50, 'k'), std::string(39, 'k') + "\u2026"},
@@ -303,10 +317,11 @@ TEST(FieldsMessage, GroupsAndCounts) {
   const Json tmpl = Json::parse(R"({"a":1,"b":1,"c":1,"d":1,"e":1,"f":1,"g":1,"h":1})");
   EXPECT_EQ(_fields_message("project.x", Json::parse(R"({"h":1})"), tmpl),
             "Unexpected fields in project.x: missing a, b, c, d, e, f and 1 more.");
-  EXPECT_EQ(_fields_message("project.x",
-                            Json::parse(R"({"a":1,"b":1,"c":1,"d":1,"e":1,"f":1,"g":1,"h":1,"z":1,"y":1})"),
-                            tmpl),
-            "Unexpected fields in project.x: unknown z, y.");
+  EXPECT_EQ(
+      _fields_message(
+          "project.x",
+          Json::parse(R"({"a":1,"b":1,"c":1,"d":1,"e":1,"f":1,"g":1,"h":1,"z":1,"y":1})"), tmpl),
+      "Unexpected fields in project.x: unknown z, y.");
 }
 
 TEST(MissingAt, FindsTheFirstBlockInTemplateOrder) {
@@ -334,8 +349,7 @@ TEST(ChoiceFields, TwentyTwoInOrderAndFresh) {
   list[0].allowed.clear();
   list.pop_back();
   EXPECT_EQ(choice_fields().size(), 22u);
-  EXPECT_EQ(choice_fields()[0].allowed,
-            (std::vector<std::string>{"Driven pile", "Drilled shaft"}));
+  EXPECT_EQ(choice_fields()[0].allowed, (std::vector<std::string>{"Driven pile", "Drilled shaft"}));
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST(LongPathError, Sentences) {
 }
 
 TEST(FolderError, NotFoundPermissionOrNothing) {
-  auto not_found = _folder_error("/no/such/a.tvxp", std::make_exception_ptr(SystemCallError(ENOENT)));
+  auto not_found =
+      _folder_error("/no/such/a.tvxp", std::make_exception_ptr(SystemCallError(ENOENT)));
   ASSERT_TRUE(not_found);
   EXPECT_EQ(std::string(not_found->what()), "The folder /no/such does not exist.");
   EXPECT_EQ(not_found->reason(), FileError::Reason::folder_not_found);
@@ -87,7 +88,8 @@ TEST(FolderError, NotFoundPermissionOrNothing) {
 
   auto denied = _folder_error("/ro/a.tvxp", std::make_exception_ptr(SystemCallError(EACCES)));
   ASSERT_TRUE(denied);
-  EXPECT_EQ(std::string(denied->what()), "The folder /ro cannot be written. Choose another folder.");
+  EXPECT_EQ(std::string(denied->what()),
+            "The folder /ro cannot be written. Choose another folder.");
   EXPECT_EQ(denied->reason(), FileError::Reason::permission_denied);
 
   EXPECT_FALSE(_folder_error("/x/a", std::make_exception_ptr(SystemCallError(EEXIST))));
@@ -95,8 +97,9 @@ TEST(FolderError, NotFoundPermissionOrNothing) {
 
   // A relative target names the absolute folder.
   auto relative = _folder_error("sub/a.tvxp", std::make_exception_ptr(SystemCallError(ENOENT)));
-  EXPECT_EQ(std::string(relative->what()),
-            "The folder " + (std::filesystem::current_path() / "sub").native() + " does not exist.");
+  EXPECT_EQ(
+      std::string(relative->what()),
+      "The folder " + (std::filesystem::current_path() / "sub").native() + " does not exist.");
 }
 
 // A category whose messages are empty: a failure with a number but no reason.
@@ -109,8 +112,9 @@ class SilentCategory : public std::error_category {
 TEST(WriteError, Table) {
   auto full = write_error("/x/a.tvxp", std::make_exception_ptr(SystemCallError(ENOSPC)));
   ASSERT_TRUE(full);
-  EXPECT_EQ(std::string(full->what()),
-            "There is not enough free space on the disk to write a.tvxp. Free some space and try again.");
+  EXPECT_EQ(
+      std::string(full->what()),
+      "There is not enough free space on the disk to write a.tvxp. Free some space and try again.");
   EXPECT_EQ(full->error_number(), ENOSPC);
   EXPECT_TRUE(full->cause());
 
@@ -125,18 +129,20 @@ TEST(WriteError, Table) {
 
   // Not a system failure, a worded sentence without a number, a number without a reason.
   EXPECT_FALSE(write_error("/x/a.tvxp", std::make_exception_ptr(ContentError("x"))));
-  EXPECT_FALSE(write_error("/x/a.tvxp",
-                           std::make_exception_ptr(FileError("a.tvxp could not be replaced: ...",
-                                                             FileError::Reason::permission_denied))));
+  EXPECT_FALSE(write_error(
+      "/x/a.tvxp", std::make_exception_ptr(FileError("a.tvxp could not be replaced: ...",
+                                                     FileError::Reason::permission_denied))));
   static const SilentCategory silent;
   EXPECT_FALSE(write_error("/x/a.tvxp",
                            std::make_exception_ptr(std::system_error(std::error_code(5, silent)))));
 
   // The length comes first.
-  auto long_name = write_error("/x/" + std::string(256, 'n'), std::make_exception_ptr(SystemCallError(ENAMETOOLONG)));
+  auto long_name = write_error("/x/" + std::string(256, 'n'),
+                               std::make_exception_ptr(SystemCallError(ENAMETOOLONG)));
   ASSERT_TRUE(long_name);
   EXPECT_EQ(std::string(long_name->what()),
-            "A name in the path is too long (256 bytes; Linux allows 255 in one name). Choose a shorter name.");
+            "A name in the path is too long (256 bytes; Linux allows 255 in one name). Choose a "
+            "shorter name.");
 }
 
 TEST(ReadError, WordsSystemFailuresOnly) {
@@ -160,7 +166,8 @@ TEST(ReadError, WordsSystemFailuresOnly) {
     std::string message(int) const override { return "The file is locked.."; }
   };
   static const DotCategory dot;
-  EXPECT_EQ(message_of(read_error("/x/p.tvxp", std::make_exception_ptr(std::system_error(std::error_code(32, dot))))),
+  EXPECT_EQ(message_of(read_error(
+                "/x/p.tvxp", std::make_exception_ptr(std::system_error(std::error_code(32, dot))))),
             "p.tvxp could not be read: The file is locked.");
 }
 

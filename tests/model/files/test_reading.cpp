@@ -1,6 +1,6 @@
 // Reading project files and imported data files.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 #include "../document/document_support.h"
 #include "base/errors.h"
 #include "base/json.h"
-#include "support/files.h"
 #include "model/reader.h"
+#include "support/files.h"
 
 namespace tarvex::model {
 namespace {
@@ -67,19 +67,24 @@ TEST(LoadProject, SentenceTable) {
     std::string sentence;
   };
   const Case cases[] = {
-      {"UTF-16 LE", le, "The project file is not UTF-8 text (it is UTF-16 text): byte 1 cannot be read. "
-                        "Save it again with UTF-8 encoding."},
-      {"UTF-16 BE", be, "The project file is not UTF-8 text (it is UTF-16 text): byte 1 cannot be read. "
-                        "Save it again with UTF-8 encoding."},
+      {"UTF-16 LE", le,
+       "The project file is not UTF-8 text (it is UTF-16 text): byte 1 cannot be read. "
+       "Save it again with UTF-8 encoding."},
+      {"UTF-16 BE", be,
+       "The project file is not UTF-8 text (it is UTF-16 text): byte 1 cannot be read. "
+       "Save it again with UTF-8 encoding."},
       {"Windows-1252", prefix + "\xE9" + "b\"}",
-       "The project file is not UTF-8 text: byte 31 cannot be read. Save it again with UTF-8 encoding."},
+       "The project file is not UTF-8 text: byte 31 cannot be read. Save it again with UTF-8 "
+       "encoding."},
       {"Windows-1252 after a mark", "\xEF\xBB\xBF" + prefix + "\xE9" + "b\"}",
-       "The project file is not UTF-8 text: byte 31 cannot be read. Save it again with UTF-8 encoding."},
+       "The project file is not UTF-8 text: byte 31 cannot be read. Save it again with UTF-8 "
+       "encoding."},
       {"NaN", replaced(text, water, "\"depth\": NaN"),
        "The project file contains an invalid number (Invalid number NaN)."},
       {"-Infinity", replaced(text, water, "\"depth\": -Infinity"),
        "The project file contains an invalid number (Invalid number -Infinity)."},
-      {"1e400", replaced(text, water, "\"depth\": 1e400"), "Invalid number in project.water.depth."},
+      {"1e400", replaced(text, water, "\"depth\": 1e400"),
+       "Invalid number in project.water.depth."},
       {"10^12 + 1", replaced(text, water, "\"depth\": 1000000000001"),
        "Number too large in project.water.depth (limit 1e+12)."},
       {"30 digits", replaced(text, water, "\"depth\": -123456789012345678901234567890"),
@@ -89,7 +94,8 @@ TEST(LoadProject, SentenceTable) {
       {"format with a space", replaced(text, "\"tarvex-project\"", "\"tarvex-project \""),
        "This is not a Tarvex project file."},
       {"version 3", replaced(text, "\"version\": 2", "\"version\": 3"),
-       "This project was saved by a newer Tarvex (file version 3). This version opens file versions "
+       "This project was saved by a newer Tarvex (file version 3). This version opens file "
+       "versions "
        "1 to 2; update Tarvex to open it."},
       {"version 2.0", replaced(text, "\"version\": 2", "\"version\": 2.0"), ""},
       {"version true", replaced(text, "\"version\": 2", "\"version\": true"),
@@ -100,7 +106,8 @@ TEST(LoadProject, SentenceTable) {
        "The text in project.info.number contains an invalid character (unpaired surrogate U+DC80). "
        "Correct that text in the file, or retype it."},
       {"escaped pair", replaced(text, "\"TX-001\"", "\"TX\\ud83d\\ude00\""), ""},
-      {"unknown report key", replaced(text, "\"inputs\": true", "\"colour\": true, \"inputs\": true"),
+      {"unknown report key",
+       replaced(text, "\"inputs\": true", "\"colour\": true, \"inputs\": true"),
        "Unexpected fields in project.report: colour is unknown."},
       {"duplicate key, last wins", replaced(text, water, "\"depth\": \"x\", \"depth\": 3.0"), ""},
       {"nested too deeply",
@@ -117,15 +124,16 @@ TEST(LoadProject, TruncatedFileNamesLineAndColumn) {
   const std::string cut = text.substr(0, text.find("\"TX-001\"") + 3);  // inside a text
   const int line = static_cast<int>(std::count(cut.begin(), cut.end(), '\n')) + 1;
   const std::string message = load_message(dir, cut);
-  const std::string start = "The project file is damaged or incomplete (line " + std::to_string(line) + ", column ";
+  const std::string start =
+      "The project file is damaged or incomplete (line " + std::to_string(line) + ", column ";
   EXPECT_EQ(message.substr(0, start.size()), start) << message;
   EXPECT_EQ(message.substr(message.size() - 2), ").");
 }
 
 TEST(LoadProject, IntegerTooLongIsAnInvalidNumber) {
   ScratchFolder dir;
-  const std::string message =
-      load_message(dir, replaced(driven_text(), "\"depth\": 2.0", "\"depth\": " + std::string(5000, '7')));
+  const std::string message = load_message(
+      dir, replaced(driven_text(), "\"depth\": 2.0", "\"depth\": " + std::string(5000, '7')));
   const std::string start = "The project file contains an invalid number (";
   ASSERT_EQ(message.substr(0, start.size()), start) << message;
   const std::string cause = message.substr(start.size(), message.size() - start.size() - 2);
@@ -236,9 +244,13 @@ TEST(ReadDataFile, Encodings) {
   };
   const Case cases[] = {
       {"UTF-8", "depth;m\xC2\xB2\r\n1;2\r\n", "depth;m\xC2\xB2\r\n1;2\r\n"},
-      {"UTF-8 with a mark", "\xEF\xBB\xBF" "a,b\n", "a,b\n"},
+      {"UTF-8 with a mark",
+       "\xEF\xBB\xBF"
+       "a,b\n",
+       "a,b\n"},
       {"UTF-16 LE", std::string("\xFF\xFEm\0\xB2\0\r\0\n\0", 10), "m\xC2\xB2\r\n"},
-      {"UTF-16 BE", std::string("\xFE\xFF\0m\0\xB2\xD8\x3D\xDE\0", 10), "m\xC2\xB2\xF0\x9F\x98\x80"},
+      {"UTF-16 BE", std::string("\xFE\xFF\0m\0\xB2\xD8\x3D\xDE\0", 10),
+       "m\xC2\xB2\xF0\x9F\x98\x80"},
       {"Windows-1252", "depth;m\xB2\r\nq\x80;x\n", "depth;m\xC2\xB2\r\nq\xE2\x82\xAC;x\n"},
       {"undefined byte", "a\x81z", "a\xEF\xBF\xBDz"},
       {"mark then Windows-1252", "\xEF\xBB\xBF\xE9", "\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xA9"},

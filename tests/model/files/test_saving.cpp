@@ -1,7 +1,7 @@
 // Atomic saving: the previous file survives every failure, and every
 // failure is one sentence naming the user's file or folder.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +14,9 @@
 #include "../document/document_support.h"
 #include "base/errors.h"
 #include "base/json.h"
-#include "support/files.h"
 #include "model/examples.h"
 #include "model/reader.h"
+#include "support/files.h"
 
 namespace tarvex::model {
 namespace {
@@ -219,7 +219,8 @@ TEST(SaveProject, FaultsLeaveTheOldTargetAndNoTemporaryFile) {
            return -1;
          };
        },
-       "a.tvxp could not be replaced: it is open in another program or read-only. Close it and try again.",
+       "a.tvxp could not be replaced: it is open in another program or read-only. Close it and try "
+       "again.",
        FileError::Reason::permission_denied, 0},
       {"rename across devices",
        [](base::SystemCalls& c) {
@@ -237,7 +238,8 @@ TEST(SaveProject, FaultsLeaveTheOldTargetAndNoTemporaryFile) {
            return r;
          };
        },
-       "a.tvxp could not be replaced: it is open in another program or read-only. Close it and try again.",
+       "a.tvxp could not be replaced: it is open in another program or read-only. Close it and try "
+       "again.",
        FileError::Reason::permission_denied, 0},
   };
   const Json project = example_project();
@@ -274,7 +276,8 @@ TEST(SaveProject, RealFailures) {
     save_project(dir / "missing" / "a.tvxp", project);
     ADD_FAILURE();
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "The folder " + (dir / "missing").native() + " does not exist.");
+    EXPECT_EQ(std::string(e.what()),
+              "The folder " + (dir / "missing").native() + " does not exist.");
     EXPECT_EQ(e.reason(), FileError::Reason::folder_not_found);
     EXPECT_EQ(e.error_number(), 0);
   }
@@ -286,7 +289,8 @@ TEST(SaveProject, RealFailures) {
     ADD_FAILURE();
   } catch (const FileError& e) {
     EXPECT_STREQ(e.what(),
-                 "ro.tvxp could not be replaced: it is open in another program or read-only. Close it and try again.");
+                 "ro.tvxp could not be replaced: it is open in another program or read-only. Close "
+                 "it and try again.");
     EXPECT_EQ(e.reason(), FileError::Reason::permission_denied);
   }
   EXPECT_EQ(read_bytes(dir / "ro.tvxp"), "old");
@@ -297,7 +301,8 @@ TEST(SaveProject, RealFailures) {
     ADD_FAILURE();
   } catch (const FileError& e) {
     EXPECT_STREQ(e.what(),
-                 "A name in the path is too long (305 bytes; Linux allows 255 in one name). Choose a shorter name.");
+                 "A name in the path is too long (305 bytes; Linux allows 255 in one name). Choose "
+                 "a shorter name.");
     EXPECT_EQ(e.error_number(), 0);
   }
   EXPECT_EQ(dir.names(), std::vector<std::string>{"ro.tvxp"});
@@ -318,7 +323,8 @@ TEST(SaveProject, FileSystemWithoutFlushStillSaves) {
 TEST(TemporaryBeside, NameModeAndCollisions) {
   ScratchFolder dir;
   auto [fd, path] = temporary_beside(dir / "a.tvxp", ".tarvex-");
-  EXPECT_TRUE(std::regex_match(path, std::regex(dir.path().native() + "/\\.tarvex-[a-z0-9_]{8}\\.tmp")))
+  EXPECT_TRUE(
+      std::regex_match(path, std::regex(dir.path().native() + "/\\.tarvex-[a-z0-9_]{8}\\.tmp")))
       << path;
   EXPECT_EQ(mode_of(path), 0600u);
   EXPECT_EQ(fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
@@ -365,9 +371,10 @@ TEST(TemporaryBeside, NameModeAndCollisions) {
     temporary_beside(dir / "c.tvxp", std::string(250, 'p'));
     ADD_FAILURE();
   } catch (const FileError& e) {
-    EXPECT_STREQ(e.what(),
-                 "A name in the path is too long (262 bytes including the temporary copy made while "
-                 "saving; Linux allows 255 in one name). Choose a shorter name.");
+    EXPECT_STREQ(
+        e.what(),
+        "A name in the path is too long (262 bytes including the temporary copy made while "
+        "saving; Linux allows 255 in one name). Choose a shorter name.");
   }
 }
 

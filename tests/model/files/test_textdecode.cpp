@@ -44,11 +44,11 @@ TEST(DecodeUtf16, BothByteOrders) {
 
 TEST(DecodeUtf16, RefusesDamage) {
   const std::string cases[] = {
-      std::string("\xFF\xFEm\x00q", 5),              // odd number of bytes
-      std::string("\xFF\xFE\x3D\xD8m\x00", 6),       // high surrogate then a letter
-      std::string("\xFF\xFE\x3D\xD8", 4),            // high surrogate at the end
-      std::string("\xFE\xFF\xDE\x00\x00m", 6),       // low surrogate alone
-      std::string("m\x00", 2),                       // no mark
+      std::string("\xFF\xFEm\x00q", 5),         // odd number of bytes
+      std::string("\xFF\xFE\x3D\xD8m\x00", 6),  // high surrogate then a letter
+      std::string("\xFF\xFE\x3D\xD8", 4),       // high surrogate at the end
+      std::string("\xFE\xFF\xDE\x00\x00m", 6),  // low surrogate alone
+      std::string("m\x00", 2),                  // no mark
   };
   for (const auto& bytes : cases) EXPECT_FALSE(decode_utf16(bytes).has_value());
 }

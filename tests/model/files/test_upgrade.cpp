@@ -25,12 +25,14 @@ Json version1() {
   Json p = example_project();
   p["version"] = 1;
   p["info"].erase("date");
-  for (const char* k : {"cpt_options", "output_movements", "output_curve_offset", "solver", "_blank"})
+  for (const char* k :
+       {"cpt_options", "output_movements", "output_curve_offset", "solver", "_blank"})
     p.erase(k);
   p["options"].erase("use_elevation");
   p["options"].erase("surface_elevation");
   for (Json& s : p["sections"])
-    for (const char* k : {"base_area", "modulus_bottom", "diameter_bottom", "nordlund_type"}) s.erase(k);
+    for (const char* k : {"base_area", "modulus_bottom", "diameter_bottom", "nordlund_type"})
+      s.erase(k);
   for (const char* k : {"tip_average", "shaft_start", "include_weight", "increment", "usace_dc",
                         "print_every", "clay_toe"})
     p["capacity"].erase(k);
@@ -63,8 +65,8 @@ TEST(Upgrade, VersionOneGainsFieldsAtTheEndInOrder) {
   _upgrade(p);
   const std::vector<std::string> top = keys_of(p);
   const std::vector<std::string> tail(top.end() - 5, top.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"cpt_options", "output_movements", "output_curve_offset",
-                                            "solver", "_blank"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"cpt_options", "output_movements",
+                                            "output_curve_offset", "solver", "_blank"}));
   EXPECT_EQ(p["_blank"], false);
   EXPECT_EQ(p["version"], 1);  // the gate stamps the version, not the upgrade
   expect_same(p["solver"], new_project()["solver"]);
@@ -81,14 +83,15 @@ TEST(Upgrade, VersionOneGainsFieldsAtTheEndInOrder) {
   EXPECT_TRUE(p["capacity"]["print_every"].is_number_integer());
   const auto section = keys_of(p["sections"][0]);
   EXPECT_EQ(std::vector<std::string>(section.end() - 4, section.end()),
-            (std::vector<std::string>{"base_area", "modulus_bottom", "diameter_bottom", "nordlund_type"}));
+            (std::vector<std::string>{"base_area", "modulus_bottom", "diameter_bottom",
+                                      "nordlund_type"}));
 
   // A material: user fields from the limits, then gamma_sat, colour, the engine defaults.
   const Json& clay = p["materials"][0];
   const auto fields = keys_of(clay);
-  const std::vector<std::string> main_v1{"id", "name", "family", "gamma", "su_top", "su_bottom",
-                                         "phi", "n60", "ocr", "dr", "k0", "delta", "alpha", "beta",
-                                         "shaft_limit", "tip_limit"};
+  const std::vector<std::string> main_v1{
+      "id",  "name", "family", "gamma", "su_top", "su_bottom", "phi",         "n60",
+      "ocr", "dr",   "k0",     "delta", "alpha",  "beta",      "shaft_limit", "tip_limit"};
   EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.begin() + 16), main_v1);
   EXPECT_EQ(std::vector<std::string>(fields.begin() + 16, fields.begin() + 20),
             (std::vector<std::string>{"user_shaft", "user_tip", "gamma_sat", "color"}));
@@ -108,13 +111,21 @@ TEST(Upgrade, VersionOneGainsFieldsAtTheEndInOrder) {
 
 TEST(Upgrade, UserResistancesOfVersionOneMaterials) {
   Json p = version1();
-  p["materials"][0] = material_row({{"id", "a"}, {"k0", 0.0}, {"shaft_limit", 50.0}, {"tip_limit", 2000.0}});
-  p["materials"][1] = material_row({{"id", "b"}, {"k0", 0.0}, {"user_shaft", 7.0}, {"user_tip", 8.0},
-                                    {"shaft_limit", 50.0}, {"tip_limit", 2000.0}});
-  p["materials"].push_back(material_row({{"id", "c"}, {"k0", 0.0}, {"user_tip", 300.0}, {"tip_limit", 2000.0}}));
-  p["materials"].push_back(material_row(
-      {{"id", "d"}, {"k0", 0.4}, {"shaft_limit", 20.0}, {"tip_limit", 900.0},
-       {"bottom", material_row({{"shaft_limit", 80.0}})}}));
+  p["materials"][0] =
+      material_row({{"id", "a"}, {"k0", 0.0}, {"shaft_limit", 50.0}, {"tip_limit", 2000.0}});
+  p["materials"][1] = material_row({{"id", "b"},
+                                    {"k0", 0.0},
+                                    {"user_shaft", 7.0},
+                                    {"user_tip", 8.0},
+                                    {"shaft_limit", 50.0},
+                                    {"tip_limit", 2000.0}});
+  p["materials"].push_back(
+      material_row({{"id", "c"}, {"k0", 0.0}, {"user_tip", 300.0}, {"tip_limit", 2000.0}}));
+  p["materials"].push_back(material_row({{"id", "d"},
+                                         {"k0", 0.4},
+                                         {"shaft_limit", 20.0},
+                                         {"tip_limit", 900.0},
+                                         {"bottom", material_row({{"shaft_limit", 80.0}})}}));
   _upgrade(p);
   const Json& m = p["materials"];
   EXPECT_EQ(m[0]["user_shaft"], 50.0);
@@ -122,7 +133,7 @@ TEST(Upgrade, UserResistancesOfVersionOneMaterials) {
   EXPECT_EQ(m[1]["user_shaft"], 7.0);
   EXPECT_EQ(m[1]["user_tip"], 8.0);
   EXPECT_EQ(m[2]["user_shaft"], 0.0);
-  EXPECT_EQ(m[2]["user_tip"], 2000.0);  // the one overwrite
+  EXPECT_EQ(m[2]["user_tip"], 2000.0);      // the one overwrite
   EXPECT_EQ(keys_of(m[2])[2], "user_tip");  // kept in place
   const Json& bottom = m[3]["bottom"];
   EXPECT_EQ(keys_of(bottom), (std::vector<std::string>{"shaft_limit", "user_shaft", "user_tip",
@@ -164,8 +175,8 @@ TEST(Upgrade, TablesAndMissingFields) {
   EXPECT_EQ(tip["output_movements"], Json::array());
 
   Json mods = version1();
-  mods["modifiers"] = Json::array({material_row({{"depth", 0.0}, {"movement", 0.8}}),
-                                   material_row({{"depth", 1.0}})});
+  mods["modifiers"] = Json::array(
+      {material_row({{"depth", 0.0}, {"movement", 0.8}}), material_row({{"depth", 1.0}})});
   _upgrade(mods);
   EXPECT_EQ(mods["modifiers"][0]["tip_movement"], 0.8);
   EXPECT_EQ(mods["modifiers"][1]["tip_movement"], 1.0);

@@ -22,8 +22,8 @@ namespace {
     const double x = a.get<double>();
     const double y = b.get<double>();
     if (std::memcmp(&x, &y, sizeof x) != 0)
-      return ::testing::AssertionFailure() << "bits differ at " << path << ": " << a.dump()
-                                           << " vs " << b.dump();
+      return ::testing::AssertionFailure()
+             << "bits differ at " << path << ": " << a.dump() << " vs " << b.dump();
     return ::testing::AssertionSuccess();
   }
   if (a.is_object()) {
@@ -41,8 +41,7 @@ namespace {
     return ::testing::AssertionSuccess();
   }
   if (a.is_array()) {
-    if (a.size() != b.size())
-      return ::testing::AssertionFailure() << "length differs at " << path;
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "length differs at " << path;
     for (std::size_t i = 0; i < a.size(); ++i) {
       auto r = identical(a[i], b[i], path + "/" + std::to_string(i));
       if (!r) return r;
@@ -65,8 +64,8 @@ Json filled(const std::string& kind) {
   p["sections"][0]["modulus_bottom"] = nullptr;
   p["materials"][0]["bottom"]["z_peak"] = 0.0035;
   p["loads"][0]["load"] = 1000;
-  p["settlement"] = Json::array({Json{{"depth", 0.3}, {"movement", 0.1}},
-                                 Json{{"depth", 7}, {"movement", 0.025}}});
+  p["settlement"] = Json::array(
+      {Json{{"depth", 0.3}, {"movement", 0.1}}, Json{{"depth", 7}, {"movement", 0.025}}});
   p["modifiers"] = Json::array({Json{{"depth", 105.3}, {"shaft", 0.8}, {"tip", 1}}});
   p["load_test"] = Json::array({Json{{"movement", 0.0013}, {"load", 333.3}}});
   p["output_depths"].push_back(Json{{"depth", 0.3}});
@@ -80,8 +79,7 @@ Json filled(const std::string& kind) {
        Json{{"id", "0a1b2c3d4e5f"},
             {"depth", 12.7},
             {"points", Json::array({Json{{"movement", 0.0025}, {"resistance", 33.3}}})}}});
-  p["transfer"]["tip_points"] =
-      Json::array({Json{{"movement", 0.005}, {"resistance", 300.7}}});
+  p["transfer"]["tip_points"] = Json::array({Json{{"movement", 0.005}, {"resistance", 300.7}}});
   p["output_curve_offset"] = 0.3;
   return p;
 }
@@ -245,9 +243,9 @@ TEST(Drafts, Failures) {
   const Json out = convert(no_movements, "US");
   EXPECT_FALSE(out.contains("output_movements"));
 
-  for (const char* key : {"pile", "options", "water", "capacity", "sections", "materials",
-                          "layers", "loads", "settlement", "modifiers", "load_test",
-                          "output_depths", "cpt", "transfer"}) {
+  for (const char* key :
+       {"pile", "options", "water", "capacity", "sections", "materials", "layers", "loads",
+        "settlement", "modifiers", "load_test", "output_depths", "cpt", "transfer"}) {
     Json missing = stored;
     missing.erase(key);
     EXPECT_THROW(convert(missing, "SI"), LookupError) << key;

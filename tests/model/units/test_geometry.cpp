@@ -8,7 +8,7 @@ namespace tarvex::model {
 namespace {
 
 Json row(const std::string& shape) {
-  return Json{{"shape", shape}, {"diameter", 0.0},  {"width", 0.0},    {"perimeter", 0.0},
+  return Json{{"shape", shape}, {"diameter", 0.0},  {"width", 0.0},          {"perimeter", 0.0},
               {"area", 0.0},    {"base_area", 0.0}, {"diameter_bottom", 0.0}};
 }
 
@@ -30,8 +30,7 @@ TEST(EffectiveDiameter, WorkedTable) {
       {"straight circular", with(row("Circular"), {{"diameter", 0.6}}), 0.6, 0.6},
       {"tapered circular", with(row("Circular"), {{"diameter", 0.6}, {"diameter_bottom", 0.4}}),
        0.6, 0.4},
-      {"tapered pipe", with(row("Pipe"), {{"diameter", 0.6}, {"diameter_bottom", 0.4}}), 0.6,
-       0.4},
+      {"tapered pipe", with(row("Pipe"), {{"diameter", 0.6}, {"diameter_bottom", 0.4}}), 0.6, 0.4},
       {"circular without diameter_bottom", circular_without_bottom, 0.6, 0.6},
       {"rectangular", with(row("Rectangular"), {{"diameter", 0.4}, {"width", 0.3}}),
        0.44563384065730693, 0.44563384065730693},

@@ -91,8 +91,9 @@ struct CountCase {
 
 TEST(Jumlah, IntegerCounts) {
   const CountCase cases[] = {
-      {1, "", "1 layer"},        {0, "", "0 layers"},        {2, "", "2 layers"},
-      {-1, "", "-1 layers"},     {1000, "", "1000 layers"},  {3, "layerz", "3 layerz"},
+      {1, "", "1 layer"},        {0, "", "0 layers"},
+      {2, "", "2 layers"},       {-1, "", "-1 layers"},
+      {1000, "", "1000 layers"}, {3, "layerz", "3 layerz"},
       {1, "layerz", "1 layer"},  {1000000, "", "1000000 layers"},
   };
   for (const auto& c : cases) EXPECT_EQ(jumlah(c.n, "layer", c.plural), c.expected);

@@ -140,8 +140,8 @@ TEST(ToFloat, EdgesOfTheLimitsAndOfTheSyntax) {
   const auto D = std::nullopt;
   const std::vector<Case> cases = {
       // "^" counts as two characters: 128 powers of ones fit exactly, one more not.
-      {repeat("1", 128, "^"), D},       // 128 + 127 * 2 = 382 characters
-      {"1" + repeat("^1", 85), D},      // 256 characters but 172 nodes
+      {repeat("1", 128, "^"), D},                                  // 128 + 127 * 2 = 382 characters
+      {"1" + repeat("^1", 85), D},                                 // 256 characters but 172 nodes
       {std::string(127, '(') + "1" + std::string(127, ')'), 1.0},  // 255 characters, 2 nodes
       {std::string(128, '(') + "1" + std::string(128, ')'), D},    // 257 characters
       {"\u00a0 2,5\u3000\t", 2.5},                                 // pasted spaces at the ends
@@ -162,8 +162,8 @@ TEST(ToFloat, EdgesOfTheLimitsAndOfTheSyntax) {
       {"()", D},
       {"e^2", 7.3890560989306495},
       {"True", D},
-      {"sqrt(1e999)", D},        // an infinite result of an infinite argument is refused at the end
-      {"1/sqrt(1e999)", 0.0},    // and used as it comes inside
+      {"sqrt(1e999)", D},      // an infinite result of an infinite argument is refused at the end
+      {"1/sqrt(1e999)", 0.0},  // and used as it comes inside
       {"sin(1e999)", D},
       {"1e999-1e999", D},
       {"2 ** -1", 0.5},
@@ -224,11 +224,25 @@ TEST(ExpressionAmbiguous, Table) {
 // same answer twice, and stays within the work the caps allow.
 TEST(ToFloat, RandomTextsAreBounded) {
   const std::vector<std::string> pieces = {
-      "0", "1", "2", "7", "9", "42", "1e308", "e", "E", "e+", "e-", ".", ",", " ", "\t",
-      "(", ")", "((", "))", "+", "-", "*", "/", "^", "**", "//", "%", "sqrt(", "log(",
-      "log10(", "exp(", "sin(", "cos(", "tan(", "abs(", "pi", "x", "_", "=", "nan", "inf",
-      "\u2212", "\u0661", "\u0663", "\uff15", "\u00a0", "\u3000", "\U0001d7d9", "\xff", "\xc3",
-      "999999999999", "1e999", "-10001", "10000", "0.5",
+      "0",      "1",      "2",
+      "7",      "9",      "42",
+      "1e308",  "e",      "E",
+      "e+",     "e-",     ".",
+      ",",      " ",      "\t",
+      "(",      ")",      "((",
+      "))",     "+",      "-",
+      "*",      "/",      "^",
+      "**",     "//",     "%",
+      "sqrt(",  "log(",   "log10(",
+      "exp(",   "sin(",   "cos(",
+      "tan(",   "abs(",   "pi",
+      "x",      "_",      "=",
+      "nan",    "inf",    "\u2212",
+      "\u0661", "\u0663", "\uff15",
+      "\u00a0", "\u3000", "\U0001d7d9",
+      "\xff",   "\xc3",   "999999999999",
+      "1e999",  "-10001", "10000",
+      "0.5",
   };
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
@@ -267,12 +281,12 @@ TEST(ToFloat, RandomTextsAreBounded) {
 
 TEST(ToFloat, WorstCaseTextsStayWithinTheBound) {
   const std::vector<std::string> texts = {
-      repeat("1", 128, "+"),                                  // 255 characters
-      repeat("(1", 85) + std::string(85, ')'),                // nested, unbalanced work
-      std::string(255, '-') + "1",                            // sign chain refused early
-      std::string(127, '(') + "1" + std::string(127, ')'),    // deepest nesting that fits
-      repeat("sqrt(", 51) + "1" + std::string(51, ')'),       // nested calls
-      repeat("1", 16, "^") + "0",                             // power tower
+      repeat("1", 128, "+"),                                      // 255 characters
+      repeat("(1", 85) + std::string(85, ')'),                    // nested, unbalanced work
+      std::string(255, '-') + "1",                                // sign chain refused early
+      std::string(127, '(') + "1" + std::string(127, ')'),        // deepest nesting that fits
+      repeat("sqrt(", 51) + "1" + std::string(51, ')'),           // nested calls
+      repeat("1", 16, "^") + "0",                                 // power tower
       std::string(100000, ' ') + "1" + std::string(100000, ' '),  // long blank ends
   };
   for (const auto& t : texts) {

@@ -16,13 +16,20 @@ TEST(Units, Labels) {
     const char* label;
   };
   const Case cases[] = {
-      {"US", "unit_weight", "pcf"},  {"SI", "unit_weight", "kN/m\u00b3"},
-      {"us", "length", "m"},         {"US", "%", "%"},
-      {"SI", "%", "%"},              {"US", "area", "ft\u00b2"},
-      {"SI", "area", "m\u00b2"},     {"US", "diameter", "in"},
-      {"SI", "movement", "mm"},      {"US", "force", "kip"},
-      {"US", "stress", "ksf"},       {"US", "modulus", "ksi"},
-      {"", "depth", "m"},            {"US", "depth", "ft"},
+      {"US", "unit_weight", "pcf"},
+      {"SI", "unit_weight", "kN/m\u00b3"},
+      {"us", "length", "m"},
+      {"US", "%", "%"},
+      {"SI", "%", "%"},
+      {"US", "area", "ft\u00b2"},
+      {"SI", "area", "m\u00b2"},
+      {"US", "diameter", "in"},
+      {"SI", "movement", "mm"},
+      {"US", "force", "kip"},
+      {"US", "stress", "ksf"},
+      {"US", "modulus", "ksi"},
+      {"", "depth", "m"},
+      {"US", "depth", "ft"},
   };
   for (const auto& c : cases) EXPECT_EQ(u(c.system, c.key), c.label) << c.system << " " << c.key;
 }
@@ -75,10 +82,18 @@ TEST(Units, ElevationSetting) {
       {"use without surface", {{"use_elevation", true}}, false, "SI", true, 0.0},
       {"neither key", Json::object(), false, "SI", false, 0.0},
       {"stored integer surface", {{"surface_elevation", 12}}, false, "SI", false, 12.0},
-      {"US draft surface", {{"surface_elevation", 100}, {"use_elevation", true}}, true, "US", true,
+      {"US draft surface",
+       {{"surface_elevation", 100}, {"use_elevation", true}},
+       true,
+       "US",
+       true,
        30.480000000000004},
       {"stored surface is not scaled",
-       {{"surface_elevation", 100.0}, {"use_elevation", true}}, false, "US", true, 100.0},
+       {{"surface_elevation", 100.0}, {"use_elevation", true}},
+       false,
+       "US",
+       true,
+       100.0},
       {"SI draft surface", {{"surface_elevation", 105.3}}, true, "SI", false, 105.3},
       {"null use", {{"use_elevation", nullptr}}, false, "SI", false, 0.0},
       {"zero use", {{"use_elevation", 0}}, false, "SI", false, 0.0},
@@ -97,8 +112,7 @@ TEST(Units, ElevationFailures) {
   EXPECT_THROW(elevation(Json{{"pile", Json::object()}}), LookupError);
   EXPECT_THROW(elevation(Json{{"options", {{"surface_elevation", nullptr}}}}, true, "US"),
                TypeError);
-  EXPECT_THROW(elevation(Json{{"options", {{"surface_elevation", "100"}}}}, true, "SI"),
-               TypeError);
+  EXPECT_THROW(elevation(Json{{"options", {{"surface_elevation", "100"}}}}, true, "SI"), TypeError);
 }
 
 TEST(Units, BelowSurfaceAndSurfaceBound) {
@@ -108,8 +122,12 @@ TEST(Units, BelowSurfaceAndSurfaceBound) {
     double depth;
   };
   const Case cases[] = {
-      {99.99999999999999, 100.0, 0.0}, {100.0, 99.5, 0.5}, {0.0, 0.5e-9, 0.0},
-      {0.0, 2e-9, -2e-9},              {105.3, 0.3, 105.0}, {105.3, 105.3, 0.0},
+      {99.99999999999999, 100.0, 0.0},
+      {100.0, 99.5, 0.5},
+      {0.0, 0.5e-9, 0.0},
+      {0.0, 2e-9, -2e-9},
+      {105.3, 0.3, 105.0},
+      {105.3, 105.3, 0.0},
       {-50.0, -50.0, 0.0},
   };
   for (const auto& c : cases) {

@@ -33,10 +33,14 @@ TEST(GeometryIssues, CaseTable) {
   const Finding length{"sections", "Section 1: the length cannot exceed 10000 m."};
   const LimitCase cases[] = {
       {"within the limits", nullptr, {}},
-      {"width 150", set("/sections/0/width", 150.0), {{"sections", "Section 1: the width cannot exceed 100 m."}}},
-      {"width 150 in US units", all({set("/sections/0/width", 150.0), set("/options/units", "US")}),
+      {"width 150",
+       set("/sections/0/width", 150.0),
+       {{"sections", "Section 1: the width cannot exceed 100 m."}}},
+      {"width 150 in US units",
+       all({set("/sections/0/width", 150.0), set("/options/units", "US")}),
        {{"sections", "Section 1: the width cannot exceed 328 ft."}}},
-      {"wall and bottom diameter", all({set("/sections/0/wall", -101.0), set("/sections/0/diameter_bottom", 1e3)}),
+      {"wall and bottom diameter",
+       all({set("/sections/0/wall", -101.0), set("/sections/0/diameter_bottom", 1e3)}),
        {{"sections", "Section 1: the wall thickness cannot exceed 100 m."},
         {"sections", "Section 1: the bottom diameter cannot exceed 100 m."}}},
       {"length as text", set("/sections/0/length", "abc"), {length}},
@@ -45,30 +49,41 @@ TEST(GeometryIssues, CaseTable) {
       {"length NaN", set("/sections/0/length", NaN), {length}},
       {"length exactly 10000", set("/sections/0/length", 10000.0), {}},
       {"length 10000.000001", set("/sections/0/length", 10000.000001), {length}},
-      {"length in US units", all({set("/sections/0/length", 20000.0), set("/options/units", "US")}),
+      {"length in US units",
+       all({set("/sections/0/length", 20000.0), set("/options/units", "US")}),
        {{"sections", "Section 1: the length cannot exceed 32808 ft."}}},
       {"missing length reads as 0", erase("/sections/0/length"), {}},
-      {"two sections of 6000 m", set("/sections", {section_of_length(6000.0), section_of_length(6000.0)}),
+      {"two sections of 6000 m",
+       set("/sections", {section_of_length(6000.0), section_of_length(6000.0)}),
        {{"sections", "The total pile length cannot exceed 10000 m."}}},
       {"one section of 12000 m", set("/sections/0/length", 12000.0), {length}},
-      {"second section too long: no total", set("/sections", {section_of_length(6000.0), section_of_length(12000.0)}),
+      {"second section too long: no total",
+       set("/sections", {section_of_length(6000.0), section_of_length(12000.0)}),
        {{"sections", "Section 2: the length cannot exceed 10000 m."}}},
-      {"free length -20000", set("/pile/free_length", -20000.0),
+      {"free length -20000",
+       set("/pile/free_length", -20000.0),
        {{"sections", "The free length cannot exceed 10000 m."}}},
-      {"water depth -20000", set("/water/depth", -20000.0),
+      {"water depth -20000",
+       set("/water/depth", -20000.0),
        {{"geometry", "The water table cannot lie deeper than 10000 m."}}},
-      {"layer thickness", set("/layers/1/thickness", 1e5),
+      {"layer thickness",
+       set("/layers/1/thickness", 1e5),
        {{"geometry", "Layer 2: the thickness cannot exceed 10000 m."}}},
-      {"surface 150000", set("/options/surface_elevation", 150000.0),
+      {"surface 150000",
+       set("/options/surface_elevation", 150000.0),
        {{"geometry", "The soil-surface elevation must lie within \u00b1100000 m."}}},
-      {"surface -150000 in US units", all({set("/options/surface_elevation", -150000.0), set("/options/units", "US")}),
+      {"surface -150000 in US units",
+       all({set("/options/surface_elevation", -150000.0), set("/options/units", "US")}),
        {{"geometry", "The soil-surface elevation must lie within \u00b1328084 ft."}}},
       {"section, layer and surface in order",
-       all({set("/options/surface_elevation", 2e5), set("/layers/0/thickness", 2e4), set("/sections/0/diameter", 200.0)}),
+       all({set("/options/surface_elevation", 2e5), set("/layers/0/thickness", 2e4),
+            set("/sections/0/diameter", 200.0)}),
        {{"sections", "Section 1: the diameter cannot exceed 100 m."},
         {"geometry", "Layer 1: the thickness cannot exceed 10000 m."},
         {"geometry", "The soil-surface elevation must lie within \u00b1100000 m."}}},
-      {"missing blocks read as empty", all({erase("/water"), erase("/pile"), erase("/layers"), erase("/options")}), {}},
+      {"missing blocks read as empty",
+       all({erase("/water"), erase("/pile"), erase("/layers"), erase("/options")}),
+       {}},
   };
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,12 +98,13 @@ TEST(GeometryIssues, WidthFindingSkipsTheTotal) {
   Json p = example_project();
   p["sections"] = {section_of_length(6000.0), section_of_length(6000.0)};
   p["sections"][1]["width"] = 101.0;
-  EXPECT_EQ(geometry_issues(p), (Findings{{"sections", "Section 2: the width cannot exceed 100 m."}}));
+  EXPECT_EQ(geometry_issues(p),
+            (Findings{{"sections", "Section 2: the width cannot exceed 100 m."}}));
 }
 
 TEST(GeometryIssues, UnreadableDocuments) {
-  const Patch patches[] = {set("/sections", 5), set("/layers/0", "text"), set("/water", Json::array()),
-                           set("/options", "SI")};
+  const Patch patches[] = {set("/sections", 5), set("/layers/0", "text"),
+                           set("/water", Json::array()), set("/options", "SI")};
   for (const Patch& patch : patches) {
     Json p = example_project();
     p["sections"][0]["diameter"] = 500.0;
@@ -128,7 +144,9 @@ TEST(DepthTexts, WorkedTable) {
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(std::isnan(c.depth) ? surface_label(c.project) : curve_depth_range(c.project, c.depth), c.expected);
+    EXPECT_EQ(
+        std::isnan(c.depth) ? surface_label(c.project) : curve_depth_range(c.project, c.depth),
+        c.expected);
   }
 }
 
@@ -167,17 +185,27 @@ TEST(SoilReach, ReachAndMaterials) {
   };
   const auto tip_at_8 = set("/sections/0/length", 8.0);
   const ReachCase cases[] = {
-      {"settlement mode, tip at 8 m", all({tip_at_8, set("/options/mode", "settlement")}), 8.0, {a}},
+      {"settlement mode, tip at 8 m",
+       all({tip_at_8, set("/options/mode", "settlement")}),
+       8.0,
+       {a}},
       {"capacity mode, API, 3 toe diameters",
-       all({tip_at_8, set("/options/mode", "capacity"), set("/capacity/tip_average", 3.0)}), 9.8, {a, b}},
+       all({tip_at_8, set("/options/mode", "capacity"), set("/capacity/tip_average", 3.0)}),
+       9.8,
+       {a, b}},
       {"capacity mode, User defined only",
        all({tip_at_8, set("/options/mode", "capacity"), set("/capacity/tip_average", 3.0),
             set("/capacity/methods", {"User defined"})}),
-       8.0, {a}},
+       8.0,
+       {a}},
       {"reach 0.5e-9 m past the boundary",
-       all({set("/sections/0/length", 8.0 + 0.5e-9), set("/options/mode", "settlement")}), 8.0 + 0.5e-9, {a}},
-      {"reach 2e-9 m past the boundary", all({set("/sections/0/length", 8.0 + 2e-9), set("/options/mode", "settlement")}),
-       8.0 + 2e-9, {a, b}},
+       all({set("/sections/0/length", 8.0 + 0.5e-9), set("/options/mode", "settlement")}),
+       8.0 + 0.5e-9,
+       {a}},
+      {"reach 2e-9 m past the boundary",
+       all({set("/sections/0/length", 8.0 + 2e-9), set("/options/mode", "settlement")}),
+       8.0 + 2e-9,
+       {a, b}},
       {"no sections: the first layer", set("/sections", Json::array()), 0.0, {a}},
       {"no layers", set("/layers", Json::array()), 20.0, {}},
   };

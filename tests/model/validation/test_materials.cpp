@@ -12,21 +12,26 @@ using testing::all;
 using testing::Patch;
 using testing::set;
 
-const char* const RULE_4 = "Soft clay: enter the undrained shear strength (su is zero through the layer).";
-const char* const RULE_2 = "Soft clay: enter the shaft or tip resistance (both are zero, so this soil carries no load).";
+const char* const RULE_4 =
+    "Soft clay: enter the undrained shear strength (su is zero through the layer).";
+const char* const RULE_2 =
+    "Soft clay: enter the shaft or tip resistance (both are zero, so this soil carries no load).";
 const char* const RULE_1A =
-    "Soil: enter the User defined method's unit shaft or tip resistance (both are zero, so this soil carries no "
+    "Soil: enter the User defined method's unit shaft or tip resistance (both are zero, so this "
+    "soil carries no "
     "load).";
 const char* const RULE_1B =
-    "Soil: the User defined method needs a positive unit shaft and tip resistance limit in every layer; the limits "
+    "Soil: the User defined method needs a positive unit shaft and tip resistance limit in every "
+    "layer; the limits "
     "do not cap the method's own unit values.";
-const char* const SAND = "Dense sand: enter a friction angle or SPT N60 (the sand has no strength).";
+const char* const SAND =
+    "Dense sand: enter a friction angle or SPT N60 (the sand has no strength).";
 
 struct StrengthCase {
   const char* name;
-  int material;                // row of the driven example's materials
-  Patch material_patch;        // applied to the material row
-  Patch project_patch;         // applied to the project
+  int material;          // row of the driven example's materials
+  Patch material_patch;  // applied to the material row
+  Patch project_patch;   // applied to the project
   std::optional<std::string> expected;
 };
 
@@ -43,35 +48,45 @@ TEST(StrengthIssue, CaseTable) {
   const auto user = all({capacity, methods({"User defined"})});
   const std::optional<std::string> none;
   const StrengthCase cases[] = {
-      {"clay without su", 0, fields({{"su_top", 0.0}, {"su_bottom", 0.0}}), all({capacity, methods({"API"})}), RULE_4},
-      {"clay with su at the bottom", 0, fields({{"su_top", 0.0}, {"su_bottom", 40.0}}), capacity, none},
+      {"clay without su", 0, fields({{"su_top", 0.0}, {"su_bottom", 0.0}}),
+       all({capacity, methods({"API"})}), RULE_4},
+      {"clay with su at the bottom", 0, fields({{"su_top", 0.0}, {"su_bottom", 40.0}}), capacity,
+       none},
       {"clay without su, User defined only", 0,
        fields({{"su_top", 0.0}, {"su_bottom", 0.0}, {"user_shaft", 10.0}, {"user_tip", 10.0}}),
        all({capacity, methods({"User defined"})}), none},
       {"clay in settlement mode without limits", 0,
-       fields({{"su_top", 0.0}, {"su_bottom", 0.0}, {"shaft_limit", 0.0}, {"tip_limit", 0.0}}), settlement, RULE_2},
+       fields({{"su_top", 0.0}, {"su_bottom", 0.0}, {"shaft_limit", 0.0}, {"tip_limit", 0.0}}),
+       settlement, RULE_2},
       {"the same with a manual shaft source", 0,
        fields({{"su_top", 0.0}, {"su_bottom", 0.0}, {"shaft_limit", 0.0}, {"tip_limit", 0.0}}),
        all({settlement, set("/transfer/shaft_source", "Manual")}), none},
-      {"the same with only a manual tip source", 0, fields({{"shaft_limit", 0.0}, {"tip_limit", 0.0}}),
+      {"the same with only a manual tip source", 0,
+       fields({{"shaft_limit", 0.0}, {"tip_limit", 0.0}}),
        all({settlement, set("/transfer/tip_source", "Manual")}), RULE_2},
-      {"rock with a tip limit", 0, fields({{"family", "Rock"}, {"shaft_limit", 0.0}, {"tip_limit", 5000.0}}),
-       capacity, none},
-      {"rock without limits", 0, fields({{"family", "Rock"}, {"shaft_limit", 0.0}, {"tip_limit", 0.0}}), capacity,
-       RULE_2},
+      {"rock with a tip limit", 0,
+       fields({{"family", "Rock"}, {"shaft_limit", 0.0}, {"tip_limit", 5000.0}}), capacity, none},
+      {"rock without limits", 0,
+       fields({{"family", "Rock"}, {"shaft_limit", 0.0}, {"tip_limit", 0.0}}), capacity, RULE_2},
       {"sand without strength, API", 1, fields({{"phi", 0.0}, {"n60", 0.0}}), capacity, SAND},
-      {"sand without strength, NGI only", 1, fields({{"phi", 0.0}, {"n60", 0.0}}), all({capacity, methods({"NGI"})}),
-       none},
-      {"sand without strength, settlement mode", 1, fields({{"phi", 0.0}, {"n60", 0.0}}), settlement, none},
+      {"sand without strength, NGI only", 1, fields({{"phi", 0.0}, {"n60", 0.0}}),
+       all({capacity, methods({"NGI"})}), none},
+      {"sand without strength, settlement mode", 1, fields({{"phi", 0.0}, {"n60", 0.0}}),
+       settlement, none},
       {"graded sand without strength at the bottom", 1,
-       fields({{"phi", 32.0}, {"n60", 0.0}, {"gradient", true}, {"bottom", {{"phi", 0.0}, {"n60", 0.0}}}}), capacity,
-       SAND},
+       fields({{"phi", 32.0},
+               {"n60", 0.0},
+               {"gradient", true},
+               {"bottom", {{"phi", 0.0}, {"n60", 0.0}}}}),
+       capacity, SAND},
       {"the bottom is not read without gradient", 1,
-       fields({{"phi", 32.0}, {"n60", 0.0}, {"bottom", {{"phi", 0.0}, {"n60", 0.0}}}}), capacity, none},
-      {"User defined with both values zero", 0, fields({{"name", "Soil"}, {"user_shaft", 0.0}, {"user_tip", 0.0}}), user,
-       RULE_1A},
+       fields({{"phi", 32.0}, {"n60", 0.0}, {"bottom", {{"phi", 0.0}, {"n60", 0.0}}}}), capacity,
+       none},
+      {"User defined with both values zero", 0,
+       fields({{"name", "Soil"}, {"user_shaft", 0.0}, {"user_tip", 0.0}}), user, RULE_1A},
       {"User defined with a zero tip limit", 0,
-       fields({{"name", "Soil"}, {"user_shaft", 50.0}, {"user_tip", 0.0}, {"tip_limit", 0.0}}), user, RULE_1B},
+       fields({{"name", "Soil"}, {"user_shaft", 50.0}, {"user_tip", 0.0}, {"tip_limit", 0.0}}),
+       user, RULE_1B},
       {"User defined on a row without its values", 0,
        [](Json& m) {
          m["name"] = "Soil";
@@ -80,7 +95,11 @@ TEST(StrengthIssue, CaseTable) {
        },
        user, RULE_1A},
       {"User defined and API on a rock without limits", 0,
-       fields({{"name", "Soil"}, {"family", "Rock"}, {"user_shaft", 10.0}, {"user_tip", 10.0}, {"shaft_limit", 0.0},
+       fields({{"name", "Soil"},
+               {"family", "Rock"},
+               {"user_shaft", 10.0},
+               {"user_tip", 10.0},
+               {"shaft_limit", 0.0},
                {"tip_limit", 0.0}}),
        all({capacity, methods({"User defined", "API"})}), RULE_1B},
       {"User defined and API on a clay without su", 0,
@@ -99,7 +118,8 @@ TEST(StrengthIssue, CaseTable) {
 
 std::string graded_text(const std::string& name, const std::string& labels, const char* verb) {
   return name + ": " + labels + " " + verb +
-         " 0 (automatic) at one end of the graded layer and explicit at the other. Enter both ends explicitly, or 0 "
+         " 0 (automatic) at one end of the graded layer and explicit at the other. Enter both ends "
+         "explicitly, or 0 "
          "at both ends.";
 }
 
@@ -123,14 +143,17 @@ TEST(GradedSentinelIssue, WithoutProject) {
             graded_text("Dense sand", "Friction Angle", "is"));
   EXPECT_EQ(graded_sentinel_issue(graded_sand(Json::object(), {{"phi", 0.0}, {"k0", 0.0}})),
             graded_text("Dense sand", "Friction Angle, Lateral Coefficient K\u2080", "are"));
-  EXPECT_EQ(graded_sentinel_issue(graded_sand({{"tip_limit", 0.0}}, {{"phi", 0.0}, {"su_remolded", 3.0}})),
+  EXPECT_EQ(graded_sentinel_issue(
+                graded_sand({{"tip_limit", 0.0}}, {{"phi", 0.0}, {"su_remolded", 3.0}})),
             graded_text("Dense sand", "Friction Angle, Unit Tip Resistance", "are"));
   Json clay = graded_sand({{"family", "Clay"}}, {{"phi", 0.0}});
   EXPECT_EQ(graded_sentinel_issue(clay), std::nullopt);
   EXPECT_EQ(graded_sentinel_issue(graded_sand({{"phi", 0.0}}, {{"phi", 0.0}})), std::nullopt);
-  EXPECT_EQ(graded_sentinel_issue(graded_sand({{"gradient", false}}, {{"phi", 0.0}})), std::nullopt);
+  EXPECT_EQ(graded_sentinel_issue(graded_sand({{"gradient", false}}, {{"phi", 0.0}})),
+            std::nullopt);
   Json silt = graded_sand({{"family", "Silt"}}, {{"su_remolded", 4.0}});
-  EXPECT_EQ(graded_sentinel_issue(silt), graded_text("Dense sand", "Remoulded strength for plug", "is"));
+  EXPECT_EQ(graded_sentinel_issue(silt),
+            graded_text("Dense sand", "Remoulded strength for plug", "is"));
 }
 
 TEST(GradedSentinelIssue, WithProjectSkipsWhatIsNotRead) {
@@ -163,14 +186,23 @@ TEST(EffectiveStepsTest, Modes) {
   Json p = example_project();
   p["options"]["mode"] = "capacity";
   p["options"]["downdrag"] = true;
-  EXPECT_EQ(as_map(effective_steps(p)), (Map{{"capacity", true}, {"transfer", false}, {"output", false},
-                                             {"loads", false}, {"settlement", false}, {"modifiers", false},
+  EXPECT_EQ(as_map(effective_steps(p)), (Map{{"capacity", true},
+                                             {"transfer", false},
+                                             {"output", false},
+                                             {"loads", false},
+                                             {"settlement", false},
+                                             {"modifiers", false},
                                              {"load_test", false}}));
   p["options"]["mode"] = "settlement";
   p["options"]["load_test"] = true;
   const EffectiveSteps s = effective_steps(p);
-  EXPECT_EQ(as_map(s), (Map{{"capacity", false}, {"transfer", true}, {"output", true}, {"loads", true},
-                            {"settlement", true}, {"modifiers", false}, {"load_test", true}}));
+  EXPECT_EQ(as_map(s), (Map{{"capacity", false},
+                            {"transfer", true},
+                            {"output", true},
+                            {"loads", true},
+                            {"settlement", true},
+                            {"modifiers", false},
+                            {"load_test", true}}));
   EXPECT_TRUE(s["sections"]);
   EXPECT_FALSE(s["capacity"]);
   p["options"]["mode"] = "combined";

@@ -22,7 +22,8 @@ Json full_project() {
   p["materials"][1]["gradient"] = true;
   p["materials"][1]["bottom"]["gamma"] = 21.0;
   p["modifiers"] = {testing::modifier_row(0.0), testing::modifier_row(10.0)};
-  p["load_test"] = {Json{{"movement", 0.001}, {"load", 100.0}}, Json{{"movement", 0.01}, {"load", 900.0}}};
+  p["load_test"] = {Json{{"movement", 0.001}, {"load", 100.0}},
+                    Json{{"movement", 0.01}, {"load", 900.0}}};
   p["cpt"] = {testing::cpt_row(0.0, 1.0), testing::cpt_row(1.0, 2.0)};
   p["transfer"]["shaft_curves"] = {testing::shaft_curve("Upper", 4.0)};
   p["transfer"]["tip_points"] = testing::point_rows({{0.0, 0.0}, {0.01, 500.0}});
@@ -33,7 +34,8 @@ void number_paths(const Json& node, const std::string& path, std::vector<std::st
   if (node.is_object()) {
     for (const auto& [key, value] : node.items()) number_paths(value, path + "/" + key, out);
   } else if (node.is_array()) {
-    for (std::size_t i = 0; i < node.size(); ++i) number_paths(node[i], path + "/" + std::to_string(i), out);
+    for (std::size_t i = 0; i < node.size(); ++i)
+      number_paths(node[i], path + "/" + std::to_string(i), out);
   } else if (node.is_number()) {
     out.push_back(path);
   }
@@ -41,20 +43,26 @@ void number_paths(const Json& node, const std::string& path, std::vector<std::st
 
 // The geometry-limit finding of a value out of range at path, if the path is one.
 Findings geometry_finding(const std::string& path) {
-  static const std::regex section("^/sections/(\\d+)/(length|diameter|width|wall|diameter_bottom)$");
+  static const std::regex section(
+      "^/sections/(\\d+)/(length|diameter|width|wall|diameter_bottom)$");
   static const std::regex layer("^/layers/(\\d+)/thickness$");
   std::smatch m;
   if (std::regex_match(path, m, section)) {
     const std::string i = std::to_string(std::stoi(m[1]) + 1);
     const std::string field = m[2];
-    if (field == "length") return {{"sections", "Section " + i + ": the length cannot exceed 10000 m."}};
-    const std::string name = field == "wall" ? "wall thickness" : field == "diameter_bottom" ? "bottom diameter" : field;
+    if (field == "length")
+      return {{"sections", "Section " + i + ": the length cannot exceed 10000 m."}};
+    const std::string name = field == "wall"              ? "wall thickness"
+                             : field == "diameter_bottom" ? "bottom diameter"
+                                                          : field;
     return {{"sections", "Section " + i + ": the " + name + " cannot exceed 100 m."}};
   }
   if (std::regex_match(path, m, layer)) {
-    return {{"geometry", "Layer " + std::to_string(std::stoi(m[1]) + 1) + ": the thickness cannot exceed 10000 m."}};
+    return {{"geometry", "Layer " + std::to_string(std::stoi(m[1]) + 1) +
+                             ": the thickness cannot exceed 10000 m."}};
   }
-  if (path == "/water/depth") return {{"geometry", "The water table cannot lie deeper than 10000 m."}};
+  if (path == "/water/depth")
+    return {{"geometry", "The water table cannot lie deeper than 10000 m."}};
   if (path == "/pile/free_length") return {{"sections", "The free length cannot exceed 10000 m."}};
   if (path == "/options/surface_elevation") {
     return {{"geometry", "The soil-surface elevation must lie within \u00b1100000 m."}};
@@ -84,9 +92,10 @@ TEST(NonFinite, FixtureHoldsEveryTableAndValidates) {
   EXPECT_EQ(validate(p), Findings{});
   std::vector<std::string> paths;
   number_paths(p, "", paths);
-  for (const char* expected : {"/transfer/shaft_curves/0/points/1/resistance", "/transfer/tip_points/0/movement",
-                               "/cpt/1/u2", "/modifiers/1/tip_movement", "/load_test/0/load", "/settlement/2/depth",
-                               "/materials/1/bottom/su_remolded", "/solver/increments", "/version"}) {
+  for (const char* expected :
+       {"/transfer/shaft_curves/0/points/1/resistance", "/transfer/tip_points/0/movement",
+        "/cpt/1/u2", "/modifiers/1/tip_movement", "/load_test/0/load", "/settlement/2/depth",
+        "/materials/1/bottom/su_remolded", "/solver/increments", "/version"}) {
     EXPECT_NE(std::find(paths.begin(), paths.end(), expected), paths.end()) << expected;
   }
 }
@@ -95,7 +104,8 @@ TEST(NonFinite, EveryNumberOfTheProject) {
   const Json base = full_project();
   std::vector<std::string> paths;
   number_paths(base, "", paths);
-  const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+  const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity()};
   for (const std::string& path : paths) {
     for (double value : values) {

@@ -37,7 +37,8 @@ TEST(SoilUnused, DrivenClayWholeMap) {
   const std::string fhwa = "Used by FHWA; tick it in Capacity Methods.";
   const std::string usace = "Used by USACE; tick it in Capacity Methods.";
   const std::string clay_other = "Not read for clay soil.";
-  const std::string lrfd = "Read with the LRFD design basis only (Capacity Methods \u2192 Design Factors).";
+  const std::string lrfd =
+      "Read with the LRFD design basis only (Capacity Methods \u2192 Design Factors).";
   const std::string user = "Used by User defined; tick it in Capacity Methods.";
   const UnusedMap expected{
       {"ocr", "Used by ICP, UWA or Fugro; tick it in Capacity Methods."},
@@ -93,7 +94,8 @@ TEST(SoilUnused, WithoutLayersEveryMaterialIsAtTheToe) {
   EXPECT_TRUE(ctx.assigned.empty());
   EXPECT_TRUE(ctx.at_toe(p["materials"][0]));
   // Judged as the toe soil: the toe law is API, so e50 is not read.
-  EXPECT_EQ(reason(soil_unused(p["materials"][0], p), "e50"), "Read by the Coyle & Reese toe law only (clay).");
+  EXPECT_EQ(reason(soil_unused(p["materials"][0], p), "e50"),
+            "Read by the Coyle & Reese toe law only (clay).");
   p["transfer"]["method"] = "USACE";
   EXPECT_EQ(reason(soil_unused(p["materials"][1], p), "zc"), std::nullopt);  // USACE sand toe law
 }
@@ -112,7 +114,8 @@ TEST(SoilUnused, AtToe) {
   EXPECT_TRUE(ctx.at_toe(deep));
 
   const UnusedMap above = soil_unused(p["materials"][0], p);
-  for (const char* key : {"e50", "sand_tip_model", "zc"}) EXPECT_EQ(reason(above, key), TOE_ONLY) << key;
+  for (const char* key : {"e50", "sand_tip_model", "zc"})
+    EXPECT_EQ(reason(above, key), TOE_ONLY) << key;
   const UnusedMap toe = soil_unused(p["materials"][1], p);
   EXPECT_EQ(reason(toe, "e50"), "Read by the Coyle & Reese toe law only (clay).");
   EXPECT_EQ(reason(toe, "sand_tip_model"), "Read when the toe follows the Mosher law.");
@@ -154,8 +157,10 @@ TEST(SoilUnused, ManualCurves) {
   EXPECT_EQ(reason(clay, "shaft_limit"), std::nullopt);
   p["options"]["mode"] = "settlement";
   const UnusedMap settled = soil_unused(p["materials"][1], p);
-  EXPECT_EQ(reason(settled, "shaft_limit"), "Manual t-z curves replace the shaft resistance (Load Transfer).");
-  EXPECT_EQ(reason(settled, "tip_limit"), "A manual Q-w curve replaces the tip resistance (Load Transfer).");
+  EXPECT_EQ(reason(settled, "shaft_limit"),
+            "Manual t-z curves replace the shaft resistance (Load Transfer).");
+  EXPECT_EQ(reason(settled, "tip_limit"),
+            "A manual Q-w curve replaces the tip resistance (Load Transfer).");
   EXPECT_EQ(reason(settled, "tz_law"), "Manual t-z curves replace this law (Load Transfer).");
 }
 
@@ -167,14 +172,16 @@ TEST(SoilUnused, ClayWithFhwa) {
   EXPECT_EQ(reason(soil_unused(clay, p), "alpha"), std::nullopt);
   EXPECT_EQ(reason(soil_unused(clay, p), "tomlinson_graph"), std::nullopt);
   clay["alpha"] = 0.5;
-  EXPECT_EQ(reason(soil_unused(clay, p), "tomlinson_graph"), "Not read while the adhesion factor \u03b1 is entered.");
+  EXPECT_EQ(reason(soil_unused(clay, p), "tomlinson_graph"),
+            "Not read while the adhesion factor \u03b1 is entered.");
 }
 
 TEST(SoilUnused, SandWithCptMethods) {
   Json p = sand_over_clay();
   p["options"]["mode"] = "capacity";
   p["capacity"]["methods"] = {"NGI"};
-  const std::string wide = "Used by API, USACE, FHWA, Revised Lambda, ICP or UWA; tick it in Capacity Methods.";
+  const std::string wide =
+      "Used by API, USACE, FHWA, Revised Lambda, ICP or UWA; tick it in Capacity Methods.";
   Json sand = p["materials"][1];
   EXPECT_EQ(reason(soil_unused(sand, p), "phi"), wide);
   sand["phi"] = 0.0;
@@ -219,7 +226,8 @@ TEST(SoilUnused, SiltWithUsace) {
   p["capacity"]["reference"] = "USACE";
   Json silt = material_with(p["materials"][0], {{"family", "Silt"}});
   UnusedMap map = soil_unused(silt, p);
-  for (const char* key : {"su_top", "su_bottom", "phi", "delta", "usace_nq", "usace_k", "critical_depth", "k0"}) {
+  for (const char* key :
+       {"su_top", "su_bottom", "phi", "delta", "usace_nq", "usace_k", "critical_depth", "k0"}) {
     EXPECT_EQ(reason(map, key), std::nullopt) << key;
   }
   EXPECT_EQ(reason(map, "nq"), "Not read for silt soil.");
@@ -260,7 +268,8 @@ TEST(SoilUnused, TransferLaws) {
   const Context ctx(drilled);
   EXPECT_EQ(ctx.kind(drilled["materials"][0]), "Reese & O\u2019Neill (1987)");
   EXPECT_EQ(ctx.tip_kind(drilled["materials"][1]), "Reese & O\u2019Neill (1987)");
-  EXPECT_EQ(reason(soil_unused(drilled["materials"][0], drilled), "z_peak"), "Read by the API t-z law only.");
+  EXPECT_EQ(reason(soil_unused(drilled["materials"][0], drilled), "z_peak"),
+            "Read by the API t-z law only.");
   drilled["options"]["mode"] = "combined";
   Json sand_no_phi = material_with(drilled["materials"][1], {{"phi", 0.0}});
   drilled["capacity"]["methods"] = {"NGI"};
@@ -273,8 +282,10 @@ TEST(SoilUnused, UsesTexts) {
   const std::pair<MethodSet, const char*> cases[] = {
       {{"FHWA"}, "Used by FHWA; tick it in Capacity Methods."},
       {{"Revised Lambda", "API"}, "Used by API or Revised Lambda; tick it in Capacity Methods."},
-      {{"Fugro", "UWA", "ICP", "NGI"}, "Used by NGI, ICP, UWA or Fugro; tick it in Capacity Methods."},
-      {{"API", "USACE", "Revised Lambda"}, "Used by API, USACE or Revised Lambda; tick it in Capacity Methods."},
+      {{"Fugro", "UWA", "ICP", "NGI"},
+       "Used by NGI, ICP, UWA or Fugro; tick it in Capacity Methods."},
+      {{"API", "USACE", "Revised Lambda"},
+       "Used by API, USACE or Revised Lambda; tick it in Capacity Methods."},
   };
   for (const auto& [set, text] : cases) EXPECT_EQ(ctx.uses(set), text);
   Json p = example_project("drilled");

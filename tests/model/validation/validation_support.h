@@ -14,7 +14,9 @@
 
 namespace tarvex::model {
 
-inline void PrintTo(const Finding& f, std::ostream* os) { *os << "(" << f.step << ", \"" << f.message << "\")"; }
+inline void PrintTo(const Finding& f, std::ostream* os) {
+  *os << "(" << f.step << ", \"" << f.message << "\")";
+}
 
 namespace testing {
 
@@ -72,18 +74,24 @@ inline Json cpt_row(double depth, double qc, double fs = 10.0) {
 
 inline Json modifier_row(double depth, double shaft = 1.0, double tip = 1.0, double movement = 1.0,
                          double tip_movement = 1.0) {
-  return Json{{"depth", depth}, {"shaft", shaft}, {"tip", tip}, {"movement", movement}, {"tip_movement", tip_movement}};
+  return Json{{"depth", depth},
+              {"shaft", shaft},
+              {"tip", tip},
+              {"movement", movement},
+              {"tip_movement", tip_movement}};
 }
 
 inline Json point_rows(std::initializer_list<std::pair<double, double>> points) {
   Json rows = Json::array();
-  for (const auto& [movement, resistance] : points) rows.push_back(Json{{"movement", movement}, {"resistance", resistance}});
+  for (const auto& [movement, resistance] : points)
+    rows.push_back(Json{{"movement", movement}, {"resistance", resistance}});
   return rows;
 }
 
 inline Json shaft_curve(const std::string& name, double depth,
                         Json points = point_rows({{0.0, 0.0}, {0.005, 40.0}})) {
-  return Json{{"id", "c0ffee000001"}, {"name", name}, {"depth", depth}, {"points", std::move(points)}};
+  return Json{
+      {"id", "c0ffee000001"}, {"name", name}, {"depth", depth}, {"points", std::move(points)}};
 }
 
 }  // namespace testing

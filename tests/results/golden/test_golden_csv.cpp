@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "../csv_check.h"
 #include "../../engine/analysis/examples_fixed.h"
+#include "../csv_check.h"
 #include "engine/analysis.h"
 #include "results/csv.h"
 
