@@ -1,0 +1,86 @@
+#include "script/scanner.h"
+
+#include "base/unicode_space.h"
+
+namespace tarvex::script {
+
+namespace {
+
+bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
+
+std::optional<std::string> key_of(std::string_view typed) {
+  if (typed.empty() || !is_name_start(typed[0])) return std::nullopt;
+  std::size_t i = 1;
+  while (i < typed.size() && is_name_char(typed[i])) ++i;
+  if (i < typed.size() && typed[i] == '=') return std::string(typed.substr(0, i));
+  return std::nullopt;
+}
+
+class Scanner {
+ public:
+  explicit Scanner(std::string_view line)
+      : line_(line), last_double_(line.rfind('"')), last_single_(line.rfind('\'')) {}
+
+  // Where the quoted run that starts at line_[i] ends (its closing quote), or
+  // npos when no quote of its kind follows. Knowing the last quote of each
+  // kind keeps a lone quote from costing a search through the rest.
+  std::size_t closing(std::size_t i) const {
+    const char quote = line_[i];
+    const std::size_t last = quote == '"' ? last_double_ : last_single_;
+    if (last == std::string_view::npos || last <= i) return std::string_view::npos;
+    return line_.find(quote, i + 1);
+  }
+
+  std::vector<Token> tokens() const {
+    std::vector<Token> out;
+    std::size_t i = 0;
+    while (i < line_.size()) {
+      if (is_quote(line_[i])) {
+        if (closing(i) == std::string_view::npos) {
+          ++i;
+          continue;
+        }
+      } else if (const std::size_t blank = base::space_at(line_, i)) {
+        i += blank;
+        continue;
+      }
+      const std::size_t start = i;
+      std::string text = token_text(i);
+      out.push_back({std::move(text), key_of(line_.substr(start, i - start))});
+    }
+    return out;
+  }
+
+ private:
+  static bool is_quote(char c) { return c == '"' || c == '\''; }
+
+  // The text of the token that starts at line_[i]; i moves past it.
+  std::string token_text(std::size_t& i) const {
+    std::string text;
+    while (i < line_.size()) {
+      if (is_quote(line_[i])) {
+        const std::size_t close = closing(i);
+        if (close == std::string_view::npos) break;
+        text.append(line_.substr(i + 1, close - i - 1));
+        i = close + 1;
+        continue;
+      }
+      const std::size_t run = i;
+      while (i < line_.size() && !is_quote(line_[i]) && base::space_at(line_, i) == 0) ++i;
+      if (i == run) break;  // white space ends the token
+      text.append(line_.substr(run, i - run));
+    }
+    return text;
+  }
+
+  std::string_view line_;
+  std::size_t last_double_;
+  std::size_t last_single_;
+};
+
+}  // namespace
+
+std::vector<Token> _tokens(std::string_view text) { return Scanner(text).tokens(); }
+
+}  // namespace tarvex::script

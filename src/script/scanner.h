@@ -1,0 +1,31 @@
+#pragma once
+// The command-line scanner: one line of the command language into tokens.
+//
+// A token is the longest run, without a gap, of pieces that are each a run of
+// characters other than white space and quotes, a double-quoted run ("..."
+// holding anything but a double quote) or a single-quoted run ('...').
+// White space is base/unicode_space's. A quote with no second quote of its
+// kind after it in the line starts no run: it is dropped and splits the text
+// around it. The quotes of quoted runs are removed; nothing else changes (a
+// backslash is an ordinary character, so Windows paths are typed plainly).
+//
+// A token that begins, as typed, with an unquoted name [A-Za-z_][A-Za-z0-9_]*
+// followed by "=" has that name as its key ("x=1=2" has the key x); a quoted
+// name never is one ("\"name\"=x" has none). Any bytes are accepted; bytes
+// that are not UTF-8 are ordinary characters. Pure; any thread.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvex::script {
+
+struct Token {
+  std::string text;                // quotes removed; a keyword keeps its "name=" prefix
+  std::optional<std::string> key;  // the name of a name=value token, else none
+};
+
+// The tokens of text, in the order of the line; none for a blank line.
+std::vector<Token> _tokens(std::string_view text);
+
+}  // namespace tarvex::script

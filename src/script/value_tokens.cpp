@@ -1,0 +1,95 @@
+#include "script/value_tokens.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "base/numtext.h"
+#include "base/unicode_space.h"
+
+namespace tarvex::script {
+
+namespace {
+
+using base::Json;
+
+// An item that the scanner would split (white space), pair with a later quote
+// (a single quote) or read as a keyword ("=").
+bool needs_quotes(std::string_view item) {
+  for (std::size_t i = 0; i < item.size(); ++i) {
+    if (item[i] == '\'' || item[i] == '=' || base::space_at(item, i) != 0) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> list_token(const Json& list) {
+  std::string joined;
+  bool quoted = list.empty();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_string()) return std::nullopt;
+    const std::string& item = list[i].get_ref<const std::string&>();
+    if (item.find_first_of(",\"") != std::string::npos) return std::nullopt;
+    quoted = quoted || needs_quotes(item);
+    if (i > 0) joined += ',';
+    joined += item;
+  }
+  if (quoted) return '"' + joined + '"';
+  return joined;
+}
+
+std::optional<std::string> text_token(const std::string& text) {
+  if (text.find('"') == std::string::npos) return '"' + text + '"';
+  if (text.find('\'') == std::string::npos) return '\'' + text + '\'';
+  return std::nullopt;
+}
+
+// The first material of the draft whose id equals id, or nullptr.
+const Json* material_with_id(const Json& d, const Json& id) {
+  const Json& materials = base::child(d, "materials");
+  if (!materials.is_array()) return nullptr;
+  for (const Json& material : materials) {
+    if (base::value_equals(base::child(material, "id"), id)) return &material;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> _token(const Json& v) {
+  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  if (v.is_number_unsigned()) return std::to_string(v.get<std::uint64_t>());
+  if (v.is_number_integer()) return base::integer_text(v.get<std::int64_t>());
+  if (v.is_number_float()) {
+    const double x = v.get<double>();
+    if (!std::isfinite(x)) return std::nullopt;
+    return base::shortest(x);
+  }
+  if (v.is_array()) return list_token(v);
+  if (v.is_string()) return text_token(v.get_ref<const std::string&>());
+  return std::nullopt;
+}
+
+std::optional<std::string> _kunci_baris(std::string_view nama, const Json& row, const Json& d) {
+  if (!row.is_object()) return std::nullopt;
+  std::string arguments;
+  for (const auto& [field, value] : row.items()) {
+    if (field == "id" || field == "points" || value.is_object()) continue;
+    std::string_view name = field;
+    std::optional<std::string> token;
+    if (nama == "layers" && field == "material_id") {
+      const Json* material = material_with_id(d, value);
+      if (material == nullptr) return std::nullopt;
+      name = "material";
+      token = _token(base::child(*material, "name"));
+    } else {
+      token = _token(value);
+    }
+    if (!token) return std::nullopt;
+    if (!arguments.empty()) arguments += ' ';
+    arguments.append(name);
+    arguments += '=';
+    arguments += *token;
+  }
+  return arguments;
+}
+
+}  // namespace tarvex::script

@@ -1,0 +1,35 @@
+#pragma once
+// Values written back as command-line tokens that the scanner and _parse read
+// back the same: how a change made in a window is recorded as replayable
+// commands, and how file names are spelled in history lines. Pure; any thread.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+
+namespace tarvex::script {
+
+// The token of one display value, or nullopt when it cannot be spelled:
+// - true / false: "true", "false";
+// - an integer: its decimal digits ("-3");
+// - a floating value: base::shortest ("2.0", "1e-05", "-0.0"); none when not finite;
+// - a list of texts: the items joined by "," (API,USACE); none when an item
+//   holds a comma or a double quote. When an item holds white space, a single
+//   quote or "=", the whole token is double-quoted ("API,Revised Lambda"), and
+//   the empty list is "", so the scanner keeps the list as one positional word;
+// - a text: always quoted, in double quotes unless it holds one, else in
+//   single quotes unless it holds one, else none;
+// - null, a record: none.
+std::optional<std::string> _token(const base::Json& v);
+
+// The field=value arguments of an add or edit command for row (a row of the
+// table nama, in display units), joined by single blanks in the row's order;
+// "" when nothing is left. Leaves out id, points and nested records. In
+// layers, material_id becomes material=<token of that material's name>, the
+// material found by id among the draft d's materials. nullopt when any value
+// has no token, or a layer's material is not in d.
+std::optional<std::string> _kunci_baris(std::string_view nama, const base::Json& row,
+                                        const base::Json& d);
+
+}  // namespace tarvex::script

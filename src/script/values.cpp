@@ -1,0 +1,102 @@
+#include "script/values.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "base/errors.h"
+#include "base/numtext.h"
+#include "base/unicode_space.h"
+#include "script/decimal.h"
+
+namespace tarvex::script {
+
+namespace {
+
+using base::Json;
+
+bool is_text_list(const Json& v) {
+  if (!v.is_array()) return false;
+  for (const Json& item : v) {
+    if (!item.is_string()) return false;
+  }
+  return true;
+}
+
+std::optional<bool> truth(std::string_view text) {
+  // The eight words are ASCII; a longer text cannot be one of them.
+  if (text.size() > 5) return std::nullopt;
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (lower == "1" || lower == "true" || lower == "yes" || lower == "on") return true;
+  if (lower == "0" || lower == "false" || lower == "no" || lower == "off") return false;
+  return std::nullopt;
+}
+
+Json number(std::string_view text, bool integer_field, std::string_view raw,
+            std::string_view where) {
+  std::optional<double> value;
+  if (text.find('.') == std::string_view::npos && text.find(',') != std::string_view::npos &&
+      text.find(',') == text.rfind(',')) {
+    std::string pointed(text);
+    pointed[pointed.find(',')] = '.';
+    value = read_decimal(pointed);
+  } else {
+    value = read_decimal(text);
+  }
+  if (!value) {
+    throw CommandError(std::string(where) + " must be a number, not '" + std::string(raw) + "'.");
+  }
+  const double v = *value;
+  if (!std::isfinite(v)) throw CommandError(std::string(where) + " must be a finite number.");
+  // Whole values inside the 64-bit range only: casting anything else is undefined.
+  constexpr double limit = 9223372036854775808.0;  // 2^63
+  if (integer_field && std::trunc(v) == v && v >= -limit && v < limit) {
+    return Json(static_cast<std::int64_t>(v));
+  }
+  return Json(v);
+}
+
+Json text_list(std::string_view text) {
+  Json items = Json::array();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string_view::npos) comma = text.size();
+    const std::string_view part = base::trim_space(text.substr(start, comma - start));
+    if (!part.empty()) items.push_back(std::string(part));
+    start = comma + 1;
+  }
+  return items;
+}
+
+}  // namespace
+
+Json _parse(std::string_view raw, const Json& old, std::string_view where) {
+  const std::string_view text = base::trim_space(raw);
+  if (old.is_boolean()) {
+    if (const std::optional<bool> value = truth(text)) return Json(*value);
+    throw CommandError(std::string(where) + ": enter true or false, not '" + std::string(raw) +
+                       "'.");
+  }
+  if (old.is_number()) return number(text, old.is_number_integer(), raw, where);
+  if (is_text_list(old)) return text_list(text);
+  if (old.is_string()) return Json(std::string(text));
+  throw CommandError(std::string(where) + " is a table; change its rows with add / edit / delete.");
+}
+
+std::string _num(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
+  if (v.is_array() || v.is_object()) return base::write_history_line(v);
+  if (!v.is_number()) return "None";
+  const double x = v.get<double>();
+  if (x == 0.0) return "0";
+  const double magnitude = std::fabs(x);
+  if (magnitude >= 1e-4 && magnitude < 1e7) return base::format_g(x, 6);
+  return base::format_e(x, 4);
+}
+
+}  // namespace tarvex::script

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "script/scanner.h"
+
+using tarvex::script::_tokens;
+using tarvex::script::Token;
+
+namespace {
+
+// A token as the tables below write it: its text and its key, if any.
+struct Expected {
+  std::string text;
+  std::optional<std::string> key;
+};
+
+void expect_tokens(const std::string& line, const std::vector<Expected>& expected) {
+  const std::vector<Token> tokens = _tokens(line);
+  ASSERT_EQ(tokens.size(), expected.size()) << testing::PrintToString(line);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    EXPECT_EQ(tokens[i].text, expected[i].text) << testing::PrintToString(line) << " token " << i;
+    EXPECT_EQ(tokens[i].key, expected[i].key) << testing::PrintToString(line) << " token " << i;
+  }
+}
+
+}  // namespace
+
+TEST(Tokens, Lines) {
+  const std::nullopt_t none = std::nullopt;
+  const struct {
+    std::string line;
+    std::vector<Expected> tokens;
+  } cases[] = {
+      {"add layers thickness=4 material=\"Soft clay\"",
+       {{"add", none},
+        {"layers", none},
+        {"thickness=4", "thickness"},
+        {"material=Soft clay", "material"}}},
+      // A Windows path with a blank: backslashes stay, the quotes go.
+      {"open \"C:\\My projects\\pile a.tvxp\"",
+       {{"open", none}, {"C:\\My projects\\pile a.tvxp", none}}},
+      {"\"name\"=x", {{"name=x", none}}},  // a quoted name is no key
+      {"1x=5", {{"1x=5", none}}},
+      {"=5", {{"=5", none}}},
+      {"x=1=2", {{"x=1=2", "x"}}},  // only the first "=" ends the name
+      {"_x9=1", {{"_x9=1", "_x9"}}},
+      {"my-key=1", {{"my-key=1", none}}},            // hyphen
+      {"caf\xC3\xA9=1", {{"caf\xC3\xA9=1", none}}},  // letter outside ASCII
+      {"name=\"\"", {{"name=", "name"}}},
+      {"x=\"a b\"", {{"x=a b", "x"}}},
+      {"\"x=1\"", {{"x=1", none}}},
+      {"save \"\"", {{"save", none}, {"", none}}},
+      {"", {}},
+      {"   ", {}},
+      {"it's", {{"it", none}, {"s", none}}},  // a lone quote splits
+      // The first two single quotes pair up across the blanks; the last is dropped.
+      {"it's a 'test'", {{"its a test", none}}},
+      {"a\"b c\"d", {{"ab cd", none}}},
+      {"say 'he said \"hi\"'", {{"say", none}, {"he said \"hi\"", none}}},
+      {"a'\"'b", {{"a\"b", none}}},           // a double quote inside single quotes
+      {"\"a'b", {{"a", none}, {"b", none}}},  // both quotes lone
+      {"x='", {{"x=", "x"}}},                 // a lone quote after the "="
+      {"\"unclosed", {{"unclosed", none}}},
+      {"\"\"\"\"\"", {{"", none}}},        // two empty runs, then a lone quote
+      {"\xE2\x80\x9Cmy file\xE2\x80\x9D",  // typographic quotes are ordinary
+       {{"\xE2\x80\x9Cmy", none}, {"file\xE2\x80\x9D", none}}},
+      // Separators: tab, line breaks, no-break space, U+0085, U+001F, U+3000, U+2028.
+      {"set\tx\t5", {{"set", none}, {"x", none}, {"5", none}}},
+      {"set\r\nx\n", {{"set", none}, {"x", none}}},
+      {"set\xC2\xA0x", {{"set", none}, {"x", none}}},
+      {"a\xC2\x85"
+       "b\x1F"
+       "c\xE3\x80\x80"
+       "d\xE2\x80\xA8"
+       "e",
+       {{"a", none}, {"b", none}, {"c", none}, {"d", none}, {"e", none}}},
+      {"\"a\xC2\xA0\tb\"", {{"a\xC2\xA0\tb", none}}},  // white space inside quotes stays
+      // Bytes that are not UTF-8 are ordinary characters; an overlong blank is no blank.
+      {"a\xFF b\xC2", {{"a\xFF", none}, {"b\xC2", none}}},
+      {"a\xC0\xA0"
+       "b",
+       {{"a\xC0\xA0"
+         "b",
+         none}}},
+  };
+  for (const auto& c : cases) expect_tokens(c.line, c.tokens);
+}
+
+TEST(Tokens, MegabyteLines) {
+  // One quoted text of a million characters, blanks and single quotes inside.
+  std::string big;
+  for (int i = 0; big.size() < 1000000; ++i) big += i % 7 == 0 ? "it's a " : "word ";
+  expect_tokens("set info.name \"" + big + "\"",
+                {{"set", std::nullopt}, {"info.name", std::nullopt}, {big, std::nullopt}});
+
+  // Half a million single quotes, each pair enclosing one blank: every pair is a token.
+  std::string quotes;
+  for (int i = 0; i < (1 << 18); ++i) quotes += "' ' ";
+  const std::vector<Token> tokens = _tokens(quotes);
+  ASSERT_EQ(tokens.size(), std::size_t{1} << 18);
+  for (const Token& t : tokens) ASSERT_EQ(t.text, " ");
+
+  // A million words, the last quote lone.
+  std::string words;
+  for (int i = 0; i < 250000; ++i) words += "ab ";
+  words += "'x";
+  const std::vector<Token> many = _tokens(words);
+  ASSERT_EQ(many.size(), 250001u);
+  EXPECT_EQ(many.back().text, "x");
+}
