@@ -139,9 +139,10 @@ class FieldCutter {
 
  private:
   static std::size_t character_width(std::string_view s, std::size_t i) {
+    // A byte that starts no UTF-8 sequence, or a cut-off sequence, counts alone.
     const auto lead = static_cast<unsigned char>(s[i]);
-    const std::size_t width = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (lead >= 0x80 && lead < 0xC0) return 1;
+    if (lead < 0xC0 || lead >= 0xF8) return 1;
+    const std::size_t width = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (i + width > s.size()) return 1;
     for (std::size_t k = 1; k < width; ++k)
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
