@@ -211,12 +211,12 @@ std::string integer_text(long long n) {
   return std::string(buf, r.ptr);
 }
 
-bool parse_double(const std::string& text, double& out) {
+bool parse_double(std::string_view text, double& out) {
   const char* first = text.data();
   const char* last = first + text.size();
   // Only digits, sign, point and exponent: from_chars would also take names.
   const std::size_t name = text.find_first_not_of("0123456789+-.eE");
-  if (name != std::string::npos) return false;
+  if (name != std::string_view::npos) return false;
   double value = 0;
   auto r = std::from_chars(first, last, value);
   if (r.ptr != last || text.empty()) return false;

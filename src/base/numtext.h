@@ -2,6 +2,7 @@
 // Every number-to-text rule of the program. None of these consults the locale.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tarvex::base {
 
@@ -40,6 +41,6 @@ std::string integer_text(long long n);
 // false when the text is not one complete number ("inf" and "nan" are names,
 // not numbers: refused). Beyond the double range the value is +/- infinity,
 // below it a zero of the same sign.
-bool parse_double(const std::string& text, double& out);
+bool parse_double(std::string_view text, double& out);
 
 }  // namespace tarvex::base

@@ -1,0 +1,291 @@
+#include "cpt/cpt_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <unordered_set>
+
+#include "base/errors.h"
+#include "base/numtext.h"
+#include "model/project.h"
+
+namespace tarvex::cpt {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& message) { throw ValueError(message); }
+
+// Refuses a line or column number below 1. The settings are typed, so a
+// fraction, a truth value or a text cannot arrive here.
+void positive_integer(long long value, std::string_view name) {
+  if (value < 1) fail(std::string(name) + " must be an integer of at least 1.");
+}
+
+template <std::size_t N>
+const Unit* find_unit(const std::array<Unit, N>& table, std::string_view name) {
+  for (const Unit& u : table)
+    if (u.name == name) return &u;
+  return nullptr;
+}
+
+std::string_view trim(std::string_view s, std::string_view blanks) {
+  const std::size_t first = s.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view lower) {
+  if (a.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char c = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+// Walks the lines of a text in one pass. A line ends at LF, CR, CR LF, VT,
+// FF, the separators 1C to 1E, and the UTF-8 forms of NEL, LS and PS. A break
+// at the very end starts no further line.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {
+    for (unsigned char c : {0x0A, 0x0B, 0x0C, 0x0D, 0x1C, 0x1D, 0x1E, 0xC2, 0xE2})
+      may_break_[c] = true;
+  }
+
+  bool next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    const std::size_t n = text_.size();
+    std::size_t i = pos_;
+    for (; i < n; ++i) {
+      const auto c = static_cast<unsigned char>(text_[i]);
+      if (!may_break_[c]) continue;
+      const std::size_t width = break_width(i);
+      if (width == 0) continue;
+      line = text_.substr(pos_, i - pos_);
+      pos_ = i + width;
+      return true;
+    }
+    line = text_.substr(pos_);
+    pos_ = n;
+    return true;
+  }
+
+ private:
+  // Bytes of the line break starting at i, or 0 when none starts there.
+  std::size_t break_width(std::size_t i) const {
+    const auto at = [&](std::size_t k) {
+      return k < text_.size() ? static_cast<unsigned char>(text_[k]) : 0;
+    };
+    switch (at(i)) {
+      case 0xC2:
+        return at(i + 1) == 0x85 ? 2 : 0;
+      case 0xE2:
+        return at(i + 1) == 0x80 && (at(i + 2) == 0xA8 || at(i + 2) == 0xA9) ? 3 : 0;
+      case 0x0D:
+        return at(i + 1) == 0x0A ? 2 : 1;
+      default:
+        return 1;
+    }
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::array<bool, 256> may_break_{};
+};
+
+// Cuts lines into fields: at every hard delimiter (each character of the
+// delimiter text but the space, taken literally, multi-byte characters
+// included), then within each cell at runs of spaces when the space is a
+// delimiter. Prepared once per call.
+class FieldCutter {
+ public:
+  explicit FieldCutter(std::string_view delimiters) {
+    std::size_t i = 0;
+    while (i < delimiters.size()) {
+      const std::size_t width = character_width(delimiters, i);
+      const std::string_view ch = delimiters.substr(i, width);
+      i += width;
+      if (ch == " ") {
+        split_spaces_ = true;
+      } else if (width == 1) {
+        single_[static_cast<unsigned char>(ch[0])] = true;
+      } else {
+        lead_[static_cast<unsigned char>(ch[0])] = true;
+        multi_.push_back(ch);
+      }
+    }
+  }
+
+  // The first `limit` fields of the line (all of them when it has fewer).
+  void cut(std::string_view line, std::size_t limit, std::vector<std::string_view>& fields) const {
+    fields.clear();
+    line = trim(line, " ");
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (fields.size() < limit) {
+      std::size_t width = 0;
+      if (i >= line.size() || (width = delimiter_width(line, i)) > 0) {
+        add_cell(line.substr(start, i - start), limit, fields);
+        if (i >= line.size()) break;
+        i += width;
+        start = i;
+      } else {
+        ++i;
+      }
+    }
+  }
+
+ private:
+  static std::size_t character_width(std::string_view s, std::size_t i) {
+    // A byte that starts no UTF-8 sequence, or a cut-off sequence, counts alone.
+    const auto lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0xC0 || lead >= 0xF8) return 1;
+    const std::size_t width = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (i + width > s.size()) return 1;
+    for (std::size_t k = 1; k < width; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+    return width;
+  }
+
+  std::size_t delimiter_width(std::string_view line, std::size_t i) const {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (single_[c]) return 1;
+    if (lead_[c])
+      for (std::string_view d : multi_)
+        if (line.substr(i, d.size()) == d) return d.size();
+    return 0;
+  }
+
+  void add_cell(std::string_view cell, std::size_t limit,
+                std::vector<std::string_view>& fields) const {
+    cell = trim(cell, " ");
+    if (!split_spaces_ || cell.empty()) {
+      fields.push_back(cell);
+      return;
+    }
+    std::size_t i = 0;
+    while (i < cell.size() && fields.size() < limit) {
+      const std::size_t end = std::min(cell.find(' ', i), cell.size());
+      fields.push_back(cell.substr(i, end - i));
+      i = cell.find_first_not_of(' ', end);
+    }
+  }
+
+  bool split_spaces_ = false;
+  std::array<bool, 256> single_{};
+  std::array<bool, 256> lead_{};
+  std::vector<std::string_view> multi_;
+};
+
+struct ChosenColumn {
+  std::size_t index;  // 0-based field index
+  double factor;
+};
+
+}  // namespace
+
+std::optional<double> field_number(std::string_view field) {
+  std::string_view s = trim(field, " \t");
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return std::nullopt;
+  double value = 0.0;
+  if (equals_ignoring_case(s, "inf") || equals_ignoring_case(s, "infinity")) {
+    value = HUGE_VAL;
+  } else if (equals_ignoring_case(s, "nan")) {
+    value = std::nan("");
+  } else if (!((s[0] >= '0' && s[0] <= '9') || s[0] == '.') || !base::parse_double(s, value)) {
+    return std::nullopt;  // a second sign, a bare exponent, or no number at all
+  }
+  return negative ? -value : value;
+}
+
+ReadResult read(std::string_view text, const ReadSettings& settings) {
+  positive_integer(settings.first_row, "First row");
+  if (settings.last_row) {
+    positive_integer(*settings.last_row, "Last row");
+    if (*settings.last_row < settings.first_row) fail("Last row must not precede the first row.");
+  }
+  if (settings.decimal != "." && settings.decimal != ",")
+    fail("Decimal character must be a dot or comma.");
+  if (settings.delimiters.find(settings.decimal) != std::string::npos)
+    fail("The decimal character cannot also be a column delimiter.");
+
+  std::vector<ChosenColumn> columns;
+  const auto choose = [&](const Column& c, const Unit* unit) {
+    positive_integer(c.number, "Column number");
+    if (!unit) fail("Unsupported CPT unit: " + c.unit + ".");
+    columns.push_back({static_cast<std::size_t>(c.number - 1), unit->factor});
+  };
+  choose(settings.depth, find_unit(LENGTH, settings.depth.unit));
+  choose(settings.tip, find_unit(STRESS, settings.tip.unit));
+  choose(settings.friction, find_unit(STRESS, settings.friction.unit));
+  if (settings.pore) choose(*settings.pore, find_unit(STRESS, settings.pore->unit));
+
+  std::size_t needed = 0;
+  for (const ChosenColumn& c : columns) needed = std::max(needed, c.index + 1);
+  const FieldCutter cutter(settings.delimiters);
+  const bool decimal_comma = settings.decimal == ",";
+
+  ReadResult result;
+  std::unordered_set<double> depths;  // -0.0 and 0.0 are one key
+  std::vector<std::string_view> fields;
+  std::string pointed;  // a field with its decimal commas made points
+
+  Lines lines(text);
+  std::string_view line;
+  for (long long number = 1; lines.next(line); ++number) {
+    if (number < settings.first_row) continue;
+    if (settings.last_row && number > *settings.last_row) break;
+
+    cutter.cut(line, needed, fields);
+    std::array<double, 4> value{0.0, 0.0, 0.0, 0.0};
+    bool reading = fields.size() >= needed;
+    for (std::size_t k = 0; reading && k < columns.size(); ++k) {
+      std::string_view field = fields[columns[k].index];
+      if (decimal_comma && field.find(',') != std::string_view::npos) {
+        pointed.assign(field);
+        std::replace(pointed.begin(), pointed.end(), ',', '.');
+        field = pointed;
+      }
+      const std::optional<double> v = field_number(field);
+      reading = v && std::isfinite(*v);
+      if (reading) value[k] = *v;
+    }
+    if (!reading || value[0] < 0) {
+      ++result.skipped;
+      continue;
+    }
+
+    Reading r;
+    r.depth = value[0] * columns[0].factor;
+    if (r.depth == 0) r.depth = 0.0;  // no negative zero
+    const double qc = value[1] * columns[1].factor / 1000.0;
+    const double fs = value[2] * columns[2].factor;
+    r.u2 = columns.size() > 3 ? value[3] * columns[3].factor : 0.0;
+    // A huge number times its unit factor can leave the double range.
+    if (!std::isfinite(qc) || !std::isfinite(fs) || !std::isfinite(r.u2)) {
+      ++result.skipped;
+      continue;
+    }
+    if (!depths.insert(base::round_to(r.depth, 9)).second) continue;  // first record wins
+    // Negative values, such as an instrument's -32768 for no reading, become 0.
+    r.qc = qc > 0 ? qc : 0.0;
+    r.fs = fs > 0 ? fs : 0.0;
+    result.rows.push_back(r);
+    if (result.rows.size() > static_cast<std::size_t>(model::MAX_TABLE_ROWS))
+      fail("CPT data exceeds the " + std::to_string(model::MAX_TABLE_ROWS) +
+           "-row project limit. Select a smaller row range.");
+  }
+
+  std::stable_sort(result.rows.begin(), result.rows.end(),
+                   [](const Reading& a, const Reading& b) { return a.depth < b.depth; });
+  return result;
+}
+
+}  // namespace tarvex::cpt

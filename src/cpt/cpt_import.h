@@ -1,0 +1,81 @@
+#pragma once
+// Reading a CPT sounding from delimited text: one reading per line, the
+// columns of depth, tip, friction and pore pressure chosen by number, each
+// with its unit. The text comes decoded from model::read_data_file; nothing
+// here touches a file or keeps state between calls.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cpt/reading.h"
+
+namespace tarvex::cpt {
+
+struct Unit {
+  std::string_view name;
+  double factor;
+};
+
+// Length units of the depth column, metres per unit, in the order offered.
+inline constexpr std::array<Unit, 4> LENGTH{{
+    {"m", 1.0},
+    {"ft", 0.3048},
+    {"cm", 0.01},
+    {"in", 0.0254},
+}};
+
+// Stress units of the tip, friction and pore columns, kPa per unit, in the
+// order offered. Names match exactly (the superscript two included).
+inline constexpr std::array<Unit, 8> STRESS{{
+    {"kPa", 1.0},
+    {"MPa", 1000.0},
+    {"bar", 100.0},
+    {"tsf", 95.76052},
+    {"ksf", 47.88026},
+    {"psf", 0.04788026},
+    {"psi", 6.894757},
+    {"kgf/cm\u00B2", 98.0665},
+}};
+
+// A column counted from 1 and the unit of its numbers.
+struct Column {
+  long long number = 1;
+  std::string unit;
+};
+
+// The user's choices; every member has the default of the import dialog.
+struct ReadSettings {
+  Column depth{1, "m"};
+  Column tip{2, "MPa"};
+  Column friction{3, "kPa"};
+  std::optional<Column> pore = Column{4, "kPa"};     // none: every u2 is 0
+  long long first_row = 1;                           // lines of the whole text, from 1
+  std::optional<long long> last_row = std::nullopt;  // inclusive; none reads to the end
+  std::string decimal = ".";                         // "." or ","
+  std::string delimiters = ", ;\t";                  // each character separates fields
+};
+
+struct ReadResult {
+  // Ascending depth, no two at the same depth to 9 decimals of a metre, at
+  // most model::MAX_TABLE_ROWS; qc in MPa, fs and u2 in kPa.
+  std::vector<Reading> rows;
+  // Lines of the range that gave no reading (repeated depths not counted).
+  long long skipped = 0;
+};
+
+// The readings of the chosen lines of text. Throws ValueError with a sentence
+// for the user for a bad setting (checked before any line is read) and for
+// more readings than a project table holds. A line that gives no reading is
+// only counted.
+ReadResult read(std::string_view text, const ReadSettings& settings = {});
+
+// The number a field holds, without the locale: optional sign, digits with an
+// optional point, optional exponent, or inf / infinity / nan in any letter
+// case, with blanks and tabs around. Nothing else: "0x10", "1_000", "1,5",
+// full-width digits and the minus sign U+2212 are no number. Beyond the double
+// range a number is an infinity, below it a zero.
+std::optional<double> field_number(std::string_view field);
+
+}  // namespace tarvex::cpt
