@@ -33,22 +33,14 @@ std::optional<double> NumericLineEdit::numeric_value(std::optional<double> defau
 namespace {
 
 // "Enter between 0 and 100. Current value: abc"
-QString requirement_tooltip(const NumericVerdict& verdict, const NumericRange& range) {
-  QString tip = QStringLiteral("Enter ");
-  if (range.lo && range.hi) {
-    tip += QStringLiteral("between ") + bound_text(*range.lo) + QStringLiteral(" and ") +
-           bound_text(*range.hi);
-  } else if (range.lo) {
-    tip += QStringLiteral("at least ") + bound_text(*range.lo);
-  } else if (range.hi) {
-    tip += QStringLiteral("at most ") + bound_text(*range.hi);
-  } else {
-    tip += QStringLiteral("a valid number");
-  }
-  tip += QStringLiteral(". Current value: ");
-  tip += verdict.text.isEmpty() ? QStringLiteral("(empty)") : verdict.text;
-  return tip;
-}
+constexpr RefusalWords kWords{
+    .lead = "Enter ",
+    .between = "between ",
+    .at_least = "at least ",
+    .at_most = "at most ",
+    .no_bounds = "a valid number",
+    .current = ". Current value: ",
+};
 
 }  // namespace
 
@@ -56,13 +48,7 @@ bool NumericLineEdit::validate_value(bool mark) {
   const NumericVerdict verdict = judge_number(text(), range_);
   if (!mark) return verdict.acceptable;
   mark_field(this, verdict.acceptable);
-  if (verdict.acceptable) {
-    setToolTip(QString());
-  } else if (verdict.ambiguous) {
-    setToolTip(ambiguity_message());
-  } else {
-    setToolTip(requirement_tooltip(verdict, range_));
-  }
+  setToolTip(verdict_tooltip(verdict, range_, kWords));
   return verdict.acceptable;
 }
 

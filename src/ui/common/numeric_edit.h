@@ -11,6 +11,7 @@
 #include <concepts>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QFocusEvent>
 #include <QLineEdit>

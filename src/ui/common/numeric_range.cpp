@@ -20,11 +20,33 @@ NumericVerdict judge_number(const QString& text, const NumericRange& range) {
   return verdict;
 }
 
-QString ambiguity_message() {
-  return QString::fromUtf8(PESAN_ANGKA_AMBIGU.data(),
-                           static_cast<qsizetype>(PESAN_ANGKA_AMBIGU.size()));
-}
+namespace {
 
 QString bound_text(double bound) { return QString::fromStdString(base::format_g(bound, 6)); }
+
+}  // namespace
+
+QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range,
+                        const RefusalWords& words) {
+  if (verdict.acceptable) return QString();
+  if (verdict.ambiguous) {
+    return QString::fromUtf8(PESAN_ANGKA_AMBIGU.data(),
+                             static_cast<qsizetype>(PESAN_ANGKA_AMBIGU.size()));
+  }
+  QString tip = QString::fromUtf8(words.lead);
+  if (range.lo && range.hi) {
+    tip += QString::fromUtf8(words.between) + bound_text(*range.lo) + QStringLiteral(" and ") +
+           bound_text(*range.hi);
+  } else if (range.lo) {
+    tip += QString::fromUtf8(words.at_least) + bound_text(*range.lo);
+  } else if (range.hi) {
+    tip += QString::fromUtf8(words.at_most) + bound_text(*range.hi);
+  } else {
+    tip += QString::fromUtf8(words.no_bounds);
+  }
+  tip += QString::fromUtf8(words.current);
+  tip += verdict.text.isEmpty() ? QStringLiteral("(empty)") : verdict.text;
+  return tip;
+}
 
 }  // namespace tarvex::ui

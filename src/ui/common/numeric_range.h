@@ -29,11 +29,22 @@ struct NumericVerdict {
 // ambiguous and that lies within the range. A NaN bound accepts nothing.
 NumericVerdict judge_number(const QString& text, const NumericRange& range);
 
-// PESAN_ANGKA_AMBIGU as a tooltip text.
-QString ambiguity_message();
-
-// A bound as refusal tooltips write it: six significant digits and a point
+// How a kind of field words a refusal: lead, the range part chosen by the
+// bounds alone (also for text that is no number), then current and the
+// trimmed text, or "(empty)". Bounds have six significant digits and a point
 // whatever the locale ("0", "0.5", "1e+06", "1e-05", "1.23457e+08").
-QString bound_text(double bound);
+struct RefusalWords {
+  const char* lead;       // "Enter "
+  const char* between;    // "between ", then lo " and " hi
+  const char* at_least;   // "at least ", then lo
+  const char* at_most;    // "at most ", then hi
+  const char* no_bounds;  // "a valid number"
+  const char* current;    // ". Current value: "
+};
+
+// The tooltip a check leaves on the field: empty when acceptable,
+// PESAN_ANGKA_AMBIGU for a grouped number, else the refusal in words.
+QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range,
+                        const RefusalWords& words);
 
 }  // namespace tarvex::ui

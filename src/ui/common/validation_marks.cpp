@@ -11,7 +11,6 @@
 #include <QVariant>
 #include <QtGlobal>
 
-#include "ui/common/numbers.h"
 #include "ui/common/numeric_range.h"
 
 namespace tarvex::ui {
@@ -58,22 +57,14 @@ void clear_cell_error(QTableWidgetItem* item) {
 namespace {
 
 // "Value must be between 0 and 10.  Current: 12"
-QString range_tooltip(const NumericVerdict& verdict, const NumericRange& range) {
-  QString tip = QStringLiteral("Value");
-  if (range.lo && range.hi) {
-    tip += QStringLiteral(" must be between ") + bound_text(*range.lo) + QStringLiteral(" and ") +
-           bound_text(*range.hi);
-  } else if (range.lo) {
-    tip += QStringLiteral(" must be \u2265 ") + bound_text(*range.lo);
-  } else if (range.hi) {
-    tip += QStringLiteral(" must be \u2264 ") + bound_text(*range.hi);
-  } else {
-    tip += QStringLiteral(" is not a valid number");
-  }
-  tip += QStringLiteral(".  Current: ");
-  tip += verdict.text.isEmpty() ? QStringLiteral("(empty)") : verdict.text;
-  return tip;
-}
+constexpr RefusalWords kWords{
+    .lead = "Value",
+    .between = " must be between ",
+    .at_least = " must be \u2265 ",
+    .at_most = " must be \u2264 ",
+    .no_bounds = " is not a valid number",
+    .current = ".  Current: ",
+};
 
 struct FloatValidation {
   QPointer<QLineEdit> le;
@@ -84,13 +75,7 @@ struct FloatValidation {
     if (!le) return false;
     const NumericVerdict verdict = judge_number(le->text(), range);
     mark_field(le, verdict.acceptable);
-    if (verdict.acceptable) {
-      le->setToolTip(QString());
-    } else if (verdict.ambiguous) {
-      le->setToolTip(ambiguity_message());
-    } else {
-      le->setToolTip(range_tooltip(verdict, range));
-    }
+    le->setToolTip(verdict_tooltip(verdict, range, kWords));
     return verdict.acceptable;
   }
 
