@@ -1,0 +1,50 @@
+#pragma once
+// What a numeric input accepts: an optional inclusive range and whether it may
+// stay blank; and the verdict on one typed text. Both kinds of numeric field
+// (the numeric line edit and a plain line edit with live validation) judge
+// their text here and differ only in how they word a refusal.
+#include <optional>
+#include <string>
+
+#include <QString>
+
+namespace tarvex::ui {
+
+struct NumericRange {
+  std::optional<double> lo =
+      std::nullopt;  // smallest accepted value, inclusive; none: no lower bound
+  std::optional<double> hi =
+      std::nullopt;          // largest accepted value, inclusive; none: no upper bound
+  bool allow_blank = false;  // empty text is acceptable and reads as none
+};
+
+struct NumericVerdict {
+  bool acceptable = false;
+  bool ambiguous = false;  // a thousands-grouped number (angka_ambigu)
+  QString text;            // the text judged, trimmed of white space
+};
+
+// The verdict on a field's text: acceptable when it is blank and blanks are
+// allowed, or when to_float reads a number that angka_ambigu does not call
+// ambiguous and that lies within the range. A NaN bound accepts nothing.
+NumericVerdict judge_number(const QString& text, const NumericRange& range);
+
+// How a kind of field words a refusal: lead, the range part chosen by the
+// bounds alone (also for text that is no number), then current and the
+// trimmed text, or "(empty)". Bounds have six significant digits and a point
+// whatever the locale ("0", "0.5", "1e+06", "1e-05", "1.23457e+08").
+struct RefusalWords {
+  const char* lead;       // "Enter "
+  const char* between;    // "between ", then lo " and " hi
+  const char* at_least;   // "at least ", then lo
+  const char* at_most;    // "at most ", then hi
+  const char* no_bounds;  // "a valid number"
+  const char* current;    // ". Current value: "
+};
+
+// The tooltip a check leaves on the field: empty when acceptable,
+// PESAN_ANGKA_AMBIGU for a grouped number, else the refusal in words.
+QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range,
+                        const RefusalWords& words);
+
+}  // namespace tarvex::ui
