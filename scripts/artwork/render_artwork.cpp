@@ -96,5 +96,12 @@ int main(int argc, char** argv) {
   g_resources = QString::fromLocal8Bit(argv[2]);
 
   save_png(render(g_source + "/menu_gutter.svg", 28, 1), g_resources + "/images/menu_gutter.png");
+  save_png(render(g_resources + "/brand/logo.svg", 1080, 0), g_resources + "/brand/logo.png");
+  save_png(render(g_source + "/splash.svg", 1240, 0), g_resources + "/brand/splash.png");
+  const QString icon = g_source + "/app-icon.svg";
+  const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256};
+  save_ico(icon, sizes, g_resources + "/brand/app-icon.ico");
+  save_ico(icon, sizes, g_resources + "/images/app_icon.ico");
+  save_png(render(icon, 256, 256), g_resources + "/images/app_icon_256.png");
   return 0;
 }

@@ -36,7 +36,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "support/qt_app.h"
+#include "support/styled_app.h"
 #include "ui/common/look.h"
 #include "ui/common/palette.h"
 #include "ui/common/stylesheet.h"
@@ -280,11 +280,9 @@ struct Gallery {
 };
 
 TEST(LookGallery, EveryHookOnOneScreen) {
-  QApplication& app = tarvex::testing::qt_app();
+  tarvex::testing::styled_app();
   if (QGuiApplication::platformName() == "offscreen")
     GTEST_SKIP() << "the gallery needs a display (it runs under Xvfb)";
-  _force_light_palette(app, LIGHT);
-  apply_stylesheet(app, build_qss(LIGHT));
 
   Gallery g;
   g.window.setGeometry(0, 0, 1240, 860);

@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "support/qt_app.h"
+#include "support/styled_app.h"
 #include "ui/common/look.h"
 #include "ui/common/palette.h"
 #include "ui/common/stylesheet.h"
@@ -29,11 +29,7 @@ using tarvex::testing::save_artifact;
 
 class LookWidgets : public ::testing::Test {
  protected:
-  void SetUp() override {
-    QApplication& app = tarvex::testing::qt_app();
-    _force_light_palette(app, LIGHT);
-    apply_stylesheet(app, build_qss(LIGHT));
-  }
+  void SetUp() override { tarvex::testing::styled_app(); }
   static void repolish(QWidget& w) {
     w.style()->unpolish(&w);
     w.style()->polish(&w);
