@@ -7,6 +7,8 @@
 #include <limits>
 #include <string_view>
 
+#include "base/utf8.h"
+
 namespace tarvex::model {
 
 namespace {
@@ -24,47 +26,6 @@ bool equals_lower(std::string_view name, std::string_view key) {
   for (std::size_t i = 0; i < name.size(); ++i)
     if (lower(name[i]) != key[i]) return false;
   return true;
-}
-
-// White space that a field's text may carry at its ends (the characters
-// Unicode calls space, so pasted no-break spaces are dropped too).
-bool is_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
-         c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
-// Decodes the UTF-8 character at text[i], returning its length in bytes (a
-// malformed byte reads as one character that is not a space).
-std::size_t decode(std::string_view text, std::size_t i, char32_t& c) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  std::size_t n = b0 < 0x80           ? 1
-                  : (b0 >> 5) == 0x6  ? 2
-                  : (b0 >> 4) == 0xE  ? 3
-                  : (b0 >> 3) == 0x1E ? 4
-                                      : 0;
-  if (n == 0 || i + n > text.size()) {
-    c = 0xFFFD;
-    return 1;
-  }
-  char32_t v = n == 1 ? b0 : n == 2 ? (b0 & 0x1F) : n == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b >> 6) != 0x2) {
-      c = 0xFFFD;
-      return 1;
-    }
-    v = (v << 6) | (b & 0x3F);
-  }
-  c = v;
-  return n;
-}
-
-// Start of the UTF-8 character that ends just before text[end].
-std::size_t previous_start(std::string_view text, std::size_t end) {
-  std::size_t i = end - 1;
-  for (int k = 0; k < 3 && i > 0 && (static_cast<unsigned char>(text[i]) >> 6) == 0x2; ++k) --i;
-  return i;
 }
 
 // The value of a decimal number text; a literal beyond the double range reads
@@ -465,16 +426,16 @@ std::optional<double> detail::to_float_counted(std::string_view text,
   while (begin < end) {
     ++work;
     char32_t c;
-    const std::size_t n = decode(text, begin, c);
-    if (!is_space(c)) break;
+    const std::size_t n = base::decode_char(text, begin, c);
+    if (!base::is_space(c)) break;
     begin += n;
   }
   while (end > begin) {
     ++work;
-    const std::size_t start = previous_start(text, end);
+    const std::size_t start = base::previous_char_start(text, end);
     char32_t c;
-    const std::size_t n = decode(text, start, c);
-    if (start + n != end || !is_space(c)) break;
+    const std::size_t n = base::decode_char(text, start, c);
+    if (start + n != end || !base::is_space(c)) break;
     end = start;
   }
   // Step 1 continued, and step 2: commas become points and "^" becomes "**";

@@ -1,0 +1,30 @@
+#pragma once
+// Walking UTF-8 text by characters (code points), for cuts and trims that
+// must never split a character. Lenient: a malformed byte counts as one
+// character, U+FFFD, so every text can be walked.
+#include <cstddef>
+#include <string_view>
+
+namespace tarvex::base {
+
+// Decodes the character at text[i] into c and returns its length in bytes.
+std::size_t decode_char(std::string_view text, std::size_t i, char32_t& c);
+
+// Start of the character that ends just before text[end] (end > 0).
+std::size_t previous_char_start(std::string_view text, std::size_t end);
+
+// White space as Unicode defines it: the ASCII controls 09-0D and 1C-20,
+// U+0085, the no-break space U+00A0 and the other Unicode spaces and
+// separators.
+bool is_space(char32_t c);
+
+// The text without white space at either end.
+std::string_view strip_space(std::string_view text);
+
+// The first n characters of the text (all of it when shorter).
+std::string_view first_chars(std::string_view text, std::size_t n);
+
+// The last n characters of the text (all of it when shorter).
+std::string_view last_chars(std::string_view text, std::size_t n);
+
+}  // namespace tarvex::base
