@@ -14,8 +14,16 @@ namespace tarvex::app {
 namespace {
 
 int open_log(const std::string& path) {
-  return base::system_calls().open(path.c_str(),
-                                   O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = base::system_calls().open(
+      path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0 || fd > 2) return fd;
+  // A closed standard stream would hand its number to the log, and whatever
+  // is later written to that stream would land in the log: move above them.
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  const int saved = errno;
+  base::system_calls().close(fd);
+  errno = saved;
+  return moved;
 }
 
 }  // namespace
