@@ -1,28 +1,20 @@
 #pragma once
 // The application log in a scratch user folder, at a fixed time
-// (2025-03-01 14:02:11,094 in a zone seven hours east of UTC), with the
-// error stream caught in a file.
+// (2025-03-01 14:02:11,094 local time), and the error stream caught in a file.
 #include <fcntl.h>
-#include <stdlib.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/log.h"
 #include "app/logging_setup.h"
-#include "base/clock.h"
 #include "support/files.h"
+#include "support/fixed_time.h"
 #include "support/user_env.h"
 
 namespace tarvex::testing {
-
-inline std::chrono::system_clock::time_point fixed_log_time() {
-  return std::chrono::system_clock::time_point{std::chrono::milliseconds(1740812531094)};
-}
 
 // Sends descriptor 2 to a file while it lives.
 class CaughtErrorStream {
@@ -47,23 +39,15 @@ class CaughtErrorStream {
 
 class LogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ::setenv("TZ", "WIB-7", 1);
-    ::tzset();
-    base::wall_clock() = &fixed_log_time;
-  }
   void TearDown() override {
     // Later tests start from a root logger without handlers.
     app::configure_root_logger(app::LogLevel::warning, {});
-    base::wall_clock() = saved_clock_;
-    ::unsetenv("TZ");
-    ::tzset();
   }
   fs::path own_log() const { return env_.data_folder() / "logs" / "tarvex.log"; }
 
   ScratchUserEnvironment env_;
   SeamGuard seams_;
-  base::WallClock saved_clock_ = base::wall_clock();
+  FixedTime time_;
 };
 
 }  // namespace tarvex::testing
