@@ -5,6 +5,8 @@
 #include <time.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "base/clock.h"
 
@@ -17,13 +19,15 @@ inline std::chrono::system_clock::time_point fixed_time() {
 class FixedTime {
  public:
   FixedTime() {
+    if (const char* tz = ::getenv("TZ")) saved_tz_ = tz;
     ::setenv("TZ", "WIB-7", 1);
     ::tzset();
     base::wall_clock() = &fixed_time;
   }
   ~FixedTime() {
     base::wall_clock() = saved_;
-    ::unsetenv("TZ");
+    if (saved_tz_) ::setenv("TZ", saved_tz_->c_str(), 1);
+    else ::unsetenv("TZ");
     ::tzset();
   }
   FixedTime(const FixedTime&) = delete;
@@ -31,6 +35,7 @@ class FixedTime {
 
  private:
   base::WallClock saved_ = base::wall_clock();
+  std::optional<std::string> saved_tz_;
 };
 
 }  // namespace tarvex::testing

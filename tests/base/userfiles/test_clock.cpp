@@ -1,20 +1,17 @@
-#include <stdlib.h>
-#include <time.h>
-
 #include <chrono>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "base/clock.h"
+#include "support/fixed_time.h"
 
 namespace {
 
 using namespace std::chrono;
 
 TEST(LocalTimeText, SecondsAndTruncatedMilliseconds) {
-  ::setenv("TZ", "WIB-7", 1);  // seven hours east of UTC, no daylight saving
-  ::tzset();
+  tarvex::testing::FixedTime zone;  // seven hours east of UTC, no daylight saving
   struct Case {
     long long ms_since_epoch;
     std::string seconds, with_ms;
@@ -33,8 +30,6 @@ TEST(LocalTimeText, SecondsAndTruncatedMilliseconds) {
   // Microseconds below the millisecond are cut, not rounded.
   const system_clock::time_point t{microseconds(1740812531094999)};
   EXPECT_EQ(tarvex::base::local_time_text(t, true), "2025-03-01 14:02:11,094");
-  ::unsetenv("TZ");
-  ::tzset();
 }
 
 }  // namespace
