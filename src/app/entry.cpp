@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/check_run.h"
+#include "app/exception_hook.h"
 #include "app/options.h"
 #include "base/version.h"
 
@@ -80,9 +81,11 @@ int run_main(int argc, char** argv) {
     std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     return dispatch(program_name(argc > 0 ? argv[0] : nullptr), words);
   } catch (const std::exception& e) {
+    if (pass_to_excepthook(std::current_exception())) return 1;
     write_out(stderr, std::string("Unexpected error: ") + e.what() + "\n");
     return 1;
   } catch (...) {
+    if (pass_to_excepthook(std::current_exception())) return 1;
     write_out(stderr, "Unexpected error.\n");
     return 1;
   }

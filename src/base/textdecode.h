@@ -22,6 +22,11 @@ bool has_utf8_bom(std::string_view bytes);
 // for an odd number of bytes, a missing mark or an unpaired surrogate.
 std::optional<std::string> decode_utf16(std::string_view bytes);
 
+// UTF-8 with every ill-formed sequence replaced by one U+FFFD (each maximal
+// part of a sequence that could have begun a character counts as one, the
+// usual rule of lossy decoders). Valid text comes back unchanged.
+std::string decode_utf8_lossy(std::string_view bytes);
+
 // Windows-1252 to UTF-8; the five bytes the code page leaves undefined
 // (81, 8D, 8F, 90, 9D) become U+FFFD. Never fails.
 std::string decode_windows1252(std::string_view bytes);

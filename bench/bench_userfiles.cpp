@@ -1,0 +1,97 @@
+// The per-user files: the data folder's path, appends to the shared command
+// history (small, near the trim size, and one that trims a 4 MB file) and a
+// poll of the history with nothing new. Everything lives in a scratch folder.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/data_folder.h"
+#include "script/riwayat.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace riwayat = tarvex::script::riwayat;
+
+// Points the per-user variables into a scratch folder for the whole run.
+struct ScratchUser {
+  fs::path root;
+  ScratchUser() {
+    std::string pattern = (fs::temp_directory_path() / "tarvex-bench-XXXXXX").native();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    root = pattern;
+    for (const char* name : {"APPDATA", "XDG_DATA_HOME", "HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
+      ::setenv(name, (root / name).c_str(), 1);
+    riwayat::AKTIF = true;
+  }
+  ~ScratchUser() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  fs::path history() const {
+    return root / "APPDATA" / "Korvane" / "Tarvex" / "command_history.jsonl";
+  }
+};
+
+ScratchUser& user() {
+  static ScratchUser u;
+  return u;
+}
+
+// History lines of about 150 bytes up to `bytes`.
+void fill_history(std::size_t bytes) {
+  fs::create_directories(user().history().parent_path());
+  std::ofstream out(user().history(), std::ios::binary | std::ios::trunc);
+  const std::string line =
+      "{\"t\": \"2025-03-01 14:02:11\", \"pid\": 4242, \"src\": \"cli\", \"cmd\": \"layer 3 "
+      "thickness=2.5\", \"ok\": true, \"out\": \"Layer 3: thickness 2.5 m (was 2.0 m)\"}\n";
+  for (std::size_t n = 0; n + line.size() <= bytes; n += line.size()) out << line;
+}
+
+void append_one() {
+  riwayat::catat("layer 3 thickness=2.5", "cli", true, "Layer 3: thickness 2.5 m (was 2.0 m)");
+}
+
+void BM_FolderDataWithoutFormerFolder(benchmark::State& state) {
+  user();
+  for (auto _ : state) benchmark::DoNotOptimize(tarvex::base::_folder_data());
+}
+BENCHMARK(BM_FolderDataWithoutFormerFolder);
+
+void BM_AppendToSmallHistory(benchmark::State& state) {
+  fill_history(0);
+  for (auto _ : state) append_one();
+}
+// 2,000 appends keep the file small (about 250 KB).
+BENCHMARK(BM_AppendToSmallHistory)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_AppendToHistoryAt3_9MB(benchmark::State& state) {
+  fill_history(3'900'000);
+  for (auto _ : state) append_one();
+}
+// 500 appends stay below the trim size.
+BENCHMARK(BM_AppendToHistoryAt3_9MB)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+void BM_AppendThatTrims4MB(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    fill_history(4'000'000);
+    state.ResumeTiming();
+    append_one();
+  }
+}
+BENCHMARK(BM_AppendThatTrims4MB)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_PollWithNothingNew(benchmark::State& state) {
+  fill_history(3'900'000);
+  const std::uint64_t end = riwayat::baca().end;
+  for (auto _ : state) benchmark::DoNotOptimize(riwayat::baca(0, end));
+}
+BENCHMARK(BM_PollWithNothingNew)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,53 @@
+#include "app/logging_setup.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/log_files.h"
+#include "base/data_folder.h"
+#include "base/private_folder.h"
+
+namespace tarvex::app {
+
+namespace {
+
+struct LogFolder {
+  std::string path;
+  bool made = false;
+};
+
+LogFolder find_log_folder() {
+  const std::string own = base::_folder_data() + "/logs";
+  if (base::make_private_folders(own)) return {own, true};
+  const base::RuntimeFolder runtime = base::private_runtime_folder();
+  const std::string fallback = runtime.path + "/logs";
+  // Nothing is made inside a runtime folder that failed its checks.
+  if (runtime.usable && base::make_private_folders(fallback)) return {fallback, true};
+  return {fallback, false};
+}
+
+}  // namespace
+
+std::string log_dir() { return find_log_folder().path; }
+
+std::string log_file_path() { return log_dir() + "/tarvex.log"; }
+
+std::optional<std::string> setup_logging(LogLevel level) {
+  std::vector<std::unique_ptr<LogHandler>> handlers;
+  if (has_error_stream()) handlers.push_back(std::make_unique<ErrorStreamHandler>());
+  std::optional<std::string> path;
+  const LogFolder folder = find_log_folder();
+  if (folder.made) {
+    try {
+      auto file = std::make_unique<RotatingFileLogHandler>(folder.path + "/tarvex.log");
+      path = file->path();
+      handlers.push_back(std::move(file));
+    } catch (const std::exception&) {
+      // The file cannot be opened: the log stays on the error stream.
+    }
+  }
+  if (!handlers.empty()) configure_root_logger(level, std::move(handlers));
+  return path;
+}
+
+}  // namespace tarvex::app

@@ -1,0 +1,32 @@
+#pragma once
+// Folders of this account alone: per-user folders are made with mode 0700,
+// and files that must not sit in the shared temporary folder (logs, markers,
+// sockets) go to the private runtime folder, which is checked before use.
+#include <string>
+
+namespace tarvex::base {
+
+// Makes path and every missing parent, each new folder with mode 0700. True
+// when path is a folder afterwards (an existing one counts, as does a link
+// to one that the user made).
+bool make_private_folders(const std::string& path);
+
+// The system's temporary folder: TMPDIR when set and not empty, else /tmp.
+std::string temporary_folder();
+
+// The folder that holds the per-user runtime folders <root>/<uid>; starts as
+// "/run/user". Tests point it elsewhere.
+std::string& system_runtime_root();
+
+// The private runtime folder: the first usable of $XDG_RUNTIME_DIR,
+// <system_runtime_root>/<uid> and <temporary folder>/tarvex-<uid> (made 0700
+// when missing). Usable means a real folder (not a link) owned by this user
+// with no access for anyone else. When none is usable, path is the last
+// candidate and usable is false: nothing may be written there.
+struct RuntimeFolder {
+  std::string path;
+  bool usable = false;
+};
+RuntimeFolder private_runtime_folder();
+
+}  // namespace tarvex::base

@@ -1,0 +1,79 @@
+#pragma once
+// The shared command history: one file per user account,
+// command_history.jsonl in the per-user data folder, that every process of
+// the program appends the commands it runs to (the window, the console, the
+// MCP server) and that the history panel and commands read back. One JSON
+// object per line: t (local time), pid, src, cmd, ok, out, in that order.
+//
+// Recording is off until an entry point sets AKTIF. Writing never fails the
+// command being recorded: every system error of writing is swallowed and the
+// entry is lost.
+//
+// Writers in one process are serialised by a process lock; writers of
+// different processes by flock on "command_history.jsonl.lock" beside the
+// history (not the history itself, which a trim replaces), held over the
+// append and the trim so that a trim never drops another process's entry.
+// Readers take no lock and read only complete lines.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+
+namespace tarvex::script::riwayat {
+
+inline constexpr std::string_view NAMA_BERKAS = "command_history.jsonl";
+inline constexpr std::size_t MAKS_HASIL = 4000;      // characters of `out` kept
+inline constexpr std::uint64_t MAKS_BYTE = 4000000;  // a larger file is trimmed after an append
+inline constexpr std::size_t MAKS_BARIS = 5000;      // lines a trim keeps
+
+// The recording switch: false at start; entry points that record set it once.
+extern std::atomic<bool> AKTIF;
+
+// The history file: the per-user data folder joined with NAMA_BERKAS,
+// worked out afresh on every call.
+std::string jalur();
+
+// Appends one entry: the current local time, this process's id, sumber as
+// given, perintah without white space at its ends, ok, and hasil cut to its
+// first MAKS_HASIL characters. Nothing happens (not even the data folder is
+// made) while AKTIF is false or when the trimmed command is empty. A file
+// larger than MAKS_BYTE afterwards is trimmed. Never throws.
+void catat(std::string_view perintah, std::string_view sumber, bool ok = true,
+           std::string_view hasil = {});
+
+// The valid entries that begin at or after byte mulai_byte (from 0 when the
+// file is now shorter: it was trimmed or replaced), oldest first; with
+// n > 0 only the last n of them. end is the position just after the last
+// complete line read; a polling caller passes it back as mulai_byte. A valid
+// entry is a complete line holding a JSON object whose cmd is present and is
+// not empty, false, null or zero. A missing file or size gives nothing and
+// 0; a file that cannot be opened or read gives nothing and the start.
+struct Bacaan {
+  std::vector<base::Json> entries;
+  std::uint64_t end = 0;
+};
+Bacaan baca(std::size_t n = 0, std::uint64_t mulai_byte = 0);
+
+// One display line: "[SRC hh:mm:ss] cmd", with "  (failed)" appended when ok
+// is present and false (or null, zero or empty). A missing member reads as
+// empty text, a missing ok as true.
+std::string label(const base::Json& rec);
+
+// Trims the history file p to its last lines (MAKS_BARIS), through a
+// temporary file p.<pid>.tmp that is flushed and then renamed over p. Line
+// ends become LF and bytes that are not UTF-8 become U+FFFD. Throws OSError;
+// called by catat with both locks held.
+void _pangkas(const std::string& p);
+
+// The trim's limits; tests lower them to make trims frequent.
+struct TrimLimits {
+  std::uint64_t max_bytes = MAKS_BYTE;
+  std::size_t max_lines = MAKS_BARIS;
+};
+TrimLimits& trim_limits();
+
+}  // namespace tarvex::script::riwayat

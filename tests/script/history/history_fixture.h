@@ -1,0 +1,37 @@
+#pragma once
+// A history in a scratch user folder, recording switched on, at a fixed
+// time (2025-03-01 14:02:11 local time).
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/files.h"
+#include "script/riwayat.h"
+#include "support/files.h"
+#include "support/fixed_time.h"
+#include "support/user_env.h"
+
+namespace tarvex::testing {
+
+namespace riwayat = tarvex::script::riwayat;
+
+class HistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { riwayat::AKTIF = true; }
+  void TearDown() override {
+    riwayat::AKTIF = false;
+    riwayat::trim_limits() = {};
+  }
+
+  fs::path history() const { return env_.data_folder() / "command_history.jsonl"; }
+  void write_history(const std::string& bytes) {
+    fs::create_directories(env_.data_folder());
+    write_bytes(history(), bytes);
+  }
+
+  ScratchUserEnvironment env_;
+  SeamGuard seams_;
+  FixedTime time_;
+};
+
+}  // namespace tarvex::testing

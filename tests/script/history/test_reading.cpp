@@ -1,0 +1,157 @@
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "history_fixture.h"
+
+namespace {
+
+using tarvex::testing::HistoryTest;
+namespace riwayat = tarvex::script::riwayat;
+namespace fs = std::filesystem;
+
+std::string entry(const std::string& cmd) { return "{\"cmd\": \"" + cmd + "\"}\n"; }
+
+std::vector<std::string> commands(const riwayat::Bacaan& read) {
+  std::vector<std::string> out;
+  for (const auto& e : read.entries)
+    out.push_back(e["cmd"].is_string() ? e["cmd"].get<std::string>() : e["cmd"].dump());
+  return out;
+}
+
+struct ReadCase {
+  const char* name;
+  std::optional<std::string> file;  // nothing: no history file
+  std::uint64_t start;
+  std::size_t n;
+  std::vector<std::string> expected;
+  std::uint64_t end;
+};
+
+TEST_F(HistoryTest, ReadTable) {
+  const std::string three = entry("a") + entry("b") + entry("c");  // 13 bytes a line
+  const ReadCase cases[] = {
+      {"missing file", std::nullopt, 0, 0, {}, 0},
+      {"missing file, polling", std::nullopt, 39, 0, {}, 0},
+      {"whole file", three, 0, 0, {"a", "b", "c"}, 39},
+      {"position at a line start", three, 13, 0, {"b", "c"}, 39},
+      {"position equal to the size", three, 39, 0, {}, 39},
+      {"position beyond the size: trimmed, read from the start",
+       three,
+       500,
+       0,
+       {"a", "b", "c"},
+       39},
+      {"unfinished last line waits", three + "{\"cmd\": \"d\"}", 0, 0, {"a", "b", "c"}, 39},
+      {"nothing complete since the position", three + "{\"cmd\"", 39, 0, {}, 39},
+      {"fragment at the position is skipped", three, 5, 0, {"b", "c"}, 39},
+      {"last n", three, 0, 2, {"b", "c"}, 39},
+      {"n larger than the entries", three, 0, 7, {"a", "b", "c"}, 39},
+      {"not entries: array, no cmd, cmd empty false 0 null, not JSON, empty line",
+       "[\"cmd\"]\n{\"src\": \"cli\"}\n{\"cmd\": \"\"}\n{\"cmd\": false}\n{\"cmd\": 0}\n"
+       "{\"cmd\": 0.0}\n{\"cmd\": null}\n{\"cmd\": []}\nnot json\n\n{\"cmd\": \"ok\"}\n",
+       0,
+       0,
+       {"ok"},
+       124},
+      {"cmd of other kinds that hold something",
+       "{\"cmd\": 7}\n{\"cmd\": true}\n",
+       0,
+       0,
+       {"7", "true"},
+       25},
+      {"CR LF and lone CR end lines too",
+       "{\"cmd\": \"a\"}\r\n{\"cmd\": \"b\"}\r{\"cmd\": \"c\"}\n",
+       0,
+       0,
+       {"a", "b", "c"},
+       40},
+      {"a line separator stays inside its record",
+       "{\"cmd\": \"a\xE2\x80\xA8z\"}\n",
+       0,
+       0,
+       {"a\xE2\x80\xA8z"},
+       17},
+      {"bytes that are not UTF-8 read as U+FFFD",
+       "{\"cmd\": \"a\xFFz\"}\n",
+       0,
+       0,
+       {"a\xEF\xBF\xBDz"},
+       15},
+  };
+  for (const ReadCase& c : cases) {
+    fs::remove(history());
+    if (c.file) write_history(*c.file);
+    const riwayat::Bacaan read = riwayat::baca(c.n, c.start);
+    EXPECT_EQ(commands(read), c.expected) << c.name;
+    EXPECT_EQ(read.end, c.end) << c.name;
+  }
+}
+
+TEST_F(HistoryTest, EntriesKeepEveryMember) {
+  write_history("{\"t\": \"x\", \"cmd\": \"run\", \"extra\": [1, 2]}\n");
+  const auto read = riwayat::baca();
+  ASSERT_EQ(read.entries.size(), 1u);
+  EXPECT_EQ(read.entries[0]["extra"], tarvex::base::Json::array({1, 2}));
+  EXPECT_EQ(read.entries[0].begin().key(), "t");  // file order
+}
+
+TEST_F(HistoryTest, PollingReadsOnlyWhatWasAdded) {
+  for (int i = 0; i < 10; ++i) riwayat::catat("cmd " + std::to_string(i), "cli");
+  const auto all = riwayat::baca();
+  const auto last_three = riwayat::baca(3);
+  EXPECT_EQ(commands(last_three), (std::vector<std::string>{"cmd 7", "cmd 8", "cmd 9"}));
+  EXPECT_EQ(last_three.end, all.end);  // the end does not depend on n
+  EXPECT_EQ(all.end, fs::file_size(history()));
+
+  const auto nothing_new = riwayat::baca(0, all.end);
+  EXPECT_TRUE(nothing_new.entries.empty());
+  EXPECT_EQ(nothing_new.end, all.end);
+
+  // A line that is still being written is read once its end arrives.
+  {
+    std::ofstream out(history(), std::ios::app | std::ios::binary);
+    out << "{\"cmd\": \"half";
+  }
+  const auto half = riwayat::baca(0, all.end);
+  EXPECT_TRUE(half.entries.empty());
+  EXPECT_EQ(half.end, all.end);
+  {
+    std::ofstream out(history(), std::ios::app | std::ios::binary);
+    out << " done\"}\n";
+  }
+  const auto done = riwayat::baca(0, half.end);
+  EXPECT_EQ(commands(done), std::vector<std::string>{"half done"});
+  EXPECT_EQ(done.end, fs::file_size(history()));
+}
+
+TEST_F(HistoryTest, TrimmedFileLongerThanThePositionIsReadFromThePosition) {
+  std::string file;
+  for (int i = 0; i < 10; ++i) file += entry("old " + std::to_string(i));
+  write_history(file);
+  const std::uint64_t position = riwayat::baca().end;
+  ASSERT_EQ(position, 170u);
+  // The file is trimmed and grows past the old position again; lines of 21
+  // and 22 bytes put byte 170 inside "trimmed 8".
+  std::string trimmed;
+  for (int i = 0; i < 20; ++i) trimmed += entry("trimmed " + std::to_string(i));
+  write_history(trimmed);
+  const auto read = riwayat::baca(0, position);
+  std::vector<std::string> expected;
+  for (int i = 9; i < 20; ++i) expected.push_back("trimmed " + std::to_string(i));
+  EXPECT_EQ(commands(read), expected);
+  EXPECT_EQ(read.end, trimmed.size());
+}
+
+TEST_F(HistoryTest, UnreadableHistoryGivesNothingAndTheStart) {
+  // A folder in the history's place: its size can be read, its content cannot.
+  fs::create_directories(history());
+  const auto read = riwayat::baca(0, 0);
+  EXPECT_TRUE(read.entries.empty());
+  EXPECT_EQ(read.end, 0u);
+}
+
+}  // namespace

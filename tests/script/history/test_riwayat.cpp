@@ -1,0 +1,256 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/json.h"
+#include "history_fixture.h"
+
+namespace {
+
+using tarvex::base::Json;
+using tarvex::testing::HistoryTest;
+using tarvex::testing::mode_of;
+using tarvex::testing::read_bytes;
+namespace riwayat = tarvex::script::riwayat;
+namespace fs = std::filesystem;
+
+std::string repeat(const std::string& piece, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    out.push_back(text.substr(start, nl - start));
+  if (start < text.size()) out.push_back(text.substr(start));
+  return out;
+}
+
+TEST_F(HistoryTest, GoldenRecordLine) {
+  riwayat::catat(" \t units SI \xC3\xBC\xE2\x80\x94\xF0\x9F\x98\x80 \"q\" \\ \xC2\xA0", "typed",
+                 false, "line one\nline two\r\x01\x1f\x7f\b\f\t\xC3\xA9");
+  const std::string pid = std::to_string(::getpid());
+  EXPECT_EQ(read_bytes(history()),
+            "{\"t\": \"2025-03-01 14:02:11\", \"pid\": " + pid +
+                ", \"src\": \"typed\", \"cmd\": \"units SI \xC3\xBC\xE2\x80\x94\xF0\x9F\x98\x80 "
+                "\\\"q\\\" \\\\\", \"ok\": false, \"out\": \"line one\\nline "
+                "two\\r\\u0001\\u001f\x7f\\b\\f\\t\xC3\xA9\"}\n");
+}
+
+TEST_F(HistoryTest, DefaultsAndSourceKeptAsGiven) {
+  riwayat::catat("run", "any text at all");
+  const Json rec = tarvex::base::read_json(lines_of(read_bytes(history())).at(0));
+  EXPECT_EQ(rec["src"], "any text at all");
+  EXPECT_EQ(rec["ok"], true);
+  EXPECT_EQ(rec["out"], "");
+  EXPECT_EQ(rec["pid"], static_cast<long long>(::getpid()));
+}
+
+TEST_F(HistoryTest, ReplyCutToItsFirst4000Characters) {
+  struct Case {
+    std::string reply, stored;
+  };
+  const std::string e = "\xC3\xA9";              // 2 bytes
+  const std::string smile = "\xF0\x9F\x98\x80";  // 4 bytes
+  const Case cases[] = {
+      {repeat("x", 4000), repeat("x", 4000)},
+      {repeat("x", 4001), repeat("x", 4000)},
+      {repeat(e, 4000), repeat(e, 4000)},  // 8,000 bytes, kept whole: characters count
+      {repeat(e, 4001), repeat(e, 4000)},
+      {repeat("x", 3999) + smile + "y", repeat("x", 3999) + smile},  // never split
+  };
+  for (const Case& c : cases) {
+    fs::remove(history());
+    riwayat::catat("run", "cli", true, c.reply);
+    const Json rec = tarvex::base::read_json(lines_of(read_bytes(history())).at(0));
+    EXPECT_EQ(rec["out"].get<std::string>(), c.stored) << c.reply.size();
+  }
+}
+
+TEST_F(HistoryTest, NothingWithoutACommandOrWhileOff) {
+  riwayat::catat(" \t\n\xC2\xA0 ", "cli");
+  riwayat::catat("", "cli");
+  EXPECT_FALSE(fs::exists(env_.data_folder()));
+  riwayat::AKTIF = false;
+  riwayat::catat("run", "cli");
+  EXPECT_FALSE(fs::exists(env_.data_folder()));  // not even the folder
+  riwayat::AKTIF = true;
+  riwayat::catat("run", "cli");
+  EXPECT_EQ(lines_of(read_bytes(history())).size(), 1u);
+}
+
+TEST_F(HistoryTest, PrivateFolderAndFile) {
+  const mode_t old_umask = ::umask(0);
+  riwayat::catat("run", "cli");
+  ::umask(old_umask);
+  EXPECT_EQ(mode_of(history()), 0600u);
+  EXPECT_EQ(mode_of(env_.data_folder()), 0700u);
+  EXPECT_EQ(mode_of(env_.data_folder().parent_path()), 0700u);
+  EXPECT_EQ(riwayat::jalur(), history().native());
+}
+
+// The system calls fail for the history file itself (the suite runs as
+// root, for whom no mode makes a file unwritable).
+std::string g_fail_path;
+int g_fail_errno = 0;
+int failing_open(const char* path, int flags, mode_t mode) {
+  if (g_fail_path == path) {
+    errno = g_fail_errno;
+    return -1;
+  }
+  return tarvex::base::real_system_calls().open(path, flags, mode);
+}
+ssize_t full_disk_write(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+TEST_F(HistoryTest, UnwritableDataFolderLeavesAppendSilent) {
+  // A data folder that cannot be made: its parent is a file.
+  tarvex::testing::write_bytes(env_.root() / "plain-file", "x");
+  env_.set("APPDATA", (env_.root() / "plain-file").native());
+  EXPECT_NO_THROW(riwayat::catat("run", "cli"));
+  env_.set("APPDATA", (env_.root() / "appdata").native());
+
+  // A history file the system refuses to open.
+  g_fail_path = history().native();
+  g_fail_errno = EACCES;
+  tarvex::base::system_calls().open = &failing_open;
+  EXPECT_NO_THROW(riwayat::catat("run", "cli"));
+  EXPECT_FALSE(fs::exists(history()));
+  tarvex::base::system_calls() = tarvex::base::real_system_calls();
+
+  // A full disk.
+  tarvex::base::system_calls().write = &full_disk_write;
+  EXPECT_NO_THROW(riwayat::catat("run", "cli"));
+  tarvex::base::system_calls() = tarvex::base::real_system_calls();
+  EXPECT_EQ(read_bytes(history()), "");
+
+  riwayat::catat("after", "cli");
+  EXPECT_EQ(lines_of(read_bytes(history())).size(), 1u);
+}
+
+// Filler lines of exactly `bytes` bytes in all, each a valid entry.
+std::string filler(std::size_t bytes) {
+  std::string out;
+  int i = 0;
+  while (bytes - out.size() > 200) {
+    out +=
+        "{\"cmd\": \"fill " + std::to_string(i++) + "\", \"pad\": \"" + repeat("p", 60) + "\"}\n";
+  }
+  const std::size_t rest = bytes - out.size();
+  const std::string head = "{\"cmd\": \"last fill\", \"pad\": \"";
+  out += head + repeat("p", rest - head.size() - 3) + "\"}\n";
+  return out;
+}
+
+TEST_F(HistoryTest, TrimsOnlyAbove4000000Bytes) {
+  riwayat::catat("measure", "cli");
+  const std::size_t record = read_bytes(history()).size();
+  struct Case {
+    std::uint64_t size_after_append;
+    bool trimmed;
+  };
+  for (const Case& c : {Case{4000000, false}, Case{4000001, true}}) {
+    write_history(filler(c.size_after_append - record));
+    riwayat::catat("measure", "cli");
+    const std::string after = read_bytes(history());
+    const auto lines = lines_of(after);
+    if (c.trimmed) {
+      EXPECT_EQ(lines.size(), riwayat::MAKS_BARIS);
+      EXPECT_LT(after.size(), 4000000u);
+    } else {
+      EXPECT_EQ(after.size(), 4000000u);
+      EXPECT_GT(lines.size(), riwayat::MAKS_BARIS);
+    }
+    EXPECT_NE(lines.back().find("\"cmd\": \"measure\""), std::string::npos);
+  }
+}
+
+TEST_F(HistoryTest, TrimKeepsTheLastLinesWithPlainLineEnds) {
+  riwayat::trim_limits() = {10, 4};
+  write_history("a\nb\r\nc\rd\xFF\r\ne\r");
+  riwayat::catat("last", "cli");
+  const std::string after = read_bytes(history());
+  const auto lines = lines_of(after);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(after.substr(0, after.find("{")), "c\nd\xEF\xBF\xBD\ne\n");
+  EXPECT_NE(lines[3].find("\"cmd\": \"last\""), std::string::npos);
+  EXPECT_EQ(mode_of(history()), 0600u);
+  // No temporary file is left beside it.
+  EXPECT_EQ(fs::exists(history().native() + "." + std::to_string(::getpid()) + ".tmp"), false);
+}
+
+TEST_F(HistoryTest, LongLastLinesAreRewrittenOnEveryAppend) {
+  riwayat::trim_limits() = {100, 3};
+  const std::string long_command = repeat("w", 200);
+  for (int i = 0; i < 6; ++i) {
+    riwayat::catat(long_command + std::to_string(i), "cli");
+    const auto lines = lines_of(read_bytes(history()));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(std::min(i + 1, 3)));
+    EXPECT_NE(lines.back().find(long_command + std::to_string(i)), std::string::npos);
+  }
+}
+
+// The swap fails: the history stays as it was and the next append retries.
+int failing_rename(const char*, const char*) {
+  errno = EXDEV;
+  return -1;
+}
+
+TEST_F(HistoryTest, FailedSwapKeepsTheEntryAndRetriesLater) {
+  riwayat::trim_limits() = {10, 2};
+  write_history("a\nb\nc\n");
+  tarvex::base::system_calls().rename = &failing_rename;
+  EXPECT_NO_THROW(riwayat::catat("kept", "cli"));
+  tarvex::base::system_calls() = tarvex::base::real_system_calls();
+  auto lines = lines_of(read_bytes(history()));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[3].find("kept"), std::string::npos);
+
+  riwayat::catat("next", "cli");
+  lines = lines_of(read_bytes(history()));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("kept"), std::string::npos);
+  EXPECT_NE(lines[1].find("next"), std::string::npos);
+}
+
+struct LabelCase {
+  const char* name;
+  Json rec;
+  std::string expected;
+};
+
+TEST(HistoryLabel, DisplayLines) {
+  const LabelCase cases[] = {
+      {"typed",
+       {{"t", "2025-03-01 14:02:11"}, {"src", "typed"}, {"cmd", "run"}, {"ok", true}},
+       "[TYPED 14:02:11] run"},
+      {"failed",
+       {{"t", "2025-03-01 14:02:11"}, {"src", "gui"}, {"cmd", "save"}, {"ok", false}},
+       "[GUI 14:02:11] save  (failed)"},
+      {"ok null", {{"src", "mcp"}, {"cmd", "x"}, {"ok", nullptr}}, "[MCP ] x  (failed)"},
+      {"ok zero", {{"src", "cli"}, {"cmd", "x"}, {"ok", 0}}, "[CLI ] x  (failed)"},
+      {"ok empty", {{"src", "cli"}, {"cmd", "x"}, {"ok", ""}}, "[CLI ] x  (failed)"},
+      {"ok missing counts as true", {{"src", "cli"}, {"cmd", "x"}}, "[CLI ] x"},
+      {"cmd alone", {{"cmd", "units SI"}}, "[ ] units SI"},
+      {"short time kept whole", {{"t", "14:02"}, {"cmd", "x"}}, "[ 14:02] x"},
+      {"non-ASCII source", {{"src", "g\xC3\xBC"}, {"cmd", "x"}}, "[G\xC3\x9C ] x"},
+      {"last 8 characters, not bytes",
+       {{"t", "2025-03-01 1\xC3\xA9:02:11"}, {"cmd", "x"}},
+       "[ 1\xC3\xA9:02:11] x"},
+  };
+  for (const LabelCase& c : cases) EXPECT_EQ(riwayat::label(c.rec), c.expected) << c.name;
+}
+
+}  // namespace
