@@ -38,6 +38,8 @@ bool Penyelaras::eventFilter(QObject* obj, QEvent* ev) {
 
 void Penyelaras::_selaraskan(QWidget* w) {
   if (!w) return;
+  // Failures are dropped without a word: a window half named or with Qt's own
+  // default button still works, and its next showing tries again.
   try {
     naming_step(w);
   } catch (...) {
