@@ -110,6 +110,7 @@ TEST_F(Pass, InstalledOnceAndRunOncePerShowing) {
   EXPECT_EQ(d.enter_in_field(), "ok");
   EXPECT_EQ(default_buttons(d), "ok");
   EXPECT_EQ(d.shown, 1) << "the Show event reached the window";
+  EXPECT_TRUE(testing::save_artifact(d, "access_pass_side_button.png"));
 
   // Shown again after the dialog itself made the side button its default:
   // aligned again.

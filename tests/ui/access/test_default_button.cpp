@@ -314,6 +314,9 @@ TEST(DefaultButtonEnter, PressesTheMainButtonOrNothing) {
       QObject::connect(b, &QPushButton::clicked, [&clicked, b] { clicked = b->objectName(); });
     d.show();
     selaraskan_default(&d);
+    if (*pressed == 0) {
+      EXPECT_TRUE(testing::save_artifact(d, "access_enter_presses_nothing.png"));
+    }
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(clicked, pressed);
   }
