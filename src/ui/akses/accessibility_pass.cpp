@@ -1,0 +1,61 @@
+#include "ui/akses/accessibility_pass.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "ui/akses/accessible_names.h"
+#include "ui/akses/default_button.h"
+
+namespace tarvex::ui::akses {
+
+namespace {
+
+constexpr const char* kFilterName = "_tarvex_akses";
+
+NamingStep naming_step = &beri_nama;
+
+}  // namespace
+
+void set_naming_step_for_test(NamingStep step) { naming_step = step ? step : &beri_nama; }
+
+bool Penyelaras::eventFilter(QObject* obj, QEvent* ev) {
+  // The type first: every other event costs this one comparison.
+  if (ev->type() != QEvent::Show || !obj->isWidgetType()) return false;
+  auto* w = static_cast<QWidget*>(obj);
+  if (!w->isWindow()) return false;
+  try {
+    // By the next turn Qt has laid the window out and picked its own default
+    // button; the guard empties if the window is destroyed before then.
+    QTimer::singleShot(0, this, [guard = QPointer<QWidget>(w)] { _selaraskan(guard.data()); });
+  } catch (...) {
+    // Nothing may leave an event filter; this showing goes without a pass.
+  }
+  return false;
+}
+
+void Penyelaras::_selaraskan(QWidget* w) {
+  if (!w) return;
+  // Failures are dropped without a word: a window half named or with Qt's own
+  // default button still works, and its next showing tries again.
+  try {
+    naming_step(w);
+  } catch (...) {
+    return;
+  }
+  try {
+    selaraskan_default(w);
+  } catch (...) {
+  }
+}
+
+void install(QCoreApplication* app) {
+  if (!app || app->findChild<QObject*>(kFilterName, Qt::FindDirectChildrenOnly)) return;
+  auto* filter = new Penyelaras(app);
+  filter->setObjectName(kFilterName);
+  app->installEventFilter(filter);
+}
+
+}  // namespace tarvex::ui::akses
