@@ -1,0 +1,44 @@
+#pragma once
+// Keeps a dialog's footer and buttons on the screen on small or scaled
+// displays: only the dialog's body scrolls (scroll_body), and a shown dialog
+// is never larger than its screen's free area nor partly outside it
+// (fit_dialog). Sizes are device-independent pixels. GUI thread only.
+#include <QPoint>
+#include <QRect>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSize>
+#include <QWidget>
+
+namespace tarvex::ui {
+
+// widget inside a new scroll area without parent: widget-resizable, no frame,
+// no horizontal scroll bar and no sideways scrolling (a body wider than the
+// area is cut at the right), never the keyboard focus (Tab goes through
+// to the body's inputs), minimum size 0 x 0 so the dialog may shrink below
+// the body. The caller places the area above its footer.
+QScrollArea* scroll_body(QWidget* widget);
+
+// A dialog's bounds as the window system reports them.
+struct DialogBounds {
+  QSize minimum;
+  QSize size;
+  QRect frame;  // the window with its title bar and borders
+};
+
+// What fitting makes of bounds inside the available area (the screen without
+// task bars and docked panels): minimum size and size lowered to the limit
+// max(300, width - 48) x max(240, height - 72) where they exceed it, never
+// raised; the frame, after that resize (its borders unchanged), moved to lie
+// 12 px inside the area. Where it is too large for that, the left and top
+// margins win and it runs off at the right or bottom. Pure.
+DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds);
+
+// Fits a shown top-level dialog to its screen: minimum size, size and
+// position change, nothing else. No screen: nothing happens. Dialogs call it
+// from their show event, after the base class, so it runs at every showing.
+void fit_dialog(QWidget* dialog);
+// The same for a given screen, which may be none.
+void fit_dialog(QWidget* dialog, const QScreen* screen);
+
+}  // namespace tarvex::ui
