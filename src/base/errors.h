@@ -90,6 +90,10 @@ class CommandError : public Error {
   const char* kind() const noexcept override { return "CommandError"; }
 };
 
+// The sentence for memory running out (std::bad_alloc), said where a process or
+// a thread begins.
+inline constexpr char NOT_ENOUGH_MEMORY[] = "Not enough memory to analyse this project.";
+
 // The user cancelled a running analysis; outside the families above so that
 // catching ValueError never swallows a cancellation.
 class AnalysisCancelled : public Error {
