@@ -90,10 +90,6 @@ class CommandError : public Error {
   const char* kind() const noexcept override { return "CommandError"; }
 };
 
-// The sentence for memory running out (std::bad_alloc), said where a process or
-// a thread begins.
-inline constexpr char NOT_ENOUGH_MEMORY[] = "Not enough memory to analyse this project.";
-
 // The user cancelled a running analysis; outside the families above so that
 // catching ValueError never swallows a cancellation.
 class AnalysisCancelled : public Error {
@@ -101,5 +97,9 @@ class AnalysisCancelled : public Error {
   explicit AnalysisCancelled(const std::string& message = "Analysis cancelled") : Error(message) {}
   const char* kind() const noexcept override { return "AnalysisCancelled"; }
 };
+
+// The sentence for memory running out (std::bad_alloc), said where a process or
+// a thread begins.
+inline constexpr char NOT_ENOUGH_MEMORY[] = "Not enough memory to analyse this project.";
 
 }  // namespace tarvex

@@ -348,17 +348,25 @@ void refuse_special_target(const fs::path& target) {
   if (auto error = special_file_error(target, st)) throw *error;
 }
 
+void write_and_close(int fd, std::string_view bytes, bool flush) {
+  try {
+    write_all(fd, bytes);
+  } catch (...) {
+    calls().close(fd);
+    throw;
+  }
+  if (flush) {
+    flush_and_close(fd);
+  } else if (calls().close(fd) != 0) {
+    throw SystemCallError(errno);
+  }
+}
+
 void write_file_atomically(const fs::path& target, std::string_view bytes, std::string_view prefix,
                            std::string_view suffix) {
   auto [fd, temporary] = temporary_beside(target, prefix, suffix);
   try {
-    try {
-      write_all(fd, bytes);
-    } catch (...) {
-      calls().close(fd);
-      throw;
-    }
-    flush_and_close(fd);
+    write_and_close(fd, bytes, true);
     publish(temporary, target);
   } catch (...) {
     const std::exception_ptr exc = std::current_exception();
@@ -396,13 +404,7 @@ void write_file_directly(const fs::path& target, std::string_view bytes) {
     throw *error;
   }
   try {
-    try {
-      write_all(fd, bytes);
-    } catch (...) {
-      calls().close(fd);
-      throw;
-    }
-    if (calls().close(fd) != 0) throw SystemCallError(errno);
+    write_and_close(fd, bytes, false);
   } catch (...) {
     const std::exception_ptr exc = std::current_exception();
     remove_quietly(target.native());

@@ -111,6 +111,11 @@ void write_all(int fd, std::string_view bytes);
 // flush at all is passed over. The descriptor is closed in every case.
 void flush_and_close(int fd);
 
+// Writes all bytes to fd and closes it; the descriptor is closed in every
+// case. With flush the data is forced to the disk first (flush_and_close);
+// without, a failed close still throws SystemCallError.
+void write_and_close(int fd, std::string_view bytes, bool flush);
+
 // Forces the file's content to the disk. Failures to open it, and file systems
 // without a flush, are passed over; a flush that reports lost data (EIO,
 // ENOSPC, EDQUOT) throws SystemCallError.

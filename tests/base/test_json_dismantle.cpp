@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/json.h"
 #include "base/json_dismantle.h"
@@ -15,15 +16,8 @@
 namespace tarvex::base {
 namespace {
 
-using tarvex::testing::allocation_count;
-using tarvex::testing::FailingAllocations;
-
-// Allocations made while fn runs.
-long allocations_of(const std::function<void()>& fn) {
-  const long before = allocation_count();
-  fn();
-  return allocation_count() - before;
-}
+using tarvex::testing::allocations_of;
+using tarvex::testing::refusals_not_reported;
 
 Json nested(int depth) {
   Json value = Json::array({1.5, "a text longer than the short-string buffer"});
@@ -90,25 +84,12 @@ Json guarded_record(int rows) {
 TEST(DismantleOnUnwind, MemoryRunningOutAnywhereReachesTheCaller) {
   // Without the guards, unwinding from most of these points would end the
   // test program in std::terminate.
-  // The record is dismantled after use, so that only its building counts.
   auto build = [] {
     Json record = guarded_record(40);
     dismantle(record);
   };
-  const long total = allocations_of(build);
-  ASSERT_GT(total, 40);
-  for (long allowed = 0; allowed < total; ++allowed) {
-    bool thrown = false;
-    {
-      FailingAllocations exhausted(allowed);
-      try {
-        build();
-      } catch (const std::bad_alloc&) {
-        thrown = true;
-      }
-    }
-    EXPECT_TRUE(thrown) << "memory refused after " << allowed << " allocations";
-  }
+  ASSERT_GT(allocations_of(build), 40);
+  EXPECT_EQ(refusals_not_reported(build), std::vector<long>{});
 }
 
 TEST(DismantleOnUnwind, LeavesAReturnedValueWhole) {

@@ -31,4 +31,28 @@ long allocation_count() { return g_count; }
 FailingAllocations::FailingAllocations(long allowed) { g_refuse_from = g_count + allowed; }
 FailingAllocations::~FailingAllocations() { g_refuse_from = -1; }
 
+long allocations_of(const std::function<void()>& fn) {
+  const long before = g_count;
+  fn();
+  return g_count - before;
+}
+
+std::vector<long> refusals_not_reported(const std::function<void()>& build) {
+  const long total = allocations_of(build);
+  std::vector<long> missed;
+  for (long allowed = 0; allowed < total; ++allowed) {
+    bool thrown = false;
+    {
+      FailingAllocations exhausted(allowed);
+      try {
+        build();
+      } catch (const std::bad_alloc&) {
+        thrown = true;
+      }
+    }
+    if (!thrown) missed.push_back(allowed);
+  }
+  return missed;
+}
+
 }  // namespace tarvex::testing

@@ -7,6 +7,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/json_dismantle.h"
 #include "engine/capacity_results.h"
@@ -16,8 +17,7 @@
 namespace tarvex::engine {
 namespace {
 
-using tarvex::testing::allocation_count;
-using tarvex::testing::FailingAllocations;
+using tarvex::testing::refusals_not_reported;
 
 Solution solution(bool details, int elements) {
   Solution s;
@@ -75,26 +75,11 @@ TEST(ResultRecords, MemoryRunningOutAnywhereReachesTheCaller) {
       {"capacity profile", [&] { return capacity.to_json(); }},
   };
   for (const auto& c : cases) {
-    // Each record is dismantled after use, so that only its building counts.
     auto build = [&] {
       Json record = c.build();
       base::dismantle(record);
     };
-    const long before = allocation_count();
-    build();
-    const long total = allocation_count() - before;
-    for (long allowed = 0; allowed < total; ++allowed) {
-      bool thrown = false;
-      {
-        FailingAllocations exhausted(allowed);
-        try {
-          build();
-        } catch (const std::bad_alloc&) {
-          thrown = true;
-        }
-      }
-      EXPECT_TRUE(thrown) << c.name << ": memory refused after " << allowed << " allocations";
-    }
+    EXPECT_EQ(refusals_not_reported(build), std::vector<long>{}) << c.name;
   }
 }
 
