@@ -1,17 +1,16 @@
 #include "app/check_run.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/json.h"
+#include "base/json_dismantle.h"
 #include "engine/analysis.h"
 #include "model/reader.h"
 
@@ -24,30 +23,43 @@ void say(const std::string& text) {
   std::fflush(stderr);
 }
 
-// The check run writes its files directly (no temporary file): a consumer
-// reads the exit code, not the files.
-void write_directly(const std::filesystem::path& path, const std::string& bytes) {
-  try {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw base::SystemCallError(errno);
-    try {
-      base::write_all(fd, bytes);
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    if (::close(fd) != 0) throw base::SystemCallError(errno);
-  } catch (const base::SystemCallError&) {
-    if (auto worded = base::write_error(path, std::current_exception())) throw *worded;
-    throw;
-  }
-}
-
 bool same_file(const std::string& a, const std::string& b) {
   struct stat sa {
   }, sb{};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+
+// Removes what an earlier run left at path (a file, or a link: never what it
+// points to), so that the folder never shows a result and an error of
+// different runs. Folders, pipes and devices are not ours to remove.
+void remove_stale(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+    base::remove_quietly(path);
+}
+
+// A consumer such as a CI job may read the files without the exit code, so a
+// file is either complete or absent: written beside the target and renamed
+// over it, never through a link, never into a pipe or device.
+void publish(const std::string& path, const std::string& bytes, const std::string& stale) {
+  base::refuse_special_target(path);
+  base::write_file_atomically(path, bytes, ".tarvex-");
+  remove_stale(stale);
+}
+
+// The analysis result as its one-line JSON text. Memory running out anywhere
+// in here is the user's failure too: it reaches the caller as std::bad_alloc
+// after every large value was freed.
+std::string result_text(const std::string& project_path) {
+  base::Json project = model::load_project(project_path);
+  const base::DismantleOnUnwind guard_project(project);
+  base::Json result = engine::analyse(project);
+  const base::DismantleOnUnwind guard_result(result);
+  base::dismantle(project);
+  std::string text = base::write_export_line(result);
+  base::dismantle(result);
+  return text;
 }
 
 int run_checked(const std::vector<std::string>& args) {
@@ -65,20 +77,21 @@ int run_checked(const std::vector<std::string>& args) {
   }
 
   auto fail = [&](int code, const std::string& text) {
-    write_directly(error_path, text);
+    publish(error_path, text, target);
     return code;
   };
 
-  base::Json result;
+  std::string text;
   try {
-    const base::Json project = model::load_project(project_path);
-    result = engine::analyse(project);
+    text = result_text(project_path);
   } catch (const ValueError& e) {  // AnalysisError, ContentError and other value errors
     return fail(3, e.what());
   } catch (const OSError& e) {
     return fail(3, e.what());
+  } catch (const std::bad_alloc&) {
+    return fail(3, NOT_ENOUGH_MEMORY);
   }
-  write_directly(target, base::write_export_line(result));
+  publish(target, text, error_path);
   return 0;
 }
 

@@ -3,14 +3,17 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "app/check_run.h"
 #include "app/exception_hook.h"
 #include "app/options.h"
+#include "base/errors.h"
 #include "base/version.h"
 
 namespace tarvex::app {
@@ -31,6 +34,15 @@ void utf8_bila_pipa() {}
 int not_available(std::string_view what) {
   write_out(stderr, std::string(what) + " is not available in this version of Tarvex.\n");
   return 1;
+}
+
+// For the failure handlers: writes without allocating, so that a handler of
+// std::bad_alloc cannot fail itself.
+void say_plainly(const char* first, const char* second = "") {
+  std::fputs(first, stderr);
+  std::fputs(second, stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
 }
 
 std::string program_name(const char* argv0) {
@@ -72,21 +84,26 @@ int dispatch(const std::string& prog, const std::vector<std::string>& words) {
 }
 
 int run_main(int argc, char** argv) {
-  g_identity.packaged = true;
-  char buf[PATH_MAX + 1];
-  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
-  if (n > 0) g_identity.executable_path.assign(buf, static_cast<size_t>(n));
-
+  // A write beyond the file-size limit must fail with its sentence, not end
+  // the process half-way through a file.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
+    g_identity.packaged = true;
+    char buf[PATH_MAX + 1];
+    ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+    if (n > 0) g_identity.executable_path.assign(buf, static_cast<size_t>(n));
     std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     return dispatch(program_name(argc > 0 ? argv[0] : nullptr), words);
+  } catch (const std::bad_alloc&) {
+    say_plainly(NOT_ENOUGH_MEMORY);
+    return 1;
   } catch (const std::exception& e) {
     if (pass_to_excepthook(std::current_exception())) return 1;
-    write_out(stderr, std::string("Unexpected error: ") + e.what() + "\n");
+    say_plainly("Unexpected error: ", e.what());
     return 1;
   } catch (...) {
     if (pass_to_excepthook(std::current_exception())) return 1;
-    write_out(stderr, "Unexpected error.\n");
+    say_plainly("Unexpected error.");
     return 1;
   }
 }

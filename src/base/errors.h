@@ -98,4 +98,8 @@ class AnalysisCancelled : public Error {
   const char* kind() const noexcept override { return "AnalysisCancelled"; }
 };
 
+// The sentence for memory running out (std::bad_alloc), said where a process or
+// a thread begins.
+inline constexpr char NOT_ENOUGH_MEMORY[] = "Not enough memory to analyse this project.";
+
 }  // namespace tarvex

@@ -18,9 +18,10 @@ namespace {
 int real_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int real_stat(const char* path, struct stat* st) { return ::stat(path, st); }
 int real_fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
+int real_lstat(const char* path, struct stat* st) { return ::lstat(path, st); }
 
-const SystemCalls REAL{real_open, ::read,    ::write,    ::fsync, ::close,
-                       ::rename,  real_stat, real_fstat, ::chmod, ::unlink};
+const SystemCalls REAL{real_open, ::read,     ::write, ::fsync,  ::close,   ::rename,
+                       real_stat, real_fstat, ::chmod, ::unlink, real_lstat};
 
 SystemCalls& calls() { return system_calls(); }
 
@@ -94,6 +95,23 @@ void sync_folder(const fs::path& folder) {
   if (fd < 0) return;
   calls().fsync(fd);
   calls().close(fd);
+}
+
+// The sentence for a target that is not a regular file, or nothing.
+std::optional<FileError> special_file_error(const fs::path& target, const struct stat& st) {
+  const std::string name = file_name_of(target);
+  if (S_ISREG(st.st_mode)) return std::nullopt;
+  if (S_ISDIR(st.st_mode))
+    return FileError(name + " could not be written: it is a folder, not a file.");
+  if (S_ISLNK(st.st_mode))
+    return FileError(name + " could not be written: it is a link, and links are not followed.");
+  return FileError(name + " could not be written: it is not a regular file.");
+}
+
+// Raises the failure of writing target, worded by write_error where it can be.
+[[noreturn]] void throw_worded(const fs::path& target, const std::exception_ptr& exc) {
+  if (auto error = write_error(target, exc)) throw *error;
+  std::rethrow_exception(exc);
 }
 
 FileError replace_refused(const fs::path& target, int err) {
@@ -324,23 +342,73 @@ void publish(const fs::path& temporary, const fs::path& target) {
 
 void remove_quietly(const std::string& path) { calls().unlink(path.c_str()); }
 
+void refuse_special_target(const fs::path& target) {
+  struct stat st {};
+  if (calls().lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
+  if (auto error = special_file_error(target, st)) throw *error;
+}
+
+void write_and_close(int fd, std::string_view bytes, bool flush) {
+  try {
+    write_all(fd, bytes);
+  } catch (...) {
+    calls().close(fd);
+    throw;
+  }
+  if (flush) {
+    flush_and_close(fd);
+  } else if (calls().close(fd) != 0) {
+    throw SystemCallError(errno);
+  }
+}
+
 void write_file_atomically(const fs::path& target, std::string_view bytes, std::string_view prefix,
                            std::string_view suffix) {
   auto [fd, temporary] = temporary_beside(target, prefix, suffix);
   try {
-    try {
-      write_all(fd, bytes);
-    } catch (...) {
-      calls().close(fd);
-      throw;
-    }
-    flush_and_close(fd);
+    write_and_close(fd, bytes, true);
     publish(temporary, target);
   } catch (...) {
     const std::exception_ptr exc = std::current_exception();
     remove_quietly(temporary);
-    if (auto error = write_error(target, exc)) throw *error;
-    throw;
+    throw_worded(target, exc);
+  }
+}
+
+void write_file_directly(const fs::path& target, std::string_view bytes) {
+  // Looked at before opening, so that a device or pipe is never opened, and
+  // again through the descriptor, in case the path changed meanwhile.
+  struct stat st {};
+  if (calls().lstat(target.c_str(), &st) == 0) {
+    if (auto error = special_file_error(target, st)) throw *error;
+  }
+  const int fd = calls().open(
+      target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+      0666);
+  if (fd < 0) {
+    const auto exc = std::make_exception_ptr(SystemCallError(errno));
+    if (calls().lstat(target.c_str(), &st) == 0) {
+      if (auto error = special_file_error(target, st)) throw *error;
+    } else if (auto error = _folder_error(target, exc)) {
+      throw *error;
+    }
+    throw_worded(target, exc);
+  }
+  if (calls().fstat(fd, &st) != 0) {
+    const auto exc = std::make_exception_ptr(SystemCallError(errno));
+    calls().close(fd);
+    throw_worded(target, exc);
+  }
+  if (auto error = special_file_error(target, st)) {
+    calls().close(fd);
+    throw *error;
+  }
+  try {
+    write_and_close(fd, bytes, false);
+  } catch (...) {
+    const std::exception_ptr exc = std::current_exception();
+    remove_quietly(target.native());
+    throw_worded(target, exc);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reading and writing users' files: one open per read under a size cap,
-// atomic writing through a temporary file beside the target, and the
-// sentences that name the user's file or folder when the system refuses.
+// atomic writing through a temporary file beside the target, direct writing
+// for exports, and the sentences that name the user's file or folder when the
+// system refuses.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -30,6 +31,7 @@ struct SystemCalls {
   int (*fstat)(int fd, struct stat* st);
   int (*chmod)(const char* path, mode_t mode);
   int (*unlink)(const char* path);
+  int (*lstat)(const char* path, struct stat* st);
 };
 // The calls in use; starts as the real ones.
 SystemCalls& system_calls();
@@ -109,6 +111,11 @@ void write_all(int fd, std::string_view bytes);
 // flush at all is passed over. The descriptor is closed in every case.
 void flush_and_close(int fd);
 
+// Writes all bytes to fd and closes it; the descriptor is closed in every
+// case. With flush the data is forced to the disk first (flush_and_close);
+// without, a failed close still throws SystemCallError.
+void write_and_close(int fd, std::string_view bytes, bool flush);
+
 // Forces the file's content to the disk. Failures to open it, and file systems
 // without a flush, are passed over; a flush that reports lost data (EIO,
 // ENOSPC, EDQUOT) throws SystemCallError.
@@ -124,10 +131,27 @@ void publish(const std::filesystem::path& temporary, const std::filesystem::path
 // Removes path when it exists; failures are passed over.
 void remove_quietly(const std::string& path);
 
+// Refuses, with a sentence naming it, a target that exists and is a folder, a
+// pipe, a socket or a device: opening one may block or reach hardware, and
+// replacing one destroys something that is not a user's file. A link passes
+// (the atomic writer replaces it without following it), and so does a path
+// that cannot be examined (the write that follows reports that).
+void refuse_special_target(const std::filesystem::path& target);
+
 // The whole atomic write: temporary_beside, write, flush, publish, with every
 // failure worded by write_error and the temporary file removed afterwards. The
 // target is at every moment either its previous content or the new one.
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                            std::string_view prefix, std::string_view suffix = ".tmp");
+
+// Writes bytes straight into target, for exports to any path a user names (no
+// temporary file). The target must be a regular file or not exist: a link is
+// refused and never followed, a pipe is never waited on, a folder or device is
+// refused with a sentence and left untouched. The descriptor is not inherited
+// by child processes. Every write and the close are checked; on a failure the
+// partial file is removed and the failure is worded by write_error (a file
+// over the size limit fails with "File too large", since the process ignores
+// SIGXFSZ).
+void write_file_directly(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace tarvex::base

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json_dismantle.h"
 #include "engine/analysis_checks.h"
 #include "engine/analysis_checks_json.h"
 #include "engine/capacity_results.h"
@@ -98,15 +99,20 @@ void settlement_part(Json& result, Profile& profile, const CancelFn& cancel,
       profile, [&transfer](double depth) { return transfer.shaft(depth); }, transfer.tip(), cancel);
 
   auto [cases, load_settlement] = solver.solve_cases(progress);
+  // Every array is made in place with room for all its records, so that no
+  // push can fail while a record is a temporary (see base/json_dismantle.h).
   Json& case_list = result["cases"];
+  case_list.get_ref<Json::array_t&>().reserve(cases.size());
   for (const CaseRecord& c : cases) case_list.push_back(c.json());
   Json& curve = result["load_settlement"];
+  curve.get_ref<Json::array_t&>().reserve(load_settlement.size());
   for (const Solution& s : load_settlement) curve.push_back(s.json());
 
   // Tip-movement sweep: uplift turns every step upward.
   const double sign = text(block(p, "loading"), "direction") == "Uplift" ? -1.0 : 1.0;
   const Json& steps = table(p, "output_movements");
-  Json sweep = Json::array();
+  Json& sweep = result["sweep_profiles"] = Json::array();
+  sweep.get_ref<Json::array_t&>().reserve(steps.size());
   const std::string count = std::to_string(steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
     check_cancel(cancel);
@@ -114,6 +120,7 @@ void settlement_part(Json& result, Profile& profile, const CancelFn& cancel,
     if (progress) progress("Tip-movement step " + number_text + "/" + count);
     const double value = sign * number(steps[i], "movement");
     Json step = solver.at_tip(value, true).json();
+    const base::DismantleOnUnwind guard_step(step);
     step["name"] = "Tip step " + number_text;
     step["control"] = "Tip movement";
     step["target"] = value;
@@ -121,7 +128,6 @@ void settlement_part(Json& result, Profile& profile, const CancelFn& cancel,
     step["iterations"] = 0;
     sweep.push_back(std::move(step));
   }
-  result["sweep_profiles"] = std::move(sweep);
   result["element_count"] = solver.elements().size();
   add_mesh_warning(result, solver.refined());
 
@@ -132,18 +138,20 @@ void settlement_part(Json& result, Profile& profile, const CancelFn& cancel,
   for (const Json& row : table(p, "output_depths")) depths.push_back(number(row, "depth"));
   if (depths.empty()) depths = default_output_depths(layers, profile.depth);
   Json& shaft_curves = result["shaft_curves"];
+  shaft_curves.get_ref<Json::array_t&>().reserve(depths.size());
   for (double z : depths) {
     check_cancel(cancel);
     shaft_curves.push_back(curve_record(z, transfer.shaft(z)));
   }
 
   const double offset = number(p, "output_curve_offset", 0.01);
-  Json generated = Json::array();
-  for (double z : generated_depths(layers, profile.depth, offset, depths)) {
+  const std::vector<double> generated_at = generated_depths(layers, profile.depth, offset, depths);
+  Json& generated = result["generated_shaft_curves"] = Json::array();
+  generated.get_ref<Json::array_t&>().reserve(generated_at.size());
+  for (double z : generated_at) {
     check_cancel(cancel);
     generated.push_back(curve_record(z, transfer.shaft(z)));
   }
-  result["generated_shaft_curves"] = std::move(generated);
   result["tip_curve"] = solver.tip_curve().rows();
   result["tip_model"] = solver.tip_curve().label();
 }
@@ -229,6 +237,10 @@ Json analyse(const Json& project, const CancelFn& cancel, const ProgressFn& prog
   const std::string_view mode = text(options, "mode");
 
   Json result = Json::object();
+  const base::DismantleOnUnwind guard_result(result);  // memory may run out while it grows
+  // Room for all 17 keys: growing an ordered object copies its members, the
+  // large arrays with them.
+  result.get_ref<Json::object_t&>().reserve(17);
   result["engine_version"] = std::string(ENGINE_VERSION);
   result["input_hash"] = fingerprint(p);
   const auto now =
@@ -251,6 +263,7 @@ Json analyse(const Json& project, const CancelFn& cancel, const ProgressFn& prog
     const std::vector<CapacityProfile> profiles =
         capacity_results(profile, methods, cancel, progress);
     Json& capacity = result["capacity"];
+    capacity.get_ref<Json::array_t&>().reserve(profiles.size());
     for (const CapacityProfile& c : profiles) capacity.push_back(c.to_json());
     add_capacity_warnings(result, profile);
   }

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "base/json_dismantle.h"
 #include "engine/capacity_cpt.h"
 #include "engine/charts.h"
 #include "engine/laws.h"
@@ -767,6 +768,7 @@ double lambda_design_shaft(Profile& profile, double length) {
 
 base::Json CapacityRow::to_json() const {
   base::Json row = base::Json::object();
+  const base::DismantleOnUnwind guard_row(row);
   // One allocation for the keys: growing an ordered object copies its members.
   row.get_ref<base::Json::object_t&>().reserve(12);
   row["distance"] = distance;

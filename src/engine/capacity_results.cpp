@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/json_dismantle.h"
 #include "engine/transfer.h"
 
 namespace tarvex::engine {
@@ -32,11 +33,12 @@ std::size_t print_every(const Profile& profile, std::size_t count) {
 
 base::Json CapacityProfile::to_json() const {
   base::Json out = base::Json::object();
+  const base::DismantleOnUnwind guard_out(out);  // see base/json_dismantle.h
+  out.get_ref<base::Json::object_t&>().reserve(3);
   out["method"] = method;
-  base::Json list = base::Json::array();
+  base::Json& list = out["rows"] = base::Json::array();
   list.get_ref<base::Json::array_t&>().reserve(rows.size());
   for (const CapacityRow& row : rows) list.push_back(row.to_json());
-  out["rows"] = std::move(list);
   out["tip"] = rows.empty() ? base::Json() : rows.back().to_json();
   return out;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/json_dismantle.h"
 #include "base/numtext.h"
 #include "model/messages.h"
 #include "model/units.h"
@@ -21,25 +22,35 @@ const Json& member(const Json& object, const char* key) { return base::child(obj
 
 // ---------------------------------------------------------------- records
 
+// A load case of many elements, times many cases, is where memory runs out:
+// every value is guarded or filled in place (see base/json_dismantle.h).
 Json Solution::json() const {
   Json out = Json::object();
+  const base::DismantleOnUnwind guard_out(out);
+  // Room for every key, with those a load case or a sweep step adds: growing
+  // an ordered object copies its members, the row arrays with them.
+  out.get_ref<Json::object_t&>().reserve(17);
   out["head_load"] = head_load;
   out["head_movement"] = head_movement;
   out["tip_load"] = tip_load;
   out["tip_movement"] = tip_movement;
   if (details) {
-    Json node_rows = Json::array();
+    Json& node_rows = out["nodes"] = Json::array();
+    node_rows.get_ref<Json::array_t&>().reserve(nodes.size());
     for (const NodeRow& n : nodes) {
       Json row = Json::object();
+      const base::DismantleOnUnwind guard_row(row);
       row["distance"] = n.distance;
       row["depth"] = n.depth;
       row["movement"] = n.movement;
       row["force"] = n.force;
       node_rows.push_back(std::move(row));
     }
-    Json element_rows = Json::array();
+    Json& element_rows = out["elements"] = Json::array();
+    element_rows.get_ref<Json::array_t&>().reserve(elements.size());
     for (const ElementRow& e : elements) {
       Json row = Json::object();
+      const base::DismantleOnUnwind guard_row(row);
       row["distance"] = e.distance;
       row["depth"] = e.depth;
       row["movement"] = e.movement;
@@ -51,8 +62,6 @@ Json Solution::json() const {
       row["strain"] = e.strain;
       element_rows.push_back(std::move(row));
     }
-    out["nodes"] = std::move(node_rows);
-    out["elements"] = std::move(element_rows);
     out["balance_error"] = balance_error;
     out["shaft_force"] = shaft_force;
     out["weight"] = weight;
@@ -66,6 +75,7 @@ Json Solution::json() const {
 
 Json CaseRecord::json() const {
   Json out = Solution::json();
+  const base::DismantleOnUnwind guard_out(out);
   out["name"] = name;
   out["control"] = control;
   out["target"] = target;

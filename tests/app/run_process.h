@@ -1,7 +1,10 @@
 #pragma once
 // Runs the built console executable with arguments and collects its outcome.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -9,9 +12,18 @@
 namespace tarvex::testing {
 
 struct ProcessResult {
-  int exit_code = -1;
+  int exit_code = -1;  // -1 when a signal ended the process
+  int signal = 0;      // the signal that ended it, else 0
   std::string out;
   std::string err;
+};
+
+// Limits set in the child before it starts the program, as `ulimit` would.
+struct ChildLimits {
+  rlim_t file_size = RLIM_INFINITY;      // bytes (ulimit -f counts KiB)
+  rlim_t address_space = RLIM_INFINITY;  // bytes (ulimit -v counts KiB)
+  // Ends a child that hangs (SIGALRM) instead of the whole test run; 0: none.
+  unsigned watchdog_seconds = 0;
 };
 
 inline std::string read_all(int fd) {
@@ -22,7 +34,8 @@ inline std::string read_all(int fd) {
   return s;
 }
 
-inline ProcessResult run_process(const std::string& exe, const std::vector<std::string>& args) {
+inline ProcessResult run_process(const std::string& exe, const std::vector<std::string>& args,
+                                 const ChildLimits& limits = {}) {
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
   pid_t pid = fork();
@@ -31,6 +44,13 @@ inline ProcessResult run_process(const std::string& exe, const std::vector<std::
     dup2(err_pipe[1], 2);
     close(out_pipe[0]);
     close(err_pipe[0]);
+    // The program must cope with the signal's default action itself.
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit file_size{limits.file_size, limits.file_size};
+    const rlimit address_space{limits.address_space, limits.address_space};
+    if (limits.file_size != RLIM_INFINITY) setrlimit(RLIMIT_FSIZE, &file_size);
+    if (limits.address_space != RLIM_INFINITY) setrlimit(RLIMIT_AS, &address_space);
+    if (limits.watchdog_seconds > 0) alarm(limits.watchdog_seconds);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -49,6 +69,7 @@ inline ProcessResult run_process(const std::string& exe, const std::vector<std::
   int status = 0;
   waitpid(pid, &status, 0);
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return r;
 }
 
