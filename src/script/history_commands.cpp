@@ -117,7 +117,7 @@ double _num_arg(std::string_view v, std::string_view usage) {
 
 Reply _c_history(Session&, const std::vector<std::string>& pos, const KeywordArgs&) {
   const double count = pos.empty() ? DEFAULT_COUNT : whole_count(_num_arg(pos[0], HISTORY_USAGE));
-  const std::vector<Json> entries = riwayat::baca().entries;
+  std::vector<Json> entries = riwayat::baca().entries;
   if (entries.empty()) return Reply{true, "The command history is empty.", Json::array()};
 
   // count is whole and finite here; at least 1, at most every entry.
@@ -135,7 +135,8 @@ Reply _c_history(Session&, const std::vector<std::string>& pos, const KeywordArg
 
     Json numbered = Json::object();
     numbered["n"] = static_cast<std::uint64_t>(i + 1);
-    for (const auto& [key, value] : entries[i].items()) numbered[key] = value;
+    for (auto it = entries[i].begin(); it != entries[i].end(); ++it)
+      numbered[it.key()] = std::move(*it);
     data.push_back(std::move(numbered));
   }
   return Reply{true, std::move(text), std::move(data)};

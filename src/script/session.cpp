@@ -145,6 +145,8 @@ Reply Session::_command(std::string_view text) {
   }
   try {
     return handler(*this, pos, kv);
+  } catch (const CommandError& e) {
+    return Reply{false, e.what()};  // the common refusal, without a second throw
   } catch (...) {
     return failed_reply(std::current_exception());
   }
