@@ -88,15 +88,6 @@ std::string command_text(const Json& entry) {
   return base::write_history_line(*cmd);
 }
 
-std::string joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const std::string& item : items) {
-    if (!out.empty()) out += '\n';
-    out += item;
-  }
-  return out;
-}
-
 }  // namespace
 
 Reply _c_undo(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
@@ -154,22 +145,22 @@ Reply _c_replay(Session& s, const std::vector<std::string>& pos, const KeywordAr
     throw CommandError("History entries are numbered 1.." + std::to_string(n) + ".");
   }
 
-  std::vector<std::string> items;
+  // One item a command run, "i> cmd" and the reply's text, items one a line.
+  std::string transcript;
   std::uint64_t ran = 0;
   for (std::uint64_t i = a; i <= b; ++i) {
     const std::string line(base::trim_space(command_text(entries[i - 1])));
     if (!recordable(line)) continue;
     const Reply reply = s.command(line);
-    ++ran;
-    std::string item = std::to_string(i) + "> " + line;
-    if (!reply.text.empty()) item += "\n" + reply.text;
-    items.push_back(std::move(item));
+    if (ran++ > 0) transcript += '\n';
+    transcript += std::to_string(i) + "> " + line;
+    if (!reply.text.empty()) transcript += "\n" + reply.text;
     if (!reply.ok) {
-      return Reply{false, joined(items) + "\nStopped at entry " + std::to_string(i) + ".",
+      return Reply{false, transcript + "\nStopped at entry " + std::to_string(i) + ".",
                    Json{{"ran", ran}}};
     }
   }
-  return Reply{true, items.empty() ? "Nothing to replay." : joined(items), Json{{"ran", ran}}};
+  return Reply{true, ran == 0 ? "Nothing to replay." : transcript, Json{{"ran", ran}}};
 }
 
 void install_history_commands() {

@@ -42,6 +42,14 @@ std::vector<std::string> split_lines(std::string_view text) {
   return lines;
 }
 
+// Puts the project on `keep` and the last document of `from` in its place.
+void step_back(Json& project, std::vector<Json>& from, std::vector<Json>& keep, const char* none) {
+  if (from.empty()) throw CommandError(none);
+  keep.push_back(std::move(project));
+  project = std::move(from.back());
+  from.pop_back();
+}
+
 }  // namespace
 
 bool recordable(std::string_view line) {
@@ -91,18 +99,12 @@ std::string Session::_commit(const Json& draft, std::string label) {
 }
 
 void Session::undo() {
-  if (_undo.empty()) throw CommandError("Nothing to undo.");
-  _redo.push_back(std::move(project));
-  project = std::move(_undo.back());
-  _undo.pop_back();
+  step_back(project, _undo, _redo, "Nothing to undo.");
   result.reset();
 }
 
 void Session::redo() {
-  if (_redo.empty()) throw CommandError("Nothing to redo.");
-  _undo.push_back(std::move(project));
-  project = std::move(_redo.back());
-  _redo.pop_back();
+  step_back(project, _redo, _undo, "Nothing to redo.");  // redo does not trim _undo
   result.reset();
 }
 
