@@ -2,13 +2,13 @@
 // history (small, near the trim size, and one that trims a 4 MB file) and a
 // poll of the history with nothing new. Everything lives in a scratch folder.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "base/data_folder.h"
+#include "scratch_user.h"
 #include "script/riwayat.h"
 
 namespace {
@@ -16,30 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace riwayat = tarvex::script::riwayat;
 
-// Points the per-user variables into a scratch folder for the whole run.
-struct ScratchUser {
-  fs::path root;
-  ScratchUser() {
-    std::string pattern = (fs::temp_directory_path() / "tarvex-bench-XXXXXX").native();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    for (const char* name : {"APPDATA", "XDG_DATA_HOME", "HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
-      ::setenv(name, (root / name).c_str(), 1);
-    riwayat::AKTIF = true;
-  }
-  ~ScratchUser() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path history() const {
-    return root / "APPDATA" / "Korvane" / "Tarvex" / "command_history.jsonl";
-  }
-};
-
-ScratchUser& user() {
-  static ScratchUser u;
-  return u;
-}
+using tarvex::bench::user;
 
 // History lines of about 150 bytes up to `bytes`.
 void fill_history(std::size_t bytes) {

@@ -1,5 +1,6 @@
 #include "model/drafts.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -89,22 +90,35 @@ class Converter {
   // The unit step: scale each mapped field that holds a value other than null.
   template <std::size_t N>
   void fields(Json& obj, const FieldUnit (&mapping)[N], std::string_view what) const {
-    as_object(obj, what);
-    for (const auto& m : mapping) {
-      auto it = obj.find(m.field);
-      if (it == obj.end() || it->is_null()) continue;
-      const double f = factor(system_, m.key);
-      const double v = number(*it, m.field);
-      *it = to_display_ ? v * f : v / f;
-    }
+    scale(obj, mapping, factors(mapping), what);
   }
 
   template <std::size_t N>
   void rows(Json& t, const FieldUnit (&mapping)[N], std::string_view what) const {
-    for (auto& row : t) fields(row, mapping, what);
+    const std::array<double, N> f = factors(mapping);
+    for (auto& row : t) scale(row, mapping, f, what);
   }
 
  private:
+  template <std::size_t N>
+  std::array<double, N> factors(const FieldUnit (&mapping)[N]) const {
+    std::array<double, N> f{};
+    for (std::size_t i = 0; i < N; ++i) f[i] = factor(system_, mapping[i].key);
+    return f;
+  }
+
+  template <std::size_t N>
+  void scale(Json& obj, const FieldUnit (&mapping)[N], const std::array<double, N>& f,
+             std::string_view what) const {
+    as_object(obj, what);
+    for (std::size_t i = 0; i < N; ++i) {
+      auto it = obj.find(mapping[i].field);
+      if (it == obj.end() || it->is_null()) continue;
+      const double v = number(*it, mapping[i].field);
+      *it = to_display_ ? v * f[i] : v / f[i];
+    }
+  }
+
   std::string_view system_;
   bool to_display_;
 };
@@ -182,34 +196,35 @@ const Json& at(const Json& seq, std::size_t i) {
   return seq[i];
 }
 
-Json restore(const Json& value, const Json& shown_value, const Json& old_shown, const Json& old) {
+// Puts back into value (the draft in stored units) the stored number of old
+// wherever the draft was left as it was; everything else stays as edited.
+void restore(Json& value, const Json& shown_value, const Json& old_shown, const Json& old) {
   if (value.is_object() && old.is_object()) {
-    Json result = Json::object();
     for (auto it = value.begin(); it != value.end(); ++it) {
       const std::string& k = it.key();
-      result[k] = restore(*it, pick(shown_value, k), pick(old_shown, k), pick(old, k));
+      restore(*it, pick(shown_value, k), pick(old_shown, k), pick(old, k));
     }
-    return result;
+    return;
   }
   if (value.is_array() && old.is_array()) {
-    Json result = Json::array();
     for (std::size_t i = 0; i < value.size(); ++i)
-      result.push_back(restore(value[i], at(shown_value, i), at(old_shown, i), at(old, i)));
-    return result;
+      restore(value[i], at(shown_value, i), at(old_shown, i), at(old, i));
+    return;
   }
   if (value.is_number_float() && is_number(old)) {
     // The draft still shows what the baseline shows: unchanged.
     if (is_number_or_flag(shown_value) && is_number_or_flag(old_shown) &&
-        numbers_equal(shown_value, old_shown))
-      return old;
+        numbers_equal(shown_value, old_shown)) {
+      value = old;
+      return;
+    }
     const double v = value.get<double>();
     const double o = old.get<double>();
     // Within eight ULPs of a finite stored value: unit round-off only. (A
     // non-finite stored value would match any finite draft value here.)
     if (std::isfinite(v) && std::isfinite(o) && std::fabs(v - o) <= 8.0 * std::max(ulp(v), ulp(o)))
-      return old;
+      value = old;
   }
-  return value;
 }
 
 }  // namespace
@@ -279,8 +294,9 @@ Json canonical_draft(const Json& draft, std::string_view system, const Json& bas
   } catch (const LookupError&) {
   } catch (const TypeError&) {
   }
-  const Json value = convert(draft, system, false);
-  return restore(value, draft, before, baseline);
+  Json value = convert(draft, system, false);
+  restore(value, draft, before, baseline);
+  return value;
 }
 
 }  // namespace tarvex::model

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/textdecode.h"
 #include "model/examples.h"
+#include "model/node_path.h"
 #include "model/structure_unprintable.h"
 
 namespace tarvex::model {
@@ -125,15 +126,21 @@ std::string escaped(const std::vector<char32_t>& cps) {
 
 [[noreturn]] void fail(const std::string& sentence) { throw ContentError(sentence); }
 
-std::string field_path(const std::string& path, const std::string& name) {
-  return path + "." + name;
-}
-std::string row_path(const std::string& path, std::size_t i) {
-  return path + "[" + std::to_string(i) + "]";
-}
-
 bool has_key(const Json& object, const std::string& key) {
   return object.find(key) != object.end();
+}
+
+// The member key of the block value, or nullptr. Documents mostly keep the
+// template's field order, so position i (the key's place in the template) is
+// tried before the search.
+const Json* member_like(const Json& value, std::size_t i, const std::string& key) {
+  const auto& fields = value.get_ref<const Json::object_t&>();
+  if (i < fields.size()) {
+    const auto at = fields.begin() + static_cast<std::ptrdiff_t>(i);
+    if (at->first == key) return &at->second;
+  }
+  const auto found = fields.find(key);
+  return found == fields.end() ? nullptr : &found->second;
 }
 
 std::string joined_names(const std::vector<std::string>& names) {
@@ -147,9 +154,9 @@ std::string joined_names(const std::vector<std::string>& names) {
   return out;
 }
 
-void check_number(const Json& value, const std::string& path) {
+void check_number(const Json& value, const NodePath& path) {
   if (value.is_number_float()) {
-    if (!std::isfinite(value.get<double>())) fail("Invalid number in " + path + ".");
+    if (!std::isfinite(value.get<double>())) fail("Invalid number in " + path.dotted() + ".");
     return;
   }
   bool too_large = false;
@@ -159,19 +166,19 @@ void check_number(const Json& value, const std::string& path) {
     const auto v = value.get<std::int64_t>();
     too_large = v > MAGNITUDE_LIMIT || v < -MAGNITUDE_LIMIT;
   } else {
-    fail("Invalid number in " + path + ".");
+    fail("Invalid number in " + path.dotted() + ".");
   }
-  if (too_large) fail("Number too large in " + path + " (limit 1e+12).");
+  if (too_large) fail("Number too large in " + path.dotted() + " (limit 1e+12).");
 }
 
-void check_text(const Json& value, const std::string& path) {
-  if (!value.is_string()) fail("Expected text in " + path + ".");
+void check_text(const Json& value, const NodePath& path) {
+  if (!value.is_string()) fail("Expected text in " + path.dotted() + ".");
   if (auto code = first_unpaired_surrogate(value.get_ref<const std::string&>())) {
     std::string hex;
     static constexpr char HEX[] = "0123456789ABCDEF";
     for (int k = 3; k >= 0; --k) hex += HEX[(*code >> (4 * k)) & 0xF];
-    fail("The text in " + path + " contains an invalid character (unpaired surrogate U+" + hex +
-         "). Correct that text in the file, or retype it.");
+    fail("The text in " + path.dotted() + " contains an invalid character (unpaired surrogate U+" +
+         hex + "). Correct that text in the file, or retype it.");
   }
 }
 
@@ -243,62 +250,87 @@ std::string _fields_message(const std::string& path, const Json& value, const Js
   return "Unexpected fields in " + path + ": " + parts + ".";
 }
 
-void _check_kinds(const Json& value, const Json& tmpl, const std::string& path) {
+namespace {
+
+void check_kinds(const Json& value, const Json& tmpl, const NodePath& path) {
   if (tmpl.is_object()) {
-    if (!value.is_object()) fail("Expected a block of fields in " + path + ".");
-    for (auto it = tmpl.begin(); it != tmpl.end(); ++it) {
-      auto found = value.find(it.key());
-      if (found != value.end()) _check_kinds(*found, it.value(), field_path(path, it.key()));
+    if (!value.is_object()) fail("Expected a block of fields in " + path.dotted() + ".");
+    std::size_t i = 0;
+    for (auto it = tmpl.begin(); it != tmpl.end(); ++it, ++i) {
+      if (const Json* found = member_like(value, i, it.key()))
+        check_kinds(*found, it.value(), NodePath(path, it.key()));
     }
   } else if (tmpl.is_array()) {
-    if (!value.is_array()) fail("Invalid table in " + path + ".");
+    if (!value.is_array()) fail("Invalid table in " + path.dotted() + ".");
     if (!tmpl.empty() && (tmpl[0].is_object() || tmpl[0].is_array())) {
       const std::size_t n = std::min<std::size_t>(value.size(), MAX_TABLE_ROWS);
-      for (std::size_t i = 0; i < n; ++i) _check_kinds(value[i], tmpl[0], row_path(path, i));
+      for (std::size_t i = 0; i < n; ++i) check_kinds(value[i], tmpl[0], NodePath(path, i));
     }
   }
 }
 
-void _check_structure(const Json& value, const Json& tmpl, const std::string& path) {
+void check_structure(const Json& value, const Json& tmpl, const NodePath& path) {
   if (tmpl.is_object()) {
-    if (!value.is_object()) fail("Expected a block of fields in " + path + ".");
+    if (!value.is_object()) fail("Expected a block of fields in " + path.dotted() + ".");
+    // Field names differ unless every template field is there and no other.
+    std::vector<const Json*> members;
+    members.reserve(tmpl.size());
     bool same = value.size() == tmpl.size();
-    for (auto it = tmpl.begin(); same && it != tmpl.end(); ++it) same = has_key(value, it.key());
-    if (!same) fail(_fields_message(path, value, tmpl));
-    for (auto it = tmpl.begin(); it != tmpl.end(); ++it)
-      _check_structure(value.at(it.key()), it.value(), field_path(path, it.key()));
+    for (auto it = tmpl.begin(); same && it != tmpl.end(); ++it) {
+      members.push_back(member_like(value, members.size(), it.key()));
+      same = members.back() != nullptr;
+    }
+    if (!same) fail(_fields_message(path.dotted(), value, tmpl));
+    std::size_t i = 0;
+    for (auto it = tmpl.begin(); it != tmpl.end(); ++it, ++i)
+      check_structure(*members[i], it.value(), NodePath(path, it.key()));
   } else if (tmpl.is_boolean()) {
-    if (!value.is_boolean()) fail("Expected a boolean in " + path + ".");
+    if (!value.is_boolean()) fail("Expected a boolean in " + path.dotted() + ".");
   } else if (tmpl.is_number()) {
     check_number(value, path);
   } else if (tmpl.is_string()) {
     check_text(value, path);
   } else if (tmpl.is_array()) {
-    if (!value.is_array()) fail("Invalid table in " + path + ".");
+    if (!value.is_array()) fail("Invalid table in " + path.dotted() + ".");
     if (value.size() > static_cast<std::size_t>(MAX_TABLE_ROWS))
-      fail(path + " exceeds the " + std::to_string(MAX_TABLE_ROWS) + "-row table limit.");
+      fail(path.dotted() + " exceeds the " + std::to_string(MAX_TABLE_ROWS) + "-row table limit.");
     if (!tmpl.empty())
       for (std::size_t i = 0; i < value.size(); ++i)
-        _check_structure(value[i], tmpl[0], row_path(path, i));
+        check_structure(value[i], tmpl[0], NodePath(path, i));
   }
 }
 
-std::optional<std::string> _missing_at(const Json& value, const Json& tmpl, std::string_view key,
-                                       const std::string& path) {
+std::optional<std::string> missing_at(const Json& value, const Json& tmpl, std::string_view key,
+                                      const NodePath& path) {
   if (tmpl.is_object() && value.is_object()) {
     const std::string k(key);
-    if (has_key(tmpl, k) && !has_key(value, k)) return path;
+    if (has_key(tmpl, k) && !has_key(value, k)) return path.dotted();
     for (auto it = tmpl.begin(); it != tmpl.end(); ++it) {
       auto found = value.find(it.key());
       if (found == value.end()) continue;
-      if (auto hit = _missing_at(*found, it.value(), key, field_path(path, it.key()))) return hit;
+      if (auto hit = missing_at(*found, it.value(), key, NodePath(path, it.key()))) return hit;
     }
   } else if (tmpl.is_array() && value.is_array() && !tmpl.empty()) {
     const std::size_t n = std::min<std::size_t>(value.size(), MAX_TABLE_ROWS);
     for (std::size_t i = 0; i < n; ++i)
-      if (auto hit = _missing_at(value[i], tmpl[0], key, row_path(path, i))) return hit;
+      if (auto hit = missing_at(value[i], tmpl[0], key, NodePath(path, i))) return hit;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+void _check_kinds(const Json& value, const Json& tmpl, const std::string& path) {
+  check_kinds(value, tmpl, NodePath(path));
+}
+
+void _check_structure(const Json& value, const Json& tmpl, const std::string& path) {
+  check_structure(value, tmpl, NodePath(path));
+}
+
+std::optional<std::string> _missing_at(const Json& value, const Json& tmpl, std::string_view key,
+                                       const std::string& path) {
+  return missing_at(value, tmpl, key, NodePath(path));
 }
 
 const Json& structure_template() {

@@ -89,17 +89,21 @@ void ValidationRun::issue(std::string_view step, std::string text) {
 }
 
 void ValidationRun::finite(const Json& node, const std::string& path) {
+  finite(node, NodePath(path));
+}
+
+void ValidationRun::finite(const Json& node, const NodePath& at) {
   switch (node.type()) {
     case Json::value_t::object:
-      for (const auto& [key, value] : node.items()) finite(value, path + "/" + key);
+      for (auto it = node.begin(); it != node.end(); ++it) finite(*it, NodePath(at, it.key()));
       return;
     case Json::value_t::array:
-      for (std::size_t i = 0; i < node.size(); ++i) finite(node[i], path + "/" + std::to_string(i));
+      for (std::size_t i = 0; i < node.size(); ++i) finite(node[i], NodePath(at, i));
       return;
     case Json::value_t::number_float: {
       const double x = node.get<double>();
       if (!std::isfinite(x)) {
-        issue("analysis", "Non-finite value: " + path);
+        issue("analysis", "Non-finite value: " + at.pointer());
         return;
       }
       if (!(std::fabs(x) > MAX_MAGNITUDE)) return;
@@ -116,6 +120,7 @@ void ValidationRun::finite(const Json& node, const std::string& path) {
     default:
       return;  // texts, true, false and null
   }
+  const std::string path = at.pointer();
   if (is_geometry_path(path)) {
     huge_geometry.push_back(path);
     return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "model/node_path.h"
 #include "model/validation_finding.h"
 
 namespace tarvex::model {
@@ -33,6 +34,7 @@ class ValidationRun {
   // infinity is a non-finite finding; a magnitude beyond MAX_MAGNITUDE is a
   // too-large finding, or goes to huge_geometry on a geometry path.
   void finite(const Json& node, const std::string& path = "");
+  void finite(const Json& node, const NodePath& path);
 
   // At most one finding when column `key` of rows does not strictly increase
   // (or, with nonnegative, holds a negative value).

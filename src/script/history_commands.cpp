@@ -1,0 +1,173 @@
+#include "script/history_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "base/errors.h"
+#include "base/unicode_space.h"
+#include "script/decimal.h"
+#include "script/riwayat.h"
+#include "script/session.h"
+
+namespace tarvex::script {
+
+namespace {
+
+using base::Json;
+
+constexpr std::string_view HISTORY_USAGE = "history [n]";
+constexpr std::string_view REPLAY_USAGE = "Usage: replay <a>[-b]  (numbers from 'history').";
+constexpr double DEFAULT_COUNT = 30;
+
+// x cut toward zero; a count that is no number at all cannot be cut.
+double whole_count(double x) {
+  if (std::isnan(x)) throw ValueError("cannot convert float NaN to integer");
+  if (std::isinf(x)) throw ArithmeticError("cannot convert float infinity to integer");
+  return std::trunc(x);
+}
+
+// Reads "a", "a-b" (ASCII digits, white space around each part) of a replay.
+class RangeReader {
+ public:
+  explicit RangeReader(std::string_view text) : text_(text) {}
+
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> range() {
+    blanks();
+    const std::optional<std::uint64_t> a = number();
+    if (!a) return std::nullopt;
+    blanks();
+    std::uint64_t b = *a;
+    if (i_ < text_.size() && text_[i_] == '-') {
+      ++i_;
+      blanks();
+      const std::optional<std::uint64_t> last = number();
+      if (!last) return std::nullopt;
+      b = *last;
+      blanks();
+    }
+    if (i_ != text_.size()) return std::nullopt;
+    return std::pair{*a, b};
+  }
+
+ private:
+  void blanks() {
+    while (i_ < text_.size()) {
+      const std::size_t n = base::space_at(text_, i_);
+      if (n == 0) return;
+      i_ += n;
+    }
+  }
+
+  // A run of digits; a number beyond 64 bits reads as the largest one, which
+  // no history reaches.
+  std::optional<std::uint64_t> number() {
+    constexpr std::uint64_t MAX = std::numeric_limits<std::uint64_t>::max();
+    const std::size_t start = i_;
+    std::uint64_t value = 0;
+    for (; i_ < text_.size() && text_[i_] >= '0' && text_[i_] <= '9'; ++i_) {
+      const auto digit = static_cast<std::uint64_t>(text_[i_] - '0');
+      value = value > (MAX - digit) / 10 ? MAX : value * 10 + digit;
+    }
+    if (i_ == start) return std::nullopt;
+    return value;
+  }
+
+  std::string_view text_;
+  std::size_t i_ = 0;
+};
+
+// An entry's command as text: a text as it is, anything else its JSON.
+std::string command_text(const Json& entry) {
+  const Json* cmd = base::find_member(entry, "cmd");
+  if (cmd == nullptr || cmd->is_null()) return {};
+  if (cmd->is_string()) return cmd->get<std::string>();
+  return base::write_history_line(*cmd);
+}
+
+}  // namespace
+
+Reply _c_undo(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
+  s.undo();
+  return Reply{true, "Undone."};
+}
+
+Reply _c_redo(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
+  s.redo();
+  return Reply{true, "Redone."};
+}
+
+double _num_arg(std::string_view v, std::string_view usage) {
+  const std::optional<double> x = read_decimal(v);
+  if (!x) throw CommandError("Usage: " + std::string(usage));
+  return *x;
+}
+
+Reply _c_history(Session&, const std::vector<std::string>& pos, const KeywordArgs&) {
+  const double count = pos.empty() ? DEFAULT_COUNT : whole_count(_num_arg(pos[0], HISTORY_USAGE));
+  std::vector<Json> entries = riwayat::baca().entries;
+  if (entries.empty()) return Reply{true, "The command history is empty.", Json::array()};
+
+  // count is whole and finite here; at least 1, at most every entry.
+  const double keep = std::max(1.0, count);
+  const std::size_t first = keep >= static_cast<double>(entries.size())
+                                ? 0
+                                : entries.size() - static_cast<std::size_t>(keep);
+  std::string text;
+  Json data = Json::array();
+  for (std::size_t i = first; i < entries.size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    if (!text.empty()) text += '\n';
+    if (number.size() < 5) text.append(5 - number.size(), ' ');
+    text += number + "  " + riwayat::label(entries[i]);
+
+    Json numbered = Json::object();
+    numbered["n"] = static_cast<std::uint64_t>(i + 1);
+    for (auto it = entries[i].begin(); it != entries[i].end(); ++it)
+      numbered[it.key()] = std::move(*it);
+    data.push_back(std::move(numbered));
+  }
+  return Reply{true, std::move(text), std::move(data)};
+}
+
+Reply _c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  if (pos.size() != 1 || !kv.empty()) throw CommandError(std::string(REPLAY_USAGE));
+  const auto range = RangeReader(pos[0]).range();
+  if (!range) throw CommandError(std::string(REPLAY_USAGE));
+  const auto [a, b] = *range;
+
+  const std::vector<Json> entries = riwayat::baca().entries;
+  const std::uint64_t n = entries.size();
+  if (!(1 <= a && a <= b && b <= n)) {
+    throw CommandError("History entries are numbered 1.." + std::to_string(n) + ".");
+  }
+
+  // One item a command run, "i> cmd" and the reply's text, items one a line.
+  std::string transcript;
+  std::uint64_t ran = 0;
+  for (std::uint64_t i = a; i <= b; ++i) {
+    const std::string line(base::trim_space(command_text(entries[i - 1])));
+    if (!recordable(line)) continue;
+    const Reply reply = s.command(line);
+    if (ran++ > 0) transcript += '\n';
+    transcript += std::to_string(i) + "> " + line;
+    if (!reply.text.empty()) transcript += "\n" + reply.text;
+    if (!reply.ok) {
+      return Reply{false, transcript + "\nStopped at entry " + std::to_string(i) + ".",
+                   Json{{"ran", ran}}};
+    }
+  }
+  return Reply{true, ran == 0 ? "Nothing to replay." : transcript, Json{{"ran", ran}}};
+}
+
+void install_history_commands() {
+  set_handler("history", _c_history);
+  set_handler("replay", _c_replay);
+  set_handler("undo", _c_undo);
+  set_handler("redo", _c_redo);
+}
+
+}  // namespace tarvex::script

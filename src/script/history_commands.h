@@ -1,0 +1,48 @@
+#pragma once
+// The four words that give a session its memory: undo and redo step the
+// session's own stacks; history lists the shared command history with
+// numbers, and replay runs a numbered range of it again on the session.
+//
+// history and replay number the valid entries of the shared history from 1,
+// oldest first, and read the whole file afresh on every call, so a number
+// that history shows names the same entry for replay while the file only
+// grows. A history file that is missing or cannot be read counts as empty.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/commands.h"
+#include "script/reply.h"
+
+namespace tarvex::script {
+
+// "undo": the session's undo, then "Undone."; the words after it are ignored.
+Reply _c_undo(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+// "redo": the session's redo, then "Redone."; the words after it are ignored.
+Reply _c_redo(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+
+// "history [n]": the last n entries (30 without n; n cut toward zero, below 1
+// meaning 1, beyond the entries meaning all), one a line: the number
+// right-aligned in five characters (more when longer), two blanks and the
+// entry's display line; "The command history is empty." when there is none.
+// Data: the listed entries, oldest first, each with its number n first. An
+// infinite n fails with ArithmeticError, a NaN n with ValueError. Further
+// words are ignored.
+Reply _c_history(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+
+// v read as a decimal number (read_decimal: inf and nan too), not rounded;
+// CommandError "Usage: <usage>" when it is none.
+double _num_arg(std::string_view v, std::string_view usage);
+
+// "replay <a>[-b]": runs entries a to b, in order, through the session's
+// command, skipping the lines the history never records (notes, history,
+// replay). Each run adds "i> cmd" and the reply's text, if any, to the reply;
+// the first failure stops the replay with "Stopped at entry i." and a failed
+// reply. Data: {"ran": commands run}. The entries are read once, so entries
+// appended meanwhile (the replay's own) are not replayed.
+Reply _c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+
+// Plugs the four handlers into the command table.
+void install_history_commands();
+
+}  // namespace tarvex::script

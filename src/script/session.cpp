@@ -1,0 +1,170 @@
+#include "script/session.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "base/ascii.h"
+#include "base/errors.h"
+#include "base/unicode_space.h"
+#include "model/drafts.h"
+#include "model/examples.h"
+#include "model/reader.h"
+#include "model/validation.h"
+#include "script/failures.h"
+#include "script/handlers.h"
+#include "script/riwayat.h"
+#include "script/scanner.h"
+
+namespace tarvex::script {
+
+using base::Json;
+
+namespace {
+
+// The first word of a line, split at white space, as typed.
+std::string_view first_word(std::string_view line) {
+  std::size_t end = 0;
+  while (end < line.size() && base::space_at(line, end) == 0) ++end;
+  return line.substr(0, end);
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+// Puts the project on `keep` and the last document of `from` in its place.
+void step_back(Json& project, std::vector<Json>& from, std::vector<Json>& keep, const char* none) {
+  if (from.empty()) throw CommandError(none);
+  keep.push_back(std::move(project));
+  project = std::move(from.back());
+  from.pop_back();
+}
+
+}  // namespace
+
+bool recordable(std::string_view line) {
+  if (line.empty() || line.front() == '#') return false;
+  const std::string word = base::ascii_lower(first_word(line));
+  return std::find(TAK_DICATAT.begin(), TAK_DICATAT.end(), word) == TAK_DICATAT.end();
+}
+
+Session::Session(std::optional<Json> project_, std::filesystem::path path_)
+    : project(project_ ? std::move(*project_) : model::example_project("driven")),
+      path(std::move(path_)) {
+  install_handlers();
+}
+
+std::string Session::system() const {
+  return base::text_or(base::child(project, "options"), "units", "SI");
+}
+
+Json Session::_draft() const { return model::convert(project, system()); }
+
+std::string Session::_commit(const Json& draft, std::string label) {
+  Json checked = model::canonical_draft(draft, system(), project);
+  try {
+    model::_checked_project(checked);
+  } catch (const ValueError& e) {
+    throw CommandError(e.what());
+  }
+  if (base::value_equals(checked, project)) return "No change.";
+
+  std::unordered_set<std::string> known;
+  for (model::Finding& f : model::validate(project)) known.insert(std::move(f.message));
+  std::string refused;
+  for (const model::Finding& f : model::validate(checked)) {
+    if (known.count(f.message)) continue;
+    refused += refused.empty() ? "Refused: " : "\n";
+    refused += f.message;
+  }
+  if (!refused.empty()) throw CommandError(refused);
+
+  // The old project is not kept anywhere else, so moving it is the deep copy.
+  _undo.push_back(std::move(project));
+  if (_undo.size() > MAX_UNDO) _undo.erase(_undo.begin(), _undo.end() - MAX_UNDO);
+  _redo.clear();
+  project = std::move(checked);
+  result.reset();
+  return label;
+}
+
+void Session::undo() {
+  step_back(project, _undo, _redo, "Nothing to undo.");
+  result.reset();
+}
+
+void Session::redo() {
+  step_back(project, _redo, _undo, "Nothing to redo.");  // redo does not trim _undo
+  result.reset();
+}
+
+Reply Session::command(std::string_view text) {
+  Reply reply = _command(text);
+  const std::string_view line = base::trim_space(text);
+  if (!riwayat_sumber.empty() && recordable(line)) {
+    riwayat::catat(line, riwayat_sumber, reply.ok, reply.text);
+  }
+  return reply;
+}
+
+Reply Session::_command(std::string_view text) {
+  const std::string_view line = base::trim_space(text);
+  if (line.empty() || line.front() == '#') return Reply{};
+
+  const std::vector<Token> tokens = _tokens(line);
+  // A line of unpaired quotes alone has no word at all.
+  const std::string typed = tokens.empty() ? std::string() : tokens.front().text;
+  const Command* entry = find_command(command_word(base::ascii_lower(typed)));
+  if (entry == nullptr) return Reply{false, "Unknown command '" + typed + "'. Type 'help'."};
+
+  std::vector<std::string> pos;
+  KeywordArgs kv;
+  bool repeated = false;
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (!token.key) {
+      pos.push_back(token.text);
+    } else if (!kv.add(*token.key, token.text.substr(token.key->size() + 1))) {
+      repeated = true;
+    }
+  }
+  if (repeated) return Reply{false, "The same name is given more than once."};
+
+  const Handler handler = handler_of(entry->word);
+  if (handler == nullptr) {
+    return Reply{false, "The command '" + std::string(entry->word) +
+                            "' is not available in this version of Tarvex."};
+  }
+  try {
+    return handler(*this, pos, kv);
+  } catch (const CommandError& e) {
+    return Reply{false, e.what()};  // the common refusal, without a second throw
+  } catch (...) {
+    return failed_reply(std::current_exception());
+  }
+}
+
+std::vector<ScriptStep> Session::script(std::string_view text) { return script(split_lines(text)); }
+
+std::vector<ScriptStep> Session::script(const std::vector<std::string>& lines) {
+  std::vector<ScriptStep> steps;
+  for (const std::string& raw : lines) {
+    Reply reply = command(raw);
+    const std::string_view line = base::trim_space(raw);
+    if (!line.empty() && line.front() != '#') steps.push_back({std::string(line), reply});
+    if (!reply.ok) break;
+  }
+  return steps;
+}
+
+}  // namespace tarvex::script

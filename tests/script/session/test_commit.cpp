@@ -1,0 +1,285 @@
+// Validated commits, undo and redo of a session: what a commit answers, what
+// it refuses, and that every failure leaves the five fields as they were.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/errors.h"
+#include "base/json.h"
+#include "model/examples.h"
+#include "model/validation.h"
+#include "script/commands.h"
+#include "script/session.h"
+#include "script/value_tokens.h"
+#include "script/values.h"
+
+namespace tarvex::testing {
+namespace {
+
+using base::Json;
+using script::Session;
+
+const std::shared_ptr<const Json> SOME_RESULT = std::make_shared<const Json>(Json{{"x", 1}});
+
+Json example(const std::string& kind, const std::string& units = "SI", bool elevations = false) {
+  Json p = model::example_project(kind);
+  p["options"]["units"] = units;
+  p["options"]["use_elevation"] = elevations;
+  p["options"]["surface_elevation"] = 12.5;
+  return p;
+}
+
+// The five fields of a session, copied.
+struct Fields {
+  Json project;
+  std::filesystem::path path;
+  std::shared_ptr<const Json> result;
+  std::vector<Json> undo, redo;
+
+  explicit Fields(const Session& s)
+      : project(s.project), path(s.path), result(s.result), undo(s._undo), redo(s._redo) {}
+  bool operator==(const Fields& o) const {
+    return project == o.project && path == o.path && result == o.result && undo == o.undo &&
+           redo == o.redo;
+  }
+};
+
+// The message of CommandError thrown by f, or "" when it throws none.
+std::string refusal(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const CommandError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+std::string renamed(Session& s, const std::string& name) {
+  Json d = s._draft();
+  d["info"]["name"] = name;
+  return s._commit(d, "Renamed.");
+}
+
+// A document without its random row identifiers.
+Json without_ids(Json p) {
+  for (const char* table : {"sections", "materials", "layers"})
+    for (Json& row : p[table]) row.erase("id"), row.erase("material_id");
+  return p;
+}
+
+TEST(Session, MadeWithoutProjectIsTheDrivenExample) {
+  const Session s;
+  EXPECT_EQ(without_ids(s.project), without_ids(model::example_project("driven")));
+  EXPECT_TRUE(s.path.empty());
+  EXPECT_EQ(s.result, nullptr);
+  EXPECT_TRUE(s._undo.empty() && s._redo.empty());
+  EXPECT_TRUE(s.riwayat_sumber.empty());
+  EXPECT_EQ(s.system(), "SI");
+}
+
+TEST(Session, GivenDocumentAndPath) {
+  EXPECT_EQ(Session(Json::object()).project, Json::object());  // an empty document is a document
+  EXPECT_TRUE(Session(std::nullopt, "").path.empty());
+  EXPECT_EQ(Session(std::nullopt, "a/b.tvxp").path, "a/b.tvxp");
+  EXPECT_EQ(Session(example("drilled", "US")).system(), "US");
+
+  // A commit puts another document in place; the caller's stays as it was.
+  const Json given = example("downdrag");
+  const Json copy = given;
+  Session s(given);
+  EXPECT_EQ(renamed(s, "Other"), "Renamed.");
+  EXPECT_EQ(given, copy);
+  EXPECT_EQ(s._undo.at(0), given);
+}
+
+TEST(Session, DraftIsADetachedCopyInDisplayUnits) {
+  Session s(example("driven", "US"));
+  Json d = s._draft();
+  // 800 kN shown in kips; the project keeps SI.
+  EXPECT_NEAR(d["loads"][0]["load"].get<double>(), 800.0 / 4.4482216152605, 1e-9);
+  d["loads"][0]["load"] = 1.0;
+  EXPECT_EQ(s.project["loads"][0]["load"], 800.0);
+}
+
+TEST(Commit, UnchangedDraftAnswersNoChangeAndKeepsEverything) {
+  struct Case {
+    const char* kind;
+    const char* units;
+    bool elevations;
+  };
+  const Case cases[] = {{"driven", "SI", false},   {"drilled", "SI", false},
+                        {"downdrag", "SI", false}, {"driven", "US", false},
+                        {"downdrag", "US", true},  {"drilled", "US", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.units + (c.elevations ? " elevations" : ""));
+    Session s(example(c.kind, c.units, c.elevations));
+    EXPECT_EQ(renamed(s, "First"), "Renamed.");
+    ASSERT_EQ(s._undo.size(), 1u);
+    s.undo();
+    s.result = SOME_RESULT;
+    const Fields before(s);
+    EXPECT_EQ(s._commit(s._draft(), "Changed."), "No change.");
+    EXPECT_TRUE(Fields(s) == before);  // no undo entry, redo and result kept
+  }
+}
+
+TEST(Commit, SameShownNumberKeepsTheStoredValue) {
+  // Every number of a US draft with elevations written back as the draft
+  // shows it: the round trip through display units must not count as a change.
+  Session s(example("downdrag", "US", true));
+  Json d = s._draft();
+  std::function<void(Json&)> retype = [&](Json& node) {
+    if (node.is_number_float()) {
+      const Json shown = node;
+      node = script::_parse(*script::_token(shown), shown, "x");
+      ASSERT_EQ(node.get<double>(), shown.get<double>());
+    }
+    if (node.is_structured())
+      for (Json& child : node) retype(child);
+  };
+  retype(d);
+  EXPECT_EQ(s._commit(d, "Changed."), "No change.");
+  EXPECT_TRUE(s._undo.empty());
+}
+
+TEST(Commit, ChangeBecomesTheProjectAsOneUndoStep) {
+  Session s;
+  s.result = SOME_RESULT;
+  const Json old = s.project;
+  Json d = s._draft();
+  d["loads"][0]["load"] = 900.0;
+  EXPECT_EQ(s._commit(d, "Load 1 is 900 kN."), "Load 1 is 900 kN.");
+  EXPECT_EQ(s.project["loads"][0]["load"], 900.0);
+  EXPECT_EQ(s.result, nullptr);
+  ASSERT_EQ(s._undo.size(), 1u);
+  EXPECT_EQ(s._undo[0], old);
+  EXPECT_EQ(s._commit(s._draft()), "No change.");
+  d["loads"][0]["load"] = 950.0;
+  EXPECT_EQ(s._commit(d), "");  // the label is the empty text by default
+}
+
+TEST(Commit, FindingsThatWereThereNeverBlock) {
+  // The driven example without load cases has one finding.
+  Json p = example("driven");
+  p["loads"] = Json::array();
+  Session s(p);
+  const model::Findings before = model::validate(s.project);
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_EQ(before[0].message, "Add at least one axial load or prescribed tip movement.");
+
+  EXPECT_EQ(renamed(s, "Still no loads"), "Renamed.");  // adds no finding
+  Json d = s._draft();
+  d["loads"].push_back(Json{{"name", "A"}, {"load", 500.0}, {"tip_movement", 0.002}});
+  EXPECT_EQ(s._commit(d, "Added."), "Added.");  // removes the finding
+  EXPECT_TRUE(model::validate(s.project).empty());
+  EXPECT_EQ(s._undo.size(), 2u);
+}
+
+TEST(Commit, KnownMessageUnderAnotherStepIsNoNewFinding) {
+  // Output depths out of order give a finding of the output step; a manual
+  // shaft curve named "Output depths" with its points out of order gives the
+  // same sentence under the transfer step.
+  Json p = example("driven");
+  p["options"]["mode"] = "combined";
+  p["output_depths"] = Json::array({Json{{"depth", 4.0}}, Json{{"depth", 2.0}}});
+  Session s(p);
+  const std::string sentence = "Output depths: values must be strictly increasing and nonnegative.";
+  ASSERT_EQ(model::validate(s.project), (model::Findings{{"output", sentence}}));
+
+  Json d = s._draft();
+  d["transfer"]["shaft_source"] = "Manual";
+  d["transfer"]["shaft_curves"] = Json::array(
+      {Json{{"id", "c0ffee000001"},
+            {"name", "Output depths"},
+            {"depth", 5.0},
+            {"points", Json::array({Json{{"movement", 0.005}, {"resistance", 40.0}},
+                                    Json{{"movement", 0.001}, {"resistance", 20.0}}})}}});
+  EXPECT_EQ(s._commit(d, "Manual curve."), "Manual curve.");
+  EXPECT_EQ(model::validate(s.project),
+            (model::Findings{{"output", sentence}, {"transfer", sentence}}));
+}
+
+TEST(Commit, RefusalNamesEveryNewFindingOneALine) {
+  Session s;
+  s.result = SOME_RESULT;
+  renamed(s, "One");
+  s.undo();
+  const Fields before(s);  // one step to redo, a result
+  Json d = s._draft();
+  d["materials"][0]["gamma"] = 0.0;
+  d["loads"] = Json::array();
+  const std::string material = d["materials"][0]["name"].get<std::string>();
+  const std::string text = refusal([&] { s._commit(d, "Changed."); });
+  EXPECT_EQ(text, "Refused: " + material + ": unit weight must be positive.\n" +
+                      "Add at least one axial load or prescribed tip movement.");
+  EXPECT_TRUE(Fields(s) == before);
+}
+
+TEST(Commit, StructureFailureIsACommandErrorAndChangesNothing) {
+  Session s;
+  renamed(s, "One");
+  const Fields before(s);
+  Json d = s._draft();
+  d["options"]["mode"] = "fast";
+  const std::string text = refusal([&] { s._commit(d); });
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text.find("Refused"), std::string::npos);
+  EXPECT_TRUE(Fields(s) == before);
+
+  // A draft that cannot be converted back is no user's sentence: it passes on.
+  d = s._draft();
+  d["loads"] = "none";
+  EXPECT_THROW(s._commit(d), TypeError);
+  EXPECT_TRUE(Fields(s) == before);
+}
+
+TEST(Undo, FiftyOneCommitsKeepFiftySteps) {
+  Session s;
+  const Json first = s.project;
+  std::vector<Json> projects{first};
+  for (int i = 1; i <= 51; ++i) {
+    EXPECT_EQ(renamed(s, "Name " + std::to_string(i)), "Renamed.");
+    projects.push_back(s.project);
+  }
+  EXPECT_EQ(s._undo.size(), script::MAX_UNDO);
+  for (int i = 50; i >= 1; --i) {
+    s.undo();
+    EXPECT_EQ(s.project, projects[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(refusal([&] { s.undo(); }), "Nothing to undo.");
+  EXPECT_EQ(s.project["info"]["name"], "Name 1");  // the oldest step was dropped
+  EXPECT_EQ(s._redo.size(), 50u);
+}
+
+TEST(Undo, UndoRedoRoundTripAndCommitClearsRedo) {
+  Session s;
+  EXPECT_EQ(refusal([&] { s.undo(); }), "Nothing to undo.");
+  EXPECT_EQ(refusal([&] { s.redo(); }), "Nothing to redo.");
+  const Json original = s.project;
+  renamed(s, "A");
+  const Json a = s.project;
+
+  s.result = SOME_RESULT;
+  s.undo();
+  EXPECT_EQ(s.project, original);
+  EXPECT_EQ(s.result, nullptr);
+  s.result = SOME_RESULT;
+  s.redo();
+  EXPECT_EQ(s.project, a);
+  EXPECT_EQ(s.result, nullptr);
+  EXPECT_EQ(s._undo.size(), 1u);
+  EXPECT_TRUE(s._redo.empty());
+
+  s.undo();
+  renamed(s, "B");
+  EXPECT_TRUE(s._redo.empty());
+  EXPECT_EQ(refusal([&] { s.redo(); }), "Nothing to redo.");
+  s.undo();
+  EXPECT_EQ(s.project, original);
+}
+
+}  // namespace
+}  // namespace tarvex::testing

@@ -1,0 +1,316 @@
+// The dispatch of command lines: words, aliases and arguments as the handlers
+// see them, failures as replies by family, and recording in the shared history.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/errors.h"
+#include "base/json.h"
+#include "session_fixture.h"
+
+namespace tarvex::testing {
+namespace {
+
+using base::Json;
+using script::KeywordArgs;
+
+int echo_calls = 0;
+
+// Answers with what it was given: "word|pos1|pos2 key=value key=value".
+Reply echo(Session&, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  ++echo_calls;
+  std::string text = "pos";
+  for (const std::string& p : pos) text += "|" + p;
+  for (const auto& [key, value] : kv) text += " " + key + "=" + value;
+  return {true, text, Json{{"calls", echo_calls}}};
+}
+
+std::exception_ptr to_throw;
+Reply throwing(Session&, const std::vector<std::string>&, const KeywordArgs&) {
+  std::rethrow_exception(to_throw);
+}
+
+class Dispatch : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    echo_calls = 0;
+    for (const char* word : {"help", "list", "add", "run", "info"}) script::set_handler(word, echo);
+    script::set_handler("show", throwing);
+  }
+};
+
+TEST_F(Dispatch, BlankLinesAndNotesSucceedWithoutText) {
+  session_.riwayat_sumber = "cli";
+  for (const char* line : {"", "   ", "\t\u00a0", "# a note", "   #edit loads 1 load=1"}) {
+    SCOPED_TRACE(line);
+    const Reply r = session_.command(line);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.text, "");
+    EXPECT_TRUE(r.data.is_null());
+  }
+  EXPECT_EQ(echo_calls, 0);
+  EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(Dispatch, WordsAliasesAndArguments) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"HELP", true, "pos"},
+      {"LS sections", true, "pos|sections"},
+      {"f5", true, "pos"},
+      {"Analyse now", true, "pos|now"},
+      {"? list", true, "pos|list"},
+      {"Foo bar", false, "Unknown command 'Foo'. Type 'help'."},
+      {"\"Foo bar\" x", false, "Unknown command 'Foo bar'. Type 'help'."},
+      {"summary", false, "The command 'results' is not available in this version of Tarvex."},
+      {"' \"", false, "Unknown command ''. Type 'help'."},  // unpaired quotes only
+      {"add loads Name=A name=B", true, "pos|loads Name=A name=B"},
+      {"add loads z=1 a=2 m=3", true, "pos|loads z=1 a=2 m=3"},    // the line's order
+      {"add loads \"name=A b\" x", true, "pos|loads|name=A b|x"},  // quoted: positional
+      {"add loads name=\"Test load\" e= x=1=2", true, "pos|loads name=Test load e= x=1=2"},
+      {"add  loads\u3000 2", true, "pos|loads|2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Reply r = session_._command(c.line);
+    EXPECT_EQ(r.ok, c.ok);
+    EXPECT_EQ(r.text, c.text);
+  }
+}
+
+TEST_F(Dispatch, RepeatedNameCallsNoHandler) {
+  const Json before = session_.project;
+  const Reply r = session_._command("add loads name=A name=B");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.text, "The same name is given more than once.");
+  EXPECT_EQ(echo_calls, 0);
+  EXPECT_EQ(session_._command("edit loads 1 load=1 load=2").text,
+            "The same name is given more than once.");
+  EXPECT_EQ(session_.project, before);
+}
+
+TEST_F(Dispatch, HandlerReplyPassesUnchanged) {
+  const Reply r = session_._command("info");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.data, (Json{{"calls", 1}}));
+}
+
+TEST_F(Dispatch, UserFailuresBecomeRepliesByFamily) {
+  const std::filesystem::filesystem_error fs_error(
+      "cannot open", "/x/y", std::make_error_code(std::errc::permission_denied));
+  const std::system_error sys_error(std::make_error_code(std::errc::no_space_on_device), "write");
+  struct Case {
+    const char* name;
+    std::exception_ptr failure;
+    std::string text;
+  };
+  auto json_failure = [](auto f) {
+    try {
+      f();
+    } catch (...) {
+      return std::current_exception();
+    }
+    return std::exception_ptr();
+  };
+  const auto json_out_of_range = json_failure([] { (void)Json::object().at("x"); });
+  const auto json_type_error = json_failure([] { (void)Json(1).get<std::string>(); });
+  const Case cases[] = {
+      {"CommandError unchanged", std::make_exception_ptr(CommandError("No such row.")),
+       "No such row."},
+      {"OSError", std::make_exception_ptr(OSError("disk gone")), "OSError: disk gone"},
+      {"FileError shows its family",
+       std::make_exception_ptr(
+           FileError("x.tvxp is read-only.", FileError::Reason::permission_denied)),
+       "OSError: x.tvxp is read-only."},
+      {"ValueError", std::make_exception_ptr(ValueError("bad")), "ValueError: bad"},
+      {"ContentError shows its family", std::make_exception_ptr(ContentError("not a project")),
+       "ValueError: not a project"},
+      {"AnalysisError shows its family", std::make_exception_ptr(AnalysisError("no soil")),
+       "ValueError: no soil"},
+      {"TypeError", std::make_exception_ptr(TypeError("not a table")), "TypeError: not a table"},
+      {"LookupError", std::make_exception_ptr(LookupError("no key")), "LookupError: no key"},
+      {"ArithmeticError", std::make_exception_ptr(ArithmeticError("division by zero")),
+       "ArithmeticError: division by zero"},
+      {"std::out_of_range", std::make_exception_ptr(std::out_of_range("vector")),
+       "LookupError: vector"},
+      {"JSON out_of_range", json_out_of_range,
+       "LookupError: [json.exception.out_of_range.403] key 'x' not found"},
+      {"JSON type_error", json_type_error,
+       "TypeError: [json.exception.type_error.302] type must be string, but is number"},
+      {"std::invalid_argument", std::make_exception_ptr(std::invalid_argument("stod")),
+       "ValueError: stod"},
+      {"std::overflow_error", std::make_exception_ptr(std::overflow_error("big")),
+       "ArithmeticError: big"},
+      {"std::underflow_error", std::make_exception_ptr(std::underflow_error("small")),
+       "ArithmeticError: small"},
+      {"std::range_error", std::make_exception_ptr(std::range_error("range")),
+       "ArithmeticError: range"},
+      {"std::system_error", std::make_exception_ptr(sys_error),
+       std::string("OSError: ") + sys_error.what()},
+      {"filesystem_error", std::make_exception_ptr(fs_error),
+       std::string("OSError: ") + fs_error.what()},
+  };
+  session_.riwayat_sumber = "cli";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    to_throw = c.failure;
+    const Reply r = session_.command("show x");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_TRUE(r.data.is_null());
+    const std::vector<Json> recorded = entries();
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.back()["ok"], false);
+    EXPECT_EQ(recorded.back()["out"], c.text);
+  }
+}
+
+TEST_F(Dispatch, OtherFailuresPropagateUnrecorded) {
+  struct Case {
+    const char* name;
+    std::exception_ptr failure;
+  };
+  const Case cases[] = {
+      {"logic_error", std::make_exception_ptr(std::logic_error("bug"))},
+      {"length_error", std::make_exception_ptr(std::length_error("too long"))},
+      {"runtime_error", std::make_exception_ptr(std::runtime_error("bug"))},
+      {"AnalysisCancelled", std::make_exception_ptr(AnalysisCancelled())},
+      {"JSON parse_error",
+       [] {
+         try {
+           const Json never = Json::parse("{");
+           (void)never;
+         } catch (...) {
+           return std::current_exception();
+         }
+         return std::exception_ptr();
+       }()},
+      {"not an exception", std::make_exception_ptr(42)},
+  };
+  session_.riwayat_sumber = "cli";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.failure);
+    to_throw = c.failure;
+    EXPECT_ANY_THROW(session_.command("show x"));
+  }
+  EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(Dispatch, RecordsUnderTheSessionsSource) {
+  session_.riwayat_sumber = "cli";
+  EXPECT_EQ(session_.command("  edit loads 1 load=900  ").text, "Edited loads row 1.");
+  session_.command("edit loads 9 load=900");
+  session_.command("history 5");
+  session_.command("HISTORY");
+  session_.command("replay 3-4");
+  session_.command("# note");
+  session_.command("Foo");
+  session_.command("summary");
+  session_.command("list \"a b\"");
+
+  const std::vector<Json> recorded = entries();
+  struct Expected {
+    const char* cmd;
+    bool ok;
+    const char* out;
+  };
+  const Expected expected[] = {
+      {"edit loads 1 load=900", true, "Edited loads row 1."},
+      {"edit loads 9 load=900", false, "loads has 2 row(s); row 9 does not exist."},
+      {"Foo", false, "Unknown command 'Foo'. Type 'help'."},
+      {"summary", false, "The command 'results' is not available in this version of Tarvex."},
+      {"list \"a b\"", true, "pos|a b"},  // as typed, quotes and all
+  };
+  ASSERT_EQ(recorded.size(), std::size(expected));
+  for (std::size_t i = 0; i < recorded.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(recorded[i]["src"], "cli");
+    EXPECT_EQ(recorded[i]["cmd"], expected[i].cmd);
+    EXPECT_EQ(recorded[i]["ok"], expected[i].ok);
+    EXPECT_EQ(recorded[i]["out"], expected[i].out);
+    EXPECT_EQ(recorded[i]["t"], "2025-03-01 14:02:11");
+  }
+}
+
+TEST_F(Dispatch, NothingRecordedWithoutSourceOrWithRecordingOff) {
+  for (const char* line : {"edit loads 1 load=900", "Foo", "undo"}) session_.command(line);
+  EXPECT_TRUE(entries().empty());
+  EXPECT_EQ(load(0), 800.0);  // the commands ran all the same
+
+  riwayat::AKTIF = false;
+  session_.riwayat_sumber = "cli";
+  session_.command("edit loads 1 load=900");
+  EXPECT_TRUE(entries().empty());
+}
+
+TEST(Recordable, Lines) {
+  struct Case {
+    const char* line;
+    bool recorded;
+  };
+  const Case cases[] = {
+      {"edit loads 1 load=900", true},
+      {"", false},
+      {"# note", false},
+      {"history", false},
+      {"HISTORY 5", false},
+      {"Replay 3-4", false},
+      {"history\u00a05", false},
+      {"histories", true},
+      {"\"history\"", true},
+      {"f5", true},
+      {"Foo", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(script::recordable(c.line), c.recorded) << c.line;
+}
+
+TEST_F(Dispatch, ScriptStopsAtTheFirstFailure) {
+  script::set_handler("new", echo);
+  const std::vector<std::string> lines{"new", "", "# note", "foo", "run"};
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+
+  const auto as_lines = session_.script(lines);
+  ASSERT_EQ(as_lines.size(), 2u);
+  EXPECT_EQ(as_lines[0].line, "new");
+  EXPECT_TRUE(as_lines[0].reply.ok);
+  EXPECT_EQ(as_lines[1].line, "foo");
+  EXPECT_FALSE(as_lines[1].reply.ok);
+  EXPECT_EQ(as_lines[1].reply.text, "Unknown command 'foo'. Type 'help'.");
+  EXPECT_EQ(echo_calls, 1);  // run did not run
+
+  for (const std::string& block : {text, std::string("new\r\n\r\n# note\rfoo\r\nrun")}) {
+    echo_calls = 0;
+    const auto as_text = session_.script(block);
+    ASSERT_EQ(as_text.size(), 2u);
+    EXPECT_EQ(as_text[0].line, "new");
+    EXPECT_EQ(as_text[1].line, "foo");
+    EXPECT_EQ(echo_calls, 1);
+  }
+}
+
+TEST_F(Dispatch, ScriptKeepsEarlierChangesAndRecordsEachLine) {
+  session_.riwayat_sumber = "cli";
+  const auto steps = session_.script(
+      "  edit loads 1 load=900\n# note\nedit loads 2 load=1300\nedit loads 3 load=1\nundo\n");
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].line, "edit loads 1 load=900");
+  EXPECT_FALSE(steps[2].reply.ok);
+  EXPECT_EQ(load(0), 900.0);
+  EXPECT_EQ(load(1), 1300.0);
+  EXPECT_EQ(session_._undo.size(), 2u);
+  EXPECT_EQ(entries().size(), 3u);
+}
+
+}  // namespace
+}  // namespace tarvex::testing
