@@ -165,7 +165,6 @@ void pasang_header_qz5(QTableView* table) {
   std::vector<Kept> kept;
   bool clickable = false;
   if (old) {
-    kept.reserve(std::size_t(std::max(0, old->count())));
     for (int i = 0; i < old->count(); ++i) {
       kept.push_back({old->sectionResizeMode(i), old->sectionSize(i)});
     }
@@ -177,13 +176,12 @@ void pasang_header_qz5(QTableView* table) {
   header->setSectionsClickable(clickable);
   table->setHorizontalHeader(header);
 
-  const int n = std::min(int(kept.size()), header->count());
-  for (int i = 0; i < n; ++i) {
-    header->setSectionResizeMode(i, kept[std::size_t(i)].mode);
+  for (int i = 0; i < int(kept.size()) && i < header->count(); ++i) {
+    const Kept& k = kept[std::size_t(i)];
+    header->setSectionResizeMode(i, k.mode);
     // Stretched and content-sized sections take their width from the mode.
-    if (kept[std::size_t(i)].mode == QHeaderView::Interactive ||
-        kept[std::size_t(i)].mode == QHeaderView::Fixed) {
-      header->resizeSection(i, kept[std::size_t(i)].size);
+    if (k.mode == QHeaderView::Interactive || k.mode == QHeaderView::Fixed) {
+      header->resizeSection(i, k.size);
     }
   }
 }

@@ -3,6 +3,7 @@
 // QStandardItemModel, with fixed column widths and row heights so that cell
 // positions never depend on fonts.
 #include <memory>
+#include <ostream>
 
 #include <QColor>
 #include <QHeaderView>
@@ -19,6 +20,7 @@ enum class TableKind { widget, view };
 inline const char* kind_name(TableKind kind) {
   return kind == TableKind::widget ? "widget" : "view";
 }
+inline void PrintTo(TableKind kind, std::ostream* os) { *os << kind_name(kind); }
 
 struct CellSpec {
   int row;

@@ -4,6 +4,7 @@
 // build/artifacts/table-look.png for a person to look at. Nothing is compared.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -55,7 +56,7 @@ TEST(TableLookScreen, FilledEmptyAndToggle) {
     GTEST_SKIP() << "the screenshot needs a display (it runs under Xvfb)";
   pasang_klik_pilih_semua(app);
 
-  QWidget window;
+  QDialog window;  // opaque and light; a plain QWidget is transparent in the stylesheet
   window.setWindowTitle("Tarvex tables");
   auto* v = new QVBoxLayout(&window);
   v->addWidget(new QLabel("Soil layers"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QBrush>
 #include <QFontMetrics>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -35,6 +36,8 @@ const QColor kRowNumberOwn("#E7C66B");             // the model's colour for a r
 SampleTable styled_sample(TableKind kind) {
   tables_app();
   SampleTable s = sample_table(kind, 4, kTitles, {{2, 2, kMaterial}, {3, 0, kRowNumberOwn}});
+  // A brush that paints nothing is no background: the cell stays opaque white.
+  s.table->model()->setData(s.table->model()->index(0, 1), QBrush(), Qt::BackgroundRole);
   EXPECT_TRUE(pasang_gaya_tabel_qz5(s.table.get()));
   s.table->resize(300, 200);
   s.table->show();
@@ -125,7 +128,8 @@ const std::vector<LookCase>& look_cases() {
        QPoint(2, 1),
        1,
        {{1, 1, Spot::inside, "#FFFFFF"},
-        {1, 1, Spot::right, "#FFFFFF"},  // no frame on a selected, not current cell
+        {1, 1, Spot::right, "#FFFFFF"},   // no frame on a selected, not current cell
+        {0, 1, Spot::inside, "#FFFFFF"},  // an empty brush from the model
         {1, 2, Spot::inside, "#FFFFFF"},
         {1, 2, Spot::left, "#202020"},
         {1, 2, Spot::right, "#202020"},
