@@ -7,12 +7,11 @@
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
 #include <QImage>
-#include <QProxyStyle>
 #include <QStandardItemModel>
-#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTest>
 
+#include "support/counting_style.h"
 #include "ui/common/empty_marker.h"
 #include "ui/common/table_look.h"
 #include "ui/tables/sample_table.h"
@@ -168,28 +167,6 @@ TEST(EmptyMarkerModel, TableWithoutModelIsEmpty) {
   pasang_penanda_kosong(&t);
   EXPECT_EQ(kosong(t), QVariant(true));
 }
-
-namespace {
-
-// Counts how often the table is restyled.
-class CountingStyle : public QProxyStyle {
- public:
-  CountingStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
-  void polish(QWidget* widget) override {
-    ++polished;
-    QProxyStyle::polish(widget);
-  }
-  void unpolish(QWidget* widget) override {
-    ++unpolished;
-    QProxyStyle::unpolish(widget);
-  }
-  using QProxyStyle::polish;
-  using QProxyStyle::unpolish;
-  int polished = 0;
-  int unpolished = 0;
-};
-
-}  // namespace
 
 TEST(EmptyMarkerModel, RepolishesOnlyWhenTheMarkChanges) {
   tables_app();
