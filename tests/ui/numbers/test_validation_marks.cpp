@@ -11,41 +11,23 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QSignalSpy>
-#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include "support/counting_style.h"
 #include "ui/common/numbers.h"
 #include "ui/common/validation_marks.h"
 #include "ui/numbers/default_locale.h"
 
 using namespace tarvex::ui;
+using tarvex::testing::CountingStyle;
 using tarvex::testing::DefaultLocale;
 
 namespace {
 
 bool marked(const QLineEdit& le) { return le.property("invalid") == QVariant(true); }
-
-// Counts how often widgets are restyled.
-class CountingStyle : public QProxyStyle {
- public:
-  CountingStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
-  void polish(QWidget* widget) override {
-    ++polished;
-    QProxyStyle::polish(widget);
-  }
-  void unpolish(QWidget* widget) override {
-    ++unpolished;
-    QProxyStyle::unpolish(widget);
-  }
-  using QProxyStyle::polish;
-  using QProxyStyle::unpolish;
-  int polished = 0;
-  int unpolished = 0;
-};
 
 const std::map<std::string, std::string> kColours = {{"error_bg", "#FAE8E6"}, {"error", "#B3261E"}};
 

@@ -1,0 +1,102 @@
+// One full viewport paint of a large table with the table look, against the
+// same table with Qt's own delegate and header. A paint must stay well under
+// one frame (16 ms) so that scrolling and moving the current cell stay smooth.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QBrush>
+#include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "ui/common/empty_marker.h"
+#include "ui/common/look.h"
+#include "ui/common/palette.h"
+#include "ui/common/stylesheet.h"
+#include "ui/common/table_look.h"
+#include "ui/theme/light_scheme.h"
+
+namespace {
+
+constexpr int kRows = 10'000;
+constexpr int kColumns = 10;
+
+// Row numbers in column 0, numbers elsewhere, a soil swatch in column 3.
+class BigModel : public QAbstractTableModel {
+ public:
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : kRows;
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : kColumns;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole) {
+      if (index.column() == 0) return QString::number(index.row() + 1);
+      return QString::number(index.row() * 0.25 + index.column(), 'f', 2);
+    }
+    if (role == Qt::BackgroundRole && index.column() == 3) {
+      return QBrush(tarvex::ui::to_qcolor(tarvex::ui::soil_chip(std::size_t(index.row()))));
+    }
+    return {};
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return section == 0 ? QString("No") : QString("Column %1 (kPa)").arg(section);
+  }
+};
+
+QApplication& app() {
+  static int argc = 1;
+  static char arg0[] = "bench_table_look";
+  static char* argv[] = {arg0, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* a = [] {
+    auto* created = new QApplication(argc, argv);
+    tarvex::ui::_force_light_palette(*created, tarvex::ui::LIGHT);
+    tarvex::ui::apply_stylesheet(*created, tarvex::ui::build_qss(tarvex::ui::LIGHT));
+    return created;
+  }();
+  return *a;
+}
+
+void paint_viewport(benchmark::State& state, bool with_look) {
+  app();
+  BigModel model;
+  QTableView table;
+  table.setModel(&model);
+  table.verticalHeader()->hide();
+  table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table.verticalHeader()->setDefaultSectionSize(tarvex::ui::ROW_H_DATA);
+  table.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table.horizontalHeader()->setDefaultSectionSize(110);
+  if (with_look) {
+    tarvex::ui::pasang_gaya_tabel_qz5(&table);
+    tarvex::ui::pasang_penanda_kosong(&table);
+  }
+  table.resize(1200, 900);
+  table.show();
+  QApplication::processEvents();
+  table.selectionModel()->setCurrentIndex(
+      model.index(12, 4), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QApplication::processEvents();
+
+  QWidget* viewport = table.viewport();
+  QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    viewport->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["cells"] = double((viewport->height() / tarvex::ui::ROW_H_DATA + 1) * kColumns);
+}
+
+void BM_TablePaintWithLook(benchmark::State& state) { paint_viewport(state, true); }
+BENCHMARK(BM_TablePaintWithLook)->Unit(benchmark::kMillisecond);
+
+void BM_TablePaintPlain(benchmark::State& state) { paint_viewport(state, false); }
+BENCHMARK(BM_TablePaintPlain)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();

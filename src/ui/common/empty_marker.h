@@ -1,0 +1,24 @@
+#pragma once
+// The empty-table mark. The stylesheet paints a table's body grey (grid_void)
+// so the space below the last row shows where the table ends; a table with no
+// rows would then be grey all over and read as broken, so while it has no rows
+// it carries the dynamic property "kosong" = true and the stylesheet paints it
+// white (field_bg). GUI thread only.
+class QTableView;
+
+namespace tarvex::ui {
+
+// Sets "kosong" to whether the table has no rows (a table without a model has
+// none) and returns that. Only when the value changes (an absent property
+// always does) is the table re-polished and repainted, since a changed dynamic
+// property alone does not make the stylesheet apply anew. Hidden rows count as
+// rows, and so do rows without columns.
+bool tandai_tabel_kosong(QTableView* table);
+
+// Marks the table now and again at every rowsInserted, rowsRemoved, modelReset
+// and layoutChanged of the model it has now; a model set later is not watched.
+// Once the table is destroyed its former model's signals touch nothing.
+// Builders call it once, when the table is built.
+void pasang_penanda_kosong(QTableView* table);
+
+}  // namespace tarvex::ui

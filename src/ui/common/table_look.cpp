@@ -1,0 +1,211 @@
+#include "ui/common/table_look.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QAbstractItemModel>
+#include <QBrush>
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <QPointer>
+#include <QTableView>
+#include <QVariant>
+
+#include "ui/common/palette.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+// The look's colours, read from LIGHT once: every cell paint needs them.
+struct TableColours {
+  QColor field_bg = LIGHT.color("field_bg");
+  QColor rownum_bg = LIGHT.color("rownum_bg");
+  QColor rownum_aktif = LIGHT.color("rownum_aktif");
+  QColor cell_focus = LIGHT.color("cell_focus");
+  QColor grid_head = LIGHT.color("grid_head");
+  QColor grid_head_hi = LIGHT.color("grid_head_hi");
+  QColor btn_border = LIGHT.color("btn_border");
+  QColor separator = QColor(0xC4, 0xC4, 0xC4);  // header right-hand line; not a palette role
+  QColor text = LIGHT.color("text");
+};
+
+const TableColours& colours() {
+  static const TableColours c;
+  return c;
+}
+
+// Header data as a title: empty when missing or false.
+QString title_text(const QVariant& data) {
+  if (!data.isValid()) return QString();
+  if (data.typeId() == QMetaType::Bool && !data.toBool()) return QString();
+  return data.toString();
+}
+
+// The background the model gives the cell; a brush that paints nothing counts
+// as none, so the cell still comes out opaque.
+std::optional<QBrush> model_background(const QModelIndex& index) {
+  const QVariant data = index.data(Qt::BackgroundRole);
+  if (!data.isValid()) return std::nullopt;
+  QBrush brush = qvariant_cast<QBrush>(data);
+  if (brush.style() == Qt::NoBrush) return std::nullopt;
+  return brush;
+}
+
+// The current index of the view that owns a delegate or header, if it is one.
+QModelIndex current_of(const QObject* owner) {
+  const auto* view = qobject_cast<const QAbstractItemView*>(owner);
+  return view ? view->currentIndex() : QModelIndex();
+}
+
+constexpr int kWrapInset = 12;     // 6 px either side of the title
+constexpr int kMinWrapWidth = 24;  // narrow sections still wrap at a legible width
+constexpr int kTitleMargin = 10;   // header height beyond the wrapped title
+constexpr int kTitleFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+}  // namespace
+
+std::optional<int> kolom_nomor(const QTableView* view) {
+  if (!view) return std::nullopt;
+  const QAbstractItemModel* model = view->model();
+  if (!model || model->columnCount(view->rootIndex()) <= 0) return std::nullopt;
+  const QString title =
+      title_text(model->headerData(0, Qt::Horizontal, Qt::DisplayRole)).trimmed().toLower();
+  for (std::string_view label : KOLOM_NOMOR_LABEL) {
+    if (title == QLatin1String(label.data(), qsizetype(label.size()))) return 0;
+  }
+  return std::nullopt;
+}
+
+SorotQZ5::SorotQZ5(QTableView* table) : QStyledItemDelegate(table) {}
+
+void SorotQZ5::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) const {
+  const TableColours& c = colours();
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  const QModelIndex current = current_of(parent());
+
+  const std::optional<QBrush> background = model_background(index);
+  painter->fillRect(option.rect, background ? *background : QBrush(c.field_bg));
+
+  // A background from the model wins over the row-number colours.
+  if (!background && index.column() == 0 &&
+      kolom_nomor(qobject_cast<const QTableView*>(parent())) == 0) {
+    const bool current_row = current.isValid() && current.row() == index.row();
+    painter->fillRect(option.rect, current_row ? c.rownum_aktif : c.rownum_bg);
+  }
+
+  // Selected cells look exactly like unselected ones. The frame below is the
+  // focus mark: Fusion's own focus rectangle would tint the current cell blue
+  // and hide a material colour, so the focus flag goes as well.
+  opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  opt.backgroundBrush = QBrush(Qt::NoBrush);
+  QStyledItemDelegate::paint(painter, opt, index);
+
+  // Drawn over the content, also when the table has no keyboard focus. The
+  // rectangle shrunk at the right and bottom puts the 1 px pen exactly on
+  // the cell's outermost pixels.
+  if (current.isValid() && current == index) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(c.cell_focus, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+  }
+}
+
+HeaderQZ5::HeaderQZ5(Qt::Orientation orientation, QTableView* table)
+    : QHeaderView(orientation, table) {}
+
+void HeaderQZ5::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+  const TableColours& c = colours();
+  const QModelIndex current = current_of(parentWidget());
+  const bool active = current.isValid() && current.column() == logicalIndex;
+
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->fillRect(rect, active ? c.grid_head_hi : c.grid_head);
+  painter->setPen(QPen(c.btn_border, 1));
+  painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+  // No line on the left: the neighbour's right line separates the two.
+  painter->setPen(QPen(c.separator, 1));
+  painter->drawLine(rect.topRight(), rect.bottomRight());
+  const QAbstractItemModel* m = model();
+  const QString title =
+      m ? title_text(m->headerData(logicalIndex, orientation(), Qt::DisplayRole)) : QString();
+  painter->setPen(QPen(c.text, 1));
+  painter->drawText(rect.adjusted(6, 2, -6, -2), kTitleFlags, title);
+  painter->restore();
+}
+
+QSize HeaderQZ5::sectionSizeFromContents(int logicalIndex) const {
+  QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+  const QAbstractItemModel* m = model();
+  if (!m) return size;
+  const QString title = title_text(m->headerData(logicalIndex, orientation(), Qt::DisplayRole));
+  const int wrap_width = std::max(kMinWrapWidth, sectionSize(logicalIndex) - kWrapInset);
+  const int text_height =
+      fontMetrics().boundingRect(QRect(0, 0, wrap_width, 1000), kTitleFlags, title).height();
+  size.setHeight(std::max(size.height(), text_height + kTitleMargin));
+  return size;
+}
+
+void pasang_header_qz5(QTableView* table) {
+  QHeaderView* old = table->horizontalHeader();
+  if (qobject_cast<HeaderQZ5*>(old)) return;
+
+  // The table deletes the old header with its settings, so read them first.
+  struct Kept {
+    QHeaderView::ResizeMode mode;
+    int size;
+  };
+  std::vector<Kept> kept;
+  bool clickable = false;
+  if (old) {
+    for (int i = 0; i < old->count(); ++i) {
+      kept.push_back({old->sectionResizeMode(i), old->sectionSize(i)});
+    }
+    clickable = old->sectionsClickable();
+  }
+
+  auto* header = new HeaderQZ5(Qt::Horizontal, table);
+  header->setHighlightSections(false);
+  header->setSectionsClickable(clickable);
+  table->setHorizontalHeader(header);
+
+  for (int i = 0; i < int(kept.size()) && i < header->count(); ++i) {
+    const Kept& k = kept[std::size_t(i)];
+    header->setSectionResizeMode(i, k.mode);
+    // Stretched and content-sized sections take their width from the mode.
+    if (k.mode == QHeaderView::Interactive || k.mode == QHeaderView::Fixed) {
+      header->resizeSection(i, k.size);
+    }
+  }
+}
+
+bool pasang_gaya_tabel_qz5(QTableView* table) {
+  if (table->property("_gaya_qz5").toBool()) return false;
+  table->setProperty("_gaya_qz5", true);
+  pasang_header_qz5(table);
+  table->setItemDelegate(new SorotQZ5(table));
+
+  if (QItemSelectionModel* selection = table->selectionModel()) {
+    // The row-number cell, the frame and the header highlight follow the
+    // current cell at once; Qt alone repaints only the two cells. The table
+    // is the context object, and a table whose destruction has begun no
+    // longer casts to a table view.
+    auto _ulang = [guard = QPointer<QTableView>(table)] {
+      auto* live = qobject_cast<QTableView*>(guard.data());
+      if (!live) return;
+      live->viewport()->update();
+      live->horizontalHeader()->viewport()->update();
+    };
+    QObject::connect(selection, &QItemSelectionModel::currentChanged, table, _ulang);
+  }
+  return true;
+}
+
+}  // namespace tarvex::ui
