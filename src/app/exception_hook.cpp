@@ -3,70 +3,27 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <limits>
 
-#include "app/failure_report.h"
 #include "app/log.h"
 #include "app/logging_setup.h"
+#include "base/failure_report.h"
+#include "base/unhandled_failure.h"
+#include "ui/message_box/message_box.h"
 
 namespace tarvex::app {
 
 namespace {
 
-void write_report_to_error_stream(std::exception_ptr failure) {
-  if (!has_error_stream()) return;
-  const std::string text = failure_report(failure) + "\n";
-  if (::write(2, text.data(), text.size()) < 0) return;
-}
-
-struct HandlerSlot {
-  std::mutex mutex;
-  FailureHandler handler = &write_report_to_error_stream;
-  std::atomic<bool> hook_installed{false};
-};
-
-HandlerSlot& slot() {
-  static HandlerSlot s;
-  return s;
-}
-
 void show_critical_box(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
-  box.setTextFormat(Qt::PlainText);  // a message is never read as markup
-  box.exec();
+  ui::message_box::critical(parent, title, text);
 }
 
 }  // namespace
-
-FailureHandler unhandled_failure_handler() {
-  std::lock_guard<std::mutex> hold(slot().mutex);
-  return slot().handler;
-}
-
-FailureHandler set_unhandled_failure_handler(FailureHandler handler) {
-  std::lock_guard<std::mutex> hold(slot().mutex);
-  return std::exchange(slot().handler, std::move(handler));
-}
-
-void handle_unhandled_failure(std::exception_ptr failure) noexcept {
-  try {
-    const FailureHandler handler = unhandled_failure_handler();
-    if (handler) handler(failure);
-  } catch (...) {
-    // The handler of last resort has nowhere to pass a failure of its own.
-  }
-}
-
-bool pass_to_excepthook(std::exception_ptr failure) noexcept {
-  if (!slot().hook_installed.load()) return false;
-  handle_unhandled_failure(failure);
-  return true;
-}
 
 ErrorBox& error_box() {
   static ErrorBox box = &show_critical_box;
@@ -107,7 +64,7 @@ void ExceptionHook::hook(std::exception_ptr failure) noexcept {
 void ExceptionHook::schedule_box(const std::exception_ptr& failure) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!qobject_cast<QApplication*>(app)) return;  // no window toolkit yet
-  const FailureText what = describe_failure(failure);
+  const base::FailureText what = base::describe_failure(failure);
   const QString text = QStringLiteral("The last action could not be completed:\n") +
                        QString::fromStdString(what.kind) + QStringLiteral(": ") +
                        QString::fromStdString(what.message) +
@@ -124,10 +81,12 @@ void ExceptionHook::schedule_box(const std::exception_ptr& failure) {
 }
 
 std::shared_ptr<ExceptionHook> install_excepthook(MonotonicSeconds clock) {
-  std::lock_guard<std::mutex> hold(slot().mutex);
-  auto hook = std::make_shared<ExceptionHook>(slot().handler, std::move(clock));
-  slot().handler = [hook](std::exception_ptr failure) { hook->hook(failure); };
-  slot().hook_installed = true;
+  // Chained under one lock of our own: two installations never lose a link.
+  static std::mutex installing;
+  std::lock_guard<std::mutex> hold(installing);
+  auto hook = std::make_shared<ExceptionHook>(base::unhandled_failure_handler(), std::move(clock));
+  base::set_unhandled_failure_handler([hook](std::exception_ptr failure) { hook->hook(failure); });
+  base::mark_excepthook_installed();
   return hook;
 }
 

@@ -15,22 +15,17 @@
 #include <memory>
 #include <mutex>
 
+#include "base/unhandled_failure.h"
+
 class QWidget;
 
 namespace tarvex::app {
 
-using FailureHandler = std::function<void(std::exception_ptr)>;
-
-// The handler in place; at start one that writes the failure's report to
-// the error stream.
-FailureHandler unhandled_failure_handler();
-// Puts handler in place and returns the one it replaces.
-FailureHandler set_unhandled_failure_handler(FailureHandler handler);
-// Hands the failure to the handler in place. Never throws.
-void handle_unhandled_failure(std::exception_ptr failure) noexcept;
-// Hands the failure to the handler in place once install_excepthook has run
-// and returns true; false before (the caller reports it its own way).
-bool pass_to_excepthook(std::exception_ptr failure) noexcept;
+using base::FailureHandler;
+using base::handle_unhandled_failure;
+using base::pass_to_excepthook;
+using base::set_unhandled_failure_handler;
+using base::unhandled_failure_handler;
 
 // Shows the hook's box: its parent (may be null), title and text. At start a
 // critical QMessageBox showing the text as plain text; the project's

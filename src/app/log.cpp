@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <mutex>
 
-#include "app/failure_report.h"
+#include "base/failure_report.h"
 #include "base/clock.h"
 
 namespace tarvex::app {
@@ -64,7 +64,7 @@ std::string format_record(const LogRecord& record) {
   text += record.message;
   if (record.failure) {
     text += '\n';
-    text += failure_report(record.failure);
+    text += base::failure_report(record.failure);
   }
   return text;
 }
@@ -87,7 +87,7 @@ void log(LogLevel level, std::string_view logger, std::string_view message,
   if (r.handlers.empty()) {
     if (level < LogLevel::warning) return;
     std::string text(message);
-    if (failure) text += "\n" + failure_report(failure);
+    if (failure) text += "\n" + base::failure_report(failure);
     write_error_stream(text + "\n");
     return;
   }

@@ -19,7 +19,7 @@
 
 #include "app/application.h"
 #include "app/exception_hook.h"
-#include "app/failure_report.h"
+#include "base/failure_report.h"
 #include "base/errors.h"
 #include "log_fixture.h"
 
@@ -56,7 +56,7 @@ class HookTest : public LogTest {
     err_ = std::make_unique<CaughtErrorStream>(env_.root() / "stderr.txt");
     app::setup_logging();
     saved_handler_ = app::set_unhandled_failure_handler(
-        [this](std::exception_ptr e) { passed_on_.push_back(app::failure_report(e)); });
+        [this](std::exception_ptr e) { passed_on_.push_back(tarvex::base::failure_report(e)); });
     saved_box_ = app::error_box();
     app::error_box() = [this](QWidget* parent, const QString& title, const QString& text) {
       boxes_.push_back({parent, title, text});

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/exception_hook.h"
-#include "app/failure_report.h"
+#include "base/failure_report.h"
 #include "app/log.h"
 #include "base/errors.h"
 #include "log_fixture.h"
@@ -86,7 +86,7 @@ TEST(FailureReport, KindsOfFailures) {
                                "middle", std::make_exception_ptr(std::out_of_range("inner")))))),
        "OSError: outer\nCaused by: TypeError: middle\nCaused by: std::out_of_range: inner"},
   };
-  for (const Case& c : cases) EXPECT_EQ(tarvex::app::failure_report(c.failure), c.report);
+  for (const Case& c : cases) EXPECT_EQ(tarvex::base::failure_report(c.failure), c.report);
 }
 
 TEST_F(LogTest, RotatesAtAMillionBytesKeepingFiveBackups) {

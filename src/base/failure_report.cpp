@@ -1,4 +1,4 @@
-#include "app/failure_report.h"
+#include "base/failure_report.h"
 
 #include <cxxabi.h>
 
@@ -8,7 +8,7 @@
 
 #include "base/errors.h"
 
-namespace tarvex::app {
+namespace tarvex::base {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::string failure_report(const std::exception_ptr& failure) {
   return report;
 }
 
-}  // namespace tarvex::app
+}  // namespace tarvex::base

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-namespace tarvex::app {
+namespace tarvex::base {
 
 // kind: the family name for our failures ("OSError"), the demangled type for
 // others ("std::bad_alloc", "int"). message: what() where there is one.
@@ -19,4 +19,4 @@ FailureText describe_failure(const std::exception_ptr& failure);
 // cause, the nearest first. No final line end.
 std::string failure_report(const std::exception_ptr& failure);
 
-}  // namespace tarvex::app
+}  // namespace tarvex::base

@@ -1,0 +1,72 @@
+#include "ui/message_box/message_box.h"
+
+#include <QPushButton>
+
+#include <utility>
+
+namespace tarvex::ui::message_box {
+
+namespace {
+
+Answerer& answerer_slot() {
+  static Answerer answerer;
+  return answerer;
+}
+
+QMessageBox::StandardButton ask(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                const QString& text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton default_button) {
+  if (const Answerer& answer = answerer_slot()) {
+    const Request request{icon, title, text, buttons, default_button, parent, nullptr};
+    if (const std::optional<int> chosen = answer(request))
+      return static_cast<QMessageBox::StandardButton>(*chosen);
+  }
+  QMessageBox box(icon, title, text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  if (default_button != QMessageBox::NoButton) box.setDefaultButton(default_button);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+Answerer set_answerer(Answerer answerer) {
+  return std::exchange(answerer_slot(), std::move(answerer));
+}
+
+QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton default_button) {
+  return ask(QMessageBox::Information, parent, title, text, buttons, default_button);
+}
+
+QMessageBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton default_button) {
+  return ask(QMessageBox::Warning, parent, title, text, buttons, default_button);
+}
+
+QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton default_button) {
+  return ask(QMessageBox::Critical, parent, title, text, buttons, default_button);
+}
+
+QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton default_button) {
+  return ask(QMessageBox::Question, parent, title, text, buttons, default_button);
+}
+
+int exec(QMessageBox& box) {
+  if (const Answerer& answer = answerer_slot()) {
+    QMessageBox::StandardButtons buttons = box.standardButtons();
+    const QMessageBox::StandardButton default_button =
+        box.defaultButton() ? box.standardButton(box.defaultButton()) : QMessageBox::NoButton;
+    const Request request{box.icon(),     box.windowTitle(),  box.text(), buttons,
+                          default_button, box.parentWidget(), &box};
+    if (const std::optional<int> chosen = answer(request)) return *chosen;
+  }
+  return box.exec();
+}
+
+}  // namespace tarvex::ui::message_box
