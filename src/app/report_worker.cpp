@@ -100,17 +100,6 @@ void write_error_file(const std::string& snapshot, std::string_view line) noexce
   }
 }
 
-void write_error_stream(std::string_view line) noexcept {
-  const std::string text = std::string(line) + "\n";
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(2, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 }  // namespace
 
 void main(const std::vector<std::string>& args) {
@@ -166,7 +155,7 @@ int run(const std::vector<std::string>& args) {
     }
     _log_failure(failure);
     if (!args.empty()) write_error_file(args[0], line);
-    if (has_error_stream()) write_error_stream(line);
+    if (has_error_stream()) ErrorStreamHandler().write(line);
     return 1;
   }
 }
