@@ -13,6 +13,7 @@
 #include "app/check_run.h"
 #include "app/exception_hook.h"
 #include "app/options.h"
+#include "app/report_worker.h"
 #include "base/errors.h"
 #include "base/version.h"
 
@@ -59,7 +60,8 @@ int dispatch(const std::string& prog, const std::vector<std::string>& words) {
   utf8_bila_pipa();
   if (!words.empty()) {
     const std::string& first = words.front();
-    if (first == "--report-worker") return not_available("The report worker (--report-worker)");
+    if (first == "--report-worker")
+      return report_worker::run(std::vector<std::string>(words.begin() + 1, words.end()));
     if (first == "--check-run")
       return check_run(std::vector<std::string>(words.begin() + 1, words.end()));
     if (first == "--mcp") return not_available("The MCP server (--mcp)");

@@ -1,34 +1,11 @@
 #include "ui/common/resources.h"
 
-#include <QCoreApplication>
-#include <filesystem>
-#include <system_error>
+#include "base/resource_folder.h"
 
 namespace tarvex::ui {
 
-namespace fs = std::filesystem;
-
-namespace {
-
-fs::path executable_folder() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) return exe.parent_path();
-  // No /proc: Qt finds the executable its own way (needs the application object).
-  return fs::path(QCoreApplication::applicationDirPath().toStdString());
-}
-
-QString folder_text(const fs::path& p) { return QString::fromStdString(p.generic_string()); }
-
-}  // namespace
-
 const QString& RES() {
-  static const QString root = [] {
-    fs::path path = executable_folder() / "tarvex-data" / "resources";
-    std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(path, ec);
-    return folder_text(ec ? path : resolved);
-  }();
+  static const QString root = QString::fromStdString(base::resource_folder());
   return root;
 }
 

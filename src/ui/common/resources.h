@@ -1,10 +1,8 @@
 #pragma once
-// Where the program's pictures live: the folder "tarvex-data/resources" beside
-// the running executable (/proc/self/exe), found once and kept for the process.
+// Where the program's pictures live: base::resource_folder() as Qt texts,
+// the folder "tarvex-data/resources" beside the running executable.
 // (Not "tarvex/resources": on Linux the window program itself is the file
-// "tarvex" in that folder.) The build copies resources/ there for the programs
-// and the UI test programs alike, so the working directory never plays a part.
-// Paths are absolute, with links resolved; nothing here checks that a file exists.
+// "tarvex" in that folder.)
 #include <QString>
 
 namespace tarvex::ui {

@@ -1,0 +1,163 @@
+#include "app/report_worker.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "base/failure_report.h"
+#include "app/log.h"
+#include "app/log_files.h"
+#include "app/logging_setup.h"
+#include "base/clock.h"
+#include "base/errors.h"
+#include "base/files.h"
+#include "base/textdecode.h"
+#include "report/html.h"
+#include "report/snapshot.h"
+
+namespace tarvex::app::report_worker {
+
+namespace {
+
+constexpr std::string_view DISK_FULL =
+    "There is not enough free space on the disk to write the report. Free some space and try "
+    "again.";
+constexpr std::string_view NOT_WRITTEN = "The report could not be written: ";
+
+// Opens target for writing from its start, with the user's sentence when the
+// system refuses.
+int open_target(const std::string& target) {
+  const int fd = base::system_calls().open(
+      target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd >= 0) return fd;
+  const auto exc = std::make_exception_ptr(base::SystemCallError(errno));
+  if (auto folder = base::_folder_error(target, exc);
+      folder && folder->reason() == FileError::Reason::folder_not_found)
+    throw *folder;
+  if (auto worded = base::write_error(target, exc)) throw *worded;
+  std::rethrow_exception(exc);
+}
+
+// Writes the HTML straight to target, flushed to the disk, so that a full disk
+// or an I/O error becomes the failure it is. A failure may leave part of the
+// file: the parent takes the output only with exit code 0.
+void write_html(const report::Report& report, const std::string& target, const std::string& title) {
+  const std::string html = report::_report_html(report, title);
+  if (base::utf8_error_offset(html))
+    throw ValueError("The report holds a lone UTF-16 surrogate, which UTF-8 text cannot carry.");
+  const int fd = open_target(target);
+  try {
+    try {
+      base::write_all(fd, html);
+    } catch (...) {
+      base::system_calls().close(fd);
+      throw;
+    }
+    base::flush_and_close(fd);
+  } catch (const base::SystemCallError&) {
+    if (auto worded = base::write_error(target, std::current_exception())) throw *worded;
+    throw;
+  }
+}
+
+[[noreturn]] void not_available(std::string_view what) {
+  throw LookupError(std::string(what) + " reports are not available in this version of Tarvex.");
+}
+
+using Writer = void (*)(const report::Report&, const std::string& target, const std::string& title);
+
+struct WriterRow {
+  std::string_view extension;
+  Writer write;
+};
+
+const WriterRow WRITERS[] = {
+    {"pdf",
+     [](const report::Report&, const std::string&, const std::string&) { not_available("PDF"); }},
+    {"docx",
+     [](const report::Report&, const std::string&, const std::string&) { not_available("Word"); }},
+    {"xlsx",
+     [](const report::Report&, const std::string&, const std::string&) { not_available("Excel"); }},
+    {"html", write_html},
+};
+
+// The error file: beside the snapshot, never through a link planted in its place.
+void write_error_file(const std::string& snapshot, std::string_view line) noexcept {
+  try {
+    const std::string path = snapshot + ".err";
+    const int fd = base::system_calls().open(
+        path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+        0666);
+    if (fd < 0) return;
+    try {
+      base::write_all(fd, line);
+    } catch (...) {
+    }
+    base::system_calls().close(fd);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void main(const std::vector<std::string>& args) {
+  if (args.size() != 3)
+    throw ValueError(
+        "The report worker takes three arguments (the snapshot, the output file and the "
+        "extension), not " +
+        std::to_string(args.size()) + ".");
+  const std::string& extension = args[2];
+  const report::Snapshot snapshot = report::read_snapshot(args[0]);
+  for (const WriterRow& row : WRITERS) {
+    if (row.extension == extension) {
+      row.write(snapshot.report, args[1], snapshot.title);
+      return;
+    }
+  }
+  throw LookupError("There is no report writer for '" + extension + "'.");
+}
+
+std::string error_line(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const OSError& e) {
+    if (e.error_number() == ENOSPC) return std::string(DISK_FULL);
+    return std::string(NOT_WRITTEN) + e.what();
+  } catch (...) {
+    const base::FailureText text = base::describe_failure(failure);
+    return std::string(NOT_WRITTEN) + text.kind + ": " + text.message;
+  }
+}
+
+void _log_failure(const std::exception_ptr& failure) noexcept {
+  try {
+    FileLogHandler file(log_file_path());
+    file.write(format_record({base::wall_clock()(), LogLevel::error, "tarvex.report_worker",
+                              "Report export failed", failure}));
+  } catch (...) {
+    // No log: the error line still reaches the parent.
+  }
+}
+
+int run(const std::vector<std::string>& args) {
+  try {
+    main(args);
+    return 0;
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    std::string line;
+    try {
+      line = error_line(failure);
+    } catch (...) {
+      line = std::string(NOT_WRITTEN) + "not enough memory.";
+    }
+    _log_failure(failure);
+    if (!args.empty()) write_error_file(args[0], line);
+    if (has_error_stream()) ErrorStreamHandler().write(line);
+    return 1;
+  }
+}
+
+}  // namespace tarvex::app::report_worker

@@ -1,0 +1,208 @@
+#include "report/html.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "base/base64.h"
+#include "base/files.h"
+#include "report/style.h"
+#include "results/html.h"
+
+namespace tarvex::report {
+
+namespace {
+
+using results::html_escape;
+
+// The logo is a small picture; anything larger is not one.
+constexpr std::uint64_t LOGO_CAP = 20'000'000;
+
+int round_even(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+// The logo's bytes, or nothing when the file does not exist.
+std::optional<std::string> logo_bytes() {
+  const std::string& path = _LOGO_PATH();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  base::FileBytes file = base::read_file_capped(path, LOGO_CAP);
+  if (file.size > LOGO_CAP)
+    throw ValueError(base::file_name_of(path) + " is too large to be the report logo.");
+  return std::move(file.bytes);
+}
+
+std::string data_uri(std::string_view png) {
+  return "data:image/png;base64," + base::base64_encode(png);
+}
+
+void write_cover(std::string& out, const Plan& plan, std::string_view title, bool embed_images,
+                 bool logo, double logo_w, double logo_h) {
+  out += "<div class='cover'>";
+  out += "<p class='cover-pad'>&nbsp;<br/>&nbsp;<br/>&nbsp;</p>";
+  if (logo) {
+    if (auto bytes = logo_bytes())
+      out += _img_tag(embed_images ? data_uri(*bytes) : "report-logo:0", *bytes, logo_w, logo_h);
+  }
+  out += "<hr width='55%'/>";
+  out += "<div class='cover-kicker'>AXIALLY LOADED PILE ANALYSIS</div>";
+  out += "<div class='cover-title'>" + html_escape(title) + "</div>";
+  out += "<div class='cover-sub'>ANALYSIS REPORT</div>";
+  const auto meta = _cover_meta(plan.cover, title);
+  if (!meta.empty()) {
+    out += "<p class='cover-pad'>&nbsp;</p>";
+    out += "<table class='meta' align='center' cellspacing='0' cellpadding='0'>";
+    for (const auto& [label, value] : meta) {
+      out += "<tr><td class='meta-k'>" + html_escape(label) + "</td><td class='meta-v'>" +
+             html_escape(value) + "</td></tr>";
+    }
+    out += "</table>";
+  }
+  if (!plan.notes.empty())
+    out += "<p class='cover-note'><b>Notes.</b> " + html_escape(plan.notes) + "</p>";
+  out += "</div>";
+  out += _BREAK;
+}
+
+void write_contents(std::string& out, const std::vector<ContentsEntry>& entries,
+                    const std::vector<long long>& page_numbers) {
+  out += "<div class='toc-title'>Table of Contents</div>";
+  out += "<hr/>";
+  out += "<table class='toc' width='100%' cellspacing='0' cellpadding='0'>";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string page =
+        i < page_numbers.size() && page_numbers[i] != 0 ? std::to_string(page_numbers[i]) : "";
+    out += "<tr><td class='toc-" + std::to_string(entries[i].level) + "'>" +
+           html_escape(entries[i].label) + "</td><td class='toc-p'>" + page + "</td></tr>";
+  }
+  out += "</table>";
+  out += _BREAK;
+}
+
+std::string_view table_font_size(const Table& table) {
+  if (table.headers.size() >= 8) return "6.8pt";
+  return table.rows.size() > 30 ? "7.6pt" : "8.2pt";
+}
+
+void write_table(std::string& out, const Table& table) {
+  const auto align = _alignment(table.headers, table.rows);
+  out += "<table class='data' cellspacing='0' cellpadding='4' style='font-size:";
+  out += table_font_size(table);
+  out += "' width='100%'><thead><tr>";
+  for (const std::string& header : table.headers) out += "<th>" + html_escape(header) + "</th>";
+  out += "</tr></thead><tbody>";
+  const std::string stripe = "#" + std::string(STRIPE);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    out += "<tr style='background:";
+    out += r % 2 == 0 ? "#FFFFFF" : stripe;
+    out += "'>";
+    const Row& row = table.rows[r];
+    // Extra values are dropped; a short row gets fewer cells, none added.
+    const std::size_t cells = std::min(row.size(), table.headers.size());
+    for (std::size_t c = 0; c < cells; ++c) {
+      out += "<td align='";
+      out += align[c];
+      out += "'>" + html_escape(cell_text(row[c])) + "</td>";
+    }
+    out += "</tr>";
+  }
+  out += "</tbody></table>";
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> _cover_meta(
+    const std::vector<std::pair<std::string, std::string>>& cover, std::string_view title) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& row : cover)
+    if (row.second != title) out.push_back(row);
+  return out;
+}
+
+std::vector<ContentsEntry> _toc_entries(const std::vector<PlannedSection>& plan) {
+  std::vector<ContentsEntry> entries;
+  for (const PlannedSection& section : plan) {
+    entries.push_back({1, section.number + ". " + section.title});
+    if (section.subs.size() > static_cast<std::size_t>(_TOC_SUB_MAX)) continue;
+    for (const auto& [position, sub] : section.subs)
+      entries.push_back({2, sub.number + " " + sub.title});
+  }
+  return entries;
+}
+
+std::string _img_tag(std::string_view source, std::string_view png, double max_w, double max_h) {
+  const auto [w, h] = _fit(png, max_w, max_h);
+  std::string tag = "<img width='" + std::to_string(w) + "'";
+  if (h != 0) tag += " height='" + std::to_string(h) + "'";
+  tag += " src='";
+  tag += source;
+  tag += "'/>";
+  return tag;
+}
+
+std::string _report_html(const Report& report, std::string_view title, const HtmlOptions& options) {
+  const int max_w = options.image_width;
+  const int max_h =
+      options.image_height != 0 ? options.image_height : round_even(options.image_width * 0.68);
+  const int logo_w = round_even(max_w * 0.42), logo_h = round_even(max_w * 0.26);
+  auto image_source = [&](int figure, std::string_view png) {
+    return options.embed_images ? data_uri(png) : "report-image:" + std::to_string(figure);
+  };
+  auto breaks_before = [&](std::string_view key) {
+    return options.break_before.find(key) != options.break_before.end();
+  };
+
+  const Plan plan = _plan(report);
+  std::string out = "<html><head><style>" + _CSS() + "</style></head><body>";
+  if (options.cover) {
+    write_cover(out, plan, title, options.embed_images, options.logo, logo_w, logo_h);
+    const std::vector<ContentsEntry> entries = _toc_entries(plan.sections);
+    if (!entries.empty()) write_contents(out, entries, options.page_numbers);
+  }
+
+  int figure = 0;  // figures count across the whole body
+  for (const PlannedSection& section : plan.sections) {
+    if (breaks_before(section.number)) out += _BREAK;
+    out += "<h2>" + html_escape(section.number) + ". " + html_escape(section.title) + "</h2><hr/>";
+    const std::vector<Block>& blocks = *section.blocks;
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+      const Block& block = blocks[k];
+      const auto sub = section.subs.find(k);
+      auto sub_heading = [&] {
+        if (breaks_before(sub->second.number)) out += _BREAK;
+        out += "<h3>" + html_escape(sub->second.number) + " " + html_escape(sub->second.title) +
+               "</h3>";
+      };
+      if (const auto* p = std::get_if<Paragraph>(&block)) {
+        out += "<p class='lead'>" + html_escape(p->text) + "</p>";
+      } else if (const auto* pre = std::get_if<Preformatted>(&block)) {
+        out +=
+            "<pre style=\"font-family:Consolas,'Courier New',monospace;font-size:7pt;"
+            "line-height:1.2;color:#";
+        out += INK;
+        out += ";margin:2px 0 8px 0;white-space:pre-wrap\">" + html_escape(pre->text) + "</pre>";
+      } else if (std::holds_alternative<SubHeading>(block)) {
+        sub_heading();
+      } else if (const auto* table = std::get_if<Table>(&block)) {
+        // A table without a sub-section has no heading of its own: its title
+        // is empty or the section's, which the h2 already shows.
+        if (sub != section.subs.end()) sub_heading();
+        write_table(out, *table);
+      } else if (const auto* image = std::get_if<Image>(&block)) {
+        if (!image->png || image->png->empty()) continue;  // no picture, no number
+        ++figure;
+        const std::string n = std::to_string(figure);
+        if (breaks_before("fig:" + n)) out += _BREAK;
+        out +=
+            "<table class='figure' cellspacing='0' cellpadding='0' width='100%'><tr>"
+            "<td align='center' style='line-height:1'>" +
+            _img_tag(image_source(figure, *image->png), *image->png, max_w, max_h) +
+            "<div class='figcap'>Figure " + n + ". " + html_escape(image->caption) +
+            "</div></td></tr></table>";
+      }
+      // Blocks of other kinds write nothing.
+    }
+  }
+  out += "</body></html>";
+  return out;
+}
+
+}  // namespace tarvex::report

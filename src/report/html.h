@@ -1,0 +1,72 @@
+#pragma once
+// The HTML report: one document with a cover page, a "Table of Contents",
+// numbered sections with numbered sub-section headings, paragraphs,
+// preformatted text, striped data tables and numbered figures. The same
+// markup serves the HTML file export, the Report Builder preview, the main
+// window's report HTML and the PDF writer, which lays it out in a
+// QTextDocument, so it keeps to Qt's rich-text subset:
+// - a figure and its caption sit in one cell of a one-row table (a row moves
+//   to the next page whole; a div is split between image and caption);
+// - blocks holding images have line height 1 (a proportional line height
+//   leaves blank space under the image);
+// - every image states its width, and its height when the PNG header gives it.
+// The PDF writer relies on more: only section titles are h2 and only
+// sub-section titles h3, each heading's text equals its contents label, the
+// contents is a two-column table before every data table, captions begin
+// "Figure N.", data-table headers sit in a thead, and without embedding the
+// images are "report-image:N" and the logo "report-logo:0".
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "report/plan.h"
+#include "report/structure.h"
+
+namespace tarvex::report {
+
+struct HtmlOptions {
+  // Width limit of figures; the logo box is round(0.42 w) by round(0.26 w).
+  int image_width = 760;
+  // true: pictures as base64 data URIs; false: by resource name.
+  bool embed_images = true;
+  // false: no logo on the cover.
+  bool logo = true;
+  // Page numbers of the contents, parallel to its entries; 0 leaves a cell empty.
+  std::vector<long long> page_numbers;
+  // false: neither cover nor contents.
+  bool cover = true;
+  // Height limit of figures; 0 means round(0.68 image_width).
+  int image_height = 0;
+  // Page-break keys: a section number ("2"), a sub-section number ("2.3") or
+  // "fig:" and a figure number ("fig:4"); the break goes right before that
+  // heading or figure. Keys that match nothing change nothing.
+  std::set<std::string, std::less<>> break_before;
+};
+
+// The whole document, "<html><head><style>" + _CSS() + ... + "</body></html>".
+// Every text from the report is HTML-escaped. Fails, returning nothing, on a
+// logo file that exists but cannot be read and on a cut-off PNG header.
+std::string _report_html(const Report& report, std::string_view title,
+                         const HtmlOptions& options = {});
+
+// The cover rows whose value is not the title, in their order.
+std::vector<std::pair<std::string, std::string>> _cover_meta(
+    const std::vector<std::pair<std::string, std::string>>& cover, std::string_view title);
+
+struct ContentsEntry {
+  int level;          // 1: a section, 2: a sub-section
+  std::string label;  // "N. title" or "N.M sub-title"
+};
+
+// The contents entries of a plan's sections: each section, then its
+// sub-sections when it has at most _TOC_SUB_MAX of them.
+std::vector<ContentsEntry> _toc_entries(const std::vector<PlannedSection>& plan);
+
+// One img element for png drawn inside max_w by max_h (_fit), from source;
+// no height attribute when the PNG header gives no size.
+std::string _img_tag(std::string_view source, std::string_view png, double max_w, double max_h);
+
+}  // namespace tarvex::report

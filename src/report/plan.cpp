@@ -1,0 +1,120 @@
+#include "report/plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QString>
+
+#include "report/png.h"
+
+namespace tarvex::report {
+
+namespace {
+
+// "—" (U+2014), the structure's mark of a missing value.
+constexpr std::string_view DASH = "\u2014";
+
+// The text form of a block's second element, or "" when it has none.
+std::string sub_title(const Block& block) {
+  if (const auto* t = std::get_if<Table>(&block)) return t->title;
+  if (const auto* h = std::get_if<SubHeading>(&block)) return h->text;
+  return "";
+}
+
+bool opens_sub_section(const Block& block, const std::string& section_title) {
+  if (std::holds_alternative<SubHeading>(block)) return true;
+  const auto* table = std::get_if<Table>(&block);
+  return table && !table->title.empty() && table->title != section_title;
+}
+
+void take_cover(const Section& section, Plan& plan) {
+  for (const Block& block : section.blocks) {
+    const auto* table = std::get_if<Table>(&block);
+    if (!table) continue;
+    for (const Row& row : table->rows) {
+      if (row.size() < 2) continue;
+      std::string label = cell_text(row[0]);
+      std::string value = cell_text(row[1]);
+      if (value.empty() || value == DASH) continue;
+      if (QString::fromStdString(label).toLower() == QStringLiteral("notes")) {
+        plan.notes = std::move(value);
+      } else {
+        plan.cover.emplace_back(std::move(label), std::move(value));
+      }
+    }
+  }
+}
+
+bool is_blank(const Cell& cell) {
+  if (std::holds_alternative<std::monostate>(cell)) return true;
+  const auto* text = std::get_if<std::string>(&cell);
+  return text && (text->empty() || *text == DASH);
+}
+
+// x cut toward zero; NaN gives 0 and magnitudes beyond the integers saturate,
+// so no caller's box can make the conversion undefined.
+long long cut(double x) {
+  if (!(x == x)) return 0;
+  constexpr double LIMIT = 9.0e18;
+  return static_cast<long long>(std::clamp(std::trunc(x), -LIMIT, LIMIT));
+}
+
+// Round half to even, as the default floating-point rounding mode does.
+long long round_even(double x) { return cut(std::nearbyint(x)); }
+
+}  // namespace
+
+Plan _plan(const Report& report) {
+  Plan plan;
+  for (const Section& section : report) {
+    if (section.key == "project") {
+      take_cover(section, plan);
+      continue;
+    }
+    PlannedSection planned{
+        section.key, std::to_string(plan.sections.size() + 1), section.title, &section.blocks, {}};
+    int m = 0;
+    for (std::size_t p = 0; p < section.blocks.size(); ++p) {
+      if (!opens_sub_section(section.blocks[p], section.title)) continue;
+      ++m;
+      planned.subs[p] = {planned.number + "." + std::to_string(m), sub_title(section.blocks[p])};
+    }
+    plan.sections.push_back(std::move(planned));
+  }
+  return plan;
+}
+
+bool _is_number(const Cell& value) {
+  return std::holds_alternative<Num>(value) || std::holds_alternative<std::int64_t>(value) ||
+         std::holds_alternative<double>(value);
+}
+
+std::vector<std::string_view> _alignment(const std::vector<std::string>& headers,
+                                         const std::vector<Row>& rows) {
+  const std::string_view numeric = headers.size() >= 8 ? "right" : "center";
+  std::vector<std::string_view> out;
+  out.reserve(headers.size());
+  for (std::size_t c = 0; c < headers.size(); ++c) {
+    bool any_number = false, only_numbers_or_blanks = true;
+    for (const Row& row : rows) {
+      if (row.size() <= c) continue;  // a short row is passed over, not a blank
+      if (_is_number(row[c])) {
+        any_number = true;
+      } else if (!is_blank(row[c])) {
+        only_numbers_or_blanks = false;
+        break;
+      }
+    }
+    out.push_back(any_number && only_numbers_or_blanks ? numeric : "left");
+  }
+  return out;
+}
+
+std::pair<long long, long long> _fit(std::string_view png, double max_w, double max_h) {
+  const auto [width, height] = png_size(png);
+  if (width == 0 || height == 0) return {cut(max_w), 0};
+  const double scale = std::min({max_w / width, max_h / height, 1.0});
+  return {std::max(1LL, round_even(width * scale)), std::max(1LL, round_even(height * scale))};
+}
+
+}  // namespace tarvex::report

@@ -1,0 +1,68 @@
+#pragma once
+// The rules every report writer shares, so that the HTML and PDF document,
+// the Word document and each table of contents agree: what goes on the cover
+// and how sections and sub-sections are numbered (_plan), how table columns
+// are aligned (_alignment, _is_number) and how large a picture is drawn
+// (_fit). Pure functions: no state, no input or output.
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "report/structure.h"
+
+namespace tarvex::report {
+
+struct SubSection {
+  std::string number;  // "N.M": section N, its M-th sub-section from 1
+  std::string title;
+};
+
+// One section of the numbered body.
+struct PlannedSection {
+  std::string key;
+  std::string number;  // 1-based ordinal among the numbered sections, "1", "2", ...
+  std::string title;
+  const std::vector<Block>* blocks;  // the section's own blocks, neither copied nor changed
+  // Block position (from 0) -> its sub-section, in block order: every "h"
+  // block, and every table whose title is neither empty nor the section title.
+  std::map<std::size_t, SubSection> subs;
+};
+
+struct Plan {
+  // (label, value) rows of the cover, in the order met: from the tables of
+  // every "project" section, rows of two cells or more, without rows whose
+  // value is empty or "—", without the notes row.
+  std::vector<std::pair<std::string, std::string>> cover;
+  // The value of the last row labelled "notes" (any case), else "".
+  std::string notes;
+  // Every section not keyed "project", in report order.
+  std::vector<PlannedSection> sections;
+};
+
+// The plan of a report; its sections point into report, which must outlive it.
+Plan _plan(const Report& report);
+
+// True for a numeric cell, an integer or a real (NaN and infinities too);
+// false for flags, texts (also "12.5") and absent cells.
+bool _is_number(const Cell& value);
+
+// One alignment per header, "left", "center" or "right". A column is numeric
+// when the rows that reach it hold at least one number and otherwise only
+// blanks (absent, "" or "—"); numeric columns are centred in tables of up to
+// 7 columns (numbers pushed to the edge of a narrow column read as detached
+// from their heading) and right-aligned from 8 columns (magnitudes compare at
+// a glance). Every other column is "left". Header texts are not read.
+std::vector<std::string_view> _alignment(const std::vector<std::string>& headers,
+                                         const std::vector<Row>& rows);
+
+// The size to draw a PNG at inside a box of max_w by max_h (any one unit):
+// the PNG's own size scaled down to fit, aspect kept, never enlarged, each
+// side rounded half to even and at least 1. When the header gives no size:
+// (max_w cut toward zero, 0), and the caller states only a width. A cut-off
+// PNG header fails (png_size).
+std::pair<long long, long long> _fit(std::string_view png, double max_w, double max_h);
+
+}  // namespace tarvex::report

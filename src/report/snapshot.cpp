@@ -1,0 +1,296 @@
+#include "report/snapshot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/base64.h"
+#include "base/files.h"
+#include "base/textdecode.h"
+
+namespace tarvex::report {
+
+namespace {
+
+using base::Json;
+
+// Where a fault lies: 1-based positions, 0 where the fault is not inside one.
+struct Place {
+  std::size_t section = 0, block = 0, row = 0, cell = 0;
+};
+
+[[noreturn]] void fault(const Place& at, const std::string& what) {
+  std::string where = "The report snapshot is damaged";
+  const char* sep = " at ";
+  auto add = [&](const char* name, std::size_t n) {
+    if (n == 0) return;
+    where += sep;
+    where += name;
+    where += " " + std::to_string(n);
+    sep = ", ";
+  };
+  add("section", at.section);
+  add("block", at.block);
+  add("row", at.row);
+  add("cell", at.cell);
+  throw ValueError(where + ": " + what);
+}
+
+// A JSON integer as a 64-bit integer, or nothing when it lies beyond: the
+// reader saturates such integers at INT64_MIN and UINT64_MAX.
+std::optional<std::int64_t> integer_of(const Json& value) {
+  constexpr auto MIN = std::numeric_limits<std::int64_t>::min();
+  constexpr auto MAX = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<std::uint64_t>();
+    if (u > MAX) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  const auto i = value.get<std::int64_t>();
+  if (i == MIN) return std::nullopt;
+  return i;
+}
+
+const char* const TOO_LARGE = "the number is beyond the 64-bit integer range.";
+
+Cell read_cell(const Json& value, const Place& at) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return std::monostate{};
+    case Json::value_t::string:
+      return value.get<std::string>();
+    case Json::value_t::boolean:
+      return value.get<bool>();
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: {
+      const auto i = integer_of(value);
+      if (!i) fault(at, TOO_LARGE);
+      return *i;
+    }
+    case Json::value_t::number_float:
+      return value.get<double>();
+    case Json::value_t::object: {
+      std::variant<Num, Bytes, Json> decoded;
+      try {
+        decoded = decode(value);
+      } catch (const ValueError& e) {
+        fault(at, e.what());
+      }
+      if (auto* num = std::get_if<Num>(&decoded)) return std::move(*num);
+      if (std::holds_alternative<Bytes>(decoded))
+        fault(at, "picture bytes cannot stand in a table cell.");
+      break;
+    }
+    default:
+      break;
+  }
+  fault(at, "a cell must be null, a text, a number, true, false or a numeric cell.");
+}
+
+const std::string& text_at(const Json& value, const Place& at, const char* what) {
+  if (!value.is_string()) fault(at, std::string(what) + " must be a text.");
+  return value.get_ref<const std::string&>();
+}
+
+Table read_table(const Json& block, Place at) {
+  if (block.size() != 4)
+    fault(at, "a \"table\" block must have 4 elements (kind, title, headers and rows), not " +
+                  std::to_string(block.size()) + ".");
+  Table table;
+  table.title = text_at(block[1], at, "the table title");
+  if (!block[2].is_array()) fault(at, "the headers must be a list of texts.");
+  for (const Json& header : block[2]) {
+    if (!header.is_string()) fault(at, "the headers must be a list of texts.");
+    table.headers.push_back(header.get<std::string>());
+  }
+  if (!block[3].is_array()) fault(at, "the rows must be a list of rows.");
+  table.rows.reserve(block[3].size());
+  for (const Json& row : block[3]) {
+    ++at.row;
+    if (!row.is_array()) fault(at, "a row must be a list of cells.");
+    Row cells;
+    cells.reserve(row.size());
+    at.cell = 0;
+    for (const Json& cell : row) {
+      ++at.cell;
+      cells.push_back(read_cell(cell, at));
+    }
+    at.cell = 0;
+    table.rows.push_back(std::move(cells));
+  }
+  return table;
+}
+
+Image read_image(const Json& block, const Place& at) {
+  if (block.size() < 3)
+    fault(at, "an \"image\" block must have at least 3 elements (kind, caption and picture), not " +
+                  std::to_string(block.size()) + ".");
+  Image image;
+  image.caption = text_at(block[1], at, "the caption");
+  const Json& png = block[2];
+  if (png.is_null()) return image;
+  if (png.is_object()) {
+    std::variant<Num, Bytes, Json> decoded;
+    try {
+      decoded = decode(png);
+    } catch (const ValueError& e) {
+      fault(at, e.what());
+    }
+    if (auto* bytes = std::get_if<Bytes>(&decoded)) {
+      image.png = std::move(bytes->data);
+      return image;
+    }
+  }
+  fault(at, "the picture must be {\"$png\": Base64 text} or null.");
+}
+
+Block read_block(const Json& block, const Place& at) {
+  if (!block.is_array() || block.empty() || !block[0].is_string())
+    fault(at, "a block must be a list that begins with its kind, a text.");
+  const std::string& kind = block[0].get_ref<const std::string&>();
+  if (kind == "p" || kind == "pre" || kind == "h") {
+    if (block.size() != 2)
+      fault(at, "a \"" + kind + "\" block must have 2 elements (kind and text), not " +
+                    std::to_string(block.size()) + ".");
+    std::string text = text_at(block[1], at, ("the text of a \"" + kind + "\" block").c_str());
+    if (kind == "p") return Paragraph{std::move(text)};
+    if (kind == "pre") return Preformatted{std::move(text)};
+    return SubHeading{std::move(text)};
+  }
+  if (kind == "table") return read_table(block, at);
+  if (kind == "image") return read_image(block, at);
+  OtherBlock other{kind, Json::array()};
+  for (std::size_t i = 1; i < block.size(); ++i) other.fields.push_back(block[i]);
+  return other;
+}
+
+Section read_section(const Json& section, Place at) {
+  if (!section.is_array() || section.size() != 3)
+    fault(at, "a section must be a list of three elements: key, title and blocks.");
+  Section out;
+  out.key = text_at(section[0], at, "the section key");
+  out.title = text_at(section[1], at, "the section title");
+  if (!section[2].is_array()) fault(at, "the blocks of a section must be a list.");
+  out.blocks.reserve(section[2].size());
+  for (const Json& block : section[2]) {
+    ++at.block;
+    out.blocks.push_back(read_block(block, at));
+  }
+  return out;
+}
+
+Json cell_json(const Cell& cell) {
+  return std::visit(
+      [](const auto& v) -> Json {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return nullptr;
+        } else if constexpr (std::is_same_v<T, Num>) {
+          return encode(v);
+        } else {
+          return v;
+        }
+      },
+      cell);
+}
+
+Json block_json(const Block& block) {
+  Json out = Json::array({std::string(kind_of(block))});
+  if (const auto* p = std::get_if<Paragraph>(&block)) {
+    out.push_back(p->text);
+  } else if (const auto* pre = std::get_if<Preformatted>(&block)) {
+    out.push_back(pre->text);
+  } else if (const auto* h = std::get_if<SubHeading>(&block)) {
+    out.push_back(h->text);
+  } else if (const auto* table = std::get_if<Table>(&block)) {
+    out.push_back(table->title);
+    out.push_back(table->headers);
+    Json rows = Json::array();
+    for (const Row& row : table->rows) {
+      Json cells = Json::array();
+      for (const Cell& cell : row) cells.push_back(cell_json(cell));
+      rows.push_back(std::move(cells));
+    }
+    out.push_back(std::move(rows));
+  } else if (const auto* image = std::get_if<Image>(&block)) {
+    out.push_back(image->caption);
+    out.push_back(image->png ? encode(Bytes{*image->png}) : Json(nullptr));
+  } else if (const auto* other = std::get_if<OtherBlock>(&block)) {
+    for (const Json& field : other->fields) out.push_back(field);
+  }
+  return out;
+}
+
+}  // namespace
+
+Json encode(const Num& cell) {
+  Json out = Json::object();
+  std::visit([&](auto raw) { out["$number"] = raw; }, cell.raw);
+  out["text"] = cell.text;
+  return out;
+}
+
+Json encode(const Bytes& bytes) { return Json{{"$png", base::base64_encode(bytes.data)}}; }
+
+std::variant<Num, Bytes, Json> decode(const Json& object) {
+  if (const Json* raw = base::find_member(object, "$number")) {
+    const Json* text = base::find_member(object, "text");
+    const char* const shape =
+        "a numeric cell must be {\"$number\": a finite number, \"text\": a text}.";
+    if (!raw->is_number() || !text || !text->is_string()) throw ValueError(shape);
+    if (raw->is_number_float()) {
+      const double x = raw->get<double>();
+      if (!std::isfinite(x)) throw ValueError(shape);
+      return Num{x, text->get<std::string>()};
+    }
+    const auto i = integer_of(*raw);
+    if (!i) throw ValueError(TOO_LARGE);
+    return Num{*i, text->get<std::string>()};
+  }
+  if (const Json* png = base::find_member(object, "$png")) {
+    std::optional<std::string> bytes;
+    if (png->is_string()) bytes = base::base64_decode(png->get_ref<const std::string&>());
+    if (!bytes)
+      throw ValueError("the picture's \"$png\" must be Base64 text (standard alphabet, padded).");
+    return Bytes{std::move(*bytes)};
+  }
+  return object;
+}
+
+std::string snapshot_text(const Report& report, std::string_view title) {
+  Json sections = Json::array();
+  for (const Section& section : report) {
+    Json blocks = Json::array();
+    for (const Block& block : section.blocks) blocks.push_back(block_json(block));
+    sections.push_back(Json::array({section.key, section.title, std::move(blocks)}));
+  }
+  return base::write_export_line(Json::array({std::move(sections), std::string(title)}));
+}
+
+Snapshot parse_snapshot(std::string_view text) {
+  const Json document = base::read_json(text);
+  const Place top;
+  if (!document.is_array() || document.size() != 2)
+    fault(top, "it must be a list of two elements, the report and its title.");
+  if (!document[0].is_array()) fault(top, "the report must be a list of sections.");
+  Snapshot snapshot;
+  snapshot.title = text_at(document[1], top, "the title");
+  snapshot.report.reserve(document[0].size());
+  Place at;
+  for (const Json& section : document[0]) {
+    ++at.section;
+    snapshot.report.push_back(read_section(section, at));
+  }
+  return snapshot;
+}
+
+Snapshot read_snapshot(const std::filesystem::path& path) {
+  base::FileBytes file = base::read_file_capped(path, SNAPSHOT_CAP);
+  const std::string name = base::file_name_of(path);
+  if (file.size > SNAPSHOT_CAP)
+    throw ValueError(name + " is larger than 1 GiB, too large for a report snapshot.");
+  if (const auto bad = base::utf8_error_offset(file.bytes))
+    throw ValueError(name + " is not UTF-8 text (byte " + std::to_string(*bad + 1) + ").");
+  return parse_snapshot(file.bytes);
+}
+
+}  // namespace tarvex::report

@@ -1,0 +1,65 @@
+#pragma once
+// The report snapshot: the pair [report, title] that the report worker
+// renders, as JSON text. A snapshot is data, never an object dump: it is read
+// back only through the checks below, whatever its file is called.
+//
+// Form: a JSON array [report, title]. Sections, blocks, header lists, row
+// lists and rows are arrays; texts are strings; plain numbers are numbers; an
+// absent cell is null. A numeric cell is {"$number": raw, "text": text} and
+// PNG bytes are {"$png": Base64 text} (RFC 4648, padded).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/json.h"
+#include "report/structure.h"
+
+namespace tarvex::report {
+
+struct Snapshot {
+  Report report;
+  std::string title;
+};
+
+// Picture bytes, as decode() gives them.
+struct Bytes {
+  std::string data;
+};
+
+// The object form of a numeric cell: {"$number": raw, "text": text}.
+base::Json encode(const Num& cell);
+// The object form of picture bytes: {"$png": Base64 text}.
+base::Json encode(const Bytes& bytes);
+
+// What one JSON object just read stands for: an object with "$number" is a
+// numeric cell (from "$number", a finite number, and "text", a text; other
+// members ignored), else one with "$png" is bytes (from strict Base64 text),
+// else the object itself. ValueError for a "$number" or "$png" object whose
+// members do not hold that.
+std::variant<Num, Bytes, base::Json> decode(const base::Json& object);
+
+// The snapshot as JSON text: ", " and ": " separators, non-ASCII escaped.
+std::string snapshot_text(const Report& report, std::string_view title);
+
+// Reads a snapshot's text: the JSON reader's rules (depth capped), then the
+// whole shape: a pair of a list and a text; sections of exactly three fields;
+// blocks that begin with their kind, with two fields for "p", "pre" and "h",
+// four for "table" (text title, text headers, rows of cells) and at least
+// three for "image" (text caption, bytes or null); cells null, text, number,
+// true, false or numeric. Blocks of other kinds are kept unchecked. Integers
+// beyond 64 bits are refused. A fault is a ValueError naming its section,
+// block, row and cell, counted from 1.
+Snapshot parse_snapshot(std::string_view text);
+
+// A snapshot file is read whole, at most SNAPSHOT_CAP bytes, as UTF-8 JSON.
+inline constexpr std::uint64_t SNAPSHOT_CAP = std::uint64_t(1) << 30;
+
+// Reads a snapshot file. The file's name does not choose the form: a name
+// ending in ".pkl" is read as JSON too. File failures are the sentences of
+// base::read_file_capped; a file over the cap, text that is not UTF-8 and
+// every fault of parse_snapshot are ValueErrors.
+Snapshot read_snapshot(const std::filesystem::path& path);
+
+}  // namespace tarvex::report
