@@ -23,17 +23,18 @@ QApplication& app() {
 
 struct Drawing {
   Drawing() {
-    app();
     const double m = tarvex::ui::CanvasView::PX_PER_M;
     for (int i = 0; i < 6; ++i)
       scene.addRect(-15 * m, i * 5 * m, 30 * m, 5 * m, QPen(Qt::NoPen), QColor(200, 180, 120));
     scene.addRect(-0.3 * m, 0, 0.6 * m, 25 * m);
+    view.setBackgroundBrush(QColor("#FDFDFD"));  // as the main window's 2-D view
     view.setFrameShape(QFrame::NoFrame);
     view.resize(1920, 1080);
     view.show();
     view.centerOn(0, 12 * m);  // the origin marker and both rulers in view
     QApplication::processEvents();
   }
+  QApplication& application = app();  // before any scene or widget
   QGraphicsScene scene;
   tarvex::ui::CanvasView view{&scene};
 };

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QLineF>
 #include <QList>
+#include <QPainter>
 #include <QRectF>
 
 namespace tarvex::ui {
@@ -30,5 +31,16 @@ inline constexpr double GRID_MAX_STEPS = 400;
 // (-30, -30, 60, 60) with step 12 gives x = -36, -24, -12, 0, 12, 24, with
 // x = 0 the only major one. The colours are the given ones, alpha capped.
 GridLines grid_lines(const QRectF& exposed, double step, const QColor& minor, const QColor& major);
+
+// Paints the lines with painter, whose world transform maps the scene to the
+// device: as cosmetic hairlines under the painter's render hints, major lines
+// over minor ones. The raster engine blends a thin line pixel by pixel, so a
+// screen of grid lines drawn one by one takes tens of milliseconds. Under a
+// transform without rotation every row of the vertical lines is alike, and
+// every column of the horizontal ones: the vertical lines are painted into
+// one row, copied down an image, each horizontal line's colour is laid over
+// its rows, and the image is laid down at once. Where a major vertical line
+// crosses a minor horizontal one, the horizontal one now lies on top.
+void paint_grid(QPainter& painter, const GridLines& grid);
 
 }  // namespace tarvex::ui

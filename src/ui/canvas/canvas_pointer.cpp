@@ -23,13 +23,6 @@ namespace {
 
 constexpr double kZoomIn = 1.18;  // one wheel event, whatever its size
 
-QPen hairline(const QColor& colour) {
-  QPen pen(colour);
-  pen.setWidthF(0);
-  pen.setCosmetic(true);
-  return pen;
-}
-
 // Touchpad stacks open and close every gesture with an event that carries no
 // delta; as a zoom step it would end each gesture zoomed out.
 bool phase_marker_only(const QWheelEvent& event) {
@@ -47,15 +40,7 @@ GridLines CanvasView::grid_for(const QRectF& exposed) const {
 
 void CanvasView::drawBackground(QPainter* painter, const QRectF& rect) {
   QGraphicsView::drawBackground(painter, rect);
-  const GridLines grid = grid_for(rect);
-  if (!grid.minor.isEmpty()) {
-    painter->setPen(hairline(grid.minor_color));
-    painter->drawLines(grid.minor);
-  }
-  if (!grid.major.isEmpty()) {  // over the minor lines
-    painter->setPen(hairline(grid.major_color));
-    painter->drawLines(grid.major);
-  }
+  paint_grid(*painter, grid_for(rect));
 }
 
 bool CanvasView::in_ruler_strip(const QPointF& view_pos) const {

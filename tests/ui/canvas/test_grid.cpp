@@ -5,6 +5,11 @@
 #include <limits>
 #include <vector>
 
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
 #include "canvas_fixture.h"
 #include "ui/canvas/canvas_grid.h"
 
@@ -138,6 +143,80 @@ TEST(CanvasGrid, ViewDrawsStoredColoursAndNoneIn3D) {
   g = c.view.grid_for(area);
   EXPECT_TRUE(g.minor.isEmpty());
   EXPECT_TRUE(g.major.isEmpty());
+}
+
+}  // namespace
+}  // namespace tarvex::ui
+
+namespace tarvex::ui {
+namespace {
+
+// The grid painted the fast way against the same lines drawn one by one, on
+// a white image through the given world transform. Returns the largest
+// difference of any channel of any pixel.
+int largest_difference(const QTransform& world, qreal dpr, bool antialiased) {
+  const QSize size(300, 200);
+  auto canvas = [&] {
+    QImage img((QSizeF(size) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::white);
+    return img;
+  };
+  const QRectF exposed = world.inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(size)));
+  const GridLines g = grid_lines(exposed, kStep, QColor(40, 60, 80, 9), QColor(40, 60, 80, 24));
+  EXPECT_FALSE(g.minor.isEmpty());
+
+  QImage fast = canvas(), plain = canvas();
+  {
+    QPainter p(&fast);
+    p.setRenderHint(QPainter::Antialiasing, antialiased);
+    p.setWorldTransform(world);
+    paint_grid(p, g);
+  }
+  {
+    QPainter p(&plain);
+    p.setRenderHint(QPainter::Antialiasing, antialiased);
+    p.setWorldTransform(world);
+    for (const auto& [lines, colour] :
+         {std::pair{&g.minor, g.minor_color}, {&g.major, g.major_color}}) {
+      QPen pen(colour);
+      pen.setWidthF(0);
+      pen.setCosmetic(true);
+      p.setPen(pen);
+      for (const QLineF& l : *lines) p.drawLine(l);
+    }
+  }
+  int worst = 0;
+  for (int y = 0; y < fast.height(); ++y) {
+    for (int x = 0; x < fast.width(); ++x) {
+      const QRgb a = fast.pixel(x, y), b = plain.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+    }
+  }
+  return worst;
+}
+
+TEST(CanvasGrid, FastPaintingMatchesLineByLine) {
+  testing::qt_app();
+  struct Case {
+    const char* name;
+    QTransform world;
+    qreal dpr;
+    bool antialiased;
+  };
+  const Case cases[] = {
+      {"base scale, whole pixels", QTransform::fromTranslate(40, 30), 1, true},
+      {"zoomed, fractional pixels", QTransform(1.7, 0, 0, 1.7, 13.3, 7.6), 1, true},
+      {"zoomed out, aliased", QTransform(0.4, 0, 0, 0.4, 5.5, 2.25), 1, false},
+      {"twice the device pixels", QTransform(1.18, 0, 0, 1.18, 3.1, 4.9), 2, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    // Two levels of 255 at most: the crossings of lines, blended in another
+    // order, and the rounding of translucent colours.
+    EXPECT_LE(largest_difference(k.world, k.dpr, k.antialiased), 2);
+  }
 }
 
 }  // namespace
