@@ -100,7 +100,7 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event) {
   if (rotating_) {
     const QPointF d = pos - rot_start_;
     rot_start_ = pos;
-    if (on_rotate) on_rotate(d.x(), d.y());
+    if (on_rotate) call_owner(on_rotate, d.x(), d.y());
     return;
   }
   if (!lock_fit_ && panning_) {
@@ -146,7 +146,7 @@ void CanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (on_double_click && event->button() == Qt::LeftButton) {
     const QPointF at = scene_at(event->position());
     QTimer::singleShot(0, this, [this, at] {
-      if (on_double_click) on_double_click(at);
+      if (on_double_click) call_owner(on_double_click, at);
     });
   }
   QGraphicsView::mouseDoubleClickEvent(event);

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -119,9 +120,16 @@ void CanvasView::fit_now() {
   _fit_rect(r.adjusted(-m, -m, m, m));
 }
 
+CanvasView::FailureSink& CanvasView::failure_sink() {
+  static FailureSink sink = [](std::exception_ptr failure) {
+    QTimer::singleShot(0, [failure] { std::rethrow_exception(failure); });
+  };
+  return sink;
+}
+
 void CanvasView::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
-  if (on_resize) on_resize();
+  if (on_resize && !call_owner(on_resize)) return;
   if (lock_fit_ && scene()) _fit_rect(scene()->itemsBoundingRect());
 }
 

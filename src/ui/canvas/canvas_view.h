@@ -19,8 +19,10 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "ui/canvas/canvas_grid.h"
 #include "ui/canvas/canvas_overlay.h"
@@ -48,13 +50,20 @@ class CanvasView : public QGraphicsView {
   explicit CanvasView(QGraphicsScene* scene, QWidget* parent = nullptr);
 
   // Owner callbacks, empty until the owner sets them. Their results are not
-  // used. A failure of on_cursor is swallowed; the others are not caught here:
-  // what the callback had not done is left undone, and the failure goes on to
-  // the application's handler of unexpected failures.
+  // used. A failure of on_cursor is swallowed. A failure of any other ends
+  // the handler that called it (a resize under the fit lock is not refitted)
+  // and goes to failure_sink(), not through Qt's event handling.
   std::function<void(const QPointF&)> on_cursor;        // scene position, plain moves
   std::function<void(const QPointF&)> on_double_click;  // scene position, from the event loop
   std::function<void(double dx, double dy)> on_rotate;  // logical pixels, middle drag steps
   std::function<void()> on_resize;                      // after every resize
+
+  // Where failures of on_resize, on_rotate and on_double_click go. At start
+  // they are raised again from a zero-delay timer, so that the application's
+  // handler of unexpected failures, which takes failing timers, logs and
+  // shows them. Tests put their own in its place.
+  using FailureSink = std::function<void(std::exception_ptr)>;
+  static FailureSink& failure_sink();
 
   bool model_3d = false;     // a 3-D drawing: no grid
   QString ruler_unit = "m";  // unit label in the ruler corner
@@ -148,6 +157,18 @@ class CanvasView : public QGraphicsView {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  // Calls an owner callback; its failure goes to failure_sink() and the
+  // answer is false.
+  template <class Callback, class... Args>
+  static bool call_owner(const Callback& callback, Args&&... args) {
+    try {
+      callback(std::forward<Args>(args)...);
+      return true;
+    } catch (...) {
+      failure_sink()(std::current_exception());
+      return false;
+    }
+  }
   // In a ruler strip, while the rulers are on.
   bool in_ruler_strip(const QPointF& view_pos) const;
   // Scene position of a pointer position, rounded to the nearest pixel.

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "canvas_fixture.h"
@@ -559,6 +560,71 @@ TEST(CanvasPointer, WheelKeepsThePointUnderThePointer) {
       EXPECT_NEAR(now.y(), pointer.y(), 1.0);
     }
   }
+}
+
+}  // namespace
+}  // namespace tarvex::ui
+
+namespace tarvex::ui {
+namespace {
+
+// Collects what reaches the failure sink while it lives.
+class CaughtFailures {
+ public:
+  CaughtFailures() : saved_(CanvasView::failure_sink()) {
+    CanvasView::failure_sink() = [this](std::exception_ptr f) {
+      try {
+        std::rethrow_exception(f);
+      } catch (const std::exception& e) {
+        messages.push_back(e.what());
+      }
+    };
+  }
+  ~CaughtFailures() { CanvasView::failure_sink() = saved_; }
+  std::vector<std::string> messages;
+
+ private:
+  CanvasView::FailureSink saved_;
+};
+
+TEST(CanvasCallbacks, FailuresEndTheirHandlerAndGoToTheSink) {
+  CaughtFailures caught;
+  ShownCanvas c;
+  c.scene.addRect(0, 0, 100, 50, QPen(Qt::NoPen));
+
+  // A failing on_resize: the fit lock's refit is skipped.
+  c.view.set_lock_fit(true);
+  const QTransform fitted = c.view.transform();
+  c.view.on_resize = [] { throw std::runtime_error("switch box gone"); };
+  c.view.resize(520, 240);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(c.view.transform(), fitted);
+  ASSERT_EQ(caught.messages, std::vector<std::string>{"switch box gone"});
+  c.view.on_resize = nullptr;
+  c.view.resize(500, 260);
+  QCoreApplication::processEvents();
+  EXPECT_NE(c.view.transform(), fitted) << "the next resize refits again";
+  c.view.set_lock_fit(false);
+
+  // A failing on_rotate: the step's new start point is kept.
+  int steps = 0;
+  c.view.on_rotate = [&](double, double) {
+    ++steps;
+    throw std::runtime_error("camera gone");
+  };
+  send_mouse(c.viewport(), QEvent::MouseButtonPress, {100, 100}, M, M);
+  send_mouse(c.viewport(), QEvent::MouseMove, {110, 100}, None, M);
+  c.view.on_rotate = [&](double dx, double) { EXPECT_EQ(dx, 5.0) << "measured from 110"; };
+  send_mouse(c.viewport(), QEvent::MouseMove, {115, 100}, None, M);
+  EXPECT_EQ(steps, 1);
+  send_mouse(c.viewport(), QEvent::MouseButtonRelease, {115, 100}, M, None);
+
+  // A failing double-click report, from the event loop.
+  c.view.on_double_click = [](const QPointF&) { throw std::runtime_error("no editor"); };
+  send_mouse(c.viewport(), QEvent::MouseButtonDblClick, {200, 150}, L, L);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(caught.messages,
+            (std::vector<std::string>{"switch box gone", "camera gone", "no editor"}));
 }
 
 }  // namespace
