@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/canvas/canvas_view.h"
+
 namespace tarvex::ui {
 
 namespace {
@@ -49,11 +51,9 @@ QPen hairline(const QColor& colour) {
 
 GridLines grid_lines(const QRectF& exposed, double step, const QColor& minor, const QColor& major) {
   GridLines out{{}, {}, alpha_capped(minor, MINOR_ALPHA_CAP), alpha_capped(major, MAJOR_ALPHA_CAP)};
-  const double x = exposed.x(), y = exposed.y(), w = exposed.width(), h = exposed.height();
-  if (!(step > 0) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) ||
-      !std::isfinite(h))
+  if (!(step > 0) || !CanvasView::_finite_rect(exposed)) return out;
+  if (exposed.width() / step > GRID_MAX_STEPS || exposed.height() / step > GRID_MAX_STEPS)
     return out;
-  if (w / step > GRID_MAX_STEPS || h / step > GRID_MAX_STEPS) return out;
   const double top = exposed.top(), bottom = exposed.bottom();
   const double left = exposed.left(), right = exposed.right();
   add_lines(grid_start(left, step), right, step, out,
