@@ -50,6 +50,12 @@ int whole_pixel(double v) {
   return int(std::clamp(v, -1e9, 1e9));
 }
 
+int nearest_pixel(double v) { return std::isfinite(v) ? qRound(std::clamp(v, -1e9, 1e9)) : 0; }
+
+QPoint nearest_pixel(const QPointF& p) {
+  return QPoint(nearest_pixel(p.x()), nearest_pixel(p.y()));
+}
+
 double CanvasView::_nice_step(double rng, double target) {
   if (!(rng > 0)) return 1.0;
   const double raw = rng / target;
@@ -82,8 +88,8 @@ RulerTicks ruler_ticks(double lo, double hi, const std::function<double(double)>
     const double pos = pos_of(value);
     if (!(pos >= from && pos < to)) continue;
     const bool major = std::fmod(k, MINORS_PER_MAJOR) == 0.0;
-    out.ticks.push_back(
-        {value, qRound(pos), major, major ? CanvasView::_fmt_ruler(value, out.step) : QString()});
+    out.ticks.push_back({value, nearest_pixel(pos), major,
+                         major ? CanvasView::_fmt_ruler(value, out.step) : QString()});
   }
   return out;
 }
@@ -93,7 +99,7 @@ std::optional<QPoint> origin_marker_at(const QPointF& origin, const QSize& viewp
   const bool near = x >= -MARKER_MARGIN && x <= viewport.width() + MARKER_MARGIN &&
                     y >= -MARKER_MARGIN && y <= viewport.height() + MARKER_MARGIN;
   if (!near) return std::nullopt;
-  return QPoint(qRound(x), qRound(y));
+  return nearest_pixel(origin);
 }
 
 QPoint readout_position(const QPointF& pointer, const QSize& label, const QSize& viewport) {

@@ -51,6 +51,10 @@ RulerTicks ruler_ticks(double lo, double hi, const std::function<double(double)>
 // v truncated toward zero to a whole pixel, far-off values held within
 // +-1e9 and non-finite ones read as 0, so that no cast overflows.
 int whole_pixel(double v);
+// The nearest whole pixel (halves upward, as QPointF::toPoint), under the
+// same bounds.
+int nearest_pixel(double v);
+QPoint nearest_pixel(const QPointF& p);
 
 // The whole-pixel origin of the marker when origin lies within MARKER_MARGIN
 // of a viewport of the given size (bounds included), else none.

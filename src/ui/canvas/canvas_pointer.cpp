@@ -48,7 +48,7 @@ bool CanvasView::in_ruler_strip(const QPointF& view_pos) const {
 }
 
 QPointF CanvasView::scene_at(const QPointF& view_pos) const {
-  return mapToScene(QPoint(qRound(view_pos.x()), qRound(view_pos.y())));
+  return mapToScene(nearest_pixel(view_pos));
 }
 
 void CanvasView::wheelEvent(QWheelEvent* event) {
