@@ -2,16 +2,13 @@
 // redraws, so one store of a 30-field form must stay well under 1 ms.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
-#include "ui/common/palette.h"
-#include "ui/common/stylesheet.h"
-#include "ui/theme/light_scheme.h"
+#include "styled_qt_main.h"
 #include "ui/widgets/bound_form.h"
 
 namespace {
@@ -83,14 +80,5 @@ BENCHMARK(BM_BoundFormFirstStore30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  // The window's look: a store re-polishes editors whose mark changes.
-  tarvex::ui::_force_light_palette(app, tarvex::ui::LIGHT);
-  tarvex::ui::apply_stylesheet(app, tarvex::ui::build_qss(tarvex::ui::LIGHT));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+// A store restyles the editors whose mark changes.
+int main(int argc, char** argv) { return tarvex::bench::run_styled_benchmarks(argc, argv); }
