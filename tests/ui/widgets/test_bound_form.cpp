@@ -386,6 +386,16 @@ TEST_F(Bound, EntriesNoFieldNamesAreNeverTouched) {
   EXPECT_EQ(data.dump(), expected.dump());  // order and kinds as they were
 }
 
+TEST_F(Bound, AKeyMissingFromDataStartsFromZero) {
+  Json data = {{"kept", 1}};
+  BoundForm form(data,
+                 {{{"key", "x"}, {"label", "X"}}, {{"key", "n"}, {"label", "N"}, {"kind", "int"}}});
+  EXPECT_EQ(line_edit(form, "x")->text(), "0");
+  // No baseline to restore: the first store writes what the editors read.
+  EXPECT_TRUE(form.valid());
+  EXPECT_EQ(data.dump(), Json({{"kept", 1}, {"x", 0.0}, {"n", 0}}).dump());
+}
+
 TEST_F(Bound, ClosingAShownFormCallsNothingBack) {
   Json data = {{"x", 1.0}};
   auto form = std::make_unique<BoundForm>(data, std::vector<Json>{{{"key", "x"}, {"label", "X"}}},
