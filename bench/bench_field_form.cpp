@@ -2,15 +2,12 @@
 // 40 numeric fields, measured labels included, must come up well under 20 ms.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
-#include "ui/common/palette.h"
-#include "ui/common/stylesheet.h"
+#include "styled_qt_main.h"
 #include "ui/formkit/field_form.h"
-#include "ui/theme/light_scheme.h"
 
 namespace {
 
@@ -45,14 +42,5 @@ BENCHMARK(BM_GroupedForm40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  // The window's look: labels are measured in the stylesheet's font.
-  tarvex::ui::_force_light_palette(app, tarvex::ui::LIGHT);
-  tarvex::ui::apply_stylesheet(app, tarvex::ui::build_qss(tarvex::ui::LIGHT));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+// Labels are measured in the stylesheet's font.
+int main(int argc, char** argv) { return tarvex::bench::run_styled_benchmarks(argc, argv); }

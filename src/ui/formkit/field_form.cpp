@@ -129,6 +129,11 @@ FieldForm::FieldForm(const std::vector<FieldSpec>& fields, const Json& params, F
   if (options.add_stretch) outer->addStretch();
 }
 
+FieldForm::~FieldForm() {
+  for (const auto& [key, editor] : widgets_)
+    if (editor) editor->disconnect(this);
+}
+
 void FieldForm::add_row(const FieldSpec& f, const Json& value, const std::string& system,
                         bool two_columns, Column& column) {
   FieldEditor editor = make_widget(f, value, system);

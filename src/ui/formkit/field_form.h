@@ -47,6 +47,9 @@ class FieldForm : public QWidget {
   // from the field's default.
   FieldForm(const std::vector<FieldSpec>& fields, const base::Json& params,
             FormOptions options = {}, QWidget* parent = nullptr);
+  // Disconnects the editors first: an editor that loses the focus while its
+  // window closes would otherwise report a change to a half-destroyed form.
+  ~FieldForm() override;
 
   // The editor of key, or nullptr.
   QWidget* widget(std::string_view key) const;

@@ -514,6 +514,24 @@ TEST_F(Form, TypingReportsWhenEditingEnds) {
   EXPECT_EQ(calls, 1);  // a spin box reports each value change
 }
 
+// Closing a form shown as its own window takes the focus from an editor
+// being edited, which ends its editing while the form is destroyed: nothing
+// may reach the owner's callback then.
+TEST_F(Form, ClosingAShownFormCallsNothingBack) {
+  int calls = 0;
+  auto form = std::make_unique<FieldForm>(every_kind(), kStart,
+                                          FormOptions{.on_change = [&calls] { ++calls; }});
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  auto* edit = static_cast<QLineEdit*>(form->widget("x"));
+  edit->setFocus();
+  edit->clear();
+  QTest::keyClicks(edit, "42");
+  EXPECT_EQ(calls, 0);
+  form.reset();
+  EXPECT_EQ(calls, 0);
+}
+
 TEST_F(Form, OwnersConnectionsRunAfterTheForms) {
   std::vector<std::string> order;
   FieldForm form(every_kind(), kStart, {.on_change = [&order] { order.push_back("form"); }});

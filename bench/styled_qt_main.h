@@ -1,0 +1,26 @@
+#pragma once
+// The main of a widget benchmark: one QApplication, offscreen unless the
+// environment names a platform, with the window's look (light palette and
+// stylesheet), since fonts and styles change what widgets cost.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "ui/common/palette.h"
+#include "ui/common/stylesheet.h"
+#include "ui/theme/light_scheme.h"
+
+namespace tarvex::bench {
+
+inline int run_styled_benchmarks(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ui::_force_light_palette(app, ui::LIGHT);
+  ui::apply_stylesheet(app, ui::build_qss(ui::LIGHT));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace tarvex::bench
