@@ -30,6 +30,14 @@ inline Json project_named(const std::string& name) {
   return p;
 }
 
+// The shaft_curves table of one manual t-z curve at 3 m with one point.
+inline Json one_manual_curve() {
+  return Json::array({{{"id", "c1"},
+                       {"name", "Upper clay"},
+                       {"depth", 3.0},
+                       {"points", Json::array({{{"movement", 0.01}, {"resistance", 20.0}}})}}});
+}
+
 // One project with the result of its analysis, both fixed for the program.
 struct Analysed {
   Json project;

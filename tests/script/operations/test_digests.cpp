@@ -20,7 +20,7 @@ void expect_shown(const Json& shown, const Json& stored, const char* system, con
 
 // The same result digested under SI and under US: the factors and the labels
 // differ, nothing else.
-TEST(Summary, ShowsTheResultInTheUnitsOfTheCall) {
+TEST(SessionSummary, ShowsTheResultInTheUnitsOfTheCall) {
   for (const std::string& name : PROJECTS) {
     SCOPED_TRACE(name);
     const Json& r = *analysed(name).result;
@@ -66,7 +66,7 @@ TEST(Summary, ShowsTheResultInTheUnitsOfTheCall) {
   }
 }
 
-TEST(Summary, ShowsOnlyWhatTheModeComputes) {
+TEST(SessionSummary, ShowsOnlyWhatTheModeComputes) {
   Json p = model::example_project("driven");
   p["options"]["mode"] = "capacity";
   Session capacity(p);
@@ -82,7 +82,7 @@ TEST(Summary, ShowsOnlyWhatTheModeComputes) {
   EXPECT_GT(by_settlement["load_settlement_points"], 0);
 }
 
-TEST(Summary, NamesACaseWithoutNameByAnEmptyText) {
+TEST(SessionSummary, NamesACaseWithoutNameByAnEmptyText) {
   Session s;
   Json r = *analysed("driven").result;
   r["cases"][0].erase("name");
@@ -109,7 +109,7 @@ Json three_entries() {
   return r;
 }
 
-TEST(Profile, FindsTheMethodByNameInAnyLetterCase) {
+TEST(SessionProfile, FindsTheMethodByNameInAnyLetterCase) {
   auto s = session_with_result("us-elevations");
   const Json& rows = (*s->result)["capacity"][0]["rows"];
   for (const char* asked : {"api", "API", "Api", ""}) {
@@ -138,7 +138,7 @@ TEST(Profile, FindsTheMethodByNameInAnyLetterCase) {
   }
 }
 
-TEST(Profile, RefusesWhatTheResultDoesNotHold) {
+TEST(SessionProfile, RefusesWhatTheResultDoesNotHold) {
   auto s = session_with_result("driven");
   s->project["capacity"]["reference"] = "FHWA";  // selected, but without results
   const struct {
@@ -168,7 +168,7 @@ TEST(Profile, RefusesWhatTheResultDoesNotHold) {
   }
 }
 
-TEST(Digests, AreGoneAfterAChange) {
+TEST(SessionDigests, AreGoneAfterAChange) {
   auto s = session_with_result("driven");
   ASSERT_NO_THROW(s->summary());
   Json d = s->_draft();

@@ -58,13 +58,13 @@ std::string refusal(F&& f) {
   return "";
 }
 
-class ExportTest : public ::testing::Test {
+class SessionExport : public ::testing::Test {
  protected:
   fs::path in(const std::string& name) const { return scratch_.path() / name; }
   ScratchFolder scratch_;
 };
 
-TEST_F(ExportTest, CsvOfTheDrivenExampleMatchesItsCopies) {
+TEST_F(SessionExport, CsvOfTheDrivenExampleMatchesItsCopies) {
   auto s = session_with_result("driven");
   for (const char* system : {"si", "us"}) {
     SCOPED_TRACE(system);
@@ -78,7 +78,7 @@ TEST_F(ExportTest, CsvOfTheDrivenExampleMatchesItsCopies) {
 
 // Every project: a header, one line per point, then (when capacities were
 // computed) an empty line and one line per method; never a quoted field.
-TEST_F(ExportTest, CsvHoldsThePointsThenTheCapacities) {
+TEST_F(SessionExport, CsvHoldsThePointsThenTheCapacities) {
   Json capacity_mode = model::example_project("driven");
   capacity_mode["options"]["mode"] = "capacity";
   Session by_capacity(capacity_mode);
@@ -112,7 +112,7 @@ TEST_F(ExportTest, CsvHoldsThePointsThenTheCapacities) {
   }
 }
 
-TEST_F(ExportTest, JsonIsTheWholeResultOnOneLine) {
+TEST_F(SessionExport, JsonIsTheWholeResultOnOneLine) {
   auto s = session_with_result("us-elevations");
   for (const char* name : {"out.JSON", "out.json", "sub/folder/out.Json"}) {
     SCOPED_TRACE(name);
@@ -121,7 +121,7 @@ TEST_F(ExportTest, JsonIsTheWholeResultOnOneLine) {
   }
 }
 
-TEST_F(ExportTest, RefusesOtherSuffixesAndReportChoicesForData) {
+TEST_F(SessionExport, RefusesOtherSuffixesAndReportChoicesForData) {
   auto s = session_with_result("driven");
   Session without_result;
   const std::vector<std::string> choice{"capacity"};
@@ -155,7 +155,7 @@ TEST_F(ExportTest, RefusesOtherSuffixesAndReportChoicesForData) {
   EXPECT_TRUE(scratch_.names().empty());
 }
 
-TEST_F(ExportTest, DataWithoutAResultMakesNoFolder) {
+TEST_F(SessionExport, DataWithoutAResultMakesNoFolder) {
   Session s;
   for (const char* target : {"new/out.csv", "new/out.json"}) {
     SCOPED_TRACE(target);
@@ -164,7 +164,7 @@ TEST_F(ExportTest, DataWithoutAResultMakesNoFolder) {
   EXPECT_TRUE(scratch_.names().empty());
 }
 
-TEST_F(ExportTest, ProjectCopyBecomesTheSessionsFile) {
+TEST_F(SessionExport, ProjectCopyBecomesTheSessionsFile) {
   auto s = session_with_result("drilled");
   const std::shared_ptr<const Json> result = s->result;
   const fs::path copy = in("copy.tvxp");
@@ -183,7 +183,7 @@ TEST_F(ExportTest, ProjectCopyBecomesTheSessionsFile) {
   EXPECT_TRUE(fs::is_regular_file(in("deeper/fresh.TVXP")));
 }
 
-TEST_F(ExportTest, ANonFiniteResultIsRefusedBeforeTheFileIsOpened) {
+TEST_F(SessionExport, ANonFiniteResultIsRefusedBeforeTheFileIsOpened) {
   Json r = *analysed("driven").result;
   r["cases"][0]["head_load"] = std::numeric_limits<double>::quiet_NaN();
   Session s;
@@ -212,7 +212,7 @@ int close_loses_data(int fd) {
   return -1;
 }
 
-TEST_F(ExportTest, AFailedWriteGivesTheFilesSentenceAndLeavesNoFile) {
+TEST_F(SessionExport, AFailedWriteGivesTheFilesSentenceAndLeavesNoFile) {
   auto s = session_with_result("driven");
   const struct {
     const char* name;

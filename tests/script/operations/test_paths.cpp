@@ -23,11 +23,7 @@ Json two_sections_one_curve() {
   second["length"] = 5.0;
   p["sections"].push_back(second);
   p["transfer"]["shaft_source"] = "Manual";
-  p["transfer"]["shaft_curves"] =
-      Json::array({{{"id", "c1"},
-                    {"name", "Upper clay"},
-                    {"depth", 3.0},
-                    {"points", Json::array({{{"movement", 0.01}, {"resistance", 20.0}}})}}});
+  p["transfer"]["shaft_curves"] = one_manual_curve();
   p["capacity"]["methods"] = Json::array({"API", "FHWA"});
   return p;
 }
@@ -47,7 +43,7 @@ void expect_found(Json& d, const Found& c, const script::Resolved& r) {
   EXPECT_EQ(&r.value(), &script::value_at(d, c.location));
 }
 
-TEST(Resolve, FindsEveryInputOfTheExampleTable) {
+TEST(SessionResolve, FindsEveryInputOfTheExampleTable) {
   Session s(two_sections_one_curve());
   Json d = s._draft();
   const Found cases[] = {
@@ -82,7 +78,7 @@ TEST(Resolve, FindsEveryInputOfTheExampleTable) {
   }
 }
 
-TEST(Resolve, EditsThroughTheResultReachTheDraftOnly) {
+TEST(SessionResolve, EditsThroughTheResultReachTheDraftOnly) {
   Session s(two_sections_one_curve());
   Json d = s._draft();
   s._resolve(d, "sections.2.length").value() = 9.5;
@@ -98,7 +94,7 @@ constexpr char SECTION_KEYS[] =
     "id, name, length, shape, diameter, width, wall, area, perimeter, base_area, modulus, "
     "modulus_bottom, unit_weight, material, diameter_bottom, nordlund_type";
 
-TEST(Resolve, RefusesWithTheSentenceOfEachFault) {
+TEST(SessionResolve, RefusesWithTheSentenceOfEachFault) {
   Session s(two_sections_one_curve());
   Json d = s._draft();
   const std::string not_in_project = std::string("; fields: ") + PROJECT_KEYS + ".";
@@ -147,7 +143,7 @@ TEST(Resolve, RefusesWithTheSentenceOfEachFault) {
 
 // Row numbers: ASCII digits with blanks around and a sign in front, nothing
 // else; any number past the rows is out of range, however long.
-TEST(Index, ReadsRowNumbersOfThreeRows) {
+TEST(SessionIndex, ReadsRowNumbersOfThreeRows) {
   const Session s;
   const Json rows = Json::array({1, 2, 3});
   const struct {
@@ -195,7 +191,7 @@ TEST(Index, ReadsRowNumbersOfThreeRows) {
   }
 }
 
-TEST(Rows, GivesEveryTablesOwnListInsideTheDraft) {
+TEST(SessionRows, GivesEveryTablesOwnListInsideTheDraft) {
   Session s(two_sections_one_curve());
   Json d = s._draft();
   for (const script::InputTable& t : script::TABLES) {
@@ -209,7 +205,7 @@ TEST(Rows, GivesEveryTablesOwnListInsideTheDraft) {
   EXPECT_EQ(s.project["loads"].size(), 2u);
 }
 
-TEST(Rows, TakesTableNamesOnly) {
+TEST(SessionRows, TakesTableNamesOnly) {
   Session s;
   Json d = s._draft();
   EXPECT_THROW(s._rows(d, "curves"), LookupError);

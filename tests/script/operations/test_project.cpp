@@ -89,7 +89,7 @@ class InScratchFolder : public ::testing::Test {
   fs::path previous_;
 };
 
-TEST(NewProject, StartsAgainOnTheKindNamed) {
+TEST(SessionNew, StartsAgainOnTheKindNamed) {
   const struct {
     const char* typed;
     const char* kind;
@@ -112,7 +112,7 @@ TEST(NewProject, StartsAgainOnTheKindNamed) {
   EXPECT_EQ(s.new_project(), "driven");
 }
 
-TEST(NewProject, RefusesOtherKindsAndChangesNothing) {
+TEST(SessionNew, RefusesOtherKindsAndChangesNothing) {
   for (const char* typed : {"pier", "driven ", "blanks", "examples"}) {
     SCOPED_TRACE(typed);
     Session s;
@@ -128,9 +128,9 @@ TEST(NewProject, RefusesOtherKindsAndChangesNothing) {
   }
 }
 
-using OpenTest = InScratchFolder;
+using SessionOpen = InScratchFolder;
 
-TEST_F(OpenTest, TakesOverTheFileOnlyWhenItReads) {
+TEST_F(SessionOpen, TakesOverTheFileOnlyWhenItReads) {
   model::save_project("site.tvxp", model::example_project("downdrag"));
   Session s;
   give_history(s);
@@ -143,7 +143,7 @@ TEST_F(OpenTest, TakesOverTheFileOnlyWhenItReads) {
   EXPECT_EQ(s.info()["results"], "none (run)");
 }
 
-TEST_F(OpenTest, AFileThatDoesNotReadChangesNothing) {
+TEST_F(SessionOpen, AFileThatDoesNotReadChangesNothing) {
   write_bytes("damaged.tvxp", "{\"format\": \"tarvex-project\", ");
   write_bytes("list.tvxp", "[]");
   write_bytes("oversized.tvxp", "");
@@ -174,9 +174,9 @@ TEST_F(OpenTest, AFileThatDoesNotReadChangesNothing) {
   }
 }
 
-using SaveTest = InScratchFolder;
+using SessionSave = InScratchFolder;
 
-TEST_F(SaveTest, WritesUnderTheProjectSuffixAndKeepsTheFile) {
+TEST_F(SessionSave, WritesUnderTheProjectSuffixAndKeepsTheFile) {
   const struct {
     const char* typed;
     const char* written;
@@ -214,7 +214,7 @@ TEST_F(SaveTest, WritesUnderTheProjectSuffixAndKeepsTheFile) {
   EXPECT_EQ(model::load_project("a/b/out.tvxp")["info"]["name"], "Second version");
 }
 
-TEST_F(SaveTest, RefusesWithoutAFileName) {
+TEST_F(SessionSave, RefusesWithoutAFileName) {
   for (const char* typed : {"", "/", "..", "a/.."}) {
     SCOPED_TRACE(typed);
     Session s;
@@ -229,7 +229,7 @@ TEST_F(SaveTest, RefusesWithoutAFileName) {
   EXPECT_TRUE(scratch_.names().empty());
 }
 
-TEST_F(SaveTest, AFailedSaveKeepsTheOldFile) {
+TEST_F(SessionSave, AFailedSaveKeepsTheOldFile) {
   write_bytes("plain", "a file where a folder is wanted");
   Session s;
   s.path = "earlier.tvxp";
@@ -250,7 +250,7 @@ TEST_F(SaveTest, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(s.path, "earlier.tvxp");
 }
 
-TEST(Info, GivesTheTwelveFactsInOrder) {
+TEST(SessionInfo, GivesTheTwelveFactsInOrder) {
   Session s;
   EXPECT_EQ(s.info(), (Json{{"name", "Axial pile \u2014 input example"},
                             {"file", ""},
@@ -285,7 +285,7 @@ TEST(Info, GivesTheTwelveFactsInOrder) {
   EXPECT_EQ(two.info()["results"], "none (run)");
 }
 
-TEST(Info, ShowsTheDisplayUnitsOfEachProject) {
+TEST(SessionInfo, ShowsTheDisplayUnitsOfEachProject) {
   const struct {
     const char* project;
     const char* units;
@@ -317,7 +317,7 @@ Json with_findings() {
   return p;
 }
 
-TEST(Check, ListsTheFindingsInTheEnginesOrder) {
+TEST(SessionCheck, ListsTheFindingsInTheEnginesOrder) {
   for (const std::string& name : PROJECTS) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Session(project_named(name)).check(), Json::array());
@@ -332,7 +332,7 @@ TEST(Check, ListsTheFindingsInTheEnginesOrder) {
   }
 }
 
-TEST(Run, KeepsTheResultOfASuccessfulAnalysisOnly) {
+TEST(SessionRun, KeepsTheResultOfASuccessfulAnalysisOnly) {
   Session s;
   const std::shared_ptr<const Json> first = s.run();
   EXPECT_EQ(s.result, first);
@@ -357,7 +357,7 @@ TEST(Run, KeepsTheResultOfASuccessfulAnalysisOnly) {
   EXPECT_EQ(refused.result, first);
 }
 
-TEST(Need, RefusesNoResultAndAnEmptyOne) {
+TEST(SessionNeed, RefusesNoResultAndAnEmptyOne) {
   Session s;
   for (const std::shared_ptr<const Json>& held :
        {std::shared_ptr<const Json>(), std::make_shared<const Json>(Json::object())}) {
@@ -380,7 +380,7 @@ class ThroughTheWindow : public Session {
   }
 };
 
-TEST(Run, IsReplacedBySessionsOfTheWindow) {
+TEST(SessionRun, IsReplacedBySessionsOfTheWindow) {
   ThroughTheWindow window;
   Session& s = window;
   EXPECT_EQ((*s.run())["from"], "window");

@@ -32,7 +32,7 @@ script::KeywordArgs words(std::vector<std::pair<std::string, std::string>> pairs
   return kv;
 }
 
-TEST(MaterialId, FindsByExactNameFirstThenByRow) {
+TEST(SessionMaterialId, FindsByExactNameFirstThenByRow) {
   Session s(three_materials());
   const Json d = s._draft();
   const Json& m = d["materials"];
@@ -53,7 +53,7 @@ TEST(MaterialId, FindsByExactNameFirstThenByRow) {
   }
 }
 
-TEST(MaterialId, RefusesWithTheListOfNames) {
+TEST(SessionMaterialId, RefusesWithTheListOfNames) {
   Session s(three_materials());
   const Json d = s._draft();
   for (const char* typed : {"0", "4", "Peat", "dense sand", "", "-1"}) {
@@ -68,7 +68,7 @@ TEST(MaterialId, RefusesWithTheListOfNames) {
   }
 }
 
-TEST(Apply, SetsFieldsInTheirOrderTypedByTheOldValue) {
+TEST(SessionApply, SetsFieldsInTheirOrderTypedByTheOldValue) {
   Session s(three_materials());
   Json d = s._draft();
   Json& load = d["loads"][0];
@@ -88,13 +88,9 @@ TEST(Apply, SetsFieldsInTheirOrderTypedByTheOldValue) {
   EXPECT_EQ(s.project["layers"][1]["thickness"], 17.0);
 }
 
-TEST(Apply, RefusesFieldsTheRowDoesNotTake) {
+TEST(SessionApply, RefusesFieldsTheRowDoesNotTake) {
   Json p = three_materials();
-  p["transfer"]["shaft_curves"] =
-      Json::array({{{"id", "c1"},
-                    {"name", "Upper clay"},
-                    {"depth", 3.0},
-                    {"points", Json::array({{{"movement", 0.01}, {"resistance", 20.0}}})}}});
+  p["transfer"]["shaft_curves"] = one_manual_curve();
   Session s(std::move(p));
   const struct {
     const char* table;
@@ -161,7 +157,7 @@ TEST(Apply, RefusesFieldsTheRowDoesNotTake) {
   }
 }
 
-TEST(Apply, PairsBeforeAFailureStayInTheDraftOnly) {
+TEST(SessionApply, PairsBeforeAFailureStayInTheDraftOnly) {
   Session s;
   const Json project = s.project;
   Json d = s._draft();

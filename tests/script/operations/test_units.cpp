@@ -24,11 +24,7 @@ Json every_table(const std::string& units, bool elevations) {
   p["options"]["units"] = units;
   p["options"]["use_elevation"] = elevations;
   p["options"]["surface_elevation"] = 100.0;
-  p["transfer"]["shaft_curves"] =
-      Json::array({{{"id", "c1"},
-                    {"name", "Upper clay"},
-                    {"depth", 3.0},
-                    {"points", Json::array({{{"movement", 0.01}, {"resistance", 20.0}}})}}});
+  p["transfer"]["shaft_curves"] = one_manual_curve();
   p["transfer"]["tip_points"] = Json::array({{{"movement", 0.02}, {"resistance", 900.0}}});
   p["cpt"] = Json::array({{{"depth", 1.0}, {"qc", 2.0}, {"fs", 30.0}, {"u2", 10.0}}});
   p["modifiers"] = Json::array(
@@ -37,7 +33,7 @@ Json every_table(const std::string& units, bool elevations) {
   return p;
 }
 
-TEST(Unit, NamesTheQuantityInTheCurrentSystem) {
+TEST(SessionUnit, NamesTheQuantityInTheCurrentSystem) {
   const struct {
     Location location;
     const char* si;
@@ -91,7 +87,7 @@ TEST(Unit, NamesTheQuantityInTheCurrentSystem) {
   }
 }
 
-TEST(Unit, LeavesThePathAndValueLookUpToTheCaller) {
+TEST(SessionUnit, LeavesThePathAndValueLookUpToTheCaller) {
   const Session s;
   EXPECT_THROW(s._unit(at({"sections", 5u, "length"})), LookupError);
   EXPECT_THROW(s._unit(at({"options", "colour"})), LookupError);
@@ -129,7 +125,7 @@ void each_number(const Json& node, Location& location,
   }
 }
 
-TEST(Unit, AgreesWithConvertingTheWholeProjectOnEveryNumber) {
+TEST(SessionUnit, AgreesWithConvertingTheWholeProjectOnEveryNumber) {
   std::vector<Json> projects{every_table("SI", false), every_table("US", true)};
   for (const std::string& name : PROJECTS) projects.push_back(project_named(name));
   for (const Json& p : projects) {
