@@ -241,6 +241,15 @@ TEST_F(SessionSave, AFailedSaveKeepsTheOldFile) {
                                          " could not be created: Not a directory.");
   }
   EXPECT_EQ(s.path, "earlier.tvxp");
+  try {
+    s.save(std::string(300, 'f') + "/out.tvxp");
+    ADD_FAILURE() << "saved";
+  } catch (const FileError& e) {
+    EXPECT_STREQ(e.what(),
+                 "A name in the path is too long (300 bytes; Linux allows 255 in one name). "
+                 "Choose a shorter name.");
+  }
+  EXPECT_EQ(s.path, "earlier.tvxp");
 
   // A project the writer refuses: the folders made stay, the file is not written.
   s.project["sections"][0]["length"] = "long";
