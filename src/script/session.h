@@ -171,7 +171,9 @@ class Session {
   // ".json" the whole result on one line (stored units), ".csv" the
   // load-settlement points and the capacity at the toe (display units).
   // Missing folders are made once a result is there; the JSON and CSV are
-  // written directly, and a failed write leaves no file. Returns path.
+  // written directly: a result holding NaN or an infinity is refused
+  // (ValueError) before the file is opened, and a failed write leaves no
+  // file. Returns path.
   // with and without choose report contents, which only reports take.
   // CommandError for a suffix outside the list, report choices for a
   // non-report, a report (not available in this version) and no result.
