@@ -340,6 +340,29 @@ void publish(const fs::path& temporary, const fs::path& target) {
   sync_folder(absolute_of(target).parent_path());
 }
 
+void create_folders(const fs::path& folder) {
+  if (folder.empty()) return;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!ec) return;
+  const int err = ec.value();
+  const auto exc = std::make_exception_ptr(SystemCallError(err));
+  if (auto error = long_path_error(folder, 0, true, exc)) throw *error;
+  const fs::path abs = absolute_of(folder);
+  if (err == EACCES || err == EPERM) {
+    // The folder that refused is the deepest one that is there.
+    fs::path existing = abs;
+    std::error_code ignored;
+    while (existing.has_relative_path() && !fs::exists(existing, ignored))
+      existing = existing.parent_path();
+    throw FileError(
+        "The folder " + existing.native() + " cannot be written. Choose another folder.",
+        FileError::Reason::permission_denied, 0, exc);
+  }
+  throw FileError("The folder " + abs.native() + " could not be created: " + ec.message() + ".",
+                  FileError::Reason::other, err, exc);
+}
+
 void remove_quietly(const std::string& path) { calls().unlink(path.c_str()); }
 
 void refuse_special_target(const fs::path& target) {

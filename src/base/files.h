@@ -128,6 +128,14 @@ void durable(const std::filesystem::path& path);
 // the temporary file.
 void publish(const std::filesystem::path& temporary, const std::filesystem::path& target);
 
+// Makes folder and every missing folder above it; an existing folder is no
+// error, an empty path does nothing. A folder that cannot be made fails with
+// a file error naming it: "The folder {deepest existing folder} cannot be
+// written. Choose another folder." when the system denies permission, the
+// long-path sentences, else "The folder {folder} could not be created:
+// {reason}." (the folder made absolute).
+void create_folders(const std::filesystem::path& folder);
+
 // Removes path when it exists; failures are passed over.
 void remove_quietly(const std::string& path);
 

@@ -10,6 +10,13 @@
 // the project as one undo step. A refused or failed change leaves the session
 // exactly as it was.
 //
+// The operations on the project as a whole (new_project, open, save, info,
+// check, run), the result digests (summary, profile) and the exports
+// (export_to) are the bodies of the commands of the same names; the handlers
+// turn their values into replies. The path and row helpers (_resolve, _rows,
+// _index, _unit, _material_id, _apply) work on a display draft and commit
+// nothing.
+//
 // Every text command goes through command: the dispatch (_command) answers
 // every failure a user can cause with a failed reply, and the line is then
 // recorded in the shared command history under the session's source.
@@ -24,6 +31,7 @@
 
 #include "base/json.h"
 #include "script/commands.h"
+#include "script/location.h"
 #include "script/reply.h"
 
 namespace tarvex::script {
@@ -66,6 +74,116 @@ class Session {
   // undo." / "Nothing to redo." when there is no step.
   void undo();
   void redo();
+
+  // The input named by text, a path of parts split at "." and "/" (empty parts
+  // ignored). The first part may be a table name or alias in any letter case,
+  // standing for the table's keys ("curves" is transfer.shaft_curves); every
+  // other part is a key matched exactly or, inside a list, a row number
+  // counted from 1. Keys beginning with "_" are found though never listed.
+  // CommandError, where <where> is the location walked so far as
+  // shown_location gives it ("the project" before the first step):
+  //   "Name an input, for example options.mode or sections.1.length."
+  //   "'<part>' is not a field of <where>; fields: <keys without _ ones>."
+  //   "<where> is a single value."
+  //   and the sentences of _index, with <where> as the name.
+  Resolved _resolve(base::Json& d, std::string_view text) const;
+
+  // The row list of the table name (a name of TABLES, never an alias) inside
+  // d itself. LookupError for any other name.
+  base::Json& _rows(base::Json& d, std::string_view name) const;
+
+  // The position (from 0) of row number n, ASCII digits with blanks around
+  // and a leading sign. CommandError:
+  //   "Row number of <name> must be a whole number, not '<n>'."
+  //   "<name> has <count> row(s); row <n> does not exist." (any size of number)
+  std::size_t _index(const base::Json& rows, std::string_view n, std::string_view name) const;
+
+  // The display-unit label, in system(), of the number at location in the
+  // project, found by converting it: "m"/"ft" for lengths and depths (also
+  // where elevations are shown), "mm"/"in" for diameters and movements, "kN",
+  // "kPa" ...; "" for true/false, texts, counts and angles. LookupError or
+  // TypeError when the location is not in the project.
+  std::string _unit(const Location& location) const;
+
+  // The id of the soil material of d named value, else of the material with
+  // that row number. CommandError "No material named '<value>'. Materials:
+  // <names>." when neither fits.
+  base::Json _material_id(const base::Json& d, std::string_view value) const;
+
+  // Applies field=value pairs in order to row (a row of table name in d),
+  // each value read by _parse in the kind of the field's value. In layers,
+  // material=<name or number> sets material_id. CommandError "'<field>' is not
+  // a field of <name>; fields: <row keys but id and points>[, material]." for
+  // a field the row lacks, id and material_id. Pairs before a failing one stay
+  // in the row.
+  void _apply(base::Json& d, std::string_view name, base::Json& row, const KeywordArgs& kv) const;
+
+  // Starts again on the example kind (lower-cased; empty is "driven") or on
+  // the blank project: no file, no result, no undo or redo. Returns the kind.
+  // CommandError "Start from blank or one of the examples: driven, drilled,
+  // downdrag." leaves the session as it was.
+  std::string new_project(std::string_view kind = {});
+
+  // Reads a project file (the model's reader, with its sentences); only when
+  // that succeeded the session takes it over: its file, no result, no undo or
+  // redo.
+  void open(const std::filesystem::path& file);
+
+  // Saves the project atomically to file, or to the session's file when file
+  // is empty, and makes the target the session's file; returns it. ".tvxp" is
+  // appended to a name whose last suffix is not ".tvxp" in any letter case
+  // ("out.json" is saved as "out.json.tvxp"); missing folders are made.
+  // CommandError "Name the file: save <file.tvxp>." without a name.
+  std::filesystem::path save(const std::filesystem::path& file = {});
+
+  // Twelve facts, in this order: name, file, units, mode, installation,
+  // pile_length ("<length> m" or "... ft"), the row counts of sections,
+  // materials, layers and loads, methods ("API, FHWA") and results ("current"
+  // or "none (run)").
+  base::Json info() const;
+
+  // The findings that stop the analysis, as a list of {step, message}.
+  base::Json check() const;
+
+  // Analyses the project and keeps the result; returns it. An analysis
+  // failure becomes a CommandError with its text, and the previous result
+  // stays. The window's tool handler runs it through the window instead.
+  virtual std::shared_ptr<const base::Json> run();
+
+  // The kept result. CommandError "No results: run the analysis first (run)."
+  // when there is none (or it is an empty record).
+  const base::Json& _need() const;
+
+  // {capacity: [{method, depth, shaft, tip, weight, nominal, design} at the
+  // toe, per method], cases: [{name, head_load, head_movement, tip_load,
+  // tip_movement, max_force}], load_settlement_points, warnings, units: {force,
+  // length, movement}}.
+  base::Json summary() const;
+
+  // The capacity profile of method (exact name, else the first equal in any
+  // letter case; empty: the project's reference method) as rows {depth,
+  // shaft, tip, nominal, design}. CommandError "This analysis mode computes no
+  // capacity profile." or "Methods with results: <names>.".
+  base::Json profile(std::string_view method = {}) const;
+
+  // Writes one file, its kind chosen by the suffix in any letter case:
+  // ".tvxp" the project (through save, so it becomes the session's file),
+  // ".json" the whole result on one line (stored units), ".csv" the
+  // load-settlement points and the capacity at the toe (display units).
+  // Missing folders are made once a result is there; the JSON and CSV are
+  // written directly: a result holding NaN or an infinity is refused
+  // (ValueError) before the file is opened, and a failed write leaves no
+  // file. Returns path.
+  // with and without choose report contents, which only reports take.
+  // CommandError for a suffix outside the list, report choices for a
+  // non-report, a report (not available in this version) and no result.
+  std::filesystem::path export_to(const std::filesystem::path& path,
+                                  const std::vector<std::string>& with = {},
+                                  const std::vector<std::string>& without = {});
+
+  // The report choices and their states; reports are not available in this
+  // version, so always CommandError.
+  base::Json report_options() const;
 
   // Runs one command line through _command and records it in the shared
   // history (riwayat::catat) when riwayat_sumber is set and the trimmed line

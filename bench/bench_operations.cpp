@@ -1,0 +1,64 @@
+// Session operations on the worst legal project: the 44 unit look-ups that
+// listing a materials row asks for, resolving a path and applying an edit's
+// field=value pairs in a display draft, and the result summary.
+// Target: the 44 look-ups under 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/analysis.h"
+#include "script/commands.h"
+#include "script/session.h"
+#include "worst_project.h"
+
+namespace {
+
+using tarvex::base::Json;
+using tarvex::script::Location;
+using tarvex::script::Session;
+
+void UnitsOfAMaterialsRow(benchmark::State& state) {
+  const Session s(tarvex::bench::worst_project());
+  std::vector<Location> fields;
+  for (auto it = s.project["materials"][0].begin(); it != s.project["materials"][0].end(); ++it)
+    fields.push_back({std::string("materials"), std::size_t{0}, it.key()});
+  if (fields.size() != 44) state.SkipWithError("a materials row no longer has 44 fields");
+  for (auto _ : state) {
+    for (const Location& field : fields) {
+      std::string unit = s._unit(field);
+      benchmark::DoNotOptimize(unit);
+    }
+  }
+}
+BENCHMARK(UnitsOfAMaterialsRow)->Unit(benchmark::kMillisecond);
+
+void ResolveAndApplyEdit(benchmark::State& state) {
+  const Session s(tarvex::bench::worst_project());
+  Json d = s._draft();
+  tarvex::script::KeywordArgs kv;
+  kv.add("su_top", "45");
+  kv.add("phi", "30");
+  kv.add("name", "Edited layer");
+  for (auto _ : state) {
+    tarvex::script::Resolved found = s._resolve(d, "soil.20.su_bottom");
+    found.value() = 50.0;
+    Json& rows = s._rows(d, "materials");
+    s._apply(d, "materials", rows[s._index(rows, "20", "materials")], kv);
+    benchmark::DoNotOptimize(d);
+  }
+}
+BENCHMARK(ResolveAndApplyEdit)->Unit(benchmark::kMicrosecond);
+
+void SummaryOfTheWorstResult(benchmark::State& state) {
+  Session s(tarvex::bench::worst_project());
+  s.run();
+  for (auto _ : state) {
+    Json summary = s.summary();
+    benchmark::DoNotOptimize(summary);
+  }
+}
+BENCHMARK(SummaryOfTheWorstResult)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,53 @@
+#include "script/location.h"
+
+#include "base/errors.h"
+
+namespace tarvex::script {
+
+using base::Json;
+
+namespace {
+
+// J is Json or const Json: reading never changes what it walks through.
+template <class J>
+J& entry(J& parent, const Step& step) {
+  if (const std::string* key = std::get_if<std::string>(&step)) {
+    if (!parent.is_object()) throw TypeError("'" + *key + "' is read from a value without fields.");
+    const auto it = parent.find(*key);
+    if (it == parent.end()) throw LookupError("'" + *key + "'");
+    return *it;
+  }
+  const std::size_t row = std::get<std::size_t>(step);
+  if (!parent.is_array()) throw TypeError("A row is read from a value without rows.");
+  if (row >= parent.size()) throw LookupError("list index out of range");
+  return parent[row];
+}
+
+template <class J>
+J& walk(J& doc, const Location& location) {
+  J* node = &doc;
+  for (const Step& step : location) node = &entry(*node, step);
+  return *node;
+}
+
+}  // namespace
+
+std::string shown_location(const Location& location) {
+  std::string out;
+  for (const Step& step : location) {
+    if (!out.empty()) out += '.';
+    if (const std::string* key = std::get_if<std::string>(&step)) {
+      out += *key;
+    } else {
+      out += std::to_string(std::get<std::size_t>(step) + 1);
+    }
+  }
+  return out;
+}
+
+Json& value_at(Json& doc, const Location& location) { return walk(doc, location); }
+const Json& value_at(const Json& doc, const Location& location) { return walk(doc, location); }
+
+Json& Resolved::value() const { return entry(*parent, key); }
+
+}  // namespace tarvex::script

@@ -1,0 +1,36 @@
+#pragma once
+// A location: where one input sits in a project, as the steps from the top of
+// the document, each a key of an object or a row position counted from 0. A
+// display draft has its project's shape, so a location found in one holds in
+// the other.
+#include <cstddef>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/json.h"
+
+namespace tarvex::script {
+
+using Step = std::variant<std::string, std::size_t>;
+using Location = std::vector<Step>;
+
+// The location as users read it: steps joined by ".", rows counted from 1
+// ("sections.2.length" for sections, 1, length).
+std::string shown_location(const Location& location);
+
+// The value at location inside doc. LookupError when a key or row is not
+// there, TypeError when a step meets a value of the wrong kind.
+const base::Json& value_at(const base::Json& doc, const Location& location);
+base::Json& value_at(base::Json& doc, const Location& location);
+
+// One input found in a document: its value is the entry of parent under key.
+struct Resolved {
+  base::Json* parent;
+  Step key;
+  Location location;
+
+  base::Json& value() const;
+};
+
+}  // namespace tarvex::script

@@ -1,0 +1,136 @@
+// Digests of the session's result in the display units current at the call:
+// the stored value times its display factor, unrounded. Depths stay depths
+// below the ground surface, whatever the project's elevation display.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/ascii.h"
+#include "base/errors.h"
+#include "model/units.h"
+#include "script/session.h"
+
+namespace tarvex::script {
+
+using base::Json;
+
+namespace {
+
+const Json& member(const Json& object, const char* key) {
+  return value_at(object, {std::string(key)});
+}
+
+// The stored number under key, times factor.
+double scaled(const Json& record, const char* key, double factor) {
+  return model::detail::number_value(member(record, key), key) * factor;
+}
+
+struct Factors {
+  double force;
+  double movement;
+  double length;
+
+  explicit Factors(const std::string& system)
+      : force(model::factor(system, "force")),
+        movement(model::factor(system, "movement")),
+        length(model::factor(system, "length")) {}
+};
+
+// A capacity method of the result with its entry; the last entry of a name
+// seen twice counts, at the place of its first.
+struct MethodEntry {
+  std::string name;
+  const Json* entry;
+};
+
+std::vector<MethodEntry> methods_with_results(const Json& result) {
+  std::vector<MethodEntry> methods;
+  for (const Json& entry : member(result, "capacity")) {
+    std::string name = member(entry, "method").get<std::string>();
+    auto same = std::find_if(methods.begin(), methods.end(),
+                             [&](const MethodEntry& m) { return m.name == name; });
+    if (same != methods.end()) {
+      same->entry = &entry;
+    } else {
+      methods.push_back({std::move(name), &entry});
+    }
+  }
+  return methods;
+}
+
+}  // namespace
+
+Json Session::summary() const {
+  const Json& r = _need();
+  const std::string units = system();
+  const Factors f(units);
+
+  Json capacity = Json::array();
+  for (const Json& entry : member(r, "capacity")) {
+    const Json& tip = member(entry, "tip");
+    capacity.push_back(Json{{"method", member(entry, "method")},
+                            {"depth", scaled(tip, "depth", f.length)},
+                            {"shaft", scaled(tip, "shaft", f.force)},
+                            {"tip", scaled(tip, "tip", f.force)},
+                            {"weight", scaled(tip, "weight", f.force)},
+                            {"nominal", scaled(tip, "nominal", f.force)},
+                            {"design", scaled(tip, "design", f.force)}});
+  }
+
+  Json cases = Json::array();
+  for (const Json& c : member(r, "cases")) {
+    const Json& name = base::child(c, "name");
+    cases.push_back(Json{{"name", name.is_null() ? Json("") : name},
+                         {"head_load", scaled(c, "head_load", f.force)},
+                         {"head_movement", scaled(c, "head_movement", f.movement)},
+                         {"tip_load", scaled(c, "tip_load", f.force)},
+                         {"tip_movement", scaled(c, "tip_movement", f.movement)},
+                         {"max_force", scaled(c, "max_force", f.force)}});
+  }
+
+  Json out = Json::object();
+  out["capacity"] = std::move(capacity);
+  out["cases"] = std::move(cases);
+  out["load_settlement_points"] = member(r, "load_settlement").size();
+  out["warnings"] = member(r, "warnings");
+  out["units"] = Json{{"force", model::u(units, "force")},
+                      {"length", model::u(units, "length")},
+                      {"movement", model::u(units, "movement")}};
+  return out;
+}
+
+Json Session::profile(std::string_view method) const {
+  const Json& r = _need();
+  const std::vector<MethodEntry> methods = methods_with_results(r);
+  if (methods.empty()) throw CommandError("This analysis mode computes no capacity profile.");
+
+  const std::string wanted =
+      method.empty() ? member(member(project, "capacity"), "reference").get<std::string>()
+                     : std::string(method);
+  auto chosen = std::find_if(methods.begin(), methods.end(),
+                             [&](const MethodEntry& m) { return m.name == wanted; });
+  if (chosen == methods.end()) {
+    const std::string lower = base::ascii_lower(wanted);
+    chosen = std::find_if(methods.begin(), methods.end(),
+                          [&](const MethodEntry& m) { return base::ascii_lower(m.name) == lower; });
+  }
+  if (chosen == methods.end()) {
+    std::string names;
+    for (const MethodEntry& m : methods) names += (names.empty() ? "" : ", ") + m.name;
+    throw CommandError("Methods with results: " + names + ".");
+  }
+
+  const Factors f(system());
+  Json rows = Json::array();
+  for (const Json& row : member(*chosen->entry, "rows")) {
+    rows.push_back(Json{{"depth", scaled(row, "depth", f.length)},
+                        {"shaft", scaled(row, "shaft", f.force)},
+                        {"tip", scaled(row, "tip", f.force)},
+                        {"nominal", scaled(row, "nominal", f.force)},
+                        {"design", scaled(row, "design", f.force)}});
+  }
+  return rows;
+}
+
+}  // namespace tarvex::script

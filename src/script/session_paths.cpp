@@ -1,0 +1,184 @@
+// Input paths and row edits of the session: every one works on a display
+// draft the caller owns and commits nothing, so a failure drops only the
+// caller's draft.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/ascii.h"
+#include "base/errors.h"
+#include "base/unicode_space.h"
+#include "script/session.h"
+#include "script/tables.h"
+#include "script/values.h"
+
+namespace tarvex::script {
+
+using base::Json;
+
+namespace {
+
+// The non-empty parts of text between "." and "/".
+std::vector<std::string> path_parts(std::string_view text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '.' && text[i] != '/') continue;
+    if (i > start) parts.emplace_back(text.substr(start, i - start));
+    start = i + 1;
+  }
+  return parts;
+}
+
+const InputTable* input_table(std::string_view name) {
+  for (const InputTable& t : TABLES)
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
+// The table a lower-case word names, through the aliases, or nullptr.
+const InputTable* table_named(const std::string& word) {
+  std::string_view name = word;
+  for (const TableAlias& a : ALIAS)
+    if (a.alias == word) name = a.table;
+  return input_table(name);
+}
+
+std::string where(const Location& walked) {
+  return walked.empty() ? "the project" : shown_location(walked);
+}
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
+  return out;
+}
+
+// The keys of an object in order, leaving out those that begin with "_"
+// (hidden) or that are listed in skip.
+std::string listed_keys(const Json& object, bool hide_underscored,
+                        std::initializer_list<std::string_view> skip = {}) {
+  std::vector<std::string> keys;
+  if (!object.is_object()) return {};
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const std::string& key = it.key();
+    if (hide_underscored && !key.empty() && key.front() == '_') continue;
+    if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+    keys.push_back(key);
+  }
+  return joined(keys);
+}
+
+// A material name as the material list shows it.
+std::string name_text(const Json& name) {
+  return name.is_string() ? name.get<std::string>() : _num(name);
+}
+
+}  // namespace
+
+Resolved Session::_resolve(Json& d, std::string_view text) const {
+  std::vector<std::string> parts = path_parts(text);
+  if (parts.empty())
+    throw CommandError("Name an input, for example options.mode or sections.1.length.");
+  if (const InputTable* table = table_named(base::ascii_lower(parts.front()))) {
+    parts.erase(parts.begin());
+    const auto keys = table->path();
+    parts.insert(parts.begin(), keys.begin(), keys.end());
+  }
+
+  Json* node = &d;
+  Resolved found{&d, std::string(), {}};
+  for (const std::string& part : parts) {
+    found.parent = node;
+    if (node->is_array()) {
+      const std::size_t row = _index(*node, part, where(found.location));
+      found.key = row;
+      node = &(*node)[row];
+    } else if (node->is_object()) {
+      const auto it = node->find(part);
+      if (it == node->end()) {
+        throw CommandError("'" + part + "' is not a field of " + where(found.location) +
+                           "; fields: " + listed_keys(*node, true) + ".");
+      }
+      found.key = part;
+      node = &*it;
+    } else {
+      throw CommandError(where(found.location) + " is a single value.");
+    }
+    found.location.push_back(found.key);
+  }
+  return found;
+}
+
+Json& Session::_rows(Json& d, std::string_view name) const {
+  const InputTable* table = input_table(name);
+  if (table == nullptr) throw LookupError("'" + std::string(name) + "'");
+  Location location;
+  for (const std::string_view key : table->path()) location.emplace_back(std::string(key));
+  return value_at(d, location);
+}
+
+std::size_t Session::_index(const Json& rows, std::string_view n, std::string_view name) const {
+  std::string_view digits = base::trim_space(n);
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    throw CommandError("Row number of " + std::string(name) + " must be a whole number, not '" +
+                       std::string(n) + "'.");
+  }
+  // Counting stops once the number is past the last row, so no number
+  // overflows: any longer one is out of range all the same.
+  const std::size_t count = rows.size();
+  std::size_t number = 0;
+  for (const char c : digits) {
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+    if (number > count) break;
+  }
+  if (negative || number == 0 || number > count) {
+    throw CommandError(std::string(name) + " has " + std::to_string(count) + " row(s); row " +
+                       std::string(n) + " does not exist.");
+  }
+  return number - 1;
+}
+
+Json Session::_material_id(const Json& d, std::string_view value) const {
+  const Json& materials = value_at(d, {std::string("materials")});
+  for (const Json& m : materials) {
+    const Json& name = base::child(m, "name");
+    if (name.is_string() && name.get_ref<const std::string&>() == value)
+      return value_at(m, {std::string("id")});
+  }
+  std::size_t row = 0;
+  try {
+    row = _index(materials, value, "materials");
+  } catch (const CommandError&) {
+    std::vector<std::string> names;
+    for (const Json& m : materials) names.push_back(name_text(base::child(m, "name")));
+    throw CommandError("No material named '" + std::string(value) +
+                       "'. Materials: " + joined(names) + ".");
+  }
+  return value_at(materials[row], {std::string("id")});
+}
+
+void Session::_apply(Json& d, std::string_view name, Json& row, const KeywordArgs& kv) const {
+  const bool layers = name == "layers";
+  for (const auto& [field, raw] : kv) {
+    if (layers && field == "material") {
+      row["material_id"] = _material_id(d, raw);
+      continue;
+    }
+    const auto it = row.find(field);  // end() for a row that is no object
+    if (it == row.end() || field == "id" || field == "material_id") {
+      throw CommandError("'" + field + "' is not a field of " + std::string(name) +
+                         "; fields: " + listed_keys(row, false, {"id", "points"}) +
+                         (layers ? ", material" : "") + ".");
+    }
+    *it = _parse(raw, *it, std::string(name) + " " + field);
+  }
+}
+
+}  // namespace tarvex::script

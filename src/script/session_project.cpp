@@ -1,0 +1,141 @@
+// The session's operations on the project as a whole: start again, open,
+// save, describe, check and analyse it.
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "base/ascii.h"
+#include "base/errors.h"
+#include "base/files.h"
+#include "base/summation.h"
+#include "engine/analysis.h"
+#include "engine/analysis_checks.h"
+#include "model/examples.h"
+#include "model/reader.h"
+#include "model/units.h"
+#include "script/session.h"
+#include "script/values.h"
+
+namespace tarvex::script {
+
+using base::Json;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char NAME_THE_FILE[] = "Name the file: save <file.tvxp>.";
+
+// target with ".tvxp" after its whole name unless its last suffix is .tvxp
+// in any letter case: "out" and "out.json" gain it, "OUT.TVXP" keeps its
+// name, and ".tvxp" alone, a hidden name without a suffix, becomes
+// ".tvxp.tvxp". A path that names no file (a folder such as "/" or "..") is
+// refused like a missing name.
+fs::path with_project_suffix(const fs::path& target) {
+  std::string text = target.native();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  const fs::path file(text);
+  const fs::path name = file.filename();
+  if (name.empty() || name == "." || name == "..") throw CommandError(NAME_THE_FILE);
+  if (base::ascii_lower(file.extension().native()) == ".tvxp") return file;
+  return fs::path(text + ".tvxp");
+}
+
+const Json& member(const Json& object, const char* key) {
+  return value_at(object, {std::string(key)});
+}
+
+std::string mode_label(const std::string& mode) {
+  for (const model::ModeEntry& m : model::MODES)
+    if (m.key == mode) return std::string(m.label);
+  throw LookupError("'" + mode + "'");
+}
+
+}  // namespace
+
+std::string Session::new_project(std::string_view kind) {
+  const std::string chosen = kind.empty() ? std::string("driven") : base::ascii_lower(kind);
+  if (chosen != "blank" && std::find(EXAMPLES.begin(), EXAMPLES.end(), chosen) == EXAMPLES.end()) {
+    std::string kinds;
+    for (const std::string_view example : EXAMPLES)
+      kinds += (kinds.empty() ? "" : ", ") + std::string(example);
+    throw CommandError("Start from blank or one of the examples: " + kinds + ".");
+  }
+  Json fresh = chosen == "blank" ? model::new_project() : model::example_project(chosen);
+  _undo.clear();
+  _redo.clear();
+  project = std::move(fresh);
+  path.clear();
+  result.reset();
+  return chosen;
+}
+
+void Session::open(const fs::path& file) {
+  Json loaded = model::load_project(file);
+  project = std::move(loaded);
+  path = file;
+  result.reset();
+  _undo.clear();
+  _redo.clear();
+}
+
+fs::path Session::save(const fs::path& file) {
+  const fs::path& named = file.empty() ? path : file;
+  if (named.empty()) throw CommandError(NAME_THE_FILE);
+  fs::path target = with_project_suffix(named);
+  base::create_folders(target.parent_path());
+  model::save_project(target, project);
+  path = target;
+  return target;
+}
+
+Json Session::info() const {
+  const Json& options = member(project, "options");
+  const std::string units = system();
+
+  const Json draft = _draft();
+  base::NeumaierSum length;
+  for (const Json& section : member(draft, "sections"))
+    length.add(model::detail::number_value(member(section, "length"), "length"));
+
+  std::string methods;
+  for (const Json& method : member(member(project, "capacity"), "methods"))
+    methods += (methods.empty() ? "" : ", ") + method.get<std::string>();
+
+  Json facts = Json::object();
+  facts["name"] = member(member(project, "info"), "name");
+  facts["file"] = path.native();
+  facts["units"] = units;
+  facts["mode"] = mode_label(member(options, "mode").get<std::string>());
+  facts["installation"] = member(options, "installation");
+  facts["pile_length"] = _num(length.value()) + " " + model::u(units, "length");
+  for (const char* table : {"sections", "materials", "layers", "loads"})
+    facts[table] = member(project, table).size();
+  facts["methods"] = methods;
+  facts["results"] = result && !result->empty() ? "current" : "none (run)";
+  return facts;
+}
+
+Json Session::check() const {
+  Json findings = Json::array();
+  for (model::Finding& f : engine::analysis_issues(project))
+    findings.push_back(Json{{"step", std::move(f.step)}, {"message", std::move(f.message)}});
+  return findings;
+}
+
+std::shared_ptr<const Json> Session::run() {
+  Json record;
+  try {
+    record = engine::analyse(project);
+  } catch (const AnalysisError& e) {
+    throw CommandError(e.what());
+  }
+  result = std::make_shared<const Json>(std::move(record));
+  return result;
+}
+
+const Json& Session::_need() const {
+  if (!result || result->empty()) throw CommandError("No results: run the analysis first (run).");
+  return *result;
+}
+
+}  // namespace tarvex::script

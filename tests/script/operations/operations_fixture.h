@@ -1,0 +1,69 @@
+#pragma once
+// The projects the session operations are tried on: the three examples and a
+// US project showing elevations (the driven example in US units with the
+// ground surface at elevation 100 m), each with its analysis result, worked
+// out once per test program.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/analysis.h"
+#include "model/examples.h"
+#include "script/session.h"
+
+namespace tarvex::testing {
+
+using base::Json;
+using script::Location;
+using script::Session;
+
+inline const std::vector<std::string> PROJECTS{"driven", "drilled", "downdrag", "us-elevations"};
+
+inline Json project_named(const std::string& name) {
+  if (name != "us-elevations") return model::example_project(name);
+  Json p = model::example_project("driven");
+  p["options"]["units"] = "US";
+  p["options"]["use_elevation"] = true;
+  p["options"]["surface_elevation"] = 100.0;
+  return p;
+}
+
+// The shaft_curves table of one manual t-z curve at 3 m with one point.
+inline Json one_manual_curve() {
+  return Json::array({{{"id", "c1"},
+                       {"name", "Upper clay"},
+                       {"depth", 3.0},
+                       {"points", Json::array({{{"movement", 0.01}, {"resistance", 20.0}}})}}});
+}
+
+// One project with the result of its analysis, both fixed for the program.
+struct Analysed {
+  Json project;
+  std::shared_ptr<const Json> result;
+};
+
+inline const Analysed& analysed(const std::string& name) {
+  static std::map<std::string, Analysed> done;
+  auto it = done.find(name);
+  if (it == done.end()) {
+    Json p = project_named(name);
+    auto r = std::make_shared<const Json>(engine::analyse(p));
+    it = done.emplace(name, Analysed{std::move(p), std::move(r)}).first;
+  }
+  return it->second;
+}
+
+// A session on the analysed project, holding its result.
+inline std::unique_ptr<Session> session_with_result(const std::string& name) {
+  const Analysed& a = analysed(name);
+  auto s = std::make_unique<Session>(a.project);
+  s->result = a.result;
+  return s;
+}
+
+// A location written as in the tests: keys as texts, rows as numbers from 0.
+inline Location at(std::initializer_list<script::Step> steps) { return Location(steps); }
+
+}  // namespace tarvex::testing
