@@ -17,6 +17,7 @@
 #include "app/console.h"
 #include "app/options.h"
 #include "base/errors.h"
+#include "cli_history.h"
 #include "script/handlers.h"
 #include "script/riwayat.h"
 #include "script/session/session_fixture.h"
@@ -141,17 +142,6 @@ class RunnerTest : public ::testing::Test {
     o.shell = true;
     o.project = std::move(project);
     return o;
-  }
-
-  // The commands of the shared history, in order, after checking each came
-  // from the console.
-  std::vector<std::string> recorded() const {
-    std::vector<std::string> cmds;
-    for (const base::Json& e : script::riwayat::baca().entries) {
-      EXPECT_EQ(e.at("src"), "cli") << e.dump();
-      cmds.push_back(e.at("cmd").get<std::string>());
-    }
-    return cmds;
   }
 
   ScratchUserEnvironment env_;

@@ -8,6 +8,7 @@
 
 #include "../run_process.h"
 #include "base/json.h"
+#include "cli_history.h"
 #include "script/riwayat.h"
 #include "support/files.h"
 #include "support/user_env.h"
@@ -29,16 +30,6 @@ class Executable : public ::testing::Test {
   ProcessResult cli(const std::vector<std::string>& args, const std::string& input = "") {
     return run_process(TARVEX_CLI, args, ChildLimits{.watchdog_seconds = 60}, input);
   }
-  // The shared history's commands, each checked to come from the console.
-  std::vector<std::string> recorded() const {
-    std::vector<std::string> cmds;
-    for (const base::Json& e : script::riwayat::baca().entries) {
-      EXPECT_EQ(e.at("src"), "cli") << e.dump();
-      cmds.push_back(e.at("cmd").get<std::string>());
-    }
-    return cmds;
-  }
-
   ScratchUserEnvironment env_;
 };
 
@@ -59,7 +50,7 @@ TEST_P(ExecutableFile, Runs) {
   EXPECT_EQ(r.exit_code, c.code) << r.err;
   EXPECT_EQ(r.out, c.out);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(recorded(), c.cmds);
+  EXPECT_EQ(cli_commands(), c.cmds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +77,7 @@ TEST_F(Executable, KeepGoing) {
   EXPECT_EQ(r.out,
             "> undo\n! Nothing to undo.\n> foo\n! Unknown command 'foo'. Type 'help'.\n"
             "> redo\n! Nothing to redo.\n");
-  EXPECT_EQ(recorded(), (std::vector<std::string>{"undo", "foo", "redo"}));
+  EXPECT_EQ(cli_commands(), (std::vector<std::string>{"undo", "foo", "redo"}));
 }
 
 TEST_F(Executable, NotUtf8RunsNothing) {
@@ -95,7 +86,7 @@ TEST_F(Executable, NotUtf8RunsNothing) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, file + " is not UTF-8 text; no command was run.\n");
-  EXPECT_TRUE(recorded().empty());
+  EXPECT_TRUE(cli_commands().empty());
 }
 
 TEST_F(Executable, MissingFile) {
@@ -115,7 +106,7 @@ TEST_F(Executable, ProjectThatDoesNotOpen) {
   const ProcessResult file = cli({"--script", command_file("undo\n"), "my pile.tvxp"});
   EXPECT_EQ(file.exit_code, 1);
   EXPECT_EQ(file.out, failed);
-  EXPECT_EQ(recorded(),
+  EXPECT_EQ(cli_commands(),
             (std::vector<std::string>{"open \"my pile.tvxp\"", "open \"my pile.tvxp\""}));
 }
 
@@ -135,7 +126,7 @@ TEST_P(ExecutableShell, FromAPipe) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, BANNER + c.after_banner);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(recorded(), c.cmds);
+  EXPECT_EQ(cli_commands(), c.cmds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,7 +155,7 @@ TEST_F(Executable, HistoryAcrossRuns) {
   cli({"--shell"}, "undo\nredo\n");
   const ProcessResult r = cli({"--script", command_file("history 5\n")});
   EXPECT_EQ(r.exit_code, 0);
-  ASSERT_EQ(recorded(), (std::vector<std::string>{"undo", "redo"}));
+  ASSERT_EQ(cli_commands(), (std::vector<std::string>{"undo", "redo"}));
   EXPECT_NE(r.out.find("    1  [CLI "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("] undo  (failed)\n    2  [CLI "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("] redo  (failed)\n"), std::string::npos) << r.out;

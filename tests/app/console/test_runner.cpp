@@ -41,7 +41,7 @@ TEST_P(CommandFile, EchoRepliesExitCodeAndHistory) {
   EXPECT_EQ(o.out, c.out);
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(fake_log().runs, c.runs);
-  EXPECT_EQ(recorded(), c.cmds);
+  EXPECT_EQ(cli_commands(), c.cmds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,7 +137,7 @@ TEST_P(ProjectPath, OpensBeforeTheFirstCommand) {
   EXPECT_EQ(out.code, 0);
   EXPECT_EQ(out.out, "Opened " + path + ".\n> run\nAnalysis finished.\n");
   EXPECT_EQ(fake_log().opened, std::vector<std::string>{path});
-  const std::vector<std::string> cmds = recorded();
+  const std::vector<std::string> cmds = cli_commands();
   ASSERT_EQ(cmds.size(), 2u);
   EXPECT_EQ(cmds[1], "run");
   // The recorded open line replays to the same path.
@@ -161,7 +161,7 @@ TEST_F(RunnerTest, PathWithBothQuotesIsRefused) {
                          ": a path holding both kinds of quote cannot be given to a command.\n");
   EXPECT_TRUE(fake_log().opened.empty());
   EXPECT_EQ(fake_log().runs, 0);
-  EXPECT_TRUE(recorded().empty());
+  EXPECT_TRUE(cli_commands().empty());
 }
 
 TEST_F(RunnerTest, ProjectThatDoesNotOpenStopsBeforeTheFileOrShell) {
@@ -177,7 +177,7 @@ TEST_F(RunnerTest, ProjectThatDoesNotOpenStopsBeforeTheFileOrShell) {
   EXPECT_EQ(b.code, 1);
   EXPECT_EQ(b.out, "! Cannot open missing.tvxp: no such file.\n");  // no banner
   EXPECT_EQ(fake_log().runs, 0);
-  EXPECT_EQ(recorded(),
+  EXPECT_EQ(cli_commands(),
             (std::vector<std::string>{"open \"missing.tvxp\"", "open \"missing.tvxp\""}));
 }
 
@@ -225,7 +225,7 @@ TEST_F(RunnerTest, CommandFileThatIsNotUtf8RunsNothing) {
     EXPECT_EQ(o.err, file + " is not UTF-8 text; no command was run.\n") << c.why;
   }
   EXPECT_EQ(fake_log().runs, 0);
-  EXPECT_TRUE(recorded().empty());
+  EXPECT_TRUE(cli_commands().empty());
 }
 
 TEST_F(RunnerTest, ScriptWinsOverShell) {
@@ -261,7 +261,7 @@ TEST_P(Shell, PromptsRepliesAndHistory) {
   EXPECT_EQ(o.code, 0);  // whatever failed
   EXPECT_EQ(o.out, BANNER + c.after_banner);
   EXPECT_EQ(o.err, "");
-  EXPECT_EQ(recorded(), c.cmds);
+  EXPECT_EQ(cli_commands(), c.cmds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -308,7 +308,7 @@ TEST_F(RunnerTest, ShellAfterTheProjectOpened) {
   const Outcome o = run(shell_options("p.tvxp"), "run\n");
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.out, "Opened p.tvxp.\n" + BANNER + "tarvex> Analysis finished.\ntarvex> \n");
-  EXPECT_EQ(recorded(), (std::vector<std::string>{"open \"p.tvxp\"", "run"}));
+  EXPECT_EQ(cli_commands(), (std::vector<std::string>{"open \"p.tvxp\"", "run"}));
 }
 
 TEST_F(RunnerTest, LongInputAcrossManyReads) {
