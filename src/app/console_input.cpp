@@ -48,8 +48,8 @@ class CtrlC {
 
   // Waits until fd has input, an end or an error to read; false on SIGINT.
   bool wait_readable(int fd) const {
-    sigset_t waiting = old_mask_;
-    if (installed_) sigdelset(&waiting, SIGINT);
+    // The mask from before: SIGINT gets through unless the process came with it blocked.
+    const sigset_t waiting = old_mask_;
     pollfd p{fd, POLLIN, 0};
     for (;;) {
       if (g_interrupted) return false;
