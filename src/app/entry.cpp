@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/check_run.h"
+#include "app/console.h"
 #include "app/exception_hook.h"
 #include "app/options.h"
 #include "app/report_worker.h"
@@ -80,8 +81,7 @@ int dispatch(const std::string& prog, const std::vector<std::string>& words) {
     write_out(stdout, std::string(PRODUCT_NAME) + " " + std::string(VERSION_TEXT) + "\n");
     return 0;
   }
-  if ((o.script && !o.script->empty()) || o.shell)
-    return not_available("The console Command Line (--script, --shell)");
+  if ((o.script && !o.script->empty()) || o.shell) return commands(o);
   return not_available("The desktop window");
 }
 

@@ -124,9 +124,9 @@ constexpr std::array<HelpEntry, 6> HELP_ENTRIES{{
     {"[-h]", "-h, --help", "show this help message and exit", true},
     {"[--example {driven,drilled,downdrag}]", "--example {driven,drilled,downdrag}", "", false},
     {"[--script TXT]", "--script TXT",
-     "run a file of Command Line commands (one per line, # = note)", false},
-    {"[--keep-going]", "--keep-going", "--script: go on after a command fails", false},
-    {"[--shell]", "--shell", "interactive Command Line in the console", false},
+     "run a file of Command Line commands (one per line, # = note)", true},
+    {"[--keep-going]", "--keep-going", "--script: go on after a command fails", true},
+    {"[--shell]", "--shell", "interactive Command Line in the console", true},
     {"[--version]", "--version", "", true},
 }};
 
@@ -153,7 +153,7 @@ std::string help_text(const std::string& prog) {
     }
     out += line + "\n";
   }
-  out += "\nHeadless: --check-run PROJECT RESULT.\n";
+  out += "\nHeadless: --script FILE, --shell, --check-run PROJECT RESULT.\n";
   return out;
 }
 

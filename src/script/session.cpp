@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/text_lines.h"
 #include "base/unicode_space.h"
 #include "model/drafts.h"
 #include "model/examples.h"
@@ -27,19 +28,6 @@ std::string_view first_word(std::string_view line) {
   std::size_t end = 0;
   while (end < line.size() && base::space_at(line, end) == 0) ++end;
   return line.substr(0, end);
-}
-
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n' && text[i] != '\r') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
-  return lines;
 }
 
 // Puts the project on `keep` and the last document of `from` in its place.
@@ -154,7 +142,10 @@ Reply Session::_command(std::string_view text) {
   }
 }
 
-std::vector<ScriptStep> Session::script(std::string_view text) { return script(split_lines(text)); }
+std::vector<ScriptStep> Session::script(std::string_view text) {
+  const std::vector<std::string_view> lines = base::split_lines(text);
+  return script(std::vector<std::string>(lines.begin(), lines.end()));
+}
 
 std::vector<ScriptStep> Session::script(const std::vector<std::string>& lines) {
   std::vector<ScriptStep> steps;

@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,16 +35,25 @@ inline std::string read_all(int fd) {
   return s;
 }
 
+// input: the bytes the program reads on standard input, through a pipe that
+// ends after them (at most a pipe's capacity, 64 KiB); none: the test's own.
 inline ProcessResult run_process(const std::string& exe, const std::vector<std::string>& args,
-                                 const ChildLimits& limits = {}) {
-  int out_pipe[2], err_pipe[2];
+                                 const ChildLimits& limits = {},
+                                 const std::optional<std::string>& input = std::nullopt) {
+  int out_pipe[2], err_pipe[2], in_pipe[2] = {-1, -1};
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
+  if (input && pipe(in_pipe) != 0) return {};
   pid_t pid = fork();
   if (pid == 0) {
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     close(out_pipe[0]);
     close(err_pipe[0]);
+    if (input) {
+      dup2(in_pipe[0], 0);
+      close(in_pipe[0]);
+      close(in_pipe[1]);
+    }
     // The program must cope with the signal's default action itself.
     std::signal(SIGXFSZ, SIG_DFL);
     const rlimit file_size{limits.file_size, limits.file_size};
@@ -60,6 +70,15 @@ inline ProcessResult run_process(const std::string& exe, const std::vector<std::
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
+  if (input) {
+    close(in_pipe[0]);
+    // The program may stop reading early; the rest is simply not read.
+    const auto ignore = std::signal(SIGPIPE, SIG_IGN);
+    ssize_t ignored = write(in_pipe[1], input->data(), input->size());
+    (void)ignored;
+    close(in_pipe[1]);
+    std::signal(SIGPIPE, ignore);
+  }
   ProcessResult r;
   // Small outputs only: reading one pipe after the other cannot deadlock here.
   r.out = read_all(out_pipe[0]);

@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,9 +50,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliEntry, HelpListsOnlyWhatExists) {
   auto r = run_process(TARVEX_CLI, {"--help"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.out.find("Tarvex axial pile analysis"), std::string::npos);
-  EXPECT_NE(r.out.find("--version"), std::string::npos);
-  EXPECT_EQ(r.out.find("--shell"), std::string::npos);
+  const struct {
+    std::string_view text;
+    bool listed;
+  } entries[] = {
+      {"Tarvex axial pile analysis", true},
+      {"--version", true},
+      {"  --script TXT          run a file of Command Line commands (one per line, # = note)\n",
+       true},
+      {"  --keep-going          --script: go on after a command fails\n", true},
+      {"  --shell               interactive Command Line in the console\n", true},
+      {"[--script TXT] [--keep-going] [--shell]", true},
+      {"\nHeadless: --script FILE, --shell, --check-run PROJECT RESULT.\n", true},
+      // the window and the MCP server are not in this version
+      {"--example", false},
+      {"--mcp", false},
+  };
+  for (const auto& e : entries) {
+    EXPECT_EQ(r.out.find(e.text) != std::string::npos, e.listed) << e.text << "\n" << r.out;
+  }
 }
 
 TEST(ParseOptions, ValuesFlagsAndForms) {

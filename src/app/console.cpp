@@ -1,0 +1,147 @@
+#include "app/console.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "app/console_input.h"
+#include "base/ascii.h"
+#include "base/files.h"
+#include "base/json.h"
+#include "base/text_lines.h"
+#include "base/textdecode.h"
+#include "base/unicode_space.h"
+#include "base/version.h"
+#include "script/riwayat.h"
+#include "script/session.h"
+#include "script/value_tokens.h"
+#include "script/warning_lines.h"
+
+namespace tarvex::app {
+
+namespace {
+
+using script::Reply;
+using script::Session;
+
+constexpr std::string_view PROMPT = "tarvex> ";
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+// The whole command file. Pipes and devices are read like files, so that
+// `--script /dev/stdin` and a shell's `<(...)` work. Throws
+// base::SystemCallError with the system's reason.
+std::string read_command_file(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw base::SystemCallError(errno);
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      bytes.append(chunk, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      const int error = errno;
+      ::close(fd);
+      throw base::SystemCallError(error);
+    }
+  }
+  ::close(fd);
+  return bytes;
+}
+
+int run_file(Session& session, const std::string& file, bool keep_going, const Console& io) {
+  std::string bytes;
+  try {
+    bytes = read_command_file(file);
+  } catch (const base::SystemCallError& e) {
+    put(io.err, "Cannot read " + file + ": " + e.what() + "\n");
+    return 2;
+  }
+  std::string_view text = bytes;
+  if (text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
+  if (base::utf8_error_offset(text)) {
+    put(io.err, file + " is not UTF-8 text; no command was run.\n");
+    return 1;
+  }
+  int failed = 0;
+  for (const std::string_view raw : base::split_lines(text)) {
+    const std::string_view line = base::trim_space(raw);
+    if (line.empty() || line.front() == '#') continue;
+    put(io.out, "> " + std::string(line) + "\n");
+    const Reply reply = session.command(raw);
+    say(reply, io);
+    if (!reply.ok) {
+      ++failed;
+      if (!keep_going) return 1;
+    }
+  }
+  return failed > 0 ? 1 : 0;
+}
+
+bool is_quit_word(std::string_view line) {
+  const std::string word = base::ascii_lower(line);
+  return word == "quit" || word == "exit" || word == "q";
+}
+
+int run_shell(Session& session, const Console& io) {
+  put(io.out, std::string(PRODUCT_NAME) + " " + std::string(VERSION_TEXT) +
+                  " command shell \u2014 'help' lists the commands, 'quit' leaves.\n");
+  ShellInput input(io.in);
+  for (;;) {
+    const std::optional<std::string> bytes = input.read_line(io.out, PROMPT);
+    if (!bytes) {
+      put(io.out, "\n");
+      return 0;
+    }
+    const std::string text = base::decode_utf8_lossy(*bytes);
+    const std::string_view line = base::trim_space(text);
+    if (is_quit_word(line)) return 0;
+    if (!line.empty()) say(session.command(text), io);
+  }
+}
+
+}  // namespace
+
+Console standard_console() {
+  Console io;
+  io.terminal = ::isatty(STDOUT_FILENO) == 1;
+  return io;
+}
+
+void say(const Reply& r, const Console& io) {
+  put(io.out, script::ansi(r.ok ? r.text : "! " + r.text, io.terminal) + "\n");
+}
+
+void say(const Reply& r) { say(r, standard_console()); }
+
+int commands(const Options& args) { return commands(args, standard_console()); }
+
+int commands(const Options& args, const Console& io) {
+  script::riwayat::AKTIF = true;
+  Session session;
+  session.riwayat_sumber = "cli";
+  if (args.project && !args.project->empty()) {
+    const std::string& path = *args.project;
+    // The path becomes one quoted word; a path holding both quote kinds has none.
+    const std::optional<std::string> token = script::_token(base::Json(path));
+    if (!token) {
+      say(Reply{false, "Cannot open " + path +
+                           ": a path holding both kinds of quote cannot be given to a command."},
+          io);
+      return 1;
+    }
+    const Reply opened = session.command("open " + *token);
+    say(opened, io);
+    if (!opened.ok) return 1;
+  }
+  if (args.script && !args.script->empty())
+    return run_file(session, *args.script, args.keep_going, io);
+  return run_shell(session, io);
+}
+
+}  // namespace tarvex::app

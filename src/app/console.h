@@ -1,0 +1,45 @@
+#pragma once
+// The console command runner: a command file (--script) or the interactive
+// shell (--shell) over one scripting session, without a window. Every
+// command goes through Session::command and is recorded in the shared
+// command history under the source "cli"; every reply is printed, a failed
+// one marked "! " and red on a terminal. The runner sets up no log, no
+// exception hook and no Qt application, and catches nothing around a
+// command: a failure the dispatch lets through ends the process.
+//
+// Exit codes: 0 when every command succeeded (the shell: always, once it has
+// started); 1 when the project did not open or a command of the file failed,
+// or the command file is not UTF-8 text; 2 when the command file cannot be read.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/options.h"
+#include "script/reply.h"
+
+namespace tarvex::app {
+
+// Where the runner reads and writes.
+struct Console {
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+  int in = STDIN_FILENO;  // the shell's input, read as bytes
+  bool terminal = false;  // out is a terminal: warning and error lines show red
+};
+
+// The process's own streams, terminal when standard output is one.
+Console standard_console();
+
+// Runs the command file of args.script when it is not empty, else the shell;
+// first opens args.project when it is given and not empty (a failure there
+// returns 1 before the file is read or the shell starts). Returns the exit
+// code. Output that cannot be written throws OSError.
+int commands(const Options& args);
+int commands(const Options& args, const Console& console);
+
+// Prints a reply and a line end: its text, or "! " and the text when it
+// failed, through script::ansi. An empty text prints an empty line.
+void say(const script::Reply& r);
+void say(const script::Reply& r, const Console& console);
+
+}  // namespace tarvex::app

@@ -1,0 +1,175 @@
+// The built programs run command files and the shell, with a scratch data
+// folder; the real open, new and run are not in this version yet, so the
+// files use the commands that are.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../run_process.h"
+#include "base/json.h"
+#include "cli_history.h"
+#include "script/riwayat.h"
+#include "support/files.h"
+#include "support/user_env.h"
+
+namespace tarvex::testing {
+namespace {
+
+const std::string BANNER =
+    "Tarvex 1.0.8 command shell \u2014 'help' lists the commands, 'quit' leaves.\n";
+
+class Executable : public ::testing::Test {
+ protected:
+  std::string command_file(const std::string& bytes) {
+    const fs::path p = env_.root() / "commands.tvxs";
+    write_bytes(p, bytes);
+    return p.native();
+  }
+  // Standard input is always given, so no test reads the terminal it runs in.
+  ProcessResult cli(const std::vector<std::string>& args, const std::string& input = "") {
+    return run_process(TARVEX_CLI, args, ChildLimits{.watchdog_seconds = 60}, input);
+  }
+  ScratchUserEnvironment env_;
+};
+
+struct FileCase {
+  const char* name;
+  std::string bytes;
+  int code;
+  std::string out;
+  std::vector<std::string> cmds;
+  friend void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExecutableFile : public Executable, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(ExecutableFile, Runs) {
+  const FileCase& c = GetParam();
+  const ProcessResult r = cli({"--script", command_file(c.bytes)});
+  EXPECT_EQ(r.exit_code, c.code) << r.err;
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(cli_commands(), c.cmds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExecutableFile,
+    ::testing::Values(
+        FileCase{"ByteOrderMark",
+                 "\xEF\xBB\xBFhistory 1\r\n",
+                 0,
+                 "> history 1\nThe command history is empty.\n",
+                 {}},
+        FileCase{"NotesOnly", "# setup\n\n   \n\t# more\r\n", 0, "", {}},
+        FileCase{"UndoThenFoo", "undo\nfoo\n", 1, "> undo\n! Nothing to undo.\n", {"undo"}},
+        FileCase{"StopsBeforeTheRest", "redo\nundo\n", 1, "> redo\n! Nothing to redo.\n", {"redo"}},
+        FileCase{"NotYetAvailable",
+                 "  run  \n",
+                 1,
+                 "> run\n! The command 'run' is not available in this version of Tarvex.\n",
+                 {"run"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Executable, KeepGoing) {
+  const ProcessResult r = cli({"--keep-going", "--script", command_file("undo\nfoo\nredo\n")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out,
+            "> undo\n! Nothing to undo.\n> foo\n! Unknown command 'foo'. Type 'help'.\n"
+            "> redo\n! Nothing to redo.\n");
+  EXPECT_EQ(cli_commands(), (std::vector<std::string>{"undo", "foo", "redo"}));
+}
+
+TEST_F(Executable, NotUtf8RunsNothing) {
+  const std::string file = command_file("undo\n\xC3\x28\n");
+  const ProcessResult r = cli({"--script", file});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, file + " is not UTF-8 text; no command was run.\n");
+  EXPECT_TRUE(cli_commands().empty());
+}
+
+TEST_F(Executable, MissingFile) {
+  const std::string file = (env_.root() / "nowhere.tvxs").native();
+  const ProcessResult r = cli({"--script", file});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Cannot read " + file + ": No such file or directory\n");
+}
+
+TEST_F(Executable, ProjectThatDoesNotOpen) {
+  // open is not in this version: every project fails to open.
+  const std::string failed = "! The command 'open' is not available in this version of Tarvex.\n";
+  const ProcessResult shell = cli({"my pile.tvxp", "--shell"}, "undo\n");
+  EXPECT_EQ(shell.exit_code, 1);
+  EXPECT_EQ(shell.out, failed);  // no banner: the shell did not start
+  const ProcessResult file = cli({"--script", command_file("undo\n"), "my pile.tvxp"});
+  EXPECT_EQ(file.exit_code, 1);
+  EXPECT_EQ(file.out, failed);
+  EXPECT_EQ(cli_commands(),
+            (std::vector<std::string>{"open \"my pile.tvxp\"", "open \"my pile.tvxp\""}));
+}
+
+struct ShellCase {
+  const char* name;
+  std::string input;
+  std::string after_banner;
+  std::vector<std::string> cmds;
+  friend void PrintTo(const ShellCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExecutableShell : public Executable, public ::testing::WithParamInterface<ShellCase> {};
+
+TEST_P(ExecutableShell, FromAPipe) {
+  const ShellCase& c = GetParam();
+  const ProcessResult r = cli({"--shell"}, c.input);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, BANNER + c.after_banner);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(cli_commands(), c.cmds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExecutableShell,
+    ::testing::Values(
+        ShellCase{"Quit", "QUIT\nundo\n", "tarvex> ", {}},
+        ShellCase{"Q", " q \nundo\n", "tarvex> ", {}},
+        ShellCase{"Exit", "Exit\nundo\n", "tarvex> ", {}},
+        ShellCase{"BlankLine", "\nquit\n", "tarvex> tarvex> ", {}},
+        ShellCase{"EndOfInput", "", "tarvex> \n", {}},
+        // what a new user tries first
+        ShellCase{"FirstSteps",
+                  "history 3\nundo\nquit\n",
+                  "tarvex> The command history is empty.\ntarvex> ! Nothing to undo.\ntarvex> ",
+                  {"undo"}},
+        // no escape sequences into a pipe, failures or not
+        ShellCase{"FailuresPlain",
+                  "foo\nWarning\n",
+                  "tarvex> ! Unknown command 'foo'. Type 'help'.\n"
+                  "tarvex> ! Unknown command 'Warning'. Type 'help'.\ntarvex> \n",
+                  {"foo", "Warning"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Executable, HistoryAcrossRuns) {
+  // Each run's commands are recorded; history numbers them across runs.
+  cli({"--shell"}, "undo\nredo\n");
+  const ProcessResult r = cli({"--script", command_file("history 5\n")});
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_EQ(cli_commands(), (std::vector<std::string>{"undo", "redo"}));
+  EXPECT_NE(r.out.find("    1  [CLI "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("] undo  (failed)\n    2  [CLI "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("] redo  (failed)\n"), std::string::npos) << r.out;
+}
+
+TEST_F(Executable, WindowProgramRunsTheConsoleToo) {
+  const std::string file = command_file("undo\n");
+  const ProcessResult script = run_process(TARVEX_WINDOW, {"--script", file}, {}, "");
+  EXPECT_EQ(script.exit_code, 1);
+  EXPECT_EQ(script.out, "> undo\n! Nothing to undo.\n");
+  const ProcessResult shell = run_process(TARVEX_WINDOW, {"--shell"}, {}, "undo\n");
+  EXPECT_EQ(shell.exit_code, 0);
+  EXPECT_EQ(shell.out, BANNER + "tarvex> ! Nothing to undo.\ntarvex> \n");
+}
+
+}  // namespace
+}  // namespace tarvex::testing
