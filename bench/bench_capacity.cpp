@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/profile.h"
+#include "engine/capacity/lengths.h"
+#include "engine/capacity/rows.h"
+#include "engine/profile/profile.h"
 #include "model/examples.h"
 
 namespace {

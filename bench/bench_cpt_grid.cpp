@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/capacity_cpt.h"
-#include "engine/laws.h"
-#include "engine/laws_helpers.h"
-#include "engine/profile.h"
+#include "engine/capacity/cpt_grid.h"
+#include "engine/capacity/lengths.h"
+#include "engine/capacity/rows.h"
+#include "engine/laws/frame.h"
+#include "engine/laws/helpers.h"
+#include "engine/profile/profile.h"
 #include "model/project.h"
 #include "worst_project.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/laws.h"
-#include "engine/profile.h"
+#include "engine/laws/frame.h"
+#include "engine/profile/profile.h"
 #include "model/examples.h"
 #include "model/project.h"
 

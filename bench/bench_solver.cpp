@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/curves.h"
-#include "engine/profile.h"
-#include "engine/solver.h"
+#include "engine/profile/profile.h"
+#include "engine/settlement/curves.h"
+#include "engine/settlement/solver.h"
 #include "model/examples.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/json.h"
-#include "engine/analysis.h"
+#include "engine/analysis/analysis.h"
 #include "model/reader.h"
 
 namespace tarvex::app {

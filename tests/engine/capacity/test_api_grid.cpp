@@ -4,10 +4,11 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/capacity_grid.h"
-#include "engine/laws_api.h"
-#include "engine/laws_helpers.h"
+#include "engine/capacity/api_grid.h"
+#include "engine/capacity/shaft.h"
+#include "engine/capacity/toe.h"
+#include "engine/laws/api.h"
+#include "engine/laws/helpers.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {

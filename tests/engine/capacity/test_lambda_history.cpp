@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/laws_helpers.h"
+#include "engine/capacity/lambda_history.h"
+#include "engine/capacity/lengths.h"
+#include "engine/capacity/shaft.h"
+#include "engine/laws/helpers.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {

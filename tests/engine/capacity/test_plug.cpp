@@ -5,8 +5,11 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/laws.h"
+#include "engine/capacity/lengths.h"
+#include "engine/capacity/plug_history.h"
+#include "engine/capacity/rows.h"
+#include "engine/capacity/toe.h"
+#include "engine/laws/frame.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {

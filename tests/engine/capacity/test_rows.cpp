@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/laws_api.h"
+#include "engine/capacity/api_grid.h"
+#include "engine/capacity/lambda_history.h"
+#include "engine/capacity/rows.h"
+#include "engine/capacity/shaft.h"
+#include "engine/capacity/toe.h"
+#include "engine/laws/api.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/laws.h"
+#include "engine/capacity/plug_history.h"
+#include "engine/capacity/toe.h"
+#include "engine/laws/frame.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/capacity_grid.h"
-#include "engine/charts.h"
-#include "engine/laws.h"
-#include "engine/laws_api.h"
-#include "engine/laws_helpers.h"
+#include "engine/capacity/api_grid.h"
+#include "engine/laws/api.h"
+#include "engine/laws/charts.h"
+#include "engine/laws/frame.h"
+#include "engine/laws/helpers.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/laws.h"
-#include "engine/profile.h"
+#include "engine/laws/frame.h"
+#include "engine/profile/profile.h"
 #include "model/examples.h"
 #include "model/project.h"
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/laws.h"
-#include "engine/laws_api.h"
+#include "engine/laws/api.h"
+#include "engine/laws/frame.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {

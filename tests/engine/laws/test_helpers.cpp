@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "engine/charts.h"
-#include "engine/laws_helpers.h"
-#include "engine/laws_spt.h"
+#include "engine/laws/charts.h"
+#include "engine/laws/helpers.h"
+#include "engine/laws/spt.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {

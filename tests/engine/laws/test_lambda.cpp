@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/laws.h"
-#include "engine/laws_api.h"
-#include "engine/laws_helpers.h"
-#include "engine/laws_lambda.h"
+#include "engine/laws/api.h"
+#include "engine/laws/frame.h"
+#include "engine/laws/helpers.h"
+#include "engine/laws/lambda.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {

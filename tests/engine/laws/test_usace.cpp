@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/charts.h"
-#include "engine/laws.h"
-#include "engine/laws_helpers.h"
-#include "engine/laws_usace.h"
+#include "engine/laws/charts.h"
+#include "engine/laws/frame.h"
+#include "engine/laws/helpers.h"
+#include "engine/laws/usace.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
-#include "engine/section.h"
+#include "engine/profile/section.h"
 #include "projects.h"
 
 namespace tarvex::engine {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "base/json.h"
-#include "engine/profile.h"
+#include "engine/profile/profile.h"
 #include "model/project.h"
 
 namespace tarvex::engine::testing {
