@@ -22,9 +22,7 @@ namespace cpt_internal {
 
 double option(const Profile& profile, std::string_view group, std::string_view key,
               double fallback) {
-  const Json& v = member(member(profile.p, group), key);
-  if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
-  return v.is_number() ? v.get<double>() : fallback;
+  return base::number_or(member(profile.p, group), key, fallback);
 }
 
 bool depth_key(double depth, std::int64_t& key) {

@@ -7,33 +7,20 @@
 
 namespace tarvex::engine {
 
-namespace {
-
-const base::Json& member(const base::Json& object, std::string_view key) {
-  return base::child(object, key);
-}
-
-double number(const base::Json& object, std::string_view key, double fallback) {
-  const base::Json& v = member(object, key);
-  if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
-  if (v.is_number()) return v.get<double>();
-  return fallback;
-}
-
-}  // namespace
+using base::number_or;
 
 const CapacitySettings& capacity_settings(Profile& profile) {
   auto& slot = profile.slot<std::optional<CapacitySettings>>("_capacity_settings");
   if (slot) return *slot;
-  const base::Json& c = member(profile.p, "capacity");
+  const base::Json& c = base::child(profile.p, "capacity");
   CapacitySettings s;
-  s.increment = number(c, "increment", 0.0);
-  s.shaft_start = number(c, "shaft_start", 0.0);
-  s.tip_average = number(c, "tip_average", 0.0);
-  const base::Json& design = member(c, "design");
+  s.increment = number_or(c, "increment", 0.0);
+  s.shaft_start = number_or(c, "shaft_start", 0.0);
+  s.tip_average = number_or(c, "tip_average", 0.0);
+  const base::Json& design = base::child(c, "design");
   if (design.is_string()) s.design = design.get<std::string>();
-  s.safety_factor = number(c, "safety_factor", 2.5);
-  s.uplift_factor = number(c, "uplift_factor", 0.8);
+  s.safety_factor = number_or(c, "safety_factor", 2.5);
+  s.uplift_factor = number_or(c, "uplift_factor", 0.8);
   slot = s;
   return *slot;
 }

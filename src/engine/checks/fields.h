@@ -1,6 +1,10 @@
 #pragma once
-// Reading project fields the way the engine checks and notes do: a missing
-// key takes the stated default, null counts as blank (0).
+// Reading project fields the way the engine checks and notes do. They differ
+// from the project-field rule of base/json.h on purpose: the checks judge a
+// value as stored, so a null number is blank (0) rather than its default, a
+// text where a number belongs reads as NaN so every range check fails on it
+// and names the field, and a value of another kind where a text belongs reads
+// as "", which matches no choice.
 #include <limits>
 #include <string>
 #include <string_view>
@@ -35,9 +39,7 @@ inline std::string_view text(const base::Json& obj, std::string_view key,
 }
 
 // A flag: absent or null is off; a number counts when it is not 0.
-inline bool flag(const base::Json& obj, std::string_view key) {
-  return base::truthy(base::child(obj, key));
-}
+using base::flag;
 
 // The block under key, or an empty map.
 inline const base::Json& block(const base::Json& obj, std::string_view key) {

@@ -17,19 +17,10 @@ namespace {
 constexpr double KSF = 47.88;
 
 using base::child;
+using base::truthy;
 
 bool has(const base::Json& object, std::string_view key) {
   return object.is_object() && object.find(key) != object.end();
-}
-
-// A value taken as a condition: false, 0, null and empty texts and
-// containers are false.
-bool truthy(const base::Json& v) {
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number()) return v.get<double>() != 0;
-  if (v.is_string()) return !v.get_ref<const std::string&>().empty();
-  if (v.is_object() || v.is_array()) return !v.empty();
-  return false;
 }
 
 bool numeric(const base::Json& v) { return v.is_number() || v.is_boolean(); }

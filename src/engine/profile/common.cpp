@@ -36,11 +36,9 @@ double interp(std::span<const double> depths, std::span<const double> values, do
 
 namespace {
 
+// A value the row lacks reads as NaN, which no comparison passes.
 double row_number(const Json& row, std::string_view key) {
-  const auto it = row.find(key);
-  if (it == row.end() || it->is_null()) return std::nan("");
-  if (it->is_boolean()) return it->get<bool>() ? 1.0 : 0.0;
-  return it->is_number() ? it->get<double>() : std::nan("");
+  return base::number_or(row, key, std::nan(""));
 }
 
 }  // namespace

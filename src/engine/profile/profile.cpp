@@ -65,41 +65,20 @@ SoilField material_number(std::string_view name) {
 }
 
 using base::child;
-
-// A number as the engine reads it: booleans as 0 and 1, anything else
-// (missing, null, text) as the fallback.
-double number(const base::Json& value, double fallback) {
-  if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
-  if (value.is_number()) return value.get<double>();
-  return fallback;
-}
-
-double number(const base::Json& object, std::string_view key, double fallback) {
-  return number(child(object, key), fallback);
-}
-
-// Truth of a switch: false when missing.
-bool flag(const base::Json& object, std::string_view key) {
-  return base::truthy(child(object, key));
-}
-
-std::string text(const base::Json& object, std::string_view key, std::string_view fallback = {}) {
-  const base::Json& v = child(object, key);
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_null()) return std::string(fallback);
-  return v.dump();
-}
+using base::flag;
+using base::number_or;
+using base::text_or;
 
 Material read_material(const base::Json& row) {
   Material m;
   m.record = &row;
-  m.id = text(row, "id");
-  m.name = text(row, "name");
-  m.color = text(row, "color");
-  m.family_text = text(row, "family", "Clay");
-  m.tomlinson_graph_text = text(row, "tomlinson_graph", "Automatic");
-  m.sand_tip_model = text(row, "sand_tip_model", "Vijayvergiya (1977)");
-  m.tz_law = text(row, "tz_law", "Automatic");
+  m.id = text_or(row, "id");
+  m.name = text_or(row, "name");
+  m.color = text_or(row, "color");
+  m.family_text = text_or(row, "family", "Clay");
+  m.tomlinson_graph_text = text_or(row, "tomlinson_graph", "Automatic");
+  m.sand_tip_model = text_or(row, "sand_tip_model", "Vijayvergiya (1977)");
+  m.tz_law = text_or(row, "tz_law", "Automatic");
   m.gradient = flag(row, "gradient");
 
   SoilState& top = m.top;
@@ -107,7 +86,7 @@ Material read_material(const base::Json& row) {
   top.tomlinson_graph = tomlinson_graph_of(m.tomlinson_graph_text);
   top.long_pile = flag(row, "long_pile");
   top.gradient = m.gradient;
-  for (const auto& f : MATERIAL_NUMBERS) top.*f.field = number(row, f.name, top.*f.field);
+  for (const auto& f : MATERIAL_NUMBERS) top.*f.field = number_or(row, f.name, top.*f.field);
   top.su = top.su_top;
 
   m.bottom = top;
@@ -116,7 +95,7 @@ Material read_material(const base::Json& row) {
     for (auto it = bottom.begin(); it != bottom.end(); ++it) {
       const SoilField field = material_number(it.key());
       if (field == nullptr) continue;
-      m.bottom.*field = number(it.value(), m.top.*field);
+      m.bottom.*field = number_or(it.value(), m.top.*field);
       if (m.graded_count < m.graded.size()) m.graded[m.graded_count++] = field;
     }
   }
@@ -210,8 +189,8 @@ bool NoteSet::contains(std::string_view key) const {
 
 Profile::Profile(base::Json project) : p(std::move(project)) {
   const base::Json& pile = child(p, "pile");
-  cos = std::cos(number(pile, "batter", 0.0) * (PI / 180));
-  free = number(pile, "free_length", 0.0);
+  cos = std::cos(number_or(pile, "batter", 0.0) * (PI / 180));
+  free = number_or(pile, "free_length", 0.0);
 
   double start = 0.0;
   const base::Json& section_rows = child(p, "sections");
@@ -243,10 +222,10 @@ Profile::Profile(base::Json project) : p(std::move(project)) {
     std::size_t i = 0;
     for (const auto& row : layer_rows) {
       ++i;
-      const auto found = by_id.find(text(row, "material_id"));
+      const auto found = by_id.find(text_or(row, "material_id"));
       if (found == by_id.end())
         throw AnalysisError("Layer " + std::to_string(i) + ": assign an existing soil material.");
-      const double layer_bottom = top + number(row, "thickness", 0.0);
+      const double layer_bottom = top + number_or(row, "thickness", 0.0);
       layers.push_back({top, layer_bottom, &materials[found->second]});
       top = layer_bottom;
     }
@@ -258,21 +237,21 @@ Profile::Profile(base::Json project) : p(std::move(project)) {
   const base::Json& solver = child(p, "solver");
   const base::Json& capacity = child(p, "capacity");
   options.water_enabled = flag(water, "enabled");
-  options.water_depth = number(water, "depth", 0.0);
+  options.water_depth = number_or(water, "depth", 0.0);
   options.cpt = flag(opts, "cpt");
   options.modifiers = flag(opts, "modifiers");
   options.downdrag = flag(opts, "downdrag");
-  options.mode = mode_of(text(opts, "mode", "combined"));
+  options.mode = mode_of(text_or(opts, "mode", "combined"));
   options.include_weight = flag(capacity, "include_weight");
   options.align_boundaries = flag(solver, "align_boundaries");
-  options.increments = number(solver, "increments", 100.0);
-  options.tip = tip_of(text(pile, "tip", "Closed end"));
-  options.direction = direction_of(text(child(p, "loading"), "direction", "Compression"));
-  options.phi_shaft = number(capacity, "phi_shaft", 0.55);
-  options.phi_tip = number(capacity, "phi_tip", 0.5);
-  options.shaft_start = number(capacity, "shaft_start", 0.0);
-  options.capacity_increment = number(capacity, "increment", 0.0);
-  options.usace_dc = text(capacity, "usace_dc", "Diameter");
+  options.increments = number_or(solver, "increments", 100.0);
+  options.tip = tip_of(text_or(pile, "tip", "Closed end"));
+  options.direction = direction_of(text_or(child(p, "loading"), "direction", "Compression"));
+  options.phi_shaft = number_or(capacity, "phi_shaft", 0.55);
+  options.phi_tip = number_or(capacity, "phi_tip", 0.5);
+  options.shaft_start = number_or(capacity, "shaft_start", 0.0);
+  options.capacity_increment = number_or(capacity, "increment", 0.0);
+  options.usace_dc = text_or(capacity, "usace_dc", "Diameter");
 
   if (options.modifiers) {
     const base::Json& rows = child(p, "modifiers");
@@ -280,11 +259,11 @@ Profile::Profile(base::Json project) : p(std::move(project)) {
       modifiers.reserve(rows.size());
       for (const auto& row : rows) {
         ModifierRow r;
-        r.depth = number(row, "depth", 0.0);
-        r.shaft = number(row, "shaft", 1.0);
-        r.tip = number(row, "tip", 1.0);
-        r.movement = number(row, "movement", 1.0);
-        r.tip_movement = number(row, "tip_movement", r.movement);
+        r.depth = number_or(row, "depth", 0.0);
+        r.shaft = number_or(row, "shaft", 1.0);
+        r.tip = number_or(row, "tip", 1.0);
+        r.movement = number_or(row, "movement", 1.0);
+        r.tip_movement = number_or(row, "tip_movement", r.movement);
         modifiers.push_back(r);
       }
     }
@@ -422,8 +401,8 @@ void Profile::build_cpt() const {
     _cpt_depths.reserve(rows.size());
     _cpt_qc.reserve(rows.size());
     for (const auto& row : rows) {
-      _cpt_depths.push_back(number(row, "depth", std::nan("")));
-      _cpt_qc.push_back(number(row, "qc", std::nan("")) * 1000.0);
+      _cpt_depths.push_back(number_or(row, "depth", std::nan("")));
+      _cpt_qc.push_back(number_or(row, "qc", std::nan("")) * 1000.0);
     }
   }
   _cpt_positive = std::any_of(_cpt_qc.begin(), _cpt_qc.end(), [](double q) { return q > 0; });
@@ -548,7 +527,7 @@ std::vector<double> Profile::mesh() const {
     if (options.downdrag) {
       const base::Json& rows = child(p, "settlement");
       if (rows.is_array())
-        for (const auto& row : rows) v.push_back(free + number(row, "depth", 0.0) / cos);
+        for (const auto& row : rows) v.push_back(free + number_or(row, "depth", 0.0) / cos);
     }
   }
   std::vector<double> out;

@@ -54,16 +54,10 @@ std::string_view name_of(const Table& table, Value value) {
 
 // A number of the row; a missing key reads as 0.
 double number(const base::Json& row, std::string_view key) {
-  const auto it = row.find(key);
-  if (it == row.end() || !it->is_number()) return 0.0;
-  return it->get<double>();
+  return base::number_or(row, key, 0.0);
 }
 
-std::string_view text(const base::Json& row, std::string_view key) {
-  const auto it = row.find(key);
-  if (it == row.end() || !it->is_string()) return {};
-  return it->get_ref<const std::string&>();
-}
+std::string text(const base::Json& row, std::string_view key) { return base::text_or(row, key); }
 
 }  // namespace
 

@@ -21,13 +21,10 @@ constexpr std::string_view USACE = "USACE";
 constexpr std::string_view VIJAYVERGIYA = "Vijayvergiya (1977)";
 
 // A soil number: 0 when blank (absent, null or not a number).
-double soil_number(const Json& soil, const char* key) {
-  if (!soil.is_object()) return 0.0;
-  auto it = soil.find(key);
-  if (it == soil.end() || !it->is_number()) return 0.0;
-  return it->get<double>();
-}
+double soil_number(const Json& soil, const char* key) { return base::number_or(soil, key, 0.0); }
 
+// A view into the map (so the law values stay plain views): a value that is
+// not a text reads as blank instead of as its JSON text.
 std::string_view soil_text(const Json& soil, const char* key) {
   if (!soil.is_object()) return {};
   auto it = soil.find(key);

@@ -15,11 +15,9 @@ constexpr const char* BAD_ORDINATES =
 constexpr const char* NOT_INCREASING = "Curve abscissae must be strictly increasing";
 constexpr const char* NO_ORIGIN = "Transfer curves must have zero resistance at zero movement";
 
+// A missing value reads as NaN, which the curve check refuses with its sentence.
 double number_or_nan(const Json& row, const char* key) {
-  if (!row.is_object()) return std::numeric_limits<double>::quiet_NaN();
-  auto it = row.find(key);
-  if (it == row.end() || !it->is_number()) return std::numeric_limits<double>::quiet_NaN();
-  return it->get<double>();
+  return base::number_or(row, key, std::numeric_limits<double>::quiet_NaN());
 }
 
 }  // namespace

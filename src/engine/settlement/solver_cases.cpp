@@ -12,13 +12,7 @@ namespace tarvex::engine {
 
 namespace {
 
-double number_or(const Json& object, const char* key, double fallback) {
-  if (!object.is_object()) return fallback;
-  auto it = object.find(key);
-  if (it == object.end() || !it->is_number()) return fallback;
-  return it->get<double>();
-}
-
+using base::number_or;
 using base::text_or;
 
 const Json& member(const Json& object, const char* key) { return base::child(object, key); }

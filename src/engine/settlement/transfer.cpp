@@ -28,19 +28,8 @@ constexpr std::string_view COYLE_REESE = "Coyle & Reese (1966)";
 constexpr std::string_view REESE_ONEILL = "Reese & O\u2019Neill (1987)";
 
 using base::child;
-
-// A setting's text; the fallback when it is missing or null.
-std::string text(const base::Json& object, std::string_view key, std::string_view fallback) {
-  const base::Json& v = child(object, key);
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_null()) return std::string(fallback);
-  return v.dump();
-}
-
-double number(const base::Json& object, std::string_view key, double fallback) {
-  const base::Json& v = child(object, key);
-  return v.is_number() ? v.get<double>() : fallback;
-}
+using base::number_or;
+using base::text_or;
 
 std::string_view tz_law(const SoilState& m) {
   return m.material != nullptr ? std::string_view(m.material->tz_law) : AUTOMATIC;
@@ -54,14 +43,14 @@ Curve free_length() { return Curve({0.0, 1.0}, {0.0, 0.0}, "Free length"); }
 Transfer::Transfer(Profile& profile_) : profile(profile_), p(profile_.p) {
   const base::Json& capacity = child(p, "capacity");
   const base::Json& transfer = child(p, "transfer");
-  reference_ = text(capacity, "reference", "API");
-  uplift_factor_ = number(capacity, "uplift_factor", 0.8);
-  drilled_ = text(child(p, "options"), "installation", "Driven pile") == "Drilled shaft";
-  usace_ = text(transfer, "method", "Soil models") == "USACE" && !drilled_;
-  shaft_manual_ = text(transfer, "shaft_source", AUTOMATIC) == MANUAL;
-  tip_manual_ = text(transfer, "tip_source", AUTOMATIC) == MANUAL;
-  clay_model_ = text(transfer, "clay_model", "API");
-  sand_model_ = text(transfer, "sand_model", "API");
+  reference_ = text_or(capacity, "reference", "API");
+  uplift_factor_ = number_or(capacity, "uplift_factor", 0.8);
+  drilled_ = text_or(child(p, "options"), "installation", "Driven pile") == "Drilled shaft";
+  usace_ = text_or(transfer, "method", "Soil models") == "USACE" && !drilled_;
+  shaft_manual_ = text_or(transfer, "shaft_source", AUTOMATIC) == MANUAL;
+  tip_manual_ = text_or(transfer, "tip_source", AUTOMATIC) == MANUAL;
+  clay_model_ = text_or(transfer, "clay_model", "API");
+  sand_model_ = text_or(transfer, "sand_model", "API");
   shaft_curves_ = &child(transfer, "shaft_curves");
   tip_points_ = &child(transfer, "tip_points");
 }
