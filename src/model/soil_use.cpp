@@ -1,8 +1,7 @@
 #include "model/soil_use.h"
 
-#include "model/examples.h"
+#include "model/geometry.h"
 #include "model/project.h"
-#include "model/validation_geometry.h"
 #include "model/validation_util.h"
 
 namespace tarvex::model::field_use {

@@ -7,9 +7,8 @@
 #include "engine/capacity/lambda_history.h"
 #include "engine/checks/fields.h"
 #include "engine/laws/charts.h"
-#include "model/examples.h"
+#include "model/geometry.h"
 #include "model/project.h"
-#include "model/validation_geometry.h"
 
 namespace tarvex::engine {
 

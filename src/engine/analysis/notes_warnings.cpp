@@ -7,8 +7,8 @@
 #include "engine/analysis/notes.h"
 #include "engine/checks/fields.h"
 #include "engine/laws/charts.h"
+#include "model/geometry.h"
 #include "model/project.h"
-#include "model/validation_geometry.h"
 
 namespace tarvex::engine {
 

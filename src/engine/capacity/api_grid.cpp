@@ -11,7 +11,7 @@
 #include "engine/laws/api.h"
 #include "engine/laws/frame.h"
 #include "engine/laws/helpers.h"
-#include "model/validation_geometry.h"
+#include "model/geometry.h"
 
 namespace tarvex::engine {
 

@@ -8,11 +8,10 @@
 #include "base/numtext.h"
 #include "engine/checks/check_run.h"
 #include "engine/checks/fields.h"
-#include "model/examples.h"
+#include "model/geometry.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/validation.h"
-#include "model/validation_geometry.h"
 
 namespace tarvex::engine {
 

@@ -10,11 +10,10 @@
 #include "engine/checks/check_run.h"
 #include "engine/checks/fields.h"
 #include "engine/laws/usace.h"
-#include "model/examples.h"
+#include "model/geometry.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/soil_use.h"
-#include "model/validation_geometry.h"
 #include "model/validation_materials.h"
 
 namespace tarvex::engine::detail {

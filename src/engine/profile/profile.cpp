@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "model/validation_geometry.h"
+#include "model/geometry.h"
 
 namespace tarvex::engine {
 

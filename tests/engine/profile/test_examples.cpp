@@ -4,6 +4,7 @@
 
 #include "engine/profile/profile.h"
 #include "model/examples.h"
+#include "model/geometry.h"
 
 namespace tarvex::engine {
 namespace {
