@@ -13,6 +13,7 @@
 #include "engine/analysis/fingerprint.h"
 #include "engine/analysis/notes.h"
 #include "engine/capacity/results.h"
+#include "engine/capacity/run.h"
 #include "engine/checks/checks.h"
 #include "engine/checks/fields.h"
 #include "engine/profile/profile.h"
@@ -24,9 +25,7 @@ namespace tarvex::engine {
 namespace {
 
 using detail::block;
-using detail::number;
 using detail::table;
-using detail::text;
 
 std::string joined_messages(const Findings& findings) {
   std::string out;
@@ -88,12 +87,12 @@ std::vector<LayerSpan> layer_spans(const Profile& profile) {
   return out;
 }
 
-void settlement_part(Json& result, Profile& profile, const CancelFn& cancel,
-                     const ProgressFn& progress) {
-  const Json& p = profile.p;
+void settlement_part(Json& result, const Json& p, CapacityRun& run, const ProgressFn& progress) {
+  const Profile& profile = run.profile;
+  const CancelFn& cancel = run.cancel;
   add_settlement_warnings(result, p);
   if (progress) progress("Generating transfer curves");
-  Transfer transfer(profile);
+  Transfer transfer(run);
   const AxialSolver solver(
       profile, [&transfer](double depth) { return transfer.shaft(depth); }, transfer.tip(), cancel);
 
@@ -104,15 +103,15 @@ void settlement_part(Json& result, Profile& profile, const CancelFn& cancel,
   for (const Solution& s : load_settlement) curve.push_back(s.json());
 
   // Tip-movement sweep: uplift turns every step upward.
-  const double sign = text(block(p, "loading"), "direction") == "Uplift" ? -1.0 : 1.0;
-  const Json& steps = table(p, "output_movements");
+  const double sign = profile.options.loading.direction == LoadDirection::uplift ? -1.0 : 1.0;
+  const std::vector<double>& steps = profile.output_movements;
   Json sweep = Json::array();
   const std::string count = std::to_string(steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
     check_cancel(cancel);
     const std::string number_text = std::to_string(i + 1);
     if (progress) progress("Tip-movement step " + number_text + "/" + count);
-    const double value = sign * number(steps[i], "movement");
+    const double value = sign * steps[i];
     Json step = solver.at_tip(value, true).json();
     step["name"] = "Tip step " + number_text;
     step["control"] = "Tip movement";
@@ -128,8 +127,7 @@ void settlement_part(Json& result, Profile& profile, const CancelFn& cancel,
   // t-z curves at the requested depths (table order, repeats kept), else at
   // ground level, the layer bottoms and the tip.
   const std::vector<LayerSpan> layers = layer_spans(profile);
-  std::vector<double> depths;
-  for (const Json& row : table(p, "output_depths")) depths.push_back(number(row, "depth"));
+  std::vector<double> depths = profile.output_depths;
   if (depths.empty()) depths = default_output_depths(layers, profile.depth);
   Json& shaft_curves = result["shaft_curves"];
   for (double z : depths) {
@@ -137,7 +135,7 @@ void settlement_part(Json& result, Profile& profile, const CancelFn& cancel,
     shaft_curves.push_back(curve_record(z, transfer.shaft(z)));
   }
 
-  const double offset = number(p, "output_curve_offset", 0.01);
+  const double offset = profile.output_curve_offset;
   Json generated = Json::array();
   for (double z : generated_depths(layers, profile.depth, offset, depths)) {
     check_cancel(cancel);
@@ -222,11 +220,10 @@ Json analyse(const Json& project, const CancelFn& cancel, const ProgressFn& prog
   const Findings findings = analysis_issues(copy);
   if (!findings.empty()) throw AnalysisError(joined_messages(findings));
 
-  Profile profile(std::move(copy));
-  profile.cancel = cancel;
-  const Json& p = profile.p;
+  const Json& p = copy;
+  const Profile profile(p);
+  CapacityRun run(profile, cancel);
   const Json& options = block(p, "options");
-  const std::string_view mode = text(options, "mode");
 
   Json result = Json::object();
   result["engine_version"] = std::string(ENGINE_VERSION);
@@ -243,18 +240,16 @@ Json analyse(const Json& project, const CancelFn& cancel, const ProgressFn& prog
                             ? table(p, "load_test")
                             : Json::array();
 
-  if (mode != "settlement") {
+  const AnalysisMode mode = profile.options.mode;
+  if (mode != AnalysisMode::settlement) {
     if (progress) progress("Computing capacity profiles");
-    std::vector<std::string> methods;
-    for (const Json& m : table(block(p, "capacity"), "methods"))
-      if (m.is_string()) methods.push_back(m.get<std::string>());
     const std::vector<CapacityProfile> profiles =
-        capacity_results(profile, methods, cancel, progress);
+        capacity_results(run, profile.options.capacity.methods, cancel, progress);
     Json& capacity = result["capacity"];
     for (const CapacityProfile& c : profiles) capacity.push_back(c.to_json());
-    add_capacity_warnings(result, profile);
+    add_capacity_warnings(result, p, run);
   }
-  if (mode != "capacity") settlement_part(result, profile, cancel, progress);
+  if (mode != AnalysisMode::capacity) settlement_part(result, p, run, progress);
 
   refuse_non_finite(result);
   return result;

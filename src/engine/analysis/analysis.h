@@ -2,7 +2,6 @@
 // The one door into the engine: analyse a project document and return the
 // complete result record (plain JSON, every quantity in m, kN and kPa) that
 // the result tables, reports, the check run and the scripting session read.
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,9 +10,6 @@
 #include "engine/profile/common.h"
 
 namespace tarvex::engine {
-
-// Receives one progress text, on the analysing thread.
-using ProgressFn = std::function<void(const std::string&)>;
 
 // The unit statement stored in every result.
 inline constexpr const char* RESULT_UNITS = "m, kN, kPa";

@@ -8,6 +8,7 @@
 #include "base/numtext.h"
 #include "engine/capacity/lengths.h"
 #include "engine/capacity/rows.h"
+#include "engine/capacity/run.h"
 #include "engine/checks/checks.h"
 #include "engine/checks/fields.h"
 #include "engine/settlement/transfer.h"
@@ -96,8 +97,9 @@ std::vector<Entry> entries(const base::Json& project, const UserValues& setup) {
     throw AnalysisError(message);
   }
 
-  Profile profile(std::move(p));
-  Transfer transfer(profile);
+  const Profile profile(p);
+  CapacityRun run(profile);
+  Transfer transfer(run);
   const Section& toe = profile.toe_section(profile.length);
   const bool closed = profile.options.tip == TipCondition::closed ||
                       profile.options.tip == TipCondition::open_plugged || !(toe.inner > 0);
@@ -105,11 +107,12 @@ std::vector<Entry> entries(const base::Json& project, const UserValues& setup) {
   const bool non_round = toe.shape == Shape::rectangular || toe.shape == Shape::h_section ||
                          toe.shape == Shape::user_defined;
   const double diameter = non_round ? toe.perimeter / std::numbers::pi : toe.diameter;
-  const double shaft_start = capacity_settings(profile).shaft_start;
-  const bool lambda = method == "Revised Lambda";
+  const double shaft_start = profile.options.capacity.shaft_start;
+  const Method kind = method_of(method);
+  const bool lambda = kind == Method::revised_lambda;
 
   std::vector<double> lengths;
-  for (double x : capacity_lengths(profile))
+  for (double x : capacity_lengths(run))
     if (x >= profile.free + 1e-9) lengths.push_back(x);
   lengths = _thin(lengths);
 
@@ -121,7 +124,7 @@ std::vector<Entry> entries(const base::Json& project, const UserValues& setup) {
     // The soil at the toe; below the soil profile, its base.
     const SoilState soil = profile.soil(std::min(z, profile.bottom));
     const bool clay = soil.family == SoilFamily::clay;
-    const CapacityRow row = capacity_at(profile, method, length);
+    const CapacityRow row = capacity_at(run, kind, length);
     Entry e;
     e.Depth = std::max(0.0, along);
     e.UnitShaftResist = lambda || z >= shaft_start + 1e-12 ? transfer.capacity_shaft(z) : 0.0;

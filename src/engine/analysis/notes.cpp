@@ -89,6 +89,11 @@ std::string braced(std::string_view text) {
   return out;
 }
 
+const base::Json* material_row(const base::Json& p, const Material& material) {
+  const base::Json& rows = base::child(p, "materials");
+  return rows.is_array() && material.row < rows.size() ? &rows[material.row] : nullptr;
+}
+
 void add_note(base::Json& result, const QuantityNote& note) {
   if (!result.is_object() || !result.contains("warnings") || !result["warnings"].is_array())
     throw LookupError("warnings");

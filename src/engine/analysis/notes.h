@@ -14,6 +14,7 @@
 
 #include "base/json.h"
 #include "base/version.h"
+#include "engine/capacity/run.h"
 #include "engine/profile/profile.h"
 
 namespace tarvex::engine {
@@ -64,25 +65,22 @@ std::string braced(std::string_view text);
 // same text is replaced). A result without a warnings list is a LookupError.
 void add_note(base::Json& result, const QuantityNote& note);
 
-// ---- SPT sand angles and the USACE critical-depth warning ----
+// The project row of a profile material, or nullptr when p has none there.
+const base::Json* material_row(const base::Json& p, const Material& material);
 
-// The friction angles the engine applies through the layer from top to
-// bottom (m), at the depths that hold their extremes: both ends, the depths
-// where the effective stress passes 20 and 40 psi, and in a graded layer 199
-// inner points. Ordered by depth.
-std::vector<double> sand_angles(const Profile& profile, double top, double bottom);
+// ---- the USACE critical-depth warning ----
 
 // The warning that the automatic USACE critical depth changes class within
 // the SPT sand layer at the pile tip; nothing when it does not.
-std::optional<QuantityNote> usace_dc_shift(const Profile& profile);
+std::optional<QuantityNote> usace_dc_shift(const base::Json& p, const Profile& profile);
 
 // ---- advisory warnings ----
 
 // Revised Lambda rows whose shaft the no-decrease history rule set; `carried`
 // holds their pile lengths in increasing order.
 std::optional<QuantityNote> lambda_carried(const Profile& profile, std::span<const double> carried);
-// The same for the rows of the profile's Revised Lambda history (built on first use).
-std::optional<QuantityNote> lambda_carried(Profile& profile);
+// The same for the rows of the run's Revised Lambda history (built on first use).
+std::optional<QuantityNote> lambda_carried(CapacityRun& run);
 
 // Sand and silt materials in reach whose blank K a selected method replaces
 // by the default.
@@ -102,12 +100,14 @@ namespace tarvex::engine {
 
 // Pile lengths of the Revised Lambda rows carried by the history rule;
 // asked for only when Revised Lambda is selected.
-using CarriedRowsFn = std::function<std::vector<double>(Profile&)>;
+using CarriedRowsFn = std::function<std::vector<double>(CapacityRun&)>;
 
 // The capacity-side warnings, in their order, after the capacity profiles
 // are stored (capacity and combined mode). Without `carried` the rows come
-// from the profile's Revised Lambda history.
-void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRowsFn& carried = {});
+// from the run's Revised Lambda history. The notes word themselves on the
+// project p as stored, the document the run's profile was read from.
+void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun& run,
+                           const CarriedRowsFn& carried = {});
 
 // The settlement-side warnings, before the transfer curves are generated
 // (settlement and combined mode).

@@ -29,9 +29,9 @@ std::optional<QuantityNote> lambda_carried(const Profile& profile,
   return quantity_note(tmpl, {{first, "depth"}, {0.4, "number"}});
 }
 
-std::optional<QuantityNote> lambda_carried(Profile& profile) {
-  const LambdaHistory& history = lambda_history(profile);
-  return lambda_carried(profile, history.carried);
+std::optional<QuantityNote> lambda_carried(CapacityRun& run) {
+  const LambdaHistory& history = lambda_history(run);
+  return lambda_carried(run.profile, history.carried);
 }
 
 std::optional<QuantityNote> k0_blank_warning(const base::Json& p, const Profile& profile) {
@@ -45,8 +45,9 @@ std::optional<QuantityNote> k0_blank_warning(const base::Json& p, const Profile&
 
   std::set<std::string> names;  // byte order of UTF-8 is code-point order
   for (const Layer& layer : profile.layers) {
-    if (layer.material == nullptr || layer.material->record == nullptr) continue;
-    const base::Json& m = *layer.material->record;
+    const base::Json* row = layer.material != nullptr ? material_row(p, *layer.material) : nullptr;
+    if (row == nullptr) continue;
+    const base::Json& m = *row;
     if (!reach.contains(layer.material->id)) continue;
     const std::string_view family = detail::text(m, "family");
     if (family != "Sand" && family != "Silt") continue;

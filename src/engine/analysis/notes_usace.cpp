@@ -1,5 +1,5 @@
-// SPT friction angles through a sand layer and the warning that the automatic
-// USACE critical depth changes class inside the layer at the pile tip.
+// The warning that the automatic USACE critical depth changes class inside
+// the SPT sand layer at the pile tip.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -9,45 +9,14 @@
 #include "engine/checks/fields.h"
 #include "engine/laws/charts.h"
 #include "engine/laws/helpers.h"
+#include "engine/laws/spt.h"
 #include "engine/laws/usace.h"
 
 namespace tarvex::engine {
 
-std::vector<double> sand_angles(const Profile& profile, double top, double bottom) {
-  const double middle = (top + bottom) / 2;
-  std::vector<double> depths{top, bottom};
-  if (profile.soil(middle).gradient) {
-    for (int i = 1; i < 200; ++i) depths.push_back(top + (bottom - top) * i / 200);
-  }
-  // The SPT angle depends on the stress alone and changes slope at 20 psi and
-  // stops changing at 40 psi; stress does not fall with depth, so the ends
-  // and these two knots hold the extremes.
-  for (const double knot : {20 * PSI, 40 * PSI}) {
-    double a = top, b = bottom;
-    if (profile.stress(a) < knot && knot < profile.stress(b)) {
-      for (int k = 0; k < 60; ++k) {
-        const double c = (a + b) / 2;
-        if (profile.stress(c) < knot) a = c;
-        else b = c;
-      }
-      depths.push_back(a);
-      depths.push_back(b);
-    }
-  }
-  std::sort(depths.begin(), depths.end());
-  depths.erase(std::unique(depths.begin(), depths.end()), depths.end());
-
-  std::vector<double> angles;
-  angles.reserve(depths.size());
-  // layer_at = middle: at the layer's top the depth alone would pick the layer above.
-  for (const double z : depths)
-    angles.push_back(sand_phi(profile.soil(z, middle), profile.stress(z)));
-  return angles;
-}
-
-std::optional<QuantityNote> usace_dc_shift(const Profile& profile) {
+std::optional<QuantityNote> usace_dc_shift(const base::Json& p, const Profile& profile) {
   using detail::number;
-  if (detail::text(detail::block(profile.p, "capacity"), "usace_dc", "Diameter") != "Diameter")
+  if (detail::text(detail::block(p, "capacity"), "usace_dc", "Diameter") != "Diameter")
     return std::nullopt;
 
   const Layer* tip = nullptr;
@@ -57,10 +26,11 @@ std::optional<QuantityNote> usace_dc_shift(const Profile& profile) {
       break;
     }
   }
-  if (tip == nullptr || tip->material == nullptr || tip->material->record == nullptr)
-    return std::nullopt;
+  const base::Json* row =
+      tip != nullptr && tip->material != nullptr ? material_row(p, *tip->material) : nullptr;
+  if (row == nullptr) return std::nullopt;
 
-  const base::Json& m = *tip->material->record;
+  const base::Json& m = *row;
   if (detail::text(m, "family") != "Sand" || number(m, "phi") != 0 || !(number(m, "n60") > 0) ||
       number(m, "critical_depth") != 0 || !(number(m, "usace_nq") >= 0))
     return std::nullopt;

@@ -37,9 +37,10 @@ std::string joined(const std::set<std::string>& names) {
 
 }  // namespace
 
-void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRowsFn& carried) {
+void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun& run,
+                           const CarriedRowsFn& carried) {
   using detail::number;
-  const base::Json& p = profile.p;
+  const Profile& profile = run.profile;
   const base::Json& methods = detail::table(detail::block(p, "capacity"), "methods");
   const std::string_view tip = detail::text(detail::block(p, "pile"), "tip");
   const std::string_view direction = detail::text(detail::block(p, "loading"), "direction");
@@ -73,7 +74,7 @@ void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRo
                            "(0-50 deg), K from the layer K0 ({0} when blank), critical depth "
                            "10/15/20 B by friction angle.",
                            {{K0_DEFAULT, "number"}}));
-    add_optional(result, usace_dc_shift(profile));
+    add_optional(result, usace_dc_shift(p, profile));
   }
   // 5-6.
   add_optional(result, k0_blank_warning(p, profile));
@@ -83,11 +84,11 @@ void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRo
                            "Kolk et al. (2005) hold 4^{0} there, about 9-11 % less shaft.",
                            {{-0.9, "number"}}));
   // 7. Domain guards the laws met.
-  if (profile._notes.contains("icp_eta"))
+  if (run.laws.notes.contains("icp_eta"))
     add_plain(result,
               "ICP sand: the CPT modulus correlation was held at its fitted peak (eta = 514) at "
               "shallow, low-stress points.");
-  if (profile._notes.contains("icp_sensitivity"))
+  if (run.laws.notes.contains("icp_sensitivity"))
     add_plain(result,
               "ICP clay law: where su is below the remoulded strength (e.g. su = 0 at the mudline) "
               "the sensitivity is taken as 1.");
@@ -96,10 +97,10 @@ void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRo
   std::set<std::string> low_pi, estimated;  // byte order of UTF-8 is code-point order
   for (const Layer& layer : profile.layers) {
     const Material* m = layer.material;
-    if (m == nullptr || m->record == nullptr || m->family_text != "Clay" || !reach.contains(m->id))
-      continue;
-    if (number(*m->record, "pi") <= 10) low_pi.insert(m->name);
-    if (number(*m->record, "delta") <= 0) estimated.insert(m->name);
+    const base::Json* row = m != nullptr ? material_row(p, *m) : nullptr;
+    if (row == nullptr || m->family_text != "Clay" || !reach.contains(m->id)) continue;
+    if (number(*row, "pi") <= 10) low_pi.insert(m->name);
+    if (number(*row, "delta") <= 0) estimated.insert(m->name);
   }
   if (holds(methods, "NGI") && !low_pi.empty())
     add_note(result,
@@ -127,10 +128,10 @@ void add_capacity_warnings(base::Json& result, Profile& profile, const CarriedRo
                 "Revised Lambda: more than 25% of the embedded profile is not clay, outside its "
                 "recommended application.");
     if (carried) {
-      const std::vector<double> lengths = carried(profile);
+      const std::vector<double> lengths = carried(run);
       add_optional(result, lambda_carried(profile, lengths));
     } else {
-      add_optional(result, lambda_carried(profile));
+      add_optional(result, lambda_carried(run));
     }
   }
   // 11-12. CPT methods.

@@ -6,12 +6,11 @@
 #include <numbers>
 
 #include "engine/capacity/depth_steps.h"
-#include "engine/capacity/lengths.h"
 #include "engine/capacity/plug_history.h"
+#include "engine/capacity/run.h"
 #include "engine/laws/api.h"
 #include "engine/laws/frame.h"
 #include "engine/laws/helpers.h"
-#include "model/geometry.h"
 
 namespace tarvex::engine {
 
@@ -31,15 +30,15 @@ std::size_t clamp_index(std::size_t count, std::size_t cells) {
 
 }  // namespace
 
-ApiGrid::ApiGrid(Profile& pr, bool table_limit) : profile(pr), internal_table_limit(table_limit) {
-  const CapacitySettings& settings = capacity_settings(pr);
-  shaft_start_ = pr.options.shaft_start;
-  tip_average_ = settings.tip_average;
-  step = installation_step(pr);
+ApiGrid::ApiGrid(const Profile& pr, const CancelFn& cancel_query, bool table_limit)
+    : profile(pr), cancel(cancel_query), internal_table_limit(table_limit) {
+  shaft_start_ = pr.options.capacity.shaft_start;
+  tip_average_ = pr.options.capacity.tip_average;
+  step = pr.installation_step();
 
   // The grid reaches the deepest soil a toe averaging window can read, never
   // below the soil profile, and always at least to the tip.
-  const double end = std::max(pr.depth, std::min(model::averaging_reach(pr.p), pr.bottom));
+  const double end = std::max(pr.depth, std::min(pr.averaging_reach, pr.bottom));
   const double dz = step * pr.cos;
   const double count = std::ceil(end / dz);
   // Also refuses a NaN count, so nothing non-finite is converted below.
@@ -59,7 +58,7 @@ ApiGrid::ApiGrid(Profile& pr, bool table_limit) : profile(pr), internal_table_li
   }
   for (const ModifierRow& r : pr.modifiers)
     if (inside(r.depth)) candidates.push_back(r.depth);
-  if (pr.options.align_boundaries)
+  if (pr.options.solver.align_boundaries)
     for (const Layer& l : pr.layers)
       if (inside(l.bottom)) candidates.push_back(l.bottom);
   if (pr.options.water_enabled && inside(pr.options.water_depth))
@@ -72,7 +71,7 @@ ApiGrid::ApiGrid(Profile& pr, bool table_limit) : profile(pr), internal_table_li
   cells.reserve(edges.size());
   double stress = 0.0;
   for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
-    check_cancel(pr.cancel);
+    check_cancel(cancel);
     ApiCell cell;
     cell.a = edges[k];
     cell.b = edges[k + 1];
@@ -152,7 +151,7 @@ double ApiGrid::pressure(double d) const {
   return total / (2 * radius);
 }
 
-ApiState ApiGrid::_advance(std::size_t index, double end, const ApiState& previous) const {
+ApiState ApiGrid::advance(std::size_t index, double end, const ApiState& previous) const {
   const ApiCell& cell = cells[index];
   const double a = cell.a;
   const double cos = profile.cos;
@@ -167,7 +166,7 @@ ApiState ApiGrid::_advance(std::size_t index, double end, const ApiState& previo
 
   ApiState state;
   state.shaft = previous.shaft + increment;
-  state.design = previous.design + increment * lrfd_factor(profile, end, "shaft");
+  state.design = previous.design + increment * lrfd_factor(profile, end, ResistanceKind::shaft);
 
   const Section& toe = profile.toe_section(profile.free + end / cos);
   const double qb = pressure(end);
@@ -246,18 +245,21 @@ ApiState ApiGrid::at(double length) {
   const double depth = round12(std::max(0.0, (length - profile.free) * profile.cos));
   if (depth == 0 || cells.empty()) return states_.front();
   while (built_ < cells.size() && cells[built_].b <= depth + 1e-10) {
-    check_cancel(profile.cancel);
-    states_.push_back(_advance(built_, cells[built_].b, states_[built_]));
+    check_cancel(cancel);
+    states_.push_back(advance(built_, cells[built_].b, states_[built_]));
     ++built_;
   }
   const std::size_t below = count_below(edges, depth);
   if (below <= built_ && below < edges.size() && edges[below] == depth) return states_[below];
   const std::size_t k = clamp_index(count_at_most(edges, depth), cells.size());
-  return _advance(k, depth, states_[k]);
+  return advance(k, depth, states_[k]);
 }
 
-std::shared_ptr<ApiGrid> make_api_grid(Profile& profile, bool internal_table_limit) {
-  return std::make_shared<ApiGrid>(profile, internal_table_limit);
+ApiGrid& api_grid(CapacityRun& run, Method method) {
+  const bool lambda = method == Method::revised_lambda;
+  std::unique_ptr<ApiGrid>& grid = lambda ? run.capacity.lambda_grid : run.capacity.api_grid;
+  if (!grid) grid = std::make_unique<ApiGrid>(run.profile, run.cancel, !lambda);
+  return *grid;
 }
 
 }  // namespace tarvex::engine

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/profile/common.h"
+#include "engine/profile/method.h"
 #include "engine/profile/profile.h"
 
 namespace tarvex::engine {
@@ -41,16 +43,20 @@ struct ApiCell {
   double fs = 0.0;      // kPa, API unit shaft at the bottom stress
 };
 
+// The grid of one run: its states grow as deeper tips are asked for, and its
+// toe windows keep the Gauss terms of whole cells once worked out (mutable,
+// for the const look-up). Like the run that owns it, it serves one thread.
 class ApiGrid {
  public:
-  // Builds the cells. Throws AnalysisError "Capacity increment produces more
-  // than 20000 intervals." before any cell is built; soil failures and
-  // cancellation pass.
-  ApiGrid(Profile& profile, bool internal_table_limit = true);
+  // Builds the cells, polling cancel. Throws AnalysisError "Capacity
+  // increment produces more than 20000 intervals." before any cell is built;
+  // soil failures and cancellation pass.
+  ApiGrid(const Profile& profile, const CancelFn& cancel, bool internal_table_limit = true);
   ApiGrid(const ApiGrid&) = delete;
   ApiGrid& operator=(const ApiGrid&) = delete;
 
-  Profile& profile;
+  const Profile& profile;
+  const CancelFn& cancel;
   const bool internal_table_limit;
   double step = 0.0;          // m along the pile
   std::vector<double> edges;  // m below ground, ascending, distinct
@@ -65,7 +71,7 @@ class ApiGrid {
   double unit_friction(std::size_t index) const;
 
   // The state for a tip at depth `end` in cell `cell`, from the state at the cell's top.
-  ApiState _advance(std::size_t cell, double end, const ApiState& previous) const;
+  ApiState advance(std::size_t cell, double end, const ApiState& previous) const;
   // The newest entered segments that can still lie inside the shoe.
   std::vector<std::pair<double, double>> trim(
       const std::vector<std::pair<double, double>>& entered) const;
@@ -85,5 +91,13 @@ class ApiGrid {
   mutable std::vector<std::array<double, 3>> window_terms_;
   mutable std::vector<bool> window_known_;
 };
+
+class CapacityRun;
+
+// The run's installation grid for `method`, built on first request and kept
+// by the run: Revised Lambda in its own grid without the API table limit on
+// the plug friction, every other method with it. A failed build keeps
+// nothing, so the next request tries again.
+ApiGrid& api_grid(CapacityRun& run, Method method = Method::api);
 
 }  // namespace tarvex::engine

@@ -7,23 +7,15 @@
 #include <functional>
 
 #include "engine/capacity/cpt_internal.h"
+#include "engine/capacity/run.h"
 #include "engine/laws/cpt.h"
 #include "engine/laws/helpers.h"
 
 namespace tarvex::engine {
 
-namespace {
-
-const Json& member(const Json& object, std::string_view key) { return base::child(object, key); }
-
-}  // namespace
+namespace {}  // namespace
 
 namespace cpt_internal {
-
-double option(const Profile& profile, std::string_view group, std::string_view key,
-              double fallback) {
-  return base::number_or(member(profile.p, group), key, fallback);
-}
 
 bool depth_key(double depth, std::int64_t& key) {
   const double scaled = depth * 1e9;
@@ -39,20 +31,18 @@ std::int64_t whole(double x) { return std::fabs(x) < 9e18 ? std::llrint(x) : 0; 
 using cpt_internal::depth_key;
 using cpt_internal::whole;
 
-CptGrid::CptGrid(Profile& profile_, std::string_view method_, CptLaw law_)
-    : profile(profile_), method(method_), kind(method_of(method_)), law(law_) {
-  const double increment = profile.options.capacity_increment;
-  const double step = increment != 0 ? increment : profile.length / profile.options.increments;
-  dz = step * profile.cos;
+CptGrid::CptGrid(CapacityRun& run_, Method method_, CptLaw law_)
+    : run(run_), profile(run_.profile), method(method_), law(law_) {
+  dz = profile.installation_step() * profile.cos;
   half = dz / 2;
   depth = profile.depth;
-  start = profile.options.shaft_start;
+  start = profile.options.capacity.shaft_start;
   toe = profile.toe_section(profile.length);
-  w = cpt_internal::option(profile, "capacity", "tip_average", 0.0) * toe.diameter;
+  w = profile.options.capacity.tip_average * toe.diameter;
   has_cpt_ = profile.has_cpt();
-  icp_ = kind == Method::icp;
-  drained_ = drained_clay_toe(profile, kind);
-  nine_su_ = (kind == Method::ngi ||
+  icp_ = method == Method::icp;
+  drained_ = drained_clay_toe(profile, method);
+  nine_su_ = (method == Method::ngi ||
               (CLAY_PLUG_9SU && profile.options.tip == TipCondition::open_automatic)) &&
              !drained_;
   nodes = row_nodes(depth);
@@ -74,8 +64,8 @@ double CptGrid::increment_qc(double at) {
   std::int64_t key = 0;
   const bool keyed = depth_key(at, key);
   if (keyed) {
-    const auto it = _qc.find(key);
-    if (it != _qc.end()) return it->second;
+    const auto it = increment_qc_.find(key);
+    if (it != increment_qc_.end()) return it->second;
   }
   double value = 0.0;
   if (!has_cpt_) {
@@ -108,7 +98,7 @@ double CptGrid::increment_qc(double at) {
       value = profile.qc(std::min(std::max(0.0, at - 1e-9), z.back()));
     }
   }
-  if (keyed) _qc.emplace(key, value);
+  if (keyed) increment_qc_.emplace(key, value);
   return value;
 }
 
@@ -116,8 +106,8 @@ double CptGrid::node_unit(double z) {
   std::int64_t key = 0;
   const bool keyed = depth_key(z, key);
   if (keyed) {
-    const auto it = _node.find(key);
-    if (it != _node.end()) return it->second;
+    const auto it = node_units_.find(key);
+    if (it != node_units_.end()) return it->second;
   }
   double value = 0.0;
   if (!(z < start - 1e-9)) {
@@ -127,11 +117,11 @@ double CptGrid::node_unit(double z) {
     o.soil = &s;
     o.qc = increment_qc(at);
     // Friction fatigue of the node one increment above, from the final tip.
-    if (kind == Method::ngi) o.z_ratio = depth > 0 ? std::max(0.0, z - dz) / depth : 0.0;
+    if (method == Method::ngi) o.z_ratio = depth > 0 ? std::max(0.0, z - dz) / depth : 0.0;
     else o.h = (depth + std::min(z, dz) - z) / profile.cos;
-    value = law(profile, method, z, profile.length, o).fs;
+    value = law(run, method, z, profile.length, o).fs;
   }
-  if (keyed) _node.emplace(key, value);
+  if (keyed) node_units_.emplace(key, value);
   return value;
 }
 
@@ -139,7 +129,7 @@ std::vector<double> CptGrid::row_units(const std::vector<double>& row) {
   std::vector<double> out;
   out.reserve(row.size());
   for (const double z : row) out.push_back(node_unit(z));
-  if (kind == Method::ngi && row.size() > 1 && row[0] <= 1e-12 &&
+  if (method == Method::ngi && row.size() > 1 && row[0] <= 1e-12 &&
       soil(std::max(half, row[1] - half)).family == SoilFamily::clay)
     out[0] = out[1];
   return out;
@@ -156,7 +146,7 @@ void CptGrid::build_shaft(ShaftCache& c, bool design) {
   c.total.assign(n, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     c.value[i] = node_value(nodes[i], units[i]);
-    if (design) c.factor[i] = lrfd_factor(profile, nodes[i], "shaft");
+    if (design) c.factor[i] = lrfd_factor(profile, nodes[i], ResistanceKind::shaft);
   }
   double total = 0.0;
   for (std::size_t i = 1; i < n; ++i) {
@@ -190,7 +180,7 @@ double CptGrid::shaft(double length, bool design) {
   // The remaining increments of the row, evaluated as the full grid would be.
   const auto unit_at = [&](std::int64_t j) {
     if (j == 0) {
-      if (kind == Method::ngi && soil(std::max(half, row(1) - half)).family == SoilFamily::clay)
+      if (method == Method::ngi && soil(std::max(half, row(1) - half)).family == SoilFamily::clay)
         return node_unit(row(1));
       return node_unit(0.0);
     }
@@ -200,31 +190,30 @@ double CptGrid::shaft(double length, bool design) {
   for (std::int64_t j = m + 1; j < count; ++j) {
     const double zj = row(j), zp = row(j - 1);
     const double value = node_value(zj, unit_at(j));
-    const double f = design ? lrfd_factor(profile, zj, "shaft") : 1.0;
+    const double f = design ? lrfd_factor(profile, zj, ResistanceKind::shaft) : 1.0;
     total = total + (prev + value) / 2 * (zj - zp) / profile.cos * f;
     prev = value;
   }
   return total;
 }
 
-CptGrid& cpt_grid(Profile& profile, std::string_view method, CptLaw law) {
-  using Grids = std::map<std::string, std::unique_ptr<CptGrid>, std::less<>>;
-  Grids& grids = profile.slot<Grids>("_cpt_grid");
+CptGrid& cpt_grid(CapacityRun& run, Method method, CptLaw law) {
+  auto& grids = run.capacity.cpt_grids;
   auto it = grids.find(method);
   if (it == grids.end()) {
-    auto grid = std::make_unique<CptGrid>(profile, method, law);
-    it = grids.emplace(std::string(method), std::move(grid)).first;
+    auto grid = std::make_unique<CptGrid>(run, method, law);
+    it = grids.emplace(method, std::move(grid)).first;
   }
   return *it->second;
 }
 
 // The capacity stage's entries to the grid.
-double cpt_shaft(Profile& profile, std::string_view method, double length, bool design) {
-  return cpt_grid(profile, method).shaft(length, design);
+double cpt_shaft(CapacityRun& run, Method method, double length, bool design) {
+  return cpt_grid(run, method).shaft(length, design);
 }
 
-double cpt_window(Profile& profile, std::string_view method, double depth) {
-  return cpt_grid(profile, method).window(ToeKind::unit, depth);
+double cpt_window(CapacityRun& run, Method method, double depth) {
+  return cpt_grid(run, method).window(ToeKind::unit, depth);
 }
 
 }  // namespace tarvex::engine

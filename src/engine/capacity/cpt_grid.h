@@ -7,7 +7,7 @@
 //
 // Everything belongs to the full-length pile: a node's unit friction is the
 // same in every capacity row, so it is computed once and shared. Grids and
-// histories live on the engine profile for one analysis and only grow.
+// histories belong to one run and only grow.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -25,8 +25,7 @@
 
 namespace tarvex::engine {
 
-// The methods whose automatic plug is a CptPlugHistory.
-inline constexpr std::array<std::string_view, 4> CPT_METHODS = {"NGI", "ICP", "Fugro", "UWA"};
+class CapacityRun;
 
 // Factor of NGI on the internal friction in soils other than clay.
 inline constexpr double NGI_SAND_INNER = 3.0;
@@ -36,24 +35,25 @@ inline constexpr bool CLAY_PLUG_9SU = false;
 
 // The unit resistance law the grid and the plug history evaluate; the
 // resistance laws' unit_resistance unless a caller hands another.
-using CptLaw = Resistance (*)(Profile&, std::string_view, double, std::optional<double>,
-                              const UnitOptions&);
+using CptLaw = Resistance (*)(LawRun&, Method, double, std::optional<double>, const UnitOptions&);
 
 // Which toe value a half, an integral or a window carries: the unit toe
 // resistance (kPa), the plugged base force or the annulus force (kN).
 enum class ToeKind : unsigned char { unit, plugged, annulus };
 
+// The grid of one run; its memos grow as rows ask for more, so like the run
+// that owns it, it serves one thread.
 class CptGrid {
  public:
   // A complete grid of the full-length pile: computes `nodes` and `units`.
   // Failures of the laws and look-ups pass out.
-  CptGrid(Profile& profile, std::string_view method, CptLaw law = &unit_resistance);
+  CptGrid(CapacityRun& run, Method method, CptLaw law = &unit_resistance);
   CptGrid(const CptGrid&) = delete;
   CptGrid& operator=(const CptGrid&) = delete;
 
-  Profile& profile;
-  const std::string method;
-  const Method kind;
+  CapacityRun& run;
+  const Profile& profile;
+  const Method method;
   const CptLaw law;
   double dz = 0.0;            // m, vertical node spacing
   double half = 0.0;          // m, dz / 2
@@ -112,9 +112,9 @@ class CptGrid {
   double segment(double a, double b);
 
  private:
-  // The shaft terms of the full-length nodes, cached: the Part's running
-  // total after each increment (nominal and design), so a row reads the
-  // totals of the nodes it shares with the full-length pile.
+  // The shaft terms of the full-length nodes, cached: the running total
+  // after each increment (nominal and design), so a row reads the totals of
+  // the nodes it shares with the full-length pile.
   struct ShaftCache {
     bool built = false;
     std::vector<double> value;   // kN/m: unit friction x perimeter at each node
@@ -125,10 +125,10 @@ class CptGrid {
   double node_value(double z, double unit) const;
   double annulus_force(double at);
 
-  std::unordered_map<std::int64_t, double> _node;
-  std::unordered_map<std::int64_t, double> _qc;
-  std::unordered_map<std::int64_t, double> _unit;
-  std::optional<std::vector<double>> _seg;
+  std::unordered_map<std::int64_t, double> node_units_;
+  std::unordered_map<std::int64_t, double> increment_qc_;
+  std::unordered_map<std::int64_t, double> element_units_;
+  std::optional<std::vector<double>> segments_;
   ShaftCache nominal_, design_;
   // Running totals of whole elements per toe kind: entry k after element k.
   std::array<std::vector<double>, 3> element_total_;
@@ -138,9 +138,9 @@ class CptGrid {
   bool icp_ = false;
 };
 
-// The profile's grid of a CPT method, built on the first request (with
-// `law`) and kept; a failed construction keeps nothing.
-CptGrid& cpt_grid(Profile& profile, std::string_view method, CptLaw law = &unit_resistance);
+// The run's grid of a CPT method, built on the first request (with `law`)
+// and kept; a failed construction keeps nothing.
+CptGrid& cpt_grid(CapacityRun& run, Method method, CptLaw law = &unit_resistance);
 
 // The installation history of the soil plug of an open pipe under a CPT
 // method: the toe steps down by the capacity increment (the base's look-up
@@ -149,10 +149,10 @@ CptGrid& cpt_grid(Profile& profile, std::string_view method, CptLaw law = &unit_
 class CptPlugHistory : public PlugHistory {
  public:
   // Fails with AnalysisError unless the tip condition is "Open · automatic plug".
-  CptPlugHistory(Profile& profile, std::string_view method, CptLaw law = &unit_resistance);
+  CptPlugHistory(CapacityRun& run, Method method, CptLaw law = &unit_resistance);
 
   const TipCondition mode;
-  const CptLaw _fs;
+  const CptLaw law;
 
   // Plugged base resistance of the pile whose toe is at `depth`, kN.
   double plugged(double depth) const;
@@ -162,18 +162,19 @@ class CptPlugHistory : public PlugHistory {
   double unit_plugged(double z, double length) const;
   // Internal friction of the soil entering between depths a and b, kN.
   double segment(double a, double b) const;
-  static double _toe(double plugged, double coring) { return std::min(plugged, coring); }
-  PlugState _advance(double a, double b, const PlugState& previous) const override;
+  PlugState advance(double a, double b, const PlugState& previous) const override;
 
  private:
+  static double toe(double plugged, double coring) { return std::min(plugged, coring); }
+  // The run's grid, found on first use (a const look-up of this run's thread).
   CptGrid& grid() const;
-  mutable CptGrid* grid_ = nullptr;  // the profile's grid, found on first use
-  double average_ = 0.0;             // capacity.tip_average
+  mutable CptGrid* grid_ = nullptr;
+  double average_ = 0.0;  // capacity.tip_average
 };
 
 // The outer shaft of a CPT method for a tip at `length`, kN, from its CPT grid.
-double cpt_shaft(Profile& profile, std::string_view method, double length, bool design);
+double cpt_shaft(CapacityRun& run, Method method, double length, bool design);
 // Tip-averaged unit toe resistance of a CPT method at a tip depth, kPa, from its CPT grid.
-double cpt_window(Profile& profile, std::string_view method, double depth);
+double cpt_window(CapacityRun& run, Method method, double depth);
 
 }  // namespace tarvex::engine

@@ -7,6 +7,7 @@
 
 #include "engine/capacity/cpt_grid.h"
 #include "engine/capacity/cpt_internal.h"
+#include "engine/capacity/run.h"
 #include "engine/laws/charts.h"
 #include "engine/laws/helpers.h"
 
@@ -20,8 +21,8 @@ double CptGrid::mid(std::int64_t k) const { return static_cast<double>(k - 1) * 
 
 double CptGrid::element_unit(std::int64_t k, bool plugged, bool bottom) {
   const std::int64_t key = k * 4 + (plugged ? 2 : 0) + (bottom ? 1 : 0);
-  const auto it = _unit.find(key);
-  if (it != _unit.end()) return it->second;
+  const auto it = element_units_.find(key);
+  if (it != element_units_.end()) return it->second;
   // Both halves use the soil and cone resistance of the element's middle.
   const double at = mid(k);
   const SoilState s = soil(at);
@@ -34,9 +35,9 @@ double CptGrid::element_unit(std::int64_t k, bool plugged, bool bottom) {
     UnitOptions o;
     o.soil = &s;
     o.qc = q;
-    value = law(profile, method, z, profile.length, o).qb;
+    value = law(run, method, z, profile.length, o).qb;
   }
-  _unit.emplace(key, value);
+  element_units_.emplace(key, value);
   return value;
 }
 
@@ -104,7 +105,7 @@ double CptGrid::top_value(std::int64_t k) {
   UnitOptions o;
   o.soil = &s;
   o.qc = increment_qc(at);
-  return law(profile, method, zt, profile.length, o).fs;
+  return law(run, method, zt, profile.length, o).fs;
 }
 
 double CptGrid::ngi_clay_internal(std::int64_t k) {
@@ -126,7 +127,7 @@ double CptGrid::ngi_clay_internal(std::int64_t k) {
 }
 
 const std::vector<double>& CptGrid::segments() {
-  if (_seg) return *_seg;
+  if (segments_) return *segments_;
   std::vector<double> seg;
   seg.reserve(nodes.size());
   seg.push_back(0.0);
@@ -134,15 +135,15 @@ const std::vector<double>& CptGrid::segments() {
     const auto e = static_cast<std::int64_t>(k);
     double t = 0.0;
     if (soil(mid(e)).family == SoilFamily::clay) {
-      t = kind == Method::ngi ? ngi_clay_internal(e) : top_value(e);
+      t = method == Method::ngi ? ngi_clay_internal(e) : top_value(e);
     } else {
       t = (top_value(e) + units[k]) / 2;
-      if (kind == Method::ngi) t = t * NGI_SAND_INNER;
+      if (method == Method::ngi) t = t * NGI_SAND_INNER;
     }
     seg.push_back(t * std::numbers::pi * toe.inner * (nodes[k] - nodes[k - 1]) / profile.cos);
   }
-  _seg = std::move(seg);
-  return *_seg;
+  segments_ = std::move(seg);
+  return *segments_;
 }
 
 double CptGrid::segment(double a, double b) {

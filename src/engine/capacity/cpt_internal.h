@@ -7,10 +7,6 @@
 
 namespace tarvex::engine::cpt_internal {
 
-// A project number as the engine reads it (booleans as 0/1); missing or not a
-// number gives the fallback.
-double option(const Profile& profile, std::string_view group, std::string_view key,
-              double fallback);
 // A depth rounded to 9 decimal places as a count of nanometres; false for a
 // depth without one (NaN, infinite, absurdly deep), which is then not cached.
 bool depth_key(double depth, std::int64_t& key);

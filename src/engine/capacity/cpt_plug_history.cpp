@@ -5,22 +5,22 @@
 #include <cmath>
 
 #include "engine/capacity/cpt_grid.h"
-#include "engine/capacity/cpt_internal.h"
+#include "engine/capacity/run.h"
 #include "engine/laws/charts.h"
 #include "engine/laws/cpt.h"
 #include "engine/laws/helpers.h"
 
 namespace tarvex::engine {
 
-CptPlugHistory::CptPlugHistory(Profile& profile_, std::string_view method_, CptLaw law)
-    : PlugHistory(profile_, std::string(method_)), mode(profile_.options.tip), _fs(law) {
+CptPlugHistory::CptPlugHistory(CapacityRun& run_, Method method_, CptLaw law_)
+    : PlugHistory(run_, method_), mode(run_.profile.options.tip), law(law_) {
   if (mode != TipCondition::open_automatic)
     throw AnalysisError("The CPT methods compute open-ended piles with the automatic plug only.");
-  average_ = cpt_internal::option(profile, "capacity", "tip_average", 0.0);
+  average_ = profile.options.capacity.tip_average;
   PlugState zero;
   const double p = plugged(0.0);
   const double a = annulus(0.0);
-  zero.tip = _toe(p, a);
+  zero.tip = toe(p, a);
   zero.plugged = p;
   zero.coring = a;
   states.push_back(zero);
@@ -28,7 +28,7 @@ CptPlugHistory::CptPlugHistory(Profile& profile_, std::string_view method_, CptL
 }
 
 CptGrid& CptPlugHistory::grid() const {
-  if (!grid_) grid_ = &cpt_grid(profile, method, _fs);
+  if (!grid_) grid_ = &cpt_grid(run, method, law);
   return *grid_;
 }
 
@@ -37,7 +37,7 @@ double CptPlugHistory::plugged(double depth) const {
   const double length = profile.free + depth / profile.cos;
   const Section& toe = profile.toe_section(length);
   const double value = unit_plugged(depth, length) * toe.base;
-  return method == "ICP" ? std::max(value, annulus(depth)) : value;
+  return method == Method::icp ? std::max(value, annulus(depth)) : value;
 }
 
 double CptPlugHistory::annulus(double depth) const {
@@ -52,15 +52,15 @@ double CptPlugHistory::annulus(double depth) const {
 
 double CptPlugHistory::unit_plugged(double z, double length) const {
   const SoilState s = profile.soil(z);
-  if (s.family == SoilFamily::clay && (method == "NGI" || CLAY_PLUG_9SU) &&
+  if (s.family == SoilFamily::clay && (method == Method::ngi || CLAY_PLUG_9SU) &&
       !drained_clay_toe(profile, method))
     return limited(9 * s.su, s.tip_limit);
-  return _fs(profile, method, z, length, UnitOptions{}).qb;
+  return law(run, method, z, length, UnitOptions{}).qb;
 }
 
 double CptPlugHistory::segment(double a, double b) const { return grid().segment(a, b); }
 
-PlugState CptPlugHistory::_advance(double a, double b, const PlugState& previous) const {
+PlugState CptPlugHistory::advance(double a, double b, const PlugState& previous) const {
   const double p = plugged(b);
   const double an = annulus(b);
   // The friction the whole new segment would give on the inner wall.
@@ -74,7 +74,7 @@ PlugState CptPlugHistory::_advance(double a, double b, const PlugState& previous
   s.plug_length = previous.plug_length + (b - a) / profile.cos * entering;
   s.plugged = p;
   s.coring = an + s.internal;
-  s.tip = _toe(p, *s.coring);
+  s.tip = toe(p, *s.coring);
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/capacity/lengths.h"
+#include "engine/capacity/run.h"
 #include "engine/capacity/shaft.h"
 #include "engine/laws/helpers.h"
 
@@ -40,66 +41,57 @@ LambdaHistory lambda_rows(std::span<const double> lengths, std::span<const doubl
   return h;
 }
 
-const LambdaHistory& lambda_history(Profile& profile) {
-  auto& slot = profile.slot<std::optional<LambdaHistory>>("_lambda_history");
-  if (slot) return *slot;
-  const std::vector<double>& lengths = capacity_lengths(profile);
+const LambdaHistory& lambda_history(CapacityRun& run) {
+  std::optional<LambdaHistory>& kept = run.capacity.lambda_history;
+  if (kept) return *kept;
+  const Profile& profile = run.profile;
+  const std::vector<double>& lengths = capacity_lengths(run);
   std::vector<double> formula;
   formula.reserve(lengths.size());
   for (double x : lengths)
-    formula.push_back(x > profile.free ? integrate_shaft(profile, "Revised Lambda", x) : 0.0);
-  slot = lambda_rows(lengths, formula, profile.free, profile.cos,
-                     std::max(0.0, profile.options.shaft_start));
-  return *slot;
+    formula.push_back(x > profile.free ? integrate_shaft(run, Method::revised_lambda, x) : 0.0);
+  kept = lambda_rows(lengths, formula, profile.free, profile.cos,
+                     std::max(0.0, profile.options.capacity.shaft_start));
+  return *kept;
 }
 
-double lambda_shaft(Profile& profile, double length) {
-  const LambdaHistory& h = lambda_history(profile);
+double lambda_shaft(CapacityRun& run, double length) {
+  const Profile& profile = run.profile;
+  const LambdaHistory& h = lambda_history(run);
   if (!(length > profile.free)) return 0.0;
   const std::size_t n = h.lengths.size();
   const std::size_t i = static_cast<std::size_t>(
       std::lower_bound(h.lengths.begin(), h.lengths.end(), length - 1e-9) - h.lengths.begin());
   if (i < n && std::fabs(h.lengths[i] - length) <= 1e-9) return h.shaft[i];
   const std::size_t k = i > 0 ? i - 1 : 0;
-  double q = integrate_shaft(profile, "Revised Lambda", length);
+  double q = integrate_shaft(run, Method::revised_lambda, length);
   if (q < h.shaft[k] - 1e-9 * std::max(1.0, h.shaft[k]))
     q = h.shaft[k] + h.slopes[k] * (length - h.lengths[k]);
   return i < n ? std::min(q, h.shaft[i]) : q;
 }
 
-namespace {
-
-// The design sum over the capacity rows, row by row: after the first k rows
-// as nodes, the running total and the shaft of the last counted node. A
-// length's sum is the same additions over the rows above it plus its own
-// step, so it continues from here.
-struct LambdaDesignPrefix {
-  std::vector<double> total{0.0};
-  std::vector<double> previous{0.0};
-};
-
-}  // namespace
-
-double lambda_design_shaft(Profile& profile, double length) {
-  auto& known = profile.slot<std::map<double, double>>("_lambda_shaft");
+double lambda_design_shaft(CapacityRun& run, double length) {
+  const Profile& profile = run.profile;
+  auto& known = run.capacity.lambda_shafts;
   const auto shaft_at = [&](double x) {
     if (const auto it = known.find(x); it != known.end()) return it->second;
-    const double v = lambda_shaft(profile, x);
+    const double v = lambda_shaft(run, x);
     if (!std::isnan(x)) known.emplace(x, v);
     return v;
   };
-  const std::vector<double>& lengths = capacity_lengths(profile);
+  const std::vector<double>& lengths = capacity_lengths(run);
   const double free = profile.free;
   // The rows shorter than length - 1e-12 (ascending, so a leading run).
   const std::size_t above = static_cast<std::size_t>(
       std::lower_bound(lengths.begin(), lengths.end(), length - 1e-12) - lengths.begin());
-  auto& prefix = profile.slot<LambdaDesignPrefix>("_lambda_design_prefix");
+  LambdaDesignSums& prefix = run.capacity.lambda_design_sums;
   for (std::size_t k = prefix.total.size() - 1; k < above; ++k) {
     const double a = k > 0 ? lengths[k - 1] : free, b = lengths[k];
     double total = prefix.total[k], previous = prefix.previous[k];
     if (b > a) {
       const double current = shaft_at(b);
-      total += lrfd_factor(profile, (b - free) * profile.cos, "shaft") * (current - previous);
+      total += lrfd_factor(profile, (b - free) * profile.cos, ResistanceKind::shaft) *
+               (current - previous);
       previous = current;
     }
     prefix.total.push_back(total);
@@ -109,7 +101,7 @@ double lambda_design_shaft(Profile& profile, double length) {
   const double a = above > 0 ? lengths[above - 1] : free;
   if (length > a) {
     const double current = shaft_at(length);
-    total += lrfd_factor(profile, (length - free) * profile.cos, "shaft") *
+    total += lrfd_factor(profile, (length - free) * profile.cos, ResistanceKind::shaft) *
              (current - prefix.previous[above]);
   }
   return total;

@@ -3,34 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/capacity/run.h"
 #include "engine/profile/common.h"
 
 namespace tarvex::engine {
 
-using base::number_or;
-
-const CapacitySettings& capacity_settings(Profile& profile) {
-  auto& slot = profile.slot<std::optional<CapacitySettings>>("_capacity_settings");
-  if (slot) return *slot;
-  const base::Json& c = base::child(profile.p, "capacity");
-  CapacitySettings s;
-  s.increment = number_or(c, "increment", 0.0);
-  s.shaft_start = number_or(c, "shaft_start", 0.0);
-  s.tip_average = number_or(c, "tip_average", 0.0);
-  const base::Json& design = base::child(c, "design");
-  if (design.is_string()) s.design = design.get<std::string>();
-  s.safety_factor = number_or(c, "safety_factor", 2.5);
-  s.uplift_factor = number_or(c, "uplift_factor", 0.8);
-  slot = s;
-  return *slot;
-}
-
-// ---- capacity lengths ----
-
-const std::vector<double>& capacity_lengths(Profile& profile) {
-  auto& slot = profile.slot<std::optional<std::vector<double>>>("_capacity_lengths");
-  if (slot) return *slot;
-  const double increment = capacity_settings(profile).increment;
+const std::vector<double>& capacity_lengths(CapacityRun& run) {
+  std::optional<std::vector<double>>& kept_lengths = run.capacity.lengths;
+  if (kept_lengths) return *kept_lengths;
+  const Profile& profile = run.profile;
+  const double increment = profile.options.capacity.increment;
   const double free = profile.free, total = profile.length;
   std::vector<double> xs;
   if (increment != 0) {
@@ -54,12 +36,13 @@ const std::vector<double>& capacity_lengths(Profile& profile) {
   kept.reserve(xs.size());
   for (double x : xs)
     if (x >= free) kept.push_back(x);
-  slot = std::move(kept);
-  return *slot;
+  kept_lengths = std::move(kept);
+  return *kept_lengths;
 }
 
-std::vector<double> capacity_depths(Profile& profile) {
-  const std::vector<double>& lengths = capacity_lengths(profile);
+std::vector<double> capacity_depths(CapacityRun& run) {
+  const Profile& profile = run.profile;
+  const std::vector<double>& lengths = capacity_lengths(run);
   std::vector<double> depths;
   depths.reserve(lengths.size());
   for (double x : lengths) depths.push_back((x - profile.free) * profile.cos);

@@ -82,8 +82,9 @@ base::Json NeutralPlane::to_json() const {
   return out;
 }
 
-NeutralPlane neutral_plane(Profile& profile, std::optional<double> toe_length, double permanent,
-                           std::string_view method, const CapacitySource& source) {
+NeutralPlane neutral_plane(CapacityRun& run, std::optional<double> toe_length, double permanent,
+                           Method method, const CapacitySource& source) {
+  const Profile& profile = run.profile;
   const double free = profile.free;
   const double embedded = profile.length - free;
   const double toe = !toe_length || *toe_length == 0 ? embedded : *toe_length;
@@ -95,12 +96,12 @@ NeutralPlane neutral_plane(Profile& profile, std::optional<double> toe_length, d
     throw AnalysisError("Permanent load must be finite and non-negative.");
 
   std::vector<double> lengths;
-  for (double x : capacity_lengths(profile))
+  for (double x : capacity_lengths(run))
     if (x - free <= toe + 1e-9) lengths.push_back(x);
   if (lengths.empty() || lengths.back() - free < toe - 1e-9) lengths.push_back(free + toe);
 
-  // Rows are kept per profile: the results page calls again after every edit.
-  NeutralRows& known = profile.slot<NeutralRows>("_neutral_rows");
+  // Rows are kept per run: the results page calls again after every edit.
+  NeutralRows& known = run.capacity.neutral_rows;
   NeutralPlane out;
   std::vector<double>& depth = out.depth;
   std::vector<double> shaft;
@@ -108,10 +109,10 @@ NeutralPlane neutral_plane(Profile& profile, std::optional<double> toe_length, d
   shaft.reserve(lengths.size());
   const CapacityRow* last = nullptr;
   for (double x : lengths) {
-    std::pair<std::string, double> key(std::string(method), base::round_to(x, 12));
+    std::pair<Method, double> key(method, base::round_to(x, 12));
     auto it = known.find(key);
     if (it == known.end()) {
-      CapacityRow row = source ? source(profile, method, x) : capacity_at(profile, method, x);
+      CapacityRow row = source ? source(run, method, x) : capacity_at(run, method, x);
       it = known.try_emplace(std::move(key), std::move(row)).first;
     }
     last = &it->second;

@@ -17,6 +17,7 @@
 
 #include "base/json.h"
 #include "engine/capacity/rows.h"
+#include "engine/capacity/run.h"
 #include "engine/profile/profile.h"
 
 namespace tarvex::engine {
@@ -52,20 +53,16 @@ struct NeutralPlane {
 
 // Where the capacity rows come from: capacity_at, unless a caller puts
 // something in its place.
-using CapacitySource =
-    std::function<CapacityRow(Profile& profile, std::string_view method, double length)>;
-
-// The capacity rows already fetched for a profile, by (method, length
-// rounded to 12 decimals); kept on the profile under "_neutral_rows".
-using NeutralRows = std::map<std::pair<std::string, double>, CapacityRow>;
+using CapacitySource = std::function<CapacityRow(CapacityRun& run, Method method, double length)>;
 
 // The neutral plane of the pile driven to toe_length below ground along the
 // axis (none or 0: the pile tip) under a permanent load, on the unfactored
-// capacity rows of `method`. Rows are fetched once per profile; a call that
-// needs no new length computes no capacity. Throws AnalysisError for a toe
-// outside (0, embedded length] or a negative or non-finite permanent load.
-NeutralPlane neutral_plane(Profile& profile, std::optional<double> toe_length = std::nullopt,
-                           double permanent = 0.0, std::string_view method = "FHWA",
+// capacity rows of `method`. Rows are fetched once per run (kept in its
+// neutral_rows); a call that needs no new length computes no capacity.
+// Throws AnalysisError for a toe outside (0, embedded length] or a negative
+// or non-finite permanent load.
+NeutralPlane neutral_plane(CapacityRun& run, std::optional<double> toe_length = std::nullopt,
+                           double permanent = 0.0, Method method = Method::fhwa,
                            const CapacitySource& source = {});
 
 }  // namespace tarvex::engine

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/capacity/depth_steps.h"
+#include "engine/capacity/run.h"
 #include "engine/capacity/toe.h"
 #include "engine/laws/frame.h"
 
@@ -19,26 +20,20 @@ constexpr double PI = std::numbers::pi;
 
 }  // namespace
 
-double installation_step(const Profile& profile) {
-  const double increment = profile.options.capacity_increment;
-  if (increment != 0) return increment;
-  return profile.length / profile.options.increments;
-}
-
-PlugHistory::PlugHistory(Profile& pr, std::string name) : profile(pr), method(std::move(name)) {
-  shaft_start_ = pr.options.shaft_start;
-  step = installation_step(pr);
+PlugHistory::PlugHistory(CapacityRun& r, Method m) : run(r), profile(r.profile), method(m) {
+  shaft_start_ = profile.options.capacity.shaft_start;
+  step = profile.installation_step();
   // A step that is not positive would never reach a deeper toe.
   if (!(step > 0)) throw AnalysisError("Capacity increment cannot be negative.");
 }
 
-PlugHistory::PlugHistory(Profile& pr, std::string name, double sand_ratio, bool at_middle)
-    : PlugHistory(pr, std::move(name)) {
+PlugHistory::PlugHistory(CapacityRun& r, Method m, double sand_ratio, bool at_middle)
+    : PlugHistory(r, m) {
   ratio = sand_ratio;
   middle = at_middle;
-  const Section& head = pr.toe_section(pr.free);
+  const Section& head = profile.toe_section(profile.free);
   PlugState zero;
-  zero.tip = toe_pressure(pr, method, pr.free) * head.annulus;
+  zero.tip = toe_pressure(run, method, profile.free) * head.annulus;
   states.push_back(zero);
   edges.push_back(0.0);
 }
@@ -47,10 +42,10 @@ PlugState PlugHistory::at(double length) {
   const double depth = round12(std::max(0.0, (length - profile.free) * profile.cos));
   const double dz = step * profile.cos;
   while (edges.back() + dz <= depth + 1e-10) {
-    check_cancel(profile.cancel);
+    check_cancel(run.cancel);
     const double a = edges.back();
     const double b = round12(static_cast<double>(edges.size()) * dz);
-    PlugState next = _advance(a, b, states.back());
+    PlugState next = advance(a, b, states.back());
     states.push_back(std::move(next));
     edges.push_back(b);
   }
@@ -58,20 +53,20 @@ PlugState PlugHistory::at(double length) {
   const std::size_t count = count_at_most(edges, depth + 1e-10);
   const std::size_t i = count == 0 ? 0 : count - 1;
   if (std::fabs(edges[i] - depth) <= 1e-10) return states[i];
-  return _advance(edges[i], depth, states[i]);
+  return advance(edges[i], depth, states[i]);
 }
 
-PlugState PlugHistory::_advance(double a, double b, const PlugState& previous) const {
+PlugState PlugHistory::advance(double a, double b, const PlugState& previous) const {
   const double cos = profile.cos;
   const double length = profile.free + b / cos;
   const Section& toe = profile.toe_section(length);
-  const double qb = toe_pressure(profile, method, length);
+  const double qb = toe_pressure(run, method, length);
   const double at = middle ? (a + b) / 2 : b;
   const SoilState soil = profile.soil(at);
   double factor = ratio;
   if (soil.family == SoilFamily::clay) factor = soil.su > 0 ? soil.su_remolded / soil.su : 0.0;
   const double fs =
-      at >= shaft_start_ - 1e-10 ? unit_resistance(profile, method, at, length).fs * factor : 0.0;
+      at >= shaft_start_ - 1e-10 ? unit_resistance(run, method, at, length).fs * factor : 0.0;
   const double increment = fs * (b - a) / cos * PI * toe.inner;
   const double needed = std::max(0.0, qb * (toe.base - toe.annulus) - previous.internal);
   const double entering = increment > 0 ? std::min(1.0, needed / increment) : 1.0;

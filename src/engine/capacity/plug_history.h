@@ -3,12 +3,14 @@
 // built once per profile and then asked for any penetration. Depths are
 // vertical below the ground surface; lengths are along the pile from the head.
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "engine/profile/method.h"
 #include "engine/profile/profile.h"
 
 namespace tarvex::engine {
+
+class CapacityRun;
 
 // State of a plug history at one toe depth. The CPT methods add plugged and coring.
 struct PlugState {
@@ -26,7 +28,7 @@ struct PlugState {
 class PlugHistory {
  public:
   // USACE: sand_ratio 0.5 sampled at a segment's lower end; FHWA: 1.0 at its middle.
-  PlugHistory(Profile& profile, std::string method, double sand_ratio, bool middle = false);
+  PlugHistory(CapacityRun& run, Method method, double sand_ratio, bool middle = false);
   virtual ~PlugHistory() = default;
   PlugHistory(const PlugHistory&) = delete;
   PlugHistory& operator=(const PlugHistory&) = delete;
@@ -34,10 +36,11 @@ class PlugHistory {
   // The state of a pile of this length; full steps are stored as they are reached.
   PlugState at(double length);
   // The state after the toe moves from depth a to depth b.
-  virtual PlugState _advance(double a, double b, const PlugState& previous) const;
+  virtual PlugState advance(double a, double b, const PlugState& previous) const;
 
-  Profile& profile;
-  const std::string method;
+  CapacityRun& run;
+  const Profile& profile;
+  const Method method;
   double ratio = 1.0;
   bool middle = false;
   double step = 0.0;              // m along the pile
@@ -46,12 +49,8 @@ class PlugHistory {
 
  protected:
   // For a derived history that sets its fields itself.
-  PlugHistory(Profile& profile, std::string method);
+  PlugHistory(CapacityRun& run, Method method);
   double shaft_start_ = 0.0;
 };
-
-// Installation step along the pile: capacity.increment, or the pile length
-// over the solver increments when the increment is 0.
-double installation_step(const Profile& profile);
 
 }  // namespace tarvex::engine

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "engine/capacity/lengths.h"
-#include "engine/settlement/transfer.h"
+#include "engine/capacity/run.h"
+#include "engine/capacity/unit_shaft.h"
 
 namespace tarvex::engine {
 
@@ -18,12 +19,7 @@ namespace {
 // keeps only the first and last, so the value is capped there before it
 // becomes an integer.
 std::size_t print_every(const Profile& profile, std::size_t count) {
-  double every = 1.0;
-  const auto capacity = profile.p.find("capacity");
-  if (capacity != profile.p.end() && capacity->is_object()) {
-    const auto it = capacity->find("print_every");
-    if (it != capacity->end() && it->is_number()) every = std::trunc(it->get<double>());
-  }
+  double every = std::trunc(profile.options.capacity.print_every);
   if (!(every >= 1.0)) every = 1.0;
   every = std::min(every, static_cast<double>(std::max<std::size_t>(count, 1)));
   return static_cast<std::size_t>(every);
@@ -42,33 +38,33 @@ base::Json CapacityProfile::to_json() const {
   return out;
 }
 
-std::vector<CapacityProfile> capacity_results(Profile& profile,
-                                              std::span<const std::string> methods,
+std::vector<CapacityProfile> capacity_results(CapacityRun& run, std::span<const Method> methods,
                                               const CancelFn& cancel, const ProgressFn& progress) {
-  const std::vector<double>& lengths = capacity_lengths(profile);
+  const Profile& profile = run.profile;
+  const std::vector<double>& lengths = capacity_lengths(run);
   const std::size_t every = print_every(profile, lengths.size());
-  const double shaft_start = profile.options.shaft_start;
+  const double shaft_start = profile.options.capacity.shaft_start;
 
   std::vector<CapacityProfile> result;
   result.reserve(methods.size());
   for (std::size_t m = 0; m < methods.size(); ++m) {
-    const std::string& method = methods[m];
+    const Method method = methods[m];
+    const std::string name(method_name(method));
     if (progress)
-      progress("Computing capacity profiles \u00b7 " + method + " (" + std::to_string(m + 1) + "/" +
+      progress("Computing capacity profiles \u00b7 " + name + " (" + std::to_string(m + 1) + "/" +
                std::to_string(methods.size()) + ")");
-    // One builder per method: its nodal tables belong to this method's rows.
-    Transfer transfer(profile);
-    const bool lambda = method == "Revised Lambda";
+    // One table per method: its nodes belong to this method's rows.
+    UnitShaft unit_shaft(run);
+    const bool lambda = method == Method::revised_lambda;
     const double factor = uplift_shaft_factor(profile, method);
     CapacityProfile out;
-    out.method = method;
+    out.method = name;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
       if (i % every != 0 && i + 1 != lengths.size()) continue;
       check_cancel(cancel);
-      CapacityRow row = capacity_at(profile, method, lengths[i]);
-      const double fs = lambda || row.depth >= shaft_start - 1e-12
-                            ? transfer.capacity_shaft(row.depth, method)
-                            : 0.0;
+      CapacityRow row = capacity_at(run, method, lengths[i]);
+      const double fs =
+          lambda || row.depth >= shaft_start - 1e-12 ? unit_shaft.at(row.depth, method) : 0.0;
       row.unit_shaft = fs * factor;
       out.rows.push_back(std::move(row));
     }

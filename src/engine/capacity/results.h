@@ -2,7 +2,6 @@
 // The capacity driver: for every selected method, the capacity rows at the
 // capacity lengths (thinned by the print interval), each with the unit shaft
 // resistance that the load-transfer curves of the complete pile use.
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,12 +9,12 @@
 #include "base/json.h"
 #include "engine/capacity/rows.h"
 #include "engine/profile/common.h"
+#include "engine/profile/method.h"
 #include "engine/profile/profile.h"
 
 namespace tarvex::engine {
 
-// Receives one progress text.
-using ProgressFn = std::function<void(const std::string&)>;
+class CapacityRun;
 
 // The capacity profile of one method.
 struct CapacityProfile {
@@ -28,11 +27,11 @@ struct CapacityProfile {
   base::Json to_json() const;
 };
 
-// One capacity profile per method, in the order given. Polls `cancel` before
-// every computed row (AnalysisCancelled drops everything) and calls
-// `progress` once per method. Failures of the rows pass unchanged.
-std::vector<CapacityProfile> capacity_results(Profile& profile,
-                                              std::span<const std::string> methods,
+// One capacity profile per method, in the order given. Polls `cancel` (the
+// analysis hands the run's own) before every computed row (AnalysisCancelled
+// drops everything) and calls `progress` once per method. Failures of the
+// rows pass unchanged.
+std::vector<CapacityProfile> capacity_results(CapacityRun& run, std::span<const Method> methods,
                                               const CancelFn& cancel = {},
                                               const ProgressFn& progress = {});
 

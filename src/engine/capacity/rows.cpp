@@ -5,7 +5,7 @@
 
 #include "engine/capacity/api_grid.h"
 #include "engine/capacity/lambda_history.h"
-#include "engine/capacity/lengths.h"
+#include "engine/capacity/run.h"
 #include "engine/capacity/shaft.h"
 #include "engine/capacity/toe.h"
 #include "engine/laws/api.h"
@@ -34,33 +34,32 @@ base::Json CapacityRow::to_json() const {
   return row;
 }
 
-double uplift_shaft_factor(Profile& profile, std::string_view method) {
-  if (profile.options.direction != LoadDirection::uplift) return 1.0;
-  if (std::find(UNREDUCED_IN_TENSION.begin(), UNREDUCED_IN_TENSION.end(), method) !=
+double uplift_shaft_factor(const Profile& profile, Method method) {
+  if (profile.options.loading.direction != LoadDirection::uplift) return 1.0;
+  if (std::find(UNREDUCED_IN_TENSION.begin(), UNREDUCED_IN_TENSION.end(), method_name(method)) !=
       UNREDUCED_IN_TENSION.end())
     return 1.0;
-  return capacity_settings(profile).uplift_factor;
+  return profile.options.capacity.uplift_factor;
 }
 
-CapacityRow capacity_at(Profile& profile, std::string_view method,
-                        std::optional<double> length_arg) {
+CapacityRow capacity_at(CapacityRun& run, Method m, std::optional<double> length_arg) {
+  const Profile& profile = run.profile;
   const double length = length_arg ? *length_arg : profile.length;
   const double free = profile.free, cos = profile.cos;
-  const CapacitySettings& settings = capacity_settings(profile);
-  const Method m = method_of(method);
+  const CapacityOptions& settings = profile.options.capacity;
   CapacityRow row;
   row.distance = length;
   row.depth = std::max(0.0, (length - free) * cos);
-  const bool uplift = profile.options.direction == LoadDirection::uplift;
+  const bool uplift = profile.options.loading.direction == LoadDirection::uplift;
 
-  const double r = uplift_shaft_factor(profile, method);
-  const double shaft = (m == Method::revised_lambda ? lambda_shaft(profile, length)
-                                                    : integrate_shaft(profile, method, length)) *
-                       r;
-  const double tip = toe_force(profile, method, length);
+  const double r = uplift_shaft_factor(profile, m);
+  const double shaft =
+      (m == Method::revised_lambda ? lambda_shaft(run, length) : integrate_shaft(run, m, length)) *
+      r;
+  const double tip = toe_force(run, m, length);
 
   double weight = 0.0;
-  if (profile.options.include_weight) {
+  if (profile.options.capacity.include_weight) {
     const bool closed = profile.options.tip == TipCondition::closed;
     const double water = profile.options.water_enabled ? free + profile.options.water_depth / cos
                                                        : std::numeric_limits<double>::infinity();
@@ -72,19 +71,18 @@ CapacityRow capacity_at(Profile& profile, std::string_view method,
   const double nominal = uplift ? shaft + tip + weight : shaft + tip - weight;
 
   double design_shaft = shaft, design_tip = tip, w = weight;
-  if (settings.design == "ASD") {
+  if (settings.design == DesignBasis::asd) {
     design_shaft = shaft / settings.safety_factor;
     design_tip = tip / settings.safety_factor;
-  } else if (settings.design == "LRFD") {
+  } else if (settings.design == DesignBasis::lrfd) {
     if (layer_factors(profile)) {
-      design_shaft =
-          (m == Method::revised_lambda ? lambda_design_shaft(profile, length)
-                                       : integrate_shaft(profile, method, length, false, true)) *
-          r;
+      design_shaft = (m == Method::revised_lambda ? lambda_design_shaft(run, length)
+                                                  : integrate_shaft(run, m, length, false, true)) *
+                     r;
     } else {
-      design_shaft = profile.options.phi_shaft * shaft;
+      design_shaft = profile.options.capacity.phi_shaft * shaft;
     }
-    const double toe_factor = lrfd_factor(profile, row.depth, "tip");
+    const double toe_factor = lrfd_factor(profile, row.depth, ResistanceKind::tip);
     design_tip = toe_factor * tip;
     if (uplift) w = toe_factor * weight;
   }
@@ -99,11 +97,11 @@ CapacityRow capacity_at(Profile& profile, std::string_view method,
   const bool automatic = m != Method::user_defined && m != Method::unknown;
   if (automatic && profile.options.tip == TipCondition::open_automatic && is_open(profile)) {
     if (m == Method::api || m == Method::revised_lambda) {
-      const ApiState state = api_grid(profile, method).at(length);
+      const ApiState state = api_grid(run, m).at(length);
       row.plug_length = state.plug_length;
       row.internal_resistance = state.internal;
     } else {
-      const PlugState state = plug_history(profile, method).at(length);
+      const PlugState state = plug_history(run, m).at(length);
       row.plug_length = state.plug_length;
       row.internal_resistance = state.internal;
     }

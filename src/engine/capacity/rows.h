@@ -5,12 +5,14 @@
 // A length (distance) is along the pile axis from the head, m; a depth is
 // vertical below the ground surface, m: depth = (length - free) * cos.
 #include <optional>
-#include <string_view>
 
 #include "base/json.h"
+#include "engine/profile/method.h"
 #include "engine/profile/profile.h"
 
 namespace tarvex::engine {
+
+class CapacityRun;
 
 // The capacity of one method at one penetration. Forces are positive as
 // resistance; the weight is positive downward.
@@ -34,10 +36,10 @@ struct CapacityRow {
 
 // The factor on the shaft of a method: capacity.uplift_factor in uplift,
 // except for the methods whose tension law already reduces it.
-double uplift_shaft_factor(Profile& profile, std::string_view method);
+double uplift_shaft_factor(const Profile& profile, Method method);
 
 // The capacity row of a method with its toe at `length` (the pile length when absent).
-CapacityRow capacity_at(Profile& profile, std::string_view method,
+CapacityRow capacity_at(CapacityRun& run, Method method,
                         std::optional<double> length = std::nullopt);
 
 }  // namespace tarvex::engine

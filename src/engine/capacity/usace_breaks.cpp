@@ -2,21 +2,23 @@
 #include <array>
 #include <map>
 
+#include "engine/capacity/run.h"
 #include "engine/capacity/shaft.h"
 #include "engine/laws/helpers.h"
 #include "engine/laws/usace.h"
 
 namespace tarvex::engine {
 
-std::vector<double> usace_breaks(Profile& profile, double length) {
+std::vector<double> usace_breaks(CapacityRun& run, double length) {
+  const Profile& profile = run.profile;
   const double width = profile.toe_section(length).diameter;
   std::vector<double> out;
-  auto& memo = profile.slot<std::map<std::size_t, std::vector<double>>>("_usace_class_breaks");
+  auto& memo = run.capacity.usace_class_breaks;
   for (std::size_t index = 0; index < profile.layers.size(); ++index) {
     const Layer& layer = profile.layers[index];
     const SoilState& m = layer.material->top;
     if (m.family == SoilFamily::clay) continue;
-    const double explicit_dc = usace_explicit_dc(profile, m);
+    const double explicit_dc = usace_explicit_dc(run, m);
     if (explicit_dc != 0) {
       // A fixed critical depth: class crossings do not matter.
       out.push_back(explicit_dc);

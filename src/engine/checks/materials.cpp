@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis/notes.h"
 #include "engine/checks/check_run.h"
 #include "engine/checks/fields.h"
+#include "engine/laws/spt.h"
 #include "engine/laws/usace.h"
 #include "model/geometry.h"
 #include "model/messages.h"
@@ -254,8 +254,9 @@ void lrfd_below_toe(CheckRun& run) {
   if (text(run.c, "design") != "LRFD" || run.methods.empty()) return;
   const std::set<std::string> reach = model::materials_in_reach(run.p);
   const Material& below = run.profile().layer_below(model::embedded_depth(run.p));
-  if (below.record == nullptr || reach.contains(below.id)) return;
-  if (!factors_ok(*below.record)) run.issue("materials", below.name + std::string(kLayerFactors));
+  if (reach.contains(below.id)) return;
+  if (!factors_ok(table(run.p, "materials")[below.row]))
+    run.issue("materials", below.name + std::string(kLayerFactors));
 }
 
 void materials_in_reach_checks(CheckRun& run) {

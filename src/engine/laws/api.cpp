@@ -42,13 +42,6 @@ Resistance api_resistance(const SoilState& m, double stress) {
   return {limited(fs, m.shaft_limit), limited(qb, m.tip_limit)};
 }
 
-ApiGrid& api_grid(Profile& profile, std::string_view method) {
-  const bool lambda = method == "Revised Lambda";
-  std::shared_ptr<ApiGrid>& slot = lambda ? profile._lambda_grid : profile._api_grid;
-  if (!slot) slot = make_api_grid(profile, !lambda);
-  return *slot;
-}
-
 Resistance api_law(const LawPoint& pt) {
   Resistance r = api_resistance(pt.m, pt.stress);
   if (pt.method == Method::revised_lambda) r.fs = lambda_unit_shaft(pt);

@@ -1,8 +1,6 @@
 #pragma once
 // The API RP 2A law: clay by the alpha method with a bearing factor of 9,
 // sand by K σ'v tan δ and Nq σ'v, each capped by the API table.
-#include <memory>
-#include <string_view>
 
 #include "engine/laws/frame.h"
 
@@ -16,19 +14,6 @@ double api_alpha(double su, double stress);
 // always caps both values; "Rock" and "User defined" states return their
 // limits as they are.
 Resistance api_resistance(const SoilState& m, double stress);
-
-// The installation grid of the capacity stage (API, or Revised Lambda
-// without the API table limit on the internal plug friction).
-class ApiGrid;
-
-// The profile's installation grid for `method`, built on first request and
-// kept on the profile: "Revised Lambda" in its own slot without the API table
-// limit on the plug friction, every other method with it. A failed build
-// stores nothing, so the next request tries again.
-ApiGrid& api_grid(Profile& profile, std::string_view method = "API");
-
-// Builds the installation grid of a profile (defined with the grid itself).
-std::shared_ptr<ApiGrid> make_api_grid(Profile& profile, bool internal_table_limit);
 
 // The API / Revised Lambda branch of unit_resistance.
 Resistance api_law(const LawPoint& pt);

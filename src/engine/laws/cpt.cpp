@@ -70,15 +70,7 @@ Resistance ngi_law(const LawPoint& pt) {
 
 bool drained_clay_toe(const Profile& profile, Method method) {
   if (method != Method::icp && method != Method::fugro && method != Method::uwa) return false;
-  const auto capacity = profile.p.find("capacity");
-  if (capacity == profile.p.end() || !capacity->is_object()) return false;
-  const auto toe = capacity->find("clay_toe");
-  return toe != capacity->end() && toe->is_string() &&
-         toe->get_ref<const std::string&>() == "Drained";
-}
-
-bool drained_clay_toe(const Profile& profile, std::string_view method) {
-  return drained_clay_toe(profile, method_of(method));
+  return profile.options.capacity.drained_clay_toe;
 }
 
 Resistance icp_clay(const LawPoint& pt) {
@@ -88,7 +80,7 @@ Resistance icp_clay(const LawPoint& pt) {
   double sensitivity = pt.su / m.su_remolded;
   if (sensitivity < 1) {
     // su below the remoulded strength, e.g. su = 0 at the mudline.
-    note(pt.profile, "icp_sensitivity");
+    note(pt.run, "icp_sensitivity");
     sensitivity = 1.0;
   }
   const double ysr = m.ocr;
@@ -122,7 +114,7 @@ Resistance icp_sand(const LawPoint& pt) {
   double eta = qc / std::sqrt(PA * std::max(pt.stress, 1e-15));
   if (eta > ICP_ETA_MAX) {
     // Shallow, low-stress points: hold the modulus correlation at its peak.
-    note(pt.profile, "icp_eta");
+    note(pt.run, "icp_eta");
     eta = ICP_ETA_MAX;
   }
   const double denominator = 0.0203 + 0.00125 * eta - 1.216e-06 * eta * eta;
@@ -187,7 +179,7 @@ Resistance cpt_law(const LawPoint& pt) {
     default:
       break;
   }
-  throw AnalysisError("Unknown capacity method: " + std::string(pt.method_text));
+  throw AnalysisError("Unknown capacity method: " + std::string(pt.method_name));
 }
 
 }  // namespace tarvex::engine

@@ -25,7 +25,6 @@ double ngi_fdr(double dr, bool clamp = NGI_DR_CLAMP);
 // The ICP clay toe is drained: the method is ICP, Fugro or UWA and the
 // project's capacity record chooses the "Drained" clay toe.
 bool drained_clay_toe(const Profile& profile, Method method);
-bool drained_clay_toe(const Profile& profile, std::string_view method);
 
 // The laws on a point prepared by prepare_cpt.
 Resistance ngi_law(const LawPoint& pt);

@@ -52,15 +52,6 @@ struct TomlinsonChoice {
 TomlinsonChoice tomlinson_graph(const Profile& profile, double z,
                                 std::optional<double> depth = std::nullopt);
 
-// Whether two project values count as the same: numbers (and flags) when
-// close (relative 1e-9 or absolute 1e-12), anything else when equal.
-bool same(const base::Json& a, const base::Json& b);
-
-// True when the material record `lower` continues the clay of `upper` (the
-// layer just above it): both clay, and the strength and every other value
-// carry on across the boundary.
-bool continues(const base::Json& upper, const base::Json& lower);
-
 // Adhesion factor α of a Tomlinson graph ('A', 'B' or 'C') at su (kPa) and
 // the penetration ratio.
 double tomlinson_alpha(char graph, double su, double ratio);

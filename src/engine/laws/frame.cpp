@@ -15,27 +15,11 @@
 
 namespace tarvex::engine {
 
-Method method_of(std::string_view text) {
-  if (text == "API") return Method::api;
-  if (text == "USACE") return Method::usace;
-  if (text == "FHWA") return Method::fhwa;
-  if (text == "Revised Lambda") return Method::revised_lambda;
-  if (text == "User defined") return Method::user_defined;
-  if (text == "NGI") return Method::ngi;
-  if (text == "ICP") return Method::icp;
-  if (text == "UWA") return Method::uwa;
-  if (text == "Fugro") return Method::fugro;
-  return Method::unknown;
-}
-
 namespace {
 
 // The frame. With `finish` the layer limits (when asked) and the floor at 0
 // apply to the law's values; without it the law's own values come back.
-Resistance evaluate(Profile& profile, std::string_view method_text, double z,
-                    std::optional<double> length, const UnitOptions& options, bool finish) {
-  SoilState scratch;
-  LawPoint pt = prepare_point(profile, method_text, z, length, options, scratch);
+Resistance evaluate(LawPoint& pt, const UnitOptions& options, bool finish) {
   const SoilState& m = pt.m;
   const Method method = pt.method;
 
@@ -68,19 +52,28 @@ Resistance evaluate(Profile& profile, std::string_view method_text, double z,
   return {std::max(0.0, r.fs), std::max(0.0, r.qb)};
 }
 
+Resistance evaluate(LawRun& run, Method method, std::string_view name, double z,
+                    std::optional<double> length, const UnitOptions& options, bool finish) {
+  SoilState scratch;
+  LawPoint pt = prepare_point(run, method, z, length, options, scratch);
+  pt.method_name = name;
+  return evaluate(pt, options, finish);
+}
+
 }  // namespace
 
-LawPoint prepare_point(Profile& profile, std::string_view method, double z,
-                       std::optional<double> length_arg, const UnitOptions& options,
-                       SoilState& scratch) {
+LawPoint prepare_point(LawRun& run, Method method, double z, std::optional<double> length_arg,
+                       const UnitOptions& options, SoilState& scratch) {
+  const Profile& profile = run.profile;
   const double length = length_arg ? *length_arg : profile.length;
   if (!options.soil) scratch = profile.soil(z);
   const SoilState& m = options.soil ? *options.soil : scratch;
   const double stress = profile.stress(z);
   return LawPoint{
+      .run = run,
       .profile = profile,
-      .method = method_of(method),
-      .method_text = method,
+      .method = method,
+      .method_name = method_name(method),
       .z = z,
       .length = length,
       .depth = (length - profile.free) * profile.cos,
@@ -89,11 +82,18 @@ LawPoint prepare_point(Profile& profile, std::string_view method, double z,
       .m = m,
       .stress = stress,
       .family = m.family,
-      .uplift = profile.options.direction == LoadDirection::uplift,
+      .uplift = profile.options.loading.direction == LoadDirection::uplift,
       .opened = is_open(profile),
       .su = m.su,
       .phi = sand_phi(m, stress),
   };
+}
+
+LawPoint prepare_point(LawRun& run, std::string_view method, double z, std::optional<double> length,
+                       const UnitOptions& options, SoilState& scratch) {
+  LawPoint pt = prepare_point(run, method_of(method), z, length, options, scratch);
+  pt.method_name = method;
+  return pt;
 }
 
 bool prepare_cpt(LawPoint& pt, const UnitOptions& options) {
@@ -107,22 +107,25 @@ bool prepare_cpt(LawPoint& pt, const UnitOptions& options) {
   return true;
 }
 
-Resistance law_values(Profile& profile, std::string_view method, double z,
-                      std::optional<double> length, const UnitOptions& options) {
-  return evaluate(profile, method, z, length, options, false);
+Resistance law_values(LawRun& run, Method method, double z, std::optional<double> length,
+                      const UnitOptions& options) {
+  return evaluate(run, method, method_name(method), z, length, options, false);
 }
 
-Resistance unit_resistance(Profile& profile, std::string_view method, double z,
+Resistance unit_resistance(LawRun& run, Method method, double z, std::optional<double> length,
+                           const UnitOptions& options) {
+  return evaluate(run, method, method_name(method), z, length, options, true);
+}
+
+Resistance unit_resistance(LawRun& run, std::string_view method, double z,
                            std::optional<double> length, const UnitOptions& options) {
-  return evaluate(profile, method, z, length, options, true);
+  return evaluate(run, method_of(method), method, z, length, options, true);
 }
 
 // Follows the branches of evaluate().
-double shaft_fixed_from(Profile& profile, std::string_view method_text, double z,
-                        const SoilState& soil) {
+double shaft_fixed_from(const Profile& profile, Method method, double z, const SoilState& soil) {
   constexpr double never = -std::numeric_limits<double>::infinity();
   constexpr double always = std::numeric_limits<double>::infinity();
-  const Method method = method_of(method_text);
   if (method == Method::user_defined) return never;
   if (soil.family == SoilFamily::rock || soil.family == SoilFamily::user_defined) return never;
   switch (method) {
@@ -137,9 +140,9 @@ double shaft_fixed_from(Profile& profile, std::string_view method_text, double z
   }
 }
 
-std::optional<double> lambda_shaft_term(Profile& profile, double z, const UnitOptions& options) {
+std::optional<double> lambda_shaft_term(LawRun& run, double z, const UnitOptions& options) {
   SoilState scratch;
-  const LawPoint pt = prepare_point(profile, "Revised Lambda", z, std::nullopt, options, scratch);
+  const LawPoint pt = prepare_point(run, Method::revised_lambda, z, std::nullopt, options, scratch);
   if (pt.family == SoilFamily::rock || pt.family == SoilFamily::user_defined) return std::nullopt;
   return lambda_stress_term(pt);
 }

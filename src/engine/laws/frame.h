@@ -7,29 +7,12 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/laws/run.h"
+#include "engine/profile/method.h"
 #include "engine/profile/profile.h"
 #include "engine/profile/section.h"
 
 namespace tarvex::engine {
-
-// The capacity methods; unknown stands for any other text.
-enum class Method : unsigned char {
-  api,
-  usace,
-  fhwa,
-  revised_lambda,
-  user_defined,
-  ngi,
-  icp,
-  uwa,
-  fugro,
-  unknown,
-};
-Method method_of(std::string_view text);
-// NGI, ICP, UWA or Fugro: the methods that read cone resistance.
-inline bool is_cpt(Method m) {
-  return m == Method::ngi || m == Method::icp || m == Method::fugro || m == Method::uwa;
-}
 
 // Unit shaft (fs) and unit toe (qb) resistance, kPa.
 struct Resistance {
@@ -54,14 +37,15 @@ struct UnitOptions {
 
 // What the frame prepares for a method law at one point.
 struct LawPoint {
-  Profile& profile;
+  LawRun& run;
+  const Profile& profile;
   Method method;
-  std::string_view method_text;
-  double z;            // m, depth of the point
-  double length;       // m along the axis, penetration of the tip
-  double depth;        // m, vertical depth of the tip
-  Section sec;         // the section at the point
-  const Section& toe;  // the toe section (kept by the profile)
+  std::string_view method_name;  // for messages
+  double z;                      // m, depth of the point
+  double length;                 // m along the axis, penetration of the tip
+  double depth;                  // m, vertical depth of the tip
+  Section sec;                   // the section at the point
+  const Section& toe;            // the toe section (kept by the profile)
   const SoilState& m;
   double stress;  // kPa, effective vertical stress at z
   SoilFamily family;
@@ -80,9 +64,12 @@ struct LawPoint {
 // The quantities every method reads at depth z: the tip, the sections, the
 // soil state (options.soil, or the profile's at z, kept in `scratch`), the
 // stress at z, the loading direction, the open toe, su and φ.
-LawPoint prepare_point(Profile& profile, std::string_view method, double z,
-                       std::optional<double> length, const UnitOptions& options,
-                       SoilState& scratch);
+LawPoint prepare_point(LawRun& run, Method method, double z, std::optional<double> length,
+                       const UnitOptions& options, SoilState& scratch);
+// The same for a method named by its text (a caller outside the typed input);
+// the messages keep a text outside the list as it is.
+LawPoint prepare_point(LawRun& run, std::string_view method, double z, std::optional<double> length,
+                       const UnitOptions& options, SoilState& scratch);
 
 // Adds what the CPT-based methods read: qc, radius, rstar, h and z_ratio.
 // False when there is no cone resistance outside clay: the point then
@@ -94,7 +81,11 @@ bool prepare_cpt(LawPoint& pt, const UnitOptions& options);
 // AnalysisError "Unknown capacity method: <method>" for a method outside the
 // list (on a sand or silt layer with cone resistance), and lets the failures
 // of the profile's look-ups and of the laws pass.
-Resistance unit_resistance(Profile& profile, std::string_view method, double z,
+Resistance unit_resistance(LawRun& run, Method method, double z,
+                           std::optional<double> length = std::nullopt,
+                           const UnitOptions& options = {});
+// The same for a method named by its text, as prepare_point.
+Resistance unit_resistance(LawRun& run, std::string_view method, double z,
                            std::optional<double> length = std::nullopt,
                            const UnitOptions& options = {});
 
@@ -102,7 +93,7 @@ Resistance unit_resistance(Profile& profile, std::string_view method, double z,
 // floor at 0 (may be negative or NaN). For the User defined method and for
 // rock and user-defined layers these are the layer's own values.
 // unit_resistance is this, limited and floored.
-Resistance law_values(Profile& profile, std::string_view method, double z,
+Resistance law_values(LawRun& run, Method method, double z,
                       std::optional<double> length = std::nullopt, const UnitOptions& options = {});
 
 // How the unit shaft (fs) of unit_resistance at depth z, taken with the soil
@@ -110,12 +101,11 @@ Resistance law_values(Profile& profile, std::string_view method, double z,
 // vertical depth of at least the returned depth; -inf when it never depends
 // on the tip, +inf when it follows every tip. Lets the capacity integration
 // keep point values from one tip to the next.
-double shaft_fixed_from(Profile& profile, std::string_view method, double z, const SoilState& soil);
+double shaft_fixed_from(const Profile& profile, Method method, double z, const SoilState& soil);
 
 // Where the Revised Lambda unit shaft at z is the tip's lambda factor times
 // a term of the point alone (not on rock or user-defined layers), that term;
 // otherwise none.
-std::optional<double> lambda_shaft_term(Profile& profile, double z,
-                                        const UnitOptions& options = {});
+std::optional<double> lambda_shaft_term(LawRun& run, double z, const UnitOptions& options = {});
 
 }  // namespace tarvex::engine

@@ -30,7 +30,7 @@ double tan(double angle) {
   return std::tan(angle * to_radians);
 }
 
-void note(Profile& profile, std::string_view key) { profile._notes.add(key); }
+void note(LawRun& run, std::string_view key) { run.laws.notes.add(key); }
 
 double sand_phi(const SoilState& m, double stress) {
   if (m.phi != 0 || m.family == SoilFamily::clay || m.family == SoilFamily::silt || m.n60 <= 0)
@@ -38,7 +38,7 @@ double sand_phi(const SoilState& m, double stress) {
   return spt_friction_angle(m.n60, stress);
 }
 
-std::size_t _layer_index(const Profile& profile, double z) {
+std::size_t layer_index(const Profile& profile, double z) {
   const auto& layers = profile.layers;
   if (layers.empty()) return 0;
   // The first layer whose bottom + 1e-10 reaches z; bottoms ascend.
@@ -48,11 +48,12 @@ std::size_t _layer_index(const Profile& profile, double z) {
   return static_cast<std::size_t>(it - layers.begin());
 }
 
-double lrfd_factor(const Profile& profile, double depth, std::string_view kind) {
+double lrfd_factor(const Profile& profile, double depth, ResistanceKind kind) {
   const SoilState& m = profile.layer_below(depth).top;
-  const double f = kind == "shaft" ? m.rf_shaft : kind == "tip" ? m.rf_tip : 0.0;
+  const bool shaft = kind == ResistanceKind::shaft;
+  const double f = shaft ? m.rf_shaft : m.rf_tip;
   if (f != 0) return f;
-  return kind == "shaft" ? profile.options.phi_shaft : profile.options.phi_tip;
+  return shaft ? profile.options.capacity.phi_shaft : profile.options.capacity.phi_tip;
 }
 
 bool layer_factors(const Profile& profile) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "engine/laws/run.h"
 #include "engine/profile/profile.h"
 #include "engine/profile/section.h"
 
@@ -19,9 +20,9 @@ double lerp(double x, std::span<const double> xp, std::span<const double> fp);
 // Tangent of an angle in degrees. 90 degrees gives a large finite value.
 double tan(double angle);
 
-// Records a domain-guard note on the profile (once per key); the analysis
-// turns each key into one warning.
-void note(Profile& profile, std::string_view key);
+// Records a domain-guard note of the run (once per key); the analysis turns
+// each key into one warning.
+void note(LawRun& run, std::string_view key);
 
 // Friction angle of a soil state, degrees: its own `phi` when given, for clay
 // and silt, or without a blow count; else the SPT correlation at `stress` (kPa).
@@ -29,12 +30,15 @@ double sand_phi(const SoilState& m, double stress);
 
 // Index into the profile's layers of the layer holding depth z (a boundary
 // belongs to the upper layer); the last layer below the profile.
-std::size_t _layer_index(const Profile& profile, double z);
+std::size_t layer_index(const Profile& profile, double z);
+
+// The resistance an LRFD factor applies to.
+enum class ResistanceKind : unsigned char { shaft, tip };
 
 // LRFD resistance factor of the shaft increment whose lower node lies at
-// `depth` (kind "shaft") or of the toe at `depth` (kind "tip"): the layer's
-// own factor when set, else the project's global one.
-double lrfd_factor(const Profile& profile, double depth, std::string_view kind);
+// `depth` (kind shaft) or of the toe at `depth` (kind tip): the layer's own
+// factor when set, else the project's global one.
+double lrfd_factor(const Profile& profile, double depth, ResistanceKind kind);
 
 // True when some layer's material sets its own shaft or tip factor.
 bool layer_factors(const Profile& profile);

@@ -16,12 +16,13 @@ double lambda_from_pi3(double pi3, double su, double stress) {
   return std::max(0.14, a - b * std::log(pi3));
 }
 
-double lambda_factor(Profile& profile, double length) {
-  auto& cache = profile._lambda_cache;
+double lambda_factor(LawRun& run, double length) {
+  const Profile& profile = run.profile;
+  auto& cache = run.laws.lambda_factors;
   if (const auto it = cache.find(length); it != cache.end()) return it->second;
 
   const double depth = (length - profile.free) * profile.cos;
-  const double start = std::max(0.0, profile.options.shaft_start);
+  const double start = std::max(0.0, profile.options.capacity.shaft_start);
   if (depth <= start * 1.000000000001 + 1e-12) return 0.0;
 
   // Granular layers enter the mean strength with K σ'v tan φ (φ itself, not
@@ -56,12 +57,12 @@ double lambda_stress_term(const LawPoint& pt) {
                           ? pt.su
                           : pt.stress * or_default(pt.m.k0, K0_DEFAULT) * tan(pt.phi);
   // Above the shaft start only the strength term drops out.
-  if (pt.z < pt.profile.options.shaft_start) equivalent = 0.0;
+  if (pt.z < pt.profile.options.capacity.shaft_start) equivalent = 0.0;
   return pt.stress + 2 * equivalent;
 }
 
 double lambda_unit_shaft(const LawPoint& pt) {
-  return lambda_factor(pt.profile, pt.length) * lambda_stress_term(pt);
+  return lambda_factor(pt.run, pt.length) * lambda_stress_term(pt);
 }
 
 }  // namespace tarvex::engine

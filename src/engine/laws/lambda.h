@@ -8,7 +8,7 @@ namespace tarvex::engine {
 // λ for a pile whose tip lies at `length` along the axis; kept per length on
 // the profile. 0 when the tip lies at or above the shaft start, or when the
 // mean strength is 0.
-double lambda_factor(Profile& profile, double length);
+double lambda_factor(LawRun& run, double length);
 
 // λ from Π3 and the mean strength and stress (kPa) of the embedded pile:
 // the overconsolidated line when su > 0.4 σ'm, else the normally

@@ -74,18 +74,18 @@ double usace_dc_class(double phi) {
 
 double usace_critical_depth(double phi, double width) { return width * usace_dc_class(phi); }
 
-double usace_explicit_dc(Profile& profile, const SoilState& m) {
+double usace_explicit_dc(LawRun& run, const SoilState& m) {
   if (m.critical_depth != 0) return m.critical_depth;
-  if (profile.options.usace_dc == "3500 psf") return usace_stress_depth(profile);
+  if (run.profile.options.capacity.usace_dc == UsaceCriticalDepth::stress_3500_psf)
+    return usace_stress_depth(run);
   return 0.0;
 }
 
-double usace_stress_depth(Profile& profile) {
-  if (profile._usace_stress_dc) return *profile._usace_stress_dc;
-  const double spacing = profile.options.capacity_increment != 0
-                             ? profile.options.capacity_increment
-                             : profile.length / profile.options.increments;
-  const double step = spacing * profile.cos;
+double usace_stress_depth(LawRun& run) {
+  std::optional<double>& kept = run.laws.usace_stress_depth;
+  if (kept) return *kept;
+  const Profile& profile = run.profile;
+  const double step = profile.installation_step() * profile.cos;
   if (!(step > 0))
     throw AnalysisError(
         "The USACE 3500 psf critical depth needs a positive spacing of the capacity rows.");
@@ -97,10 +97,10 @@ double usace_stress_depth(Profile& profile) {
       throw AnalysisError(
           "The spacing of the capacity rows is too small to find the USACE 3500 psf critical "
           "depth; use a larger capacity increment.");
-    if (steps % CANCEL_POLL_STEPS == 0) check_cancel(profile.cancel);
+    if (steps % CANCEL_POLL_STEPS == 0) check_cancel(run.cancel);
     z = next;
   }
-  profile._usace_stress_dc = z;
+  kept = z;
   return z;
 }
 
@@ -122,7 +122,7 @@ Resistance usace_law(const LawPoint& pt) {
 
   // Sand and silt. Each part of the shaft keeps the critical depth of the
   // soil it lies in, not that of the soil at the tip.
-  double dc = usace_explicit_dc(pt.profile, m);
+  double dc = usace_explicit_dc(pt.run, m);
   if (dc == 0) dc = usace_critical_depth(pt.phi, width);
   const double vertical = pt.profile.stress(std::min(pt.z, dc));
   const double delta = or_default(m.delta, delta_ratio(pt.sec) * pt.phi);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/laws/frame.h"
+#include "engine/laws/run.h"
 
 namespace tarvex::engine {
 
@@ -19,14 +20,14 @@ double usace_critical_depth(double phi, double width);
 
 // A critical depth that does not come from the classes: the layer's own, else
 // the depth of the "3500 psf" option when the project chooses it; 0 when none.
-double usace_explicit_dc(Profile& profile, const SoilState& m);
+double usace_explicit_dc(LawRun& run, const SoilState& m);
 
 // The first capacity node from the surface down whose effective stress
 // reaches 3500 psf, or the first at or below the soil profile's bottom; kept
-// on the profile. Throws AnalysisError when the capacity step is not
+// by the run. Throws AnalysisError when the capacity step is not
 // positive or too small to reach the bottom in a bounded number of steps,
 // and AnalysisCancelled when the run is cancelled meanwhile.
-double usace_stress_depth(Profile& profile);
+double usace_stress_depth(LawRun& run);
 
 // The USACE branch of unit_resistance.
 Resistance usace_law(const LawPoint& pt);

@@ -32,6 +32,10 @@ inline constexpr bool SPT_QC_NCORR = true;
 // function means no cancellation.
 using CancelFn = std::function<bool()>;
 
+// Receives one progress text, on the analysing thread. An empty function
+// means nobody listens.
+using ProgressFn = std::function<void(const std::string&)>;
+
 // Throws AnalysisCancelled("Analysis cancelled") when cancel is set and
 // returns true; whatever cancel itself throws passes through.
 void check_cancel(const CancelFn& cancel);
@@ -67,6 +71,7 @@ double interp(std::span<const Row> rows, double depth, double Row::*key,
     if (rows[mid].depth <= depth) lo = mid + 1;
     else hi = mid;
   }
+  if (lo == 0) return rows[0].*key;  // only with NaN depths in the rows
   const std::size_t j = lo - 1;
   if (j == n - 1 || rows[j].depth == depth) return rows[j].*key;
   const double s = (rows[j + 1].*key - rows[j].*key) / (rows[j + 1].depth - rows[j].depth);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/summation.h"
 #include "model/geometry.h"
 
 namespace tarvex::engine {
@@ -14,112 +15,11 @@ namespace tarvex::engine {
 namespace {
 
 constexpr double PI = std::numbers::pi;
-
-struct FieldName {
-  std::string_view name;
-  SoilField field;
-};
-
-// Every numeric field of a soil material, in the row's order.
-constexpr std::array<FieldName, 34> MATERIAL_NUMBERS{{
-    {"gamma", &SoilState::gamma},
-    {"gamma_sat", &SoilState::gamma_sat},
-    {"su_top", &SoilState::su_top},
-    {"su_bottom", &SoilState::su_bottom},
-    {"phi", &SoilState::phi},
-    {"n60", &SoilState::n60},
-    {"ocr", &SoilState::ocr},
-    {"dr", &SoilState::dr},
-    {"k0", &SoilState::k0},
-    {"delta", &SoilState::delta},
-    {"alpha", &SoilState::alpha},
-    {"beta", &SoilState::beta},
-    {"shaft_limit", &SoilState::shaft_limit},
-    {"tip_limit", &SoilState::tip_limit},
-    {"nq", &SoilState::nq},
-    {"pi", &SoilState::pi},
-    {"su_remolded", &SoilState::su_remolded},
-    {"e50", &SoilState::e50},
-    {"z_peak", &SoilState::z_peak},
-    {"t_res", &SoilState::t_res},
-    {"zc", &SoilState::zc},
-    {"usace_nq", &SoilState::usace_nq},
-    {"usace_k", &SoilState::usace_k},
-    {"fhwa_nq", &SoilState::fhwa_nq},
-    {"critical_depth", &SoilState::critical_depth},
-    {"dilation", &SoilState::dilation},
-    {"nordlund_k", &SoilState::nordlund_k},
-    {"nordlund_cf", &SoilState::nordlund_cf},
-    {"fhwa_alpha_tip", &SoilState::fhwa_alpha_tip},
-    {"fhwa_tip_limit", &SoilState::fhwa_tip_limit},
-    {"rf_shaft", &SoilState::rf_shaft},
-    {"rf_tip", &SoilState::rf_tip},
-    {"user_shaft", &SoilState::user_shaft},
-    {"user_tip", &SoilState::user_tip},
-}};
-
-SoilField material_number(std::string_view name) {
-  for (const auto& f : MATERIAL_NUMBERS)
-    if (f.name == name) return f.field;
-  return nullptr;
-}
+constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
 
 using base::child;
-using base::flag;
 using base::number_or;
 using base::text_or;
-
-Material read_material(const base::Json& row) {
-  Material m;
-  m.record = &row;
-  m.id = text_or(row, "id");
-  m.name = text_or(row, "name");
-  m.color = text_or(row, "color");
-  m.family_text = text_or(row, "family", "Clay");
-  m.tomlinson_graph_text = text_or(row, "tomlinson_graph", "Automatic");
-  m.sand_tip_model = text_or(row, "sand_tip_model", "Vijayvergiya (1977)");
-  m.tz_law = text_or(row, "tz_law", "Automatic");
-  m.gradient = flag(row, "gradient");
-
-  SoilState& top = m.top;
-  top.family = soil_family_of(m.family_text);
-  top.tomlinson_graph = tomlinson_graph_of(m.tomlinson_graph_text);
-  top.long_pile = flag(row, "long_pile");
-  top.gradient = m.gradient;
-  for (const auto& f : MATERIAL_NUMBERS) top.*f.field = number_or(row, f.name, top.*f.field);
-  top.su = top.su_top;
-
-  m.bottom = top;
-  const base::Json& bottom = child(row, "bottom");
-  if (bottom.is_object()) {
-    for (auto it = bottom.begin(); it != bottom.end(); ++it) {
-      const SoilField field = material_number(it.key());
-      if (field == nullptr) continue;
-      m.bottom.*field = number_or(it.value(), m.top.*field);
-      if (m.graded_count < m.graded.size()) m.graded[m.graded_count++] = field;
-    }
-  }
-  return m;
-}
-
-AnalysisMode mode_of(std::string_view t) {
-  if (t == "capacity") return AnalysisMode::capacity;
-  if (t == "settlement") return AnalysisMode::settlement;
-  return AnalysisMode::combined;
-}
-
-TipCondition tip_of(std::string_view t) {
-  if (t == "Open \u00b7 plugged") return TipCondition::open_plugged;
-  if (t == "Open \u00b7 unplugged") return TipCondition::open_unplugged;
-  if (t == "Open \u00b7 automatic plug") return TipCondition::open_automatic;
-  return TipCondition::closed;
-}
-
-LoadDirection direction_of(std::string_view t) {
-  if (t == "Uplift") return LoadDirection::uplift;
-  if (t == "Signed") return LoadDirection::signed_;
-  return LoadDirection::compression;
-}
 
 // math.isclose with rel_tol 1e-12 and abs_tol 1e-15.
 bool close(double x, double y) {
@@ -139,79 +39,45 @@ bool same_at_joint(const Section& a, const Section& b) {
 
 }  // namespace
 
-SoilFamily soil_family_of(std::string_view t) {
-  if (t == "Clay") return SoilFamily::clay;
-  if (t == "Sand") return SoilFamily::sand;
-  if (t == "Silt") return SoilFamily::silt;
-  if (t == "Rock") return SoilFamily::rock;
-  if (t == "User defined") return SoilFamily::user_defined;
-  return SoilFamily::other;
-}
-
-std::string_view soil_family_text(SoilFamily family) {
-  switch (family) {
-    case SoilFamily::clay:
-      return "Clay";
-    case SoilFamily::sand:
-      return "Sand";
-    case SoilFamily::silt:
-      return "Silt";
-    case SoilFamily::rock:
-      return "Rock";
-    case SoilFamily::user_defined:
-      return "User defined";
-    case SoilFamily::other:
-      break;
-  }
-  return {};
-}
-
-TomlinsonGraph tomlinson_graph_of(std::string_view t) {
-  if (t == "Automatic") return TomlinsonGraph::automatic;
-  if (t == "A") return TomlinsonGraph::a;
-  if (t == "B") return TomlinsonGraph::b;
-  if (t == "C") return TomlinsonGraph::c;
-  return TomlinsonGraph::other;
-}
-
-SoilField soil_field(std::string_view name) {
-  if (name == "su") return &SoilState::su;
-  return material_number(name);
-}
-
-void NoteSet::add(std::string_view key) {
-  if (!contains(key)) keys_.emplace_back(key);
-}
-
-bool NoteSet::contains(std::string_view key) const {
-  return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
-}
-
-Profile::Profile(base::Json project) : p(std::move(project)) {
+Profile::Profile(const base::Json& p) {
   const base::Json& pile = child(p, "pile");
   cos = std::cos(number_or(pile, "batter", 0.0) * (PI / 180));
   free = number_or(pile, "free_length", 0.0);
+  options = read_options(p);
 
   double start = 0.0;
+  base::NeumaierSum stored_length;
   const base::Json& section_rows = child(p, "sections");
   if (section_rows.is_array()) {
     sections.reserve(section_rows.size());
     for (const auto& row : section_rows) {
       sections.push_back(section_properties(row, start));
       start = sections.back().end;
+      stored_length.add(number_or(row, "length", 0.0));
     }
   }
   length = start;
   depth = (length - free) * cos;
   if (!sections.empty()) toe_ = sections.back().at(sections.back().end);
 
+  // As the model's soil reach sums it: the stored lengths, compensated.
+  const double above = stored_length.value() - free;
+  const double embedded = (above > 0.0 ? above : 0.0) * cos;
+  double toe_width = 0.0;
+  if (!sections.empty()) {
+    const Section& last = sections.back();
+    const bool round = last.shape == Shape::circular || last.shape == Shape::pipe;
+    toe_width = round && last.diameter_end != 0 ? last.diameter_end : last.diameter;
+  }
+  averaging_reach = embedded + options.capacity.tip_average * toe_width;
+
   const base::Json& material_rows = child(p, "materials");
   std::unordered_map<std::string, std::size_t> by_id;
   if (material_rows.is_array()) {
     materials.reserve(material_rows.size());
-    for (const auto& row : material_rows) {
-      materials.push_back(read_material(row));
-      by_id[materials.back().id] = materials.size() - 1;  // a later record wins
+    for (std::size_t i = 0; i < material_rows.size(); ++i) {
+      materials.push_back(read_material(material_rows[i], i));
+      by_id[materials.back().id] = i;  // a later record wins
     }
   }
 
@@ -229,29 +95,11 @@ Profile::Profile(base::Json project) : p(std::move(project)) {
       layers.push_back({top, layer_bottom, &materials[found->second]});
       top = layer_bottom;
     }
+    for (std::size_t k = 1; k < layers.size(); ++k)
+      layers[k].continues_above = continues(material_rows[layers[k - 1].material->row],
+                                            material_rows[layers[k].material->row]);
   }
   bottom = top;
-
-  const base::Json& opts = child(p, "options");
-  const base::Json& water = child(p, "water");
-  const base::Json& solver = child(p, "solver");
-  const base::Json& capacity = child(p, "capacity");
-  options.water_enabled = flag(water, "enabled");
-  options.water_depth = number_or(water, "depth", 0.0);
-  options.cpt = flag(opts, "cpt");
-  options.modifiers = flag(opts, "modifiers");
-  options.downdrag = flag(opts, "downdrag");
-  options.mode = mode_of(text_or(opts, "mode", "combined"));
-  options.include_weight = flag(capacity, "include_weight");
-  options.align_boundaries = flag(solver, "align_boundaries");
-  options.increments = number_or(solver, "increments", 100.0);
-  options.tip = tip_of(text_or(pile, "tip", "Closed end"));
-  options.direction = direction_of(text_or(child(p, "loading"), "direction", "Compression"));
-  options.phi_shaft = number_or(capacity, "phi_shaft", 0.55);
-  options.phi_tip = number_or(capacity, "phi_tip", 0.5);
-  options.shaft_start = number_or(capacity, "shaft_start", 0.0);
-  options.capacity_increment = number_or(capacity, "increment", 0.0);
-  options.usace_dc = text_or(capacity, "usace_dc", "Diameter");
 
   if (options.modifiers) {
     const base::Json& rows = child(p, "modifiers");
@@ -268,21 +116,91 @@ Profile::Profile(base::Json project) : p(std::move(project)) {
       }
     }
   }
+
+  const base::Json& load_rows = child(p, "loads");
+  if (load_rows.is_array())
+    for (const auto& row : load_rows)
+      loads.push_back(
+          {text_or(row, "name"), number_or(row, "load", 0.0), number_or(row, "tip_movement", 0.0)});
+  const base::Json& steps = child(p, "output_movements");
+  if (steps.is_array())
+    for (const auto& row : steps) output_movements.push_back(number_or(row, "movement", 0.0));
+  const base::Json& requested = child(p, "output_depths");
+  if (requested.is_array())
+    for (const auto& row : requested) output_depths.push_back(number_or(row, "depth", 0.0));
+  output_curve_offset = number_or(p, "output_curve_offset", 0.01);
+  const base::Json& settled = child(p, "settlement");
+  if (settled.is_array())
+    for (const auto& row : settled)
+      settlement.push_back({number_or(row, "depth", NONE), number_or(row, "movement", NONE)});
+
+  const base::Json& readings = child(p, "cpt");
+  if (readings.is_array()) {
+    cpt_depths_.reserve(readings.size());
+    cpt_qc_.reserve(readings.size());
+    for (const auto& row : readings) {
+      cpt_depths_.push_back(number_or(row, "depth", NONE));
+      cpt_qc_.push_back(number_or(row, "qc", NONE) * 1000.0);
+    }
+  }
+  cpt_positive_ = std::any_of(cpt_qc_.begin(), cpt_qc_.end(), [](double q) { return q > 0; });
+
+  find_shoe();
+  build_stress_cache();
+  find_joints();
+}
+
+Profile::Profile(const Profile& other)
+    : cos(other.cos),
+      free(other.free),
+      sections(other.sections),
+      length(other.length),
+      depth(other.depth),
+      materials(other.materials),
+      layers(other.layers),
+      bottom(other.bottom),
+      modifiers(other.modifiers),
+      options(other.options),
+      loads(other.loads),
+      output_movements(other.output_movements),
+      output_depths(other.output_depths),
+      output_curve_offset(other.output_curve_offset),
+      settlement(other.settlement),
+      averaging_reach(other.averaging_reach),
+      toe_(other.toe_),
+      shoe_(other.shoe_),
+      stress_tops_(other.stress_tops_),
+      stress_prefix_(other.stress_prefix_),
+      cpt_depths_(other.cpt_depths_),
+      cpt_qc_(other.cpt_qc_),
+      cpt_positive_(other.cpt_positive_),
+      joints_(other.joints_) {
+  for (Layer& layer : layers) layer.material = &materials[layer.material->row];
+}
+
+std::unique_ptr<Profile> Profile::without_modifiers() const {
+  std::unique_ptr<Profile> plain(new Profile(*this));
+  plain->options.modifiers = false;
+  plain->modifiers.clear();
+  return plain;
 }
 
 double Profile::water_table() const {
   return options.water_enabled ? options.water_depth : std::numeric_limits<double>::infinity();
 }
 
+double Profile::installation_step() const {
+  const double increment = options.capacity.increment;
+  if (increment != 0) return increment;
+  return length / options.solver.increments;
+}
+
 // ---- sections ----
 
-const std::optional<Shoe>& Profile::shoe() const {
-  if (_shoe_done) return _shoe;
-  _shoe_done = true;
-  _shoe.reset();
-  if (sections.empty()) return _shoe;
+void Profile::find_shoe() {
+  if (sections.empty()) return;
   const Section& toe = sections.back();
-  if (!(toe.inner > 0)) return _shoe;
+  if (!(toe.inner > 0)) return;
   double run = 0.0;
   for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
     if (std::fabs(it->inner - toe.inner) > 1e-9) break;
@@ -290,8 +208,7 @@ const std::optional<Shoe>& Profile::shoe() const {
   }
   const bool wider = std::any_of(sections.begin(), sections.end(),
                                  [&](const Section& s) { return s.inner > toe.inner + 1e-9; });
-  if (wider) _shoe = Shoe{toe.at(toe.end), run};
-  return _shoe;
+  if (wider) shoe_ = Shoe{toe.at(toe.end), run};
 }
 
 const Section& Profile::toe_section(double) const {
@@ -348,8 +265,8 @@ const Material& Profile::layer_below(double z_depth) const {
 
 // ---- effective stress ----
 
-double Profile::_layer_stress(double top, double layer_bottom, const Material& m, double base,
-                              double wt) {
+double Profile::layer_stress(double top, double layer_bottom, const Material& m, double base,
+                             double wt) {
   const double dry = std::max(0.0, std::min(base, wt) - top);
   const double wet = (base - top) - dry;
   const SoilState& t = m.top;
@@ -365,60 +282,30 @@ double Profile::_layer_stress(double top, double layer_bottom, const Material& m
   return dry * mean_dry + wet * (mean_wet - WATER_WEIGHT);
 }
 
-void Profile::build_stress_cache() const {
+void Profile::build_stress_cache() {
   const double wt = water_table();
-  _stress_tops.clear();
-  _stress_prefix.assign(1, 0.0);
-  _stress_tops.reserve(layers.size());
-  _stress_prefix.reserve(layers.size() + 1);
+  stress_prefix_.assign(1, 0.0);
+  stress_tops_.reserve(layers.size());
+  stress_prefix_.reserve(layers.size() + 1);
   double s = 0.0;
   for (const Layer& l : layers) {
-    _stress_tops.push_back(l.top);
-    s += _layer_stress(l.top, l.bottom, *l.material, l.bottom, wt);
-    _stress_prefix.push_back(s);
+    stress_tops_.push_back(l.top);
+    s += layer_stress(l.top, l.bottom, *l.material, l.bottom, wt);
+    stress_prefix_.push_back(s);
   }
-  _stress_done = true;
 }
 
 double Profile::stress(double z_depth) const {
-  if (!_stress_done) build_stress_cache();
-  const auto k = std::lower_bound(_stress_tops.begin(), _stress_tops.end(), z_depth) -
-                 _stress_tops.begin() - 1;
+  const auto k = std::lower_bound(stress_tops_.begin(), stress_tops_.end(), z_depth) -
+                 stress_tops_.begin() - 1;
   if (k < 0) return 0.0;
   const Layer& l = layers[static_cast<std::size_t>(k)];
-  return std::max(0.0, _stress_prefix[static_cast<std::size_t>(k)] +
-                           _layer_stress(l.top, l.bottom, *l.material, std::min(z_depth, l.bottom),
-                                         water_table()));
+  return std::max(0.0, stress_prefix_[static_cast<std::size_t>(k)] +
+                           layer_stress(l.top, l.bottom, *l.material, std::min(z_depth, l.bottom),
+                                        water_table()));
 }
 
 // ---- cone resistance ----
-
-void Profile::build_cpt() const {
-  _cpt_depths.clear();
-  _cpt_qc.clear();
-  const base::Json& rows = child(p, "cpt");
-  if (rows.is_array()) {
-    _cpt_depths.reserve(rows.size());
-    _cpt_qc.reserve(rows.size());
-    for (const auto& row : rows) {
-      _cpt_depths.push_back(number_or(row, "depth", std::nan("")));
-      _cpt_qc.push_back(number_or(row, "qc", std::nan("")) * 1000.0);
-    }
-  }
-  _cpt_positive = std::any_of(_cpt_qc.begin(), _cpt_qc.end(), [](double q) { return q > 0; });
-  _cpt_done = true;
-}
-
-CptArrays Profile::cpt_arrays() const {
-  if (!_cpt_done) build_cpt();
-  return {_cpt_depths, _cpt_qc};
-}
-
-bool Profile::has_cpt() const {
-  if (!options.cpt) return false;
-  if (!_cpt_done) build_cpt();
-  return _cpt_positive;
-}
 
 double Profile::qc_spt(double z_depth) const {
   const double d = std::min(z_depth, bottom);
@@ -434,8 +321,8 @@ double Profile::qc_spt(double z_depth) const {
 
 double Profile::qc(double z_depth) const {
   if (!has_cpt()) return qc_spt(z_depth);
-  const std::vector<double>& z = _cpt_depths;
-  const std::vector<double>& q = _cpt_qc;
+  const std::vector<double>& z = cpt_depths_;
+  const std::vector<double>& q = cpt_qc_;
   const std::size_t n = z.size();
   if (n == 0 || z_depth < z[0] - 1e-9 || z_depth > z[n - 1] + 1e-9)
     throw AnalysisError("CPT readings must cover depth " + depth_text(z_depth) + " m");
@@ -458,8 +345,8 @@ double Profile::qc(double z_depth) const {
 
 // ---- depth averaging ----
 
-void Profile::_average_edges(double top, double bottom_depth, std::span<const double> breaks,
-                             int pieces, EdgeList& edges) const {
+void Profile::average_edges(double top, double bottom_depth, std::span<const double> breaks,
+                            int pieces, EdgeList& edges) const {
   edges.clear();
   edges.push_back(top);
   edges.push_back(bottom_depth);
@@ -486,21 +373,17 @@ void Profile::_average_edges(double top, double bottom_depth, std::span<const do
 
 // ---- joints, mesh, modifiers ----
 
-const std::vector<double>& Profile::joints() const {
-  if (_joints) return *_joints;
-  std::vector<double> out;
+void Profile::find_joints() {
   for (std::size_t i = 0; i + 1 < sections.size(); ++i) {
     const Section& upper = sections[i];
     const Section& lower = sections[i + 1];
-    if (!same_at_joint(upper.at(upper.end), lower.at(lower.start))) out.push_back(upper.end);
+    if (!same_at_joint(upper.at(upper.end), lower.at(lower.start))) joints_.push_back(upper.end);
   }
-  out.push_back(length);
-  _joints = std::move(out);
-  return *_joints;
+  joints_.push_back(length);
 }
 
 std::vector<double> Profile::mesh() const {
-  const double steps = options.increments;
+  const double steps = options.solver.increments;
   // Validation keeps the increments between 1 and 10000; never convert a
   // non-finite or absurd count.
   if (!(steps >= 0 && steps <= 10000))
@@ -518,17 +401,15 @@ std::vector<double> Profile::mesh() const {
   v.push_back(free);
   const std::vector<double>& j = joints();
   v.insert(v.end(), j.begin(), j.end());
-  if (options.align_boundaries)
+  if (options.solver.align_boundaries)
     for (const Layer& l : layers) v.push_back(free + l.bottom / cos);
-  if (options.water_enabled && options.include_weight)
+  if (options.water_enabled && options.capacity.include_weight)
     v.push_back(free + options.water_depth / cos);
-  if (options.align_boundaries) {
+  if (options.solver.align_boundaries) {
     for (const ModifierRow& r : modifiers) v.push_back(free + r.depth / cos);
-    if (options.downdrag) {
-      const base::Json& rows = child(p, "settlement");
-      if (rows.is_array())
-        for (const auto& row : rows) v.push_back(free + number_or(row, "depth", 0.0) / cos);
-    }
+    // A row without a depth reads NaN, which the range below drops.
+    if (options.downdrag)
+      for (const SettlementRow& row : settlement) v.push_back(free + row.depth / cos);
   }
   std::vector<double> out;
   out.reserve(v.size());

@@ -243,29 +243,21 @@ Curve shaft_law(std::string_view kind, double diameter, double maximum, const Tr
   throw AnalysisError("Unknown shaft transfer law: " + std::string(kind));
 }
 
-Curve manual_shaft(const Json& rows, double depth) {
-  if (!rows.is_array() || rows.empty()) return from_rows(Json::array());
-  auto table_depth = [](const Json& table) {
-    auto it = table.is_object() ? table.find("depth") : table.end();
-    return it != table.end() && it->is_number() ? it->get<double>() : 0.0;
-  };
-  auto points = [](const Json& table) -> const Json& {
-    static const Json none = Json::array();
-    if (!table.is_object()) return none;
-    auto it = table.find("points");
-    return it == table.end() ? none : *it;
-  };
-  if (depth <= table_depth(rows.front())) return from_rows(points(rows.front()));
-  for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
-    const Json& first = rows[i];
-    const Json& second = rows[i + 1];
-    const double d1 = table_depth(first);
-    const double d2 = table_depth(second);
-    if (depth <= d2)
-      return mix_curves(from_rows(points(first)), from_rows(points(second)),
-                        (depth - d1) / (d2 - d1));
+Curve manual_shaft(std::span<const ShaftTable> tables, double depth) {
+  if (tables.empty()) return from_rows(std::span<const CurveRow>());
+  if (depth <= tables.front().depth) return from_rows(tables.front().points);
+  for (std::size_t i = 0; i + 1 < tables.size(); ++i) {
+    const ShaftTable& first = tables[i];
+    const ShaftTable& second = tables[i + 1];
+    if (depth <= second.depth)
+      return mix_curves(from_rows(first.points), from_rows(second.points),
+                        (depth - first.depth) / (second.depth - first.depth));
   }
-  return from_rows(points(rows.back()));
+  return from_rows(tables.back().points);
+}
+
+Curve manual_shaft(const Json& tables, double depth) {
+  return manual_shaft(read_shaft_tables(tables), depth);
 }
 
 Curve tip_law(std::string_view kind, double diameter, double maximum, const TransferSoil& soil) {

@@ -15,11 +15,6 @@ constexpr const char* BAD_ORDINATES =
 constexpr const char* NOT_INCREASING = "Curve abscissae must be strictly increasing";
 constexpr const char* NO_ORIGIN = "Transfer curves must have zero resistance at zero movement";
 
-// A missing value reads as NaN, which the curve check refuses with its sentence.
-double number_or_nan(const Json& row, const char* key) {
-  return base::number_or(row, key, std::numeric_limits<double>::quiet_NaN());
-}
-
 }  // namespace
 
 Curve::Curve(std::initializer_list<double> x, std::initializer_list<double> y, std::string label)
@@ -125,19 +120,19 @@ double Curve::relative_midpoint(double rhs, double coefficient) const noexcept {
   return sign * (target + c * (ys[j] - s * xs[j])) / (1.0 - c * s);
 }
 
-Curve from_rows(const Json& rows) {
+Curve from_rows(std::span<const CurveRow> rows) {
   std::vector<double> xs;
   std::vector<double> ys;
-  if (rows.is_array()) {
-    xs.reserve(rows.size());
-    ys.reserve(rows.size());
-    for (const Json& row : rows) {
-      xs.push_back(number_or_nan(row, "movement"));
-      ys.push_back(number_or_nan(row, "resistance"));
-    }
+  xs.reserve(rows.size());
+  ys.reserve(rows.size());
+  for (const CurveRow& row : rows) {
+    xs.push_back(row.movement);
+    ys.push_back(row.resistance);
   }
   return Curve(xs, ys, "User defined");
 }
+
+Curve from_rows(const Json& rows) { return from_rows(read_curve_rows(rows)); }
 
 Curve mix_curves(const Curve& first, const Curve& second, double fraction) {
   std::vector<double> xs;

@@ -12,6 +12,7 @@
 
 #include "base/json.h"
 #include "engine/profile/common.h"
+#include "engine/profile/options.h"
 #include "engine/profile/profile.h"
 
 namespace tarvex::engine {
@@ -60,6 +61,8 @@ class Curve {
 
 // The curve of a user table: rows of {"movement", "resistance"} in the given
 // order, labelled "User defined".
+Curve from_rows(std::span<const CurveRow> rows);
+// The same over the table as stored.
 Curve from_rows(const Json& rows);
 
 // The blend first * (1 - fraction) + second * fraction over the union of both
@@ -100,7 +103,9 @@ double transfer_friction_angle(const Json& soil);
 // The t-z curve at a depth from the user's tables (ascending depth):
 // the first table above it, a blend between the tables that bracket it, the
 // last table below it.
-Curve manual_shaft(const Json& rows, double depth);
+Curve manual_shaft(std::span<const ShaftTable> tables, double depth);
+// The same over the tables as stored.
+Curve manual_shaft(const Json& tables, double depth);
 
 // Movements of the USACE toe curve, inches.
 inline constexpr std::array<double, 10> USACE_QW_INCHES{0.0, 0.0001, 0.005, 0.01, 0.05,

@@ -11,14 +11,6 @@
 
 namespace tarvex::engine {
 
-namespace {
-
-using base::text_or;
-
-const Json& member(const Json& object, const char* key) { return base::child(object, key); }
-
-}  // namespace
-
 // ---------------------------------------------------------------- records
 
 Json Solution::json() const {
@@ -108,11 +100,13 @@ void AxialSolver::add(double a, double b, const ShaftCurveFn& shaft) {
   }
   double soil = 0.0;
   if (profile_.options.downdrag && depth >= 0.0)
-    soil = interp(member(profile_.p, "settlement"), depth, "movement", 0.0) * profile_.cos;
+    soil = interp(std::span<const SettlementRow>(profile_.settlement), depth,
+                  &SettlementRow::movement, 0.0) *
+           profile_.cos;
   double weight = 0.0;
-  if (profile_.options.include_weight) {
+  if (profile_.options.capacity.include_weight) {
     const bool wet = profile_.options.water_enabled && depth >= profile_.options.water_depth;
-    const bool closed = text_or(member(profile_.p, "pile"), "tip") == "Closed end";
+    const bool closed = profile_.options.tip == TipCondition::closed;
     const double displaced = wet ? sec.displaced_area(mid, closed) : 0.0;
     weight = (sec.area * sec.weight - displaced * WATER_WEIGHT) * profile_.cos;
   }
@@ -217,7 +211,7 @@ std::vector<double> neutral_depths(const std::vector<ElementRow>& rows) {
 // ---------------------------------------------------------------- messages
 
 std::string AxialSolver::_shown(double value, std::string_view kind) const {
-  const std::string system = text_or(member(profile_.p, "options"), "units", "SI");
+  const std::string& system = profile_.options.units;
   std::string number = base::format_g(model::shown(value, system, kind) + 0.0, 6);
   const std::string point = model::decimal_point();
   if (point != ".") {
@@ -232,7 +226,7 @@ std::string AxialSolver::_shown(double value, std::string_view kind) const {
 }
 
 std::string AxialSolver::_load_text(double target) const {
-  if (text_or(member(profile_.p, "loading"), "direction") == "Uplift")
+  if (profile_.options.loading.direction == LoadDirection::uplift)
     return "uplift head load " + _shown(-target, "force");
   return "head load " + _shown(target, "force");
 }

@@ -95,7 +95,6 @@ std::vector<double> neutral_depths(const std::vector<ElementRow>& rows);
 
 // The t-z curve of the shaft at a vertical depth (m, negative above ground).
 using ShaftCurveFn = std::function<Curve(double depth)>;
-using ProgressFn = std::function<void(const std::string&)>;
 
 class AxialSolver {
  public:

@@ -12,11 +12,6 @@ namespace tarvex::engine {
 
 namespace {
 
-using base::number_or;
-using base::text_or;
-
-const Json& member(const Json& object, const char* key) { return base::child(object, key); }
-
 // Raised by the evaluation the moment the force criterion is met; never
 // leaves at_load.
 struct Converged {
@@ -105,11 +100,11 @@ void add_even(std::vector<double>& out, double start, double end, int count) {
 }  // namespace
 
 Solution AxialSolver::at_load(double target) const {
-  const Json& settings = member(profile_.p, "solver");
+  const SolverOptions& settings = profile_.options.solver;
   // The engine checks keep it a whole number from 1 to 10000.
-  const double cap = number_or(settings, "max_iterations", 0.0);
+  const double cap = settings.max_iterations;
   const long long max_iterations = cap >= 1.0 ? static_cast<long long>(std::min(cap, 1e9)) : 0;
-  const double tolerance = number_or(settings, "tolerance", 0.0);
+  const double tolerance = settings.tolerance;
   const double allowed = tolerance * std::max(1.0, std::fabs(target));
   const double sense = target < 0.0 ? -1.0 : 1.0;
 
@@ -236,32 +231,29 @@ Solution AxialSolver::at_load(double target) const {
 
 std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cases(
     const ProgressFn& progress) const {
-  const Json& p = profile_.p;
-  const Json& loading = member(p, "loading");
-  const double sign = text_or(loading, "direction") == "Uplift" ? -1.0 : 1.0;
-  const std::string control = text_or(loading, "control");
-  const bool head_control = control == "Head load";
+  const LoadingOptions& loading = profile_.options.loading;
+  const double sign = loading.direction == LoadDirection::uplift ? -1.0 : 1.0;
+  const bool head_control = loading.control == LoadControl::head_load;
 
   std::vector<CaseRecord> cases;
-  const Json& loads = member(p, "loads");
-  const std::size_t n = loads.is_array() ? loads.size() : 0;
+  const std::vector<LoadCase>& loads = profile_.loads;
+  const std::size_t n = loads.size();
   cases.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const Json& row = loads[i];
+    const LoadCase& row = loads[i];
     check_cancel(cancel_);
-    const std::string name = text_or(row, "name");
     if (progress)
-      progress("Load case " + std::to_string(i + 1) + "/" + std::to_string(n) + ": " + name);
+      progress("Load case " + std::to_string(i + 1) + "/" + std::to_string(n) + ": " + row.name);
     CaseRecord record;
     if (head_control) {
-      static_cast<Solution&>(record) = at_load(sign * number_or(row, "load", 0.0));
+      static_cast<Solution&>(record) = at_load(sign * row.load);
     } else {
-      static_cast<Solution&>(record) = at_tip(sign * number_or(row, "tip_movement", 0.0), true);
+      static_cast<Solution&>(record) = at_tip(sign * row.tip_movement, true);
       record.iterations = 0;
     }
-    record.name = name;
-    record.control = control;
-    record.target = sign * number_or(row, head_control ? "load" : "tip_movement", 0.0);
+    record.name = row.name;
+    record.control = std::string(load_control_name(loading.control));
+    record.target = sign * (head_control ? row.load : row.tip_movement);
     record.control_error =
         head_control ? record.head_load - record.target : record.tip_movement - record.target;
     cases.push_back(std::move(record));
@@ -275,9 +267,7 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
     high = std::max(high, c.tip_movement);
   }
   std::vector<double> steps;
-  const Json& outputs = member(p, "output_movements");
-  if (outputs.is_array())
-    for (const Json& row : outputs) steps.push_back(sign * number_or(row, "movement", 0.0));
+  for (double movement : profile_.output_movements) steps.push_back(sign * movement);
 
   std::vector<double> knots;
   for (const CaseRecord& c : cases) knots.push_back(c.tip_movement);

@@ -27,10 +27,6 @@ constexpr std::string_view MOSHER = "Mosher (1984)";
 constexpr std::string_view COYLE_REESE = "Coyle & Reese (1966)";
 constexpr std::string_view REESE_ONEILL = "Reese & O\u2019Neill (1987)";
 
-using base::child;
-using base::number_or;
-using base::text_or;
-
 std::string_view tz_law(const SoilState& m) {
   return m.material != nullptr ? std::string_view(m.material->tz_law) : AUTOMATIC;
 }
@@ -40,97 +36,31 @@ Curve free_length() { return Curve({0.0, 1.0}, {0.0, 0.0}, "Free length"); }
 
 }  // namespace
 
-Transfer::Transfer(Profile& profile_) : profile(profile_), p(profile_.p) {
-  const base::Json& capacity = child(p, "capacity");
-  const base::Json& transfer = child(p, "transfer");
-  reference_ = text_or(capacity, "reference", "API");
-  uplift_factor_ = number_or(capacity, "uplift_factor", 0.8);
-  drilled_ = text_or(child(p, "options"), "installation", "Driven pile") == "Drilled shaft";
-  usace_ = text_or(transfer, "method", "Soil models") == "USACE" && !drilled_;
-  shaft_manual_ = text_or(transfer, "shaft_source", AUTOMATIC) == MANUAL;
-  tip_manual_ = text_or(transfer, "tip_source", AUTOMATIC) == MANUAL;
-  clay_model_ = text_or(transfer, "clay_model", "API");
-  sand_model_ = text_or(transfer, "sand_model", "API");
-  shaft_curves_ = &child(transfer, "shaft_curves");
-  tip_points_ = &child(transfer, "tip_points");
-}
+Transfer::Transfer(CapacityRun& run_)
+    : run(run_),
+      profile(run_.profile),
+      settings_(run_.profile.options.transfer),
+      reference_(run_.profile.options.capacity.reference),
+      unit_shaft_(run_) {}
 
 std::string_view Transfer::kind(const SoilState& m) const {
   const std::string_view own = tz_law(m);
   if (own != AUTOMATIC) return own;
-  if (drilled_) return REESE_ONEILL;
+  if (settings_.drilled) return REESE_ONEILL;
   const bool clay = m.family == SoilFamily::clay;
-  if (usace_) return clay ? COYLE_REESE : MOSHER;
-  return clay ? std::string_view(clay_model_) : std::string_view(sand_model_);
+  if (settings_.usace) return clay ? COYLE_REESE : MOSHER;
+  return clay ? std::string_view(settings_.clay_model) : std::string_view(settings_.sand_model);
 }
 
-double Transfer::capacity_shaft(double depth, std::string_view method) {
-  if (method.empty()) method = reference_;
-  const Method which = method_of(method);
-  if (which == Method::ngi || which == Method::icp || which == Method::fugro ||
-      which == Method::uwa)
-    return cpt_grid(profile, method).unit_friction(depth);
-  if (which != Method::api && which != Method::revised_lambda)
-    return unit_resistance(profile, method, depth).fs;
-  const Nodes& n = nodes(which == Method::revised_lambda);
-  const double d = std::min(depth, profile.depth);
-  return interp(std::span<const double>(n.x), std::span<const double>(n.y), d);
-}
-
-const Transfer::Nodes& Transfer::nodes(bool lambda) {
-  // Kept per method: a second method asked of the same builder gets its own table.
-  std::optional<Nodes>& slot = lambda ? lambda_nodes_ : api_nodes_;
-  if (!slot) slot = lambda ? lambda_nodes() : api_nodes();
-  return *slot;
-}
-
-Transfer::Nodes Transfer::api_nodes() {
-  const ApiGrid& grid = api_grid(profile);
-  Nodes n;
-  n.x = grid.edges;
-  n.y.reserve(n.x.size());
-  for (std::size_t i = 0; i < n.x.size(); ++i) n.y.push_back(grid.unit_friction(i));
-  return n;
-}
-
-Transfer::Nodes Transfer::lambda_nodes() {
-  const std::vector<double>& edges = api_grid(profile).edges;
-  // The modifiers act once, on the curve: the nodes come from a profile without them.
-  std::unique_ptr<Profile> plain;
-  if (!profile.modifiers.empty()) {
-    base::Json copy = profile.p;
-    copy["options"]["modifiers"] = false;
-    plain = std::make_unique<Profile>(std::move(copy));
-    plain->cancel = profile.cancel;
-  }
-  Profile& work = plain ? *plain : profile;
-  Nodes n;
-  const double limit = work.depth + 1e-10;
-  for (double e : edges)
-    if (e <= limit) n.x.push_back(e);
-  n.y.reserve(n.x.size());
-  n.y.push_back(0.0);
-  double previous = 0.0;
-  for (std::size_t i = 0; i + 1 < n.x.size(); ++i) {
-    const double a = n.x[i], b = n.x[i + 1];
-    check_cancel(profile.cancel);
-    const double current = lambda_shaft(work, work.free + b / work.cos);
-    const Section sec = work.section(work.free + (a + b) / 2 / work.cos);
-    const double value = (current - previous) / ((b - a) / work.cos * sec.perimeter);
-    if (value < -1e-9)
-      throw AnalysisError(
-          "Revised Lambda capacity decreases with penetration; use manual transfer curves or "
-          "another reference method for this profile.");
-    n.y.push_back(std::max(0.0, value));
-    previous = current;
-  }
-  return n;
+double Transfer::capacity_shaft(double depth, std::optional<Method> method) {
+  return unit_shaft_.at(depth, method.value_or(reference_));
 }
 
 Curve Transfer::shaft(double depth) {
   const bool global =
-      profile.options.mode == AnalysisMode::combined && reference_ == "Revised Lambda";
-  if (depth < 0.0 || (depth < profile.options.shaft_start * 0.999999999999 - 1e-12 && !global))
+      profile.options.mode == AnalysisMode::combined && reference_ == Method::revised_lambda;
+  if (depth < 0.0 ||
+      (depth < profile.options.capacity.shaft_start * 0.999999999999 - 1e-12 && !global))
     return free_length();
 
   const bool combined = profile.options.mode == AnalysisMode::combined;
@@ -138,8 +68,8 @@ Curve Transfer::shaft(double depth) {
   std::string_view law;
   double diameter = 0.0, maximum = 0.0;
   SoilState m;
-  if (shaft_manual_) {
-    curve.emplace(manual_shaft(*shaft_curves_, depth));
+  if (settings_.shaft_manual) {
+    curve.emplace(manual_shaft(settings_.shaft_curves, depth));
   } else {
     m = profile.soil(depth);
     const Section sec = profile.section(profile.free + depth / profile.cos);
@@ -150,8 +80,10 @@ Curve Transfer::shaft(double depth) {
   }
 
   const Factors f = profile.factors(depth);
-  double uplift = profile.options.direction == LoadDirection::uplift ? uplift_factor_ : 1.0;
-  if (!shaft_manual_ && combined) {
+  double uplift = profile.options.loading.direction == LoadDirection::uplift
+                      ? profile.options.capacity.uplift_factor
+                      : 1.0;
+  if (!settings_.shaft_manual && combined) {
     uplift = uplift_shaft_factor(profile, reference_);
     // The Mosher hyperbola takes the reduced peak; the other laws are scaled.
     if (uplift != 1.0 && curve->label() == MOSHER) {
@@ -164,20 +96,20 @@ Curve Transfer::shaft(double depth) {
 
 Curve Transfer::tip() {
   std::optional<Curve> curve;
-  if (tip_manual_) {
-    curve.emplace(from_rows(*tip_points_));
+  if (settings_.tip_manual) {
+    curve.emplace(from_rows(settings_.tip_points));
   } else {
     const Section& sec = profile.toe_section(profile.length);
     const SoilState m = profile.soil(profile.depth);
     double maximum = 0.0;
     if (profile.options.mode == AnalysisMode::combined) {
-      maximum = toe_force(profile, reference_);
+      maximum = toe_force(run, reference_);
     } else {
       const double area =
           profile.options.tip == TipCondition::open_unplugged ? sec.annulus : sec.base;
       maximum = m.tip_limit * area;
     }
-    const std::string_view law = usace_ && tz_law(m) == AUTOMATIC ? "USACE" : kind(m);
+    const std::string_view law = settings_.usace && tz_law(m) == AUTOMATIC ? "USACE" : kind(m);
     curve.emplace(tip_law(law, sec.diameter, maximum, transfer_soil(m)));
   }
   const Factors f = profile.factors(profile.depth);

@@ -63,12 +63,13 @@ inline Fake& fake() {
 
 inline void reset_fake() { fake() = Fake{}; }
 
-inline Resistance fake_law(Profile& p, std::string_view method, double z,
-                           std::optional<double> length, const UnitOptions& o) {
+inline Resistance fake_law(LawRun& run, Method method, double z, std::optional<double> length,
+                           const UnitOptions& o) {
   Fake& f = fake();
+  const Profile& p = run.profile;
   const SoilState s = o.soil ? *o.soil : p.soil(z);
   const double qc = o.qc ? *o.qc : p.qc(z);
-  f.calls.push_back(Call{std::string(method), z, length ? *length : p.length, qc, s.su,
+  f.calls.push_back(Call{std::string(method_name(method)), z, length ? *length : p.length, qc, s.su,
                          o.soil != nullptr, o.h, o.z_ratio});
   Resistance r;
   r.fs = f.fs_per_qc * qc + f.z_term * z;

@@ -25,7 +25,7 @@ class CptDispatch : public ::testing::Test {
   void SetUp() override { reset_fake(); }
 };
 
-const char* const METHODS[] = {"NGI", "ICP", "UWA", "Fugro"};
+const Method METHODS[] = {Method::ngi, Method::icp, Method::uwa, Method::fugro};
 
 ProjectBuilder averaged_pile(const char* tip) {
   ProjectBuilder b;
@@ -37,7 +37,7 @@ ProjectBuilder averaged_pile(const char* tip) {
 }
 
 TEST_F(CptDispatch, ShaftAndToePressureFromTheGrid) {
-  for (const char* method : METHODS) {
+  for (const Method method : METHODS) {
     auto pr = averaged_pile("Closed end").build();
     CptGrid& g = cpt_grid(*pr, method, &fake_law);
     for (const double length : {1.5, 4.0, 7.25, 11.0}) {
@@ -57,7 +57,7 @@ TEST_F(CptDispatch, ShaftAndToePressureFromTheGrid) {
 // ground surface and the divisor stays the full width.
 TEST_F(CptDispatch, ShallowTipAveragesOverTheFullWidth) {
   fake().qb_const = 800.0;
-  for (const char* method : METHODS) {
+  for (const Method method : METHODS) {
     auto pr = averaged_pile("Closed end").build();
     CptGrid& g = cpt_grid(*pr, method, &fake_law);
     const double w = 1.5 * 0.6;
@@ -74,7 +74,7 @@ TEST_F(CptDispatch, ShallowTipAveragesOverTheFullWidth) {
 // Without tip averaging the toe pressure is the resistance law's unit toe at
 // the tip depth, for the CPT methods too: no grid is built for it.
 TEST_F(CptDispatch, NoAveragingTakesTheLawAtTheTip) {
-  for (const char* method : METHODS) {
+  for (const Method method : METHODS) {
     ProjectBuilder b = averaged_pile("Closed end");
     b.set("capacity", "tip_average", 0.0);
     auto pr = b.build();
@@ -85,9 +85,7 @@ TEST_F(CptDispatch, NoAveragingTakesTheLawAtTheTip) {
       EXPECT_EQ(toe_pressure(*pr, method, length), qb) << method;
       EXPECT_EQ(toe_force(*pr, method, length), qb * pr->toe_section(length).base) << method;
     }
-    using Grids = std::map<std::string, std::unique_ptr<CptGrid>, std::less<>>;
-    const Grids* grids = pr->find_slot<Grids>("_cpt_grid");
-    EXPECT_TRUE(grids == nullptr || grids->empty()) << method;
+    EXPECT_TRUE(pr->capacity.cpt_grids.empty()) << method;
   }
 }
 
@@ -97,12 +95,13 @@ TEST_F(CptDispatch, SolidToeIsClosedWhateverTheTipCondition) {
   b.cpt({{0.0, 1.0}, {30.0, 10.0}});
   b.set("pile", "tip", "Open · unplugged").set("capacity", "tip_average", 3.0);
   auto pr = b.build();
-  CptGrid& g = cpt_grid(*pr, "UWA", &fake_law);
-  EXPECT_EQ(toe_force(*pr, "UWA", 6.0), g.window(ToeKind::unit, 6.0) * pr->toe_section(6.0).base);
+  CptGrid& g = cpt_grid(*pr, Method::uwa, &fake_law);
+  EXPECT_EQ(toe_force(*pr, Method::uwa, 6.0),
+            g.window(ToeKind::unit, 6.0) * pr->toe_section(6.0).base);
 }
 
 TEST_F(CptDispatch, OpenToeTakesThePlugHistory) {
-  for (const char* method : METHODS) {
+  for (const Method method : METHODS) {
     auto pr = averaged_pile("Open · automatic plug").build();
     cpt_grid(*pr, method, &fake_law);
     PlugHistory& h = plug_history(*pr, method);
@@ -127,7 +126,7 @@ TEST_F(CptDispatch, OpenToeTakesThePlugHistory) {
 // and no history is kept.
 TEST_F(CptDispatch, ExplicitPlugsRefused) {
   for (const char* tip : {"Open · plugged", "Open · unplugged"}) {
-    for (const char* method : METHODS) {
+    for (const Method method : METHODS) {
       auto pr = averaged_pile(tip).build();
       cpt_grid(*pr, method, &fake_law);
       for (int attempt = 0; attempt < 2; ++attempt) {
@@ -139,15 +138,13 @@ TEST_F(CptDispatch, ExplicitPlugsRefused) {
                        "The CPT methods compute open-ended piles with the automatic plug only.");
         }
       }
-      using Histories = std::map<std::string, std::unique_ptr<PlugHistory>, std::less<>>;
-      const Histories* kept = pr->find_slot<Histories>("_plug_history");
-      EXPECT_TRUE(kept == nullptr || kept->empty()) << tip << " " << method;
+      EXPECT_TRUE(pr->capacity.plug_histories.empty()) << tip << " " << method;
     }
   }
 }
 
 TEST_F(CptDispatch, CapacityRowCarriesThePlug) {
-  for (const char* method : METHODS) {
+  for (const Method method : METHODS) {
     auto pr = averaged_pile("Open · automatic plug").build();
     CptGrid& g = cpt_grid(*pr, method, &fake_law);
     PlugHistory& h = plug_history(*pr, method);
@@ -170,7 +167,7 @@ TEST_F(CptDispatch, CapacityRowCarriesThePlug) {
 // plug only grows and never exceeds the penetration, and the toe is the
 // weaker of plugged base and coring toe.
 TEST_F(CptDispatch, RealLawsOverEveryRow) {
-  for (const char* method : METHODS) {
+  for (const Method method : METHODS) {
     ProjectBuilder b;
     b.pipe(12.0, 0.9, 0.025);
     b.layer(4.0, "Clay",

@@ -36,7 +36,7 @@ ProjectBuilder clay_pile() {
 
 TEST_F(CptNodes, RowNodes) {
   auto pr = clay_pile().build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   ASSERT_EQ(g.dz, 1.0);
   struct Case {
     double d;
@@ -62,7 +62,7 @@ TEST_F(CptNodes, NodesAreProductsNotRunningSums) {
   ProjectBuilder b = clay_pile();
   b.set("capacity", "increment", 0.1);
   auto pr = b.build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   ASSERT_EQ(g.nodes.size(), 101u);
   for (std::size_t i = 0; i + 1 < g.nodes.size(); ++i)
     EXPECT_EQ(g.nodes[i], static_cast<double>(i) * g.dz) << i;
@@ -85,7 +85,7 @@ TEST_F(CptNodes, SpacingFollowsIncrementOrSolverAndBatter) {
         .set("solver", "increments", c.increments)
         .set("pile", "batter", c.batter);
     auto pr = b.build();
-    CptGrid g(*pr, "UWA", &fake_law);
+    CptGrid g(*pr, Method::uwa, &fake_law);
     EXPECT_NEAR(g.dz, c.dz, 1e-15) << c.increment << " " << c.increments << " " << c.batter;
     EXPECT_EQ(g.half, g.dz / 2);
     EXPECT_EQ(g.depth, pr->depth);
@@ -113,7 +113,7 @@ TEST_F(CptNodes, NodeInputs) {
   };
   for (const Case& c : cases) {
     fake().calls.clear();
-    CptGrid g(*pr, c.method, &fake_law);
+    CptGrid g(*pr, method_of(c.method), &fake_law);
     const double v = g.node_unit(c.z);
     const Call* found = last_call_at(c.z);
     ASSERT_NE(found, nullptr) << c.method << " " << c.z;
@@ -139,7 +139,7 @@ TEST_F(CptNodes, FatigueLengthAlongBatteredPile) {
   ProjectBuilder b = clay_pile();
   b.set("pile", "batter", 60.0);
   auto pr = b.build();
-  CptGrid g(*pr, "UWA", &fake_law);
+  CptGrid g(*pr, Method::uwa, &fake_law);
   const double z = 3.0 * g.dz;
   const Call* call = last_call_at(z);
   ASSERT_NE(call, nullptr);
@@ -149,7 +149,7 @@ TEST_F(CptNodes, FatigueLengthAlongBatteredPile) {
 
 TEST_F(CptNodes, NodeUnitKeyedToNineDecimals) {
   auto pr = clay_pile().build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   const double first = g.node_unit(2.7000000001);
   fake().calls.clear();
   EXPECT_EQ(g.node_unit(2.7000000004), first);
@@ -161,7 +161,7 @@ TEST_F(CptNodes, ShaftStartZeroesShallowerNodes) {
   ProjectBuilder b = clay_pile();
   b.set("capacity", "shaft_start", 4.5);
   auto pr = b.build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   for (std::size_t i = 0; i < g.nodes.size(); ++i) {
     if (g.nodes[i] < 4.5) EXPECT_EQ(g.units[i], 0.0) << g.nodes[i];
     else EXPECT_GT(g.units[i], 0.0) << g.nodes[i];
@@ -188,7 +188,7 @@ TEST_F(CptNodes, NgiClaySurfaceNode) {
     b.section(10.0, 0.6).layer(20.0, c.family, {{"su_top", 50.0}, {"phi", 32.0}});
     b.cpt({{0.0, 1.0}, {20.0, 21.0}});
     auto pr = b.build();
-    CptGrid g(*pr, c.method, &fake_law);
+    CptGrid g(*pr, method_of(c.method), &fake_law);
     const double own = g.node_unit(0.0);
     EXPECT_NE(own, g.units[1]);
     EXPECT_EQ(g.units[0], c.repeats ? g.units[1] : own) << c.method << " " << c.family;
@@ -203,7 +203,7 @@ TEST_F(CptNodes, SoilNeverBelowProfileBottom) {
   ProjectBuilder b;
   b.section(10.0, 0.6).layer(10.0, "Clay", {{"su_top", 10.0}, {"su_bottom", 110.0}});
   auto pr = b.build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   EXPECT_EQ(g.soil(12.0).su, pr->soil(10.0).su);
   EXPECT_EQ(g.soil(4.0).su, pr->soil(4.0).su);
 }
@@ -218,7 +218,7 @@ TEST_F(CptNodes, DenseMeanOfLinearQcIsExactMean) {
   ProjectBuilder b = clay_pile();
   b.cpt(rows);
   auto pr = b.build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   const auto q = [](double z) { return 2000.0 + 800.0 * z; };
   struct Case {
     double at, lo, hi;
@@ -260,7 +260,7 @@ TEST_F(CptNodes, IncrementConeResistanceCases) {
     ProjectBuilder b = clay_pile();
     b.cpt(c.rows);
     auto pr = b.build();
-    CptGrid g(*pr, "ICP", &fake_law);
+    CptGrid g(*pr, Method::icp, &fake_law);
     // Within the 1e-9 m offset of a reading above the middle.
     EXPECT_NEAR(g.increment_qc(c.at), c.expected, 1e-9 * c.expected + 1e-4) << c.what;
   }
@@ -272,7 +272,7 @@ TEST_F(CptNodes, WithoutReadingsTheSptEstimateAboveTheMiddle) {
   b.cpt({{0.0, 0.0}, {3.0, 0.0}});  // readings without a positive qc: not in use
   auto pr = b.build();
   ASSERT_FALSE(pr->has_cpt());
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   for (const double at : {0.5, 2.5, 9.5, 25.0}) {
     EXPECT_EQ(g.increment_qc(at), pr->qc_spt(at - 1e-9)) << at;
     EXPECT_GT(g.increment_qc(at), 0.0);
@@ -288,27 +288,25 @@ TEST_F(CptNodes, ReadingsMustCoverTheShaft) {
   {
     auto pr = b.build();
     try {
-      cpt_grid(*pr, "ICP", &fake_law);
+      cpt_grid(*pr, Method::icp, &fake_law);
       ADD_FAILURE() << "no failure";
     } catch (const AnalysisError& e) {
       EXPECT_STREQ(e.what(), "CPT readings must cover depth 0.5 m");
     }
-    using Grids = std::map<std::string, std::unique_ptr<CptGrid>, std::less<>>;
-    const Grids* grids = pr->find_slot<Grids>("_cpt_grid");
-    EXPECT_TRUE(grids == nullptr || grids->empty());
+    EXPECT_TRUE(pr->capacity.cpt_grids.empty());
   }
   b.set("capacity", "shaft_start", 2.0);
   auto pr = b.build();
-  CptGrid& g = cpt_grid(*pr, "ICP", &fake_law);
-  EXPECT_EQ(&cpt_grid(*pr, "ICP"), &g);
-  EXPECT_NE(&cpt_grid(*pr, "UWA", &fake_law), &g);
+  CptGrid& g = cpt_grid(*pr, Method::icp, &fake_law);
+  EXPECT_EQ(&cpt_grid(*pr, Method::icp), &g);
+  EXPECT_NE(&cpt_grid(*pr, Method::uwa, &fake_law), &g);
 }
 
 TEST_F(CptNodes, SoundingEndingAboveTheTipNeverFails) {
   ProjectBuilder b = clay_pile();
   b.cpt({{0.0, 2.0}, {4.0, 6.0}});
   auto pr = b.build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   EXPECT_EQ(g.increment_qc(9.5), 6000.0);
   EXPECT_EQ(g.nodes.size(), 11u);
 }

@@ -24,7 +24,7 @@ class CptPlug : public ::testing::Test {
   void SetUp() override { reset_fake(); }
 };
 
-const char* const METHODS[] = {"NGI", "ICP", "UWA", "Fugro"};
+const Method METHODS[] = {Method::ngi, Method::icp, Method::uwa, Method::fugro};
 
 // A 0.6 m pipe (wall 20 mm) 10 m long, the automatic plug, a sounding
 // whose qc grows with depth.
@@ -40,7 +40,7 @@ ProjectBuilder open_pile(const char* family = "Sand") {
 
 TEST_F(CptPlug, OnlyTheAutomaticPlug) {
   for (const char* tip : {"Closed end", "Open · plugged", "Open · unplugged"}) {
-    for (const char* method : METHODS) {
+    for (const Method method : METHODS) {
       ProjectBuilder b = open_pile();
       b.set("pile", "tip", tip);
       auto pr = b.build();
@@ -57,7 +57,7 @@ TEST_F(CptPlug, OnlyTheAutomaticPlug) {
 
 TEST_F(CptPlug, ZeroPenetration) {
   for (const double average : {0.0, 1.5}) {
-    for (const char* method : METHODS) {
+    for (const Method method : METHODS) {
       ProjectBuilder b = open_pile();
       b.set("capacity", "tip_average", average).set("pile", "free_length", 2.0);
       auto pr = b.build();
@@ -78,7 +78,7 @@ TEST_F(CptPlug, ZeroPenetration) {
 
 // Without tip averaging the direct rules; with it the grid's windows.
 TEST_F(CptPlug, DirectRulesOrGridWindows) {
-  for (const char* method : {"UWA", "Fugro", "NGI"}) {
+  for (const Method method : {Method::uwa, Method::fugro, Method::ngi}) {
     auto pr = open_pile().build();
     CptPlugHistory h(*pr, method, &fake_law);
     const Section& toe = pr->toe_section(pr->length);
@@ -89,7 +89,7 @@ TEST_F(CptPlug, DirectRulesOrGridWindows) {
       EXPECT_EQ(h.unit_plugged(d, length), 0.1 * pr->qc(d) + d);
     }
   }
-  for (const char* method : METHODS) {
+  for (const Method method : METHODS) {
     ProjectBuilder b = open_pile();
     b.set("capacity", "tip_average", 3.0);
     auto pr = b.build();
@@ -107,7 +107,7 @@ TEST_F(CptPlug, DirectRulesOrGridWindows) {
 TEST_F(CptPlug, IcpPluggedNeverBelowTheAnnulus) {
   fake().qb_const = 1.0;
   auto pr = open_pile().build();
-  CptPlugHistory h(*pr, "ICP", &fake_law);
+  CptPlugHistory h(*pr, Method::icp, &fake_law);
   for (const double length : {0.5, 1.0, 3.0, 6.5, 10.0}) {
     const auto s = h.at(length);
     const double a = h.annulus(length);
@@ -137,7 +137,7 @@ TEST_F(CptPlug, PluggedUnitInClay) {
     b.json()["materials"][0]["tip_limit"] = c.tip_limit;
     b.set("capacity", "clay_toe", c.clay_toe);
     auto pr = b.build();
-    CptPlugHistory h(*pr, c.method, &fake_law);
+    CptPlugHistory h(*pr, method_of(c.method), &fake_law);
     for (const double z : {1.0, 6.0}) {
       const double su = pr->soil(z).su;
       const double expected = c.nine_su ? (c.tip_limit > 0 ? std::min(9 * su, c.tip_limit) : 9 * su)
@@ -149,7 +149,7 @@ TEST_F(CptPlug, PluggedUnitInClay) {
   }
   // Outside clay NGI takes the law's unit toe.
   auto sand = open_pile("Sand").build();
-  CptPlugHistory h(*sand, "NGI", &fake_law);
+  CptPlugHistory h(*sand, Method::ngi, &fake_law);
   EXPECT_EQ(h.unit_plugged(4.0, sand->length), 0.1 * sand->qc(4.0) + 4.0);
 }
 
@@ -161,7 +161,7 @@ TEST_F(CptPlug, FrictionlessSegments) {
   for (const double qb_per_qc : {1.0, 0.1}) {
     fake().qb_per_qc = qb_per_qc;
     auto pr = open_pile().build();
-    CptPlugHistory h(*pr, "UWA", &fake_law);
+    CptPlugHistory h(*pr, Method::uwa, &fake_law);
     const bool deficit = qb_per_qc == 1.0;  // plugged 0.28 qc against annulus 0.036 qc
     for (const double length : {1.0, 2.0, 4.0, 4.5, 10.0}) {
       const auto s = h.at(length);
@@ -178,7 +178,7 @@ TEST_F(CptPlug, SoilEntersWhileTheCoringToeIsWeaker) {
   fake().fs_per_qc = 0.05;
   fake().qb_per_qc = 1.0;  // plugged 0.28 qc against annulus 0.036 qc
   auto pr = open_pile().build();
-  CptPlugHistory h(*pr, "Fugro", &fake_law);
+  CptPlugHistory h(*pr, Method::fugro, &fake_law);
   h.at(pr->length);
   ASSERT_EQ(h.edges.size(), 11u);
   bool saw_full = false, saw_part = false, saw_stop = false;
@@ -214,7 +214,7 @@ TEST_F(CptPlug, SoilEntersWhileTheCoringToeIsWeaker) {
 
 // The record of a length does not depend on what was asked before.
 TEST_F(CptPlug, OrderOfRequests) {
-  for (const char* method : METHODS) {
+  for (const Method method : METHODS) {
     ProjectBuilder b = open_pile();
     b.set("capacity", "increment", 0.7).set("pile", "free_length", 1.0).set("pile", "batter", 12.0);
     const std::vector<double> lengths = {1.0, 1.7, 2.05, 4.5, 6.6, 8.33, 11.0};
@@ -242,7 +242,7 @@ TEST_F(CptPlug, OrderOfRequests) {
 
 TEST_F(CptPlug, CancelledBetweenSteps) {
   auto pr = open_pile().build();
-  CptPlugHistory h(*pr, "ICP", &fake_law);
+  CptPlugHistory h(*pr, Method::icp, &fake_law);
   h.at(3.0);
   const std::size_t stored = h.edges.size();
   pr->cancel = [] { return true; };

@@ -30,7 +30,7 @@ double row_sum(Profile& pr, CptGrid& g, double length, bool design) {
   double total = 0.0;
   for (std::size_t i = 1; i < nodes.size(); ++i)
     total = total + (v[i - 1] + v[i]) / 2 * (nodes[i] - nodes[i - 1]) / pr.cos *
-                        (design ? lrfd_factor(pr, nodes[i], "shaft") : 1.0);
+                        (design ? lrfd_factor(pr, nodes[i], ResistanceKind::shaft) : 1.0);
   return total;
 }
 
@@ -54,7 +54,7 @@ ProjectBuilder varied() {
 // Rows read the running totals of the nodes they share with the full pile;
 // the result must be the row's own sum to the last bit, in any order asked.
 TEST_F(CptShaft, EqualsTheRowSumToTheLastBit) {
-  for (const char* method : {"ICP", "NGI", "Fugro", "UWA"}) {
+  for (const Method method : {Method::icp, Method::ngi, Method::fugro, Method::uwa}) {
     auto pr = varied().build();
     CptGrid g(*pr, method, &fake_law);
     std::vector<double> lengths;
@@ -82,7 +82,7 @@ TEST_F(CptShaft, LinearFrictionGivesTheClosedForm) {
   b.section(12.0, 0.5).layer(20.0, "Clay", {{"su_top", 30.0}});
   b.set("capacity", "increment", 0.5);
   auto pr = b.build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   const double perimeter = pr->section(0.0).perimeter;
   for (const double d : {0.5, 1.0, 2.75, 6.0, 11.9, 12.0}) {
     const double expected = perimeter * d * d / 2;
@@ -93,7 +93,7 @@ TEST_F(CptShaft, LinearFrictionGivesTheClosedForm) {
 TEST_F(CptShaft, AtOrAboveTheGroundNothing) {
   ProjectBuilder b = varied();
   auto pr = b.build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   for (const double L : {0.0, 1.0, 1.5}) {
     EXPECT_EQ(g.shaft(L), 0.0) << L;
     EXPECT_EQ(g.shaft(L, true), 0.0) << L;
@@ -112,7 +112,7 @@ TEST_F(CptShaft, ShaftStart) {
     b.set("capacity", "shaft_start", start).set("pile", "batter", 20.0);
     b.set("capacity", "increment", 1.0 / std::cos(20.0 * M_PI / 180.0));
     auto pr = b.build();
-    CptGrid g(*pr, "UWA", &fake_law);
+    CptGrid g(*pr, Method::uwa, &fake_law);
     ASSERT_NEAR(g.dz, 1.0, 1e-12);
     const double L4 = pr->free + g.nodes[4] / pr->cos, L5 = pr->free + g.nodes[5] / pr->cos;
     EXPECT_EQ(g.shaft(L4), 0.0) << start;
@@ -131,7 +131,7 @@ TEST_F(CptShaft, DesignFactorOfTheLowerNode) {
   b.layer(3.0, "Clay", {{"su_top", 30.0}, {"rf_shaft", 0.4}})
       .layer(20.0, "Clay", {{"su_top", 30.0}, {"rf_shaft", 0.7}});
   auto pr = b.build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   const double P = pr->section(0.0).perimeter;
   // fs = z: increment k carries P (2k - 1) / 2.
   const auto inc = [&](int k) { return P * (2 * k - 1) / 2.0; };
@@ -143,14 +143,14 @@ TEST_F(CptShaft, DesignFactorOfTheLowerNode) {
   plain.section(10.0, 0.6).layer(20.0, "Clay", {{"su_top", 30.0}});
   plain.set("capacity", "phi_shaft", 0.6);
   auto pr2 = plain.build();
-  CptGrid g2(*pr2, "ICP", &fake_law);
+  CptGrid g2(*pr2, Method::icp, &fake_law);
   EXPECT_NEAR(g2.shaft(4.0, true), 0.6 * g2.shaft(4.0), 1e-12 * g2.shaft(4.0));
 }
 
 // A row off the node spacing adds one node and one increment evaluation.
 TEST_F(CptShaft, OffSpacingRowEvaluatesOnlyItsLastNode) {
   auto pr = varied().build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   g.shaft(pr->length);
   fake().calls.clear();
   g.shaft(pr->free + 4.71);

@@ -34,7 +34,7 @@ const ToeKind KINDS[] = {ToeKind::unit, ToeKind::plugged, ToeKind::annulus};
 
 TEST_F(CptToe, IntegralAtAndAboveTheSurfaceIsZero) {
   auto pr = pipe_pile().build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   for (const ToeKind kind : KINDS)
     for (const double z : {0.0, -1e-15, -0.5, -20.0}) EXPECT_EQ(g.integral(kind, z), 0.0) << z;
 }
@@ -43,7 +43,7 @@ TEST_F(CptToe, IntegralOfWholeAndPartialElements) {
   ProjectBuilder b = pipe_pile();
   b.set("capacity", "increment", 0.4);
   auto pr = b.build();
-  for (const char* method : {"ICP", "NGI"}) {
+  for (const Method method : {Method::icp, Method::ngi}) {
     CptGrid g(*pr, method, &fake_law);
     for (const ToeKind kind : KINDS) {
       double whole = 0.0;
@@ -67,7 +67,7 @@ TEST_F(CptToe, IntegralOfWholeAndPartialElements) {
 // soil and cone resistance of its middle; the top half of element 1 sits at 1e-9 m.
 TEST_F(CptToe, HalvesOfAnElement) {
   auto pr = pipe_pile().build();
-  CptGrid g(*pr, "Fugro", &fake_law);
+  CptGrid g(*pr, Method::fugro, &fake_law);
   struct Case {
     std::int64_t k;
     bool bottom;
@@ -100,7 +100,7 @@ TEST_F(CptToe, WindowNearTheSurfaceOfAConstantProfile) {
     ProjectBuilder b = pipe_pile();
     b.set("capacity", "tip_average", 1.5).set("capacity", "increment", increment);
     auto pr = b.build();
-    CptGrid g(*pr, "UWA", &fake_law);
+    CptGrid g(*pr, Method::uwa, &fake_law);
     const double w = g.w;
     ASSERT_NEAR(w, 0.9, 1e-15);
     for (const double d : {0.0, 0.2, 0.45, 0.9 - 1e-6}) {
@@ -117,7 +117,7 @@ TEST_F(CptToe, WindowNearTheSurfaceOfAConstantProfile) {
 
 TEST_F(CptToe, AnnulusOfABottomHalfIsTheNextElements) {
   auto pr = pipe_pile().build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   const double annulus = g.toe.annulus;
   ASSERT_GT(annulus, 0.0);
   for (std::int64_t k = 1; k <= 5; ++k) {
@@ -131,15 +131,15 @@ TEST_F(CptToe, AnnulusOfABottomHalfIsTheNextElements) {
 TEST_F(CptToe, IcpPluggedHalfRaisedToTheAnnulus) {
   fake().qb_const = 1.0;
   auto pr = pipe_pile("Sand").build();
-  CptGrid icp(*pr, "ICP", &fake_law);
-  CptGrid fugro(*pr, "Fugro", &fake_law);
+  CptGrid icp(*pr, Method::icp, &fake_law);
+  CptGrid fugro(*pr, Method::fugro, &fake_law);
   for (std::int64_t i = 1; i <= 8; ++i) {
     EXPECT_EQ(icp.half_value(ToeKind::plugged, i), icp.half_value(ToeKind::annulus, i)) << i;
     EXPECT_EQ(fugro.half_value(ToeKind::plugged, i), 1.0 * fugro.toe.base) << i;
   }
   // With a plugged unit above the annulus ICP keeps its own value.
   fake().qb_const = 1e5;
-  CptGrid strong(*pr, "ICP", &fake_law);
+  CptGrid strong(*pr, Method::icp, &fake_law);
   EXPECT_EQ(strong.half_value(ToeKind::plugged, 3), 1e5 * strong.toe.base);
 }
 
@@ -161,7 +161,7 @@ TEST_F(CptToe, PluggedUnitOfClay) {
         .layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 100.0}, {"tip_limit", c.tip_limit}});
     b.set("capacity", "clay_toe", c.clay_toe).set("pile", "tip", "Open · automatic plug");
     auto pr = b.build();
-    CptGrid g(*pr, c.method, &fake_law);
+    CptGrid g(*pr, method_of(c.method), &fake_law);
     for (std::int64_t k : {1, 5}) {
       const double su = g.soil(g.mid(k)).su;
       const double unplugged = g.element_unit(k, false, true);
@@ -177,7 +177,7 @@ TEST_F(CptToe, PluggedUnitOfClay) {
   }
   // Outside clay NGI takes the law's value.
   auto sand = pipe_pile("Sand").build();
-  CptGrid g(*sand, "NGI", &fake_law);
+  CptGrid g(*sand, Method::ngi, &fake_law);
   EXPECT_EQ(g.element_unit(3, true, false), g.element_unit(3, false, false));
 }
 
@@ -198,7 +198,7 @@ TEST_F(CptToe, AnnulusFactor) {
     ProjectBuilder b = pipe_pile(c.family);
     b.set("capacity", "clay_toe", c.clay_toe);
     auto pr = b.build();
-    CptGrid g(*pr, c.method, &fake_law);
+    CptGrid g(*pr, method_of(c.method), &fake_law);
     EXPECT_EQ(g.annulus_factor(2.5), c.factor) << c.method << " " << c.family << " " << c.clay_toe;
     EXPECT_EQ(g.half_value(ToeKind::annulus, 3),
               g.increment_qc(g.mid(2)) * g.toe.annulus * c.factor);
@@ -220,7 +220,7 @@ TEST_F(CptToe, SurfaceSegment) {
   };
   for (const Case& c : cases) {
     auto pr = pipe_pile(c.family).build();
-    CptGrid g(*pr, c.method, &fake_law);
+    CptGrid g(*pr, method_of(c.method), &fake_law);
     EXPECT_EQ(g.top_value(1), 0.0);
     const double perimeter = std::numbers::pi * g.toe.inner;
     const double expected = g.units[1] / 2 * c.factor * perimeter * g.dz / pr->cos;
@@ -232,7 +232,7 @@ TEST_F(CptToe, SurfaceSegment) {
 
 TEST_F(CptToe, DeeperSegmentsUseTheTopValueOfTheElement) {
   auto pr = pipe_pile("Sand").build();
-  CptGrid g(*pr, "UWA", &fake_law);
+  CptGrid g(*pr, Method::uwa, &fake_law);
   const double perimeter = std::numbers::pi * g.toe.inner;
   fake().calls.clear();
   const double top = g.top_value(4);
@@ -246,7 +246,7 @@ TEST_F(CptToe, DeeperSegmentsUseTheTopValueOfTheElement) {
   EXPECT_NEAR(g.segments()[4], expected, 1e-12 * expected);
   // Clay under ICP: the top value alone.
   auto clay = pipe_pile("Clay").build();
-  CptGrid c(*clay, "ICP", &fake_law);
+  CptGrid c(*clay, Method::icp, &fake_law);
   EXPECT_NEAR(c.segments()[4], c.top_value(4) * perimeter, 1e-12 * c.segments()[4]);
 }
 
@@ -278,7 +278,7 @@ TEST_F(CptToe, NgiClayInternalRanges) {
                {{"su_top", c.su}, {"su_bottom", c.su}, {"su_remolded", sur}, {"pi", c.pi}});
     auto pr = b.build();
     ASSERT_NEAR(pr->stress(2.0), 36.0, 1e-12);
-    CptGrid g(*pr, "NGI", &fake_law);
+    CptGrid g(*pr, Method::ngi, &fake_law);
     EXPECT_NEAR(g.ngi_clay_internal(2), c.expected, 1e-12 * std::max(1.0, c.expected))
         << c.su << " " << c.pi;
   }
@@ -289,7 +289,7 @@ TEST_F(CptToe, SegmentSharesTheElementRate) {
   ProjectBuilder b = pipe_pile("Sand");
   b.set("capacity", "increment", 0.8);  // the last element is 0.4 m
   auto pr = b.build();
-  CptGrid g(*pr, "ICP", &fake_law);
+  CptGrid g(*pr, Method::icp, &fake_law);
   const std::vector<double>& seg = g.segments();
   ASSERT_EQ(g.nodes.size(), 14u);
   const double dz = g.dz;
@@ -306,7 +306,7 @@ TEST_F(CptToe, SegmentSharesTheElementRate) {
 
 TEST_F(CptToe, UnitFrictionOfTheFinalPile) {
   auto pr = pipe_pile("Sand").build();
-  CptGrid g(*pr, "Fugro", &fake_law);
+  CptGrid g(*pr, Method::fugro, &fake_law);
   EXPECT_EQ(g.unit_friction(-1.0), g.units.front());
   EXPECT_EQ(g.unit_friction(10.0), g.units.back());
   EXPECT_EQ(g.unit_friction(25.0), g.units.back());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/profile_run.h"
 #include "engine/capacity/results.h"
 #include "engine/settlement/transfer.h"
 #include "model/examples.h"
@@ -22,9 +23,9 @@ TEST_P(ExampleCapacity, EveryMethodGivesAFiniteProfile) {
   // The ICP clay law needs a remoulded strength, which the examples leave blank.
   for (auto& m : project["materials"])
     if (m["family"] == "Clay") m["su_remolded"] = 10.0;
-  Profile profile(std::move(project));
-  std::vector<std::string> methods;
-  for (std::string_view m : model::METHODS) methods.emplace_back(m);
+  testing::ProfileRun profile(std::move(project));
+  std::vector<Method> methods;
+  for (std::string_view m : model::METHODS) methods.push_back(method_of(m));
   const auto result = capacity_results(profile, methods);
   ASSERT_EQ(result.size(), methods.size());
   for (const CapacityProfile& p : result) {
@@ -41,7 +42,7 @@ TEST_P(ExampleCapacity, EveryMethodGivesAFiniteProfile) {
 
 TEST_P(ExampleCapacity, TransferCurvesAlongTheMesh) {
   const base::Json project = model::example_project(GetParam());
-  Profile profile(project);
+  testing::ProfileRun profile(project);
   Transfer t(profile);
   const std::vector<double> mesh = profile.mesh();
   for (std::size_t i = 0; i + 1 < mesh.size(); ++i) {

@@ -60,7 +60,7 @@ TEST_P(TipIndependence, KeptValuesHoldForEveryDeeperTip) {
     for (const std::size_t layer : {own, own > 0 ? own - 1 : own}) {
       const double at = (profile->layers[layer].top + profile->layers[layer].bottom) / 2;
       const SoilState soil = profile->soil(z, at);
-      const double from = shaft_fixed_from(*profile, method, z, soil);
+      const double from = shaft_fixed_from(*profile, method_of(method), z, soil);
       for (const bool limits : {true, false}) {
         UnitOptions options;
         options.apply_limits = limits;
@@ -93,17 +93,17 @@ TEST(TipIndependence, ClaysThatFollowTheTipAreNotKept) {
   auto profile = mixed_layers().build();
   const double inf = std::numeric_limits<double>::infinity();
   // Long-pile USACE adhesion: its slenderness term follows every tip.
-  EXPECT_EQ(shaft_fixed_from(*profile, "USACE", 1.0, profile->soil(1.0)), inf);
+  EXPECT_EQ(shaft_fixed_from(*profile, Method::usace, 1.0, profile->soil(1.0)), inf);
   // Tomlinson (FHWA): the penetrated clay counts down to the clay's bottom.
-  EXPECT_EQ(shaft_fixed_from(*profile, "FHWA", 5.0, profile->soil(5.0)), 7.0);
-  EXPECT_EQ(shaft_fixed_from(*profile, "FHWA", 3.0, profile->soil(3.0)), -inf);
+  EXPECT_EQ(shaft_fixed_from(*profile, Method::fhwa, 5.0, profile->soil(5.0)), 7.0);
+  EXPECT_EQ(shaft_fixed_from(*profile, Method::fhwa, 3.0, profile->soil(3.0)), -inf);
   // An adhesion entered by hand does not depend on the tip.
   ProjectBuilder b = mixed_layers();
   b.json()["materials"][2]["alpha"] = 0.6;
   auto given = b.build();
-  EXPECT_EQ(shaft_fixed_from(*given, "FHWA", 5.0, given->soil(5.0)), -inf);
+  EXPECT_EQ(shaft_fixed_from(*given, Method::fhwa, 5.0, given->soil(5.0)), -inf);
   // The CPT methods follow every tip (friction fatigue).
-  EXPECT_EQ(shaft_fixed_from(*profile, "NGI", 3.0, profile->soil(3.0)), inf);
+  EXPECT_EQ(shaft_fixed_from(*profile, Method::ngi, 3.0, profile->soil(3.0)), inf);
 }
 
 // The Revised Lambda unit shaft is the tip's factor times the point's term,

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/profile_run.h"
 #include "../support/projects.h"
 #include "engine/capacity/neutral_plane.h"
 
@@ -22,11 +23,11 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 // A 20 m pile with 2 m above ground and capacity rows every metre.
-std::unique_ptr<Profile> pile(double free = 2.0, double length = 20.0) {
+std::unique_ptr<testing::ProfileRun> pile(double free = 2.0, double length = 20.0) {
   Project p;
   p.section(length, 0.6).layer(40.0, "Sand", {{"phi", 32.0}});
   p.set("pile", "free_length", free).set("capacity", "increment", 1.0);
-  return std::make_unique<Profile>(p.json());
+  return std::make_unique<testing::ProfileRun>(p.json());
 }
 
 // Capacity rows from formulas of the depth below ground, counting the calls.
@@ -40,13 +41,13 @@ struct Stub {
   std::vector<std::string> methods;
 
   CapacitySource source() {
-    return [this](Profile& profile, std::string_view method, double length) {
+    return [this](CapacityRun& run, Method method, double length) {
       ++calls;
-      methods.emplace_back(method);
+      methods.emplace_back(method_name(method));
       CapacityRow row;
       row.distance = length;
-      row.shaft = shaft(length - profile.free);
-      row.tip = tip(length - profile.free);
+      row.shaft = shaft(length - run.profile.free);
+      row.tip = tip(length - run.profile.free);
       return row;
     };
   }
@@ -60,7 +61,7 @@ TEST(NeutralPlane, LinearShaftMeetsTheClosedForm) {
     SCOPED_TRACE(toe);
     auto profile = pile();
     Stub stub{[a](double z) { return a * z; }, [](double z) { return 400.0 + 10.0 * z; }};
-    const NeutralPlane np = neutral_plane(*profile, toe, permanent, "FHWA", stub.source());
+    const NeutralPlane np = neutral_plane(*profile, toe, permanent, Method::fhwa, stub.source());
     const double rt = 400.0 + 10.0 * toe, total = a * toe;
     EXPECT_DOUBLE_EQ(np.tip, rt);
     EXPECT_DOUBLE_EQ(np.shaft, total);
@@ -89,9 +90,9 @@ TEST(NeutralPlane, UniformUnitShaftOfARealProfileMeetsTheClosedForm) {
   const double fs = 40.0, qt = 3000.0, d = 0.5;
   p.section(15.0, d).layer(30.0, "Sand", {{"phi", 32.0}, {"user_shaft", fs}, {"user_tip", qt}});
   p.set("pile", "free_length", 1.0).set("capacity", "increment", 0.5);
-  Profile profile(p.json());
+  testing::ProfileRun profile(p.json());
   const double permanent = 250.0;
-  const NeutralPlane np = neutral_plane(profile, std::nullopt, permanent, "User defined");
+  const NeutralPlane np = neutral_plane(profile, std::nullopt, permanent, Method::user_defined);
   const double per_m = fs * std::numbers::pi * d, rt = qt * std::numbers::pi * d * d / 4;
   EXPECT_EQ(np.toe, 14.0);
   EXPECT_NEAR(np.shaft, per_m * 14.0, 1e-9 * np.shaft);
@@ -148,7 +149,7 @@ TEST(NeutralPlane, StatusOfEachMobilisedFraction) {
     Stub stub{[&shaft](double z) { return shaft.at(static_cast<std::size_t>(std::lround(z))); },
               [&c](double) { return c.tip; }};
     const NeutralPlane np =
-        neutral_plane(*profile, std::nullopt, c.permanent, "FHWA", stub.source());
+        neutral_plane(*profile, std::nullopt, c.permanent, Method::fhwa, stub.source());
     const base::Json record = np.to_json();
     for (std::size_t j = 0; j < 3; ++j) {
       const NeutralRow& row = np.rows[j];
@@ -177,7 +178,7 @@ TEST(NeutralPlane, CurvesForDrawing) {
   auto profile = pile();
   Stub stub{[](double z) { return 7.0 * z * z; }, [](double z) { return 100.0 + z; }};
   const double permanent = 125.0;
-  const NeutralPlane np = neutral_plane(*profile, 12.5, permanent, "FHWA", stub.source());
+  const NeutralPlane np = neutral_plane(*profile, 12.5, permanent, Method::fhwa, stub.source());
   // Rows at 0 ... 12 m below ground, then one at the toe.
   ASSERT_EQ(np.depth.size(), 14u);
   EXPECT_EQ(np.depth.front(), 0.0);
@@ -211,7 +212,7 @@ TEST(NeutralPlane, ToeOfTheWholePileWhenNoneOrZero) {
                                     std::optional<double>(-0.0), std::optional<double>(18.0)}) {
     auto profile = pile();
     Stub stub{[](double z) { return 10.0 * z; }, [](double) { return 50.0; }};
-    const NeutralPlane np = neutral_plane(*profile, toe, 0.0, "FHWA", stub.source());
+    const NeutralPlane np = neutral_plane(*profile, toe, 0.0, Method::fhwa, stub.source());
     EXPECT_EQ(np.toe, 18.0);
     EXPECT_EQ(np.depth.back(), 18.0);
     EXPECT_EQ(np.depth.size(), 19u);  // no row added at the tip itself
@@ -242,7 +243,7 @@ TEST(NeutralPlane, RefusesToeAndPermanentLoadOutsideTheirRange) {
     auto profile = pile();
     Stub stub{[](double z) { return z; }, [](double) { return 1.0; }};
     try {
-      neutral_plane(*profile, c.toe, c.permanent, "FHWA", stub.source());
+      neutral_plane(*profile, c.toe, c.permanent, Method::fhwa, stub.source());
       ADD_FAILURE() << "accepted " << c.toe.value_or(0.0) << ", " << c.permanent;
     } catch (const AnalysisError& e) {
       EXPECT_EQ(e.what(), c.message);
@@ -264,37 +265,37 @@ TEST(NeutralPlane, CapacityRowsAreFetchedOncePerProfile) {
   Stub stub{[](double z) { return 20.0 * z; }, [](double z) { return 300.0 + z; }};
   const CapacitySource source = stub.source();
 
-  const NeutralPlane first = neutral_plane(*profile, 10.0, 100.0, "FHWA", source);
+  const NeutralPlane first = neutral_plane(*profile, 10.0, 100.0, Method::fhwa, source);
   EXPECT_EQ(stub.calls, 11);  // 0 ... 10 m below ground
 
   // Another permanent load: arithmetic only.
-  const NeutralPlane second = neutral_plane(*profile, 10.0, 400.0, "FHWA", source);
+  const NeutralPlane second = neutral_plane(*profile, 10.0, 400.0, Method::fhwa, source);
   EXPECT_EQ(stub.calls, 11);
   EXPECT_EQ(second.depth, first.depth);
   EXPECT_NE(second.rows[0].depth, first.rows[0].depth);
 
   // Deeper: only the new lengths, 11 and 12 m, and the toe between rows at 12.25 m.
-  const NeutralPlane deeper = neutral_plane(*profile, 12.25, 100.0, "FHWA", source);
+  const NeutralPlane deeper = neutral_plane(*profile, 12.25, 100.0, Method::fhwa, source);
   EXPECT_EQ(stub.calls, 14);
   EXPECT_EQ(deeper.depth.back(), 12.25);
   // Within 1e-9 m of a row: that row, nothing new.
-  const NeutralPlane near_row = neutral_plane(*profile, 12.0 + 5e-10, 100.0, "FHWA", source);
+  const NeutralPlane near_row = neutral_plane(*profile, 12.0 + 5e-10, 100.0, Method::fhwa, source);
   EXPECT_EQ(stub.calls, 14);
   EXPECT_EQ(near_row.depth.back(), 12.0);
   EXPECT_EQ(near_row.toe, 12.0 + 5e-10);
   // A toe that differs from a known one by representation error shares its row.
-  neutral_plane(*profile, 12.25 + 1e-13, 100.0, "FHWA", source);
+  neutral_plane(*profile, 12.25 + 1e-13, 100.0, Method::fhwa, source);
   EXPECT_EQ(stub.calls, 14);
 
   // Another method has rows of its own.
-  neutral_plane(*profile, 10.0, 100.0, "USACE", source);
+  neutral_plane(*profile, 10.0, 100.0, Method::usace, source);
   EXPECT_EQ(stub.calls, 25);
   EXPECT_EQ(stub.methods.back(), "USACE");
   EXPECT_EQ(stub.methods.front(), "FHWA");
 
   // A new profile starts with no rows.
   auto fresh = pile();
-  neutral_plane(*fresh, 10.0, 100.0, "FHWA", source);
+  neutral_plane(*fresh, 10.0, 100.0, Method::fhwa, source);
   EXPECT_EQ(stub.calls, 36);
 }
 
@@ -302,33 +303,33 @@ TEST(NeutralPlane, RowsFetchedBeforeAFailureAreKept) {
   auto profile = pile();
   int calls = 0;
   bool fail = true;
-  const CapacitySource source = [&](Profile& pr, std::string_view, double length) {
-    if (fail && length - pr.free > 4.5) throw AnalysisError("Soil profile does not reach 5 m");
+  const CapacitySource source = [&](CapacityRun& run, Method, double length) {
+    if (fail && length - run.profile.free > 4.5)
+      throw AnalysisError("Soil profile does not reach 5 m");
     ++calls;
     CapacityRow row;
     row.shaft = length;
     return row;
   };
   try {
-    neutral_plane(*profile, 8.0, 0.0, "FHWA", source);
+    neutral_plane(*profile, 8.0, 0.0, Method::fhwa, source);
     ADD_FAILURE();
   } catch (const AnalysisError& e) {
     EXPECT_STREQ(e.what(), "Soil profile does not reach 5 m");
   }
   EXPECT_EQ(calls, 5);
   fail = false;
-  neutral_plane(*profile, 8.0, 0.0, "FHWA", source);
+  neutral_plane(*profile, 8.0, 0.0, Method::fhwa, source);
   EXPECT_EQ(calls, 9);  // 5 ... 8 m only
 }
 
 TEST(NeutralPlane, DefaultSourceIsTheCapacityRow) {
   auto profile = pile();
   const NeutralPlane np = neutral_plane(*profile, 6.0);
-  const CapacityRow row = capacity_at(*profile, "FHWA", 8.0);
+  const CapacityRow row = capacity_at(*profile, Method::fhwa, 8.0);
   EXPECT_EQ(np.shaft, row.shaft);
   EXPECT_EQ(np.tip, row.tip);
-  ASSERT_NE(profile->find_slot<NeutralRows>("_neutral_rows"), nullptr);
-  EXPECT_EQ(profile->find_slot<NeutralRows>("_neutral_rows")->size(), 7u);
+  EXPECT_EQ(profile->capacity.neutral_rows.size(), 7u);
 }
 
 }  // namespace

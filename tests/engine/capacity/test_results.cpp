@@ -64,7 +64,7 @@ TEST(CapacityResults, PrintIntervalChoosesTheRows) {
     if (c.print_every.is_null()) pr.json()["capacity"].erase("print_every");
     else pr.set("capacity", "print_every", c.print_every);
     auto profile = pr.build();
-    const std::vector<std::string> methods = {"User defined"};
+    const std::vector<Method> methods = {Method::user_defined};
     const auto result = capacity_results(*profile, methods);
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(distances(result[0]), c.expected);
@@ -77,7 +77,7 @@ TEST(CapacityResults, FreeLengthRowHasDepthZeroAndAUnitShaft) {
   pr.json()["sections"][0]["length"] = 12.0;
   pr.set("pile", "free_length", 2.0).set("capacity", "print_every", 4);
   auto profile = pr.build();
-  const std::vector<std::string> methods = {"API", "User defined"};
+  const std::vector<Method> methods = {Method::api, Method::user_defined};
   const auto result = capacity_results(*profile, methods);
   for (const CapacityProfile& p : result) {
     SCOPED_TRACE(p.method);
@@ -87,7 +87,7 @@ TEST(CapacityResults, FreeLengthRowHasDepthZeroAndAUnitShaft) {
     EXPECT_GT(*p.rows[0].unit_shaft, 0.0);
     Transfer t(*profile);
     for (const CapacityRow& r : p.rows)
-      EXPECT_EQ(*r.unit_shaft, t.capacity_shaft(r.depth, p.method));
+      EXPECT_EQ(*r.unit_shaft, t.capacity_shaft(r.depth, method_of(p.method)));
     const Json json = p.to_json();
     EXPECT_EQ(json["method"], p.method);
     EXPECT_EQ(json["rows"].size(), 4u);
@@ -100,13 +100,13 @@ TEST(CapacityResults, FreeLengthRowHasDepthZeroAndAUnitShaft) {
 
 TEST(CapacityResults, ShaftStartZeroesShallowRowsExceptRevisedLambda) {
   // Rows every 1 m; shaft start 2 m: the rows at 0 and 1 m carry nothing.
-  for (const char* method : {"User defined", "API", "USACE"}) {
+  for (const Method method : {Method::user_defined, Method::api, Method::usace}) {
     SCOPED_TRACE(method);
     for (double start : {2.0, 2.0000000000005}) {
       Project pr = pile(1.0);
       pr.set("capacity", "shaft_start", start);
       auto profile = pr.build();
-      const std::vector<std::string> methods = {method};
+      const std::vector<Method> methods = {method};
       const auto rows = capacity_results(*profile, methods)[0].rows;
       ASSERT_EQ(rows.size(), 11u);
       EXPECT_EQ(*rows[0].unit_shaft, 0.0);
@@ -126,14 +126,14 @@ TEST(CapacityResults, ShaftStartZeroesShallowRowsExceptRevisedLambda) {
       .set("solver", "increments", 9)
       .set("capacity", "shaft_start", 2.0);
   auto profile = pr.build();
-  for (const char* method : {"Revised Lambda", "API"}) {
+  for (const Method method : {Method::revised_lambda, Method::api}) {
     SCOPED_TRACE(method);
-    const std::vector<std::string> methods = {method};
+    const std::vector<Method> methods = {method};
     const auto rows = capacity_results(*profile, methods)[0].rows;
     ASSERT_GE(rows.size(), 4u);
     ASSERT_NEAR(rows[2].depth, 1.6, 1e-9);
     Transfer t(*profile);
-    if (std::string(method) == "API") {
+    if (method == Method::api) {
       EXPECT_EQ(*rows[2].unit_shaft, 0.0);
     } else {
       EXPECT_GT(*rows[2].unit_shaft, 0.0);
@@ -166,12 +166,12 @@ TEST(CapacityResults, UpliftFactorPerMethod) {
     pr.set("loading", "direction", "Uplift").set("capacity", "uplift_factor", 0.7);
     pr.set("options", "cpt", true).json()["cpt"] = readings();
     auto profile = pr.build();
-    const std::vector<std::string> methods = {c.method};
+    const std::vector<Method> methods = {method_of(c.method)};
     const auto rows = capacity_results(*profile, methods)[0].rows;
     Transfer t(*profile);
     bool some = false;
     for (const CapacityRow& r : rows) {
-      EXPECT_EQ(*r.unit_shaft, c.factor * t.capacity_shaft(r.depth, c.method));
+      EXPECT_EQ(*r.unit_shaft, c.factor * t.capacity_shaft(r.depth, method_of(c.method)));
       some = some || *r.unit_shaft > 0.0;
     }
     EXPECT_TRUE(some);
@@ -182,7 +182,7 @@ TEST(CapacityResults, ProgressOncePerMethodBeforeItsRows) {
   Project pr = pile(5.0);
   auto profile = pr.build();
   std::vector<std::string> events;
-  const std::vector<std::string> methods = {"API", "USACE", "User defined"};
+  const std::vector<Method> methods = {Method::api, Method::usace, Method::user_defined};
   const auto result = capacity_results(
       *profile, methods,
       [&] {
@@ -191,7 +191,7 @@ TEST(CapacityResults, ProgressOncePerMethodBeforeItsRows) {
       },
       [&](const std::string& text) { events.push_back(text); });
   ASSERT_EQ(result.size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(result[i].method, methods[i]);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(result[i].method, method_name(methods[i]));
   const std::vector<std::string> expected = {
       "Computing capacity profiles \u00b7 API (1/3)",          "row", "row", "row",
       "Computing capacity profiles \u00b7 USACE (2/3)",        "row", "row", "row",
@@ -206,7 +206,7 @@ TEST(CapacityResults, CancelStopsBeforeTheNextRow) {
     Project pr = pile(1.0);
     auto profile = pr.build();
     int polls = 0, progress = 0;
-    const std::vector<std::string> methods = {"API", "User defined"};
+    const std::vector<Method> methods = {Method::api, Method::user_defined};
     try {
       capacity_results(
           *profile, methods, [&] { return polls++ >= allowed; },
@@ -226,7 +226,7 @@ TEST(CapacityResults, RowFailuresPassUnchanged) {
   pr.section(10.0, 0.5).layer(6.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}});
   pr.set("options", "mode", "capacity").set("capacity", "increment", 1.0);
   auto profile = pr.build();
-  const std::vector<std::string> methods = {"User defined"};
+  const std::vector<Method> methods = {Method::user_defined};
   try {
     capacity_results(*profile, methods);
     ADD_FAILURE() << "no failure";
@@ -245,13 +245,13 @@ Json fixture(const char* name) {
 // Revised Lambda in capacity-only mode asks the transfer-curve nodes at every
 // row, and those refuse a shaft that falls between two grid nodes.
 TEST(CapacityResults, RevisedLambdaWithJointsBetweenRows) {
-  const std::vector<std::string> methods = {"Revised Lambda"};
+  const std::vector<Method> methods = {Method::revised_lambda};
   {
     // One joint (at 10 m, onto a soft 2 m toe section) between the rows at 9
     // and 12 m: the shaft between rows is held within its rows, so the run completes.
     Json p = fixture("lambda_joint.json");
     EXPECT_TRUE(model::validate(p).empty());
-    Profile profile(p);
+    testing::ProfileRun profile(p);
     const auto result = capacity_results(profile, methods);
     EXPECT_EQ(distances(result[0]), (std::vector<double>{0, 3, 6, 9, 12}));
     for (const CapacityRow& r : result[0].rows) EXPECT_GE(*r.unit_shaft, 0.0);
@@ -261,7 +261,7 @@ TEST(CapacityResults, RevisedLambdaWithJointsBetweenRows) {
     // shaft falls from the node at 10 m to the node at 11 m and the run stops.
     Json p = fixture("lambda_soft_segment.json");
     EXPECT_TRUE(model::validate(p).empty());
-    Profile profile(p);
+    testing::ProfileRun profile(p);
     try {
       capacity_results(profile, methods);
       ADD_FAILURE() << "no failure";

@@ -45,7 +45,7 @@ ProjectBuilder factored_layers() {
 }
 
 // The capacity rows and lengths between, on and just off them.
-std::vector<double> asked_lengths(Profile& profile) {
+std::vector<double> asked_lengths(testing::ProfileRun& profile) {
   std::vector<double> out;
   for (double x : capacity_lengths(profile)) {
     out.push_back(x);
@@ -76,7 +76,7 @@ std::vector<double> ordered(std::vector<double> xs, Order order) {
 // The design shaft of Revised Lambda as its rule states it: every row above
 // the length, then the length, each increment of the shaft history times the
 // factor at its lower node, summed from the surface down.
-double lambda_design_from_the_surface(Profile& profile, double length) {
+double lambda_design_from_the_surface(testing::ProfileRun& profile, double length) {
   std::vector<double> nodes;
   for (double x : capacity_lengths(profile))
     if (x < length - 1e-12) nodes.push_back(x);
@@ -85,8 +85,8 @@ double lambda_design_from_the_surface(Profile& profile, double length) {
   for (double b : nodes) {
     if (b > a) {
       const double current = lambda_shaft(profile, b);
-      total +=
-          lrfd_factor(profile, (b - profile.free) * profile.cos, "shaft") * (current - previous);
+      total += lrfd_factor(profile, (b - profile.free) * profile.cos, ResistanceKind::shaft) *
+               (current - previous);
       previous = current;
     }
     a = b;
@@ -108,7 +108,8 @@ TEST_P(RunningTotals, LambdaDesignShaftEqualsTheSumFromTheSurface) {
 TEST_P(RunningTotals, DesignShaftEqualsAFreshProfileAskedOnlyForThatLength) {
   auto shared = factored_layers().build();
   const std::vector<double> xs = ordered(asked_lengths(*shared), GetParam());
-  for (const char* method : {"USACE", "FHWA", "Revised Lambda", "User defined"}) {
+  for (const Method method :
+       {Method::usace, Method::fhwa, Method::revised_lambda, Method::user_defined}) {
     for (double x : xs) {
       for (const bool design : {false, true}) {
         // A new profile for each: nothing kept from the other shaft either.
@@ -149,7 +150,7 @@ ProjectBuilder moving_kinks() {
 }
 
 TEST(RunningTotals, KinksThatMoveWithTheTipAreSoughtAgain) {
-  for (const char* method : {"USACE", "Revised Lambda"}) {
+  for (const Method method : {Method::usace, Method::revised_lambda}) {
     auto shared = moving_kinks().build();
     const std::vector<double> lengths = capacity_lengths(*shared);
     for (auto x = lengths.rbegin(); x != lengths.rend(); ++x) {
@@ -183,11 +184,11 @@ TEST_P(KeptShaftFactors, EachIncrementTakesTheFactorOfItsLowerNode) {
   const double p = 3.141592653589793 * 0.6;
   auto shared = user_layers().build();
   // Deeper rows first, so the kept factors exist before this tip is asked.
-  integrate_shaft(*shared, "User defined", 10.0, false, true);
+  integrate_shaft(*shared, Method::user_defined, 10.0, false, true);
   auto fresh = user_layers().build();
-  const double design = integrate_shaft(*fresh, "User defined", c.tip, false, true);
+  const double design = integrate_shaft(*fresh, Method::user_defined, c.tip, false, true);
   EXPECT_NEAR(design, p * c.expected, 1e-9) << c.tip;
-  EXPECT_EQ(integrate_shaft(*shared, "User defined", c.tip, false, true), design) << c.tip;
+  EXPECT_EQ(integrate_shaft(*shared, Method::user_defined, c.tip, false, true), design) << c.tip;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +214,7 @@ TEST(RunningTotals, PiecesTakeTheFactorOfTheirIncrementForEachTip) {
       .layer(0.4, "Clay", {{"user_shaft", 40.0}, {"rf_shaft", 0.5}})
       .layer(30.0, "Clay", {{"user_shaft", 50.0}, {"rf_shaft", 0.4}});
   b.set("capacity", "increment", 1.0);
-  for (const char* method : {"User defined", "USACE"}) {
+  for (const Method method : {Method::user_defined, Method::usace}) {
     auto shared = b.build();
     integrate_shaft(*shared, method, 4.8, false, true);
     auto fresh = b.build();

@@ -30,13 +30,13 @@ class Project : public BasicProjectBuilder<Project> {
 // A point of a law at depth z of the profile, prepared by the frame (with the
 // CPT quantities for the CPT methods); the caller then sets the stress, the
 // angle or the cone resistance it wants. `soil` must outlive the point.
-inline LawPoint point(Profile& profile, std::string_view method, double z, const SoilState& soil,
+inline LawPoint point(LawRun& run, std::string_view method, double z, const SoilState& soil,
                       std::optional<double> length = std::nullopt) {
   UnitOptions options;
   options.soil = &soil;
   options.qc = 1.0;  // the CPT quantities are prepared whatever the family
   SoilState unused;
-  LawPoint pt = prepare_point(profile, method, z, length, options, unused);
+  LawPoint pt = prepare_point(run, method, z, length, options, unused);
   prepare_cpt(pt, options);
   return pt;
 }

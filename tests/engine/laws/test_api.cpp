@@ -140,13 +140,13 @@ TEST(ApiGrid, KeptPerMethodFamilyOnTheProfile) {
   ProjectBuilder b;
   b.section(10.0, 0.6).layer(20.0, "Clay");
   auto profile = b.build();
-  ApiGrid& api = api_grid(*profile, "API");
-  EXPECT_EQ(&api, profile->_api_grid.get());
-  EXPECT_EQ(&api, &api_grid(*profile, "USACE"));
-  ApiGrid& lambda = api_grid(*profile, "Revised Lambda");
-  EXPECT_EQ(&lambda, profile->_lambda_grid.get());
+  ApiGrid& api = api_grid(*profile, Method::api);
+  EXPECT_EQ(&api, profile->capacity.api_grid.get());
+  EXPECT_EQ(&api, &api_grid(*profile, Method::usace));
+  ApiGrid& lambda = api_grid(*profile, Method::revised_lambda);
+  EXPECT_EQ(&lambda, profile->capacity.lambda_grid.get());
   EXPECT_NE(&api, &lambda);
-  EXPECT_EQ(&lambda, &api_grid(*profile, "Revised Lambda"));
+  EXPECT_EQ(&lambda, &api_grid(*profile, Method::revised_lambda));
 }
 
 }  // namespace

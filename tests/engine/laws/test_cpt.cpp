@@ -19,7 +19,7 @@ using testing::state;
 class CptLaws : public ::testing::Test {
  protected:
   // The profile of a closed or open pipe; the point is set by hand.
-  Profile& pile(bool open, const char* clay_toe = "Undrained") {
+  testing::ProfileRun& pile(bool open, const char* clay_toe = "Undrained") {
     Project project;
     project.pipe(30.0)
         .layer(40.0, "Sand")
@@ -29,8 +29,8 @@ class CptLaws : public ::testing::Test {
     return *profiles_.back();
   }
 
-  LawPoint at(Profile& profile, std::string_view method, const SoilState& soil, double qc,
-              bool uplift = false) {
+  LawPoint at(testing::ProfileRun& profile, std::string_view method, const SoilState& soil,
+              double qc, bool uplift = false) {
     LawPoint pt = testing::point(profile, method, 20.0, soil);
     pt.qc = qc;
     pt.stress = 100.0;
@@ -41,7 +41,7 @@ class CptLaws : public ::testing::Test {
     return pt;
   }
 
-  std::vector<std::unique_ptr<Profile>> profiles_;
+  std::vector<std::unique_ptr<testing::ProfileRun>> profiles_;
 };
 
 TEST_F(CptLaws, ToeRadii) {
@@ -207,29 +207,29 @@ TEST_F(CptLaws, IcpClayPlasticityChart) {
   SoilState s32 = icp_clay_state(60, 20, 2, 32);
   SoilState s19 = icp_clay_state(60, 20, 2, 30);
   s19.delta = 19.4;
-  Profile& profile = pile(false);
+  testing::ProfileRun& profile = pile(false);
   EXPECT_EQ(icp_clay(at(profile, "ICP", s32, 1500)).fs, icp_clay(at(profile, "ICP", s19, 1500)).fs);
   EXPECT_NE(icp_clay(at(profile, "ICP", s32, 1500)).fs, icp_clay(at(profile, "ICP", s30, 1500)).fs);
 }
 
 TEST_F(CptLaws, IcpClaySensitivityNotedOnce) {
-  Profile& profile = pile(false);
+  testing::ProfileRun& profile = pile(false);
   SoilState s = icp_clay_state(10, 20, 1, 30);
-  EXPECT_TRUE(profile._notes.empty());
+  EXPECT_TRUE(profile.laws.notes.empty());
   icp_clay(at(profile, "ICP", s, 1500));
   s.su = 0.0;  // the mudline
   icp_clay(at(profile, "ICP", s, 1500));
-  ASSERT_EQ(profile._notes.keys().size(), 1u);
-  EXPECT_EQ(profile._notes.keys()[0], "icp_sensitivity");
+  ASSERT_EQ(profile.laws.notes.keys().size(), 1u);
+  EXPECT_EQ(profile.laws.notes.keys()[0], "icp_sensitivity");
 
   // A sensitivity of 1 exactly is no guard.
-  Profile& other = pile(false);
+  testing::ProfileRun& other = pile(false);
   icp_clay(at(other, "ICP", icp_clay_state(20, 20, 1, 30), 1500));
-  EXPECT_TRUE(other._notes.empty());
+  EXPECT_TRUE(other.laws.notes.empty());
 }
 
 TEST_F(CptLaws, IcpClayRefusals) {
-  Profile& profile = pile(false);
+  testing::ProfileRun& profile = pile(false);
   for (const double remolded : {0.0, -1.0, std::nan("")}) {
     try {
       icp_clay(at(profile, "ICP", icp_clay_state(60, remolded, 1, 30), 1500));
@@ -274,16 +274,16 @@ TEST(DrainedClayToe, OnlyIcpFugroAndUwaWithTheDrainedOption) {
   Project drained;
   drained.section(10.0, 0.5).layer(20.0, "Clay").set("capacity", "clay_toe", "Drained");
   auto p = drained.build();
-  EXPECT_TRUE(drained_clay_toe(*p, "ICP"));
-  EXPECT_TRUE(drained_clay_toe(*p, "Fugro"));
-  EXPECT_TRUE(drained_clay_toe(*p, "UWA"));
-  EXPECT_FALSE(drained_clay_toe(*p, "NGI"));
-  EXPECT_FALSE(drained_clay_toe(*p, "API"));
+  EXPECT_TRUE(drained_clay_toe(*p, Method::icp));
+  EXPECT_TRUE(drained_clay_toe(*p, Method::fugro));
+  EXPECT_TRUE(drained_clay_toe(*p, Method::uwa));
+  EXPECT_FALSE(drained_clay_toe(*p, Method::ngi));
+  EXPECT_FALSE(drained_clay_toe(*p, Method::api));
 
   Project missing;
   missing.section(10.0, 0.5).layer(20.0, "Clay");
   missing.json()["capacity"].erase("clay_toe");
-  EXPECT_FALSE(drained_clay_toe(*missing.build(), "ICP"));
+  EXPECT_FALSE(drained_clay_toe(*missing.build(), Method::icp));
 }
 
 // ---- Sand laws ----
@@ -302,26 +302,26 @@ TEST_F(CptLaws, IcpSand) {
       {"open uplift", true, true, 27.935794020371617, 1500.0},
   };
   for (const Case& c : cases) {
-    Profile& profile = pile(c.open);
+    testing::ProfileRun& profile = pile(c.open);
     const Resistance r = icp_sand(at(profile, "ICP", sand, 10000, c.uplift));
     EXPECT_EQ(r.fs, c.fs) << c.name;
     EXPECT_EQ(r.qb, c.qb) << c.name;
-    EXPECT_TRUE(profile._notes.empty()) << c.name;  // η = 100
+    EXPECT_TRUE(profile.laws.notes.empty()) << c.name;  // η = 100
   }
 }
 
 TEST_F(CptLaws, IcpSandHoldsEtaAtItsPeak) {
   SoilState sand = state(SoilFamily::sand);
   sand.phi = 35.0;
-  Profile& profile = pile(false);
+  testing::ProfileRun& profile = pile(false);
   LawPoint pt = at(profile, "ICP", sand, 20000);
   pt.stress = 10.0;  // η = 632.5
   const Resistance r = icp_sand(pt);
   EXPECT_EQ(r.fs, 82.22463638739346);
   EXPECT_EQ(r.qb, 6000.0);
   icp_sand(pt);
-  ASSERT_EQ(profile._notes.keys().size(), 1u);
-  EXPECT_EQ(profile._notes.keys()[0], "icp_eta");
+  ASSERT_EQ(profile.laws.notes.keys().size(), 1u);
+  EXPECT_EQ(profile.laws.notes.keys()[0], "icp_eta");
 }
 
 TEST_F(CptLaws, Fugro) {
@@ -373,7 +373,7 @@ TEST_F(CptLaws, EnteredDeltaReplacesPhiMinusFive) {
   SoilState entered = state(SoilFamily::sand);
   entered.phi = 20.0;
   entered.delta = 30.0;
-  Profile& profile = pile(false);
+  testing::ProfileRun& profile = pile(false);
   EXPECT_EQ(icp_sand(at(profile, "ICP", entered, 10000)).fs,
             icp_sand(at(profile, "ICP", sand, 10000)).fs);
   EXPECT_EQ(uwa_sand(at(profile, "UWA", entered, 10000)).fs,
@@ -381,7 +381,7 @@ TEST_F(CptLaws, EnteredDeltaReplacesPhiMinusFive) {
 }
 
 TEST_F(CptLaws, MethodOrder) {
-  Profile& profile = pile(false);
+  testing::ProfileRun& profile = pile(false);
   SoilState sand = state(SoilFamily::sand);
   sand.phi = 35.0;
   SoilState clay = icp_clay_state(60, 20, 2, 30);

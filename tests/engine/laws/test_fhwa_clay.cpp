@@ -129,7 +129,8 @@ struct LayerSpec {
   double pi = 20.0;
 };
 
-std::unique_ptr<Profile> layered(std::initializer_list<LayerSpec> layers, double width = 0.5) {
+std::unique_ptr<testing::ProfileRun> layered(std::initializer_list<LayerSpec> layers,
+                                             double width = 0.5) {
   Project project;
   project.section(30.0, width);
   for (const LayerSpec& l : layers)

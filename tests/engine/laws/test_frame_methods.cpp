@@ -17,7 +17,7 @@ using testing::Project;
 
 constexpr const char* CPT[] = {"NGI", "ICP", "UWA", "Fugro"};
 
-std::unique_ptr<Profile> sand_profile(const Json& changes = Json::object()) {
+std::unique_ptr<testing::ProfileRun> sand_profile(const Json& changes = Json::object()) {
   return Project().pipe(20.0).layer(30.0, "Sand", changes).build();
 }
 
@@ -67,7 +67,7 @@ TEST(CptFrame, DrySandSurface) {
   const Resistance icp = unit_resistance(*profile, "ICP", 0.0, std::nullopt, options);
   EXPECT_GT(icp.fs, 0.0);
   EXPECT_TRUE(std::isfinite(icp.fs));
-  EXPECT_TRUE(profile->_notes.contains("icp_eta"));
+  EXPECT_TRUE(profile->laws.notes.contains("icp_eta"));
   const Resistance uwa = unit_resistance(*profile, "UWA", 0.0, std::nullopt, options);
   EXPECT_TRUE(std::isfinite(uwa.fs));
   EXPECT_EQ(uwa.qb, 0.6 * 5000.0);
@@ -102,13 +102,13 @@ TEST(CptFrame, MudlineSensitivityNotedOnceForTheProfile) {
   UnitOptions options;
   options.qc = 800.0;
   for (int i = 0; i <= 20; ++i)
-    for (const char* method : {"ICP", "UWA", "Fugro"}) {
+    for (const Method method : {Method::icp, Method::uwa, Method::fugro}) {
       const Resistance r = unit_resistance(*profile, method, i, std::nullopt, options);
       EXPECT_GE(r.fs, 0.0);
       EXPECT_EQ(r.qb, 800.0 * 0.8);
     }
-  ASSERT_EQ(profile->_notes.keys().size(), 1u);
-  EXPECT_EQ(profile->_notes.keys()[0], "icp_sensitivity");
+  ASSERT_EQ(profile->laws.notes.keys().size(), 1u);
+  EXPECT_EQ(profile->laws.notes.keys()[0], "icp_sensitivity");
 }
 
 TEST(CptFrame, LimitsAndFloorApplyToTheLaws) {
@@ -168,7 +168,7 @@ TEST(LawFloor, NegativeLawValuesBecomeZero) {
           .build();
   UnitOptions options;
   options.qc = -100.0;
-  const Resistance raw = law_values(*clay, "ICP", 10.0, std::nullopt, options);
+  const Resistance raw = law_values(*clay, Method::icp, 10.0, std::nullopt, options);
   ASSERT_LT(raw.qb, 0.0);
   const Resistance r = unit_resistance(*clay, "ICP", 10.0, std::nullopt, options);
   EXPECT_EQ(r.qb, 0.0);
@@ -179,7 +179,7 @@ TEST(LawFloor, NegativeLawValuesBecomeZero) {
                   .section(20.0, 0.5)
                   .layer(30.0, "Sand", {{"phi", 32.0}, {"delta", -10.0}})
                   .build();
-  ASSERT_LT(law_values(*sand, "FHWA", 10.0).fs, 0.0);
+  ASSERT_LT(law_values(*sand, Method::fhwa, 10.0).fs, 0.0);
   EXPECT_EQ(unit_resistance(*sand, "FHWA", 10.0).fs, 0.0);
 }
 

@@ -28,7 +28,7 @@ TEST(UnitResistanceAllocations, NoneOnceTheCachesAreFilled) {
     p["capacity"]["usace_dc"] = usace_dc;
     for (auto& m : p["materials"]) m["user_shaft"] = 10.0;
     const long at_start = allocations.load();
-    Profile profile(std::move(p));
+    testing::ProfileRun profile(p);
     ASSERT_GT(allocations.load() - at_start, 0) << "the counter sees the profile's own vectors";
     for (const std::string_view method : model::METHODS) {
       try {
@@ -63,8 +63,9 @@ TEST(LawAllocations, NoneOnceTheCachesAreFilled) {
         .use(5.0, "m1")
         .layer(6.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}, {"su_remolded", 10.0}})
         .layer(20.0, "Sand", {{"phi", 36.0}, {"n60", 30.0}});
-    Profile profile(project.json());
-    for (const char* method : {"FHWA", "NGI", "ICP", "UWA", "Fugro"}) {
+    testing::ProfileRun profile(project.json());
+    for (const Method method :
+         {Method::fhwa, Method::ngi, Method::icp, Method::uwa, Method::fugro}) {
       // Fills the caches and records the notes.
       for (int i = 0; i <= 40; ++i) unit_resistance(profile, method, profile.depth * i / 40.0);
       const long before = allocations.load();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/capacity/run.h"
 #include "engine/profile/profile.h"
 #include "projects.h"
 
@@ -288,31 +289,39 @@ TEST(ProfileOptions, ProjectSwitchesAreRead) {
   const Profile pr(p);
   EXPECT_EQ(pr.water_table(), 4.0);
   EXPECT_EQ(pr.options.tip, TipCondition::open_unplugged);
-  EXPECT_EQ(pr.options.direction, LoadDirection::uplift);
+  EXPECT_EQ(pr.options.loading.direction, LoadDirection::uplift);
   EXPECT_EQ(pr.options.mode, AnalysisMode::settlement);
   p["water"]["enabled"] = false;
   EXPECT_TRUE(std::isinf(Profile(p).water_table()));
 }
 
-TEST(ProfileSlots, NotesKeepEachKeyOnceAndSlotsLiveWithTheProfile) {
-  Profile pr(blank_project());
-  EXPECT_TRUE(pr._notes.empty());
-  pr._notes.add("icp_eta");
-  pr._notes.add("icp_eta");
-  pr._notes.add("icp_sensitivity");
-  EXPECT_EQ(pr._notes.keys(), (std::vector<std::string>{"icp_eta", "icp_sensitivity"}));
-  EXPECT_EQ(pr.find_slot<std::vector<double>>("_capacity_lengths"), nullptr);
-  pr.slot<std::vector<double>>("_capacity_lengths").push_back(3.0);
-  ASSERT_NE(pr.find_slot<std::vector<double>>("_capacity_lengths"), nullptr);
-  EXPECT_EQ(pr.slot<std::vector<double>>("_capacity_lengths").size(), 1u);
+TEST(RunCaches, NotesKeepEachKeyOnceAndCachesLiveWithTheRun) {
+  const Profile pr(blank_project());
+  CapacityRun run(pr);
+  EXPECT_TRUE(run.laws.notes.empty());
+  run.laws.notes.add("icp_eta");
+  run.laws.notes.add("icp_eta");
+  run.laws.notes.add("icp_sensitivity");
+  EXPECT_EQ(run.laws.notes.keys(), (std::vector<std::string>{"icp_eta", "icp_sensitivity"}));
+  EXPECT_FALSE(run.capacity.lengths);
+  run.capacity.lengths.emplace().push_back(3.0);
+  ASSERT_TRUE(run.capacity.lengths);
+  EXPECT_EQ(run.capacity.lengths->size(), 1u);
+  // Another run over the same profile keeps its own.
+  const CapacityRun other(pr);
+  EXPECT_TRUE(other.laws.notes.empty());
+  EXPECT_FALSE(other.capacity.lengths);
 }
 
-TEST(ProfileConstruction, KeepsItsOwnCopyOfTheProject) {
+TEST(ProfileConstruction, KeepsNothingOfTheCallersDocument) {
   Json p = two_layer_project();
   const Profile pr(p);
   p["layers"] = Json::array();
-  EXPECT_EQ(pr.p["layers"].size(), 2u);
-  EXPECT_EQ(pr.layers[1].material->record, &pr.p["materials"][1]);
+  p["materials"][1]["name"] = "changed";
+  ASSERT_EQ(pr.layers.size(), 2u);
+  EXPECT_EQ(pr.layers[1].material, &pr.materials[1]);
+  EXPECT_EQ(pr.layers[1].material->row, 1u);
+  EXPECT_EQ(pr.layers[1].material->id, "B");
 }
 
 }  // namespace

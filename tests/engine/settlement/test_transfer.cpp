@@ -334,7 +334,7 @@ TEST(TransferCombined, UnitResistanceMethodsSetThePeak) {
   auto profile = pr.build();
   Transfer t(*profile);
   EXPECT_EQ(t.capacity_shaft(2.0), 30.0);
-  EXPECT_EQ(t.capacity_shaft(2.0, "User defined"), 30.0);
+  EXPECT_EQ(t.capacity_shaft(2.0, Method::user_defined), 30.0);
   EXPECT_EQ(t.capacity_shaft(8.0), 45.0);
   const Curve c = t.shaft(2.0);
   EXPECT_EQ(c.label(), "API");
@@ -436,8 +436,8 @@ TEST(TransferCapacityShaft, NodalValuesOfApiAndRevisedLambda) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depth);
     EXPECT_NEAR(t.capacity_shaft(c.depth), c.api, 1e-12 * c.api);
-    EXPECT_NEAR(t.capacity_shaft(c.depth, "API"), c.api, 1e-12 * c.api);
-    EXPECT_NEAR(t.capacity_shaft(c.depth, "Revised Lambda"), c.lambda, 1e-9 * c.lambda);
+    EXPECT_NEAR(t.capacity_shaft(c.depth, Method::api), c.api, 1e-12 * c.api);
+    EXPECT_NEAR(t.capacity_shaft(c.depth, Method::revised_lambda), c.lambda, 1e-9 * c.lambda);
   }
   // The curve's peak is the reference value at the depth.
   const Curve c = t.shaft(4.0);
@@ -455,12 +455,12 @@ TEST(TransferCapacityShaft, TablesAreKeptPerMethod) {
   };
   auto profile = make();
   Transfer first(*profile);
-  const double api = first.capacity_shaft(6.5, "API");
-  const double lambda = first.capacity_shaft(6.5, "Revised Lambda");
+  const double api = first.capacity_shaft(6.5, Method::api);
+  const double lambda = first.capacity_shaft(6.5, Method::revised_lambda);
   auto other = make();
   Transfer fresh(*other);
-  EXPECT_EQ(lambda, fresh.capacity_shaft(6.5, "Revised Lambda"));
-  EXPECT_EQ(api, fresh.capacity_shaft(6.5, "API"));
+  EXPECT_EQ(lambda, fresh.capacity_shaft(6.5, Method::revised_lambda));
+  EXPECT_EQ(api, fresh.capacity_shaft(6.5, Method::api));
   EXPECT_NE(api, lambda);
 }
 
@@ -475,16 +475,16 @@ TEST(TransferCapacityShaft, CancelledNodesLeaveNothingBehind) {
   Transfer t(*profile);
   stop = true;
   try {
-    t.capacity_shaft(6.5, "Revised Lambda");
+    t.capacity_shaft(6.5, Method::revised_lambda);
     ADD_FAILURE() << "not cancelled";
   } catch (const AnalysisCancelled& e) {
     EXPECT_EQ(std::string(e.what()), "Analysis cancelled");
   }
   stop = false;
-  const double value = t.capacity_shaft(6.5, "Revised Lambda");
+  const double value = t.capacity_shaft(6.5, Method::revised_lambda);
   auto other = pr.build();
   Transfer fresh(*other);
-  EXPECT_EQ(value, fresh.capacity_shaft(6.5, "Revised Lambda"));
+  EXPECT_EQ(value, fresh.capacity_shaft(6.5, Method::revised_lambda));
   EXPECT_GT(value, 0.0);
 }
 
@@ -500,19 +500,19 @@ TEST(TransferCapacityShaft, RevisedLambdaShaftThatFallsIsRefused) {
   const std::string message =
       "Revised Lambda capacity decreases with penetration; use manual transfer curves or "
       "another reference method for this profile.";
-  Profile profile(p);
+  testing::ProfileRun profile(p);
   Transfer t(profile);
   for (int call = 0; call < 2; ++call) {
     SCOPED_TRACE(call);
     try {
-      call == 0 ? (void)t.shaft(5.0) : (void)t.capacity_shaft(5.0, "Revised Lambda");
+      call == 0 ? (void)t.shaft(5.0) : (void)t.capacity_shaft(5.0, Method::revised_lambda);
       ADD_FAILURE() << "no failure";
     } catch (const AnalysisError& e) {
       EXPECT_EQ(std::string(e.what()), message);
     }
   }
   // API nodes of the same profile are fine.
-  EXPECT_GT(t.capacity_shaft(5.0, "API"), 0.0);
+  EXPECT_GT(t.capacity_shaft(5.0, Method::api), 0.0);
 }
 
 TEST(TransferCapacityShaft, ModifiersActOnceOnTheRevisedLambdaCurve) {
@@ -539,7 +539,7 @@ TEST(TransferTip, CombinedModeTakesTheToeForce) {
     Transfer t(*profile);
     const Curve toe = t.tip();
     EXPECT_EQ(toe.label(), "API");
-    const double force = toe_force(*profile, "API");
+    const double force = toe_force(*profile, Method::api);
     EXPECT_EQ(toe.y().back(), force);
     if (std::string(direction) == "Uplift") {
       EXPECT_EQ(force, 0.0);

@@ -9,6 +9,7 @@
 #include "base/json.h"
 #include "engine/profile/profile.h"
 #include "model/project.h"
+#include "profile_run.h"
 
 namespace tarvex::engine::testing {
 
@@ -65,7 +66,8 @@ class BasicProjectBuilder {
 
   Json& json() { return p_; }
   const Json& json() const { return p_; }
-  std::unique_ptr<Profile> build() const { return std::make_unique<Profile>(p_); }
+  // The project's profile with a run of its own.
+  std::unique_ptr<ProfileRun> build() const { return std::make_unique<ProfileRun>(p_); }
 
  protected:
   Json p_;
