@@ -1,6 +1,7 @@
 // The analysis entry: checks, then the capacity part and the settlement part
 // as the mode asks, with their warnings, into one result record.
 #include "engine/analysis/analysis.h"
+#include "engine/profile/record_keys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -45,18 +46,18 @@ Json settings_of(const Json& p) {
     const Json* v = detail::member(block(p, from), key);
     out[as] = v != nullptr ? *v : Json();
   };
-  copy("loading", "direction", "direction");
-  copy("loading", "control", "control");
-  copy("capacity", "design", "design");
-  copy("pile", "tip", "tip_condition");
+  copy("loading", "direction", keys::DIRECTION);
+  copy("loading", "control", keys::CONTROL);
+  copy("capacity", "design", keys::DESIGN);
+  copy("pile", "tip", keys::TIP_CONDITION);
   return out;
 }
 
 Json curve_record(double depth, const Curve& curve) {
   Json out = Json::object();
-  out["depth"] = depth;
-  out["model"] = curve.label();
-  out["points"] = curve.rows();
+  out[keys::DEPTH] = depth;
+  out[keys::MODEL] = curve.label();
+  out[keys::POINTS] = curve.rows();
   return out;
 }
 
@@ -97,9 +98,9 @@ void settlement_part(Json& result, const Json& p, CapacityRun& run, const Progre
       profile, [&transfer](double depth) { return transfer.shaft(depth); }, transfer.tip(), cancel);
 
   auto [cases, load_settlement] = solver.solve_cases(progress);
-  Json& case_list = result["cases"];
+  Json& case_list = result[keys::CASES];
   for (const CaseRecord& c : cases) case_list.push_back(c.json());
-  Json& curve = result["load_settlement"];
+  Json& curve = result[keys::LOAD_SETTLEMENT];
   for (const Solution& s : load_settlement) curve.push_back(s.json());
 
   // Tip-movement sweep: uplift turns every step upward.
@@ -113,15 +114,15 @@ void settlement_part(Json& result, const Json& p, CapacityRun& run, const Progre
     if (progress) progress("Tip-movement step " + number_text + "/" + count);
     const double value = sign * steps[i];
     Json step = solver.at_tip(value, true).json();
-    step["name"] = "Tip step " + number_text;
-    step["control"] = "Tip movement";
-    step["target"] = value;
-    step["control_error"] = 0.0;
-    step["iterations"] = 0;
+    step[keys::NAME] = "Tip step " + number_text;
+    step[keys::CONTROL] = "Tip movement";
+    step[keys::TARGET] = value;
+    step[keys::CONTROL_ERROR] = 0.0;
+    step[keys::ITERATIONS] = 0;
     sweep.push_back(std::move(step));
   }
-  result["sweep_profiles"] = std::move(sweep);
-  result["element_count"] = solver.elements().size();
+  result[keys::SWEEP_PROFILES] = std::move(sweep);
+  result[keys::ELEMENT_COUNT] = solver.elements().size();
   add_mesh_warning(result, solver.refined());
 
   // t-z curves at the requested depths (table order, repeats kept), else at
@@ -129,7 +130,7 @@ void settlement_part(Json& result, const Json& p, CapacityRun& run, const Progre
   const std::vector<LayerSpan> layers = layer_spans(profile);
   std::vector<double> depths = profile.output_depths;
   if (depths.empty()) depths = default_output_depths(layers, profile.depth);
-  Json& shaft_curves = result["shaft_curves"];
+  Json& shaft_curves = result[keys::SHAFT_CURVES];
   for (double z : depths) {
     check_cancel(cancel);
     shaft_curves.push_back(curve_record(z, transfer.shaft(z)));
@@ -141,9 +142,9 @@ void settlement_part(Json& result, const Json& p, CapacityRun& run, const Progre
     check_cancel(cancel);
     generated.push_back(curve_record(z, transfer.shaft(z)));
   }
-  result["generated_shaft_curves"] = std::move(generated);
-  result["tip_curve"] = solver.tip_curve().rows();
-  result["tip_model"] = solver.tip_curve().label();
+  result[keys::GENERATED_SHAFT_CURVES] = std::move(generated);
+  result[keys::TIP_CURVE] = solver.tip_curve().rows();
+  result[keys::TIP_MODEL] = solver.tip_curve().label();
 }
 
 }  // namespace
@@ -215,7 +216,7 @@ std::vector<double> generated_depths(std::span<const LayerSpan> layers, double t
   return out;
 }
 
-Json analyse(const Json& project, const CancelFn& cancel, const ProgressFn& progress) {
+Result analyse(const Json& project, const CancelFn& cancel, const ProgressFn& progress) {
   Json copy = project;
   const Findings findings = analysis_issues(copy);
   if (!findings.empty()) throw AnalysisError(joined_messages(findings));
@@ -226,33 +227,34 @@ Json analyse(const Json& project, const CancelFn& cancel, const ProgressFn& prog
   const Json& options = block(p, "options");
 
   Json result = Json::object();
-  result["engine_version"] = std::string(ENGINE_VERSION);
-  result["input_hash"] = fingerprint(p);
+  result[keys::ENGINE_VERSION] = std::string(ENGINE_VERSION);
+  result[keys::INPUT_HASH] = fingerprint(p);
   const auto now =
       std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
-  result["created_utc"] = utc_stamp(now.time_since_epoch().count());
-  result["units"] = RESULT_UNITS;
-  for (const char* key :
-       {"capacity", "cases", "load_settlement", "shaft_curves", "tip_curve", "warnings"})
+  result[keys::CREATED_UTC] = utc_stamp(now.time_since_epoch().count());
+  result[keys::UNITS] = RESULT_UNITS;
+  for (const char* key : {keys::CAPACITY, keys::CASES, keys::LOAD_SETTLEMENT, keys::SHAFT_CURVES,
+                          keys::TIP_CURVE, keys::WARNINGS})
     result[key] = Json::array();
-  result["settings"] = settings_of(p);
-  result["load_test"] = base::truthy(options.contains("load_test") ? options["load_test"] : Json())
-                            ? table(p, "load_test")
-                            : Json::array();
+  result[keys::SETTINGS] = settings_of(p);
+  result[keys::LOAD_TEST] =
+      base::truthy(options.contains("load_test") ? options["load_test"] : Json())
+          ? table(p, "load_test")
+          : Json::array();
 
   const AnalysisMode mode = profile.options.mode;
   if (mode != AnalysisMode::settlement) {
     if (progress) progress("Computing capacity profiles");
     const std::vector<CapacityProfile> profiles =
         capacity_results(run, profile.options.capacity.methods, cancel, progress);
-    Json& capacity = result["capacity"];
+    Json& capacity = result[keys::CAPACITY];
     for (const CapacityProfile& c : profiles) capacity.push_back(c.to_json());
     add_capacity_warnings(result, p, run);
   }
   if (mode != AnalysisMode::capacity) settlement_part(result, p, run, progress);
 
   refuse_non_finite(result);
-  return result;
+  return Result(std::move(result));
 }
 
 }  // namespace tarvex::engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/analysis/result.h"
 #include "engine/profile/common.h"
 
 namespace tarvex::engine {
@@ -15,7 +16,8 @@ namespace tarvex::engine {
 inline constexpr const char* RESULT_UNITS = "m, kN, kPa";
 
 // Analyses a deep copy of `project` in the mode of its options (capacity,
-// settlement or combined) and returns the result record, keys in this order:
+// settlement or combined) and returns the shared result record (keys.h
+// names its keys), keys in this order:
 // engine_version, input_hash, created_utc, units, capacity, cases,
 // load_settlement, shaft_curves, tip_curve, warnings, settings, load_test,
 // then where present note_quantities, sweep_profiles, element_count,
@@ -27,8 +29,8 @@ inline constexpr const char* RESULT_UNITS = "m, kN, kPa";
 // "Out of range float values are not JSON compliant: nan" when a NaN or an
 // infinity ended up in the record. Never changes `project`; keeps nothing
 // between calls.
-base::Json analyse(const base::Json& project, const CancelFn& cancel = {},
-                   const ProgressFn& progress = {});
+Result analyse(const base::Json& project, const CancelFn& cancel = {},
+               const ProgressFn& progress = {});
 
 // Throws ValueError "Out of range float values are not JSON compliant: "
 // followed by nan, inf or -inf for the first non-finite number of the record

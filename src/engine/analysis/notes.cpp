@@ -1,4 +1,5 @@
 #include "engine/analysis/notes.h"
+#include "engine/profile/record_keys.h"
 
 #include <utility>
 
@@ -70,8 +71,8 @@ QuantityNote quantity_note(std::string_view template_text, std::span<const Quant
   base::Json list = base::Json::array();
   for (const Quantity& q : values) list.push_back(base::Json::array({q.number, q.kind}));
   base::Json record = base::Json::object();
-  record["template"] = std::string(template_text);
-  record["values"] = std::move(list);
+  record[keys::TEMPLATE] = std::string(template_text);
+  record[keys::VALUES] = std::move(list);
   return {std::move(text), std::move(record)};
 }
 
@@ -94,11 +95,15 @@ const base::Json* material_row(const base::Json& p, const Material& material) {
   return rows.is_array() && material.row < rows.size() ? &rows[material.row] : nullptr;
 }
 
+base::Json& warnings_of(base::Json& result) {
+  if (!result.is_object() || !result.contains(keys::WARNINGS) || !result[keys::WARNINGS].is_array())
+    throw LookupError(keys::WARNINGS);
+  return result[keys::WARNINGS];
+}
+
 void add_note(base::Json& result, const QuantityNote& note) {
-  if (!result.is_object() || !result.contains("warnings") || !result["warnings"].is_array())
-    throw LookupError("warnings");
-  result["warnings"].push_back(note.text);
-  base::Json& notes = result["note_quantities"];  // created as null at the first note
+  warnings_of(result).push_back(note.text);
+  base::Json& notes = result[keys::NOTE_QUANTITIES];  // created as null at the first note
   if (!notes.is_object()) notes = base::Json::object();
   notes[note.text] = note.record;
 }

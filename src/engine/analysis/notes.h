@@ -60,6 +60,9 @@ QuantityNote quantity_note(std::string_view template_text,
 // User text made safe inside a template: every brace doubled.
 std::string braced(std::string_view text);
 
+// The result's warnings list; a result without one is a LookupError.
+base::Json& warnings_of(base::Json& result);
+
 // Appends the note's text to result["warnings"] and keeps its record in
 // result["note_quantities"] (created at the first note; a record under the
 // same text is replaced). A result without a warnings list is a LookupError.

@@ -7,6 +7,7 @@
 #include "engine/analysis/notes.h"
 #include "engine/checks/fields.h"
 #include "engine/laws/charts.h"
+#include "engine/profile/record_keys.h"
 #include "model/geometry.h"
 #include "model/project.h"
 
@@ -17,9 +18,7 @@ namespace {
 using detail::holds;
 
 void add_plain(base::Json& result, std::string text) {
-  if (!result.is_object() || !result.contains("warnings") || !result["warnings"].is_array())
-    throw LookupError("warnings");
-  result["warnings"].push_back(std::move(text));
+  warnings_of(result).push_back(std::move(text));
 }
 
 void add_optional(base::Json& result, const std::optional<QuantityNote>& note) {

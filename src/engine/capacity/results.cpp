@@ -1,5 +1,6 @@
 // The capacity driver.
 #include "engine/capacity/results.h"
+#include "engine/profile/record_keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,12 +30,12 @@ std::size_t print_every(const Profile& profile, std::size_t count) {
 
 base::Json CapacityProfile::to_json() const {
   base::Json out = base::Json::object();
-  out["method"] = method;
+  out[keys::METHOD] = method;
   base::Json list = base::Json::array();
   list.get_ref<base::Json::array_t&>().reserve(rows.size());
   for (const CapacityRow& row : rows) list.push_back(row.to_json());
-  out["rows"] = std::move(list);
-  out["tip"] = rows.empty() ? base::Json() : rows.back().to_json();
+  out[keys::ROWS] = std::move(list);
+  out[keys::TIP] = rows.empty() ? base::Json() : rows.back().to_json();
   return out;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/capacity/rows.h"
+#include "engine/profile/record_keys.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,18 +20,18 @@ base::Json CapacityRow::to_json() const {
   base::Json row = base::Json::object();
   // One allocation for the keys: growing an ordered object copies its members.
   row.get_ref<base::Json::object_t&>().reserve(12);
-  row["distance"] = distance;
-  row["depth"] = depth;
-  row["shaft"] = shaft;
-  row["tip"] = tip;
-  row["weight"] = weight;
-  row["nominal"] = nominal;
-  row["design_shaft"] = design_shaft;
-  row["design_tip"] = design_tip;
-  row["design"] = design;
-  if (plug_length) row["plug_length"] = *plug_length;
-  if (internal_resistance) row["internal_resistance"] = *internal_resistance;
-  if (unit_shaft) row["unit_shaft"] = *unit_shaft;
+  row[keys::DISTANCE] = distance;
+  row[keys::DEPTH] = depth;
+  row[keys::SHAFT] = shaft;
+  row[keys::TIP] = tip;
+  row[keys::WEIGHT] = weight;
+  row[keys::NOMINAL] = nominal;
+  row[keys::DESIGN_SHAFT] = design_shaft;
+  row[keys::DESIGN_TIP] = design_tip;
+  row[keys::DESIGN] = design;
+  if (plug_length) row[keys::PLUG_LENGTH] = *plug_length;
+  if (internal_resistance) row[keys::INTERNAL_RESISTANCE] = *internal_resistance;
+  if (unit_shaft) row[keys::UNIT_SHAFT] = *unit_shaft;
   return row;
 }
 

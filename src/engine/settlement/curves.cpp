@@ -1,4 +1,5 @@
 #include "engine/settlement/curves.h"
+#include "engine/profile/record_keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,8 +91,8 @@ Json Curve::rows() const {
   const auto ys = y();
   for (std::size_t i = 0; i < n_; ++i) {
     Json row = Json::object();
-    row["movement"] = xs[i];
-    row["resistance"] = ys[i];
+    row[keys::MOVEMENT] = xs[i];
+    row[keys::RESISTANCE] = ys[i];
     out.push_back(std::move(row));
   }
   return out;

@@ -1,4 +1,5 @@
 #include "engine/settlement/solver.h"
+#include "engine/profile/record_keys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,53 +16,53 @@ namespace tarvex::engine {
 
 Json Solution::json() const {
   Json out = Json::object();
-  out["head_load"] = head_load;
-  out["head_movement"] = head_movement;
-  out["tip_load"] = tip_load;
-  out["tip_movement"] = tip_movement;
+  out[keys::HEAD_LOAD] = head_load;
+  out[keys::HEAD_MOVEMENT] = head_movement;
+  out[keys::TIP_LOAD] = tip_load;
+  out[keys::TIP_MOVEMENT] = tip_movement;
   if (details) {
     Json node_rows = Json::array();
     for (const NodeRow& n : nodes) {
       Json row = Json::object();
-      row["distance"] = n.distance;
-      row["depth"] = n.depth;
-      row["movement"] = n.movement;
-      row["force"] = n.force;
+      row[keys::DISTANCE] = n.distance;
+      row[keys::DEPTH] = n.depth;
+      row[keys::MOVEMENT] = n.movement;
+      row[keys::FORCE] = n.force;
       node_rows.push_back(std::move(row));
     }
     Json element_rows = Json::array();
     for (const ElementRow& e : elements) {
       Json row = Json::object();
-      row["distance"] = e.distance;
-      row["depth"] = e.depth;
-      row["movement"] = e.movement;
-      row["soil_movement"] = e.soil_movement;
-      row["relative"] = e.relative;
-      row["shaft_stress"] = e.shaft_stress;
-      row["shaft_force"] = e.shaft_force;
-      row["weight"] = e.weight;
-      row["strain"] = e.strain;
+      row[keys::DISTANCE] = e.distance;
+      row[keys::DEPTH] = e.depth;
+      row[keys::MOVEMENT] = e.movement;
+      row[keys::SOIL_MOVEMENT] = e.soil_movement;
+      row[keys::RELATIVE] = e.relative;
+      row[keys::SHAFT_STRESS] = e.shaft_stress;
+      row[keys::SHAFT_FORCE] = e.shaft_force;
+      row[keys::WEIGHT] = e.weight;
+      row[keys::STRAIN] = e.strain;
       element_rows.push_back(std::move(row));
     }
-    out["nodes"] = std::move(node_rows);
-    out["elements"] = std::move(element_rows);
-    out["balance_error"] = balance_error;
-    out["shaft_force"] = shaft_force;
-    out["weight"] = weight;
-    out["max_force"] = max_force;
-    out["max_abs_force"] = max_abs_force;
-    out["neutral_depths"] = neutral_depths;
+    out[keys::NODES] = std::move(node_rows);
+    out[keys::ELEMENTS] = std::move(element_rows);
+    out[keys::BALANCE_ERROR] = balance_error;
+    out[keys::SHAFT_FORCE] = shaft_force;
+    out[keys::WEIGHT] = weight;
+    out[keys::MAX_FORCE] = max_force;
+    out[keys::MAX_ABS_FORCE] = max_abs_force;
+    out[keys::NEUTRAL_DEPTHS] = neutral_depths;
   }
-  if (iterations) out["iterations"] = *iterations;
+  if (iterations) out[keys::ITERATIONS] = *iterations;
   return out;
 }
 
 Json CaseRecord::json() const {
   Json out = Solution::json();
-  out["name"] = name;
-  out["control"] = control;
-  out["target"] = target;
-  out["control_error"] = control_error;
+  out[keys::NAME] = name;
+  out[keys::CONTROL] = control;
+  out[keys::TARGET] = target;
+  out[keys::CONTROL_ERROR] = control_error;
   return out;
 }
 

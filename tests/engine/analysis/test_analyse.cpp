@@ -229,7 +229,8 @@ TEST(Analyse, InputHashIsTheFingerprintOfTheProject) {
   Json shown = testing::fixed_example("driven");
   shown["options"]["units"] = "US";
   shown["info"]["name"] = "Renamed";
-  EXPECT_EQ(analyse(shown)["input_hash"], analyse(testing::fixed_example("driven"))["input_hash"]);
+  EXPECT_EQ(analyse(shown)->at("input_hash"),
+            analyse(testing::fixed_example("driven"))->at("input_hash"));
 }
 
 TEST(Analyse, CreatedUtcIsAnIsoTimeInUtc) {

@@ -324,5 +324,30 @@ TEST(ProfileConstruction, KeepsNothingOfTheCallersDocument) {
   EXPECT_EQ(pr.layers[1].material->id, "B");
 }
 
+TEST(ProfileConstruction, WithoutModifiersIsTheSameProfileWithoutThem) {
+  Json p = two_layer_project();
+  p["options"]["modifiers"] = true;
+  p["modifiers"] = {{{"depth", 0.0}, {"shaft", 0.5}, {"tip", 2.0}, {"movement", 1.5}},
+                    {{"depth", 5.55}, {"shaft", 0.5}, {"tip", 2.0}, {"movement", 1.5}}};
+  p["solver"]["align_boundaries"] = true;
+  const Profile with(p);
+  ASSERT_EQ(with.modifiers.size(), 2u);
+  const auto plain = with.without_modifiers();
+  p["options"]["modifiers"] = false;
+  const Profile expected(p);
+  EXPECT_FALSE(plain->options.modifiers);
+  EXPECT_TRUE(plain->modifiers.empty());
+  EXPECT_EQ(plain->factors(4.0).shaft, 1.0);
+  EXPECT_EQ(plain->mesh(), expected.mesh());
+  EXPECT_NE(with.mesh(), expected.mesh());  // the aligned modifier row is gone
+  ASSERT_EQ(plain->layers.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    // Its layers point at its own materials, which outlive the original.
+    EXPECT_EQ(plain->layers[i].material, &plain->materials[i]);
+    EXPECT_EQ(plain->soil(i * 3.0 + 1.0).su, with.soil(i * 3.0 + 1.0).su);
+    EXPECT_EQ(plain->stress(i * 3.0 + 1.0), with.stress(i * 3.0 + 1.0));
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::engine
