@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "base/tolerances.h"
 #include "model/project.h"
 
 namespace tarvex::model {
@@ -17,7 +18,7 @@ double head_elevation_above_ground(const Json& project);
 // How far the pile tip may lie below the bottom of the soil profile, m. The
 // validation, the soil reach and the engine's soil look-up share it, so a
 // project without findings never fails its analysis for want of soil.
-inline constexpr double SOIL_REACH_TOLERANCE = 1e-9;
+inline constexpr double SOIL_REACH_TOLERANCE = base::SAME_PLACE;
 
 // Vertical depth of the pile tip below the ground surface, m.
 double embedded_depth(const Json& p);

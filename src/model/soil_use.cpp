@@ -1,5 +1,6 @@
 #include "model/soil_use.h"
 
+#include "base/tolerances.h"
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/validation_util.h"
@@ -56,7 +57,7 @@ std::optional<std::string> toe_material(const Json& p) {
   double bottom = 0.0;
   for (const Json& layer : detail::table_or_empty(p, "layers")) {
     bottom += layer.at("thickness").get<double>();
-    if (bottom + 1e-10 >= depth) return id_text(layer.at("material_id"));
+    if (bottom + base::ON_BOUNDARY >= depth) return id_text(layer.at("material_id"));
   }
   return std::nullopt;
 }

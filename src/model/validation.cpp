@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/numtext.h"
+#include "base/tolerances.h"
 #include "model/examples.h"
 #include "model/geometry.h"
 #include "model/project.h"
@@ -198,7 +199,8 @@ void check_section_shape(const Json& p, const Json& sections, std::size_t i,
   } else if (taper != 0 && shape == "Pipe" && taper <= 2 * num(s, "wall")) {
     fail("the bottom diameter must exceed twice the wall thickness.");
   }
-  if (i > 0 && effective_diameter(s) > effective_diameter(sections[i - 1], true) + 1e-9) {
+  if (i > 0 &&
+      effective_diameter(s) > effective_diameter(sections[i - 1], true) + base::SAME_PLACE) {
     fail("the pile cannot widen downward (wider than the bottom of section " + row_text(i - 1) +
          ").");
   }
@@ -512,7 +514,7 @@ void check_output_depths(ValidationRun& run, const Json& p) {
   if (number_or(p, "output_curve_offset", 0.01) < 0)
     run.issue("output", "Layer curve offset must be nonnegative.");
   if (std::any_of(output_depths.begin(), output_depths.end(),
-                  [depth](const Json& r) { return num(r, "depth") > depth + 1e-9; })) {
+                  [depth](const Json& r) { return num(r, "depth") > depth + base::SAME_PLACE; })) {
     run.issue("output", run.elevation
                             ? "Output elevations must lie within the embedded pile (" +
                                   curve_depth_range(p, depth) + ")."
@@ -532,7 +534,7 @@ void check_transfer_curves(ValidationRun& run, const Json& p, const EffectiveSte
     run.ordered(shaft_curves, "depth", "transfer", "Shaft curve depths");
     for (const Json& curve : shaft_curves) {
       const double at = num(curve, "depth");
-      if (at < -1e-9 || at > depth + 1e-9) {
+      if (at < -base::SAME_PLACE || at > depth + base::SAME_PLACE) {
         run.issue("transfer", "Shaft curve depth must lie within the embedded pile (" +
                                   curve_depth_range(p, depth) + ").");
       }

@@ -19,28 +19,11 @@ const std::string* elevated_label(std::string_view key) {
 
 namespace detail {
 
-std::string with_point(std::string text, std::string_view point) {
-  if (point == ".") return text;
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '.') {
-      out += point;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::string json_type_name(const Json& value) { return value.type_name(); }
 
 }  // namespace detail
 
-std::string decimal_point() {
-  std::string point = model::decimal_point();
-  return point.empty() ? std::string(".") : point;
-}
+std::string decimal_point() { return model::decimal_point(); }
 
 std::string table_number(double x, std::string_view point) {
   // Adding 0.0 turns negative zero into zero.

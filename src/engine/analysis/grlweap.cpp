@@ -23,19 +23,19 @@ std::array<double, 12> values(const Entry& e) {
           e.ToeDamp, e.SetupFac,        e.LimitDist,     e.SetupTime,  e.ShapeFactor, e.ToeArea};
 }
 
-double _interpolate(double value, double low, double high, double diameter) {
+double quake_between(double value, double low, double high, double diameter) {
   const double t = std::min(1.0, std::max(0.0, (value - low) / (high - low)));
   return diameter / 60 + t * (diameter / 120 - diameter / 60);
 }
 
 double toe_quake(const SoilState& soil, double diameter, std::optional<double> phi) {
-  if (soil.family == SoilFamily::clay) return _interpolate(soil.su, 15.0, 150.0, diameter);
+  if (soil.family == SoilFamily::clay) return quake_between(soil.su, 15.0, 150.0, diameter);
   const double angle = phi ? *phi : soil.phi;
-  if (angle > 0) return _interpolate(angle, 30.0, 41.0, diameter);
-  return _interpolate(soil.n60, 5.0, 30.0, diameter);
+  if (angle > 0) return quake_between(angle, 30.0, 41.0, diameter);
+  return quake_between(soil.n60, 5.0, 30.0, diameter);
 }
 
-std::string _number(double value) {
+std::string file_number(double value) {
   if (value == 0) return "0.00E+0";
   if (!std::isfinite(value))
     throw AnalysisError("Soil resistance file values must be finite numbers.");
@@ -52,7 +52,7 @@ std::string _number(double value) {
   return base::format_f(m, 2) + (exponent < 0 ? "E" : "E+") + base::integer_text(exponent);
 }
 
-std::vector<double> _thin(std::span<const double> lengths) {
+std::vector<double> thinned(std::span<const double> lengths) {
   const std::size_t n = lengths.size();
   if (n == 0) return {};
   const std::size_t step = std::max<std::size_t>(1, (n - 1 + 98) / 99);
@@ -113,8 +113,8 @@ std::vector<Entry> entries(const base::Json& project, const UserValues& setup) {
 
   std::vector<double> lengths;
   for (double x : capacity_lengths(run))
-    if (x >= profile.free + 1e-9) lengths.push_back(x);
-  lengths = _thin(lengths);
+    if (x >= profile.free + SAME_PLACE) lengths.push_back(x);
+  lengths = thinned(lengths);
 
   std::vector<Entry> kept;
   kept.reserve(lengths.size());
@@ -127,7 +127,7 @@ std::vector<Entry> entries(const base::Json& project, const UserValues& setup) {
     const CapacityRow row = capacity_at(run, kind, length);
     Entry e;
     e.Depth = std::max(0.0, along);
-    e.UnitShaftResist = lambda || z >= shaft_start + 1e-12 ? transfer.capacity_shaft(z) : 0.0;
+    e.UnitShaftResist = lambda || z >= shaft_start + ROUND_OFF ? transfer.capacity_shaft(z) : 0.0;
     e.UnitToeResist = area > 0 ? row.tip / area : 0.0;
     e.ShaftQuake = SHAFT_QUAKE;
     e.ToeQuake = toe_quake(soil, diameter);
@@ -151,7 +151,7 @@ std::vector<Entry> entries(const base::Json& project, const UserValues& setup) {
   return out;
 }
 
-std::string _text(std::span<const Entry> rows) {
+std::string file_text(std::span<const Entry> rows) {
   std::string out;
   const auto line = [&out](std::string_view s) {
     out += s;
@@ -166,7 +166,7 @@ std::string _text(std::span<const Entry> rows) {
       out += "    <";
       out += KEYS[i];
       out += "> ";
-      out += _number(v[i]);
+      out += file_number(v[i]);
       out += " </";
       out += KEYS[i];
       line(">");
@@ -179,7 +179,7 @@ std::string _text(std::span<const Entry> rows) {
 
 void write(const std::filesystem::path& path, std::span<const Entry> rows) {
   // The whole text first: a value that cannot be written touches no file.
-  const std::string bytes = _text(rows);
+  const std::string bytes = file_text(rows);
   base::write_file_atomically(std::filesystem::absolute(path), bytes, ".tarvex-");
 }
 

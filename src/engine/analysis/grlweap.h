@@ -68,21 +68,21 @@ std::vector<Entry> entries(const base::Json& project, const UserValues& setup = 
 void write(const std::filesystem::path& path, std::span<const Entry> rows);
 
 // The file's text: XML, CR LF after every line, no byte-order mark.
-std::string _text(std::span<const Entry> rows);
+std::string file_text(std::span<const Entry> rows);
 
 // Toe quake (m) of a soil for a toe diameter (m); phi, when given, in place of
 // the soil's own friction angle (degrees).
 double toe_quake(const SoilState& soil, double diameter, std::optional<double> phi = std::nullopt);
 
 // A quake from D/60 (value at or below low) down to D/120 (at or above high).
-double _interpolate(double value, double low, double high, double diameter);
+double quake_between(double value, double low, double high, double diameter);
 
 // One number of the file: three significant digits in exponent form,
 // "2.50E-3", "-5.00E-1", "0.00E+0". Throws AnalysisError for NaN and infinities.
-std::string _number(double value);
+std::string file_number(double value);
 
 // At most 100 of the lengths: every s-th from the first, s as small as that
 // allows, and the last one always.
-std::vector<double> _thin(std::span<const double> lengths);
+std::vector<double> thinned(std::span<const double> lengths);
 
 }  // namespace tarvex::engine::grlweap

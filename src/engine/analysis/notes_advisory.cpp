@@ -98,12 +98,12 @@ std::optional<QuantityNote> manual_shaft_coverage(const base::Json& p) {
   const double bottom = detail::number(curves.back(), "depth");
   std::vector<std::string> phrases;
   std::vector<Quantity> values;
-  if (top > 1e-9) {
+  if (top > SAME_PLACE) {
     phrases.push_back("the curve at {" + std::to_string(values.size()) +
                       "} is used from ground level");
     values.push_back({top, "depth"});
   }
-  if (bottom < embedded - 1e-9) {
+  if (bottom < embedded - SAME_PLACE) {
     const std::size_t k = values.size();
     phrases.push_back("the curve at {" + std::to_string(k) + "} is extended to the pile tip at {" +
                       std::to_string(k + 1) + "}");

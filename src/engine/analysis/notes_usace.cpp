@@ -21,7 +21,7 @@ std::optional<QuantityNote> usace_dc_shift(const base::Json& p, const Profile& p
 
   const Layer* tip = nullptr;
   for (const Layer& layer : profile.layers) {
-    if (layer.top <= profile.depth && profile.depth <= layer.bottom + 1e-10) {
+    if (layer.top <= profile.depth && profile.depth <= layer.bottom + ON_BOUNDARY) {
       tip = &layer;
       break;
     }

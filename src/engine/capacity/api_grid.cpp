@@ -98,7 +98,7 @@ ApiGrid::ApiGrid(const Profile& pr, const CancelFn& cancel_query, bool table_lim
 }
 
 double ApiGrid::unit_friction(std::size_t index) const {
-  if (edges[index] < shaft_start_ - 1e-10) return 0.0;
+  if (edges[index] < shaft_start_ - ON_BOUNDARY) return 0.0;
   if (cells.empty()) return 0.0;
   if (index == 0) return cells[0].soil.family == SoilFamily::clay ? cells[0].fs : 0.0;
   return cells[index - 1].fs;
@@ -160,8 +160,8 @@ ApiState ApiGrid::advance(std::size_t index, double end, const ApiState& previou
   const double tip_stress = cell.stress + cell.gamma * (end - a);
   const double fs_tip = api_resistance(cell.soil, tip_stress).fs;
   const double fs_top = unit_friction(index);
-  const double left = a >= shaft_start_ - 1e-10 ? fs_top : 0.0;
-  const double right = end >= shaft_start_ - 1e-10 ? fs_tip : 0.0;
+  const double left = a >= shaft_start_ - ON_BOUNDARY ? fs_top : 0.0;
+  const double right = end >= shaft_start_ - ON_BOUNDARY ? fs_tip : 0.0;
   const double increment = (left + right) / 2 * ds * sec.perimeter;
 
   ApiState state;
@@ -224,7 +224,7 @@ std::vector<std::pair<double, double>> ApiGrid::trim(
   for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
     ++count;
     room -= it->first;
-    if (room <= 1e-12) break;
+    if (room <= ROUND_OFF) break;
   }
   return {entered.end() - static_cast<std::ptrdiff_t>(count), entered.end()};
 }
@@ -233,7 +233,7 @@ double ApiGrid::within_shoe(const std::vector<std::pair<double, double>>& entere
   double room = shoe_length.value_or(0.0);
   double total = 0.0;
   for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
-    if (room <= 1e-12) break;
+    if (room <= ROUND_OFF) break;
     const double take = std::min(it->first, room);
     total += it->first != 0 ? it->second * take / it->first : 0.0;
     room -= take;
@@ -244,7 +244,7 @@ double ApiGrid::within_shoe(const std::vector<std::pair<double, double>>& entere
 ApiState ApiGrid::at(double length) {
   const double depth = round12(std::max(0.0, (length - profile.free) * profile.cos));
   if (depth == 0 || cells.empty()) return states_.front();
-  while (built_ < cells.size() && cells[built_].b <= depth + 1e-10) {
+  while (built_ < cells.size() && cells[built_].b <= depth + ON_BOUNDARY) {
     check_cancel(cancel);
     states_.push_back(advance(built_, cells[built_].b, states_[built_]));
     ++built_;

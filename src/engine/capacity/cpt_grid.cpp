@@ -50,11 +50,11 @@ CptGrid::CptGrid(CapacityRun& run_, Method method_, CptLaw law_)
 }
 
 std::vector<double> CptGrid::row_nodes(double d) const {
-  const std::int64_t n = std::max<std::int64_t>(0, whole(d / dz + 1e-9));
+  const std::int64_t n = std::max<std::int64_t>(0, whole(d / dz + SAME_VALUE));
   std::vector<double> out;
   out.reserve(static_cast<std::size_t>(n) + 2);
   for (std::int64_t i = 0; i <= n; ++i) out.push_back(std::min(static_cast<double>(i) * dz, d));
-  if (out.back() < d - 1e-9) out.push_back(d);
+  if (out.back() < d - SAME_PLACE) out.push_back(d);
   return out;
 }
 
@@ -69,7 +69,7 @@ double CptGrid::increment_qc(double at) {
   }
   double value = 0.0;
   if (!has_cpt_) {
-    value = profile.qc(std::max(0.0, at - 1e-9));
+    value = profile.qc(std::max(0.0, at - SAME_PLACE));
   } else {
     const CptArrays cpt = profile.cpt_arrays();
     const std::span<const double> z = cpt.depths;
@@ -77,8 +77,8 @@ double CptGrid::increment_qc(double at) {
     double lo = std::max(0.0, at - half);
     double hi = at + half;
     // Readings strictly inside the increment; a jump pair counts once.
-    const auto first = std::upper_bound(z.begin(), z.end(), lo + 1e-12);
-    const auto last = std::lower_bound(first, z.end(), hi - 1e-12);
+    const auto first = std::upper_bound(z.begin(), z.end(), lo + ROUND_OFF);
+    const auto last = std::lower_bound(first, z.end(), hi - ROUND_OFF);
     const bool dense = last - first >= 2 && *first != *(last - 1);
     if (dense) {
       // Mean of the reading polyline over the increment clipped to the readings.
@@ -95,7 +95,7 @@ double CptGrid::increment_qc(double at) {
       total += (q0 + profile.qc(hi)) / 2 * (hi - z0);
       value = total / (hi - lo);
     } else {
-      value = profile.qc(std::min(std::max(0.0, at - 1e-9), z.back()));
+      value = profile.qc(std::min(std::max(0.0, at - SAME_PLACE), z.back()));
     }
   }
   if (keyed) increment_qc_.emplace(key, value);
@@ -110,7 +110,7 @@ double CptGrid::node_unit(double z) {
     if (it != node_units_.end()) return it->second;
   }
   double value = 0.0;
-  if (!(z < start - 1e-9)) {
+  if (!(z < start - SAME_PLACE)) {
     const double at = std::max(half, z - half);
     const SoilState s = soil(at);
     UnitOptions o;
@@ -129,7 +129,7 @@ std::vector<double> CptGrid::row_units(const std::vector<double>& row) {
   std::vector<double> out;
   out.reserve(row.size());
   for (const double z : row) out.push_back(node_unit(z));
-  if (method == Method::ngi && row.size() > 1 && row[0] <= 1e-12 &&
+  if (method == Method::ngi && row.size() > 1 && row[0] <= ROUND_OFF &&
       soil(std::max(half, row[1] - half)).family == SoilFamily::clay)
     out[0] = out[1];
   return out;
@@ -163,8 +163,8 @@ double CptGrid::shaft(double length, bool design) {
   if (!c.built) build_shaft(c, design);
 
   // The row's nodes (those of row_nodes(d)) without building the list.
-  const std::int64_t n = std::max<std::int64_t>(0, whole(d / dz + 1e-9));
-  const bool extra = std::min(static_cast<double>(n) * dz, d) < d - 1e-9;
+  const std::int64_t n = std::max<std::int64_t>(0, whole(d / dz + SAME_VALUE));
+  const bool extra = std::min(static_cast<double>(n) * dz, d) < d - SAME_PLACE;
   const std::int64_t count = n + 1 + (extra ? 1 : 0);
   const auto row = [&](std::int64_t j) {
     return j <= n ? std::min(static_cast<double>(j) * dz, d) : d;

@@ -66,7 +66,7 @@ class CptGrid {
 
   // ---- nodes and shaft ----
 
-  // Node depths 0, dz, 2 dz ... ending at d (a multiple of dz within 1e-9 m
+  // Node depths 0, dz, 2 dz ... ending at d (a multiple of dz within SAME_PLACE
   // of d ends the list instead).
   std::vector<double> row_nodes(double d) const;
   // Cone resistance of the increment centred at `at`, kPa; the mean of the

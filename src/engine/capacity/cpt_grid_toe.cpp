@@ -9,6 +9,7 @@
 #include "engine/capacity/cpt_internal.h"
 #include "engine/capacity/run.h"
 #include "engine/laws/charts.h"
+#include "engine/laws/cpt.h"
 #include "engine/laws/helpers.h"
 
 namespace tarvex::engine {
@@ -27,7 +28,7 @@ double CptGrid::element_unit(std::int64_t k, bool plugged, bool bottom) {
   const double at = mid(k);
   const SoilState s = soil(at);
   const double q = increment_qc(at);
-  const double z = std::max(1e-9, static_cast<double>(bottom ? k : k - 1) * dz);
+  const double z = std::max(SAME_PLACE, static_cast<double>(bottom ? k : k - 1) * dz);
   double value = 0.0;
   if (plugged && s.family == SoilFamily::clay && nine_su_) {
     value = limited(9 * s.su, s.tip_limit);
@@ -64,8 +65,8 @@ double CptGrid::half_value(ToeKind kind, std::int64_t i) {
 double CptGrid::integral(ToeKind kind, double z) {
   if (!(z > 0)) return 0.0;
   if (!std::isfinite(z)) return z;
-  // Whole elements: k dz <= z + 1e-12, each depth a product, never a running sum.
-  const double reach = z + 1e-12;
+  // Whole elements: k dz <= z + ROUND_OFF, each depth a product, never a running sum.
+  const double reach = z + ROUND_OFF;
   std::int64_t whole_elements = std::max<std::int64_t>(0, whole(std::floor(reach / dz)));
   while (static_cast<double>(whole_elements + 1) * dz <= reach) ++whole_elements;
   while (whole_elements > 0 && static_cast<double>(whole_elements) * dz > reach) --whole_elements;
@@ -85,7 +86,7 @@ double CptGrid::integral(ToeKind kind, double z) {
   // The ramp of the next element from its top down to z.
   const std::int64_t k = whole_elements + 1;
   const double top = static_cast<double>(k - 1) * dz;
-  if (z > top + 1e-12) {
+  if (z > top + ROUND_OFF) {
     const double a0 = half_value(kind, 2 * k - 1);
     const double a1 = half_value(kind, 2 * k);
     total += (a0 + a0 + (a1 - a0) * (z - top) / dz) / 2 * (z - top);
@@ -113,7 +114,7 @@ double CptGrid::ngi_clay_internal(std::int64_t k) {
   const double stress = profile.stress(nodes[static_cast<std::size_t>(k)]);
   const double su = s.su;
   const double sur = s.su_remolded;
-  const double psi = su / std::max(stress, 1e-10);
+  const double psi = su / std::max(stress, NGI_LEAST_STRESS);
   const double pi = std::max(s.pi, 12.0);
   if (psi > 1) return 0.5 * std::pow(psi, -0.3) * sur;
   if (psi >= 0.25 && psi <= 1) {
@@ -149,7 +150,7 @@ const std::vector<double>& CptGrid::segments() {
 double CptGrid::segment(double a, double b) {
   const std::vector<double>& seg = segments();
   // The element that holds b; each element owns its bottom depth.
-  const double c = std::ceil(b / dz - 1e-9);
+  const double c = std::ceil(b / dz - SAME_VALUE);
   if (!(c >= 1)) return 0.0;
   const double last = static_cast<double>(seg.size() - 1);
   const auto k = static_cast<std::size_t>(std::min(c, last));

@@ -13,7 +13,9 @@ namespace tarvex::engine {
 
 LambdaHistory lambda_rows(std::span<const double> lengths, std::span<const double> formula,
                           double free, double cos, double start) {
-  const auto active = [&](double x) { return (x - free) * cos > start * 1.000000000001 + 1e-12; };
+  const auto active = [&](double x) {
+    return (x - free) * cos > start * (1 + ROUND_OFF) + ROUND_OFF;
+  };
   LambdaHistory h;
   h.lengths.reserve(lengths.size());
   h.shaft.reserve(lengths.size());
@@ -22,8 +24,8 @@ LambdaHistory lambda_rows(std::span<const double> lengths, std::span<const doubl
   for (std::size_t i = 0; i < lengths.size(); ++i) {
     const double x = lengths[i];
     double q = formula[i];
-    if (x > previous_length + 1e-12) {
-      if (q < previous_shaft - 1e-9 * std::max(1.0, previous_shaft)) {
+    if (x > previous_length + ROUND_OFF) {
+      if (q < previous_shaft - SAME_VALUE * std::max(1.0, previous_shaft)) {
         // Driven piles do not lose shaft: keep rising at the last slope.
         q = previous_shaft + slope * (x - previous_length);
         h.carried.push_back(x);
@@ -61,11 +63,12 @@ double lambda_shaft(CapacityRun& run, double length) {
   if (!(length > profile.free)) return 0.0;
   const std::size_t n = h.lengths.size();
   const std::size_t i = static_cast<std::size_t>(
-      std::lower_bound(h.lengths.begin(), h.lengths.end(), length - 1e-9) - h.lengths.begin());
-  if (i < n && std::fabs(h.lengths[i] - length) <= 1e-9) return h.shaft[i];
+      std::lower_bound(h.lengths.begin(), h.lengths.end(), length - SAME_PLACE) -
+      h.lengths.begin());
+  if (i < n && std::fabs(h.lengths[i] - length) <= SAME_PLACE) return h.shaft[i];
   const std::size_t k = i > 0 ? i - 1 : 0;
   double q = integrate_shaft(run, Method::revised_lambda, length);
-  if (q < h.shaft[k] - 1e-9 * std::max(1.0, h.shaft[k]))
+  if (q < h.shaft[k] - SAME_VALUE * std::max(1.0, h.shaft[k]))
     q = h.shaft[k] + h.slopes[k] * (length - h.lengths[k]);
   return i < n ? std::min(q, h.shaft[i]) : q;
 }
@@ -81,9 +84,9 @@ double lambda_design_shaft(CapacityRun& run, double length) {
   };
   const std::vector<double>& lengths = capacity_lengths(run);
   const double free = profile.free;
-  // The rows shorter than length - 1e-12 (ascending, so a leading run).
+  // The rows shorter than length - ROUND_OFF (ascending, so a leading run).
   const std::size_t above = static_cast<std::size_t>(
-      std::lower_bound(lengths.begin(), lengths.end(), length - 1e-12) - lengths.begin());
+      std::lower_bound(lengths.begin(), lengths.end(), length - ROUND_OFF) - lengths.begin());
   LambdaDesignSums& prefix = run.capacity.lambda_design_sums;
   for (std::size_t k = prefix.total.size() - 1; k < above; ++k) {
     const double a = k > 0 ? lengths[k - 1] : free, b = lengths[k];

@@ -21,7 +21,7 @@ const std::vector<double>& capacity_lengths(CapacityRun& run) {
     if (!(total / increment <= 10000))
       throw AnalysisError("Capacity increment produces more than 10000 pile intervals.");
     // A round-off image of the pile length is not a row of its own.
-    const double last = total - 1e-9 * std::max(1.0, std::fabs(total));
+    const double last = total - SAME_VALUE * std::max(1.0, std::fabs(total));
     for (long k = 0;; ++k) {
       const double x = free + static_cast<double>(k) * increment;
       if (!(x < total)) break;

@@ -10,6 +10,10 @@ namespace tarvex::engine {
 
 namespace {
 
+// Relative: a shaft this close to the target meets it (the rows' sums carry
+// round-off far below).
+constexpr double MEET_TOLERANCE = 1e-10;
+
 base::Json number_list(const std::vector<double>& values) {
   base::Json out = base::Json::array();
   for (double v : values) out.push_back(v);
@@ -30,7 +34,8 @@ NeutralRow meet(double k, double tip, double total, double permanent,
   NeutralRow row;
   row.mobilised = k;
   const double target = (k * tip + total - permanent) / 2;
-  const double tolerance = 1e-10 * std::max({1.0, std::fabs(total), std::fabs(tip), permanent});
+  const double tolerance =
+      MEET_TOLERANCE * std::max({1.0, std::fabs(total), std::fabs(tip), permanent});
   std::vector<double>& found = row.intersections;
   for (std::size_t i = 0; i < shaft.size(); ++i) {
     const double value = shaft[i];
@@ -97,8 +102,8 @@ NeutralPlane neutral_plane(CapacityRun& run, std::optional<double> toe_length, d
 
   std::vector<double> lengths;
   for (double x : capacity_lengths(run))
-    if (x - free <= toe + 1e-9) lengths.push_back(x);
-  if (lengths.empty() || lengths.back() - free < toe - 1e-9) lengths.push_back(free + toe);
+    if (x - free <= toe + SAME_PLACE) lengths.push_back(x);
+  if (lengths.empty() || lengths.back() - free < toe - SAME_PLACE) lengths.push_back(free + toe);
 
   // Rows are kept per run: the results page calls again after every edit.
   NeutralRows& known = run.capacity.neutral_rows;

@@ -41,7 +41,7 @@ PlugHistory::PlugHistory(CapacityRun& r, Method m, double sand_ratio, bool at_mi
 PlugState PlugHistory::at(double length) {
   const double depth = round12(std::max(0.0, (length - profile.free) * profile.cos));
   const double dz = step * profile.cos;
-  while (edges.back() + dz <= depth + 1e-10) {
+  while (edges.back() + dz <= depth + ON_BOUNDARY) {
     check_cancel(run.cancel);
     const double a = edges.back();
     const double b = round12(static_cast<double>(edges.size()) * dz);
@@ -49,10 +49,10 @@ PlugState PlugHistory::at(double length) {
     states.push_back(std::move(next));
     edges.push_back(b);
   }
-  if (std::fabs(edges.back() - depth) <= 1e-10) return states.back();
-  const std::size_t count = count_at_most(edges, depth + 1e-10);
+  if (std::fabs(edges.back() - depth) <= ON_BOUNDARY) return states.back();
+  const std::size_t count = count_at_most(edges, depth + ON_BOUNDARY);
   const std::size_t i = count == 0 ? 0 : count - 1;
-  if (std::fabs(edges[i] - depth) <= 1e-10) return states[i];
+  if (std::fabs(edges[i] - depth) <= ON_BOUNDARY) return states[i];
   return advance(edges[i], depth, states[i]);
 }
 
@@ -66,7 +66,7 @@ PlugState PlugHistory::advance(double a, double b, const PlugState& previous) co
   double factor = ratio;
   if (soil.family == SoilFamily::clay) factor = soil.su > 0 ? soil.su_remolded / soil.su : 0.0;
   const double fs =
-      at >= shaft_start_ - 1e-10 ? unit_resistance(run, method, at, length).fs * factor : 0.0;
+      at >= shaft_start_ - ON_BOUNDARY ? unit_resistance(run, method, at, length).fs * factor : 0.0;
   const double increment = fs * (b - a) / cos * PI * toe.inner;
   const double needed = std::max(0.0, qb * (toe.base - toe.annulus) - previous.internal);
   const double entering = increment > 0 ? std::min(1.0, needed / increment) : 1.0;

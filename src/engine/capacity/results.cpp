@@ -65,7 +65,7 @@ std::vector<CapacityProfile> capacity_results(CapacityRun& run, std::span<const 
       check_cancel(cancel);
       CapacityRow row = capacity_at(run, method, lengths[i]);
       const double fs =
-          lambda || row.depth >= shaft_start - 1e-12 ? unit_shaft.at(row.depth, method) : 0.0;
+          lambda || row.depth >= shaft_start - ROUND_OFF ? unit_shaft.at(row.depth, method) : 0.0;
       row.unit_shaft = fs * factor;
       out.rows.push_back(std::move(row));
     }

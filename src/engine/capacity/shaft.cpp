@@ -129,7 +129,7 @@ std::vector<double> shaft_limit_kinks(CapacityRun& run, Method method, double le
   auto& pieces = kept.kink_pieces;
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const double a = edges[i], b = edges[i + 1];
-    if (b - a < 1e-9) continue;
+    if (b - a < SAME_PLACE) continue;
     const double m = (a + b) / 2;
     const PairKey piece_key(a, b);
     auto found = pieces.find(piece_key);
@@ -241,7 +241,7 @@ ShaftEdges shaft_edges(CapacityRun& run, Method m, double length, double tip, do
   if (design) {
     const ShaftNodes& n = shaft_nodes(run, true);
     out.above = static_cast<std::size_t>(
-        std::lower_bound(n.depths.begin(), n.depths.end(), tip - 1e-12) - n.depths.begin());
+        std::lower_bound(n.depths.begin(), n.depths.end(), tip - ROUND_OFF) - n.depths.begin());
     out.depths = std::span<const double>(n.depths).first(out.above);
     out.factors = std::span<const double>(n.factors).first(out.above);
     out.tip_factor = lrfd_factor(profile, tip, ResistanceKind::shaft);

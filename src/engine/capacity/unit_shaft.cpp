@@ -12,6 +12,14 @@
 
 namespace tarvex::engine {
 
+namespace {
+
+// kPa: a nodal unit shaft this far below 0 is round-off of the history's
+// differences, not a falling capacity.
+constexpr double UNIT_SHAFT_ROUND_OFF = 1e-9;
+
+}  // namespace
+
 UnitShaft::UnitShaft(CapacityRun& run) : run_(run) {}
 
 double UnitShaft::at(double depth, Method method) {
@@ -52,7 +60,7 @@ UnitShaft::Nodes UnitShaft::lambda_nodes() {
   CapacityRun& work_run = plain_run ? *plain_run : run_;
   const Profile& work = work_run.profile;
   Nodes n;
-  const double limit = work.depth + 1e-10;
+  const double limit = work.depth + ON_BOUNDARY;
   for (double e : edges)
     if (e <= limit) n.x.push_back(e);
   n.y.reserve(n.x.size());
@@ -64,7 +72,7 @@ UnitShaft::Nodes UnitShaft::lambda_nodes() {
     const double current = lambda_shaft(work_run, work.free + b / work.cos);
     const Section sec = work.section(work.free + (a + b) / 2 / work.cos);
     const double value = (current - previous) / ((b - a) / work.cos * sec.perimeter);
-    if (value < -1e-9)
+    if (value < -UNIT_SHAFT_ROUND_OFF)
       throw AnalysisError(
           "Revised Lambda capacity decreases with penetration; use manual transfer curves or "
           "another reference method for this profile.");

@@ -68,6 +68,9 @@ bool whole_within(const base::Json* v, double lo, double hi) {
   return std::isfinite(x) && x >= lo && x <= hi && std::trunc(x) == x;
 }
 
+// m: bores worked out from the same diameters and walls agree to round-off.
+constexpr double SAME_BORE = base::ON_BOUNDARY;
+
 constexpr std::string_view kClosed = "Closed end";
 constexpr std::string_view kPlugged = "Open \u00b7 plugged";
 constexpr std::string_view kUnplugged = "Open \u00b7 unplugged";
@@ -129,7 +132,7 @@ void options_and_pile(CheckRun& run) {
   if (!(tip_average == 0 || tip_average == 1.5 || tip_average == 3))
     run.issue("capacity", "Tip averaging must be 0, 1.5 or 3 diameters.");
   const double shaft_start = number(c, "shaft_start");
-  if (!(shaft_start >= 0 && shaft_start <= model::embedded_depth(p) + 1e-9))
+  if (!(shaft_start >= 0 && shaft_start <= model::embedded_depth(p) + SAME_PLACE))
     run.issue("capacity", "Shaft resistance start depth must be within the embedded pile.");
 
   // 14-15. Toe.
@@ -141,8 +144,8 @@ void options_and_pile(CheckRun& run) {
     for (const base::Json& s : sections)
       bores.push_back(text(s, "shape") == "Pipe" ? bore(s) : 0.0);
     const auto [lo, hi] = std::minmax_element(bores.begin(), bores.end());
-    if (!(*hi - *lo <= 1e-10)) {
-      const bool shoe = bores.back() <= *lo + 1e-10;
+    if (!(*hi - *lo <= SAME_BORE)) {
+      const bool shoe = bores.back() <= *lo + SAME_BORE;
       bool other = false;
       for (const std::string& m : run.methods)
         if (m != "API" && m != "Revised Lambda") other = true;
@@ -210,7 +213,7 @@ void capacity_combinations(CheckRun& run) {
   const base::Json& p = run.p;
   // 24. The profile is only built for a project that passed everything so far.
   if (!run.methods.empty() && number(run.c, "tip_average") != 0 && run.issues.empty()) {
-    if (run.profile().bottom + 1e-9 < model::reach_depth(p))
+    if (run.profile().bottom + SAME_PLACE < model::reach_depth(p))
       run.issue("geometry", "Extend the soil profile through the full toe averaging interval.");
   }
   // 25-26.
@@ -272,8 +275,8 @@ void cpt_methods(CheckRun& run) {
     for (const base::Json& layer : table(p, "layers")) soil += number(layer, "thickness");
     const double needed =
         model::embedded_depth(p) + number(run.c, "tip_average") * model::toe_diameter(p);
-    if (number(readings.front(), "depth") > 1e-9 ||
-        number(readings.back(), "depth") < std::min(soil, needed) - 1e-9)
+    if (number(readings.front(), "depth") > SAME_PLACE ||
+        number(readings.back(), "depth") < std::min(soil, needed) - SAME_PLACE)
       run.issue("options", "CPT must cover the pile and the tip averaging interval.");
   } else {
     detail::spt_in_place_of_cpt(run);

@@ -230,7 +230,7 @@ void spt_in_place_of_cpt(CheckRun& run) {
   const base::Json& layers = table(p, "layers");
   for (const base::Json& layer : layers) {
     const double thickness = number(layer, "thickness");
-    if (top - 1e-12 <= tip && tip < top + thickness) {
+    if (top - ROUND_OFF <= tip && tip < top + thickness) {
       tip_id = id_text(member(layer, "material_id") ? layer.at("material_id") : base::Json());
       break;
     }

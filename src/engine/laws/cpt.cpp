@@ -16,6 +16,9 @@ namespace {
 constexpr double CONE_DIAMETER = 0.036;
 // Sensitivity at which 2 - 0.625 log10 St vanishes (10^3.2).
 constexpr double ICP_SENSITIVITY_MAX = 1584.893192461114;
+// Least h / R* of the Fugro compression shaft, so (h / R*)^-0.9 stays
+// finite at the tip, where the factor h / 4R* takes the shaft to 0 anyway.
+constexpr double LEAST_FATIGUE_RATIO = 1e-12;
 
 double interface_angle(const LawPoint& pt) { return pt.m.delta != 0 ? pt.m.delta : pt.phi - 5; }
 
@@ -24,7 +27,7 @@ double interface_angle(const LawPoint& pt) { return pt.m.delta != 0 ? pt.m.delta
 // ---- NGI-05 ----
 
 double ngi_clay(double su, double stress, double pi, bool opened) {
-  const double psi = su / std::max(stress, 1e-10);
+  const double psi = su / std::max(stress, NGI_LEAST_STRESS);
   const double f_tip = opened ? 1.0 : std::min(1.25, std::max(1.0, 0.8 + 0.2 * std::sqrt(psi)));
   if (psi < 0.25) return 0.08 * std::pow(std::max(0.0, pi - 10), 0.3) * stress;
   if (psi <= 1) {
@@ -133,7 +136,7 @@ Resistance icp_sand(const LawPoint& pt) {
 
 Resistance fugro_sand(const LawPoint& pt) {
   const double qc = pt.qc;
-  const double ratio = std::max(pt.h / pt.rstar, 1e-12);
+  const double ratio = std::max(pt.h / pt.rstar, LEAST_FATIGUE_RATIO);
   double fs;
   if (pt.uplift) {
     fs = 0.045 * qc * std::pow(pt.stress / PA, 0.15) * std::pow(std::max(ratio, 4.0), -0.85);

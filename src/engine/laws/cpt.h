@@ -9,6 +9,10 @@
 
 namespace tarvex::engine {
 
+// Least effective stress (kPa) under su / σ'v in the NGI clay laws, so the
+// ratio stays finite at the ground surface.
+inline constexpr double NGI_LEAST_STRESS = 1e-10;
+
 // NGI-05 unit shaft resistance in clay, kPa: su and the effective vertical
 // stress in kPa, the plasticity index in per cent.
 double ngi_clay(double su, double stress, double pi, bool opened);

@@ -65,7 +65,7 @@ Nordlund nordlund(double phi, double volume, std::string_view kind, double delta
   }
 
   double cf;
-  if (ratio > NORDLUND_CF_RATIO.back() + 1e-12) {
+  if (ratio > NORDLUND_CF_RATIO.back() + ROUND_OFF) {
     cf = lerp(phi, NORDLUND_CF_PHI, NORDLUND_CF_BEYOND);
   } else {
     // First in φ, column by column, then across δ/φ.

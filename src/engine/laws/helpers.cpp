@@ -41,9 +41,9 @@ double sand_phi(const SoilState& m, double stress) {
 std::size_t layer_index(const Profile& profile, double z) {
   const auto& layers = profile.layers;
   if (layers.empty()) return 0;
-  // The first layer whose bottom + 1e-10 reaches z; bottoms ascend.
-  const auto it = std::partition_point(layers.begin(), layers.end(),
-                                       [z](const Layer& l) { return !(l.bottom + 1e-10 >= z); });
+  // The first layer whose bottom + ON_BOUNDARY reaches z; bottoms ascend.
+  const auto it = std::partition_point(
+      layers.begin(), layers.end(), [z](const Layer& l) { return !(l.bottom + ON_BOUNDARY >= z); });
   if (it == layers.end()) return layers.size() - 1;
   return static_cast<std::size_t>(it - layers.begin());
 }

@@ -23,7 +23,7 @@ double lambda_factor(LawRun& run, double length) {
 
   const double depth = (length - profile.free) * profile.cos;
   const double start = std::max(0.0, profile.options.capacity.shaft_start);
-  if (depth <= start * 1.000000000001 + 1e-12) return 0.0;
+  if (depth <= start * (1 + ROUND_OFF) + ROUND_OFF) return 0.0;
 
   // Granular layers enter the mean strength with K σ'v tan φ (φ itself, not
   // the API interface angle).

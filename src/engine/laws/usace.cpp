@@ -29,6 +29,9 @@ constexpr std::array<double, 2> ALPHA2{1.0, 0.7};
 // profile; a smaller step would keep the search running for minutes.
 constexpr long long MAX_STRESS_DEPTH_STEPS = 10'000'000;
 constexpr long long CANCEL_POLL_STEPS = 1024;
+// kPa: a stress this close below 3500 psf has reached it (the stress is a
+// sum over the layers above).
+constexpr double STRESS_ROUND_OFF = 1e-9;
 
 double clay_alpha(double su) { return lerp(su / SU_PER_TSF, ALPHA_TSF, ALPHA); }
 
@@ -91,7 +94,7 @@ double usace_stress_depth(LawRun& run) {
         "The USACE 3500 psf critical depth needs a positive spacing of the capacity rows.");
   double z = 0.0;
   long long steps = 0;
-  while (profile.stress(z) < USACE_DC_STRESS - 1e-9 && z < profile.bottom) {
+  while (profile.stress(z) < USACE_DC_STRESS - STRESS_ROUND_OFF && z < profile.bottom) {
     const double next = base::round_to(z + step, 12);
     if (!(next > z) || ++steps > MAX_STRESS_DEPTH_STEPS)
       throw AnalysisError(

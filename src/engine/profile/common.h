@@ -13,10 +13,15 @@
 #include "base/errors.h"
 #include "base/json.h"
 #include "base/summation.h"
+#include "base/tolerances.h"
 
 namespace tarvex::engine {
 
 using base::Json;
+using base::ON_BOUNDARY;
+using base::ROUND_OFF;
+using base::SAME_PLACE;
+using base::SAME_VALUE;
 // The engine's failures: AnalysisError carries a sentence for the user;
 // AnalysisCancelled is not a ValueError, so catching AnalysisError never
 // swallows a cancellation.

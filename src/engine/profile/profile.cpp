@@ -16,17 +16,22 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+// Absolute band of the joint comparison, for a property that is 0 on one side.
+constexpr double ZERO_BAND = 1e-15;
+// kPa: keeps 1915 / σ'v of the SPT overburden correction finite at the surface.
+constexpr double LEAST_OVERBURDEN = 1e-9;
 
 using base::child;
 using base::number_or;
 using base::text_or;
 
-// math.isclose with rel_tol 1e-12 and abs_tol 1e-15.
+// Equal up to the round-off relative to either value, or absolutely within
+// ZERO_BAND (a property that is 0 on one side of the joint).
 bool close(double x, double y) {
   if (x == y) return true;
   if (std::isinf(x) || std::isinf(y)) return false;
   const double diff = std::fabs(y - x);
-  return diff <= std::fabs(1e-12 * y) || diff <= std::fabs(1e-12 * x) || diff <= 1e-15;
+  return diff <= std::fabs(ROUND_OFF * y) || diff <= std::fabs(ROUND_OFF * x) || diff <= ZERO_BAND;
 }
 
 // The two sides of a joint carry the same properties.
@@ -203,11 +208,12 @@ void Profile::find_shoe() {
   if (!(toe.inner > 0)) return;
   double run = 0.0;
   for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
-    if (std::fabs(it->inner - toe.inner) > 1e-9) break;
+    if (std::fabs(it->inner - toe.inner) > SAME_PLACE) break;
     run += it->end - it->start;
   }
-  const bool wider = std::any_of(sections.begin(), sections.end(),
-                                 [&](const Section& s) { return s.inner > toe.inner + 1e-9; });
+  const bool wider = std::any_of(sections.begin(), sections.end(), [&](const Section& s) {
+    return s.inner > toe.inner + SAME_PLACE;
+  });
   if (wider) shoe_ = Shoe{toe.at(toe.end), run};
 }
 
@@ -219,7 +225,7 @@ const Section& Profile::toe_section(double) const {
 Section Profile::section(double distance) const {
   if (sections.empty()) throw AnalysisError("Add at least one pile section.");
   const auto it = std::partition_point(sections.begin(), sections.end(), [&](const Section& s) {
-    return !(distance <= s.end + 1e-10);
+    return !(distance <= s.end + ON_BOUNDARY);
   });
   return (it == sections.end() ? sections.back() : *it).at(distance);
 }
@@ -227,8 +233,8 @@ Section Profile::section(double distance) const {
 // ---- soil ----
 
 std::size_t Profile::soil_layer_index(double z) const {
-  const auto it = std::partition_point(layers.begin(), layers.end(),
-                                       [&](const Layer& l) { return !(z <= l.bottom + 1e-10); });
+  const auto it = std::partition_point(
+      layers.begin(), layers.end(), [&](const Layer& l) { return !(z <= l.bottom + ON_BOUNDARY); });
   if (it != layers.end()) return static_cast<std::size_t>(it - layers.begin());
   // The same reach as validation's, so a project without findings never fails here.
   if (!layers.empty() && z <= layers.back().bottom + model::SOIL_REACH_TOLERANCE)
@@ -258,8 +264,9 @@ SoilState Profile::soil(double z_depth, std::optional<double> layer_at) const {
 
 const Material& Profile::layer_below(double z_depth) const {
   if (layers.empty()) throw AnalysisError("Add the soil layer geometry.");
-  const auto it = std::partition_point(
-      layers.begin(), layers.end(), [&](const Layer& l) { return !(z_depth < l.bottom - 1e-10); });
+  const auto it = std::partition_point(layers.begin(), layers.end(), [&](const Layer& l) {
+    return !(z_depth < l.bottom - ON_BOUNDARY);
+  });
   return *(it == layers.end() ? layers.back() : *it).material;
 }
 
@@ -313,7 +320,7 @@ double Profile::qc_spt(double z_depth) const {
   if (n <= 0) return 0.0;
   if (SPT_QC_NCORR) {
     const double sv = stress(d);
-    const double cn = std::max(0.0, 0.77 * std::log10(1915.0 / std::max(sv, 1e-9)));
+    const double cn = std::max(0.0, 0.77 * std::log10(1915.0 / std::max(sv, LEAST_OVERBURDEN)));
     n = n * cn;
   }
   return 2.8 * n * 100.0;
@@ -324,7 +331,7 @@ double Profile::qc(double z_depth) const {
   const std::vector<double>& z = cpt_depths_;
   const std::vector<double>& q = cpt_qc_;
   const std::size_t n = z.size();
-  if (n == 0 || z_depth < z[0] - 1e-9 || z_depth > z[n - 1] + 1e-9)
+  if (n == 0 || z_depth < z[0] - SAME_PLACE || z_depth > z[n - 1] + SAME_PLACE)
     throw AnalysisError("CPT readings must cover depth " + depth_text(z_depth) + " m");
   if (std::isnan(z_depth)) return z_depth;
   const auto lb = std::lower_bound(z.begin(), z.end(), z_depth);

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "base/tolerances.h"
 #include "model/geometry.h"
 
 namespace tarvex::engine {
@@ -124,34 +125,34 @@ Section section_properties(const base::Json& s, double start) {
 }
 
 bool Section::tapered() const {
-  return diameter_end > 0 && std::fabs(diameter_end - diameter) > 1e-12;
+  return diameter_end > 0 && std::fabs(diameter_end - diameter) > base::ROUND_OFF;
 }
 
-double Section::_t(double x) const {
+double Section::position(double x) const {
   if (!(end > start)) return 0.0;
   const double t = (x - start) / (end - start);
   return t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
 }
 
-double Section::_area(double x) const {
+double Section::area_at(double x) const {
   if (!tapered()) return area;
-  const double d = diameter + (diameter_end - diameter) * _t(x);
+  const double d = diameter + (diameter_end - diameter) * position(x);
   const double b = inner > 0 ? std::max(0.0, d - 2 * wall) : 0.0;
   return PI * (d * d - b * b) / 4;
 }
 
-double Section::_gross(double x) const {
+double Section::gross_at(double x) const {
   if (!tapered()) return base;
-  const double d = diameter + (diameter_end - diameter) * _t(x);
+  const double d = diameter + (diameter_end - diameter) * position(x);
   return PI * (d * d) / 4;
 }
 
 double Section::ea_at(double x) const {
-  const double t = _t(x);
+  const double t = position(x);
   const double e0 = area > 0 ? ea / area : 0.0;
   const double e1 = (ea_end != 0 && area > 0) ? ea_end / area : e0;
   if (!tapered()) return ea_end != 0 ? ea + (ea_end - ea) * t : ea;
-  return _area(x) * (e0 + (e1 - e0) * t);
+  return area_at(x) * (e0 + (e1 - e0) * t);
 }
 
 Section Section::at(double x) const {
@@ -161,7 +162,7 @@ Section Section::at(double x) const {
   r.ea = ea_at(x);
   r.ea_end = 0.0;
   if (!taper) return r;
-  const double d = diameter + (diameter_end - diameter) * _t(x);
+  const double d = diameter + (diameter_end - diameter) * position(x);
   const double b = inner > 0 ? std::max(0.0, d - 2 * wall) : 0.0;
   r.diameter = d;
   r.inner = b;
@@ -189,7 +190,7 @@ double Section::compliance(double a, double b) const {
   }
   // EA linear in the distance: the integral of 1/EA is exact.
   const double lo = ea_at(a), hi = ea_at(b);
-  if (std::fabs(hi - lo) <= 1e-12 * lo) return (b - a) / lo;
+  if (std::fabs(hi - lo) <= base::ROUND_OFF * lo) return (b - a) / lo;
   return (b - a) * std::log(hi / lo) / (hi - lo);
 }
 
@@ -198,12 +199,12 @@ double Section::volume(double a, double b) const {
   b = std::min(b, end);
   if (!(b > a)) return 0.0;
   // The area is at most quadratic in the distance: one Simpson step is exact.
-  return (b - a) / 6 * (_area(a) + 4 * _area((a + b) / 2) + _area(b));
+  return (b - a) / 6 * (area_at(a) + 4 * area_at((a + b) / 2) + area_at(b));
 }
 
 double Section::displaced_area(double x, bool closed) const {
   // A closed pipe's bore stays dry; an open bore floods.
-  return (closed && inner > 0) ? _gross(x) : _area(x);
+  return (closed && inner > 0) ? gross_at(x) : area_at(x);
 }
 
 double Section::displaced_volume(double a, double b, bool closed) const {

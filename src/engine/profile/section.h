@@ -69,11 +69,13 @@ struct Section {
   double displaced_area(double distance, bool closed) const;
   double displaced_volume(double a, double b, bool closed) const;
 
-  // Position of a point in the span, 0 to 1.
-  double _t(double distance) const;
   // Material and gross area at a point.
-  double _area(double distance) const;
-  double _gross(double distance) const;
+  double area_at(double distance) const;
+  double gross_at(double distance) const;
+
+ private:
+  // Position of a point in the span, 0 to 1.
+  double position(double distance) const;
 };
 
 // The record of one project section row; start is the distance of its top.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/tolerances.h"
+
 namespace tarvex::engine {
 
 namespace {
@@ -169,7 +171,8 @@ bool same(const base::Json& a, const base::Json& b) {
     const double x = as_double(a), y = as_double(b);
     if (x == y) return true;
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    return std::fabs(x - y) <= std::max(1e-9 * std::max(std::fabs(x), std::fabs(y)), 1e-12);
+    return std::fabs(x - y) <=
+           std::max(base::SAME_VALUE * std::max(std::fabs(x), std::fabs(y)), base::ROUND_OFF);
   }
   return base::value_equals(a, b);
 }

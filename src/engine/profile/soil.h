@@ -91,7 +91,7 @@ struct Material {
 Material read_material(const base::Json& row, std::size_t index);
 
 // Whether two project values count as the same: numbers (and flags) when
-// close (relative 1e-9 or absolute 1e-12), anything else when equal.
+// close (relative SAME_VALUE or absolute ROUND_OFF), anything else when equal.
 bool same(const base::Json& a, const base::Json& b);
 
 // True when the material record `lower` continues the clay of `upper` (the

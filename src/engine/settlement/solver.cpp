@@ -211,25 +211,16 @@ std::vector<double> neutral_depths(const std::vector<ElementRow>& rows) {
 
 // ---------------------------------------------------------------- messages
 
-std::string AxialSolver::_shown(double value, std::string_view kind) const {
+std::string AxialSolver::shown(double value, std::string_view kind) const {
   const std::string& system = profile_.options.units;
-  std::string number = base::format_g(model::shown(value, system, kind) + 0.0, 6);
-  const std::string point = model::decimal_point();
-  if (point != ".") {
-    std::string replaced;
-    for (char ch : number) {
-      if (ch == '.') replaced += point;
-      else replaced += ch;
-    }
-    number = std::move(replaced);
-  }
-  return number + " " + model::u(system, kind);
+  return model::message_number(model::shown(value, system, kind), ".6g") + " " +
+         model::u(system, kind);
 }
 
-std::string AxialSolver::_load_text(double target) const {
+std::string AxialSolver::load_text(double target) const {
   if (profile_.options.loading.direction == LoadDirection::uplift)
-    return "uplift head load " + _shown(-target, "force");
-  return "head load " + _shown(target, "force");
+    return "uplift head load " + shown(-target, "force");
+  return "head load " + shown(target, "force");
 }
 
 }  // namespace tarvex::engine

@@ -125,12 +125,12 @@ class AxialSolver {
       const ProgressFn& progress = {}) const;
 
   // A quantity in the project's display units for messages ("force", "movement").
-  std::string _shown(double value, std::string_view kind) const;
-  // The head load as the user entered it ("head load 1200 kN",
-  // "uplift head load 1200 kN").
-  std::string _load_text(double target) const;
+  std::string shown(double value, std::string_view kind) const;
 
  private:
+  // The head load as the user entered it ("head load 1200 kN",
+  // "uplift head load 1200 kN").
+  std::string load_text(double target) const;
   void add(double a, double b, const ShaftCurveFn& shaft);
 
   // The per-element constants of the shooting pass, toe first, each computed

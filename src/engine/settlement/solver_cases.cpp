@@ -12,6 +12,10 @@ namespace tarvex::engine {
 
 namespace {
 
+// m, the smallest trial tip movement of the bracket search: far below any
+// movement that matters, the start of its geometric series.
+constexpr double FIRST_TRIAL_MOVEMENT = 1e-10;
+
 // Raised by the evaluation the moment the force criterion is met; never
 // leaves at_load.
 struct Converged {
@@ -154,7 +158,7 @@ Solution AxialSolver::at_load(double target) const {
 
   std::vector<double> candidates;
   candidates.reserve(240 + tip_curve_.size());
-  add_geometric(candidates, 1e-10, limit, 240);
+  add_geometric(candidates, FIRST_TRIAL_MOVEMENT, limit, 240);
   candidates.insert(candidates.end(), tip_curve_.x().begin() + 1, tip_curve_.x().end());
   std::sort(candidates.begin(), candidates.end());
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
@@ -181,13 +185,13 @@ Solution AxialSolver::at_load(double target) const {
   if (!bracketed) {
     const double reached = sense * peak_load;
     if (reached > 0.0 && reached < std::fabs(target))
-      throw AnalysisError("No equilibrium found for " + _load_text(target) +
+      throw AnalysisError("No equilibrium found for " + load_text(target) +
                           " on the first loading branch: the computed response of the pile "
                           "reaches at most " +
-                          _shown(reached, "force") + " (tip movement " +
-                          _shown(std::fabs(peak_w), "movement") +
+                          shown(reached, "force") + " (tip movement " +
+                          shown(std::fabs(peak_w), "movement") +
                           "), so the load exceeds its axial resistance.");
-    throw AnalysisError("No equilibrium found for " + _load_text(target) +
+    throw AnalysisError("No equilibrium found for " + load_text(target) +
                         " on the first loading branch");
   }
 
@@ -213,17 +217,16 @@ Solution AxialSolver::at_load(double target) const {
     throw AnalysisError(not_converged + e.what(), std::current_exception());
   }
   if (!found)
-    throw AnalysisError(
-        not_converged + failure +
-        (std::isnan(last) ? "" : "; last tip movement " + _shown(last, "movement")));
+    throw AnalysisError(not_converged + failure +
+                        (std::isnan(last) ? "" : "; last tip movement " + shown(last, "movement")));
   const double root = best ? best->w : *found;
 
   Solution out = full(root, std::max(0LL, calls - 2));
   const double error = std::fabs(out.head_load - target);
   if (error > allowed)
     throw AnalysisError("Head-load force tolerance was not met: |P - target| = " +
-                        _shown(error, "force") + " > " + _shown(allowed, "force") +
-                        " at tip movement " + _shown(root, "movement") + " (" + _load_text(target) +
+                        shown(error, "force") + " > " + shown(allowed, "force") +
+                        " at tip movement " + shown(root, "movement") + " (" + load_text(target) +
                         "). The load-movement response is too steep to resolve at this load; "
                         "review very stiff transfer curves or a very low pile modulus.");
   return out;

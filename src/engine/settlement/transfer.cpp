@@ -60,7 +60,7 @@ Curve Transfer::shaft(double depth) {
   const bool global =
       profile.options.mode == AnalysisMode::combined && reference_ == Method::revised_lambda;
   if (depth < 0.0 ||
-      (depth < profile.options.capacity.shaft_start * 0.999999999999 - 1e-12 && !global))
+      (depth < profile.options.capacity.shaft_start * (1 - ROUND_OFF) - ROUND_OFF && !global))
     return free_length();
 
   const bool combined = profile.options.mode == AnalysisMode::combined;

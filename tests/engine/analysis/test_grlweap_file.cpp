@@ -93,7 +93,7 @@ TEST(SrpFile, WellFormedXmlWithCrLfAndNoByteOrderMark) {
     const std::array<double, 12> v = values(rows[r]);
     for (std::size_t k = 0; k < KEYS.size(); ++k) {
       EXPECT_EQ(entries[r][k].first, KEYS[k]);
-      EXPECT_EQ(entries[r][k].second, " " + _number(v[k]) + " ");
+      EXPECT_EQ(entries[r][k].second, " " + file_number(v[k]) + " ");
     }
   }
 }

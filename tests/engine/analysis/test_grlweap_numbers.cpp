@@ -27,13 +27,13 @@ TEST(SrpNumber, ThreeSignificantDigitsInExponentForm) {
       {1.125, "1.12E+0"},  // exact ties go to the even digit
       {1.375, "1.38E+0"},   {11.25, "1.12E+1"},  {2.675, "2.67E+0"},  // below the tie as a double
   };
-  for (const Case& c : cases) EXPECT_EQ(_number(c.value), c.text) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(file_number(c.value), c.text) << c.value;
 }
 
 TEST(SrpNumber, RefusesWhatTheFormatCannotHold) {
   constexpr double INF = std::numeric_limits<double>::infinity();
   for (double v : {std::numeric_limits<double>::quiet_NaN(), INF, -INF})
-    EXPECT_THROW(_number(v), AnalysisError) << v;
+    EXPECT_THROW(file_number(v), AnalysisError) << v;
 }
 
 TEST(ToeQuake, FallsFromASixtiethToAHundredTwentiethOfTheDiameter) {
@@ -87,7 +87,7 @@ TEST(Thinning, AtMostAHundredWithTheLastAlwaysKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
-    const std::vector<double> kept = _thin(count(c.n));
+    const std::vector<double> kept = thinned(count(c.n));
     ASSERT_EQ(kept.size(), c.kept);
     if (c.n == 0) continue;
     EXPECT_EQ(kept.front(), 0.0);

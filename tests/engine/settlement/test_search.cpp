@@ -149,7 +149,7 @@ TEST(HeadLoad, MessagesUseTheDisplayDecimalPoint) {
                            Curve({0.0, 0.01, 0.03}, {0.0, 200.0, 200.0}));
   model::set_decimal_point_provider([] { return std::string(","); });
   const std::string message = load_error(solver, 1500.0);
-  const std::string shown = solver._shown(0.0254, "movement");
+  const std::string shown = solver.shown(0.0254, "movement");
   model::set_decimal_point_provider({});
   EXPECT_TRUE(starts_with(message,
                           "No equilibrium found for head load 337,213 kip on the first "
@@ -157,8 +157,8 @@ TEST(HeadLoad, MessagesUseTheDisplayDecimalPoint) {
                           "at most 269,771 kip (tip movement "))
       << message;
   EXPECT_EQ(shown, "1 in");
-  EXPECT_EQ(solver._shown(-0.0, "force"), "0 kip");
-  EXPECT_EQ(solver._shown(1234567.891 / 0.2248089430997105, "force"), "1.23457e+06 kip");
+  EXPECT_EQ(solver.shown(-0.0, "force"), "0 kip");
+  EXPECT_EQ(solver.shown(1234567.891 / 0.2248089430997105, "force"), "1.23457e+06 kip");
 }
 
 TEST(HeadLoad, ShortSentenceWhenNothingInTheTargetSense) {
