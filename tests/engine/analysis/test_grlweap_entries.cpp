@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "../support/projects.h"
+#include "../support/project_builder.h"
 #include "engine/analysis/grlweap.h"
 
 namespace tarvex::engine::grlweap {
 namespace {
 
-using engine::testing::Project;
+using engine::testing::ProjectBuilder;
 
 constexpr double PI = std::numbers::pi;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -21,9 +21,9 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 // Clay 6.3 m (su 30 at the top to 60 at its bottom) over sand (phi 34); the
 // user's unit resistances of each layer; capacity rows every metre.
 constexpr double CLAY_FS = 20.0, CLAY_QT = 400.0, SAND_FS = 55.0, SAND_QT = 4000.0;
-Project driven(double pile_length = 12.0, double diameter = 0.6,
-               const Json& section = Json::object()) {
-  Project p;
+ProjectBuilder driven(double pile_length = 12.0, double diameter = 0.6,
+                      const Json& section = Json::object()) {
+  ProjectBuilder p;
   p.section(pile_length, diameter, section)
       .layer(6.3, "Clay",
              {{"su_top", 30.0},
@@ -78,7 +78,7 @@ void expect_near(const Entry& got, const Entry& want) {
 }
 
 TEST(SrpEntries, OneEntryPairPerPenetrationFromTheReferenceMethod) {
-  Project p = driven();
+  ProjectBuilder p = driven();
   const Json before = p.json();
   const UserValues setup{1.3, 1.1, 48.0, 2.5, 0.7};
   const std::vector<Entry> rows = entries(p.json(), setup);
@@ -109,7 +109,7 @@ TEST(SrpEntries, DefaultSetupValues) {
 
 TEST(SrpEntries, BatteredPileTakesTheSoilAtTheVerticalDepth) {
   // 30 degrees: 7 m along the axis lies 6.06 m down (clay), 8 m lies 6.93 m down (sand).
-  Project p = driven(18.0);
+  ProjectBuilder p = driven(18.0);
   p.set("pile", "batter", 30.0);
   const std::vector<Entry> rows = entries(p.json());
   ASSERT_EQ(rows.size(), 30u);
@@ -124,7 +124,7 @@ TEST(SrpEntries, BatteredPileTakesTheSoilAtTheVerticalDepth) {
 }
 
 TEST(SrpEntries, NoShaftResistanceAtOrAboveTheShaftStart) {
-  Project p = driven();
+  ProjectBuilder p = driven();
   p.set("capacity", "shaft_start", 4.0);
   const std::vector<Entry> rows = entries(p.json());
   for (const Entry& e : rows) {
@@ -168,7 +168,7 @@ TEST(SrpEntries, ToeAreaAndDiameterFollowTheToe) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Project p = driven(12.0, d, c.section);
+    ProjectBuilder p = driven(12.0, d, c.section);
     p.set("pile", "tip", c.tip);
     const std::vector<Entry> rows = entries(p.json());
     ASSERT_FALSE(rows.empty());
@@ -186,27 +186,29 @@ TEST(SrpEntries, RefusalsInTheirOrder) {
   const std::string not_enabled = "Select a capacity method enabled in this project.";
   struct Case {
     const char* what;
-    std::function<void(Project&)> change;
+    std::function<void(ProjectBuilder&)> change;
     UserValues setup;
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"settlement mode", [](Project& p) { p.set("options", "mode", "settlement"); },
+      {"settlement mode", [](ProjectBuilder& p) { p.set("options", "mode", "settlement"); },
        UserValues{NaN}, driven_only},
-      {"drilled shaft", [](Project& p) { p.set("options", "installation", "Drilled shaft"); },
-       UserValues{}, driven_only},
-      {"NaN clay setup", [](Project&) {}, UserValues{NaN}, setup_values},
-      {"infinite sand setup", [](Project&) {}, UserValues{1, INF}, setup_values},
-      {"negative setup time", [](Project&) {}, UserValues{1, 1, -1}, setup_values},
-      {"negative limit distance", [](Project&) {}, UserValues{1, 1, 0, -1e-300}, setup_values},
-      {"NaN shape factor", [](Project& p) { p.set("capacity", "reference", "FHWA"); },
+      {"drilled shaft",
+       [](ProjectBuilder& p) { p.set("options", "installation", "Drilled shaft"); }, UserValues{},
+       driven_only},
+      {"NaN clay setup", [](ProjectBuilder&) {}, UserValues{NaN}, setup_values},
+      {"infinite sand setup", [](ProjectBuilder&) {}, UserValues{1, INF}, setup_values},
+      {"negative setup time", [](ProjectBuilder&) {}, UserValues{1, 1, -1}, setup_values},
+      {"negative limit distance", [](ProjectBuilder&) {}, UserValues{1, 1, 0, -1e-300},
+       setup_values},
+      {"NaN shape factor", [](ProjectBuilder& p) { p.set("capacity", "reference", "FHWA"); },
        UserValues{1, 1, 0, 0, NaN}, setup_values},
-      {"reference not enabled", [](Project& p) { p.set("capacity", "reference", "FHWA"); },
+      {"reference not enabled", [](ProjectBuilder& p) { p.set("capacity", "reference", "FHWA"); },
        UserValues{}, not_enabled},
-      {"no methods at all", [](Project& p) { p.set("capacity", "methods", Json::array()); },
+      {"no methods at all", [](ProjectBuilder& p) { p.set("capacity", "methods", Json::array()); },
        UserValues{}, not_enabled},
       {"engine findings, joined by line feeds",
-       [](Project& p) {
+       [](ProjectBuilder& p) {
          p.set("capacity", "increment", 0.001).set("capacity", "clay_toe", "Sideways");
        },
        UserValues{},
@@ -215,7 +217,7 @@ TEST(SrpEntries, RefusalsInTheirOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Project p = driven();
+    ProjectBuilder p = driven();
     c.change(p);
     try {
       entries(p.json(), c.setup);
@@ -230,19 +232,20 @@ TEST(SrpEntries, ChecksSeeACompressionCapacityRunOfTheOneMethod) {
   // Each of these is a finding of the project as it is, none of the export's copy.
   struct Case {
     const char* what;
-    std::function<void(Project&)> change;
+    std::function<void(ProjectBuilder&)> change;
   };
   const std::vector<Case> cases = {
       {"combined mode passes the first check",
-       [](Project& p) { p.set("options", "mode", "combined"); }},
-      {"capacity mode", [](Project& p) { p.set("options", "mode", "capacity"); }},
-      {"an unknown load direction", [](Project& p) { p.set("loading", "direction", "Sideways"); }},
+       [](ProjectBuilder& p) { p.set("options", "mode", "combined"); }},
+      {"capacity mode", [](ProjectBuilder& p) { p.set("options", "mode", "capacity"); }},
+      {"an unknown load direction",
+       [](ProjectBuilder& p) { p.set("loading", "direction", "Sideways"); }},
       {"USACE transfer without USACE as reference",
-       [](Project& p) { p.set("transfer", "method", "USACE"); }},
+       [](ProjectBuilder& p) { p.set("transfer", "method", "USACE"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Project p = driven();
+    ProjectBuilder p = driven();
     c.change(p);
     EXPECT_EQ(entries(p.json()).size(), 18u);
   }
@@ -258,7 +261,7 @@ TEST(SrpEntries, ThinnedToAtMostAHundredPenetrations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lengths);
     const double step = 0.125;
-    Project p = driven(2.0 + c.lengths * step);
+    ProjectBuilder p = driven(2.0 + c.lengths * step);
     p.set("capacity", "increment", step);
     const std::vector<Entry> rows = entries(p.json());
     const std::size_t k = c.penetrations;

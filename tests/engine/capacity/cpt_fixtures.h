@@ -17,23 +17,14 @@ namespace tarvex::engine::cpt_testing {
 
 using base::Json;
 
-class ProjectBuilder : public testing::BasicProjectBuilder<ProjectBuilder> {
- public:
-  ProjectBuilder() { p_["capacity"]["increment"] = 1.0; }
+using testing::ProjectBuilder;
 
-  ProjectBuilder& pipe(double length, double diameter, double wall) {
-    return section(length, diameter, {{"shape", "Pipe"}, {"wall", wall}, {"material", "Steel"}});
-  }
-
-  // CPT readings (depth m, qc MPa), in use.
-  ProjectBuilder& cpt(const std::vector<std::pair<double, double>>& rows) {
-    Json out = Json::array();
-    for (const auto& [d, q] : rows) out.push_back({{"depth", d}, {"qc", q}, {"fs", 0.0}});
-    p_["cpt"] = out;
-    p_["options"]["cpt"] = true;
-    return *this;
-  }
-};
+// A project with capacity rows every metre, as the grid tests count on.
+inline ProjectBuilder cpt_project() {
+  ProjectBuilder b;
+  b.set("capacity", "increment", 1.0);
+  return b;
+}
 
 // One evaluation of the stand-in law.
 struct Call {

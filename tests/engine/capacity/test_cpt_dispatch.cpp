@@ -28,7 +28,7 @@ class CptDispatch : public ::testing::Test {
 const Method METHODS[] = {Method::ngi, Method::icp, Method::uwa, Method::fugro};
 
 ProjectBuilder averaged_pile(const char* tip) {
-  ProjectBuilder b;
+  ProjectBuilder b = cpt_project();
   b.pipe(10.0, 0.6, 0.02).layer(30.0, "Sand", {{"phi", 32.0}, {"rf_shaft", 0.6}});
   b.cpt({{0.0, 1.0}, {7.0, 8.0}, {7.0, 3.0}, {30.0, 10.0}});
   b.set("pile", "tip", tip).set("pile", "free_length", 1.0);
@@ -90,7 +90,7 @@ TEST_F(CptDispatch, NoAveragingTakesTheLawAtTheTip) {
 }
 
 TEST_F(CptDispatch, SolidToeIsClosedWhateverTheTipCondition) {
-  ProjectBuilder b;
+  ProjectBuilder b = cpt_project();
   b.section(10.0, 0.6).layer(30.0, "Sand", {{"phi", 32.0}});
   b.cpt({{0.0, 1.0}, {30.0, 10.0}});
   b.set("pile", "tip", "Open · unplugged").set("capacity", "tip_average", 3.0);
@@ -168,7 +168,7 @@ TEST_F(CptDispatch, CapacityRowCarriesThePlug) {
 // weaker of plugged base and coring toe.
 TEST_F(CptDispatch, RealLawsOverEveryRow) {
   for (const Method method : METHODS) {
-    ProjectBuilder b;
+    ProjectBuilder b = cpt_project();
     b.pipe(12.0, 0.9, 0.025);
     b.layer(4.0, "Clay",
             {{"su_top", 30.0}, {"su_bottom", 45.0}, {"su_remolded", 12.0}, {"pi", 30.0}})

@@ -29,7 +29,7 @@ class CptNodes : public ::testing::Test {
 
 // A 10 m pile in 20 m of clay whose su grows 10 kPa/m from 10 kPa at the surface.
 ProjectBuilder clay_pile() {
-  ProjectBuilder b;
+  ProjectBuilder b = cpt_project();
   b.section(10.0, 0.6).layer(20.0, "Clay", {{"su_top", 10.0}, {"su_bottom", 210.0}});
   return b;
 }
@@ -184,7 +184,7 @@ TEST_F(CptNodes, NgiClaySurfaceNode) {
       {"UWA", "Clay", false}, {"Fugro", "Clay", false},
   };
   for (const Case& c : cases) {
-    ProjectBuilder b;
+    ProjectBuilder b = cpt_project();
     b.section(10.0, 0.6).layer(20.0, c.family, {{"su_top", 50.0}, {"phi", 32.0}});
     b.cpt({{0.0, 1.0}, {20.0, 21.0}});
     auto pr = b.build();
@@ -200,7 +200,7 @@ TEST_F(CptNodes, NgiClaySurfaceNode) {
 }
 
 TEST_F(CptNodes, SoilNeverBelowProfileBottom) {
-  ProjectBuilder b;
+  ProjectBuilder b = cpt_project();
   b.section(10.0, 0.6).layer(10.0, "Clay", {{"su_top", 10.0}, {"su_bottom", 110.0}});
   auto pr = b.build();
   CptGrid g(*pr, Method::icp, &fake_law);
@@ -267,7 +267,7 @@ TEST_F(CptNodes, IncrementConeResistanceCases) {
 }
 
 TEST_F(CptNodes, WithoutReadingsTheSptEstimateAboveTheMiddle) {
-  ProjectBuilder b;
+  ProjectBuilder b = cpt_project();
   b.section(10.0, 0.6).layer(30.0, "Sand", {{"n60", 20.0}, {"phi", 0.0}});
   b.cpt({{0.0, 0.0}, {3.0, 0.0}});  // readings without a positive qc: not in use
   auto pr = b.build();

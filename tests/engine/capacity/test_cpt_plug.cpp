@@ -29,7 +29,7 @@ const Method METHODS[] = {Method::ngi, Method::icp, Method::uwa, Method::fugro};
 // A 0.6 m pipe (wall 20 mm) 10 m long, the automatic plug, a sounding
 // whose qc grows with depth.
 ProjectBuilder open_pile(const char* family = "Sand") {
-  ProjectBuilder b;
+  ProjectBuilder b = cpt_project();
   b.pipe(10.0, 0.6, 0.02)
       .layer(30.0, family,
              {{"su_top", 40.0}, {"su_bottom", 100.0}, {"su_remolded", 20.0}, {"phi", 32.0}});

@@ -37,7 +37,7 @@ double row_sum(Profile& pr, CptGrid& g, double length, bool design) {
 // Two sections (the perimeter changes at 6 m), a free length, a batter,
 // three layers with their own LRFD shaft factors, a dense sounding.
 ProjectBuilder varied() {
-  ProjectBuilder b;
+  ProjectBuilder b = cpt_project();
   b.section(7.5, 0.8).section(9.0, 0.6);
   b.set("pile", "free_length", 1.5).set("pile", "batter", 10.0);
   b.set("capacity", "increment", 0.35);
@@ -78,7 +78,7 @@ TEST_F(CptShaft, EqualsTheRowSumToTheLastBit) {
 TEST_F(CptShaft, LinearFrictionGivesTheClosedForm) {
   // fs = z kPa: the trapezoids are exact, shaft = perimeter x d^2 / 2.
   fake().fs_per_qc = 0.0;
-  ProjectBuilder b;
+  ProjectBuilder b = cpt_project();
   b.section(12.0, 0.5).layer(20.0, "Clay", {{"su_top", 30.0}});
   b.set("capacity", "increment", 0.5);
   auto pr = b.build();
@@ -107,7 +107,7 @@ TEST_F(CptShaft, ShaftStart) {
     double start;
   };
   for (const double start : {4.5, 5.0}) {
-    ProjectBuilder b;
+    ProjectBuilder b = cpt_project();
     b.section(10.0, 0.6).layer(20.0, "Clay", {{"su_top", 30.0}});
     b.set("capacity", "shaft_start", start).set("pile", "batter", 20.0);
     b.set("capacity", "increment", 1.0 / std::cos(20.0 * M_PI / 180.0));
@@ -126,7 +126,7 @@ TEST_F(CptShaft, ShaftStart) {
 // boundary belongs to the layer below.
 TEST_F(CptShaft, DesignFactorOfTheLowerNode) {
   fake().fs_per_qc = 0.0;
-  ProjectBuilder b;
+  ProjectBuilder b = cpt_project();
   b.section(10.0, 0.6);
   b.layer(3.0, "Clay", {{"su_top", 30.0}, {"rf_shaft", 0.4}})
       .layer(20.0, "Clay", {{"su_top", 30.0}, {"rf_shaft", 0.7}});
@@ -139,7 +139,7 @@ TEST_F(CptShaft, DesignFactorOfTheLowerNode) {
   EXPECT_NEAR(g.shaft(3.0, true), expected, 1e-12 * expected);
   EXPECT_NEAR(g.shaft(3.0, false), inc(1) + inc(2) + inc(3), 1e-12 * expected);
   // Without layer factors the project's phi_shaft.
-  ProjectBuilder plain;
+  ProjectBuilder plain = cpt_project();
   plain.section(10.0, 0.6).layer(20.0, "Clay", {{"su_top", 30.0}});
   plain.set("capacity", "phi_shaft", 0.6);
   auto pr2 = plain.build();

@@ -21,7 +21,7 @@ class CptToe : public ::testing::Test {
 // A 0.6 m pipe (wall 20 mm) 10 m long in 30 m of clay, a sounding whose qc
 // changes at every metre so that each element's middle is distinct.
 ProjectBuilder pipe_pile(const char* family = "Clay") {
-  ProjectBuilder b;
+  ProjectBuilder b = cpt_project();
   b.pipe(10.0, 0.6, 0.02).layer(30.0, family, {{"su_top", 40.0}, {"su_bottom", 100.0}});
   std::vector<std::pair<double, double>> rows;
   for (int i = 0; i <= 30; ++i) rows.emplace_back(i, 1.0 + 0.5 * i + (i % 2) * 2.0);
@@ -156,7 +156,7 @@ TEST_F(CptToe, PluggedUnitOfClay) {
       {"Fugro", 0.0, "Undrained", false}, {"UWA", 300.0, "Undrained", false},
   };
   for (const Case& c : cases) {
-    ProjectBuilder b;
+    ProjectBuilder b = cpt_project();
     b.pipe(10.0, 0.6, 0.02)
         .layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 100.0}, {"tip_limit", c.tip_limit}});
     b.set("capacity", "clay_toe", c.clay_toe).set("pile", "tip", "Open · automatic plug");
@@ -272,7 +272,7 @@ TEST_F(CptToe, NgiClayInternalRanges) {
       {0.0, 30.0, 0.0},     // no strength
   };
   for (const Case& c : cases) {
-    ProjectBuilder b;
+    ProjectBuilder b = cpt_project();
     b.pipe(10.0, 0.6, 0.02)
         .layer(30.0, "Clay",
                {{"su_top", c.su}, {"su_bottom", c.su}, {"su_remolded", sur}, {"pi", c.pi}});

@@ -11,20 +11,20 @@
 #include <vector>
 
 #include "../support/profile_run.h"
-#include "../support/projects.h"
+#include "../support/project_builder.h"
 #include "engine/capacity/neutral_plane.h"
 
 namespace tarvex::engine {
 namespace {
 
-using testing::Project;
+using testing::ProjectBuilder;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 // A 20 m pile with 2 m above ground and capacity rows every metre.
 std::unique_ptr<testing::ProfileRun> pile(double free = 2.0, double length = 20.0) {
-  Project p;
+  ProjectBuilder p;
   p.section(length, 0.6).layer(40.0, "Sand", {{"phi", 32.0}});
   p.set("pile", "free_length", free).set("capacity", "increment", 1.0);
   return std::make_unique<testing::ProfileRun>(p.json());
@@ -86,7 +86,7 @@ TEST(NeutralPlane, LinearShaftMeetsTheClosedForm) {
 
 TEST(NeutralPlane, UniformUnitShaftOfARealProfileMeetsTheClosedForm) {
   // The user's unit values: S(z) = fs pi D z, Rt = qt pi D^2 / 4.
-  Project p;
+  ProjectBuilder p;
   const double fs = 40.0, qt = 3000.0, d = 0.5;
   p.section(15.0, d).layer(30.0, "Sand", {{"phi", 32.0}, {"user_shaft", fs}, {"user_tip", qt}});
   p.set("pile", "free_length", 1.0).set("capacity", "increment", 0.5);

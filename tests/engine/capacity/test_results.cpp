@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../settlement/project_builder.h"
+#include "../support/project_builder.h"
 #include "base/json.h"
 #include "engine/capacity/results.h"
 #include "engine/settlement/transfer.h"
@@ -17,7 +17,7 @@ namespace tarvex::engine {
 namespace {
 
 using testing::Json;
-using testing::Project;
+using testing::ProjectBuilder;
 
 std::vector<double> distances(const CapacityProfile& p) {
   std::vector<double> out;
@@ -26,8 +26,8 @@ std::vector<double> distances(const CapacityProfile& p) {
 }
 
 // A 10 m pile of 0.5 m diameter in clay over sand, rows every `increment` m.
-Project pile(double increment) {
-  Project pr;
+ProjectBuilder pile(double increment) {
+  ProjectBuilder pr;
   pr.section(10.0, 0.5)
       .layer(4.0, "Clay",
              {{"su_top", 40.0}, {"su_bottom", 60.0}, {"su_remolded", 20.0}, {"user_shaft", 25.0}})
@@ -59,7 +59,7 @@ TEST(CapacityResults, PrintIntervalChoosesTheRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE("print_every " + c.print_every.dump() + ", increment " +
                  std::to_string(c.increment));
-    Project pr = pile(c.increment);
+    ProjectBuilder pr = pile(c.increment);
     pr.set("solver", "increments", 4);
     if (c.print_every.is_null()) pr.json()["capacity"].erase("print_every");
     else pr.set("capacity", "print_every", c.print_every);
@@ -73,7 +73,7 @@ TEST(CapacityResults, PrintIntervalChoosesTheRows) {
 }
 
 TEST(CapacityResults, FreeLengthRowHasDepthZeroAndAUnitShaft) {
-  Project pr = pile(1.0);
+  ProjectBuilder pr = pile(1.0);
   pr.json()["sections"][0]["length"] = 12.0;
   pr.set("pile", "free_length", 2.0).set("capacity", "print_every", 4);
   auto profile = pr.build();
@@ -103,7 +103,7 @@ TEST(CapacityResults, ShaftStartZeroesShallowRowsExceptRevisedLambda) {
   for (const Method method : {Method::user_defined, Method::api, Method::usace}) {
     SCOPED_TRACE(method);
     for (double start : {2.0, 2.0000000000005}) {
-      Project pr = pile(1.0);
+      ProjectBuilder pr = pile(1.0);
       pr.set("capacity", "shaft_start", start);
       auto profile = pr.build();
       const std::vector<Method> methods = {method};
@@ -118,7 +118,7 @@ TEST(CapacityResults, ShaftStartZeroesShallowRowsExceptRevisedLambda) {
   }
   // Revised Lambda is asked at every depth: a row at 1.6 m between the grid
   // nodes at 1.2 m and 2.4 m reads the rising node value below the shaft start.
-  Project pr;
+  ProjectBuilder pr;
   pr.section(10.8, 0.5)
       .layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 60.0}})
       .set("options", "mode", "capacity")
@@ -162,7 +162,7 @@ TEST(CapacityResults, UpliftFactorPerMethod) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
-    Project pr = pile(2.0);
+    ProjectBuilder pr = pile(2.0);
     pr.set("loading", "direction", "Uplift").set("capacity", "uplift_factor", 0.7);
     pr.set("options", "cpt", true).json()["cpt"] = readings();
     auto profile = pr.build();
@@ -179,7 +179,7 @@ TEST(CapacityResults, UpliftFactorPerMethod) {
 }
 
 TEST(CapacityResults, ProgressOncePerMethodBeforeItsRows) {
-  Project pr = pile(5.0);
+  ProjectBuilder pr = pile(5.0);
   auto profile = pr.build();
   std::vector<std::string> events;
   const std::vector<Method> methods = {Method::api, Method::usace, Method::user_defined};
@@ -203,7 +203,7 @@ TEST(CapacityResults, ProgressOncePerMethodBeforeItsRows) {
 TEST(CapacityResults, CancelStopsBeforeTheNextRow) {
   for (int allowed : {0, 2}) {
     SCOPED_TRACE(allowed);
-    Project pr = pile(1.0);
+    ProjectBuilder pr = pile(1.0);
     auto profile = pr.build();
     int polls = 0, progress = 0;
     const std::vector<Method> methods = {Method::api, Method::user_defined};
@@ -222,7 +222,7 @@ TEST(CapacityResults, CancelStopsBeforeTheNextRow) {
 
 TEST(CapacityResults, RowFailuresPassUnchanged) {
   // The soil stops above the toe.
-  Project pr;
+  ProjectBuilder pr;
   pr.section(10.0, 0.5).layer(6.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}});
   pr.set("options", "mode", "capacity").set("capacity", "increment", 1.0);
   auto profile = pr.build();

@@ -14,19 +14,6 @@ namespace tarvex::engine::testing {
 
 using base::Json;
 
-class Project : public BasicProjectBuilder<Project> {
- public:
-  // A steel pipe of diameter 1.0 m and wall 0.025 m (bore 0.95 m).
-  Project& pipe(double length) {
-    return section(length, 1.0,
-                   {{"shape", "Pipe"},
-                    {"wall", 0.025},
-                    {"material", "Steel"},
-                    {"modulus", 210000.0},
-                    {"unit_weight", 78.5}});
-  }
-};
-
 // A point of a law at depth z of the profile, prepared by the frame (with the
 // CPT quantities for the CPT methods); the caller then sets the stress, the
 // angle or the cone resistance it wants. `soil` must outlive the point.

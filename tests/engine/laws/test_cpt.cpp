@@ -13,15 +13,15 @@
 namespace tarvex::engine {
 namespace {
 
-using testing::Project;
+using testing::ProjectBuilder;
 using testing::state;
 
 class CptLaws : public ::testing::Test {
  protected:
   // The profile of a closed or open pipe; the point is set by hand.
   testing::ProfileRun& pile(bool open, const char* clay_toe = "Undrained") {
-    Project project;
-    project.pipe(30.0)
+    ProjectBuilder project;
+    project.steel_pipe(30.0)
         .layer(40.0, "Sand")
         .set("pile", "tip", open ? "Open · automatic plug" : "Closed end");
     project.set("capacity", "clay_toe", clay_toe);
@@ -271,7 +271,7 @@ TEST_F(CptLaws, IcpClayRefusals) {
 }
 
 TEST(DrainedClayToe, OnlyIcpFugroAndUwaWithTheDrainedOption) {
-  Project drained;
+  ProjectBuilder drained;
   drained.section(10.0, 0.5).layer(20.0, "Clay").set("capacity", "clay_toe", "Drained");
   auto p = drained.build();
   EXPECT_TRUE(drained_clay_toe(*p, Method::icp));
@@ -280,7 +280,7 @@ TEST(DrainedClayToe, OnlyIcpFugroAndUwaWithTheDrainedOption) {
   EXPECT_FALSE(drained_clay_toe(*p, Method::ngi));
   EXPECT_FALSE(drained_clay_toe(*p, Method::api));
 
-  Project missing;
+  ProjectBuilder missing;
   missing.section(10.0, 0.5).layer(20.0, "Clay");
   missing.json()["capacity"].erase("clay_toe");
   EXPECT_FALSE(drained_clay_toe(*missing.build(), Method::icp));

@@ -10,7 +10,7 @@ namespace tarvex::engine {
 namespace {
 
 using base::Json;
-using testing::Project;
+using testing::ProjectBuilder;
 
 TEST(TomlinsonAlpha, CurvesInSuThenAcrossTheRatios) {
   struct Case {
@@ -131,7 +131,7 @@ struct LayerSpec {
 
 std::unique_ptr<testing::ProfileRun> layered(std::initializer_list<LayerSpec> layers,
                                              double width = 0.5) {
-  Project project;
+  ProjectBuilder project;
   project.section(30.0, width);
   for (const LayerSpec& l : layers)
     project.layer(l.thickness, l.family,
@@ -207,7 +207,7 @@ TEST(TomlinsonGraph, PenetratedClayOverTheWidth) {
 }
 
 TEST(TomlinsonGraph, OneMaterialInTwoLayersIsOneLayer) {
-  Project project;
+  ProjectBuilder project;
   project.section(30.0, 0.5)
       .layer(5.0, "Sand")
       .layer(5.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 60.0}});
@@ -216,7 +216,7 @@ TEST(TomlinsonGraph, OneMaterialInTwoLayersIsOneLayer) {
   EXPECT_DOUBLE_EQ(tomlinson_graph(*p, 7.0, 15.0).ratio, (15.0 - 5.0) / 0.5);
 
   // With a strength that grows, the lower layer starts again.
-  Project growing;
+  ProjectBuilder growing;
   growing.section(30.0, 0.5)
       .layer(5.0, "Sand")
       .layer(5.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 80.0}});
@@ -226,14 +226,14 @@ TEST(TomlinsonGraph, OneMaterialInTwoLayersIsOneLayer) {
 }
 
 TEST(TomlinsonGraph, NoLayersNoGraph) {
-  auto p = Project().section(10.0, 0.5).build();
+  auto p = ProjectBuilder().section(10.0, 0.5).build();
   ASSERT_TRUE(p->layers.empty());
   EXPECT_THROW(tomlinson_graph(*p, 1.0, 5.0), AnalysisError);
 }
 
 TEST(FhwaClay, AlphaSuAndNineSu) {
   // Sand 0–5, clay 5–12 (su 60 kPa), tip at 8 m, width 0.5: graph A, ratio 6.
-  auto p = Project()
+  auto p = ProjectBuilder()
                .section(8.0, 0.5)
                .layer(5.0, "Sand", {{"phi", 30.0}})
                .layer(7.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 60.0}})
@@ -243,7 +243,7 @@ TEST(FhwaClay, AlphaSuAndNineSu) {
   EXPECT_EQ(r.qb, 9.0 * 60.0);
 
   // An entered α replaces the charts; the toe stays 9 su.
-  auto q = Project()
+  auto q = ProjectBuilder()
                .section(8.0, 0.5)
                .layer(5.0, "Sand", {{"phi", 30.0}})
                .layer(7.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 60.0}, {"alpha", 0.45}})
@@ -256,7 +256,7 @@ TEST(FhwaClay, AlphaSuAndNineSu) {
 TEST(FhwaClay, StrongClayReadsItsGraph) {
   // Clay at the surface, su 120 kPa (2.506 ksf), pile 0.5 m wide to 20 m:
   // graph C at ratio 40.
-  auto p = Project()
+  auto p = ProjectBuilder()
                .section(20.0, 0.5)
                .layer(30.0, "Clay", {{"su_top", 120.0}, {"su_bottom", 120.0}})
                .build();

@@ -15,7 +15,7 @@ namespace tarvex::engine {
 namespace {
 
 using testing::point;
-using testing::Project;
+using testing::ProjectBuilder;
 using testing::state;
 
 constexpr double FT2 = 0.09290304;  // m² per ft²
@@ -136,7 +136,7 @@ class FhwaSand : public ::testing::Test {
 };
 
 TEST_F(FhwaSand, ClosedRectangleDisplacesTheCircleOfItsPerimeter) {
-  auto profile = Project()
+  auto profile = ProjectBuilder()
                      .section(20.0, 0.4, {{"shape", "Rectangular"}, {"width", 0.3}})
                      .layer(30.0, "Sand", {{"phi", 35.0}})
                      .build();
@@ -154,7 +154,8 @@ TEST_F(FhwaSand, ClosedRectangleDisplacesTheCircleOfItsPerimeter) {
 
 TEST_F(FhwaSand, OpenPipeDisplacesItsRingUnlessPlugged) {
   for (const char* tip : {"Open · unplugged", "Open · automatic plug", "Open · plugged"}) {
-    auto profile = Project().pipe(20.0).layer(30.0, "Sand").set("pile", "tip", tip).build();
+    auto profile =
+        ProjectBuilder().steel_pipe(20.0).layer(30.0, "Sand").set("pile", "tip", tip).build();
     LawPoint pt = point(*profile, "FHWA", 5.0, sand);
     pt.phi = 32.0;
     pt.stress = 80.0;
@@ -166,7 +167,7 @@ TEST_F(FhwaSand, OpenPipeDisplacesItsRingUnlessPlugged) {
 }
 
 TEST_F(FhwaSand, HPileKeepsItsBaseWhenPlugged) {
-  auto profile = Project()
+  auto profile = ProjectBuilder()
                      .section(20.0, 0.3,
                               {{"shape", "H section"},
                                {"area", 0.01},
@@ -182,7 +183,7 @@ TEST_F(FhwaSand, HPileKeepsItsBaseWhenPlugged) {
 }
 
 TEST_F(FhwaSand, ToeStressCappedShaftStressNot) {
-  auto profile = Project().section(20.0, 0.5).layer(30.0, "Sand").build();
+  auto profile = ProjectBuilder().section(20.0, 0.5).layer(30.0, "Sand").build();
   LawPoint pt = point(*profile, "FHWA", 15.0, sand);
   pt.phi = 35.0;
   pt.stress = 220.0;
@@ -202,7 +203,7 @@ TEST_F(FhwaSand, ToeStressCappedShaftStressNot) {
 }
 
 TEST_F(FhwaSand, EnteredCoefficientsReplaceTheCharts) {
-  auto profile = Project().section(20.0, 0.5).layer(30.0, "Sand").build();
+  auto profile = ProjectBuilder().section(20.0, 0.5).layer(30.0, "Sand").build();
   LawPoint pt = point(*profile, "FHWA", 10.0, sand);
   pt.stress = 100.0;
 
@@ -223,7 +224,7 @@ TEST_F(FhwaSand, EnteredCoefficientsReplaceTheCharts) {
 }
 
 TEST_F(FhwaSand, NoAngleNoShaftButAToe) {
-  auto profile = Project().section(20.0, 0.5).layer(30.0, "Sand").build();
+  auto profile = ProjectBuilder().section(20.0, 0.5).layer(30.0, "Sand").build();
   LawPoint pt = point(*profile, "FHWA", 10.0, sand);
   pt.phi = 0.0;
   pt.stress = 100.0;
@@ -234,8 +235,11 @@ TEST_F(FhwaSand, NoAngleNoShaftButAToe) {
 }
 
 TEST_F(FhwaSand, TipAboveTheGroundReadsTheRatio20Curve) {
-  auto profile =
-      Project().section(20.0, 0.5).layer(30.0, "Sand").set("pile", "free_length", 5.0).build();
+  auto profile = ProjectBuilder()
+                     .section(20.0, 0.5)
+                     .layer(30.0, "Sand")
+                     .set("pile", "free_length", 5.0)
+                     .build();
   // Penetration 3 m: the tip is 2 m above the ground.
   LawPoint pt = point(*profile, "FHWA", 0.0, sand, 3.0);
   ASSERT_LT(pt.depth, 0.0);
@@ -248,7 +252,7 @@ TEST_F(FhwaSand, TipAboveTheGroundReadsTheRatio20Curve) {
 TEST_F(FhwaSand, TaperedMonotubeReadsItsTaper) {
   // A 1-degree taper over 10 m: 0.5 m to 0.5 - 2 tan(1°) × 10 m.
   const double bottom = 0.5 - 2 * std::tan(1.0 * DEG) * 10.0;
-  auto profile = Project()
+  auto profile = ProjectBuilder()
                      .section(10.0, 0.5, {{"diameter_bottom", bottom}, {"material", "Steel"}})
                      .layer(30.0, "Sand")
                      .build();

@@ -13,12 +13,12 @@
 namespace tarvex::engine {
 namespace {
 
-using testing::Project;
+using testing::ProjectBuilder;
 
 constexpr const char* CPT[] = {"NGI", "ICP", "UWA", "Fugro"};
 
 std::unique_ptr<testing::ProfileRun> sand_profile(const Json& changes = Json::object()) {
-  return Project().pipe(20.0).layer(30.0, "Sand", changes).build();
+  return ProjectBuilder().steel_pipe(20.0).layer(30.0, "Sand", changes).build();
 }
 
 TEST(CptFrame, SandWithoutConeResistanceCarriesNothing) {
@@ -37,8 +37,8 @@ TEST(CptFrame, SandWithoutConeResistanceCarriesNothing) {
 }
 
 TEST(CptFrame, ClayWithoutConeResistanceStillHasItsLaw) {
-  auto profile = Project()
-                     .pipe(20.0)
+  auto profile = ProjectBuilder()
+                     .steel_pipe(20.0)
                      .layer(30.0, "Clay",
                             {{"su_top", 50.0}, {"su_bottom", 50.0}, {"pi", 30.0}, {"gamma", 20.0}})
                      .build();
@@ -90,8 +90,8 @@ TEST(CptFrame, UnknownMethodOnSand) {
 }
 
 TEST(CptFrame, MudlineSensitivityNotedOnceForTheProfile) {
-  auto profile = Project()
-                     .pipe(20.0)
+  auto profile = ProjectBuilder()
+                     .steel_pipe(20.0)
                      .layer(30.0, "Clay",
                             {{"su_top", 0.0},
                              {"su_bottom", 90.0},
@@ -133,8 +133,8 @@ TEST(CptFrame, LimitsAndFloorApplyToTheLaws) {
 }
 
 TEST(FhwaFrame, SiltCalledDirectlyTakesTheSandLaw) {
-  auto silt = Project().section(20.0, 0.5).layer(30.0, "Silt", {{"phi", 32.0}}).build();
-  auto sand = Project().section(20.0, 0.5).layer(30.0, "Sand", {{"phi", 32.0}}).build();
+  auto silt = ProjectBuilder().section(20.0, 0.5).layer(30.0, "Silt", {{"phi", 32.0}}).build();
+  auto sand = ProjectBuilder().section(20.0, 0.5).layer(30.0, "Sand", {{"phi", 32.0}}).build();
   const Resistance a = unit_resistance(*silt, "FHWA", 10.0);
   const Resistance b = unit_resistance(*sand, "FHWA", 10.0);
   EXPECT_GT(a.fs, 0.0);
@@ -144,7 +144,7 @@ TEST(FhwaFrame, SiltCalledDirectlyTakesTheSandLaw) {
 
 TEST(FhwaFrame, SptAngleBelowTheChartsGivesNoShaft) {
   // A blow count of 1 at the surface: φ of 16 degrees, below the Kd charts.
-  auto profile = Project().section(20.0, 0.5).layer(30.0, "Sand", {{"n60", 1.0}}).build();
+  auto profile = ProjectBuilder().section(20.0, 0.5).layer(30.0, "Sand", {{"n60", 1.0}}).build();
   const Resistance r = unit_resistance(*profile, "FHWA", 0.0);
   EXPECT_EQ(r.fs, 0.0);
   // At 3 m (54 kPa) the correlation gives 21.5 degrees: still no shaft.
@@ -162,8 +162,8 @@ namespace {
 TEST(LawFloor, NegativeLawValuesBecomeZero) {
   // A negative cone resistance in clay gives the ICP clay law a negative toe.
   auto clay =
-      testing::Project()
-          .pipe(20.0)
+      testing::ProjectBuilder()
+          .steel_pipe(20.0)
           .layer(30.0, "Clay", {{"su_top", 60.0}, {"su_bottom", 60.0}, {"su_remolded", 20.0}})
           .build();
   UnitOptions options;
@@ -175,7 +175,7 @@ TEST(LawFloor, NegativeLawValuesBecomeZero) {
   EXPECT_EQ(r.fs, raw.fs);
 
   // A negative interface angle turns the Nordlund shaft negative.
-  auto sand = testing::Project()
+  auto sand = testing::ProjectBuilder()
                   .section(20.0, 0.5)
                   .layer(30.0, "Sand", {{"phi", 32.0}, {"delta", -10.0}})
                   .build();

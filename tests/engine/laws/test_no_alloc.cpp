@@ -48,12 +48,12 @@ TEST(UnitResistanceAllocations, NoneOnceTheCachesAreFilled) {
   }
 }
 
-using testing::Project;
+using testing::ProjectBuilder;
 
 TEST(LawAllocations, NoneOnceTheCachesAreFilled) {
   for (const char* tip : {"Closed end", "Open · automatic plug"}) {
-    Project project;
-    project.pipe(24.0)
+    ProjectBuilder project;
+    project.steel_pipe(24.0)
         .set("pile", "tip", tip)
         .set("water", "enabled", true)
         .set("water", "depth", 2.0)

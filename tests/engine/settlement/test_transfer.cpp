@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "../support/project_builder.h"
 #include "base/json.h"
 #include "engine/capacity/toe.h"
 #include "engine/settlement/transfer.h"
-#include "project_builder.h"
 
 namespace tarvex::engine {
 namespace {
 
 using testing::Json;
-using testing::Project;
+using testing::ProjectBuilder;
 
 const std::string REESE_ONEILL = "Reese & O\u2019Neill (1987)";
 const std::string COYLE_REESE = "Coyle & Reese (1966)";
@@ -26,10 +26,10 @@ const std::string MOSHER = "Mosher (1984)";
 std::vector<double> values(std::span<const double> s) { return {s.begin(), s.end()}; }
 
 // A 10 m pile of 0.5 m diameter in a 5 m layer over a 25 m layer, settlement mode.
-Project two_layers(Json upper, Json lower) {
+ProjectBuilder two_layers(Json upper, Json lower) {
   if (upper.is_null()) upper = Json::object();
   if (lower.is_null()) lower = Json::object();
-  Project pr;
+  ProjectBuilder pr;
   pr.section(10.0, 0.5).set("options", "mode", "settlement");
   pr.layer(5.0, upper.value("family", "Clay"), upper);
   pr.layer(25.0, lower.value("family", "Sand"), lower);
@@ -70,7 +70,7 @@ TEST(TransferLawChoice, ShaftLawOfEachSoil) {
   for (const LawCase& c : cases) {
     SCOPED_TRACE(std::string(c.installation) + " / " + c.method + " / " + c.family + " / " +
                  c.tz_law);
-    Project pr = two_layers(
+    ProjectBuilder pr = two_layers(
         {{"family", c.family}, {"tz_law", c.tz_law}, {"shaft_limit", 50.0}, {"phi", 32.0}},
         {{"shaft_limit", 50.0}});
     pr.set("options", "installation", c.installation)
@@ -117,11 +117,11 @@ TEST(TransferLawChoice, ToeLaw) {
   for (const ToeCase& c : cases) {
     SCOPED_TRACE(std::string(c.installation) + " / " + c.method + " / " + c.family + " / " +
                  c.tz_law + " / " + c.sand_tip_model);
-    Project pr = two_layers({{"family", "Clay"}}, {{"family", c.family},
-                                                   {"tz_law", c.tz_law},
-                                                   {"sand_tip_model", c.sand_tip_model},
-                                                   {"tip_limit", 1000.0},
-                                                   {"phi", 33.0}});
+    ProjectBuilder pr = two_layers({{"family", "Clay"}}, {{"family", c.family},
+                                                          {"tz_law", c.tz_law},
+                                                          {"sand_tip_model", c.sand_tip_model},
+                                                          {"tip_limit", 1000.0},
+                                                          {"phi", 33.0}});
     pr.set("options", "installation", c.installation)
         .set("transfer", "method", c.method)
         .set("transfer", "clay_model", c.clay_model)
@@ -163,7 +163,7 @@ TEST(TransferShaft, FreeLengthAndShaftStart) {
     SCOPED_TRACE(std::string(c.mode) + " / " + c.reference + " / start " +
                  std::to_string(c.shaft_start) + (c.manual ? " / manual" : "") + " / depth " +
                  std::to_string(c.depth));
-    Project pr = two_layers({{"shaft_limit", 50.0}, {"user_shaft", 30.0}}, {});
+    ProjectBuilder pr = two_layers({{"shaft_limit", 50.0}, {"user_shaft", 30.0}}, {});
     pr.set("options", "mode", c.mode)
         .set("capacity", "reference", c.reference)
         .set("capacity", "shaft_start", c.shaft_start);
@@ -204,7 +204,7 @@ TEST(TransferTip, SettlementMaximumFromTheToeArea) {
         Case{"settlement", "Open \u00b7 unplugged", 100.0},
         Case{"capacity", "Open \u00b7 unplugged", 100.0}}) {
     SCOPED_TRACE(std::string(c.mode) + " / " + c.tip);
-    Project pr;
+    ProjectBuilder pr;
     pr.section(10.0, 0.5,
                {{"shape", "User defined"}, {"area", 0.02}, {"perimeter", 1.6}, {"base_area", 0.2}})
         .layer(30.0, "Clay", {{"tip_limit", 5000.0}})
@@ -220,8 +220,8 @@ TEST(TransferTip, SettlementMaximumFromTheToeArea) {
 
 TEST(TransferUplift, SettlementModeReducesEveryShaftCurveButNotTheToe) {
   auto make = [](const char* direction, bool manual) {
-    Project pr = two_layers({{"shaft_limit", 50.0}, {"tip_limit", 900.0}},
-                            {{"shaft_limit", 70.0}, {"tip_limit", 900.0}, {"phi", 30.0}});
+    ProjectBuilder pr = two_layers({{"shaft_limit", 50.0}, {"tip_limit", 900.0}},
+                                   {{"shaft_limit", 70.0}, {"tip_limit", 900.0}, {"phi", 30.0}});
     pr.set("loading", "direction", direction)
         .set("transfer", "sand_model", "Mosher (1984)")
         .set("capacity", "uplift_factor", 0.8);
@@ -256,7 +256,7 @@ TEST(TransferUplift, SettlementModeReducesEveryShaftCurveButNotTheToe) {
 
 TEST(TransferModifiers, FactorsOnShaftAndToe) {
   auto make = [](const Json& rows) {
-    Project pr = two_layers({{"shaft_limit", 50.0}}, {{"tip_limit", 1000.0}, {"phi", 30.0}});
+    ProjectBuilder pr = two_layers({{"shaft_limit", 50.0}}, {{"tip_limit", 1000.0}, {"phi", 30.0}});
     if (!rows.is_null()) pr.set("options", "modifiers", true).json()["modifiers"] = rows;
     return pr.build();
   };
@@ -295,7 +295,7 @@ TEST(TransferModifiers, FactorsOnShaftAndToe) {
 }
 
 TEST(TransferManual, UserTablesReplaceTheLaws) {
-  Project pr = two_layers({{"shaft_limit", 50.0}}, {{"tip_limit", 1000.0}});
+  ProjectBuilder pr = two_layers({{"shaft_limit", 50.0}}, {{"tip_limit", 1000.0}});
   pr.set("transfer", "shaft_source", "Manual")
       .set("transfer", "tip_source", "Manual")
       .set("transfer", "shaft_curves",
@@ -328,7 +328,8 @@ TEST(TransferManual, UserTablesReplaceTheLaws) {
 TEST(TransferCombined, UnitResistanceMethodsSetThePeak) {
   // User defined: the layer's own unit shaft resistance; the depth is passed on
   // unchanged below the toe.
-  Project pr = two_layers({{"user_shaft", 30.0}}, {{"family", "Clay"}, {"user_shaft", 45.0}});
+  ProjectBuilder pr =
+      two_layers({{"user_shaft", 30.0}}, {{"family", "Clay"}, {"user_shaft", 45.0}});
   pr.set("options", "mode", "combined").set("capacity", "reference", "User defined");
   pr.json()["sections"][0]["length"] = 4.0;
   auto profile = pr.build();
@@ -343,7 +344,8 @@ TEST(TransferCombined, UnitResistanceMethodsSetThePeak) {
 
 TEST(TransferCombined, UpliftScalesTheLawOrLowersTheMosherPeak) {
   auto make = [](const char* direction, const char* reference) {
-    Project pr = two_layers({{"su_top", 60.0}, {"su_bottom", 60.0}}, {{"phi", 32.0}, {"n60", 0.0}});
+    ProjectBuilder pr =
+        two_layers({{"su_top", 60.0}, {"su_bottom", 60.0}}, {{"phi", 32.0}, {"n60", 0.0}});
     pr.set("options", "mode", "combined")
         .set("capacity", "reference", reference)
         .set("capacity", "uplift_factor", 0.8)
@@ -376,7 +378,7 @@ TEST(TransferCombined, UpliftScalesTheLawOrLowersTheMosherPeak) {
 }
 
 TEST(TransferErrors, SentencesOfLawsAndProfile) {
-  auto check = [](Project pr, auto call, const std::string& message) {
+  auto check = [](ProjectBuilder pr, auto call, const std::string& message) {
     auto profile = pr.build();
     Transfer t(*profile);
     try {
@@ -395,20 +397,20 @@ TEST(TransferErrors, SentencesOfLawsAndProfile) {
   check(
       two_layers({}, {}), [](Transfer& t) { t.shaft(31.5); }, "Soil profile does not reach 31.5 m");
   // A zero diameter makes the API peak movement zero.
-  Project zero = two_layers({{"shaft_limit", 50.0}}, {});
+  ProjectBuilder zero = two_layers({{"shaft_limit", 50.0}}, {});
   zero.json()["sections"][0]["diameter"] = 0.0;
   check(
       zero, [](Transfer& t) { t.shaft(2.0); }, "Curve abscissae must be strictly increasing");
   // A negative toe limit gives negative toe forces.
-  Project neg = two_layers({}, {{"tip_limit", -5.0}});
+  ProjectBuilder neg = two_layers({}, {{"tip_limit", -5.0}});
   check(
       neg, [](Transfer& t) { t.tip(); },
       "Transfer curves require finite, nonnegative paired ordinates");
 }
 
 // Rock carries its shaft limit under every method: 80 kPa down to 10 m, 200 kPa below.
-Project rock(const char* reference) {
-  Project pr;
+ProjectBuilder rock(const char* reference) {
+  ProjectBuilder pr;
   pr.section(10.0, 0.5)
       .layer(10.0, "Rock", {{"shaft_limit", 80.0}, {"tip_limit", 5000.0}})
       .layer(20.0, "Rock", {{"shaft_limit", 200.0}, {"tip_limit", 5000.0}})
@@ -447,7 +449,7 @@ TEST(TransferCapacityShaft, NodalValuesOfApiAndRevisedLambda) {
 
 TEST(TransferCapacityShaft, TablesAreKeptPerMethod) {
   auto make = [] {
-    Project pr;
+    ProjectBuilder pr;
     pr.section(12.0, 0.6)
         .layer(30.0, "Clay", {{"su_top", 20.0}, {"su_bottom", 80.0}})
         .set("capacity", "increment", 1.0);
@@ -465,7 +467,7 @@ TEST(TransferCapacityShaft, TablesAreKeptPerMethod) {
 }
 
 TEST(TransferCapacityShaft, CancelledNodesLeaveNothingBehind) {
-  Project pr;
+  ProjectBuilder pr;
   pr.section(12.0, 0.6)
       .layer(30.0, "Clay", {{"su_top", 20.0}, {"su_bottom", 80.0}})
       .set("capacity", "increment", 1.0);
@@ -516,7 +518,7 @@ TEST(TransferCapacityShaft, RevisedLambdaShaftThatFallsIsRefused) {
 }
 
 TEST(TransferCapacityShaft, ModifiersActOnceOnTheRevisedLambdaCurve) {
-  Project pr = rock("Revised Lambda");
+  ProjectBuilder pr = rock("Revised Lambda");
   pr.set("options", "modifiers", true);
   pr.json()["modifiers"] = Json::array({
       {{"depth", 0.0}, {"shaft", 0.5}, {"tip", 1.0}, {"movement", 2.0}},
@@ -533,7 +535,7 @@ TEST(TransferCapacityShaft, ModifiersActOnceOnTheRevisedLambdaCurve) {
 TEST(TransferTip, CombinedModeTakesTheToeForce) {
   for (const char* direction : {"Compression", "Uplift"}) {
     SCOPED_TRACE(direction);
-    Project pr = rock("API");
+    ProjectBuilder pr = rock("API");
     pr.set("loading", "direction", direction);
     auto profile = pr.build();
     Transfer t(*profile);
@@ -551,7 +553,7 @@ TEST(TransferTip, CombinedModeTakesTheToeForce) {
 
 TEST(TransferCombined, CptReferenceIsNeverReducedInUplift) {
   auto make = [](const char* direction) {
-    Project pr = two_layers({{"su_top", 60.0}, {"su_bottom", 60.0}}, {{"phi", 32.0}});
+    ProjectBuilder pr = two_layers({{"su_top", 60.0}, {"su_bottom", 60.0}}, {{"phi", 32.0}});
     Json rows = Json::array();
     for (int i = 0; i <= 30; ++i)
       rows.push_back({{"depth", static_cast<double>(i)}, {"qc", i < 5 ? 1.5 : 12.0}});
