@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/profile/choice_names.h"
+
 namespace tarvex::engine {
 
 namespace {
@@ -21,16 +23,8 @@ constexpr std::array<std::pair<std::string_view, Method>, 9> NAMES{{
 
 }  // namespace
 
-Method method_of(std::string_view text) {
-  for (const auto& [name, method] : NAMES)
-    if (name == text) return method;
-  return Method::unknown;
-}
+Method method_of(std::string_view text) { return value_of_name(NAMES, text, Method::unknown); }
 
-std::string_view method_name(Method method) {
-  for (const auto& [name, m] : NAMES)
-    if (m == method) return name;
-  return {};
-}
+std::string_view method_name(Method method) { return name_of_value(NAMES, method); }
 
 }  // namespace tarvex::engine

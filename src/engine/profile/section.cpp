@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/tolerances.h"
+#include "engine/profile/choice_names.h"
 #include "model/geometry.h"
 
 namespace tarvex::engine {
@@ -39,20 +40,6 @@ constexpr std::array<std::pair<std::string_view, PileKind>, 8> KIND_TEXTS{{
     {"Tapered monotube", PileKind::tapered_monotube},
 }};
 
-template <class Table, class Value>
-Value lookup(const Table& table, std::string_view text, Value fallback) {
-  for (const auto& [name, value] : table)
-    if (name == text) return value;
-  return fallback;
-}
-
-template <class Table, class Value>
-std::string_view name_of(const Table& table, Value value) {
-  for (const auto& [name, v] : table)
-    if (v == value) return name;
-  return {};
-}
-
 // A number of the row; a missing key reads as 0.
 double number(const base::Json& row, std::string_view key) {
   return base::number_or(row, key, 0.0);
@@ -62,17 +49,17 @@ std::string text(const base::Json& row, std::string_view key) { return base::tex
 
 }  // namespace
 
-Shape shape_of(std::string_view t) { return lookup(SHAPE_TEXTS, t, Shape::other); }
+Shape shape_of(std::string_view t) { return value_of_name(SHAPE_TEXTS, t, Shape::other); }
 PileMaterial pile_material_of(std::string_view t) {
-  return lookup(MATERIAL_TEXTS, t, PileMaterial::other);
+  return value_of_name(MATERIAL_TEXTS, t, PileMaterial::other);
 }
 PileKind pile_kind_of(std::string_view t) {
   if (t.empty()) return PileKind::none;
-  return lookup(KIND_TEXTS, t, PileKind::other);
+  return value_of_name(KIND_TEXTS, t, PileKind::other);
 }
-std::string_view shape_text(Shape shape) { return name_of(SHAPE_TEXTS, shape); }
-std::string_view pile_material_text(PileMaterial m) { return name_of(MATERIAL_TEXTS, m); }
-std::string_view pile_kind_text(PileKind kind) { return name_of(KIND_TEXTS, kind); }
+std::string_view shape_text(Shape shape) { return name_of_value(SHAPE_TEXTS, shape); }
+std::string_view pile_material_text(PileMaterial m) { return name_of_value(MATERIAL_TEXTS, m); }
+std::string_view pile_kind_text(PileKind kind) { return name_of_value(KIND_TEXTS, kind); }
 
 Section section_properties(const base::Json& s, double start) {
   const Shape shape = shape_of(text(s, "shape"));
