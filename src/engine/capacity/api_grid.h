@@ -1,5 +1,5 @@
 #pragma once
-// The API installation grid, built once per profile and then asked for any
+// The API installation grid, built once per run and then asked for any
 // penetration (API and Revised Lambda: shaft while driving, toe force,
 // internal plug). Depths are vertical below the ground surface; lengths are
 // along the pile from the head.

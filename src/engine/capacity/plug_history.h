@@ -1,6 +1,6 @@
 #pragma once
 // The plug history of USACE and FHWA: an open pipe driven in equal steps,
-// built once per profile and then asked for any penetration. Depths are
+// built once per run and then asked for any penetration. Depths are
 // vertical below the ground surface; lengths are along the pile from the head.
 #include <optional>
 #include <vector>

@@ -5,8 +5,8 @@
 
 namespace tarvex::engine {
 
-// λ for a pile whose tip lies at `length` along the axis; kept per length on
-// the profile. 0 when the tip lies at or above the shaft start, or when the
+// λ for a pile whose tip lies at `length` along the axis; kept per length by
+// the run. 0 when the tip lies at or above the shaft start, or when the
 // mean strength is 0.
 double lambda_factor(LawRun& run, double length);
 

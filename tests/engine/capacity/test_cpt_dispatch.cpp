@@ -1,7 +1,7 @@
 // The CPT methods through the capacity stage: shaft integration, toe
 // pressure, toe force, plug histories and the capacity row reach the grid
 // and the CPT plug history. The grid is built first with the stand-in law;
-// the stage then finds it on the profile.
+// the stage then finds it in the run.
 #include <memory>
 #include <string>
 

@@ -135,7 +135,7 @@ TEST(ApiBranch, SameLawEveryDepthAndToe) {
   }
 }
 
-// Each method family keeps its own grid on the profile, built once.
+// Each method family keeps its own grid in the run, built once.
 TEST(ApiGrid, KeptPerMethodFamilyOnTheProfile) {
   ProjectBuilder b;
   b.section(10.0, 0.6).layer(20.0, "Clay");

@@ -1,4 +1,4 @@
-// The innermost call allocates nothing: once a profile's caches are filled,
+// The innermost call allocates nothing: once a run's caches are filled,
 // unit_resistance makes no heap allocation for any method it carries. The
 // FHWA and CPT laws too (the Tomlinson graph walks the layers and their
 // records on every call).
@@ -32,7 +32,7 @@ TEST(UnitResistanceAllocations, NoneOnceTheCachesAreFilled) {
     ASSERT_GT(allocations.load() - at_start, 0) << "the counter sees the profile's own vectors";
     for (const std::string_view method : model::METHODS) {
       try {
-        unit_resistance(profile, method, 1.0);  // fills the profile's caches
+        unit_resistance(profile, method, 1.0);  // fills the run's caches
       } catch (const AnalysisError&) {
         continue;  // not carried by this build
       }
