@@ -15,6 +15,8 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The suite builds with warnings as errors (the setting stays in the build's cache).
+test: CMAKE_FLAGS += -DTARVEX_WERROR=ON
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis.h"
+#include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "model/project.h"
 #include "worst_project.h"

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/profile.h"
+#include "engine/capacity/lengths.h"
+#include "engine/capacity/rows.h"
+#include "engine/capacity/run.h"
+#include "engine/profile/profile.h"
 #include "model/examples.h"
 
 namespace {
@@ -16,8 +18,9 @@ namespace {
 using tarvex::base::Json;
 using namespace tarvex::engine;
 
-const char* const METHODS[] = {"API", "USACE", "FHWA", "Revised Lambda", "User defined",
-                               "NGI", "ICP",   "UWA",  "Fugro"};
+const Method METHODS[] = {Method::api,          Method::usace, Method::fhwa, Method::revised_lambda,
+                          Method::user_defined, Method::ngi,   Method::icp,  Method::uwa,
+                          Method::fugro};
 
 // The driven example, with the remoulded strength that the ICP clay law of
 // ICP, UWA and Fugro needs in its clay.
@@ -28,16 +31,17 @@ Json driven_project() {
   return p;
 }
 
-void BM_CapacityRows(benchmark::State& state, const char* method) {
+void BM_CapacityRows(benchmark::State& state, Method method) {
   const Json project = driven_project();
   std::size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto profile = std::make_unique<Profile>(project);
+    auto run = std::make_unique<CapacityRun>(*profile);
     state.ResumeTiming();
-    const std::vector<double>& lengths = capacity_lengths(*profile);
+    const std::vector<double>& lengths = capacity_lengths(*run);
     try {
-      for (double x : lengths) benchmark::DoNotOptimize(capacity_at(*profile, method, x).nominal);
+      for (double x : lengths) benchmark::DoNotOptimize(capacity_at(*run, method, x).nominal);
     } catch (const AnalysisError& e) {
       // A method whose soil values the example lacks.
       state.SkipWithError(e.what());
@@ -45,6 +49,7 @@ void BM_CapacityRows(benchmark::State& state, const char* method) {
     }
     rows = lengths.size();
     state.PauseTiming();
+    run.reset();
     profile.reset();
     state.ResumeTiming();
   }
@@ -52,9 +57,10 @@ void BM_CapacityRows(benchmark::State& state, const char* method) {
 }
 
 int register_all() {
-  for (const char* method : METHODS)
-    benchmark::RegisterBenchmark((std::string("capacity_at/driven/") + method).c_str(),
-                                 BM_CapacityRows, method)
+  for (const Method method : METHODS)
+    benchmark::RegisterBenchmark(
+        (std::string("capacity_at/driven/") + std::string(method_name(method))).c_str(),
+        BM_CapacityRows, method)
         ->Unit(benchmark::kMillisecond);
   return 0;
 }

@@ -16,11 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/capacity_cpt.h"
-#include "engine/laws.h"
-#include "engine/laws_helpers.h"
-#include "engine/profile.h"
+#include "engine/capacity/cpt_grid.h"
+#include "engine/capacity/lengths.h"
+#include "engine/capacity/rows.h"
+#include "engine/capacity/run.h"
+#include "engine/laws/frame.h"
+#include "engine/laws/helpers.h"
+#include "engine/profile/profile.h"
 #include "model/project.h"
 #include "worst_project.h"
 
@@ -37,21 +39,29 @@ const Json& worst_project() {
   return project;
 }
 
-Resistance stand_in(Profile& p, std::string_view, double z, std::optional<double>,
-                    const UnitOptions& o) {
+// A fresh profile of the worst project with a run of its own.
+struct Fresh {
+  Fresh() : profile(worst_project()), run(profile) {}
+  const Profile profile;
+  CapacityRun run;
+};
+
+Resistance stand_in(LawRun& r, Method, double z, std::optional<double>, const UnitOptions& o) {
+  const Profile& p = r.profile;
   const double qc = o.qc ? *o.qc : p.qc(z);
   const double h = o.h ? *o.h : 1.0;
   return {0.01 * qc / std::max(1.0, std::sqrt(h)) + 0.1 * p.stress(z), 0.4 * qc};
 }
 
-void capacity_rows(benchmark::State& state, const char* method, CptLaw law) {
+void capacity_rows(benchmark::State& state, Method method, CptLaw law) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto profile = std::make_unique<Profile>(worst_project());
+    auto fresh = std::make_unique<Fresh>();
+    const Profile* profile = &fresh->profile;
     state.ResumeTiming();
     try {
-      CptGrid& grid = cpt_grid(*profile, method, law);
-      CptPlugHistory plug(*profile, method, law);
+      CptGrid& grid = cpt_grid(fresh->run, method, law);
+      CptPlugHistory plug(fresh->run, method, law);
       const double step = LENGTH / ROWS;
       double sum = 0.0;
       for (int i = 1; i <= ROWS; ++i) {
@@ -67,36 +77,36 @@ void capacity_rows(benchmark::State& state, const char* method, CptLaw law) {
       break;
     }
     state.PauseTiming();
-    profile.reset();
+    fresh.reset();
     state.ResumeTiming();
   }
 }
 
-void BM_CptCapacity(benchmark::State& state, const char* method) {
+void BM_CptCapacity(benchmark::State& state, Method method) {
   capacity_rows(state, method, &unit_resistance);
 }
-void BM_CptCapacityStandIn(benchmark::State& state, const char* method) {
+void BM_CptCapacityStandIn(benchmark::State& state, Method method) {
   capacity_rows(state, method, &stand_in);
 }
 
 // The same rows through the capacity stage: capacity_at for every capacity
 // length (shaft, LRFD design shaft, toe, weight and plug fields), real laws.
-void BM_CptCapacityAt(benchmark::State& state, const char* method) {
+void BM_CptCapacityAt(benchmark::State& state, Method method) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto profile = std::make_unique<Profile>(worst_project());
+    auto fresh = std::make_unique<Fresh>();
     state.ResumeTiming();
     try {
       double sum = 0.0;
-      for (const double length : capacity_lengths(*profile))
-        sum += capacity_at(*profile, method, length).design;
+      for (const double length : capacity_lengths(fresh->run))
+        sum += capacity_at(fresh->run, method, length).design;
       benchmark::DoNotOptimize(sum);
     } catch (const AnalysisError& e) {
       state.SkipWithError(e.what());
       break;
     }
     state.PauseTiming();
-    profile.reset();
+    fresh.reset();
     state.ResumeTiming();
   }
 }
@@ -104,8 +114,9 @@ void BM_CptCapacityAt(benchmark::State& state, const char* method) {
 // Every row's shaft summed again node by node, with a section look-up, a
 // perimeter product and an LRFD factor per node.
 void BM_RowShaftResummed(benchmark::State& state) {
-  auto profile = std::make_unique<Profile>(worst_project());
-  CptGrid grid(*profile, "ICP", &stand_in);
+  auto fresh = std::make_unique<Fresh>();
+  const Profile* profile = &fresh->profile;
+  CptGrid grid(fresh->run, Method::icp, &stand_in);
   const double step = LENGTH / ROWS;
   for (auto _ : state) {
     double sum = 0.0;
@@ -118,7 +129,7 @@ void BM_RowShaftResummed(benchmark::State& state) {
         const double v = units[k] * profile->section(nodes[k]).perimeter;
         if (k > 0)
           total = total + (prev + v) / 2 * (nodes[k] - nodes[k - 1]) / profile->cos *
-                              lrfd_factor(*profile, nodes[k], "shaft");
+                              lrfd_factor(*profile, nodes[k], ResistanceKind::shaft);
         prev = v;
       }
       sum += total;
@@ -128,8 +139,8 @@ void BM_RowShaftResummed(benchmark::State& state) {
 }
 
 void BM_RowShaftCached(benchmark::State& state) {
-  auto profile = std::make_unique<Profile>(worst_project());
-  CptGrid grid(*profile, "ICP", &stand_in);
+  auto fresh = std::make_unique<Fresh>();
+  CptGrid grid(fresh->run, Method::icp, &stand_in);
   const double step = LENGTH / ROWS;
   for (auto _ : state) {
     double sum = 0.0;
@@ -140,18 +151,18 @@ void BM_RowShaftCached(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_CptCapacity, NGI, "NGI")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CptCapacity, ICP, "ICP")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CptCapacity, UWA, "UWA")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CptCapacity, Fugro, "Fugro")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CptCapacityAt, NGI, "NGI")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CptCapacityAt, ICP, "ICP")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CptCapacityAt, UWA, "UWA")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CptCapacityAt, Fugro, "Fugro")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CptCapacityStandIn, NGI, "NGI")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CptCapacityStandIn, ICP, "ICP")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CptCapacityStandIn, UWA, "UWA")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CptCapacityStandIn, Fugro, "Fugro")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacity, NGI, Method::ngi)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacity, ICP, Method::icp)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacity, UWA, Method::uwa)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacity, Fugro, Method::fugro)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityAt, NGI, Method::ngi)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityAt, ICP, Method::icp)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityAt, UWA, Method::uwa)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityAt, Fugro, Method::fugro)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityStandIn, NGI, Method::ngi)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityStandIn, ICP, Method::icp)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityStandIn, UWA, Method::uwa)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CptCapacityStandIn, Fugro, Method::fugro)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowShaftResummed)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RowShaftCached)->Unit(benchmark::kMillisecond);
 

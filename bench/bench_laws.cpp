@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/laws.h"
-#include "engine/profile.h"
+#include "engine/laws/frame.h"
+#include "engine/profile/profile.h"
 #include "model/examples.h"
 #include "model/project.h"
 
@@ -64,19 +64,21 @@ Json with_remoulded_strength(Json p) {
   return p;
 }
 
-void run(benchmark::State& state, const Json& project, std::string_view method) {
-  Profile profile(project);
+void run(benchmark::State& state, const Json& project, std::string_view name) {
+  const Profile profile(project);
+  LawRun law_run(profile);
+  const Method method = method_of(name);
   std::vector<double> depths;
   for (int i = 0; i < 256; ++i) depths.push_back(profile.depth * (i + 0.5) / 256.0);
   try {
-    unit_resistance(profile, method, depths[0]);
+    unit_resistance(law_run, method, depths[0]);
   } catch (const tarvex::AnalysisError& e) {
     state.SkipWithError(e.what());
     return;
   }
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(unit_resistance(profile, method, depths[i]));
+    benchmark::DoNotOptimize(unit_resistance(law_run, method, depths[i]));
     i = (i + 1) % depths.size();
   }
   state.SetItemsProcessed(state.iterations());

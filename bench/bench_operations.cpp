@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/analysis.h"
+#include "engine/analysis/analysis.h"
 #include "script/commands.h"
 #include "script/session.h"
 #include "worst_project.h"

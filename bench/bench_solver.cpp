@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/curves.h"
-#include "engine/profile.h"
-#include "engine/solver.h"
+#include "engine/profile/profile.h"
+#include "engine/settlement/curves.h"
+#include "engine/settlement/solver.h"
 #include "model/examples.h"
 
 namespace {
@@ -25,9 +25,7 @@ using engine::Profile;
 
 const char* const REESE_ONEILL = "Reese & O\u2019Neill (1987)";
 
-bool drilled(const Profile& profile) {
-  return profile.p["options"]["installation"] == "Drilled shaft";
-}
+bool drilled(const Profile& profile) { return profile.options.transfer.drilled; }
 
 Curve shaft_curve(const Profile& profile, double depth) {
   if (depth < 0.0) return Curve({0.0, 1.0}, {0.0, 0.0}, "Free length");

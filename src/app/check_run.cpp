@@ -11,7 +11,7 @@
 #include "base/files.h"
 #include "base/json.h"
 #include "base/json_dismantle.h"
-#include "engine/analysis.h"
+#include "engine/analysis/analysis.h"
 #include "model/reader.h"
 
 namespace tarvex::app {

@@ -91,10 +91,8 @@ bool system_failure(const std::exception_ptr& exc, int& err, std::string& reason
 }
 
 void sync_folder(const fs::path& folder) {
-  const int fd = calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  calls().fsync(fd);
-  calls().close(fd);
+  const FileDescriptor fd(calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (fd) calls().fsync(fd.get());
 }
 
 // The sentence for a target that is not a regular file, or nothing.
@@ -229,12 +227,10 @@ FileBytes read_file_capped(const fs::path& path, std::uint64_t cap) {
     std::rethrow_exception(read_error(path, std::make_exception_ptr(SystemCallError(err))));
   };
   // Non-blocking, so that opening a pipe without a writer does not hang.
-  const int fd = calls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
-  if (fd < 0) fail(errno);
-  struct Closer {
-    int fd;
-    ~Closer() { calls().close(fd); }
-  } closer{fd};
+  const FileDescriptor file(
+      calls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0));
+  if (!file) fail(errno);
+  const int fd = file.get();
 
   struct stat st {};
   if (calls().fstat(fd, &st) != 0) fail(errno);
@@ -291,6 +287,25 @@ std::pair<int, std::string> temporary_beside(const fs::path& target, std::string
     throw *error;
   if (auto error = _folder_error(target, exc)) throw *error;
   std::rethrow_exception(exc);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    reset();
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+int FileDescriptor::release() noexcept {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void FileDescriptor::reset() noexcept {
+  if (fd_ >= 0) calls().close(fd_);
+  fd_ = -1;
 }
 
 void write_all(int fd, std::string_view bytes) {

@@ -104,6 +104,28 @@ std::pair<int, std::string> temporary_beside(const std::filesystem::path& target
                                              std::string_view prefix,
                                              std::string_view suffix = ".tmp");
 
+// A file descriptor that closes itself (through the system-call table, a
+// failure passed over) when it goes out of scope, unless released first.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) noexcept : fd_(fd) {}
+  ~FileDescriptor() { reset(); }
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const noexcept { return fd_; }
+  explicit operator bool() const noexcept { return fd_ >= 0; }
+  // Hands the descriptor over: the caller closes it.
+  int release() noexcept;
+  // Closes it now.
+  void reset() noexcept;
+
+ private:
+  int fd_;
+};
+
 // Writes all bytes to fd (retrying short writes); throws SystemCallError.
 void write_all(int fd, std::string_view bytes);
 // Flushes fd to the disk and closes it. A flush that loses data (EIO, ENOSPC,

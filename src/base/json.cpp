@@ -825,10 +825,22 @@ const Json& child(const Json& object, std::string_view key) {
   return found != nullptr ? *found : null;
 }
 
+double number_or(const Json& value, double fallback) {
+  if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
+  if (value.is_number()) return value.get<double>();
+  return fallback;
+}
+
+double number_or(const Json& object, std::string_view key, double fallback) {
+  return number_or(child(object, key), fallback);
+}
+
 std::string text_or(const Json& object, std::string_view key, std::string_view fallback) {
   const Json& v = child(object, key);
   return v.is_string() ? v.get<std::string>() : std::string(fallback);
 }
+
+bool flag(const Json& object, std::string_view key) { return truthy(child(object, key)); }
 
 bool truthy(const Json& value) {
   switch (value.type()) {

@@ -87,9 +87,23 @@ const Json* find_member(const Json& object, std::string_view key);
 // not an object (a missing field reads like a null one).
 const Json& child(const Json& object, std::string_view key);
 
-// The text under `key`, or `fallback` when the object lacks it, is not an
-// object, or holds another kind there.
+// ---- Reading a stored project field ----
+// Every reader of a project's stored values follows one rule, so the same
+// field never reads two ways:
+// - a missing field (or an object that is no object) and null read as the
+//   fallback;
+// - where a number is wanted, a number reads as itself and true and false
+//   as 1 and 0; a text, a table or a block reads as the fallback (a stored
+//   text is never parsed);
+// - where a text is wanted, a text reads as itself and any other kind as
+//   the fallback;
+// - a flag is off when missing, null, false, any zero (not NaN), an empty
+//   text, an empty table or an empty block, and on otherwise (truthy).
+double number_or(const Json& object, std::string_view key, double fallback);
+// The same rule for a value already found (a table cell, say).
+double number_or(const Json& value, double fallback);
 std::string text_or(const Json& object, std::string_view key, std::string_view fallback = {});
+bool flag(const Json& object, std::string_view key);
 
 // The truth of a stored value as users write flags: null, false, any zero
 // (not NaN), an empty text, an empty table and an empty block are false.

@@ -106,16 +106,4 @@ Json example_project(std::string_view kind) {
   return p;
 }
 
-double embedded_depth(const Json& p) {
-  base::NeumaierSum total;
-  for (const Json& row : p.at("sections")) total.add(row.at("length").get<double>());
-  const double sum = total.value();
-
-  const Json& pile = p.at("pile");
-  const double difference = sum - pile.at("free_length").get<double>();
-  const double embedded = difference > 0.0 ? difference : 0.0;  // NaN gives 0.0
-  const double batter = pile.at("batter").get<double>();
-  return embedded * std::cos(batter * (std::numbers::pi / 180.0));
-}
-
 }  // namespace tarvex::model

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/errors.h"
+#include "base/summation.h"
 
 namespace tarvex::model {
 
@@ -73,6 +74,56 @@ double head_elevation_above_ground(const Json& project) {
   const double free_length = required(pile, "free_length");
   const double batter = required(pile, "batter");
   return free_length * std::cos(batter * (std::numbers::pi / 180.0));
+}
+
+double embedded_depth(const Json& p) {
+  base::NeumaierSum total;
+  for (const Json& row : p.at("sections")) total.add(row.at("length").get<double>());
+  const double sum = total.value();
+
+  const Json& pile = p.at("pile");
+  const double difference = sum - pile.at("free_length").get<double>();
+  const double embedded = difference > 0.0 ? difference : 0.0;  // NaN gives 0.0
+  const double batter = pile.at("batter").get<double>();
+  return embedded * std::cos(batter * (std::numbers::pi / 180.0));
+}
+
+double toe_diameter(const Json& p) {
+  const Json& sections = p.at("sections");
+  if (sections.empty()) return 0.0;
+  return effective_diameter(sections.back(), true);
+}
+
+double averaging_reach(const Json& p) {
+  const Json* capacity = base::find_member(p, "capacity");
+  const double tip_average =
+      capacity != nullptr ? base::number_or(*capacity, "tip_average", 0.0) : 0.0;
+  return embedded_depth(p) + tip_average * toe_diameter(p);
+}
+
+double reach_depth(const Json& p) {
+  if (p.at("options").at("mode") != "settlement") {
+    for (const Json& method : p.at("capacity").at("methods")) {
+      if (method != "User defined") return averaging_reach(p);
+    }
+  }
+  return embedded_depth(p);
+}
+
+std::set<std::string> materials_in_reach(const Json& p) {
+  std::set<std::string> found;
+  const Json& layers = p.at("layers");
+  if (layers.empty()) return found;
+  const double reach = reach_depth(p);
+  double top = 0.0;
+  for (const Json& layer : layers) {
+    if (top < reach - SOIL_REACH_TOLERANCE || found.empty()) {
+      const Json& id = layer.at("material_id");
+      found.insert(id.is_string() ? id.get<std::string>() : id.dump());
+    }
+    top += layer.at("thickness").get<double>();
+  }
+  return found;
 }
 
 }  // namespace tarvex::model

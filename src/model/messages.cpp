@@ -70,7 +70,10 @@ std::string message_number(double value, std::string_view spec) {
   } else {
     throw ValueError("Unknown format code for a message number");
   }
-  const std::string point = decimal_point();
+  return with_point(std::move(text), decimal_point());
+}
+
+std::string with_point(std::string text, std::string_view point) {
   if (point == ".") return text;
   std::string out;
   out.reserve(text.size() + point.size());

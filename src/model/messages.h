@@ -15,6 +15,10 @@ using DecimalPointProvider = std::function<std::string()>;
 void set_decimal_point_provider(DecimalPointProvider provider);  // empty resets to "."
 std::string decimal_point();
 
+// text with every "." replaced by point: the one place a display decimal
+// point enters a number's text ("." leaves the text as it is).
+std::string with_point(std::string text, std::string_view point);
+
 // A number inside a message: value + 0.0 formatted by spec (".12g" by default,
 // ".0f" for geometry limits, any ".{p}g" / ".{p}f"), "." replaced by the display
 // decimal point, never grouped, never "-0".

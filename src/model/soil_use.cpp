@@ -1,8 +1,8 @@
 #include "model/soil_use.h"
 
-#include "model/examples.h"
+#include "base/tolerances.h"
+#include "model/geometry.h"
 #include "model/project.h"
-#include "model/validation_geometry.h"
 #include "model/validation_util.h"
 
 namespace tarvex::model::field_use {
@@ -57,7 +57,7 @@ std::optional<std::string> toe_material(const Json& p) {
   double bottom = 0.0;
   for (const Json& layer : detail::table_or_empty(p, "layers")) {
     bottom += layer.at("thickness").get<double>();
-    if (bottom + 1e-10 >= depth) return id_text(layer.at("material_id"));
+    if (bottom + base::ON_BOUNDARY >= depth) return id_text(layer.at("material_id"));
   }
   return std::nullopt;
 }
@@ -130,29 +130,67 @@ std::string Context::uses(const MethodSet& set) const {
   return "Used by " + joined + "; tick it in Capacity Methods.";
 }
 
-UnusedMap soil_unused(const Json& m, const Json& p) {
-  const Context ctx(p);
-  const std::string fam = text_of(m, "family");
-  const bool clay = fam == "Clay";
-  const bool sand = fam == "Sand";
-  const bool silt = fam == "Silt";
-  const bool granular = sand || silt;
-  const bool rock_like = fam == "Rock" || fam == "User defined";
-  const MethodSet& meth = ctx.methods;
-  const bool lam_other = rock_like && holds(meth, "Revised Lambda");
-  const std::string other = "Not read for " + lower(fam) + " soil.";
-  const std::string kind = ctx.kind(m);
-  const std::string tip_kind = ctx.tip_kind(m);
-  const bool at_toe = ctx.at_toe(m);
-  const bool mosher =
-      (ctx.shaft_auto && kind == MOSHER) || (ctx.tip_auto && at_toe && tip_kind == MOSHER);
-  const bool quake = ctx.capacity && !ctx.drilled && at_toe;
-  const bool usace = holds(meth, "USACE");
-  const bool fhwa = holds(meth, "FHWA");
-  const bool icp_uwa = holds_any(meth, {"ICP", "UWA"});
-  const bool cpt_clay = holds_any(meth, CPT_CLAY);
+namespace {
 
-  MethodSet phi_methods;
+// What the rules ask of one material in a project, worked out once.
+struct Facts {
+  Facts(const Json& m, const Context& ctx);
+
+  const Context& ctx;
+  std::string fam;
+  bool clay, sand, silt, granular, rock_like;
+  const MethodSet& meth;
+  bool lam_other;     // a rock or user-defined layer under Revised Lambda
+  std::string other;  // "Not read for <family> soil."
+  std::string kind, tip_kind;
+  bool at_toe, mosher, quake;
+  bool usace, fhwa, icp_uwa, cpt_clay;
+  MethodSet phi_methods;  // the methods that read the friction angle of this soil
+  bool phi_cpt;           // ICP or UWA read φ in place of a blank interface angle
+  std::string phi_reason;
+  bool spt_qc, from_phi;
+  std::string no_shaft;
+  bool shaft_api, toe;
+  std::string no_toe;
+  bool plug;  // an open pipe's soil plug reads the soil
+
+ private:
+  void read_angles(const Json& m);
+};
+
+Facts::Facts(const Json& m, const Context& context)
+    : ctx(context), fam(text_of(m, "family")), meth(context.methods) {
+  clay = fam == "Clay";
+  sand = fam == "Sand";
+  silt = fam == "Silt";
+  granular = sand || silt;
+  rock_like = fam == "Rock" || fam == "User defined";
+  lam_other = rock_like && holds(meth, "Revised Lambda");
+  other = "Not read for " + lower(fam) + " soil.";
+  kind = ctx.kind(m);
+  tip_kind = ctx.tip_kind(m);
+  at_toe = ctx.at_toe(m);
+  mosher = (ctx.shaft_auto && kind == MOSHER) || (ctx.tip_auto && at_toe && tip_kind == MOSHER);
+  quake = ctx.capacity && !ctx.drilled && at_toe;
+  usace = holds(meth, "USACE");
+  fhwa = holds(meth, "FHWA");
+  icp_uwa = holds_any(meth, {"ICP", "UWA"});
+  cpt_clay = holds_any(meth, CPT_CLAY);
+  read_angles(m);
+  no_shaft = !ctx.response ? std::string(NO_CURVES)
+                           : std::string("Manual t-z curves replace this law (Load Transfer).");
+  shaft_api = ctx.shaft_auto && kind == "API";
+  toe = ctx.tip_auto && at_toe;
+  no_toe = !ctx.response  ? std::string(NO_CURVES)
+           : ctx.tip_auto ? std::string("Read for the soil at the pile toe only.")
+                          : std::string("A manual Q-w curve replaces this law (Load Transfer).");
+  plug = ctx.open_pipe &&
+         (holds_any(meth, {"API", "Revised Lambda", "NGI", "ICP", "UWA", "Fugro"}) ||
+          (holds_any(meth, {"FHWA", "USACE"}) && ctx.tip == "Open \u00b7 automatic plug"));
+}
+
+// Who reads the friction angle, and whether N60 stands in for it.
+void Facts::read_angles(const Json& m) {
   if (sand) {
     for (const std::string& name : meth) {
       if (holds(STANDARD, name)) phi_methods.insert(name);
@@ -160,8 +198,7 @@ UnusedMap soil_unused(const Json& m, const Json& p) {
   } else if (silt && usace) {
     phi_methods.insert("USACE");
   }
-  const bool phi_cpt = sand && icp_uwa && !entered(m, "delta");
-  std::string phi_reason;
+  phi_cpt = sand && icp_uwa && !entered(m, "delta");
   if (sand) {
     if (icp_uwa) {
       phi_reason = "ICP and UWA read the interface friction angle instead.";
@@ -178,162 +215,169 @@ UnusedMap soil_unused(const Json& m, const Json& p) {
   } else {
     phi_reason = other;
   }
-  const bool spt_qc = holds_any(meth, {"NGI", "ICP", "UWA", "Fugro"}) && !ctx.cpt;
-  const bool from_phi = !entered(m, "phi") && ((sand && (!phi_methods.empty() || phi_cpt)) ||
-                                               (granular && (mosher || quake)) || lam_other);
-  const std::string no_shaft =
-      !ctx.response ? std::string(NO_CURVES)
-                    : std::string("Manual t-z curves replace this law (Load Transfer).");
-  const bool shaft_api = ctx.shaft_auto && kind == "API";
-  const bool toe = ctx.tip_auto && at_toe;
-  const std::string no_toe =
-      !ctx.response  ? std::string(NO_CURVES)
-      : ctx.tip_auto ? std::string("Read for the soil at the pile toe only.")
-                     : std::string("A manual Q-w curve replaces this law (Load Transfer).");
-  const bool plug =
-      ctx.open_pipe &&
-      (holds_any(meth, {"API", "Revised Lambda", "NGI", "ICP", "UWA", "Fugro"}) ||
-       (holds_any(meth, {"FHWA", "USACE"}) && ctx.tip == "Open \u00b7 automatic plug"));
+  spt_qc = holds_any(meth, {"NGI", "ICP", "UWA", "Fugro"}) && !ctx.cpt;
+  from_phi = !entered(m, "phi") && ((sand && (!phi_methods.empty() || phi_cpt)) ||
+                                    (granular && (mosher || quake)) || lam_other);
+}
 
-  UnusedMap out;
-  auto need = [&out](std::string_view key, bool ok, const std::string& reason) {
-    if (!ok) out.emplace_back(std::string(key), reason);
-  };
-
-  // 1
-  {
-    const bool ok = clay ? ctx.capacity : silt ? usace : false;
-    const std::string reason = clay   ? std::string(SETTLEMENT_ONLY)
-                               : silt ? ctx.uses({"USACE"})
-                                      : other;
-    need("su_top", ok, reason);
-    need("su_bottom", ok, reason);
+// Records a key the analysis does not read, with its reason.
+class Unused {
+ public:
+  void need(std::string_view key, bool ok, const std::string& reason) {
+    if (!ok) out_.emplace_back(std::string(key), reason);
   }
-  // 2
-  need("ocr", clay && cpt_clay, clay ? ctx.uses(CPT_CLAY) : other);
-  // 3
-  need("alpha", clay && fhwa, clay ? ctx.uses({"FHWA"}) : other);
-  // 4
-  need("tomlinson_graph", clay && fhwa && !entered(m, "alpha"),
-       !clay  ? other
-       : fhwa ? std::string("Not read while the adhesion factor \u03b1 is entered.")
-              : ctx.uses({"FHWA"}));
-  // 5
-  need("phi", lam_other || (granular && (!phi_methods.empty() || phi_cpt || mosher || quake)),
-       phi_reason);
-  // 6
+  UnusedMap take() { return std::move(out_); }
+
+ private:
+  UnusedMap out_;
+};
+
+// Rules 1-4: the strength of clay and what reads it.
+void strength_rules(const Facts& f, const Json& m, Unused& out) {
+  {
+    const bool ok = f.clay ? f.ctx.capacity : f.silt ? f.usace : false;
+    const std::string reason = f.clay   ? std::string(SETTLEMENT_ONLY)
+                               : f.silt ? f.ctx.uses({"USACE"})
+                                        : f.other;
+    out.need("su_top", ok, reason);
+    out.need("su_bottom", ok, reason);
+  }
+  out.need("ocr", f.clay && f.cpt_clay, f.clay ? f.ctx.uses(CPT_CLAY) : f.other);
+  out.need("alpha", f.clay && f.fhwa, f.clay ? f.ctx.uses({"FHWA"}) : f.other);
+  out.need("tomlinson_graph", f.clay && f.fhwa && !entered(m, "alpha"),
+           !f.clay  ? f.other
+           : f.fhwa ? std::string("Not read while the adhesion factor \u03b1 is entered.")
+                    : f.ctx.uses({"FHWA"}));
+}
+
+// Rules 5-6: the friction angle and the N60 that can stand in for it.
+void angle_rules(const Facts& f, const Json& m, Unused& out) {
+  out.need(
+      "phi",
+      f.lam_other || (f.granular && (!f.phi_methods.empty() || f.phi_cpt || f.mosher || f.quake)),
+      f.phi_reason);
   {
     std::string reason;
-    if ((granular || lam_other) && entered(m, "phi")) {
+    if ((f.granular || f.lam_other) && entered(m, "phi")) {
       reason = "The friction angle is entered; N60 is not read.";
-    } else if (granular) {
-      reason = phi_reason;
+    } else if (f.granular) {
+      reason = f.phi_reason;
     } else {
       reason = "Read for qc by NGI, ICP, UWA and Fugro when there are no CPT readings.";
     }
-    need("n60", from_phi || spt_qc, reason);
+    out.need("n60", f.from_phi || f.spt_qc, reason);
   }
-  // 7
+}
+
+// Rules 7-8: the earth-pressure coefficient and the interface angle.
+void coefficient_rules(const Facts& f, const Json& m, Unused& out) {
   {
     bool ok = false;
-    std::string reason = other;
-    if (granular) {
-      ok = holds_any(meth, {"API", "Revised Lambda"}) || (usace && !entered(m, "usace_k"));
-      reason = usace  ? std::string("Not read while USACE K is entered.")
-               : sand ? ctx.uses({"API", "USACE", "Revised Lambda"})
-                      : ctx.uses({"USACE"});
-    } else if (rock_like) {
-      ok = lam_other;
-      reason = ctx.uses({"Revised Lambda"});
+    std::string reason = f.other;
+    if (f.granular) {
+      ok = holds_any(f.meth, {"API", "Revised Lambda"}) || (f.usace && !entered(m, "usace_k"));
+      reason = f.usace  ? std::string("Not read while USACE K is entered.")
+               : f.sand ? f.ctx.uses({"API", "USACE", "Revised Lambda"})
+                        : f.ctx.uses({"USACE"});
+    } else if (f.rock_like) {
+      ok = f.lam_other;
+      reason = f.ctx.uses({"Revised Lambda"});
     }
-    need("k0", ok, reason);
+    out.need("k0", ok, reason);
   }
-  // 8
   {
     bool ok = false;
-    std::string reason = other;
-    if (sand) {
-      ok = holds_any(meth, {"FHWA", "ICP", "USACE", "UWA"});
-      reason = ctx.uses({"USACE", "FHWA", "ICP", "UWA"});
-    } else if (silt) {
-      ok = usace;
-      reason = ctx.uses({"USACE"});
-    } else if (clay) {
-      ok = cpt_clay;
-      reason = ctx.uses(CPT_CLAY);
+    std::string reason = f.other;
+    if (f.sand) {
+      ok = holds_any(f.meth, {"FHWA", "ICP", "USACE", "UWA"});
+      reason = f.ctx.uses({"USACE", "FHWA", "ICP", "UWA"});
+    } else if (f.silt) {
+      ok = f.usace;
+      reason = f.ctx.uses({"USACE"});
+    } else if (f.clay) {
+      ok = f.cpt_clay;
+      reason = f.ctx.uses(CPT_CLAY);
     }
-    need("delta", ok, reason);
+    out.need("delta", ok, reason);
   }
-  // 9
-  need("shaft_limit", ctx.capacity || ctx.shaft_auto,
-       "Manual t-z curves replace the shaft resistance (Load Transfer).");
-  // 10
-  need("tip_limit", ctx.capacity || (ctx.tip_auto && at_toe),
-       ctx.tip_auto ? "Read for the soil at the pile toe only."
-                    : "A manual Q-w curve replaces the tip resistance (Load Transfer).");
-  // 11
-  need("z_peak", shaft_api,
-       ctx.shaft_auto ? std::string("Read by the API t-z law only.") : no_shaft);
-  // 12
-  need("t_res", shaft_api && clay,
-       !ctx.shaft_auto ? no_shaft
-       : clay          ? std::string("Read by the API t-z law in clay only.")
-                       : other);
-  // 13
-  need("e50", toe && tip_kind == COYLE_REESE,
-       toe ? std::string("Read by the Coyle & Reese toe law only (clay).") : no_toe);
-  // 14
-  need("sand_tip_model", toe && tip_kind == MOSHER,
-       toe ? std::string("Read when the toe follows the Mosher law.") : no_toe);
-  // 15
-  need("zc", toe && (tip_kind == MOSHER || (tip_kind == "USACE" && sand)),
-       toe ? std::string("Read by the Mosher toe law and the USACE sand toe law only.") : no_toe);
-  // 16
-  need("tz_law", ctx.shaft_auto || toe, no_shaft);
-  // 17
-  need("su_remolded", clay && (plug || cpt_clay),
-       !clay ? other
-       : ctx.capacity
-           ? std::string("Read for an open pipe's soil plug, and by ICP, UWA and Fugro in clay.")
-           : std::string(SETTLEMENT_ONLY));
-  // 18
-  need("nq", sand && holds_any(meth, {"API", "Revised Lambda"}),
-       sand ? ctx.uses({"API", "Revised Lambda"}) : other);
-  // 19
+}
+
+// Rules 9-16: the limits and the inputs of the load-transfer laws.
+void transfer_rules(const Facts& f, Unused& out) {
+  const Context& ctx = f.ctx;
+  out.need("shaft_limit", ctx.capacity || ctx.shaft_auto,
+           "Manual t-z curves replace the shaft resistance (Load Transfer).");
+  out.need("tip_limit", ctx.capacity || (ctx.tip_auto && f.at_toe),
+           ctx.tip_auto ? "Read for the soil at the pile toe only."
+                        : "A manual Q-w curve replaces the tip resistance (Load Transfer).");
+  out.need("z_peak", f.shaft_api,
+           ctx.shaft_auto ? std::string("Read by the API t-z law only.") : f.no_shaft);
+  out.need("t_res", f.shaft_api && f.clay,
+           !ctx.shaft_auto ? f.no_shaft
+           : f.clay        ? std::string("Read by the API t-z law in clay only.")
+                           : f.other);
+  out.need("e50", f.toe && f.tip_kind == COYLE_REESE,
+           f.toe ? std::string("Read by the Coyle & Reese toe law only (clay).") : f.no_toe);
+  out.need("sand_tip_model", f.toe && f.tip_kind == MOSHER,
+           f.toe ? std::string("Read when the toe follows the Mosher law.") : f.no_toe);
+  out.need("zc", f.toe && (f.tip_kind == MOSHER || (f.tip_kind == "USACE" && f.sand)),
+           f.toe ? std::string("Read by the Mosher toe law and the USACE sand toe law only.")
+                 : f.no_toe);
+  out.need("tz_law", ctx.shaft_auto || f.toe, f.no_shaft);
+}
+
+// Rules 17-25: the inputs of single capacity methods.
+void method_rules(const Facts& f, const Json& m, Unused& out) {
+  const Context& ctx = f.ctx;
+  out.need(
+      "su_remolded", f.clay && (f.plug || f.cpt_clay),
+      !f.clay ? f.other
+      : ctx.capacity
+          ? std::string("Read for an open pipe's soil plug, and by ICP, UWA and Fugro in clay.")
+          : std::string(SETTLEMENT_ONLY));
+  out.need("nq", f.sand && holds_any(f.meth, {"API", "Revised Lambda"}),
+           f.sand ? ctx.uses({"API", "Revised Lambda"}) : f.other);
   for (std::string_view key : {"usace_nq", "usace_k", "critical_depth"}) {
-    need(key, granular && usace, granular ? ctx.uses({"USACE"}) : other);
+    out.need(key, f.granular && f.usace, f.granular ? ctx.uses({"USACE"}) : f.other);
   }
-  // 20
   for (std::string_view key :
        {"fhwa_nq", "nordlund_k", "nordlund_cf", "fhwa_alpha_tip", "fhwa_tip_limit"}) {
-    need(key, sand && fhwa, sand ? ctx.uses({"FHWA"}) : other);
+    out.need(key, f.sand && f.fhwa, f.sand ? ctx.uses({"FHWA"}) : f.other);
   }
-  // 21
-  need("long_pile", clay && usace, clay ? ctx.uses({"USACE"}) : other);
-  // 22
+  out.need("long_pile", f.clay && f.usace, f.clay ? ctx.uses({"USACE"}) : f.other);
   {
     const std::string reason =
         ctx.capacity
             ? std::string(
                   "Read with the LRFD design basis only (Capacity Methods \u2192 Design Factors).")
             : std::string(SETTLEMENT_ONLY);
-    need("rf_shaft", ctx.capacity && ctx.lrfd, reason);
-    need("rf_tip", ctx.capacity && ctx.lrfd, reason);
+    out.need("rf_shaft", ctx.capacity && ctx.lrfd, reason);
+    out.need("rf_tip", ctx.capacity && ctx.lrfd, reason);
   }
-  // 23
   {
     const std::string reason = ctx.uses({"User defined"});
-    need("user_shaft", holds(meth, "User defined"), reason);
-    need("user_tip", holds(meth, "User defined"), reason);
+    out.need("user_shaft", holds(f.meth, "User defined"), reason);
+    out.need("user_tip", holds(f.meth, "User defined"), reason);
   }
-  // 24
-  need("pi", clay && (holds(meth, "NGI") || (cpt_clay && !entered(m, "delta"))),
-       !clay      ? other
-       : cpt_clay ? std::string("Not read while the interface friction angle is entered.")
-                  : ctx.uses({"NGI", "ICP", "UWA", "Fugro"}));
-  // 25
-  need("dilation", sand && icp_uwa, sand ? ctx.uses({"ICP", "UWA"}) : other);
-  return out;
+  out.need("pi", f.clay && (holds(f.meth, "NGI") || (f.cpt_clay && !entered(m, "delta"))),
+           !f.clay      ? f.other
+           : f.cpt_clay ? std::string("Not read while the interface friction angle is entered.")
+                        : ctx.uses({"NGI", "ICP", "UWA", "Fugro"}));
+  out.need("dilation", f.sand && f.icp_uwa, f.sand ? ctx.uses({"ICP", "UWA"}) : f.other);
+}
+
+}  // namespace
+
+UnusedMap soil_unused(const Json& m, const Json& p) {
+  const Context ctx(p);
+  const Facts facts(m, ctx);
+  Unused out;
+  strength_rules(facts, m, out);
+  angle_rules(facts, m, out);
+  coefficient_rules(facts, m, out);
+  transfer_rules(facts, out);
+  method_rules(facts, m, out);
+  return out.take();
 }
 
 }  // namespace tarvex::model::field_use

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "base/tolerances.h"
 
 namespace tarvex::model {
 
@@ -80,10 +81,12 @@ bool detail::elevation_use(const Json& options) {
 double below_surface(double surface, double elevation) {
   const double depth = surface - elevation;
   const double scale = std::max({1.0, std::fabs(surface), std::fabs(elevation)});
-  if (std::fabs(depth) <= 1e-9 * scale) return 0.0;
+  if (std::fabs(depth) <= base::SAME_VALUE * scale) return 0.0;
   return depth;
 }
 
-double surface_bound(double surface) { return surface + 1e-9 * std::max(1.0, std::fabs(surface)); }
+double surface_bound(double surface) {
+  return surface + base::SAME_VALUE * std::max(1.0, std::fabs(surface));
+}
 
 }  // namespace tarvex::model

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "base/numtext.h"
+#include "base/tolerances.h"
 #include "model/examples.h"
 #include "model/geometry.h"
 #include "model/project.h"
@@ -153,86 +155,116 @@ void ValidationRun::ordered(const Json& rows, std::string_view key, std::string_
   }
 }
 
-Findings validate(const Json& p) {
-  ValidationRun run;
+namespace {
 
-  // 1-2. Every number first; non-finite or absurd numbers end the checks.
+// The sentence word for a depth column: "a depth", or "an elevation" when
+// depths are worded as elevations.
+std::string depth_word(const ValidationRun& run) {
+  return run.elevation ? "an elevation" : "a depth";
+}
+
+// Every number first; non-finite or absurd numbers end the checks (with the
+// geometry limits added). False when they do.
+bool check_numbers(ValidationRun& run, const Json& p) {
   run.finite(p);
   if (!run.errors.empty() || !run.huge_geometry.empty()) {
     for (Finding& f : geometry_issues(p)) run.errors.push_back(std::move(f));
-    return run.errors;
+    return false;
   }
-  // 3. Geometry limits.
   for (Finding& f : geometry_issues(p)) run.issue(f.step, std::move(f.message));
+  return true;
+}
 
-  const Json& options = p.at("options");
-  const std::string mode = text_or(options, "mode", "");
-
-  // 4. CPT row count, whether the CPT option is on or not.
-  const Json& cpt = p.at("cpt");
-  if (cpt.size() > static_cast<std::size_t>(MAX_TABLE_ROWS)) {
+// The CPT row count, whether the CPT option is on or not.
+void check_cpt_rows(ValidationRun& run, const Json& p) {
+  if (p.at("cpt").size() > static_cast<std::size_t>(MAX_TABLE_ROWS)) {
     run.issue("options",
               "CPT data is limited to " + std::to_string(MAX_TABLE_ROWS) + " rows per project.");
   }
+}
 
-  // 5. Pile sections.
+// Length, modulus, taper and widening of section i.
+void check_section_shape(const Json& p, const Json& sections, std::size_t i,
+                         const std::function<void(std::string_view)>& fail) {
+  const Json& s = sections[i];
+  const std::string shape = text_or(s, "shape", "");
+  const double diameter = num(s, "diameter");
+  if (num(s, "length") <= 0 || (num(s, "modulus") <= 0 && modulus_read(p))) {
+    fail("length and modulus must be positive.");
+  }
+  if (number_or(s, "modulus_bottom", 0.0) < 0) {
+    fail("modulus at the section bottom must be zero (constant) or positive.");
+  }
+  const double taper =
+      (shape == "Circular" || shape == "Pipe") ? number_or(s, "diameter_bottom", 0.0) : 0.0;
+  if (taper < 0) {
+    fail("the bottom diameter cannot be negative.");
+  } else if (taper != 0 && taper > diameter) {
+    fail("a tapered section must narrow downward (bottom diameter not above the top).");
+  } else if (taper != 0 && shape == "Pipe" && taper <= 2 * num(s, "wall")) {
+    fail("the bottom diameter must exceed twice the wall thickness.");
+  }
+  if (i > 0 &&
+      effective_diameter(s) > effective_diameter(sections[i - 1], true) + base::SAME_PLACE) {
+    fail("the pile cannot widen downward (wider than the bottom of section " + row_text(i - 1) +
+         ").");
+  }
+}
+
+// The pile material, Nordlund type and shape of a section.
+void check_section_choices(const Json& s, const std::function<void(std::string_view)>& fail) {
+  const Json material = member(s, "material") != nullptr ? s.at("material") : Json("Concrete");
+  if (!one_of(SECTION_MATERIALS, material)) {
+    std::string names;
+    for (std::string_view name : SECTION_MATERIALS) {
+      if (!names.empty()) names += ", ";
+      names += name;
+    }
+    fail("unknown pile material (use " + names + ").");
+  }
+  const Json nordlund =
+      member(s, "nordlund_type") != nullptr ? s.at("nordlund_type") : Json("Automatic");
+  if (!one_of(NORDLUND_TYPES, nordlund)) fail("unknown Nordlund pile type.");
+  if (!one_of(SHAPES, s.at("shape"))) fail("unknown section shape.");
+}
+
+// The dimensions a section's shape needs.
+void check_section_dimensions(const Json& s, const std::function<void(std::string_view)>& fail) {
+  const std::string shape = text_or(s, "shape", "");
+  const double diameter = num(s, "diameter");
+  if (shape != "User defined" && diameter <= 0) fail("dimensions must be positive.");
+  if (shape == "Rectangular" && num(s, "width") <= 0) fail("width must be positive.");
+  if (shape == "Pipe") {
+    const double wall = num(s, "wall");
+    if (!(wall > 0 && wall < diameter / 2))
+      fail("pipe wall must be between 0 and half the diameter.");
+  }
+  if ((shape == "H section" || shape == "User defined") &&
+      (num(s, "area") <= 0 || num(s, "perimeter") <= 0)) {
+    fail("supply area and contact perimeter.");
+  }
+}
+
+void check_sections(ValidationRun& run, const Json& p) {
   const Json& sections = p.at("sections");
   if (sections.empty()) run.issue("sections", "Add at least one pile section.");
   for (std::size_t i = 0; i < sections.size(); ++i) {
-    const Json& s = sections[i];
     const std::string prefix = "Section " + row_text(i) + ": ";
-    auto fail = [&](std::string_view text) { run.issue("sections", prefix + std::string(text)); };
-    const std::string shape = text_or(s, "shape", "");
-    const double diameter = num(s, "diameter");
-    if (num(s, "length") <= 0 || (num(s, "modulus") <= 0 && modulus_read(p))) {
-      fail("length and modulus must be positive.");
-    }
-    if (number_or(s, "modulus_bottom", 0.0) < 0) {
-      fail("modulus at the section bottom must be zero (constant) or positive.");
-    }
-    const double taper =
-        (shape == "Circular" || shape == "Pipe") ? number_or(s, "diameter_bottom", 0.0) : 0.0;
-    if (taper < 0) {
-      fail("the bottom diameter cannot be negative.");
-    } else if (taper != 0 && taper > diameter) {
-      fail("a tapered section must narrow downward (bottom diameter not above the top).");
-    } else if (taper != 0 && shape == "Pipe" && taper <= 2 * num(s, "wall")) {
-      fail("the bottom diameter must exceed twice the wall thickness.");
-    }
-    if (i > 0 && effective_diameter(s) > effective_diameter(sections[i - 1], true) + 1e-9) {
-      fail("the pile cannot widen downward (wider than the bottom of section " + row_text(i - 1) +
-           ").");
-    }
-    const Json material = member(s, "material") != nullptr ? s.at("material") : Json("Concrete");
-    if (!one_of(SECTION_MATERIALS, material)) {
-      std::string names;
-      for (std::string_view name : SECTION_MATERIALS) {
-        if (!names.empty()) names += ", ";
-        names += name;
-      }
-      fail("unknown pile material (use " + names + ").");
-    }
-    const Json nordlund =
-        member(s, "nordlund_type") != nullptr ? s.at("nordlund_type") : Json("Automatic");
-    if (!one_of(NORDLUND_TYPES, nordlund)) fail("unknown Nordlund pile type.");
-    if (!one_of(SHAPES, s.at("shape"))) fail("unknown section shape.");
-    if (shape != "User defined" && diameter <= 0) fail("dimensions must be positive.");
-    if (shape == "Rectangular" && num(s, "width") <= 0) fail("width must be positive.");
-    if (shape == "Pipe") {
-      const double wall = num(s, "wall");
-      if (!(wall > 0 && wall < diameter / 2))
-        fail("pipe wall must be between 0 and half the diameter.");
-    }
-    if ((shape == "H section" || shape == "User defined") &&
-        (num(s, "area") <= 0 || num(s, "perimeter") <= 0)) {
-      fail("supply area and contact perimeter.");
-    }
+    const auto fail = [&](std::string_view text) {
+      run.issue("sections", prefix + std::string(text));
+    };
+    check_section_shape(p, sections, i, fail);
+    check_section_choices(sections[i], fail);
+    check_section_dimensions(sections[i], fail);
   }
+}
 
-  // 6. Pile head and batter.
+// The pile head and the batter.
+void check_pile_head(ValidationRun& run, const Json& p) {
+  const std::string mode = text_or(p.at("options"), "mode", "");
   const Json& pile = p.at("pile");
   detail::NeumaierSum total;
-  for (const Json& s : sections) total.add(num(s, "length"));
+  for (const Json& s : p.at("sections")) total.add(num(s, "length"));
   const double free = num(pile, "free_length");
   if (total.value() != 0 && free >= total.value()) {
     run.issue("sections", "Free length must be shorter than the total pile length.");
@@ -245,17 +277,19 @@ Findings validate(const Json& p) {
   if (!(batter >= 0 && batter < 90)) {
     run.issue("sections", "Batter must be between 0 and 90 degrees from vertical.");
   }
+}
 
-  // 7. Soil materials: only those the analysis reads are judged.
+// The soil materials: only those the analysis reads are judged. Returns
+// the identifiers of every material.
+std::set<std::string> check_materials(ValidationRun& run, const Json& p) {
   const Json& materials = p.at("materials");
-  const Json& layers = p.at("layers");
   if (materials.empty()) run.issue("materials", "Define a soil material.");
   std::set<std::string> ids;
   auto id_of = [](const Json& row) { return text_of_id(row.at("id")); };
   for (const Json& m : materials) ids.insert(id_of(m));
   if (ids.size() < materials.size())
     run.issue("materials", "Soil material identifiers must be unique.");
-  const std::set<std::string> reach = layers.empty() ? ids : materials_in_reach(p);
+  const std::set<std::string> reach = p.at("layers").empty() ? ids : materials_in_reach(p);
   for (const Json& m : materials) {
     if (reach.count(id_of(m)) == 0) continue;
     const std::string name = text_or(m, "name", "");
@@ -267,8 +301,12 @@ Findings validate(const Json& p) {
       run.issue("materials", name + ": resistance values cannot be negative.");
     }
   }
+  return ids;
+}
 
-  // 8. Layers, soil depth and water table.
+// The layers, the soil depth and the water table.
+void check_layers(ValidationRun& run, const Json& p, const std::set<std::string>& ids) {
+  const Json& layers = p.at("layers");
   if (layers.empty()) run.issue("geometry", "Add the soil layer geometry.");
   detail::NeumaierSum soil;
   for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -281,153 +319,166 @@ Findings validate(const Json& p) {
     }
     soil.add(num(layer, "thickness"));
   }
-  const double depth = embedded_depth(p);
-  if (!layers.empty() && soil.value() + SOIL_REACH_TOLERANCE < depth) {
+  if (!layers.empty() && soil.value() + SOIL_REACH_TOLERANCE < embedded_depth(p)) {
     run.issue("geometry", "The soil profile must reach the pile tip.");
   }
   if (num(p.at("water"), "depth") < 0)
     run.issue("geometry", "Water table depth cannot be negative.");
+}
 
-  // 9. Analysis options.
-  const EffectiveSteps active = effective_steps(p);
+// The analysis mode and the unit system.
+void check_mode_and_units(ValidationRun& run, const Json& p) {
+  const Json& options = p.at("options");
+  const std::string mode = text_or(options, "mode", "");
   const bool known_mode =
       std::any_of(MODES.begin(), MODES.end(), [&](const ModeEntry& e) { return e.key == mode; });
   const Json& units = options.at("units");
   if (!known_mode || !(units == "SI" || units == "US")) {
     run.issue("options", "Select a supported analysis mode and unit system.");
   }
+}
 
+// The selected methods, their reference and the data the offshore methods need.
+void check_methods(ValidationRun& run, const Json& p) {
+  const Json& options = p.at("options");
   const Json& capacity = p.at("capacity");
-  // 10. Capacity checks.
-  if (active["capacity"]) {
-    if (options.at("installation") == "Drilled shaft") {
-      run.issue("options", "Drilled shafts use Settlement mode in this version.");
-    }
-    const Json& methods = capacity.at("methods");
-    const bool all_known = std::all_of(methods.begin(), methods.end(),
-                                       [](const Json& m) { return one_of(METHODS, m); });
-    if (methods.empty() || !all_known)
-      run.issue("capacity", "Select at least one supported capacity method.");
-    if (std::find(methods.begin(), methods.end(), capacity.at("reference")) == methods.end()) {
-      run.issue("capacity", "The reference method must also be selected for comparison.");
-    }
-    const bool offshore = std::any_of(methods.begin(), methods.end(),
-                                      [](const Json& m) { return one_of(CPT_METHODS, m); });
-    if (offshore) {
-      bool readings = false;
-      if (truthy(options, "cpt")) {
-        readings =
-            std::any_of(cpt.begin(), cpt.end(), [](const Json& r) { return num(r, "qc") > 0; });
-      }
-      const bool spt = std::any_of(materials.begin(), materials.end(),
-                                   [](const Json& m) { return number_or(m, "n60", 0.0) > 0; });
-      if (!readings && !spt) {
-        run.issue("options",
-                  "The selected offshore methods need CPT readings or SPT N60 in the soil layers.");
-      }
-    }
-    if (num(capacity, "safety_factor") <= 1)
-      run.issue("capacity", "ASD safety factor must be greater than 1.");
-    if (!in_unit_interval(num(capacity, "phi_shaft")) ||
-        !in_unit_interval(num(capacity, "phi_tip")) ||
-        !in_unit_interval(num(capacity, "uplift_factor"))) {
-      run.issue("capacity", "Resistance and uplift factors must be in (0, 1].");
-    }
-  } else {
-    // 11. Uplift factor without capacity.
+  const Json& methods = capacity.at("methods");
+  const bool all_known =
+      std::all_of(methods.begin(), methods.end(), [](const Json& m) { return one_of(METHODS, m); });
+  if (methods.empty() || !all_known)
+    run.issue("capacity", "Select at least one supported capacity method.");
+  if (std::find(methods.begin(), methods.end(), capacity.at("reference")) == methods.end()) {
+    run.issue("capacity", "The reference method must also be selected for comparison.");
+  }
+  const bool offshore = std::any_of(methods.begin(), methods.end(),
+                                    [](const Json& m) { return one_of(CPT_METHODS, m); });
+  if (!offshore) return;
+  const Json& cpt = p.at("cpt");
+  bool readings = false;
+  if (truthy(options, "cpt")) {
+    readings = std::any_of(cpt.begin(), cpt.end(), [](const Json& r) { return num(r, "qc") > 0; });
+  }
+  const Json& materials = p.at("materials");
+  const bool spt = std::any_of(materials.begin(), materials.end(),
+                               [](const Json& m) { return number_or(m, "n60", 0.0) > 0; });
+  if (!readings && !spt) {
+    run.issue("options",
+              "The selected offshore methods need CPT readings or SPT N60 in the soil layers.");
+  }
+}
+
+// The capacity settings when capacity is computed; else the uplift factor alone.
+void check_capacity(ValidationRun& run, const Json& p, const EffectiveSteps& active) {
+  const Json& capacity = p.at("capacity");
+  if (!active["capacity"]) {
     if (p.at("loading").at("direction") == "Uplift" &&
         !in_unit_interval(num(capacity, "uplift_factor"))) {
       run.issue("loads", "The uplift shaft reduction factor must be in (0, 1].");
     }
+    return;
   }
+  if (p.at("options").at("installation") == "Drilled shaft") {
+    run.issue("options", "Drilled shafts use Settlement mode in this version.");
+  }
+  check_methods(run, p);
+  if (num(capacity, "safety_factor") <= 1)
+    run.issue("capacity", "ASD safety factor must be greater than 1.");
+  if (!in_unit_interval(num(capacity, "phi_shaft")) ||
+      !in_unit_interval(num(capacity, "phi_tip")) ||
+      !in_unit_interval(num(capacity, "uplift_factor"))) {
+    run.issue("capacity", "Resistance and uplift factors must be in (0, 1].");
+  }
+}
 
-  // 12. Loads.
+// The tip-movement steps and the load cases.
+void check_loads(ValidationRun& run, const Json& p, const EffectiveSteps& active) {
+  if (!active["loads"]) return;
   const Json& loading = p.at("loading");
   const bool signed_direction = loading.at("direction") == "Signed";
-  if (active["loads"]) {
-    const Json& movements = detail::table_or_empty(p, "output_movements");
-    if (movements.size() > 200)
-      run.issue("loads", "At most 200 additional tip-movement profiles are supported.");
-    for (const Json& r : movements) {
-      if (num(r, "movement") < 0 && !signed_direction) {
-        run.issue("loads",
-                  "Tip profile movements must be nonnegative; direction is selected separately.");
-      }
-    }
-    const Json& loads = p.at("loads");
-    if (loads.empty())
-      run.issue("loads", "Add at least one axial load or prescribed tip movement.");
-    const std::string_view key = loading.at("control") == "Head load" ? "load" : "tip_movement";
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-      if (num(loads[i], key) < 0 && !signed_direction) {
-        run.issue("loads",
-                  "Load case " + row_text(i) +
-                      ": enter a nonnegative magnitude; direction is selected separately.");
-      }
+  const Json& movements = detail::table_or_empty(p, "output_movements");
+  if (movements.size() > 200)
+    run.issue("loads", "At most 200 additional tip-movement profiles are supported.");
+  for (const Json& r : movements) {
+    if (num(r, "movement") < 0 && !signed_direction) {
+      run.issue("loads",
+                "Tip profile movements must be nonnegative; direction is selected separately.");
     }
   }
+  const Json& loads = p.at("loads");
+  if (loads.empty()) run.issue("loads", "Add at least one axial load or prescribed tip movement.");
+  const std::string_view key = loading.at("control") == "Head load" ? "load" : "tip_movement";
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    if (num(loads[i], key) < 0 && !signed_direction) {
+      run.issue("loads", "Load case " + row_text(i) +
+                             ": enter a nonnegative magnitude; direction is selected separately.");
+    }
+  }
+}
 
-  // 13. Wording of depth columns.
-  run.elevation = truthy(options, "use_elevation");
+// How the depth columns are worded from here on.
+void word_depth_columns(ValidationRun& run, const Json& p) {
+  run.elevation = truthy(p.at("options"), "use_elevation");
   run.below = "at or below the soil surface (" + surface_label(p) + ")";
-  const std::string where = run.elevation ? "an elevation" : "a depth";
+}
 
-  // 14. Soil settlement.
-  if (active["settlement"]) {
-    const Json& settlement = p.at("settlement");
-    if (settlement.size() < 2)
-      run.issue("settlement", "Define at least two soil-settlement points.");
-    const std::vector<double> depths = depth_column(settlement);
-    if (!nondecreasing_nonnegative(depths)) {
-      run.issue("settlement",
-                run.elevation
-                    ? "Soil-settlement elevations must not increase downward and must lie " +
-                          run.below + "."
-                    : "Soil-settlement depths must be nonnegative and nondecreasing.");
-    }
-    if (three_equal(depths)) {
-      run.issue("settlement", "Only two values may share " + where + " (a settlement jump).");
+void check_settlement(ValidationRun& run, const Json& p, const EffectiveSteps& active) {
+  if (!active["settlement"]) return;
+  const Json& settlement = p.at("settlement");
+  if (settlement.size() < 2) run.issue("settlement", "Define at least two soil-settlement points.");
+  const std::vector<double> depths = depth_column(settlement);
+  if (!nondecreasing_nonnegative(depths)) {
+    run.issue("settlement",
+              run.elevation
+                  ? "Soil-settlement elevations must not increase downward and must lie " +
+                        run.below + "."
+                  : "Soil-settlement depths must be nonnegative and nondecreasing.");
+  }
+  if (three_equal(depths)) {
+    run.issue("settlement",
+              "Only two values may share " + depth_word(run) + " (a settlement jump).");
+  }
+}
+
+void check_modifiers(ValidationRun& run, const Json& p, const EffectiveSteps& active) {
+  if (!active["modifiers"]) return;
+  const Json& modifiers = p.at("modifiers");
+  if (modifiers.empty())
+    run.issue("modifiers", "Add modification factors or disable them in Program Options.");
+  run.ordered(modifiers, "depth", "modifiers", "Modifier depths");
+  for (const Json& r : modifiers) {
+    const double movement = num(r, "movement");
+    if (std::min(num(r, "shaft"), num(r, "tip")) < 0 || movement <= 0 ||
+        number_or(r, "tip_movement", movement) <= 0) {
+      run.issue("modifiers",
+                "Resistance factors must be nonnegative; the movement factor must be positive.");
     }
   }
+}
 
-  // 15. Modifiers.
-  if (active["modifiers"]) {
-    const Json& modifiers = p.at("modifiers");
-    if (modifiers.empty())
-      run.issue("modifiers", "Add modification factors or disable them in Program Options.");
-    run.ordered(modifiers, "depth", "modifiers", "Modifier depths");
-    for (const Json& r : modifiers) {
-      const double movement = num(r, "movement");
-      if (std::min(num(r, "shaft"), num(r, "tip")) < 0 || movement <= 0 ||
-          number_or(r, "tip_movement", movement) <= 0) {
-        run.issue("modifiers",
-                  "Resistance factors must be nonnegative; the movement factor must be positive.");
-      }
-    }
-  }
-
-  // 16. Load test.
+void check_load_test(ValidationRun& run, const Json& p, const EffectiveSteps& active) {
   if (active["load_test"] && p.at("load_test").size() < 2) {
     run.issue("load_test", "Enter at least two measured load-test points.");
   }
+}
 
-  // 17. CPT options.
-  {
-    static const Json no_options = Json::object();
-    const Json* cpt_options_ptr = member(p, "cpt_options");
-    const Json& cpt_options = cpt_options_ptr != nullptr ? *cpt_options_ptr : no_options;
-    const Json* phi_method = member(cpt_options, "phi_method");
-    if (phi_method != nullptr && !one_of(PHI_METHODS, *phi_method)) {
-      run.issue("options", "Unknown CPT friction angle method.");
-    }
-    const double ratio = number_or(cpt_options, "net_area_ratio", 0.78);
-    if (ratio < 0 || ratio > 1 || number_or(cpt_options, "nkt", 0.0) < 0) {
-      run.issue("options",
-                "CPT net area ratio must be between 0 and 1, and Nkt nonnegative (0 = automatic).");
-    }
+// The CPT interpretation options.
+void check_cpt_options(ValidationRun& run, const Json& p) {
+  static const Json no_options = Json::object();
+  const Json* cpt_options_ptr = member(p, "cpt_options");
+  const Json& cpt_options = cpt_options_ptr != nullptr ? *cpt_options_ptr : no_options;
+  const Json* phi_method = member(cpt_options, "phi_method");
+  if (phi_method != nullptr && !one_of(PHI_METHODS, *phi_method)) {
+    run.issue("options", "Unknown CPT friction angle method.");
   }
+  const double ratio = number_or(cpt_options, "net_area_ratio", 0.78);
+  if (ratio < 0 || ratio > 1 || number_or(cpt_options, "nkt", 0.0) < 0) {
+    run.issue("options",
+              "CPT net area ratio must be between 0 and 1, and Nkt nonnegative (0 = automatic).");
+  }
+}
 
-  // 18. Soil colours, of every material.
+// The soil colours, of every material.
+void check_colours(ValidationRun& run, const Json& p) {
   for (const Json& m : detail::table_or_empty(p, "materials")) {
     const Json* color = member(m, "color");
     if (!colour_text(color != nullptr ? *color : Json(""))) {
@@ -436,69 +487,100 @@ Findings validate(const Json& p) {
                     ": soil colour must be #RRGGBB; pick it again in Soil Parameters.");
     }
   }
+}
 
-  // 19. CPT readings, whenever the CPT option is on.
-  if (truthy(options, "cpt")) {
-    if (cpt.empty()) {
-      run.issue("options", "Enter CPT readings or disable CPT in Program Options.");
-    } else {
-      const std::vector<double> depths = depth_column(cpt);
-      if (!nondecreasing_nonnegative(depths)) {
-        run.issue("options",
-                  run.elevation
-                      ? "CPT elevations must not increase downward and must lie " + run.below + "."
-                      : "CPT depths must be nonnegative and nondecreasing.");
-      }
-      if (three_equal(depths))
-        run.issue("options", "Only two CPT readings may share " + where + " (a jump in qc).");
-      if (std::any_of(cpt.begin(), cpt.end(),
-                      [](const Json& r) { return num(r, "qc") < 0 || num(r, "fs") < 0; })) {
-        run.issue("options", "CPT qc and fs cannot be negative.");
-      }
-    }
+// The CPT readings, whenever the CPT option is on.
+void check_cpt_readings(ValidationRun& run, const Json& p) {
+  if (!truthy(p.at("options"), "cpt")) return;
+  const Json& cpt = p.at("cpt");
+  if (cpt.empty()) {
+    run.issue("options", "Enter CPT readings or disable CPT in Program Options.");
+    return;
   }
+  const std::vector<double> depths = depth_column(cpt);
+  if (!nondecreasing_nonnegative(depths)) {
+    run.issue("options", run.elevation ? "CPT elevations must not increase downward and must lie " +
+                                             run.below + "."
+                                       : "CPT depths must be nonnegative and nondecreasing.");
+  }
+  if (three_equal(depths))
+    run.issue("options", "Only two CPT readings may share " + depth_word(run) + " (a jump in qc).");
+  if (std::any_of(cpt.begin(), cpt.end(),
+                  [](const Json& r) { return num(r, "qc") < 0 || num(r, "fs") < 0; })) {
+    run.issue("options", "CPT qc and fs cannot be negative.");
+  }
+}
 
-  // 20. Output depths, in every mode.
+// The output depths, in every mode.
+void check_output_depths(ValidationRun& run, const Json& p) {
+  const double depth = embedded_depth(p);
   const Json& output_depths = p.at("output_depths");
   run.ordered(output_depths, "depth", "output", "Output depths");
   if (number_or(p, "output_curve_offset", 0.01) < 0)
     run.issue("output", "Layer curve offset must be nonnegative.");
   if (std::any_of(output_depths.begin(), output_depths.end(),
-                  [depth](const Json& r) { return num(r, "depth") > depth + 1e-9; })) {
+                  [depth](const Json& r) { return num(r, "depth") > depth + base::SAME_PLACE; })) {
     run.issue("output", run.elevation
                             ? "Output elevations must lie within the embedded pile (" +
                                   curve_depth_range(p, depth) + ")."
                             : "Output depths must lie between ground level and the pile tip.");
   }
+}
 
-  // 21. Manual transfer curves.
-  if (active["transfer"]) {
-    const Json& transfer = p.at("transfer");
-    std::vector<std::pair<std::string, const Json*>> curves;
-    if (transfer.at("shaft_source") == "Manual") {
-      const Json& shaft_curves = transfer.at("shaft_curves");
-      if (shaft_curves.empty()) run.issue("transfer", "Define a manual shaft t-z curve.");
-      run.ordered(shaft_curves, "depth", "transfer", "Shaft curve depths");
-      for (const Json& curve : shaft_curves) {
-        const double at = num(curve, "depth");
-        if (at < -1e-9 || at > depth + 1e-9) {
-          run.issue("transfer", "Shaft curve depth must lie within the embedded pile (" +
-                                    curve_depth_range(p, depth) + ").");
-        }
-        curves.emplace_back(text_or(curve, "name", ""), &curve.at("points"));
+// The manual transfer curves.
+void check_transfer_curves(ValidationRun& run, const Json& p, const EffectiveSteps& active) {
+  if (!active["transfer"]) return;
+  const double depth = embedded_depth(p);
+  const Json& transfer = p.at("transfer");
+  std::vector<std::pair<std::string, const Json*>> curves;
+  if (transfer.at("shaft_source") == "Manual") {
+    const Json& shaft_curves = transfer.at("shaft_curves");
+    if (shaft_curves.empty()) run.issue("transfer", "Define a manual shaft t-z curve.");
+    run.ordered(shaft_curves, "depth", "transfer", "Shaft curve depths");
+    for (const Json& curve : shaft_curves) {
+      const double at = num(curve, "depth");
+      if (at < -base::SAME_PLACE || at > depth + base::SAME_PLACE) {
+        run.issue("transfer", "Shaft curve depth must lie within the embedded pile (" +
+                                  curve_depth_range(p, depth) + ").");
       }
-    }
-    if (transfer.at("tip_source") == "Manual")
-      curves.emplace_back("Tip Q-w", &transfer.at("tip_points"));
-    for (const auto& [name, points] : curves) {
-      if (points->size() < 2) run.issue("transfer", name + ": define at least two curve points.");
-      run.ordered(*points, "movement", "transfer", name);
-      if (std::any_of(points->begin(), points->end(),
-                      [](const Json& pt) { return num(pt, "resistance") < 0; })) {
-        run.issue("transfer", name + ": resistance magnitude cannot be negative.");
-      }
+      curves.emplace_back(text_or(curve, "name", ""), &curve.at("points"));
     }
   }
+  if (transfer.at("tip_source") == "Manual")
+    curves.emplace_back("Tip Q-w", &transfer.at("tip_points"));
+  for (const auto& [name, points] : curves) {
+    if (points->size() < 2) run.issue("transfer", name + ": define at least two curve points.");
+    run.ordered(*points, "movement", "transfer", name);
+    if (std::any_of(points->begin(), points->end(),
+                    [](const Json& pt) { return num(pt, "resistance") < 0; })) {
+      run.issue("transfer", name + ": resistance magnitude cannot be negative.");
+    }
+  }
+}
+
+}  // namespace
+
+Findings validate(const Json& p) {
+  ValidationRun run;
+  if (!check_numbers(run, p)) return run.errors;
+  check_cpt_rows(run, p);
+  check_sections(run, p);
+  check_pile_head(run, p);
+  const std::set<std::string> ids = check_materials(run, p);
+  check_layers(run, p, ids);
+  check_mode_and_units(run, p);
+  const EffectiveSteps active = effective_steps(p);
+  check_capacity(run, p, active);
+  check_loads(run, p, active);
+  word_depth_columns(run, p);
+  check_settlement(run, p, active);
+  check_modifiers(run, p, active);
+  check_load_test(run, p, active);
+  check_cpt_options(run, p);
+  check_colours(run, p);
+  check_cpt_readings(run, p);
+  check_output_depths(run, p);
+  check_transfer_curves(run, p, active);
   return run.errors;
 }
 

@@ -157,41 +157,4 @@ std::string surface_label(const Json& p) {
   return "elevation " + message_number(base::round_to(surface, 4)) + " " + unit.label;
 }
 
-double toe_diameter(const Json& p) {
-  const Json& sections = p.at("sections");
-  if (sections.empty()) return 0.0;
-  return effective_diameter(sections.back(), true);
-}
-
-double averaging_reach(const Json& p) {
-  const Json* capacity = member(p, "capacity");
-  const double tip_average = capacity != nullptr ? number_or(*capacity, "tip_average", 0.0) : 0.0;
-  return embedded_depth(p) + tip_average * toe_diameter(p);
-}
-
-double reach_depth(const Json& p) {
-  if (p.at("options").at("mode") != "settlement") {
-    for (const Json& method : p.at("capacity").at("methods")) {
-      if (method != "User defined") return averaging_reach(p);
-    }
-  }
-  return embedded_depth(p);
-}
-
-std::set<std::string> materials_in_reach(const Json& p) {
-  std::set<std::string> found;
-  const Json& layers = p.at("layers");
-  if (layers.empty()) return found;
-  const double reach = reach_depth(p);
-  double top = 0.0;
-  for (const Json& layer : layers) {
-    if (top < reach - SOIL_REACH_TOLERANCE || found.empty()) {
-      const Json& id = layer.at("material_id");
-      found.insert(id.is_string() ? id.get<std::string>() : id.dump());
-    }
-    top += layer.at("thickness").get<double>();
-  }
-  return found;
-}
-
 }  // namespace tarvex::model

@@ -1,19 +1,15 @@
 #pragma once
-// Geometry limits of a project and the depth to which the analysis reads the soil.
+// Geometry limits of a project, worded for the user.
 #include <set>
 #include <string>
 
 #include "base/json.h"
+#include "model/geometry.h"
 #include "model/validation_finding.h"
 
 namespace tarvex::model {
 
 using base::Json;
-
-// How far the pile tip may lie below the bottom of the soil profile, m. The
-// validation, the soil reach and the engine's soil look-up share it, so a
-// project without findings never fails its analysis for want of soil.
-inline constexpr double SOIL_REACH_TOLERANCE = 1e-9;
 
 // Every geometry value beyond the model's limits, worded in display units.
 // A missing block or field reads as empty or 0; throws TypeError when a block
@@ -30,17 +26,5 @@ std::string curve_depth_range(const Json& p, double depth);
 
 // "elevation {surface} {unit}" in display units.
 std::string surface_label(const Json& p);
-
-// Toe width the engine uses, m (bottom equivalent diameter of the last section).
-double toe_diameter(const Json& p);
-
-// Deepest soil a toe averaging window reads, m.
-double averaging_reach(const Json& p);
-
-// Deepest soil the analysis reads, m.
-double reach_depth(const Json& p);
-
-// Identifiers of the materials of the layers that intersect 0 .. reach_depth.
-std::set<std::string> materials_in_reach(const Json& p);
 
 }  // namespace tarvex::model

@@ -18,16 +18,11 @@ inline const base::Json* member(const base::Json& obj, std::string_view key) {
   return base::find_member(obj, key);
 }
 
-// A number as double; true/false count as 1/0 (a fallback for anything else).
+// A number by the project-field rule of base/json.h.
 inline double number_or(const Json* v, double fallback) {
-  if (v == nullptr) return fallback;
-  if (v->is_number()) return v->get<double>();
-  if (v->is_boolean()) return v->get<bool>() ? 1.0 : 0.0;
-  return fallback;
+  return v == nullptr ? fallback : base::number_or(*v, fallback);
 }
-inline double number_or(const Json& obj, std::string_view key, double fallback) {
-  return number_or(member(obj, key), fallback);
-}
+using base::number_or;
 
 using base::text_or;
 

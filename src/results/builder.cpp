@@ -56,11 +56,13 @@ std::string braced(const std::string& text) {
   return out;
 }
 
-const Columns METHOD_COLUMN{{"method", "Method", ""}};
-const Columns MEASURED{{"movement", "Head movement", "movement"}, {"load", "Head load", "force"}};
-const Columns TZ_CURVE{{"movement", "Movement", "movement"},
-                       {"resistance", "Shaft stress", "stress"}};
-const Columns QW_CURVE{{"movement", "Movement", "movement"}, {"resistance", "Toe load", "force"}};
+const Columns METHOD_COLUMN{{keys::METHOD, "Method", ""}};
+const Columns MEASURED{{keys::MOVEMENT, "Head movement", "movement"},
+                       {keys::LOAD, "Head load", "force"}};
+const Columns TZ_CURVE{{keys::MOVEMENT, "Movement", "movement"},
+                       {keys::RESISTANCE, "Shaft stress", "stress"}};
+const Columns QW_CURVE{{keys::MOVEMENT, "Movement", "movement"},
+                       {keys::RESISTANCE, "Toe load", "force"}};
 
 // Capacity values first, then the position columns, then the rest.
 Columns summary_columns() {
@@ -85,14 +87,32 @@ Columns kept_columns(const Columns& columns, const Json& rows) {
   return kept;
 }
 
+// Adds the tables whose rows are parts of the shared record: each table
+// shares the record, so the record lives as long as any of its tables.
 class Builder {
  public:
-  explicit Builder(std::optional<double> surface) : surface_(surface) {}
+  Builder(std::shared_ptr<const Json> record, std::optional<double> surface)
+      : record_(std::move(record)), surface_(surface) {}
 
-  template <class Rows>
+  // rows: a part of the record.
   void add(std::string key, const char* category, std::string title, const Columns& columns,
-           Rows&& rows, std::optional<double> place = std::nullopt) {
-    const Json& view = rows;
+           const Json& rows, std::optional<double> place = std::nullopt) {
+    add_shared(std::move(key), category, std::move(title), columns,
+               std::shared_ptr<const Json>(record_, &rows), place);
+  }
+  // rows of the table's own.
+  void add_own(std::string key, const char* category, std::string title, const Columns& columns,
+               Json rows) {
+    add_shared(std::move(key), category, std::move(title), columns,
+               std::make_shared<const Json>(std::move(rows)), std::nullopt);
+  }
+
+  std::vector<ResultTable> take() { return std::move(tables_); }
+
+ private:
+  void add_shared(std::string key, const char* category, std::string title, const Columns& columns,
+                  std::shared_ptr<const Json> rows, std::optional<double> place) {
+    const Json& view = *rows;
     if (!view.is_array() || view.empty()) {
       if (!view.is_null() && !view.is_array()) {
         throw TypeError("Incomplete analysis result: the rows of table " + key +
@@ -102,12 +122,10 @@ class Builder {
     }
     Columns kept = kept_columns(columns, view);
     tables_.emplace_back(std::move(key), category, std::move(title), std::move(kept),
-                         std::forward<Rows>(rows), surface_, place);
+                         std::move(rows), surface_, place);
   }
 
-  std::vector<ResultTable> take() { return std::move(tables_); }
-
- private:
+  std::shared_ptr<const Json> record_;
   std::optional<double> surface_;
   std::vector<ResultTable> tables_;
 };
@@ -117,9 +135,9 @@ void add_profiles(Builder& builder, const Json& records, const char* nodes_prefi
   if (records.is_null()) return;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const Json& record = records[i];
-    const std::string& name = text_entry(record, "name", what);
-    const Json& nodes = entry(record, "nodes", what);
-    const Json& elements = entry(record, "elements", what);
+    const std::string& name = text_entry(record, keys::NAME, what);
+    const Json& nodes = entry(record, keys::NODES, what);
+    const Json& elements = entry(record, keys::ELEMENTS, what);
     const std::string index = std::to_string(i);
     builder.add(nodes_prefix + index, category, name + " pile profile", NODES, nodes);
     builder.add(elements_prefix + index, category, "Shaft elements \u00b7 " + name, ELEMENTS,
@@ -132,9 +150,9 @@ void add_curves(Builder& builder, const Json& records, const char* prefix, const
   if (records.is_null()) return;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const Json& record = records[i];
-    const Json& depth = entry(record, "depth", "a transfer curve");
-    const std::string& model = text_entry(record, "model", "a transfer curve");
-    const Json& points = entry(record, "points", "a transfer curve");
+    const Json& depth = entry(record, keys::DEPTH, "a transfer curve");
+    const std::string& model = text_entry(record, keys::MODEL, "a transfer curve");
+    const Json& points = entry(record, keys::POINTS, "a transfer curve");
     if (!depth.is_number()) {
       throw TypeError("Incomplete analysis result: the depth of a transfer curve is not a number.");
     }
@@ -146,50 +164,63 @@ void add_curves(Builder& builder, const Json& records, const char* prefix, const
 
 }  // namespace
 
-std::vector<ResultTable> result_tables(const Json& result, std::optional<double> surface) {
-  if (!result.is_object()) throw TypeError("An analysis result must be a record.");
-  const Json& capacity = record_list(entry(result, "capacity", "the result"), "capacity");
-  const Json& cases = record_list(entry(result, "cases", "the result"), "cases");
-  const Json& load_settlement = entry(result, "load_settlement", "the result");
-  const Json& shaft_curves =
-      record_list(entry(result, "shaft_curves", "the result"), "shaft_curves");
-  const Json& tip_curve = entry(result, "tip_curve", "the result");
-  const Json& load_test = optional_entry(result, "load_test");
-  const Json& sweep = record_list(optional_entry(result, "sweep_profiles"), "sweep_profiles");
-  const Json& generated =
-      record_list(optional_entry(result, "generated_shaft_curves"), "generated_shaft_curves");
-  const Json& tip_model = optional_entry(result, "tip_model");
+std::vector<ResultTable> result_tables(const engine::Result& result,
+                                       std::optional<double> surface) {
+  return result_tables(result.shared(), surface);
+}
 
-  Builder builder(surface);
+std::vector<ResultTable> result_tables(const Json& result, std::optional<double> surface) {
+  return result_tables(std::make_shared<const Json>(result), surface);
+}
+
+std::vector<ResultTable> result_tables(std::shared_ptr<const Json> record,
+                                       std::optional<double> surface) {
+  if (!record) throw TypeError("An analysis result must be a record.");
+  const Json& result = *record;
+  if (!result.is_object()) throw TypeError("An analysis result must be a record.");
+  const Json& capacity = record_list(entry(result, keys::CAPACITY, "the result"), keys::CAPACITY);
+  const Json& cases = record_list(entry(result, keys::CASES, "the result"), keys::CASES);
+  const Json& load_settlement = entry(result, keys::LOAD_SETTLEMENT, "the result");
+  const Json& shaft_curves =
+      record_list(entry(result, keys::SHAFT_CURVES, "the result"), keys::SHAFT_CURVES);
+  const Json& tip_curve = entry(result, keys::TIP_CURVE, "the result");
+  const Json& load_test = optional_entry(result, keys::LOAD_TEST);
+  const Json& sweep =
+      record_list(optional_entry(result, keys::SWEEP_PROFILES), keys::SWEEP_PROFILES);
+  const Json& generated = record_list(optional_entry(result, keys::GENERATED_SHAFT_CURVES),
+                                      keys::GENERATED_SHAFT_CURVES);
+  const Json& tip_model = optional_entry(result, keys::TIP_MODEL);
+
+  Builder builder(record, surface);
 
   // Capacity at the tip, one row per method.
   Json summary = Json::array();
   if (!capacity.is_null()) {
     for (const Json& record : capacity) {
-      const std::string& method = text_entry(record, "method", "a capacity record");
-      entry(record, "rows", "a capacity record");
-      const Json& tip = entry(record, "tip", "a capacity record");
+      const std::string& method = text_entry(record, keys::METHOD, "a capacity record");
+      entry(record, keys::ROWS, "a capacity record");
+      const Json& tip = entry(record, keys::TIP, "a capacity record");
       if (!tip.is_object()) {
         throw TypeError("Incomplete analysis result: the tip row of " + method +
                         " is not a record.");
       }
-      if (tip.contains("method")) {
+      if (tip.contains(keys::METHOD)) {
         throw ValueError("The tip row of " + method + " holds a method entry of its own.");
       }
       Json row = Json::object();
-      row["method"] = method;
+      row[keys::METHOD] = method;
       for (const auto& [k, v] : tip.items()) row[k] = v;
       summary.push_back(std::move(row));
     }
   }
-  builder.add("capacity-summary", "capacity", "Capacity at pile tip", summary_columns(),
-              std::move(summary));
+  builder.add_own("capacity-summary", "capacity", "Capacity at pile tip", summary_columns(),
+                  std::move(summary));
   if (!capacity.is_null()) {
     for (std::size_t i = 0; i < capacity.size(); ++i) {
       const Json& record = capacity[i];
       builder.add("capacity-" + std::to_string(i), "capacity",
-                  record["method"].get_ref<const std::string&>() + " capacity profile", CAPACITY,
-                  record["rows"]);
+                  record[keys::METHOD].get_ref<const std::string&>() + " capacity profile",
+                  CAPACITY, record[keys::ROWS]);
     }
   }
 
@@ -215,14 +246,14 @@ std::vector<ResultTable> result_tables(const Json& result, std::optional<double>
 std::vector<std::pair<std::string, Json>> metadata_rows(const Json& result) {
   if (!result.is_object()) throw TypeError("An analysis result must be a record.");
   std::vector<std::pair<std::string, Json>> rows;
-  rows.emplace_back("Engine version", entry(result, "engine_version", "the result"));
-  rows.emplace_back("Created UTC", entry(result, "created_utc", "the result"));
-  rows.emplace_back("Input SHA256", entry(result, "input_hash", "the result"));
-  rows.emplace_back("Canonical units", entry(result, "units", "the result"));
-  if (const auto count = result.find("element_count"); count != result.end()) {
+  rows.emplace_back("Engine version", entry(result, keys::ENGINE_VERSION, "the result"));
+  rows.emplace_back("Created UTC", entry(result, keys::CREATED_UTC, "the result"));
+  rows.emplace_back("Input SHA256", entry(result, keys::INPUT_HASH, "the result"));
+  rows.emplace_back("Canonical units", entry(result, keys::UNITS, "the result"));
+  if (const auto count = result.find(keys::ELEMENT_COUNT); count != result.end()) {
     rows.emplace_back("Elements", *count);
   }
-  const Json& settings = optional_entry(result, "settings");
+  const Json& settings = optional_entry(result, keys::SETTINGS);
   if (settings.is_null()) return rows;
   if (!settings.is_object())
     throw TypeError("Incomplete analysis result: settings is not a record.");

@@ -2,12 +2,14 @@
 // The result tables of one analysis result, in their fixed order under stable
 // keys, and the result's provenance. Table keys are stored in report choices
 // ("table:" + key) and typed in commands: never rename them.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/json.h"
+#include "engine/analysis/result.h"
 #include "results/table.h"
 
 namespace tarvex::results {
@@ -15,15 +17,28 @@ namespace tarvex::results {
 // The tables of an analysis result: capacity-summary, capacity-<i>, cases,
 // settlement, measured, nodes-<i>/elements-<i>, sweep-cases,
 // sweep-nodes-<i>/sweep-elements-<i>, tz-<i>, qw, auto-tz-<i>. A table with no
-// rows is left out, and so is a column that no row holds. The tables borrow
-// the result's rows: keep the result alive while they are used. surface: the
-// ground surface elevation (m) when depths are to be shown as elevations.
-// An incomplete result record fails with LookupError or TypeError.
+// rows is left out, and so is a column that no row holds. Every table shares
+// the record, so it stays valid after every other copy of the result is
+// gone. surface: the ground surface elevation (m) when depths are to be shown
+// as elevations. An incomplete result record fails with LookupError or
+// TypeError.
+std::vector<ResultTable> result_tables(const engine::Result& result,
+                                       std::optional<double> surface = std::nullopt);
+// The same over a shared record.
+std::vector<ResultTable> result_tables(std::shared_ptr<const Json> record,
+                                       std::optional<double> surface = std::nullopt);
+// The same over a record held elsewhere: the tables share a copy of it.
 std::vector<ResultTable> result_tables(const Json& result,
                                        std::optional<double> surface = std::nullopt);
-// The tables would borrow from a result that dies at the end of the call.
-std::vector<ResultTable> result_tables(const Json&& result,
-                                       std::optional<double> surface = std::nullopt) = delete;
+
+namespace detail {
+// The record for tables that live only within one call while `result` lives
+// (a writer building its whole text at once): it neither copies nor keeps
+// the record. Never hand such tables out.
+inline std::shared_ptr<const Json> within_call(const Json& result) {
+  return std::shared_ptr<const Json>(std::shared_ptr<const Json>(), &result);
+}
+}  // namespace detail
 
 // Provenance of a result as (label, stored value) pairs: engine version,
 // creation time, input hash, canonical units, element count when present,

@@ -6,7 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/profile/record_keys.h"
+
 namespace tarvex::results {
+
+namespace keys = engine::keys;
 
 // unit: "" (no unit: a count, a plain number or a text), "length", "force",
 // "movement", "stress", or "control" (force or movement, chosen per row by
@@ -22,72 +26,72 @@ using Columns = std::vector<Column>;
 // A capacity profile along the pile. The capacity summary is assembled from
 // slices of this list, so the order matters.
 inline const Columns CAPACITY{
-    {"distance", "Distance along pile", "length"},
-    {"depth", "Depth", "length"},
-    {"shaft", "Shaft", "force"},
-    {"tip", "Tip", "force"},
-    {"weight", "Weight", "force"},
-    {"nominal", "Nominal", "force"},
-    {"design_shaft", "Design shaft", "force"},
-    {"design_tip", "Design tip", "force"},
-    {"design", "Design", "force"},
-    {"plug_length", "Plug length", "length"},
-    {"internal_resistance", "Internal resistance", "force"},
-    {"unit_shaft", "Unit shaft resistance", "stress"},
+    {keys::DISTANCE, "Distance along pile", "length"},
+    {keys::DEPTH, "Depth", "length"},
+    {keys::SHAFT, "Shaft", "force"},
+    {keys::TIP, "Tip", "force"},
+    {keys::WEIGHT, "Weight", "force"},
+    {keys::NOMINAL, "Nominal", "force"},
+    {keys::DESIGN_SHAFT, "Design shaft", "force"},
+    {keys::DESIGN_TIP, "Design tip", "force"},
+    {keys::DESIGN, "Design", "force"},
+    {keys::PLUG_LENGTH, "Plug length", "length"},
+    {keys::INTERNAL_RESISTANCE, "Internal resistance", "force"},
+    {keys::UNIT_SHAFT, "Unit shaft resistance", "stress"},
 };
 
 // Load cases and tip-movement steps.
 inline const Columns CASES{
-    {"name", "Case", ""},
-    {"head_load", "Head load", "force"},
-    {"head_movement", "Head movement", "movement"},
-    {"tip_load", "Tip load", "force"},
-    {"tip_movement", "Tip movement", "movement"},
-    {"shaft_force", "Shaft force", "force"},
-    {"weight", "Weight", "force"},
-    {"max_force", "Maximum N", "force"},
-    {"max_abs_force", "Maximum |N|", "force"},
-    {"neutral_depths", "Neutral depths", "length"},
-    {"balance_error", "Balance error", "force"},
-    {"control", "Control", ""},
-    {"target", "Target", "control"},
-    {"control_error", "Control error", "control"},
-    {"iterations", "Iterations", ""},
+    {keys::NAME, "Case", ""},
+    {keys::HEAD_LOAD, "Head load", "force"},
+    {keys::HEAD_MOVEMENT, "Head movement", "movement"},
+    {keys::TIP_LOAD, "Tip load", "force"},
+    {keys::TIP_MOVEMENT, "Tip movement", "movement"},
+    {keys::SHAFT_FORCE, "Shaft force", "force"},
+    {keys::WEIGHT, "Weight", "force"},
+    {keys::MAX_FORCE, "Maximum N", "force"},
+    {keys::MAX_ABS_FORCE, "Maximum |N|", "force"},
+    {keys::NEUTRAL_DEPTHS, "Neutral depths", "length"},
+    {keys::BALANCE_ERROR, "Balance error", "force"},
+    {keys::CONTROL, "Control", ""},
+    {keys::TARGET, "Target", "control"},
+    {keys::CONTROL_ERROR, "Control error", "control"},
+    {keys::ITERATIONS, "Iterations", ""},
 };
 
 // A pile profile at the nodes.
 inline const Columns NODES{
-    {"distance", "Distance along pile", "length"},
-    {"depth", "Depth", "length"},
-    {"force", "Axial force", "force"},
-    {"movement", "Pile movement", "movement"},
+    {keys::DISTANCE, "Distance along pile", "length"},
+    {keys::DEPTH, "Depth", "length"},
+    {keys::FORCE, "Axial force", "force"},
+    {keys::MOVEMENT, "Pile movement", "movement"},
 };
 
 // The shaft elements of a pile profile.
 inline const Columns ELEMENTS{
-    {"distance", "Distance along pile", "length"},
-    {"depth", "Depth", "length"},
-    {"movement", "Pile movement", "movement"},
-    {"soil_movement", "Soil movement", "movement"},
-    {"relative", "Relative movement", "movement"},
-    {"shaft_stress", "Shaft stress", "stress"},
-    {"shaft_force", "Shaft force", "force"},
-    {"weight", "Weight", "force"},
-    {"strain", "Strain", ""},
+    {keys::DISTANCE, "Distance along pile", "length"},
+    {keys::DEPTH, "Depth", "length"},
+    {keys::MOVEMENT, "Pile movement", "movement"},
+    {keys::SOIL_MOVEMENT, "Soil movement", "movement"},
+    {keys::RELATIVE, "Relative movement", "movement"},
+    {keys::SHAFT_STRESS, "Shaft stress", "stress"},
+    {keys::SHAFT_FORCE, "Shaft force", "force"},
+    {keys::WEIGHT, "Weight", "force"},
+    {keys::STRAIN, "Strain", ""},
 };
 
 // The load-settlement curve.
 inline const Columns SETTLEMENT{
-    {"head_movement", "Head movement", "movement"},
-    {"head_load", "Head load", "force"},
-    {"tip_movement", "Tip movement", "movement"},
-    {"tip_load", "Tip load", "force"},
+    {keys::HEAD_MOVEMENT, "Head movement", "movement"},
+    {keys::HEAD_LOAD, "Head load", "force"},
+    {keys::TIP_MOVEMENT, "Tip movement", "movement"},
+    {keys::TIP_LOAD, "Tip load", "force"},
 };
 
 // Columns whose header changes when depths are shown as elevations.
 inline const std::vector<std::pair<std::string, std::string>> ELEVATED{
-    {"depth", "Elevation"},
-    {"neutral_depths", "Neutral elevations"},
+    {keys::DEPTH, "Elevation"},
+    {keys::NEUTRAL_DEPTHS, "Neutral elevations"},
 };
 
 // The elevation header of a column key, or nullptr when the key is not in ELEVATED.

@@ -74,11 +74,11 @@ class CsvWriter {
 void write_csv(const Json& result, std::ostream& stream) {
   // Everything that can find the record incomplete runs before the first row.
   const auto metadata = metadata_rows(result);
-  const auto warnings = result.find("warnings");
+  const auto warnings = result.find(keys::WARNINGS);
   if (warnings == result.end() || !warnings->is_array()) {
     throw LookupError("Incomplete analysis result: the result has no \"warnings\" entry.");
   }
-  const std::vector<ResultTable> tables = result_tables(result);
+  const std::vector<ResultTable> tables = result_tables(detail::within_call(result));
 
   CsvWriter csv(stream);
   for (const auto& [label, value] : metadata) csv.row({label, field_text(value)});

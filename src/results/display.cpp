@@ -19,28 +19,11 @@ const std::string* elevated_label(std::string_view key) {
 
 namespace detail {
 
-std::string with_point(std::string text, std::string_view point) {
-  if (point == ".") return text;
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '.') {
-      out += point;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::string json_type_name(const Json& value) { return value.type_name(); }
 
 }  // namespace detail
 
-std::string decimal_point() {
-  std::string point = model::decimal_point();
-  return point.empty() ? std::string(".") : point;
-}
+std::string decimal_point() { return model::decimal_point(); }
 
 std::string table_number(double x, std::string_view point) {
   // Adding 0.0 turns negative zero into zero.
@@ -119,8 +102,8 @@ std::string fill_positional(const std::string& tmpl, const std::vector<std::stri
 // The note re-worded in display units; throws when the record cannot be used.
 std::string filled_note(const Json& record, std::string_view system,
                         std::optional<double> surface) {
-  const Json& tmpl = record.at("template");
-  const Json& values = record.at("values");
+  const Json& tmpl = record.at(keys::TEMPLATE);
+  const Json& values = record.at(keys::VALUES);
   if (!tmpl.is_string() || !values.is_array()) throw TypeError("Malformed note record.");
   std::vector<std::string> texts;
   texts.reserve(values.size());
@@ -139,12 +122,12 @@ std::string filled_note(const Json& record, std::string_view system,
 
 std::vector<std::string> shown_warnings(const Json& result, std::string_view system,
                                         std::optional<double> surface) {
-  const auto warnings_it = result.find("warnings");
+  const auto warnings_it = result.find(keys::WARNINGS);
   if (warnings_it == result.end() || !warnings_it->is_array()) {
     throw LookupError("The analysis result has no warnings list.");
   }
   static const Json no_records = Json::object();
-  const auto records_it = result.find("note_quantities");
+  const auto records_it = result.find(keys::NOTE_QUANTITIES);
   const Json& records =
       (records_it != result.end() && records_it->is_object()) ? *records_it : no_records;
 

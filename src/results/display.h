@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "model/messages.h"
 
 namespace tarvex::results {
 
@@ -39,7 +40,7 @@ std::vector<std::string> shown_warnings(const Json& result, std::string_view sys
 
 namespace detail {
 // Every "." of text replaced by point (unchanged when point is ".").
-std::string with_point(std::string text, std::string_view point);
+using model::with_point;
 // The type name of a JSON value for error messages.
 std::string json_type_name(const Json& value);
 }  // namespace detail

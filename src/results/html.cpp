@@ -85,7 +85,7 @@ std::string result_html(const Json& result, std::string_view system, const Json*
     }
   }
 
-  const auto warnings = result.find("warnings");
+  const auto warnings = result.find(keys::WARNINGS);
   if (warnings != result.end() && warnings->is_array() && !warnings->empty()) {
     html += "<ul>";
     for (const std::string& note : shown_warnings(result, system, surface)) {
@@ -94,7 +94,7 @@ std::string result_html(const Json& result, std::string_view system, const Json*
     html += "</ul>";
   }
 
-  for (const ResultTable& table : result_tables(result, surface)) {
+  for (const ResultTable& table : result_tables(detail::within_call(result), surface)) {
     if (!flag(chosen, table.category, false) || !flag(chosen, "table:" + table.key, true)) {
       continue;
     }

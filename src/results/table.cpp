@@ -51,27 +51,21 @@ std::string text_of(const Json& value) {
 }  // namespace
 
 ResultTable::ResultTable(std::string key_, std::string category_, std::string title_,
-                         Columns columns_, const Json& rows, std::optional<double> surface_,
-                         std::optional<double> place_)
+                         Columns columns_, std::shared_ptr<const Json> rows,
+                         std::optional<double> surface_, std::optional<double> place_)
     : key(std::move(key_)),
       category(std::move(category_)),
       title(std::move(title_)),
       columns(std::move(columns_)),
       surface(surface_),
       place(place_),
-      rows_(&rows) {}
+      rows_(rows ? std::move(rows) : std::make_shared<const Json>()) {}
 
 ResultTable::ResultTable(std::string key_, std::string category_, std::string title_,
-                         Columns columns_, Json&& rows, std::optional<double> surface_,
+                         Columns columns_, Json rows, std::optional<double> surface_,
                          std::optional<double> place_)
-    : key(std::move(key_)),
-      category(std::move(category_)),
-      title(std::move(title_)),
-      columns(std::move(columns_)),
-      surface(surface_),
-      place(place_),
-      owned_(std::make_shared<const Json>(std::move(rows))),
-      rows_(owned_.get()) {}
+    : ResultTable(std::move(key_), std::move(category_), std::move(title_), std::move(columns_),
+                  std::make_shared<const Json>(std::move(rows)), surface_, place_) {}
 
 bool ResultTable::operator==(const ResultTable& other) const {
   return key == other.key && category == other.category && title == other.title &&
@@ -149,7 +143,7 @@ TableCells ResultTable::cells(std::string_view system) const {
         }
         texts.push_back(std::move(joined));
       } else if (column.unit == "control") {
-        const auto control = row.find("control");
+        const auto control = row.find(keys::CONTROL);
         if (control == row.end()) {
           throw LookupError("Row of table " + key + " has no control entry.");
         }

@@ -20,17 +20,18 @@ struct TableCells {
   std::vector<std::vector<std::string>> rows;
 };
 
+// A table and its cells stay valid however long the table is kept: it
+// shares its rows (usually a part of the shared analysis record, which it
+// keeps alive) and nobody changes them.
 class ResultTable {
  public:
-  // Borrows rows (a JSON list of row maps, or null): the table refers to the
-  // analysis result's own rows without copying them, so the result must
-  // outlive the table.
+  // rows: a JSON list of row maps, or null; never changed while shared.
   ResultTable(std::string key, std::string category, std::string title, Columns columns,
-              const Json& rows, std::optional<double> surface = std::nullopt,
+              std::shared_ptr<const Json> rows, std::optional<double> surface = std::nullopt,
               std::optional<double> place = std::nullopt);
-  // Owns rows built for this table alone (the capacity summary).
-  ResultTable(std::string key, std::string category, std::string title, Columns columns,
-              Json&& rows, std::optional<double> surface = std::nullopt,
+  // Rows of its own (the capacity summary).
+  ResultTable(std::string key, std::string category, std::string title, Columns columns, Json rows,
+              std::optional<double> surface = std::nullopt,
               std::optional<double> place = std::nullopt);
 
   std::string key;       // "capacity-summary", "cases", "tz-3" ...
@@ -57,8 +58,7 @@ class ResultTable {
   bool operator==(const ResultTable& other) const;
 
  private:
-  std::shared_ptr<const Json> owned_;
-  const Json* rows_;
+  std::shared_ptr<const Json> rows_;
 };
 
 }  // namespace tarvex::results

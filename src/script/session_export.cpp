@@ -12,7 +12,7 @@
 #include "base/files.h"
 #include "base/json.h"
 #include "base/numtext.h"
-#include "engine/analysis.h"
+#include "engine/analysis/analysis.h"
 #include "model/units.h"
 #include "script/session.h"
 

@@ -36,8 +36,9 @@ Json empty_result() {
 }
 
 TEST(ResultTables, CombinedResultInFixedOrderWithCategoriesAndTitles) {
-  const Json result = load_result("combined.json");
-  const std::vector<ResultTable> tables = result_tables(result);
+  const auto record = std::make_shared<const Json>(load_result("combined.json"));
+  const Json& result = *record;
+  const std::vector<ResultTable> tables = result_tables(record);
   // Case 1 has no nodes: its nodes table is left out and the numbering keeps the gap.
   EXPECT_EQ(keys_of(tables),
             (Texts{"capacity-summary", "capacity-0", "capacity-1", "cases", "settlement",
@@ -71,7 +72,7 @@ TEST(ResultTables, CombinedResultInFixedOrderWithCategoriesAndTitles) {
   EXPECT_EQ(find(tables, "tz-1").heading("SI"), "t-z \u00b7 depth 12.5 m \u00b7 API {clay}");
   EXPECT_EQ(find(tables, "auto-tz-0").place, 0.01);
   EXPECT_FALSE(find(tables, "qw").place.has_value());
-  // The tables show the result's own rows.
+  // The tables show the shared record's own rows.
   EXPECT_EQ(&find(tables, "cases").rows(), &result["cases"]);
   EXPECT_EQ(&find(tables, "elements-1").rows(), &result["cases"][1]["elements"]);
 }

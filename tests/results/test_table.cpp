@@ -154,11 +154,11 @@ TEST(Cells, FaultsOfHandMadeTablesPropagate) {
 }
 
 TEST(ResultTableRecord, FieldByFieldEquality) {
-  const Json rows = Json::parse(R"([{"movement": 0.001}])");
-  const ResultTable borrowed("qw", "transfer", "Q-w \u00b7 ", NODES, rows);
-  const ResultTable owned("qw", "transfer", "Q-w \u00b7 ", NODES, Json(rows));
-  EXPECT_EQ(borrowed, owned);
-  EXPECT_EQ(&borrowed.rows(), &rows);  // the result's own rows, not a copy
+  const auto rows = std::make_shared<const Json>(Json::parse(R"([{"movement": 0.001}])"));
+  const ResultTable shared("qw", "transfer", "Q-w \u00b7 ", NODES, rows);
+  const ResultTable owned("qw", "transfer", "Q-w \u00b7 ", NODES, Json(*rows));
+  EXPECT_EQ(shared, owned);
+  EXPECT_EQ(&shared.rows(), rows.get());  // the shared rows, not a copy
   ResultTable other_place = owned;
   other_place.place = 1.0;
   EXPECT_FALSE(other_place == owned);

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/examples_fixed.h"
 #include "base/json.h"
-#include "engine/notes.h"
-#include "engine/profile.h"
-#include "examples_fixed.h"
+#include "engine/analysis/notes.h"
+#include "engine/profile/profile.h"
 
 namespace tarvex::engine {
 namespace {

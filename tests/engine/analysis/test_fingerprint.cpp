@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/examples_fixed.h"
 #include "base/errors.h"
 #include "base/json.h"
-#include "engine/fingerprint.h"
-#include "examples_fixed.h"
+#include "engine/analysis/fingerprint.h"
 #include "support/files.h"
 
 namespace tarvex::engine {

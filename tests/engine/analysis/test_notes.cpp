@@ -4,7 +4,7 @@
 
 #include "base/errors.h"
 #include "base/json.h"
-#include "engine/notes.h"
+#include "engine/analysis/notes.h"
 
 namespace tarvex::engine {
 namespace {

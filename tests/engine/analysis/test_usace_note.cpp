@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/examples_fixed.h"
 #include "base/json.h"
-#include "engine/charts.h"
-#include "engine/notes.h"
-#include "engine/profile.h"
-#include "examples_fixed.h"
+#include "engine/analysis/notes.h"
+#include "engine/laws/charts.h"
+#include "engine/laws/spt.h"
+#include "engine/profile/profile.h"
 
 namespace tarvex::engine {
 namespace {
@@ -29,8 +30,9 @@ const char* kTail =
 
 TEST(UsaceDcShift, SptSandAcrossClassLimitGivesNote) {
   // N60 20: the angle spans 32.6 to 35.7 degrees through the sand (10B and 15B).
-  const Profile profile(spt_sand(20.0));
-  const auto note = usace_dc_shift(profile);
+  const Json p20 = spt_sand(20.0);
+  const Profile profile(p20);
+  const auto note = usace_dc_shift(p20, profile);
   ASSERT_TRUE(note.has_value());
   EXPECT_EQ(note->text,
             std::string("USACE critical depth in SPT sand Dense sand: the SPT friction angle spans "
@@ -39,7 +41,8 @@ TEST(UsaceDcShift, SptSandAcrossClassLimitGivesNote) {
   EXPECT_EQ(note->record["values"], Json::parse(R"([[32.6, "angle"], [35.7, "angle"]])"));
 
   // N60 25 spans 33.8 to 36.99 degrees: 15B/20B, the maximum shown as 37.
-  const auto upper = usace_dc_shift(Profile(spt_sand(25.0)));
+  const Json p25 = spt_sand(25.0);
+  const auto upper = usace_dc_shift(p25, Profile(p25));
   ASSERT_TRUE(upper.has_value());
   EXPECT_NE(upper->text.find(
                 "spans 33.8\u00b0\u201337\u00b0, so the automatic Dc changes between 15B/20B"),
@@ -77,23 +80,23 @@ TEST(UsaceDcShift, NothingOutsideItsCase) {
     SCOPED_TRACE(c.what);
     Json p = spt_sand(20.0);
     c.apply(p);
-    EXPECT_FALSE(usace_dc_shift(Profile(p)).has_value());
+    EXPECT_FALSE(usace_dc_shift(p, Profile(p)).has_value());
   }
   // The option named explicitly as "Diameter" is the automatic critical depth.
   Json p = spt_sand(20.0);
   p["capacity"]["usace_dc"] = "Diameter";
-  EXPECT_TRUE(usace_dc_shift(Profile(p)).has_value());
+  EXPECT_TRUE(usace_dc_shift(p, Profile(p)).has_value());
   // Graded with blank bottom angle and critical depth: still judged.
   p["materials"][1]["gradient"] = true;
   p["materials"][1]["bottom"] = Json{{"phi", 0.0}, {"critical_depth", nullptr}};
-  EXPECT_TRUE(usace_dc_shift(Profile(p)).has_value());
+  EXPECT_TRUE(usace_dc_shift(p, Profile(p)).has_value());
 }
 
 TEST(UsaceDcShift, TipOnInterfaceBelongsToUpperLayer) {
   // Tip exactly at 8 m, the clay/sand boundary: judged for the clay, no note.
   Json p = spt_sand(20.0);
   p["sections"][0]["length"] = 8.0;
-  EXPECT_FALSE(usace_dc_shift(Profile(p)).has_value());
+  EXPECT_FALSE(usace_dc_shift(p, Profile(p)).has_value());
 
   // The SPT sand above the boundary and a clay below: the sand is judged.
   Json q = spt_sand(20.0);
@@ -102,7 +105,7 @@ TEST(UsaceDcShift, TipOnInterfaceBelongsToUpperLayer) {
   q["layers"][1]["material_id"] = q["materials"][0]["id"];
   q["water"]["enabled"] = false;
   q["materials"][1]["name"] = "Sand {A}";
-  const auto note = usace_dc_shift(Profile(q));
+  const auto note = usace_dc_shift(q, Profile(q));
   ASSERT_TRUE(note.has_value());
   EXPECT_EQ(note->text.rfind("USACE critical depth in SPT sand Sand {A}: the SPT", 0), 0u);
   EXPECT_EQ(

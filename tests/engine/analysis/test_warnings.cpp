@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/examples_fixed.h"
+#include "../support/profile_run.h"
 #include "base/json.h"
-#include "engine/capacity.h"
-#include "engine/notes.h"
-#include "engine/profile.h"
-#include "examples_fixed.h"
+#include "engine/analysis/notes.h"
+#include "engine/capacity/lambda_history.h"
+#include "engine/profile/profile.h"
 
 namespace tarvex::engine {
 namespace {
@@ -18,10 +19,10 @@ Json empty_result() { return {{"warnings", Json::array()}}; }
 
 Json capacity_warnings(const Json& p, const std::vector<std::string>& notes = {},
                        CarriedRowsFn carried = nullptr) {
-  Profile profile(p);
-  for (const std::string& key : notes) profile._notes.add(key);
+  testing::ProfileRun profile(p);
+  for (const std::string& key : notes) profile.laws.notes.add(key);
   Json result = empty_result();
-  add_capacity_warnings(result, profile, carried);
+  add_capacity_warnings(result, p, profile, carried);
   return result;
 }
 
@@ -246,7 +247,7 @@ TEST(CapacityWarnings, DomainGuardNotesAndCarriedRows) {
   p["pile"]["free_length"] = 2.5;
   p["sections"][0]["length"] = 22.5;
   bool asked = false;
-  const Json result = capacity_warnings(p, {"icp_sensitivity", "icp_eta"}, [&](Profile&) {
+  const Json result = capacity_warnings(p, {"icp_sensitivity", "icp_eta"}, [&](CapacityRun&) {
     asked = true;
     return std::vector<double>{12.5, 13.0};
   });
@@ -261,7 +262,7 @@ TEST(CapacityWarnings, DomainGuardNotesAndCarriedRows) {
 
   // Without Revised Lambda the history is never asked for.
   asked = false;
-  capacity_warnings(project({"API"}), {}, [&](Profile&) {
+  capacity_warnings(project({"API"}), {}, [&](CapacityRun&) {
     asked = true;
     return std::vector<double>{};
   });
@@ -275,7 +276,7 @@ TEST(CapacityWarnings, Order) {
   p["materials"][0]["delta"] = 0.0;
   p["loading"]["direction"] = "Compression";
   const Json result =
-      capacity_warnings(p, {"icp_eta"}, [](Profile&) { return std::vector<double>{5.0}; });
+      capacity_warnings(p, {"icp_eta"}, [](CapacityRun&) { return std::vector<double>{5.0}; });
   const std::vector<std::string> order{
       kAutoPlug, kCptPlug, kFhwa,  kUsace,  kK0,      kFugro,
       kEta,      kNgi,     kDelta, kLambda, kCarried, "Fugro/NGI/ICP: no CPT readings"};
@@ -324,13 +325,13 @@ TEST(CapacityWarnings, CarriedRowsFromTheProfileHistory) {
   Json p = testing::fixed_example("driven");
   p["capacity"]["methods"] = {"Revised Lambda"};
   p["capacity"]["increment"] = 1.0;
-  Profile own(p);
+  testing::ProfileRun own(p);
   Json by_history = empty_result();
-  add_capacity_warnings(by_history, own);
-  Profile other(p);
+  add_capacity_warnings(by_history, p, own);
+  testing::ProfileRun other(p);
   const std::vector<double> rows = lambda_history(other).carried;
   Json given = empty_result();
-  add_capacity_warnings(given, other, [&](Profile&) { return rows; });
+  add_capacity_warnings(given, p, other, [&](CapacityRun&) { return rows; });
   EXPECT_EQ(by_history, given);
   EXPECT_EQ(find(by_history, kLambda) != "", true);
 }

@@ -4,10 +4,11 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/capacity_grid.h"
-#include "engine/laws_api.h"
-#include "engine/laws_helpers.h"
+#include "engine/capacity/api_grid.h"
+#include "engine/capacity/shaft.h"
+#include "engine/capacity/toe.h"
+#include "engine/laws/api.h"
+#include "engine/laws/helpers.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {
@@ -41,8 +42,8 @@ TEST(ApiGrid, UniformSandShaftIsTheClosedForm) {
   }
   // On an edge the stored state comes back; the off-grid 7.5 m added none.
   EXPECT_EQ(grid.built(), 10u);
-  EXPECT_EQ(integrate_shaft(*profile, "API", 10.0), grid.at(10.0).shaft);
-  EXPECT_EQ(integrate_shaft(*profile, "API", 10.0, false, true), grid.at(10.0).design);
+  EXPECT_EQ(integrate_shaft(*profile, Method::api, 10.0), grid.at(10.0).shaft);
+  EXPECT_EQ(integrate_shaft(*profile, Method::api, 10.0, false, true), grid.at(10.0).design);
 }
 
 TEST(ApiGrid, EdgesFromTheIncrementJointsModifiersAndWater) {
@@ -109,7 +110,7 @@ TEST(ApiGrid, RefusesMoreThan20000RegularIntervals) {
   } catch (const AnalysisError& e) {
     EXPECT_STREQ(e.what(), "Capacity increment produces more than 20000 intervals.");
   }
-  EXPECT_FALSE(refused->_api_grid);
+  EXPECT_FALSE(refused->capacity.api_grid);
 }
 
 TEST(ApiGrid, SurfaceNodeFrictionByFamily) {
@@ -209,7 +210,7 @@ TEST(ApiGrid, ToeForceByTipCondition) {
     const ApiState s = g.at(6.0);
     EXPECT_EQ(s.tip, 360.0 * (c.annulus ? toe.annulus : toe.base)) << c.tip;
     EXPECT_EQ(s.plug_length, 0.0);
-    EXPECT_EQ(toe_force(*profile, "API", 6.0), s.tip);
+    EXPECT_EQ(toe_force(*profile, Method::api, 6.0), s.tip);
   }
 }
 
@@ -318,8 +319,8 @@ TEST(ApiGrid, RevisedLambdaGridDiffersOnlyInGranularPlugFriction) {
   b.layer(40.0, "Sand", {{"phi", 25.0}, {"gamma", 20.0}});
   b.json()["sections"][0]["length"] = 30.0;
   auto profile = b.build();
-  ApiGrid& api = api_grid(*profile, "API");
-  ApiGrid& lambda = api_grid(*profile, "Revised Lambda");
+  ApiGrid& api = api_grid(*profile, Method::api);
+  ApiGrid& lambda = api_grid(*profile, Method::revised_lambda);
   const ApiState a = api.at(30.0), l = lambda.at(30.0);
   EXPECT_EQ(a.shaft, l.shaft);
   EXPECT_EQ(api.pressure(30.0), lambda.pressure(30.0));
@@ -335,7 +336,7 @@ TEST(ApiGrid, RockWithoutShaftLimitGivesAFinitePlug) {
   ProjectBuilder b = open_pipe("Open · automatic plug");
   b.layer(30.0, "Rock", {{"tip_limit", 5000.0}});
   auto profile = b.build();
-  for (const char* method : {"API", "Revised Lambda"}) {
+  for (const Method method : {Method::api, Method::revised_lambda}) {
     const ApiState s = api_grid(*profile, method).at(10.0);
     EXPECT_TRUE(std::isfinite(s.internal)) << method;
     EXPECT_TRUE(std::isfinite(s.tip)) << method;
@@ -353,7 +354,7 @@ TEST(ApiGrid, CancelledConstructionStoresNoGrid) {
   auto profile = uniform_sand().build();
   profile->cancel = [] { return true; };
   EXPECT_THROW(api_grid(*profile), AnalysisCancelled);
-  EXPECT_FALSE(profile->_api_grid);
+  EXPECT_FALSE(profile->capacity.api_grid);
 }
 
 TEST(ApiGrid, CancelledAdvanceKeepsAConsistentGrid) {

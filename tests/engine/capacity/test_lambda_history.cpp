@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/laws_helpers.h"
+#include "engine/capacity/lambda_history.h"
+#include "engine/capacity/lengths.h"
+#include "engine/capacity/shaft.h"
+#include "engine/laws/helpers.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {
@@ -88,7 +90,7 @@ TEST(LambdaHistory, RowsOfAProfile) {
   // Rows that were not carried hold the formula itself.
   for (std::size_t i = 0; i < h.lengths.size(); ++i)
     if (std::find(h.carried.begin(), h.carried.end(), h.lengths[i]) == h.carried.end()) {
-      EXPECT_EQ(h.shaft[i], integrate_shaft(*profile, "Revised Lambda", h.lengths[i]));
+      EXPECT_EQ(h.shaft[i], integrate_shaft(*profile, Method::revised_lambda, h.lengths[i]));
     }
 }
 
@@ -119,7 +121,7 @@ TEST(LambdaShaft, RowsBetweenRowsAndBeyond) {
     EXPECT_GT(q, 0.0) << x;
   }
   // Beyond the last row there is no cap.
-  EXPECT_EQ(lambda_shaft(*profile, 10.5), integrate_shaft(*profile, "Revised Lambda", 10.5));
+  EXPECT_EQ(lambda_shaft(*profile, 10.5), integrate_shaft(*profile, Method::revised_lambda, 10.5));
   EXPECT_EQ(h.carried.size(), lambda_history(*profile).carried.size());
 }
 

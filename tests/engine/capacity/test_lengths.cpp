@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/capacity.h"
+#include "engine/capacity/lengths.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {

@@ -5,8 +5,11 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/laws.h"
+#include "engine/capacity/lengths.h"
+#include "engine/capacity/plug_history.h"
+#include "engine/capacity/rows.h"
+#include "engine/capacity/toe.h"
+#include "engine/laws/frame.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {
@@ -35,7 +38,7 @@ void expect_same(const PlugState& a, const PlugState& b, double length) {
 // A history only grows forward, so a row never depends on the order in
 // which rows are asked.
 TEST(PlugHistory, SameRowsDeepFirstOrShallowFirst) {
-  for (const char* method : {"USACE", "FHWA"}) {
+  for (const Method method : {Method::usace, Method::fhwa}) {
     ProjectBuilder b = open_pipe({{"phi", 33.0}});
     auto shallow_first = b.build();
     auto deep_first = b.build();
@@ -64,9 +67,9 @@ TEST(PlugHistory, ZeroPenetrationBearsOnTheAnnulus) {
   ProjectBuilder b = open_pipe({{"phi", 33.0}});
   b.set("pile", "free_length", 1.0);
   auto profile = b.build();
-  PlugHistory& h = plug_history(*profile, "USACE");
+  PlugHistory& h = plug_history(*profile, Method::usace);
   const PlugState zero = h.at(0.5);
-  EXPECT_EQ(zero.tip, toe_pressure(*profile, "USACE", 1.0) * profile->toe_section().annulus);
+  EXPECT_EQ(zero.tip, toe_pressure(*profile, Method::usace, 1.0) * profile->toe_section().annulus);
   EXPECT_EQ(zero.plug_length, 0.0);
   EXPECT_EQ(zero.internal, 0.0);
   EXPECT_EQ(h.edges, std::vector<double>{0.0});
@@ -74,7 +77,7 @@ TEST(PlugHistory, ZeroPenetrationBearsOnTheAnnulus) {
 
 TEST(PlugHistory, EdgesStoredPartialStepsNot) {
   auto profile = open_pipe({{"phi", 33.0}}).build();
-  PlugHistory& h = plug_history(*profile, "USACE");
+  PlugHistory& h = plug_history(*profile, Method::usace);
   const PlugState on = h.at(3.0);
   EXPECT_EQ(h.edges.size(), 7u);
   EXPECT_EQ(h.edges.back(), 3.0);
@@ -83,21 +86,21 @@ TEST(PlugHistory, EdgesStoredPartialStepsNot) {
   const PlugState part = h.at(2.2);
   EXPECT_EQ(h.edges.size(), 7u);
   expect_same(h.at(2.2), part, 2.2);
-  expect_same(h._advance(2.0, 2.2, h.states[4]), part, 2.2);
+  expect_same(h.advance(2.0, 2.2, h.states[4]), part, 2.2);
 }
 
 TEST(PlugHistory, ZeroIncrementStepsByThePileOverTheSolverIncrements) {
   ProjectBuilder b = open_pipe({{"phi", 33.0}});
   b.set("capacity", "increment", 0.0).set("solver", "increments", 48);
   auto profile = b.build();
-  EXPECT_EQ(plug_history(*profile, "USACE").step, 0.25);
+  EXPECT_EQ(plug_history(*profile, Method::usace).step, 0.25);
 }
 
 // USACE: half the external friction outside clay, sampled at the new
 // segment's lower end; in clay su_remolded / su of the external.
 TEST(PlugHistory, UsaceSamplesAtTheLowerEnd) {
   auto profile = open_pipe({{"phi", 33.0}}).build();
-  PlugHistory& h = plug_history(*profile, "USACE");
+  PlugHistory& h = plug_history(*profile, Method::usace);
   const double inner = profile->toe_section().inner;
   const PlugState first = h.at(0.5);
   const SoilState clay = profile->soil(0.5);
@@ -119,10 +122,10 @@ TEST(PlugHistory, ClayWithoutRemouldedStrengthEntersFreely) {
   auto profile = b.build();
   const Section& toe = profile->toe_section();
   for (const double x : {1.0, 4.0, 7.5, 10.0}) {
-    const PlugState s = plug_history(*profile, "USACE").at(x);
+    const PlugState s = plug_history(*profile, Method::usace).at(x);
     EXPECT_NEAR(s.plug_length, x, 1e-12);
     EXPECT_EQ(s.internal, 0.0);
-    EXPECT_EQ(s.tip, toe_pressure(*profile, "USACE", x) * toe.annulus);
+    EXPECT_EQ(s.tip, toe_pressure(*profile, Method::usace, x) * toe.annulus);
   }
 }
 
@@ -131,22 +134,22 @@ TEST(PlugHistory, AboveTheShaftStartSegmentsEnterWhole) {
   b.set("capacity", "shaft_start", 2.0);
   auto profile = b.build();
   // USACE samples a segment at its lower end: the one ending at 2 m counts.
-  const PlugState s = plug_history(*profile, "USACE").at(1.5);
+  const PlugState s = plug_history(*profile, Method::usace).at(1.5);
   EXPECT_EQ(s.internal, 0.0);
   EXPECT_EQ(s.plug_length, 1.5);
-  EXPECT_GT(plug_history(*profile, "USACE").at(2.0).internal, 0.0);
+  EXPECT_GT(plug_history(*profile, Method::usace).at(2.0).internal, 0.0);
 }
 
 TEST(PlugHistory, PlugsOnceTheFrictionCarriesTheBase) {
   auto profile =
       open_pipe({{"su_top", 50.0}, {"su_bottom", 50.0}, {"su_remolded", 50.0}}, "Clay").build();
-  PlugHistory& h = plug_history(*profile, "USACE");
+  PlugHistory& h = plug_history(*profile, Method::usace);
   const Section& toe = profile->toe_section();
   double last_plug = 0.0;
   bool plugged = false;
   for (const double x : capacity_lengths(*profile)) {
     const PlugState s = h.at(x);
-    const double qb = toe_pressure(*profile, "USACE", x);
+    const double qb = toe_pressure(*profile, Method::usace, x);
     EXPECT_LE(s.tip, qb * toe.base) << x;
     EXPECT_GE(s.plug_length, last_plug) << x;
     if (s.tip == qb * toe.base) plugged = true;
@@ -170,7 +173,7 @@ TEST(PlugHistory, FhwaSamplesAtTheMiddle) {
   b.layer(30.0, "Sand", {{"phi", 33.0}});
   b.set("pile", "tip", "Open · automatic plug").set("capacity", "increment", 0.5);
   auto profile = b.build();
-  PlugHistory& h = plug_history(*profile, "FHWA");
+  PlugHistory& h = plug_history(*profile, Method::fhwa);
   EXPECT_EQ(h.ratio, 1.0);
   EXPECT_TRUE(h.middle);
   const double inner = profile->toe_section().inner;
@@ -178,12 +181,12 @@ TEST(PlugHistory, FhwaSamplesAtTheMiddle) {
   ASSERT_EQ(s.plug_length - a.plug_length, 0.5);
   const double fs = unit_resistance(*profile, "FHWA", 4.25, 4.5).fs;
   EXPECT_NEAR(s.internal - a.internal, fs * 0.5 * PI * inner, 1e-9);
-  EXPECT_EQ(toe_force(*profile, "FHWA", 4.5), s.tip);
+  EXPECT_EQ(toe_force(*profile, Method::fhwa, 4.5), s.tip);
 }
 
 TEST(PlugHistory, CancelledStepsKeepTheStoredOnes) {
   auto profile = open_pipe({{"phi", 33.0}}).build();
-  PlugHistory& h = plug_history(*profile, "USACE");
+  PlugHistory& h = plug_history(*profile, Method::usace);
   h.at(2.0);
   int calls = 0;
   profile->cancel = [&calls] { return ++calls > 3; };
@@ -192,7 +195,7 @@ TEST(PlugHistory, CancelledStepsKeepTheStoredOnes) {
   EXPECT_EQ(h.edges.back(), 3.5);
   profile->cancel = nullptr;
   auto fresh = open_pipe({{"phi", 33.0}}).build();
-  expect_same(h.at(6.0), plug_history(*fresh, "USACE").at(6.0), 6.0);
+  expect_same(h.at(6.0), plug_history(*fresh, Method::usace).at(6.0), 6.0);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/laws_api.h"
+#include "engine/capacity/api_grid.h"
+#include "engine/capacity/lambda_history.h"
+#include "engine/capacity/rows.h"
+#include "engine/capacity/shaft.h"
+#include "engine/capacity/toe.h"
+#include "engine/laws/api.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {
@@ -32,7 +36,7 @@ const double DRY = 0.09 * PI * 10.0 * 24.0;  // kN, the pile's own weight
 
 TEST(CapacityRow, CompressionWithoutWeight) {
   auto profile = user_pile().build();
-  const CapacityRow row = capacity_at(*profile, "User defined");
+  const CapacityRow row = capacity_at(*profile, Method::user_defined);
   EXPECT_EQ(row.distance, 10.0);
   EXPECT_EQ(row.depth, 10.0);
   EXPECT_NEAR(row.shaft, SHAFT, 1e-9);
@@ -61,7 +65,7 @@ TEST(CapacityRow, WeightAndDirection) {
     ProjectBuilder b = user_pile();
     b.set("capacity", "include_weight", true).set("loading", "direction", c.direction);
     auto profile = b.build();
-    const CapacityRow row = capacity_at(*profile, "User defined", 10.0);
+    const CapacityRow row = capacity_at(*profile, Method::user_defined, 10.0);
     EXPECT_NEAR(row.weight, DRY, 1e-9) << c.direction;
     // The user-defined shaft is never reduced in uplift.
     EXPECT_NEAR(row.shaft, SHAFT, 1e-9) << c.direction;
@@ -74,16 +78,17 @@ TEST(CapacityRow, UpliftReducesTheApiShaftOnly) {
   ProjectBuilder b = user_pile();
   b.set("loading", "direction", "Uplift").set("capacity", "include_weight", true);
   auto profile = b.build();
-  const CapacityRow row = capacity_at(*profile, "API", 10.0);
-  EXPECT_EQ(row.shaft, integrate_shaft(*profile, "API", 10.0) * 0.8);
+  const CapacityRow row = capacity_at(*profile, Method::api, 10.0);
+  EXPECT_EQ(row.shaft, integrate_shaft(*profile, Method::api, 10.0) * 0.8);
   EXPECT_EQ(row.tip, 0.0);
   EXPECT_EQ(row.nominal, row.shaft + row.tip + row.weight);
-  for (const char* method : {"NGI", "ICP", "UWA", "Fugro", "User defined"})
+  for (const Method method :
+       {Method::ngi, Method::icp, Method::uwa, Method::fugro, Method::user_defined})
     EXPECT_EQ(uplift_shaft_factor(*profile, method), 1.0) << method;
-  for (const char* method : {"API", "USACE", "FHWA", "Revised Lambda"})
+  for (const Method method : {Method::api, Method::usace, Method::fhwa, Method::revised_lambda})
     EXPECT_EQ(uplift_shaft_factor(*profile, method), 0.8) << method;
   b.set("loading", "direction", "Signed");
-  EXPECT_EQ(uplift_shaft_factor(*b.build(), "API"), 1.0);
+  EXPECT_EQ(uplift_shaft_factor(*b.build(), Method::api), 1.0);
 }
 
 TEST(CapacityRow, BuoyancyBelowTheWaterTable) {
@@ -121,7 +126,7 @@ TEST(CapacityRow, BuoyancyBelowTheWaterTable) {
     b.set("capacity", "include_weight", true);
     b.set("water", "enabled", c.water).set("water", "depth", 5.0);
     auto profile = b.build();
-    EXPECT_NEAR(capacity_at(*profile, "User defined").weight, c.expected, 1e-9) << c.name;
+    EXPECT_NEAR(capacity_at(*profile, Method::user_defined).weight, c.expected, 1e-9) << c.name;
   }
 }
 
@@ -131,16 +136,17 @@ TEST(CapacityRow, ToeInsideASectionCountsItDownToTheToe) {
   b.layer(30.0, "Clay", {{"user_shaft", 30.0}, {"user_tip", 500.0}});
   b.set("capacity", "include_weight", true);
   auto profile = b.build();
-  EXPECT_NEAR(capacity_at(*profile, "User defined", 9.0).weight,
+  EXPECT_NEAR(capacity_at(*profile, Method::user_defined, 9.0).weight,
               (0.09 * PI * 6.0 + 0.04 * PI * 3.0) * 24.0, 1e-9);
-  EXPECT_NEAR(capacity_at(*profile, "User defined", 4.0).weight, 0.09 * PI * 4.0 * 24.0, 1e-9);
+  EXPECT_NEAR(capacity_at(*profile, Method::user_defined, 4.0).weight, 0.09 * PI * 4.0 * 24.0,
+              1e-9);
 }
 
 TEST(CapacityRow, AsdDividesShaftAndToeButNotTheWeight) {
   ProjectBuilder b = user_pile();
   b.set("capacity", "design", "ASD").set("capacity", "include_weight", true);
   auto profile = b.build();
-  const CapacityRow row = capacity_at(*profile, "User defined");
+  const CapacityRow row = capacity_at(*profile, Method::user_defined);
   EXPECT_EQ(row.design_shaft, row.shaft / 2.5);
   EXPECT_EQ(row.design_tip, row.tip / 2.5);
   EXPECT_EQ(row.design, row.design_shaft + row.design_tip - row.weight);
@@ -151,7 +157,7 @@ TEST(CapacityRow, LrfdFactors) {
   ProjectBuilder b = user_pile();
   b.set("capacity", "design", "LRFD").set("capacity", "include_weight", true);
   auto global = b.build();
-  const CapacityRow row = capacity_at(*global, "User defined");
+  const CapacityRow row = capacity_at(*global, Method::user_defined);
   EXPECT_EQ(row.design_shaft, 0.55 * row.shaft);
   EXPECT_EQ(row.design_tip, 0.5 * row.tip);
   EXPECT_EQ(row.design, row.design_shaft + row.design_tip - row.weight);
@@ -163,13 +169,13 @@ TEST(CapacityRow, LrfdFactors) {
   layered.layer(20.0, "Clay", {{"user_shaft", 30.0}, {"user_tip", 500.0}, {"rf_tip", 0.8}});
   layered.set("capacity", "design", "LRFD").set("capacity", "include_weight", true);
   auto own = layered.build();
-  const CapacityRow r2 = capacity_at(*own, "User defined", 10.0);
+  const CapacityRow r2 = capacity_at(*own, Method::user_defined, 10.0);
   EXPECT_EQ(r2.design_tip, 0.8 * r2.tip);
   EXPECT_NEAR(r2.design_shaft, 0.55 * r2.shaft, 1e-9);
 
   layered.set("loading", "direction", "Uplift");
   auto uplift = layered.build();
-  const CapacityRow r3 = capacity_at(*uplift, "User defined", 10.0);
+  const CapacityRow r3 = capacity_at(*uplift, Method::user_defined, 10.0);
   EXPECT_EQ(r3.tip, 0.0);
   EXPECT_EQ(r3.nominal, r3.shaft + r3.weight);
   EXPECT_EQ(r3.design, r3.design_shaft + r3.design_tip + 0.8 * r3.weight);
@@ -183,7 +189,7 @@ TEST(CapacityRow, AutomaticPlugFieldsFromTheGrid) {
     b.layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}, {"su_remolded", 20.0}});
     b.set("pile", "tip", tip).set("capacity", "increment", 1.0);
     auto profile = b.build();
-    const CapacityRow row = capacity_at(*profile, "API", 6.0);
+    const CapacityRow row = capacity_at(*profile, Method::api, 6.0);
     const bool automatic = std::string(tip) == "Open · automatic plug";
     ASSERT_EQ(row.plug_length.has_value(), automatic) << tip;
     ASSERT_EQ(row.internal_resistance.has_value(), automatic) << tip;
@@ -195,7 +201,7 @@ TEST(CapacityRow, AutomaticPlugFieldsFromTheGrid) {
       EXPECT_EQ(row.tip, s.tip);
       EXPECT_GT(s.internal, 0.0);
       // Methods without an installation history carry no plug fields.
-      EXPECT_FALSE(capacity_at(*profile, "User defined", 6.0).plug_length);
+      EXPECT_FALSE(capacity_at(*profile, Method::user_defined, 6.0).plug_length);
     }
   }
 }
@@ -203,7 +209,8 @@ TEST(CapacityRow, AutomaticPlugFieldsFromTheGrid) {
 TEST(CapacityRow, RevisedLambdaTakesItsHistory) {
   auto profile = user_pile().build();
   for (const double x : {4.0, 6.5, 10.0})
-    EXPECT_EQ(capacity_at(*profile, "Revised Lambda", x).shaft, lambda_shaft(*profile, x)) << x;
+    EXPECT_EQ(capacity_at(*profile, Method::revised_lambda, x).shaft, lambda_shaft(*profile, x))
+        << x;
 }
 
 TEST(CapacityRow, AboveTheGroundTheRowIsEmpty) {
@@ -211,7 +218,8 @@ TEST(CapacityRow, AboveTheGroundTheRowIsEmpty) {
   b.set("pile", "free_length", 2.0);
   b.json()["sections"][0]["length"] = 12.0;
   auto profile = b.build();
-  for (const char* method : {"API", "USACE", "Revised Lambda", "User defined"}) {
+  for (const Method method :
+       {Method::api, Method::usace, Method::revised_lambda, Method::user_defined}) {
     const CapacityRow row = capacity_at(*profile, method, 1.0);
     EXPECT_EQ(row.depth, 0.0) << method;
     EXPECT_EQ(row.shaft, 0.0) << method;
@@ -231,7 +239,8 @@ TEST(CapacityRow, NotANumberLengthCarriesNothing) {
   b.set("pile", "tip", "Open · automatic plug");
   auto profile = b.build();
   const double nan = std::nan("");
-  for (const char* method : {"API", "USACE", "Revised Lambda", "User defined"}) {
+  for (const Method method :
+       {Method::api, Method::usace, Method::revised_lambda, Method::user_defined}) {
     EXPECT_EQ(integrate_shaft(*profile, method, nan), 0.0) << method;
     EXPECT_EQ(toe_force(*profile, method, nan), 0.0) << method;
     const CapacityRow row = capacity_at(*profile, method, nan);

@@ -5,11 +5,11 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/charts.h"
-#include "engine/laws.h"
-#include "engine/laws_helpers.h"
-#include "engine/laws_usace.h"
+#include "engine/capacity/shaft.h"
+#include "engine/laws/charts.h"
+#include "engine/laws/frame.h"
+#include "engine/laws/helpers.h"
+#include "engine/laws/usace.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {
@@ -39,14 +39,15 @@ TEST(ShaftLimitKinks, EdgeAtTheAnalyticCrossingDepth) {
   auto profile = limited_sand().build();
   const double crossing = 50.0 / (18.0 * tand(25.0));
   const std::vector<double> edges{0.0, 2.0, 10.0};
-  const std::vector<double> kinks = shaft_limit_kinks(*profile, "USACE", 10.0, edges);
+  const std::vector<double> kinks = shaft_limit_kinks(*profile, Method::usace, 10.0, edges);
   ASSERT_EQ(kinks.size(), 1u);
   EXPECT_NEAR(kinks[0], crossing, 1e-12);
   // A piece wholly below or above the limit, or too short, gives none.
+  EXPECT_TRUE(shaft_limit_kinks(*profile, Method::usace, 10.0,
+                                std::vector<double>{0.0, 2.0, 2.0 + 5e-10, 3.0})
+                  .empty());
   EXPECT_TRUE(
-      shaft_limit_kinks(*profile, "USACE", 10.0, std::vector<double>{0.0, 2.0, 2.0 + 5e-10, 3.0})
-          .empty());
-  EXPECT_TRUE(shaft_limit_kinks(*profile, "USACE", 10.0, std::vector<double>{7.0, 10.0}).empty());
+      shaft_limit_kinks(*profile, Method::usace, 10.0, std::vector<double>{7.0, 10.0}).empty());
 }
 
 // With the kink on an edge every piece is linear or constant: the 12-point
@@ -56,8 +57,9 @@ TEST(IntegrateShaft, KinkedLawIntegratesExactly) {
   const double t = 18.0 * tand(25.0);
   const double crossing = 50.0 / t;
   const double expected = PI * 0.6 * (t * crossing * crossing / 2 + 50.0 * (10.0 - crossing));
-  EXPECT_NEAR(integrate_shaft(*profile, "USACE", 10.0), expected, 1e-12 * expected);
-  EXPECT_EQ(integrate_shaft(*profile, "USACE"), integrate_shaft(*profile, "USACE", 10.0));
+  EXPECT_NEAR(integrate_shaft(*profile, Method::usace, 10.0), expected, 1e-12 * expected);
+  EXPECT_EQ(integrate_shaft(*profile, Method::usace),
+            integrate_shaft(*profile, Method::usace, 10.0));
 }
 
 TEST(IntegrateShaft, NothingWhileTheTipIsNotBelowGround) {
@@ -65,12 +67,13 @@ TEST(IntegrateShaft, NothingWhileTheTipIsNotBelowGround) {
   b.section(10.0, 0.6).layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}});
   b.set("pile", "free_length", 2.0);
   auto profile = b.build();
-  for (const char* method : {"API", "USACE", "Revised Lambda", "User defined", "NGI"})
+  for (const Method method :
+       {Method::api, Method::usace, Method::revised_lambda, Method::user_defined, Method::ngi})
     for (const bool design : {false, true}) {
       EXPECT_EQ(integrate_shaft(*profile, method, 2.0, false, design), 0.0) << method;
       EXPECT_EQ(integrate_shaft(*profile, method, 1.0, true, design), 0.0) << method;
     }
-  EXPECT_FALSE(profile->_api_grid);
+  EXPECT_FALSE(profile->capacity.api_grid);
 }
 
 TEST(IntegrateShaft, NothingWhenTheShaftStartsAtOrBelowTheTip) {
@@ -78,7 +81,7 @@ TEST(IntegrateShaft, NothingWhenTheShaftStartsAtOrBelowTheTip) {
   b.section(10.0, 0.6).layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}});
   b.set("capacity", "shaft_start", 10.0);
   auto profile = b.build();
-  for (const char* method : {"USACE", "Revised Lambda", "User defined"})
+  for (const Method method : {Method::usace, Method::revised_lambda, Method::user_defined})
     EXPECT_EQ(integrate_shaft(*profile, method, 10.0), 0.0) << method;
 }
 
@@ -88,11 +91,12 @@ TEST(IntegrateShaft, NegativeShaftStartCountsAsZero) {
   auto zero = b.build();
   b.set("capacity", "shaft_start", -3.0);
   auto negative = b.build();
-  EXPECT_EQ(integrate_shaft(*negative, "USACE", 10.0), integrate_shaft(*zero, "USACE", 10.0));
+  EXPECT_EQ(integrate_shaft(*negative, Method::usace, 10.0),
+            integrate_shaft(*zero, Method::usace, 10.0));
 }
 
 // Simpson's rule on n parts of [a, b] of the law's unit shaft times the perimeter.
-double brute_force(Profile& profile, const char* method, double length, double a, double b) {
+double brute_force(testing::ProfileRun& profile, Method method, double length, double a, double b) {
   const int n = 4000;
   const double h = (b - a) / n;
   double total = 0.0;
@@ -114,7 +118,7 @@ TEST(IntegrateShaft, NoShaftAboveTheShaftStartForAnyMethod) {
       .layer(30.0, "Sand", {{"phi", 32.0}});
   b.set("capacity", "shaft_start", 3.0).set("capacity", "increment", 1.0);
   auto profile = b.build();
-  for (const char* method : {"USACE", "Revised Lambda"}) {
+  for (const Method method : {Method::usace, Method::revised_lambda}) {
     const double shaft = integrate_shaft(*profile, method, 10.0);
     // The law jumps at the layer bottom, 4 m (a depth within 1e-10 m of it is
     // still in the upper layer).
@@ -122,7 +126,7 @@ TEST(IntegrateShaft, NoShaftAboveTheShaftStartForAnyMethod) {
                          brute_force(*profile, method, 10.0, 4.0 + 1e-9, 10.0);
     EXPECT_NEAR(shaft, below, 1e-6 * below) << method;
   }
-  EXPECT_GT(brute_force(*profile, "Revised Lambda", 10.0, 0.0, 3.0), 1.0);
+  EXPECT_GT(brute_force(*profile, Method::revised_lambda, 10.0, 0.0, 3.0), 1.0);
 }
 
 // User-defined unit shafts are constant per layer: 30 kPa over 0-5 m, 50 kPa below.
@@ -138,13 +142,14 @@ ProjectBuilder user_layers() {
 TEST(IntegrateShaft, DesignWeightsEachIncrementByItsLowerNode) {
   auto profile = user_layers().build();
   const double p = PI * 0.6;
-  EXPECT_NEAR(integrate_shaft(*profile, "User defined", 10.0), p * (30.0 * 5 + 50.0 * 5), 1e-9);
+  EXPECT_NEAR(integrate_shaft(*profile, Method::user_defined, 10.0), p * (30.0 * 5 + 50.0 * 5),
+              1e-9);
   // The increment 4-5 m ends on the layer bottom, whose factor is the lower layer's.
   const double design = p * (0.7 * 30.0 * 4 + 0.4 * (30.0 * 1 + 50.0 * 5));
-  EXPECT_NEAR(integrate_shaft(*profile, "User defined", 10.0, false, true), design, 1e-9);
+  EXPECT_NEAR(integrate_shaft(*profile, Method::user_defined, 10.0, false, true), design, 1e-9);
   // A tip between rows: the last partial increment takes the tip's own factor.
-  EXPECT_NEAR(integrate_shaft(*profile, "User defined", 4.5, false, true), p * 0.7 * 30.0 * 4.5,
-              1e-9);
+  EXPECT_NEAR(integrate_shaft(*profile, Method::user_defined, 4.5, false, true),
+              p * 0.7 * 30.0 * 4.5, 1e-9);
 }
 
 TEST(IntegrateShaft, DesignWithOneFactorEverywhere) {
@@ -152,8 +157,8 @@ TEST(IntegrateShaft, DesignWithOneFactorEverywhere) {
   b.json()["materials"][0]["rf_shaft"] = 0.0;
   b.json()["materials"][1]["rf_shaft"] = 0.0;
   auto profile = b.build();
-  const double nominal = integrate_shaft(*profile, "USACE", 10.0);
-  EXPECT_NEAR(integrate_shaft(*profile, "USACE", 10.0, false, true), 0.55 * nominal,
+  const double nominal = integrate_shaft(*profile, Method::usace, 10.0);
+  EXPECT_NEAR(integrate_shaft(*profile, Method::usace, 10.0, false, true), 0.55 * nominal,
               1e-12 * nominal);
 }
 
@@ -166,8 +171,8 @@ TEST(IntegrateShaft, InnerWallOfAnApiPipeIsIntegratedHere) {
   // K tan(delta) gamma z on the bore's perimeter, below the API limit.
   const double inner = PI * profile->toe_section().inner;
   const double expected = 0.8 * tand(30.0) * 18.0 * inner * 10.0 * 10.0 / 2;
-  EXPECT_NEAR(integrate_shaft(*profile, "API", 10.0, true), expected, 1e-12 * expected);
-  EXPECT_FALSE(profile->_api_grid);
+  EXPECT_NEAR(integrate_shaft(*profile, Method::api, 10.0, true), expected, 1e-12 * expected);
+  EXPECT_FALSE(profile->capacity.api_grid);
 }
 
 // ---- USACE break depths ----

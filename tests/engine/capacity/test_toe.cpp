@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/capacity.h"
-#include "engine/laws.h"
+#include "engine/capacity/plug_history.h"
+#include "engine/capacity/toe.h"
+#include "engine/laws/frame.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {
@@ -26,7 +27,7 @@ TEST(ToePressure, WithoutAveragingTheLawAtTheTip) {
   ProjectBuilder b;
   b.section(10.0, 0.6).layer(30.0, "Sand", {{"phi", 32.0}});
   auto profile = b.build();
-  for (const char* method : {"API", "USACE", "User defined"})
+  for (const Method method : {Method::api, Method::usace, Method::user_defined})
     EXPECT_EQ(toe_pressure(*profile, method, 7.0), unit_resistance(*profile, method, 7.0).qb)
         << method;
 }
@@ -38,11 +39,11 @@ TEST(ToePressure, WindowNearTheSurfaceDividesByTheWholeWindow) {
     double expected;
   } cases[] = {{0.0, 450.0 / 2}, {0.5, 450.0 * 2.0 / 3.0}, {1.5, 450.0}, {6.0, 450.0}};
   for (const auto& c : cases)
-    for (const char* method : {"API", "USACE"})
+    for (const Method method : {Method::api, Method::usace})
       EXPECT_NEAR(toe_pressure(*profile, method, c.length), c.expected, 1e-9 * c.expected)
           << method << " " << c.length;
   // Never averaged.
-  EXPECT_EQ(toe_pressure(*profile, "User defined", 0.5), 700.0);
+  EXPECT_EQ(toe_pressure(*profile, Method::user_defined, 0.5), 700.0);
 }
 
 // The window mean across a layer boundary is exact where the law is
@@ -55,7 +56,7 @@ TEST(ToePressure, WindowAcrossALayerBoundary) {
   b.set("capacity", "tip_average", 3.0);
   auto profile = b.build();
   // Window 7 to 13 m: 3.5 m at 450 kPa and 2.5 m at 900 kPa.
-  EXPECT_NEAR(toe_pressure(*profile, "USACE", 10.0), (3.5 * 450.0 + 2.5 * 900.0) / 6.0, 1e-9);
+  EXPECT_NEAR(toe_pressure(*profile, Method::usace, 10.0), (3.5 * 450.0 + 2.5 * 900.0) / 6.0, 1e-9);
 }
 
 // ---- toe force ----
@@ -92,7 +93,7 @@ TEST(ToeForce, AreaByMethodAndTipCondition) {
   for (const auto& c : cases) {
     auto profile = pipe_in_clay(c.tip, c.bore).build();
     const Section& toe = profile->toe_section();
-    const double qb = toe_pressure(*profile, c.method, 8.0);
+    const double qb = toe_pressure(*profile, method_of(c.method), 8.0);
     const double force = toe_force(*profile, c.method, 8.0);
     const std::string label = std::string(c.method) + " " + c.tip;
     switch (c.area) {
@@ -103,7 +104,7 @@ TEST(ToeForce, AreaByMethodAndTipCondition) {
         EXPECT_EQ(force, qb * toe.annulus) << label;
         break;
       case history:
-        EXPECT_EQ(force, plug_history(*profile, c.method).at(8.0).tip) << label;
+        EXPECT_EQ(force, plug_history(*profile, method_of(c.method)).at(8.0).tip) << label;
         break;
     }
   }
@@ -113,20 +114,22 @@ TEST(ToeForce, NothingAboveTheGroundOrInUplift) {
   ProjectBuilder b = pipe_in_clay("Closed end");
   b.set("pile", "free_length", 2.0);
   auto profile = b.build();
-  for (const char* method : {"API", "Revised Lambda", "USACE", "User defined"}) {
+  for (const Method method :
+       {Method::api, Method::revised_lambda, Method::usace, Method::user_defined}) {
     EXPECT_EQ(toe_force(*profile, method, 1.5), 0.0) << method;
     EXPECT_GT(toe_force(*profile, method, 2.0), 0.0) << method;
   }
   b.set("loading", "direction", "Uplift");
   auto uplift = b.build();
-  for (const char* method : {"API", "Revised Lambda", "USACE", "User defined", "NGI"})
+  for (const Method method :
+       {Method::api, Method::revised_lambda, Method::usace, Method::user_defined, Method::ngi})
     EXPECT_EQ(toe_force(*uplift, method), 0.0) << method;
 }
 
 TEST(ToeForce, WholePileWhenNoLengthIsGiven) {
   auto profile = pipe_in_clay("Closed end").build();
-  EXPECT_EQ(toe_force(*profile, "USACE"), toe_force(*profile, "USACE", 10.0));
-  EXPECT_EQ(toe_force(*profile, "API"), toe_force(*profile, "API", 10.0));
+  EXPECT_EQ(toe_force(*profile, Method::usace), toe_force(*profile, Method::usace, 10.0));
+  EXPECT_EQ(toe_force(*profile, Method::api), toe_force(*profile, Method::api, 10.0));
 }
 
 TEST(ToeForce, AutomaticPlugRefusedForAMethodWithoutOne) {
@@ -149,12 +152,12 @@ TEST(ToeForce, AutomaticPlugRefusedForAMethodWithoutOne) {
 TEST(PlugHistoryCache, OnePerProfileAndMethod) {
   ProjectBuilder b = pipe_in_clay("Open · automatic plug");
   auto profile = b.build();
-  PlugHistory& usace = plug_history(*profile, "USACE");
-  EXPECT_EQ(&usace, &plug_history(*profile, "USACE"));
+  PlugHistory& usace = plug_history(*profile, Method::usace);
+  EXPECT_EQ(&usace, &plug_history(*profile, Method::usace));
   EXPECT_EQ(usace.ratio, 0.5);
   EXPECT_FALSE(usace.middle);
   auto other = b.build();
-  EXPECT_NE(&usace, &plug_history(*other, "USACE"));
+  EXPECT_NE(&usace, &plug_history(*other, Method::usace));
 }
 
 }  // namespace
@@ -164,7 +167,8 @@ namespace tarvex::engine {
 namespace {
 
 // Simpson's rule on n parts of [a, b] of the unit toe of a tip at `length`.
-double toe_integral(Profile& profile, const char* method, double length, double a, double b) {
+double toe_integral(testing::ProfileRun& profile, const char* method, double length, double a,
+                    double b) {
   const int n = 2000;
   const double h = (b - a) / n;
   double total = 0.0;
@@ -186,7 +190,7 @@ TEST(ToePressure, FhwaWindowSplitAtTheLimitingStress) {
   const double expected = (toe_integral(*profile, "FHWA", 8.0, 6.5, crossing) +
                            toe_integral(*profile, "FHWA", 8.0, crossing, 9.5)) /
                           3.0;
-  EXPECT_NEAR(toe_pressure(*profile, "FHWA", 8.0), expected, 1e-10 * expected);
+  EXPECT_NEAR(toe_pressure(*profile, Method::fhwa, 8.0), expected, 1e-10 * expected);
 }
 
 }  // namespace
@@ -206,7 +210,7 @@ TEST(ToePressure, UsaceWindowSplitAtTheCriticalDepth) {
   const double expected = (toe_integral(*profile, "USACE", 5.0, 3.5, 5.0) +
                            toe_integral(*profile, "USACE", 5.0, 5.0, 6.5)) /
                           3.0;
-  EXPECT_NEAR(toe_pressure(*profile, "USACE", 5.0), expected, 1e-10 * expected);
+  EXPECT_NEAR(toe_pressure(*profile, Method::usace, 5.0), expected, 1e-10 * expected);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/capacity_grid.h"
-#include "engine/charts.h"
-#include "engine/laws.h"
-#include "engine/laws_api.h"
-#include "engine/laws_helpers.h"
+#include "engine/capacity/api_grid.h"
+#include "engine/laws/api.h"
+#include "engine/laws/charts.h"
+#include "engine/laws/frame.h"
+#include "engine/laws/helpers.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {
@@ -135,18 +135,18 @@ TEST(ApiBranch, SameLawEveryDepthAndToe) {
   }
 }
 
-// Each method family keeps its own grid on the profile, built once.
+// Each method family keeps its own grid in the run, built once.
 TEST(ApiGrid, KeptPerMethodFamilyOnTheProfile) {
   ProjectBuilder b;
   b.section(10.0, 0.6).layer(20.0, "Clay");
   auto profile = b.build();
-  ApiGrid& api = api_grid(*profile, "API");
-  EXPECT_EQ(&api, profile->_api_grid.get());
-  EXPECT_EQ(&api, &api_grid(*profile, "USACE"));
-  ApiGrid& lambda = api_grid(*profile, "Revised Lambda");
-  EXPECT_EQ(&lambda, profile->_lambda_grid.get());
+  ApiGrid& api = api_grid(*profile, Method::api);
+  EXPECT_EQ(&api, profile->capacity.api_grid.get());
+  EXPECT_EQ(&api, &api_grid(*profile, Method::usace));
+  ApiGrid& lambda = api_grid(*profile, Method::revised_lambda);
+  EXPECT_EQ(&lambda, profile->capacity.lambda_grid.get());
   EXPECT_NE(&api, &lambda);
-  EXPECT_EQ(&lambda, &api_grid(*profile, "Revised Lambda"));
+  EXPECT_EQ(&lambda, &api_grid(*profile, Method::revised_lambda));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "engine/charts.h"
-#include "engine/laws_helpers.h"
+#include "engine/laws/charts.h"
+#include "engine/laws/helpers.h"
 
 namespace tarvex::engine {
 namespace {

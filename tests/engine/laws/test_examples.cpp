@@ -5,8 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/laws.h"
-#include "engine/profile.h"
+#include "../support/profile_run.h"
+#include "engine/laws/frame.h"
+#include "engine/profile/profile.h"
 #include "model/examples.h"
 #include "model/project.h"
 
@@ -20,7 +21,7 @@ TEST_P(ExampleLaws, NoLawYieldsNaN) {
   // The ICP clay law needs a remoulded strength, which the examples leave blank.
   for (auto& m : project["materials"])
     if (m["family"] == "Clay") m["su_remolded"] = 10.0;
-  Profile profile(std::move(project));
+  testing::ProfileRun profile(project);
   ASSERT_GT(profile.depth, 0.0);
   int evaluated = 0;
   for (const std::string_view method : model::METHODS) {
@@ -30,7 +31,7 @@ TEST_P(ExampleLaws, NoLawYieldsNaN) {
         const double z = profile.depth * i / 40.0;
         Resistance raw;
         try {
-          raw = law_values(profile, method, z, length);
+          raw = law_values(profile, method_of(method), z, length);
         } catch (const AnalysisError& e) {
           // Methods this build does not carry yet.
           ASSERT_NE(std::string(e.what()).find("not available yet"), std::string::npos)

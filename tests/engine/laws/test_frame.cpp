@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/laws.h"
-#include "engine/laws_api.h"
+#include "engine/laws/api.h"
+#include "engine/laws/frame.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {
@@ -16,8 +16,9 @@ namespace {
 
 using testing::ProjectBuilder;
 
-const char* const ALL_METHODS[] = {"API", "USACE", "FHWA", "Revised Lambda", "User defined",
-                                   "NGI", "ICP",   "UWA",  "Fugro"};
+const Method ALL_METHODS[] = {
+    Method::api, Method::usace, Method::fhwa, Method::revised_lambda, Method::user_defined,
+    Method::ngi, Method::icp,   Method::uwa,  Method::fugro};
 
 TEST(UnitResistanceFrame, TipDepthFromTheWholePile) {
   for (const double batter : {0.0, 10.0}) {
@@ -216,7 +217,7 @@ TEST(UnitResistanceFrame, ResultsAreNeverNegativeNorNaN) {
     EXPECT_EQ(r.qb, 0.0);
     EXPECT_FALSE(std::signbit(r.qb));
   }
-  EXPECT_EQ(law_values(*profile, "API", 5.0).fs, -3.0);
+  EXPECT_EQ(law_values(*profile, Method::api, 5.0).fs, -3.0);
 
   SoilState broken = profile->soil(5.0);
   broken.family = SoilFamily::clay;
@@ -225,7 +226,7 @@ TEST(UnitResistanceFrame, ResultsAreNeverNegativeNorNaN) {
   broken.tip_limit = 0.0;
   UnitOptions o;
   o.soil = &broken;
-  EXPECT_TRUE(std::isnan(law_values(*profile, "API", 5.0, std::nullopt, o).qb));
+  EXPECT_TRUE(std::isnan(law_values(*profile, Method::api, 5.0, std::nullopt, o).qb));
   const Resistance r = unit_resistance(*profile, "API", 5.0, std::nullopt, o);
   EXPECT_EQ(r.fs, 0.0);
   EXPECT_EQ(r.qb, 0.0);
@@ -235,7 +236,7 @@ TEST(UnitResistanceFrame, SoilBelowTheProfileFails) {
   ProjectBuilder b;
   b.section(10.0, 0.6).layer(12.0, "Clay", {{"su_top", 20.0}});
   auto profile = b.build();
-  for (const char* method : ALL_METHODS) {
+  for (const Method method : ALL_METHODS) {
     EXPECT_THROW(unit_resistance(*profile, method, 13.0), AnalysisError) << method;
   }
 }

@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "engine/charts.h"
-#include "engine/laws_helpers.h"
-#include "engine/laws_spt.h"
+#include "engine/laws/charts.h"
+#include "engine/laws/helpers.h"
+#include "engine/laws/spt.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {
@@ -86,13 +86,13 @@ TEST(Note, RecordsEachKeyOnce) {
   ProjectBuilder b;
   b.section(10.0, 0.6).layer(20.0, "Clay");
   auto profile = b.build();
-  EXPECT_TRUE(profile->_notes.empty());
+  EXPECT_TRUE(profile->laws.notes.empty());
   note(*profile, "icp_eta");
   note(*profile, "icp_eta");
-  EXPECT_EQ(profile->_notes.keys().size(), 1u);
-  EXPECT_TRUE(profile->_notes.contains("icp_eta"));
+  EXPECT_EQ(profile->laws.notes.keys().size(), 1u);
+  EXPECT_TRUE(profile->laws.notes.contains("icp_eta"));
   note(*profile, "icp_sensitivity");
-  EXPECT_EQ(profile->_notes.keys().size(), 2u);
+  EXPECT_EQ(profile->laws.notes.keys().size(), 2u);
 }
 
 TEST(SandPhi, ExplicitAngleFirst) {
@@ -127,7 +127,7 @@ TEST(LayerIndex, BoundaryBelongsToTheUpperLayer) {
     double z;
     std::size_t index;
   } cases[] = {{0.0, 0}, {-1.0, 0}, {3.0, 0}, {3.00000000005, 0}, {3.0001, 1}, {8.0, 1}, {9.0, 1}};
-  for (const auto& c : cases) EXPECT_EQ(_layer_index(*profile, c.z), c.index) << c.z;
+  for (const auto& c : cases) EXPECT_EQ(layer_index(*profile, c.z), c.index) << c.z;
 }
 
 TEST(LrfdFactor, LayerBelowTheDepthDecides) {
@@ -135,11 +135,12 @@ TEST(LrfdFactor, LayerBelowTheDepthDecides) {
   b.section(5.0, 0.6).layer(3.0, "Clay", {{"rf_shaft", 0.6}, {"rf_tip", 0.45}}).layer(5.0, "Sand");
   b.set("capacity", "phi_shaft", 0.55).set("capacity", "phi_tip", 0.5);
   auto profile = b.build();
-  EXPECT_EQ(lrfd_factor(*profile, 3.0, "shaft"), 0.55);
-  EXPECT_EQ(lrfd_factor(*profile, 2.9, "shaft"), 0.6);
-  EXPECT_EQ(lrfd_factor(*profile, 3.0, "tip"), 0.5);
-  EXPECT_EQ(lrfd_factor(*profile, 2.9, "tip"), 0.45);
-  EXPECT_EQ(lrfd_factor(*profile, 20.0, "tip"), 0.5);  // below the profile: the last layer
+  EXPECT_EQ(lrfd_factor(*profile, 3.0, ResistanceKind::shaft), 0.55);
+  EXPECT_EQ(lrfd_factor(*profile, 2.9, ResistanceKind::shaft), 0.6);
+  EXPECT_EQ(lrfd_factor(*profile, 3.0, ResistanceKind::tip), 0.5);
+  EXPECT_EQ(lrfd_factor(*profile, 2.9, ResistanceKind::tip), 0.45);
+  EXPECT_EQ(lrfd_factor(*profile, 20.0, ResistanceKind::tip),
+            0.5);  // below the profile: the last layer
 }
 
 TEST(LayerFactors, AnyLayerFactorCounts) {

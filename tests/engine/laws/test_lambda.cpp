@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/laws.h"
-#include "engine/laws_api.h"
-#include "engine/laws_helpers.h"
-#include "engine/laws_lambda.h"
+#include "engine/laws/api.h"
+#include "engine/laws/frame.h"
+#include "engine/laws/helpers.h"
+#include "engine/laws/lambda.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {
@@ -60,7 +60,7 @@ TEST(LambdaFactor, TipAtOrAboveTheShaftStartGivesZero) {
     b.set("capacity", "shaft_start", start);
     auto profile = b.build();
     EXPECT_EQ(lambda_factor(*profile, 20.0), 0.0);
-    EXPECT_TRUE(profile->_lambda_cache.empty());
+    EXPECT_TRUE(profile->laws.lambda_factors.empty());
     for (const double z : {0.0, 10.0, 19.9}) {
       EXPECT_EQ(unit_resistance(*profile, "Revised Lambda", z).fs, 0.0) << z;
     }
@@ -72,7 +72,7 @@ TEST(LambdaFactor, NoStrengthGivesZero) {
   b.section(20.0, 0.6).layer(30.0, "Sand");  // no angle, no blow count
   auto profile = b.build();
   EXPECT_EQ(lambda_factor(*profile, 20.0), 0.0);
-  EXPECT_TRUE(profile->_lambda_cache.empty());
+  EXPECT_TRUE(profile->laws.lambda_factors.empty());
 }
 
 // Strength above the shaft start counts 0 in the mean, its stress still counts.
@@ -93,14 +93,14 @@ TEST(LambdaFactor, ClayAboveTheShaftStart) {
 TEST(LambdaFactor, KeptPerLength) {
   auto profile = stiff_pile_in_clay(18.0).build();
   const double first = lambda_factor(*profile, 20.0);
-  EXPECT_EQ(profile->_lambda_cache.size(), 1u);
+  EXPECT_EQ(profile->laws.lambda_factors.size(), 1u);
   EXPECT_EQ(lambda_factor(*profile, 20.0), first);
-  EXPECT_EQ(profile->_lambda_cache.size(), 1u);
+  EXPECT_EQ(profile->laws.lambda_factors.size(), 1u);
   const double shorter = lambda_factor(*profile, 12.0);
   EXPECT_NE(shorter, first);
-  EXPECT_EQ(profile->_lambda_cache.size(), 2u);
+  EXPECT_EQ(profile->laws.lambda_factors.size(), 2u);
   // The stored value is what later calls return.
-  profile->_lambda_cache[20.0] = 0.3;
+  profile->laws.lambda_factors[20.0] = 0.3;
   EXPECT_EQ(lambda_factor(*profile, 20.0), 0.3);
 }
 
@@ -126,7 +126,7 @@ TEST(RevisedLambdaShaft, ClayAndSand) {
              : base::Json{{"phi", 30.0}, {"gamma", 20.0}});
     b.set("capacity", "shaft_start", c.shaft_start);
     auto profile = b.build();
-    profile->_lambda_cache[20.0] = 0.2;
+    profile->laws.lambda_factors[20.0] = 0.2;
     const Resistance r = unit_resistance(*profile, "Revised Lambda", 5.0);
     EXPECT_NEAR(r.fs, c.fs, 5e-4) << c.what;
     EXPECT_EQ(r.qb, c.qb) << c.what;  // the API toe

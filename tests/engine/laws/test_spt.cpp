@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/charts.h"
-#include "engine/laws_spt.h"
+#include "engine/laws/charts.h"
+#include "engine/laws/spt.h"
 
 namespace tarvex::engine {
 namespace {

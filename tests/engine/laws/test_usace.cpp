@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/charts.h"
-#include "engine/laws.h"
-#include "engine/laws_helpers.h"
-#include "engine/laws_usace.h"
+#include "engine/laws/charts.h"
+#include "engine/laws/frame.h"
+#include "engine/laws/helpers.h"
+#include "engine/laws/usace.h"
 #include "fixtures.h"
 
 namespace tarvex::engine {
@@ -84,7 +84,7 @@ TEST(UsaceStressDepth, FirstCapacityNodeReaching3500Psf) {
     b.set("capacity", "increment", c.increment);
     auto profile = b.build();
     EXPECT_NEAR(usace_stress_depth(*profile), c.expected, 1e-12) << c.what;
-    EXPECT_EQ(profile->_usace_stress_dc, usace_stress_depth(*profile)) << c.what;
+    EXPECT_EQ(profile->laws.usace_stress_depth, usace_stress_depth(*profile)) << c.what;
   }
 }
 
@@ -109,7 +109,7 @@ TEST(UsaceStressDepth, StepMustAdvance) {
     } catch (const AnalysisError& e) {
       EXPECT_NE(std::string(e.what()).find("USACE 3500 psf critical depth"), std::string::npos);
     }
-    EXPECT_FALSE(profile->_usace_stress_dc);
+    EXPECT_FALSE(profile->laws.usace_stress_depth);
   }
 }
 
@@ -130,7 +130,7 @@ TEST(UsaceStressDepth, PollsCancellation) {
   profile->cancel = [&calls] { return ++calls > 2; };
   EXPECT_THROW(usace_stress_depth(*profile), AnalysisCancelled);
   EXPECT_EQ(calls, 3);
-  EXPECT_FALSE(profile->_usace_stress_dc);
+  EXPECT_FALSE(profile->laws.usace_stress_depth);
 }
 
 TEST(UsaceClay, Adhesion) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/json_dismantle.h"
-#include "engine/capacity_results.h"
-#include "engine/solver.h"
+#include "engine/capacity/results.h"
+#include "engine/settlement/solver.h"
 #include "support/failing_allocator.h"
 
 namespace tarvex::engine {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/profile.h"
+#include "engine/profile/profile.h"
 #include "projects.h"
 
 namespace tarvex::engine {
@@ -24,7 +24,7 @@ Json profile_with(std::initializer_list<double> thicknesses, bool water = false,
 std::vector<double> edges(const Profile& pr, double top, double bottom,
                           std::vector<double> breaks = {}, int pieces = 1) {
   Profile::EdgeList e;
-  pr._average_edges(top, bottom, breaks, pieces, e);
+  pr.average_edges(top, bottom, breaks, pieces, e);
   return {e.begin(), e.end()};
 }
 

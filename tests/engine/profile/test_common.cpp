@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/common.h"
+#include "engine/profile/common.h"
 
 namespace tarvex::engine {
 namespace {

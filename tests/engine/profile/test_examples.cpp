@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/profile.h"
+#include "engine/profile/profile.h"
 #include "model/examples.h"
+#include "model/geometry.h"
 
 namespace tarvex::engine {
 namespace {
@@ -21,7 +22,8 @@ TEST_P(ExampleProfile, ReadsTheWholeDocument) {
   EXPECT_EQ(pr.layers.size(), project["layers"].size());
   EXPECT_DOUBLE_EQ(pr.depth, model::embedded_depth(project));
   EXPECT_LE(pr.depth, pr.bottom + 1e-9);
-  for (const Layer& l : pr.layers) EXPECT_EQ(l.material->id, l.material->record->at("id"));
+  for (const Layer& l : pr.layers)
+    EXPECT_EQ(l.material->id, project["materials"][l.material->row].at("id"));
 
   const SoilState tip = pr.soil(pr.depth);
   EXPECT_EQ(tip.material, pr.layers[pr.soil_layer_index(pr.depth)].material);

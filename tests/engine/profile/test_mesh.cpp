@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/profile.h"
+#include "engine/profile/profile.h"
 #include "projects.h"
 
 namespace tarvex::engine {

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/profile.h"
+#include "engine/capacity/run.h"
+#include "engine/profile/profile.h"
 #include "projects.h"
 
 namespace tarvex::engine {
@@ -288,31 +289,64 @@ TEST(ProfileOptions, ProjectSwitchesAreRead) {
   const Profile pr(p);
   EXPECT_EQ(pr.water_table(), 4.0);
   EXPECT_EQ(pr.options.tip, TipCondition::open_unplugged);
-  EXPECT_EQ(pr.options.direction, LoadDirection::uplift);
+  EXPECT_EQ(pr.options.loading.direction, LoadDirection::uplift);
   EXPECT_EQ(pr.options.mode, AnalysisMode::settlement);
   p["water"]["enabled"] = false;
   EXPECT_TRUE(std::isinf(Profile(p).water_table()));
 }
 
-TEST(ProfileSlots, NotesKeepEachKeyOnceAndSlotsLiveWithTheProfile) {
-  Profile pr(blank_project());
-  EXPECT_TRUE(pr._notes.empty());
-  pr._notes.add("icp_eta");
-  pr._notes.add("icp_eta");
-  pr._notes.add("icp_sensitivity");
-  EXPECT_EQ(pr._notes.keys(), (std::vector<std::string>{"icp_eta", "icp_sensitivity"}));
-  EXPECT_EQ(pr.find_slot<std::vector<double>>("_capacity_lengths"), nullptr);
-  pr.slot<std::vector<double>>("_capacity_lengths").push_back(3.0);
-  ASSERT_NE(pr.find_slot<std::vector<double>>("_capacity_lengths"), nullptr);
-  EXPECT_EQ(pr.slot<std::vector<double>>("_capacity_lengths").size(), 1u);
+TEST(RunCaches, NotesKeepEachKeyOnceAndCachesLiveWithTheRun) {
+  const Profile pr(blank_project());
+  CapacityRun run(pr);
+  EXPECT_TRUE(run.laws.notes.empty());
+  run.laws.notes.add("icp_eta");
+  run.laws.notes.add("icp_eta");
+  run.laws.notes.add("icp_sensitivity");
+  EXPECT_EQ(run.laws.notes.keys(), (std::vector<std::string>{"icp_eta", "icp_sensitivity"}));
+  EXPECT_FALSE(run.capacity.lengths);
+  run.capacity.lengths.emplace().push_back(3.0);
+  ASSERT_TRUE(run.capacity.lengths);
+  EXPECT_EQ(run.capacity.lengths->size(), 1u);
+  // Another run over the same profile keeps its own.
+  const CapacityRun other(pr);
+  EXPECT_TRUE(other.laws.notes.empty());
+  EXPECT_FALSE(other.capacity.lengths);
 }
 
-TEST(ProfileConstruction, KeepsItsOwnCopyOfTheProject) {
+TEST(ProfileConstruction, KeepsNothingOfTheCallersDocument) {
   Json p = two_layer_project();
   const Profile pr(p);
   p["layers"] = Json::array();
-  EXPECT_EQ(pr.p["layers"].size(), 2u);
-  EXPECT_EQ(pr.layers[1].material->record, &pr.p["materials"][1]);
+  p["materials"][1]["name"] = "changed";
+  ASSERT_EQ(pr.layers.size(), 2u);
+  EXPECT_EQ(pr.layers[1].material, &pr.materials[1]);
+  EXPECT_EQ(pr.layers[1].material->row, 1u);
+  EXPECT_EQ(pr.layers[1].material->id, "B");
+}
+
+TEST(ProfileConstruction, WithoutModifiersIsTheSameProfileWithoutThem) {
+  Json p = two_layer_project();
+  p["options"]["modifiers"] = true;
+  p["modifiers"] = {{{"depth", 0.0}, {"shaft", 0.5}, {"tip", 2.0}, {"movement", 1.5}},
+                    {{"depth", 5.55}, {"shaft", 0.5}, {"tip", 2.0}, {"movement", 1.5}}};
+  p["solver"]["align_boundaries"] = true;
+  const Profile with(p);
+  ASSERT_EQ(with.modifiers.size(), 2u);
+  const auto plain = with.without_modifiers();
+  p["options"]["modifiers"] = false;
+  const Profile expected(p);
+  EXPECT_FALSE(plain->options.modifiers);
+  EXPECT_TRUE(plain->modifiers.empty());
+  EXPECT_EQ(plain->factors(4.0).shaft, 1.0);
+  EXPECT_EQ(plain->mesh(), expected.mesh());
+  EXPECT_NE(with.mesh(), expected.mesh());  // the aligned modifier row is gone
+  ASSERT_EQ(plain->layers.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    // Its layers point at its own materials, which outlive the original.
+    EXPECT_EQ(plain->layers[i].material, &plain->materials[i]);
+    EXPECT_EQ(plain->soil(i * 3.0 + 1.0).su, with.soil(i * 3.0 + 1.0).su);
+    EXPECT_EQ(plain->stress(i * 3.0 + 1.0), with.stress(i * 3.0 + 1.0));
+  }
 }
 
 }  // namespace

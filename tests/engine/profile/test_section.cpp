@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
-#include "engine/section.h"
+#include "engine/profile/section.h"
 #include "projects.h"
 
 namespace tarvex::engine {
@@ -216,8 +216,8 @@ TEST(SectionAtPoint, ValuesHoldBeyondTheEnds) {
   const Section s = section_properties(row);
   EXPECT_EQ(s.ea_at(-5), s.ea_at(0));
   EXPECT_EQ(s.ea_at(25), s.ea_at(10));
-  EXPECT_EQ(s._area(-1), s._area(0));
-  EXPECT_EQ(s._gross(11), s._gross(10));
+  EXPECT_EQ(s.area_at(-1), s.area_at(0));
+  EXPECT_EQ(s.gross_at(11), s.gross_at(10));
   expect_same(s.at(-2), s.at(0));
   expect_same(s.at(12), s.at(10));
   // At the bottom: the bottom geometry with the wall kept, and the bottom modulus.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/profile.h"
+#include "engine/profile/profile.h"
 #include "projects.h"
 
 namespace tarvex::engine {
@@ -101,9 +101,9 @@ TEST(Stress, LayerIncrementIsAFunctionOfItsArguments) {
   Json p = layered(no_water(), {{10, graded(16, 20, 18, 22)}});
   const Profile pr(p);
   const Material& m = pr.materials[0];
-  EXPECT_DOUBLE_EQ(Profile::_layer_stress(0, 10, m, 10, std::numeric_limits<double>::infinity()),
+  EXPECT_DOUBLE_EQ(Profile::layer_stress(0, 10, m, 10, std::numeric_limits<double>::infinity()),
                    180.0);
-  EXPECT_DOUBLE_EQ(Profile::_layer_stress(0, 10, m, 0, 4), 0.0);
+  EXPECT_DOUBLE_EQ(Profile::layer_stress(0, 10, m, 0, 4), 0.0);
 }
 
 }  // namespace

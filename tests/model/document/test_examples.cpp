@@ -6,6 +6,7 @@
 
 #include "document_support.h"
 #include "model/examples.h"
+#include "model/geometry.h"
 
 namespace tarvex::model {
 namespace {

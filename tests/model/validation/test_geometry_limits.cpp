@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/errors.h"
+#include "model/geometry.h"
 #include "model/messages.h"
 #include "model/validation_geometry.h"
 #include "validation_support.h"

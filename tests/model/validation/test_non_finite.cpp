@@ -5,6 +5,7 @@
 #include <limits>
 #include <regex>
 
+#include "model/geometry.h"
 #include "model/project.h"
 #include "model/soil_use.h"
 #include "model/validation_geometry.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "../../engine/analysis/examples_fixed.h"
+#include "../../engine/support/examples_fixed.h"
 #include "../csv_check.h"
-#include "engine/analysis.h"
+#include "engine/analysis/analysis.h"
 #include "results/csv.h"
 
 namespace tarvex::results {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/analysis.h"
+#include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "script/session.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "engine/analysis_checks.h"
+#include "engine/checks/checks.h"
 #include "model/project.h"
 #include "model/reader.h"
 #include "operations_fixture.h"

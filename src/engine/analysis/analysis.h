@@ -1,0 +1,59 @@
+#pragma once
+// The one door into the engine: analyse a project document and return the
+// complete result record (plain JSON, every quantity in m, kN and kPa) that
+// the result tables, reports, the check run and the scripting session read.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "engine/analysis/result.h"
+#include "engine/profile/common.h"
+
+namespace tarvex::engine {
+
+// The unit statement stored in every result.
+inline constexpr const char* RESULT_UNITS = "m, kN, kPa";
+
+// Analyses a deep copy of `project` in the mode of its options (capacity,
+// settlement or combined) and returns the shared result record (keys.h
+// names its keys), keys in this order:
+// engine_version, input_hash, created_utc, units, capacity, cases,
+// load_settlement, shaft_curves, tip_curve, warnings, settings, load_test,
+// then where present note_quantities, sweep_profiles, element_count,
+// generated_shaft_curves and tip_model (the last four when settlement is
+// computed).
+//
+// Throws AnalysisError (the project's findings, one per line, or an engine
+// failure), AnalysisCancelled (cancel returned true) and ValueError
+// "Out of range float values are not JSON compliant: nan" when a NaN or an
+// infinity ended up in the record. Never changes `project`; keeps nothing
+// between calls.
+Result analyse(const base::Json& project, const CancelFn& cancel = {},
+               const ProgressFn& progress = {});
+
+// Throws ValueError "Out of range float values are not JSON compliant: "
+// followed by nan, inf or -inf for the first non-finite number of the record
+// in the order a JSON writer meets it.
+void refuse_non_finite(const base::Json& record);
+
+// The time stamp of a result: "YYYY-MM-DDTHH:MM:SS.ffffff+00:00", the
+// fraction left out when the microseconds are zero.
+std::string utc_stamp(long long microseconds_since_epoch);
+
+// The generated t-z output depths of the result: up to three per soil layer
+// that starts above the tip (offset below its top, its middle, offset above
+// its bottom), within [0, tip], without the requested depths, ascending and
+// distinct. Layers are (top, bottom) pairs in depth order.
+struct LayerSpan {
+  double top;
+  double bottom;
+};
+std::vector<double> generated_depths(std::span<const LayerSpan> layers, double tip, double offset,
+                                     std::span<const double> requested);
+
+// The t-z output depths when the project requests none: ground level, the
+// tip and every layer bottom above it, ascending and distinct.
+std::vector<double> default_output_depths(std::span<const LayerSpan> layers, double tip);
+
+}  // namespace tarvex::engine

@@ -1,0 +1,310 @@
+#include "engine/checks/checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <set>
+
+#include "base/numtext.h"
+#include "engine/checks/check_run.h"
+#include "engine/checks/fields.h"
+#include "model/geometry.h"
+#include "model/messages.h"
+#include "model/project.h"
+#include "model/validation.h"
+
+namespace tarvex::engine {
+
+namespace detail {
+
+CheckRun::CheckRun(const base::Json& project)
+    : p(project), c(block(project, "capacity")), t(block(project, "transfer")) {
+  const std::string_view mode = text(block(p, "options"), "mode");
+  response = mode != "capacity";
+  if (mode != "settlement") {
+    for (const base::Json& m : table(c, "methods"))
+      methods.push_back(m.is_string() ? m.get<std::string>() : m.dump());
+  }
+}
+
+bool CheckRun::has_method(std::string_view name) const {
+  return std::find(methods.begin(), methods.end(), name) != methods.end();
+}
+
+bool CheckRun::has_any_method(std::initializer_list<std::string_view> names) const {
+  for (std::string_view n : names)
+    if (has_method(n)) return true;
+  return false;
+}
+
+const Profile& CheckRun::profile() {
+  if (!profile_) profile_ = std::make_unique<Profile>(p);
+  return *profile_;
+}
+
+std::string id_text(const base::Json& id) {
+  return id.is_string() ? id.get<std::string>() : id.dump();
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::below_zero;
+using detail::block;
+using detail::CheckRun;
+using detail::number;
+using detail::table;
+using detail::text;
+
+bool one_of(std::string_view value, std::initializer_list<std::string_view> choices) {
+  return std::find(choices.begin(), choices.end(), value) != choices.end();
+}
+
+// A whole number within lo..hi, written as a number (not a boolean).
+bool whole_within(const base::Json* v, double lo, double hi) {
+  if (v == nullptr || v->is_boolean() || !v->is_number()) return false;
+  const double x = v->get<double>();
+  return std::isfinite(x) && x >= lo && x <= hi && std::trunc(x) == x;
+}
+
+// m: bores worked out from the same diameters and walls agree to round-off.
+constexpr double SAME_BORE = base::ON_BOUNDARY;
+
+constexpr std::string_view kClosed = "Closed end";
+constexpr std::string_view kPlugged = "Open \u00b7 plugged";
+constexpr std::string_view kUnplugged = "Open \u00b7 unplugged";
+constexpr std::string_view kAutoPlug = "Open \u00b7 automatic plug";
+
+double bore(const base::Json& section) {
+  return number(section, "diameter") - 2 * number(section, "wall");
+}
+
+void options_and_pile(CheckRun& run) {
+  const base::Json& p = run.p;
+  const base::Json& solver = block(p, "solver");
+  const base::Json& options = block(p, "options");
+  const base::Json& pile = block(p, "pile");
+  const base::Json& loading = block(p, "loading");
+  const base::Json& c = run.c;
+
+  // 1-2. Solver.
+  for (const auto& [key, label] : {std::pair{"increments", "Number of Pile Increments"},
+                                   std::pair{"max_iterations", "Maximum Number of Iterations"}}) {
+    if (!whole_within(detail::member(solver, key), 1, 10000))
+      run.issue("options", std::string(label) + ": enter an integer between 1 and 10000.");
+  }
+  const double tolerance = number(solver, "tolerance");
+  if (!(tolerance > 0 && tolerance <= 0.1))
+    run.issue("options", "Convergence tolerance must be positive and at most " +
+                             model::message_number(0.1) + " (relative force).");
+
+  // 3-8. Choices.
+  if (!one_of(text(options, "installation"), {"Driven pile", "Drilled shaft"}))
+    run.issue("options", "Unknown pile installation.");
+  const std::string_view tip = text(pile, "tip");
+  if (!one_of(tip, {kClosed, kPlugged, kUnplugged, kAutoPlug}))
+    run.issue("sections", "Unknown pile tip condition.");
+  if (!one_of(text(loading, "direction"), {"Compression", "Uplift", "Signed"}) ||
+      !one_of(text(loading, "control"), {"Head load", "Tip movement"}))
+    run.issue("loads", "Unknown load direction or control.");
+  if (!one_of(text(c, "design"), {"Nominal", "ASD", "LRFD"}))
+    run.issue("capacity", "Unknown design basis.");
+  if (!one_of(text(c, "clay_toe", "Undrained"), {"Undrained", "Drained"}))
+    run.issue("capacity", "Clay toe condition must be Undrained or Drained.");
+  if (!one_of(text(c, "usace_dc", "Diameter"), {"Diameter", "3500 psf"}))
+    run.issue("capacity", "Unknown USACE critical-depth option.");
+
+  // 9-13. Capacity steps and depths.
+  const base::Json* print_every = detail::member(c, "print_every");
+  if (print_every != nullptr &&
+      !whole_within(print_every, 1, std::numeric_limits<double>::infinity()))
+    run.issue("capacity", "Print every N capacity steps must be a whole number of at least 1.");
+  // A negative step would never reach the pile tip in the capacity searches.
+  const double increment = number(c, "increment");
+  if (below_zero(increment)) run.issue("capacity", "Capacity increment cannot be negative.");
+  const base::Json& sections = table(p, "sections");
+  double total = 0.0;
+  for (const base::Json& s : sections) total += number(s, "length");
+  if (text(options, "mode") != "settlement" && increment > 0 && total / increment > 10000)
+    run.issue("capacity", "Capacity increment produces more than 10000 pile intervals.");
+  const double tip_average = number(c, "tip_average");
+  if (!(tip_average == 0 || tip_average == 1.5 || tip_average == 3))
+    run.issue("capacity", "Tip averaging must be 0, 1.5 or 3 diameters.");
+  const double shaft_start = number(c, "shaft_start");
+  if (!(shaft_start >= 0 && shaft_start <= model::embedded_depth(p) + SAME_PLACE))
+    run.issue("capacity", "Shaft resistance start depth must be within the embedded pile.");
+
+  // 14-15. Toe.
+  const std::string_view last_shape = sections.empty() ? "" : text(sections.back(), "shape");
+  if (tip != kClosed && last_shape != "Pipe")
+    run.issue("sections", "Open toe conditions require a pipe section at the toe.");
+  if (tip == kAutoPlug && sections.size() > 1) {
+    std::vector<double> bores;
+    for (const base::Json& s : sections)
+      bores.push_back(text(s, "shape") == "Pipe" ? bore(s) : 0.0);
+    const auto [lo, hi] = std::minmax_element(bores.begin(), bores.end());
+    if (!(*hi - *lo <= SAME_BORE)) {
+      const bool shoe = bores.back() <= *lo + SAME_BORE;
+      bool other = false;
+      for (const std::string& m : run.methods)
+        if (m != "API" && m != "Revised Lambda") other = true;
+      if (!shoe || other)
+        run.issue("sections",
+                  "Automatic plugging with a changing bore is available for a reinforced toe "
+                  "(smallest bore at the tip) with API / Revised Lambda; use an explicit plug "
+                  "condition otherwise.");
+    }
+  }
+
+  // 16-18. Each section.
+  for (const base::Json& s : sections) {
+    const std::string_view shape = text(s, "shape");
+    const double base_area = number(s, "base_area");
+    if (below_zero(number(s, "unit_weight")))
+      run.issue("sections", "Pile unit weight cannot be negative.");
+    if (below_zero(base_area) || (shape != "User defined" && below_zero(number(s, "diameter"))))
+      run.issue("sections", "Bearing area and diameter cannot be negative.");
+    if (shape == "H section" && !(base_area > 0))
+      run.issue("sections",
+                "H sections require an explicit bearing area; review block perimeter and "
+                "plugging assumptions.");
+  }
+}
+
+void transfer_settings(CheckRun& run) {
+  if (!run.response) return;
+  const base::Json& t = run.t;
+  // 19-21.
+  for (const char* key : {"shaft_source", "tip_source"}) {
+    if (!one_of(text(t, key), {"Automatic", "Manual"}))
+      run.issue("transfer", "Unknown transfer curve source.");
+  }
+  if (!one_of(text(t, "clay_model"), {"API", "Coyle & Reese (1966)"}) ||
+      !one_of(text(t, "sand_model"), {"API", "Mosher (1984)"}))
+    run.issue("transfer", "Unknown automatic transfer model.");
+  const std::string_view method = text(t, "method", "Soil models");
+  if (!one_of(method, {"Soil models", "USACE"})) {
+    run.issue("transfer", "Unknown load-transfer method.");
+  } else {
+    // 22.
+    const base::Json& options = block(run.p, "options");
+    if (method == "USACE" && text(options, "installation") == "Driven pile" &&
+        (text(options, "mode") != "combined" || text(run.c, "reference") != "USACE"))
+      run.issue("transfer",
+                "The USACE load-transfer method needs Capacity + Settlement mode with USACE as "
+                "the reference capacity method.");
+  }
+  // 23. Only the first point of each manual list.
+  std::vector<const base::Json*> lists;
+  if (text(t, "shaft_source") == "Manual")
+    for (const base::Json& curve : table(t, "shaft_curves"))
+      lists.push_back(&table(curve, "points"));
+  if (text(t, "tip_source") == "Manual") lists.push_back(&table(t, "tip_points"));
+  for (const base::Json* points : lists) {
+    if (points->empty()) continue;
+    const base::Json& first = points->front();
+    if (number(first, "movement") == 0 && number(first, "resistance") != 0)
+      run.issue("transfer", "Transfer resistance must be zero at zero movement.");
+  }
+}
+
+void capacity_combinations(CheckRun& run) {
+  const base::Json& p = run.p;
+  // 24. The profile is only built for a project that passed everything so far.
+  if (!run.methods.empty() && number(run.c, "tip_average") != 0 && run.issues.empty()) {
+    if (run.profile().bottom + SAME_PLACE < model::reach_depth(p))
+      run.issue("geometry", "Extend the soil profile through the full toe averaging interval.");
+  }
+  // 25-26.
+  if (!run.methods.empty() && text(block(p, "loading"), "direction") == "Signed")
+    run.issue("capacity",
+              "Signed loading is available in Settlement mode; choose Compression or Uplift for "
+              "capacity (Capacity Methods, Design factors).");
+  const std::set<std::string> distinct(run.methods.begin(), run.methods.end());
+  if (distinct.size() != run.methods.size())
+    run.issue("capacity", "Select each capacity method only once.");
+}
+
+void cpt_methods(CheckRun& run) {
+  bool cpt = false;
+  for (const std::string& m : run.methods)
+    if (model::is_cpt_method(m)) cpt = true;
+  if (!cpt) return;
+  const base::Json& p = run.p;
+  const base::Json& pile = block(p, "pile");
+  const base::Json& sections = table(p, "sections");
+  const std::string_view tip = text(pile, "tip");
+
+  // 27-30.
+  for (const base::Json& s : sections) {
+    if (!one_of(text(s, "shape"), {"Circular", "Pipe"})) {
+      run.issue("sections", "CPT methods require circular/pipe sections.");
+      break;
+    }
+  }
+  if (number(pile, "batter") != 0)
+    run.issue("sections",
+              "CPT methods are formulated for vertical piles; battered CPT piles are not "
+              "supported.");
+  if (tip == kPlugged || tip == kUnplugged)
+    run.issue("sections",
+              "CPT methods (NGI/ICP/UWA/Fugro) compute an open pipe with the automatic plug only. "
+              "Choose Open \u00b7 automatic plug or a closed end, or use API / USACE / FHWA / "
+              "Revised Lambda for an explicit plug condition.");
+  if (tip != kClosed) {
+    std::set<double> bores;
+    for (const base::Json& s : sections)
+      if (text(s, "shape") == "Pipe") bores.insert(base::round_to(bore(s), 10));
+    if (bores.size() > 1)
+      run.issue("sections",
+                "CPT methods with an open toe require a uniform pipe bore; a reinforced toe "
+                "(driving shoe) is not supported. Use a closed end or API / Revised Lambda.");
+  }
+
+  // 31, or the N60 group when there are no usable readings.
+  const base::Json& readings = table(p, "cpt");
+  bool present = detail::flag(block(p, "options"), "cpt");
+  if (present) {
+    present = false;
+    for (const base::Json& row : readings)
+      if (number(row, "qc") > 0) present = true;
+  }
+  if (present) {
+    double soil = 0.0;
+    for (const base::Json& layer : table(p, "layers")) soil += number(layer, "thickness");
+    const double needed =
+        model::embedded_depth(p) + number(run.c, "tip_average") * model::toe_diameter(p);
+    if (number(readings.front(), "depth") > SAME_PLACE ||
+        number(readings.back(), "depth") < std::min(soil, needed) - SAME_PLACE)
+      run.issue("options", "CPT must cover the pile and the tip averaging interval.");
+  } else {
+    detail::spt_in_place_of_cpt(run);
+  }
+}
+
+}  // namespace
+
+Findings detail::engine_checks(const base::Json& p) {
+  CheckRun run(p);
+  options_and_pile(run);
+  transfer_settings(run);
+  capacity_combinations(run);
+  cpt_methods(run);
+  detail::lrfd_below_toe(run);
+  detail::materials_in_reach_checks(run);
+
+  // 32.
+  if (text(block(p, "options"), "mode") == "settlement" &&
+      text(block(p, "pile"), "tip") == kAutoPlug && text(run.t, "tip_source") == "Automatic")
+    run.issue("transfer", "Automatic plugging requires Combined mode or a manual Q-w curve.");
+  return std::move(run.issues);
+}
+
+Findings analysis_issues(const base::Json& p) {
+  Findings found = model::validate(p);
+  if (!found.empty()) return found;
+  return detail::engine_checks(p);
+}
+
+}  // namespace tarvex::engine

@@ -1,0 +1,51 @@
+#include "engine/laws/api.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/laws/charts.h"
+#include "engine/laws/helpers.h"
+#include "engine/laws/lambda.h"
+#include "engine/profile/common.h"
+
+namespace tarvex::engine {
+
+double api_alpha(double su, double stress) {
+  if (su <= 0 || stress <= 0) return 0.0;
+  const double psi = su / stress;
+  const double e = psi <= 1 ? -0.5 : -0.25;
+  return std::min(1.0, 0.5 * std::pow(psi, e));
+}
+
+Resistance api_resistance(const SoilState& m, double stress) {
+  double fs, qb;
+  switch (m.family) {
+    case SoilFamily::clay:
+      fs = api_alpha(m.su, stress) * m.su;
+      qb = 9 * m.su;
+      break;
+    case SoilFamily::rock:
+    case SoilFamily::user_defined:
+      return {m.shaft_limit, m.tip_limit};
+    default: {
+      const double phi = sand_phi(m, stress);
+      const double delta = std::max(0.0, phi - 5.0);
+      const double k = or_default(m.k0, K0_DEFAULT);
+      const double nq = or_default(m.nq, lerp(delta, API_DELTA, API_NQ));
+      const double fs_cap = or_default(m.shaft_limit, lerp(delta, API_DELTA, API_FS));
+      const double qb_cap = or_default(m.tip_limit, lerp(nq, API_NQ, API_QB));
+      fs = std::min(k * stress * tan(delta), fs_cap);
+      qb = std::min(stress * nq, qb_cap);
+      break;
+    }
+  }
+  return {limited(fs, m.shaft_limit), limited(qb, m.tip_limit)};
+}
+
+Resistance api_law(const LawPoint& pt) {
+  Resistance r = api_resistance(pt.m, pt.stress);
+  if (pt.method == Method::revised_lambda) r.fs = lambda_unit_shaft(pt);
+  return r;
+}
+
+}  // namespace tarvex::engine

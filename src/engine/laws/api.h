@@ -1,0 +1,21 @@
+#pragma once
+// The API RP 2A law: clay by the alpha method with a bearing factor of 9,
+// sand by K σ'v tan δ and Nq σ'v, each capped by the API table.
+
+#include "engine/laws/frame.h"
+
+namespace tarvex::engine {
+
+// Clay adhesion factor α (0 to 1); 0 when su or the stress is not positive.
+double api_alpha(double su, double stress);
+
+// (fs, qb) of the API law for a soil state at an effective vertical stress
+// (kPa), before any factor and before the toe area. A positive layer limit
+// always caps both values; "Rock" and "User defined" states return their
+// limits as they are.
+Resistance api_resistance(const SoilState& m, double stress);
+
+// The API / Revised Lambda branch of unit_resistance.
+Resistance api_law(const LawPoint& pt);
+
+}  // namespace tarvex::engine

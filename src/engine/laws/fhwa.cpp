@@ -1,0 +1,127 @@
+#include "engine/laws/fhwa.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/laws/charts.h"
+#include "engine/laws/helpers.h"
+#include "model/messages.h"
+
+namespace tarvex::engine {
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+// m² per ft²: a volume per length in m³/m becomes ft³/ft.
+constexpr double FT2 = 0.09290304;
+// Kd charts exist from 25 to 40 degrees, 5 degrees apart.
+constexpr double KD_FIRST = 25.0;
+constexpr double KD_LAST = 40.0;
+
+double radians(double degrees) { return degrees * (PI / 180.0); }
+
+const NordlundRatio& ratio_chart(std::string_view kind) {
+  for (const NordlundRatio& r : NORDLUND_RATIO)
+    if (r.kind == kind) return r;
+  throw LookupError("No Nordlund δ/φ chart for the pile kind " + std::string(kind) + ".");
+}
+
+}  // namespace
+
+double nordlund_kd(double phi, double omega, double v) {
+  for (const NordlundTaper& chart : NORDLUND_TAPER) {
+    if (chart.phi != phi) continue;
+    std::array<double, 3> kd{};
+    for (std::size_t c = 0; c < 3; ++c) kd[c] = lerp(omega, chart.omega, chart.kd[c]);
+    return lerp(v, NORDLUND_V, kd);
+  }
+  throw LookupError("No Nordlund Kd chart for a friction angle of " + model::message_number(phi) +
+                    " degrees.");
+}
+
+Nordlund nordlund(double phi, double volume, std::string_view kind, double delta, double omega) {
+  const double v = volume / FT2;
+
+  // Kd: linear in φ between the charts, the 40-degree chart from there on.
+  double kd = 0.0;
+  if (phi >= KD_FIRST) {
+    const double top = std::min(phi, KD_LAST);
+    double low = KD_FIRST;
+    for (const NordlundTaper& chart : NORDLUND_TAPER)
+      if (chart.phi <= top) low = chart.phi;
+    kd = nordlund_kd(low, omega, v);
+    if (low < KD_LAST) kd = kd + (nordlund_kd(low + 5, omega, v) - kd) * (phi - low) / 5;
+  }
+
+  double ratio;
+  if (delta != 0 && phi != 0) {
+    ratio = delta / phi;
+  } else {
+    const NordlundRatio& chart = ratio_chart(kind);
+    ratio = lerp(v, chart.volume, chart.ratio);
+  }
+
+  double cf;
+  if (ratio > NORDLUND_CF_RATIO.back() + ROUND_OFF) {
+    cf = lerp(phi, NORDLUND_CF_PHI, NORDLUND_CF_BEYOND);
+  } else {
+    // First in φ, column by column, then across δ/φ.
+    std::array<double, NORDLUND_CF_RATIO.size()> by_ratio{};
+    std::array<double, NORDLUND_CF_PHI.size()> column{};
+    for (std::size_t k = 0; k < by_ratio.size(); ++k) {
+      for (std::size_t i = 0; i < column.size(); ++i) column[i] = NORDLUND_CF[i][k];
+      by_ratio[k] = lerp(phi, NORDLUND_CF_PHI, column);
+    }
+    cf = lerp(ratio, NORDLUND_CF_RATIO, by_ratio);
+  }
+  return {kd, cf, ratio * phi};
+}
+
+FhwaTip fhwa_tip(double phi, double embedment_ratio) {
+  std::array<double, FHWA_AT_RATIO.size()> by_ratio{};
+  for (std::size_t r = 0; r < by_ratio.size(); ++r)
+    by_ratio[r] = lerp(phi, FHWA_AT_PHI, FHWA_AT[r]);
+  FhwaTip tip;
+  tip.alpha_t = lerp(embedment_ratio, FHWA_AT_RATIO, by_ratio);
+  tip.nq = lerp(phi, FHWA_NQ_PHI, FHWA_NQ);
+  tip.q_limit = lerp(phi, FHWA_QL_PHI, FHWA_QL_TSF) * TSF;
+  return tip;
+}
+
+Resistance fhwa_sand(const LawPoint& pt) {
+  const Section& sec = pt.sec;
+  const SoilState& m = pt.m;
+  const std::string_view kind = nordlund_kind(sec);
+
+  // A closed end, a solid section and an explicitly plugged pipe displace
+  // their gross area.
+  const bool plugged = !pt.opened || pt.profile.options.tip == TipCondition::open_plugged;
+  double volume = plugged ? sec.base : sec.area;
+  if (plugged && sec.shape != Shape::circular && sec.shape != Shape::pipe && kind != "h")
+    volume = PI / 4 * (sec.diameter * sec.diameter);
+
+  const double omega = sec.omega;
+  const Nordlund chart = nordlund(pt.phi, volume, kind, m.delta, omega);
+  const double kd = or_default(m.nordlund_k, chart.kd);
+  const double cf = or_default(m.nordlund_cf, chart.cf);
+  const double fs =
+      kd * cf * pt.stress * std::sin(radians(chart.delta + omega)) / std::cos(radians(omega));
+
+  // Embedded length along the axis over the toe width; 0 above the ground.
+  const double embedment = std::max(0.0, pt.depth / pt.profile.cos) / pt.toe.diameter;
+  const FhwaTip tip = fhwa_tip(pt.phi, embedment);
+  const double nq = or_default(m.fhwa_nq, tip.nq);
+  const double alpha_t = or_default(m.fhwa_alpha_tip, tip.alpha_t);
+  const double q_limit = or_default(m.fhwa_tip_limit, tip.q_limit);
+  const double qb = std::min(std::min(pt.stress, FHWA_TIP_STRESS) * nq * alpha_t, q_limit);
+  return {fs, qb};
+}
+
+Resistance fhwa_law(const LawPoint& pt) {
+  return pt.family == SoilFamily::clay ? fhwa_clay(pt) : fhwa_sand(pt);
+}
+
+}  // namespace tarvex::engine

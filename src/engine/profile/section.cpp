@@ -1,0 +1,206 @@
+#include "engine/profile/section.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "base/tolerances.h"
+#include "engine/profile/choice_names.h"
+#include "model/geometry.h"
+
+namespace tarvex::engine {
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+
+constexpr std::array<std::pair<std::string_view, Shape>, 5> SHAPE_TEXTS{{
+    {"Circular", Shape::circular},
+    {"Pipe", Shape::pipe},
+    {"Rectangular", Shape::rectangular},
+    {"H section", Shape::h_section},
+    {"User defined", Shape::user_defined},
+}};
+constexpr std::array<std::pair<std::string_view, PileMaterial>, 4> MATERIAL_TEXTS{{
+    {"Concrete", PileMaterial::concrete},
+    {"Steel", PileMaterial::steel},
+    {"Timber", PileMaterial::timber},
+    {"Other", PileMaterial::other},
+}};
+constexpr std::array<std::pair<std::string_view, PileKind>, 8> KIND_TEXTS{{
+    {"Automatic", PileKind::automatic},
+    {"Pipe / non-tapered monotube", PileKind::pipe_monotube},
+    {"Timber", PileKind::timber},
+    {"Precast concrete", PileKind::precast_concrete},
+    {"Raymond step-taper", PileKind::raymond_step_taper},
+    {"Raymond uniform taper", PileKind::raymond_uniform_taper},
+    {"H-pile", PileKind::h_pile},
+    {"Tapered monotube", PileKind::tapered_monotube},
+}};
+
+// A number of the row; a missing key reads as 0.
+double number(const base::Json& row, std::string_view key) {
+  return base::number_or(row, key, 0.0);
+}
+
+std::string text(const base::Json& row, std::string_view key) { return base::text_or(row, key); }
+
+}  // namespace
+
+Shape shape_of(std::string_view t) { return value_of_name(SHAPE_TEXTS, t, Shape::other); }
+PileMaterial pile_material_of(std::string_view t) {
+  return value_of_name(MATERIAL_TEXTS, t, PileMaterial::other);
+}
+PileKind pile_kind_of(std::string_view t) {
+  if (t.empty()) return PileKind::none;
+  return value_of_name(KIND_TEXTS, t, PileKind::other);
+}
+std::string_view shape_text(Shape shape) { return name_of_value(SHAPE_TEXTS, shape); }
+std::string_view pile_material_text(PileMaterial m) { return name_of_value(MATERIAL_TEXTS, m); }
+std::string_view pile_kind_text(PileKind kind) { return name_of_value(KIND_TEXTS, kind); }
+
+Section section_properties(const base::Json& s, double start) {
+  const Shape shape = shape_of(text(s, "shape"));
+  const double d = number(s, "diameter");
+  const double w = number(s, "width");
+  const double length = number(s, "length");
+  const bool round = shape == Shape::circular || shape == Shape::pipe;
+  double bore = 0.0, area, perimeter, base, diameter;
+  if (round) {
+    base = PI * (d * d) / 4;
+    if (shape == Shape::pipe) bore = d - 2 * number(s, "wall");
+    area = PI * (d * d - bore * bore) / 4;
+    perimeter = PI * d;
+    diameter = d;
+  } else if (shape == Shape::rectangular) {
+    base = area = d * w;
+    perimeter = 2 * (d + w);
+    diameter = model::effective_diameter(s);
+  } else {
+    area = number(s, "area");
+    perimeter = number(s, "perimeter");
+    const double base_area = number(s, "base_area");
+    base = base_area != 0 ? base_area : area;
+    diameter = model::effective_diameter(s);
+  }
+  const double e_bottom = number(s, "modulus_bottom");
+  const double d_end = round ? number(s, "diameter_bottom") : 0.0;
+  double omega = 0.0;
+  if (d_end > 0 && length > 0) omega = std::atan((d - d_end) / (2 * length)) * (180.0 / PI);
+
+  Section r;
+  r.start = start;
+  r.end = start + length;
+  r.area = area;
+  r.perimeter = perimeter;
+  r.base = base;
+  r.annulus = area;
+  r.diameter = diameter;
+  r.inner = bore;
+  r.ea = area * number(s, "modulus") * 1000.0;
+  r.weight = number(s, "unit_weight");
+  r.material = pile_material_of(text(s, "material"));
+  r.shape = shape;
+  r.ea_end = e_bottom > 0 ? area * e_bottom * 1000.0 : 0.0;
+  r.diameter_end = d_end;
+  r.wall = shape == Shape::pipe ? number(s, "wall") : 0.0;
+  r.omega = std::max(0.0, omega);
+  r.kind = pile_kind_of(text(s, "nordlund_type"));
+  return r;
+}
+
+bool Section::tapered() const {
+  return diameter_end > 0 && std::fabs(diameter_end - diameter) > base::ROUND_OFF;
+}
+
+double Section::position(double x) const {
+  if (!(end > start)) return 0.0;
+  const double t = (x - start) / (end - start);
+  return t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+}
+
+double Section::area_at(double x) const {
+  if (!tapered()) return area;
+  const double d = diameter + (diameter_end - diameter) * position(x);
+  const double b = inner > 0 ? std::max(0.0, d - 2 * wall) : 0.0;
+  return PI * (d * d - b * b) / 4;
+}
+
+double Section::gross_at(double x) const {
+  if (!tapered()) return base;
+  const double d = diameter + (diameter_end - diameter) * position(x);
+  return PI * (d * d) / 4;
+}
+
+double Section::ea_at(double x) const {
+  const double t = position(x);
+  const double e0 = area > 0 ? ea / area : 0.0;
+  const double e1 = (ea_end != 0 && area > 0) ? ea_end / area : e0;
+  if (!tapered()) return ea_end != 0 ? ea + (ea_end - ea) * t : ea;
+  return area_at(x) * (e0 + (e1 - e0) * t);
+}
+
+Section Section::at(double x) const {
+  const bool taper = tapered();
+  if (!taper && ea_end == 0) return *this;
+  Section r = *this;
+  r.ea = ea_at(x);
+  r.ea_end = 0.0;
+  if (!taper) return r;
+  const double d = diameter + (diameter_end - diameter) * position(x);
+  const double b = inner > 0 ? std::max(0.0, d - 2 * wall) : 0.0;
+  r.diameter = d;
+  r.inner = b;
+  r.base = PI * (d * d) / 4;
+  r.area = r.annulus = PI * (d * d - b * b) / 4;
+  r.perimeter = PI * d;
+  r.diameter_end = 0.0;
+  return r;
+}
+
+double Section::compliance(double a, double b) const {
+  a = std::max(a, start);
+  b = std::min(b, end);
+  if (!(b > a)) return 0.0;
+  if (tapered()) {
+    // EA is not linear along a taper: fixed 64-interval Simpson rule.
+    constexpr int n = 64;
+    const double h = (b - a) / n;
+    double sum = 0.0;
+    for (int i = 0; i <= n; ++i) {
+      const double w = (i == 0 || i == n) ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
+      sum += w / ea_at(a + i * h);
+    }
+    return h / 3 * sum;
+  }
+  // EA linear in the distance: the integral of 1/EA is exact.
+  const double lo = ea_at(a), hi = ea_at(b);
+  if (std::fabs(hi - lo) <= base::ROUND_OFF * lo) return (b - a) / lo;
+  return (b - a) * std::log(hi / lo) / (hi - lo);
+}
+
+double Section::volume(double a, double b) const {
+  a = std::max(a, start);
+  b = std::min(b, end);
+  if (!(b > a)) return 0.0;
+  // The area is at most quadratic in the distance: one Simpson step is exact.
+  return (b - a) / 6 * (area_at(a) + 4 * area_at((a + b) / 2) + area_at(b));
+}
+
+double Section::displaced_area(double x, bool closed) const {
+  // A closed pipe's bore stays dry; an open bore floods.
+  return (closed && inner > 0) ? gross_at(x) : area_at(x);
+}
+
+double Section::displaced_volume(double a, double b, bool closed) const {
+  a = std::max(a, start);
+  b = std::min(b, end);
+  if (!(b > a)) return 0.0;
+  return (b - a) / 6 *
+         (displaced_area(a, closed) + 4 * displaced_area((a + b) / 2, closed) +
+          displaced_area(b, closed));
+}
+
+}  // namespace tarvex::engine

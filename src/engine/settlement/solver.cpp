@@ -1,0 +1,236 @@
+#include "engine/settlement/solver.h"
+#include "engine/profile/record_keys.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "base/json_dismantle.h"
+#include "base/numtext.h"
+#include "model/messages.h"
+#include "model/units.h"
+
+namespace tarvex::engine {
+
+// ---------------------------------------------------------------- records
+
+// A load case of many elements, times many cases, is where memory runs out:
+// every value is guarded or filled in place (see base/json_dismantle.h).
+Json Solution::json() const {
+  Json out = Json::object();
+  const base::DismantleOnUnwind guard_out(out);
+  // Room for every key, with those a load case or a sweep step adds: growing
+  // an ordered object copies its members, the row arrays with them.
+  out.get_ref<Json::object_t&>().reserve(17);
+  out[keys::HEAD_LOAD] = head_load;
+  out[keys::HEAD_MOVEMENT] = head_movement;
+  out[keys::TIP_LOAD] = tip_load;
+  out[keys::TIP_MOVEMENT] = tip_movement;
+  if (details) {
+    Json& node_rows = out[keys::NODES] = Json::array();
+    node_rows.get_ref<Json::array_t&>().reserve(nodes.size());
+    for (const NodeRow& n : nodes) {
+      Json row = Json::object();
+      const base::DismantleOnUnwind guard_row(row);
+      row[keys::DISTANCE] = n.distance;
+      row[keys::DEPTH] = n.depth;
+      row[keys::MOVEMENT] = n.movement;
+      row[keys::FORCE] = n.force;
+      node_rows.push_back(std::move(row));
+    }
+    Json& element_rows = out[keys::ELEMENTS] = Json::array();
+    element_rows.get_ref<Json::array_t&>().reserve(elements.size());
+    for (const ElementRow& e : elements) {
+      Json row = Json::object();
+      const base::DismantleOnUnwind guard_row(row);
+      row[keys::DISTANCE] = e.distance;
+      row[keys::DEPTH] = e.depth;
+      row[keys::MOVEMENT] = e.movement;
+      row[keys::SOIL_MOVEMENT] = e.soil_movement;
+      row[keys::RELATIVE] = e.relative;
+      row[keys::SHAFT_STRESS] = e.shaft_stress;
+      row[keys::SHAFT_FORCE] = e.shaft_force;
+      row[keys::WEIGHT] = e.weight;
+      row[keys::STRAIN] = e.strain;
+      element_rows.push_back(std::move(row));
+    }
+    out[keys::BALANCE_ERROR] = balance_error;
+    out[keys::SHAFT_FORCE] = shaft_force;
+    out[keys::WEIGHT] = weight;
+    out[keys::MAX_FORCE] = max_force;
+    out[keys::MAX_ABS_FORCE] = max_abs_force;
+    out[keys::NEUTRAL_DEPTHS] = neutral_depths;
+  }
+  if (iterations) out[keys::ITERATIONS] = *iterations;
+  return out;
+}
+
+Json CaseRecord::json() const {
+  Json out = Solution::json();
+  const base::DismantleOnUnwind guard_out(out);
+  out[keys::NAME] = name;
+  out[keys::CONTROL] = control;
+  out[keys::TARGET] = target;
+  out[keys::CONTROL_ERROR] = control_error;
+  return out;
+}
+
+// ---------------------------------------------------------------- elements
+
+AxialSolver::AxialSolver(const Profile& profile, const ShaftCurveFn& shaft, Curve tip_curve,
+                         CancelFn cancel)
+    : profile_(profile), cancel_(std::move(cancel)), tip_curve_(std::move(tip_curve)) {
+  const std::vector<double> nodes = profile_.mesh();
+  for (std::size_t i = 0; i + 1 < nodes.size(); ++i) add(nodes[i], nodes[i + 1], shaft);
+  springs_.reserve(elements_.size());
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+    const Element& e = *it;
+    const double length = e.end - e.start;
+    springs_.push_back(Spring{length, e.perimeter * length * length / (4 * e.ea), 2 * e.ea,
+                              e.weight * length * length / (4 * e.ea), e.perimeter, e.weight,
+                              e.soil, &e.curve});
+  }
+}
+
+void AxialSolver::add(double a, double b, const ShaftCurveFn& shaft) {
+  check_cancel(cancel_);
+  const double mid = (a + b) / 2;
+  const double depth = (mid - profile_.free) * profile_.cos;
+  const Section sec = profile_.section(mid);
+  Curve curve = shaft(depth);
+  const double ea = sec.ea_at(mid);
+  const double coefficient = sec.perimeter * (b - a) * (b - a) / (4 * ea);
+  if (coefficient * std::max(0.0, curve.max_slope()) >= 0.5) {
+    if (b - a < 1e-6 || elements_.size() > 20000)
+      throw AnalysisError("Shaft spring is too stiff; review curve units and pile EA");
+    refined_ = true;
+    add(a, mid, shaft);
+    add(mid, b, shaft);
+    return;
+  }
+  double soil = 0.0;
+  if (profile_.options.downdrag && depth >= 0.0)
+    soil = interp(std::span<const SettlementRow>(profile_.settlement), depth,
+                  &SettlementRow::movement, 0.0) *
+           profile_.cos;
+  double weight = 0.0;
+  if (profile_.options.capacity.include_weight) {
+    const bool wet = profile_.options.water_enabled && depth >= profile_.options.water_depth;
+    const bool closed = profile_.options.tip == TipCondition::closed;
+    const double displaced = wet ? sec.displaced_area(mid, closed) : 0.0;
+    weight = (sec.area * sec.weight - displaced * WATER_WEIGHT) * profile_.cos;
+  }
+  elements_.push_back(Element{a, b, depth, ea, sec.perimeter, std::move(curve), soil, weight});
+}
+
+// ---------------------------------------------------------------- shooting
+
+Solution AxialSolver::at_tip(double movement, bool details) const {
+  check_cancel(cancel_);
+  double w = movement;
+  double force = tip_curve_.value(w, false);
+  Solution out;
+  out.tip_load = force;
+  out.tip_movement = movement;
+  out.details = details;
+  if (details) {
+    out.nodes.reserve(elements_.size() + 1);
+    out.elements.reserve(elements_.size());
+    out.nodes.push_back(NodeRow{profile_.length, profile_.depth, w, force});
+  }
+  std::size_t k = 0;
+  for (const Spring& e : springs_) {
+    if (k % 128 == 0) check_cancel(cancel_);
+    ++k;
+    const double length = e.length;
+    const double rhs = w + force * length / e.two_ea - e.weight_term - e.soil;
+    const double y = e.curve->relative_midpoint(rhs, e.c);
+    const double t = e.curve->value(y);
+    const double force_top = force + t * e.perimeter * length - e.weight * length;
+    const double w_top = w + (force + force_top) * length / e.two_ea;
+    if (!std::isfinite(w_top + force_top)) throw AnalysisError("Non-finite axial solution");
+    if (details) {
+      const Element& el = elements_[elements_.size() - k];
+      out.elements.push_back(ElementRow{(el.start + el.end) / 2, el.depth, (w + w_top) / 2, el.soil,
+                                        y, t, t * el.perimeter * length, el.weight * length,
+                                        (force + force_top) / e.two_ea});
+      out.nodes.push_back(
+          NodeRow{el.start, (el.start - profile_.free) * profile_.cos, w_top, force_top});
+    }
+    w = w_top;
+    force = force_top;
+  }
+  out.head_load = force;
+  out.head_movement = w;
+  if (!details) return out;
+
+  std::reverse(out.nodes.begin(), out.nodes.end());
+  std::reverse(out.elements.begin(), out.elements.end());
+  double weight_sum = 0.0;
+  double shaft_sum = 0.0;
+  double shaft_abs = 0.0;
+  for (const ElementRow& r : out.elements) {
+    weight_sum += r.weight;
+    shaft_sum += r.shaft_force;
+    shaft_abs += std::fabs(r.shaft_force);
+  }
+  const double balance = out.head_load + weight_sum - out.tip_load - shaft_sum;
+  const double scale =
+      std::max({1.0, std::fabs(out.head_load), std::fabs(out.tip_load), shaft_abs});
+  if (std::fabs(balance) > 1e-8 * scale) throw AnalysisError("Axial equilibrium failed");
+
+  out.neutral_depths = neutral_depths(out.elements);
+  out.balance_error = balance;
+  out.shaft_force = shaft_sum;
+  out.weight = weight_sum;
+  out.max_force = out.nodes.front().force;
+  out.max_abs_force = std::fabs(out.nodes.front().force);
+  for (const NodeRow& n : out.nodes) {
+    out.max_force = std::max(out.max_force, n.force);
+    out.max_abs_force = std::max(out.max_abs_force, std::fabs(n.force));
+  }
+  return out;
+}
+
+std::vector<double> neutral_depths(const std::vector<ElementRow>& rows) {
+  // Only embedded elements count; a run of exactly zero relative movement
+  // between opposite signs puts the neutral depth in its middle.
+  std::vector<const ElementRow*> embedded;
+  for (const ElementRow& r : rows)
+    if (r.depth >= 0.0) embedded.push_back(&r);
+  std::vector<double> out;
+  bool have_left = false;
+  std::size_t left = 0;
+  for (std::size_t j = 0; j < embedded.size(); ++j) {
+    if (embedded[j]->relative == 0.0) continue;
+    if (have_left) {
+      const ElementRow& l = *embedded[left];
+      const ElementRow& r = *embedded[j];
+      if (l.relative * r.relative < 0.0) {
+        if (j > left + 1) out.push_back((embedded[left + 1]->depth + embedded[j - 1]->depth) / 2);
+        else
+          out.push_back(l.depth + (r.depth - l.depth) * (-l.relative) / (r.relative - l.relative));
+      }
+    }
+    have_left = true;
+    left = j;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- messages
+
+std::string AxialSolver::shown(double value, std::string_view kind) const {
+  const std::string& system = profile_.options.units;
+  return model::message_number(model::shown(value, system, kind), ".6g") + " " +
+         model::u(system, kind);
+}
+
+std::string AxialSolver::load_text(double target) const {
+  if (profile_.options.loading.direction == LoadDirection::uplift)
+    return "uplift head load " + shown(-target, "force");
+  return "head load " + shown(target, "force");
+}
+
+}  // namespace tarvex::engine

@@ -1,0 +1,305 @@
+// The head-load search and the load cases with the load-settlement curve.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "engine/settlement/solver.h"
+
+namespace tarvex::engine {
+
+namespace {
+
+// m, the smallest trial tip movement of the bracket search: far below any
+// movement that matters, the start of its geometric series.
+constexpr double FIRST_TRIAL_MOVEMENT = 1e-10;
+
+// Raised by the evaluation the moment the force criterion is met; never
+// leaves at_load.
+struct Converged {
+  double root;
+};
+
+// Brent's bracketing root search on [xa, xb] (the classic form: inverse
+// quadratic or secant steps, bisection when they stray). Evaluates both ends,
+// then one point per iteration. Returns the root, or nothing with `failure`
+// set when the bracket has no sign change or the cap is reached.
+template <class F>
+std::optional<double> brent(F&& f, double xa, double xb, double xtol, double rtol,
+                            long long max_iterations, std::string& failure, double& last) {
+  double xpre = xa, xcur = xb, xblk = 0.0;
+  double fpre = f(xpre), fcur = f(xcur), fblk = 0.0;
+  double spre = 0.0, scur = 0.0;
+  if (fpre == 0.0) return xpre;
+  if (fcur == 0.0) return xcur;
+  if (std::signbit(fpre) == std::signbit(fcur)) {
+    failure = "the head load does not change sign across the bracket";
+    return std::nullopt;
+  }
+  for (long long i = 0; i < max_iterations; ++i) {
+    if (fpre != 0.0 && fcur != 0.0 && std::signbit(fpre) != std::signbit(fcur)) {
+      xblk = xpre;
+      fblk = fpre;
+      spre = scur = xcur - xpre;
+    }
+    if (std::fabs(fblk) < std::fabs(fcur)) {
+      xpre = xcur;
+      xcur = xblk;
+      xblk = xpre;
+      fpre = fcur;
+      fcur = fblk;
+      fblk = fpre;
+    }
+    const double delta = (xtol + rtol * std::fabs(xcur)) / 2;
+    const double sbis = (xblk - xcur) / 2;
+    if (fcur == 0.0 || std::fabs(sbis) < delta) return xcur;
+    if (std::fabs(spre) > delta && std::fabs(fcur) < std::fabs(fpre)) {
+      double stry;
+      if (xpre == xblk) {
+        stry = -fcur * (xcur - xpre) / (fcur - fpre);
+      } else {
+        const double dpre = (fpre - fcur) / (xpre - xcur);
+        const double dblk = (fblk - fcur) / (xblk - xcur);
+        stry = -fcur * (fblk * dblk - fpre * dpre) / (dblk * dpre * (fblk - fpre));
+      }
+      if (2 * std::fabs(stry) < std::min(std::fabs(spre), 3 * std::fabs(sbis) - delta)) {
+        spre = scur;
+        scur = stry;
+      } else {
+        spre = sbis;
+        scur = sbis;
+      }
+    } else {
+      spre = sbis;
+      scur = sbis;
+    }
+    xpre = xcur;
+    fpre = fcur;
+    if (std::fabs(scur) > delta) xcur += scur;
+    else xcur += sbis > 0 ? delta : -delta;
+    fcur = f(xcur);
+  }
+  failure = "the bracket was still open";
+  last = xcur;
+  return std::nullopt;
+}
+
+// start * (end / start)^(k / (count - 1)), k = 0 .. count - 1, both ends exact.
+void add_geometric(std::vector<double>& out, double start, double end, int count) {
+  for (int k = 0; k < count; ++k) {
+    if (k == 0) out.push_back(start);
+    else if (k == count - 1) out.push_back(end);
+    else out.push_back(start * std::pow(end / start, static_cast<double>(k) / (count - 1)));
+  }
+}
+
+// start + (end - start) * k / (count - 1), k = 0 .. count - 1, both ends exact.
+void add_even(std::vector<double>& out, double start, double end, int count) {
+  for (int k = 0; k < count; ++k)
+    out.push_back(k == count - 1 ? end : start + (end - start) * k / (count - 1));
+}
+
+}  // namespace
+
+Solution AxialSolver::at_load(double target) const {
+  const SolverOptions& settings = profile_.options.solver;
+  // The engine checks keep it a whole number from 1 to 10000.
+  const double cap = settings.max_iterations;
+  const long long max_iterations = cap >= 1.0 ? static_cast<long long>(std::min(cap, 1e9)) : 0;
+  const double tolerance = settings.tolerance;
+  const double allowed = tolerance * std::max(1.0, std::fabs(target));
+  const double sense = target < 0.0 ? -1.0 : 1.0;
+
+  struct Best {
+    double w;
+    double f;
+  };
+  std::optional<Best> best;
+  double peak_load = 0.0;
+  double peak_w = 0.0;
+
+  auto residual = [&](double w) {
+    const double load = at_tip(w, false).head_load;
+    const double value = load - target;
+    if (sense * load > sense * peak_load) {
+      peak_load = load;
+      peak_w = w;
+    }
+    if (!best || std::fabs(value) < std::fabs(best->f)) best = Best{w, value};
+    if (std::fabs(value) <= allowed) throw Converged{w};
+    return value;
+  };
+  auto full = [&](double w, long long iterations) {
+    Solution s = at_tip(w, true);
+    s.iterations = iterations;
+    return s;
+  };
+
+  double f0;
+  try {
+    f0 = residual(0.0);
+  } catch (const Converged&) {
+    f0 = 0.0;
+  }
+  if (std::fabs(f0) <= allowed) return full(0.0, 0);
+  const double direction = f0 > 0.0 ? -1.0 : 1.0;
+
+  // Farthest candidate: the toe diameter, the curves' ends and the downdrag reach.
+  double limit = profile_.sections.empty() ? 0.0 : 5.0 * profile_.sections.back().diameter;
+  limit = std::max(limit, tip_curve_.x().back());
+  double soil_reach = 0.0;
+  for (const Element& e : elements_) {
+    limit = std::max(limit, e.curve.x().back());
+    soil_reach = std::max(soil_reach, std::fabs(e.soil));
+  }
+  limit = std::max(limit, 2.0 * soil_reach);
+
+  std::vector<double> candidates;
+  candidates.reserve(240 + tip_curve_.size());
+  add_geometric(candidates, FIRST_TRIAL_MOVEMENT, limit, 240);
+  candidates.insert(candidates.end(), tip_curve_.x().begin() + 1, tip_curve_.x().end());
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+  double previous = 0.0;
+  double prev_f = f0;
+  double trial = 0.0;
+  bool bracketed = false;
+  for (double s : candidates) {
+    trial = direction * s;
+    double value;
+    try {
+      value = residual(trial);
+    } catch (const Converged&) {
+      return full(trial, 0);
+    }
+    if (value * prev_f <= 0.0) {
+      bracketed = true;
+      break;
+    }
+    previous = trial;
+    prev_f = value;
+  }
+  if (!bracketed) {
+    const double reached = sense * peak_load;
+    if (reached > 0.0 && reached < std::fabs(target))
+      throw AnalysisError("No equilibrium found for " + load_text(target) +
+                          " on the first loading branch: the computed response of the pile "
+                          "reaches at most " +
+                          shown(reached, "force") + " (tip movement " +
+                          shown(std::fabs(peak_w), "movement") +
+                          "), so the load exceeds its axial resistance.");
+    throw AnalysisError("No equilibrium found for " + load_text(target) +
+                        " on the first loading branch");
+  }
+
+  const double a = std::min(previous, trial);
+  const double b = std::max(previous, trial);
+  long long calls = 0;
+  auto counted = [&](double w) {
+    ++calls;
+    return residual(w);
+  };
+  best.reset();
+  const std::string not_converged = "Head-load solution did not converge within " +
+                                    std::to_string(max_iterations) + " iterations: ";
+  std::optional<double> found;
+  std::string failure;
+  double last = std::numeric_limits<double>::quiet_NaN();
+  try {
+    found = brent(counted, a, b, TOE_MOVEMENT_FLOOR, 4 * std::numeric_limits<double>::epsilon(),
+                  max_iterations, failure, last);
+  } catch (const Converged& c) {
+    found = c.root;
+  } catch (const AnalysisError& e) {
+    throw AnalysisError(not_converged + e.what(), std::current_exception());
+  }
+  if (!found)
+    throw AnalysisError(not_converged + failure +
+                        (std::isnan(last) ? "" : "; last tip movement " + shown(last, "movement")));
+  const double root = best ? best->w : *found;
+
+  Solution out = full(root, std::max(0LL, calls - 2));
+  const double error = std::fabs(out.head_load - target);
+  if (error > allowed)
+    throw AnalysisError("Head-load force tolerance was not met: |P - target| = " +
+                        shown(error, "force") + " > " + shown(allowed, "force") +
+                        " at tip movement " + shown(root, "movement") + " (" + load_text(target) +
+                        "). The load-movement response is too steep to resolve at this load; "
+                        "review very stiff transfer curves or a very low pile modulus.");
+  return out;
+}
+
+std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cases(
+    const ProgressFn& progress) const {
+  const LoadingOptions& loading = profile_.options.loading;
+  const double sign = loading.direction == LoadDirection::uplift ? -1.0 : 1.0;
+  const bool head_control = loading.control == LoadControl::head_load;
+
+  std::vector<CaseRecord> cases;
+  const std::vector<LoadCase>& loads = profile_.loads;
+  const std::size_t n = loads.size();
+  cases.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const LoadCase& row = loads[i];
+    check_cancel(cancel_);
+    if (progress)
+      progress("Load case " + std::to_string(i + 1) + "/" + std::to_string(n) + ": " + row.name);
+    CaseRecord record;
+    if (head_control) {
+      static_cast<Solution&>(record) = at_load(sign * row.load);
+    } else {
+      static_cast<Solution&>(record) = at_tip(sign * row.tip_movement, true);
+      record.iterations = 0;
+    }
+    record.name = row.name;
+    record.control = std::string(load_control_name(loading.control));
+    record.target = sign * (head_control ? row.load : row.tip_movement);
+    record.control_error =
+        head_control ? record.head_load - record.target : record.tip_movement - record.target;
+    cases.push_back(std::move(record));
+  }
+
+  if (progress) progress("Load-settlement curve");
+  double low = 0.0;
+  double high = 0.0;
+  for (const CaseRecord& c : cases) {
+    low = std::min(low, c.tip_movement);
+    high = std::max(high, c.tip_movement);
+  }
+  std::vector<double> steps;
+  for (double movement : profile_.output_movements) steps.push_back(sign * movement);
+
+  std::vector<double> knots;
+  for (const CaseRecord& c : cases) knots.push_back(c.tip_movement);
+  add_even(knots, low, high, 51);
+  knots.insert(knots.end(), steps.begin(), steps.end());
+
+  // Beyond the cases, out to the farthest output movement of each side.
+  auto extend = [&](double edge, bool upper) {
+    std::optional<double> end;
+    for (double s : steps) {
+      if (upper ? !(s > edge) : !(s < edge)) continue;
+      if (!end || std::fabs(s) > std::fabs(*end)) end = s;
+    }
+    if (!end) return;
+    const double start = std::fabs(edge) > 1e-4 * std::fabs(*end)
+                             ? edge
+                             : std::copysign(1e-4 * std::fabs(*end), *end);
+    add_geometric(knots, start, *end, 31);
+    add_even(knots, edge, *end, 11);
+  };
+  extend(high, true);
+  extend(low, false);
+
+  std::sort(knots.begin(), knots.end());
+  knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
+  std::vector<Solution> curve;
+  curve.reserve(knots.size());
+  for (double m : knots) curve.push_back(at_tip(m, false));
+  return {std::move(cases), std::move(curve)};
+}
+
+}  // namespace tarvex::engine
