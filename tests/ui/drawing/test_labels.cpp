@@ -3,26 +3,18 @@
 // under en_US.UTF-8; the display decimal point is read once per process.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "base/errors.h"
 #include "model/project.h"
+#include "support/ctest_locale.h"
 #include "ui/canvas_rules/drawing_rules.h"
 
 namespace tarvex::ui {
 namespace {
 
 using base::Json;
-
-bool comma_locale() {
-  const char* all = std::getenv("LC_ALL");
-  const std::string name = all ? all : "";
-  if (name != "de_DE.UTF-8" && name != "en_US.UTF-8")
-    ADD_FAILURE() << "run through CTest, which sets LC_ALL; got \"" << name << "\"";
-  return name == "de_DE.UTF-8";
-}
 
 const std::function<double(double)> kMetres = [](double m) { return m; };
 const std::function<double(double)> kFeet = [](double m) { return m * 3.280839895013123; };
@@ -55,14 +47,14 @@ TEST(WaterLabel, DepthOrElevation) {
       {with_options({{"use_elevation", false}, {"surface_elevation", 10}}), 2.5, kMetres, "m",
        "GWT · 2.5 m", "GWT · 2,5 m"},
   };
-  const bool comma = comma_locale();
+  const bool comma = testing::comma_locale();
   for (const Case& c : cases)
     EXPECT_EQ(water_label(c.p, c.depth, c.shown, c.unit), comma ? c.with_comma : c.with_point)
         << c.p.dump();
 }
 
 TEST(WaterLabel, SurfaceElevationOfTheWrongKind) {
-  comma_locale();
+  testing::comma_locale();
   EXPECT_THROW(water_label(with_options({{"use_elevation", true}, {"surface_elevation", "10"}}), 1,
                            kMetres, "m"),
                TypeError);
