@@ -1,0 +1,68 @@
+#include "ui/canvas_details/canvas_details.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QPolygonF>
+#include <array>
+
+#include "ui/canvas_materials/drawing_colours.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+// The white plate behind a label: its offset from the text item's corner and
+// how much narrower and shorter than the text's bounding rectangle it is.
+// Inside that rectangle Qt keeps a 4 px document margin, so the plate reaches
+// 3 px beyond the text on the left and right and 1 px above and below.
+constexpr double kPlateX = 1.0, kPlateY = 3.0;
+constexpr double kPlateNarrower = 2.0, kPlateShorter = 6.0;
+constexpr int kPlateAlpha = 185;
+constexpr double kLabelZ = 21.0;
+constexpr double kSymbolZ = 40.0;
+
+}  // namespace
+
+QGraphicsItem* _tandai_anotasi(QGraphicsItem* item) {
+  item->setData(DATA_ANOTASI, true);
+  for (QGraphicsItem* child : item->childItems()) child->setData(DATA_ANOTASI, true);
+  return item;
+}
+
+QGraphicsTextItem* _halo_text(QGraphicsScene& scene, const QString& text, const QFont& font,
+                              const QColor& color, double x, double y) {
+  QGraphicsTextItem* label = scene.addText(QString(), font);
+  label->setPlainText(text);
+  label->setDefaultTextColor(color);
+  label->setFlag(_IGNORE_TF);
+  label->setPos(x, y);
+  label->setZValue(kLabelZ);
+
+  const QRectF r = label->boundingRect();
+  auto* plate = new QGraphicsRectItem(kPlateX, kPlateY, r.width() - kPlateNarrower,
+                                      r.height() - kPlateShorter, label);
+  plate->setBrush(QColor(255, 255, 255, kPlateAlpha));
+  plate->setPen(Qt::NoPen);
+  plate->setFlag(QGraphicsItem::ItemStacksBehindParent);
+  _tandai_anotasi(label);
+  return label;
+}
+
+void _wt_symbol(QGraphicsScene& scene, double x, double y) {
+  const QPen pen(to_qcolor(WATER), 1.0);
+  auto place = [&](QGraphicsItem* item) {
+    item->setFlag(_IGNORE_TF);
+    item->setPos(x, y);
+    item->setZValue(kSymbolZ);
+  };
+  place(scene.addPolygon(QPolygonF({QPointF(-4.0, -7.0), QPointF(4.0, -7.0), QPointF(0.0, 0.0)}),
+                         pen, Qt::NoBrush));
+  // Line j has half-width (5, 3)[j] and lies 1.5 + 2.4 j below the level.
+  const std::array<double, 2> half_widths = {5.0, 3.0};
+  for (std::size_t j = 0; j < half_widths.size(); ++j) {
+    const double below = 1.5 + 2.4 * static_cast<double>(j);
+    place(scene.addLine(QLineF(-half_widths[j], below, half_widths[j], below), pen));
+  }
+}
+
+}  // namespace tarvex::ui
