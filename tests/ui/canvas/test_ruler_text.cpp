@@ -3,22 +3,14 @@
 // decimal point is read once per process, so each locale is its own process.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "support/comma_locale.h"
 #include "support/qt_app.h"
 #include "ui/canvas/canvas_view.h"
 
 namespace tarvex::ui {
 namespace {
-
-bool comma_locale() {
-  const char* all = std::getenv("LC_ALL");
-  const std::string name = all ? all : "";
-  if (name != "de_DE.UTF-8" && name != "en_US.UTF-8")
-    ADD_FAILURE() << "run through CTest, which sets LC_ALL; got \"" << name << "\"";
-  return name == "de_DE.UTF-8";
-}
 
 TEST(CanvasRulerText, Labels) {
   testing::qt_app();
@@ -40,7 +32,7 @@ TEST(CanvasRulerText, Labels) {
       {600.00000004, 2e-07, "600.00", "600,00"},
       {7.5, 2.5, "7.50", "7,50"},  // not whole, though above 1
   };
-  const bool comma = comma_locale();
+  const bool comma = tarvex::testing::comma_locale();
   for (const Case& k : cases) {
     EXPECT_EQ(CanvasView::_fmt_ruler(k.v, k.step), comma ? k.with_comma : k.with_point)
         << k.v << " step " << k.step;

@@ -16,6 +16,7 @@
 #include "model/reader.h"
 #include "support/styled_app.h"
 #include "ui/pilepreview/pilepreview.h"
+#include "ui/previews/preview_fixture.h"
 #include "ui/section_preview/section_preview.h"
 
 namespace tarvex::ui {
@@ -36,9 +37,8 @@ QString slug(const std::string& text) {
   return QString::fromStdString(text).toLower().replace(' ', '-');
 }
 
-void show_and_save(QWidget& w, const QString& file_name) {
-  w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+void show_and_save(QWidget& w, QSize size, const QString& file_name) {
+  ASSERT_TRUE(fixture::shown_at(w, size));
   QTest::qWait(50);
   EXPECT_TRUE(tarvex::testing::save_artifact(w, file_name)) << file_name.toStdString();
 }
@@ -46,14 +46,12 @@ void show_and_save(QWidget& w, const QString& file_name) {
 void shoot_pile(const Json& project, const std::string& units, const QString& file_name) {
   DraftOwner owner(model::convert(project, units), units);
   PilePreview preview(owner);
-  preview.resize(196, 250);
-  show_and_save(preview, file_name);
+  show_and_save(preview, QSize(196, 250), file_name);
 }
 
 void shoot_section(Json row, const QString& file_name) {
   SectionPreview preview(row);
-  preview.resize(250, 300);
-  show_and_save(preview, file_name);
+  show_and_save(preview, QSize(250, 300), file_name);
 }
 
 bool has_display() {
@@ -87,8 +85,7 @@ TEST(PreviewShots, FourShapes) {
   shoot_section(blank, "section-preview-empty.png");
   DraftOwner none(Json{{"sections", Json::array()}}, "SI");
   PilePreview empty(none);
-  empty.resize(196, 250);
-  show_and_save(empty, "pile-preview-empty.png");
+  show_and_save(empty, QSize(196, 250), "pile-preview-empty.png");
 }
 
 }  // namespace

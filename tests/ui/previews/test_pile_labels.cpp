@@ -3,27 +3,19 @@
 // en_US.UTF-8; the display decimal point is read once per process.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "support/comma_locale.h"
 #include "support/qt_app.h"
-#include "ui/previews/pile_fixture.h"
+#include "ui/previews/preview_fixture.h"
 
 namespace tarvex::ui {
 namespace {
 
-bool comma_locale() {
-  const char* all = std::getenv("LC_ALL");
-  const std::string name = all ? all : "";
-  if (name != "de_DE.UTF-8" && name != "en_US.UTF-8")
-    ADD_FAILURE() << "run through CTest, which sets LC_ALL; got \"" << name << "\"";
-  return name == "de_DE.UTF-8";
-}
-
 TEST(PileLabelText, DistancesInTheDisplayDecimalPoint) {
   tarvex::testing::qt_app();
-  const bool comma = comma_locale();
+  const bool comma = tarvex::testing::comma_locale();
   const PilePreviewLayout lay = pile_preview_layout(
       QSize(196, 250), fixture::pile({{2.5, fixture::disc(600)}, {5.25, fixture::disc(600)}}));
   std::vector<std::string> labels;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/qt_app.h"
-#include "ui/previews/pile_fixture.h"
+#include "ui/previews/preview_fixture.h"
 
 namespace tarvex::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include "base/errors.h"
 #include "base/unhandled_failure.h"
 #include "support/qt_app.h"
-#include "ui/previews/pile_fixture.h"
+#include "ui/previews/preview_fixture.h"
 
 namespace tarvex::ui {
 namespace {

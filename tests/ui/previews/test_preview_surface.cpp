@@ -16,6 +16,7 @@
 
 #include "support/styled_app.h"
 #include "ui/preview_surface/preview_surface.h"
+#include "ui/previews/preview_fixture.h"
 
 namespace tarvex::ui {
 namespace {
@@ -73,9 +74,7 @@ TEST(PreviewSurface, Settings) {
 TEST(PreviewSurface, DefaultSentenceOnOneLineAcrossTheBox) {
   tarvex::testing::styled_app();
   PreviewSurface s;
-  s.resize(250, 300);
-  s.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+  ASSERT_TRUE(fixture::shown_at(s, QSize(250, 300)));
   s.show_empty();
   const QList<QGraphicsItem*> items = s.scene()->items();
   ASSERT_EQ(items.size(), 1);
@@ -107,9 +106,7 @@ TEST(PreviewSurface, OwnSentenceIsPlainText) {
 TEST(PreviewSurface, EmptySentenceLeavesABlankBoxAndTheViewAsItWas) {
   tarvex::testing::styled_app();
   PreviewSurface s;
-  s.resize(250, 300);
-  s.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+  ASSERT_TRUE(fixture::shown_at(s, QSize(250, 300)));
   draw_rect(s, QRectF(-40, -10, 80, 20));
   const QTransform before = s.transform();
   const QRectF scene_rect = s.scene()->sceneRect();
@@ -146,9 +143,7 @@ TEST(PreviewSurface, NeverSmallerThanItsMinimum) {
 TEST(PreviewSurface, RefitsAtEveryResize) {
   tarvex::testing::styled_app();
   PreviewSurface s;
-  s.resize(250, 300);
-  s.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+  ASSERT_TRUE(fixture::shown_at(s, QSize(250, 300)));
   const QRectF drawing(-300, -50, 600, 100);
   draw_rect(s, drawing);
   expect_fitted(s, drawing, "drawn");
@@ -184,9 +179,7 @@ TEST(PreviewSurface, WheelChangesNothingAndReachesTheParent) {
   auto* layout = new QHBoxLayout(&parent);
   auto* s = new PreviewSurface;
   layout->addWidget(s);
-  parent.resize(300, 340);
-  parent.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  ASSERT_TRUE(fixture::shown_at(parent, QSize(300, 340)));
   draw_rect(*s, QRectF(0, 0, 900, 300));
   const QTransform before = s->transform();
   const int h = s->horizontalScrollBar()->value(), v = s->verticalScrollBar()->value();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/styled_app.h"
+#include "ui/previews/preview_fixture.h"
 #include "ui/section_preview/section_preview.h"
 
 namespace tarvex::ui {
@@ -251,9 +252,7 @@ TEST(SectionPreview, ShowsTheRowAtTheLastRedraw) {
   Json data = row("Circular", 0);
   SectionPreview p(data);
   EXPECT_EQ(p.data, &data);
-  p.resize(250, 300);
-  p.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+  ASSERT_TRUE(fixture::shown_at(p, QSize(250, 300)));
   EXPECT_EQ(sentence_of(p), kEnterSizes);
 
   data["diameter"] = 600.0;

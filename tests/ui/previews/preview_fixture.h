@@ -1,5 +1,9 @@
 #pragma once
-// Pile views for the preview tests, and an owner that hands one out.
+// Pile views for the preview tests, an owner that hands one out, and a
+// preview shown at a size.
+#include <QSize>
+#include <QTest>
+#include <QWidget>
 #include <initializer_list>
 #include <utility>
 
@@ -32,5 +36,12 @@ class FakeOwner : public PilePreviewOwner {
   PileView proj() const override { return view; }
   PileView view;
 };
+
+// Shows w at size; true once it is exposed (its resize events delivered).
+inline bool shown_at(QWidget& w, QSize size) {
+  w.resize(size);
+  w.show();
+  return QTest::qWaitForWindowExposed(&w);
+}
 
 }  // namespace tarvex::ui::fixture
