@@ -15,6 +15,7 @@
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "base/unhandled_failure.h"
+#include "base/unicode_space.h"
 #include "model/units.h"
 #include "ui/common/numbers.h"
 
@@ -68,12 +69,8 @@ std::optional<double> size_value(const base::Json* v) {
   } else if (v->is_number()) {
     x = v->get<double>();
   } else if (v->is_string()) {
-    std::string_view text = v->get_ref<const std::string&>();
-    constexpr std::string_view blanks = " \t\n\r\f\v";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(blanks) - first + 1);
-    if (!base::parse_double(text, x)) return std::nullopt;
+    if (!base::parse_double(base::trim_space(v->get_ref<const std::string&>()), x))
+      return std::nullopt;
   } else {
     return std::nullopt;
   }

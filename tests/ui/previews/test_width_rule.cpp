@@ -34,6 +34,7 @@ TEST(WidthRule, LargestOuterDimensionAtEachEnd) {
        300.0},
       {"a number written as text", {{"width", "450"}}, 450.0, 450.0},
       {"blanks around a number text", {{"width", " 450.5\t"}}, 450.5, 450.5},
+      {"blanks alone", {{"width", "  "}}, 0.0, 0.0},
       {"negative and zero dropped", {{"diameter", -5}, {"width", 0}}, 0.0, 0.0},
       {"empty bottom variant falls back to its key",
        {{"width", 300}, {"width_bottom", ""}},
