@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/ctest_locale.h"
+#include "support/comma_locale.h"
 #include "support/qt_app.h"
 #include "ui/canvas/canvas_view.h"
 
@@ -32,7 +32,7 @@ TEST(CanvasRulerText, Labels) {
       {600.00000004, 2e-07, "600.00", "600,00"},
       {7.5, 2.5, "7.50", "7,50"},  // not whole, though above 1
   };
-  const bool comma = testing::comma_locale();
+  const bool comma = tarvex::testing::comma_locale();
   for (const Case& k : cases) {
     EXPECT_EQ(CanvasView::_fmt_ruler(k.v, k.step), comma ? k.with_comma : k.with_point)
         << k.v << " step " << k.step;

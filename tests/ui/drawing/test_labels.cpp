@@ -8,7 +8,7 @@
 
 #include "base/errors.h"
 #include "model/project.h"
-#include "support/ctest_locale.h"
+#include "support/comma_locale.h"
 #include "ui/canvas_rules/drawing_rules.h"
 
 namespace tarvex::ui {

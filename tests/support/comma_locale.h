@@ -1,8 +1,8 @@
 #pragma once
-// For test programs that CTest runs once per locale (the display decimal
-// point is read once per process): whether this run is the decimal-comma one,
-// LC_ALL=de_DE.UTF-8, rather than en_US.UTF-8. Any other setting fails the
-// test, since the program was not started through CTest.
+// For tests that CTest runs once under LC_ALL=de_DE.UTF-8 (decimal comma) and
+// once under en_US.UTF-8 (tarvex_locale_test): whether this run is the one
+// with the comma. Any other LC_ALL fails the test, since then neither
+// expectation holds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

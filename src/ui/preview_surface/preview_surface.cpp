@@ -1,0 +1,64 @@
+#include "ui/preview_surface/preview_surface.h"
+
+#include <QFont>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QResizeEvent>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "ui/common/look.h"
+#include "ui/common/palette.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+// Share of the drawing's larger side kept free around it.
+constexpr double kMarginShare = 0.03;
+// Point size of the empty-state sentence.
+constexpr int kSentencePointSize = 8;
+
+}  // namespace
+
+PreviewSurface::PreviewSurface() : _scene(new QGraphicsScene(this)) {
+  setScene(_scene);
+  setMinimumSize(MINIMUM);
+  setObjectName(QStringLiteral("PlotSurface"));
+  setBackgroundBrush(LIGHT.color("field_bg"));
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setDragMode(QGraphicsView::NoDrag);
+  setInteractive(false);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void PreviewSurface::_pas() {
+  const QRectF r = _scene->itemsBoundingRect();
+  if (r.isEmpty()) return;
+  const double m = kMarginShare * std::max(r.width(), r.height());
+  fitInView(r.adjusted(-m, -m, m, m), Qt::KeepAspectRatio);
+}
+
+void PreviewSurface::show_empty(const QString& pesan) {
+  _scene->clear();
+  if (pesan.isEmpty()) return;
+  QFont font;
+  font.setFamilies(font_families(FONT_UI));
+  font.setPointSize(kSentencePointSize);
+  QGraphicsTextItem* text = _scene->addText(pesan, font);  // plain text, never markup
+  text->setDefaultTextColor(LIGHT.color("text_faint"));
+  const QRectF b = text->boundingRect();
+  text->setPos(-b.width() / 2, -b.height() / 2);
+  _scene->setSceneRect(_scene->itemsBoundingRect());
+  _pas();
+}
+
+void PreviewSurface::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+void PreviewSurface::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  _pas();
+}
+
+}  // namespace tarvex::ui
