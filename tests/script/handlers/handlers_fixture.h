@@ -1,15 +1,16 @@
 #pragma once
 // Command lines run through the dispatch of a fresh session (the driven
 // example), inside a scratch folder that is the working folder for relative
-// paths, with the per-user folders pointed into it.
+// paths, with the per-user folders pointed into it. State and give_history
+// come with the projects of the session operations.
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/json.h"
+#include "script/operations/operations_fixture.h"
 #include "script/reply.h"
 #include "script/session.h"
 #include "support/files.h"
@@ -20,26 +21,6 @@ namespace tarvex::testing {
 using base::Json;
 using script::Reply;
 using script::Session;
-
-// Everything a session holds, compared by value.
-struct State {
-  Json project;
-  fs::path path;
-  std::shared_ptr<const Json> result;
-  std::vector<Json> undo;
-  std::vector<Json> redo;
-
-  explicit State(const Session& s)
-      : project(s.project), path(s.path), result(s.result), undo(s._undo), redo(s._redo) {}
-
-  void expect_held_by(const Session& s) const {
-    EXPECT_EQ(s.project, project);
-    EXPECT_EQ(s.path, path);
-    EXPECT_EQ(s.result, result);
-    EXPECT_EQ(s._undo, undo);
-    EXPECT_EQ(s._redo, redo);
-  }
-};
 
 // One command line with what it must answer.
 struct LineCase {

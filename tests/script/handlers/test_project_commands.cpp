@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
-#include "engine/analysis.h"
 #include "handlers_fixture.h"
 #include "model/examples.h"
 #include "model/reader.h"
@@ -17,19 +16,6 @@ namespace tarvex::testing {
 namespace {
 
 const std::string NEW_TAIL = "). info shows it; list sections, list layers, list loads.";
-
-// A file, a result, an undo step and a redo step, so that a command that
-// must change nothing has something to change.
-void give_history(Session& s) {
-  for (const double load : {900.0, 950.0}) {
-    Json d = s._draft();
-    d["loads"][0]["load"] = load;
-    s._commit(d, "edited");
-  }
-  s.undo();
-  s.path = "earlier.tvxp";
-  s.result = std::make_shared<const Json>(engine::analyse(s.project));
-}
 
 // The info lines of the driven example with the last three facts given.
 std::string driven_info(const std::string& file, const std::string& units,
