@@ -51,4 +51,13 @@ std::string_view last_chars(std::string_view text, std::size_t n) {
   return text.substr(i);
 }
 
+std::size_t char_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) {
+    char32_t c;
+    i += decode_char(text, i, c);
+  }
+  return count;
+}
+
 }  // namespace tarvex::base

@@ -19,4 +19,7 @@ std::string_view first_chars(std::string_view text, std::size_t n);
 // The last n characters of the text (all of it when shorter).
 std::string_view last_chars(std::string_view text, std::size_t n);
 
+// The number of characters of the text: "—", "°" and "³" count one each.
+std::size_t char_count(std::string_view text);
+
 }  // namespace tarvex::base

@@ -2,13 +2,21 @@
 
 #include <mutex>
 
+#include "script/handlers_analysis.h"
+#include "script/handlers_help.h"
+#include "script/handlers_project.h"
 #include "script/history_commands.h"
 
 namespace tarvex::script {
 
 void install_handlers() {
   static std::once_flag once;
-  std::call_once(once, [] { install_history_commands(); });
+  std::call_once(once, [] {
+    install_help_command();
+    install_project_commands();
+    install_analysis_commands();
+    install_history_commands();
+  });
 }
 
 }  // namespace tarvex::script

@@ -77,13 +77,17 @@ std::string Session::_commit(const Json& draft, std::string label) {
   }
   if (!refused.empty()) throw CommandError(refused);
 
+  _step_to(std::move(checked));
+  result.reset();
+  return label;
+}
+
+void Session::_step_to(Json next) {
   // The old project is not kept anywhere else, so moving it is the deep copy.
   _undo.push_back(std::move(project));
   if (_undo.size() > MAX_UNDO) _undo.erase(_undo.begin(), _undo.end() - MAX_UNDO);
   _redo.clear();
-  project = std::move(checked);
-  result.reset();
-  return label;
+  project = std::move(next);
 }
 
 void Session::undo() {

@@ -70,6 +70,11 @@ class Session {
   // under any step, never block a change.
   std::string _commit(const base::Json& draft, std::string label = {});
 
+  // Makes next the project as one undo step: the project goes on _undo,
+  // which keeps its newest MAX_UNDO entries, and _redo is emptied. The
+  // result stays: callers that change what was analysed drop it themselves.
+  void _step_to(base::Json next);
+
   // One step back or forward; drop the result. CommandError "Nothing to
   // undo." / "Nothing to redo." when there is no step.
   void undo();

@@ -1,8 +1,8 @@
 #pragma once
 // The console runner in this process: a scratch data folder, the clock fixed
-// at 14:02:11 local time, fake open, new and run handlers plugged in (the
-// real ones come with the command handlers), output caught in memory and the
-// shell's input given through a pipe.
+// at 14:02:11 local time, fake open, new and run handlers plugged in (they
+// count their calls and need no project files), output caught in memory and
+// the shell's input given through a pipe.
 #include <unistd.h>
 
 #include <csignal>

@@ -1,6 +1,5 @@
 // The built programs run command files and the shell, with a scratch data
-// folder; the real open, new and run are not in this version yet, so the
-// files use the commands that are.
+// folder.
 #include <string>
 #include <vector>
 
@@ -65,10 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"UndoThenFoo", "undo\nfoo\n", 1, "> undo\n! Nothing to undo.\n", {"undo"}},
         FileCase{"StopsBeforeTheRest", "redo\nundo\n", 1, "> redo\n! Nothing to redo.\n", {"redo"}},
         FileCase{"NotYetAvailable",
-                 "  run  \n",
+                 "  tables  \n",
                  1,
-                 "> run\n! The command 'run' is not available in this version of Tarvex.\n",
-                 {"run"}}),
+                 "> tables\n! The command 'tables' is not available in this version of Tarvex.\n",
+                 {"tables"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Executable, KeepGoing) {
@@ -98,8 +97,8 @@ TEST_F(Executable, MissingFile) {
 }
 
 TEST_F(Executable, ProjectThatDoesNotOpen) {
-  // open is not in this version: every project fails to open.
-  const std::string failed = "! The command 'open' is not available in this version of Tarvex.\n";
+  const std::string failed =
+      "! OSError: my pile.tvxp could not be read: No such file or directory.\n";
   const ProcessResult shell = cli({"my pile.tvxp", "--shell"}, "undo\n");
   EXPECT_EQ(shell.exit_code, 1);
   EXPECT_EQ(shell.out, failed);  // no banner: the shell did not start

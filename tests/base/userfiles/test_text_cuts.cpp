@@ -52,6 +52,23 @@ TEST(CharacterCuts, NeverSplitACharacter) {
   }
 }
 
+TEST(CharacterCount, OneForEachCharacterNotEachByte) {
+  struct Case {
+    std::string text;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"kN", 2},
+      {"\xE2\x80\x94", 1},         // em dash, 3 bytes
+      {"\u00b0C and m\u00b3", 9},  // degree and cubed signs
+      {"a\xF0\x9F\x98\x80z", 3},   // astral
+      {"a\xFF\xFEz", 4},           // malformed bytes count one each
+      {"run \xE2\x80", 6},         // a cut-off character: each byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(tarvex::base::char_count(c.text), c.count) << c.text;
+}
+
 TEST(LossyUtf8, EachIllFormedPartBecomesOneReplacement) {
   const std::string R = "\xEF\xBF\xBD";
   struct Case {

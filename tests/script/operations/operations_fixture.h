@@ -2,11 +2,14 @@
 // The projects the session operations are tried on: the three examples and a
 // US project showing elevations (the driven example in US units with the
 // ground surface at elevation 100 m), each with its analysis result, worked
-// out once per test program.
+// out once per test program; and what a session holds, to compare it whole.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "base/json.h"
 #include "engine/analysis/analysis.h"
@@ -61,6 +64,40 @@ inline std::unique_ptr<Session> session_with_result(const std::string& name) {
   auto s = std::make_unique<Session>(a.project);
   s->result = a.result;
   return s;
+}
+
+// Everything a session holds.
+struct State {
+  Json project;
+  std::filesystem::path path;
+  std::shared_ptr<const Json> result;
+  std::vector<Json> undo;
+  std::vector<Json> redo;
+
+  explicit State(const Session& s)
+      : project(s.project), path(s.path), result(s.result), undo(s._undo), redo(s._redo) {}
+
+  void expect_held_by(const Session& s) const {
+    EXPECT_EQ(s.project, project);
+    EXPECT_EQ(s.path, path);
+    EXPECT_EQ(s.result, result);
+    EXPECT_EQ(s._undo, undo);
+    EXPECT_EQ(s._redo, redo);
+  }
+};
+
+// A session with a file, a result, an undo step and a redo step.
+inline void give_history(Session& s) {
+  for (const double load : {900.0, 950.0}) {
+    Json d = s._draft();
+    d["loads"][0]["load"] = load;
+    s._commit(d, "edited");
+  }
+  s.undo();
+  s.path = "earlier.tvxp";
+  s.result = analysed("driven").result;
+  ASSERT_EQ(s._undo.size(), 1u);
+  ASSERT_EQ(s._redo.size(), 1u);
 }
 
 // A location written as in the tests: keys as texts, rows as numbers from 0.

@@ -34,40 +34,6 @@ Json without_ids(Json node) {
   return node;
 }
 
-// Everything a session holds.
-struct State {
-  Json project;
-  fs::path path;
-  std::shared_ptr<const Json> result;
-  std::vector<Json> undo;
-  std::vector<Json> redo;
-
-  explicit State(const Session& s)
-      : project(s.project), path(s.path), result(s.result), undo(s._undo), redo(s._redo) {}
-
-  void expect_held_by(const Session& s) const {
-    EXPECT_EQ(s.project, project);
-    EXPECT_EQ(s.path, path);
-    EXPECT_EQ(s.result, result);
-    EXPECT_EQ(s._undo, undo);
-    EXPECT_EQ(s._redo, redo);
-  }
-};
-
-// A session with a file, a result, an undo step and a redo step.
-void give_history(Session& s) {
-  for (const double load : {900.0, 950.0}) {
-    Json d = s._draft();
-    d["loads"][0]["load"] = load;
-    s._commit(d, "edited");
-  }
-  s.undo();
-  s.path = "earlier.tvxp";
-  s.result = analysed("driven").result;
-  ASSERT_EQ(s._undo.size(), 1u);
-  ASSERT_EQ(s._redo.size(), 1u);
-}
-
 void expect_fresh(const Session& s) {
   EXPECT_TRUE(s.path.empty());
   EXPECT_EQ(s.result, nullptr);

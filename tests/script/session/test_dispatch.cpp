@@ -71,7 +71,7 @@ TEST_F(Dispatch, WordsAliasesAndArguments) {
       {"? list", true, "pos|list"},
       {"Foo bar", false, "Unknown command 'Foo'. Type 'help'."},
       {"\"Foo bar\" x", false, "Unknown command 'Foo bar'. Type 'help'."},
-      {"summary", false, "The command 'results' is not available in this version of Tarvex."},
+      {"summary", false, "No results: run the analysis first (run)."},
       {"' \"", false, "Unknown command ''. Type 'help'."},  // unpaired quotes only
       {"add loads Name=A name=B", true, "pos|loads Name=A name=B"},
       {"add loads z=1 a=2 m=3", true, "pos|loads z=1 a=2 m=3"},    // the line's order
@@ -228,7 +228,7 @@ TEST_F(Dispatch, RecordsUnderTheSessionsSource) {
       {"edit loads 1 load=900", true, "Edited loads row 1."},
       {"edit loads 9 load=900", false, "loads has 2 row(s); row 9 does not exist."},
       {"Foo", false, "Unknown command 'Foo'. Type 'help'."},
-      {"summary", false, "The command 'results' is not available in this version of Tarvex."},
+      {"summary", false, "No results: run the analysis first (run)."},
       {"list \"a b\"", true, "pos|a b"},  // as typed, quotes and all
   };
   ASSERT_EQ(recorded.size(), std::size(expected));

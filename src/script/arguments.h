@@ -1,0 +1,21 @@
+#pragma once
+// The two checks of how many positional words a handler was given. Named
+// words never count: they neither make up for a missing word nor surplus.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvex::script {
+
+// CommandError "Usage: <usage>" when pos holds fewer than n words.
+void _need(const std::vector<std::string>& pos, std::size_t n, std::string_view usage);
+
+// CommandError "Unexpected '<word>'; give fields as field=value. Usage:
+// <usage>" when pos holds more than n words, <word> being the first surplus
+// one (pos[n]). For commands whose further input comes as named words, so a
+// stray word is refused instead of dropped: `delete loads 1 2` must not
+// delete row 1 alone.
+void _tanpa_sisa(const std::vector<std::string>& pos, std::size_t n, std::string_view usage);
+
+}  // namespace tarvex::script

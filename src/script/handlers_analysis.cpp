@@ -1,0 +1,129 @@
+#include "script/handlers_analysis.h"
+
+#include <string_view>
+#include <utility>
+
+#include "base/ascii.h"
+#include "base/errors.h"
+#include "model/units.h"
+#include "script/session.h"
+#include "script/text_table.h"
+#include "script/values.h"
+
+namespace tarvex::script {
+
+using base::Json;
+
+namespace {
+
+constexpr std::string_view RESULTS_USAGE = "results [summary|capacity|cases|profile [method]]";
+
+// Lines joined by "\n", none after the last.
+class Lines {
+ public:
+  void add(const std::string& line) {
+    if (!empty_) text_ += '\n';
+    text_ += line;
+    empty_ = false;
+  }
+  bool empty() const { return empty_; }
+  std::string take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+  bool empty_ = true;
+};
+
+// The text of one field of a record.
+std::string field(const Json& record, std::string_view key) {
+  const Json* value = base::find_member(record, key);
+  return value != nullptr ? _num(*value) : "None";
+}
+
+// The "Note: " line of every warning of a summary.
+void add_notes(Lines& lines, const Json& summary) {
+  for (const Json& warning : summary.at("warnings")) lines.add("Note: " + _num(warning));
+}
+
+}  // namespace
+
+Reply _c_check(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
+  Json findings = s.check();
+  if (findings.empty())
+    return Reply{true, "The input is complete: no findings.", std::move(findings)};
+  Lines lines;
+  for (const Json& f : findings) lines.add("[" + field(f, "step") + "] " + field(f, "message"));
+  return Reply{true, lines.take(), std::move(findings)};
+}
+
+Reply _c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
+  s.run();
+  Json summary = s.summary();
+  const Json& units = summary.at("units");
+  const std::string force = field(units, "force");
+
+  Lines lines;
+  lines.add("Analysis complete.");
+  if (!summary.at("capacity").empty()) {
+    std::string items;
+    for (const Json& c : summary.at("capacity")) {
+      if (!items.empty()) items += "; ";
+      items +=
+          field(c, "method") + " nominal " + field(c, "nominal") + ", design " + field(c, "design");
+    }
+    lines.add("capacity at the toe (" + force + "): " + items);
+  }
+  if (!summary.at("cases").empty()) {
+    std::string items;
+    for (const Json& c : summary.at("cases")) {
+      if (!items.empty()) items += "; ";
+      items += field(c, "name") + " " + field(c, "head_load") + " -> " + field(c, "head_movement");
+    }
+    lines.add("load cases (" + force + ", " + field(units, "movement") + "): " + items);
+  }
+  add_notes(lines, summary);
+  return Reply{true, lines.take(), std::move(summary)};
+}
+
+Reply _c_results(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  const std::string what = pos.empty() ? std::string("summary") : base::ascii_lower(pos[0]);
+
+  if (what == "profile" || what == "capacity_profile") {
+    Json rows = s.profile(pos.size() > 1 ? std::string_view(pos[1]) : std::string_view());
+    const std::string system = s.system();
+    std::string text = _fmt_rows(rows, {"depth", "shaft", "tip", "nominal", "design"});
+    text += "\nunits: depth [" + model::u(system, "length") + "], forces [" +
+            model::u(system, "force") + "]";
+    return Reply{true, std::move(text), std::move(rows)};
+  }
+
+  Json summary = s.summary();
+  const bool capacity = what == "summary" || what == "capacity";
+  const bool cases = what == "summary" || what == "cases" || what == "settlement";
+  if (!capacity && !cases) throw CommandError(std::string(RESULTS_USAGE));
+
+  const Json& units = summary.at("units");
+  const std::string force = field(units, "force");
+  Lines lines;
+  if (capacity && !summary.at("capacity").empty()) {
+    lines.add("Capacity at the toe [" + force + "]");
+    lines.add(_fmt_rows(summary.at("capacity"),
+                        {"method", "depth", "shaft", "tip", "weight", "nominal", "design"}));
+  }
+  if (cases && !summary.at("cases").empty()) {
+    lines.add("Load cases [" + force + ", " + field(units, "movement") + "]");
+    lines.add(_fmt_rows(summary.at("cases"), {"name", "head_load", "head_movement", "tip_load",
+                                              "tip_movement", "max_force"}));
+  }
+  add_notes(lines, summary);
+  std::string text = lines.empty() ? "This analysis mode has no such results." : lines.take();
+  return Reply{true, std::move(text), std::move(summary)};
+}
+
+void install_analysis_commands() {
+  set_handler("check", _c_check);
+  set_handler("run", _c_run);
+  set_handler("results", _c_results);
+}
+
+}  // namespace tarvex::script

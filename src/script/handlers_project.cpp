@@ -1,0 +1,90 @@
+#include "script/handlers_project.h"
+
+#include <string_view>
+#include <utility>
+
+#include "base/ascii.h"
+#include "base/errors.h"
+#include "script/arguments.h"
+#include "script/location.h"
+#include "script/session.h"
+
+namespace tarvex::script {
+
+using base::Json;
+
+namespace {
+
+constexpr std::string_view NEW_USAGE = "new [driven|drilled|downdrag|blank]";
+constexpr std::string_view OPEN_USAGE = "open <file.tvxp>";
+
+// The first positional word, or "" when there is none.
+const std::string& first_or_empty(const std::vector<std::string>& pos) {
+  static const std::string none;
+  return pos.empty() ? none : pos[0];
+}
+
+// A fact of info as its line shows it: texts as they are, counts as integers.
+std::string fact_text(const Json& value) {
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+}  // namespace
+
+Reply _c_new(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  _tanpa_sisa(pos, 1, NEW_USAGE);
+  const std::string kind = s.new_project(first_or_empty(pos));
+  return Reply{
+      true, "New project (" + kind + "). info shows it; list sections, list layers, list loads."};
+}
+
+Reply _c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  _need(pos, 1, OPEN_USAGE);
+  s.open(pos[0]);
+  return Reply{true, "Opened " + s.path.native() + ".", s.info()};
+}
+
+Reply _c_save(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  const std::filesystem::path written = s.save(first_or_empty(pos));
+  return Reply{true, "Saved " + written.native() + "."};
+}
+
+Reply _c_info(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
+  Json facts = s.info();
+  std::string text;
+  for (auto it = facts.begin(); it != facts.end(); ++it) {
+    if (!text.empty()) text += '\n';
+    text += it.key() + ": " + fact_text(it.value());
+  }
+  return Reply{true, std::move(text), std::move(facts)};
+}
+
+Reply _c_units(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  if (pos.empty()) {
+    return Reply{true, "Units: " + s.system() + ". units SI | units US changes the display units."};
+  }
+  const std::string wanted = base::ascii_upper(pos[0]);
+  if (wanted != "SI" && wanted != "US") throw CommandError("Units are SI or US.");
+
+  // Only options.units differs between the project and its copy, so the copy
+  // differs exactly when that value is not the asked text already.
+  const Json* now = base::find_member(value_at(s.project, {std::string("options")}), "units");
+  if (now == nullptr || *now != Json(wanted)) {
+    Json next = s.project;
+    value_at(next, {std::string("options")})["units"] = wanted;
+    // Trimmed like a committed change: a session that toggles units for
+    // hours keeps no more whole-project copies than one that edits.
+    s._step_to(std::move(next));
+  }
+  return Reply{true, "Units: " + wanted + "."};
+}
+
+void install_project_commands() {
+  set_handler("new", _c_new);
+  set_handler("open", _c_open);
+  set_handler("save", _c_save);
+  set_handler("info", _c_info);
+  set_handler("units", _c_units);
+}
+
+}  // namespace tarvex::script

@@ -1,0 +1,361 @@
+// The analysis commands: check, run and results on the driven example and
+// its variants (capacity only, settlement only, US units, warnings, a load
+// case without a name), and what each keeps or leaves in the session.
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/errors.h"
+#include "engine/analysis.h"
+#include "handlers_fixture.h"
+#include "model/examples.h"
+
+namespace tarvex::testing {
+namespace {
+
+const std::string NO_RESULTS = "No results: run the analysis first (run).";
+const std::string RESULTS_USAGE = "results [summary|capacity|cases|profile [method]]";
+const std::string NO_SUCH = "This analysis mode has no such results.";
+
+const std::string SI_CAPACITY =
+    "Capacity at the toe [kN]\n"
+    "#  method  depth  shaft    tip      weight  nominal  design \n"
+    "1  API     20     1378.68  565.487  0       1944.17  1944.17";
+const std::string SI_CASES =
+    "Load cases [kN, mm]\n"
+    "#  name     head_load  head_movement  tip_load  tip_movement  max_force\n"
+    "1  Service  800.001    2.68561        146.332   1.43159       800.001  \n"
+    "2  Test     1200.01    4.79979        178.43    2.93006       1200.01  ";
+const std::string US_RESULTS =
+    "Capacity at the toe [kip]\n"
+    "#  method  depth    shaft   tip      weight  nominal  design \n"
+    "1  API     65.6168  309.94  127.126  0       437.067  437.067\n"
+    "Load cases [kip, in]\n"
+    "#  name     head_load  head_movement  tip_load  tip_movement  max_force\n"
+    "1  Service  179.847    0.105732       32.8968   0.0563617     179.847  \n"
+    "2  Test     269.772    0.188968       40.1126   0.115357      269.772  ";
+
+const std::string SIGNED_NOTE =
+    "Note: Signed loading: the uplift shaft factor (0.8) is not applied; t-z curves are "
+    "symmetric in tension and compression. Choose Uplift to apply it.";
+const std::string FHWA_NOTE =
+    "Note: FHWA coefficients left at 0 use the charts of the method (Nordlund, Thurman, "
+    "Meyerhof, Tomlinson); each clay stratum uses Tomlinson graph A below sand, B when its top "
+    "is soft (su < 38.3042 kPa), otherwise C, unless chosen per layer.";
+const std::string LAMBDA_NOTE =
+    "Note: Revised Lambda: more than 25% of the embedded profile is not clay, outside its "
+    "recommended application.";
+
+// The driven example after edit.
+Json driven(const std::function<void(Json&)>& edit = {}) {
+  Json p = model::example_project("driven");
+  if (edit) edit(p);
+  return p;
+}
+
+void capacity_only(Json& p) { p["options"]["mode"] = "capacity"; }
+void settlement_only(Json& p) { p["options"]["mode"] = "settlement"; }
+void signed_settlement(Json& p) {
+  p["options"]["mode"] = "settlement";
+  p["loading"]["direction"] = "Signed";
+}
+void us_units(Json& p) { p["options"]["units"] = "US"; }
+void three_methods(Json& p) {
+  p["capacity"]["methods"] = Json::array({"API", "FHWA", "Revised Lambda"});
+}
+void first_case_unnamed(Json& p) { p["loads"][0]["name"] = ""; }
+
+using CheckCommand = HandlerTest;
+
+TEST_F(CheckCommand, CompleteInput) {
+  for (const char* l : {"check", "check extra x=1"}) {
+    SCOPED_TRACE(l);
+    const Reply r = line(l);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.text, "The input is complete: no findings.");
+    EXPECT_EQ(r.data, Json::array());
+  }
+}
+
+TEST_F(CheckCommand, FindingsAreASuccessfulListing) {
+  ASSERT_TRUE(line("new blank").ok);
+  const State before(s_);
+  const Reply r = line("check");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.text,
+            "[sections] Section 1: length and modulus must be positive.\n"
+            "[sections] Section 1: dimensions must be positive.\n"
+            "[materials] Soil 1: unit weight must be positive.");
+  EXPECT_EQ(r.data, Json::parse(R"([
+      {"step": "sections", "message": "Section 1: length and modulus must be positive."},
+      {"step": "sections", "message": "Section 1: dimensions must be positive."},
+      {"step": "materials", "message": "Soil 1: unit weight must be positive."}])"));
+  before.expect_held_by(s_);
+}
+
+struct RunCase {
+  const char* what;
+  void (*edit)(Json&);
+  std::string text;
+  friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class RunCommand : public HandlerTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunCommand, DigestOfTheNewResult) {
+  Session s(driven(GetParam().edit));
+  const Reply r = s._command("run");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.text, GetParam().text);
+  ASSERT_NE(s.result, nullptr);
+  EXPECT_EQ(r.data, s.summary());
+  // Extra words are ignored; the run is done again.
+  const std::shared_ptr<const Json> first = s.result;
+  const Reply again = s._command("run again x=1");
+  EXPECT_EQ(again.text, r.text);
+  EXPECT_NE(s.result, first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RunCommand,
+    ::testing::Values(
+        RunCase{"Combined", nullptr,
+                "Analysis complete.\n"
+                "capacity at the toe (kN): API nominal 1944.17, design 1944.17\n"
+                "load cases (kN, mm): Service 800.001 -> 2.68561; Test 1200.01 -> 4.79979"},
+        RunCase{"CombinedUS", us_units,
+                "Analysis complete.\n"
+                "capacity at the toe (kip): API nominal 437.067, design 437.067\n"
+                "load cases (kip, in): Service 179.847 -> 0.105732; Test 269.772 -> 0.188968"},
+        RunCase{"CapacityOnly", capacity_only,
+                "Analysis complete.\n"
+                "capacity at the toe (kN): API nominal 1944.17, design 1944.17"},
+        RunCase{"SettlementOnly", settlement_only,
+                "Analysis complete.\n"
+                "load cases (kN, mm): Service 800.003 -> 1.66778; Test 1200 -> 2.6883"},
+        RunCase{"SettlementWithWarning", signed_settlement,
+                "Analysis complete.\n"
+                "load cases (kN, mm): Service 800.003 -> 1.66778; Test 1200 -> 2.6883\n" +
+                    SIGNED_NOTE},
+        RunCase{"MethodsWithWarnings", three_methods,
+                "Analysis complete.\n"
+                "capacity at the toe (kN): API nominal 1944.17, design 1944.17; FHWA nominal "
+                "2208.5, design 2208.5; Revised Lambda nominal 2170.46, design 2170.46\n"
+                "load cases (kN, mm): Service 800.001 -> 2.68561; Test 1200.01 -> 4.79979\n" +
+                    FHWA_NOTE + "\n" + LAMBDA_NOTE},
+        // The empty name still takes its blank before the head load.
+        RunCase{"UnnamedLoadCase", first_case_unnamed,
+                "Analysis complete.\n"
+                "capacity at the toe (kN): API nominal 1944.17, design 1944.17\n"
+                "load cases (kN, mm):  800.001 -> 2.68561; Test 1200.01 -> 4.79979"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(RunCommand, ARefusedProjectKeepsTheEarlierResult) {
+  const std::shared_ptr<const Json> earlier = std::make_shared<const Json>(Json{{"capacity", 1}});
+  const struct {
+    const char* what;
+    Json project;
+    std::string text;
+  } cases[] = {
+      {"findings", model::new_project(),
+       "Section 1: length and modulus must be positive.\n"
+       "Section 1: dimensions must be positive.\n"
+       "Soil 1: unit weight must be positive."},
+      {"the engine's own check", driven([](Json& p) { p["loading"]["direction"] = "Signed"; }),
+       "Signed loading is available in Settlement mode; choose Compression or Uplift for "
+       "capacity (Capacity Methods, Design factors)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s(c.project);
+    s.result = earlier;
+    const State before(s);
+    const Reply r = s._command("run");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, c.text);  // the engine's text, without a kind
+    EXPECT_TRUE(r.data.is_null());
+    before.expect_held_by(s);
+  }
+}
+
+// A session whose analysis ends with a NaN in its record, as the engine
+// refuses such a record.
+class NanSession : public Session {
+ public:
+  std::shared_ptr<const Json> run() override {
+    Json record = {
+        {"cases", Json::array({{{"head_load", std::numeric_limits<double>::quiet_NaN()}}})}};
+    engine::refuse_non_finite(record);
+    ADD_FAILURE() << "the record was taken";
+    return nullptr;
+  }
+};
+
+TEST_F(RunCommand, ANonFiniteResultIsTheEnginesValueError) {
+  NanSession s;
+  const Reply r = s._command("run");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.text, "ValueError: Out of range float values are not JSON compliant: nan");
+  EXPECT_EQ(s.result, nullptr);
+}
+
+using ResultsCommand = HandlerTest;
+
+TEST_F(ResultsCommand, NeedsAResultWhateverTheWord) {
+  for (const char* l : {"results", "summary", "results foo", "results cases", "results profile",
+                        "results capacity_profile API", "summary capacity"}) {
+    SCOPED_TRACE(l);
+    const Reply r = line(l);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, NO_RESULTS);
+  }
+}
+
+TEST_F(ResultsCommand, SubWordsInAnyCase) {
+  ASSERT_TRUE(line("run").ok);
+  const std::string both = SI_CAPACITY + "\n" + SI_CASES;
+  const std::vector<LineCase> cases = {
+      {"results", true, both},
+      {"results summary", true, both},
+      {"summary", true, both},
+      {"RESULTS SUMMARY", true, both},
+      {"results Summary extra x=1", true, both},
+      {"results capacity", true, SI_CAPACITY},
+      {"summary CAPACITY", true, SI_CAPACITY},
+      {"results cases", true, SI_CASES},
+      {"results CaSeS", true, SI_CASES},
+      {"results settlement", true, SI_CASES},
+      {"results foo", false, RESULTS_USAGE},  // the usage line, no "Usage: "
+      {"results \"\"", false, RESULTS_USAGE},
+      {"results case", false, RESULTS_USAGE},
+      {"results profile_capacity", false, RESULTS_USAGE},
+  };
+  expect_lines(s_, cases);
+  const Json summary = s_.summary();
+  for (const char* l : {"results", "results capacity", "results cases", "summary settlement"}) {
+    SCOPED_TRACE(l);
+    EXPECT_EQ(line(l).data, summary);
+  }
+  EXPECT_TRUE(line("results foo").data.is_null());
+}
+
+TEST_F(ResultsCommand, ProfileByExactOrCaseInsensitiveName) {
+  ASSERT_TRUE(line("run").ok);
+  const Reply r = line("results profile");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.data, s_.profile());
+  ASSERT_EQ(r.data.size(), 101u);
+  const std::string head =
+      "#    depth  shaft    tip      nominal  design \n"
+      "1    0      0        64.0944  64.0944  64.0944\n"
+      "2    0.2    2.91921  64.0944  67.0136  67.0136\n";
+  const std::string tail =
+      "\n100  19.8   1356.06  565.487  1921.55  1921.55\n"
+      "101  20     1378.68  565.487  1944.17  1944.17\n"
+      "units: depth [m], forces [kN]";
+  EXPECT_EQ(r.text.substr(0, head.size()), head);
+  EXPECT_EQ(r.text.substr(r.text.size() - tail.size()), tail);
+
+  for (const char* l : {"results capacity_profile", "results PROFILE API", "results profile api",
+                        "summary Capacity_Profile aPi extra x=1", "results profile \"\""}) {
+    SCOPED_TRACE(l);
+    const Reply same = line(l);
+    EXPECT_TRUE(same.ok);
+    EXPECT_EQ(same.text, r.text);
+    EXPECT_EQ(same.data, r.data);
+  }
+  expect_lines(s_, {{"results profile FHWA", false, "Methods with results: API."},
+                    {"results profile \"API \"", false, "Methods with results: API."}});
+}
+
+TEST_F(ResultsCommand, ProfileOfAMethodWithABlankInItsName) {
+  Session s(driven(three_methods));
+  ASSERT_TRUE(s._command("run").ok);
+  const Reply exact = s._command("results profile \"Revised Lambda\"");
+  ASSERT_TRUE(exact.ok);
+  EXPECT_EQ(exact.data, s.profile("Revised Lambda"));
+  EXPECT_NE(exact.data, s.profile("API"));
+  EXPECT_EQ(s._command("results profile 'revised lambda'").text, exact.text);
+  EXPECT_EQ(s._command("results profile fhwa").data, s.profile("FHWA"));
+  expect_lines(
+      s, {{"results profile Revised", false, "Methods with results: API, FHWA, Revised Lambda."},
+          {"results capacity", true,
+           "Capacity at the toe [kN]\n"
+           "#  method          depth  shaft    tip      weight  nominal  design \n"
+           "1  API             20     1378.68  565.487  0       1944.17  1944.17\n"
+           "2  FHWA            20     1643.01  565.487  0       2208.5   2208.5 \n"
+           "3  Revised Lambda  20     1604.97  565.487  0       2170.46  2170.46\n" +
+               FHWA_NOTE + "\n" + LAMBDA_NOTE}});
+}
+
+TEST_F(ResultsCommand, ModesWithoutSomeResults) {
+  const std::string signed_cases =
+      "Load cases [kN, mm]\n"
+      "#  name     head_load  head_movement  tip_load  tip_movement  max_force\n"
+      "1  Service  800.003    1.66778        85.4656   0.725455      800.003  \n"
+      "2  Test     1200       2.6883         142.015   1.23003       1200     \n" +
+      SIGNED_NOTE;
+  const std::string no_profile = "This analysis mode computes no capacity profile.";
+  const struct {
+    const char* what;
+    void (*edit)(Json&);
+    std::vector<LineCase> lines;
+  } cases[] = {
+      {"settlement only",
+       settlement_only,
+       {{"results capacity", true, NO_SUCH},
+        {"results profile", false, no_profile},
+        {"results profile API", false, no_profile}}},
+      {"settlement only, with a warning",
+       signed_settlement,
+       {{"results capacity", true, SIGNED_NOTE},  // the notes alone
+        {"results", true, signed_cases},
+        {"results settlement", true, signed_cases},
+        {"results profile nosuch", false, no_profile}}},
+      {"capacity only",
+       capacity_only,
+       {{"results cases", true, NO_SUCH},
+        {"results settlement", true, NO_SUCH},
+        {"results", true, SI_CAPACITY}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s(driven(c.edit));
+    ASSERT_TRUE(s._command("run").ok);
+    expect_lines(s, c.lines);
+    EXPECT_EQ(s._command(c.lines.front().line).data, s.summary());  // data even with no lines
+  }
+}
+
+TEST_F(ResultsCommand, UnnamedLoadCase) {
+  Session s(driven(first_case_unnamed));
+  ASSERT_TRUE(s._command("run").ok);
+  expect_lines(s, {{"results cases", true,
+                    "Load cases [kN, mm]\n"
+                    "#  name  head_load  head_movement  tip_load  tip_movement  max_force\n"
+                    "1        800.001    2.68561        146.332   1.43159       800.001  \n"
+                    "2  Test  1200.01    4.79979        178.43    2.93006       1200.01  "}});
+}
+
+TEST_F(ResultsCommand, UnitsSwitchWithoutANewRun) {
+  ASSERT_TRUE(line("run").ok);
+  const std::shared_ptr<const Json> result = s_.result;
+  expect_lines(s_, {{"units US", true, "Units: US."},
+                    {"results", true, US_RESULTS},
+                    {"units si", true, "Units: SI."},
+                    {"results", true, SI_CAPACITY + "\n" + SI_CASES}});
+  EXPECT_EQ(s_.result, result);
+  // The same text a project in US units gives after its own run.
+  Session us(driven(us_units));
+  ASSERT_TRUE(us._command("run").ok);
+  EXPECT_EQ(us._command("results").text, US_RESULTS);
+  const Reply profile = us._command("results profile");
+  EXPECT_EQ(profile.text.substr(profile.text.rfind('\n') + 1), "units: depth [ft], forces [kip]");
+}
+
+}  // namespace
+}  // namespace tarvex::testing

@@ -1,0 +1,106 @@
+// The help command: the whole command table, and the entry of one word.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/text_lines.h"
+#include "base/utf8.h"
+#include "handlers_fixture.h"
+#include "script/commands.h"
+
+namespace tarvex::testing {
+namespace {
+
+using Help = HandlerTest;
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (const std::string_view l : base::split_lines(text)) lines.emplace_back(l);
+  return lines;
+}
+
+TEST_F(Help, ListsTheCommandTable) {
+  const Reply r = line("help");
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(r.data.is_null());
+  const std::vector<std::string> lines = lines_of(r.text);
+  ASSERT_EQ(lines.size(), 30u);
+  EXPECT_EQ(lines.front(), "Tarvex 1.0.8 commands (values in the project's display units):");
+  EXPECT_EQ(lines[28],
+            "Tables: sections, materials, layers, loads, settlement, modifiers, load_test, "
+            "output_depths, output_movements, cpt, shaft_curves, tip_points.");
+  EXPECT_EQ(lines[29],
+            "Examples: new driven | edit loads 1 load=900 | set options.mode settlement | "
+            "add layers thickness=4 material=\"Soft clay\" | run | results");
+  EXPECT_EQ(r.text.back(), 's');  // no line end after the last line
+
+  // A few lines written out whole, the long ones among them.
+  EXPECT_EQ(lines[1],
+            "  help [command]                               the commands, or the "
+            "details of one");
+  EXPECT_EQ(lines[27], "  redo                                         redo");
+  EXPECT_EQ(lines[16],
+            "  results [summary|capacity|cases|profile [method]] capacity and "
+            "load-settlement results");
+  EXPECT_EQ(lines[18],
+            "  report                                       the Report Builder "
+            "options for export with= / without=");
+
+  // Every word in table order; the description at the 48th character, or
+  // one blank after a usage too long for its field.
+  const std::vector<std::string> long_usages = {"results", "export", "cpt", "grlweap", "batch"};
+  for (std::size_t i = 0; i < script::COMMANDS.size(); ++i) {
+    const script::Command& c = script::COMMANDS[i];
+    SCOPED_TRACE(std::string(c.word));
+    const std::string& l = lines[i + 1];
+    const std::string lead = "  " + std::string(c.usage);
+    ASSERT_EQ(l.substr(0, lead.size()), lead);
+    const std::size_t description = l.size() - c.description.size();
+    EXPECT_EQ(l.substr(description), c.description);
+    const bool is_long =
+        std::find(long_usages.begin(), long_usages.end(), c.word) != long_usages.end();
+    if (is_long) {
+      EXPECT_EQ(description, lead.size() + 1);
+    } else {
+      EXPECT_EQ(base::char_count(l.substr(0, description)), 47u);
+      EXPECT_EQ(l.find_first_not_of(' ', lead.size()), description);
+    }
+  }
+}
+
+TEST_F(Help, OneWord) {
+  const std::string results =
+      "results [summary|capacity|cases|profile [method]]\n  capacity and load-settlement results";
+  const std::string help = "help [command]\n  the commands, or the details of one";
+  const std::string list =
+      "list <table>\n  the rows of a table: sections, materials, layers, loads, settlement, "
+      "modifiers, load_test, output_depths, output_movements, cpt, shaft_curves, tip_points";
+  const std::string set =
+      "set <path> <value>\n  one input: set options.mode settlement, set sections.1.length 22";
+  const std::string full = line("help").text;
+  expect_lines(s_, {
+                       {"help Summary", true, results},  // an alias in any letter case
+                       {"help results", true, results},
+                       {"help ?", true, help},
+                       {"help HELP", true, help},
+                       {"? help", true, help},
+                       {"help ls", true, list},
+                       {"help redo", true, "redo\n  redo"},
+                       {"help report", true,
+                        "report\n  the Report Builder options for export "
+                        "with= / without="},
+                       {"help set x=1", true, set},   // the named word is ignored
+                       {"help set list", true, set},  // so are further words
+                       {"help x=1", true, full},      // no positional word: the list
+                       {"help nosuch", false, "Unknown command 'nosuch'."},
+                       {"help NoSuch", false, "Unknown command 'NoSuch'."},  // as typed
+                       {"help \"\"", false, "Unknown command ''."},
+                       {"help \"set \"", false, "Unknown command 'set '."},
+                       {"help \u00c9dit", false, "Unknown command '\u00c9dit'."},
+                   });
+}
+
+}  // namespace
+}  // namespace tarvex::testing

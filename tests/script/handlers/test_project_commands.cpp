@@ -1,0 +1,324 @@
+// The commands on the project as a whole: new, open, save, info and units,
+// through the dispatch, and what each leaves in the session.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/errors.h"
+#include "handlers_fixture.h"
+#include "model/examples.h"
+#include "model/reader.h"
+
+namespace tarvex::testing {
+namespace {
+
+const std::string NEW_TAIL = "). info shows it; list sections, list layers, list loads.";
+
+// The info lines of the driven example with the last three facts given.
+std::string driven_info(const std::string& file, const std::string& units,
+                        const std::string& length, const std::string& results) {
+  return "name: Axial pile \u2014 input example\nfile: " + file + "\nunits: " + units +
+         "\nmode: Capacity + Settlement\ninstallation: Driven pile\npile_length: " + length +
+         "\nsections: 1\nmaterials: 2\nlayers: 2\nloads: 2\nmethods: API\nresults: " + results;
+}
+
+using NewCommand = HandlerTest;
+
+TEST_F(NewCommand, StartsAgainOnTheKindNamed) {
+  const struct {
+    const char* line;
+    const char* kind;
+  } cases[] = {
+      {"new", "driven"},
+      {"new \"\"", "driven"},  // an empty quoted word
+      {"new BLANK", "blank"},
+      {"new Drilled", "drilled"},
+      {"new drilled x=1", "drilled"},  // the named word is ignored
+      {"new downdrag kind=blank", "downdrag"},
+      {"NEW driven", "driven"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Session s(model::example_project("drilled"));
+    give_history(s);
+    const Reply r = s._command(c.line);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.text, "New project (" + std::string(c.kind) + NEW_TAIL);
+    EXPECT_TRUE(r.data.is_null());
+    const Json expected =
+        std::string(c.kind) == "blank" ? model::new_project() : model::example_project(c.kind);
+    EXPECT_EQ(s.project["options"], expected["options"]);
+    EXPECT_EQ(s.project["info"], expected["info"]);
+    EXPECT_EQ(s.project["loads"], expected["loads"]);
+    EXPECT_TRUE(s.path.empty());
+    EXPECT_EQ(s.result, nullptr);
+    EXPECT_TRUE(s._undo.empty());
+    EXPECT_TRUE(s._redo.empty());
+  }
+}
+
+TEST_F(NewCommand, RefusalsChangeNothing) {
+  const std::string kinds = "Start from blank or one of the examples: driven, drilled, downdrag.";
+  const std::string surplus =
+      "'; give fields as field=value. Usage: new "
+      "[driven|drilled|downdrag|blank]";
+  const std::vector<LineCase> cases = {
+      {"new driven extra", false, "Unexpected 'extra" + surplus},
+      {"new pier extra more", false, "Unexpected 'extra" + surplus},  // counted before the kind
+      {"new \"\" \"\"", false, "Unexpected '" + surplus},
+      {"new pier", false, kinds},
+      {"new \"driven \"", false, kinds},
+      {"new examples", false, kinds},
+  };
+  for (const LineCase& c : cases) {
+    give_history(s_);
+    const State before(s_);
+    expect_lines(s_, {c});
+    before.expect_held_by(s_);
+  }
+}
+
+using OpenCommand = HandlerTest;
+
+TEST_F(OpenCommand, TakesOverTheFileWithItsFactsAsData) {
+  model::save_project("a.tvxp", model::example_project("downdrag"));
+  model::save_project("plan=final.tvxp", model::example_project("drilled"));
+  model::save_project("copy.json", model::example_project("driven"));
+  const struct {
+    const char* line;
+    const char* file;
+  } cases[] = {
+      {"open a.tvxp b", "a.tvxp"},  // the second word is ignored
+      {"open \"plan=final.tvxp\"", "plan=final.tvxp"},
+      {"open copy.json", "copy.json"},  // the suffix is not tested
+      {"open a.tvxp x=1", "a.tvxp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    give_history(s_);
+    const Reply r = line(c.line);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.text, "Opened " + std::string(c.file) + ".");
+    EXPECT_EQ(s_.project, model::load_project(c.file));
+    EXPECT_EQ(s_.path, c.file);
+    EXPECT_EQ(s_.result, nullptr);
+    EXPECT_TRUE(s_._undo.empty());
+    EXPECT_TRUE(s_._redo.empty());
+    EXPECT_EQ(r.data, s_.info());
+    EXPECT_EQ(r.data["file"], c.file);
+    EXPECT_EQ(r.data["results"], "none (run)");
+  }
+}
+
+TEST_F(OpenCommand, AFailureChangesNothing) {
+  write_bytes("damaged.tvxp", "{\"format\": \"tarvex-project\", ");
+  fs::create_directory("folder.tvxp");
+  const std::vector<LineCase> cases = {
+      {"open", false, "Usage: open <file.tvxp>"},
+      {"open x=1 y=2", false, "Usage: open <file.tvxp>"},  // named words never count
+      {"open plan=final.tvxp", false, "Usage: open <file.tvxp>"},
+      {"open missing.tvxp", false,
+       "OSError: missing.tvxp could not be read: No such file or directory."},
+      {"open damaged.tvxp", false,
+       "ValueError: The project file is damaged or incomplete (line 1, column 30: Expecting "
+       "property name enclosed in double quotes)."},
+      {"open folder.tvxp", false,
+       "OSError: folder.tvxp could not be read: it is a folder, not a file."},
+  };
+  for (const LineCase& c : cases) {
+    give_history(s_);
+    const State before(s_);
+    expect_lines(s_, {c});
+    before.expect_held_by(s_);
+  }
+}
+
+using SaveCommand = HandlerTest;
+
+TEST_F(SaveCommand, WritesUnderTheProjectSuffix) {
+  const struct {
+    const char* line;
+    const char* written;
+  } cases[] = {
+      {"save report.json", "report.json.tvxp"},
+      {"save", "report.json.tvxp"},  // the file of the save before
+      {"save \"\"", "report.json.tvxp"},
+      {"save proj.TVXP", "proj.TVXP"},
+      {"save plan extra", "plan.tvxp"},
+      {"save plan=x", "plan.tvxp"},  // a named word is no target
+      {"save new/sub/folder/pile", "new/sub/folder/pile.tvxp"},
+  };
+  give_history(s_);
+  s_.path.clear();
+  const Json project = s_.project;
+  const std::shared_ptr<const Json> result = s_.result;
+  const std::vector<Json> undo = s_._undo;
+  const std::vector<Json> redo = s_._redo;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Reply r = line(c.line);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.text, "Saved " + std::string(c.written) + ".");
+    EXPECT_TRUE(r.data.is_null());
+    EXPECT_EQ(s_.path, c.written);
+    EXPECT_EQ(model::load_project(c.written), project);
+    // Saving is no change of the project.
+    EXPECT_EQ(s_.result, result);
+    EXPECT_EQ(s_._undo, undo);
+    EXPECT_EQ(s_._redo, redo);
+  }
+  EXPECT_FALSE(fs::exists("report.json"));
+  EXPECT_FALSE(fs::exists("proj.TVXP.tvxp"));
+}
+
+TEST_F(SaveCommand, AFailureKeepsTheFile) {
+  fs::create_directory("folder.tvxp");
+  write_bytes("locked.tvxp", "{}");
+  ::chmod("locked.tvxp", 0444);
+  const std::vector<LineCase> cases = {
+      {"save", false, "Name the file: save <file.tvxp>."},
+      {"save \"\"", false, "Name the file: save <file.tvxp>."},
+      {"save folder.tvxp", false, "OSError: folder.tvxp could not be written: Is a directory."},
+      {"save locked.tvxp", false,
+       "OSError: locked.tvxp could not be replaced: it is open in another program or read-only. "
+       "Close it and try again."},
+  };
+  for (const LineCase& c : cases) {
+    const State before(s_);
+    expect_lines(s_, {c});
+    before.expect_held_by(s_);
+  }
+  EXPECT_EQ(read_bytes("locked.tvxp"), "{}");
+}
+
+using InfoCommand = HandlerTest;
+
+TEST_F(InfoCommand, TheFactsAsLinesAndAsData) {
+  // No file: the line ends after the colon and its blank.
+  expect_lines(s_, {{"info", true, driven_info("", "SI", "20 m", "none (run)")}});
+  ASSERT_TRUE(line("run").ok);
+  const std::vector<LineCase> cases = {
+      {"info extra x=1", true, driven_info("", "SI", "20 m", "current")},
+      {"units US", true, "Units: US."},
+      {"info", true, driven_info("", "US", "65.6168 ft", "current")},
+      {"save pile", true, "Saved pile.tvxp."},
+      {"info", true, driven_info("pile.tvxp", "US", "65.6168 ft", "current")},
+      {"undo", true, "Undone."},
+      {"info", true, driven_info("pile.tvxp", "SI", "20 m", "none (run)")},
+  };
+  expect_lines(s_, cases);
+
+  const Reply r = line("info");
+  const Json expected = {{"name", "Axial pile \u2014 input example"},
+                         {"file", "pile.tvxp"},
+                         {"units", "SI"},
+                         {"mode", "Capacity + Settlement"},
+                         {"installation", "Driven pile"},
+                         {"pile_length", "20 m"},
+                         {"sections", 1},
+                         {"materials", 2},
+                         {"layers", 2},
+                         {"loads", 2},
+                         {"methods", "API"},
+                         {"results", "none (run)"}};
+  EXPECT_EQ(r.data, expected);  // in this order, counts as integers
+}
+
+TEST_F(InfoCommand, OtherProjects) {
+  Json p = model::example_project("driven");
+  p["capacity"]["methods"] = Json::array({"API", "FHWA", "Revised Lambda"});
+  p["options"]["mode"] = "capacity";
+  p["info"]["name"] = "Pier 7";
+  Session s(p);
+  expect_lines(s, {{"info", true,
+                    "name: Pier 7\nfile: \nunits: SI\nmode: Capacity\ninstallation: Driven "
+                    "pile\npile_length: 20 m\nsections: 1\nmaterials: 2\nlayers: 2\nloads: "
+                    "2\nmethods: API, FHWA, Revised Lambda\nresults: none (run)"},
+                   {"new drilled", true, "New project (drilled" + NEW_TAIL}});
+  EXPECT_EQ(s._command("info").data["mode"], "Settlement");
+  EXPECT_EQ(s._command("info").data["installation"], "Drilled shaft");
+}
+
+using UnitsCommand = HandlerTest;
+
+TEST_F(UnitsCommand, OneUndoStepPerSwitch) {
+  const Json si = s_.project;
+  ASSERT_EQ(si["options"]["units"], "SI");
+  const std::string hint = ". units SI | units US changes the display units.";
+  expect_lines(s_, {{"units", true, "Units: SI" + hint}, {"units us", true, "Units: US."}});
+  ASSERT_EQ(s_._undo.size(), 1u);
+  EXPECT_EQ(s_._undo.back(), si);
+  EXPECT_EQ(s_.project["options"]["units"], "US");
+  // Only the unit system differs: the stored values are the same.
+  Json back = s_.project;
+  back["options"]["units"] = "SI";
+  EXPECT_EQ(back, si);
+
+  expect_lines(s_, {{"units US", true, "Units: US."},  // already in force: no step
+                    {"units Us extra x=1", true, "Units: US."},
+                    {"units", true, "Units: US" + hint}});
+  EXPECT_EQ(s_._undo.size(), 1u);
+
+  expect_lines(s_, {{"undo", true, "Undone."}, {"units", true, "Units: SI" + hint}});
+  EXPECT_EQ(s_.project, si);
+  EXPECT_EQ(s_._redo.size(), 1u);
+  // A switch to the system in force keeps the redo step; a real one drops it.
+  expect_lines(s_, {{"units si", true, "Units: SI."}});
+  EXPECT_EQ(s_._redo.size(), 1u);
+  expect_lines(s_, {{"units US", true, "Units: US."}});
+  EXPECT_TRUE(s_._redo.empty());
+  EXPECT_EQ(s_._undo.size(), 1u);
+}
+
+TEST_F(UnitsCommand, OtherWordsChangeNothing) {
+  give_history(s_);
+  const State before(s_);
+  for (const char* word : {"metric", "S I", "\"\"", "USC", "imperial", "\"SI \""}) {
+    SCOPED_TRACE(word);
+    expect_lines(s_, {{"units " + std::string(word), false, "Units are SI or US."}});
+    before.expect_held_by(s_);
+  }
+}
+
+TEST_F(UnitsCommand, KeepsTheResultUntilUndo) {
+  ASSERT_TRUE(line("run").ok);
+  const std::shared_ptr<const Json> result = s_.result;
+  expect_lines(s_, {{"units US", true, "Units: US."}});
+  EXPECT_EQ(s_.result, result);
+  EXPECT_EQ(line("info").data["results"], "current");
+  EXPECT_TRUE(line("results").ok);
+  expect_lines(s_, {{"undo", true, "Undone."}});
+  EXPECT_EQ(s_.result, nullptr);
+  EXPECT_EQ(s_.project["options"]["units"], "SI");
+}
+
+TEST_F(UnitsCommand, SwitchesWithoutCheckingTheProject) {
+  // The blank project has findings; a units switch is no edit and goes through.
+  expect_lines(
+      s_, {{"new blank", true, "New project (blank" + NEW_TAIL}, {"units US", true, "Units: US."}});
+  EXPECT_EQ(s_._undo.size(), 1u);
+}
+
+TEST_F(UnitsCommand, TogglingKeepsTheNewestFiftySteps) {
+  for (int i = 0; i < 60; ++i) {
+    const char* system = i % 2 == 0 ? "US" : "SI";
+    ASSERT_EQ(line(std::string("units ") + system).text, std::string("Units: ") + system + ".");
+  }
+  ASSERT_EQ(s_._undo.size(), 50u);
+  // The last toggle went to SI from US; the steps alternate back from there.
+  for (std::size_t i = 0; i < 50; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s_._undo[49 - i]["options"]["units"], i % 2 == 0 ? "US" : "SI");
+  }
+  // A commit after it keeps the same limit.
+  Json d = s_._draft();
+  d["loads"][0]["load"] = 700.0;
+  s_._commit(d, "edited");
+  EXPECT_EQ(s_._undo.size(), 50u);
+}
+
+}  // namespace
+}  // namespace tarvex::testing

@@ -1,0 +1,78 @@
+// A command file of a first session run by the built console program with
+// --keep-going, its whole standard output (echo lines, replies, "! "
+// failures) and exit code against a golden transcript. The fixture folder
+// tests/data/script/first_session holds the command file, the projects it
+// opens and the transcript; the transcript depends on the engine's numbers
+// and is written again, after checking the change by eye, with
+//   cd <a copy of the fixture folder> &&
+//   tarvex-cli --keep-going --script session.tvxs > transcript.txt;
+//   echo "exit code: $?" >> transcript.txt
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/run_process.h"
+#include "support/files.h"
+#include "support/user_env.h"
+
+namespace tarvex::testing {
+namespace {
+
+const fs::path FIXTURE = fs::path(TARVEX_TEST_DATA) / "script" / "first_session";
+
+TEST(Transcript, FirstSession) {
+  ScratchUserEnvironment env;
+  const fs::path work = env.root() / "work";
+  fs::create_directory(work);
+  for (const char* name : {"session.tvxs", "pier.tvxp", "damaged.tvxp"})
+    fs::copy_file(FIXTURE / name, work / name);
+
+  // The command file names its projects from its own folder.
+  const ProcessResult r =
+      run_process("/bin/sh",
+                  {"-c", "cd \"$1\" && exec \"$2\" --keep-going --script session.tvxs", "sh",
+                   work.native(), TARVEX_CLI},
+                  ChildLimits{.watchdog_seconds = 120}, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out + "exit code: " + std::to_string(r.exit_code) + "\n",
+            read_bytes(FIXTURE / "transcript.txt"));
+  // The save of the session wrote its file under the project suffix.
+  EXPECT_TRUE(fs::is_regular_file(work / "out" / "blank.json.tvxp"));
+}
+
+// The console runner opens a project named on the command line through open
+// and goes on only when its reply is a success.
+TEST(Transcript, ProjectNamedOnTheCommandLine) {
+  ScratchUserEnvironment env;
+  const fs::path project = env.root() / "my pier.tvxp";
+  fs::copy_file(FIXTURE / "pier.tvxp", project);
+  const fs::path commands = env.root() / "commands.tvxs";
+  write_bytes(commands, "info\n");
+  const ProcessResult r = run_process(TARVEX_CLI, {project.native(), "--script", commands.native()},
+                                      ChildLimits{.watchdog_seconds = 120}, "");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::string head = "Opened " + project.native() +
+                           ".\n> info\nname: Pier 7\nfile: " + project.native() + "\nunits: SI\n";
+  EXPECT_EQ(r.out.substr(0, head.size()), head);
+}
+
+// What a new user types first at the shell's prompt.
+TEST(Transcript, ShellFirstWords) {
+  ScratchUserEnvironment env;
+  const ProcessResult r = run_process(TARVEX_CLI, {"--shell"}, ChildLimits{.watchdog_seconds = 120},
+                                      "help\nrun\nunits US\nresults\nquit\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  for (const char* part :
+       {"tarvex> Tarvex 1.0.8 commands (values in the project's display units):\n",
+        "\n  redo                                         redo\nTables: ",
+        "tarvex> Analysis complete.\n", "tarvex> Units: US.\n",
+        "tarvex> Capacity at the toe [kip]\n#  method  depth    shaft   tip      weight  nominal",
+        "\n1  API     65.6168  309.94  127.126  0       437.067  437.067\nLoad cases [kip, "
+        "in]\n"}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::testing
