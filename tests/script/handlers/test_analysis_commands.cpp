@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
-#include "engine/analysis.h"
+#include "engine/analysis/analysis.h"
 #include "handlers_fixture.h"
 #include "model/examples.h"
 
