@@ -340,7 +340,10 @@ void publish(const fs::path& temporary, const fs::path& target) {
   sync_folder(absolute_of(target).parent_path());
 }
 
-void remove_quietly(const std::string& path) { calls().unlink(path.c_str()); }
+int remove_quietly(const std::string& path) {
+  if (calls().unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
+  return errno;
+}
 
 void refuse_special_target(const fs::path& target) {
   struct stat st {};

@@ -128,8 +128,10 @@ void durable(const std::filesystem::path& path);
 // the temporary file.
 void publish(const std::filesystem::path& temporary, const std::filesystem::path& target);
 
-// Removes path when it exists; failures are passed over.
-void remove_quietly(const std::string& path);
+// Removes path when it exists. Never throws: returns 0 when the file is gone
+// (also when it never existed), else the error number of the failed removal,
+// for callers that log it.
+int remove_quietly(const std::string& path);
 
 // Refuses, with a sentence naming it, a target that exists and is a folder, a
 // pipe, a socket or a device: opening one may block or reach hardware, and
