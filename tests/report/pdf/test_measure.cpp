@@ -214,9 +214,9 @@ TEST(OrphanSections, SectionHeadingsInTheFootBand) {
   tarvex::testing::qt_app();
   struct Case {
     const char* name;
-    int sections;      // in the plan
-    double second;     // where the second section heading's first line goes
-    double first;      // and the first's
+    int sections;   // in the plan
+    double second;  // where the second section heading's first line goes
+    double first;   // and the first's
     BreakSet expected;
   };
   const Case cases[] = {
