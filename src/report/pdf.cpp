@@ -139,8 +139,8 @@ std::unique_ptr<QTextDocument> PdfLayouts::lay_out(
   options.page_numbers = page_numbers;
   std::unique_ptr<QTextDocument> doc = new_doc();
   doc->setHtml(QString::fromStdString(_report_html(report_, title_, options)));
-  _kepala_hantu(*doc);
-  if (pdf_loop_watch().laid_out) pdf_loop_watch().laid_out(*doc, options);
+  const int header_rounds = _kepala_hantu(*doc);
+  if (pdf_loop_watch().laid_out) pdf_loop_watch().laid_out(*doc, options, header_rounds);
   return doc;
 }
 

@@ -113,8 +113,9 @@ bool _isi_daftar_isi(QTextDocument& doc, const std::vector<ContentsEntry>& entri
 // A seam for tests of the measured loop; empty in the program.
 struct PdfLoopWatch {
   // Called after every layout and its header repair, with the options the
-  // HTML was made with (breaks and page numbers).
-  std::function<void(QTextDocument& doc, const HtmlOptions& options)> laid_out;
+  // HTML was made with (breaks and page numbers) and the rounds the header
+  // repair ran.
+  std::function<void(QTextDocument& doc, const HtmlOptions& options, int header_rounds)> laid_out;
   // Called with what the measurements of a layout found, before it joins the
   // break set; may change it.
   std::function<void(BreakSet& found)> measured;

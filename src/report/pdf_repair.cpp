@@ -182,9 +182,9 @@ BreakSet _pecah_kosong(const QTextDocument& doc) {
   return out;
 }
 
-void _kepala_hantu(QTextDocument& doc) {
+int _kepala_hantu(QTextDocument& doc) {
   const double height = page_height(doc);
-  if (!(height > 0)) return;
+  if (!(height > 0)) return 0;
   const QAbstractTextDocumentLayout* layout = doc.documentLayout();
   for (int round = 0; round < HEADER_ROUNDS; ++round) {
     std::vector<QTextTable*> tables;
@@ -237,8 +237,9 @@ void _kepala_hantu(QTextDocument& doc) {
       }
     }
     edit.endEditBlock();
-    if (!move) return;
+    if (!move) return round + 1;
   }
+  return HEADER_ROUNDS;
 }
 
 }  // namespace tarvex::report

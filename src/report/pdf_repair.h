@@ -79,7 +79,8 @@ BreakSet _pecah_kosong(const QTextDocument& doc);
 //   measures again.
 // The changes of a round are made together, so Qt lays the document out once
 // per round. Tables without header rows, or of header rows only, are never
-// changed. Nothing happens without a page height.
-void _kepala_hantu(QTextDocument& doc);
+// changed. Nothing happens without a page height. Returns the rounds run
+// (0 without a page height), for the benchmarks.
+int _kepala_hantu(QTextDocument& doc);
 
 }  // namespace tarvex::report

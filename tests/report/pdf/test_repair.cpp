@@ -382,7 +382,7 @@ TEST(KepalaHantu, SinglePageTablesLoseTheirRepeatedHeader) {
     ASSERT_LT(rows_bottom(s, table), 1000);
     const TableState before = state_of(table);
     const double last_row_top = s.top(table->cellAt(c.rows - 1, 0).firstCursorPosition().block());
-    _kepala_hantu(s.doc());
+    EXPECT_EQ(_kepala_hantu(s.doc()), 1);  // rounds run
     TableState after = before;
     if (c.changed) after.header_rows = 0;
     EXPECT_EQ(state_of(table), after);
@@ -406,7 +406,7 @@ TEST(KepalaHantu, EveryQualifyingTableNestedOnesIncluded) {
   ASSERT_LT(rows_bottom(s, a), 1000);
   ASSERT_LT(rows_bottom(s, b), 2000);
 
-  _kepala_hantu(s.doc());
+  EXPECT_EQ(_kepala_hantu(s.doc()), 1);  // rounds run
   EXPECT_EQ(a->format().headerRowCount(), 0);
   EXPECT_EQ(b->format().headerRowCount(), 0);
   EXPECT_EQ(outer->format().headerRowCount(), 0);
@@ -419,7 +419,7 @@ TEST(KepalaHantu, NothingWithoutAPageHeight) {
   QTextTable* table = s.table(4, 2, 1, 60);
   frame_ends_at(s, table, above, 1020);
   s.doc().setPageSize(QSizeF(600, 0));
-  _kepala_hantu(s.doc());
+  EXPECT_EQ(_kepala_hantu(s.doc()), 0);  // rounds run
   EXPECT_EQ(table->format().headerRowCount(), 1);
 }
 
@@ -459,7 +459,7 @@ TEST(KepalaHantu, ALastRowAtThePageFootMovesUnderTheRepeatedHeader) {
     ASSERT_LT(frame_bottom(s, table) - 2000, _PITA_HANTU);
 
     const double extra = (2000 - rows_bottom(s, table) + 1) / k;
-    _kepala_hantu(s.doc());
+    EXPECT_EQ(_kepala_hantu(s.doc()), 2);  // rounds run
     EXPECT_EQ(table->format().headerRowCount(), 1);
     const std::vector<double> paddings = state_of(table).last_row_paddings;
     ASSERT_EQ(paddings.size(), 3u);
