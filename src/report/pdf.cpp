@@ -12,8 +12,10 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <iterator>
 
 #include "base/errors.h"
 #include "base/files.h"
@@ -66,12 +68,12 @@ std::unique_ptr<QTextDocument> paginate(const PdfLayouts& layouts,
   BreakSet breaks = measure(*doc, plan);
   BreakSet applied;
   for (int pass = 0; pass < REPAIR_PASSES && breaks != applied; ++pass) {
-    doc = layouts.lay_out(breaks);
+    layouts.lay_out_again(doc, applied, breaks);
     applied = breaks;
     for (const std::string& key : _pecah_kosong(*doc)) breaks.erase(key);
     breaks.merge(measure(*doc, plan));
   }
-  if (breaks != applied) doc = layouts.lay_out(breaks);
+  if (breaks != applied) layouts.lay_out_again(doc, applied, breaks);
 
   const auto pages = _page_numbers(_headings(*doc), entries);
   if (!_isi_daftar_isi(*doc, entries, pages) || _page_numbers(_headings(*doc), entries) != pages)
@@ -142,6 +144,110 @@ std::unique_ptr<QTextDocument> PdfLayouts::lay_out(
   const int header_rounds = _kepala_hantu(*doc);
   if (pdf_loop_watch().laid_out) pdf_loop_watch().laid_out(*doc, options, header_rounds);
   return doc;
+}
+
+void PdfLayouts::lay_out_again(std::unique_ptr<QTextDocument>& doc, const BreakSet& applied,
+                               const BreakSet& breaks) const {
+  BreakSet added;
+  std::set_difference(breaks.begin(), breaks.end(), applied.begin(), applied.end(),
+                      std::inserter(added, added.end()));
+  const bool only_added = added.size() + applied.size() == breaks.size();
+  if (!only_added || !add_breaks(*doc, added)) {
+    doc = lay_out(breaks);
+    return;
+  }
+  const int header_rounds = _kepala_hantu(*doc);
+  if (pdf_loop_watch().laid_out) {
+    HtmlOptions options = options_;
+    options.break_before = breaks;
+    pdf_loop_watch().laid_out(*doc, options, header_rounds);
+  }
+}
+
+bool PdfLayouts::add_breaks(QTextDocument& doc, const BreakSet& keys) const {
+  // The forced break after the cover is the pattern of every other.
+  QTextBlock pattern;
+  std::vector<QTextBlock> headings;
+  std::vector<QTextTable*> figures;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    if (!pattern.isValid() &&
+        (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+      pattern = block;
+    const std::string text(base::trim_space(block.text().toStdString()));
+    const int level = block.blockFormat().headingLevel();
+    if (level == 2 || level == 3) {
+      const auto number = heading_number(text);
+      if (number && keys.count(*number)) headings.push_back(block);
+    } else if (const auto figure = caption_number(text); figure && keys.count("fig:" + *figure)) {
+      if (QTextTable* table = QTextCursor(block).currentTable()) figures.push_back(table);
+    }
+  }
+  if (!pattern.isValid()) return false;
+  const QTextBlockFormat break_format = pattern.blockFormat();
+  const QTextCharFormat break_block_chars = pattern.charFormat();
+  const QTextCharFormat break_chars = pattern.begin().fragment().charFormat();
+  const QString nbsp(QChar(0x00A0));
+
+  auto in_root = [&](const QTextBlock& block) {
+    return QTextCursor(block).currentFrame() == doc.rootFrame();
+  };
+  // The HTML reader puts a paragraph into the block of an empty paragraph
+  // just before it: a root block without text that is neither a rule nor
+  // the block every table is followed by. The break takes that block too.
+  auto taken_over = [&](const QTextBlock& block) {
+    return block.isValid() && block.text().isEmpty() && in_root(block) &&
+           !block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) &&
+           !(block.previous().isValid() && !in_root(block.previous()));
+  };
+  // Each break goes into the block before its heading or figure table when
+  // that block is taken over; else before a heading at its position, or at
+  // the end of the root block before a figure's table.
+  struct Place {
+    QTextBlock block;
+    enum { take_over, split_heading, after_block } how;
+  };
+  std::vector<Place> places;
+  for (const QTextBlock& heading : headings) {
+    if (!in_root(heading)) return false;
+    const QTextBlock before = heading.previous();
+    places.push_back(taken_over(before) ? Place{before, Place::take_over}
+                                        : Place{heading, Place::split_heading});
+  }
+  for (QTextTable* table : figures) {
+    const QTextBlock before = table->cellAt(0, 0).firstCursorPosition().block().previous();
+    if (!before.isValid() || !in_root(before)) return false;
+    places.push_back(taken_over(before) ? Place{before, Place::take_over}
+                                        : Place{before, Place::after_block});
+  }
+  int from = doc.characterCount();
+  for (const Place& place : places) {
+    for (const Place& other : places)
+      if (&other != &place && other.block == place.block) return false;  // never in practice
+    from = std::min(from, place.block.position());
+  }
+
+  QTextCursor edit(&doc);
+  edit.beginEditBlock();
+  // The tables below the first new break move: their header repairs are
+  // judged again.
+  undo_header_repairs(doc, from);
+  for (const Place& place : places) {
+    QTextCursor cursor(place.block);
+    if (place.how == Place::split_heading) {
+      // The heading's text moves into a new block of its own formats; the
+      // block it leaves, now empty, becomes the break.
+      cursor.insertBlock(place.block.blockFormat(), place.block.charFormat());
+      cursor = QTextCursor(cursor.block().previous());
+    } else if (place.how == Place::after_block) {
+      cursor.movePosition(QTextCursor::EndOfBlock);
+      cursor.insertBlock();
+    }
+    cursor.setBlockFormat(break_format);
+    cursor.setBlockCharFormat(break_block_chars);
+    cursor.insertText(nbsp, break_chars);
+  }
+  edit.endEditBlock();
+  return true;
 }
 
 bool _isi_daftar_isi(QTextDocument& doc, const std::vector<ContentsEntry>& entries,

@@ -18,7 +18,11 @@
 //    laid-out contents table in place; when that table cannot be found, or
 //    writing moved a heading, lay out once more with the numbers in the HTML.
 // Every layout repairs its table headers (_kepala_hantu) before anything is
-// measured. One export lays the report out at most 11 times.
+// measured. One export lays the report out at most 11 times. A layout that
+// only adds forced breaks to the one before is made in place, as the HTML
+// would make it: Qt then lays out again only what follows the first new
+// break, where a fresh document costs a whole layout (about 1.5 s for 2,000
+// table rows).
 //
 // Qt's text layout needs the writer as its paint device: without it the
 // layout takes the screen's 96 dpi and the printer prints document units 1:1
@@ -88,10 +92,22 @@ class PdfLayouts {
   std::unique_ptr<QTextDocument> lay_out(const BreakSet& breaks,
                                          const std::vector<long long>& page_numbers = {}) const;
 
+  // Brings doc, laid out with the forced breaks applied, to breaks: in place
+  // when breaks only adds to applied (a forced-break paragraph, the very one
+  // the HTML would hold, goes before each new heading or figure, and Qt lays
+  // the document out again from the first of them only), else as lay_out
+  // does. Either way the header repair runs again.
+  void lay_out_again(std::unique_ptr<QTextDocument>& doc, const BreakSet& applied,
+                     const BreakSet& breaks) const;
+
   // The HTML options of every layout, without breaks and page numbers.
   const HtmlOptions& options() const { return options_; }
 
  private:
+  // Inserts the forced breaks of keys into doc; false, with doc unchanged,
+  // when some cannot be placed as the HTML would place them.
+  bool add_breaks(QTextDocument& doc, const BreakSet& keys) const;
+
   const Report& report_;
   std::string title_;
   QPdfWriter& writer_;

@@ -20,6 +20,13 @@ namespace {
 // Rounds of _kepala_hantu; each moves at most one table's last row.
 constexpr int HEADER_ROUNDS = 8;
 
+// What _kepala_hantu changed, kept in the changed formats themselves so that
+// undo_header_repairs can put it back: a table's header row count, a cell's
+// bottom padding (NO_PADDING: the cell had none of its own).
+constexpr int ORIGINAL_HEADER_ROWS = QTextFormat::UserProperty + 0x7A1;
+constexpr int ORIGINAL_BOTTOM_PADDING = QTextFormat::UserProperty + 0x7A2;
+constexpr double NO_PADDING = -1;
+
 constexpr char16_t OBJECT_REPLACEMENT = u'\uFFFC';
 
 bool is_heading(const QTextBlock& block) {
@@ -108,15 +115,19 @@ BreakSet _judul_yatim(const QTextDocument& doc) {
   const double height = page_height(doc);
   if (!(height > 0)) return out;
   Run run;
+  // Positions are read only where they decide something: most blocks are
+  // table cells that follow other content.
+  auto page_of = [&](const QTextBlock& block) {
+    return page_index(first_line_top(doc, block), height);
+  };
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     const std::string text = stripped_text(block);
-    const long long page = page_index(first_line_top(doc, block), height);
     if (is_heading(block)) {
-      run.push_back({heading_number(text), page});
+      run.push_back({heading_number(text), page_of(block)});
       continue;
     }
-    if (text.empty()) continue;
-    if (!run.empty() && page > run.back().page) {
+    if (text.empty() || run.empty()) continue;
+    if (page_of(block) > run.back().page) {
       if (auto number = first_number_on(run, run.back().page)) out.insert(*number);
     }
     run.clear();
@@ -160,10 +171,11 @@ BreakSet _pecah_kosong(const QTextDocument& doc) {
   const double height = page_height(doc);
   if (!(height > 0)) return out;
   const QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  std::optional<double> content_bottom;
+  QTextBlock last_content;  // its bottom is read only when a forced break needs it
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    const QRectF rect = layout->blockBoundingRect(block);
-    if (is_forced_break(block) && content_bottom) {
+    if (is_forced_break(block) && last_content.isValid()) {
+      const double content_bottom = layout->blockBoundingRect(last_content).bottom();
+      const double top = layout->blockBoundingRect(block).top();
       const QTextBlock next = block.next();
       std::optional<std::string> key;
       if (next.isValid()) {
@@ -172,12 +184,11 @@ BreakSet _pecah_kosong(const QTextDocument& doc) {
           if (auto figure = caption_number(stripped_text(next.next()))) key = "fig:" + *figure;
         }
       }
-      if (key && page_index(rect.top(), height) -
-                         page_index(std::max(*content_bottom - 1.0, 0.0), height) >=
-                     2)
+      if (key &&
+          page_index(top, height) - page_index(std::max(content_bottom - 1.0, 0.0), height) >= 2)
         out.insert(*key);
     }
-    if (!stripped_text(block).empty()) content_bottom = rect.bottom();
+    if (!stripped_text(block).empty()) last_content = block;
   }
   return out;
 }
@@ -220,6 +231,8 @@ int _kepala_hantu(QTextDocument& doc) {
     QTextCursor edit(&doc);
     edit.beginEditBlock();
     for (HeaderFix& fix : single_page) {
+      if (!fix.format.hasProperty(ORIGINAL_HEADER_ROWS))
+        fix.format.setProperty(ORIGINAL_HEADER_ROWS, fix.format.headerRowCount());
       fix.format.setHeaderRowCount(0);
       fix.table->setFormat(fix.format);
     }
@@ -229,9 +242,10 @@ int _kepala_hantu(QTextDocument& doc) {
       for (int column = 0; column < move->table->columns(); ++column) {
         QTextTableCell cell = move->table->cellAt(move->last, column);
         QTextTableCellFormat cell_format = cell.format().toTableCellFormat();
-        const double base = cell_format.hasProperty(QTextFormat::TableCellBottomPadding)
-                                ? cell_format.bottomPadding()
-                                : move->format.cellPadding();
+        const bool own = cell_format.hasProperty(QTextFormat::TableCellBottomPadding);
+        const double base = own ? cell_format.bottomPadding() : move->format.cellPadding();
+        if (!cell_format.hasProperty(ORIGINAL_BOTTOM_PADDING))
+          cell_format.setProperty(ORIGINAL_BOTTOM_PADDING, own ? base : NO_PADDING);
         cell_format.setBottomPadding(base + extra);
         cell.setFormat(cell_format);
       }
@@ -240,6 +254,36 @@ int _kepala_hantu(QTextDocument& doc) {
     if (!move) return round + 1;
   }
   return HEADER_ROUNDS;
+}
+
+void undo_header_repairs(QTextDocument& doc, int from) {
+  std::vector<QTextTable*> tables;
+  collect_tables(doc.rootFrame(), tables);
+  QTextCursor edit(&doc);
+  edit.beginEditBlock();
+  for (QTextTable* table : tables) {
+    if (table->firstPosition() < from) continue;
+    QTextTableFormat format = table->format();
+    if (format.hasProperty(ORIGINAL_HEADER_ROWS)) {
+      format.setHeaderRowCount(format.intProperty(ORIGINAL_HEADER_ROWS));
+      format.clearProperty(ORIGINAL_HEADER_ROWS);
+      table->setFormat(format);
+    }
+    for (int column = 0; column < table->columns(); ++column) {
+      QTextTableCell cell = table->cellAt(table->rows() - 1, column);
+      QTextTableCellFormat cell_format = cell.format().toTableCellFormat();
+      if (!cell_format.hasProperty(ORIGINAL_BOTTOM_PADDING)) continue;
+      const double original = cell_format.doubleProperty(ORIGINAL_BOTTOM_PADDING);
+      if (original == NO_PADDING) {
+        cell_format.clearProperty(QTextFormat::TableCellBottomPadding);
+      } else {
+        cell_format.setBottomPadding(original);
+      }
+      cell_format.clearProperty(ORIGINAL_BOTTOM_PADDING);
+      cell.setFormat(cell_format);
+    }
+  }
+  edit.endEditBlock();
 }
 
 }  // namespace tarvex::report

@@ -83,4 +83,9 @@ BreakSet _pecah_kosong(const QTextDocument& doc);
 // (0 without a page height), for the benchmarks.
 int _kepala_hantu(QTextDocument& doc);
 
+// Puts back what _kepala_hantu changed in the tables that start at or after
+// position from, so that it can judge them again after the content above
+// them moved.
+void undo_header_repairs(QTextDocument& doc, int from);
+
 }  // namespace tarvex::report

@@ -237,6 +237,102 @@ Report short_report() {
             Table{"Capacity", {"Method", "Q (kN)"}, {{std::string("A"), Num{1.5, "1.5"}}}}}}};
 }
 
+// Everything of a laid-out document that printing reads: each block's text,
+// place and break policy, and each table's header rows and last-row paddings.
+std::vector<std::string> geometry(const QTextDocument& doc) {
+  std::vector<std::string> out;
+  const QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QRectF r = layout->blockBoundingRect(b);
+    std::ostringstream line;
+    line << b.text().toStdString() << " @" << r.x() << "," << r.y() << " " << r.width() << "x"
+         << r.height() << " break " << int(b.blockFormat().pageBreakPolicy()) << " lines "
+         << (b.layout() ? b.layout()->lineCount() : 0);
+    if (QTextTable* table = QTextCursor(b).currentTable();
+        table && b == table->cellAt(0, 0).firstCursorPosition().block()) {
+      line << " table header " << table->format().headerRowCount() << " paddings";
+      for (int c = 0; c < table->columns(); ++c) {
+        line << " "
+             << table->cellAt(table->rows() - 1, c).format().toTableCellFormat().bottomPadding();
+      }
+    }
+    out.push_back(line.str());
+  }
+  out.push_back("pages " + std::to_string(doc.pageCount()));
+  return out;
+}
+
+TEST(PdfLayouts, BreaksAddedInPlaceGiveTheLayoutOfTheirHtml) {
+  tarvex::testing::qt_app();
+  const Snapshot sample = read_snapshot(SAMPLE);
+  // What the blocks before a break can be: an empty paragraph, a rule, a
+  // table, empty preformatted text, a figure.
+  const std::string png = report::testing::png(200, 100);
+  const Report edges = {
+      {"section-1", "Empty paragraph last", {Paragraph{"text"}, Paragraph{""}}},
+      {"section-2", "Figure first", {Image{"A", png}, Paragraph{""}, Image{"B", png}}},
+      {"section-3", "Empty preformatted", {Preformatted{""}, Image{"C", png}}},
+      {"section-4",
+       "Sub-headings",
+       {SubHeading{"x"}, Paragraph{""}, SubHeading{"y"}, Table{"T", {"a"}, {{std::string("1")}}},
+        SubHeading{"z"}}},
+      {"section-5", "Last", {Paragraph{"t"}}},
+  };
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  const auto writer = _pdf_writer(&buffer);
+  const PdfLayouts sample_layouts(sample.report, sample.title, *writer);
+  const PdfLayouts edge_layouts(edges, "Edges", *writer);
+  struct Case {
+    const char* name;
+    const PdfLayouts* layouts;
+    BreakSet applied, breaks;
+  };
+  const Case cases[] = {
+      {"sections, sub-sections and figures",
+       &sample_layouts,
+       {},
+       {"2", "3.3", "4.9", "fig:2", "fig:4"}},
+      {"more on top of some",
+       &sample_layouts,
+       {"3.3", "fig:2"},
+       {"1", "2.2", "3.3", "3.10", "fig:2", "fig:3"}},
+      {"keys that match nothing", &sample_layouts, {}, {"9", "4.99", "fig:9", "never"}},
+      {"the first figure, the first section", &sample_layouts, {}, {"fig:1", "1"}},
+      {"after an empty paragraph", &edge_layouts, {}, {"2", "fig:2", "4.2"}},
+      {"after a rule", &edge_layouts, {}, {"fig:1", "4.1"}},
+      {"after empty preformatted text", &edge_layouts, {}, {"fig:3"}},
+      {"after a table and a figure", &edge_layouts, {}, {"3", "4.3"}},
+      {"everything",
+       &edge_layouts,
+       {},
+       {"1", "2", "3", "4", "5", "fig:1", "fig:2", "fig:3", "4.1", "4.2", "4.3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PdfLayouts& layouts = *c.layouts;
+    std::unique_ptr<QTextDocument> doc = layouts.lay_out(c.applied);
+    const QTextDocument* first = doc.get();
+    layouts.lay_out_again(doc, c.applied, c.breaks);
+    EXPECT_EQ(doc.get(), first);  // changed in place
+    const auto in_place = geometry(*doc), fresh = geometry(*layouts.lay_out(c.breaks));
+    EXPECT_EQ(in_place.size(), fresh.size());
+    for (std::size_t i = 0; i < std::min(in_place.size(), fresh.size()); ++i) {
+      if (in_place[i] != fresh[i]) {
+        ADD_FAILURE() << "block " << i << ":\n  in place: " << in_place[i]
+                      << "\n  fresh:    " << fresh[i];
+        break;
+      }
+    }
+  }
+  // A withdrawn key needs the document made afresh.
+  std::unique_ptr<QTextDocument> doc = sample_layouts.lay_out({"2", "3.3"});
+  const QTextDocument* first = doc.get();
+  sample_layouts.lay_out_again(doc, {"2", "3.3"}, {"3.3", "4"});
+  EXPECT_NE(doc.get(), first);
+  EXPECT_EQ(geometry(*doc), geometry(*sample_layouts.lay_out({"3.3", "4"})));
+}
+
 TEST(PdfLoop, AFirstLayoutThatNeedsNoBreakIsPrintedAsItIs) {
   tarvex::testing::qt_app();
   ScratchFolder dir;
