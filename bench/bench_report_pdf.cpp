@@ -11,9 +11,6 @@
 #include <stdlib.h>
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,31 +18,13 @@
 #include "report/pdf.h"
 #include "report/pdf_measure.h"
 #include "report/style.h"
+#include "report_cells.h"
 
 namespace {
 
 using namespace tarvex::report;
-
-std::string chart_png(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setPen(QPen(QColor("#1F4E79"), 2));
-  for (int x = 0; x < width; x += 6)
-    painter.drawLine(x, height - 1, x, height - 1 - (x * 7919 % height));
-  painter.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
-
-Cell shown(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.5g", x);
-  return Num{x, text};
-}
+using tarvex::report::bench::chart_png;
+using tarvex::report::bench::shown;
 
 Report generated_report(int rows) {
   Report report;

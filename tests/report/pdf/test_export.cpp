@@ -4,7 +4,6 @@
 // pdfimages), as the report worker writes it. Leaves
 // build/artifacts/report-pdf-p1.png to -p3.png for a person to look at.
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -25,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include "../worker/sample.h"
 #include "app/report_worker.h"
 #include "base/files.h"
 #include "base/unicode_space.h"
@@ -34,7 +32,9 @@
 #include "report/plan.h"
 #include "report/snapshot.h"
 #include "report/style.h"
+#include "report/worker/sample.h"
 #include "support/files.h"
+#include "support/process.h"
 #include "support/qt_app.h"
 #include "support/user_env.h"
 
@@ -48,42 +48,13 @@ using tarvex::testing::write_bytes;
 
 const std::string SAMPLE = std::string(TARVEX_TEST_DATA) + "/report/sample.json";
 
-struct Outcome {
-  int code = -1;
-  std::string out;
-};
+using Outcome = tarvex::testing::ProcessOutcome;
 
-// Runs a program with arguments; environment: the current one with the
-// given names set ("" unsets).
+// Runs a program and collects its standard output; env entries are set in
+// the child ("" unsets).
 Outcome run_program(const std::vector<std::string>& argv,
                     const std::map<std::string, std::string>& env = {}) {
-  int out_pipe[2];
-  if (pipe(out_pipe) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out_pipe[1], 1);
-    close(out_pipe[0]);
-    close(out_pipe[1]);
-    for (const auto& [name, value] : env) {
-      if (value.empty()) ::unsetenv(name.c_str());
-      else ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(out_pipe[1]);
-  Outcome run;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(out_pipe[0], buf, sizeof buf)) > 0) run.out.append(buf, std::size_t(n));
-  close(out_pipe[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return tarvex::testing::run_process(argv, {.captured = 1, .close_captured = false, .env = env});
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -98,12 +69,12 @@ std::vector<std::string> page_texts(const fs::path& pdf) {
   const Outcome info = run_program({"pdfinfo", pdf.native()});
   std::smatch m;
   const std::regex pages_re(R"(Pages:\s+(\d+))");
-  if (!std::regex_search(info.out, m, pages_re)) return {};
+  if (!std::regex_search(info.output, m, pages_re)) return {};
   std::vector<std::string> pages;
   for (int p = 1; p <= std::stoi(m[1]); ++p) {
     pages.push_back(run_program({"pdftotext", "-layout", "-f", std::to_string(p), "-l",
                                  std::to_string(p), pdf.native(), "-"})
-                        .out);
+                        .output);
   }
   return pages;
 }
@@ -142,17 +113,17 @@ TEST(PdfReport, TheWorkersPdfReadBackWithPoppler) {
   // A display platform named and no display: the worker must not need one.
   const Outcome worker = run_program({TARVEX_CLI, "--report-worker", SAMPLE, pdf.native(), "pdf"},
                                      {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ""}});
-  ASSERT_EQ(worker.code, 0);
+  ASSERT_EQ(worker.exit_code, 0);
   const Snapshot sample = read_snapshot(SAMPLE);
 
-  const std::string info = run_program({"pdfinfo", pdf.native()}).out;
+  const std::string info = run_program({"pdfinfo", pdf.native()}).output;
   EXPECT_TRUE(
       std::regex_search(info, std::regex(R"(Page size:\s+595(\.\d+)? x 842(\.\d+)? pts \(A4\))")))
       << info;
   EXPECT_NE(info.find("Title:           " + sample.title + "\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Creator:         Tarvex\n"), std::string::npos) << info;
 
-  const std::string fonts = run_program({"pdffonts", pdf.native()}).out;
+  const std::string fonts = run_program({"pdffonts", pdf.native()}).output;
   EXPECT_TRUE(std::regex_search(
       fonts, std::regex(R"((^|\n)Inter-Regular +CID TrueType +Identity-H +yes )")))
       << fonts;
@@ -174,7 +145,8 @@ TEST(PdfReport, TheWorkersPdfReadBackWithPoppler) {
   // Every figure's caption is on its picture's page (the pictures in order,
   // after the cover's logo).
   std::vector<int> picture_pages;
-  for (const std::string& line : lines_of(run_program({"pdfimages", "-list", pdf.native()}).out)) {
+  for (const std::string& line :
+       lines_of(run_program({"pdfimages", "-list", pdf.native()}).output)) {
     std::smatch m;
     if (std::regex_match(line, m, std::regex(R"(^\s*(\d+)\s+\d+\s+image\s.*)")) && m[1] != "1")
       picture_pages.push_back(std::stoi(m[1]));
@@ -195,7 +167,7 @@ TEST(PdfReport, TheWorkersPdfReadBackWithPoppler) {
     const std::string page = std::to_string(p);
     EXPECT_EQ(run_program({"pdftoppm", "-png", "-r", "80", "-f", page, "-l", page, "-singlefile",
                            pdf.native(), artifacts + "/report-pdf-p" + page})
-                  .code,
+                  .exit_code,
               0);
     EXPECT_GT(fs::file_size(artifacts + "/report-pdf-p" + page + ".png"), 0u);
   }
@@ -568,7 +540,7 @@ TEST(PdfReport, DefaultTitleAndCreator) {
   tarvex::testing::qt_app();
   ScratchFolder dir;
   export_pdf(short_report(), dir / "r.pdf");
-  const std::string info = run_program({"pdfinfo", (dir / "r.pdf").native()}).out;
+  const std::string info = run_program({"pdfinfo", (dir / "r.pdf").native()}).output;
   EXPECT_NE(info.find("Title:           Tarvex Report\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Creator:         Tarvex\n"), std::string::npos) << info;
 }
