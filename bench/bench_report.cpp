@@ -6,41 +6,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QImage>
-#include <QPainter>
-#include <cstdio>
 #include <string>
 
 #include "report/html.h"
 #include "report/snapshot.h"
+#include "report_cells.h"
 
 namespace {
 
 using namespace tarvex::report;
+using tarvex::report::bench::chart_png;
+using tarvex::report::bench::shown;
 
 constexpr int LOAD_CASES = 300;
 constexpr int PROFILE_ROWS = 40;
-
-std::string chart_png(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setPen(QPen(QColor("#1F4E79"), 2));
-  for (int x = 0; x < width; x += 6)
-    painter.drawLine(x, height - 1, x, height - 1 - (x * 7919 % height));
-  painter.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
-}
-
-Cell shown(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.5g", x);
-  return Num{x, text};
-}
 
 Report large_report() {
   Report report;

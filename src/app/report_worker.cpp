@@ -3,18 +3,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QString>
 #include <cerrno>
+#include <memory>
 #include <string_view>
 
-#include "base/failure_report.h"
 #include "app/log.h"
 #include "app/log_files.h"
 #include "app/logging_setup.h"
 #include "base/clock.h"
 #include "base/errors.h"
+#include "base/failure_report.h"
 #include "base/files.h"
 #include "base/textdecode.h"
+#include "report/atomic_output.h"
 #include "report/html.h"
+#include "report/pdf.h"
 #include "report/snapshot.h"
 
 namespace tarvex::app::report_worker {
@@ -66,21 +72,69 @@ void write_html(const report::Report& report, const std::string& target, const s
   throw LookupError(std::string(what) + " reports are not available in this version of Tarvex.");
 }
 
+void write_pdf(const report::Report& report, const std::string& target, const std::string& title) {
+  report::export_pdf(report, target, title);
+}
+
 using Writer = void (*)(const report::Report&, const std::string& target, const std::string& title);
 
 struct WriterRow {
   std::string_view extension;
   Writer write;
+  bool needs_gui;  // lays text out or decodes pictures: needs a Qt Gui application
 };
 
 const WriterRow WRITERS[] = {
-    {"pdf",
-     [](const report::Report&, const std::string&, const std::string&) { not_available("PDF"); }},
+    {"pdf", write_pdf, true},
     {"docx",
-     [](const report::Report&, const std::string&, const std::string&) { not_available("Word"); }},
+     [](const report::Report&, const std::string&, const std::string&) { not_available("Word"); },
+     false},
     {"xlsx",
-     [](const report::Report&, const std::string&, const std::string&) { not_available("Excel"); }},
-    {"html", write_html},
+     [](const report::Report&, const std::string&, const std::string&) { not_available("Excel"); },
+     false},
+    {"html", write_html, false},
+};
+
+// The application object of a writer that needs one, on the offscreen
+// platform whatever QT_QPA_PLATFORM names: the worker shows nothing, and Qt
+// aborts the process when a display platform finds no display. A
+// QGuiApplication suffices: no widget is made. Nothing when one exists.
+std::unique_ptr<QGuiApplication> offscreen_application() {
+  if (QCoreApplication::instance()) return nullptr;
+  static int argc = 3;
+  static char arg0[] = "tarvex-report-worker";
+  static char arg1[] = "-platform";  // overrides QT_QPA_PLATFORM
+  static char arg2[] = "offscreen";
+  static char* argv[] = {arg0, arg1, arg2, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// Messages of the report writers' log category become WARNING records of the
+// application log; Qt's other messages go where they went before.
+QtMessageHandler g_previous_handler = nullptr;
+
+void log_report_messages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (context.category &&
+      std::string_view(context.category) == report::report_log().categoryName()) {
+    try {
+      FileLogHandler file(log_file_path());
+      file.write(format_record({base::wall_clock()(), LogLevel::warning, "tarvex.report_worker",
+                                text.toStdString(), nullptr}));
+    } catch (...) {
+      // No log: the message is lost, the report is not.
+    }
+    return;
+  }
+  if (g_previous_handler) g_previous_handler(type, context, text);
+}
+
+// Sends the report writers' messages to the log while it lives.
+class ReportMessagesLogged {
+ public:
+  ReportMessagesLogged() { g_previous_handler = qInstallMessageHandler(log_report_messages); }
+  ~ReportMessagesLogged() { qInstallMessageHandler(g_previous_handler); }
+  ReportMessagesLogged(const ReportMessagesLogged&) = delete;
+  ReportMessagesLogged& operator=(const ReportMessagesLogged&) = delete;
 };
 
 // The error file: beside the snapshot, never through a link planted in its place.
@@ -112,6 +166,9 @@ void main(const std::vector<std::string>& args) {
   const report::Snapshot snapshot = report::read_snapshot(args[0]);
   for (const WriterRow& row : WRITERS) {
     if (row.extension == extension) {
+      const ReportMessagesLogged logged;
+      const std::unique_ptr<QGuiApplication> application =
+          row.needs_gui ? offscreen_application() : nullptr;
       row.write(snapshot.report, args[1], snapshot.title);
       return;
     }

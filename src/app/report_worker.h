@@ -23,7 +23,12 @@ int run(const std::vector<std::string>& args);
 
 // Renders args = [snapshot, target, extension] into target; any failure
 // passes to the caller. The writers are a fixed table of "pdf", "docx",
-// "xlsx" and "html"; the extension only chooses a row.
+// "xlsx" and "html"; the extension only chooses a row. For "pdf" it makes a
+// QGuiApplication on the offscreen platform, whatever QT_QPA_PLATFORM says,
+// unless the process has an application object already; it lives until the
+// writer returns. While a writer runs, the report writers' log messages
+// (report::report_log) are appended to the application log as WARNING
+// records.
 void main(const std::vector<std::string>& args);
 
 // The line for the user: the disk-full sentence for a file-system failure

@@ -378,7 +378,10 @@ void create_folders(const fs::path& folder) {
                   FileError::Reason::other, err, exc);
 }
 
-void remove_quietly(const std::string& path) { calls().unlink(path.c_str()); }
+int remove_quietly(const std::string& path) {
+  if (calls().unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
+  return errno;
+}
 
 void refuse_special_target(const fs::path& target) {
   struct stat st {};

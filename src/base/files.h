@@ -158,8 +158,10 @@ void publish(const std::filesystem::path& temporary, const std::filesystem::path
 // {reason}." (the folder made absolute).
 void create_folders(const std::filesystem::path& folder);
 
-// Removes path when it exists; failures are passed over.
-void remove_quietly(const std::string& path);
+// Removes path when it exists. Never throws: returns 0 when the file is gone
+// (also when it never existed), else the error number of the failed removal,
+// for callers that log it.
+int remove_quietly(const std::string& path);
 
 // Refuses, with a sentence naming it, a target that exists and is a folder, a
 // pipe, a socket or a device: opening one may block or reach hardware, and

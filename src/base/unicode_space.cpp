@@ -63,4 +63,21 @@ std::string_view trim_space(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+std::string collapse_space(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool pending_blank = false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t n = space_at(text, i)) {
+      pending_blank = !out.empty();
+      i += n;
+      continue;
+    }
+    if (pending_blank) out += ' ';
+    pending_blank = false;
+    out += text[i++];
+  }
+  return out;
+}
+
 }  // namespace tarvex::base

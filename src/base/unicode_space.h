@@ -10,6 +10,7 @@
 // encoding starts with a byte that never continues another character, so
 // testing at any byte position gives what decoding from the start would give.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tarvex::base {
@@ -26,5 +27,10 @@ std::size_t space_before(std::string_view text, std::size_t end);
 
 // text without its white space at both ends (a view into text).
 std::string_view trim_space(std::string_view text);
+
+// text with every run of white space replaced by one blank and none at either
+// end ("  1.\u00A0Pile\u2028 sections " gives "1. Pile sections"), so that
+// texts that differ only in how they were wrapped or spaced compare equal.
+std::string collapse_space(std::string_view text);
 
 }  // namespace tarvex::base

@@ -89,3 +89,24 @@ TEST(UnicodeSpace, Trim) {
     EXPECT_EQ(trim_space(text), trimmed) << testing::PrintToString(std::string(text));
   }
 }
+
+TEST(UnicodeSpace, Collapse) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"1. Pile sections", "1. Pile sections"},
+      {"  1.  Pile \t\n sections  ", "1. Pile sections"},
+      {"1.\xC2\xA0Pile\xE2\x80\xA8sections", "1. Pile sections"},  // no-break, line separator
+      {"a\xE2\x80\xA9\xE3\x80\x80"
+       "b",
+       "a b"},           // U+2029, U+3000
+      {"\xC2\xA0", ""},  // the forced-break paragraph
+      {"", ""},
+      {"a\xE2\x80\x8B"
+       "b",
+       "a\xE2\x80\x8B"
+       "b"},                      // zero-width space is kept
+      {"x \xFF  y", "x \xFF y"},  // a stray byte is an ordinary character
+  };
+  for (const auto& [text, collapsed] : cases) {
+    EXPECT_EQ(collapse_space(text), collapsed) << testing::PrintToString(std::string(text));
+  }
+}

@@ -4,7 +4,6 @@
 // full-disk case runs in this process, where the system-call seam can fail
 // a write.
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +19,7 @@
 #include "report/html.h"
 #include "report/snapshot.h"
 #include "support/files.h"
+#include "support/process.h"
 #include "support/user_env.h"
 
 namespace tarvex::app {
@@ -40,33 +40,11 @@ struct Outcome {
 // Runs tarvex-cli --report-worker args...; with_error_stream false closes
 // descriptor 2 in the child, as a program without a console starts.
 Outcome run_worker(const std::vector<std::string>& args, bool with_error_stream = true) {
-  int err_pipe[2];
-  if (pipe(err_pipe) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (with_error_stream) {
-      dup2(err_pipe[1], 2);
-    } else {
-      close(2);
-    }
-    close(err_pipe[0]);
-    close(err_pipe[1]);
-    std::vector<char*> argv{const_cast<char*>(TARVEX_CLI), const_cast<char*>("--report-worker")};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(TARVEX_CLI, argv.data());
-    _exit(127);
-  }
-  close(err_pipe[1]);
-  Outcome outcome;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(err_pipe[0], buf, sizeof buf)) > 0) outcome.err.append(buf, std::size_t(n));
-  close(err_pipe[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  std::vector<std::string> argv{TARVEX_CLI, "--report-worker"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const auto run =
+      tarvex::testing::run_process(argv, {.captured = 2, .close_captured = !with_error_stream});
+  return {run.exit_code, run.output};
 }
 
 class Worker : public ::testing::Test {

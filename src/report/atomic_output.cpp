@@ -1,0 +1,44 @@
+#include "report/atomic_output.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <exception>
+#include <system_error>
+
+#include "base/errors.h"
+#include "base/files.h"
+
+namespace tarvex::report {
+
+Q_LOGGING_CATEGORY(report_log, "tarvex.report")
+
+namespace {
+
+std::string suffix_of(const std::filesystem::path& target) {
+  return std::filesystem::path(base::file_name_of(target)).extension().native();
+}
+
+}  // namespace
+
+void atomic_output(const std::filesystem::path& target, const ReportFileWriter& write) {
+  auto [fd, temporary] = base::temporary_beside(target, TEMPORARY_PREFIX, suffix_of(target));
+  try {
+    base::flush_and_close(fd);  // the writer opens the file by its name
+    write(temporary);
+    struct stat st {};
+    if (base::system_calls().stat(temporary.c_str(), &st) != 0) throw base::SystemCallError(errno);
+    if (st.st_size <= 0) throw FileError("The report was not written.");
+    base::publish(temporary, target);
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    if (const int err = base::remove_quietly(temporary)) {
+      qCWarning(report_log, "The temporary report file %s could not be removed: %s",
+                temporary.c_str(), std::generic_category().message(err).c_str());
+    }
+    if (auto worded = base::write_error(target, failure)) throw *worded;
+    std::rethrow_exception(failure);
+  }
+}
+
+}  // namespace tarvex::report
