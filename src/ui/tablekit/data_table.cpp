@@ -236,7 +236,7 @@ void DataTable::fill_cell(int r, int c) {
   const Json& value = _rget((*rows_)[std::size_t(r)], *col.attr);
   if (col.kind == "button") {
     const std::string caption = col.text ? col.text(r) : "\u2026";
-    auto* b = new QPushButton(qs(caption));
+    auto* b = new QPushButton(qs(caption), t->viewport());
     b->setToolTip(qs(col.tip));
     connect(b, &QPushButton::clicked, this, [this, r, c] {
       at_slot_boundary([&] {
@@ -249,7 +249,7 @@ void DataTable::fill_cell(int r, int c) {
     return;
   }
   if (col.kind == "choice") {
-    auto* combo = new QComboBox;
+    auto* combo = new QComboBox(t->viewport());
     int current = -1;
     const std::vector<Choice>& choices = *col.choices;
     for (std::size_t i = 0; i < choices.size(); ++i) {

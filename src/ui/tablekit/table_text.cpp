@@ -4,6 +4,7 @@
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
+#include <QLocale>
 #include <QString>
 
 #include "base/delimited.h"
@@ -68,8 +69,8 @@ bool is_heading(const std::vector<std::string>& fields, const std::vector<const 
   return false;
 }
 
-Json read_field(const std::string& field, const Column& col, std::size_t n,
-                std::string_view point) {
+Json read_field(const std::string& field, const Column& col, std::size_t n, std::string_view point,
+                const QLocale& locale) {
   const std::string_view stripped = base::trim_space(field);
   if (col.kind == "text") return std::string(stripped);
   if (col.kind == "choice") {
@@ -81,7 +82,8 @@ Json read_field(const std::string& field, const Column& col, std::size_t n,
   }
   const std::optional<double> x = to_float(field);
   if (!x) fail(row_text(n) + *col.header + " must be a finite number.");
-  if (angka_ambigu(field)) fail(row_text(n) + *col.header + ": " + std::string(PESAN_ANGKA_AMBIGU));
+  if (angka_ambigu(field, locale))
+    fail(row_text(n) + *col.header + ": " + std::string(PESAN_ANGKA_AMBIGU));
   if (col.lo && (*x < *col.lo || (col.lo_open && *x == *col.lo)))
     fail(row_text(n) + *col.header + " is below its allowed range.");
   if (col.hi && *x > *col.hi) fail(row_text(n) + *col.header + " exceeds its allowed range.");
@@ -153,6 +155,7 @@ std::vector<Json> read_table_text(std::string_view text, const std::vector<const
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   while (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
 
+  const QLocale locale;  // asked once, not once per field
   base::DelimitedReader reader(text, delimiter);
   std::vector<std::string> fields;
   bool first = true;
@@ -171,7 +174,7 @@ std::vector<Json> read_table_text(std::string_view text, const std::vector<const
            " columns in the displayed order.");
     Json row = new_row();
     for (std::size_t i = 0; i < k; ++i)
-      _rset(row, *columns[i]->attr, read_field(fields[i], *columns[i], n, point));
+      _rset(row, *columns[i]->attr, read_field(fields[i], *columns[i], n, point, locale));
     ++count;
     // Past the room the text is still checked to its end, but its rows are
     // dropped: the paste fails anyway.
