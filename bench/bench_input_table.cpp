@@ -10,10 +10,8 @@
 #include <QApplication>
 
 #include "base/json.h"
-#include "ui/common/palette.h"
-#include "ui/common/stylesheet.h"
+#include "bench_app.h"
 #include "ui/tablekit/table_text.h"
-#include "ui/theme/light_scheme.h"
 #include "ui/widgets/input_table.h"
 
 namespace {
@@ -25,19 +23,7 @@ using tarvex::ui::InputTable;
 
 constexpr int kRows = 10'000;
 
-QApplication& app() {
-  static int argc = 1;
-  static char arg0[] = "bench_input_table";
-  static char* argv[] = {arg0, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* a = [] {
-    auto* created = new QApplication(argc, argv);
-    tarvex::ui::_force_light_palette(*created, tarvex::ui::LIGHT);
-    tarvex::ui::apply_stylesheet(*created, tarvex::ui::build_qss(tarvex::ui::LIGHT));
-    return created;
-  }();
-  return *a;
-}
+QApplication& app() { return styled_bench_app(); }
 
 // A CPT-like table: depth, tip, friction and pore pressure.
 std::vector<Column> four_numbers() {
