@@ -69,8 +69,27 @@ bool is_heading(const std::vector<std::string>& fields, const std::vector<const 
   return false;
 }
 
+// angka_ambigu for one locale, asked of the locale once. A grouped number
+// holds the locale's group separator, "." or ","; a field without it (most
+// of them) needs no closer look.
+class GroupedNumber {
+ public:
+  GroupedNumber() {
+    const QString group = locale_.groupSeparator();
+    if (group == "." || group == ",") separator_ = char(group.front().unicode());
+  }
+  bool operator()(std::string_view field) const {
+    return separator_ && field.find(separator_) != std::string_view::npos &&
+           angka_ambigu(field, locale_);
+  }
+
+ private:
+  QLocale locale_;
+  char separator_ = 0;  // none: no number is grouped under this locale
+};
+
 Json read_field(const std::string& field, const Column& col, std::size_t n, std::string_view point,
-                const QLocale& locale) {
+                const GroupedNumber& grouped) {
   const std::string_view stripped = base::trim_space(field);
   if (col.kind == "text") return std::string(stripped);
   if (col.kind == "choice") {
@@ -82,8 +101,7 @@ Json read_field(const std::string& field, const Column& col, std::size_t n, std:
   }
   const std::optional<double> x = to_float(field);
   if (!x) fail(row_text(n) + *col.header + " must be a finite number.");
-  if (angka_ambigu(field, locale))
-    fail(row_text(n) + *col.header + ": " + std::string(PESAN_ANGKA_AMBIGU));
+  if (grouped(field)) fail(row_text(n) + *col.header + ": " + std::string(PESAN_ANGKA_AMBIGU));
   if (col.lo && (*x < *col.lo || (col.lo_open && *x == *col.lo)))
     fail(row_text(n) + *col.header + " is below its allowed range.");
   if (col.hi && *x > *col.hi) fail(row_text(n) + *col.header + " exceeds its allowed range.");
@@ -155,7 +173,7 @@ std::vector<Json> read_table_text(std::string_view text, const std::vector<const
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   while (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
 
-  const QLocale locale;  // asked once, not once per field
+  const GroupedNumber grouped;
   base::DelimitedReader reader(text, delimiter);
   std::vector<std::string> fields;
   bool first = true;
@@ -174,7 +192,7 @@ std::vector<Json> read_table_text(std::string_view text, const std::vector<const
            " columns in the displayed order.");
     Json row = new_row();
     for (std::size_t i = 0; i < k; ++i)
-      _rset(row, *columns[i]->attr, read_field(fields[i], *columns[i], n, point, locale));
+      _rset(row, *columns[i]->attr, read_field(fields[i], *columns[i], n, point, grouped));
     ++count;
     // Past the room the text is still checked to its end, but its rows are
     // dropped: the paste fails anyway.
