@@ -11,12 +11,10 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include "bench_app.h"
 #include "ui/common/empty_marker.h"
 #include "ui/common/look.h"
-#include "ui/common/palette.h"
-#include "ui/common/stylesheet.h"
 #include "ui/common/table_look.h"
-#include "ui/theme/light_scheme.h"
 
 namespace {
 
@@ -48,19 +46,7 @@ class BigModel : public QAbstractTableModel {
   }
 };
 
-QApplication& app() {
-  static int argc = 1;
-  static char arg0[] = "bench_table_look";
-  static char* argv[] = {arg0, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* a = [] {
-    auto* created = new QApplication(argc, argv);
-    tarvex::ui::_force_light_palette(*created, tarvex::ui::LIGHT);
-    tarvex::ui::apply_stylesheet(*created, tarvex::ui::build_qss(tarvex::ui::LIGHT));
-    return created;
-  }();
-  return *a;
-}
+QApplication& app() { return styled_bench_app(); }
 
 void paint_viewport(benchmark::State& state, bool with_look) {
   app();

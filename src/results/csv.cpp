@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/delimited.h"
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "results/builder.h"
@@ -38,34 +39,12 @@ class CsvWriter {
 
   void row(const std::vector<std::string>& fields) {
     std::string line;
-    if (fields.size() == 1 && fields[0].empty()) {
-      // A lone empty field must not read as an empty line.
-      line = "\"\"";
-    } else {
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) line += ',';
-        append_field(line, fields[i]);
-      }
-    }
-    line += "\r\n";
+    base::append_delimited(line, fields, ',');
     stream_.write(line.data(), static_cast<std::streamsize>(line.size()));
     if (!stream_) throw OSError("Could not write the results CSV.");
   }
 
  private:
-  static void append_field(std::string& line, const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos) {
-      line += field;
-      return;
-    }
-    line += '"';
-    for (char c : field) {
-      if (c == '"') line += '"';
-      line += c;
-    }
-    line += '"';
-  }
-
   std::ostream& stream_;
 };
 
