@@ -27,6 +27,17 @@ int live_menus() {
   return n;
 }
 
+// Shows the plot, right-clicks it and tells whether its menu opened.
+bool right_click(QCustomPlot* pw) {
+  pw->resize(400, 300);
+  pw->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(pw));
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100),
+                          pw->mapToGlobal(QPoint(100, 100)));
+  QApplication::sendEvent(pw, &click);
+  return plot_menu(pw)->isVisible();
+}
+
 void expect_bold_ui_font(const QFont& font, int pt, const char* what) {
   EXPECT_EQ(font.families().value(0), "Segoe UI") << what;
   EXPECT_EQ(font.pointSize(), pt) << what;
@@ -215,13 +226,7 @@ TEST(PlotMenu, ShowAllAndExportImage) {
 TEST(PlotMenu, RightClickOpensIt) {
   tarvex::testing::qt_app();
   QCustomPlot* pw = make_plot();
-  pw->resize(400, 300);
-  pw->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(pw));
-  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100),
-                          pw->mapToGlobal(QPoint(100, 100)));
-  QApplication::sendEvent(pw, &click);
-  EXPECT_TRUE(plot_menu(pw)->isVisible());
+  EXPECT_TRUE(right_click(pw));
   plot_menu(pw)->close();
   delete pw;
 }
@@ -232,7 +237,8 @@ TEST(PlotMenu, NoMenuLeftAfterThePlotDies) {
   const int before = live_menus();
   QCustomPlot* pw = make_plot("x", "y");
   EXPECT_EQ(live_menus(), before + 1);
-  delete pw;
+  EXPECT_TRUE(right_click(pw));
+  delete pw;  // with its menu open
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(live_menus(), before);
 }
@@ -245,13 +251,7 @@ TEST(ProfilePlot, CompactDepthDownwardWithoutMenu) {
   EXPECT_TRUE(pw->yAxis->rangeReversed());
   EXPECT_EQ(pw->xAxis->label(), "t (kPa)");
   EXPECT_EQ(pw->contextMenuPolicy(), Qt::PreventContextMenu);
-  pw->resize(400, 200);
-  pw->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(pw));
-  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100),
-                          pw->mapToGlobal(QPoint(100, 100)));
-  QApplication::sendEvent(pw, &click);
-  EXPECT_FALSE(plot_menu(pw)->isVisible());
+  EXPECT_FALSE(right_click(pw));
   delete pw;
 
   QCustomPlot* upright = make_profile_plot("w (mm)", "Q (kN)", false, 200);
