@@ -1,58 +1,87 @@
-// The input step dialog repaints the pile preview and redraws the section
-// preview on every keystroke: a paint of a 100-section pile at the least
-// size (196 x 250) and one section redraw should each take well under 2 ms.
-// Offscreen, with the window's look.
+// The 2-D model drawing as the window redraws it: draw_model on each example
+// and on the drawing-worst project (200 soil layers, 20 tapered sections, a
+// battered pile, a 10,001-point profile beside it), whose rebuild should fit
+// in one 60 Hz frame (16 ms); then one paint of the fitted worst drawing in a
+// 1600 x 900 view. Labels weigh most: each layer's name is a text item on a
+// plate. Offscreen platform, the window's look.
 #include <benchmark/benchmark.h>
 
+#include <QGraphicsScene>
 #include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <string>
 
+#include "model/examples.h"
 #include "styled_qt_main.h"
-#include "ui/pilepreview/pilepreview.h"
-#include "ui/section_preview/section_preview.h"
+#include "ui/canvas/canvas_view.h"
+#include "ui/model_canvas/model_canvas.h"
+#include "worst_project.h"
 
 namespace {
 
 using tarvex::base::Json;
-using namespace tarvex::ui;
+using tarvex::ui::CanvasView;
+using tarvex::ui::ModelCanvasHost;
 
-// 100 sections of 0.5 m, tapering and stepping between 300 and 900 mm.
-class HundredSections : public PilePreviewOwner {
- public:
-  PileView proj() const override {
-    PileView view;
-    for (int i = 0; i < 100; ++i) {
-      Json params = {{"length", 0.5}, {"diameter", 300.0 + 6 * i}};
-      if (i % 3 == 0) params["diameter_bottom"] = 900.0 - 6 * i;
-      if (i % 5 == 0) params["width"] = 450.0;
-      view.sections.push_back({0.5 * i, 0.5 * (i + 1), params});
-    }
-    return view;
+// Axial force along the 60 m pile in 10,001 points.
+Json long_profile() {
+  Json points = Json::array();
+  for (int i = 0; i <= 10000; ++i) {
+    const double d = tarvex::bench::WORST_LENGTH * i / 10000.0;
+    points.push_back(Json::array({d, 3000.0 * std::exp(-d / 40.0)}));
   }
+  return {{"label", "Axial force (kN)"},
+          {"series", Json::array({Json::array({"Service", points})})}};
+}
+
+// A 2-D tab of the window's size on the loads step, so the arrow is drawn.
+struct Tab {
+  Tab() : view(&scene) {
+    view.resize(1600, 900);
+    view.show();
+    win.scene = &scene;
+    win.view = &view;
+    win.current_step = "loads";
+  }
+  QGraphicsScene scene;
+  CanvasView view;
+  ModelCanvasHost win;
 };
 
-void BM_PilePreviewPaint100Sections(benchmark::State& state) {
-  HundredSections owner;
-  PilePreview preview(owner);
-  preview.resize(196, 250);
-  QImage image(preview.size(), QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) preview.render(&image);
+void BM_DrawModelExample(benchmark::State& state, const char* kind) {
+  Tab tab;
+  const Json p = tarvex::model::example_project(kind);
+  for (auto _ : state) tarvex::ui::draw_model(tab.win, p);
+  state.counters["items"] = static_cast<double>(tab.scene.items().size());
 }
-BENCHMARK(BM_PilePreviewPaint100Sections)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawModelExample, driven, "driven")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawModelExample, drilled, "drilled")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawModelExample, downdrag, "downdrag")->Unit(benchmark::kMillisecond);
 
-void BM_SectionPreviewRedraw(benchmark::State& state) {
-  Json row = {{"shape", "Pipe"}, {"diameter", 610.0},   {"width", 610.0},
-              {"wall", 12.7},    {"material", "Steel"}, {"diameter_bottom", 0.0}};
-  SectionPreview preview(row);
-  preview.resize(250, 300);
-  preview.show();
-  double d = 610.0;
+// Target: under 16 ms per rebuild.
+void BM_DrawModelWorst(benchmark::State& state) {
+  Tab tab;
+  tab.win._result_profile = long_profile();
+  const Json p = tarvex::bench::worst_drawing_project();
+  for (auto _ : state) tarvex::ui::draw_model(tab.win, p);
+  state.counters["items"] = static_cast<double>(tab.scene.items().size());
+}
+BENCHMARK(BM_DrawModelWorst)->Unit(benchmark::kMillisecond);
+
+// One paint of the whole view (grid, drawing, rulers) after the fit.
+void BM_PaintWorst1600x900(benchmark::State& state) {
+  Tab tab;
+  tab.win._result_profile = long_profile();
+  tarvex::ui::draw_model(tab.win, tarvex::bench::worst_drawing_project(), true);
+  QCoreApplication::processEvents();  // the queued fit
+  QImage image(1600, 900, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    row["diameter"] = d;  // a keystroke in the diameter field
-    d = d == 610.0 ? 611.0 : 610.0;
-    preview.redraw();
+    QPainter painter(&image);
+    tab.view.render(&painter);
   }
 }
-BENCHMARK(BM_SectionPreviewRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWorst1600x900)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

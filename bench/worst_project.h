@@ -76,4 +76,40 @@ inline base::Json worst_project() {
   return p;
 }
 
+// The worst project for the model drawings: worst_project() with its 80 m of
+// soil cut into 200 layers of 0.4 m (each keeping its material, so 200 bands,
+// textures and labels) and its pile into 20 pipe sections of 3 m, each
+// tapering by 2 cm (20 polygons and 19 joints), battered 10 degrees so the
+// pile is grouped and turned.
+inline constexpr int WORST_DRAWING_LAYERS = 200;
+inline constexpr int WORST_DRAWING_SECTIONS = 20;
+
+inline base::Json worst_drawing_project() {
+  using base::Json;
+  Json p = worst_project();
+  const Json coarse = p["layers"];
+  const int cuts = WORST_DRAWING_LAYERS / static_cast<int>(coarse.size());
+  p["layers"] = Json::array();
+  for (const Json& layer : coarse) {
+    for (int i = 0; i < cuts; ++i) {
+      p["layers"].push_back({{"thickness", layer["thickness"].get<double>() / cuts},
+                             {"material_id", layer["material_id"]}});
+    }
+  }
+  const Json whole = p["sections"][0];
+  p["sections"] = Json::array();
+  for (int i = 0; i < WORST_DRAWING_SECTIONS; ++i) {
+    Json s = whole;
+    s["id"] = "s" + std::to_string(i);
+    s["name"] = "Segment " + std::to_string(i + 1);
+    s["length"] = WORST_LENGTH / WORST_DRAWING_SECTIONS;
+    s["diameter"] = 1.5 - 0.02 * i;
+    s["diameter_bottom"] = 1.5 - 0.02 * (i + 1);
+    p["sections"].push_back(s);
+  }
+  p["pile"]["batter"] = 10.0;
+  p["_blank"] = false;  // a new document's mark, which the drawing honours
+  return p;
+}
+
 }  // namespace tarvex::bench

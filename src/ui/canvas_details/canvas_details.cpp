@@ -1,7 +1,7 @@
 #include "ui/canvas_details/canvas_details.h"
 
 #include <QGraphicsScene>
-#include <QGraphicsTextItem>
+#include <QGraphicsSimpleTextItem>
 #include <QPolygonF>
 #include <array>
 
@@ -11,10 +11,11 @@ namespace tarvex::ui {
 
 namespace {
 
-// The white plate behind a label: its offset from the text item's corner and
-// how much narrower and shorter than the text's bounding rectangle it is.
-// Inside that rectangle Qt keeps a 4 px document margin, so the plate reaches
+// A label's frame: its text with a 4 px margin on every side, as a text
+// document lays it out. The white plate behind the label sits at (1, 3) in
+// that frame and is 2 px narrower and 6 px shorter than it, so it reaches
 // 3 px beyond the text on the left and right and 1 px above and below.
+constexpr double kFrameMargin = 4.0;
 constexpr double kPlateX = 1.0, kPlateY = 3.0;
 constexpr double kPlateNarrower = 2.0, kPlateShorter = 6.0;
 constexpr int kPlateAlpha = 185;
@@ -29,18 +30,22 @@ QGraphicsItem* _tandai_anotasi(QGraphicsItem* item) {
   return item;
 }
 
-QGraphicsTextItem* _halo_text(QGraphicsScene& scene, const QString& text, const QFont& font,
-                              const QColor& color, double x, double y) {
-  QGraphicsTextItem* label = scene.addText(QString(), font);
-  label->setPlainText(text);
-  label->setDefaultTextColor(color);
+QGraphicsSimpleTextItem* _halo_text(QGraphicsScene& scene, const QString& text, const QFont& font,
+                                    const QColor& color, double x, double y) {
+  QGraphicsSimpleTextItem* label = scene.addSimpleText(text, font);
+  label->setBrush(color);
   label->setFlag(_IGNORE_TF);
   label->setPos(x, y);
+  // In screen pixels, since the label ignores the view's transformations.
+  label->setTransform(QTransform::fromTranslate(kFrameMargin, kFrameMargin));
   label->setZValue(kLabelZ);
 
-  const QRectF r = label->boundingRect();
-  auto* plate = new QGraphicsRectItem(kPlateX, kPlateY, r.width() - kPlateNarrower,
-                                      r.height() - kPlateShorter, label);
+  // The plate in the label's own coordinates, whose origin is the text's.
+  const QRectF frame =
+      label->boundingRect().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
+  auto* plate =
+      new QGraphicsRectItem(frame.x() + kPlateX, frame.y() + kPlateY,
+                            frame.width() - kPlateNarrower, frame.height() - kPlateShorter, label);
   plate->setBrush(QColor(255, 255, 255, kPlateAlpha));
   plate->setPen(Qt::NoPen);
   plate->setFlag(QGraphicsItem::ItemStacksBehindParent);

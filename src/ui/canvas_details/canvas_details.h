@@ -17,7 +17,7 @@
 #include "ui/common/look.h"
 
 class QGraphicsScene;
-class QGraphicsTextItem;
+class QGraphicsSimpleTextItem;
 
 namespace tarvex::ui {
 
@@ -96,12 +96,17 @@ QGraphicsItem* _tandai_anotasi(QGraphicsItem* item);
 
 // Adds text, as plain text (markup shows literally), in font and color with
 // its top-left corner at scene (x, y), keeping its screen size (_IGNORE_TF),
-// z-value 21, on a white plate at alpha 185 without outline: a child
-// rectangle at (1, 3), 2 px narrower and 6 px shorter than the text's
-// bounding rectangle, stacked behind it and sized once. Both are tagged as
-// annotation; mouse acceptance is left alone. Returns the text item.
-QGraphicsTextItem* _halo_text(QGraphicsScene& scene, const QString& text, const QFont& font,
-                              const QColor& color, double x, double y);
+// z-value 21, on a white plate at alpha 185 without outline. The corner is
+// that of a frame 4 px wider than the text on every side (the margin of a
+// text document), so the text itself starts 4 px right of and below it (the
+// item's own transform); the plate is a child rectangle at (1, 3) of that
+// frame, 2 px narrower and 6 px shorter than it: 3 px beyond the text left
+// and right, 1 px above and below, stacked behind it and sized once. Both are
+// tagged as annotation; mouse acceptance is left alone. Returns the text
+// item: a simple text item, since a drawing holds hundreds of labels and a
+// document-backed one costs several times as much to make and to delete.
+QGraphicsSimpleTextItem* _halo_text(QGraphicsScene& scene, const QString& text, const QFont& font,
+                                    const QColor& color, double x, double y);
 
 // Adds the water-table symbol at scene (x, y), the water level on its centre
 // line, in WATER: an unfilled inverted triangle 8 px wide and 7 px tall whose

@@ -13,11 +13,13 @@ QStringList font_families(std::string_view stack) {
   return out;
 }
 
-QFont axis_font() {
+QFont ui_font(int points) {
   QFont font;
   font.setFamilies(font_families(FONT_UI));
-  font.setPointSize(FS_AXIS);
+  font.setPointSize(points);
   return font;
 }
+
+QFont axis_font() { return ui_font(FS_AXIS); }
 
 }  // namespace tarvex::ui

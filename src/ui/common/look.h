@@ -54,9 +54,10 @@ inline constexpr int FS_AXIS = 9;
 
 // The family names of a font stack, quotes removed: ["Segoe UI", "Inter", ...].
 QStringList font_families(std::string_view stack);
-// The ruler font: the whole FONT_UI stack at FS_AXIS points, so that it
-// resolves to the stack's next installed face rather than to fontconfig's
-// guess for a missing "Segoe UI".
+// The whole FONT_UI stack at points, so that it resolves to the stack's next
+// installed face rather than to fontconfig's guess for a missing "Segoe UI".
+QFont ui_font(int points);
+// The ruler font: ui_font(FS_AXIS).
 QFont axis_font();
 
 // Standard heights. The stylesheet counts the content box only, so inputs get

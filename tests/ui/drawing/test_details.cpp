@@ -7,8 +7,7 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsTextItem>
-#include <QTextDocument>
+#include <QGraphicsSimpleTextItem>
 
 #include "scene_fixture.h"
 #include "ui/canvas_details/canvas_details.h"
@@ -154,14 +153,17 @@ TEST(HaloText, LabelAndPlate) {
   Fixture f;
   QFont font;
   font.setPointSize(9);
-  QGraphicsTextItem* label = _halo_text(f.scene, "Clay", font, "#4386A2", 30.5, -12);
+  QGraphicsSimpleTextItem* label = _halo_text(f.scene, "Clay", font, "#4386A2", 30.5, -12);
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->scene(), &f.scene);
-  EXPECT_EQ(label->toPlainText(), "Clay");
+  EXPECT_EQ(label->text(), "Clay");
   EXPECT_EQ(label->font(), font);
-  EXPECT_EQ(label->defaultTextColor(), QColor("#4386A2"));
+  EXPECT_EQ(label->brush(), QBrush(QColor("#4386A2")));
+  EXPECT_EQ(label->pen().style(), Qt::NoPen);
   EXPECT_TRUE(label->flags() & QGraphicsItem::ItemIgnoresTransformations);
   EXPECT_EQ(label->pos(), QPointF(30.5, -12));
+  // The text starts 4 screen px inside the label's corner.
+  EXPECT_EQ(label->transform(), QTransform::fromTranslate(4, 4));
   EXPECT_EQ(label->zValue(), 21.0);
   EXPECT_EQ(label->data(DATA_ANOTASI), QVariant(true));
   EXPECT_EQ(label->acceptedMouseButtons(), QGraphicsRectItem().acceptedMouseButtons());
@@ -169,8 +171,13 @@ TEST(HaloText, LabelAndPlate) {
   ASSERT_EQ(label->childItems().size(), 1);
   auto* plate = dynamic_cast<QGraphicsRectItem*>(label->childItems().first());
   ASSERT_NE(plate, nullptr);
-  const QRectF r = label->boundingRect();
-  EXPECT_EQ(plate->mapRectToParent(plate->rect()), QRectF(1, 3, r.width() - 2, r.height() - 6));
+  // At (1, 3) of the frame 4 px around the text, 2 px narrower and 6 px
+  // shorter than the frame: 3 px beyond the text at the sides, 1 px above and below.
+  const QRectF text = label->boundingRect();
+  const QRectF frame = text.adjusted(-4, -4, 4, 4);
+  EXPECT_EQ(plate->mapRectToParent(plate->rect()),
+            QRectF(frame.x() + 1, frame.y() + 3, frame.width() - 2, frame.height() - 6));
+  EXPECT_EQ(plate->mapRectToParent(plate->rect()), text.adjusted(-3, -1, 3, 1));
   EXPECT_EQ(plate->brush(), QBrush(QColor(255, 255, 255, 185)));
   EXPECT_EQ(plate->pen().style(), Qt::NoPen);
   EXPECT_TRUE(plate->flags() & QGraphicsItem::ItemStacksBehindParent);
@@ -181,15 +188,23 @@ TEST(HaloText, LabelAndPlate) {
   const QTransform zoom = QTransform::fromScale(2, 2);
   EXPECT_EQ(plate->deviceTransform(zoom).mapRect(plate->rect()).size(),
             plate->deviceTransform(QTransform()).mapRect(plate->rect()).size());
+  // The label's corner stays on its scene point at any zoom: the text 4 px
+  // in from it on the screen.
+  for (double z : {0.5, 1.0, 3.0}) {
+    const QTransform view = QTransform::fromScale(z, z);
+    EXPECT_EQ(label->deviceTransform(view).map(QPointF(0, 0)),
+              view.map(QPointF(30.5, -12)) + QPointF(4, 4))
+        << z;
+  }
 }
 
 TEST(HaloText, MarkupShowsLiterally) {
   Fixture f;
   const QString names[] = {"<b>Clay</b>", "Sand & <i>gravel</i>", "a < b > c"};
   for (const QString& name : names) {
-    QGraphicsTextItem* label = _halo_text(f.scene, name, QFont(), "#25303A", 0, 0);
-    EXPECT_EQ(label->toPlainText(), name);
-    EXPECT_FALSE(label->document()->toHtml().contains("font-weight:700")) << name.toStdString();
+    // A simple text item never reads markup.
+    QGraphicsSimpleTextItem* label = _halo_text(f.scene, name, QFont(), "#25303A", 0, 0);
+    EXPECT_EQ(label->text(), name);
   }
 }
 
