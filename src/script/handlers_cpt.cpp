@@ -51,7 +51,7 @@ long long option_number(std::string_view name, std::string_view raw) {
   return *value;
 }
 
-// The column specification of option name (kolom): its value or the default
+// The column and unit of option name (kolom): its value or the default
 // text, cut at the first ":" into a column number and a unit; no unit takes
 // the default's. None for pore=none in any letter case.
 std::optional<cpt::Column> kolom(const KeywordArgs& kv, std::string_view nama,
