@@ -1,0 +1,270 @@
+#include "script/handlers_cpt.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "base/ascii.h"
+#include "base/errors.h"
+#include "base/unicode_space.h"
+#include "cpt/cpt_import.h"
+#include "cpt/cpt_layers.h"
+#include "model/drafts.h"
+#include "model/reader.h"
+#include "model/units.h"
+#include "script/arguments.h"
+#include "script/session.h"
+#include "script/text_table.h"
+#include "script/values.h"
+
+namespace tarvex::script {
+
+using base::Json;
+
+namespace {
+
+constexpr std::string_view CPT_USAGE =
+    "Usage: cpt import <file> [options] | cpt table [every=n] | cpt fill";
+constexpr std::string_view IMPORT_USAGE =
+    "cpt import <file> [depth=1:m] [tip=2:MPa] [friction=3:kPa] [pore=4:kPa|none] ...";
+constexpr std::string_view FILL_USAGE = "Usage: cpt fill";
+
+// Sorted, as the refusal of a foreign option lists them.
+constexpr std::array<std::string_view, 8> IMPORT_OPTIONS{"decimal",  "delimiters", "depth", "first",
+                                                         "friction", "last",       "pore",  "tip"};
+
+// The thirteen fields of a row of cpt table, in order.
+const std::vector<std::string> TABLE_KEYS{
+    "depth", "qt",  "unit_weight", "total_stress", "effective_stress", "Qtn", "Fr", "Ic", "Icn",
+    "N60",   "phi", "su",          "type"};
+
+// The whole number of an option, or ValueError "<name> must be a whole
+// number, not '<raw>'.".
+long long option_number(std::string_view name, std::string_view raw) {
+  const std::optional<long long> value = whole_number(raw);
+  if (!value)
+    throw ValueError(std::string(name) + " must be a whole number, not '" + std::string(raw) +
+                     "'.");
+  return *value;
+}
+
+// The column and unit of option name (kolom): its value or the default
+// text, cut at the first ":" into a column number and a unit; no unit takes
+// the default's. None for pore=none in any letter case.
+std::optional<cpt::Column> kolom(const KeywordArgs& kv, std::string_view nama,
+                                 std::string_view bawaan) {
+  const std::string* given = kv.find(nama);
+  const std::string_view text = given != nullptr ? std::string_view(*given) : bawaan;
+  if (nama == "pore" && base::ascii_lower(text) == "none") return std::nullopt;
+  const std::size_t colon = text.find(':');
+  const std::optional<long long> number = whole_number(text.substr(0, colon));
+  if (!number)
+    throw CommandError(std::string(nama) + ": give column[:unit], e.g. " + std::string(bawaan) +
+                       ".");
+  std::string_view unit = colon == std::string_view::npos ? "" : text.substr(colon + 1);
+  if (unit.empty()) unit = bawaan.substr(bawaan.find(':') + 1);
+  return cpt::Column{*number, std::string(unit)};
+}
+
+// Every "tab" of the value stands for one tab character.
+std::string delimiters_of(const KeywordArgs& kv) {
+  const std::string* given = kv.find("delimiters");
+  if (given == nullptr) return cpt::ReadSettings{}.delimiters;
+  std::string out;
+  for (std::size_t i = 0; i < given->size();) {
+    if (given->compare(i, 3, "tab") == 0) {
+      out += '\t';
+      i += 3;
+    } else {
+      out += (*given)[i++];
+    }
+  }
+  return out;
+}
+
+// The readings of the file as the options choose them. The file reader's and
+// the CPT reader's failures, and a first or last that is no whole number,
+// become the whole reply text.
+cpt::ReadResult read_sounding(const std::string& file, const KeywordArgs& kv) {
+  try {
+    const std::string text = model::read_data_file(file);
+    cpt::ReadSettings settings;
+    settings.delimiters = delimiters_of(kv);
+    settings.depth = *kolom(kv, "depth", "1:m");
+    settings.tip = *kolom(kv, "tip", "2:MPa");
+    settings.friction = *kolom(kv, "friction", "3:kPa");
+    settings.pore = kolom(kv, "pore", "4:kPa");
+    if (const std::string* first = kv.find("first"))
+      settings.first_row = option_number("first", *first);
+    if (const std::string* last = kv.find("last")) {
+      const long long number = option_number("last", *last);
+      if (number != 0) settings.last_row = number;
+    }
+    if (const std::string* decimal = kv.find("decimal")) settings.decimal = *decimal;
+    return cpt::read(text, settings);
+  } catch (const ValueError& e) {
+    throw CommandError(e.what());
+  } catch (const OSError& e) {
+    throw CommandError(e.what());
+  } catch (const LookupError& e) {
+    throw CommandError(e.what());
+  } catch (const std::system_error& e) {
+    throw CommandError(e.what());
+  }
+}
+
+Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  _need(pos, 2, IMPORT_USAGE);
+  std::vector<std::string> foreign;
+  for (const auto& [name, value] : kv)
+    if (std::find(IMPORT_OPTIONS.begin(), IMPORT_OPTIONS.end(), name) == IMPORT_OPTIONS.end())
+      foreign.push_back(name);
+  if (!foreign.empty()) {
+    std::sort(foreign.begin(), foreign.end());
+    std::string options;
+    for (const std::string_view o : IMPORT_OPTIONS)
+      options += (options.empty() ? "" : ", ") + std::string(o);
+    throw CommandError("'" + foreign.front() + "' is not an option of cpt import: " + options +
+                       ".");
+  }
+
+  const cpt::ReadResult read = read_sounding(pos[1], kv);
+  if (read.rows.empty())
+    throw CommandError("No CPT records were read; check the columns, rows and delimiters.");
+
+  const std::string system = s.system();
+  const double length = model::factor(system, "length");
+  const double modulus = model::factor(system, "modulus");
+  const double stress = model::factor(system, "stress");
+  const model::ElevationSetting elevation = model::elevation(s.project);
+  Json table = Json::array();
+  for (const cpt::Reading& r : read.rows) {
+    Json row = Json::object();
+    row["depth"] = elevation.use ? elevation.surface * length - r.depth * length : r.depth * length;
+    row["qc"] = r.qc * modulus;
+    row["fs"] = r.fs * stress;
+    row["u2"] = r.u2 * stress;
+    table.push_back(std::move(row));
+  }
+  Json draft = s._draft();
+  draft["cpt"] = std::move(table);
+  return Reply{
+      true, s._commit(draft, "Imported " + std::to_string(read.rows.size()) + " CPT record(s), " +
+                                 std::to_string(read.skipped) + " line(s) skipped.")};
+}
+
+// The project's readings interpreted; a bad option or row is the whole reply text.
+std::vector<cpt::Interpreted> interpreted(const Session& s) {
+  try {
+    return cpt::interpreted_rows(s.project);
+  } catch (const ValueError& e) {
+    throw CommandError(e.what());
+  } catch (const ArithmeticError& e) {
+    throw CommandError(e.what());
+  }
+}
+
+// A value of a reading or none (null).
+Json number_or_none(const std::optional<double>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+Reply cpt_table(Session& s, const KeywordArgs& kv) {
+  const std::vector<cpt::Interpreted> rows = interpreted(s);
+  long long step = 1;
+  if (const std::string* every = kv.find("every"))
+    step = std::max(1LL, option_number("every", *every));
+
+  const std::string system = s.system();
+  Json records = Json::array();
+  long long kept = 0;
+  for (const cpt::Interpreted& r : rows) {
+    if (!r.valid) continue;
+    if (kept++ % step != 0) continue;
+    const auto stress = [&](double v) { return model::shown(v, system, "stress"); };
+    Json record = Json::object();
+    record["depth"] = model::shown(r.depth, system, "length");
+    record["qt"] = stress(r.qt);
+    record["unit_weight"] = model::shown(r.unit_weight, system, "unit_weight");
+    record["total_stress"] = stress(r.total_stress);
+    record["effective_stress"] = stress(r.effective_stress);
+    record["Qtn"] = r.qtn;
+    record["Fr"] = r.normalized_friction_ratio;
+    record["Ic"] = r.ic;
+    record["Icn"] = r.icn;
+    record["N60"] = r.n60;
+    record["phi"] = number_or_none(r.phi);
+    const std::optional<double> su = cpt::quantity(r, "su");
+    record["su"] = number_or_none(su ? std::optional<double>(stress(*su)) : std::nullopt);
+    record["type"] = r.ic_type;
+    records.push_back(std::move(record));
+  }
+  std::string text = _fmt_rows(records, TABLE_KEYS);
+  text += "\nunits: depth [" + model::u(system, "length") + "], stresses [" +
+          model::u(system, "stress") + "], unit weight [" + model::u(system, "unit_weight") + "]";
+  return Reply{true, std::move(text), std::move(records)};
+}
+
+Reply cpt_fill(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  if (pos.size() > 1 || !kv.empty()) throw CommandError(std::string(FILL_USAGE));
+  const std::vector<cpt::Interpreted> rows = interpreted(s);
+  if (rows.empty()) throw CommandError("No CPT readings: import or add CPT data first.");
+
+  const std::string system = s.system();
+  cpt::LayerFill fill = cpt::fill_layers(s.project, rows, system);
+  std::string notes;
+  for (const std::string& note : fill.notes) notes += "\n" + note;
+  if (fill.changes.empty()) throw CommandError("No layer values to apply." + notes);
+
+  std::string label;
+  Json changes = Json::array();
+  for (const cpt::LayerChange& c : fill.changes) {
+    if (!label.empty()) label += '\n';
+    label += "Layer " + c.layer + " (" + c.family + ") " + c.field + ": " + _num(c.top) + " -> " +
+             _num(c.bottom) + " " + c.unit;
+    changes.push_back(Json::array({c.layer, c.family, c.field, c.top, c.bottom, c.unit}));
+  }
+  label += notes;
+  const std::string text = s._commit(model::convert(fill.proposal, system), label);
+  Json data = Json::object();
+  data["changes"] = std::move(changes);
+  data["notes"] = fill.notes;
+  return Reply{true, text, std::move(data)};
+}
+
+}  // namespace
+
+std::optional<long long> whole_number(std::string_view text) {
+  std::string_view digits = base::trim_space(text);
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  constexpr long long top = std::numeric_limits<long long>::max();
+  long long value = 0;
+  for (const char c : digits) {
+    const int d = c - '0';
+    if (value > (top - d) / 10) return negative ? std::numeric_limits<long long>::min() : top;
+    value = value * 10 + d;
+  }
+  return negative ? -value : value;
+}
+
+Reply _c_cpt(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  const std::string sub = pos.empty() ? std::string() : base::ascii_lower(pos[0]);
+  if (sub == "import") return cpt_import(s, pos, kv);
+  if (sub == "table") return cpt_table(s, kv);
+  if (sub == "fill") return cpt_fill(s, pos, kv);
+  throw CommandError(std::string(CPT_USAGE));
+}
+
+void install_cpt_command() { set_handler("cpt", _c_cpt); }
+
+}  // namespace tarvex::script

@@ -1,0 +1,305 @@
+// Filling clay and sand layers from a sounding: the proposed copies of the
+// materials, the change rows in display units, and a note for every layer or
+// value left as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cpt/cpt_layers.h"
+#include "model/project.h"
+
+namespace {
+
+using namespace tarvex::cpt;
+using tarvex::base::Json;
+
+Interpreted reading(double depth, double unit_weight, double su, std::optional<double> phi = {}) {
+  Interpreted r;
+  r.depth = depth;
+  r.valid = true;
+  r.effective_stress = 10.0;
+  r.unit_weight = unit_weight;
+  r.su = su;
+  r.phi = phi;
+  r.phi_valid = phi.has_value();
+  return r;
+}
+
+// At 1 m 17 kN/m³ and 30 kPa, at 3 m 19 and 50, at 5 m 19.5 and 60.
+const std::vector<Interpreted> SOUNDING{reading(1, 17, 30), reading(3, 19, 50),
+                                        reading(5, 19.5, 60)};
+
+Json material(const std::string& id, const std::string& name, const std::string& family) {
+  Json m = tarvex::model::material();
+  m["id"] = id;
+  m["name"] = name;
+  m["family"] = family;
+  m["gradient"] = false;
+  m["su_top"] = 25.0;
+  m["su_bottom"] = 35.0;
+  m["phi"] = 31.0;
+  m["e50"] = 0.007;
+  return m;
+}
+
+// Soil 1 (Clay), Sand 1, Silt 1; one layer per thickness, all of Soil 1
+// unless ids say otherwise.
+Json project(const std::vector<double>& thicknesses, std::vector<std::string> ids = {}) {
+  Json p = tarvex::model::new_project();
+  p["materials"] =
+      Json::array({material("soil1", "Soil 1", "Clay"), material("sand1", "Sand 1", "Sand"),
+                   material("silt1", "Silt 1", "Silt")});
+  p["layers"] = Json::array();
+  for (std::size_t i = 0; i < thicknesses.size(); ++i)
+    p["layers"].push_back(
+        {{"thickness", thicknesses[i]}, {"material_id", i < ids.size() ? ids[i] : "soil1"}});
+  p["water"]["enabled"] = true;
+  p["water"]["depth"] = 0.5;
+  return p;
+}
+
+const Json& material_of(const Json& proposal, const Json& layer) {
+  for (const Json& m : proposal["materials"])
+    if (m["id"] == layer["material_id"]) return m;
+  static const Json none;
+  return none;
+}
+
+void expect_change(const LayerChange& c, const std::string& layer, const std::string& family,
+                   const std::string& field, double top, double bottom, const std::string& unit) {
+  EXPECT_EQ(c.layer, layer);
+  EXPECT_EQ(c.family, family);
+  EXPECT_EQ(c.field, field);
+  EXPECT_NEAR(c.top, top, 1e-9 * std::abs(top));
+  EXPECT_NEAR(c.bottom, bottom, 1e-9 * std::abs(bottom));
+  EXPECT_EQ(c.unit, unit);
+}
+
+TEST(FillLayers, OneClayLayer) {
+  const Json p = project({2.0});
+  const Json before = p;
+  const LayerFill f = fill_layers(p, SOUNDING, "SI");
+  EXPECT_EQ(p, before);
+  EXPECT_TRUE(f.notes.empty());
+
+  const Json& materials = f.proposal["materials"];
+  ASSERT_EQ(materials.size(), 4u);
+  EXPECT_EQ(materials[0], p["materials"][0]);  // Soil 1 stays
+  const Json& copy = materials[3];
+  EXPECT_EQ(f.proposal["layers"][0]["material_id"], copy["id"]);
+  const std::string id = copy["id"];
+  EXPECT_EQ(id.size(), 12u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(copy["name"], "Soil 1 \u00b7 CPT 1");
+  EXPECT_EQ(copy["gradient"], true);
+  EXPECT_NEAR(copy["gamma"].get<double>(), 16.0, 1e-12);
+  EXPECT_NEAR(copy["gamma_sat"].get<double>(), 16.0, 1e-12);
+  EXPECT_NEAR(copy["bottom"]["gamma"].get<double>(), 18.0, 1e-12);
+  EXPECT_NEAR(copy["bottom"]["gamma_sat"].get<double>(), 18.0, 1e-12);
+  EXPECT_NEAR(copy["su_top"].get<double>(), 20.0, 1e-12);
+  EXPECT_NEAR(copy["su_bottom"].get<double>(), 40.0, 1e-12);
+  // Every other bottom value was made equal to the material's top value.
+  const Json& soil = p["materials"][0];
+  for (const auto& [key, value] : copy["bottom"].items()) {
+    if (key == "gamma" || key == "gamma_sat") continue;
+    SCOPED_TRACE(key);
+    EXPECT_EQ(value, soil[key]);
+  }
+  EXPECT_EQ(copy["bottom"]["e50"], 0.007);
+  // Nothing else of the copy changed.
+  for (const auto& [key, value] : copy.items()) {
+    if (key == "id" || key == "name" || key == "gradient" || key == "bottom" || key == "gamma" ||
+        key == "gamma_sat" || key == "su_top" || key == "su_bottom")
+      continue;
+    SCOPED_TRACE(key);
+    EXPECT_EQ(value, soil[key]);
+  }
+
+  ASSERT_EQ(f.changes.size(), 2u);
+  expect_change(f.changes[0], "1", "Clay", "unit_weight", 16.0, 18.0, "kN/m\u00b3");
+  expect_change(f.changes[1], "1", "Clay", "su", 20.0, 40.0, "kPa");
+}
+
+TEST(FillLayers, UsChangeRowsKeepStoredSiValues) {
+  const Json p = project({2.0});
+  const LayerFill si = fill_layers(p, SOUNDING, "SI");
+  const LayerFill us = fill_layers(p, SOUNDING, "US");
+  ASSERT_EQ(us.changes.size(), 2u);
+  expect_change(us.changes[0], "1", "Clay", "unit_weight", 101.85408566822654, 114.58584637675486,
+                "pcf");
+  expect_change(us.changes[1], "1", "Clay", "su", 0.4177086846630026, 0.8354173693260052, "ksf");
+  Json a = si.proposal["materials"][3];
+  Json b = us.proposal["materials"][3];
+  a.erase("id");
+  b.erase("id");
+  EXPECT_EQ(a, b);
+}
+
+TEST(FillLayers, LayersSharingAMaterialGetCopiesOfTheOriginal) {
+  const Json p = project({2.0, 2.0, 2.0});
+  const LayerFill f = fill_layers(p, SOUNDING, "SI");
+  ASSERT_EQ(f.proposal["materials"].size(), 5u);
+  const Json& first = material_of(f.proposal, f.proposal["layers"][0]);
+  const Json& second = material_of(f.proposal, f.proposal["layers"][1]);
+  EXPECT_EQ(first["name"], "Soil 1 \u00b7 CPT 1");
+  EXPECT_EQ(second["name"], "Soil 1 \u00b7 CPT 2");
+  EXPECT_NE(first["id"], second["id"]);
+  // Layer 2 (2-4 m) lies on the line through 3 m and 5 m.
+  EXPECT_NEAR(second["gamma"].get<double>(), 18.75, 1e-12);
+  EXPECT_NEAR(second["bottom"]["gamma"].get<double>(), 19.25, 1e-12);
+  EXPECT_NEAR(second["su_top"].get<double>(), 45.0, 1e-12);
+  EXPECT_NEAR(second["su_bottom"].get<double>(), 55.0, 1e-12);
+  // The third layer (4-6 m) reaches below the last reading.
+  EXPECT_EQ(f.proposal["layers"][2]["material_id"], "soil1");
+  EXPECT_EQ(f.notes,
+            std::vector<std::string>{"Layer 3: CPT readings do not reach the layer bottom."});
+  EXPECT_EQ(f.changes.size(), 4u);
+  EXPECT_EQ(f.changes[2].layer, "2");
+}
+
+TEST(FillLayers, LayersThatCannotBeFilledGetNotes) {
+  // A layer of no thickness, after which the next layer starts at the same
+  // depth; Silt; a missing material; a Silt layer below the readings, whose
+  // refusal comes before its family is looked at.
+  std::vector<Interpreted> rows = SOUNDING;
+  rows.push_back(reading(7, 20, 70));
+  const Json p = project({0.0, 2.0, 2.0, 2.0, 2.0}, {"soil1", "silt1", "gone", "soil1", "silt1"});
+  const LayerFill f = fill_layers(p, rows, "SI");
+  EXPECT_EQ(f.notes, (std::vector<std::string>{
+                         "Layer 1: Invalid layer depths.",
+                         "Layer 2: select Clay or Sand.",
+                         "Layer 3: select Clay or Sand.",
+                         "Layer 5: CPT readings do not reach the layer bottom.",
+                     }));
+  ASSERT_EQ(f.changes.size(), 2u);
+  // Layer 4 spans 4-6 m: the line through 5 m and 7 m.
+  expect_change(f.changes[0], "4", "Clay", "unit_weight", 19.25, 19.75, "kN/m\u00b3");
+  expect_change(f.changes[1], "4", "Clay", "su", 55.0, 65.0, "kPa");
+  EXPECT_EQ(f.proposal["layers"][2]["material_id"], "gone");
+  EXPECT_EQ(f.proposal["materials"].size(), 4u);
+}
+
+TEST(FillLayers, NothingToFillLeavesTheProjectAsItWas) {
+  const Json p = project({2.0}, {"silt1"});
+  const LayerFill f = fill_layers(p, SOUNDING, "SI");
+  EXPECT_EQ(f.proposal, p);
+  EXPECT_TRUE(f.changes.empty());
+  EXPECT_EQ(f.notes, std::vector<std::string>{"Layer 1: select Clay or Sand."});
+  EXPECT_EQ(fill_layers(p, {}, "SI").notes,
+            std::vector<std::string>{"Layer 1: CPT depths must not decrease."});
+}
+
+TEST(FillLayers, UnitWeightBelowWaterOnlyWithTheWaterTable) {
+  const std::vector<Interpreted> light{reading(0, 9, 30), reading(2, 12, 50)};
+  Json p = project({2.0});
+  LayerFill f = fill_layers(p, light, "SI");
+  EXPECT_EQ(f.notes, std::vector<std::string>{
+                         "Layer 1: unit weight below water weight; existing values retained."});
+  ASSERT_EQ(f.changes.size(), 1u);
+  EXPECT_EQ(f.changes[0].field, "su");
+  const Json& copy = material_of(f.proposal, f.proposal["layers"][0]);
+  EXPECT_EQ(copy["gamma"], p["materials"][0]["gamma"]);
+  EXPECT_EQ(copy["su_top"], 30.0);
+
+  p["water"]["enabled"] = false;
+  f = fill_layers(p, light, "SI");
+  EXPECT_TRUE(f.notes.empty());
+  ASSERT_EQ(f.changes.size(), 2u);
+  expect_change(f.changes[0], "1", "Clay", "unit_weight", 9.0, 12.0, "kN/m\u00b3");
+}
+
+TEST(FillLayers, StrengthsThatCannotBeUsed) {
+  const struct {
+    const char* what;
+    const char* material;
+    std::vector<Interpreted> rows;
+    std::string note;
+  } cases[] = {
+      {"phi line reaching 90 degrees",
+       "sand1",
+       {reading(1, 18, 0, 88), reading(3, 19, 0, 80)},
+       "Layer 1: phi unavailable; existing values retained."},
+      {"phi line from 90 degrees",
+       "sand1",
+       {reading(0, 18, 0, 90), reading(2, 19, 0, 60)},
+       "Layer 1: phi unavailable; existing values retained."},
+      {"no friction angle",
+       "sand1",
+       {reading(0, 18, 0, 35), reading(2, 19, 0)},
+       "Layer 1: phi unavailable; existing values retained."},
+      {"clay-like readings under a sand",
+       "sand1",
+       {reading(0, 18, 40, 0.0), reading(2, 19, 50, 0.0)},
+       "Layer 1: phi unavailable; existing values retained."},
+      {"sand-like readings under a clay",
+       "soil1",
+       {reading(0, 18, 0, 35), reading(2, 19, 0, 36)},
+       "Layer 1: su unavailable; existing values retained."},
+      {"strength line below zero at the top",
+       "soil1",
+       {reading(1, 18, 5), reading(3, 19, 30)},
+       "Layer 1: su unavailable; existing values retained."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json p = project({2.0}, {c.material});
+    const LayerFill f = fill_layers(p, c.rows, "SI");
+    EXPECT_EQ(f.notes, std::vector<std::string>{c.note});
+    ASSERT_EQ(f.changes.size(), 1u);
+    EXPECT_EQ(f.changes[0].field, "unit_weight");
+    const Json& copy = material_of(f.proposal, f.proposal["layers"][0]);
+    const Json& original = material_of(p, p["layers"][0]);
+    EXPECT_EQ(copy["gradient"], true);
+    EXPECT_EQ(copy["phi"], original["phi"]);
+    EXPECT_EQ(copy["su_top"], original["su_top"]);
+    EXPECT_EQ(copy["su_bottom"], original["su_bottom"]);
+  }
+}
+
+TEST(FillLayers, SandFillsTheFrictionAngleInDegrees) {
+  const Json p = project({2.0}, {"sand1"});
+  const std::vector<Interpreted> rows{reading(0, 18, 0, 30), reading(2, 19, 0, 34)};
+  const LayerFill f = fill_layers(p, rows, "US");
+  ASSERT_EQ(f.changes.size(), 2u);
+  expect_change(f.changes[1], "1", "Sand", "phi", 30.0, 34.0, "\u00b0");
+  const Json& copy = material_of(f.proposal, f.proposal["layers"][0]);
+  EXPECT_EQ(copy["name"], "Sand 1 \u00b7 CPT 1");
+  EXPECT_EQ(copy["phi"], 30.0);
+  EXPECT_EQ(copy["bottom"]["phi"], 34.0);
+  EXPECT_EQ(copy["su_top"], 25.0);  // a sand's strength is not touched
+}
+
+TEST(FillLayers, AGradedMaterialKeepsItsBottomValues) {
+  Json p = project({2.0});
+  p["materials"][0]["gradient"] = true;
+  p["materials"][0]["bottom"]["e50"] = 0.02;
+  p["materials"][0]["bottom"]["phi"] = 12.0;
+  const LayerFill f = fill_layers(p, SOUNDING, "SI");
+  Json copy = material_of(f.proposal, f.proposal["layers"][0]);
+  Json original = p["materials"][0];
+  for (const char* key : {"id", "name", "gamma", "gamma_sat", "su_top", "su_bottom"}) {
+    copy.erase(key);
+    original.erase(key);
+  }
+  copy["bottom"].erase("gamma");
+  copy["bottom"].erase("gamma_sat");
+  original["bottom"].erase("gamma");
+  original["bottom"].erase("gamma_sat");
+  EXPECT_EQ(copy, original);
+}
+
+TEST(FillLayers, EveryCopyHasItsOwnIdentifier) {
+  const Json p = project(std::vector<double>(2, 2.0));
+  std::set<std::string> ids;
+  for (int i = 0; i < 20; ++i) {
+    const LayerFill f = fill_layers(p, SOUNDING, "SI");
+    for (const Json& m : f.proposal["materials"]) ids.insert(m["id"].get<std::string>());
+  }
+  EXPECT_EQ(ids.size(), 3u + 40u);
+}
+
+}  // namespace

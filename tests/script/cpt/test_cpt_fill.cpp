@@ -1,0 +1,137 @@
+// cpt fill: the driven example's clay and sand layers filled from the
+// example sounding as one undo step, in either unit system, and the refusals.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cpt_fixture.h"
+#include "script/values.h"
+
+namespace tarvex::testing {
+namespace {
+
+const std::string EXAMPLE_SOUNDING = std::string(TARVEX_TEST_DATA) + "/../../examples/sounding.csv";
+
+// The driven example (clay 0-8 m, sand 8-25 m) in units, with the example
+// sounding imported.
+std::unique_ptr<Session> sounded(const std::string& project = "driven") {
+  auto s = std::make_unique<Session>(project_named(project));
+  const Reply r = s->_command("cpt import " + EXAMPLE_SOUNDING);
+  EXPECT_EQ(r.text, "Imported 260 CPT record(s), 1 line(s) skipped.");
+  return s;
+}
+
+const Json& material(const Json& project, const Json& id) {
+  for (const Json& m : project["materials"])
+    if (m["id"] == id) return m;
+  static const Json none;
+  return none;
+}
+
+using CptFill = HandlerTest;
+
+TEST_F(CptFill, FillsTheLayersAsOneStep) {
+  auto s = sounded();
+  s->result = analysed("driven").result;
+  const Json before = s->project;
+  const Reply r = s->_command("cpt fill");
+  ASSERT_TRUE(r.ok) << r.text;
+  EXPECT_EQ(r.text,
+            "Layer 1 (Clay) unit_weight: 14.7143 -> 17.2823 kN/m\u00b3\n"
+            "Layer 1 (Clay) su: 8.27216 -> 38.6042 kPa\n"
+            "Layer 2 (Sand) unit_weight: 17.2823 -> 19.1518 kN/m\u00b3\n"
+            "Layer 2: phi unavailable; existing values retained.");
+  EXPECT_EQ(r.data["notes"], Json::array({"Layer 2: phi unavailable; existing values retained."}));
+  const Json& changes = r.data["changes"];
+  ASSERT_EQ(changes.size(), 3u);
+  EXPECT_EQ(changes[0][0], "1");
+  EXPECT_EQ(changes[0][1], "Clay");
+  EXPECT_EQ(changes[0][2], "unit_weight");
+  EXPECT_EQ(changes[0][5], "kN/m\u00b3");
+  EXPECT_EQ(changes[1][2], "su");
+
+  // The stored copies hold the values of the change rows.
+  const Json& clay = material(s->project, s->project["layers"][0]["material_id"]);
+  const Json& sand = material(s->project, s->project["layers"][1]["material_id"]);
+  EXPECT_EQ(clay["name"], "Soft clay \u00b7 CPT 1");
+  EXPECT_EQ(sand["name"], "Dense sand \u00b7 CPT 2");
+  EXPECT_EQ(clay["gamma"], changes[0][3]);
+  EXPECT_EQ(clay["bottom"]["gamma_sat"], changes[0][4]);
+  EXPECT_EQ(clay["su_top"], changes[1][3]);
+  EXPECT_EQ(clay["su_bottom"], changes[1][4]);
+  EXPECT_EQ(sand["gamma"], changes[2][3]);
+  EXPECT_EQ(sand["phi"], before["materials"][1]["phi"]);
+  EXPECT_EQ(s->project["materials"].size(), 4u);
+  EXPECT_EQ(s->project["materials"][0], before["materials"][0]);
+
+  EXPECT_EQ(s->_undo.size(), 2u);  // the import and the fill
+  EXPECT_EQ(s->result, nullptr);
+  s->undo();
+  EXPECT_EQ(s->project, before);
+}
+
+TEST_F(CptFill, UsUnitsAndElevationsStoreTheSameValues) {
+  auto si = sounded();
+  auto us = sounded("us-elevations");
+  const Reply a = si->_command("cpt fill");
+  const Reply b = us->_command("cpt fill");
+  ASSERT_TRUE(a.ok) << a.text;
+  ASSERT_TRUE(b.ok) << b.text;
+  EXPECT_EQ(b.text.substr(0, b.text.find('\n')),
+            "Layer 1 (Clay) unit_weight: " +
+                script::_num(a.data["changes"][0][3].get<double>() * 6.365880354264159) + " -> " +
+                script::_num(a.data["changes"][0][4].get<double>() * 6.365880354264159) + " pcf");
+  EXPECT_EQ(b.data["changes"][1][5], "ksf");
+  for (int layer = 0; layer < 2; ++layer) {
+    const Json& x = material(si->project, si->project["layers"][layer]["material_id"]);
+    const Json& y = material(us->project, us->project["layers"][layer]["material_id"]);
+    for (const char* key : {"gamma", "gamma_sat", "su_top", "su_bottom", "phi"}) {
+      SCOPED_TRACE(key);
+      EXPECT_NEAR(y[key].get<double>(), x[key].get<double>(), 1e-9 * x[key].get<double>());
+    }
+    EXPECT_NEAR(y["bottom"]["gamma"].get<double>(), x["bottom"]["gamma"].get<double>(), 1e-9);
+  }
+}
+
+TEST_F(CptFill, Refusals) {
+  Json no_reach = project_named("driven");
+  no_reach["cpt"] = readings();  // down to 5 m only
+  // Readings down to 30 m, none with cone resistance: none is valid.
+  Json invalid = project_named("driven");
+  for (double depth = 1; depth <= 30; depth += 1)
+    invalid["cpt"].push_back({{"depth", depth}, {"qc", 0.0}, {"fs", 10.0}, {"u2", 0.0}});
+  const struct {
+    Json project;
+    std::string line;
+    std::string text;
+  } cases[] = {
+      {project_named("driven"), "cpt fill x=1", "Usage: cpt fill"},
+      {project_named("driven"), "cpt fill now", "Usage: cpt fill"},
+      {project_named("driven"), "cpt fill", "No CPT readings: import or add CPT data first."},
+      {no_reach, "cpt fill",
+       "No layer values to apply.\n"
+       "Layer 1: CPT readings do not reach the layer bottom.\n"
+       "Layer 2: CPT readings do not reach the layer bottom."},
+      {invalid, "cpt FILL",
+       "No layer values to apply.\n"
+       "Layer 1: unit_weight unavailable; existing values retained.\n"
+       "Layer 1: su unavailable; existing values retained.\n"
+       "Layer 2: unit_weight unavailable; existing values retained.\n"
+       "Layer 2: phi unavailable; existing values retained."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Session s(c.project);
+    give_history(s);
+    const State before(s);
+    const Reply r = s._command(c.line);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, c.text);
+    before.expect_held_by(s);
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::testing

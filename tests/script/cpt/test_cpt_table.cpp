@@ -1,0 +1,155 @@
+// cpt table: the valid interpreted readings in display units, thinned by
+// every, with the units line, and the sentences of bad options.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cpt/cpt_layers.h"
+#include "cpt_fixture.h"
+
+namespace tarvex::testing {
+namespace {
+
+const std::string SI_UNITS = "units: depth [m], stresses [kPa], unit weight [kN/m\u00b3]";
+const std::vector<std::string> KEYS{
+    "depth", "qt",  "unit_weight", "total_stress", "effective_stress", "Qtn", "Fr", "Ic", "Icn",
+    "N60",   "phi", "su",          "type"};
+
+Session with_readings(const std::string& units = "SI") {
+  Json p = project_named("driven");
+  p["cpt"] = readings();
+  p["options"]["units"] = units;
+  return Session(p);
+}
+
+// The depths of the printed records.
+std::vector<double> depths(const Json& records) {
+  std::vector<double> out;
+  for (const Json& r : records) out.push_back(r["depth"].get<double>());
+  return out;
+}
+
+using CptTable = HandlerTest;
+
+TEST_F(CptTable, ThinsTheValidReadings) {
+  // The reading at 2 m has no cone resistance and is never printed.
+  const struct {
+    std::string line;
+    std::vector<double> depths;
+  } cases[] = {
+      {"cpt table", {0, 1, 3, 4, 5}},
+      {"cpt Table", {0, 1, 3, 4, 5}},
+      {"cpt table every=2", {0, 3, 5}},
+      {"cpt table every=3", {0, 4}},
+      {"cpt table every=0", {0, 1, 3, 4, 5}},
+      {"cpt table every=-3", {0, 1, 3, 4, 5}},
+      {"cpt table every=' 4 '", {0, 5}},
+      {"cpt table every=99999999999999999999", {0}},
+      {"cpt table extra words other=1", {0, 1, 3, 4, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Session s = with_readings();
+    give_history(s);
+    const State before(s);
+    const Reply r = s._command(c.line);
+    ASSERT_TRUE(r.ok) << r.text;
+    EXPECT_EQ(depths(r.data), c.depths);
+    // A header, one line per record and the units line.
+    EXPECT_EQ(static_cast<std::size_t>(std::count(r.text.begin(), r.text.end(), '\n')),
+              c.depths.size() + 1);
+    EXPECT_EQ(r.text.substr(r.text.rfind('\n') + 1), SI_UNITS);
+    before.expect_held_by(s);
+  }
+}
+
+TEST_F(CptTable, RecordsInDisplayUnits) {
+  Session si = with_readings();
+  Session us = with_readings("US");
+  const std::vector<cpt::Interpreted> rows = cpt::interpreted_rows(si.project);
+  const Reply a = si._command("cpt table");
+  const Reply b = us._command("cpt table");
+  ASSERT_EQ(a.data.size(), 5u);
+  ASSERT_EQ(b.data.size(), 5u);
+  const cpt::Interpreted& r = rows[1];  // 1 m
+  ASSERT_EQ(r.depth, 1.0);
+  const Json& s1 = a.data[1];
+  const Json& u1 = b.data[1];
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : s1.items()) keys.push_back(key);
+  EXPECT_EQ(keys, KEYS);
+  EXPECT_EQ(s1["depth"], 1.0);
+  EXPECT_EQ(s1["qt"], r.qt);
+  EXPECT_EQ(s1["unit_weight"], r.unit_weight);
+  EXPECT_EQ(s1["total_stress"], r.total_stress);
+  EXPECT_EQ(s1["effective_stress"], r.effective_stress);
+  EXPECT_EQ(s1["Qtn"], r.qtn);
+  EXPECT_EQ(s1["Fr"], r.normalized_friction_ratio);
+  EXPECT_EQ(s1["Ic"], r.ic);
+  EXPECT_EQ(s1["Icn"], r.icn);
+  EXPECT_EQ(s1["N60"], r.n60);
+  EXPECT_EQ(s1["phi"], *r.phi);
+  EXPECT_EQ(s1["su"], r.su);
+  EXPECT_EQ(s1["type"], r.ic_type);
+
+  const double ft = 3.280839895013123;
+  const double ksf = 0.02088543423315013;
+  const double pcf = 6.365880354264159;
+  EXPECT_DOUBLE_EQ(u1["depth"].get<double>(), ft);
+  EXPECT_DOUBLE_EQ(u1["qt"].get<double>(), r.qt * ksf);
+  EXPECT_DOUBLE_EQ(u1["unit_weight"].get<double>(), r.unit_weight * pcf);
+  EXPECT_DOUBLE_EQ(u1["total_stress"].get<double>(), r.total_stress * ksf);
+  EXPECT_DOUBLE_EQ(u1["effective_stress"].get<double>(), r.effective_stress * ksf);
+  EXPECT_DOUBLE_EQ(u1["su"].get<double>(), r.su * ksf);
+  EXPECT_EQ(u1["Qtn"], r.qtn);
+  EXPECT_EQ(u1["phi"], *r.phi);
+  EXPECT_EQ(b.text.substr(b.text.rfind('\n') + 1),
+            "units: depth [ft], stresses [ksf], unit weight [pcf]");
+
+  // The reading at 0 m has no effective stress, so no friction angle: "None".
+  EXPECT_TRUE(a.data[0]["phi"].is_null());
+  const std::string first = a.text.substr(a.text.find('\n') + 1);
+  EXPECT_EQ(first.substr(0, first.find('\n')).find("None") != std::string::npos, true);
+}
+
+TEST_F(CptTable, NoReadings) {
+  s_.project["cpt"] = Json::array();
+  const Reply r = s_._command("cpt table");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "(none)\n" + SI_UNITS);
+  EXPECT_EQ(r.data, Json::array());
+}
+
+TEST_F(CptTable, Failures) {
+  const struct {
+    const char* path;
+    Json value;
+    std::string text;
+  } cases[] = {
+      {"/cpt_options/phi_method", "Meyerhof", "Unknown CPT friction angle method."},
+      {"/cpt_options/net_area_ratio", 1.5, "Net area ratio must be between 0 and 1."},
+      {"/cpt_options/nkt", -1.0, "Nkt must be positive."},
+      {"/cpt/1/qc", "high", "CPT row 2 has no number in qc."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Session s = with_readings();
+    s.project[Json::json_pointer(c.path)] = c.value;
+    const State before(s);
+    for (const char* line : {"cpt table", "cpt fill"}) {
+      const Reply r = s._command(line);
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.text, c.text);
+      before.expect_held_by(s);
+    }
+  }
+  Session s = with_readings();
+  const Reply r = s._command("cpt table every=abc");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.text, "ValueError: every must be a whole number, not 'abc'.");
+}
+
+}  // namespace
+}  // namespace tarvex::testing
