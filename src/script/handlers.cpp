@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "script/handlers_analysis.h"
+#include "script/handlers_batch.h"
 #include "script/handlers_help.h"
 #include "script/handlers_project.h"
 #include "script/history_commands.h"
@@ -16,6 +17,7 @@ void install_handlers() {
     install_project_commands();
     install_analysis_commands();
     install_history_commands();
+    install_batch_command();
   });
 }
 
