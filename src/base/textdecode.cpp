@@ -123,6 +123,33 @@ std::optional<std::string> decode_utf16(std::string_view bytes) {
   return out;
 }
 
+std::string decode_utf16_lossy(std::string_view bytes) {
+  const bool big = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
+  const std::size_t start = has_utf16_bom(bytes) ? 2 : 0;
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t whole = start + (bytes.size() - start) / 2 * 2;
+  auto unit = [&](std::size_t i) -> char32_t {
+    return big ? (char32_t(s[i]) << 8) | s[i + 1] : (char32_t(s[i + 1]) << 8) | s[i];
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = start; i < whole; i += 2) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 2 < whole) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    // A lone surrogate; the unit after an unpaired high one is read on its own.
+    append_utf8(out, u >= 0xD800 && u <= 0xDFFF ? char32_t(0xFFFD) : u);
+  }
+  if (whole < bytes.size()) append_utf8(out, 0xFFFD);
+  return out;
+}
+
 std::string decode_windows1252(std::string_view bytes) {
   // 80..9F; 0xFFFD marks the five undefined bytes.
   static constexpr char16_t HIGH[32] = {

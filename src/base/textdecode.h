@@ -22,6 +22,10 @@ bool has_utf8_bom(std::string_view bytes);
 // for an odd number of bytes, a missing mark or an unpaired surrogate.
 std::optional<std::string> decode_utf16(std::string_view bytes);
 
+// The same decoding that never fails: an unpaired surrogate and a cut-off
+// last unit each become one U+FFFD. Text without a mark is read as UTF-16 LE.
+std::string decode_utf16_lossy(std::string_view bytes);
+
 // UTF-8 with every ill-formed sequence replaced by one U+FFFD (each maximal
 // part of a sequence that could have begun a character counts as one, the
 // usual rule of lossy decoders). Valid text comes back unchanged.

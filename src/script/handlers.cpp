@@ -4,6 +4,7 @@
 
 #include "script/handlers_analysis.h"
 #include "script/handlers_cpt.h"
+#include "script/handlers_batch.h"
 #include "script/handlers_help.h"
 #include "script/handlers_project.h"
 #include "script/history_commands.h"
@@ -18,6 +19,7 @@ void install_handlers() {
     install_analysis_commands();
     install_history_commands();
     install_cpt_command();
+    install_batch_command();
   });
 }
 

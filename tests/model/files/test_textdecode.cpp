@@ -53,6 +53,27 @@ TEST(DecodeUtf16, RefusesDamage) {
   for (const auto& bytes : cases) EXPECT_FALSE(decode_utf16(bytes).has_value());
 }
 
+TEST(DecodeUtf16Lossy, ReplacesWhatTheStrictDecoderRefuses) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const std::string r = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"pair, little endian", std::string("\xFF\xFEm\x00\x3D\xD8\x00\xDE", 8), "m\xF0\x9F\x98\x80"},
+      {"pair, big endian", std::string("\xFE\xFF\x00m\xD8\x3D\xDE\x00", 8), "m\xF0\x9F\x98\x80"},
+      {"odd last byte", std::string("\xFF\xFEm\x00q", 5), "m" + r},
+      {"high surrogate then a letter", std::string("\xFF\xFE\x3D\xD8m\x00", 6), r + "m"},
+      {"high surrogate at the end", std::string("\xFF\xFEm\x00\x3D\xD8", 6), "m" + r},
+      {"low surrogate alone", std::string("\xFE\xFF\xDE\x00\x00m", 6), r + "m"},
+      {"two high surrogates then a pair", std::string("\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE", 8),
+       r + "\xF0\x9F\x98\x80"},
+      {"mark alone", std::string("\xFF\xFE", 2), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_utf16_lossy(c.bytes), c.text) << c.name;
+}
+
 TEST(DecodeWindows1252, TableAndUndefinedBytes) {
   EXPECT_EQ(decode_windows1252("depth (m\xB2);q\x80"), "depth (m\xC2\xB2);q\xE2\x82\xAC");
   EXPECT_EQ(decode_windows1252("\x92\x96\x9F\xFF"), "\xE2\x80\x99\xE2\x80\x93\xC5\xB8\xC3\xBF");

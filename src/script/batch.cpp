@@ -1,0 +1,337 @@
+#include "script/batch.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "base/ascii.h"
+#include "base/errors.h"
+#include "base/failure_report.h"
+#include "base/files.h"
+#include "base/numtext.h"
+#include "base/text_lines.h"
+#include "base/textdecode.h"
+#include "base/unicode_space.h"
+#include "base/utf8.h"
+#include "engine/analysis/analysis.h"
+#include "engine/checks/checks.h"
+#include "model/reader.h"
+#include "model/units.h"
+#include "script/failures.h"
+
+namespace tarvex::script {
+
+using base::Json;
+
+namespace {
+
+constexpr std::size_t STATUS_PIECE_CHARS = 120;
+constexpr std::size_t STATUS_CHARS = 160;
+
+std::string first_line(std::string_view text) {
+  const std::vector<std::string_view> lines = base::split_lines(text);
+  return lines.empty() ? std::string() : std::string(lines.front());
+}
+
+std::string cut(std::string_view text, std::size_t chars) {
+  return std::string(base::first_chars(text, chars));
+}
+
+Json optional_number(const std::optional<double>& x) { return x ? Json(*x) : Json(nullptr); }
+
+// printf's %g with six digits; empty for none.
+std::string number_cell(const Json& x) {
+  return x.is_null() ? "" : base::format_g(x.get<double>(), 6);
+}
+
+// "{kind}: {message}" of a failure outside the ones run_one names itself.
+std::string failure_status(const std::exception_ptr& failure) {
+  std::string text;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    text = std::string("MemoryError: ") + NOT_ENOUGH_MEMORY;
+  } catch (const Error& e) {
+    text = std::string(e.kind()) + ": " + e.what();
+  } catch (...) {
+    try {
+      text = failed_reply(failure).text;
+    } catch (...) {
+      const base::FailureText f = base::describe_failure(failure);
+      text = f.kind + ": " + f.message;
+    }
+  }
+  return cut(text, STATUS_CHARS);
+}
+
+// The capacity profile the row summarises: the reference method when the
+// result has it, else the first. Of a name seen twice the last profile counts,
+// at the place of its first.
+const Json* summarised_profile(const Json& profiles, const std::string& reference) {
+  std::vector<std::pair<std::string, const Json*>> named;
+  for (const Json& profile : profiles) {
+    const std::string name = profile.at("method").get<std::string>();
+    auto same =
+        std::find_if(named.begin(), named.end(), [&](const auto& n) { return n.first == name; });
+    if (same != named.end()) same->second = &profile;
+    else named.emplace_back(name, &profile);
+  }
+  if (named.empty()) return nullptr;
+  for (const auto& [name, profile] : named)
+    if (name == reference) return profile;
+  return named.front().second;
+}
+
+// ".tvxp" in any letter case; the part from the name's last dot, where
+// leading dots do not count as one.
+bool project_suffix(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  if (name.find_first_not_of('.') >= dot) return false;
+  return base::ascii_lower(name.substr(dot)) == ".tvxp";
+}
+
+// The reader's failure as the sentence the status shows.
+std::string open_failure(const std::string& path) {
+  const std::exception_ptr worded = base::read_error(path, std::current_exception());
+  try {
+    std::rethrow_exception(worded);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "?";
+  }
+}
+
+// Steps from the suffix test to the summary; failures leave for run_one.
+void analyse_into(SummaryRow& row, const engine::CancelFn& cancel) {
+  if (!project_suffix(row.file)) {
+    row.status = STATUS_UNSUPPORTED;
+    return;
+  }
+
+  Json project;
+  try {
+    project = model::load_project(row.path);
+  } catch (const OSError&) {
+    row.status = "Cannot open: " + cut(first_line(open_failure(row.path)), STATUS_PIECE_CHARS);
+    return;
+  } catch (const ValueError&) {
+    row.status = "Cannot open: " + cut(first_line(open_failure(row.path)), STATUS_PIECE_CHARS);
+    return;
+  } catch (const std::system_error&) {
+    row.status = "Cannot open: " + cut(first_line(open_failure(row.path)), STATUS_PIECE_CHARS);
+    return;
+  }
+
+  const engine::Findings findings = engine::analysis_issues(project);
+  if (!findings.empty()) {
+    row.status = "Input error: " + cut(first_line(findings.front().message), STATUS_PIECE_CHARS);
+    for (const engine::Finding& f : findings) row.notes.push_back(f.message);
+    return;
+  }
+
+  const engine::Result result = engine::analyse(project, cancel);
+  summarise_result(row, project, result.json());
+}
+
+// The analysis error's status and notes: its lines that are not blank.
+void analysis_failure(SummaryRow& row, const std::string& message) {
+  for (std::string_view line : base::split_lines(message))
+    if (!base::trim_space(line).empty()) row.notes.emplace_back(line);
+  row.status = "Analysis error: " +
+               (row.notes.empty() ? std::string("?") : cut(row.notes.front(), STATUS_PIECE_CHARS));
+}
+
+}  // namespace
+
+void summarise_result(SummaryRow& row, const Json& project, const Json& result) {
+  const std::string system = base::text_or(base::child(project, "options"), "units", "SI");
+  const double force = model::factor(system, "force");
+  const double movement = model::factor(system, "movement");
+  row.force_unit = model::u(system, "force");
+  row.movement_unit = model::u(system, "movement");
+
+  const std::string reference = base::text_or(base::child(project, "capacity"), "reference");
+  if (const Json* profile = summarised_profile(base::child(result, "capacity"), reference)) {
+    const Json& tip = profile->at("tip");
+    row.method = profile->at("method").get<std::string>();
+    row.nominal = model::detail::number_value(tip.at("nominal"), "nominal") * force;
+    row.design = model::detail::number_value(tip.at("design"), "design") * force;
+  }
+
+  const Json& cases = base::child(result, "cases");
+  if (cases.is_array() && !cases.empty()) {
+    double largest = 0.0;
+    for (const Json& c : cases)
+      largest = std::max(
+          largest, std::abs(model::detail::number_value(c.at("head_movement"), "head_movement")));
+    row.cases = static_cast<long long>(cases.size());
+    row.head_movement = largest * movement;
+  }
+
+  for (const Json& warning : base::child(result, "warnings"))
+    row.notes.push_back(warning.get<std::string>());
+  row.status = STATUS_OK;
+}
+
+Json row_record(const SummaryRow& row) {
+  Json notes = Json::array();
+  for (const std::string& n : row.notes) notes.push_back(n);
+  return Json{{"file", row.file},
+              {"path", row.path},
+              {"status", row.status},
+              {"method", row.method},
+              {"nominal", optional_number(row.nominal)},
+              {"design", optional_number(row.design)},
+              {"force_unit", row.force_unit},
+              {"head_movement", optional_number(row.head_movement)},
+              {"movement_unit", row.movement_unit},
+              {"cases", row.cases},
+              {"seconds", row.seconds},
+              {"notes", std::move(notes)}};
+}
+
+std::vector<std::string> read_list(std::string_view raw) {
+  std::string text;
+  if (base::has_utf16_bom(raw)) {
+    text = base::decode_utf16_lossy(raw);
+  } else {
+    const std::string_view body = base::has_utf8_bom(raw) ? raw.substr(3) : raw;
+    text = base::utf8_error_offset(body) ? base::decode_windows1252(raw) : std::string(body);
+  }
+  // Binary files, and UTF-16 without a mark (its zero bytes), end here.
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 && c != '\t' && c != '\r' && c != '\n') throw ValueError(std::string(BAD_LIST));
+  }
+  std::vector<std::string> paths;
+  for (std::string_view line : base::split_unicode_lines(text)) {
+    line = base::trim_space(line);
+    if (line.empty() || line.front() == '#') continue;
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+      line = base::trim_space(line.substr(1, line.size() - 2));
+    if (!line.empty()) paths.emplace_back(line);
+  }
+  return paths;
+}
+
+SummaryRow run_one(const std::string& path, const engine::CancelFn& cancel) {
+  const auto start = std::chrono::steady_clock::now();
+  SummaryRow row;
+  try {
+    row.path = path;
+    row.file = base::file_name_of(path);
+    try {
+      analyse_into(row, cancel);
+    } catch (const AnalysisCancelled&) {
+      row.status = STATUS_CANCELLED;
+    } catch (const AnalysisError& e) {
+      analysis_failure(row, e.what());
+    } catch (...) {
+      row.status = failure_status(std::current_exception());
+    }
+  } catch (...) {
+    // Only memory running out while a status was written lands here.
+    row.status = failure_status(std::current_exception());
+  }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  row.seconds = base::round_to(elapsed.count(), 2);
+  return row;
+}
+
+Json csv_rows(const std::vector<SummaryRow>& rows) {
+  Json out = Json::array();
+  Json header = Json::array();
+  for (std::string_view name : CSV_HEADER) header.push_back(std::string(name));
+  out.push_back(std::move(header));
+  for (const SummaryRow& row : rows) {
+    out.push_back(Json::array(
+        {row.file, row.status, row.method, number_cell(optional_number(row.nominal)),
+         number_cell(optional_number(row.design)), row.force_unit,
+         number_cell(optional_number(row.head_movement)), row.movement_unit,
+         row.cases == 0 ? Json("") : Json(row.cases), base::format_f(row.seconds, 2), row.path}));
+  }
+  return out;
+}
+
+std::string csv_text(const Json& rows) {
+  std::string out;
+  for (const Json& row : rows) {
+    bool first = true;
+    for (const Json& cell : row) {
+      if (!first) out += ',';
+      first = false;
+      const std::string text =
+          cell.is_string() ? cell.get<std::string>() : base::integer_text(cell.get<long long>());
+      if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += text;
+        continue;
+      }
+      out += '"';
+      for (const char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+      }
+      out += '"';
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::vector<SummaryRow> run_many(const std::vector<std::string>& paths, unsigned workers) {
+  std::vector<SummaryRow> rows(paths.size());
+  std::atomic<std::size_t> next{0};
+  // Every thread takes the next file not yet taken and fills that file's own
+  // slot, so the rows come in path order whatever finishes first.
+  auto work = [&]() noexcept {
+    for (std::size_t i = next++; i < paths.size(); i = next++) {
+      try {
+        rows[i] = run_one(paths[i]);
+      } catch (...) {
+        // run_one catches everything; this is memory running out while the
+        // row was handed over. No failure may leave a thread.
+        try {
+          rows[i].path = paths[i];
+          rows[i].file = base::file_name_of(paths[i]);
+          rows[i].status = std::string("MemoryError: ") + NOT_ENOUGH_MEMORY;
+        } catch (...) {
+        }
+      }
+    }
+  };
+  const std::size_t helpers =
+      std::min<std::size_t>(std::max(1u, workers), std::max<std::size_t>(1, paths.size())) - 1;
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (std::size_t t = 0; t < helpers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // the threads already started and this one share the files
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+  return rows;
+}
+
+unsigned usable_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace tarvex::script

@@ -1,0 +1,352 @@
+// The batch command through a session's dispatch: its refusals, the order of
+// the files, the reply, the CSV file, the session left alone, and the same
+// answer from one worker and from eight.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/numtext.h"
+#include "batch_fixture.h"
+#include "model/project.h"
+#include "script/batch.h"
+#include "script/handlers/handlers_fixture.h"
+#include "script/handlers_batch.h"
+
+namespace tarvex::testing {
+namespace {
+
+using script::KeywordArgs;
+using Texts = std::vector<std::string>;
+
+const std::string USAGE = "Usage: batch <file.tvxp|pattern> ... [list=files.txt] [csv=out.csv]";
+const std::string BAD_LIST = std::string(script::BAD_LIST);
+
+void put_bytes(const fs::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  write_bytes(path, bytes);
+}
+void put(const fs::path& path, const Json& project) {
+  put_bytes(path, base::write_project_text(project));
+}
+
+Texts field_of_files(const Reply& r, const char* key) {
+  Texts out;
+  for (const Json& f : r.data.at("files")) out.push_back(f.at(key).get<std::string>());
+  return out;
+}
+
+// The reply's file records without their timings.
+Json without_seconds(Json data) {
+  for (Json& f : data.at("files")) f.erase("seconds");
+  return data;
+}
+
+// The CSV file's rows, each without its seconds cell (the tenth). Quoted
+// cells may hold commas, quotes (doubled) and line ends; rows end in CR LF.
+std::vector<Texts> csv_without_seconds(const fs::path& file) {
+  const std::string text = read_bytes(file);
+  std::vector<Texts> rows;
+  Texts cells;
+  std::string cell;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '"') {
+      for (++i; i < text.size(); ++i) {
+        if (text[i] != '"') {
+          cell += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+          cell += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+      continue;
+    }
+    if (text[i] == ',') {
+      cells.push_back(std::move(cell));
+      cell.clear();
+      ++i;
+    } else if (text.compare(i, 2, "\r\n") == 0) {
+      cells.push_back(std::move(cell));
+      cell.clear();
+      if (cells.size() == 11) cells.erase(cells.begin() + 9);
+      rows.push_back(std::move(cells));
+      cells.clear();
+      i += 2;
+    } else {
+      cell += text[i++];
+    }
+  }
+  EXPECT_TRUE(cells.empty() && cell.empty()) << "a last row without CR LF";
+  return rows;
+}
+
+// Everything in the working folder, sorted.
+Texts folder_names() {
+  Texts out;
+  for (const auto& e : fs::recursive_directory_iterator(".")) out.push_back(e.path().native());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+using BatchCommand = HandlerTest;
+
+TEST_F(BatchCommand, RefusalsComeBeforeAnyAnalysis) {
+  put("designs/a.tvxp", example("driven"));
+  put("pile[1].tvxp", example("driven"));
+  put_bytes("notes.txt", "# only notes\n\n   \n  # and more\n");
+  put_bytes("binary.bin", std::string("\x89PNG\r\n\x1A\n\0\0\0", 11));
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  { std::ofstream("big.txt"); }
+  fs::resize_file("big.txt", 20'000'001);
+  give_history(s_);
+  const State before(s_);
+
+  expect_lines(
+      s_, {
+              {"batch", false, USAGE},
+              {"batch x=1 csv= list=", false, USAGE},
+              {"batch list=notes.txt csv=never", false, USAGE},
+              {"batch designs/a.tvxp nothing/*.tvxp csv=never", false,
+               "No file matches nothing/*.tvxp."},
+              {"batch nothing?.tvxp list=missing.txt", false, "No file matches nothing?.tvxp."},
+              // The brackets match one character: the file of exactly that name is not found.
+              {"batch pile[1].tvxp", false, "No file matches pile[1].tvxp."},
+              {"batch designs/*.tvxp list=missing.txt csv=never", false,
+               "Cannot read missing.txt: No such file or directory"},
+              {"batch list=designs", false, "Cannot read designs: it is a folder, not a file"},
+              {"batch list=fifo", false, "Cannot read fifo: it is not a regular file"},
+              {"batch list=big.txt", false, "Cannot read big.txt: File too large"},
+              {"batch designs/a.tvxp list=binary.bin csv=never", false, BAD_LIST},
+          });
+  EXPECT_FALSE(fs::exists("never.csv"));
+  before.expect_held_by(s_);
+}
+
+TEST_F(BatchCommand, WordsInOrderPatternMatchesByCodeListPathsLast) {
+  for (const char* name :
+       {"designs/c.tvxp", "designs/B.tvxp", "designs/a.tvxp", "pile1.tvxp", "designs/.hidden.tvxp"})
+    put(name, example("driven", capacity_only));
+  put_bytes("more.txt", "designs/a.tvxp\n\"extra/missing.tvxp\"\n");
+
+  const Reply r = line("batch designs/c.tvxp designs/*.tvxp pile[1].tvxp list=more.txt misspelt=1");
+  ASSERT_TRUE(r.ok) << r.text;
+  EXPECT_EQ(field_of_files(r, "path"),
+            (Texts{"designs/c.tvxp", "designs/B.tvxp", "designs/a.tvxp", "designs/c.tvxp",
+                   "pile1.tvxp", "designs/a.tvxp", "extra/missing.tvxp"}));
+  EXPECT_EQ(field_of_files(r, "file"), (Texts{"c.tvxp", "B.tvxp", "a.tvxp", "c.tvxp", "pile1.tvxp",
+                                              "a.tvxp", "missing.tvxp"}));
+  EXPECT_EQ(r.text.substr(0, r.text.find('\n')), "6/7 files OK");
+  EXPECT_EQ(r.data.at("files")[0].at("status"), "OK");
+  EXPECT_EQ(r.data.at("files").back().at("status"),
+            "Cannot open: missing.tvxp could not be read: No such file or directory.");
+  EXPECT_EQ(r.text.find("CSV written"), std::string::npos);
+}
+
+TEST_F(BatchCommand, PatternMatches) {
+  for (const char* name : {"d/b.tvxp", "d/B.tvxp", "d/a.tvxp", "d/.a.tvxp", "d/ab.tvxp", "e/a.tvxp",
+                           "d/sub/a.tvxp", "x\\y.tvxp"})
+    put_bytes(name, "");
+  struct Case {
+    std::string pattern;
+    Texts matches;
+  };
+  const Case cases[] = {
+      {"d/*.tvxp", {"d/B.tvxp", "d/a.tvxp", "d/ab.tvxp", "d/b.tvxp"}},
+      {"d/?.tvxp", {"d/B.tvxp", "d/a.tvxp", "d/b.tvxp"}},
+      {"d/[ab].tvxp", {"d/a.tvxp", "d/b.tvxp"}},
+      {"d/[!a]*", {"d/B.tvxp", "d/b.tvxp", "d/sub"}},
+      {"*/a.tvxp", {"d/a.tvxp", "e/a.tvxp"}},
+      {"d/.*.tvxp", {"d/.a.tvxp"}},
+      {"x\\*", {"x\\y.tvxp"}},
+      {"d/*.TVXP", {}},
+      {fs::absolute("e/*").native(), {fs::absolute("e/a.tvxp").native()}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(script::pattern_matches(c.pattern), c.matches) << c.pattern;
+}
+
+TEST_F(BatchCommand, ReplyTableAndCsvFile) {
+  put("designs/a.tvxp", example("driven"));
+  put("designs/b.tvxp", model::new_project());
+  put_bytes("notes.txt", "designs/a.tvxp\n");
+
+  const Reply r = line("batch designs/*.tvxp missing.tvxp notes.txt designs/a.tvxp csv=summary");
+  ASSERT_TRUE(r.ok) << r.text;
+  const std::string csv = (env_.root() / "summary.csv").native();
+  EXPECT_EQ(
+      r.text,
+      "2/5 files OK\n"
+      "#  file          status                                                                   "
+      "capacity method  nominal capacity  design capacity  force unit  max head movement  "
+      "movement unit  load cases\n"
+      "1  a.tvxp        OK                                                                       "
+      "API              1944.17           1944.17          kN          4.79979            "
+      "mm             2         \n"
+      "2  b.tvxp        Input error: Section 1: length and modulus must be positive.             "
+      "                                                                                   "
+      "                         \n"
+      "3  missing.tvxp  Cannot open: missing.tvxp could not be read: No such file or directory.  "
+      "                                                                                   "
+      "                         \n"
+      "4  notes.txt     Unsupported file (Tarvex projects: *.tvxp)                               "
+      "                                                                                   "
+      "                         \n"
+      "5  a.tvxp        OK                                                                       "
+      "API              1944.17           1944.17          kN          4.79979            "
+      "mm             2         \n"
+      "CSV written to " +
+          csv);
+
+  const Json& files = r.data.at("files");
+  ASSERT_EQ(files.size(), 5u);
+  EXPECT_EQ(files[1].at("notes"), Json::array({"Section 1: length and modulus must be positive.",
+                                               "Section 1: dimensions must be positive.",
+                                               "Soil 1: unit weight must be positive."}));
+  EXPECT_TRUE(files[2].at("nominal").is_null());
+  EXPECT_EQ(files[0].at("cases"), 2);
+
+  std::string expected =
+      "file,status,capacity method,nominal capacity,design capacity,force unit,"
+      "max head movement,movement unit,load cases,seconds,path\r\n";
+  const char* tails[] = {
+      "a.tvxp,OK,API,1944.17,1944.17,kN,4.79979,mm,2,{s},designs/a.tvxp",
+      "b.tvxp,Input error: Section 1: length and modulus must be positive.,,,,,,,,{s},"
+      "designs/b.tvxp",
+      "missing.tvxp,Cannot open: missing.tvxp could not be read: No such file or directory.,,,,,,,"
+      ",{s},missing.tvxp",
+      "notes.txt,Unsupported file (Tarvex projects: *.tvxp),,,,,,,,{s},notes.txt",
+      "a.tvxp,OK,API,1944.17,1944.17,kN,4.79979,mm,2,{s},designs/a.tvxp"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    std::string row = tails[i];
+    row.replace(row.find("{s}"), 3, base::format_f(files[i].at("seconds").get<double>(), 2));
+    expected += row + "\r\n";
+  }
+  EXPECT_EQ(read_bytes("summary.csv"), expected);
+}
+
+TEST_F(BatchCommand, StatusWithACommaIsQuoted) {
+  put_bytes("damaged.tvxp", "{\"format\": ");
+  const Reply r = line("batch damaged.tvxp csv=d");
+  ASSERT_TRUE(r.ok) << r.text;
+  const std::string status =
+      "Cannot open: The project file is damaged or incomplete (line 1, column 12: Expecting "
+      "value).";
+  EXPECT_EQ(r.data.at("files")[0].at("status"), status);
+  const std::string seconds = base::format_f(r.data.at("files")[0].at("seconds").get<double>(), 2);
+  const std::string csv = read_bytes("d.csv");
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2),
+            "damaged.tvxp,\"" + status + "\",,,,,,,," + seconds + ",damaged.tvxp\r\n");
+}
+
+TEST_F(BatchCommand, CsvTargets) {
+  put_bytes("notes.txt", "");
+  struct Case {
+    std::string csv;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"csv=summary", "summary.csv"},
+      {"csv=Summary.CSV", "Summary.CSV"},
+      {"csv=out.txt", "out.txt.csv"},
+      {"csv=.csv", ".csv.csv"},
+      {"csv=new/deeper/sum", "new/deeper/sum.csv"},
+      {"csv=\"with blank\"", "with blank.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    const Reply r = line("batch notes.txt " + c.csv);
+    ASSERT_TRUE(r.ok) << r.text;
+    EXPECT_TRUE(fs::is_regular_file(c.file));
+    const std::string last = r.text.substr(r.text.rfind('\n') + 1);
+    EXPECT_EQ(last, "CSV written to " + (env_.root() / c.file).native());
+    EXPECT_EQ(read_bytes(c.file).substr(read_bytes(c.file).find("\r\n") + 2, 44),
+              "notes.txt,Unsupported file (Tarvex projects:");
+  }
+  // A misspelt name writes nothing.
+  const std::vector<std::string> before = folder_names();
+  const Reply r = line("batch notes.txt cvs=other");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.text.find("CSV written"), std::string::npos);
+  EXPECT_EQ(folder_names(), before);
+}
+
+TEST_F(BatchCommand, CsvThatCannotBeWrittenFailsTheCommand) {
+  put_bytes("notes.txt", "");
+  fs::create_directory("taken.csv");
+  put_bytes("file", "x");
+  for (const char* l : {"batch notes.txt csv=taken", "batch notes.txt csv=file/sub"}) {
+    SCOPED_TRACE(l);
+    const Reply r = line(l);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text.rfind("OSError: ", 0), 0u) << r.text;
+    EXPECT_TRUE(r.data.is_null());
+  }
+  EXPECT_TRUE(fs::is_directory("taken.csv"));
+  EXPECT_TRUE(fs::is_empty("taken.csv"));
+}
+
+TEST_F(BatchCommand, TheSessionIsLeftAsItWas) {
+  put("other.tvxp", example("drilled", us_units));
+  give_history(s_);
+  const State before(s_);
+  const Reply r = line("batch other.tvxp csv=summary");
+  ASSERT_TRUE(r.ok) << r.text;
+  EXPECT_EQ(r.data.at("files")[0].at("force_unit"), "kip");
+  before.expect_held_by(s_);
+}
+
+// 60 files, good and broken, through one worker and through eight.
+TEST_F(BatchCommand, OneWorkerAndEightAgree) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 6) {
+      case 0:
+        put("mix/" + n + ".tvxp", example("driven", capacity_only));
+        break;
+      case 1:
+        put("mix/" + n + ".tvxp", example("drilled", us_units));
+        break;
+      case 2:
+        put_bytes("mix/" + n + ".tvxp", "{\"format\": ");
+        break;
+      case 3:
+        put("mix/" + n + ".tvxp", model::new_project());
+        break;
+      case 4:
+        put_bytes("mix/" + n + ".txt", "not a project");
+        break;
+      case 5:
+        break;  // missing
+    }
+    words.push_back("mix/" + n + (i % 6 == 4 ? ".txt" : ".tvxp"));
+  }
+  KeywordArgs one, eight;
+  one.add("csv", "one");
+  eight.add("csv", "eight");
+
+  const Reply a = script::batch_reply(words, one, 1);
+  const Reply b = script::batch_reply(words, eight, 8);
+  ASSERT_TRUE(a.ok) << a.text;
+  ASSERT_TRUE(b.ok) << b.text;
+  EXPECT_EQ(a.text.substr(0, a.text.find('\n')), "20/60 files OK");
+  EXPECT_EQ(a.text.substr(0, a.text.rfind('\n')), b.text.substr(0, b.text.rfind('\n')));
+  EXPECT_EQ(without_seconds(a.data), without_seconds(b.data));
+  EXPECT_EQ(field_of_files(a, "path"), words);
+  EXPECT_EQ(csv_without_seconds("one.csv"), csv_without_seconds("eight.csv"));
+  const std::vector<Texts> rows = csv_without_seconds("one.csv");
+  ASSERT_EQ(rows.size(), 61u);
+  for (const Texts& row : rows) EXPECT_EQ(row.size(), 10u);
+  EXPECT_EQ(rows[3][1].rfind("Cannot open: The project file is damaged", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tarvex::testing

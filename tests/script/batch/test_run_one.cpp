@@ -1,0 +1,262 @@
+// One project file into one summary row: every way a file fails, and what a
+// finished analysis leaves in the row, in the file's own display units.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/errors.h"
+#include "base/numtext.h"
+#include "batch_fixture.h"
+#include "engine/analysis/analysis.h"
+#include "model/project.h"
+#include "script/batch.h"
+
+namespace tarvex::testing {
+namespace {
+
+using script::run_one;
+using script::SummaryRow;
+using Texts = std::vector<std::string>;
+
+const std::string UNSUPPORTED = "Unsupported file (Tarvex projects: *.tvxp)";
+
+// A cancel query that fails with failure instead of answering.
+template <class Failure>
+engine::CancelFn failing(std::string message) {
+  return [message]() -> bool { throw Failure(message); };
+}
+
+// Everything of a row that no step sets on a failure keeps its start value.
+void expect_untouched_after_status(const SummaryRow& row) {
+  EXPECT_EQ(row.method, "");
+  EXPECT_FALSE(row.nominal.has_value());
+  EXPECT_FALSE(row.design.has_value());
+  EXPECT_EQ(row.force_unit, "");
+  EXPECT_FALSE(row.head_movement.has_value());
+  EXPECT_EQ(row.movement_unit, "");
+  EXPECT_EQ(row.cases, 0);
+  EXPECT_GE(row.seconds, 0.0);
+}
+
+struct FailureCase {
+  const char* name;
+  std::string path;
+  std::optional<Json> project;  // written to path when given
+  engine::CancelFn cancel;
+  std::string status;
+  Texts notes;
+};
+
+class RunOne : public InScratchFolder {};
+
+TEST_F(RunOne, EveryFailureEndsInTheStatus) {
+  const Json driven = example("driven");
+  const std::string e_acute = "\xC3\xA9";
+  std::string long_line;
+  for (int i = 0; i < 130; ++i) long_line += e_acute;
+  std::string cut_line;
+  for (int i = 0; i < 120; ++i) cut_line += e_acute;
+  // "LookupError: " is 13 characters; 147 dashes fill the status to 160.
+  std::string dashes;
+  for (int i = 0; i < 200; ++i) dashes += "\xE2\x80\x94";
+  std::string kept_dashes;
+  for (int i = 0; i < 147; ++i) kept_dashes += "\xE2\x80\x94";
+  const Texts findings{"Section 1: length and modulus must be positive.",
+                       "Section 1: dimensions must be positive.",
+                       "Soil 1: unit weight must be positive."};
+
+  const FailureCase cases[] = {
+      {"backup suffix, never opened", "pile.tvxp.bak", driven, {}, UNSUPPORTED, {}},
+      {"no suffix", "designs/pile", driven, {}, UNSUPPORTED, {}},
+      {"a JSON file", "pile.json", driven, {}, UNSUPPORTED, {}},
+      {"a name that is only a suffix", ".tvxp", driven, {}, UNSUPPORTED, {}},
+      {"missing file",
+       "gone/missing.tvxp",
+       std::nullopt,
+       {},
+       "Cannot open: missing.tvxp could not be read: No such file or directory.",
+       {}},
+      {"findings stop before the analysis",
+       "blank.tvxp",
+       model::new_project(),
+       {},
+       "Input error: " + findings[0],
+       findings},
+      {"checks are not interruptible", "blank2.tvxp", model::new_project(), [] { return true; },
+       "Input error: " + findings[0], findings},
+      {"cancel answering true", "cancelled.tvxp", driven, [] { return true; }, "Cancelled", {}},
+      {"analysis error after blank lines",
+       "err.tvxp",
+       driven,
+       failing<AnalysisError>("\n   \n\t\n  first line\n\nsecond  "),
+       "Analysis error:   first line",
+       {"  first line", "second  "}},
+      {"analysis error of blank lines only",
+       "blank-err.tvxp",
+       driven,
+       failing<AnalysisError>("\n \n"),
+       "Analysis error: ?",
+       {}},
+      {"analysis error cut at 120 characters",
+       "long-err.tvxp",
+       driven,
+       failing<AnalysisError>(long_line),
+       "Analysis error: " + cut_line,
+       {long_line}},
+      {"a value error is no analysis error",
+       "nan.tvxp",
+       driven,
+       failing<ValueError>("Out of range float values are not JSON compliant: nan"),
+       "ValueError: Out of range float values are not JSON compliant: nan",
+       {}},
+      {"a library failure by its family",
+       "lookup.tvxp",
+       driven,
+       failing<std::out_of_range>("row 9"),
+       "LookupError: row 9",
+       {}},
+      {"other failures cut at 160 characters",
+       "long-lookup.tvxp",
+       driven,
+       failing<LookupError>(dashes),
+       "LookupError: " + kept_dashes,
+       {}},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.project) put(c.path, *c.project);
+    const SummaryRow row = run_one(c.path, c.cancel);
+    EXPECT_EQ(row.path, c.path);
+    EXPECT_EQ(row.file, fs::path(c.path).filename().native());
+    EXPECT_EQ(row.status, c.status);
+    EXPECT_EQ(row.notes, c.notes);
+    expect_untouched_after_status(row);
+  }
+}
+
+TEST_F(RunOne, ProjectsThatDoNotOpen) {
+  fs::create_directory("folder.tvxp");
+  put_bytes("cut.tvxp", "{\"format\": \"tarvex-project\", ");
+  put_bytes("text.tvxp", "just words\nand more");
+  for (const char* path : {"folder.tvxp", "cut.tvxp", "text.tvxp"}) {
+    SCOPED_TRACE(path);
+    const SummaryRow row = run_one(path);
+    ASSERT_EQ(row.status.rfind("Cannot open: ", 0), 0u) << row.status;
+    EXPECT_EQ(row.status.find('\n'), std::string::npos);
+    EXPECT_NE(row.status.size(), std::string("Cannot open: ").size());
+    EXPECT_TRUE(row.notes.empty());
+    expect_untouched_after_status(row);
+  }
+  EXPECT_EQ(run_one("folder.tvxp").status,
+            "Cannot open: folder.tvxp could not be read: it is a folder, not a file.");
+}
+
+struct SuccessCase {
+  const char* name;
+  std::string path;
+  Json project;
+  engine::CancelFn cancel;
+  const char* force_unit;
+  const char* movement_unit;
+  double force_factor;
+  double movement_factor;
+};
+
+TEST_F(RunOne, FinishedAnalysesInDisplayUnits) {
+  const SuccessCase cases[] = {
+      {"SI, no cancel query", "driven.tvxp", example("driven"), {}, "kN", "mm", 1.0, 1000.0},
+      {"US, upper-case suffix",
+       "Pile.TVXP",
+       example("driven", us_units),
+       {},
+       "kip",
+       "in",
+       0.2248089430997105,
+       39.37007874015748},
+      {"a cancel query that never stops", "drilled.tvxp", example("drilled"), [] { return false; },
+       "kN", "mm", 1.0, 1000.0},
+      {"capacity only", "cap.tvxp", example("driven", capacity_only), {}, "kN", "mm", 1.0, 1000.0},
+      {"settlement only, US",
+       "set.tvxp",
+       example("downdrag",
+               [](Json& p) {
+                 settlement_only(p);
+                 us_units(p);
+               }),
+       {},
+       "kip",
+       "in",
+       0.2248089430997105,
+       39.37007874015748},
+  };
+  for (const SuccessCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(c.path, c.project);
+    const engine::Result expected = engine::analyse(c.project);
+    const Json& capacity = expected->at("capacity");
+    const Json& loads = expected->at("cases");
+
+    const SummaryRow row = run_one(c.path, c.cancel);
+    EXPECT_EQ(row.status, "OK");
+    EXPECT_EQ(row.force_unit, c.force_unit);
+    EXPECT_EQ(row.movement_unit, c.movement_unit);
+    if (capacity.empty()) {
+      EXPECT_EQ(row.method, "");
+      EXPECT_FALSE(row.nominal.has_value());
+      EXPECT_FALSE(row.design.has_value());
+    } else {
+      // The examples' reference method is their first.
+      const Json& tip = capacity.at(0).at("tip");
+      EXPECT_EQ(row.method, c.project["capacity"]["reference"]);
+      EXPECT_EQ(row.nominal, tip.at("nominal").get<double>() * c.force_factor);
+      EXPECT_EQ(row.design, tip.at("design").get<double>() * c.force_factor);
+    }
+    if (loads.empty()) {
+      EXPECT_EQ(row.cases, 0);
+      EXPECT_FALSE(row.head_movement.has_value());
+    } else {
+      double largest = 0.0;
+      for (const Json& l : loads)
+        largest = std::max(largest, std::abs(l.at("head_movement").get<double>()));
+      EXPECT_EQ(row.cases, static_cast<long long>(loads.size()));
+      EXPECT_EQ(row.head_movement, largest * c.movement_factor);
+    }
+    EXPECT_EQ(row.notes, expected->at("warnings").get<Texts>());
+    EXPECT_GE(row.seconds, 0.0);
+    EXPECT_EQ(row.seconds, base::round_to(row.seconds, 2));
+  }
+}
+
+TEST(SummariseResult, ReferenceMethodOrTheFirstComputed) {
+  Json project = example("driven", [](Json& p) {
+    p["capacity"]["methods"] = Json::array({"API", "FHWA", "Revised Lambda"});
+    p["capacity"]["reference"] = "FHWA";
+  });
+  const engine::Result result = engine::analyse(project);
+  const Json& profiles = result->at("capacity");
+  ASSERT_EQ(profiles.size(), 3u);
+  struct Case {
+    const char* reference;
+    std::size_t profile;
+  };
+  for (const Case c :
+       {Case{"FHWA", 1}, Case{"Revised Lambda", 2}, Case{"Fugro", 0}, Case{"fhwa", 0}}) {
+    SCOPED_TRACE(c.reference);
+    project["capacity"]["reference"] = c.reference;
+    SummaryRow row;
+    script::summarise_result(row, project, result.json());
+    const Json& chosen = profiles.at(c.profile);
+    EXPECT_EQ(row.method, chosen.at("method"));
+    EXPECT_EQ(row.nominal, chosen.at("tip").at("nominal").get<double>());
+    EXPECT_EQ(row.design, chosen.at("tip").at("design").get<double>());
+    EXPECT_EQ(row.status, "OK");
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::testing
