@@ -1,14 +1,18 @@
 // The Excel report read back as a spreadsheet program would read it: the
 // workbook unzipped with libzip, its parts parsed, each sheet's cells
 // resolved through the shared strings and the cell styles.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "app/report_worker.h"
 #include "base/errors.h"
+#include "report/docx.h"
 #include "report/office/fixtures.h"
 #include "report/office/package.h"
 #include "report/office/workbook.h"
@@ -279,16 +283,27 @@ TEST(XlsxWorkbook, TitlesFromSectionsPropertiesAndCleanText) {
   EXPECT_EQ(core.first("cp:lastModifiedBy")->text, "Tarvex");
 }
 
-TEST(XlsxFailure, FullDiskGivesTheDiskFullSentence) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  try {
-    _export_xlsx({{"section-1", "S", {grid("T", 3, 3)}}}, "/dev/full", "T");
-    FAIL() << "no failure";
-  } catch (const OSError& e) {
-    EXPECT_EQ(e.error_number(), ENOSPC);
-    EXPECT_EQ(app::report_worker::error_line(std::current_exception()),
-              "There is not enough free space on the disk to write the report. Free some space "
-              "and try again.");
+// Both writers on a full disk: the worker's disk-full sentence, from the
+// error number the failure keeps. The spreadsheet library makes its
+// temporary files in the output's folder, so /dev must be writable.
+TEST(OfficeFailure, FullDiskGivesTheDiskFullSentence) {
+  if (!std::filesystem::exists("/dev/full") || ::access("/dev", W_OK) != 0)
+    GTEST_SKIP() << "needs /dev/full and a writable /dev";
+  const Report report{{"section-1", "S", {grid("T", 3, 3)}}};
+  const std::function<void()> writers[] = {
+      [&] { _export_xlsx(report, "/dev/full", "T"); },
+      [&] { _export_docx(report, "/dev/full", "T"); },
+  };
+  for (const auto& write : writers) {
+    try {
+      write();
+      ADD_FAILURE() << "no failure";
+    } catch (const OSError& e) {
+      EXPECT_EQ(e.error_number(), ENOSPC);
+      EXPECT_EQ(app::report_worker::error_line(std::current_exception()),
+                "There is not enough free space on the disk to write the report. Free some space "
+                "and try again.");
+    }
   }
 }
 
