@@ -19,9 +19,11 @@
 #include "base/files.h"
 #include "base/textdecode.h"
 #include "report/atomic_output.h"
+#include "report/docx.h"
 #include "report/html.h"
 #include "report/pdf.h"
 #include "report/snapshot.h"
+#include "report/xlsx.h"
 
 namespace tarvex::app::report_worker {
 
@@ -68,12 +70,16 @@ void write_html(const report::Report& report, const std::string& target, const s
   }
 }
 
-[[noreturn]] void not_available(std::string_view what) {
-  throw LookupError(std::string(what) + " reports are not available in this version of Tarvex.");
-}
-
 void write_pdf(const report::Report& report, const std::string& target, const std::string& title) {
   report::export_pdf(report, target, title);
+}
+
+void write_docx(const report::Report& report, const std::string& target, const std::string& title) {
+  report::export_docx(report, target, title);
+}
+
+void write_xlsx(const report::Report& report, const std::string& target, const std::string& title) {
+  report::export_xlsx(report, target, title);  // the sheet count is of no use here
 }
 
 using Writer = void (*)(const report::Report&, const std::string& target, const std::string& title);
@@ -86,12 +92,8 @@ struct WriterRow {
 
 const WriterRow WRITERS[] = {
     {"pdf", write_pdf, true},
-    {"docx",
-     [](const report::Report&, const std::string&, const std::string&) { not_available("Word"); },
-     false},
-    {"xlsx",
-     [](const report::Report&, const std::string&, const std::string&) { not_available("Excel"); },
-     false},
+    {"docx", write_docx, false},
+    {"xlsx", write_xlsx, false},
     {"html", write_html, false},
 };
 

@@ -48,10 +48,9 @@
 #include "report/html.h"
 #include "report/pdf_measure.h"
 #include "report/structure.h"
+#include "report/style.h"
 
 namespace tarvex::report {
-
-inline constexpr std::string_view DEFAULT_TITLE = "Tarvex Report";
 
 // The PDF report written over target through atomic_output: target ends as
 // the complete PDF or as it was.

@@ -61,6 +61,9 @@ struct XmlIllegal {
 };
 inline constexpr XmlIllegal _XML_ILLEGAL{};
 
+// The title of a report whose caller gives none.
+inline constexpr std::string_view DEFAULT_TITLE = "Tarvex Report";
+
 // The creator or author written into the properties of report documents.
 inline constexpr std::string_view __app_name__ = PRODUCT_NAME;
 

@@ -1,0 +1,57 @@
+#pragma once
+// The Word report: the report structure written as a WordprocessingML
+// package (.docx) that Word and LibreOffice open as a styled document. A4
+// portrait with 1.9 cm margins (1.8 cm at the foot); a running header and a
+// footer with the page number on every page; a cover from the "project"
+// tables (logo, kicker, title, subtitle, the project rows, notes); a contents
+// page holding a TOC field that the opening program fills in (the settings
+// ask it to update fields); then the numbered body: "N. Title" headings
+// (Heading 1), "N.M Title" sub-headings (Heading 2), muted paragraphs,
+// Consolas preformatted text, shaded tables whose header row repeats on every
+// page, and numbered, captioned figures at 100 pixels per centimetre, shrunk
+// into 17.1 by 11.5 cm.
+//
+// Every text is cleaned first (_xml_safe), so nothing the report holds can
+// make the file unreadable. Each XML part is written with QXmlStreamWriter
+// and the package is zipped in memory with libzip, then written out in one
+// go with every write and the flush checked.
+//
+// Word keeps font sizes in whole half-points: sizes between are rounded to
+// the nearest (data cells of 6.8, 7.6 and 8.2 pt are written 7, 7.5 and 8).
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "report/structure.h"
+#include "report/style.h"
+
+namespace tarvex::report {
+
+// The Word report written over target through atomic_output: target ends as
+// the complete document or as it was.
+void export_docx(const Report& report, const std::filesystem::path& target,
+                 std::string_view title = DEFAULT_TITLE);
+
+// The writer export_docx wraps: writes path itself (created or truncated),
+// flushed to the disk; base::SystemCallError when it cannot be written.
+void _export_docx(const Report& report, const std::string& path,
+                  std::string_view title = DEFAULT_TITLE);
+
+// The bytes of the .docx package _export_docx writes. Fails with ValueError
+// on a picture whose PNG header is cut off, or a logo file that cannot be
+// read.
+std::string docx_package(const Report& report, std::string_view title = DEFAULT_TITLE);
+
+// The Word look, exposed for the tests: the picture box of the body's
+// figures (centimetres), the logo width and the text width between the
+// margins (twips, 1/1440 inch).
+inline constexpr double DOCX_FIGURE_MAX_WIDTH_CM = 17.1;
+inline constexpr double DOCX_FIGURE_MAX_HEIGHT_CM = 11.5;
+inline constexpr double DOCX_LOGO_WIDTH_CM = 7.4;
+inline constexpr int DOCX_PAGE_WIDTH_TWIPS = 11906;   // A4
+inline constexpr int DOCX_PAGE_HEIGHT_TWIPS = 16838;  // A4
+inline constexpr int DOCX_SIDE_MARGIN_TWIPS = 1077;   // 1.9 cm: top, left, right
+inline constexpr int DOCX_FOOT_MARGIN_TWIPS = 1020;   // 1.8 cm
+inline constexpr int DOCX_TEXT_WIDTH_TWIPS = DOCX_PAGE_WIDTH_TWIPS - 2 * DOCX_SIDE_MARGIN_TWIPS;
+
+}  // namespace tarvex::report

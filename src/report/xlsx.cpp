@@ -1,0 +1,245 @@
+#include "report/xlsx.h"
+
+#include <xlsxwriter.h>
+
+#include <QRegularExpression>
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <type_traits>
+
+#include "base/errors.h"
+#include "base/files.h"
+#include "report/atomic_output.h"
+#include "report/xml_safe.h"
+
+namespace tarvex::report {
+
+namespace {
+
+constexpr std::string_view EMPTY_SHEET = "Empty";
+constexpr std::string_view EMPTY_TEXT = "(no tables in the selected sections)";
+constexpr std::size_t STEM_UNITS = 28;
+constexpr std::size_t NAME_UNITS = 31;
+constexpr int MIN_WIDTH = 11;
+constexpr int MAX_WIDTH = 36;
+
+lxw_color_t rgb(std::string_view hex) {
+  return lxw_color_t(std::stoul(std::string(hex), nullptr, 16));
+}
+
+// The first units UTF-16 units of text, one fewer where the cut would split
+// a surrogate pair.
+QString left_units(const QString& text, qsizetype units) {
+  if (text.size() <= units) return text;
+  if (units > 0 && text.at(units - 1).isHighSurrogate()) --units;
+  return text.left(units);
+}
+
+void check(lxw_error error) {
+  if (error != LXW_NO_ERROR)
+    throw ValueError(std::string("The spreadsheet could not be made: ") + lxw_strerror(error) +
+                     ".");
+}
+
+// Characters as the column widths count them: code points.
+std::size_t characters(std::string_view text) {
+  return std::size_t(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+struct Formats {
+  lxw_format* band;
+  lxw_format* header;
+  lxw_format* body[2];  // by stripe parity: rows 3, 5, ... then 4, 6, ...
+};
+
+void set_font(lxw_format* f, double size, bool bold) {
+  format_set_font_name(f, std::string(FONT).c_str());
+  format_set_font_size(f, size);
+  if (bold) format_set_bold(f);
+}
+
+void set_edges(lxw_format* f) {
+  format_set_border(f, LXW_BORDER_THIN);
+  format_set_border_color(f, rgb(CELL_EDGE));
+}
+
+void set_fill(lxw_format* f, std::string_view colour) {
+  format_set_pattern(f, LXW_PATTERN_SOLID);
+  format_set_bg_color(f, rgb(colour));
+}
+
+Formats make_formats(lxw_workbook* book) {
+  Formats f{};
+  f.band = workbook_add_format(book);
+  set_font(f.band, 12, true);
+  format_set_font_color(f.band, 0xFFFFFF);
+  set_fill(f.band, BRAND);
+  format_set_align(f.band, LXW_ALIGN_VERTICAL_CENTER);
+
+  f.header = workbook_add_format(book);
+  set_font(f.header, 9, true);
+  format_set_font_color(f.header, 0x1F3648);
+  set_fill(f.header, HEAD_BG);
+  set_edges(f.header);
+  format_set_align(f.header, LXW_ALIGN_CENTER);
+  format_set_align(f.header, LXW_ALIGN_VERTICAL_CENTER);
+  format_set_text_wrap(f.header);
+
+  for (int parity = 0; parity < 2; ++parity) {
+    lxw_format* body = f.body[parity] = workbook_add_format(book);
+    set_font(body, 9, false);
+    set_edges(body);
+    format_set_align(body, LXW_ALIGN_VERTICAL_TOP);
+    format_set_text_wrap(body);
+    if (parity == 1) set_fill(body, STRIPE);
+  }
+  return f;
+}
+
+void write_cell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Cell& cell,
+                lxw_format* format) {
+  check(std::visit(
+      [&](const auto& value) -> lxw_error {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, Num>) {
+          return worksheet_write_number(sheet, row, col, value.value(), format);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          return worksheet_write_boolean(sheet, row, col, value, format);
+        } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double>) {
+          return worksheet_write_number(sheet, row, col, double(value), format);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return worksheet_write_string(sheet, row, col, value.c_str(), format);
+        } else {
+          return worksheet_write_blank(sheet, row, col, format);
+        }
+      },
+      cell));
+}
+
+void write_table_sheet(lxw_workbook* book, const Formats& formats, const Table& table,
+                       const std::string& label, SheetNames& used) {
+  lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_name(label, used).c_str());
+  if (!sheet) throw ValueError("The spreadsheet could not be made: a sheet was refused.");
+  worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
+
+  const auto n = lxw_col_t(table.headers.size());
+  if (n > 1) check(worksheet_merge_range(sheet, 0, 0, 0, n - 1, label.c_str(), formats.band));
+  else check(worksheet_write_string(sheet, 0, 0, label.c_str(), formats.band));
+  check(worksheet_set_row(sheet, 0, 24, nullptr));
+  // A table without columns has nothing to head or filter: its band alone.
+  if (n == 0) return;
+
+  for (lxw_col_t c = 0; c < n; ++c)
+    check(worksheet_write_string(sheet, 1, c, table.headers[c].c_str(), formats.header));
+  check(worksheet_set_row(sheet, 1, 28, nullptr));
+
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const Row& row = table.rows[i];
+    const auto sheet_row = lxw_row_t(2 + i);
+    lxw_format* body = formats.body[i % 2];
+    for (lxw_col_t c = 0; c < n; ++c)
+      write_cell(sheet, sheet_row, c, c < row.size() ? row[c] : Cell{}, body);
+  }
+
+  for (lxw_col_t c = 0; c < n; ++c) {
+    std::size_t longest = characters(table.headers[c]);
+    for (const Row& row : table.rows)
+      if (c < row.size()) longest = std::max(longest, characters(cell_text(row[c])));
+    const int width =
+        std::clamp(int(std::min<std::size_t>(longest, 1000)) + 2, MIN_WIDTH, MAX_WIDTH);
+    check(worksheet_set_column(sheet, c, c, width, nullptr));
+  }
+  worksheet_freeze_panes(sheet, 2, 0);
+  if (!table.rows.empty())
+    check(worksheet_autofilter(sheet, 1, 0, lxw_row_t(1 + table.rows.size()), n - 1));
+  check(worksheet_repeat_rows(sheet, 0, 1));
+  if (n > 5) worksheet_set_landscape(sheet);
+  else worksheet_set_portrait(sheet);
+  worksheet_fit_to_pages(sheet, 1, 0);
+}
+
+// Frees a workbook that was not closed (a failure on the way).
+struct Book {
+  lxw_workbook* book;
+  ~Book() {
+    if (book) lxw_workbook_free(book);
+  }
+};
+
+}  // namespace
+
+std::string sheet_name(std::string_view base, SheetNames& used) {
+  QString stem = QString::fromUtf8(base.data(), qsizetype(base.size()));
+  stem.remove(QRegularExpression(R"([\[\]:*?/\\])"));
+  stem = left_units(stem, STEM_UNITS);
+  QString name;
+  for (int number = 1;; ++number) {
+    const QString suffix = number == 1 ? QString() : QString("_%1").arg(number);
+    QString head = left_units(stem, qsizetype(NAME_UNITS) - suffix.size());
+    while (head.startsWith('\'')) head.remove(0, 1);
+    while (head.endsWith('\'')) head.chop(1);
+    name = (head.isEmpty() ? QString("Sheet") : head) + suffix;
+    const QString lower = name.toLower();
+    if (lower != "history" && !used.count(lower.toStdU16String())) {
+      used.insert(lower.toStdU16String());
+      return name.toStdString();
+    }
+  }
+}
+
+int _export_xlsx(const Report& original, const std::string& path, std::string_view title_in) {
+  const Report report = _xml_safe(original);
+  const std::string title = _xml_safe(title_in);
+  std::string folder = base::folder_of(path);
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_FALSE;
+  options.tmpdir = folder.data();
+  Book owned{workbook_new_opt(path.c_str(), &options)};
+  if (!owned.book) throw ValueError("The spreadsheet could not be made: not enough memory.");
+  lxw_workbook* book = owned.book;
+
+  std::string author(__app_name__);
+  lxw_doc_properties properties{};
+  properties.title = const_cast<char*>(title.c_str());
+  properties.author = author.data();
+  check(workbook_set_properties(book, &properties));
+
+  const Formats formats = make_formats(book);
+  SheetNames used;
+  int n_tables = 0;
+  for (const Section& section : report) {
+    for (const Block& block : section.blocks) {
+      const auto* table = std::get_if<Table>(&block);
+      if (!table) continue;
+      write_table_sheet(book, formats, *table, table->title.empty() ? section.title : table->title,
+                        used);
+      ++n_tables;
+    }
+  }
+  if (n_tables == 0) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_name(EMPTY_SHEET, used).c_str());
+    if (!sheet) throw ValueError("The spreadsheet could not be made: a sheet was refused.");
+    check(worksheet_write_string(sheet, 0, 0, std::string(EMPTY_TEXT).c_str(), nullptr));
+  }
+
+  owned.book = nullptr;  // closed or not, workbook_close frees it
+  errno = 0;
+  const lxw_error closed = workbook_close(book);
+  if (closed != LXW_NO_ERROR) {
+    if (errno != 0) throw base::SystemCallError(errno);
+    throw OSError(std::string("The spreadsheet could not be saved: ") + lxw_strerror(closed) + ".");
+  }
+  return n_tables;
+}
+
+int export_xlsx(const Report& report, const std::filesystem::path& target, std::string_view title) {
+  int sheets = 0;
+  atomic_output(target,
+                [&](const std::string& path) { sheets = _export_xlsx(report, path, title); });
+  return sheets;
+}
+
+}  // namespace tarvex::report

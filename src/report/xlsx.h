@@ -1,0 +1,49 @@
+#pragma once
+// The Excel report: every table of the report on a sheet of its own, in
+// report order, formatted to filter and print: a title band over the
+// columns, a shaded header row, striped bordered body rows, frozen header
+// rows, an auto-filter over the data, the two top rows repeated on every
+// printed page and the columns fitted to one page width (landscape from six
+// columns). Paragraphs, headings and pictures are left out: the workbook is
+// the report's data. A report without tables gives the one sheet "Empty".
+//
+// Every text is cleaned first (_xml_safe) and written as text, never as a
+// formula ("=1+1" stays those four characters); numeric cells are written as
+// their raw numbers, whatever decimal point their shown text uses. The
+// workbook is made with libxlsxwriter, whose temporary files go into the
+// output's own folder.
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "report/structure.h"
+#include "report/style.h"
+
+namespace tarvex::report {
+
+// The Excel report written over target through atomic_output: target ends
+// as the complete workbook or as it was. Returns the number of table sheets
+// (0 when the workbook holds only "Empty").
+int export_xlsx(const Report& report, const std::filesystem::path& target,
+                std::string_view title = DEFAULT_TITLE);
+
+// The writer export_xlsx wraps: writes path itself. A failure to save is an
+// OSError carrying the system's error number when there is one (a full disk
+// says so); a value the spreadsheet library refuses is a ValueError with its
+// reason.
+int _export_xlsx(const Report& report, const std::string& path,
+                 std::string_view title = DEFAULT_TITLE);
+
+// The sheet names of one workbook: the lower-case forms of those given.
+using SheetNames = std::set<std::u16string>;
+
+// A new sheet name from base, recorded in used: base without the characters
+// sheet names forbid ([ ] : * ? / \), cut to 28 UTF-16 units (as Excel
+// counts; a surrogate pair is never split), without apostrophes at its ends
+// ("Sheet" when nothing is left), then "_2", "_3" ... while the name is
+// taken in any letter case or is "history" (reserved by Excel); the stem
+// gives way to the suffix so that a name never passes 31 units.
+std::string sheet_name(std::string_view base, SheetNames& used);
+
+}  // namespace tarvex::report

@@ -1,0 +1,123 @@
+#include "report/xml_safe.h"
+
+#include <type_traits>
+
+#include "report/style.h"
+
+namespace tarvex::report {
+
+namespace {
+
+constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
+
+bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Length of the sequence starting at text[i] and its code point; length 0
+// for a byte that starts nothing valid. Surrogates (ED A0-BF ..) are decoded
+// like any other three-byte sequence, so that the caller can drop them.
+std::size_t decode(std::string_view text, std::size_t i, char32_t& c) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = at(i);
+  const std::size_t left = text.size() - i;
+  if (b < 0x80) {
+    c = b;
+    return 1;
+  }
+  if (b >= 0xC2 && b <= 0xDF && left >= 2 && continuation(at(i + 1))) {
+    c = char32_t(b & 0x1F) << 6 | (at(i + 1) & 0x3F);
+    return 2;
+  }
+  if (b >= 0xE0 && b <= 0xEF && left >= 3 && continuation(at(i + 1)) && continuation(at(i + 2))) {
+    c = char32_t(b & 0x0F) << 12 | char32_t(at(i + 1) & 0x3F) << 6 | (at(i + 2) & 0x3F);
+    return c >= 0x800 ? 3 : 0;
+  }
+  if (b >= 0xF0 && b <= 0xF4 && left >= 4 && continuation(at(i + 1)) && continuation(at(i + 2)) &&
+      continuation(at(i + 3))) {
+    c = char32_t(b & 0x07) << 18 | char32_t(at(i + 1) & 0x3F) << 12 |
+        char32_t(at(i + 2) & 0x3F) << 6 | (at(i + 3) & 0x3F);
+    return c >= 0x10000 && c <= 0x10FFFF ? 4 : 0;
+  }
+  return 0;
+}
+
+Cell clean(const Cell& cell) {
+  return std::visit(
+      [](const auto& value) -> Cell {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+          return _xml_safe(value);
+        } else if constexpr (std::is_same_v<T, Num>) {
+          return Num{value.raw, _xml_safe(value.text)};
+        } else {
+          return value;
+        }
+      },
+      cell);
+}
+
+Block clean(const Block& block) {
+  return std::visit(
+      [](const auto& b) -> Block {
+        using T = std::decay_t<decltype(b)>;
+        if constexpr (std::is_same_v<T, Paragraph>) {
+          return Paragraph{_xml_safe(b.text)};
+        } else if constexpr (std::is_same_v<T, Preformatted>) {
+          return Preformatted{_xml_safe(b.text)};
+        } else if constexpr (std::is_same_v<T, SubHeading>) {
+          return SubHeading{_xml_safe(b.text)};
+        } else if constexpr (std::is_same_v<T, Table>) {
+          Table table{_xml_safe(b.title), {}, {}};
+          table.headers.reserve(b.headers.size());
+          for (const std::string& header : b.headers) table.headers.push_back(_xml_safe(header));
+          table.rows.reserve(b.rows.size());
+          for (const Row& row : b.rows) {
+            Row& copy = table.rows.emplace_back();
+            copy.reserve(row.size());
+            for (const Cell& cell : row) copy.push_back(clean(cell));
+          }
+          return table;
+        } else if constexpr (std::is_same_v<T, Image>) {
+          return Image{_xml_safe(b.caption), b.png};
+        } else {
+          return b;
+        }
+      },
+      block);
+}
+
+}  // namespace
+
+std::string _xml_safe(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char32_t c = 0;
+    const std::size_t n = decode(text, i, c);
+    if (n == 0) {
+      out += REPLACEMENT;
+      ++i;
+      continue;
+    }
+    if (c == 0x0B || c == 0x0C) {
+      out += '\n';
+    } else if (!_XML_ILLEGAL(c)) {
+      out.append(text.substr(i, n));
+    }
+    i += n;
+  }
+  return out;
+}
+
+Report _xml_safe(const Report& report) {
+  Report out;
+  out.reserve(report.size());
+  for (const Section& section : report) {
+    Section& copy = out.emplace_back(Section{section.key, _xml_safe(section.title), {}});
+    copy.blocks.reserve(section.blocks.size());
+    for (const Block& block : section.blocks) copy.blocks.push_back(clean(block));
+  }
+  return out;
+}
+
+}  // namespace tarvex::report
