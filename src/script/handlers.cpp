@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "script/handlers_analysis.h"
+#include "script/handlers_edit.h"
 #include "script/handlers_help.h"
+#include "script/handlers_inspect.h"
 #include "script/handlers_project.h"
 #include "script/history_commands.h"
 
@@ -16,6 +18,8 @@ void install_handlers() {
     install_project_commands();
     install_analysis_commands();
     install_history_commands();
+    install_inspection_commands();
+    install_edit_commands();
   });
 }
 
