@@ -98,6 +98,11 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
        "sections, materials, layers, water, solver, capacity, transfer, loading, loads, "
        "settlement, modifiers, load_test, output_depths, output_movements, output_curve_offset, "
        "cpt, cpt_options, report."},
+      {"driven", "set options.mode nonsense", false, "Unsupported units or analysis mode."},
+      {"driven", "set options.mode settlement", true, "options.mode = settlement", true},
+      {"driven", "set sections.1.length 0", false,
+       "Refused: Section 1: length and modulus must be positive.\nOutput depths must lie between "
+       "ground level and the pile tip."},
       {"driven", "set", false, "Usage: set <path> <value>, for example set sections.1.length 22"},
       {"driven", "set sections.1.length", false,
        "Usage: set <path> <value>, for example set sections.1.length 22"},
@@ -262,6 +267,29 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
        [](const Reply& r, const Session& s) {
          ASSERT_EQ(s.project["layers"].size(), 2u);
          uses_material("/layers/1", 0)(r, s);  // the former third layer moved up
+       }},
+      // Default rows that the input checks refuse unless the words give values.
+      {"driven", "add layers", false, "Refused: Layer 3: thickness must be positive."},
+      {"driven", "add layers thickness=2", true, "Added layers row 3.", true,
+       uses_material("/layers/2", 0)},
+      {"blank", "delete loads 1", false,
+       "Refused: Add at least one axial load or prescribed tip movement."},
+      {"driven", "delete loads 1", true, "Deleted loads row 1.", true},
+      // A list of texts is no point list: the way back to stored units refuses it.
+      {"driven", "add curves points=0,0", false, "TypeError: A curve point is not an object."},
+      {"full-loads", "add loads", false, "project.loads exceeds the 10000-row table limit."},
+      {"full-loads", "delete loads 10000", true, "Deleted loads row 10000.", true},
+      {"driven", "add sections", false,
+       "Refused: Section 2: length and modulus must be positive.\nSection 2: dimensions must be "
+       "positive."},
+      {"driven", "add sections length=5 diameter=500 area=0.2 perimeter=1.6 modulus=30000", true,
+       "Added sections row 2.", true,
+       [](const Reply&, const Session& s) {
+         const Json& rows = s.project["sections"];
+         ASSERT_EQ(rows.size(), 2u);
+         EXPECT_EQ(rows[1]["name"], "Section 2");
+         EXPECT_EQ(rows[1]["diameter"], 0.5);
+         EXPECT_NE(rows[1]["id"], rows[0]["id"]);
        }},
       {"driven", "delete widgets 1", false,
        "Unknown table 'widgets'. Choose one of: " + TABLES_LIST + "."},
