@@ -5,7 +5,9 @@
 #include "script/handlers_analysis.h"
 #include "script/handlers_cpt.h"
 #include "script/handlers_batch.h"
+#include "script/handlers_edit.h"
 #include "script/handlers_help.h"
+#include "script/handlers_inspect.h"
 #include "script/handlers_project.h"
 #include "script/history_commands.h"
 
@@ -20,6 +22,8 @@ void install_handlers() {
     install_history_commands();
     install_cpt_command();
     install_batch_command();
+    install_inspection_commands();
+    install_edit_commands();
   });
 }
 

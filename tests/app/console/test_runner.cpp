@@ -18,8 +18,6 @@ namespace {
 const std::string BANNER =
     "Tarvex 1.0.8 command shell \u2014 'help' lists the commands, 'quit' leaves.\n";
 const std::string UNKNOWN_FOO = "! Unknown command 'foo'. Type 'help'.\n";
-const std::string LIST_MISSING =
-    "! The command 'list' is not available in this version of Tarvex.\n";
 
 struct FileCase {
   const char* name;
@@ -73,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"new", "run"}},
         // echoed and recorded trimmed
         FileCase{"IndentedLine",
-                 "   list sections  \n",
+                 "   foo sections  \n",
                  false,
                  1,
-                 "> list sections\n" + LIST_MISSING,
+                 "> foo sections\n" + UNKNOWN_FOO,
                  0,
-                 {"list sections"}},
+                 {"foo sections"}},
         FileCase{"TrimsUnicodeSpace",
                  "\xC2\xA0\tnew\xE3\x80\x80\n",
                  false,

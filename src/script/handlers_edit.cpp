@@ -1,0 +1,213 @@
+#include "script/handlers_edit.h"
+
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "base/errors.h"
+#include "base/unicode_space.h"
+#include "model/drafts.h"
+#include "model/project.h"
+#include "script/arguments.h"
+#include "script/decimal.h"
+#include "script/location.h"
+#include "script/session.h"
+#include "script/tables.h"
+#include "script/values.h"
+
+namespace tarvex::script {
+
+using base::Json;
+
+namespace {
+
+constexpr std::string_view SET_USAGE = "set <path> <value>, for example set sections.1.length 22";
+constexpr std::string_view ADD_USAGE = "add <table> [field=value ...]";
+constexpr std::string_view EDIT_USAGE = "edit <table> <row> field=value ...";
+constexpr std::string_view DELETE_USAGE = "delete <table> <row>";
+constexpr std::string_view DELETE_SURPLUS_USAGE = "delete <table> <row> (one row per command)";
+
+std::string joined(const std::vector<std::string>& words, std::size_t from, std::string_view glue) {
+  std::string out;
+  for (std::size_t i = from; i < words.size(); ++i) {
+    if (i > from) out += glue;
+    out += words[i];
+  }
+  return out;
+}
+
+// The parts of text between separators, as they are.
+std::vector<std::string_view> split_at(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// The label's text of a value just set: list items joined by ", ".
+std::string label_value(const Json& v) {
+  if (!v.is_array()) return _num(v);
+  std::string out;
+  for (const Json& item : v) out += (out.empty() ? "" : ", ") + _num(item);
+  return out;
+}
+
+// A new material as a blank project in the session's units would hold it:
+// the model's defaults in display units, named "Soil <n>".
+Json new_material(const std::string& system, std::size_t n) {
+  Json project = model::new_project();
+  Json row = model::material();
+  row["name"] = "Soil " + std::to_string(n);
+  project["materials"] = Json::array({std::move(row)});
+  Json shown = model::convert(project, system);
+  return std::move(shown["materials"][0]);
+}
+
+// The row add starts from in table name of draft d; n is its row number.
+Json default_row(const Session& s, const Json& d, std::string_view name, std::size_t n) {
+  const std::string number = std::to_string(n);
+  if (name == "sections") {
+    Json row = model::section();
+    row["name"] = "Section " + number;
+    return row;
+  }
+  if (name == "materials") return new_material(s.system(), n);
+  if (name == "layers") {
+    const Json& materials = base::child(d, "materials");
+    Json id = materials.is_array() && !materials.empty() ? base::child(materials[0], "id") : Json();
+    return Json{{"thickness", 0.0}, {"material_id", id.is_null() ? Json("") : std::move(id)}};
+  }
+  if (name == "loads") return Json{{"name", "LC " + number}, {"load", 0.0}, {"tip_movement", 0.0}};
+  if (name == "settlement") return Json{{"depth", 0.0}, {"movement", 0.0}};
+  if (name == "modifiers") {
+    return Json{
+        {"depth", 0.0}, {"shaft", 1.0}, {"tip", 1.0}, {"movement", 1.0}, {"tip_movement", 1.0}};
+  }
+  if (name == "load_test") return Json{{"movement", 0.0}, {"load", 0.0}};
+  if (name == "output_depths") return Json{{"depth", 0.0}};
+  if (name == "output_movements") return Json{{"movement", 0.0}};
+  if (name == "cpt") return Json{{"depth", 0.0}, {"qc", 0.0}, {"fs", 0.0}, {"u2", 0.0}};
+  if (name == "shaft_curves") {
+    return Json{{"id", model::identifier()},
+                {"name", "Curve " + number},
+                {"depth", 0.0},
+                {"points", Json::array()}};
+  }
+  if (name == "tip_points") return Json{{"movement", 0.0}, {"resistance", 0.0}};
+  throw LookupError("'" + std::string(name) + "'");
+}
+
+}  // namespace
+
+Json _points(std::string_view text, std::string_view where) {
+  const std::string lead(where);
+  Json points = Json::array();
+  std::size_t i = 0;
+  for (const std::string_view raw : split_at(text, ';')) {
+    const std::string_view piece = base::trim_space(raw);
+    if (piece.empty()) continue;
+    const std::string number = std::to_string(++i);
+    const std::vector<std::string_view> parts = split_at(piece, ',');
+    if (parts.size() != 2) {
+      throw CommandError(lead + ": point " + number +
+                         " needs 'movement,resistance' (points separated by ';').");
+    }
+    const std::optional<double> movement = read_decimal(base::trim_space(parts[0]));
+    const std::optional<double> resistance = read_decimal(base::trim_space(parts[1]));
+    if (!movement || !resistance) {
+      throw CommandError(lead + ": point " + number + " must be two numbers, not '" +
+                         std::string(piece) + "'.");
+    }
+    if (!std::isfinite(*movement) || !std::isfinite(*resistance))
+      throw CommandError(lead + ": point " + number + " must be finite numbers.");
+    points.push_back(Json{{"movement", *movement}, {"resistance", *resistance}});
+  }
+  if (points.empty())
+    throw CommandError(lead + ": give the points as movement,resistance; movement,resistance; ...");
+  return points;
+}
+
+Reply _c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  _need(pos, 2, SET_USAGE);
+  const std::string& path = pos[0];
+  Json d = s._draft();
+  const Resolved found = s._resolve(d, path);
+  Json& value = found.value();
+
+  const std::string* key = std::get_if<std::string>(&found.key);
+  if (key != nullptr && *key == "points") {
+    value = _points(joined(pos, 1, " "), path);
+    const std::string label = path + " = " + std::to_string(value.size()) + " point(s)";
+    return Reply{true, s._commit(d, label)};
+  }
+  // A text takes the rest of the line, so a name needs no quotes.
+  const std::string raw = value.is_string() ? joined(pos, 1, " ") : pos[1];
+  value = _parse(raw, value, path);
+  return Reply{true, s._commit(d, path + " = " + label_value(value))};
+}
+
+Reply _c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  _need(pos, 1, ADD_USAGE);
+  _tanpa_sisa(pos, 1, ADD_USAGE);
+  const std::string name(_table(pos[0]));
+  Json d = s._draft();
+  const std::size_t n = s._rows(d, name).size() + 1;
+  Json row = default_row(s, d, name, n);
+  s._apply(d, name, row, kv);
+  s._rows(d, name).push_back(std::move(row));
+  return Reply{true, s._commit(d, "Added " + name + " row " + std::to_string(n) + ".")};
+}
+
+Reply _c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  _need(pos, 2, EDIT_USAGE);
+  _tanpa_sisa(pos, 2, EDIT_USAGE);
+  const std::string name(_table(pos[0]));
+  if (kv.empty()) throw CommandError("Give the fields to change as field=value.");
+  Json d = s._draft();
+  Json& rows = s._rows(d, name);
+  const std::size_t i = s._index(rows, pos[1], name);
+  s._apply(d, name, rows[i], kv);
+  return Reply{true, s._commit(d, "Changed " + name + " row " + std::to_string(i + 1) + ".")};
+}
+
+Reply _c_delete(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  _need(pos, 2, DELETE_USAGE);
+  _tanpa_sisa(pos, 2, DELETE_SURPLUS_USAGE);
+  const std::string name(_table(pos[0]));
+  Json d = s._draft();
+  Json& rows = s._rows(d, name);
+  const std::size_t i = s._index(rows, pos[1], name);
+
+  if (name == "materials") {
+    const Json* id = base::find_member(rows[i], "id");
+    const Json& layers = base::child(d, "layers");
+    if (id != nullptr && layers.is_array()) {
+      for (const Json& layer : layers) {
+        const Json* used = base::find_member(layer, "material_id");
+        if (used != nullptr && *used == *id) {
+          throw CommandError("Material '" + _num(base::child(rows[i], "name")) +
+                             "' is used by a soil layer; change or delete that layer first.");
+        }
+      }
+    }
+  }
+  if ((name == "sections" || name == "materials" || name == "layers") && rows.size() == 1)
+    throw CommandError("The project needs at least one row of " + name + ".");
+
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+  return Reply{true, s._commit(d, "Deleted " + name + " row " + std::to_string(i + 1) + ".")};
+}
+
+void install_edit_commands() {
+  set_handler("set", _c_set);
+  set_handler("add", _c_add);
+  set_handler("edit", _c_edit);
+  set_handler("delete", _c_delete);
+}
+
+}  // namespace tarvex::script

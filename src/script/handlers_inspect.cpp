@@ -1,0 +1,198 @@
+#include "script/handlers_inspect.h"
+
+#include <map>
+#include <string_view>
+#include <utility>
+
+#include "base/json.h"
+#include "model/structure.h"
+#include "script/arguments.h"
+#include "script/location.h"
+#include "script/session.h"
+#include "script/tables.h"
+#include "script/text_table.h"
+#include "script/values.h"
+
+namespace tarvex::script {
+
+using base::Json;
+
+namespace {
+
+constexpr std::string_view LIST_USAGE = "list <table>";
+constexpr std::string_view SHOW_USAGE =
+    "show <path>, for example show options, show sections.1, show capacity";
+constexpr std::string_view FIELDS_USAGE = "fields <table>";
+
+const InputTable& input_table(std::string_view name) {
+  for (const InputTable& t : TABLES)
+    if (t.name == name) return t;
+  throw LookupError("'" + std::string(name) + "'");
+}
+
+// Where field of the first row of table sits in a project.
+Location first_row_field(const InputTable& table, const std::string& field) {
+  Location location;
+  for (const std::string_view key : table.path()) location.emplace_back(std::string(key));
+  location.emplace_back(std::size_t{0});
+  location.emplace_back(field);
+  return location;
+}
+
+// The keys of a record in order, leaving out id and points.
+std::vector<std::string> row_keys(const Json& row) {
+  std::vector<std::string> keys;
+  if (!row.is_object()) return keys;
+  for (auto it = row.begin(); it != row.end(); ++it)
+    if (it.key() != "id" && it.key() != "points") keys.push_back(it.key());
+  return keys;
+}
+
+// A value inside a record or a single value as show writes it.
+std::string shown(const Json& v) {
+  return v.is_array() || v.is_object() ? base::write_export_line(v) : _num(v);
+}
+
+// The material names of the stored project by id, for the layers listing.
+std::map<std::string, Json> material_names(const Json& project) {
+  std::map<std::string, Json> names;
+  const Json& materials = base::child(project, "materials");
+  if (!materials.is_array()) return names;
+  for (const Json& m : materials) {
+    const Json& id = base::child(m, "id");
+    if (id.is_string()) names.emplace(id.get<std::string>(), base::child(m, "name"));
+  }
+  return names;
+}
+
+std::string kind_of(const Json& v) {
+  if (v.is_boolean()) return "true/false";
+  if (v.is_number()) return "number";
+  if (v.is_array() || v.is_object()) return "table";
+  return "text";
+}
+
+}  // namespace
+
+Reply _c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  _need(pos, 1, LIST_USAGE);
+  const std::string_view name = _table(pos[0]);
+  const InputTable& table = input_table(name);
+  Json d = s._draft();
+  Json rows = std::move(s._rows(d, name));
+
+  std::vector<std::string> keys;
+  if (name == "layers") {
+    const std::map<std::string, Json> names = material_names(s.project);
+    for (Json& row : rows) {
+      const Json& id = base::child(row, "material_id");
+      const auto found = id.is_string() ? names.find(id.get<std::string>()) : names.end();
+      row = Json{{"thickness", base::child(row, "thickness")},
+                 {"material", found != names.end() ? found->second : Json("?")}};
+    }
+  }
+  if (name == "shaft_curves") {
+    for (Json& row : rows) {
+      const Json& points = base::child(row, "points");
+      const std::size_t count = points.is_array() ? points.size() : 0;
+      if (row.is_object()) row["points"] = count;
+    }
+    keys = {"name", "depth", "points"};
+  } else if (const TableColumns* fixed = columns_of(name)) {
+    keys.assign(fixed->fields.begin(), fixed->fields.end());
+  } else if (!rows.empty()) {
+    keys = row_keys(rows[0]);
+  }
+
+  std::string footer;
+  const Json& stored = s._rows(s.project, name);
+  if (!stored.empty()) {
+    for (const std::string& key : keys) {
+      if (base::find_member(stored[0], key) == nullptr) continue;
+      const std::string unit = s._unit(first_row_field(table, key));
+      if (unit.empty()) continue;
+      footer += (footer.empty() ? "" : "  ") + key + " [" + unit + "]";
+    }
+  }
+  std::string text = _fmt_rows(rows, keys);
+  if (!footer.empty()) text += "\nunits: " + footer;
+  return Reply{true, std::move(text), std::move(rows)};
+}
+
+Reply _c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  _need(pos, 1, SHOW_USAGE);
+  Json d = s._draft();
+  const Resolved found = s._resolve(d, pos[0]);
+  Json v = std::move(found.value());
+
+  if (v.is_object()) {
+    std::string text;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      const std::string& key = it.key();
+      if ((!key.empty() && key.front() == '_') || key == "id") continue;
+      std::string line = key + ": " + shown(it.value());
+      if (it.value().is_number()) {
+        Location at = found.location;
+        at.emplace_back(key);
+        const std::string unit = s._unit(at);
+        if (!unit.empty()) line += " " + unit;
+      }
+      text += (text.empty() ? "" : "\n") + line;
+    }
+    return Reply{true, std::move(text), std::move(v)};
+  }
+  if (v.is_array() && !v.empty() && v[0].is_object()) {
+    std::string text = _fmt_rows(v, row_keys(v[0]));
+    return Reply{true, std::move(text), std::move(v)};
+  }
+  std::string text = shown(v);
+  if (v.is_number()) {
+    const std::string unit = s._unit(found.location);
+    if (!unit.empty()) text += " " + unit;
+  }
+  return Reply{true, std::move(text), std::move(v)};
+}
+
+Reply _c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  _need(pos, 1, FIELDS_USAGE);
+  const std::string name(_table(pos[0]));
+  const InputTable& table = input_table(name);
+  Json d = s._draft();
+  const Json& rows = s._rows(d, name);
+  if (rows.empty()) return Reply{true, name + " is empty; add a row first (add " + name + ")."};
+
+  std::string text;
+  const auto add_line = [&text](const std::string& line) {
+    text += (text.empty() ? "" : "\n") + line;
+  };
+  const Json& first = rows[0];
+  if (first.is_object()) {
+    for (auto it = first.begin(); it != first.end(); ++it) {
+      if (it.key() == "id") continue;
+      std::string line = it.key() + ": " + kind_of(it.value());
+      if (it.value().is_number()) {
+        const std::string unit = s._unit(first_row_field(table, it.key()));
+        if (!unit.empty()) line += " [" + unit + "]";
+      }
+      add_line(line);
+    }
+  }
+  if (name == "layers") add_line("material: name or number of a material");
+  const std::string_view block = table.path().back();
+  for (const model::ChoiceField& choice : model::choice_fields()) {
+    if (choice.block != block) continue;
+    std::string allowed;
+    for (const std::string& value : choice.allowed)
+      allowed += (allowed.empty() ? "" : ", ") + value;
+    add_line(choice.field + " choices: " + allowed);
+  }
+  return Reply{true, std::move(text)};
+}
+
+void install_inspection_commands() {
+  set_handler("list", _c_list);
+  set_handler("show", _c_show);
+  set_handler("fields", _c_fields);
+}
+
+}  // namespace tarvex::script

@@ -1,0 +1,300 @@
+// set, add, edit and delete through the dispatch: the reply, whether the
+// line made one undo step, and what the stored project then holds.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "edit_fixture.h"
+
+namespace tarvex::testing {
+namespace {
+
+const std::string TABLES_LIST =
+    "sections, materials, layers, loads, settlement, modifiers, load_test, output_depths, "
+    "output_movements, cpt, shaft_curves, tip_points";
+
+// A check that the stored value at a JSON pointer is v.
+auto stored(const std::string& pointer, Json v) {
+  return [pointer, v](const Reply&, const Session& s) {
+    EXPECT_EQ(s.project.at(Json::json_pointer(pointer)), v) << pointer;
+  };
+}
+
+// A check that the stored number at a JSON pointer is close to v.
+auto stored_near(const std::string& pointer, double v) {
+  return [pointer, v](const Reply&, const Session& s) {
+    EXPECT_NEAR(s.project.at(Json::json_pointer(pointer)).get<double>(), v,
+                1e-12 * (1 + std::fabs(v)))
+        << pointer;
+  };
+}
+
+// A check that the layer at a JSON pointer uses material row (from 0).
+auto uses_material(const std::string& pointer, std::size_t row) {
+  return [pointer, row](const Reply&, const Session& s) {
+    EXPECT_EQ(s.project.at(Json::json_pointer(pointer))["material_id"],
+              s.project["materials"][row]["id"])
+        << pointer;
+  };
+}
+
+TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
+  const std::string points = "curves.1.points: point ";
+  expect_cases({
+      {"driven", "set sections.1.length 22", true, "sections.1.length = 22", true,
+       stored("/sections/0/length", 22.0)},
+      {"us-elevations", "set sections.1.length 70", true, "sections.1.length = 70", true,
+       stored_near("/sections/0/length", 70 * 0.3048)},
+      // A change that adds an input-check finding is refused whole.
+      {"us-elevations", "set sections.1.length 22", false,
+       "Refused: Output elevations must lie within the embedded pile (elevation 306.084 to "
+       "328.0839 ft)."},
+      {"driven", "set sections.1.length 20", true, "No change."},
+      {"driven", "set solver.align_boundaries yes", true, "solver.align_boundaries = True", true,
+       stored("/solver/align_boundaries", true)},
+      {"driven", "set solver.align_boundaries maybe", false,
+       "solver.align_boundaries: enter true or false, not 'maybe'."},
+      {"driven", "set sections.1.length 22,5", true, "sections.1.length = 22.5", true,
+       stored("/sections/0/length", 22.5)},
+      {"driven", "set sections.1.length 1,000.5", false,
+       "sections.1.length must be a number, not '1,000.5'."},
+      {"driven", "set sections.1.length nan", false, "sections.1.length must be a finite number."},
+      {"driven", "set sections.1.length -inf", false, "sections.1.length must be a finite number."},
+      {"driven", "set sections.1.length 22 ft", true, "sections.1.length = 22", true,
+       stored("/sections/0/length", 22.0)},
+      {"driven", "set info.name My test pile", true, "info.name = My test pile", true,
+       stored("/info/name", "My test pile")},
+      {"driven", "set info.name \"\"", true, "info.name = ", true, stored("/info/name", "")},
+      {"driven", "set capacity.methods API,FHWA", true, "capacity.methods = API, FHWA", true,
+       stored("/capacity/methods", {"API", "FHWA"})},
+      // Only the first word is read: the list stays ["API"].
+      {"driven", "set capacity.methods API, FHWA", true, "No change."},
+      {"driven", "set solver.increments 20.0", true, "solver.increments = 20", true,
+       [](const Reply&, const Session& s) {
+         EXPECT_TRUE(s.project["solver"]["increments"].is_number_integer());
+         EXPECT_EQ(s.project["solver"]["increments"], 20);
+       }},
+      {"driven", "set options x", false,
+       "options is a table; change its rows with add / edit / delete."},
+      {"driven", "set sections 5", false,
+       "sections is a table; change its rows with add / edit / delete."},
+      {"tip-rows", "set tip_points 0,0; 5,100", false,
+       "tip_points is a table; change its rows with add / edit / delete."},
+      {"driven", "set section/1/length/ 22", true, "section/1/length/ = 22", true,
+       stored("/sections/0/length", 22.0)},
+      {"driven", "set Sections/1/length 22", true, "Sections/1/length = 22", true,
+       stored("/sections/0/length", 22.0)},
+      {"driven", "set sections.9.length 5", false, "sections has 1 row(s); row 9 does not exist."},
+      {"driven", "set sections.x.length 5", false,
+       "Row number of sections must be a whole number, not 'x'."},
+      {"driven", "set sections.1.length.x 5", false, "sections.1.length is a single value."},
+      {"driven", "set options.colour red", false,
+       "'colour' is not a field of options; fields: units, mode, installation, cpt, downdrag, "
+       "modifiers, load_test, use_elevation, surface_elevation."},
+      {"driven", "set Options.mode capacity", false,
+       "'Options' is not a field of the project; fields: format, version, info, options, pile, "
+       "sections, materials, layers, water, solver, capacity, transfer, loading, loads, "
+       "settlement, modifiers, load_test, output_depths, output_movements, output_curve_offset, "
+       "cpt, cpt_options, report."},
+      {"driven", "set options.mode nonsense", false, "Unsupported units or analysis mode."},
+      {"driven", "set options.mode settlement", true, "options.mode = settlement", true},
+      {"driven", "set sections.1.length 0", false,
+       "Refused: Section 1: length and modulus must be positive.\nOutput depths must lie between "
+       "ground level and the pile tip."},
+      {"driven", "set", false, "Usage: set <path> <value>, for example set sections.1.length 22"},
+      {"driven", "set sections.1.length", false,
+       "Usage: set <path> <value>, for example set sections.1.length 22"},
+      {"driven", "set sections.1.length value=22", false,
+       "Usage: set <path> <value>, for example set sections.1.length 22"},
+      {"driven", "set ./ 1", false,
+       "Name an input, for example options.mode or sections.1.length."},
+      // Curve points replace the list whole.
+      {"curve", "set curves.1.points 0,0; 2.5,40; 10,60", true, "curves.1.points = 3 point(s)",
+       true,
+       [](const Reply&, const Session& s) {
+         const Json& p = s.project["transfer"]["shaft_curves"][0]["points"];
+         ASSERT_EQ(p.size(), 3u);
+         const double m[] = {0.0, 0.0025, 0.01}, r[] = {0.0, 40.0, 60.0};
+         for (std::size_t i = 0; i < 3; ++i) {
+           EXPECT_NEAR(p[i]["movement"].get<double>(), m[i], 1e-15);
+           EXPECT_EQ(p[i]["resistance"], r[i]);
+         }
+       }},
+      {"curve", "set curves.1.points 0,0;;5,10;", true, "curves.1.points = 2 point(s)", true,
+       [](const Reply&, const Session& s) {
+         EXPECT_EQ(s.project["transfer"]["shaft_curves"][0]["points"].size(), 2u);
+       }},
+      {"curve", "set shaft_curves/1/points \"5 , 20\"", true, "shaft_curves/1/points = 1 point(s)",
+       true,
+       [](const Reply&, const Session& s) {
+         const Json& p = s.project["transfer"]["shaft_curves"][0]["points"];
+         ASSERT_EQ(p.size(), 1u);
+         EXPECT_NEAR(p[0]["movement"].get<double>(), 0.005, 1e-15);
+       }},
+      {"curve", "set curves.1.points 0,0; 1,2,3", false,
+       points + "2 needs 'movement,resistance' (points separated by ';')."},
+      {"curve", "set curves.1.points 0,0; a,1", false,
+       points + "2 must be two numbers, not 'a,1'."},
+      {"curve", "set curves.1.points 0,0; 1,", false, points + "2 must be two numbers, not '1,'."},
+      {"curve", "set curves.1.points 0,inf", false, points + "1 must be finite numbers."},
+      {"curve", "set curves.1.points nan,0", false, points + "1 must be finite numbers."},
+      {"curve", "set curves.1.points 2,5,40", false,
+       points + "1 needs 'movement,resistance' (points separated by ';')."},
+      {"curve", "set curves.1.points ;", false,
+       "curves.1.points: give the points as movement,resistance; movement,resistance; ..."},
+      {"curve", "set curves.1.points", false,
+       "Usage: set <path> <value>, for example set sections.1.length 22"},
+      {"curve", "set curves.1.points.5 1", false,
+       "transfer.shaft_curves.1.points has 1 row(s); row 5 does not exist."},
+      {"manual", "set curves.1.points 0,0", false,
+       "Refused: Upper: define at least two curve points."},
+  });
+}
+
+TEST(RowCommands, AddEditAndDeleteOneRowEach) {
+  const std::string usage_add = "Usage: add <table> [field=value ...]";
+  expect_cases({
+      {"driven", "add loads", true, "Added loads row 3.", true,
+       stored("/loads/2", {{"name", "LC 3"}, {"load", 0.0}, {"tip_movement", 0.0}})},
+      {"driven", "add loads name=Test load=1200", true, "Added loads row 3.", true,
+       stored("/loads/2", {{"name", "Test"}, {"load", 1200.0}, {"tip_movement", 0.0}})},
+      {"us-elevations", "add cases load=100 tip_movement=1", true, "Added loads row 3.", true,
+       [](const Reply&, const Session& s) {
+         EXPECT_NEAR(s.project["loads"][2]["load"].get<double>(), 444.822, 1e-3);  // kN
+         EXPECT_NEAR(s.project["loads"][2]["tip_movement"].get<double>(), 0.0254, 1e-15);
+       }},
+      {"driven", "add layers thickness=4 material=\"Soft clay\"", true, "Added layers row 3.", true,
+       [](const Reply& r, const Session& s) {
+         uses_material("/layers/2", 0)(r, s);
+         EXPECT_EQ(s.project["layers"][2]["thickness"], 4.0);
+       }},
+      {"driven", "add layers thickness=4 material=2", true, "Added layers row 3.", true,
+       uses_material("/layers/2", 1)},
+      // A material named "2" wins over the second row.
+      {"named-2", "add layers thickness=4 material=2", true, "Added layers row 3.", true,
+       uses_material("/layers/2", 0)},
+      {"driven", "add layers thickness=4 material=Peat", false,
+       "No material named 'Peat'. Materials: Soft clay, Dense sand."},
+      {"driven", "add materials", true, "Added materials row 3.", true,
+       [](const Reply&, const Session& s) {
+         const Json& m = s.project["materials"];
+         ASSERT_EQ(m.size(), 3u);
+         EXPECT_EQ(m[2]["name"], "Soil 3");
+         EXPECT_NE(m[2]["id"], m[0]["id"]);
+         EXPECT_NE(m[2]["id"], m[1]["id"]);
+         Json defaults = model::material();
+         defaults["id"] = m[2]["id"];
+         defaults["name"] = "Soil 3";
+         EXPECT_TRUE(base::value_equals(m[2], defaults));
+       }},
+      {"driven", "add materials bottom=1", false,
+       "materials bottom is a table; change its rows with add / edit / delete."},
+      {"driven", "add curves name=Upper depth=5", true, "Added shaft_curves row 1.", true,
+       [](const Reply&, const Session& s) {
+         const Json& c = s.project["transfer"]["shaft_curves"][0];
+         EXPECT_EQ(c["name"], "Upper");
+         EXPECT_EQ(c["depth"], 5.0);
+         EXPECT_EQ(c["points"], Json::array());
+         EXPECT_EQ(c["id"].get<std::string>().size(), 12u);
+       }},
+      {"manual", "add curves name=Upper depth=5", false,
+       "Refused: Upper: define at least two curve points."},
+      {"curve", "edit curves 1 points=0,0", false,
+       "shaft_curves points is a table; change its rows with add / edit / delete."},
+      {"driven", "add loads 5", false,
+       "Unexpected '5'; give fields as field=value. Usage: add <table> [field=value ...]"},
+      {"driven", "add", false, usage_add},
+      {"driven", "add name=x", false, usage_add},
+      {"driven", "add loads weight=5", false,
+       "'weight' is not a field of loads; fields: name, load, tip_movement."},
+      {"driven", "add loads id=x", false,
+       "'id' is not a field of loads; fields: name, load, tip_movement."},
+      {"driven", "edit layers 1 material_id=abc", false,
+       "'material_id' is not a field of layers; fields: thickness, material_id, material."},
+      {"driven", "add widgets", false,
+       "Unknown table 'widgets'. Choose one of: " + TABLES_LIST + "."},
+      // edit
+      {"driven", "edit loads 1 load=abc", false, "loads load must be a number, not 'abc'."},
+      {"driven", "edit loads 1 load=1,5", true, "Changed loads row 1.", true,
+       stored("/loads/0/load", 1.5)},
+      {"driven", "edit loads 1", false, "Give the fields to change as field=value."},
+      {"driven", "edit loads 99", false, "Give the fields to change as field=value."},
+      {"driven", "edit loads 02 load=900", true, "Changed loads row 2.", true,
+       stored("/loads/1/load", 900.0)},
+      {"driven", "edit loads x load=900", false,
+       "Row number of loads must be a whole number, not 'x'."},
+      {"driven", "edit loads 9 load=900", false, "loads has 2 row(s); row 9 does not exist."},
+      {"driven", "edit loads 1 load=800 name=Service", true, "No change."},
+      {"driven", "edit widgets 1 a=1", false,
+       "Unknown table 'widgets'. Choose one of: " + TABLES_LIST + "."},
+      {"driven", "edit loads", false, "Usage: edit <table> <row> field=value ..."},
+      {"driven", "edit loads 1 2 load=5", false,
+       "Unexpected '2'; give fields as field=value. Usage: edit <table> <row> field=value ..."},
+      {"driven", "edit materials 1 su_top=30", true, "Changed materials row 1.", true,
+       stored("/materials/0/su_top", 30.0)},
+      {"driven", "edit layers 2 material=1", true, "Changed layers row 2.", true,
+       uses_material("/layers/1", 0)},
+      // No field of a failed command reaches the project.
+      {"driven", "edit loads 1 load=900 tip_movement=x", false,
+       "loads tip_movement must be a number, not 'x'."},
+      // delete
+      {"three-loads", "del case 2", true, "Deleted loads row 2.", true,
+       [](const Reply&, const Session& s) {
+         ASSERT_EQ(s.project["loads"].size(), 2u);
+         EXPECT_EQ(s.project["loads"][1]["name"], "Extreme");
+       }},
+      {"three-loads", "rm loads 3", true, "Deleted loads row 3.", true,
+       stored("/loads/1/name", "Test")},
+      {"driven", "delete loads 1 2", false,
+       "Unexpected '2'; give fields as field=value. Usage: delete <table> <row> (one row per "
+       "command)"},
+      {"driven", "delete loads", false, "Usage: delete <table> <row>"},
+      {"driven", "delete loads row=1", false, "Usage: delete <table> <row>"},
+      {"driven", "delete loads 0", false, "loads has 2 row(s); row 0 does not exist."},
+      {"driven", "delete materials 1", false,
+       "Material 'Soft clay' is used by a soil layer; change or delete that layer first."},
+      {"blank", "delete materials 1", false,
+       "Material 'Soil 1' is used by a soil layer; change or delete that layer first."},
+      {"spare-material", "delete materials 3", true, "Deleted materials row 3.", true,
+       [](const Reply&, const Session& s) { EXPECT_EQ(s.project["materials"].size(), 2u); }},
+      {"blank", "delete sections 1", false, "The project needs at least one row of sections."},
+      {"blank", "delete layers 1", false, "The project needs at least one row of layers."},
+      {"dangling", "delete materials 1", false, "The project needs at least one row of materials."},
+      {"driven", "delete layers 2", false, "Refused: The soil profile must reach the pile tip."},
+      {"deep-layers", "delete layers 2", true, "Deleted layers row 2.", true,
+       [](const Reply& r, const Session& s) {
+         ASSERT_EQ(s.project["layers"].size(), 2u);
+         uses_material("/layers/1", 0)(r, s);  // the former third layer moved up
+       }},
+      // Default rows that the input checks refuse unless the words give values.
+      {"driven", "add layers", false, "Refused: Layer 3: thickness must be positive."},
+      {"driven", "add layers thickness=2", true, "Added layers row 3.", true,
+       uses_material("/layers/2", 0)},
+      {"blank", "delete loads 1", false,
+       "Refused: Add at least one axial load or prescribed tip movement."},
+      {"driven", "delete loads 1", true, "Deleted loads row 1.", true},
+      // A list of texts is no point list: the way back to stored units refuses it.
+      {"driven", "add curves points=0,0", false, "TypeError: A curve point is not an object."},
+      {"full-loads", "add loads", false, "project.loads exceeds the 10000-row table limit."},
+      {"full-loads", "delete loads 10000", true, "Deleted loads row 10000.", true},
+      {"driven", "add sections", false,
+       "Refused: Section 2: length and modulus must be positive.\nSection 2: dimensions must be "
+       "positive."},
+      {"driven", "add sections length=5 diameter=500 area=0.2 perimeter=1.6 modulus=30000", true,
+       "Added sections row 2.", true,
+       [](const Reply&, const Session& s) {
+         const Json& rows = s.project["sections"];
+         ASSERT_EQ(rows.size(), 2u);
+         EXPECT_EQ(rows[1]["name"], "Section 2");
+         EXPECT_EQ(rows[1]["diameter"], 0.5);
+         EXPECT_NE(rows[1]["id"], rows[0]["id"]);
+       }},
+      {"driven", "delete widgets 1", false,
+       "Unknown table 'widgets'. Choose one of: " + TABLES_LIST + "."},
+  });
+}
+
+}  // namespace
+}  // namespace tarvex::testing

@@ -1,0 +1,210 @@
+// list, show and fields: their replies on the blank project, the driven
+// example and projects shown in US units and as elevations, and that none of
+// them touches the session.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "edit_fixture.h"
+
+namespace tarvex::testing {
+namespace {
+
+const std::string TABLES_LIST =
+    "sections, materials, layers, loads, settlement, modifiers, load_test, output_depths, "
+    "output_movements, cpt, shaft_curves, tip_points";
+const std::string TOP_KEYS =
+    "format, version, info, options, pile, sections, materials, layers, water, solver, "
+    "capacity, transfer, loading, loads, settlement, modifiers, load_test, output_depths, "
+    "output_movements, output_curve_offset, cpt, cpt_options, report";
+
+std::string unknown_table(const std::string& word) {
+  return "Unknown table '" + word + "'. Choose one of: " + TABLES_LIST + ".";
+}
+
+const std::string BLANK_SECTIONS =
+    "#  name       length  shape     material  diameter  width  wall  area  perimeter  modulus  "
+    "unit_weight\n1  Section 1  0       Circular  Concrete  0         0      0     0     0        "
+    "  0        0          \nunits: length [m]  diameter [mm]  width [mm]  wall [mm]  area "
+    "[m\u00b2]"
+    "  perimeter [m]  modulus [MPa]  unit_weight [kN/m\u00b3]";
+
+const std::string BLANK_SECTION_1 =
+    "name: Section 1\nlength: 0 m\nshape: Circular\ndiameter: 0 mm\nwidth: 0 mm\nwall: 0 mm\n"
+    "area: 0 m\u00b2\nperimeter: 0 m\nbase_area: 0 m\u00b2\nmodulus: 0 MPa\nmodulus_bottom: 0 MPa\n"
+    "unit_weight: 0 kN/m\u00b3\nmaterial: Concrete\ndiameter_bottom: 0 mm\n"
+    "nordlund_type: Automatic";
+
+// The data of a reply is the value shown, in display units.
+auto data_is(Json expected) {
+  return [expected](const Reply& r, const Session&) { EXPECT_EQ(r.data, expected); };
+}
+
+TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
+  const std::string loads_si = "#  name  load  tip_movement\n1  LC 1  0     0           ";
+  expect_cases({
+      // list
+      {"blank", "list loads", true, loads_si + "\nunits: load [kN]  tip_movement [mm]", false,
+       [](const Reply& r, const Session&) {
+         ASSERT_EQ(r.data.size(), 1u);
+         EXPECT_EQ(r.data[0]["name"], "LC 1");
+       }},
+      {"blank-us", "list loads", true, loads_si + "\nunits: load [kip]  tip_movement [in]"},
+      {"blank", "list settlement", true, "(none)", false, data_is(Json::array())},
+      {"dangling", "list layers", true,
+       "#  thickness  material\n1  5          ?       \nunits: thickness [m]", false,
+       data_is(Json::array({{{"thickness", 5.0}, {"material", "?"}}}))},
+      {"driven", "list layers", true,
+       "#  thickness  material  \n1  8          Soft clay \n2  17         Dense sand\n"
+       "units: thickness [m]"},
+      {"curve", "list curves", true,
+       "#  name        depth  points\n1  Upper clay  3      1     \nunits: depth [m]", false,
+       data_is(
+           Json::array({{{"id", "c1"}, {"name", "Upper clay"}, {"depth", 3.0}, {"points", 1}}}))},
+      {"blank", "ls sections", true, BLANK_SECTIONS},
+      {"blank", "list Section", true, BLANK_SECTIONS},
+      {"blank", "list SECTIONS", true, BLANK_SECTIONS},
+      {"blank", "list sections extra x=1", true, BLANK_SECTIONS},
+      {"blank", "list load-test", true, "(none)"},
+      {"blank", "list LoadTest", true, "(none)"},
+      {"driven", "list foo", false, unknown_table("foo")},
+      {"driven", "list \"\"", false, unknown_table("")},
+      {"driven", "list", false, "Usage: list <table>"},
+      {"driven", "list table=loads", false, "Usage: list <table>"},
+      // Depths read as elevations, the footer still names a length.
+      {"us-settlement", "list settlement", true,
+       "#  depth    movement\n1  318.084  1       \nunits: depth [ft]  movement [in]"},
+      // show
+      {"blank", "show options.units", true, "SI", false, data_is("SI")},
+      {"blank", "show water.enabled", true, "False"},
+      {"blank", "show capacity.methods", true, "[\"API\"]", false, data_is({"API"})},
+      {"no-loads", "show loads", true, "[]", false, data_is(Json::array())},
+      {"blank", "show pile.free_length", true, "0 m"},
+      {"us-elevations", "show sections.1.length", true, "65.6168 ft"},
+      {"us-settlement", "show settlement.1.depth", true, "318.084 ft"},
+      {"blank", "show sections.1", true, BLANK_SECTION_1},
+      {"blank", "get sections/1", true, BLANK_SECTION_1},
+      {"blank", "show sections 1", true,
+       "#  name       length  shape     diameter  width  wall  area  perimeter  base_area  "
+       "modulus  modulus_bottom  unit_weight  material  diameter_bottom  nordlund_type\n"
+       "1  Section 1  0       Circular  0         0      0     0     0          0          0  "
+       "      0               0            Concrete  0                Automatic    "},
+      {"driven", "show Loads", true,
+       "#  name     load  tip_movement\n1  Service  800   2           \n2  Test     1200  10  "
+       "        "},
+      {"curve", "show curves.1.points", true, "#  movement  resistance\n1  10        20        "},
+      {"curve", "show curves.1", true,
+       "name: Upper clay\ndepth: 3 m\npoints: [{\"movement\": 10.0, \"resistance\": 20.0}]"},
+      {"blank", "show Options.mode", false,
+       "'Options' is not a field of the project; fields: " + TOP_KEYS + "."},
+      {"blank", "show load-test", false,
+       "'load-test' is not a field of the project; fields: " + TOP_KEYS + "."},
+      {"blank", "show options.mode.x", false, "options.mode is a single value."},
+      {"blank", "show sections.0", false, "sections has 1 row(s); row 0 does not exist."},
+      {"blank", "show sections.a", false,
+       "Row number of sections must be a whole number, not 'a'."},
+      {"curve", "show curves.1.x", false,
+       "'x' is not a field of transfer.shaft_curves.1; fields: id, name, depth, points."},
+      {"blank", "show", false,
+       "Usage: show <path>, for example show options, show sections.1, show capacity"},
+      {"blank", "show ./", false, "Name an input, for example options.mode or sections.1.length."},
+      {"blank", "show \"\"", false,
+       "Name an input, for example options.mode or sections.1.length."},
+      // fields
+      {"blank", "fields tip_points", true, "tip_points is empty; add a row first (add tip_points).",
+       false, data_is(nullptr)},
+      {"blank", "fields tip", true, "tip_points is empty; add a row first (add tip_points)."},
+      {"blank", "fields layers", true,
+       "thickness: number [m]\nmaterial_id: text\nmaterial: name or number of a material"},
+      {"blank-us", "fields loads", true,
+       "name: text\nload: number [kip]\ntip_movement: number [in]"},
+      {"curve", "fields shaft_curves", true, "name: text\ndepth: number [m]\npoints: table"},
+      {"blank", "fields sections", true,
+       "name: text\nlength: number [m]\nshape: text\ndiameter: number [mm]\nwidth: number [mm]\n"
+       "wall: number [mm]\narea: number [m\u00b2]\nperimeter: number [m]\n"
+       "base_area: number [m\u00b2]\nmodulus: number [MPa]\nmodulus_bottom: number [MPa]\n"
+       "unit_weight: number [kN/m\u00b3]\nmaterial: text\ndiameter_bottom: number [mm]\n"
+       "nordlund_type: text\nshape choices: Circular, Pipe, Rectangular, H section, User defined\n"
+       "material choices: Concrete, Steel, Timber, Other\n"
+       "nordlund_type choices: Automatic, Pipe / non-tapered monotube, Timber, Precast concrete, "
+       "Raymond step-taper, Raymond uniform taper, H-pile, Tapered monotube"},
+      {"driven", "fields widgets", false, unknown_table("widgets")},
+      {"driven", "fields \"\"", false, unknown_table("")},
+      {"driven", "fields", false, "Usage: fields <table>"},
+  });
+}
+
+// The lines of a text, split at "\n".
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 1;
+  }
+}
+
+TEST(Inspection, FieldsOfMaterialsEndWithTheirFourChoices) {
+  const std::unique_ptr<Session> s = prepared("blank");
+  const Reply r = s->_command("fields materials");
+  ASSERT_TRUE(r.ok) << r.text;
+  const std::vector<std::string> lines = lines_of(r.text);
+  const Json& row = s->project["materials"][0];
+  // One line per field but id, then the four choice lines.
+  ASSERT_EQ(lines.size(), row.size() - 1 + 4);
+  for (const char* expected :
+       {"name: text", "family: text", "color: text", "long_pile: true/false",
+        "gradient: true/false", "bottom: table", "gamma: number [kN/m\u00b3]",
+        "su_top: number [kPa]", "phi: number"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  }
+  const std::vector<std::string> choices(lines.end() - 4, lines.end());
+  EXPECT_EQ(choices[0], "family choices: Clay, Sand, Silt, Rock, User defined");
+  EXPECT_EQ(choices[1], "sand_tip_model choices: Vijayvergiya (1977), Mosher (1984)");
+  EXPECT_EQ(choices[2], "tomlinson_graph choices: Automatic, A, B, C");
+  EXPECT_EQ(choices[3],
+            "tz_law choices: Automatic, API, Coyle & Reese (1966), Mosher (1984), "
+            "Reese & O\u2019Neill (1987)");
+  EXPECT_EQ(s->_command("fields loads").text.find("choices"), std::string::npos);
+}
+
+TEST(Inspection, ShowOfARecordNamesTheUnitOfEachNumber) {
+  const std::unique_ptr<Session> s = prepared("us-elevations");
+  const Reply r = s->_command("show water");
+  ASSERT_TRUE(r.ok) << r.text;
+  // The water depth is a length: in feet, also while depths show as elevations.
+  EXPECT_NE(r.text.find("depth: "), std::string::npos);
+  for (const std::string& line : lines_of(r.text)) {
+    if (line.rfind("depth: ", 0) == 0) {
+      EXPECT_EQ(line.substr(line.size() - 3), " ft") << line;
+    }
+    if (line.rfind("enabled: ", 0) == 0) {
+      EXPECT_TRUE(line == "enabled: True" || line == "enabled: False") << line;
+    }
+  }
+  EXPECT_EQ(r.data, s->_draft()["water"]);
+}
+
+TEST(Inspection, ListOfMaterialsShowsTheFixedColumnsAndEveryRowAsData) {
+  const std::unique_ptr<Session> s = prepared("driven");
+  const Reply r = s->_command("list materials");
+  ASSERT_TRUE(r.ok) << r.text;
+  const std::vector<std::string> lines = lines_of(r.text);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("#  name        family  gamma  gamma_sat  su_top  su_bottom  phi  n60  "
+                           "shaft_limit  tip_limit",
+                           0),
+            0u)
+      << lines[0];
+  EXPECT_EQ(lines[3],
+            "units: gamma [kN/m\u00b3]  gamma_sat [kN/m\u00b3]  su_top [kPa]  su_bottom [kPa]  "
+            "shaft_limit [kPa]  tip_limit [kPa]");
+  // The data holds whole rows, id and all.
+  EXPECT_EQ(r.data, s->_draft()["materials"]);
+}
+
+}  // namespace
+}  // namespace tarvex::testing
