@@ -3,8 +3,10 @@
 #include <mutex>
 
 #include "script/handlers_analysis.h"
+#include "script/handlers_export.h"
 #include "script/handlers_help.h"
 #include "script/handlers_project.h"
+#include "script/handlers_tables.h"
 #include "script/history_commands.h"
 
 namespace tarvex::script {
@@ -16,6 +18,8 @@ void install_handlers() {
     install_project_commands();
     install_analysis_commands();
     install_history_commands();
+    install_export_commands();
+    install_table_commands();
   });
 }
 
