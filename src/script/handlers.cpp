@@ -6,9 +6,11 @@
 #include "script/handlers_cpt.h"
 #include "script/handlers_batch.h"
 #include "script/handlers_edit.h"
+#include "script/handlers_export.h"
 #include "script/handlers_help.h"
 #include "script/handlers_inspect.h"
 #include "script/handlers_project.h"
+#include "script/handlers_tables.h"
 #include "script/history_commands.h"
 
 namespace tarvex::script {
@@ -24,6 +26,8 @@ void install_handlers() {
     install_batch_command();
     install_inspection_commands();
     install_edit_commands();
+    install_export_commands();
+    install_table_commands();
   });
 }
 

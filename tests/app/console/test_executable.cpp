@@ -63,10 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NotesOnly", "# setup\n\n   \n\t# more\r\n", 0, "", {}},
         FileCase{"UndoThenFoo", "undo\nfoo\n", 1, "> undo\n! Nothing to undo.\n", {"undo"}},
         FileCase{"StopsBeforeTheRest", "redo\nundo\n", 1, "> redo\n! Nothing to redo.\n", {"redo"}},
-        FileCase{"NotYetAvailable",
+        FileCase{"TablesBeforeARun",
                  "  tables  \n",
                  1,
-                 "> tables\n! The command 'tables' is not available in this version of Tarvex.\n",
+                 "> tables\n! No results: run the analysis first (run).\n",
                  {"tables"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

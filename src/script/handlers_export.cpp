@@ -1,0 +1,156 @@
+#include "script/handlers_export.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+
+#include "base/ascii.h"
+#include "base/errors.h"
+#include "base/unicode_space.h"
+#include "engine/analysis/grlweap.h"
+#include "model/units.h"
+#include "script/arguments.h"
+#include "script/session.h"
+#include "script/values.h"
+
+namespace tarvex::script {
+
+using base::Json;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view EXPORT_USAGE = COMMANDS[16].usage;
+constexpr std::string_view GRLWEAP_USAGE = COMMANDS[19].usage;
+static_assert(COMMANDS[16].word == "export" && COMMANDS[19].word == "grlweap");
+
+// The numeric options of grlweap in the order they are read.
+constexpr std::array<std::string_view, 5> SETUP_OPTIONS{"setup_clay", "setup_sand", "setup_time",
+                                                        "limit_distance", "shape_factor"};
+
+// The first named word, in sorted order, that is none of allowed; null when all are.
+const std::string* first_unknown(const KeywordArgs& kv,
+                                 std::initializer_list<std::string_view> allowed) {
+  const std::string* first = nullptr;
+  for (const auto& [name, value] : kv) {
+    if (std::find(allowed.begin(), allowed.end(), name) != allowed.end()) continue;
+    if (first == nullptr || name < *first) first = &name;
+  }
+  return first;
+}
+
+// The names of a with= or without= list: cut at commas, trimmed, no empty ones.
+std::vector<std::string> names_of(const std::string* list) {
+  std::vector<std::string> names;
+  if (list == nullptr) return names;
+  std::string_view rest = *list;
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = base::trim_space(rest.substr(0, comma));
+    if (!name.empty()) names.emplace_back(name);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return names;
+}
+
+// The file name with ".srp" after it unless it ends so already.
+fs::path srp_target(const std::string& word) {
+  fs::path target(word);
+  if (base::ascii_lower(target.extension().native()) != ".srp") target += ".srp";
+  return target;
+}
+
+}  // namespace
+
+Reply _c_export(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  _need(pos, 1, EXPORT_USAGE);
+  if (const std::string* name = first_unknown(kv, {"with", "without"})) {
+    throw CommandError("'" + *name +
+                       "' is not an export option: with, without (report contents; 'report' "
+                       "lists them).");
+  }
+  const fs::path written =
+      s.export_to(fs::path(pos[0]), names_of(kv.find("with")), names_of(kv.find("without")));
+  return Reply{true, "Exported " + written.native() + "."};
+}
+
+std::string report_option_lines(const Json& options) {
+  std::string text = "Report Builder options (export with=/without= turns them on/off):";
+  for (const auto& [name, on] : options.items())
+    text += std::string("\n") + (base::truthy(on) ? "on " : "off") + "  " + name;
+  return text;
+}
+
+Reply _c_report(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  if (!pos.empty() || !kv.empty()) throw CommandError("Usage: report");
+  Json options = s.report_options();
+  std::string text = report_option_lines(options);
+  return Reply{true, std::move(text), std::move(options)};
+}
+
+Reply _c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  _need(pos, 1, GRLWEAP_USAGE);
+  const Json& options = base::child(s.project, "options");
+  if (base::text_or(options, "mode", "combined") == "settlement" ||
+      base::text_or(options, "installation", "Driven pile") != "Driven pile") {
+    throw CommandError(
+        "GRLWEAP export requires a driven-pile Capacity or Capacity + Settlement analysis.");
+  }
+  if (const std::string* name = first_unknown(
+          kv,
+          {"method", "setup_clay", "setup_sand", "setup_time", "limit_distance", "shape_factor"})) {
+    throw CommandError("'" + *name +
+                       "' is not a GRLWEAP option: method, setup_clay, setup_sand, setup_time, "
+                       "limit_distance, shape_factor.");
+  }
+
+  engine::grlweap::UserValues setup;
+  double* const fields[] = {&setup.setup_clay, &setup.setup_sand, &setup.setup_time,
+                            &setup.limit_distance, &setup.shape_factor};
+  for (std::size_t i = 0; i < SETUP_OPTIONS.size(); ++i) {
+    const std::string* text = kv.find(SETUP_OPTIONS[i]);
+    if (text == nullptr) continue;
+    const double value = _parse(*text, Json(0.0), SETUP_OPTIONS[i]).get<double>();
+    if (value < 0) throw CommandError(std::string(SETUP_OPTIONS[i]) + " must be 0 or more.");
+    *fields[i] = value;
+  }
+  // Typed in the display length; the writer takes metres.
+  setup.limit_distance /= model::factor(s.system(), "length");
+
+  Json project = s.project;
+  const Json& capacity = base::child(project, "capacity");
+  const std::string* typed = kv.find("method");
+  const std::string method = typed != nullptr ? *typed : base::text_or(capacity, "reference");
+  std::string methods;
+  bool known = false;
+  for (const Json& m : base::child(capacity, "methods")) {
+    if (!m.is_string()) continue;
+    const std::string& name = m.get_ref<const std::string&>();
+    methods += (methods.empty() ? "" : ", ") + name;
+    known = known || name == method;
+  }
+  if (!known) throw CommandError("method must be one of the project's methods: " + methods + ".");
+  project["capacity"]["reference"] = method;
+
+  const fs::path target = fs::absolute(srp_target(pos[0])).lexically_normal();
+  try {
+    engine::grlweap::write(target, engine::grlweap::entries(project, setup));
+  } catch (const ValueError& e) {
+    throw CommandError(e.what());
+  } catch (const OSError& e) {
+    throw CommandError(e.what());
+  }
+  return Reply{true,
+               "GRLWEAP data written to " + target.native() + ". Review the values before use."};
+}
+
+void install_export_commands() {
+  set_handler("export", _c_export);
+  set_handler("report", _c_report);
+  set_handler("grlweap", _c_grlweap);
+}
+
+}  // namespace tarvex::script

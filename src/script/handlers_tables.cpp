@@ -1,0 +1,142 @@
+#include "script/handlers_tables.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "base/errors.h"
+#include "base/unicode_space.h"
+#include "base/utf8.h"
+#include "model/units.h"
+#include "results/builder.h"
+#include "script/arguments.h"
+#include "script/session.h"
+
+namespace tarvex::script {
+
+using base::Json;
+
+namespace {
+
+constexpr std::string_view TABLE_USAGE = "table <key> [every=n]   ('tables' lists the keys)";
+constexpr std::size_t KEY_WIDTH = 24;
+
+// text followed by blanks up to width characters; a longer text stays whole.
+std::string padded(const std::string& text, std::size_t width) {
+  std::string out = text;
+  const std::size_t n = base::char_count(text);
+  if (n < width) out.append(width - n, ' ');
+  return out;
+}
+
+// The tables of the kept result with the project's elevation setting.
+std::vector<results::ResultTable> tables_of(const Session& s) {
+  s._need();
+  return results::result_tables(s.result, _surface(s));
+}
+
+// every=n as a step of at least 1: blanks around, an optional sign, ASCII
+// digits. A number too large to hold is as good as any step past the last row.
+std::size_t step_of(const std::string* every) {
+  if (every == nullptr) return 1;
+  std::string_view digits = base::trim_space(*every);
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    throw CommandError("every must be a whole number.");
+  constexpr std::size_t most = std::numeric_limits<std::size_t>::max() / 10;
+  std::size_t n = 0;
+  for (const char c : digits) {
+    n = n * 10 + static_cast<std::size_t>(c - '0');
+    if (n >= most) break;
+  }
+  return negative || n == 0 ? 1 : n;
+}
+
+}  // namespace
+
+std::optional<double> _surface(const Session& s) {
+  const model::ElevationSetting setting = model::elevation(s.project);
+  if (!setting.use) return std::nullopt;
+  return setting.surface;
+}
+
+Reply _tables_reply(const std::vector<results::ResultTable>& tables, std::string_view system) {
+  std::string text;
+  Json data = Json::array();
+  for (const results::ResultTable& t : tables) {
+    const std::string heading = t.heading(system, ".");
+    if (!text.empty()) text += '\n';
+    text +=
+        padded(t.key, KEY_WIDTH) + " " + heading + "  (" + std::to_string(t.row_count()) + " rows)";
+    data.push_back({{"key", t.key}, {"title", heading}, {"rows", t.row_count()}});
+  }
+  return Reply{true, std::move(text), std::move(data)};
+}
+
+Reply _table_reply(const results::ResultTable& table, std::string_view system, std::size_t step) {
+  step = std::max<std::size_t>(step, 1);
+  results::TableCells cells = table.cells(system);
+  std::vector<std::vector<std::string>> printed;
+  for (std::size_t i = 0; i < cells.rows.size(); i += step) {
+    printed.push_back(std::move(cells.rows[i]));
+    if (cells.rows.size() - i <= step) break;  // the next step would pass the end
+  }
+
+  std::vector<std::size_t> widths;
+  for (const std::string& header : cells.headers) widths.push_back(base::char_count(header));
+  for (const std::vector<std::string>& row : printed) {
+    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
+      widths[c] = std::max(widths[c], base::char_count(row[c]));
+  }
+  const auto line_of = [&](const std::vector<std::string>& items) {
+    std::string line;
+    for (std::size_t c = 0; c < items.size(); ++c) {
+      if (c > 0) line += "  ";
+      line += padded(items[c], c < widths.size() ? widths[c] : 0);
+    }
+    return line;
+  };
+
+  const std::string heading = table.heading(system, ".");
+  std::string text = heading + "\n" + line_of(cells.headers);
+  Json rows = Json::array();
+  for (const std::vector<std::string>& row : printed) {
+    text += "\n" + line_of(row);
+    rows.push_back(row);
+  }
+  Json data = {{"title", heading}, {"headers", cells.headers}, {"rows", std::move(rows)}};
+  return Reply{true, std::move(text), std::move(data)};
+}
+
+Reply _c_tables(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  if (!pos.empty() || !kv.empty()) throw CommandError("Usage: tables");
+  return _tables_reply(tables_of(s), s.system());
+}
+
+Reply _c_table(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  _need(pos, 1, TABLE_USAGE);
+  const std::vector<results::ResultTable> tables = tables_of(s);
+  const std::string& key = pos[0];
+  const auto found = std::find_if(tables.begin(), tables.end(),
+                                  [&](const results::ResultTable& t) { return t.key == key; });
+  if (found == tables.end()) {
+    std::string keys;
+    for (const results::ResultTable& t : tables) keys += (keys.empty() ? "" : ", ") + t.key;
+    throw CommandError("No result table '" + key + "'. Tables: " + keys + ".");
+  }
+  return _table_reply(*found, s.system(), step_of(kv.find("every")));
+}
+
+void install_table_commands() {
+  set_handler("tables", _c_tables);
+  set_handler("table", _c_table);
+}
+
+}  // namespace tarvex::script
