@@ -67,6 +67,10 @@ ResultTable::ResultTable(std::string key_, std::string category_, std::string ti
     : ResultTable(std::move(key_), std::move(category_), std::move(title_), std::move(columns_),
                   std::make_shared<const Json>(std::move(rows)), surface_, place_) {}
 
+ResultTable ResultTable::with_columns(Columns shown) const {
+  return ResultTable(key, category, title, std::move(shown), rows_, surface, place);
+}
+
 bool ResultTable::operator==(const ResultTable& other) const {
   return key == other.key && category == other.category && title == other.title &&
          columns == other.columns && surface == other.surface && place == other.place &&

@@ -55,6 +55,9 @@ class ResultTable {
   // display decimal point.
   TableCells cells(std::string_view system) const;
 
+  // The same table showing only the given columns; it shares the rows.
+  ResultTable with_columns(Columns shown) const;
+
   bool operator==(const ResultTable& other) const;
 
  private:
