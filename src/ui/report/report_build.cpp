@@ -130,14 +130,13 @@ std::pair<Report, std::string> build_report(const ReportInput& input, const Json
         filtered = table.with_columns(std::move(columns));
       }
       const ResultTable& t = filtered ? *filtered : table;
-      results::TableCells cells = t.cells(system);
+      // A preview formats only the rows it keeps.
+      results::TableCells cells = t.cells(system, preview ? 30 : t.row_count());
       std::vector<Block> blocks;
-      std::size_t rows = cells.rows.size();
-      if (preview && rows > 30) {
-        blocks.push_back(report::Paragraph{"Preview: first 30 of " + std::to_string(rows) +
+      const std::size_t rows = cells.rows.size();
+      if (preview && t.row_count() > 30)
+        blocks.push_back(report::Paragraph{"Preview: first 30 of " + std::to_string(t.row_count()) +
                                            " rows. Export includes all rows."});
-        rows = 30;
-      }
       std::vector<bool> names;
       for (const auto& c : t.columns)
         names.push_back(std::find(std::begin(report::NAME_KEYS), std::end(report::NAME_KEYS),
