@@ -98,13 +98,13 @@ std::string result_html(const Json& result, std::string_view system, const Json*
     if (!flag(chosen, table.category, false) || !flag(chosen, "table:" + table.key, true)) {
       continue;
     }
-    TableCells cells = table.cells(system);
+    // A preview formats only the rows it shows.
+    TableCells cells = table.cells(system, max_rows ? *max_rows : table.row_count());
     const std::string heading = html_escape(table.heading(system));
-    std::size_t shown_rows = cells.rows.size();
-    if (max_rows && cells.rows.size() > *max_rows) {
+    const std::size_t shown_rows = cells.rows.size();
+    if (max_rows && table.row_count() > *max_rows) {
       html += "<p>Preview: first " + std::to_string(*max_rows) + " of " +
-              std::to_string(cells.rows.size()) + " rows. Export includes all rows.</p>";
-      shown_rows = *max_rows;
+              std::to_string(table.row_count()) + " rows. Export includes all rows.</p>";
     }
 
     // Column groups; every group after the first repeats column 0.

@@ -67,6 +67,10 @@ ResultTable::ResultTable(std::string key_, std::string category_, std::string ti
     : ResultTable(std::move(key_), std::move(category_), std::move(title_), std::move(columns_),
                   std::make_shared<const Json>(std::move(rows)), surface_, place_) {}
 
+ResultTable ResultTable::with_columns(Columns shown) const {
+  return ResultTable(key, category, title, std::move(shown), rows_, surface, place);
+}
+
 bool ResultTable::operator==(const ResultTable& other) const {
   return key == other.key && category == other.category && title == other.title &&
          columns == other.columns && surface == other.surface && place == other.place &&
@@ -87,7 +91,7 @@ std::string ResultTable::heading(std::string_view system, std::string_view point
   return fill_where(title, where);
 }
 
-TableCells ResultTable::cells(std::string_view system) const {
+TableCells ResultTable::cells(std::string_view system, std::size_t max_rows) const {
   const std::string point = decimal_point();
   const std::string separator = point == "," ? "; " : ", ";
   const bool elevations = surface.has_value();
@@ -108,8 +112,9 @@ TableCells ResultTable::cells(std::string_view system) const {
 
   const Json& rows = *rows_;
   if (!rows.is_array()) return out;
-  out.rows.reserve(rows.size());
+  out.rows.reserve(std::min(rows.size(), max_rows));
   for (const Json& row : rows) {
+    if (out.rows.size() == max_rows) break;
     std::vector<std::string> texts;
     texts.reserve(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {

@@ -1,6 +1,7 @@
 #pragma once
 // One table of computed results: stored SI rows plus what is needed to show
 // them (columns with unit kinds, surface elevation, the place a curve is at).
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,8 +53,12 @@ class ResultTable {
   std::string heading(std::string_view system, std::string_view point = {}) const;
 
   // Headers with their units and every cell as display text, with the
-  // display decimal point.
-  TableCells cells(std::string_view system) const;
+  // display decimal point; only the first max_rows rows (a preview).
+  TableCells cells(std::string_view system,
+                   std::size_t max_rows = std::numeric_limits<std::size_t>::max()) const;
+
+  // The same table showing only the given columns; it shares the rows.
+  ResultTable with_columns(Columns shown) const;
 
   bool operator==(const ResultTable& other) const;
 

@@ -1,0 +1,270 @@
+// Report assembly on the analysed driven pile: section order, chart groups,
+// filtered node tables, the preview caps, cancellation, and a whole report
+// through the report worker in every format.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/base64.h"
+#include "report/content/content_fixture.h"
+#include "report/snapshot.h"
+#include "results/builder.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "ui/report/report_build.h"
+
+namespace tarvex::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::driven_result;
+using testing::has_title;
+using testing::input_of;
+using testing::titles_of;
+
+const std::string PNG =
+    base::base64_encode(std::string("\x89PNG\r\n\x1a\n", 8) + std::string(16, '\0'));
+
+// Figures HTML as the figure service writes it, for the given titles.
+std::string figures_html(const std::vector<std::string>& titles) {
+  std::string html;
+  for (const auto& t : titles)
+    html += "<h3 style='page-break-before:always'>" + t +
+            "</h3><img width='620' src='data:image/png;base64," + PNG + "'>";
+  return html;
+}
+
+const report::Table& table_at(const report::Section& s, std::size_t i) {
+  std::size_t n = 0;
+  for (const auto& b : s.blocks)
+    if (const auto* t = std::get_if<report::Table>(&b))
+      if (n++ == i) return *t;
+  throw std::out_of_range("no such table");
+}
+
+std::size_t tables_in(const report::Section& s) {
+  std::size_t n = 0;
+  for (const auto& b : s.blocks) n += std::holds_alternative<report::Table>(b);
+  return n;
+}
+
+const report::Section& section(const report::Report& r, const std::string& title) {
+  for (const auto& s : r)
+    if (s.title == title) return s;
+  throw std::out_of_range(title);
+}
+
+std::size_t tables_with_prefix(const std::string& prefix) {
+  std::size_t n = 0;
+  for (const auto& t : results::result_tables(driven_result())) n += t.key.starts_with(prefix);
+  return n;
+}
+
+TEST(ReportAssembly, SectionOrderWithAResultAndFigures) {
+  ReportInput in = input_of(model::example_project("driven"), true);
+  Json asked;
+  in.figures = [&](const Json& choices) {
+    asked = choices;
+    return figures_html({"Model 2D", "Capacity", "Combined capacity", "Model 3D"});
+  };
+  Json choices = in.project["report"];
+  choices["model2d"] = choices["model3d"] = choices["charts"] = true;
+  const Json before = choices;
+  const auto [report, title] = build_report(in, &choices);
+
+  EXPECT_EQ(title, "Axial pile \u2014 input example");
+  EXPECT_TRUE(base::value_equals(choices, before));
+  EXPECT_TRUE(base::value_equals(asked, choices));  // the figures get the full choices
+  const auto titles = titles_of(report);
+  ASSERT_GE(titles.size(), 4u);
+  EXPECT_EQ((std::vector<std::string>(titles.begin(), titles.begin() + 3)),
+            (std::vector<std::string>{"Project", "Model 2D", "Model 3D"}));
+  // After the inputs: the computed results, then the chart groups in table order.
+  const auto results_at = std::find(titles.begin(), titles.end(), "Computed results");
+  ASSERT_NE(results_at, titles.end());
+  EXPECT_EQ((std::vector<std::string>(results_at, titles.end())),
+            (std::vector<std::string>{"Computed results", "Capacity", "Combined capacity",
+                                      "Load\u2013settlement", "Axial force", "Pile movement",
+                                      "Shaft elements", "Shaft t-z", "Tip Q-w"}));
+  for (std::size_t i = 0; i < report.size(); ++i)
+    EXPECT_EQ(report[i].key, i == 0 ? "project" : "section-" + std::to_string(i));
+
+  // The capacity chart leads its group; the combined-capacity chart stands alone.
+  const auto& capacity = section(report, "Capacity");
+  EXPECT_TRUE(std::holds_alternative<report::Image>(capacity.blocks.at(0)));
+  EXPECT_GE(tables_in(capacity), tables_with_prefix("capacity-"));
+  EXPECT_EQ(section(report, "Combined capacity").blocks.size(), 1u);
+}
+
+TEST(ReportAssembly, NodeTablesAppearTwiceWithTheirFilteredColumns) {
+  const ReportInput in = input_of(model::example_project("driven"), true);
+  const auto [report, title] = build_report(in);
+  const std::size_t nodes = tables_with_prefix("nodes-");
+  ASSERT_GT(nodes, 0u);
+  const auto& force = section(report, "Axial force");
+  const auto& movement = section(report, "Pile movement");
+  ASSERT_EQ(tables_in(force), nodes);
+  ASSERT_EQ(tables_in(movement), nodes);
+  EXPECT_EQ(table_at(force, 0).headers,
+            (std::vector<std::string>{"Distance along pile (m)", "Depth (m)", "Axial force (kN)"}));
+  EXPECT_EQ(
+      table_at(movement, 0).headers,
+      (std::vector<std::string>{"Distance along pile (m)", "Depth (m)", "Pile movement (mm)"}));
+  // Numbers are numeric cells; the case names of the load cases stay text.
+  EXPECT_TRUE(std::holds_alternative<report::Num>(table_at(force, 0).rows.at(0).at(0)));
+  const auto& cases = table_at(section(report, "Load\u2013settlement"), 0);
+  EXPECT_TRUE(std::holds_alternative<std::string>(cases.rows.at(0).at(0)));
+  for (const auto& s : report) EXPECT_EQ(s.title.rfind("Axial force in", 0), std::string::npos);
+}
+
+TEST(ReportAssembly, ChoicesPickCategoriesAndTables) {
+  const ReportInput in = input_of(model::example_project("driven"), true);
+  Json choices = Json::parse(R"({"sweep_profiles": true, "table:sweep-cases": false})");
+  const auto [report, title] = build_report(in, &choices);
+  // Only the sweep tables, each a section of its own after the results.
+  const auto titles = titles_of(report);
+  ASSERT_FALSE(titles.empty());
+  EXPECT_EQ(titles.front(), "Computed results");
+  const std::size_t sweep =
+      tables_with_prefix("sweep-nodes-") + tables_with_prefix("sweep-elements-");
+  ASSERT_GT(sweep, 0u);
+  EXPECT_EQ(titles.size(), 1 + sweep);
+  EXPECT_FALSE(has_title(report, "Tip-movement steps"));
+}
+
+TEST(ReportAssembly, PreviewKeepsTwentyTablesAndThirtyRows) {
+  const ReportInput in = input_of(model::example_project("driven"), true);
+  const auto all = results::result_tables(driven_result());
+  // Choose categories holding more than 21 tables, then switch tables off
+  // until 21 and then 20 remain.
+  Json choices = Json::parse(R"({"capacity": true, "settlement": true, "profiles": true,
+                                 "sweep_profiles": true, "transfer": true})");
+  std::vector<std::string> keys;
+  for (const auto& t : all)
+    if (choices.contains(t.category)) keys.push_back(t.key);
+  ASSERT_GT(keys.size(), 21u);
+  for (std::size_t i = 21; i < keys.size(); ++i) choices["table:" + keys[i]] = false;
+
+  auto [report, title] = build_report(in, &choices, true);
+  ASSERT_EQ(report.back().title, "More result tables");
+  EXPECT_EQ(std::get<report::Paragraph>(report.back().blocks.at(0)).text,
+            "Preview: the first 20 result tables. 1 more are included in the export.");
+
+  choices["table:" + keys[20]] = false;
+  std::tie(report, title) = build_report(in, &choices, true);
+  EXPECT_FALSE(has_title(report, "More result tables"));
+
+  // The first capacity profile has more than 30 rows: cut with a note in a
+  // preview, whole in an export.
+  const std::size_t rows = all[1].row_count();
+  ASSERT_GT(rows, 30u);
+  const auto& previewed = section(report, "Capacity");
+  const std::string note =
+      "Preview: first 30 of " + std::to_string(rows) + " rows. Export includes all rows.";
+  // The note, then the profile's blocks of 30 rows.
+  bool noted = false;
+  std::size_t after_note = 0;
+  for (const auto& b : previewed.blocks) {
+    if (const auto* p = std::get_if<report::Paragraph>(&b)) noted |= p->text == note;
+    if (const auto* t = std::get_if<report::Table>(&b); t && noted) after_note = t->rows.size();
+  }
+  EXPECT_TRUE(noted);
+  EXPECT_EQ(after_note, 30u);
+  const auto [exported, t2] = build_report(in, &choices, false);
+  std::size_t longest = 0;
+  for (const auto& b : section(exported, "Capacity").blocks)
+    if (const auto* t = std::get_if<report::Table>(&b)) longest = std::max(longest, t->rows.size());
+  EXPECT_EQ(longest, rows);
+}
+
+TEST(ReportAssembly, CancelBeforeTheFiguresOrAtTheThirdTable) {
+  const Json project = model::example_project("driven");
+  ReportInput in = input_of(project, true);
+  int figure_calls = 0;
+  in.figures = [&](const Json&) {
+    ++figure_calls;
+    return std::string();
+  };
+  EXPECT_THROW(build_report(in, nullptr, false, [] { return true; }), ReportCancelled);
+  EXPECT_EQ(figure_calls, 0);
+
+  int checks = 0;
+  // Checks: after the body, after the figures, then one per table.
+  EXPECT_THROW(build_report(in, nullptr, false, [&] { return ++checks == 5; }), ReportCancelled);
+  EXPECT_EQ(checks, 5);
+  EXPECT_TRUE(base::value_equals(in.project, project));
+}
+
+TEST(ReportAssembly, WithoutAResultOrInputsAndWithoutAName) {
+  Json project = model::example_project("driven");
+  project["info"]["name"] = "";
+  ReportInput in = input_of(project);
+  in.figures = [](const Json&) { return figures_html({"Model 2D", "Capacity"}); };
+  Json choices = project["report"];
+  choices["model2d"] = choices["charts"] = true;
+  auto [report, title] = build_report(in, &choices);
+  EXPECT_EQ(title, "Axial Pile Analysis");
+  const auto titles = titles_of(report);
+  ASSERT_GE(titles.size(), 3u);
+  EXPECT_EQ((std::vector<std::string>(titles.begin(), titles.begin() + 3)),
+            (std::vector<std::string>{"Analysis status", "Project", "Model 2D"}));
+  EXPECT_FALSE(has_title(report, "Computed results"));
+  EXPECT_FALSE(has_title(report, "Capacity"));
+
+  choices["inputs"] = false;
+  choices["geometry"] = false;
+  std::tie(report, title) = build_report(in, &choices);
+  EXPECT_EQ(titles_of(report), (std::vector<std::string>{"Model 2D", "Analysis status"}));
+}
+
+std::vector<std::string> numbered_titles(const report::Report& report) {
+  std::vector<std::string> out;
+  int n = 0;
+  for (const auto& s : report)
+    if (s.key != "project") out.push_back(std::to_string(++n) + ". " + s.title);
+  return out;
+}
+
+TEST(ReportAssembly, TheDrivenReportThroughTheWorkerInEveryFormat) {
+  const ReportInput in = input_of(model::example_project("driven"), true);
+  const auto [report, title] = build_report(in);
+  tarvex::testing::ScratchFolder scratch;
+  const fs::path snapshot = scratch / "snapshot.json";
+  std::ofstream(snapshot, std::ios::binary) << report::snapshot_text(report, title);
+
+  for (const std::string ext : {"pdf", "docx", "xlsx", "html"}) {
+    SCOPED_TRACE(ext);
+    const fs::path out = scratch / ("report." + ext);
+    const auto run = tarvex::testing::run_process(
+        {TARVEX_CLI, "--report-worker", snapshot.native(), out.native(), ext}, {.captured = 2});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_GT(fs::exists(out) ? fs::file_size(out) : 0, 1000u);
+  }
+
+  // The PDF lists the section titles in order, in its contents and its body.
+  const auto text = tarvex::testing::run_process(
+      {"pdftotext", "-layout", (scratch / "report.pdf").native(), "-"}, {.captured = 1});
+  ASSERT_EQ(text.exit_code, 0);
+  const auto titles = numbered_titles(report);
+  std::size_t at = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& t : titles) {
+      at = text.output.find(t, at);
+      ASSERT_NE(at, std::string::npos) << t << " (pass " << pass << ")";
+      at += t.size();
+    }
+  fs::create_directories(fs::path(TARVEX_BINARY_DIR) / "artifacts");
+  const fs::path artifacts = fs::path(TARVEX_BINARY_DIR) / "artifacts";
+  fs::copy_file(scratch / "report.pdf", artifacts / "report-driven.pdf",
+                fs::copy_options::overwrite_existing);
+  // Its first pages as pictures: cover, contents and the first sections.
+  const auto pictures = tarvex::testing::run_process(
+      {"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "3", (scratch / "report.pdf").native(),
+       (artifacts / "report-driven").native()},
+      {.captured = 2});
+  EXPECT_EQ(pictures.exit_code, 0) << pictures.output;
+}
+
+}  // namespace
+}  // namespace tarvex::ui
