@@ -54,6 +54,13 @@ class ResultTable {
   // Headers with their units and every cell as display text, with the
   // display decimal point.
   TableCells cells(std::string_view system) const;
+  // The headers of cells() alone.
+  std::vector<std::string> headers(std::string_view system) const;
+  // The one cell of cells() at (row, column), written with point: a view
+  // over a long table formats only the cells it shows. Both indexes must be
+  // in range.
+  std::string cell(std::size_t row, std::size_t column, std::string_view system,
+                   std::string_view point) const;
 
   bool operator==(const ResultTable& other) const;
 
