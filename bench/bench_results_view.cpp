@@ -3,12 +3,14 @@
 // view for the driven example under 150 ms and for the worst legal project
 // (9 methods x 10,000 capacity rows) under 1 s; a change of method or kind
 // there under 150 ms; fill_table of its 90,000-row all-methods table under
-// 50 ms. Offscreen platform, the window's look.
+// 50 ms. The changes are made on the shown Capacity page and include the
+// replot and paint they queue. Offscreen platform, the window's look.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QTableView>
+#include <QTreeWidget>
 #include <memory>
 
 #include "engine/analysis/analysis.h"
@@ -70,6 +72,8 @@ BENCHMARK(BM_BuildWorst)->Unit(benchmark::kMillisecond);
 void BM_WorstMethodChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
   view.resize(950, 650);
+  view.show();
+  view.navigation->setCurrentItem(view._nav_groups.at(CAPACITY_PAGE));
   QApplication::processEvents();
   int i = 0;
   for (auto _ : state) {
@@ -82,6 +86,8 @@ BENCHMARK(BM_WorstMethodChange)->Unit(benchmark::kMillisecond);
 void BM_WorstKindChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
   view.resize(950, 650);
+  view.show();
+  view.navigation->setCurrentItem(view._nav_groups.at(CAPACITY_PAGE));
   QApplication::processEvents();
   int i = 0;
   for (auto _ : state) {
@@ -93,7 +99,7 @@ BENCHMARK(BM_WorstKindChange)->Unit(benchmark::kMillisecond);
 
 void BM_FillTable90000(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
-  const tarvex::results::ResultTable all = view.all_methods_table();
+  const tarvex::results::ResultTable& all = view.all_methods_table();
   state.counters["rows"] = double(all.row_count());
   for (auto _ : state) fill_table(view.capacity_table, all, "SI");
 }

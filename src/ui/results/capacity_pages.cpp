@@ -185,7 +185,8 @@ void ResultsWidget::update_capacity() {
   publish_graph();
 }
 
-results::ResultTable ResultsWidget::all_methods_table() const {
+const results::ResultTable& ResultsWidget::all_methods_table() {
+  if (all_methods_) return *all_methods_;
   const Json& capacity = result->at("capacity");
   results::Columns columns{{"method", "Method", ""}};
   for (int position : ALL_METHODS_ORDER) {
@@ -196,16 +197,21 @@ results::ResultTable ResultsWidget::all_methods_table() const {
   for (const Json& method : capacity) {
     const Json& name = method.at("method");
     for (const Json& source : method.at("rows")) {
+      // The fields go straight into the object's list of pairs: a capacity
+      // row never holds "method", so no key needs looking up.
       Json row = Json::object();
-      row["method"] = name;
+      auto& fields = row.get_ref<Json::object_t&>();
+      fields.reserve(source.size() + 1);
+      fields.emplace_back("method", name);
       for (auto field = source.begin(); field != source.end(); ++field) {
-        row[field.key()] = field.value();
+        fields.emplace_back(field.key(), field.value());
       }
       rows.push_back(std::move(row));
     }
   }
-  return results::ResultTable("capacity-all", "capacity", "Capacity profiles", std::move(columns),
-                              std::move(rows), surface);
+  all_methods_.emplace("capacity-all", "capacity", "Capacity profiles", std::move(columns),
+                       std::move(rows), surface);
+  return *all_methods_;
 }
 
 }  // namespace tarvex::ui

@@ -71,12 +71,12 @@ void ResultTableModel::show_table(const ResultTable& table, const std::string& s
   endResetModel();
 }
 
-void ResultTableModel::set_header(int column, const QString& text, const QString& tip) {
-  if (column < 0 || column >= headers_.size()) return;
-  if (headers_[column] == text && tips_[column] == tip) return;
-  headers_[column] = text;
-  tips_[column] = tip;
-  emit headerDataChanged(Qt::Horizontal, column, column);
+void ResultTableModel::set_headers(const QStringList& texts, const QStringList& tips) {
+  if (texts.size() != headers_.size() || tips.size() != headers_.size()) return;
+  if (texts == headers_ && tips == tips_) return;
+  headers_ = texts;
+  tips_ = tips;
+  emit headerDataChanged(Qt::Horizontal, 0, int(headers_.size()) - 1);
 }
 
 int ResultTableModel::rowCount(const QModelIndex& parent) const {
@@ -204,18 +204,19 @@ void compact_table(QTableView* view) {
   const int first = 1 + COLUMN_GROUP * (((page % groups) + groups) % groups);
 
   QHeaderView* header = view->horizontalHeader();
+  const QStringList tips = model->header_texts();
+  QStringList texts;
   for (int i = 0; i < n; ++i) {
     const std::string& key = table->columns[std::size_t(i)].key;
     const bool shown =
         detailed ? (i == 0 || (i >= first && i < first + COLUMN_GROUP)) : keys.count(key) > 0;
     view->setColumnHidden(i, !shown);
-    const QString text = model->header_text(i);
-    QString split = text;
-    split.replace(" (", "\n(");
-    model->set_header(i, split, text);
+    QString split = tips.value(i);
+    texts.push_back(split.replace(" (", "\n("));
     header->setSectionResizeMode(
         i, key == "method" || key == "name" ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
   }
+  model->set_headers(texts, tips);
   view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 

@@ -45,9 +45,12 @@ class ResultTableModel : public QAbstractTableModel {
   // The table shown, none before the first show_table.
   const std::optional<results::ResultTable>& table() const { return table_; }
 
-  // The header text of a column as shown now and its tooltip.
-  QString header_text(int column) const { return headers_.value(column); }
-  void set_header(int column, const QString& text, const QString& tip);
+  // The header texts as shown now, and their tooltips.
+  const QStringList& header_texts() const { return headers_; }
+  // Replaces both lists (of one entry per column) with one change signal:
+  // a header with a column sized to its contents measures that column at
+  // every signal.
+  void set_headers(const QStringList& texts, const QStringList& tips);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

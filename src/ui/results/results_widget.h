@@ -124,8 +124,10 @@ class ResultsWidget : public QWidget {
 
   // The all-methods capacity table: method name first, then depth, the
   // capacities, distance and the plug and unit-shaft columns that some
-  // method's tip row holds; one row per capacity row of every method.
-  results::ResultTable all_methods_table() const;
+  // method's tip row holds; one row per capacity row of every method. Made
+  // on first use and kept: the result never changes, and a long pile's
+  // table takes longer to make than a redraw may.
+  const results::ResultTable& all_methods_table();
 
   bool _building = true;
   ResultsWindow& win;
@@ -155,6 +157,7 @@ class ResultsWidget : public QWidget {
 
  private:
   bool has_result() const { return result && !result->empty(); }
+  std::optional<results::ResultTable> all_methods_;
   std::string reference_method() const;
   void build_shell(QVBoxLayout* root);
 };
