@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/unhandled_failure.h"
 #include "results/builder.h"
 #include "support/styled_app.h"
 #include "ui/results/result_table.h"
@@ -252,6 +253,27 @@ TEST_F(ResultTableView, NextColumnGroupFromTheCompactViewShowsTheSecondGroup) {
   std::unique_ptr<QTableView> narrow(output_table(table_of(numbered(4), "transfer"), "SI"));
   narrow->actions()[2]->trigger();
   EXPECT_EQ(shown(narrow.get()), range(0, 3));
+}
+
+TEST_F(ResultTableView, AMalformedCellIsReportedOnceAndShownEmpty) {
+  // A "control" column needs the row's control entry to pick its unit.
+  Json rows =
+      Json::array({Json{{"name", "A"}, {"target", 1.0}}, Json{{"name", "B"}, {"target", 2.0}}});
+  const ResultTable table("cases", "settlement", "Load cases",
+                          {{"name", "Case", ""}, {"target", "Target", "control"}}, rows);
+  int reported = 0;
+  const base::FailureHandler before =
+      base::set_unhandled_failure_handler([&](std::exception_ptr) { ++reported; });
+  std::unique_ptr<QTableView> view(output_table(table, "SI"));
+  const QAbstractItemModel* model = view->model();
+  EXPECT_EQ(model->index(0, 0).data().toString(), "A");
+  EXPECT_FALSE(model->index(0, 1).data().isValid());
+  EXPECT_FALSE(model->index(1, 1).data().isValid());
+  EXPECT_EQ(reported, 1);
+  fill_table(view.get(), table, "SI");  // a new fill may report again
+  EXPECT_FALSE(model->index(1, 1).data().isValid());
+  EXPECT_EQ(reported, 2);
+  base::set_unhandled_failure_handler(before);
 }
 
 class ResultTableCopy : public ResultTableView {
