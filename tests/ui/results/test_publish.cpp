@@ -54,6 +54,15 @@ TEST_F(ResultProfile, NothingWhileBuildingNorOnSummaryOrExport) {
   go(SUMMARY_PAGE);
   go(EXPORT_PAGE);
   EXPECT_EQ(win->profiles.size(), 1u);  // the drawing keeps the capacity profile
+
+  // A page built later may redraw on another page than Summary.
+  view->_building = true;
+  go(CAPACITY_PAGE);
+  view->capacity_kind->setCurrentIndex(2);
+  EXPECT_EQ(win->profiles.size(), 1u);
+  view->_building = false;
+  view->capacity_kind->setCurrentIndex(3);
+  EXPECT_EQ(win->profiles.size(), 2u);
 }
 
 TEST_F(ResultProfile, PagesWithoutAProfileSendNull) {
