@@ -1,5 +1,7 @@
 #include "results/table.h"
 
+#include <algorithm>
+
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "model/units.h"
@@ -91,78 +93,75 @@ std::string ResultTable::heading(std::string_view system, std::string_view point
   return fill_where(title, where);
 }
 
-TableCells ResultTable::cells(std::string_view system, std::size_t max_rows) const {
-  const std::string point = decimal_point();
-  const std::string separator = point == "," ? "; " : ", ";
-  const bool elevations = surface.has_value();
-
-  TableCells out;
-  std::vector<bool> elevated(columns.size(), false);
-  out.headers.reserve(columns.size());
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    const Column& column = columns[c];
-    const std::string* label = elevations ? elevated_label(column.key) : nullptr;
-    elevated[c] = label != nullptr;
+std::vector<std::string> ResultTable::headers(std::string_view system) const {
+  std::vector<std::string> out;
+  out.reserve(columns.size());
+  for (const Column& column : columns) {
+    const std::string* label = surface ? elevated_label(column.key) : nullptr;
     std::string header = label ? *label : column.title;
     if (!column.unit.empty() && column.unit != "control") {
       header += " (" + model::u(system, column.unit) + ")";
     }
-    out.headers.push_back(std::move(header));
+    out.push_back(std::move(header));
   }
+  return out;
+}
 
-  const Json& rows = *rows_;
-  if (!rows.is_array()) return out;
-  out.rows.reserve(std::min(rows.size(), max_rows));
-  for (const Json& row : rows) {
-    if (out.rows.size() == max_rows) break;
+std::string ResultTable::cell(std::size_t r, std::size_t c, std::string_view system,
+                              std::string_view point) const {
+  const Column& column = columns.at(c);
+  const Json& row = rows_->at(r);
+  const auto found = row.find(column.key);
+  if (found == row.end() || found->is_null()) return MISSING;
+  const Json* value = &*found;
+  Json mapped;
+  if (surface && elevated_label(column.key)) {
+    if (value->is_array()) {
+      mapped = Json::array();
+      for (const Json& item : *value) mapped.push_back(*surface - number_of(item));
+    } else {
+      mapped = *surface - number_of(*value);
+    }
+    value = &mapped;
+  }
+  if (value->is_array()) {
+    if (value->empty()) return MISSING;
+    const std::string_view separator = point == "," ? "; " : ", ";
+    const double factor = model::factor(system, column.unit);
+    std::string joined;
+    for (const Json& item : *value) {
+      if (!joined.empty()) joined += separator;
+      joined += table_number(number_of(item) * factor, point);
+    }
+    return joined;
+  }
+  if (column.unit == "control") {
+    const auto control = row.find(keys::CONTROL);
+    if (control == row.end()) {
+      throw LookupError("Row of table " + key + " has no control entry.");
+    }
+    const char* kind = (control->is_string() && *control == "Head load") ? "force" : "movement";
+    return table_number(model::shown(number_of(*value), system, kind), point) + " " +
+           model::u(system, kind);
+  }
+  if (value->is_number()) {
+    const double stored = value->get<double>();
+    return table_number(column.unit.empty() ? stored : model::shown(stored, system, column.unit),
+                        point);
+  }
+  return text_of(*value);
+}
+
+TableCells ResultTable::cells(std::string_view system, std::size_t max_rows) const {
+  const std::string point = decimal_point();
+  TableCells out;
+  out.headers = headers(system);
+  const std::size_t n = std::min(row_count(), max_rows);
+  out.rows.reserve(n);
+  for (std::size_t r = 0; r < n; ++r) {
     std::vector<std::string> texts;
     texts.reserve(columns.size());
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      const Column& column = columns[c];
-      const auto found = row.find(column.key);
-      if (found == row.end() || found->is_null()) {
-        texts.push_back(MISSING);
-        continue;
-      }
-      const Json* value = &*found;
-      Json mapped;
-      if (elevated[c]) {
-        if (value->is_array()) {
-          mapped = Json::array();
-          for (const Json& item : *value) mapped.push_back(*surface - number_of(item));
-        } else {
-          mapped = *surface - number_of(*value);
-        }
-        value = &mapped;
-      }
-      if (value->is_array()) {
-        if (value->empty()) {
-          texts.push_back(MISSING);
-          continue;
-        }
-        const double factor = model::factor(system, column.unit);
-        std::string joined;
-        for (const Json& item : *value) {
-          if (!joined.empty()) joined += separator;
-          joined += table_number(number_of(item) * factor, point);
-        }
-        texts.push_back(std::move(joined));
-      } else if (column.unit == "control") {
-        const auto control = row.find(keys::CONTROL);
-        if (control == row.end()) {
-          throw LookupError("Row of table " + key + " has no control entry.");
-        }
-        const char* kind = (control->is_string() && *control == "Head load") ? "force" : "movement";
-        texts.push_back(table_number(model::shown(number_of(*value), system, kind), point) + " " +
-                        model::u(system, kind));
-      } else if (value->is_number()) {
-        const double stored = value->get<double>();
-        texts.push_back(table_number(
-            column.unit.empty() ? stored : model::shown(stored, system, column.unit), point));
-      } else {
-        texts.push_back(text_of(*value));
-      }
-    }
+    for (std::size_t c = 0; c < columns.size(); ++c) texts.push_back(cell(r, c, system, point));
     out.rows.push_back(std::move(texts));
   }
   return out;

@@ -56,6 +56,13 @@ class ResultTable {
   // display decimal point; only the first max_rows rows (a preview).
   TableCells cells(std::string_view system,
                    std::size_t max_rows = std::numeric_limits<std::size_t>::max()) const;
+  // The headers of cells() alone.
+  std::vector<std::string> headers(std::string_view system) const;
+  // The one cell of cells() at (row, column), written with point: a view
+  // over a long table formats only the cells it shows. Both indexes must be
+  // in range.
+  std::string cell(std::size_t row, std::size_t column, std::string_view system,
+                   std::string_view point) const;
 
   // The same table showing only the given columns; it shares the rows.
   ResultTable with_columns(Columns shown) const;

@@ -1,0 +1,110 @@
+// The results view is made anew each time the Results step opens and redraws
+// its capacity page on every change of method or kind. Aims: building the
+// view for the driven example under 150 ms and for the worst legal project
+// (9 methods x 10,000 capacity rows) under 1 s; a change of method or kind
+// there under 150 ms; fill_table of its 90,000-row all-methods table under
+// 50 ms. The changes are made on the shown Capacity page and include the
+// replot and paint they queue. Offscreen platform, the window's look.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTableView>
+#include <QTreeWidget>
+#include <memory>
+
+#include "engine/analysis/analysis.h"
+#include "model/examples.h"
+#include "styled_qt_main.h"
+#include "ui/results/result_table.h"
+#include "ui/results/results_widget.h"
+#include "worst_project.h"
+
+namespace {
+
+using namespace tarvex::ui;
+using tarvex::base::Json;
+
+class BenchWindow : public ResultsWindow {
+ public:
+  explicit BenchWindow(Json project)
+      : doc(std::move(project)), results(tarvex::engine::analyse(doc).shared()) {}
+  Json doc;
+  std::shared_ptr<const Json> results;
+  const Json& project() const override { return doc; }
+  std::optional<std::string> current_file() const override { return std::nullopt; }
+  std::shared_ptr<const Json> current_results() const override { return results; }
+  QDialog* dialog() const override { return nullptr; }
+  void run_analysis() override {}
+  void show_report() override {}
+  void show_result_profile(const Json&) override {}
+  QLabel* status_message() const override { return nullptr; }
+};
+
+const Json& draft() {
+  static const Json d = {{"options", {{"units", "SI"}}}};
+  return d;
+}
+
+BenchWindow& driven() {
+  static BenchWindow win(tarvex::model::example_project("driven"));
+  return win;
+}
+
+BenchWindow& worst() {
+  static BenchWindow win(tarvex::bench::worst_project());
+  return win;
+}
+
+void build(benchmark::State& state, BenchWindow& win) {
+  for (auto _ : state) {
+    auto view = std::make_unique<ResultsWidget>(win, draft());
+    QApplication::processEvents();
+  }
+}
+
+void BM_BuildDriven(benchmark::State& state) { build(state, driven()); }
+BENCHMARK(BM_BuildDriven)->Unit(benchmark::kMillisecond);
+
+void BM_BuildWorst(benchmark::State& state) { build(state, worst()); }
+BENCHMARK(BM_BuildWorst)->Unit(benchmark::kMillisecond);
+
+void BM_WorstMethodChange(benchmark::State& state) {
+  ResultsWidget view(worst(), draft());
+  view.resize(950, 650);
+  view.show();
+  view.navigation->setCurrentItem(view._nav_groups.at(CAPACITY_PAGE));
+  QApplication::processEvents();
+  int i = 0;
+  for (auto _ : state) {
+    view.capacity_method->setCurrentIndex(++i % 2);  // all methods, then the first
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_WorstMethodChange)->Unit(benchmark::kMillisecond);
+
+void BM_WorstKindChange(benchmark::State& state) {
+  ResultsWidget view(worst(), draft());
+  view.resize(950, 650);
+  view.show();
+  view.navigation->setCurrentItem(view._nav_groups.at(CAPACITY_PAGE));
+  QApplication::processEvents();
+  int i = 0;
+  for (auto _ : state) {
+    view.capacity_kind->setCurrentIndex(++i % 3);  // total, combined, design on all methods
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_WorstKindChange)->Unit(benchmark::kMillisecond);
+
+void BM_FillTable90000(benchmark::State& state) {
+  ResultsWidget view(worst(), draft());
+  const tarvex::results::ResultTable& all = view.all_methods_table();
+  state.counters["rows"] = double(all.row_count());
+  for (auto _ : state) fill_table(view.capacity_table, all, "SI");
+}
+BENCHMARK(BM_FillTable90000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return tarvex::bench::run_styled_benchmarks(argc, argv); }

@@ -1,0 +1,217 @@
+// The Summary page (the overview tables and the analysis notes) and the
+// Capacity page (one capacity quantity against depth for one method or all
+// of them, beside the soil strip, over the matching table).
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStringList>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <array>
+
+#include <qcustomplot.h>
+
+#include "results/columns.h"
+#include "results/display.h"
+#include "ui/plotkit/plot_series.h"
+#include "ui/result_style/result_style.h"
+#include "ui/results/result_table.h"
+#include "ui/results/results_widget.h"
+#include "ui/soil_strip/soil_strip.h"
+#include "ui/tablekit/slot_boundary.h"
+#include "ui/widgets/caption.h"
+#include "ui/widgets/data_plot.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+using base::Json;
+
+constexpr int NOTES_MAX_HEIGHT = 125;
+constexpr int METHOD_LABEL_WIDTH = 52;
+
+struct Kind {
+  const char* label;
+  const char* key;
+  const char* unit;
+};
+
+// The kinds in the order offered; "Combined capacity" is put second.
+constexpr std::array<Kind, 10> KINDS{{
+    {"Total capacity", "nominal", "force"},
+    {"Design capacity", "design", "force"},
+    {"Design shaft", "design_shaft", "force"},
+    {"Design tip", "design_tip", "force"},
+    {"Shaft friction (total)", "shaft", "force"},
+    {"Tip resistance", "tip", "force"},
+    {"Pile weight", "weight", "force"},
+    {"Unit shaft resistance", "unit_shaft", "stress"},
+    {"Plug length", "plug_length", "length"},
+    {"Internal resistance", "internal_resistance", "force"},
+}};
+constexpr Kind COMBINED{"Combined capacity", "combined", "force"};
+
+struct Component {
+  const char* title;
+  const char* key;
+  const char* color;
+};
+constexpr std::array<Component, 3> COMPONENTS{{
+    {"Shaft", "shaft", "#30343B"},
+    {"Tip", "tip", "#2863AD"},
+    {"Total", "nominal", "#CB363B"},
+}};
+
+// The columns of the all-methods table, as positions in results::CAPACITY:
+// depth, the capacities, distance, then the plug and unit-shaft columns.
+constexpr std::array<int, 12> ALL_METHODS_ORDER{1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 11};
+
+bool tip_has(const Json& method, const std::string& key) {
+  const auto tip = method.find("tip");
+  return tip != method.end() && tip->is_object() && tip->contains(key);
+}
+
+bool any_tip_has(const Json& capacity, const std::string& key) {
+  for (const Json& method : capacity) {
+    if (tip_has(method, key)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ResultsWidget::build_summary() {
+  QVBoxLayout* layout = page(SUMMARY_PAGE);
+  for (const char* key : {"capacity-summary", "cases", "sweep-cases"}) {
+    const auto found = tables.find(key);
+    if (found == tables.end()) continue;
+    layout->addWidget(new QLabel(QString::fromStdString(found->second.title)));
+    layout->addWidget(grid(key), 1);
+  }
+  const auto warnings = result->find("warnings");
+  if (warnings != result->end() && warnings->is_array() && !warnings->empty()) {
+    QStringList lines;
+    for (const std::string& line : results::shown_warnings(*result, system, surface)) {
+      lines.push_back(QString::fromStdString(line));
+    }
+    auto* notes = new QScrollArea;
+    notes->setWidgetResizable(true);
+    notes->setMaximumHeight(NOTES_MAX_HEIGHT);
+    notes->setWidget(caption(lines.join('\n')));
+    layout->addWidget(notes);
+  }
+}
+
+void ResultsWidget::build_capacity() {
+  QVBoxLayout* layout = page(CAPACITY_PAGE);
+  auto* row = new QHBoxLayout;
+  layout->addLayout(row);
+  const Json& capacity = result->at("capacity");
+
+  capacity_method = new QComboBox;
+  capacity_method->addItem("All methods");
+  for (const Json& method : capacity) {
+    capacity_method->addItem(QString::fromStdString(method.at("method").get<std::string>()));
+  }
+  auto* label = new QLabel("Method:");
+  label->setFixedWidth(METHOD_LABEL_WIDTH);
+  row->addWidget(label);
+  row->addWidget(capacity_method);
+  capacity_kind = new QComboBox;
+  row->addWidget(capacity_kind);
+
+  for (const Kind& kind : KINDS) {
+    if (!any_tip_has(capacity, kind.key)) continue;
+    capacity_kind->addItem(kind.label, QStringList{kind.key, kind.unit});
+  }
+  capacity_kind->insertItem(1, COMBINED.label, QStringList{COMBINED.key, COMBINED.unit});
+  capacity_kind->setCurrentIndex(0);
+
+  capacity_plot = new DataPlot(axis("Capacity", "force"), vertical());
+  capacity_panel = with_soil_strip(capacity_plot, win.project(), system);
+  capacity_table = grid("capacity-0");
+  split(layout, capacity_panel, capacity_table);
+
+  auto redraw = [this] { at_slot_boundary([&] { update_capacity(); }); };
+  connect(capacity_method, &QComboBox::currentIndexChanged, this, redraw);
+  connect(capacity_kind, &QComboBox::currentIndexChanged, this, redraw);
+  update_capacity();
+  graph_choices(CAPACITY_PAGE, capacity_kind);
+}
+
+void ResultsWidget::update_capacity() {
+  const int selected = capacity_method->currentIndex() - 1;
+  const QStringList data = capacity_kind->currentData().toStringList();
+  const std::string key = data.value(0).toStdString();
+  const std::string unit = data.value(1).toStdString();
+  const Json& capacity = result->at("capacity");
+  const std::string reference = reference_method();
+
+  SeriesList series;
+  for (std::size_t i = 0; i < capacity.size(); ++i) {
+    const Json& method = capacity[i];
+    const std::string name = method.at("method").get<std::string>();
+    const bool chosen = selected == int(i);
+    if (key == COMBINED.key) {
+      if (!chosen && !(selected == -1 && name == reference)) continue;
+      for (const Component& component : COMPONENTS) {
+        series.push_back({QString(component.title) + " \u00b7 " + QString::fromStdString(name),
+                          component.color,
+                          points(method.at("rows"), component.key, unit, "depth", "length")});
+      }
+    } else if ((selected == -1 || chosen) && tip_has(method, key)) {
+      series.push_back({QString::fromStdString(name), QString(),
+                        points(method.at("rows"), key, unit, "depth", "length")});
+    }
+  }
+
+  QCustomPlot* plot = capacity_plot->plot;
+  plot->xAxis->setLabel(axis(capacity_kind->currentText(), unit));
+  x_axis_top(plot);
+  plot->yAxis->setRangeReversed(!surface);
+  redraw_series(plot, series, true, true);
+  capacity_plot->note->setText(NO_PLUG_NOTE);
+  capacity_plot->note->setVisible(series.empty());
+
+  capacity_table->setProperty("focus_column",
+                              key == COMBINED.key ? QString() : QString::fromStdString(key));
+  if (selected == -1) {
+    fill_table(capacity_table, all_methods_table(), system);
+  } else {
+    fill_table(capacity_table, tables.at("capacity-" + std::to_string(selected)), system);
+  }
+  publish_graph();
+}
+
+const results::ResultTable& ResultsWidget::all_methods_table() {
+  if (all_methods_) return *all_methods_;
+  const Json& capacity = result->at("capacity");
+  results::Columns columns{{"method", "Method", ""}};
+  for (int position : ALL_METHODS_ORDER) {
+    const results::Column& column = results::CAPACITY[std::size_t(position)];
+    if (any_tip_has(capacity, column.key)) columns.push_back(column);
+  }
+  Json rows = Json::array();
+  for (const Json& method : capacity) {
+    const Json& name = method.at("method");
+    for (const Json& source : method.at("rows")) {
+      // The fields go straight into the object's list of pairs: a capacity
+      // row never holds "method", so no key needs looking up.
+      Json row = Json::object();
+      auto& fields = row.get_ref<Json::object_t&>();
+      fields.reserve(source.size() + 1);
+      fields.emplace_back("method", name);
+      for (auto field = source.begin(); field != source.end(); ++field) {
+        fields.emplace_back(field.key(), field.value());
+      }
+      rows.push_back(std::move(row));
+    }
+  }
+  all_methods_.emplace("capacity-all", "capacity", "Capacity profiles", std::move(columns),
+                       std::move(rows), surface);
+  return *all_methods_;
+}
+
+}  // namespace tarvex::ui

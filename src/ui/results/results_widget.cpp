@@ -1,0 +1,269 @@
+#include "ui/results/results_widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "model/units.h"
+#include "results/builder.h"
+#include "ui/results/result_table.h"
+#include "ui/tablekit/slot_boundary.h"
+#include "ui/widgets/caption.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+using base::Json;
+
+constexpr int NAV_MIN_WIDTH = 165;
+constexpr int NAV_MAX_WIDTH = 260;
+constexpr int NAV_START_WIDTH = 210;
+constexpr int PAGES_START_WIDTH = 690;
+constexpr int NARROW_TABLE_COLUMNS = 4;
+constexpr int NARROW_TABLE_WIDTH = 620;
+constexpr int TWO_COLUMN_WIDTH = 420;
+
+bool filled(const Json& record, const char* key) {
+  const auto found = record.find(key);
+  return found != record.end() && !found->is_null() && !found->empty();
+}
+
+bool uplift(const Json& project) {
+  const auto loading = project.find("loading");
+  if (loading == project.end() || !loading->is_object()) return false;
+  const auto direction = loading->find("direction");
+  return direction != loading->end() && *direction == "Uplift";
+}
+
+std::string units_of(const Json& draft) {
+  const auto options = draft.find("options");
+  if (options == draft.end() || !options->is_object()) return "SI";
+  const auto units = options->find("units");
+  return units != options->end() && units->is_string() && *units == "US" ? "US" : "SI";
+}
+
+}  // namespace
+
+NavTarget nav_target(const QTreeWidgetItem* item) {
+  NavTarget target;
+  if (!item) return target;
+  const QVariantList triple = item->data(0, Qt::UserRole).toList();
+  if (triple.size() != 3) return target;
+  target.page = triple[0].toInt();
+  target.selector = qobject_cast<QComboBox*>(triple[1].value<QObject*>());
+  target.entry = triple[2].isValid() ? triple[2].toInt() : -1;
+  return target;
+}
+
+ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* parent)
+    : QWidget(parent), win(window), result(window.current_results()), system(units_of(draft)) {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  if (!has_result()) {
+    root->addWidget(caption(NO_RESULTS_TEXT));
+    auto* run = new QPushButton("Run Analysis");
+    root->addWidget(run);
+    connect(run, &QPushButton::clicked, this, [this] { at_slot_boundary([&] { _run(); }); });
+  }
+
+  const model::ElevationSetting elevation = model::elevation(win.project());
+  if (elevation.use) surface = elevation.surface;
+  if (has_result()) {
+    for (results::ResultTable& table : results::result_tables(result, surface)) {
+      std::string key = table.key;
+      tables.emplace(std::move(key), std::move(table));
+    }
+  }
+  build_shell(root);
+
+  if (has_result()) {
+    build_summary();
+    if (filled(*result, "capacity")) build_capacity();
+    if (filled(*result, "cases")) {
+      build_settlement();
+      build_profiles();
+    }
+    if (filled(*result, "shaft_curves") || filled(*result, "tip_curve")) build_transfer();
+    const auto capacity = result->find("capacity");
+    const bool fhwa = capacity != result->end() && capacity->is_array() &&
+                      std::any_of(capacity->begin(), capacity->end(), [](const Json& m) {
+                        return m.is_object() && m.value("method", Json()) == "FHWA";
+                      });
+    if (fhwa && !uplift(win.project())) build_neutral_plane();
+  }
+  build_report();
+  _building = false;
+
+  navigation->expandAll();
+  navigation->setCurrentItem(navigation->topLevelItem(0));
+}
+
+void ResultsWidget::build_shell(QVBoxLayout* root) {
+  auto* controls = new QHBoxLayout;
+  detailed_columns = new QCheckBox("Detailed columns");
+  column_groups = new QComboBox;
+  int groups = 1;
+  for (const auto& [key, table] : tables) {
+    groups = std::max(groups, (int(table.columns.size()) + 2) / COLUMN_GROUP);
+  }
+  for (int g = 1; g <= groups; ++g) column_groups->addItem("Group " + QString::number(g));
+  column_groups->hide();
+  controls->addWidget(detailed_columns);
+  controls->addWidget(column_groups);
+  controls->addStretch();
+  root->addLayout(controls);
+  connect(detailed_columns, &QCheckBox::toggled, this,
+          [this](bool on) { at_slot_boundary([&] { toggle_details(on); }); });
+  connect(column_groups, &QComboBox::currentIndexChanged, this,
+          [this](int index) { at_slot_boundary([&] { change_group(index); }); });
+
+  auto* body = new QSplitter(Qt::Horizontal);
+  navigation = new QTreeWidget;
+  navigation->setColumnCount(1);
+  navigation->setHeaderLabels({"Choose result"});
+  navigation->setMinimumWidth(NAV_MIN_WIDTH);
+  navigation->setMaximumWidth(NAV_MAX_WIDTH);
+  tabs = new QTabWidget;
+  tabs->tabBar()->hide();
+  body->addWidget(navigation);
+  body->addWidget(tabs);
+  body->setSizes({NAV_START_WIDTH, PAGES_START_WIDTH});
+  root->addWidget(body, 1);
+
+  connect(navigation, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
+            at_slot_boundary([&] { _choose_result(item, previous); });
+          });
+}
+
+QVBoxLayout* ResultsWidget::page(const QString& title) {
+  auto* widget = new QWidget;
+  auto* layout = new QVBoxLayout(widget);
+  const int index = tabs->addTab(widget, title);
+  auto* item = new QTreeWidgetItem(navigation, {title});
+  item->setData(0, Qt::UserRole, QVariantList{index, QVariant::fromValue<QObject*>(nullptr), {}});
+  _nav_groups[title] = item;
+  return layout;
+}
+
+void ResultsWidget::graph_choices(const QString& title, QComboBox* combo) {
+  QTreeWidgetItem* parent = _nav_groups.at(title);
+  const int index = nav_target(parent).page;
+  for (int i = 0; i < combo->count(); ++i) {
+    auto* item = new QTreeWidgetItem(parent, {combo->itemText(i)});
+    item->setToolTip(0, combo->itemText(i));
+    item->setData(0, Qt::UserRole, QVariantList{index, QVariant::fromValue<QObject*>(combo), i});
+  }
+}
+
+QTableView* ResultsWidget::grid(const std::string& key) {
+  return output_table(tables.at(key), system);
+}
+
+QString ResultsWidget::axis(const QString& label, std::string_view unit) const {
+  if (unit.empty()) return label;
+  return label + " (" + QString::fromStdString(model::u(system, unit)) + ")";
+}
+
+QVector<QPointF> ResultsWidget::points(const Json& rows, const std::string& x,
+                                       std::string_view xunit, const std::string& y,
+                                       std::string_view yunit) const {
+  auto value = [&](const Json& row, const std::string& key, std::string_view unit) {
+    double v = model::detail::number_value(row.at(key), key);
+    if (key == "depth" && surface) v = *surface - v;
+    return unit.empty() ? v : model::shown(v, system, unit);
+  };
+  QVector<QPointF> out;
+  out.reserve(qsizetype(rows.size()));
+  for (const Json& row : rows) out.push_back({value(row, x, xunit), value(row, y, yunit)});
+  return out;
+}
+
+QString ResultsWidget::vertical() const { return axis(surface ? "Elevation" : "Depth", "length"); }
+
+void ResultsWidget::split(QVBoxLayout* layout, QWidget* plot, QWidget* table) {
+  auto* pair = new QTabWidget;
+  pair->setDocumentMode(true);
+  pair->addTab(plot, "Graph");
+  auto* holder = new QWidget;
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 6, 0, 0);
+  auto* view = qobject_cast<QTableView*>(table);
+  const int columns = view && view->model() ? view->model()->columnCount() : 0;
+  const bool narrow = view && columns <= NARROW_TABLE_COLUMNS;
+  if (narrow) view->setMaximumWidth(columns > 2 ? NARROW_TABLE_WIDTH : TWO_COLUMN_WIDTH);
+  row->addWidget(table, 1);
+  if (narrow) row->addStretch(1);
+  pair->addTab(holder, "Table");
+  layout->addWidget(pair, 1);
+}
+
+void ResultsWidget::_choose_result(QTreeWidgetItem* item, QTreeWidgetItem*) {
+  if (!item) return;
+  const NavTarget target = nav_target(item);
+  tabs->setCurrentIndex(target.page);
+  if (target.selector) target.selector->setCurrentIndex(target.entry);
+  publish_graph();
+}
+
+void ResultsWidget::toggle_details(bool on) {
+  for (QTableView* view : findChildren<QTableView*>()) {
+    if (!shown_table(view)) continue;
+    view->setProperty("show_details", on);
+    compact_table(view);
+  }
+  column_groups->setVisible(on);
+}
+
+void ResultsWidget::change_group(int index) {
+  for (QTableView* view : findChildren<QTableView*>()) {
+    if (!shown_table(view)) continue;
+    view->setProperty("detail_page", index);
+    compact_table(view);
+  }
+}
+
+void ResultsWidget::_run() {
+  ResultsWindow& window = win;
+  if (QDialog* host = window.dialog()) host->reject();
+  window.run_analysis();
+}
+
+void ResultsWidget::build_report() {
+  QVBoxLayout* layout = page(EXPORT_PAGE);
+  auto* open = new QPushButton("Export...");
+  layout->addWidget(open);
+  layout->addStretch();
+  connect(open, &QPushButton::clicked, this,
+          [this] { at_slot_boundary([&] { win.show_report(); }); });
+}
+
+std::string ResultsWidget::reference_method() const {
+  const Json& project = win.project();
+  const auto capacity = project.find("capacity");
+  if (capacity == project.end() || !capacity->is_object()) return {};
+  const auto reference = capacity->find("reference");
+  return reference != capacity->end() && reference->is_string() ? reference->get<std::string>()
+                                                                : std::string();
+}
+
+// The pages of the load-settlement curve, the pile profiles, the transfer
+// curves and the neutral plane get their content from their own builders;
+// until then each stands empty, so the tree and the tab indexes keep their
+// order.
+void ResultsWidget::build_settlement() { page(SETTLEMENT_PAGE); }
+void ResultsWidget::build_profiles() { page(PROFILES_PAGE); }
+void ResultsWidget::build_transfer() { page(TRANSFER_PAGE); }
+void ResultsWidget::build_neutral_plane() { page(NEUTRAL_PLANE_PAGE); }
+
+}  // namespace tarvex::ui
