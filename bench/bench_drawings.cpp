@@ -105,6 +105,12 @@ void draw_3d_steps(benchmark::State& state, const Json& p) {
   for (auto _ : state) {
     tarvex::ui::draw_model_3d(tab.scene, p, {yaw, 22.0}, &tab.view);
     yaw += 1.0;
+    // Between two drag steps the event loop runs: the scene polishes the new
+    // items (a scene cleared with thousands of them unpolished is slow to
+    // clear) and the view repaints. Neither is part of the rebuild.
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
   }
   state.counters["items"] = static_cast<double>(tab.scene.items().size());
 }

@@ -137,7 +137,11 @@ void draw_model_3d(QGraphicsScene& scene, const Json& p, Camera3D camera, Canvas
 }
 
 Axial3D* family_renderer(const QGraphicsScene& scene) {
-  return dynamic_cast<Axial3D*>(scene.property(kRendererProperty).value<QObject*>());
+  // Only a renderer the scene still owns: one deleted by hand is gone from
+  // its children, and the property would name freed memory.
+  QObject* stored = scene.property(kRendererProperty).value<QObject*>();
+  if (!stored || !scene.children().contains(stored)) return nullptr;
+  return dynamic_cast<Axial3D*>(stored);
 }
 
 }  // namespace tarvex::ui

@@ -194,6 +194,12 @@ TEST(Record3D, EntryKeepsItsRendererOnTheSceneAndReplacesIt) {
   ASSERT_NE(ui::family_renderer(fx.scene), nullptr);
   EXPECT_EQ(ui::family_renderer(fx.scene)->current_step, "project");
   EXPECT_EQ(fx.scene.items().size(), items);
+
+  // A renderer deleted by its scene's owner is not handed out, nor deleted twice.
+  delete ui::family_renderer(fx.scene);
+  EXPECT_EQ(ui::family_renderer(fx.scene), nullptr);
+  ui::draw_model_3d(fx.scene, p, Camera3D{50, 30}, &fx.view);
+  EXPECT_NE(ui::family_renderer(fx.scene), nullptr);
 }
 
 TEST(Record3D, WithoutAViewTheRendererMakesAndOwnsOne) {
