@@ -4,6 +4,10 @@
 // in one 60 Hz frame (16 ms); then one paint of the fitted worst drawing in a
 // 1600 x 900 view. Labels weigh most: each layer's name is a text item on a
 // plate. Offscreen platform, the window's look.
+//
+// The 3-D view on the same projects: draw_model_3d once per yaw step, as a
+// middle drag redraws it (target: 16 ms per rebuild), and one paint of the
+// fitted drawing in a 1280 x 720 view (target: 16 ms).
 #include <benchmark/benchmark.h>
 
 #include <QGraphicsScene>
@@ -15,6 +19,7 @@
 #include "model/examples.h"
 #include "styled_qt_main.h"
 #include "ui/canvas/canvas_view.h"
+#include "ui/model_3d/model_3d.h"
 #include "ui/model_canvas/model_canvas.h"
 #include "worst_project.h"
 
@@ -82,6 +87,70 @@ void BM_PaintWorst1600x900(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintWorst1600x900)->Unit(benchmark::kMillisecond);
+
+// A 3-D tab: its own scene and view of the given size.
+struct Tab3D {
+  Tab3D(int width, int height) : view(&scene) {
+    view.resize(width, height);
+    view.show();
+  }
+  QGraphicsScene scene;
+  CanvasView view;
+};
+
+// One rebuild per yaw step of one degree, at the window's default pitch.
+void draw_3d_steps(benchmark::State& state, const Json& p) {
+  Tab3D tab(1600, 900);
+  double yaw = 34.0;
+  for (auto _ : state) {
+    tarvex::ui::draw_model_3d(tab.scene, p, {yaw, 22.0}, &tab.view);
+    yaw += 1.0;
+    // Between two drag steps the event loop runs: the scene polishes the new
+    // items (a scene cleared with thousands of them unpolished is slow to
+    // clear) and the view repaints. Neither is part of the rebuild.
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["items"] = static_cast<double>(tab.scene.items().size());
+}
+
+void BM_Draw3DYawStep(benchmark::State& state, const char* kind) {
+  draw_3d_steps(state, tarvex::model::example_project(kind));
+}
+BENCHMARK_CAPTURE(BM_Draw3DYawStep, driven, "driven")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Draw3DYawStep, drilled, "drilled")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Draw3DYawStep, downdrag, "downdrag")->Unit(benchmark::kMillisecond);
+
+// Target: under 16 ms per rebuild.
+void BM_Draw3DYawStepWorst(benchmark::State& state) {
+  draw_3d_steps(state, tarvex::bench::worst_drawing_project());
+}
+BENCHMARK(BM_Draw3DYawStepWorst)->Unit(benchmark::kMillisecond);
+
+// One paint of the whole 1280 x 720 view after the window's fit.
+void paint_3d(benchmark::State& state, const Json& p) {
+  Tab3D tab(1280, 720);
+  tarvex::ui::draw_model_3d(tab.scene, p, {34.0, 22.0}, &tab.view);
+  tab.view.fit_now();
+  QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    tab.view.render(&painter);
+  }
+}
+
+void BM_Paint3D1280x720(benchmark::State& state, const char* kind) {
+  paint_3d(state, tarvex::model::example_project(kind));
+}
+BENCHMARK_CAPTURE(BM_Paint3D1280x720, driven, "driven")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Paint3D1280x720, drilled, "drilled")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Paint3D1280x720, downdrag, "downdrag")->Unit(benchmark::kMillisecond);
+
+void BM_Paint3DWorst1280x720(benchmark::State& state) {
+  paint_3d(state, tarvex::bench::worst_drawing_project());
+}
+BENCHMARK(BM_Paint3DWorst1280x720)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,530 @@
+#include "ui/family_3d/family_3d.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "ui/canvas/canvas_view.h"
+#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_rules/drawing_rules.h"
+#include "ui/common/look.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The block's corners in plan, in the order every ring of them runs.
+constexpr std::array<std::pair<int, int>, 4> kCorners = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+
+double radians(double degrees) { return degrees * kPi / 180.0; }
+
+QPen cosmetic(const QColor& colour, double width) {
+  QPen pen(colour, width);
+  pen.setCosmetic(true);
+  return pen;
+}
+
+QColor with_alpha(QColor colour, int alpha) {
+  colour.setAlpha(alpha);
+  return colour;
+}
+
+double param(const Params3D& prm, std::string_view key) {
+  const auto it = prm.find(key);
+  return it == prm.end() ? 0.0 : it->second;
+}
+
+// The state one drawing pass shares between its steps: the scales, the
+// camera and the face list the steps collect into.
+struct Pass {
+  const Family3D& renderer;
+  Frame3D& f;
+  const Projection3D& proj;
+
+  // Depth of the ground-parallel plane through the axis at depth z0, at x.
+  double z_lereng(double x, double z0) const { return z0 + x * f.tan_slp; }
+
+  QPolygonF tambah(const std::vector<World3D>& pts, const QPen& pen, const QBrush& brush,
+                   FaceItem item, bool water = false) {
+    QPolygonF poly;
+    poly.reserve(static_cast<qsizetype>(pts.size()));
+    double sum = 0.0;
+    for (const World3D& p : pts) {
+      const auto [screen, depth] = proj(p);
+      poly.append(screen);
+      sum += depth;
+    }
+    f.faces.push_back({sum / static_cast<double>(pts.size()), poly, pen, brush, item, water});
+    return poly;
+  }
+
+  void tambah_jalur(double depth, const QPainterPath& path, const QPen& pen, const QBrush& brush) {
+    f.faces.push_back({depth, path, pen, brush, FaceItem::path, false});
+  }
+};
+
+// An opaque pen-less facet is painted without antialiasing; so are only
+// the pile's walls.
+FaceItem polygon_item(const QPen& pen, const QBrush& brush) {
+  return brush.color().alpha() == 255 && pen.style() == Qt::NoPen ? FaceItem::solid
+                                                                  : FaceItem::plain;
+}
+
+// ---- scales and extents -------------------------------------------------
+
+// False when there is nothing to draw (no length at all).
+bool scales(const Family3D& r, Frame3D& f) {
+  const Record3D& rec = r.proj;
+  f.px = r._length_px();
+  f.width_px = CanvasView::PX_PER_M;
+  f.total_len = rec.pile_total_length;
+  if (f.total_len <= 0.0) {
+    f.total_len = 0.0;
+    for (const Section3D& s : rec.sections) f.total_len += param(s.params, "length");
+  }
+  if (f.total_len <= 0.0) {
+    f.total_len = 0.0;
+    for (const Layer3D& l : rec.layers) f.total_len += l.thickness;
+  }
+  if (f.total_len <= 0.0) return false;
+  f.ground_z = rec.pile_head_above_ground * f.px;
+  f.tip_z = f.total_len * f.px;
+  return true;
+}
+
+void widths_and_block(const Record3D& rec, Frame3D& f) {
+  f.to_m = rec.options.units == "SI" ? 0.001 : 0.0254;
+  double maks = 0.0;
+  for (const Section3D& s : rec.sections) {
+    double dims = 0.0;
+    for (std::string_view key : {"diameter", "width", "depth", "flange_width"})
+      dims = std::max(dims, param(s.params, key));
+    const double lebar_px = dims * f.to_m * f.width_px;
+    if (lebar_px > 0.0) maks = std::max(maks, lebar_px);
+  }
+  f.boost = maks > 0.0 ? std::max(1.0, 14.0 / maks) : 1.0;
+  f.pw = std::max(6.0, maks > 0.0 ? maks * f.boost : 12.0);
+  f.B = std::max(3.5 * f.pw, 0.38 * std::max(f.tip_z, 1.0));
+}
+
+void batter_and_slope(const Record3D& rec, Frame3D& f) {
+  const bool incl = rec.options.incl_batter_slope;
+  f.bat = incl ? radians(rec.pile_batter_angle) : 0.0;
+  double slp = incl ? rec.ground_slope_angle : 0.0;
+  if (!rec.slope_in_direction_of_loading) slp = -slp;
+  f.tan_slp = std::tan(radians(std::clamp(slp, -60.0, 60.0)));
+}
+
+// ---- soil block and water plane -----------------------------------------
+
+void soil_slabs(Pass& pass) {
+  Frame3D& f = pass.f;
+  const Record3D& rec = pass.renderer.proj;
+  const QPen halus = cosmetic(QColor(91, 94, 87, 70), 0.65);
+  const double B = f.B;
+  double cum = 0.0;
+  const auto count = static_cast<std::int64_t>(rec.layers.size());
+  for (std::int64_t i = 0; i < count; ++i) {
+    const Layer3D& layer = rec.layers[static_cast<std::size_t>(i)];
+    const double t = layer.thickness;
+    if (!(t > 0.0)) continue;
+    const double zt = f.ground_z + cum * f.px;
+    const double zb = f.ground_z + (cum + t) * f.px;
+    cum += t;
+
+    const Soil3D* soil = nullptr;
+    if (layer.soil_idx && *layer.soil_idx >= 0 &&
+        *layer.soil_idx < static_cast<std::int64_t>(rec.soils.size()))
+      soil = &rec.soils[static_cast<std::size_t>(*layer.soil_idx)];
+    const std::string colour =
+        soil ? soil_colour(
+                   soil->color ? std::optional<std::string_view>(*soil->color) : std::nullopt,
+                   *layer.soil_idx)
+             : std::string(soil_chip(static_cast<std::size_t>(i)));
+    const QColor dasar = earth_color(QColor(QString::fromStdString(colour)));
+    const QColor isi = with_alpha(dasar, 40);
+    const QColor atas = with_alpha(dasar.lighter(115), 54);
+    const QBrush side_y(with_alpha(isi.darker(100), 48));
+    const QBrush side_x(with_alpha(isi.darker(104), 40));
+
+    auto corner = [&](int sx, int sy, bool bottom) {
+      const double X = sx * B;
+      return World3D{X, sy * B, pass.z_lereng(X, bottom ? zb : zt)};
+    };
+    pass.tambah(
+        {corner(-1, -1, false), corner(1, -1, false), corner(1, -1, true), corner(-1, -1, true)},
+        halus, side_y, FaceItem::plain);
+    pass.tambah(
+        {corner(1, -1, false), corner(1, 1, false), corner(1, 1, true), corner(1, -1, true)}, halus,
+        side_x, FaceItem::plain);
+    pass.tambah(
+        {corner(1, 1, false), corner(-1, 1, false), corner(-1, 1, true), corner(1, 1, true)}, halus,
+        side_y, FaceItem::plain);
+    pass.tambah(
+        {corner(-1, 1, false), corner(-1, -1, false), corner(-1, -1, true), corner(-1, 1, true)},
+        halus, side_x, FaceItem::plain);
+    pass.tambah(
+        {corner(-1, -1, false), corner(1, -1, false), corner(1, 1, false), corner(-1, 1, false)},
+        halus, QBrush(atas), FaceItem::plain);
+    if (i == count - 1)
+      pass.tambah(
+          {corner(-1, -1, true), corner(1, -1, true), corner(1, 1, true), corner(-1, 1, true)},
+          halus, QBrush(isi), FaceItem::plain);
+
+    // The label sits at the block edge farthest right on screen, mid-layer.
+    const double mid = (zt + zb) / 2.0;
+    std::optional<QPointF> anchor;
+    for (const auto& [sx, sy] : kCorners) {
+      const double X = sx * B;
+      const QPointF p = pass.proj(X, sy * B, pass.z_lereng(X, mid)).first;
+      if (!anchor || p.x() > anchor->x()) anchor = p;
+    }
+    const QString name = soil ? soil->name : QStringLiteral("(unassigned)");
+    f.soil_labels.push_back({*anchor, QStringLiteral("L%1 \u00b7 %2").arg(i + 1).arg(name)});
+  }
+}
+
+void water_plane(Pass& pass) {
+  Frame3D& f = pass.f;
+  f.wt = pass.renderer.proj.water_table_depth;
+  if (!f.wt) return;
+  const double wz = f.ground_z + *f.wt * f.px;
+  const double B = f.B;
+  std::vector<World3D> pts;
+  for (const auto& [sx, sy] : kCorners) pts.push_back({sx * B, sy * B, pass.z_lereng(sx * B, wz)});
+  const QColor water = to_qcolor(WATER);
+  f.water_poly =
+      pass.tambah(pts, cosmetic(water, 0.9), QBrush(with_alpha(water, 26)), FaceItem::plain, true);
+}
+
+// ---- pile prisms ----------------------------------------------------------
+
+struct PileSection {
+  double z0, z1;
+  std::string bentuk;
+  double lx0, ly0, lx1, ly1;
+  const Params3D* prm;
+};
+
+class Pile {
+ public:
+  explicit Pile(Pass& pass)
+      : pass_(pass),
+        f_(pass.f),
+        yaw_(pass.f.camera.yaw),
+        beton_(to_qcolor("#CBD0CD")),
+        steel_(to_qcolor("#B8C4CE")),
+        ppen_(cosmetic(to_qcolor(PILE_EDGE), 0.8)),
+        no_pen_(Qt::NoPen) {}
+
+  void draw() {
+    const Family3D& r = pass_.renderer;
+    const double scale = f_.to_m * f_.width_px * f_.boost;
+    std::vector<PileSection> lebar;
+    for (const Section3D& sec : r.proj.sections) {
+      const double z0 = sec.top * f_.px;
+      const double z1 = sec.bottom * f_.px;
+      if (!(z1 > z0)) continue;
+      std::string bentuk = r._bentuk_penampang(sec);
+      const auto [ax, bx] = Family3D::_dim_penampang(sec, 'x', bentuk);
+      const auto [ay, by] = Family3D::_dim_penampang(sec, 'y', bentuk);
+      double lx0 = ax * scale, lx1 = bx * scale, ly0 = ay * scale, ly1 = by * scale;
+      if (lx0 == 0.0) lx0 = f_.pw;
+      if (lx1 == 0.0) lx1 = lx0;
+      if (ly0 == 0.0) ly0 = lx0;
+      if (ly1 == 0.0) ly1 = ly0;
+      lebar.push_back({z0, z1, std::move(bentuk), lx0, ly0, lx1, ly1, &sec.params});
+    }
+    for (std::size_t i = 0; i < lebar.size(); ++i) {
+      const PileSection& s = lebar[i];
+      const bool top = i == 0;
+      const bool bottom =
+          i + 1 == lebar.size() ||
+          std::max(s.lx1, s.ly1) > std::max(lebar[i + 1].lx0, lebar[i + 1].ly0) + 0.5;
+      prisma(s, top, bottom);
+    }
+  }
+
+ private:
+  std::optional<std::vector<QPointF>> profil_dalam(std::string_view bentuk, double lx, double ly,
+                                                   const Params3D& prm) const {
+    if (bentuk != "pipe") return std::nullopt;
+    const double t = param(prm, "wall_thickness") * f_.to_m * f_.width_px * f_.boost;
+    if (!(t > 0.0)) return std::nullopt;
+    const double ix = lx - 2.0 * t;
+    const double iy = ly - 2.0 * t;
+    if (!(ix > 0.0) || !(iy > 0.0)) return std::nullopt;
+    return pass_.renderer._profil_penampang("pipe", ix, iy, &prm);
+  }
+
+  QPolygonF ring(double z, const std::vector<QPointF>& profil) const {
+    QPolygonF poly;
+    poly.reserve(static_cast<qsizetype>(profil.size()));
+    for (const QPointF& d : profil) poly.append(pass_.proj(f_.titik_tiang(z, d.x(), d.y())).first);
+    return poly;
+  }
+
+  void tutup(double z, const std::vector<QPointF>& profil,
+             const std::optional<std::vector<QPointF>>& dalam, const QColor& warna) {
+    const QBrush brush(warna);
+    if (!dalam) {
+      std::vector<World3D> pts;
+      pts.reserve(profil.size());
+      for (const QPointF& d : profil) pts.push_back(f_.titik_tiang(z, d.x(), d.y()));
+      pass_.tambah(pts, ppen_, brush, polygon_item(ppen_, brush));
+      return;
+    }
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addPolygon(ring(z, profil));
+    path.closeSubpath();
+    path.addPolygon(ring(z, *dalam));
+    path.closeSubpath();
+    pass_.tambah_jalur(pass_.proj(f_.titik_tiang(z, 0.0, 0.0)).second, path, ppen_, brush);
+  }
+
+  void dinding(const PileSection& s, const QColor& base, const std::vector<QPointF>& pa,
+               const std::vector<QPointF>& pb, double terang, QPainterPath* jalur) {
+    const std::size_t n = pa.size();
+    const double light = radians(yaw_ - 32.0);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t k1 = (k + 1) % n;
+      const QPointF a0 = pa[k], a1 = pa[k1], b0 = pb[k], b1 = pb[k1];
+      const double nrm =
+          std::cos(std::atan2((a0.y() + a1.y()) / 2.0, (a0.x() + a1.x()) / 2.0) - light);
+      const double shade = 116.0 - 25.0 * nrm * terang;
+      // A non-finite shade would make no colour: the middle tone instead.
+      const int factor = std::isfinite(shade) ? static_cast<int>(shade) : 116;
+      const QBrush brush(base.darker(factor));
+      const QPolygonF poly =
+          pass_.tambah({f_.titik_tiang(s.z0, a0.x(), a0.y()), f_.titik_tiang(s.z0, a1.x(), a1.y()),
+                        f_.titik_tiang(s.z1, b1.x(), b1.y()), f_.titik_tiang(s.z1, b0.x(), b0.y())},
+                       no_pen_, brush, polygon_item(no_pen_, brush));
+      if (jalur) jalur->addPath(Family3D::_subjalur(poly));
+    }
+  }
+
+  void prisma(const PileSection& s, bool tutup_atas, bool tutup_bawah) {
+    const Family3D& r = pass_.renderer;
+    const QColor base = s.bentuk == "h" || s.bentuk == "pipe" ? steel_ : beton_;
+    Params3D profile_params = *s.prm;
+    const double scale = f_.to_m * f_.width_px * f_.boost;
+    for (const char* key : {"flange_thickness", "web_thickness"}) {
+      const auto it = profile_params.find(std::string_view(key));
+      if (it != profile_params.end()) it->second *= scale;
+    }
+    const std::vector<QPointF> atas = r._profil_penampang(s.bentuk, s.lx0, s.ly0, &profile_params);
+    const std::vector<QPointF> bawah = r._profil_penampang(s.bentuk, s.lx1, s.ly1, &profile_params);
+    const auto d_atas = profil_dalam(s.bentuk, s.lx0, s.ly0, *s.prm);
+    const auto d_bawah = profil_dalam(s.bentuk, s.lx1, s.ly1, *s.prm);
+    QPainterPath jalur;
+    jalur.setFillRule(Qt::WindingFill);
+    dinding(s, base, atas, bawah, 1.0, &jalur);
+    if (d_atas && d_bawah) dinding(s, base, *d_atas, *d_bawah, -0.55, nullptr);
+    f_.silhouettes.push_back(jalur.simplified());
+    if (tutup_atas) tutup(s.z0, atas, d_atas, base.lighter(113));
+    if (tutup_bawah) tutup(s.z1, bawah, d_bawah, base.darker(128));
+  }
+
+  Pass& pass_;
+  Frame3D& f_;
+  double yaw_;
+  QColor beton_;
+  QColor steel_;
+  QPen ppen_;
+  QPen no_pen_;
+};
+
+// ---- section outline tables -------------------------------------------------
+
+struct DimKeys {
+  std::string_view shape;
+  std::vector<std::string_view> x;
+  std::vector<std::string_view> y;
+};
+
+const std::vector<DimKeys>& dim_keys() {
+  static const std::vector<DimKeys> table = {
+      {"round", {"diameter", "width"}, {"diameter", "depth"}},
+      {"pipe", {"diameter", "width"}, {"diameter", "depth"}},
+      {"octagon", {"width", "diameter"}, {"width", "diameter", "depth"}},
+      {"rect", {"width", "diameter"}, {"depth", "width", "diameter"}},
+      {"h", {"flange_width", "width"}, {"depth", "diameter"}},
+  };
+  return table;
+}
+
+}  // namespace
+
+// ---- camera -------------------------------------------------------------------
+
+Projection3D::Projection3D(double yaw_deg, double pitch_deg)
+    : cy_(std::cos(radians(yaw_deg))),
+      sy_(std::sin(radians(yaw_deg))),
+      cp_(std::cos(radians(pitch_deg))),
+      sp_(std::sin(radians(pitch_deg))) {}
+
+Projection3D Family3D::_kamera3d(double yaw_deg, double pitch_deg) {
+  return Projection3D(yaw_deg, pitch_deg);
+}
+
+World3D Frame3D::titik_tiang(double s, double dx, double dy) const {
+  const double sb = std::sin(bat);
+  const double cb = std::cos(bat);
+  return {s * sb + dx * cb, dy, s * cb - dx * sb};
+}
+
+// ---- section sizes and outlines --------------------------------------------------
+
+const std::vector<std::string_view>& Family3D::KUNCI_DIM(std::string_view bentuk, char sumbu) {
+  const std::vector<DimKeys>& table = dim_keys();
+  auto it = std::find_if(table.begin(), table.end(),
+                         [&](const DimKeys& row) { return row.shape == bentuk; });
+  if (it == table.end())
+    it = std::find_if(table.begin(), table.end(),
+                      [](const DimKeys& row) { return row.shape == "rect"; });
+  return sumbu == 'y' ? it->y : it->x;
+}
+
+std::pair<double, double> Family3D::_dim_penampang(const Section3D& sec, char sumbu,
+                                                   std::string_view bentuk) {
+  for (std::string_view key : KUNCI_DIM(bentuk, sumbu)) {
+    const double top = param(sec.params, key);
+    if (!(top > 0.0)) continue;
+    const double bottom = param(sec.params, std::string(key) + "_bottom");
+    return {top, bottom > 0.0 ? bottom : top};
+  }
+  return {0.0, 0.0};
+}
+
+std::vector<QPointF> Family3D::_profil_penampang(std::string_view bentuk, double lx, double ly,
+                                                 const Params3D* prm) const {
+  std::vector<QPointF> pts;
+  if (bentuk == "round" || bentuk == "pipe") {
+    pts.reserve(N_BULAT);
+    for (int i = 0; i < N_BULAT; ++i) {
+      const double a = 2.0 * kPi * i / N_BULAT;
+      pts.emplace_back(lx / 2.0 * std::cos(a), ly / 2.0 * std::sin(a));
+    }
+  } else if (bentuk == "octagon") {
+    for (int i = 0; i < 8; ++i) {
+      const double a = kPi / 8.0 + 2.0 * kPi * i / 8.0;
+      pts.emplace_back(lx / 2.0 * std::cos(a), ly / 2.0 * std::sin(a));
+    }
+  } else if (bentuk == "h") {
+    const Params3D none;
+    const Params3D& p = prm ? *prm : none;
+    double tf = param(p, "flange_thickness");
+    if (tf == 0.0) tf = std::max(0.08 * lx, 1e-6);
+    double tw = param(p, "web_thickness");
+    if (tw == 0.0) tw = std::max(0.05 * lx, 1e-6);
+    const double b = lx / 2.0, h = ly / 2.0, t = tw / 2.0;
+    pts = {{-b, -h}, {b, -h}, {b, -h + tf}, {t, -h + tf}, {t, h - tf},   {b, h - tf},
+           {b, h},   {-b, h}, {-b, h - tf}, {-t, h - tf}, {-t, -h + tf}, {-b, -h + tf}};
+  } else {
+    pts = {
+        {-lx / 2.0, -ly / 2.0}, {lx / 2.0, -ly / 2.0}, {lx / 2.0, ly / 2.0}, {-lx / 2.0, ly / 2.0}};
+  }
+  return pts;
+}
+
+QPainterPath Family3D::_subjalur(const QPolygonF& poly) {
+  QPainterPath path;
+  for (const QPointF& p : poly)
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) return path;
+  double sum = 0.0;
+  const qsizetype n = poly.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QPointF& a = poly[i];
+    const QPointF& b = poly[(i + 1) % n];
+    sum += a.x() * b.y() - b.x() * a.y();
+  }
+  QPolygonF ordered = poly;
+  if (sum < 0.0) std::reverse(ordered.begin(), ordered.end());
+  path.addPolygon(ordered);
+  path.closeSubpath();
+  return path;
+}
+
+// ---- the drawing pass ---------------------------------------------------------------
+
+Frame3D Family3D::frame_3d() const {
+  Frame3D f;
+  if (proj._blank) return f;
+  if (!scales(*this, f)) return f;
+  f.camera = _k3d ? *_k3d : Camera3D{K3D_YAW0, K3D_PITCH0};
+  f.proj.emplace(_kamera3d(f.camera.yaw, f.camera.pitch));
+  widths_and_block(proj, f);
+  batter_and_slope(proj, f);
+
+  Pass pass{*this, f, *f.proj};
+  soil_slabs(pass);
+  water_plane(pass);
+  Pile(pass).draw();
+
+  std::stable_sort(f.faces.begin(), f.faces.end(),
+                   [](const Face3D& a, const Face3D& b) { return a.depth > b.depth; });
+
+  const double B = f.B;
+  const std::array<std::pair<int, int>, 5> ring = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}}};
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+    const double xa = ring[i].first * B, xb = ring[i + 1].first * B;
+    const QPointF a = (*f.proj)(xa, ring[i].second * B, pass.z_lereng(xa, f.ground_z)).first;
+    const QPointF b = (*f.proj)(xb, ring[i + 1].second * B, pass.z_lereng(xb, f.ground_z)).first;
+    f.ground.emplace_back(a, b);
+  }
+  f.drawn = true;
+  return f;
+}
+
+void Family3D::draw_3d() {
+  scene->clear();
+  view->model_3d = true;
+  view->set_elev_ruler(std::nullopt);
+  const Frame3D f = frame_3d();
+  if (!f.drawn) return;
+
+  for (const Face3D& face : f.faces) {
+    QGraphicsItem* item = nullptr;
+    if (const auto* path = std::get_if<QPainterPath>(&face.shape)) {
+      item = scene->addPath(*path, face.pen, face.brush);
+    } else {
+      const QPolygonF& poly = std::get<QPolygonF>(face.shape);
+      QAbstractGraphicsShapeItem* shape = nullptr;
+      if (face.item == FaceItem::solid) shape = new SolidFace(poly);
+      else shape = new TranslucentFace(poly);
+      shape->setPen(face.pen);
+      shape->setBrush(face.brush);
+      scene->addItem(shape);
+      item = shape;
+    }
+    if (face.water) item->setData(DATA_WATER, true);
+  }
+  const QPen ppen = cosmetic(to_qcolor(PILE_EDGE), 0.8);
+  for (const QPainterPath& outline : f.silhouettes)
+    if (!outline.isEmpty()) scene->addPath(outline, ppen, Qt::NoBrush);
+  const QPen gpen = cosmetic(to_qcolor(GROUND), 1.0);
+  for (const QLineF& line : f.ground) scene->addLine(line, gpen);
+  view->viewport()->update();
+}
+
+void TranslucentFace::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(brush());
+  painter->drawPolygon(polygon());
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  painter->setPen(pen());
+  painter->setBrush(Qt::NoBrush);
+  painter->drawPolygon(polygon());
+  painter->restore();
+}
+
+}  // namespace tarvex::ui
