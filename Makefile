@@ -26,6 +26,7 @@ run: build
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bash scripts/run-benchmarks $(BUILD)
+	bash scripts/bench-memory $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

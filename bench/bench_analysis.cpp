@@ -25,9 +25,10 @@ void analysis(benchmark::State& state, const Json& project) {
   std::size_t warnings = 0;
   for (auto _ : state) {
     try {
-      const Json r = engine::analyse(project);
-      warnings = r["warnings"].size();
-      benchmark::DoNotOptimize(r.size());
+      // As a front end holds it: the shared record, not a copy.
+      const engine::Result r = engine::analyse(project);
+      warnings = r->at("warnings").size();
+      benchmark::DoNotOptimize(r->size());
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       break;

@@ -76,7 +76,9 @@ void BM_BoundFormFirstStore30(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_BoundFormFirstStore30)->Unit(benchmark::kMicrosecond);
+// A fresh form per iteration costs far more than the timed store: a fixed
+// count keeps the run short.
+BENCHMARK(BM_BoundFormFirstStore30)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 

@@ -88,7 +88,8 @@ void BM_RefreshWithAChoiceColumn(benchmark::State& state) {
     table.refresh();
   }
 }
-BENCHMARK(BM_RefreshWithAChoiceColumn)->Unit(benchmark::kMillisecond)->Iterations(2);
+// One refill of this table is a long case: run once.
+BENCHMARK(BM_RefreshWithAChoiceColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReadTenThousandPastedLines(benchmark::State& state) {
   app();

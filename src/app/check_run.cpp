@@ -54,12 +54,11 @@ void publish(const std::string& path, const std::string& bytes, const std::strin
 std::string result_text(const std::string& project_path) {
   base::Json project = model::load_project(project_path);
   const base::DismantleOnUnwind guard_project(project);
-  base::Json result = engine::analyse(project);
-  const base::DismantleOnUnwind guard_result(result);
+  // The record is written from the engine's own copy; the result frees it
+  // from the leaves up.
+  const engine::Result result = engine::analyse(project);
   base::dismantle(project);
-  std::string text = base::write_export_line(result);
-  base::dismantle(result);
-  return text;
+  return base::write_export_line(*result);
 }
 
 int run_checked(const std::vector<std::string>& args) {

@@ -123,13 +123,14 @@ Json Session::check() const {
 }
 
 std::shared_ptr<const Json> Session::run() {
-  Json record;
+  // The session shares the engine's record rather than copying it.
+  std::shared_ptr<const Json> record;
   try {
-    record = engine::analyse(project);
+    record = engine::analyse(project).shared();
   } catch (const AnalysisError& e) {
     throw CommandError(e.what());
   }
-  result = std::make_shared<const Json>(std::move(record));
+  result = std::move(record);
   return result;
 }
 

@@ -56,6 +56,8 @@ Json settings_of(const Json& p) {
 
 Json curve_record(double depth, const Curve& curve) {
   Json out = Json::object();
+  const base::DismantleOnUnwind guard_out(out);
+  out.get_ref<Json::object_t&>().reserve(3);
   out[keys::DEPTH] = depth;
   out[keys::MODEL] = curve.label();
   out[keys::POINTS] = curve.rows();
@@ -65,16 +67,21 @@ Json curve_record(double depth, const Curve& curve) {
 // The first NaN or infinity of the record in the order a JSON writer meets
 // it, as the writer names it; nothing when every number is finite.
 const char* non_finite(const Json& value) {
+  // The containers are walked directly: the record holds hundreds of
+  // thousands of numbers, and the generic iterators cost more than the test.
   switch (value.type()) {
     case Json::value_t::number_float: {
-      const double x = value.get<double>();
+      const double x = *value.get_ptr<const double*>();
+      if (std::isfinite(x)) return nullptr;
       if (std::isnan(x)) return "nan";
-      if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
-      return nullptr;
+      return x > 0 ? "inf" : "-inf";
     }
     case Json::value_t::object:
+      for (const auto& member : value.get_ref<const Json::object_t&>())
+        if (const char* found = non_finite(member.second)) return found;
+      return nullptr;
     case Json::value_t::array:
-      for (const Json& item : value)
+      for (const Json& item : value.get_ref<const Json::array_t&>())
         if (const char* found = non_finite(item)) return found;
       return nullptr;
     default:

@@ -206,7 +206,7 @@ namespace {
 // piece by piece, and with design the capacity nodes whose shaft factors the
 // pieces take.
 struct ShaftEdges {
-  std::vector<double> edges;  // ascending, from the shaft start to the tip
+  std::vector<double> edges;  // ascending, from the lower bound to the tip
   double tail_from = 0.0;     // pieces from here down depend on the tip itself
   // With design, the nodes are the capacity depths above the tip (the first
   // `above` of the kept ones) followed by the tip itself, each with the
@@ -216,13 +216,14 @@ struct ShaftEdges {
   double tip_factor = 1.0;
 };
 
-// The edges for a tip at `length` (depth `tip`) and a shaft from `from`:
-// layer bottoms, joints, modifier rows, the water table and the USACE breaks;
+// The edges for a tip at `length` (depth `tip`) and a shaft from `from`: the
+// shaft start, layer bottoms, joints, modifier rows, the water table and the
+// USACE breaks;
 // with design the depths where the shaft factor changes; for the methods
 // whose laws can kink, every piece quartered and the kinks of the shaft
 // limits added.
 ShaftEdges shaft_edges(CapacityRun& run, Method m, double length, double tip, double from,
-                       bool design) {
+                       double start, bool design) {
   const Profile& profile = run.profile;
   const double free = profile.free, cos = profile.cos;
   ShaftEdges out;
@@ -231,6 +232,7 @@ ShaftEdges shaft_edges(CapacityRun& run, Method m, double length, double tip, do
   const auto add = [&edges, from, tip](double e) {
     if (from < e && e < tip) edges.push_back(e);
   };
+  add(start);
   for (const Layer& l : profile.layers) add(l.bottom);
   for (double j : profile.joints()) add((j - free) * cos);
   for (const ModifierRow& r : profile.modifiers) add(r.depth);
@@ -418,9 +420,11 @@ double integrate_shaft(CapacityRun& run, Method m, std::optional<double> length_
   const double tip = (length - free) * cos;
   const double start = std::max(0.0, profile.options.capacity.shaft_start);
   if (!(start < tip)) return 0.0;
-  // No shaft counts above the shaft start, whatever the method: the Revised
-  // Lambda law keeps a stress term there, which must not enter the shaft.
-  const ShaftEdges e = shaft_edges(run, m, length, tip, start, design);
+  // Revised Lambda is a global method: its law drops only the strength term
+  // above the shaft start and keeps the stress term, so it is integrated from
+  // the surface with an edge at the start. Every other law stops at the start.
+  const double from = m == Method::revised_lambda ? 0.0 : start;
+  const ShaftEdges e = shaft_edges(run, m, length, tip, from, start, design);
 
   ShaftWall& wall = internal ? run.capacity.shafts[m].inner : run.capacity.shafts[m].outer;
   if (wall.tip_points.length != std::bit_cast<std::uint64_t>(length)) {

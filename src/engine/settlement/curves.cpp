@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/errors.h"
+#include "base/json_dismantle.h"
 
 namespace tarvex::engine {
 
@@ -87,10 +88,13 @@ Curve Curve::scaled(double resistance, double movement) const {
 
 Json Curve::rows() const {
   Json out = Json::array();
+  const base::DismantleOnUnwind guard_out(out);
+  out.get_ref<Json::array_t&>().reserve(n_);
   const auto xs = x();
   const auto ys = y();
   for (std::size_t i = 0; i < n_; ++i) {
     Json row = Json::object();
+    row.get_ref<Json::object_t&>().reserve(2);
     row[keys::MOVEMENT] = xs[i];
     row[keys::RESISTANCE] = ys[i];
     out.push_back(std::move(row));

@@ -33,6 +33,7 @@ Json Solution::json() const {
     for (const NodeRow& n : nodes) {
       Json row = Json::object();
       const base::DismantleOnUnwind guard_row(row);
+      row.get_ref<Json::object_t&>().reserve(4);
       row[keys::DISTANCE] = n.distance;
       row[keys::DEPTH] = n.depth;
       row[keys::MOVEMENT] = n.movement;
@@ -44,6 +45,7 @@ Json Solution::json() const {
     for (const ElementRow& e : elements) {
       Json row = Json::object();
       const base::DismantleOnUnwind guard_row(row);
+      row.get_ref<Json::object_t&>().reserve(9);
       row[keys::DISTANCE] = e.distance;
       row[keys::DEPTH] = e.depth;
       row[keys::MOVEMENT] = e.movement;

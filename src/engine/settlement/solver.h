@@ -6,10 +6,12 @@
 //
 // Signs: a positive movement is a settlement (down), a negative one an uplift;
 // a positive axial force is compression; soil settlement is positive down.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -132,6 +134,19 @@ class AxialSolver {
   // "uplift head load 1200 kN").
   std::string load_text(double target) const;
   void add(double a, double b, const ShaftCurveFn& shaft);
+
+  // The summaries of the tip movements one solve_cases call has solved, by
+  // the bits of the movement: the bracket searches of its load cases walk the
+  // same trial movements, and its load-settlement curve meets their roots.
+  struct TipSummary {
+    double head_load;
+    double head_movement;
+    double tip_load;
+  };
+  using KnownTips = std::unordered_map<std::uint64_t, TipSummary>;
+  // at_tip(movement, false), read from `known` when it is there (and kept in it).
+  Solution summary_at(double movement, KnownTips* known) const;
+  Solution at_load(double target, KnownTips* known) const;
 
   // The per-element constants of the shooting pass, toe first, each computed
   // by the same expression as in the element equations.

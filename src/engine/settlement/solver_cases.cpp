@@ -1,6 +1,8 @@
 // The head-load search and the load cases with the load-settlement curve.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -103,7 +105,26 @@ void add_even(std::vector<double>& out, double start, double end, int count) {
 
 }  // namespace
 
-Solution AxialSolver::at_load(double target) const {
+Solution AxialSolver::summary_at(double movement, KnownTips* known) const {
+  if (known == nullptr) return at_tip(movement, false);
+  const std::uint64_t key = std::bit_cast<std::uint64_t>(movement);
+  if (const auto it = known->find(key); it != known->end()) {
+    check_cancel(cancel_);
+    Solution out;
+    out.head_load = it->second.head_load;
+    out.head_movement = it->second.head_movement;
+    out.tip_load = it->second.tip_load;
+    out.tip_movement = movement;
+    return out;
+  }
+  Solution out = at_tip(movement, false);
+  known->emplace(key, TipSummary{out.head_load, out.head_movement, out.tip_load});
+  return out;
+}
+
+Solution AxialSolver::at_load(double target) const { return at_load(target, nullptr); }
+
+Solution AxialSolver::at_load(double target, KnownTips* known) const {
   const SolverOptions& settings = profile_.options.solver;
   // The engine checks keep it a whole number from 1 to 10000.
   const double cap = settings.max_iterations;
@@ -121,7 +142,7 @@ Solution AxialSolver::at_load(double target) const {
   double peak_w = 0.0;
 
   auto residual = [&](double w) {
-    const double load = at_tip(w, false).head_load;
+    const double load = summary_at(w, known).head_load;
     const double value = load - target;
     if (sense * load > sense * peak_load) {
       peak_load = load;
@@ -238,6 +259,7 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
   const double sign = loading.direction == LoadDirection::uplift ? -1.0 : 1.0;
   const bool head_control = loading.control == LoadControl::head_load;
 
+  KnownTips known;
   std::vector<CaseRecord> cases;
   const std::vector<LoadCase>& loads = profile_.loads;
   const std::size_t n = loads.size();
@@ -249,7 +271,7 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
       progress("Load case " + std::to_string(i + 1) + "/" + std::to_string(n) + ": " + row.name);
     CaseRecord record;
     if (head_control) {
-      static_cast<Solution&>(record) = at_load(sign * row.load);
+      static_cast<Solution&>(record) = at_load(sign * row.load, &known);
     } else {
       static_cast<Solution&>(record) = at_tip(sign * row.tip_movement, true);
       record.iterations = 0;
@@ -298,7 +320,7 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
   knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
   std::vector<Solution> curve;
   curve.reserve(knots.size());
-  for (double m : knots) curve.push_back(at_tip(m, false));
+  for (double m : knots) curve.push_back(summary_at(m, &known));
   return {std::move(cases), std::move(curve)};
 }
 

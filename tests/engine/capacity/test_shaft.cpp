@@ -9,6 +9,7 @@
 #include "engine/laws/charts.h"
 #include "engine/laws/frame.h"
 #include "engine/laws/helpers.h"
+#include "engine/laws/lambda.h"
 #include "engine/laws/usace.h"
 #include "fixtures.h"
 
@@ -109,24 +110,71 @@ double brute_force(testing::ProfileRun& profile, Method method, double length, d
   return total * h / 3;
 }
 
-// No shaft above the shaft start for any method. The Revised Lambda law keeps
-// a stress term there; it must not enter the shaft.
-TEST(IntegrateShaft, NoShaftAboveTheShaftStartForAnyMethod) {
+// Every method but Revised Lambda integrates from the shaft start; Revised
+// Lambda integrates its law from the surface, where above the start the law
+// keeps its stress term.
+TEST(IntegrateShaft, ShaftAboveTheStartOnlyForRevisedLambda) {
   ProjectBuilder b;
   b.section(10.0, 0.6)
-      .layer(4.0, "Clay", {{"su_top", 30.0}, {"su_bottom", 50.0}})
-      .layer(30.0, "Sand", {{"phi", 32.0}});
+      .layer(4.0, "Clay", {{"su_top", 30.0}, {"su_bottom", 50.0}, {"user_shaft", 20.0}})
+      .layer(30.0, "Sand", {{"phi", 32.0}, {"user_shaft", 40.0}});
   b.set("capacity", "shaft_start", 3.0).set("capacity", "increment", 1.0);
   auto profile = b.build();
-  for (const Method method : {Method::usace, Method::revised_lambda}) {
-    const double shaft = integrate_shaft(*profile, method, 10.0);
-    // The law jumps at the layer bottom, 4 m (a depth within 1e-10 m of it is
-    // still in the upper layer).
-    const double below = brute_force(*profile, method, 10.0, 3.0, 4.0) +
-                         brute_force(*profile, method, 10.0, 4.0 + 1e-9, 10.0);
-    EXPECT_NEAR(shaft, below, 1e-6 * below) << method;
+  const struct {
+    Method method;
+    double from;
+  } cases[] = {
+      {Method::usace, 3.0},
+      {Method::user_defined, 3.0},
+      {Method::revised_lambda, 0.0},
+  };
+  for (const auto& c : cases) {
+    const double shaft = integrate_shaft(*profile, c.method, 10.0);
+    // The Revised Lambda law jumps at the shaft start and every law at the
+    // layer bottom, 4 m (a depth within 1e-10 m of it is still in the upper
+    // layer).
+    double expected = brute_force(*profile, c.method, 10.0, 3.0, 4.0) +
+                      brute_force(*profile, c.method, 10.0, 4.0 + 1e-9, 10.0);
+    if (c.from < 3.0) expected += brute_force(*profile, c.method, 10.0, c.from, 3.0 - 1e-9);
+    EXPECT_NEAR(shaft, expected, 1e-6 * expected) << c.method;
   }
-  EXPECT_GT(brute_force(*profile, Method::revised_lambda, 10.0, 0.0, 3.0), 1.0);
+  // The stretch above the start is not negligible for Revised Lambda.
+  EXPECT_GT(brute_force(*profile, Method::revised_lambda, 10.0, 0.0, 3.0 - 1e-9), 1.0);
+}
+
+// Uniform clay, no water: σ'v = γ z, so the Revised Lambda shaft is
+// λ P (γ D² / 2 + 2 su (D - S)) in closed form. The 12-point rule gives it
+// exactly only with an edge at the start, where the law jumps.
+TEST(IntegrateShaft, RevisedLambdaInUniformClayMatchesTheClosedForm) {
+  const double gamma = 16.0, su = 30.0, tip = 10.0;
+  for (const double start : {0.0, 1.5, 2.0, 7.25}) {
+    ProjectBuilder b;
+    b.section(tip, 0.6).layer(30.0, "Clay", {{"su_top", su}, {"su_bottom", su}, {"gamma", gamma}});
+    b.set("capacity", "shaft_start", start);
+    auto profile = b.build();
+    const double lambda = lambda_factor(*profile, tip);
+    ASSERT_GT(lambda, 0.0);
+    const double expected = lambda * PI * 0.6 * (gamma * tip * tip / 2 + 2 * su * (tip - start));
+    EXPECT_NEAR(integrate_shaft(*profile, Method::revised_lambda, tip), expected, 1e-12 * expected)
+        << start;
+  }
+}
+
+// The law's own values at a known factor: λ (σ'v + 2 su) below the start,
+// λ σ'v above it; integrated over a short piece each side of the start.
+TEST(IntegrateShaft, RevisedLambdaUnitShaftEachSideOfTheStart) {
+  ProjectBuilder b;
+  b.section(20.0, 0.6).layer(30.0, "Clay",
+                             {{"su_top", 30.0}, {"su_bottom", 30.0}, {"gamma", 16.0}});
+  b.set("capacity", "shaft_start", 5.0);
+  auto profile = b.build();
+  profile->laws.lambda_factors[20.0] = 0.2;
+  // σ'v = 80 kPa at 5 m.
+  EXPECT_NEAR(unit_resistance(*profile, Method::revised_lambda, 5.0, 20.0).fs, 28.0, 1e-12);
+  EXPECT_NEAR(unit_resistance(*profile, Method::revised_lambda, 5.0 - 1e-9, 20.0).fs, 16.0, 1e-6);
+  // The whole shaft, at λ 0.2: 0.2 P (16 × 400 / 2 + 60 × 15).
+  const double expected = 0.2 * PI * 0.6 * (16.0 * 400.0 / 2 + 60.0 * 15.0);
+  EXPECT_NEAR(integrate_shaft(*profile, Method::revised_lambda, 20.0), expected, 1e-12 * expected);
 }
 
 // User-defined unit shafts are constant per layer: 30 kPa over 0-5 m, 50 kPa below.
