@@ -1,5 +1,7 @@
 #include "report/cells.h"
 
+#include <algorithm>
+
 #include <QChar>
 #include <QRegularExpression>
 #include <QString>
@@ -65,6 +67,20 @@ bool name_column(const std::vector<std::string>& headers, std::size_t column, co
   for (std::string_view name : NAME_HEADERS)
     if (word == name) return true;
   return column == 1 && !row.empty() && lower(base::trim_space(cell_text(row[0]))) == "name";
+}
+
+std::vector<std::vector<std::size_t>> column_groups(std::size_t columns) {
+  std::vector<std::vector<std::size_t>> groups;
+  if (columns <= 5) {
+    groups.emplace_back();
+    for (std::size_t c = 0; c < columns; ++c) groups.back().push_back(c);
+    return groups;
+  }
+  for (std::size_t i = 1; i < columns; i += 4) {
+    groups.push_back({0});
+    for (std::size_t c = i; c < std::min(i + 4, columns); ++c) groups.back().push_back(c);
+  }
+  return groups;
 }
 
 }  // namespace tarvex::report

@@ -45,4 +45,9 @@ inline constexpr std::string_view NAME_HEADERS[] = {"name", "section", "material
 // column beyond the headers has the empty header.
 bool name_column(const std::vector<std::string>& headers, std::size_t column, const Row& row);
 
+// The column groups every report table is cut into: all columns up to five,
+// else the first column followed by each run of four after it (6 columns:
+// {0,1,2,3,4} and {0,5}).
+std::vector<std::vector<std::size_t>> column_groups(std::size_t columns);
+
 }  // namespace tarvex::report

@@ -31,24 +31,6 @@ std::vector<std::string> header_texts(const Row& cells) {
   return out;
 }
 
-// Column groups of a table of n columns: all of them up to five, else the
-// first column with each run of four after it.
-std::vector<std::vector<std::size_t>> column_groups(std::size_t n) {
-  std::vector<std::vector<std::size_t>> groups;
-  if (n <= 5) {
-    std::vector<std::size_t> all;
-    for (std::size_t c = 0; c < n; ++c) all.push_back(c);
-    groups.push_back(std::move(all));
-    return groups;
-  }
-  for (std::size_t i = 1; i < n; i += 4) {
-    std::vector<std::size_t> group{0};
-    for (std::size_t c = i; c < std::min(i + 4, n); ++c) group.push_back(c);
-    groups.push_back(std::move(group));
-  }
-  return groups;
-}
-
 int base64_value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;

@@ -1,6 +1,10 @@
 #include "script/arguments.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "base/errors.h"
+#include "base/unicode_space.h"
 
 namespace tarvex::script {
 
@@ -12,6 +16,26 @@ void _tanpa_sisa(const std::vector<std::string>& pos, std::size_t n, std::string
   if (pos.size() <= n) return;
   throw CommandError("Unexpected '" + pos[n] +
                      "'; give fields as field=value. Usage: " + std::string(usage));
+}
+
+std::optional<long long> whole_number(std::string_view text) {
+  std::string_view digits = base::trim_space(text);
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  constexpr long long top = std::numeric_limits<long long>::max();
+  long long value = 0;
+  for (const char c : digits) {
+    const int d = c - '0';
+    if (value > (top - d) / 10) return negative ? std::numeric_limits<long long>::min() : top;
+    value = value * 10 + d;
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace tarvex::script

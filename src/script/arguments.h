@@ -2,6 +2,7 @@
 // The two checks of how many positional words a handler was given. Named
 // words never count: they neither make up for a missing word nor surplus.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,5 +18,10 @@ void _need(const std::vector<std::string>& pos, std::size_t n, std::string_view 
 // stray word is refused instead of dropped: `delete loads 1 2` must not
 // delete row 1 alone.
 void _tanpa_sisa(const std::vector<std::string>& pos, std::size_t n, std::string_view usage);
+
+// A whole-number word (first=, last=, every=, a column part): an optional
+// sign and ASCII digits with blanks around; beyond 64 bits it saturates.
+// None for any other text.
+std::optional<long long> whole_number(std::string_view text);
 
 }  // namespace tarvex::script

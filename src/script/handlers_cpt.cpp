@@ -237,26 +237,6 @@ Reply cpt_fill(Session& s, const std::vector<std::string>& pos, const KeywordArg
 
 }  // namespace
 
-std::optional<long long> whole_number(std::string_view text) {
-  std::string_view digits = base::trim_space(text);
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
-  if (digits.empty() ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  constexpr long long top = std::numeric_limits<long long>::max();
-  long long value = 0;
-  for (const char c : digits) {
-    const int d = c - '0';
-    if (value > (top - d) / 10) return negative ? std::numeric_limits<long long>::min() : top;
-    value = value * 10 + d;
-  }
-  return negative ? -value : value;
-}
-
 Reply _c_cpt(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   const std::string sub = pos.empty() ? std::string() : base::ascii_lower(pos[0]);
   if (sub == "import") return cpt_import(s, pos, kv);

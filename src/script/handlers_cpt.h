@@ -19,11 +19,6 @@ namespace tarvex::script {
 // printed records as data; fill with the change rows and notes as data.
 Reply _c_cpt(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
-// The whole number of the words first, last, every and a column part: an
-// optional sign and ASCII digits with blanks around; beyond 64 bits it
-// saturates. None for any other text.
-std::optional<long long> whole_number(std::string_view text);
-
 // Plugs the handler into the command table.
 void install_cpt_command();
 

@@ -41,22 +41,9 @@ std::vector<results::ResultTable> tables_of(const Session& s) {
 // digits. A number too large to hold is as good as any step past the last row.
 std::size_t step_of(const std::string* every) {
   if (every == nullptr) return 1;
-  std::string_view digits = base::trim_space(*every);
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
-  if (digits.empty() ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    throw CommandError("every must be a whole number.");
-  constexpr std::size_t most = std::numeric_limits<std::size_t>::max() / 10;
-  std::size_t n = 0;
-  for (const char c : digits) {
-    n = n * 10 + static_cast<std::size_t>(c - '0');
-    if (n >= most) break;
-  }
-  return negative || n == 0 ? 1 : n;
+  const std::optional<long long> n = whole_number(*every);
+  if (!n) throw CommandError("every must be a whole number.");
+  return *n <= 0 ? 1 : static_cast<std::size_t>(*n);
 }
 
 }  // namespace

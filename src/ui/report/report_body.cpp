@@ -13,6 +13,7 @@
 #include "model/soil_use.h"
 #include "model/units.h"
 #include "model/validation_materials.h"
+#include "report/cells.h"
 #include "results/html.h"
 #include "ui/common/numbers.h"
 #include "ui/steps/steps.h"
@@ -183,17 +184,7 @@ const Json& rows_of(const Json& draft, std::string_view key) {
 
 std::string table(std::string_view title, const std::vector<std::string>& headers,
                   const std::vector<std::vector<Json>>& rows) {
-  const std::size_t n = headers.size();
-  std::vector<std::vector<std::size_t>> groups;
-  if (n <= 5) {
-    groups.emplace_back();
-    for (std::size_t c = 0; c < n; ++c) groups.back().push_back(c);
-  } else {
-    for (std::size_t i = 1; i < n; i += 4) {
-      groups.push_back({0});
-      for (std::size_t c = i; c < std::min(i + 4, n); ++c) groups.back().push_back(c);
-    }
-  }
+  const auto groups = report::column_groups(headers.size());
   std::string out;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     out += "<h3>" + html_escape(title);

@@ -153,19 +153,7 @@ std::pair<Report, std::string> build_report(const ReportInput& input, const Json
         }
         converted.push_back(std::move(row));
       }
-      // Column groups: the first column and four more (the last column of a
-      // group stops one short of the end, as the writers expect).
-      const std::size_t n = cells.headers.size();
-      std::vector<std::vector<std::size_t>> panels;
-      if (n <= 5) {
-        panels.emplace_back();
-        for (std::size_t c = 0; c < n; ++c) panels.back().push_back(c);
-      } else {
-        for (std::size_t i = 1; i < n; i += 4) {
-          panels.push_back({0});
-          for (std::size_t c = i; c <= std::min(i + 3, n - 1); ++c) panels.back().push_back(c);
-        }
-      }
+      const auto panels = report::column_groups(cells.headers.size());
       const std::string heading = t.heading(system);
       for (const auto& panel : panels) {
         report::Table block{heading, {}, {}};

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cpt_fixture.h"
+#include "script/arguments.h"
 #include "script/handlers_cpt.h"
 
 namespace tarvex::testing {
