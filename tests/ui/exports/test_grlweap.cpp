@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include "exports_fixture.h"
 #include "script/session.h"
 #include "support/files.h"
+#include "ui/results/exports.h"
 #include "ui/results/grlweap_dialog.h"
 #include "ui/widgets/bound_form.h"
 
@@ -312,6 +315,37 @@ TEST(GrlweapExport, AFileFailureIsTheWritersSentenceAndThePreviousFileStays) {
   EXPECT_EQ(read_bytes(dir / "x.srp"), "previous");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"x.srp"});
   EXPECT_TRUE(t.statuses.empty());
+}
+
+// The driven example's three exports, left in build/artifacts for a person
+// to open: driven-results.json, driven-results.csv and driven.srp.
+TEST(ResultExportsOfTheDrivenExample, AreLeftInTheArtifactsFolder) {
+  qt_app();
+  Boxes boxes;
+  TestHost t;
+  t.project_file = QString::fromStdString(EXAMPLES + "driven.tvxp");
+  struct Made {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Made made[] = {{"driven-results.json", [&] { tarvex::ui::export_json(t.host); }},
+                       {"driven-results.csv", [&] { tarvex::ui::export_csv(t.host); }},
+                       {"driven.srp", [&] {
+                          OnDialog on([](GrlweapDialog& d) { click_ok(d); });
+                          export_grlweap(t.host);
+                        }}};
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.name);
+    const QString path = artifact_path(m.name);
+    QFile::remove(path);
+    t.answer = path;
+    m.run();
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(tarvex::base::value_equals(
+      tarvex::base::read_json(read_bytes(artifact_path("driven-results.json").toStdString())),
+      driven_result().json()));
 }
 
 }  // namespace
