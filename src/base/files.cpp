@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <memory>
+#include <streambuf>
 #include <system_error>
 
 namespace tarvex::base {
@@ -119,6 +121,77 @@ FileError replace_refused(const fs::path& target, int err) {
                    FileError::Reason::permission_denied, 0,
                    std::make_exception_ptr(SystemCallError(err)));
 }
+
+// An output buffer on a descriptor: line feeds become newline on the way
+// out, and every write goes through the system-call table. A failed write
+// throws SystemCallError, which the stream passes on when badbit is among its
+// exceptions; the error number is also kept for a stream that swallowed it.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  DescriptorBuffer(int fd, std::string_view newline) : fd_(fd), newline_(newline) {
+    setp(buffer_, buffer_ + sizeof buffer_);
+  }
+
+  // The error number of the first failed write, or 0.
+  int error() const noexcept { return error_; }
+
+ protected:
+  int_type overflow(int_type ch) override {
+    drain();
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(ch);
+      pbump(1);
+    }
+    return traits_type::not_eof(ch);
+  }
+
+  int sync() override {
+    drain();
+    return 0;
+  }
+
+  // A long piece goes out in one write instead of buffer by buffer.
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (n < static_cast<std::streamsize>(sizeof buffer_) / 2) return std::streambuf::xsputn(s, n);
+    drain();
+    emit(std::string_view(s, static_cast<std::size_t>(n)));
+    return n;
+  }
+
+ private:
+  void drain() {
+    const std::string_view data(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(buffer_, buffer_ + sizeof buffer_);
+    emit(data);
+  }
+
+  void emit(std::string_view data) {
+    try {
+      if (newline_ == "\n") {
+        write_all(fd_, data);
+      } else {
+        // Piece by piece, so a long text is never copied whole.
+        std::string out;
+        for (std::size_t at = 0; at < data.size(); at += sizeof buffer_) {
+          out.clear();
+          for (const char c : data.substr(at, sizeof buffer_)) {
+            if (c == '\n') out += newline_;
+            else out += c;
+          }
+          write_all(fd_, out);
+        }
+      }
+    } catch (const SystemCallError& e) {
+      if (error_ == 0) error_ = e.error_number();
+      throw;
+    }
+  }
+
+  int fd_;
+  std::string_view newline_;
+  int error_ = 0;
+  char buffer_[65536];
+};
 
 }  // namespace
 
@@ -450,6 +523,44 @@ void write_file_directly(const fs::path& target, std::string_view bytes) {
     const std::exception_ptr exc = std::current_exception();
     remove_quietly(target.native());
     throw_worded(target, exc);
+  }
+}
+
+}  // namespace tarvex::base
+
+namespace tarvex::base {
+
+void write_atomic(const fs::path& path, const std::function<void(std::ostream&)>& write,
+                  std::optional<std::string_view> newline, std::string_view encoding) {
+  // This system's line separator is a line feed.
+  const std::string_view separator = newline ? (newline->empty() ? "\n" : *newline) : "\n";
+  if (separator != "\n" && separator != "\r\n" && separator != "\r")
+    throw ValueError("Unknown line end for a text file.");
+  if (encoding != "utf-8" && encoding != "utf-8-sig")
+    throw ValueError("Unknown text encoding: " + std::string(encoding) + ".");
+
+  auto [fd, temporary] = temporary_beside(path, EXPORT_PREFIX);
+  FileDescriptor file(fd);
+  try {
+    {
+      // Heap-allocated: the buffer is too large for a small stack.
+      auto buffer = std::make_unique<DescriptorBuffer>(file.get(), separator);
+      std::ostream stream(buffer.get());
+      stream.exceptions(std::ios::badbit);
+      if (encoding == "utf-8-sig") stream << "\xEF\xBB\xBF";
+      write(stream);
+      stream.flush();
+      // A writer that turned the exceptions off still must not publish a
+      // short file.
+      if (stream.bad()) throw SystemCallError(buffer->error() != 0 ? buffer->error() : EIO);
+    }
+    flush_and_close(file.release());
+    publish(temporary, path);
+  } catch (...) {
+    const std::exception_ptr exc = std::current_exception();
+    file.reset();
+    remove_quietly(temporary);
+    throw_worded(path, exc);
   }
 }
 

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -175,6 +177,28 @@ void refuse_special_target(const std::filesystem::path& target);
 // target is at every moment either its previous content or the new one.
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                            std::string_view prefix, std::string_view suffix = ".tmp");
+
+// The prefix of write_atomic's temporary files.
+inline constexpr std::string_view EXPORT_PREFIX = ".tarvex-export-";
+
+// Writes a text file through a temporary file beside path ("{EXPORT_PREFIX}
+// {8 random}.tmp") and swaps it in: path holds exactly what write put on the
+// stream, or is unchanged. write gets an output stream on the temporary file
+// whose failures throw (a full disk as SystemCallError ENOSPC).
+// newline: none translates "\n" to this system's line separator (LF); ""
+// and "\n" write line ends as given; "\r\n" and "\r" replace each "\n".
+// encoding: "utf-8" writes the text as given (it must be UTF-8 already),
+// "utf-8-sig" puts the byte-order mark EF BB BF before it. Any other newline
+// or encoding is a ValueError before anything is made.
+// Failures of the system while writing, flushing or swapping are worded by
+// write_error (the first failure kept as the cause) where it can; failures to
+// make the temporary file come with temporary_beside's sentences; every other
+// failure of write passes on unchanged. The temporary file is gone on every
+// way out.
+void write_atomic(const std::filesystem::path& path,
+                  const std::function<void(std::ostream&)>& write,
+                  std::optional<std::string_view> newline = std::nullopt,
+                  std::string_view encoding = "utf-8");
 
 // Writes bytes straight into target, for exports to any path a user names (no
 // temporary file). The target must be a regular file or not exist: a link is
