@@ -1,0 +1,305 @@
+#include "script/equivalent.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "base/errors.h"
+#include "model/drafts.h"
+#include "script/session.h"
+#include "script/tables.h"
+#include "script/value_tokens.h"
+
+namespace tarvex::script {
+
+namespace {
+
+using base::Json;
+using base::value_equals;
+
+// Whether two records hold the same set of keys, in any order.
+bool same_keys(const Json& a, const Json& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& item : b.items()) {
+    if (!a.contains(item.key())) return false;
+  }
+  return true;
+}
+
+// rows[from, from + n) equal to other[at, at + n).
+bool equal_range(const Json& rows, std::size_t from, const Json& other, std::size_t at,
+                 std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!value_equals(rows[from + k], other[at + k])) return false;
+  }
+  return true;
+}
+
+// "movement,resistance" of each point joined by "; "; none when a point has
+// no token.
+std::optional<std::string> points_text(const Json& points) {
+  if (!points.is_array()) return std::nullopt;
+  std::string text;
+  for (const Json& point : points) {
+    const std::optional<std::string> movement = _token(base::child(point, "movement"));
+    const std::optional<std::string> resistance = _token(base::child(point, "resistance"));
+    if (!movement || !resistance) return std::nullopt;
+    if (!text.empty()) text += "; ";
+    text += *movement + "," + *resistance;
+  }
+  return text;
+}
+
+void add_row(const std::string& tabel, std::size_t i, const Json& row, const Json& d_baru,
+             std::vector<std::string>& out) {
+  const std::optional<std::string> arguments = _kunci_baris(tabel, row, d_baru);
+  if (arguments) {
+    out.push_back("add " + tabel + " " + *arguments);
+  } else {
+    out.push_back("# add " + tabel + " (row not expressible)");
+  }
+  _sarang(tabel, i, row, out);
+}
+
+// The first row p (from 0) whose removal from old gives new (one row fewer),
+// found in one pass: the rows agree up to the first mismatch j, the rest of
+// old after j must equal new from j, and any row of the run of equal rows
+// ending at j may go; the upper one is taken.
+std::optional<std::size_t> removed_row(const Json& old_rows, const Json& new_rows) {
+  const std::size_t n = new_rows.size();
+  std::size_t j = 0;
+  while (j < n && value_equals(old_rows[j], new_rows[j])) ++j;
+  if (!equal_range(old_rows, j + 1, new_rows, j, n - j)) return std::nullopt;
+  std::size_t p = j;
+  while (p > 0 && value_equals(old_rows[p - 1], old_rows[j])) --p;
+  return p;
+}
+
+void changed_rows(const std::string& tabel, const Json& a, const Json& b, const Json& d_baru,
+                  std::vector<std::string>& out) {
+  for (std::size_t r = 0; r < b.size(); ++r) {
+    const Json& old_row = a[r];
+    const Json& new_row = b[r];
+    if (value_equals(old_row, new_row)) continue;
+    const std::string row = std::to_string(r + 1);
+    std::string arguments;
+    if (!new_row.is_object()) continue;  // rows of stored tables are records
+    for (const auto& [key, value] : new_row.items()) {
+      if (key == "id") continue;
+      const Json& before = base::child(old_row, key);
+      if (value_equals(before, value)) continue;
+      if (before.is_object() && value.is_object()) {
+        _beda(before, value, tabel + "." + row + "." + key, d_baru, out);
+      } else if (key == "points") {
+        const std::optional<std::string> points = points_text(value);
+        if (points) {
+          out.push_back("set " + tabel + "." + row + ".points " + *points);
+        } else {
+          out.push_back("# " + tabel + " " + row +
+                        ": points changed (not expressible as a command)");
+        }
+      } else {
+        const std::optional<std::string> argument = _kunci_baris(tabel, Json{{key, value}}, d_baru);
+        if (argument && !argument->empty()) {
+          if (!arguments.empty()) arguments += ' ';
+          arguments += *argument;
+        } else {
+          out.push_back("# " + tabel + " " + row + ": " + key +
+                        " changed (not expressible as a command)");
+        }
+      }
+    }
+    if (!arguments.empty()) out.push_back("edit " + tabel + " " + row + " " + arguments);
+  }
+}
+
+void table_rows(const std::string& tabel, const Json& a, const Json& b, const Json& d_baru,
+                std::vector<std::string>& out) {
+  if (a.size() == b.size()) {
+    changed_rows(tabel, a, b, d_baru, out);
+    return;
+  }
+  if (a.size() == b.size() + 1) {
+    if (const std::optional<std::size_t> p = removed_row(a, b)) {
+      out.push_back("delete " + tabel + " " + std::to_string(*p + 1));
+      return;
+    }
+  }
+  if (b.size() == a.size() + 1 && equal_range(a, 0, b, 0, a.size())) {
+    add_row(tabel, b.size(), b.back(), d_baru, out);
+    return;
+  }
+  for (std::size_t r = a.size(); r > 0; --r)
+    out.push_back("delete " + tabel + " " + std::to_string(r));
+  for (std::size_t r = 0; r < b.size(); ++r) add_row(tabel, r + 1, b[r], d_baru, out);
+}
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The first two words of a line, split at runs of white space.
+std::pair<std::string_view, std::string_view> two_words(std::string_view line) {
+  std::string_view words[2];
+  std::size_t i = 0;
+  for (std::string_view& word : words) {
+    while (i < line.size() && is_space(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !is_space(line[i])) ++i;
+    word = line.substr(start, i - start);
+  }
+  return {words[0], words[1]};
+}
+
+void drop_ids(Json& v) {
+  if (v.is_object()) {
+    v.erase("id");
+    for (auto& item : v.items()) drop_ids(item.value());
+  } else if (v.is_array()) {
+    for (Json& item : v) drop_ids(item);
+  }
+}
+
+std::string system_of(const Json& p) {
+  return base::text_or(base::child(p, "options"), "units", "SI");
+}
+
+}  // namespace
+
+void _beda(const Json& a, const Json& b, const std::string& path, const Json& d_baru,
+           std::vector<std::string>& out) {
+  if (value_equals(a, b)) return;
+  const std::string_view tabel = table_at_path(path);
+  if (a.is_object() && b.is_object() && same_keys(a, b)) {
+    for (const auto& [key, value] : b.items()) {
+      if (!key.empty() && key[0] == '_') continue;
+      _beda(a[key], value, path.empty() ? key : path + "." + key, d_baru, out);
+    }
+    return;
+  }
+  if (!tabel.empty() && a.is_array() && b.is_array()) {
+    table_rows(std::string(tabel), a, b, d_baru, out);
+    return;
+  }
+  if (const std::optional<std::string> token = _token(b)) {
+    out.push_back("set " + path + " " + *token);
+  } else {
+    out.push_back("# set " + path + " (value not expressible as a command)");
+  }
+}
+
+void _sarang(std::string_view tabel, std::size_t i, const Json& row,
+             std::vector<std::string>& out) {
+  const std::string lead = std::string(tabel) + "." + std::to_string(i) + ".";
+  const Json* points = base::find_member(row, "points");
+  if (points != nullptr && points->is_array() && !points->empty()) {
+    if (const std::optional<std::string> text = points_text(*points)) {
+      out.push_back("set " + lead + "points " + *text);
+    } else {
+      out.push_back("# set " + lead + "points (value not expressible)");
+    }
+  }
+  if (!row.is_object()) return;
+  for (const auto& [field, nested] : row.items()) {
+    if (!nested.is_object()) continue;
+    for (const auto& [sub, value] : nested.items()) {
+      const bool blank = value.is_null() || (value.is_boolean() && !value.get<bool>()) ||
+                         (value.is_string() && value.get_ref<const std::string&>().empty()) ||
+                         (value.is_number() && value.get<double>() == 0.0);
+      if (blank) continue;
+      const std::string where = lead + field + "." + sub;
+      if (const std::optional<std::string> token = _token(value)) {
+        out.push_back("set " + where + " " + *token);
+      } else {
+        out.push_back("# set " + where + " (value not expressible)");
+      }
+    }
+  }
+}
+
+bool _tabel(std::string_view line) {
+  const auto [first, second] = two_words(line);
+  if (first == "add" || first == "edit" || first == "delete") return true;
+  if (second.empty()) return false;
+  const std::string_view head = second.substr(0, second.find('.'));
+  return std::any_of(TABLES.begin(), TABLES.end(),
+                     [&](const InputTable& t) { return t.name == head; });
+}
+
+Json _normal(const Json& p) {
+  Json n = p;
+  const Json& materials = base::child(p, "materials");
+  Json* layers = n.is_object() && n.contains("layers") ? &n["layers"] : nullptr;
+  if (layers != nullptr && layers->is_array()) {
+    for (Json& layer : *layers) {
+      if (!layer.is_object() || !layer.contains("material_id")) continue;
+      Json named;  // null when no material has the id
+      if (materials.is_array()) {
+        for (std::size_t m = 0; m < materials.size(); ++m) {
+          if (value_equals(base::child(materials[m], "id"), layer["material_id"])) {
+            named = Json::array({m + 1, base::child(materials[m], "name")});
+            break;
+          }
+        }
+      }
+      layer["material_id"] = std::move(named);
+    }
+  }
+  drop_ids(n);
+  if (n.is_object()) n.erase("_blank");
+  return n;
+}
+
+Setara perintah_setara(const Json& lama, const Json& baru) {
+  const std::string system = system_of(baru);
+  std::vector<std::string> pra;
+  if (system_of(lama) != system) pra.push_back("units " + system);
+
+  Json d_lama;
+  {
+    Session scratch(lama);
+    for (const std::string& line : pra) scratch.command(line);
+    d_lama = model::convert(scratch.project, system, true);
+  }
+  const Json d_baru = model::convert(baru, system, true);
+  std::vector<std::string> perintah;
+  _beda(d_lama, d_baru, "", d_baru, perintah);
+  if (perintah.size() > MAKS_BARIS_SETARA)
+    throw ValueError("The change is too large to record as commands.");
+
+  const Json target = _normal(baru);
+  const auto coba = [&](const std::vector<std::string>& daftar) {
+    Session scratch(lama);
+    for (const std::vector<std::string>* lines :
+         {static_cast<const std::vector<std::string>*>(&pra), &daftar}) {
+      for (const std::string& line : *lines) {
+        if (line.rfind('#', 0) == 0) continue;
+        if (!scratch.command(line).ok) return false;
+      }
+    }
+    return value_equals(_normal(scratch.project), target);
+  };
+
+  std::vector<std::string> first_tables;
+  std::vector<std::string> last_tables;
+  for (const bool tables_first : {true, false}) {
+    std::vector<std::string>& order = tables_first ? first_tables : last_tables;
+    for (const bool wanted : {tables_first, !tables_first}) {
+      for (const std::string& line : perintah) {
+        if (_tabel(line) == wanted) order.push_back(line);
+      }
+    }
+  }
+  std::vector<const std::vector<std::string>*> tried;
+  for (const std::vector<std::string>* urut : {&perintah, &first_tables, &last_tables}) {
+    // An order equal to one already tried replays the same way.
+    if (std::any_of(tried.begin(), tried.end(), [&](auto* t) { return *t == *urut; })) continue;
+    tried.push_back(urut);
+    if (coba(*urut)) {
+      pra.insert(pra.end(), urut->begin(), urut->end());
+      return {std::move(pra), true};
+    }
+  }
+  pra.insert(pra.end(), perintah.begin(), perintah.end());
+  return {std::move(pra), false};
+}
+
+}  // namespace tarvex::script
