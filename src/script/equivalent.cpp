@@ -1,10 +1,13 @@
 #include "script/equivalent.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <utility>
 
 #include "base/errors.h"
+#include "base/numtext.h"
 #include "model/drafts.h"
 #include "script/session.h"
 #include "script/tables.h"
@@ -158,6 +161,60 @@ void drop_ids(Json& v) {
   }
 }
 
+// Every finite floating value of v written with 15 significant digits and
+// read back, except in options (the surface elevation there places every
+// elevation, so it stays as it is).
+void round_floats(Json& v, bool top = true) {
+  if (v.is_number_float()) {
+    const double x = v.get<double>();
+    if (!std::isfinite(x)) return;
+    const std::string text = base::format_g(x, 15);
+    double y = x;
+    std::from_chars(text.data(), text.data() + text.size(), y);  // the locale's point is no matter
+    v = y;
+  } else if (v.is_object()) {
+    for (auto& item : v.items()) {
+      if (!(top && item.key() == "options")) round_floats(item.value(), false);
+    }
+  } else if (v.is_array()) {
+    for (Json& item : v) round_floats(item, false);
+  }
+}
+
+// Takes into the draft d each rounded value whose way back (back) gives the
+// stored value exactly; d, rounded, back and stored have one structure.
+void adopt(Json& d, const Json& rounded, const Json& back, const Json& stored) {
+  if (d.is_number_float()) {
+    if (rounded.is_number_float() && back.is_number() && stored.is_number() &&
+        back.get<double>() == stored.get<double>()) {
+      d = rounded;
+    }
+  } else if (d.is_object()) {
+    for (auto& item : d.items()) {
+      const Json* r = base::find_member(rounded, item.key());
+      const Json* b = base::find_member(back, item.key());
+      const Json* s = base::find_member(stored, item.key());
+      if (r != nullptr && b != nullptr && s != nullptr) adopt(item.value(), *r, *b, *s);
+    }
+  } else if (d.is_array() && rounded.is_array() && back.is_array() && stored.is_array()) {
+    const std::size_t n = std::min({d.size(), rounded.size(), back.size(), stored.size()});
+    for (std::size_t i = 0; i < n; ++i) adopt(d[i], rounded[i], back[i], stored[i]);
+  }
+}
+
+// The display draft of the stored project p in system, each number written
+// with the fewest digits (down to 15) that still read back as the stored
+// value: a length of 24.384 m shows as 80.0 ft, not 79.99999999999999, so
+// that its token replays to exactly what is stored.
+Json shown(const Json& p, const std::string& system) {
+  Json d = model::convert(p, system, true);
+  Json rounded = d;
+  round_floats(rounded);
+  const Json back = model::convert(rounded, system, false);
+  adopt(d, rounded, back, p);
+  return d;
+}
+
 std::string system_of(const Json& p) {
   return base::text_or(base::child(p, "options"), "units", "SI");
 }
@@ -257,9 +314,9 @@ Setara perintah_setara(const Json& lama, const Json& baru) {
   {
     Session scratch(lama);
     for (const std::string& line : pra) scratch.command(line);
-    d_lama = model::convert(scratch.project, system, true);
+    d_lama = shown(scratch.project, system);
   }
-  const Json d_baru = model::convert(baru, system, true);
+  const Json d_baru = shown(baru, system);
   std::vector<std::string> perintah;
   _beda(d_lama, d_baru, "", d_baru, perintah);
   if (perintah.size() > MAKS_BARIS_SETARA)

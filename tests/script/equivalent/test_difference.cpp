@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "equivalent_fixture.h"
 #include "model/drafts.h"
 #include "model/examples.h"
 #include "script/equivalent.h"
@@ -224,17 +225,7 @@ TEST(Difference, WritesEachKindOfChange) {
     Json old = driven_draft();
     Json now = old;
     c.change(old, now);
-    const std::vector<std::string> got = walk(old, now);
-    ASSERT_EQ(got.size(), c.lines.size()) << ::testing::PrintToString(got);
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      const std::string& want = c.lines[i];
-      // A line ending in " ..." gives only its beginning.
-      if (want.size() > 4 && want.ends_with(" ...")) {
-        EXPECT_TRUE(got[i].starts_with(want.substr(0, want.size() - 3))) << got[i];
-      } else {
-        EXPECT_EQ(got[i], want);
-      }
-    }
+    expect_lines(walk(old, now), c.lines);
   }
 }
 
