@@ -202,12 +202,11 @@ void adopt(Json& d, const Json& rounded, const Json& back, const Json& stored) {
   }
 }
 
-// The display draft of the stored project p in system, each number written
+// The display draft d of the stored project p in system, each number written
 // with the fewest digits (down to 15) that still read back as the stored
-// value: a length of 24.384 m shows as 80.0 ft, not 79.99999999999999, so
-// that its token replays to exactly what is stored.
-Json shown(const Json& p, const std::string& system) {
-  Json d = model::convert(p, system, true);
+// value: 0.9 in typed in a dialog shows as 0.9, not 0.8999999999999999, so
+// the history spells what the user typed and replays to what is stored.
+Json tidied(Json d, const Json& p, const std::string& system) {
   Json rounded = d;
   round_floats(rounded);
   const Json back = model::convert(rounded, system, false);
@@ -310,17 +309,27 @@ Setara perintah_setara(const Json& lama, const Json& baru) {
   std::vector<std::string> pra;
   if (system_of(lama) != system) pra.push_back("units " + system);
 
+  Json lama_shown;
   Json d_lama;
   {
     Session scratch(lama);
     for (const std::string& line : pra) scratch.command(line);
-    d_lama = shown(scratch.project, system);
+    lama_shown = std::move(scratch.project);
+    d_lama = model::convert(lama_shown, system, true);
   }
-  const Json d_baru = shown(baru, system);
+  Json d_baru = model::convert(baru, system, true);
   std::vector<std::string> perintah;
   _beda(d_lama, d_baru, "", d_baru, perintah);
+  // Tidying the numbers spells them differently but finds the same
+  // differences, so a change too large is refused before that work.
   if (perintah.size() > MAKS_BARIS_SETARA)
     throw ValueError("The change is too large to record as commands.");
+  if (!perintah.empty()) {
+    d_lama = tidied(std::move(d_lama), lama_shown, system);
+    d_baru = tidied(std::move(d_baru), baru, system);
+    perintah.clear();
+    _beda(d_lama, d_baru, "", d_baru, perintah);
+  }
 
   const Json target = _normal(baru);
   const auto coba = [&](const std::vector<std::string>& daftar) {
