@@ -49,7 +49,8 @@ struct Setara {
 };
 
 // The lines, in baru's display units, that turn the stored project lama into
-// the stored project baru, and whether replaying them on a scratch session
+// the stored project baru (each number with the fewest digits, down to 15,
+// that still reads back as the stored value), and whether replaying them on a scratch session
 // holding lama gives baru up to row ids (the walk order, then table lines
 // first, then table lines last are tried). Scratch sessions record nothing
 // in the shared history. ValueError "The change is too large to record as

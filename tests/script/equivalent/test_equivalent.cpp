@@ -146,6 +146,11 @@ TEST(EquivalentCommands, LinesAndFlagOfAChange) {
        },
        {"edit sections 1 length=80.0", "edit loads 1 load=200.1 tip_movement=0.9"},
        true},
+      // A number that needs all its digits keeps them.
+      {"a value of seventeen digits",
+       [](Json&, Json& baru) { baru["water"]["depth"] = 0.1 + 0.2; },
+       {"set water.depth 0.30000000000000004"},
+       true},
       {"units and a value",
        [](Json&, Json& baru) {
          baru["options"]["units"] = "US";
