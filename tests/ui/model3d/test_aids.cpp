@@ -7,6 +7,7 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -212,9 +213,12 @@ TEST(Aids3D, WaterMarkerSitsAtTheLeftmostCornerWithItsText) {
       {"elevation", project_with(2.5, true), "GWT \u00b7 El. 97.5 m"},
       {"at the ground", project_with(0.0, false), "GWT \u00b7 0 m"},
   };
+  const bool comma = comma_locale();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (comma_locale()) continue;  // the texts above use the decimal point
+    // The texts above use the decimal point; the display one stands in.
+    const QString text =
+        comma ? QString(c.text).replace(QRegularExpression(R"((\d)\.(\d))"), "\\1,\\2") : c.text;
     Renderer3D fx;
     ui::draw_model_3d(fx.scene, c.p, Camera3D{}, &fx.view);
     ui::Axial3D* r = ui::family_renderer(fx.scene);
@@ -225,8 +229,8 @@ TEST(Aids3D, WaterMarkerSitsAtTheLeftmostCornerWithItsText) {
       if (p.x() < left.x()) left = p;
     EXPECT_EQ(f.water_mark->anchor, left);
     EXPECT_EQ(f.water_mark->text_at, left - QPointF(60.0, 17.0));
-    EXPECT_EQ(f.water_mark->text, c.text);
-    auto* t = text_item(fx.scene, c.text);
+    EXPECT_EQ(f.water_mark->text, text);
+    auto* t = text_item(fx.scene, text);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->pos(), f.water_mark->text_at);
     EXPECT_EQ(t->brush().color(), ui::to_qcolor(ui::WATER));
