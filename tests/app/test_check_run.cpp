@@ -400,13 +400,7 @@ int g_writes = 0;
 
 const DiskCase DISK_CASES[] = {
     {"result, full at the first write",
-     [](tarvex::base::SystemCalls& c) {
-       c.write = [](int, const void*, size_t) -> ssize_t {
-         errno = ENOSPC;
-         return -1;
-       };
-     },
-     true,
+     [](tarvex::base::SystemCalls& c) { c.write = tarvex::testing::write_to_full_disk; }, true,
      "There is not enough free space on the disk to write r.json. Free some space and try again."},
     // The reported case: a partial result of whole blocks stayed.
     {"result, full after some blocks",
@@ -432,13 +426,7 @@ const DiskCase DISK_CASES[] = {
      "There is not enough free space on the disk to write r.json. Free some space and try again."},
     // The reported case: an empty error file stayed.
     {"error file, full at the first write",
-     [](tarvex::base::SystemCalls& c) {
-       c.write = [](int, const void*, size_t) -> ssize_t {
-         errno = ENOSPC;
-         return -1;
-       };
-     },
-     false,
+     [](tarvex::base::SystemCalls& c) { c.write = tarvex::testing::write_to_full_disk; }, false,
      "There is not enough free space on the disk to write r.json.err. Free some space and try "
      "again."},
 };

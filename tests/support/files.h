@@ -1,4 +1,5 @@
 #pragma once
+#include <cerrno>
 // File helpers of the tests: a private scratch folder per test, whole-file
 // reads and writes, and a guard that restores the system calls a test replaced.
 #include <stdlib.h>
@@ -63,5 +64,17 @@ struct SeamGuard {
   base::SystemCalls saved = base::system_calls();
   ~SeamGuard() { base::system_calls() = saved; }
 };
+
+// Stand-ins for the file module's system calls that fail as a full disk
+// and a write lost at close do, which a test machine cannot make for real.
+inline ssize_t write_to_full_disk(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+inline int close_losing_data(int fd) {
+  base::real_system_calls().close(fd);
+  errno = EIO;
+  return -1;
+}
 
 }  // namespace tarvex::testing

@@ -123,12 +123,7 @@ TEST(SrpFile, AFailedWriteLeavesNoTemporaryFileAndTheTargetUntouched) {
   };
   const std::vector<Case> cases = {
       {"disk full while writing",
-       [](base::SystemCalls& c) {
-         c.write = [](int, const void*, size_t) -> ssize_t {
-           errno = ENOSPC;
-           return -1;
-         };
-       }},
+       [](base::SystemCalls& c) { c.write = tarvex::testing::write_to_full_disk; }},
       {"flush loses data",
        [](base::SystemCalls& c) {
          c.fsync = [](int) {

@@ -167,12 +167,7 @@ TEST(SaveProject, FaultsLeaveTheOldTargetAndNoTemporaryFile) {
        "The folder {folder} cannot be written. Choose another folder.",
        FileError::Reason::permission_denied, 0},
       {"full disk at write",
-       [](base::SystemCalls& c) {
-         c.write = [](int, const void*, size_t) -> ssize_t {
-           errno = ENOSPC;
-           return -1;
-         };
-       },
+       [](base::SystemCalls& c) { c.write = tarvex::testing::write_to_full_disk; },
        "There is not enough free space on the disk to write a.tvxp. Free some space and try again.",
        FileError::Reason::other, ENOSPC},
       {"full disk after a short write",

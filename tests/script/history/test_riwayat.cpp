@@ -110,11 +110,6 @@ int failing_open(const char* path, int flags, mode_t mode) {
   }
   return tarvex::base::real_system_calls().open(path, flags, mode);
 }
-ssize_t full_disk_write(int, const void*, size_t) {
-  errno = ENOSPC;
-  return -1;
-}
-
 TEST_F(HistoryTest, UnwritableDataFolderLeavesAppendSilent) {
   // A data folder that cannot be made: its parent is a file.
   tarvex::testing::write_bytes(env_.root() / "plain-file", "x");
@@ -131,7 +126,7 @@ TEST_F(HistoryTest, UnwritableDataFolderLeavesAppendSilent) {
   tarvex::base::system_calls() = tarvex::base::real_system_calls();
 
   // A full disk.
-  tarvex::base::system_calls().write = &full_disk_write;
+  tarvex::base::system_calls().write = &tarvex::testing::write_to_full_disk;
   EXPECT_NO_THROW(riwayat::catat("run", "cli"));
   tarvex::base::system_calls() = tarvex::base::real_system_calls();
   EXPECT_EQ(read_bytes(history()), "");

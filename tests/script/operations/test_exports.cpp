@@ -200,18 +200,6 @@ TEST_F(SessionExport, ANonFiniteResultIsRefusedBeforeTheFileIsOpened) {
   }
 }
 
-// Failures the test machine cannot make for real come through the system
-// calls of the file module.
-ssize_t disk_full(int, const void*, size_t) {
-  errno = ENOSPC;
-  return -1;
-}
-int close_loses_data(int fd) {
-  base::real_system_calls().close(fd);
-  errno = EIO;
-  return -1;
-}
-
 TEST_F(SessionExport, AFailedWriteGivesTheFilesSentenceAndLeavesNoFile) {
   auto s = session_with_result("driven");
   const struct {
@@ -219,15 +207,15 @@ TEST_F(SessionExport, AFailedWriteGivesTheFilesSentenceAndLeavesNoFile) {
     void (*install)(base::SystemCalls&);
     const char* sentence;
   } cases[] = {
-      {"full.csv", [](base::SystemCalls& c) { c.write = disk_full; },
+      {"full.csv", [](base::SystemCalls& c) { c.write = write_to_full_disk; },
        "There is not enough free space on the disk to write full.csv. Free some space and try "
        "again."},
-      {"full.json", [](base::SystemCalls& c) { c.write = disk_full; },
+      {"full.json", [](base::SystemCalls& c) { c.write = write_to_full_disk; },
        "There is not enough free space on the disk to write full.json. Free some space and try "
        "again."},
-      {"closed.csv", [](base::SystemCalls& c) { c.close = close_loses_data; },
+      {"closed.csv", [](base::SystemCalls& c) { c.close = close_losing_data; },
        "closed.csv could not be written: Input/output error."},
-      {"closed.json", [](base::SystemCalls& c) { c.close = close_loses_data; },
+      {"closed.json", [](base::SystemCalls& c) { c.close = close_losing_data; },
        "closed.json could not be written: Input/output error."},
   };
   for (const auto& c : cases) {
