@@ -11,6 +11,8 @@
 
 #include <qcustomplot.h>
 
+#include "model/examples.h"
+#include "ui/common/numbers.h"
 #include "ui/results/plot_curves.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_support.h"
@@ -341,6 +343,44 @@ TEST_F(SettlementPages, TableChoicesSurviveAChangeOfCase) {
   view->profile_case->setCurrentIndex(1);
   EXPECT_EQ(view->profile_nodes, nodes);  // refilled in place
   EXPECT_TRUE(nodes->property("show_details").toBool());
+}
+
+// Each analysed example brings its curve, one source per case and step, and
+// a transfer item per curve.
+TEST(SettlementPagesOnExamples, EveryExampleFillsThePages) {
+  testing::styled_app();
+  for (const std::string kind : {"driven", "drilled", "downdrag"}) {
+    SCOPED_TRACE(kind);
+    const std::shared_ptr<const Json> result = testing::example_result(kind);
+    FakeWindow win(model::example_project(kind), result);
+    ResultsWidget view(win, testing::draft_in("SI"));
+    ASSERT_NE(view.settlement_plot, nullptr);
+    const auto curves = named_curves(view.settlement_plot->plot);
+    ASSERT_GE(curves.size(), 2u);
+    EXPECT_EQ(curves[0].points,
+              expected((*result)["load_settlement"], "head_movement", 1000.0, "head_load", 1.0));
+
+    QStringList sources;
+    for (const Json& c : (*result)["cases"]) sources << QString::fromStdString(c["name"]);
+    for (std::size_t i = 0; i < result->value("sweep_profiles", Json::array()).size(); ++i)
+      sources << "Tip step " + QString::number(i + 1);
+    QStringList offered;
+    for (int i = 0; i < view.profile_case->count(); ++i) offered << view.profile_case->itemText(i);
+    EXPECT_EQ(offered, sources);
+    EXPECT_EQ(named_curves(view.profile_plot->plot).at(0).points,
+              expected((*result)["cases"][0]["nodes"], "force", 1.0));
+
+    ASSERT_NE(view.transfer_choose, nullptr);
+    const std::size_t curves_expected =
+        (*result)["shaft_curves"].size() +
+        result->value("generated_shaft_curves", Json::array()).size() +
+        ((*result)["tip_curve"].empty() ? 0 : 1);
+    EXPECT_EQ(std::size_t(view.transfer_choose->count()), curves_expected);
+    const Json& first = (*result)["shaft_curves"][0];
+    EXPECT_EQ(view.transfer_choose->itemText(0),
+              QString::fromStdString("t-z \u00b7 " + fmt_num(first["depth"].get<double>(), ".7g") +
+                                     " m \u00b7 " + first["model"].get<std::string>()));
+  }
 }
 
 }  // namespace
