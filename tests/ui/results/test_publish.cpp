@@ -147,6 +147,10 @@ TEST_F(ResultProfile, AStaleViewSendsNothing) {
 // in their fixed order.
 class ProfilesPage : public ResultProfile {
  protected:
+  void SetUp() override {
+    testing::styled_app();
+    make(testing::profiled_record());
+  }
   Json publish(int source, int kind) {
     view->profile_case->setCurrentIndex(source);
     view->profile_kind->setCurrentIndex(kind);

@@ -42,18 +42,6 @@ QVector<QPointF> expected(const Json& rows, const std::string& key, double facto
   return out;
 }
 
-// The fixture with nodes for its second load case too, as every analysed
-// case has them.
-Json fixture() {
-  Json r = testing::combined_record();
-  r["cases"][1]["nodes"] = Json::array({
-      {{"distance", 0.0}, {"depth", 0.0}, {"force", 900.0}, {"movement", 0.0254}},
-      {{"distance", 6.0}, {"depth", 6.0}, {"force", 700.0}, {"movement", 0.0241}},
-      {{"distance", 12.0}, {"depth", 12.0}, {"force", 450.0}, {"movement", 0.0230}},
-  });
-  return r;
-}
-
 class SettlementPages : public ::testing::Test {
  protected:
   void SetUp() override { testing::styled_app(); }
@@ -102,7 +90,7 @@ TEST_F(SettlementPages, SeriesAndTabsFollowWhatTheResultHolds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Json r = fixture();
+    Json r = testing::profiled_record();
     if (!c.test) r["load_test"] = Json::array();
     if (!c.steps) r.erase("sweep_profiles");
     make(r);
@@ -119,7 +107,7 @@ TEST_F(SettlementPages, SeriesAndTabsFollowWhatTheResultHolds) {
 }
 
 TEST_F(SettlementPages, CurveAndCasesInDisplayUnitsAndPaletteOrder) {
-  make(fixture(), "US");
+  make(testing::profiled_record(), "US");
   const auto curves = named_curves(view->settlement_plot->plot);
   ASSERT_EQ(curves.size(), 3u);
   const double in = 39.37007874015748, kip = 0.2248089430997105;
@@ -133,7 +121,7 @@ TEST_F(SettlementPages, CurveAndCasesInDisplayUnitsAndPaletteOrder) {
 }
 
 TEST_F(SettlementPages, ASingleCaseIsOnePoint) {
-  Json r = fixture();
+  Json r = testing::profiled_record();
   r["cases"].erase(1);
   make(r);
   const auto curves = named_curves(view->settlement_plot->plot);
@@ -144,7 +132,7 @@ TEST_F(SettlementPages, ASingleCaseIsOnePoint) {
 }
 
 TEST_F(SettlementPages, MeasuredPointsUnderEachDirection) {
-  Json r = fixture();
+  Json r = testing::profiled_record();
   r["load_test"] = Json::array({{{"movement", 0.01}, {"load", 500.0}}});
   for (const auto& [direction, sign] : std::vector<std::pair<std::string, double>>{
            {"Uplift", -1}, {"Compression", 1}, {"Signed", 1}}) {
@@ -169,7 +157,7 @@ TEST_F(SettlementPages, MeasuredPointsUnderEachDirection) {
 }
 
 TEST_F(SettlementPages, ProfileSourcesAreTheCasesThenTheTipSteps) {
-  make(fixture());
+  make(testing::profiled_record());
   QStringList names;
   for (int i = 0; i < view->profile_case->count(); ++i) names << view->profile_case->itemText(i);
   EXPECT_EQ(names,
@@ -194,7 +182,7 @@ TEST_F(SettlementPages, ProfileSourcesAreTheCasesThenTheTipSteps) {
 }
 
 TEST_F(SettlementPages, EveryKindDrawsItsData) {
-  make(fixture());
+  make(testing::profiled_record());
   struct Kind {
     QString label;
     const char* key;
@@ -244,7 +232,7 @@ TEST_F(SettlementPages, EveryKindDrawsItsData) {
 }
 
 TEST_F(SettlementPages, KindsAreListedInTheTree) {
-  make(fixture());
+  make(testing::profiled_record());
   QTreeWidgetItem* group = view->_nav_groups.at(PROFILES_PAGE);
   ASSERT_EQ(group->childCount(), 9);
   EXPECT_EQ(group->child(3)->text(0), "Soil / pile movement");
@@ -255,7 +243,7 @@ TEST_F(SettlementPages, KindsAreListedInTheTree) {
 }
 
 TEST_F(SettlementPages, TitlesInUsUnits) {
-  make(fixture(), "US");
+  make(testing::profiled_record(), "US");
   EXPECT_EQ(single()->xAxis2->label(), "Axial force (kip)");
   EXPECT_EQ(single()->yAxis->label(), "Depth (ft)");
   const auto curves = named_curves(single());
@@ -265,7 +253,7 @@ TEST_F(SettlementPages, TitlesInUsUnits) {
 }
 
 TEST_F(SettlementPages, ElevationsGrowUpward) {
-  Json r = fixture();
+  Json r = testing::profiled_record();
   r["cases"][0]["nodes"][1]["depth"] = 4.0;
   make(r, "SI", true);
   EXPECT_EQ(single()->yAxis->label(), "Elevation (m)");
@@ -284,7 +272,7 @@ TEST_F(SettlementPages, ElevationsGrowUpward) {
 }
 
 TEST_F(SettlementPages, CombinedModeShowsBothPlotsOnOneDepthSpan) {
-  make(fixture());
+  make(testing::profiled_record());
   EXPECT_EQ(view->profile_views->currentIndex(), 0);
   view->profile_case->setCurrentIndex(1);
   view->profile_kind->setCurrentIndex(8);
@@ -322,7 +310,7 @@ TEST_F(SettlementPages, CombinedModeShowsBothPlotsOnOneDepthSpan) {
 }
 
 TEST_F(SettlementPages, OnePublishPerChangeOnceBuilt) {
-  make(fixture());
+  make(testing::profiled_record());
   EXPECT_TRUE(win->profiles.empty());
   go(PROFILES_PAGE);
   win->profiles.clear();
@@ -337,7 +325,7 @@ TEST_F(SettlementPages, OnePublishPerChangeOnceBuilt) {
 }
 
 TEST_F(SettlementPages, TableChoicesSurviveAChangeOfCase) {
-  make(fixture());
+  make(testing::profiled_record());
   QTableView* nodes = view->profile_nodes;
   view->detailed_columns->setChecked(true);
   view->profile_case->setCurrentIndex(1);
