@@ -78,8 +78,9 @@ void ResultsWidget::publish_graph() {
     }
   } else if (title == PROFILES_PAGE && profile_case && profile_kind) {
     const int index = profile_case->currentIndex();
-    if (index >= 0 && std::size_t(index) < profile_sources.size() && profile_sources[index]) {
-      const Json& source = *profile_sources[std::size_t(index)];
+    if (index >= 0 && std::size_t(index) < profile_sources.size() &&
+        profile_sources[std::size_t(index)].row) {
+      const Json& source = *profile_sources[std::size_t(index)].row;
       const QStringList data = profile_kind->currentData().toStringList();
       const std::string key = data.value(0).toStdString();
       const std::string unit = data.value(1).toStdString();

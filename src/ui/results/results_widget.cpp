@@ -108,6 +108,8 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
   navigation->setCurrentItem(navigation->topLevelItem(0));
 }
 
+ResultsWidget::~ResultsWidget() = default;
+
 void ResultsWidget::build_shell(QVBoxLayout* root) {
   auto* controls = new QHBoxLayout;
   detailed_columns = new QCheckBox("Detailed columns");
@@ -256,14 +258,5 @@ std::string ResultsWidget::reference_method() const {
   return reference != capacity->end() && reference->is_string() ? reference->get<std::string>()
                                                                 : std::string();
 }
-
-// The pages of the load-settlement curve, the pile profiles, the transfer
-// curves and the neutral plane get their content from their own builders;
-// until then each stands empty, so the tree and the tab indexes keep their
-// order.
-void ResultsWidget::build_settlement() { page(SETTLEMENT_PAGE); }
-void ResultsWidget::build_profiles() { page(PROFILES_PAGE); }
-void ResultsWidget::build_transfer() { page(TRANSFER_PAGE); }
-void ResultsWidget::build_neutral_plane() { page(NEUTRAL_PLANE_PAGE); }
 
 }  // namespace tarvex::ui

@@ -31,13 +31,16 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/capacity/neutral_plane.h"
 #include "results/table.h"
 #include "ui/results/results_window.h"
 
 class QCheckBox;
 class QComboBox;
+class QStackedWidget;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
@@ -45,6 +48,7 @@ class QVBoxLayout;
 namespace tarvex::ui {
 
 class DataPlot;
+class NumericLineEdit;
 class SoilStripPanel;
 
 // Page titles, also the texts of the tree's page items.
@@ -58,6 +62,23 @@ inline const QString EXPORT_PAGE = "Export";
 
 inline const QString NO_RESULTS_TEXT = "No current results. Run Analysis after checking the input.";
 inline const QString NO_PLUG_NOTE = "This method does not calculate plug history.";
+inline const QString COMBINED_PROFILE = "Combined force / movement";
+inline const QString NP_INVALID_INPUT = "Enter a valid toe penetration and permanent load.";
+
+// One load case or tip step of the Profiles page: its row in the result and
+// the keys of its node and element tables.
+struct ProfileSource {
+  const base::Json* row = nullptr;
+  std::string nodes;
+  std::string elements;
+};
+
+// One input of the neutral plane page and the unit kind it is typed in.
+struct NeutralPlaneField {
+  std::string key;  // "toe" or "load"
+  NumericLineEdit* field = nullptr;
+  std::string unit;
+};
 
 // Item data of a tree item, under Qt::UserRole of column 0: the page's tab
 // index, the graph selector (a combo box of the page; null for a page item)
@@ -77,6 +98,7 @@ class ResultsWidget : public QWidget {
   // read for its unit system (options.units) only. A result record that
   // lacks what its tables need fails with LookupError or TypeError.
   ResultsWidget(ResultsWindow& window, const base::Json& draft, QWidget* parent = nullptr);
+  ~ResultsWidget() override;
 
   // The page kit of the page builders.
   // A new page with its tree item; returns the page's layout.
@@ -114,8 +136,13 @@ class ResultsWidget : public QWidget {
   void update_capacity();
   void build_settlement();
   void build_profiles();
+  void update_profiles();
   void build_transfer();
+  void update_transfer();
   void build_neutral_plane();
+  // Reads both fields, asks the engine and shows the outcome, or the
+  // engine's sentence in the plot's note. Only AnalysisError is caught here.
+  void update_neutral_plane();
   void build_report();
 
   // The graph in view as a result profile record for the window; see
@@ -148,12 +175,47 @@ class ResultsWidget : public QWidget {
   SoilStripPanel* capacity_panel = nullptr;
   QTableView* capacity_table = nullptr;
 
+  // Load-settlement page.
+  DataPlot* settlement_plot = nullptr;
+  QTabWidget* settlement_tables = nullptr;
+
   // Profiles page: the load cases and tip steps offered (rows of result,
   // which the view keeps alive), the chosen one, and the kind, whose data
   // is QStringList{value key, unit kind, "nodes" or "elements"}.
-  std::vector<const base::Json*> profile_sources;
+  std::vector<ProfileSource> profile_sources;
   QComboBox* profile_case = nullptr;
   QComboBox* profile_kind = nullptr;
+  DataPlot* profile_plot = nullptr;
+  QWidget* combined = nullptr;
+  // The axial-force plot, then the pile-movement plot, with (value key, unit kind).
+  struct CombinedPlot {
+    DataPlot* plot;
+    std::string key;
+    std::string unit;
+  };
+  std::vector<CombinedPlot> combined_plots;
+  QStackedWidget* profile_views = nullptr;  // 0: profile_plot, 1: combined
+  QTableView* profile_nodes = nullptr;
+  QTableView* profile_elements = nullptr;
+
+  // Transfer-curve page; the data of a curve is QStringList{table key, unit kind}.
+  QComboBox* transfer_choose = nullptr;
+  DataPlot* transfer_plot = nullptr;
+  QTableView* transfer_table = nullptr;
+
+  // Neutral plane page.
+  std::vector<NeutralPlaneField> np_fields;  // "toe", then "load"
+  DataPlot* np_plot = nullptr;
+  QTableWidget* np_table = nullptr;
+  int _np_index = -1;
+  // The project copy's engine profile and the run that keeps the capacity
+  // rows fetched so far: made at the first computation that passes the
+  // field test, then kept for the life of the view.
+  std::unique_ptr<engine::Profile> _np_profile;
+  std::unique_ptr<engine::CapacityRun> _np_run;
+  bool _np_done = false;
+  // Where the capacity rows come from; empty: the engine's own.
+  engine::CapacitySource np_source;
 
  private:
   bool has_result() const { return result && !result->empty(); }

@@ -62,6 +62,18 @@ inline Json combined_record() {
   return base::read_json(text.str());
 }
 
+// The fixture with nodes for its second load case too, as every analysed
+// case has them.
+inline Json profiled_record() {
+  Json r = combined_record();
+  r["cases"][1]["nodes"] = Json::array({
+      {{"distance", 0.0}, {"depth", 0.0}, {"force", 900.0}, {"movement", 0.0254}},
+      {{"distance", 6.0}, {"depth", 6.0}, {"force", 700.0}, {"movement", 0.0241}},
+      {{"distance", 12.0}, {"depth", 12.0}, {"force", 450.0}, {"movement", 0.0230}},
+  });
+  return r;
+}
+
 inline std::shared_ptr<const Json> shared(Json record) {
   return std::make_shared<const Json>(std::move(record));
 }

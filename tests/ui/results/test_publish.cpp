@@ -66,12 +66,16 @@ TEST_F(ResultProfile, NothingWhileBuildingNorOnSummaryOrExport) {
 }
 
 TEST_F(ResultProfile, PagesWithoutAProfileSendNull) {
-  for (const QString& page : {SETTLEMENT_PAGE, TRANSFER_PAGE, NEUTRAL_PLANE_PAGE, PROFILES_PAGE}) {
+  for (const QString& page : {SETTLEMENT_PAGE, TRANSFER_PAGE, NEUTRAL_PLANE_PAGE}) {
     win->profiles.clear();
     go(CAPACITY_PAGE);
     go(page);
-    ASSERT_EQ(win->profiles.size(), 2u) << page.toStdString();
-    EXPECT_TRUE(win->profiles[1].is_null()) << page.toStdString();
+    // The neutral plane page computes on its first visit and publishes then too.
+    ASSERT_EQ(win->profiles.size(), page == NEUTRAL_PLANE_PAGE ? 3u : 2u) << page.toStdString();
+    EXPECT_FALSE(win->profiles[0].is_null());
+    for (std::size_t i = 1; i < win->profiles.size(); ++i) {
+      EXPECT_TRUE(win->profiles[i].is_null()) << page.toStdString();
+    }
   }
 }
 
@@ -139,25 +143,13 @@ TEST_F(ResultProfile, AStaleViewSendsNothing) {
   EXPECT_TRUE(win->profiles.empty());
 }
 
-// The Profiles page's selectors, as its builder leaves them: one source per
-// load case, kinds with (value key, unit kind, row list).
+// The Profiles page's selectors: the load cases, then the tip step; the kinds
+// in their fixed order.
 class ProfilesPage : public ResultProfile {
  protected:
   void SetUp() override {
-    ResultProfile::SetUp();
-    for (const Json& c : record()["cases"]) view->profile_sources.push_back(&c);
-    view->profile_case = new QComboBox(view.get());
-    for (const Json& c : record()["cases"]) {
-      view->profile_case->addItem(QString::fromStdString(c["name"].get<std::string>()));
-    }
-    view->profile_kind = new QComboBox(view.get());
-    view->profile_kind->addItem("Combined force / movement",
-                                QStringList{"force", "force", "nodes"});
-    view->profile_kind->addItem("Axial force", QStringList{"force", "force", "nodes"});
-    view->profile_kind->addItem("Pile movement", QStringList{"movement", "movement", "nodes"});
-    view->profile_kind->addItem("Soil / pile movement",
-                                QStringList{"movement", "movement", "elements"});
-    view->profile_kind->addItem("Strain", QStringList{"strain", "", "elements"});
+    testing::styled_app();
+    make(testing::profiled_record());
   }
   Json publish(int source, int kind) {
     view->profile_case->setCurrentIndex(source);
@@ -178,12 +170,12 @@ class ProfilesPage : public ResultProfile {
 };
 
 TEST_F(ProfilesPage, OneSeriesNamedByTheCase) {
-  const Json profile = publish(1, 0);
+  const Json profile = publish(1, 8);
   EXPECT_EQ(profile["label"], "Combined force / movement (kN)");
   const std::string name = record()["cases"][1]["name"];
   EXPECT_EQ(profile["series"], Json::array({Json::array({name, rows(1, "nodes", "force")})}));
-  EXPECT_EQ(publish(0, 2)["label"], "Pile movement (mm)");
-  EXPECT_EQ(publish(0, 2)["series"][0][1], rows(0, "nodes", "movement", 1000.0));
+  EXPECT_EQ(publish(0, 1)["label"], "Pile movement (mm)");
+  EXPECT_EQ(publish(0, 1)["series"][0][1], rows(0, "nodes", "movement", 1000.0));
 }
 
 TEST_F(ProfilesPage, SoilAndPileMovement) {
@@ -195,7 +187,7 @@ TEST_F(ProfilesPage, SoilAndPileMovement) {
 }
 
 TEST_F(ProfilesPage, StrainIsSentAsStored) {
-  const Json profile = publish(0, 4);
+  const Json profile = publish(0, 7);
   EXPECT_EQ(profile["label"], "Strain");
   EXPECT_EQ(profile["series"][0][1], rows(0, "elements", "strain"));
 }

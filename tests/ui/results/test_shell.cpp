@@ -202,8 +202,10 @@ TEST_F(ResultsShell, ColumnControlsReachEveryMarkedTable) {
   for (QTableView* table : view.findChildren<QTableView*>()) {
     if (shown_table(table)) marked.push_back(table);
   }
-  // Summary: capacity at tip, cases, tip steps; Capacity: its table.
-  ASSERT_EQ(marked.size(), 4u);
+  // Summary: capacity at tip, cases, tip steps; Capacity: its table;
+  // Load-settlement: curve, cases, tip steps, measured; Profiles: nodes and
+  // elements; Transfer curves: its table.
+  ASSERT_EQ(marked.size(), 11u);
 
   view.detailed_columns->setChecked(true);
   EXPECT_FALSE(view.column_groups->isHidden());

@@ -1,0 +1,120 @@
+// The settlement-side pages of the results view. Aims: the first neutral
+// plane of the downdrag example (FHWA enabled) under 100 ms, a second one
+// with a new permanent load under 5 ms and without new capacity rows; a
+// change of load case on the Profiles page of the worst legal project
+// (10,000 solver increments) under 100 ms, with the replot and paint it
+// queues. Offscreen platform, the window's look.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <memory>
+
+#include "engine/analysis/analysis.h"
+#include "model/examples.h"
+#include "styled_qt_main.h"
+#include "ui/common/numeric_edit.h"
+#include "ui/results/results_widget.h"
+#include "worst_project.h"
+
+namespace {
+
+using namespace tarvex::ui;
+using tarvex::base::Json;
+
+class BenchWindow : public ResultsWindow {
+ public:
+  explicit BenchWindow(Json project)
+      : doc(std::move(project)), results(tarvex::engine::analyse(doc).shared()) {}
+  Json doc;
+  std::shared_ptr<const Json> results;
+  const Json& project() const override { return doc; }
+  std::optional<std::string> current_file() const override { return std::nullopt; }
+  std::shared_ptr<const Json> current_results() const override { return results; }
+  QDialog* dialog() const override { return nullptr; }
+  void run_analysis() override {}
+  void show_report() override {}
+  void show_result_profile(const Json&) override {}
+  QLabel* status_message() const override { return nullptr; }
+};
+
+const Json& draft() {
+  static const Json d = {{"options", {{"units", "SI"}}}};
+  return d;
+}
+
+BenchWindow& downdrag() {
+  static BenchWindow win([] {
+    Json p = tarvex::model::example_project("downdrag");
+    p["capacity"]["methods"] = Json::array({"API", "FHWA"});
+    return p;
+  }());
+  return win;
+}
+
+BenchWindow& worst() {
+  static BenchWindow win(tarvex::bench::worst_project());
+  return win;
+}
+
+// Counts the capacity rows the page asks the engine for.
+void count_rows(ResultsWidget& view, int& rows) {
+  view.np_source = [&rows](tarvex::engine::CapacityRun& run, tarvex::engine::Method method,
+                           double length) {
+    ++rows;
+    return tarvex::engine::capacity_at(run, method, length);
+  };
+}
+
+void BM_NeutralPlaneFirst(benchmark::State& state) {
+  int rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto view = std::make_unique<ResultsWidget>(downdrag(), draft());
+    count_rows(*view, rows);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    view->navigation->setCurrentItem(view->_nav_groups.at(NEUTRAL_PLANE_PAGE));
+    state.PauseTiming();
+    view.reset();
+    state.ResumeTiming();
+  }
+  state.counters["capacity_rows"] = double(rows) / double(state.iterations());
+}
+BENCHMARK(BM_NeutralPlaneFirst)->Unit(benchmark::kMillisecond);
+
+void BM_NeutralPlaneNewLoad(benchmark::State& state) {
+  ResultsWidget view(downdrag(), draft());
+  int rows = 0;
+  count_rows(view, rows);
+  view.navigation->setCurrentItem(view._nav_groups.at(NEUTRAL_PLANE_PAGE));
+  rows = 0;
+  QLineEdit* load = view.np_fields.at(1).field;
+  int i = 0;
+  for (auto _ : state) {
+    load->setText(QString::number(100 + (++i % 50) * 10));
+    emit load->editingFinished();
+  }
+  state.counters["new_capacity_rows"] = double(rows);
+}
+BENCHMARK(BM_NeutralPlaneNewLoad)->Unit(benchmark::kMillisecond);
+
+void BM_WorstProfilesCaseChange(benchmark::State& state) {
+  ResultsWidget view(worst(), draft());
+  view.resize(950, 650);
+  view.show();
+  view.navigation->setCurrentItem(view._nav_groups.at(PROFILES_PAGE));
+  QApplication::processEvents();
+  int i = 0;
+  for (auto _ : state) {
+    view.profile_case->setCurrentIndex(++i % view.profile_case->count());
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_WorstProfilesCaseChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return tarvex::bench::run_styled_benchmarks(argc, argv); }

@@ -1,0 +1,162 @@
+// The Neutral Plane (FHWA) page: the user types a toe penetration and a
+// permanent load; the page asks the engine for the neutral plane at 100, 50
+// and 0 % toe mobilisation and shows the rows and the four curves. It reads
+// nothing of the result: it keeps its own engine profile of the project,
+// made at the first computation, whose capacity rows serve every later one.
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <array>
+
+#include <qcustomplot.h>
+
+#include "base/errors.h"
+#include "model/units.h"
+#include "ui/common/numbers.h"
+#include "ui/common/numeric_edit.h"
+#include "ui/plotkit/plot_series.h"
+#include "ui/plotkit/plot_widget.h"
+#include "ui/results/results_widget.h"
+#include "ui/tablekit/slot_boundary.h"
+#include "ui/widgets/caption.h"
+#include "ui/widgets/data_plot.h"
+#include "ui/widgets/summary_table.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+using base::Json;
+
+struct Input {
+  const char* key;
+  const char* label;
+  const char* unit;
+};
+constexpr std::array<Input, 2> INPUTS{{
+    {"toe", "Pile penetration at toe (0 = tip)", "length"},
+    {"load", "Permanent load", "force"},
+}};
+constexpr int FIELD_WIDTH = 104;
+constexpr const char* NUMBER_FORMAT = ".5g";
+const QString NOTE_TEXT =
+    "Unfactored FHWA rows: permanent load plus shaft (PLSR) against the mobilised resistance "
+    "with 100 / 50 / 0 % of the toe.";
+const std::array<QString, 3> RESISTANCE_NAMES{"100 %", "50 %", "0 %"};
+
+}  // namespace
+
+void ResultsWidget::build_neutral_plane() {
+  QVBoxLayout* layout = page(NEUTRAL_PLANE_PAGE);
+  auto* row = new QHBoxLayout;
+  layout->addLayout(row);
+  np_fields.clear();
+  for (const Input& input : INPUTS) {
+    row->addWidget(new QLabel(axis(input.label, input.unit) + ":"));
+    auto* field = new NumericLineEdit("0");
+    field->setFixedWidth(FIELD_WIDTH);
+    field->configure_range(0.0, std::nullopt, true);
+    connect(field, &QLineEdit::editingFinished, this,
+            [this] { at_slot_boundary([&] { update_neutral_plane(); }); });
+    row->addWidget(field);
+    np_fields.push_back({input.key, field, input.unit});
+  }
+  row->addStretch();
+
+  np_plot = new DataPlot(axis("Load and resistance", "force"), axis("Pile penetration", "length"));
+  const QString length = QString::fromStdString(model::u(system, "length"));
+  const QString force = QString::fromStdString(model::u(system, "force"));
+  np_table = summary_table({"Toe mobilised", "Neutral plane penetration (" + length + ")",
+                            "Axial load (" + force + ")", "Drag force (" + force + ")"},
+                           {});
+  split(layout, np_plot, np_table);
+  layout->addWidget(caption(NOTE_TEXT));
+
+  _np_index = tabs->count() - 1;
+  _np_profile.reset();
+  _np_run.reset();
+  _np_done = false;
+  connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    at_slot_boundary([&] {
+      if (index == _np_index && !_np_done) update_neutral_plane();
+    });
+  });
+}
+
+void ResultsWidget::update_neutral_plane() {
+  engine::NeutralPlane outcome;
+  try {
+    for (const NeutralPlaneField& input : np_fields) {
+      if (!input.field->validate_value()) throw AnalysisError(NP_INVALID_INPUT.toStdString());
+    }
+    if (!_np_profile) {
+      const Json project = win.project();
+      auto profile = std::make_unique<engine::Profile>(project);
+      auto run = std::make_unique<engine::CapacityRun>(*profile);
+      _np_profile = std::move(profile);
+      _np_run = std::move(run);
+    }
+    auto value = [this](const NeutralPlaneField& input) {
+      return model::to_float(input.field->text().trimmed().toStdString(), 0.0) /
+             model::factor(system, input.unit);
+    };
+    outcome = engine::neutral_plane(*_np_run, value(np_fields.at(0)), value(np_fields.at(1)),
+                                    engine::Method::fhwa, np_source);
+  } catch (const AnalysisError& error) {
+    _np_done = true;
+    np_table->setRowCount(0);
+    redraw_series(np_plot->plot, {}, false, false);
+    np_plot->note->setText(QString::fromStdString(error.what()));
+    np_plot->note->show();
+    return;
+  }
+  _np_done = true;
+
+  auto number = [this](double v, const char* unit) {
+    return QString::fromStdString(fmt_num(model::shown(v, system, unit), NUMBER_FORMAT));
+  };
+  np_table->setRowCount(int(outcome.rows.size()));
+  for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
+    const engine::NeutralRow& found = outcome.rows[r];
+    QStringList cells{QString::number(static_cast<long long>(found.mobilised * 100)) + " %"};
+    if (found.status == "found") {
+      cells << number(*found.depth, "length") << number(*found.axial, "force")
+            << number(*found.drag, "force");
+    } else {
+      cells << (found.status == "no_intersection" ? "No intersection" : "Multiple intersections")
+            << "\u2014"
+            << "\u2014";
+    }
+    for (int c = 0; c < cells.size(); ++c) {
+      np_table->setItem(int(r), c, new QTableWidgetItem(cells[c]));
+    }
+  }
+
+  // Penetrations below the ground, never elevations.
+  QVector<double> depth;
+  depth.reserve(qsizetype(outcome.depth.size()));
+  for (double d : outcome.depth) depth.push_back(model::shown(d, system, "length"));
+  auto curve = [&](const QString& name, const std::vector<double>& values) {
+    QVector<QPointF> out;
+    out.reserve(depth.size());
+    for (qsizetype i = 0; i < depth.size(); ++i) {
+      out.push_back({model::shown(values[std::size_t(i)], system, "force"), depth[i]});
+    }
+    return Series{name, QString(), out};
+  };
+  SeriesList series{curve("PLSR", outcome.plsr)};
+  for (std::size_t j = 0; j < RESISTANCE_NAMES.size(); ++j) {
+    series.push_back(curve(RESISTANCE_NAMES[j], outcome.resistance[j]));
+  }
+  QCustomPlot* plot = np_plot->plot;
+  redraw_series(plot, series, true, true);
+  plot->yAxis->setRangeReversed(true);
+  np_plot->note->hide();
+  show_all(plot);
+  publish_graph();
+}
+
+}  // namespace tarvex::ui

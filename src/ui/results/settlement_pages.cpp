@@ -1,0 +1,235 @@
+// The Load–settlement page (head load against head movement for the computed
+// curve, the load cases and the measured test) and the Profiles page (one
+// quantity against depth for one load case or tip step, or axial force and
+// pile movement side by side on one depth span).
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <array>
+#include <memory>
+
+#include <qcustomplot.h>
+
+#include "ui/plotkit/plot_series.h"
+#include "ui/result_style/result_style.h"
+#include "ui/results/result_table.h"
+#include "ui/results/results_widget.h"
+#include "ui/tablekit/slot_boundary.h"
+#include "ui/widgets/data_plot.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+using base::Json;
+
+struct ProfileKind {
+  const char* label;
+  const char* key;
+  const char* unit;
+  const char* rows;
+};
+
+// The order is part of the page: the redraw knows "Soil / pile movement" by
+// its position, and the tree lists the kinds in this order.
+constexpr std::array<ProfileKind, 8> PROFILE_KINDS{{
+    {"Axial force", "force", "force", "nodes"},
+    {"Pile movement", "movement", "movement", "nodes"},
+    {"Shaft stress", "shaft_stress", "stress", "elements"},
+    {"Soil / pile movement", "movement", "movement", "elements"},
+    {"Relative movement", "relative", "movement", "elements"},
+    {"Shaft force", "shaft_force", "force", "elements"},
+    {"Element weight", "weight", "force", "elements"},
+    {"Strain", "strain", "", "elements"},
+}};
+constexpr int SOIL_PILE_MOVEMENT = 3;
+
+struct CombinedKind {
+  const char* label;
+  const char* key;
+  const char* unit;
+};
+constexpr std::array<CombinedKind, 2> COMBINED_KINDS{{
+    {"Axial force", "force", "force"},
+    {"Pile movement", "movement", "movement"},
+}};
+
+constexpr int COMBO_MIN_CHARS = 12;
+
+bool uplift_loading(const Json& project) {
+  const auto loading = project.find("loading");
+  if (loading == project.end() || !loading->is_object()) return false;
+  const auto direction = loading->find("direction");
+  return direction != loading->end() && *direction == "Uplift";
+}
+
+const Json& rows_of(const Json& record, const char* key) {
+  static const Json none = Json::array();
+  const auto found = record.find(key);
+  return found != record.end() && found->is_array() ? *found : none;
+}
+
+// Each y range change of one plot sets the other's; the flag stops the
+// echo coming back.
+void link_vertical(QCustomPlot* a, QCustomPlot* b) {
+  auto busy = std::make_shared<bool>(false);
+  auto follow = [busy](QCustomPlot* to) {
+    return [busy, to](const QCPRange& range) {
+      if (*busy) return;
+      *busy = true;
+      to->yAxis->setRange(range);
+      to->replot(QCustomPlot::rpQueuedReplot);
+      *busy = false;
+    };
+  };
+  QObject::connect(a->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), b, follow(b));
+  QObject::connect(b->yAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), a, follow(a));
+}
+
+}  // namespace
+
+void ResultsWidget::build_settlement() {
+  QVBoxLayout* layout = page(SETTLEMENT_PAGE);
+  settlement_plot = new DataPlot(axis("Head movement", "movement"), axis("Head load", "force"));
+
+  SeriesList series;
+  series.push_back({QString("Computed"), QString(),
+                    points(rows_of(*result, "load_settlement"), "head_movement", "movement",
+                           "head_load", "force")});
+  series.push_back(
+      {QString("Load cases"), QString(),
+       points(rows_of(*result, "cases"), "head_movement", "movement", "head_load", "force")});
+  const Json& measured = rows_of(*result, "load_test");
+  if (!measured.empty()) {
+    QVector<QPointF> drawn = points(measured, "movement", "movement", "load", "force");
+    // The test is stored as magnitudes; under uplift it plots beside the
+    // computed curve, which then runs negative.
+    if (uplift_loading(win.project())) {
+      for (QPointF& point : drawn) point = -point;
+    }
+    series.push_back({QString("Measured"), QString(), drawn});
+  }
+  redraw_series(settlement_plot->plot, series, true, true);
+  settlement_plot->note->hide();
+
+  settlement_tables = new QTabWidget;
+  settlement_tables->addTab(grid("settlement"), "Computed");
+  settlement_tables->addTab(grid("cases"), "Load cases");
+  if (tables.contains("sweep-cases")) settlement_tables->addTab(grid("sweep-cases"), "Tip steps");
+  if (tables.contains("measured")) settlement_tables->addTab(grid("measured"), "Measured");
+  split(layout, settlement_plot, settlement_tables);
+}
+
+void ResultsWidget::build_profiles() {
+  QVBoxLayout* layout = page(PROFILES_PAGE);
+  auto* row = new QHBoxLayout;
+  layout->addLayout(row);
+
+  profile_sources.clear();
+  const Json& cases = rows_of(*result, "cases");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string index = std::to_string(i);
+    profile_sources.push_back({&cases[i], "nodes-" + index, "elements-" + index});
+  }
+  const Json& steps = rows_of(*result, "sweep_profiles");
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const std::string index = std::to_string(i);
+    profile_sources.push_back({&steps[i], "sweep-nodes-" + index, "sweep-elements-" + index});
+  }
+
+  profile_case = new QComboBox;
+  for (const ProfileSource& source : profile_sources) {
+    profile_case->addItem(QString::fromStdString(source.row->at("name").get<std::string>()));
+  }
+  row->addWidget(profile_case);
+  profile_kind = new QComboBox;
+  row->addWidget(profile_kind);
+  for (QComboBox* combo : {profile_case, profile_kind}) {
+    combo->setMinimumContentsLength(COMBO_MIN_CHARS);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  }
+  for (const ProfileKind& kind : PROFILE_KINDS) {
+    profile_kind->addItem(kind.label, QStringList{kind.key, kind.unit, kind.rows});
+  }
+
+  profile_plot = new DataPlot(axis("Axial force", "force"), vertical());
+
+  combined = new QWidget;
+  auto* pair = new QHBoxLayout(combined);
+  pair->setContentsMargins(0, 0, 0, 0);
+  combined_plots.clear();
+  for (const CombinedKind& kind : COMBINED_KINDS) {
+    auto* plot = new DataPlot(axis(kind.label, kind.unit), vertical());
+    plot->setMinimumWidth(0);
+    pair->addWidget(plot, 1);
+    combined_plots.push_back({plot, kind.key, kind.unit});
+  }
+  link_vertical(combined_plots[0].plot->plot, combined_plots[1].plot->plot);
+  profile_kind->addItem(COMBINED_PROFILE, QStringList{"force", "force", "nodes"});
+
+  profile_views = new QStackedWidget;
+  profile_views->addWidget(profile_plot);
+  profile_views->addWidget(combined);
+
+  profile_nodes = grid("nodes-0");
+  profile_elements = grid("elements-0");
+  auto* lists = new QTabWidget;
+  lists->addTab(profile_nodes, "Nodes");
+  lists->addTab(profile_elements, "Shaft elements");
+  split(layout, profile_views, lists);
+
+  auto redraw = [this] { at_slot_boundary([&] { update_profiles(); }); };
+  connect(profile_case, &QComboBox::currentIndexChanged, this, redraw);
+  connect(profile_kind, &QComboBox::currentIndexChanged, this, redraw);
+  update_profiles();
+  graph_choices(PROFILES_PAGE, profile_kind);
+}
+
+void ResultsWidget::update_profiles() {
+  const ProfileSource& source = profile_sources.at(std::size_t(profile_case->currentIndex()));
+  const Json& row = *source.row;
+  const QStringList data = profile_kind->currentData().toStringList();
+  const std::string key = data.value(0).toStdString();
+  const std::string unit = data.value(1).toStdString();
+  const std::string list = data.value(2).toStdString();
+  const QString label = profile_kind->currentText();
+
+  const bool both = label == COMBINED_PROFILE;
+  profile_views->setCurrentIndex(both ? 1 : 0);
+  if (both) {
+    for (const CombinedPlot& c : combined_plots) {
+      c.plot->set_points(points(row.at("nodes"), c.key, c.unit, "depth", "length"));
+      x_axis_top(c.plot->plot);
+      c.plot->plot->yAxis->setRangeReversed(!surface);
+      c.plot->note->hide();
+    }
+    combined_plots[1].plot->plot->yAxis->setRange(combined_plots[0].plot->plot->yAxis->range());
+  }
+
+  SeriesList series;
+  if (profile_kind->currentIndex() == SOIL_PILE_MOVEMENT) {
+    const Json& elements = row.at("elements");
+    series.push_back({QString("Pile movement"), QString(),
+                      points(elements, "movement", "movement", "depth", "length")});
+    series.push_back({QString("Soil movement"), QString(),
+                      points(elements, "soil_movement", "movement", "depth", "length")});
+  } else {
+    series.push_back({label, QString(), points(row.at(list), key, unit, "depth", "length")});
+  }
+  QCustomPlot* plot = profile_plot->plot;
+  plot->xAxis->setLabel(axis(label, unit));
+  x_axis_top(plot);
+  redraw_series(plot, series, true, series.size() > 1);
+  plot->yAxis->setRangeReversed(!surface);
+  profile_plot->note->hide();
+
+  fill_table(profile_nodes, tables.at(source.nodes), system);
+  fill_table(profile_elements, tables.at(source.elements), system);
+  publish_graph();
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,87 @@
+// The Transfer curves page: one t-z curve (at an output depth or of a layer)
+// or the tip's Q-w curve at a time, chosen in a combo box, over its table.
+#include <QComboBox>
+#include <QStringList>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <qcustomplot.h>
+
+#include "model/units.h"
+#include "ui/common/numbers.h"
+#include "ui/results/result_table.h"
+#include "ui/results/results_widget.h"
+#include "ui/tablekit/slot_boundary.h"
+#include "ui/widgets/data_plot.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+using base::Json;
+
+const Json& list_of(const Json& record, const char* key) {
+  static const Json none = Json::array();
+  const auto found = record.find(key);
+  return found != record.end() && found->is_array() ? *found : none;
+}
+
+}  // namespace
+
+void ResultsWidget::build_transfer() {
+  QVBoxLayout* layout = page(TRANSFER_PAGE);
+  transfer_choose = new QComboBox;
+  layout->addWidget(transfer_choose);
+
+  // Output-depth curves carry seven digits and "El."; the layer curves take
+  // their table's heading, which words its place in full.
+  const QString length = QString::fromStdString(model::u(system, "length"));
+  const Json& curves = list_of(*result, "shaft_curves");
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    const Json& curve = curves[i];
+    const double depth = model::detail::number_value(curve.at("depth"), "depth");
+    const double where = surface ? *surface - depth : depth;
+    const QString text =
+        "t-z \u00b7 " + QString(surface ? "El. " : "") +
+        QString::fromStdString(fmt_num(model::shown(where, system, "length"), ".7g")) + " " +
+        length + " \u00b7 " + QString::fromStdString(curve.at("model").get<std::string>());
+    transfer_choose->addItem(
+        text, QStringList{QString::fromStdString("tz-" + std::to_string(i)), "stress"});
+  }
+  const Json& layer_curves = list_of(*result, "generated_shaft_curves");
+  for (std::size_t i = 0; i < layer_curves.size(); ++i) {
+    const std::string key = "auto-tz-" + std::to_string(i);
+    transfer_choose->addItem(QString::fromStdString(tables.at(key).heading(system)),
+                             QStringList{QString::fromStdString(key), "stress"});
+  }
+  if (!list_of(*result, "tip_curve").empty()) {
+    const auto tip_model = result->find("tip_model");
+    const std::string name = tip_model != result->end() && tip_model->is_string()
+                                 ? tip_model->get<std::string>()
+                                 : std::string("pile tip");
+    transfer_choose->addItem("Q-w \u00b7 " + QString::fromStdString(name),
+                             QStringList{"qw", "force"});
+  }
+
+  transfer_plot = new DataPlot(axis("Movement", "movement"), "Resistance");
+  transfer_table = grid(transfer_choose->itemData(0).toStringList().value(0).toStdString());
+  split(layout, transfer_plot, transfer_table);
+
+  connect(transfer_choose, &QComboBox::currentIndexChanged, this,
+          [this] { at_slot_boundary([&] { update_transfer(); }); });
+  update_transfer();
+}
+
+void ResultsWidget::update_transfer() {
+  const QStringList data = transfer_choose->currentData().toStringList();
+  const std::string key = data.value(0).toStdString();
+  const std::string unit = data.value(1).toStdString();
+  const results::ResultTable& table = tables.at(key);
+
+  transfer_plot->plot->yAxis->setLabel(axis(key == "qw" ? "Toe load" : "Shaft stress", unit));
+  transfer_plot->set_points(points(table.rows(), "movement", "movement", "resistance", unit));
+  fill_table(transfer_table, table, system);
+  publish_graph();
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,118 @@
+// The settlement-side pages of the results view as users meet them, shown
+// for real under Xvfb and saved for a person to look at (nothing is compared
+// by pixels): build/artifacts/results-load-settlement.png,
+// results-profiles.png (combined force and movement), results-transfer.png
+// and results-neutral-plane.png (the downdrag example: its graph with the
+// table beside it). Offscreen it skips itself.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "engine/analysis/analysis.h"
+#include "model/examples.h"
+#include "support/styled_app.h"
+#include "ui/results/results_widget.h"
+#include "ui/widgets/data_plot.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+
+class ExampleWindow : public ResultsWindow {
+ public:
+  explicit ExampleWindow(Json project)
+      : doc(std::move(project)), results(engine::analyse(doc).shared()) {}
+  Json doc;
+  std::shared_ptr<const Json> results;
+  const Json& project() const override { return doc; }
+  std::optional<std::string> current_file() const override { return std::nullopt; }
+  std::shared_ptr<const Json> current_results() const override { return results; }
+  QDialog* dialog() const override { return nullptr; }
+  void run_analysis() override {}
+  void show_report() override {}
+  void show_result_profile(const Json&) override {}
+  QLabel* status_message() const override { return nullptr; }
+};
+
+Json example_with_fhwa(const std::string& kind) {
+  Json p = model::example_project(kind);
+  p["capacity"]["methods"] = Json::array({"API", "FHWA"});
+  return p;
+}
+
+// The document-mode tab pair that split put on a page.
+QTabWidget* graph_and_table(QWidget* page) {
+  for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
+    if (tabs->count() == 2 && tabs->tabText(0) == "Graph" && tabs->tabText(1) == "Table")
+      return tabs;
+  }
+  return nullptr;
+}
+
+class PagesPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::styled_app();
+    if (QGuiApplication::platformName() == "offscreen")
+      GTEST_SKIP() << "the picture needs a display (it runs under Xvfb)";
+  }
+  std::unique_ptr<ResultsWidget> show(ExampleWindow& win) {
+    Json draft = Json::object();
+    draft["options"] = {{"units", "SI"}};
+    auto view = std::make_unique<ResultsWidget>(win, draft);
+    view->setWindowTitle("Results / Graphics");
+    view->resize(950, 650);
+    view->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    return view;
+  }
+  void go(ResultsWidget& view, const QString& page) {
+    view.navigation->setCurrentItem(view._nav_groups.at(page));
+    ASSERT_EQ(view.tabs->tabText(view.tabs->currentIndex()), page);
+    QTest::qWait(200);  // legend placement and queued replots
+  }
+};
+
+TEST_F(PagesPicture, SettlementProfilesAndTransfer) {
+  ExampleWindow win(model::example_project("driven"));
+  auto view = show(win);
+  go(*view, SETTLEMENT_PAGE);
+  EXPECT_TRUE(view->grab().save(testing::artifact_path("results-load-settlement.png")));
+
+  go(*view, PROFILES_PAGE);
+  view->profile_kind->setCurrentIndex(view->profile_kind->findText(COMBINED_PROFILE));
+  QTest::qWait(200);
+  EXPECT_TRUE(view->grab().save(testing::artifact_path("results-profiles.png")));
+
+  go(*view, TRANSFER_PAGE);
+  EXPECT_TRUE(view->grab().save(testing::artifact_path("results-transfer.png")));
+}
+
+TEST_F(PagesPicture, NeutralPlaneOfTheDowndragExample) {
+  ExampleWindow win(example_with_fhwa("downdrag"));
+  auto view = show(win);
+  go(*view, NEUTRAL_PLANE_PAGE);
+  ASSERT_TRUE(view->np_plot->note->isHidden()) << view->np_plot->note->text().toStdString();
+  const QPixmap graph = view->grab();
+  QTabWidget* pair = graph_and_table(view->tabs->currentWidget());
+  ASSERT_NE(pair, nullptr);
+  pair->setCurrentIndex(1);
+  QTest::qWait(100);
+  const QPixmap table = view->tabs->currentWidget()->grab();
+  QPixmap both(graph.width() + table.width(), std::max(graph.height(), table.height()));
+  both.fill(Qt::white);
+  QPainter painter(&both);
+  painter.drawPixmap(0, 0, graph);
+  painter.drawPixmap(graph.width(), 0, table);
+  painter.end();
+  EXPECT_TRUE(both.save(testing::artifact_path("results-neutral-plane.png")));
+}
+
+}  // namespace
+}  // namespace tarvex::ui
