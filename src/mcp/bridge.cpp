@@ -73,8 +73,11 @@ bool only_white(const std::string& bytes) {
 
 std::string pipe_name() {
   if (const char* v = std::getenv("TARVEX_MCP_PIPE"); v && *v) return v;
-  std::string login = login_name();
-  if (login.empty()) login = "user";
+  return built_pipe_name(login_name());
+}
+
+std::string built_pipe_name(std::string_view given) {
+  const std::string login = given.empty() ? std::string("user") : std::string(given);
   std::string out = "tarvex-live-";
   for (std::size_t i = 0; i < login.size();) {
     char32_t c = 0;

@@ -6,6 +6,7 @@
 // awaited as long as the window takes.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/json.h"
 
@@ -17,6 +18,8 @@ struct Tool;
 // name with every character outside [A-Za-z0-9_.-] as one "_" ("user" when
 // the login name is empty).
 std::string pipe_name();
+// The name built from a login name (for pipe_name and its tests).
+std::string built_pipe_name(std::string_view login);
 // The socket: <private runtime folder>/<pipe name>.
 std::string pipe_path();
 // The marker: <private runtime folder>/<pipe name>.jendela.

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <sstream>
+#include <thread>
 
 #include "mcp/protocol.h"
 #include "mcp_support.h"
@@ -149,6 +150,36 @@ TEST_F(McpProtocol, BadUtf8InATextBecomesAReplacementCharacter) {
       "{\"command\": \"bad\xFF\"}}}";
   const Json r = send(line)["result"]["structuredContent"];
   EXPECT_EQ(r["error"], "Unknown command 'bad\xEF\xBF\xBD'. Type 'help'.");
+}
+
+TEST_F(McpTest, PingIsAnsweredWhileAToolRuns) {
+  state.live = true;
+  state.window = [](const std::string&, const Json&) -> std::optional<Json> {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return Json{{"ok", true}};
+  };
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  std::thread server([&] { mcp::serve(state, in[0], out[1]); });
+  const std::string lines =
+      R"({"jsonrpc": "2.0", "id": 1, "method": "tools/call", "params": {"name": "tarvex_run"}})"
+      "\n"
+      R"({"jsonrpc": "2.0", "id": 2, "method": "ping"})"
+      "\n";
+  ASSERT_EQ(::write(in[1], lines.data(), lines.size()), ssize_t(lines.size()));
+  ::close(in[1]);
+  server.join();
+  ::close(out[1]);
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) got.append(buf, std::size_t(n));
+  ::close(out[0]);
+  ::close(in[0]);
+  std::istringstream replies(got);
+  std::vector<int> ids;
+  for (std::string line; std::getline(replies, line);) ids.push_back(Json::parse(line)["id"]);
+  EXPECT_EQ(ids, (std::vector<int>{2, 1}));
 }
 
 std::string cli() { return std::string(TARVEX_BINARY_DIR) + "/src/tarvex-cli"; }
