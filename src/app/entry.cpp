@@ -17,6 +17,7 @@
 #include "app/report_worker.h"
 #include "base/errors.h"
 #include "base/version.h"
+#include "mcp/server.h"
 
 namespace tarvex::app {
 namespace {
@@ -65,7 +66,7 @@ int dispatch(const std::string& prog, const std::vector<std::string>& words) {
       return report_worker::run(std::vector<std::string>(words.begin() + 1, words.end()));
     if (first == "--check-run")
       return check_run(std::vector<std::string>(words.begin() + 1, words.end()));
-    if (first == "--mcp") return not_available("The MCP server (--mcp)");
+    if (first == "--mcp") return mcp::main();
   }
   ParseOutcome parsed = parse_options(words);
   if (parsed.error) {

@@ -90,11 +90,12 @@ constexpr StringStops kStops;
 
 class Reader {
  public:
-  Reader(std::string_view text, int max_depth)
+  Reader(std::string_view text, int max_depth, bool non_finite)
       : begin_(text.data()),
         p_(text.data()),
         end_(text.data() + text.size()),
-        max_depth_(max_depth) {}
+        max_depth_(max_depth),
+        non_finite_(non_finite) {}
 
   Json read() {
     if (end_ - begin_ >= 3 && std::memcmp(begin_, "\xEF\xBB\xBF", 3) == 0) {
@@ -176,13 +177,28 @@ class Reader {
         }
         break;
       case 'N':
-        if (starts_with("NaN", 3)) fail(Kind::invalid_constant, p_, "NaN");
+        if (starts_with("NaN", 3)) {
+          if (!non_finite_) fail(Kind::invalid_constant, p_, "NaN");
+          p_ += 3;
+          out = std::numeric_limits<double>::quiet_NaN();
+          return;
+        }
         break;
       case 'I':
-        if (starts_with("Infinity", 8)) fail(Kind::invalid_constant, p_, "Infinity");
+        if (starts_with("Infinity", 8)) {
+          if (!non_finite_) fail(Kind::invalid_constant, p_, "Infinity");
+          p_ += 8;
+          out = std::numeric_limits<double>::infinity();
+          return;
+        }
         break;
       case '-':
-        if (starts_with("-Infinity", 9)) fail(Kind::invalid_constant, p_, "-Infinity");
+        if (starts_with("-Infinity", 9)) {
+          if (!non_finite_) fail(Kind::invalid_constant, p_, "-Infinity");
+          p_ += 9;
+          out = -std::numeric_limits<double>::infinity();
+          return;
+        }
         break;
       default:
         break;
@@ -518,6 +534,7 @@ class Reader {
   const char* p_;
   const char* end_;
   int max_depth_;
+  bool non_finite_;
   int depth_ = 0;
   std::vector<std::pair<std::string, Json>> members_;
 };
@@ -778,7 +795,9 @@ bool numbers_equal(const Json& a, const Json& b) {
 
 }  // namespace
 
-Json read_json(std::string_view text, int max_depth) { return Reader(text, max_depth).read(); }
+Json read_json(std::string_view text, int max_depth, bool accept_non_finite) {
+  return Reader(text, max_depth, accept_non_finite).read();
+}
 
 std::string write_project_text(const Json& value) { return Writer(kProject).write(value); }
 std::string write_fingerprint_text(const Json& value) { return Writer(kFingerprint).write(value); }

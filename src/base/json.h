@@ -50,11 +50,13 @@ inline constexpr int JSON_MAX_DEPTH = 512;
 //   refused (integer_too_long);
 // - other numbers become number_float; beyond the double range they read as
 //   +/- infinity (refused later by the structure check);
-// - NaN, Infinity and -Infinity are refused (invalid_constant);
+// - NaN, Infinity and -Infinity are refused (invalid_constant), unless
+//   accept_non_finite (the window bridge's lines carry them as bare words);
 // - a duplicate key's last value wins, kept at the first key's position;
 // - a lone surrogate escape is kept as WTF-8; a valid pair becomes one character;
 // - control characters inside strings are refused; nesting is capped at max_depth.
-Json read_json(std::string_view text, int max_depth = JSON_MAX_DEPTH);
+Json read_json(std::string_view text, int max_depth = JSON_MAX_DEPTH,
+               bool accept_non_finite = false);
 
 // Project file: indent 2, keys in document order, non-ASCII as UTF-8, LF line
 // ends, no final line end. Throws ValueError on NaN or infinity.

@@ -44,8 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{{"--example", "big"}, 2, "", true, "invalid choice: 'big'"},
         CliCase{{"--script"}, 2, "", true, "argument --script: expected one argument"},
         CliCase{{"--vers"}, 2, "", true, "unrecognized arguments: --vers"},
-        CliCase{{"-h"}, 0, "", false, ""},
-        CliCase{{"--mcp", "ignored", "words"}, 1, "", true, "not available"}));
+        CliCase{{"-h"}, 0, "", false, ""}));
+
+// --mcp runs the MCP server whatever follows it; an empty input ends it at
+// once, having written nothing.
+TEST(CliEntry, McpServerEndsWithItsInput) {
+  auto r = run_process(TARVEX_CLI, {"--mcp", "ignored", "words"}, {}, std::string());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+}
 
 TEST(CliEntry, HelpListsOnlyWhatExists) {
   auto r = run_process(TARVEX_CLI, {"--help"});

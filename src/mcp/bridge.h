@@ -1,0 +1,56 @@
+#pragma once
+// The client side of the window bridge: a window of this user listens on a
+// local socket in the private runtime folder and keeps a marker file beside
+// it while it listens; every tool call is offered to it first. One
+// connection carries one request line and one reply line, and the reply is
+// awaited as long as the window takes.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+
+namespace tarvex::mcp {
+
+struct Tool;
+
+// TARVEX_MCP_PIPE when set and not empty, else "tarvex-live-" and the login
+// name with every character outside [A-Za-z0-9_.-] as one "_" ("user" when
+// the login name is empty).
+std::string pipe_name();
+// The name built from a login name (for pipe_name and its tests).
+std::string built_pipe_name(std::string_view login);
+// The socket: <private runtime folder>/<pipe name>.
+std::string pipe_path();
+// The marker: <private runtime folder>/<pipe name>.jendela.
+std::string marker_path();
+
+// How long a client keeps trying while a marker exists, and how long it
+// sleeps between attempts (seconds).
+inline constexpr double MARKER_WAIT = 10.0;
+inline constexpr double RETRY_SLEEP = 0.05;
+
+// An open connection to the window (a socket descriptor), or -1 when none can
+// be reached: one attempt without a marker, attempts for MARKER_WAIT with
+// one (then the stale marker is removed).
+int connect_window();
+
+// The request line: {"tool", "args", "pid"}, ASCII only, ended by a line feed.
+std::string request_line(const std::string& tool, const base::Json& args);
+
+// Offers one call to the window. None when no window listens; the window's
+// reply otherwise; {"ok": false, "error": "The window closed before it
+// answered."} when nothing but white space came back. ValueError for a reply
+// that is cut short or is not UTF-8 JSON.
+std::optional<base::Json> client_call(const std::string& tool, const base::Json& args);
+
+// The arguments completed with the tool's defaults, in declaration order; a
+// missing required one is left out. TypeError for a name the tool lacks.
+base::Json bound_args(const Tool& tool, const base::Json& args);
+
+// The action keyword of a call: the action of a *_project call, "run" for
+// *_run, the first word of a *_command call's command, all trimmed and in
+// lower case; "" otherwise.
+std::string command_word(const std::string& tool, const base::Json& args);
+
+}  // namespace tarvex::mcp

@@ -1,0 +1,37 @@
+#pragma once
+// Every tool call written as the Command Line text that does the same, so the
+// shared history shows an assistant's work in the user's own words.
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+
+namespace tarvex::mcp {
+
+struct Tool;
+
+// A value as it enters a command text: texts as they are, integers as digits,
+// other numbers by base::shortest ("900.0", "1e-05"), True/False, None, and
+// lists and records as [a, 'b'] / {'k': v}.
+std::string text_form(const base::Json& value);
+
+// One value as one command token: bare when it is not empty and holds no
+// quote, "=" or white space the scanner splits on; else in double quotes, or
+// in single quotes when it holds a double quote.
+std::string quote_token(const base::Json& value);
+
+// The field=value assignments of a values object, joined by blanks; "" for
+// null or an empty object.
+std::string assignments(const base::Json& values);
+
+// The equivalent command of one call; args holds every parameter (given or
+// default).
+std::string equivalent_command(std::string_view tool, const base::Json& args);
+
+// Records one finished call in the shared history under the source "mcp":
+// the equivalent command, the reply's ok and its text (or error, or the
+// reply as JSON). A call whose arguments do not fit the tool, or whose text
+// begins with the word "history", is not recorded. Never throws.
+void record_call(const Tool& tool, const base::Json& args, const base::Json& reply) noexcept;
+
+}  // namespace tarvex::mcp

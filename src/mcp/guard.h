@@ -1,0 +1,43 @@
+#pragma once
+// The server's state and the guard every tool call goes through: one call at
+// a time, the open window first when the server looks for one, failures as
+// failed replies, the call recorded as its equivalent command, and the
+// one-time note when no window is open.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "base/json.h"
+#include "script/session.h"
+
+namespace tarvex::mcp {
+
+struct Tool;
+
+inline constexpr char NO_WINDOW_NOTE[] =
+    "No Tarvex window is open: working on a project in memory, not shown in a window. Open "
+    "Tarvex to work in its window (save this project to keep it).";
+
+// Hands a call to the open window: its reply, or none when no window listens.
+using WindowCall =
+    std::function<std::optional<base::Json>(const std::string& tool, const base::Json& args)>;
+
+struct State {
+  State();
+  std::unique_ptr<script::Session> session;  // the project every headless call works on
+  std::recursive_mutex lock;                 // held for each whole call
+  bool live = false;                         // try the window first
+  bool no_window_seen = false;               // a call already found no window
+  WindowCall window;                         // the bridge's client call by default
+};
+
+// One guarded call of tool with the client's arguments (an object). Returns
+// the reply object (or the window's reply as it came). Failures of the tool
+// of the families in base/errors.h become {"ok": false, "error": "<kind>:
+// <message>"}, a CommandError its sentence alone; any other failure,
+// and a failure of the window's exchange, leaves the call.
+base::Json guarded_call(State& state, const Tool& tool, const base::Json& args);
+
+}  // namespace tarvex::mcp

@@ -1,0 +1,367 @@
+#include "mcp/protocol.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "base/errors.h"
+#include "base/textdecode.h"
+#include "mcp/tools.h"
+
+namespace tarvex::mcp {
+namespace {
+
+using base::Json;
+
+constexpr std::array<std::string_view, 4> KNOWN_VERSIONS{"2024-11-05", "2025-03-26", "2025-06-18",
+                                                         "2025-11-25"};
+
+Json no_non_finite(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::object: {
+      Json out = Json::object();
+      for (const auto& [k, x] : v.items()) out[k] = no_non_finite(x);
+      return out;
+    }
+    case Json::value_t::array: {
+      Json out = Json::array();
+      for (const Json& x : v) out.push_back(no_non_finite(x));
+      return out;
+    }
+    case Json::value_t::number_float:
+      return std::isfinite(v.get<double>()) ? v : Json(nullptr);
+    default:
+      return v;
+  }
+}
+
+Json error_reply(const Json& id, int code, std::string message) {
+  Json out = Json::object();
+  out["jsonrpc"] = "2.0";
+  out["id"] = id;
+  out["error"] = Json{{"code", code}, {"message", std::move(message)}};
+  return out;
+}
+
+Json result_reply(const Json& id, Json result) {
+  Json out = Json::object();
+  out["jsonrpc"] = "2.0";
+  out["id"] = id;
+  out["result"] = std::move(result);
+  return out;
+}
+
+bool valid_id(const Json& id) {
+  return id.is_string() || id.is_number_integer() || id.is_number_unsigned();
+}
+
+const char* kind_name(ParamKind k) {
+  switch (k) {
+    case ParamKind::text:
+      return "a text";
+    case ParamKind::integer:
+      return "an integer";
+    case ParamKind::object_or_null:
+      return "an object or null";
+  }
+  return "";
+}
+
+// The client library's check of one call against the tool's schema; fills
+// in integral numbers given as 2.0 as the integer 2. The message of a
+// mismatch, else none.
+std::optional<std::string> schema_check(const Tool& tool, Json& args) {
+  for (const Param& p : tool.params) {
+    Json* v = args.contains(p.name) ? &args[p.name] : nullptr;
+    if (!v) {
+      if (!p.fallback) return "Missing argument '" + p.name + "' for " + tool.name + ".";
+      continue;
+    }
+    bool fits = false;
+    switch (p.kind) {
+      case ParamKind::text:
+        fits = v->is_string();
+        break;
+      case ParamKind::integer:
+        if (v->is_number_integer() || v->is_number_unsigned()) {
+          fits = true;
+        } else if (v->is_number_float()) {
+          const double x = v->get<double>();
+          fits = std::isfinite(x) && std::trunc(x) == x && std::fabs(x) < 9.2e18;
+          if (fits) *v = static_cast<long long>(x);
+        }
+        break;
+      case ParamKind::object_or_null:
+        fits = v->is_object() || v->is_null();
+        break;
+    }
+    if (!fits) {
+      return "Argument '" + p.name + "' of " + tool.name + " must be " + kind_name(p.kind) + ".";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string negotiated_version(const Json& requested) {
+  if (requested.is_string()) {
+    for (std::string_view v : KNOWN_VERSIONS) {
+      if (requested.get<std::string>() == v) return std::string(v);
+    }
+  }
+  return LATEST_VERSION;
+}
+
+Json input_schema(const Tool& tool) {
+  Json properties = Json::object();
+  Json required = Json::array();
+  for (const Param& p : tool.params) {
+    Json prop = Json::object();
+    switch (p.kind) {
+      case ParamKind::text:
+        prop["type"] = "string";
+        break;
+      case ParamKind::integer:
+        prop["type"] = "integer";
+        break;
+      case ParamKind::object_or_null:
+        prop["anyOf"] = Json::array({Json{{"type", "object"}}, Json{{"type", "null"}}});
+        break;
+    }
+    if (p.fallback) {
+      prop["default"] = *p.fallback;
+    } else {
+      required.push_back(p.name);
+    }
+    properties[p.name] = std::move(prop);
+  }
+  Json schema = Json::object();
+  schema["type"] = "object";
+  schema["properties"] = std::move(properties);
+  if (!required.empty()) schema["required"] = std::move(required);
+  return schema;
+}
+
+std::string protocol_line(const Json& message) {
+  return no_non_finite(message).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Protocol::Sorted Protocol::sort(std::string_view line) const {
+  Sorted out;
+  Json msg;
+  try {
+    msg = base::read_json(base::decode_utf8_lossy(line));
+  } catch (const std::exception& e) {
+    out.now = protocol_line(error_reply(nullptr, -32700, std::string("Parse error: ") + e.what()));
+    return out;
+  }
+  if (!msg.is_object()) {
+    out.now = protocol_line(error_reply(nullptr, -32600, "Invalid Request"));
+    return out;
+  }
+  const Json* id = base::find_member(msg, "id");
+  const Json* method = base::find_member(msg, "method");
+  if (!method) {
+    // A client's reply to a request of ours (we send none), or junk.
+    if (id && (base::find_member(msg, "result") || base::find_member(msg, "error"))) return out;
+    out.now = protocol_line(
+        error_reply(id && valid_id(*id) ? *id : Json(nullptr), -32600, "Invalid Request"));
+    return out;
+  }
+  const Json* version = base::find_member(msg, "jsonrpc");
+  const bool versioned = version && version->is_string() && *version == "2.0";
+  if (!versioned || !method->is_string() || (id && !valid_id(*id))) {
+    if (!id && versioned) return out;  // a malformed notification gets no reply
+    out.now = protocol_line(
+        error_reply(id && valid_id(*id) ? *id : Json(nullptr), -32600, "Invalid Request"));
+    return out;
+  }
+  if (!id) return out;  // notifications: initialized, cancelled ...
+  if (*method == "ping") {
+    out.now = protocol_line(result_reply(*id, Json::object()));
+    return out;
+  }
+  out.later = std::move(msg);
+  return out;
+}
+
+std::string Protocol::answer(const Json& request) {
+  const Json& id = request.at("id");
+  const std::string method = request.at("method").get<std::string>();
+  const Json& params = base::child(request, "params");
+  if (method == "initialize") {
+    version_ = negotiated_version(base::child(params, "protocolVersion"));
+    Json result = Json::object();
+    result["protocolVersion"] = version_;
+    result["capabilities"] = Json{{"tools", Json{{"listChanged", false}}}};
+    result["serverInfo"] = Json{{"name", SERVER_NAME}, {"version", SERVER_VERSION}};
+    result["instructions"] = instructions();
+    return protocol_line(result_reply(id, std::move(result)));
+  }
+  if (method == "ping") return protocol_line(result_reply(id, Json::object()));
+  if (method == "tools/list") {
+    Json list = Json::array();
+    for (const Tool& t : tools()) {
+      Json entry = Json::object();
+      entry["name"] = t.name;
+      entry["description"] = t.description;
+      entry["inputSchema"] = input_schema(t);
+      list.push_back(std::move(entry));
+    }
+    return protocol_line(result_reply(id, Json{{"tools", std::move(list)}}));
+  }
+  if (method == "tools/call") {
+    if (!params.is_object() || !base::child(params, "name").is_string()) {
+      return protocol_line(error_reply(id, -32602, "Invalid params: name the tool to call."));
+    }
+    const std::string name = params.at("name").get<std::string>();
+    if (!find_tool(name)) return protocol_line(error_reply(id, -32602, "Unknown tool: " + name));
+    const Json& args = base::child(params, "arguments");
+    if (!args.is_null() && !args.is_object()) {
+      return protocol_line(error_reply(id, -32602, "Invalid params: arguments must be an object."));
+    }
+    return protocol_line(result_reply(id, call_tool(params)));
+  }
+  return protocol_line(error_reply(id, -32601, "Method not found: " + method));
+}
+
+Json Protocol::call_tool(const Json& params) {
+  const Tool& tool = *find_tool(params.at("name").get<std::string>());
+  Json args = base::child(params, "arguments");
+  if (args.is_null()) args = Json::object();
+  Json reply;
+  if (auto mismatch = schema_check(tool, args)) {
+    reply = failed("TypeError: " + *mismatch);
+  } else {
+    try {
+      reply = guarded_call(state_, tool, args);
+    } catch (const std::exception& e) {
+      const auto* ours = dynamic_cast<const Error*>(&e);
+      reply = failed(ours ? std::string(ours->kind()) + ": " + e.what() : e.what());
+    } catch (...) {
+      reply = failed("The tool failed.");
+    }
+  }
+  const Json* ok = reply.is_object() ? base::find_member(reply, "ok") : nullptr;
+  Json result = Json::object();
+  result["content"] = Json::array({Json{{"type", "text"}, {"text", protocol_line(reply)}}});
+  if (structured() && reply.is_object()) result["structuredContent"] = no_non_finite(reply);
+  result["isError"] = ok != nullptr && !base::truthy(*ok);
+  return result;
+}
+
+std::optional<std::string> Protocol::handle(std::string_view line) {
+  Sorted s = sort(line);
+  if (s.now) return s.now;
+  if (s.later) return answer(*s.later);
+  return std::nullopt;
+}
+
+namespace {
+
+// Writes whole lines to the client; false once the client has gone.
+class Output {
+ public:
+  explicit Output(int fd) : fd_(fd) {}
+  bool write_line(const std::string& line) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (broken_) return false;
+    std::string bytes = line + "\n";
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        broken_ = true;
+        return false;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  bool broken() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return broken_;
+  }
+
+ private:
+  int fd_;
+  std::mutex mutex_;
+  bool broken_ = false;
+};
+
+}  // namespace
+
+int serve(State& state, int in_fd, int out_fd) {
+  Protocol protocol(state);
+  Output output(out_fd);
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::deque<Json> queue;
+  bool ended = false;
+  std::atomic<bool> stop{false};
+
+  std::thread reader([&] {
+    std::string pending;
+    char buf[65536];
+    auto take = [&](std::string_view line) {
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.find_first_not_of(" \t") == std::string_view::npos) return;
+      Protocol::Sorted s = protocol.sort(line);
+      if (s.now) output.write_line(*s.now);
+      if (s.later) {
+        std::lock_guard<std::mutex> hold(mutex);
+        queue.push_back(std::move(*s.later));
+        ready.notify_one();
+      }
+    };
+    for (;;) {
+      pollfd watch{in_fd, POLLIN, 0};
+      const int polled = ::poll(&watch, 1, 100);
+      if (stop.load()) break;
+      if (polled == 0 || (polled < 0 && errno == EINTR)) continue;
+      const ssize_t n = ::read(in_fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      pending.append(buf, static_cast<std::size_t>(n));
+      std::size_t start = 0;
+      for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1) {
+        take(std::string_view(pending).substr(start, nl - start));
+      }
+      pending.erase(0, start);
+      if (output.broken()) break;
+    }
+    if (!pending.empty()) take(pending);
+    std::lock_guard<std::mutex> hold(mutex);
+    ended = true;
+    ready.notify_one();
+  });
+
+  for (;;) {
+    Json request;
+    {
+      std::unique_lock<std::mutex> hold(mutex);
+      ready.wait(hold, [&] { return ended || !queue.empty(); });
+      if (queue.empty()) break;
+      request = std::move(queue.front());
+      queue.pop_front();
+    }
+    if (!output.write_line(protocol.answer(request))) break;
+  }
+  // A client that stopped reading ends the server even while its input
+  // stays open.
+  stop = true;
+  reader.join();
+  return 0;
+}
+
+}  // namespace tarvex::mcp

@@ -1,0 +1,66 @@
+#pragma once
+// Our JSON-RPC 2.0 layer of the MCP protocol: one message per line in, one
+// reply per request out (none for a notification). initialize, ping,
+// tools/list and tools/call; every other method is -32601.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "mcp/guard.h"
+
+namespace tarvex::mcp {
+
+inline constexpr char SERVER_NAME[] = "Tarvex";
+inline constexpr char SERVER_VERSION[] = "1.0.8";
+inline constexpr char LATEST_VERSION[] = "2025-11-25";
+
+// The protocol version answered to a client asking for requested: itself
+// when we speak it, else LATEST_VERSION.
+std::string negotiated_version(const base::Json& requested);
+
+// A tool's input schema: an object of typed properties with their defaults,
+// required = the parameters without one.
+base::Json input_schema(const Tool& tool);
+
+// The protocol's side of the server. Not thread-safe except as noted.
+class Protocol {
+ public:
+  explicit Protocol(State& state) : state_(state) {}
+
+  // One message read from the client (any bytes: text that is not UTF-8 is
+  // read with U+FFFD). Either the reply line is ready at once (parse and
+  // request errors, ping: `now`; safe from any thread, it touches no tool
+  // state) or the request is left for the tool thread (`later`); a
+  // notification or a client's reply leaves both empty.
+  struct Sorted {
+    std::optional<std::string> now;
+    std::optional<base::Json> later;
+  };
+  Sorted sort(std::string_view line) const;
+
+  // The reply line of a request that sort left for later.
+  std::string answer(const base::Json& request);
+
+  // sort then answer: the reply line of one message, or none.
+  std::optional<std::string> handle(std::string_view line);
+
+  // Whether results carry structuredContent (from 2025-06-18 on).
+  bool structured() const { return version_ >= "2025-06-18"; }
+
+ private:
+  base::Json call_tool(const base::Json& params);
+  State& state_;
+  std::string version_ = LATEST_VERSION;
+};
+
+// A message as one protocol line: compact JSON, non-finite numbers as null,
+// text that is not UTF-8 replaced, no line feed inside.
+std::string protocol_line(const base::Json& message);
+
+// Serves in_fd and out_fd until the client closes its side (or out_fd
+// breaks). A reader thread answers ping at once; tools run one at a time on
+// the calling thread. Returns 0.
+int serve(State& state, int in_fd, int out_fd);
+
+}  // namespace tarvex::mcp

@@ -1,0 +1,62 @@
+#pragma once
+// The seven tools an MCP client sees: their names, descriptions and
+// parameters, and their bodies. Every body works on the session it is given
+// through the Command Line's own handlers, so a tool says what the command
+// says.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "script/reply.h"
+
+namespace tarvex::script {
+class Session;
+}
+
+namespace tarvex::mcp {
+
+enum class ParamKind { text, integer, object_or_null };
+
+struct Param {
+  std::string name;
+  ParamKind kind;
+  std::optional<base::Json> fallback;  // the default; none: required
+};
+
+// A body receives the call's arguments already bound (see bind) and returns
+// the tool's reply object. It may throw CommandError or any failure family.
+using ToolBody = base::Json (*)(script::Session& session, const base::Json& bound);
+
+struct Tool {
+  std::string name;
+  std::string description;
+  std::vector<Param> params;
+  ToolBody body;
+};
+
+// The seven tools in registration order.
+const std::vector<Tool>& tools();
+const Tool* find_tool(std::string_view name);
+
+// The text given to clients when they connect.
+const std::string& instructions();
+
+// The call's arguments in declaration order, completed with the defaults.
+// TypeError "Unexpected argument '<name>' for <tool>." for a name the tool
+// does not declare; with require_all, "Missing argument '<name>' for <tool>."
+// for a required one not given (otherwise it is left out).
+base::Json bind(const Tool& tool, const base::Json& args, bool require_all);
+
+// A command reply as a tool's reply object: {"ok": false, "error": text} on
+// failure (data dropped), else {"ok": true, "text", "data": jsonable(data)}.
+base::Json reply_object(const script::Reply& reply);
+
+// Data made safe for any JSON reader: NaN and infinities become null.
+base::Json jsonable(const base::Json& value);
+
+// {"ok": false, "error": message}.
+base::Json failed(std::string message);
+
+}  // namespace tarvex::mcp

@@ -1,0 +1,272 @@
+// Drives `tarvex-cli --mcp` with the official MCP client, as an assistant's
+// host would: node client.mjs <path of tarvex-cli> <scratch folder>
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { Client } from "@modelcontextprotocol/sdk/client/index.js";
+import {
+  StdioClientTransport,
+  getDefaultEnvironment,
+} from "@modelcontextprotocol/sdk/client/stdio.js";
+
+const [cli, scratch] = process.argv.slice(2);
+assert.ok(cli && scratch, "usage: node client.mjs <tarvex-cli> <scratch folder>");
+fs.rmSync(scratch, { recursive: true, force: true });
+fs.mkdirSync(scratch, { recursive: true });
+const appdata = path.join(scratch, "appdata");
+const historyFile = path.join(appdata, "Korvane", "Tarvex", "command_history.jsonl");
+
+const NOTE =
+  "No Tarvex window is open: working on a project in memory, not shown in a window. " +
+  "Open Tarvex to work in its window (save this project to keep it).";
+
+const DESCRIPTIONS = [
+  [
+    "tarvex_project",
+    [
+      "Project and units.",
+      "",
+      '    action: "new" (kind = driven | drilled | downdrag | blank) · "open" (path to .tvxp) · "save" (path optional) ·',
+      '    "info" · "units" (units = SI | US changes the display units; empty shows them).',
+    ],
+  ],
+  [
+    "tarvex_model",
+    [
+      "Read or change the input.",
+      "",
+      "    action / arguments:",
+      '      "list"    target = table (sections, materials, layers, loads, settlement, modifiers, load_test, output_depths,',
+      "                output_movements, cpt, shaft_curves, tip_points)",
+      '      "fields"  target = table: fields, units and fixed choices',
+      '      "add"     target = table, values = fields (layers: thickness, material = name or number)',
+      '      "edit"    target = table, row = row number, values = fields to change',
+      '      "delete"  target = table, row = row number',
+      '      "show"    target = path, e.g. "options", "sections.1", "capacity.methods"',
+      '      "set"     target = path, value (display units; lists such as capacity.methods as "API,FHWA").',
+    ],
+  ],
+  ["tarvex_check", ["The findings that would stop the analysis (empty = ready to run)."]],
+  [
+    "tarvex_run",
+    ["Run the analysis of the project (capacity, load cases and load-settlement, by the analysis mode)."],
+  ],
+  [
+    "tarvex_results",
+    [
+      'Results of the last run. what: "summary" (capacity at the toe per method and load cases) · "capacity" ·',
+      '    "cases" · "profile" (capacity along the pile; method optional, default the reference method).',
+    ],
+  ],
+  [
+    "tarvex_export",
+    ["Write a project copy (.tvxp), all results (.json, SI) or a results table (.csv, display units)."],
+  ],
+  [
+    "tarvex_command",
+    [
+      'Run one text command of the Tarvex Command Line, e.g. "help", "info", "edit loads 1 load=900", "run",',
+      '    "results", "undo". Returns ok, the text the GUI would print, and structured data.',
+    ],
+  ],
+];
+
+const INSTRUCTIONS = [
+  "Tarvex analyses one axial pile: capacity by several methods (API, USACE, FHWA, Revised Lambda, CPT methods)",
+  "and load-settlement with t-z / Q-w curves. When the Tarvex window is open, this server works on the project in that window",
+  "(the user sees each change and can undo it); otherwise on its own project in memory.",
+  "",
+  'Workflow: tarvex_project(action="new", kind="driven"|"drilled"|"downdrag"|"blank") or action="open" → tarvex_model to',
+  "read/change the input → tarvex_check → tarvex_run → tarvex_results → tarvex_export.",
+  "Rules: numbers are in the project's display units (SI: kN, m, mm, kPa, MPa; US: kip, ft, in, ksf, ksi); rows are",
+  "numbered from 1. Tables (list/add/edit/delete): sections, materials, layers, loads, settlement, modifiers, load_test,",
+  'output_depths, output_movements, cpt, shaft_curves, tip_points. Any single input: action="show"/"set" with a path such as',
+  "options.mode, sections.1.length, capacity.methods. A change the input dialogs would refuse is refused with the reason;",
+  'tarvex_command("undo") undoes a change. action="fields" lists a table\'s fields, units and choices.',
+  "tarvex_command runs any text command of the GUI Command Line.",
+].join("\n");
+
+const EXPORT_USAGE =
+  "Export to .pdf/.docx/.xlsx/.html (report, as the Report Builder), .tvxp (project), " +
+  ".json (all results, SI) or .csv (load-settlement and capacity at the toe, display units).";
+
+async function connect(extraEnv) {
+  const transport = new StdioClientTransport({
+    command: cli,
+    args: ["--mcp"],
+    // The reduced environment a host gives its servers, plus our scratch
+    // folders and a pipe name no window listens on.
+    env: {
+      ...getDefaultEnvironment(),
+      APPDATA: appdata,
+      TARVEX_MCP_PIPE: `tarvex-sdk-test-${process.pid}`,
+      ...extraEnv,
+    },
+    stderr: "pipe",
+  });
+  const client = new Client({ name: "tarvex-sdk-test", version: "1.0.0" });
+  await client.connect(transport);
+  return client;
+}
+
+// One call: the reply object, checked to be the one-line JSON of the content
+// and the structured content alike.
+async function call(client, name, args = {}) {
+  const result = await client.callTool({ name, arguments: args });
+  assert.equal(result.content.length, 1);
+  assert.equal(result.content[0].type, "text");
+  assert.ok(!result.content[0].text.includes("\n"), "content is one line");
+  const reply = JSON.parse(result.content[0].text);
+  assert.deepEqual(result.structuredContent, reply);
+  assert.equal(result.isError, reply.ok === false);
+  return reply;
+}
+
+async function surface() {
+  const client = await connect({ TARVEX_MCP_HEADLESS: "1" });
+  assert.deepEqual(client.getServerVersion(), { name: "Tarvex", version: "1.0.8" });
+  assert.deepEqual(client.getServerCapabilities().tools, { listChanged: false });
+  assert.equal(client.getInstructions(), INSTRUCTIONS);
+  const { tools } = await client.listTools();
+  assert.deepEqual(
+    tools.map((t) => [t.name, t.description]),
+    DESCRIPTIONS.map(([name, lines]) => [name, lines.join("\n")]),
+  );
+  const schema = Object.fromEntries(tools.map((t) => [t.name, t.inputSchema]));
+  assert.deepEqual(schema.tarvex_model, {
+    type: "object",
+    properties: {
+      action: { type: "string" },
+      target: { type: "string", default: "" },
+      row: { type: "integer", default: 0 },
+      value: { type: "string", default: "" },
+      values: { anyOf: [{ type: "object" }, { type: "null" }], default: null },
+    },
+    required: ["action"],
+  });
+  assert.deepEqual(schema.tarvex_results, {
+    type: "object",
+    properties: {
+      what: { type: "string", default: "summary" },
+      method: { type: "string", default: "" },
+    },
+  });
+  assert.deepEqual(schema.tarvex_check, { type: "object", properties: {} });
+  assert.deepEqual(schema.tarvex_export.required, ["path"]);
+  assert.deepEqual(schema.tarvex_command.required, ["command"]);
+  await client.close();
+}
+
+// Every tool once, then the refusals; `first` is the note the first reply
+// carries (none for a headless server).
+async function workflow(extraEnv, first) {
+  const client = await connect(extraEnv);
+  const out = path.join(scratch, extraEnv.TARVEX_MCP_HEADLESS ? "headless" : "window-first");
+  const replies = [];
+  const step = async (name, args) => {
+    const reply = await call(client, name, args);
+    replies.push(reply);
+    return reply;
+  };
+
+  let r = await step("tarvex_project", { action: "new", kind: "drilled" });
+  assert.equal(r.text, "New project (drilled). info shows it; list sections, list layers, list loads.");
+  r = await step("tarvex_model", { action: "list", target: "loads" });
+  assert.equal(r.ok, true);
+  assert.ok(Array.isArray(r.data));
+  r = await step("tarvex_model", {
+    action: "edit",
+    target: "loads",
+    row: 1,
+    values: { load: 900.0 },
+  });
+  assert.equal(r.text, "Changed loads row 1.");
+  r = await step("tarvex_check", {});
+  assert.deepEqual(r, { ok: true, findings: [] });
+  r = await step("tarvex_run", {});
+  assert.ok(r.text.startsWith("Analysis complete."), r.text);
+  r = await step("tarvex_results", { what: "cases" });
+  assert.equal(r.ok, true);
+  assert.ok(Math.abs(r.data.cases[0].head_load - 900) < 1e-6, String(r.data.cases[0].head_load));
+  r = await step("tarvex_export", { path: path.join(out, "copy.tvxp") });
+  assert.equal(r.ok, true);
+  assert.ok(fs.existsSync(path.join(out, "copy.tvxp")));
+  r = await step("tarvex_export", { path: path.join(out, "results.json") });
+  assert.equal(r.ok, true);
+  const written = JSON.parse(fs.readFileSync(path.join(out, "results.json"), "utf8"));
+  assert.equal(typeof written, "object");
+  r = await step("tarvex_export", { path: path.join(out, "results.csv") });
+  assert.equal(r.ok, true);
+  assert.ok(fs.readFileSync(path.join(out, "results.csv"), "utf8").length > 0);
+  r = await step("tarvex_export", { path: path.join(out, "results.txt") });
+  assert.deepEqual(r, { ok: false, error: EXPORT_USAGE });
+  assert.ok(!fs.existsSync(path.join(out, "results.txt")));
+  r = await step("tarvex_command", { command: "undo" });
+  assert.equal(r.ok, true);
+
+  // The note on the first reply alone, as its last member.
+  assert.equal(replies[0].note, first);
+  if (first) assert.equal(Object.keys(replies[0]).at(-1), "note");
+  for (const later of replies.slice(1)) assert.equal(later.note, undefined);
+
+  // Refusals: bad actions, arguments the tool lacks, wrong kinds, a missing
+  // one; an unknown tool is a protocol error.
+  assert.deepEqual(await call(client, "tarvex_project", { action: "close" }), {
+    ok: false,
+    error: "action must be new | open | save | info | units",
+  });
+  assert.deepEqual(await call(client, "tarvex_model", { action: "move", target: "loads" }), {
+    ok: false,
+    error: "action must be list | fields | add | edit | delete | show | set",
+  });
+  assert.deepEqual(await call(client, "tarvex_model", { action: "edit", row: "one" }), {
+    ok: false,
+    error: "TypeError: Argument 'row' of tarvex_model must be an integer.",
+  });
+  assert.deepEqual(await call(client, "tarvex_export", {}), {
+    ok: false,
+    error: "TypeError: Missing argument 'path' for tarvex_export.",
+  });
+  assert.deepEqual(await call(client, "tarvex_run", { fast: true }), {
+    ok: false,
+    error: extraEnv.TARVEX_MCP_HEADLESS
+      ? "TypeError: Unexpected argument 'fast' for tarvex_run."
+      : "Unexpected argument 'fast' for tarvex_run.",
+  });
+  await assert.rejects(client.callTool({ name: "tarvex_fly", arguments: {} }), (e) => {
+    assert.equal(e.code, -32602);
+    return true;
+  });
+  await client.ping();
+  await client.close();
+}
+
+function historyCommands() {
+  return fs
+    .readFileSync(historyFile, "utf8")
+    .split("\n")
+    .filter((l) => l)
+    .map((l) => JSON.parse(l))
+    .filter((e) => e.src === "mcp")
+    .map((e) => e.cmd);
+}
+
+await surface();
+await workflow({ TARVEX_MCP_HEADLESS: "1" }, undefined);
+const afterHeadless = historyCommands().length;
+await workflow({}, NOTE);
+
+const commands = historyCommands();
+const oneRun = commands.slice(afterHeadless);
+assert.deepEqual(oneRun.slice(0, 7), [
+  "new drilled",
+  "list loads",
+  "edit loads 1 load=900",
+  "check",
+  "run",
+  "results cases",
+  `export ${path.join(scratch, "window-first", "copy.tvxp")}`,
+]);
+assert.ok(oneRun.includes("# tarvex_project close"));
+assert.ok(oneRun.includes("undo"));
+console.log(`ok: ${commands.length} calls recorded`);

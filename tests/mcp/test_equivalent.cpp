@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "mcp/bridge.h"
+#include "mcp/equivalent.h"
+#include "mcp_support.h"
+
+namespace tarvex::testing {
+namespace {
+
+TEST(McpTextForms, ValuesAsTheyEnterACommand) {
+  const struct {
+    Json value;
+    std::string text;
+  } cases[] = {
+      {"a b", "a b"},
+      {900, "900"},
+      {-3, "-3"},
+      {900.0, "900.0"},
+      {1e-05, "1e-05"},
+      {1e16, "1e+16"},
+      {0.0001, "0.0001"},
+      {true, "True"},
+      {false, "False"},
+      {nullptr, "None"},
+      {Json::array({1, "x"}), "[1, 'x']"},
+      {Json{{"k", 2.5}}, "{'k': 2.5}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mcp::text_form(c.value), c.text) << c.value.dump();
+}
+
+TEST(McpTextForms, TokensReadBackAsOneWord) {
+  const struct {
+    Json value;
+    std::string token;
+  } cases[] = {
+      {"plain", "plain"},
+      {"", "\"\""},
+      {"two words", "\"two words\""},
+      {"a=b", "\"a=b\""},
+      {"it's", "\"it's\""},
+      {"say \"hi\"", "'say \"hi\"'"},
+      {"both ' \"", "'both ' \"'"},
+      {"tab\there", "\"tab\there\""},
+      {"line\nfeed", "\"line\nfeed\""},
+      {"no\xC2\xA0"
+       "break",
+       "\"no\xC2\xA0"
+       "break\""},
+      {true, "True"},
+      {900.0, "900.0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mcp::quote_token(c.value), c.token) << c.value.dump();
+  EXPECT_EQ(mcp::assignments(nullptr), "");
+  EXPECT_EQ(mcp::assignments(Json::object()), "");
+  EXPECT_EQ(mcp::assignments(Json{{"name", "Pile A"}, {"load", 900.0}, {"on", true}, {"e", ""}}),
+            "name=\"Pile A\" load=900.0 on=True e=\"\"");
+}
+
+TEST(McpEquivalents, EveryToolAndAction) {
+  const struct {
+    std::string tool;
+    Json args;
+    std::string text;
+  } cases[] = {
+      {"tarvex_project", {{"action", "new"}, {"kind", ""}}, "new driven"},
+      {"tarvex_project", {{"action", "new"}, {"kind", "blank"}}, "new blank"},
+      {"tarvex_project", {{"action", " Open "}, {"path", "a.tvxp"}}, "open a.tvxp"},
+      {"tarvex_project", {{"action", "open"}, {"path", "my pile.tvxp"}}, "open \"my pile.tvxp\""},
+      {"tarvex_project", {{"action", "open"}, {"path", ""}}, "open \"\""},
+      {"tarvex_project", {{"action", "save"}, {"path", ""}}, "save"},
+      {"tarvex_project", {{"action", "save"}, {"path", "x"}}, "save x"},
+      {"tarvex_project", {{"action", "info"}}, "info"},
+      {"tarvex_project", {{"action", "units"}, {"units", ""}}, "units"},
+      {"tarvex_project", {{"action", "units"}, {"units", "US"}}, "units US"},
+      {"tarvex_project", {{"action", "Close"}}, "# tarvex_project close"},
+      {"tarvex_model", {{"action", "list"}, {"target", "loads"}}, "list loads"},
+      {"tarvex_model", {{"action", "fields"}, {"target", "layers"}}, "fields layers"},
+      {"tarvex_model", {{"action", "show"}, {"target", "options"}}, "show options"},
+      {"tarvex_model",
+       {{"action", "edit"}, {"target", "loads"}, {"row", 1}, {"values", {{"load", 900}}}},
+       "edit loads 1 load=900"},
+      {"tarvex_model",
+       {{"action", "edit"}, {"target", "loads"}, {"row", 2}, {"values", nullptr}},
+       "edit loads 2"},
+      {"tarvex_model", {{"action", "add"}, {"target", "loads"}, {"values", nullptr}}, "add loads"},
+      {"tarvex_model", {{"action", "delete"}, {"target", "loads"}, {"row", 0}}, "delete loads 0"},
+      {"tarvex_model",
+       {{"action", "set"}, {"target", "name"}, {"value", "Pier 4"}},
+       "set name \"Pier 4\""},
+      {"tarvex_model", {{"action", "set"}, {"target", "name"}, {"value", ""}}, "set name \"\""},
+      {"tarvex_model", {{"action", "move"}}, "# tarvex_model move"},
+      {"tarvex_check", Json::object(), "check"},
+      {"tarvex_run", Json::object(), "run"},
+      {"tarvex_results",
+       {{"what", ""}, {"method", "Revised Lambda"}},
+       "results summary \"Revised Lambda\""},
+      {"tarvex_results", {{"what", "profile"}, {"method", ""}}, "results profile"},
+      {"tarvex_export", {{"path", "out/r.json"}}, "export out/r.json"},
+      {"tarvex_command", {{"command", "  edit loads 1 load=900 "}}, "edit loads 1 load=900"},
+      {"tarvex_teleport", Json::object(), "# tarvex_teleport"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(mcp::equivalent_command(c.tool, c.args), c.text) << c.args.dump();
+  }
+}
+
+TEST(McpBridgeWords, BoundArgumentsAndCommandWords) {
+  const mcp::Tool& results = *mcp::find_tool("tarvex_results");
+  EXPECT_EQ(mcp::bound_args(results, Json::object()),
+            Json::parse(R"({"what": "summary", "method": ""})"));
+  EXPECT_THROW(mcp::bound_args(results, Json{{"how", 1}}), TypeError);
+  EXPECT_EQ(mcp::bound_args(*mcp::find_tool("tarvex_model"), Json{{"target", "x"}}),
+            Json::parse(R"({"target": "x", "row": 0, "value": "", "values": null})"));
+  const struct {
+    std::string tool;
+    Json args;
+    std::string word;
+  } cases[] = {
+      {"tarvex_project", {{"action", "  Open "}}, "open"},
+      {"tarvex_project", Json::object(), ""},
+      {"tarvex_run", {{"x", 1}}, "run"},
+      {"tarvex_command", {{"command", "  Undo  now"}}, "undo"},
+      {"tarvex_command", {{"command", ""}}, ""},
+      {"tarvex_model", {{"action", "set"}}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mcp::command_word(c.tool, c.args), c.word) << c.tool;
+}
+
+TEST_F(McpTest, CallsAreRecordedAsTheirCommands) {
+  call("tarvex_check");
+  call("tarvex_project", {{"action", "frob"}});
+  call("tarvex_command", {{"command", "  history 3"}});
+  call("tarvex_command", {{"command", "History 3"}});
+  call(
+      "tarvex_model",
+      {{"action", "add"}, {"target", "loads"}, {"values", {{"name", "Big one"}, {"load", 900.0}}}});
+  const auto h = history();
+  ASSERT_EQ(h.size(), 4u);
+  EXPECT_EQ(h[0]["src"], "mcp");
+  EXPECT_EQ(h[0]["cmd"], "check");
+  EXPECT_EQ(h[0]["out"], R"({"ok": true, "findings": []})");
+  EXPECT_EQ(h[1]["cmd"], "# tarvex_project frob");
+  EXPECT_EQ(h[1]["ok"], false);
+  EXPECT_EQ(h[1]["out"], "action must be new | open | save | info | units");
+  EXPECT_EQ(h[2]["cmd"], "History 3");
+  EXPECT_EQ(h[3]["cmd"], "add loads name=\"Big one\" load=900.0");
+  EXPECT_EQ(h[3]["ok"], true);
+}
+
+TEST_F(McpTest, ARecordedCallReplaysAlike) {
+  const std::string name = "two\nlines";
+  ASSERT_EQ(
+      call("tarvex_model", {{"action", "set"}, {"target", "info.notes"}, {"value", name}})["ok"],
+      true);
+  script::Session replay;
+  const auto cmd = history().back()["cmd"].get<std::string>();
+  ASSERT_TRUE(replay.command(cmd).ok) << cmd;
+  EXPECT_EQ(replay.project["info"]["notes"], name);
+}
+
+TEST_F(McpTest, HistoryIsOffUntilSwitchedOn) {
+  script::riwayat::AKTIF = false;
+  call("tarvex_check");
+  EXPECT_TRUE(history().empty());
+}
+
+}  // namespace
+}  // namespace tarvex::testing

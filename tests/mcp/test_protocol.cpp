@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+#include <thread>
+
+#include "mcp/protocol.h"
+#include "mcp_support.h"
+#include "support/process.h"
+
+namespace tarvex::testing {
+namespace {
+
+class McpProtocol : public McpTest {
+ protected:
+  // The reply of one message, parsed; null when there is none.
+  Json send(const std::string& line) {
+    const auto out = protocol.handle(line);
+    if (!out) return nullptr;
+    EXPECT_EQ(out->find('\n'), std::string::npos);
+    return Json::parse(*out);
+  }
+  Json request(int id, const std::string& method, Json params = Json::object()) {
+    return send(
+        Json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}}.dump());
+  }
+  Json tool(const std::string& name, Json args) {
+    return request(7, "tools/call", {{"name", name}, {"arguments", args}})["result"];
+  }
+  mcp::Protocol protocol{state};
+};
+
+TEST_F(McpProtocol, InitializeEchoesAVersionWeSpeak) {
+  const struct {
+    Json asked;
+    std::string answered;
+  } cases[] = {{"2024-11-05", "2024-11-05"}, {"2025-03-26", "2025-03-26"},
+               {"2025-06-18", "2025-06-18"}, {"2025-11-25", "2025-11-25"},
+               {"2099-01-01", "2025-11-25"}, {nullptr, "2025-11-25"}};
+  for (const auto& c : cases) {
+    const Json r = request(1, "initialize", {{"protocolVersion", c.asked}})["result"];
+    EXPECT_EQ(r["protocolVersion"], c.answered);
+    EXPECT_EQ(r["capabilities"], Json::parse(R"({"tools": {"listChanged": false}})"));
+    EXPECT_EQ(r["serverInfo"], Json::parse(R"({"name": "Tarvex", "version": "1.0.8"})"));
+    EXPECT_EQ(r["instructions"], mcp::instructions());
+  }
+}
+
+TEST_F(McpProtocol, StructuredContentFromTheVersionThatHasIt) {
+  request(1, "initialize", {{"protocolVersion", "2025-03-26"}});
+  Json r = tool("tarvex_check", Json::object());
+  EXPECT_FALSE(r.contains("structuredContent"));
+  EXPECT_EQ(r["content"][0]["text"], R"({"ok":true,"findings":[]})");
+  EXPECT_EQ(r["isError"], false);
+  request(1, "initialize", {{"protocolVersion", "2025-06-18"}});
+  r = tool("tarvex_project", {{"action", "nope"}});
+  EXPECT_EQ(r["structuredContent"], mcp::failed("action must be new | open | save | info | units"));
+  EXPECT_EQ(r["isError"], true);
+}
+
+TEST_F(McpProtocol, PingNotificationsAndErrors) {
+  EXPECT_EQ(request(3, "ping"), Json::parse(R"({"jsonrpc": "2.0", "id": 3, "result": {}})"));
+  EXPECT_TRUE(send(R"({"jsonrpc": "2.0", "method": "notifications/initialized"})").is_null());
+  EXPECT_TRUE(send(R"({"jsonrpc": "2.0", "method": "no/such"})").is_null());
+  EXPECT_TRUE(send(R"({"jsonrpc": "2.0", "id": 4, "result": {}})").is_null());
+  const struct {
+    std::string line;
+    Json id;
+    int code;
+  } cases[] = {
+      {"{not json", nullptr, -32700},
+      {"", nullptr, -32700},
+      {"[1, 2]", nullptr, -32600},
+      {R"({"id": 5, "method": "ping"})", 5, -32600},
+      {R"({"jsonrpc": "2.0", "id": true, "method": "ping"})", nullptr, -32600},
+      {R"({"jsonrpc": "2.0", "id": 6, "method": 12})", 6, -32600},
+      {R"({"jsonrpc": "2.0", "id": "a", "method": "resources/list"})", "a", -32601},
+      {R"({"jsonrpc": "2.0", "id": 8, "method": "tools/call", "params": {"name": "x"}})", 8,
+       -32602},
+      {R"({"jsonrpc": "2.0", "id": 9, "method": "tools/call", "params": {}})", 9, -32602},
+  };
+  for (const auto& c : cases) {
+    const Json r = send(c.line);
+    EXPECT_EQ(r["id"], c.id) << c.line;
+    EXPECT_EQ(r["error"]["code"], c.code) << c.line;
+  }
+}
+
+TEST_F(McpProtocol, SchemaCheckFailsBeforeTheGuard) {
+  const struct {
+    std::string tool;
+    Json args;
+    std::string error;
+  } cases[] = {
+      {"tarvex_project", Json::object(),
+       "TypeError: Missing argument 'action' for tarvex_project."},
+      {"tarvex_project",
+       {{"action", 1}},
+       "TypeError: Argument 'action' of tarvex_project must be a text."},
+      {"tarvex_model",
+       {{"action", "edit"}, {"row", "1"}},
+       "TypeError: Argument 'row' of tarvex_model must be an integer."},
+      {"tarvex_model",
+       {{"action", "edit"}, {"row", 1.5}},
+       "TypeError: Argument 'row' of tarvex_model must be an integer."},
+      {"tarvex_model",
+       {{"action", "add"}, {"values", Json::array()}},
+       "TypeError: Argument 'values' of tarvex_model must be an object or null."},
+      {"tarvex_export", Json::object(), "TypeError: Missing argument 'path' for tarvex_export."},
+      {"tarvex_run", {{"fast", true}}, "TypeError: Unexpected argument 'fast' for tarvex_run."},
+  };
+  for (const auto& c : cases) {
+    const Json r = tool(c.tool, c.args);
+    EXPECT_EQ(r["isError"], true) << c.args.dump();
+    EXPECT_EQ(r["structuredContent"], mcp::failed(c.error)) << c.args.dump();
+  }
+  // Only the call that reached the guard (the unexpected name) is a call at all.
+  EXPECT_TRUE(history().empty());
+}
+
+TEST_F(McpProtocol, IntegralRowGivenAsDecimalIsTaken) {
+  const Json r =
+      tool("tarvex_model",
+           {{"action", "edit"}, {"target", "loads"}, {"row", 2.0}, {"values", {{"load", 900}}}});
+  EXPECT_EQ(r["structuredContent"]["text"], "Changed loads row 2.");
+  EXPECT_EQ(history().back()["cmd"], "edit loads 2 load=900");
+}
+
+TEST_F(McpProtocol, NonFiniteNumbersOfAWindowReachTheClientAsNull) {
+  state.live = true;
+  state.window = [](const std::string&, const Json&) -> std::optional<Json> {
+    Json r = Json::object();
+    r["ok"] = true;
+    r["data"] = Json::array(
+        {std::numeric_limits<double>::quiet_NaN(), 2.5, -std::numeric_limits<double>::infinity()});
+    return r;
+  };
+  const auto line = protocol.handle(
+      R"({"jsonrpc": "2.0", "id": 1, "method": "tools/call", "params": {"name": "tarvex_run"}})");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->find("NaN"), std::string::npos);
+  EXPECT_EQ(Json::parse(*line)["result"]["structuredContent"]["data"],
+            Json::parse("[null, 2.5, null]"));
+}
+
+TEST_F(McpProtocol, BadUtf8InATextBecomesAReplacementCharacter) {
+  const std::string line =
+      "{\"jsonrpc\": \"2.0\", \"id\": 1, \"method\": \"tools/call\", "
+      "\"params\": {\"name\": \"tarvex_command\", \"arguments\": "
+      "{\"command\": \"bad\xFF\"}}}";
+  const Json r = send(line)["result"]["structuredContent"];
+  EXPECT_EQ(r["error"], "Unknown command 'bad\xEF\xBF\xBD'. Type 'help'.");
+}
+
+TEST_F(McpTest, PingIsAnsweredWhileAToolRuns) {
+  state.live = true;
+  state.window = [](const std::string&, const Json&) -> std::optional<Json> {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return Json{{"ok", true}};
+  };
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  std::thread server([&] { mcp::serve(state, in[0], out[1]); });
+  const std::string lines =
+      R"({"jsonrpc": "2.0", "id": 1, "method": "tools/call", "params": {"name": "tarvex_run"}})"
+      "\n"
+      R"({"jsonrpc": "2.0", "id": 2, "method": "ping"})"
+      "\n";
+  ASSERT_EQ(::write(in[1], lines.data(), lines.size()), ssize_t(lines.size()));
+  ::close(in[1]);
+  server.join();
+  ::close(out[1]);
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) got.append(buf, std::size_t(n));
+  ::close(out[0]);
+  ::close(in[0]);
+  std::istringstream replies(got);
+  std::vector<int> ids;
+  for (std::string line; std::getline(replies, line);) ids.push_back(Json::parse(line)["id"]);
+  EXPECT_EQ(ids, (std::vector<int>{2, 1}));
+}
+
+std::string cli() { return std::string(TARVEX_BINARY_DIR) + "/src/tarvex-cli"; }
+
+// Runs the server with input lines fed from a file; returns what it wrote.
+ProcessOutcome serve_lines(const ScratchUserEnvironment& env, const std::string& lines,
+                           ProcessOptions options = {}) {
+  const auto input = env.root() / "input.jsonl";
+  write_bytes(input, lines);
+  options.env["TARVEX_MCP_HEADLESS"] = "1";
+  options.env["APPDATA"] = (env.root() / "appdata").native();
+  return run_process({"sh", "-c", "exec \"$0\" --mcp < \"$1\"", cli(), input.native()}, options);
+}
+
+TEST_F(McpTest, StandardOutputCarriesProtocolLinesOnly) {
+  const std::string lines =
+      R"({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"protocolVersion": "2025-06-18"}})"
+      "\n"
+      R"({"jsonrpc": "2.0", "method": "notifications/initialized"})"
+      "\n"
+      R"({"jsonrpc": "2.0", "id": 2, "method": "tools/call", "params": {"name": "tarvex_run"}})"
+      "\n"
+      R"({"jsonrpc": "2.0", "id": 3, "method": "tools/call", "params": {"name": "tarvex_command", "arguments": {"command": "help"}}})"
+      "\r\n\n"
+      R"({"jsonrpc": "2.0", "id": 4, "method": "ping"})";  // no line end before the end of input
+  const ProcessOutcome out = serve_lines(env, lines);
+  EXPECT_EQ(out.exit_code, 0);
+  std::istringstream replies(out.output);
+  std::vector<int> ids;
+  for (std::string line; std::getline(replies, line);) {
+    const Json r = Json::parse(line);  // throws on anything but JSON
+    EXPECT_EQ(r["jsonrpc"], "2.0");
+    ids.push_back(r["id"].get<int>());
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(out.output.back(), '\n');
+}
+
+TEST_F(McpTest, ServerThatCannotStartSaysSoAndEndsWithOne) {
+  ProcessOptions options;
+  options.captured = 2;
+  options.env["TARVEX_MCP_HEADLESS"] = "1";
+  const ProcessOutcome out =
+      run_process({"sh", "-c", "exec \"$0\" --mcp </dev/null >&-", cli()}, options);
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_EQ(out.output,
+            "The MCP server cannot start: the 'mcp' package could not be loaded (standard output "
+            "is closed).\n");
+}
+
+TEST_F(McpTest, AClientThatStopsReadingEndsTheServerWithZero) {
+  ProcessOptions options;
+  options.env["TARVEX_MCP_HEADLESS"] = "1";
+  options.env["APPDATA"] = (env.root() / "appdata").native();
+  // The reader of the output is gone before the first reply is written.
+  const ProcessOutcome out = run_process(
+      {"bash", "-c",
+       "(sleep 0.3; echo '{\"jsonrpc\": \"2.0\", \"id\": 1, \"method\": \"tools/list\"}'; "
+       "sleep 1) | \"$0\" --mcp 2>/dev/null | true; echo \"${PIPESTATUS[1]}\"",
+       cli()},
+      options);
+  EXPECT_EQ(out.output, "0\n");
+}
+
+}  // namespace
+}  // namespace tarvex::testing
