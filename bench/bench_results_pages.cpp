@@ -16,6 +16,7 @@
 #include "model/examples.h"
 #include "styled_qt_main.h"
 #include "ui/common/numeric_edit.h"
+#include "ui/results/analysed_window.h"
 #include "ui/results/results_widget.h"
 #include "worst_project.h"
 
@@ -24,29 +25,13 @@ namespace {
 using namespace tarvex::ui;
 using tarvex::base::Json;
 
-class BenchWindow : public ResultsWindow {
- public:
-  explicit BenchWindow(Json project)
-      : doc(std::move(project)), results(tarvex::engine::analyse(doc).shared()) {}
-  Json doc;
-  std::shared_ptr<const Json> results;
-  const Json& project() const override { return doc; }
-  std::optional<std::string> current_file() const override { return std::nullopt; }
-  std::shared_ptr<const Json> current_results() const override { return results; }
-  QDialog* dialog() const override { return nullptr; }
-  void run_analysis() override {}
-  void show_report() override {}
-  void show_result_profile(const Json&) override {}
-  QLabel* status_message() const override { return nullptr; }
-};
-
 const Json& draft() {
   static const Json d = {{"options", {{"units", "SI"}}}};
   return d;
 }
 
-BenchWindow& downdrag() {
-  static BenchWindow win([] {
+tarvex::testing::AnalysedWindow& downdrag() {
+  static tarvex::testing::AnalysedWindow win([] {
     Json p = tarvex::model::example_project("downdrag");
     p["capacity"]["methods"] = Json::array({"API", "FHWA"});
     return p;
@@ -54,8 +39,8 @@ BenchWindow& downdrag() {
   return win;
 }
 
-BenchWindow& worst() {
-  static BenchWindow win(tarvex::bench::worst_project());
+tarvex::testing::AnalysedWindow& worst() {
+  static tarvex::testing::AnalysedWindow win(tarvex::bench::worst_project());
   return win;
 }
 

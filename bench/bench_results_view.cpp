@@ -16,6 +16,7 @@
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "styled_qt_main.h"
+#include "ui/results/analysed_window.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_widget.h"
 #include "worst_project.h"
@@ -25,38 +26,22 @@ namespace {
 using namespace tarvex::ui;
 using tarvex::base::Json;
 
-class BenchWindow : public ResultsWindow {
- public:
-  explicit BenchWindow(Json project)
-      : doc(std::move(project)), results(tarvex::engine::analyse(doc).shared()) {}
-  Json doc;
-  std::shared_ptr<const Json> results;
-  const Json& project() const override { return doc; }
-  std::optional<std::string> current_file() const override { return std::nullopt; }
-  std::shared_ptr<const Json> current_results() const override { return results; }
-  QDialog* dialog() const override { return nullptr; }
-  void run_analysis() override {}
-  void show_report() override {}
-  void show_result_profile(const Json&) override {}
-  QLabel* status_message() const override { return nullptr; }
-};
-
 const Json& draft() {
   static const Json d = {{"options", {{"units", "SI"}}}};
   return d;
 }
 
-BenchWindow& driven() {
-  static BenchWindow win(tarvex::model::example_project("driven"));
+tarvex::testing::AnalysedWindow& driven() {
+  static tarvex::testing::AnalysedWindow win(tarvex::model::example_project("driven"));
   return win;
 }
 
-BenchWindow& worst() {
-  static BenchWindow win(tarvex::bench::worst_project());
+tarvex::testing::AnalysedWindow& worst() {
+  static tarvex::testing::AnalysedWindow win(tarvex::bench::worst_project());
   return win;
 }
 
-void build(benchmark::State& state, BenchWindow& win) {
+void build(benchmark::State& state, tarvex::testing::AnalysedWindow& win) {
   for (auto _ : state) {
     auto view = std::make_unique<ResultsWidget>(win, draft());
     QApplication::processEvents();

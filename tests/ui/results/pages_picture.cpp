@@ -16,6 +16,7 @@
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "support/styled_app.h"
+#include "ui/results/analysed_window.h"
 #include "ui/results/results_widget.h"
 #include "ui/widgets/data_plot.h"
 
@@ -23,22 +24,6 @@ namespace tarvex::ui {
 namespace {
 
 using base::Json;
-
-class ExampleWindow : public ResultsWindow {
- public:
-  explicit ExampleWindow(Json project)
-      : doc(std::move(project)), results(engine::analyse(doc).shared()) {}
-  Json doc;
-  std::shared_ptr<const Json> results;
-  const Json& project() const override { return doc; }
-  std::optional<std::string> current_file() const override { return std::nullopt; }
-  std::shared_ptr<const Json> current_results() const override { return results; }
-  QDialog* dialog() const override { return nullptr; }
-  void run_analysis() override {}
-  void show_report() override {}
-  void show_result_profile(const Json&) override {}
-  QLabel* status_message() const override { return nullptr; }
-};
 
 Json example_with_fhwa(const std::string& kind) {
   Json p = model::example_project(kind);
@@ -62,7 +47,7 @@ class PagesPicture : public ::testing::Test {
     if (QGuiApplication::platformName() == "offscreen")
       GTEST_SKIP() << "the picture needs a display (it runs under Xvfb)";
   }
-  std::unique_ptr<ResultsWidget> show(ExampleWindow& win) {
+  std::unique_ptr<ResultsWidget> show(testing::AnalysedWindow& win) {
     Json draft = Json::object();
     draft["options"] = {{"units", "SI"}};
     auto view = std::make_unique<ResultsWidget>(win, draft);
@@ -80,7 +65,7 @@ class PagesPicture : public ::testing::Test {
 };
 
 TEST_F(PagesPicture, SettlementProfilesAndTransfer) {
-  ExampleWindow win(model::example_project("driven"));
+  testing::AnalysedWindow win(model::example_project("driven"));
   auto view = show(win);
   go(*view, SETTLEMENT_PAGE);
   EXPECT_TRUE(view->grab().save(testing::artifact_path("results-load-settlement.png")));
@@ -95,7 +80,7 @@ TEST_F(PagesPicture, SettlementProfilesAndTransfer) {
 }
 
 TEST_F(PagesPicture, NeutralPlaneOfTheDowndragExample) {
-  ExampleWindow win(example_with_fhwa("downdrag"));
+  testing::AnalysedWindow win(example_with_fhwa("downdrag"));
   auto view = show(win);
   go(*view, NEUTRAL_PLANE_PAGE);
   ASSERT_TRUE(view->np_plot->note->isHidden()) << view->np_plot->note->text().toStdString();

@@ -13,6 +13,7 @@
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "support/styled_app.h"
+#include "ui/results/analysed_window.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
@@ -20,25 +21,11 @@ namespace {
 
 using base::Json;
 
-class ExampleWindow : public ResultsWindow {
- public:
-  Json doc = model::example_project("driven");
-  std::shared_ptr<const Json> results = engine::analyse(doc).shared();
-  const Json& project() const override { return doc; }
-  std::optional<std::string> current_file() const override { return std::nullopt; }
-  std::shared_ptr<const Json> current_results() const override { return results; }
-  QDialog* dialog() const override { return nullptr; }
-  void run_analysis() override {}
-  void show_report() override {}
-  void show_result_profile(const Json&) override {}
-  QLabel* status_message() const override { return nullptr; }
-};
-
 TEST(ResultsPicture, SummaryAndCapacityOfTheDrivenExample) {
   testing::styled_app();
   if (QGuiApplication::platformName() == "offscreen")
     GTEST_SKIP() << "the picture needs a display (it runs under Xvfb)";
-  ExampleWindow win;
+  testing::AnalysedWindow win(model::example_project("driven"));
   Json draft = Json::object();
   draft["options"] = {{"units", "SI"}};
   ResultsWidget view(win, draft);
