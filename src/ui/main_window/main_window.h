@@ -1,0 +1,152 @@
+#pragma once
+// The desktop program's main window and the one owner of the open project:
+// every edit, undo, redo, open, save and analysis made in the window goes
+// through its members. Construction builds the menus, the toolbar, the step
+// sidebar, the two model views with their 2D/3D switch boxes and the status
+// bar, then draws the project once. GUI thread only.
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "ui/model_canvas/model_canvas.h"
+
+class QAction;
+class QButtonGroup;
+class QDialog;
+class QFrame;
+class QGraphicsScene;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace tarvex::ui {
+
+class CanvasView;
+class ProfileLegend;
+
+// Modification time in nanoseconds and size in bytes of a file.
+struct DiskStamp {
+  std::int64_t mtime_ns = 0;
+  std::int64_t size = 0;
+  bool operator==(const DiskStamp&) const = default;
+};
+
+// The stamp of the file at path; none for no path, a path holding a NUL or
+// a file whose status cannot be read.
+std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path);
+
+class MainWindow : public QMainWindow {
+ public:
+  // A null or empty document opens a new blank project. The window keeps its
+  // own deep copy and is not shown.
+  explicit MainWindow(const base::Json& project = base::Json());
+  ~MainWindow() override;
+
+  // One switch box per model view: the 2D/3D buttons floating at its top right.
+  struct DimensionBox {
+    CanvasView* canvas = nullptr;
+    QFrame* box = nullptr;
+    QButtonGroup* buttons = nullptr;
+  };
+
+  bool modified() const;
+
+  // Building blocks of the construction.
+  QAction* _action(QMenu* menu, const QString& text, const QString& icon, std::function<void()> fn,
+                   const QString& shortcut = QString());
+  void _build_menu();
+  void _build_toolbar();
+  QWidget* _build_sidebar();
+
+  void refresh(bool fit = false);
+  void refresh_state();
+  void draw_project(const base::Json& doc, bool fit = false);
+  void _place_dimensions();
+  void _set_model_mode(int id);
+  void _workspace_changed(int index);
+  void _cursor(const QPointF& pos);
+  void _rotate3d(double dx, double dy);
+  void _toggle_cmd(bool on);
+  CanvasView* active_model_view() const;
+  void _zoom(double factor);
+
+  // Entries whose dialogs come later show a short notice instead.
+  void open_step(const std::string& key);
+  void show_results();
+  void _not_available(const QString& title);
+
+  // The open project and its history.
+  base::Json project;
+  std::optional<std::string> current_file;
+  std::optional<DiskStamp> disk_stamp;
+  base::Json saved_state;
+  std::vector<base::Json> undo_stack;
+  std::vector<base::Json> redo_stack;
+  QDialog* dialog = nullptr;
+  std::string current_step = "project";
+  std::shared_ptr<const base::Json> analysis_result;
+  QObject* analysis_worker = nullptr;
+  QDialog* analysis_progress = nullptr;
+  bool _analysis_succeeded = false;
+  bool _close_after_analysis = false;
+  bool _riwayat_diam = false;
+
+  QGraphicsScene* scene = nullptr;
+  CanvasView* view = nullptr;
+  QTabWidget* workspace_tabs = nullptr;
+  QGraphicsScene* scene3d = nullptr;
+  CanvasView* view3d = nullptr;
+  std::array<double, 2> _camera3d{34.0, 22.0};
+  base::Json _result_profile;  // null: none
+  std::optional<std::pair<std::string, std::string>> _profile_signature;
+  std::vector<ProfileLegend*> _result_legends;
+  std::vector<DimensionBox> _dimension_boxes;
+  base::Json _preview_project;
+  ModelCanvasHost _host;  // what the 2-D drawing remembers between drawings
+
+  // Set by later features; absent until then.
+  base::Json _report_figure_signature;
+  base::Json _report_figure_cache;
+  QObject* report_dialog = nullptr;
+  QObject* _mcp_live = nullptr;  // the bridge server is not part of this version
+
+  QLabel* status_message = nullptr;
+  QLabel* status_coord = nullptr;
+  QLabel* status_units = nullptr;
+  QLabel* status_mode = nullptr;
+  QToolButton* tgl_cmd = nullptr;
+  QDialog* _cmd_win = nullptr;
+
+  QAction* act_new = nullptr;
+  QAction* act_open = nullptr;
+  QAction* act_save = nullptr;
+  QAction* export_action = nullptr;
+  QAction* act_undo = nullptr;
+  QAction* act_redo = nullptr;
+  std::map<std::string, QAction*> data_actions;
+  QAction* zoom_in = nullptr;
+  QAction* zoom_out = nullptr;
+  QAction* fit_action = nullptr;
+  QAction* side_action = nullptr;
+  QAction* cmd_action = nullptr;
+  QAction* check_action = nullptr;
+  QAction* run_action = nullptr;
+  QAction* batch_action = nullptr;
+
+  std::map<std::string, QPushButton*> nav_buttons;
+  QWidget* sidebar = nullptr;
+};
+
+}  // namespace tarvex::ui
