@@ -6,8 +6,10 @@
 // plate. Offscreen platform, the window's look.
 //
 // The 3-D view on the same projects: draw_model_3d once per yaw step, as a
-// middle drag redraws it (target: 16 ms per rebuild), and one paint of the
-// fitted drawing in a 1280 x 720 view (target: 16 ms).
+// middle drag redraws it on the "loads" step with the 10,001-point profile,
+// so with every reading aid (labels, triad, arrow, profile; target: 16 ms
+// per rebuild), and one paint of the fitted drawing in a 1280 x 720 view
+// (target: 16 ms).
 #include <benchmark/benchmark.h>
 
 #include <QGraphicsScene>
@@ -101,9 +103,10 @@ struct Tab3D {
 // One rebuild per yaw step of one degree, at the window's default pitch.
 void draw_3d_steps(benchmark::State& state, const Json& p) {
   Tab3D tab(1600, 900);
+  const Json profile = long_profile();
   double yaw = 34.0;
   for (auto _ : state) {
-    tarvex::ui::draw_model_3d(tab.scene, p, {yaw, 22.0}, &tab.view);
+    tarvex::ui::draw_model_3d(tab.scene, p, {yaw, 22.0}, &tab.view, "loads", profile);
     yaw += 1.0;
     // Between two drag steps the event loop runs: the scene polishes the new
     // items (a scene cleared with thousands of them unpolished is slow to

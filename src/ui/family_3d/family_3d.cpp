@@ -2,16 +2,20 @@
 
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "ui/canvas/canvas_view.h"
+#include "ui/canvas_details/canvas_details.h"
 #include "ui/canvas_materials/drawing_colours.h"
 #include "ui/canvas_rules/drawing_rules.h"
 #include "ui/common/look.h"
+#include "ui/common/numbers.h"
 
 namespace tarvex::ui {
 
@@ -360,6 +364,48 @@ const std::vector<DimKeys>& dim_keys() {
   return table;
 }
 
+// ---- reading aids --------------------------------------------------------------
+
+constexpr double kLabelStep = 14.0;  // least vertical step between layer labels
+constexpr int kAidPoints = 7;
+constexpr std::string_view kLabelColour = "#647079";
+constexpr std::string_view kLeaderColour = "#9AA4A6";
+constexpr double kLeaderWidth = 0.7;
+
+// Labels are only ever pushed down, in layer order, never sideways.
+void layer_labels(Frame3D& f) {
+  double last_y = -1e9;
+  for (const SoilLabel3D& s : f.soil_labels) {
+    const QPointF a = s.anchor;
+    const double label_y = std::max(a.y(), last_y + kLabelStep);
+    f.labels.push_back({a, QLineF(a.x() + 3.0, a.y(), a.x() + 14.0, label_y),
+                        QPointF(a.x() + 15.0, label_y - 6.0), s.text});
+    last_y = label_y;
+  }
+}
+
+void water_mark(const Family3D& r, Frame3D& f) {
+  if (!f.wt || !f.water_poly) return;
+  QPointF anchor = f.water_poly->front();
+  for (const QPointF& p : *f.water_poly)
+    if (p.x() < anchor.x()) anchor = p;
+  const std::string text = water_label(
+      r.axial_project, *f.wt, [&r](double m) { return r._fd(m); }, r.units("depth").toStdString());
+  f.water_mark = WaterMark3D{anchor, QPointF(anchor.x() - 60.0, anchor.y() - 17.0),
+                             QString::fromStdString(text)};
+}
+
+void pile_labels(const Family3D& r, Frame3D& f) {
+  const Projection3D& proj = *f.proj;
+  const QPointF kepala = proj(f.titik_tiang(0.0, 0.0, 0.0)).first;
+  f.head_label = {QPointF(kepala.x() + 30.0, kepala.y() - 8.0),
+                  QStringLiteral("Pile head (z = 0)")};
+  const QPointF ujung = proj(f.titik_tiang(f.tip_z, 0.0, 0.0)).first;
+  f.tip_label = {QPointF(ujung.x() + 8.0, ujung.y() - 4.0),
+                 QStringLiteral("Tip  (%1 %2)")
+                     .arg(QString::fromStdString(fmt_num(r._fd(f.total_len))), r.units("depth"))};
+}
+
 }  // namespace
 
 // ---- camera -------------------------------------------------------------------
@@ -378,6 +424,70 @@ World3D Frame3D::titik_tiang(double s, double dx, double dy) const {
   const double sb = std::sin(bat);
   const double cb = std::cos(bat);
   return {s * sb + dx * cb, dy, s * cb - dx * sb};
+}
+
+PilePoint3D Frame3D::pile_point() const {
+  const double sb = std::sin(bat);
+  const double cb = std::cos(bat);
+  return [sb, cb](double s, double dx, double dy) {
+    return World3D{s * sb + dx * cb, dy, s * cb - dx * sb};
+  };
+}
+
+// ---- axis triad --------------------------------------------------------------------
+
+TriadPlan3D Family3D::triad_plan(const Projection3D& proj, double B, double ground_z) {
+  TriadPlan3D t;
+  t.anchor = proj(-1.12 * B, -1.12 * B, ground_z).first;
+  const QPointF o = proj(0.0, 0.0, 0.0).first;
+  const std::array<World3D, 3> dirs = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  for (std::size_t i = 0; i < dirs.size(); ++i) {
+    const QPointF v = proj(dirs[i]).first - o;
+    const double n = std::hypot(v.x(), v.y());
+    if (n < 1e-9) continue;  // end-on: the axis points at the viewer
+    t.ends[i] = v / n * TRIAD_PX;
+  }
+  return t;
+}
+
+void Family3D::_triad_3d(QGraphicsScene& sc, const Projection3D& proj, double B, double ground_z) {
+  const TriadPlan3D plan = triad_plan(proj, B, ground_z);
+  auto* anchor = new QGraphicsRectItem(QRectF(0, 0, 0, 0));
+  anchor->setPen(Qt::NoPen);
+  anchor->setFlag(_IGNORE_TF);
+  anchor->setPos(plan.anchor);
+  _tandai(anchor, DATA_TRIAD);
+  sc.addItem(anchor);
+  _triad_ref = {anchor};
+  QFont font = ui_font(kAidPoints);
+  font.setBold(true);
+  for (std::size_t i = 0; i < plan.ends.size(); ++i) {
+    if (!plan.ends[i]) continue;
+    const auto& [name, colour_text] = WARNA_SUMBU[i];
+    const QColor colour = to_qcolor(colour_text);
+    const QPen pen = cosmetic(colour, 1.6);
+    const double ux = plan.ends[i]->x(), uy = plan.ends[i]->y();
+    const double kx = ux / TRIAD_PX, ky = uy / TRIAD_PX;
+
+    auto* line = new QGraphicsLineItem(0.0, 0.0, ux, uy, anchor);
+    line->setPen(pen);
+    _triad_ref.push_back(_tandai(line, DATA_TRIAD));
+
+    const QPolygonF head({QPointF(ux, uy),
+                          QPointF(ux - 6.5 * kx - 2.6 * ky, uy - 6.5 * ky + 2.6 * kx),
+                          QPointF(ux - 6.5 * kx + 2.6 * ky, uy - 6.5 * ky - 2.6 * kx)});
+    auto* tri = new QGraphicsPolygonItem(head, anchor);
+    tri->setPen(pen);
+    tri->setBrush(QBrush(colour));
+    _triad_ref.push_back(_tandai(tri, DATA_TRIAD));
+
+    auto* letter = new QGraphicsSimpleTextItem(QString(QChar(name)), anchor);
+    letter->setFont(font);
+    letter->setBrush(colour);
+    const QRectF box = letter->boundingRect();
+    letter->setPos(ux + 7.0 * kx - box.width() / 2.0, uy + 7.0 * ky - box.height() / 2.0);
+    _triad_ref.push_back(_tandai(letter, DATA_TRIAD));
+  }
 }
 
 // ---- section sizes and outlines --------------------------------------------------
@@ -479,6 +589,14 @@ Frame3D Family3D::frame_3d() const {
     const QPointF b = (*f.proj)(xb, ring[i + 1].second * B, pass.z_lereng(xb, f.ground_z)).first;
     f.ground.emplace_back(a, b);
   }
+
+  layer_labels(f);
+  water_mark(*this, f);
+  f.triad = triad_plan(*f.proj, f.B, f.ground_z);
+  const PilePoint3D titik = f.pile_point();
+  f.arrow = _beban_plan(*f.proj, titik, f.tip_z);
+  f.profile = _gaya_dalam_plan(*f.proj, titik, f.B);
+  pile_labels(*this, f);
   f.drawn = true;
   return f;
 }
@@ -511,6 +629,26 @@ void Family3D::draw_3d() {
     if (!outline.isEmpty()) scene->addPath(outline, ppen, Qt::NoBrush);
   const QPen gpen = cosmetic(to_qcolor(GROUND), 1.0);
   for (const QLineF& line : f.ground) scene->addLine(line, gpen);
+
+  const QPen label_pen = cosmetic(to_qcolor(kLeaderColour), kLeaderWidth);
+  const QColor label_colour = to_qcolor(kLabelColour);
+  for (const LayerLabel3D& l : f.labels) {
+    _tak_diklik(scene->addLine(l.leader, label_pen));
+    _halo_text(*scene, l.text, ui_font(kAidPoints), label_colour, l.text_at.x(), l.text_at.y());
+  }
+  if (f.water_mark) {
+    _wt_symbol(*scene, f.water_mark->anchor.x(), f.water_mark->anchor.y());
+    _halo_text(*scene, f.water_mark->text, ui_font(kAidPoints), to_qcolor(WATER),
+               f.water_mark->text_at.x(), f.water_mark->text_at.y());
+  }
+  _triad_3d(*scene, *f.proj, f.B, f.ground_z);
+  const PilePoint3D titik = f.pile_point();
+  _beban_3d(*scene, proj, f.px, *f.proj, titik, f.B, f.tip_z);
+  _gaya_dalam_3d(*scene, *f.proj, titik, f.tip_z, f.B);
+  const QFont f7 = ui_font(kAidPoints);
+  const QColor dim = to_qcolor(C_DIMENSION);
+  _halo_text(*scene, f.head_label.text, f7, dim, f.head_label.at.x(), f.head_label.at.y());
+  _halo_text(*scene, f.tip_label.text, f7, dim, f.tip_label.at.x(), f.tip_label.at.y());
   view->viewport()->update();
 }
 

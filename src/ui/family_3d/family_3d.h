@@ -27,6 +27,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@
 #include <variant>
 #include <vector>
 
+#include "base/json.h"
+
+class QGraphicsItem;
 class QGraphicsScene;
 
 namespace tarvex::ui {
@@ -143,6 +147,55 @@ struct SoilLabel3D {
   QString text;  // "L<n> · <soil name>" or "L<n> · (unassigned)"
 };
 
+// (distance along the pile axis from the head, offsets across it) -> world
+// point, all in scene pixels; the axis leans with the drawing's batter.
+using PilePoint3D = std::function<World3D(double s, double dx, double dy)>;
+
+// A layer label: its leader from the block edge and the text's top-left
+// corner, pushed down so labels stand at least 14 scene units apart.
+struct LayerLabel3D {
+  QPointF anchor;
+  QLineF leader;
+  QPointF text_at;
+  QString text;
+};
+
+// The water-level marker's point and its text.
+struct WaterMark3D {
+  QPointF anchor;
+  QPointF text_at;
+  QString text;
+};
+
+// The axis marker: its anchor in scene units, and per axis X, Y, Z the end
+// of its arm in screen pixels from the anchor (y down), none for an axis
+// that points at the viewer.
+struct TriadPlan3D {
+  QPointF anchor;
+  std::array<std::optional<QPointF>, 3> ends;
+};
+
+// The head-load (or tip-movement) arrow, head at end.
+struct ArrowPlan3D {
+  QPointF start;
+  QPointF end;
+  bool displacement = false;
+};
+
+// Where the result profile goes: (m along the pile, px across it) -> scene
+// point, the offset of the largest value, and the baseline's length in m.
+struct ProfilePlan3D {
+  std::function<QPointF(double, double)> point;
+  double width = 0.0;
+  double length = 0.0;
+};
+
+// A text's top-left corner and the text.
+struct PlacedText3D {
+  QPointF at;
+  QString text;
+};
+
 // Everything one drawing puts on the scene, as plain geometry. drawn is
 // false for a blank record and for a pile of no length: nothing to paint.
 struct Frame3D {
@@ -167,9 +220,20 @@ struct Frame3D {
   std::optional<QPolygonF> water_poly;    // corners (-B,-B), (B,-B), (B,B), (-B,B)
   std::optional<double> wt;               // water-table depth, m
 
+  // The reading aids, in the order they are drawn.
+  std::vector<LayerLabel3D> labels;
+  std::optional<WaterMark3D> water_mark;
+  TriadPlan3D triad;
+  std::optional<ArrowPlan3D> arrow;
+  ProfilePlan3D profile;
+  PlacedText3D head_label;
+  PlacedText3D tip_label;
+
   // The world point s along the pile axis from the head with the offset
   // (dx, dy) in the section plane; the axis leans by bat toward +X.
   World3D titik_tiang(double s, double dx, double dy) const;
+  // titik_tiang as a value that outlives the frame.
+  PilePoint3D pile_point() const;
 };
 
 // A translucent soil or water face: filled without antialiasing (a large
@@ -218,8 +282,20 @@ class Family3D {
   Frame3D frame_3d() const;
 
   // Clears the scene, marks the view as a 3-D one with its rulers off, and
-  // paints the frame: faces far to near, pile silhouettes, ground outline.
+  // paints the frame: faces far to near, pile silhouettes, ground outline,
+  // then the reading aids: layer labels with leaders, the water marker and
+  // text, the axis triad, the load arrow, the result profile, the head and
+  // tip labels. Errors of a hook reach the caller, the items before stay.
   void draw_3d();
+
+  // The axis marker of constant screen size for the camera proj, placed at
+  // the projected (-1.12 B, -1.12 B, ground_z): arms TRIAD_PX long.
+  static TriadPlan3D triad_plan(const Projection3D& proj, double B, double ground_z);
+
+  // Adds the axis marker: an anchor that paints nothing and ignores the
+  // view's transformation (DATA_TRIAD), with line, head and bold letter per
+  // drawn axis as its children. _triad_ref then lists exactly these items.
+  void _triad_3d(QGraphicsScene& sc, const Projection3D& proj, double B, double ground_z);
 
   // A closed subpath of poly turned counter-clockwise (non-negative signed
   // area), so a winding union of a prism's walls fills; empty when a point
@@ -230,12 +306,28 @@ class Family3D {
   CanvasView* view = nullptr;
   Record3D proj;                 // the renderer record
   std::optional<Camera3D> _k3d;  // none: (K3D_YAW0, K3D_PITCH0)
+  base::Json axial_project;      // the project drawn; read for the water text
+  // The items of this renderer's last triad: anchor, then line, head and
+  // letter per drawn axis.
+  std::vector<QGraphicsItem*> _triad_ref;
 
   // Hooks of the adapter.
   virtual double _length_px() const = 0;                  // scene px per metre
   virtual double _fd(double metres) const = 0;            // a length in display units
   virtual QString units(std::string_view key) const = 0;  // its unit label
   virtual std::string _bentuk_penampang(const Section3D& section) const = 0;  // shape code
+  // The load arrow on the pile axis (tip: the pile length in px), or none.
+  virtual std::optional<ArrowPlan3D> _beban_plan(const Projection3D& proj,
+                                                 const PilePoint3D& titik_tiang,
+                                                 double tip) const = 0;
+  // The result profile's placement beside the pile (span: block half-width).
+  virtual ProfilePlan3D _gaya_dalam_plan(const Projection3D& proj, const PilePoint3D& titik_tiang,
+                                         double span) const = 0;
+  // Draw what the two plans above describe.
+  virtual void _beban_3d(QGraphicsScene& sc, const Record3D& p, double px, const Projection3D& proj,
+                         const PilePoint3D& titik_tiang, double span, double tip) = 0;
+  virtual void _gaya_dalam_3d(QGraphicsScene& sc, const Projection3D& proj,
+                              const PilePoint3D& titik_tiang, double tip, double span) = 0;
 };
 
 }  // namespace tarvex::ui

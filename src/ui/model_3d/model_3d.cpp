@@ -8,6 +8,11 @@
 #include "model/geometry.h"
 #include "model/units.h"
 #include "ui/canvas/canvas_view.h"
+#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/load_arrow_glyph.h"
+#include "ui/canvas_results/result_profile.h"
+#include "ui/canvas_rules/drawing_rules.h"
+#include "ui/common/look.h"
 #include "ui/model_canvas/project_fields.h"
 
 namespace tarvex::ui {
@@ -18,6 +23,9 @@ using base::Json;
 namespace f = model_fields;
 
 constexpr const char* kRendererProperty = "_family_renderer";
+constexpr double kArrowFar = 62.0;      // px before the anchor along the axis: the tail
+constexpr double kArrowNear = 8.0;      // px before it: the head
+constexpr double kProfileShare = 0.55;  // peak offset as a share of the block half-width
 
 std::string shape_code(const QString& shape) {
   static const std::map<QString, std::string> codes = {{"Circular", "round"},
@@ -66,6 +74,47 @@ QString Axial3D::units(std::string_view key) const {
 }
 
 std::string Axial3D::_bentuk_penampang(const Section3D& section) const { return section.shape; }
+
+std::optional<ArrowPlan3D> Axial3D::_beban_plan(const Projection3D& proj,
+                                                const PilePoint3D& titik_tiang, double tip) const {
+  const ArrowRule rule = load_arrow(axial_project, current_step);
+  if (!rule.draw) return std::nullopt;
+  const double anchor = rule.displacement ? tip : 0.0;
+  ArrowPlan3D arrow{proj(titik_tiang(anchor - kArrowFar, 0.0, 0.0)).first,
+                    proj(titik_tiang(anchor - kArrowNear, 0.0, 0.0)).first, rule.displacement};
+  if (rule.upward) std::swap(arrow.start, arrow.end);
+  return arrow;
+}
+
+ProfilePlan3D Axial3D::_gaya_dalam_plan(const Projection3D& proj, const PilePoint3D& titik_tiang,
+                                        double span) const {
+  ProfilePlan3D plan;
+  const double px = _length_px();
+  plan.point = [proj, titik_tiang, px](double d, double o) {
+    return proj(titik_tiang(d * px, o, 0.0)).first;
+  };
+  plan.width = span * kProfileShare;
+  // Without a chosen profile nothing is drawn, and the project's sections
+  // need not be read.
+  if (!result_profile.is_null() && !result_profile.empty())
+    for (const Json& row : f::table(axial_project, "sections", "the project"))
+      plan.length += f::number(row, "length", "a pile section");
+  return plan;
+}
+
+void Axial3D::_beban_3d(QGraphicsScene& sc, const Record3D&, double, const Projection3D& proj,
+                        const PilePoint3D& titik_tiang, double, double tip) {
+  const auto arrow = _beban_plan(proj, titik_tiang, tip);
+  if (!arrow) return;
+  sc.addItem(new LoadArrow(arrow->start, arrow->end,
+                           to_qcolor(arrow->displacement ? MOVEMENT : LOAD), arrow->displacement));
+}
+
+void Axial3D::_gaya_dalam_3d(QGraphicsScene& sc, const Projection3D& proj,
+                             const PilePoint3D& titik_tiang, double, double span) {
+  const ProfilePlan3D plan = _gaya_dalam_plan(proj, titik_tiang, span);
+  draw_profile(sc, result_profile, plan.point, plan.width, plan.length);
+}
 
 Record3D record_3d(const Json& p) {
   constexpr std::string_view project = "the project";

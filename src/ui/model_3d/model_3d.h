@@ -28,9 +28,22 @@ class Axial3D : public QObject, public Family3D {
   double _fd(double metres) const override;
   QString units(std::string_view key) const override;
   std::string _bentuk_penampang(const Section3D& section) const override;
+  // The arrow load_arrow asks for on current_step: 62 to 8 px before the
+  // head along the axis, or before the tip, dashed, under tip-movement
+  // control; reversed when the load points up.
+  std::optional<ArrowPlan3D> _beban_plan(const Projection3D& proj, const PilePoint3D& titik_tiang,
+                                         double tip) const override;
+  // Offsets in the batter's plane, the peak 0.55 span from the axis, the
+  // baseline as long as the project's sections (read only when a profile is
+  // chosen).
+  ProfilePlan3D _gaya_dalam_plan(const Projection3D& proj, const PilePoint3D& titik_tiang,
+                                 double span) const override;
+  void _beban_3d(QGraphicsScene& sc, const Record3D& p, double px, const Projection3D& proj,
+                 const PilePoint3D& titik_tiang, double span, double tip) override;
+  void _gaya_dalam_3d(QGraphicsScene& sc, const Projection3D& proj, const PilePoint3D& titik_tiang,
+                      double tip, double span) override;
 
   std::string system = "SI";  // the project's display units, "SI" or "US"
-  base::Json axial_project;   // the project drawn
   std::string current_step = "project";
   base::Json result_profile;             // null: none
   std::unique_ptr<CanvasView> own_view;  // the view made for a caller without one

@@ -1,6 +1,7 @@
 #pragma once
 // A 3-D renderer over its own scene and view, and small renderer records
 // to draw: a pile of given sections with no soil, or soil with no pile.
+#include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "support/qt_app.h"
 #include "ui/canvas/canvas_view.h"
+#include "ui/canvas_details/canvas_details.h"
 #include "ui/model_3d/model_3d.h"
 
 namespace tarvex::testing {
@@ -79,6 +81,24 @@ inline std::vector<const Face3D*> faces_of(const Frame3D& f, FaceItem kind) {
 }
 
 inline const QPolygonF& polygon(const Face3D& face) { return std::get<QPolygonF>(face.shape); }
+
+// The items of the model itself: faces, silhouettes and ground lines,
+// leaving out the reading aids (texts and plates, leaders, water marker,
+// triad, load arrow, result profile), which all stack above 0 or carry an
+// aid mark or the leader colour.
+inline std::vector<QGraphicsItem*> model_items(const QGraphicsScene& scene) {
+  std::vector<QGraphicsItem*> out;
+  for (QGraphicsItem* item : scene.items()) {
+    if (item->zValue() != 0.0 || item->data(ui::DATA_ANOTASI).toBool() ||
+        item->data(ui::DATA_TRIAD).toBool())
+      continue;
+    if (auto* line = dynamic_cast<QGraphicsLineItem*>(item);
+        line && line->pen().color() == QColor("#9AA4A6"))
+      continue;
+    out.push_back(item);
+  }
+  return out;
+}
 
 inline bool near(const QPointF& a, const QPointF& b, double tol = 1e-9) {
   return std::abs(a.x() - b.x()) <= tol && std::abs(a.y() - b.y()) <= tol;

@@ -187,7 +187,8 @@ TEST(Record3D, EntryKeepsItsRendererOnTheSceneAndReplacesIt) {
   EXPECT_FALSE(first->own_view);
   EXPECT_TRUE(fx.view.model_3d);
   const qsizetype items = fx.scene.items().size();
-  EXPECT_EQ(items, 6 + 64 + 2 + 1 + 4);  // slab, walls, caps, outline, ground
+  EXPECT_EQ(model_items(fx.scene).size(),
+            6u + 64 + 2 + 1 + 4);  // slab, walls, caps, outline, ground
 
   ui::draw_model_3d(fx.scene, p, Camera3D{50, 30}, &fx.view);
   EXPECT_TRUE(first.isNull());
@@ -216,7 +217,7 @@ TEST(Record3D, WithoutAViewTheRendererMakesAndOwnsOne) {
   EXPECT_TRUE(r->view->model_3d);
   EXPECT_FALSE(fx.view.model_3d);  // the caller's view is left alone
   // Layers without sections: soil drawn, no pile.
-  EXPECT_EQ(fx.scene.items().size(), 6 + 4);
+  EXPECT_EQ(model_items(fx.scene).size(), 6u + 4);
 }
 
 TEST(Record3D, BlankOrEmptyProjectsLeaveTheSceneEmpty) {

@@ -151,7 +151,7 @@ TEST(Scene3D, OneLayerGivesSixTranslucentFacesAndFourGroundLines) {
   int lines = 0;
   std::multiset<int> alphas;
   const QColor edge(91, 94, 87, 70);
-  for (QGraphicsItem* item : fx.scene.items()) {
+  for (QGraphicsItem* item : model_items(fx.scene)) {
     if (auto* face = dynamic_cast<ui::TranslucentFace*>(item)) {
       ++faces;
       alphas.insert(face->brush().color().alpha());
