@@ -7,7 +7,6 @@
 #include <QButtonGroup>
 #include <QCursor>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -27,11 +26,14 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "engine/analysis/fingerprint.h"
+#include "model/examples.h"
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/units.h"
 #include "model/validation_geometry.h"
 #include "model/validation_materials.h"
+#include "script/riwayat.h"
 #include "ui/akses/accessibility_pass.h"
 #include "ui/artwork/artwork.h"
 #include "ui/canvas/canvas_view.h"
@@ -40,6 +42,7 @@
 #include "ui/common/look.h"
 #include "ui/common/numbers.h"
 #include "ui/common/palette.h"
+#include "ui/message_box/message_box.h"
 #include "ui/model_3d/model_3d.h"
 #include "ui/steps/steps.h"
 #include "ui/tablekit/slot_boundary.h"
@@ -78,7 +81,8 @@ std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path) {
                    static_cast<std::int64_t>(st.st_size)};
 }
 
-MainWindow::MainWindow(const Json& doc) : QMainWindow(nullptr) {
+MainWindow::MainWindow(const Json& doc)
+    : QMainWindow(nullptr), equivalent_commands(&script::perintah_setara) {
   akses::install(QCoreApplication::instance());
 
   const bool empty = doc.is_null() || (doc.is_object() && doc.empty());
@@ -210,16 +214,15 @@ void MainWindow::_build_menu() {
   act_open = _action(
       file, "&Open\u2026", "folder-open", [this] { _not_available("Open"); }, "Ctrl+O");
   act_save = _action(
-      file, "&Save", "save", [this] { _not_available("Save"); }, "Ctrl+S");
+      file, "&Save", "save", [this] { save_file(); }, "Ctrl+S");
   _action(
       file, "Save &As\u2026", "save", [this] { _not_available("Save As"); }, "Ctrl+Shift+S");
   QMenu* examples = file->addMenu("Input examples");
   for (const auto& [text, kind] :
        {std::pair{"Driven pile", "driven"}, std::pair{"Drilled shaft", "drilled"},
         std::pair{"Pile with downdrag", "downdrag"}}) {
-    (void)kind;
-    const QString title = text;
-    _action(examples, text, "file-plus", [this, title] { _not_available(title); });
+    const std::string bound(kind);
+    _action(examples, text, "file-plus", [this, bound] { load_example(bound); });
   }
   file->addSeparator();
   export_action =
@@ -230,9 +233,9 @@ void MainWindow::_build_menu() {
 
   QMenu* edit = bar->addMenu("&Edit");
   act_undo = _action(
-      edit, "Undo", "undo-2", [this] { _not_available("Undo"); }, "Ctrl+Z");
+      edit, "Undo", "undo-2", [this] { undo(); }, "Ctrl+Z");
   act_redo = _action(
-      edit, "Redo", "redo-2", [this] { _not_available("Redo"); }, "Ctrl+Y");
+      edit, "Redo", "redo-2", [this] { redo(); }, "Ctrl+Y");
 
   QMenu* data = bar->addMenu("&Data");
   for (std::size_t i = 0; i + 2 < STEPS.size(); ++i) {
@@ -427,6 +430,120 @@ void MainWindow::draw_project(const Json& doc, bool fit) {
   }
 }
 
+void MainWindow::apply_project(const Json& doc) {
+  if (!base::value_equals(doc, project)) {
+    if (!_riwayat_diam && script::riwayat::AKTIF.load()) {
+      script::Setara setara;
+      try {
+        setara = equivalent_commands(project, doc);
+      } catch (...) {
+        setara.perintah = {"# input changed in the window (not expressible as commands)"};
+        setara.persis = false;
+      }
+      for (const std::string& line : setara.perintah)
+        _riwayat(line, true, setara.persis ? "" : "could not be replayed exactly");
+    }
+    undo_stack.push_back(project);
+    if (undo_stack.size() > UNDO_LIMIT)
+      undo_stack.erase(undo_stack.begin(),
+                       undo_stack.begin() + static_cast<long>(undo_stack.size() - UNDO_LIMIT));
+    redo_stack.clear();
+    project = doc;
+  }
+  refresh(false);
+  _status_after_change(modified() ? "Input updated" : "Ready");
+}
+
+void MainWindow::undo() {
+  if (undo_stack.empty()) return;
+  redo_stack.push_back(std::move(project));
+  project = std::move(undo_stack.back());
+  undo_stack.pop_back();
+  refresh(false);
+  _status_after_change("Undo");
+  _riwayat("undo");
+}
+
+void MainWindow::redo() {
+  if (redo_stack.empty()) return;
+  undo_stack.push_back(std::move(project));
+  project = std::move(redo_stack.back());
+  redo_stack.pop_back();
+  refresh(false);
+  _status_after_change("Redo");
+  _riwayat("redo");
+}
+
+void MainWindow::_riwayat(const std::string& cmd, bool ok, const std::string& hasil) {
+  if (_riwayat_diam) return;
+  script::riwayat::catat(cmd, "gui", ok, hasil);
+}
+
+void MainWindow::_status_after_change(const QString& action) {
+  QString text = action;
+  if (current_results()) text += " \u00b7 results still current";
+  else if (analysis_result) text += " \u00b7 run analysis to refresh results";
+  status_message->setText(text);
+}
+
+std::shared_ptr<const Json> MainWindow::current_results() const {
+  if (!analysis_result) return nullptr;
+  std::string hash;
+  try {
+    hash = engine::fingerprint(project);
+  } catch (const ValueError&) {
+    return nullptr;
+  }
+  const Json& r = *analysis_result;
+  if (!r.is_object()) return nullptr;
+  auto h = r.find("input_hash");
+  if (h == r.end() || !h->is_string() || h->get<std::string>() != hash) return nullptr;
+  return analysis_result;
+}
+
+bool MainWindow::confirm_unsaved() {
+  if (!modified()) return true;
+  const auto answer = message_box::question(
+      this, "Unsaved changes", "Save changes to the current project?",
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (answer == QMessageBox::Save) return save_file();
+  return answer == QMessageBox::Discard;
+}
+
+void MainWindow::replace_project(const Json& doc, const std::optional<std::string>& path,
+                                 bool saved) {
+  analysis_result.reset();
+  project = doc;
+  current_file = (path && !path->empty()) ? path : std::nullopt;
+  disk_stamp = _disk_stamp(current_file);
+  saved_state = saved ? doc : model::new_project();
+  undo_stack.clear();
+  redo_stack.clear();
+  current_step = "project";
+  refresh(true);
+  status_message->setText(current_file ? "Opened \u00b7 " +
+                                             QString::fromStdString(*current_file).section('/', -1)
+                                       : QString("Ready"));
+}
+
+void MainWindow::new_project() {
+  if (!confirm_unsaved()) return;
+  replace_project(model::new_project(), std::nullopt, true);
+  open_step("project");
+  _riwayat("new blank");
+}
+
+void MainWindow::load_example(const std::string& kind) {
+  if (!confirm_unsaved()) return;
+  replace_project(model::example_project(kind), std::nullopt, false);
+  _riwayat("new " + kind);
+}
+
+bool MainWindow::save_file() {
+  _not_available("Save");
+  return false;
+}
+
 void MainWindow::_place_dimensions() {
   for (std::size_t i = 0; i < _dimension_boxes.size(); ++i) {
     const DimensionBox& d = _dimension_boxes[i];
@@ -506,15 +623,13 @@ void MainWindow::open_step(const std::string& key) {
 void MainWindow::show_results() { _not_available("Results / Graphics"); }
 
 void MainWindow::_not_available(const QString& title) {
-  QDialog box(this);
+  QMessageBox box(this);
   box.setWindowModality(Qt::WindowModal);
   box.setWindowTitle(title);
-  auto* layout = new QVBoxLayout(&box);
-  layout->addWidget(new QLabel(title + " is not available in this version of Tarvex."));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-  connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
-  layout->addWidget(buttons);
-  box.exec();
+  box.setTextFormat(Qt::PlainText);
+  box.setText(title + " is not available in this version of Tarvex.");
+  box.setStandardButtons(QMessageBox::Close);
+  message_box::exec(box);
 }
 
 }  // namespace tarvex::ui

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "script/equivalent.h"
 #include "ui/model_canvas/model_canvas.h"
 
 class QAction;
@@ -62,6 +63,29 @@ class MainWindow : public QMainWindow {
   };
 
   bool modified() const;
+
+  // The open project's session: every edit arrives as a whole document.
+  // One changed document is one undo entry (at most UNDO_LIMIT are kept) and,
+  // unless the quiet flag is up, its equivalent commands in the history.
+  static constexpr std::size_t UNDO_LIMIT = 50;
+  void apply_project(const base::Json& doc);
+  void undo();
+  void redo();
+  void _riwayat(const std::string& cmd, bool ok = true, const std::string& hasil = {});
+  void _status_after_change(const QString& action);
+  // The held result while its input hash matches the project, else null:
+  // the very record the window keeps.
+  std::shared_ptr<const base::Json> current_results() const;
+  bool confirm_unsaved();
+  void replace_project(const base::Json& doc, const std::optional<std::string>& path = std::nullopt,
+                       bool saved = true);
+  void new_project();
+  void load_example(const std::string& kind = "driven");
+  // Writing project files comes later; until then nothing is written.
+  bool save_file();
+
+  // The equivalent commands of a change; tests put a failing one here.
+  std::function<script::Setara(const base::Json&, const base::Json&)> equivalent_commands;
 
   // Building blocks of the construction.
   QAction* _action(QMenu* menu, const QString& text, const QString& icon, std::function<void()> fn,
