@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -70,6 +72,23 @@ std::string text_at(const Json& doc, const char* block, const char* key) {
   return v->get<std::string>();
 }
 
+// The step dialogs come later: a window-modal notice in their place.
+QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
+  auto* box = new QDialog(&window);
+  const QString title = QString::fromStdString(step_title(key));
+  box->setWindowTitle(title);
+  box->setWindowModality(Qt::WindowModal);
+  auto* layout = new QVBoxLayout(box);
+  auto* text = new QLabel(title + " is not available in this version of Tarvex.");
+  text->setObjectName("NotAvailable");
+  text->setTextFormat(Qt::PlainText);
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::reject);
+  layout->addWidget(buttons);
+  return box;
+}
+
 }  // namespace
 
 std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path) {
@@ -82,7 +101,9 @@ std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path) {
 }
 
 MainWindow::MainWindow(const Json& doc)
-    : QMainWindow(nullptr), equivalent_commands(&script::perintah_setara) {
+    : QMainWindow(nullptr),
+      equivalent_commands(&script::perintah_setara),
+      step_dialog_factory(&unavailable_step_dialog) {
   akses::install(QCoreApplication::instance());
 
   const bool empty = doc.is_null() || (doc.is_object() && doc.empty());
@@ -616,11 +637,39 @@ CanvasView* MainWindow::active_model_view() const {
 
 void MainWindow::_zoom(double factor) { active_model_view()->scale(factor, factor); }
 
-void MainWindow::open_step(const std::string& key) {
-  _not_available(QString::fromStdString(step_title(key)));
+QDialog* MainWindow::open_step(const std::string& requested) {
+  const std::string key = requested == "settlement" ? "loads" : requested;
+  if (!model::effective_steps(project)[key]) return nullptr;
+  if (dialog && dialog->isVisible()) {
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+  }
+  current_step = key;
+  draw_project(project);
+  for (auto& [k, button] : nav_buttons) button->setChecked(k == key);
+  QDialog* old = dialog;
+  dialog = step_dialog_factory(*this, key);
+  if (old) old->deleteLater();
+  if (requested == "settlement")
+    if (auto* tabs = dialog->findChild<QTabWidget*>("loading_tabs")) tabs->setCurrentIndex(1);
+  connect(dialog, &QDialog::finished, this,
+          [this](int) { at_slot_boundary([&] { _dialog_finished(); }); });
+  dialog->show();
+  return dialog;
 }
 
-void MainWindow::show_results() { _not_available("Results / Graphics"); }
+void MainWindow::_dialog_finished() { refresh(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();  // a failure below keeps the window open
+  at_slot_boundary([&] {
+    if (confirm_unsaved()) event->accept();
+    else event->ignore();
+  });
+}
+
+void MainWindow::show_results() { open_step("results"); }
 
 void MainWindow::_not_available(const QString& title) {
   QMessageBox box(this);

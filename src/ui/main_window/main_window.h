@@ -21,6 +21,7 @@
 #include "ui/model_canvas/model_canvas.h"
 
 class QAction;
+class QCloseEvent;
 class QButtonGroup;
 class QDialog;
 class QFrame;
@@ -64,6 +65,10 @@ class MainWindow : public QMainWindow {
 
   bool modified() const;
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ public:
   // The open project's session: every edit arrives as a whole document.
   // One changed document is one undo entry (at most UNDO_LIMIT are kept) and,
   // unless the quiet flag is up, its equivalent commands in the history.
@@ -106,8 +111,16 @@ class MainWindow : public QMainWindow {
   CanvasView* active_model_view() const;
   void _zoom(double factor);
 
+  // Opens the step dialog of key (settlement: the Loading step's second
+  // tab) and returns it; null when the step is not in effect. A visible step
+  // dialog is only raised and returned.
+  QDialog* open_step(const std::string& key);
+  void _dialog_finished();
+  // Makes the step dialog of a key; until the step dialogs exist, a notice
+  // that the step is not available. Tests put their own dialog here.
+  std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
+
   // Entries whose dialogs come later show a short notice instead.
-  void open_step(const std::string& key);
   void show_results();
   void _not_available(const QString& title);
 

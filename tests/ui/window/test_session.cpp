@@ -2,6 +2,7 @@
 // the history it records, the status line, the current result, replacing
 // the project and the unsaved-changes question.
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
@@ -234,10 +235,10 @@ TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
 TEST_F(Session, NewOnACleanProjectAsksNothing) {
   MainWindow w(model::example_project("driven"));
   w.new_project();
-  ASSERT_EQ(asked.size(), 1u);  // only the Project step's notice
-  EXPECT_EQ(asked[0],
-            "Project Information | Project Information is not available in this "
-            "version of Tarvex.");
+  EXPECT_TRUE(asked.empty());
+  ASSERT_NE(w.dialog, nullptr);
+  EXPECT_TRUE(w.dialog->isVisible());
+  EXPECT_EQ(w.dialog->windowTitle(), "Project Information");
   EXPECT_FALSE(w.modified());
   EXPECT_EQ(w.project.value("_blank", false), true);
   EXPECT_EQ(history().back()["cmd"], "new blank");
