@@ -44,10 +44,12 @@
 #include "ui/common/look.h"
 #include "ui/common/numbers.h"
 #include "ui/common/palette.h"
+#include "ui/main_window/command_dock.h"
 #include "ui/message_box/message_box.h"
 #include "ui/model_3d/model_3d.h"
 #include "ui/steps/steps.h"
 #include "ui/tablekit/slot_boundary.h"
+#include "ui/theme/light_scheme.h"
 
 namespace tarvex::ui {
 
@@ -296,8 +298,8 @@ void MainWindow::_build_menu() {
   run_action = _action(
       analysis, "Run Analysis", "play", [this] { _not_available("Run Analysis"); }, "F9");
   run_action->setToolTip("Calculate axial capacity and load\u2013settlement response.");
-  batch_action = _action(analysis, "Multi-File Analysis (Batch Run)\u2026", "play",
-                         [this] { _not_available("Multi-File Analysis (Batch Run)"); });
+  batch_action =
+      _action(analysis, "Multi-File Analysis (Batch Run)\u2026", "play", [this] { open_batch(); });
   batch_action->setToolTip(
       "Analyse several Tarvex projects one after the other; the open project is not modified.");
 
@@ -613,23 +615,34 @@ void MainWindow::_rotate3d(double dx, double dy) {
 }
 
 void MainWindow::_toggle_cmd(bool on) {
-  if (on && !_cmd_win) {
-    _cmd_win = new QDialog(this, Qt::Tool);
-    _cmd_win->setWindowTitle("Command Line");
-    auto* layout = new QVBoxLayout(_cmd_win);
-    layout->addWidget(new QLabel("Command Line is not available in this version of Tarvex."));
-    connect(_cmd_win, &QDialog::finished, this,
-            [this](int) { at_slot_boundary([&] { tgl_cmd->setChecked(false); }); });
-  }
-  if (!on && !_cmd_win) return;
+  if (on && !_cmd_win) _cmd_win = new PendingCommandWindow(this, workspace_tabs, tgl_cmd);
+  if (!_cmd_win) return;
   if (on) {
+    _cmd_win->stick_right();
     _cmd_win->show();
     _cmd_win->raise();
+    bilah_judul_putih(_cmd_win);
   } else {
     _cmd_win->hide();
   }
   if (cmd_action->isChecked() != on) cmd_action->setChecked(on);
 }
+
+void MainWindow::_stick_cmd() {
+  if (_cmd_win && _cmd_win->isVisible()) _cmd_win->stick_right();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  at_slot_boundary([&] { _stick_cmd(); });
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  at_slot_boundary([&] { _stick_cmd(); });
+}
+
+void MainWindow::open_batch() { _not_available("Multi-File Analysis (Batch Run)"); }
 
 CanvasView* MainWindow::active_model_view() const {
   return workspace_tabs->currentIndex() == 1 ? view3d : view;

@@ -22,6 +22,8 @@
 
 class QAction;
 class QCloseEvent;
+class QMoveEvent;
+class QResizeEvent;
 class QButtonGroup;
 class QDialog;
 class QFrame;
@@ -37,6 +39,7 @@ namespace tarvex::ui {
 
 class CanvasView;
 class ProfileLegend;
+class PendingCommandWindow;
 
 // Modification time in nanoseconds and size in bytes of a file.
 struct DiskStamp {
@@ -67,6 +70,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  public:
   // The open project's session: every edit arrives as a whole document.
@@ -108,6 +113,8 @@ class MainWindow : public QMainWindow {
   void _cursor(const QPointF& pos);
   void _rotate3d(double dx, double dy);
   void _toggle_cmd(bool on);
+  void _stick_cmd();
+  void open_batch();
   CanvasView* active_model_view() const;
   void _zoom(double factor);
 
@@ -164,7 +171,7 @@ class MainWindow : public QMainWindow {
   QLabel* status_units = nullptr;
   QLabel* status_mode = nullptr;
   QToolButton* tgl_cmd = nullptr;
-  QDialog* _cmd_win = nullptr;
+  PendingCommandWindow* _cmd_win = nullptr;
 
   QAction* act_new = nullptr;
   QAction* act_open = nullptr;

@@ -1,6 +1,7 @@
 // Menu entries and shortcuts at work, the view toggles, and the step
 // dialogs the sidebar, the Data menu and the toolbar open.
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "model/examples.h"
 #include "script/equivalent.h"
 #include "ui/canvas/canvas_view.h"
+#include "ui/main_window/command_dock.h"
 #include "ui/main_window/main_window.h"
 #include "window_fixture.h"
 
@@ -148,6 +150,59 @@ TEST_F(Menus, ExitWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
   answers = {QMessageBox::Discard};
   entry(w, "&File", "Exit")->trigger();
   EXPECT_FALSE(w.isVisible());
+}
+
+TEST(CommandDock, WidthAndHeightRule) {
+  struct Case {
+    int span_x, span_y, width, height;
+  };
+  const Case cases[] = {{499, 600, 280, 600}, {699, 600, 349, 600}, {999, 600, 380, 600},
+                        {700, 100, 350, 220}, {559, 219, 280, 220}, {761, 221, 380, 221}};
+  for (const Case& c : cases) {
+    const QPoint tl(100, 50);
+    const QPoint br(100 + c.span_x, 50 + c.span_y);
+    const QRect r = command_dock(tl, br);
+    EXPECT_EQ(r.width(), c.width) << c.span_x;
+    EXPECT_EQ(r.height(), c.height) << c.span_y;
+    EXPECT_EQ(r.left(), br.x() - c.width) << c.span_x;
+    EXPECT_EQ(r.top(), 50);
+  }
+}
+
+TEST_F(Menus, CommandLineDocksToTheModelViewsWhenShown) {
+  MainWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.tgl_cmd->click();
+  ASSERT_NE(w._cmd_win, nullptr);
+  auto area = [&w] {
+    return command_dock(w.workspace_tabs->mapToGlobal(QPoint(0, 0)),
+                        w.workspace_tabs->mapToGlobal(
+                            QPoint(w.workspace_tabs->width() - 1, w.workspace_tabs->height() - 1)));
+  };
+  EXPECT_EQ(w._cmd_win->geometry(), area());
+  // Hidden, a resize leaves it where it was; shown again, it docks anew.
+  w.tgl_cmd->click();
+  const QRect before = w._cmd_win->geometry();
+  w.resize(1000, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(w._cmd_win->geometry(), before);
+  w.cmd_action->trigger();
+  EXPECT_EQ(w._cmd_win->geometry(), area());
+  EXPECT_NE(w._cmd_win->geometry(), before);
+  // Shown, a resize docks it at once.
+  w.resize(1200, 800);
+  QApplication::processEvents();
+  EXPECT_EQ(w._cmd_win->geometry(), area());
+}
+
+TEST_F(Menus, BatchEntryShowsItsNotice) {
+  MainWindow w;
+  w.batch_action->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0],
+            "Multi-File Analysis (Batch Run) | Multi-File Analysis (Batch Run) is not available in "
+            "this version of Tarvex.");
 }
 
 // A step dialog of a test: OK hands a changed project to the window.
