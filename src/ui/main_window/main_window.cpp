@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -421,38 +423,64 @@ void MainWindow::refresh_state() {
 }
 
 void MainWindow::draw_project(const Json& doc, bool fit) {
-  if (_profile_signature) {
-    std::optional<std::pair<std::string, std::string>> now;
-    if (analysis_result && analysis_result->is_object() && analysis_result->contains("input_hash"))
-      now = std::pair{analysis_result->at("input_hash").dump(), text_at(doc, "options", "units")};
-    if (now != _profile_signature) {
-      _result_profile = Json();
-      _profile_signature.reset();
-    }
+  std::optional<std::pair<std::string, std::string>> signature;
+  if (const auto result = current_results())
+    signature =
+        std::pair{result->at("input_hash").get<std::string>(), text_at(doc, "options", "units")};
+  if (signature != _profile_signature) {
+    _result_profile = Json();
+    _profile_signature.reset();
   }
   for (ProfileLegend* legend : _result_legends) legend->set_selection(_result_profile);
   _place_dimensions();
   _preview_project = doc;
+  if (_draw_refused(*scene, *view, doc)) return;
   _host.current_step = current_step;
   _host._result_profile = _result_profile;
-  const std::string refusal = model::geometry_issue(doc);
-  if (!refusal.empty()) {
-    scene->clear();
-    auto* note = scene->addSimpleText(QString::fromStdString("The model is not drawn: " + refusal));
-    note->setBrush(QColor("#B23B3B"));
-    const QRectF r = note->boundingRect();
-    note->setPos(-r.width() / 2, -r.height() / 2);
-    view->centerOn(0, 0);
-  } else {
-    draw_model(_host, doc, fit);
-  }
-  if (workspace_tabs->currentIndex() == 1) {
-    draw_model_3d(*scene3d, doc, Camera3D{_camera3d[0], _camera3d[1]}, view3d, current_step,
-                  _result_profile);
-    if (fit) view3d->fit_now();
-  }
+  draw_model(_host, doc, fit);
+  if (workspace_tabs->currentIndex() == 1) _draw3d(fit);
 }
 
+bool MainWindow::_draw_refused(QGraphicsScene& target, CanvasView& canvas, const Json& doc) {
+  const std::string reason = model::geometry_issue(doc);
+  if (reason.empty()) return false;
+  target.clear();
+  auto* note = target.addSimpleText(QString::fromStdString("The model is not drawn: " + reason));
+  note->setBrush(QColor("#B23B3B"));
+  const QRectF box = note->sceneBoundingRect();
+  target.setSceneRect(box.adjusted(-40, -40, 40, 40));
+  canvas.centerOn(note);
+  return true;
+}
+
+void MainWindow::_draw3d(bool fit) {
+  if (_draw_refused(*scene3d, *view3d, _preview_project)) return;
+  draw_model_3d(*scene3d, _preview_project, Camera3D{_camera3d[0], _camera3d[1]}, view3d,
+                current_step, _result_profile);
+  if (fit) view3d->fit_now();
+}
+
+void MainWindow::show_result_profile(const Json& selection) {
+  if (const auto result = current_results()) {
+    _result_profile = selection;
+    _profile_signature = std::pair{result->at("input_hash").get<std::string>(),
+                                   text_at(project, "options", "units")};
+  } else {
+    _result_profile = Json();
+    _profile_signature.reset();
+  }
+  draw_project(project, true);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  QPointer<CanvasView> canvas = view;
+  QTimer::singleShot(0, this, [canvas] {
+    at_slot_boundary([&] {
+      if (canvas) canvas->setResizeAnchor(QGraphicsView::NoAnchor);
+    });
+  });
+}
 void MainWindow::apply_project(const Json& doc) {
   if (!base::value_equals(doc, project)) {
     if (!_riwayat_diam && script::riwayat::AKTIF.load()) {
@@ -585,13 +613,8 @@ void MainWindow::_set_model_mode(int id) {
 }
 
 void MainWindow::_workspace_changed(int index) {
-  if (index != 1) return;
-  const Json& doc = _preview_project.is_null() ? project : _preview_project;
-  draw_model_3d(*scene3d, doc, Camera3D{_camera3d[0], _camera3d[1]}, view3d, current_step,
-                _result_profile);
-  view3d->fit_now();
+  if (index == 1) _draw3d(true);
 }
-
 void MainWindow::_cursor(const QPointF& pos) {
   double value = -pos.y() / CanvasView::PX_PER_M;
   const std::string system = text_at(project, "options", "units");
@@ -609,9 +632,7 @@ void MainWindow::_rotate3d(double dx, double dy) {
   if (yaw >= 360.0) yaw = 0.0;  // a tiny negative remainder rounds up to 360
   _camera3d[0] = yaw;
   _camera3d[1] = std::clamp(_camera3d[1] - 0.35 * dy, -88.0, 88.0);
-  const Json& doc = _preview_project.is_null() ? project : _preview_project;
-  draw_model_3d(*scene3d, doc, Camera3D{_camera3d[0], _camera3d[1]}, view3d, current_step,
-                _result_profile);
+  _draw3d(false);
 }
 
 void MainWindow::_toggle_cmd(bool on) {

@@ -24,6 +24,7 @@ class QAction;
 class QCloseEvent;
 class QMoveEvent;
 class QResizeEvent;
+class QShowEvent;
 class QButtonGroup;
 class QDialog;
 class QFrame;
@@ -72,6 +73,7 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  public:
   // The open project's session: every edit arrives as a whole document.
@@ -106,7 +108,14 @@ class MainWindow : public QMainWindow {
 
   void refresh(bool fit = false);
   void refresh_state();
+  // Draws doc in the 2-D view, and in the 3-D view while it is shown; a
+  // geometry that cannot be drawn shows its reason instead.
   void draw_project(const base::Json& doc, bool fit = false);
+  bool _draw_refused(QGraphicsScene& target, CanvasView& canvas, const base::Json& doc);
+  void _draw3d(bool fit = false);
+  // Lays selection over both drawings while a current result exists;
+  // clears the overlay otherwise.
+  void show_result_profile(const base::Json& selection);
   void _place_dimensions();
   void _set_model_mode(int id);
   void _workspace_changed(int index);
