@@ -1,0 +1,205 @@
+#pragma once
+// The desktop program's main window and the one owner of the open project:
+// every edit, undo, redo, open, save and analysis made in the window goes
+// through its members. Construction builds the menus, the toolbar, the step
+// sidebar, the two model views with their 2D/3D switch boxes and the status
+// bar, then draws the project once. GUI thread only.
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "script/equivalent.h"
+#include "ui/model_canvas/model_canvas.h"
+
+class QAction;
+class QCloseEvent;
+class QMoveEvent;
+class QResizeEvent;
+class QShowEvent;
+class QButtonGroup;
+class QDialog;
+class QFrame;
+class QGraphicsScene;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace tarvex::ui {
+
+class CanvasView;
+class ProfileLegend;
+class PendingCommandWindow;
+
+// Modification time in nanoseconds and size in bytes of a file.
+struct DiskStamp {
+  std::int64_t mtime_ns = 0;
+  std::int64_t size = 0;
+  bool operator==(const DiskStamp&) const = default;
+};
+
+// The stamp of the file at path; none for no path, a path holding a NUL or
+// a file whose status cannot be read.
+std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path);
+
+class MainWindow : public QMainWindow {
+ public:
+  // A null or empty document opens a new blank project. The window keeps its
+  // own deep copy and is not shown.
+  explicit MainWindow(const base::Json& project = base::Json());
+  ~MainWindow() override;
+
+  // One switch box per model view: the 2D/3D buttons floating at its top right.
+  struct DimensionBox {
+    CanvasView* canvas = nullptr;
+    QFrame* box = nullptr;
+    QButtonGroup* buttons = nullptr;
+  };
+
+  bool modified() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ public:
+  // The open project's session: every edit arrives as a whole document.
+  // One changed document is one undo entry (at most UNDO_LIMIT are kept) and,
+  // unless the quiet flag is up, its equivalent commands in the history.
+  static constexpr std::size_t UNDO_LIMIT = 50;
+  void apply_project(const base::Json& doc);
+  void undo();
+  void redo();
+  void _riwayat(const std::string& cmd, bool ok = true, const std::string& hasil = {});
+  void _status_after_change(const QString& action);
+  // The held result while its input hash matches the project, else null:
+  // the very record the window keeps.
+  std::shared_ptr<const base::Json> current_results() const;
+  bool confirm_unsaved();
+  void replace_project(const base::Json& doc, const std::optional<std::string>& path = std::nullopt,
+                       bool saved = true);
+  void new_project();
+  void load_example(const std::string& kind = "driven");
+  // Writing project files comes later; until then nothing is written.
+  bool save_file();
+
+  // The equivalent commands of a change; tests put a failing one here.
+  std::function<script::Setara(const base::Json&, const base::Json&)> equivalent_commands;
+
+  // Building blocks of the construction.
+  QAction* _action(QMenu* menu, const QString& text, const QString& icon, std::function<void()> fn,
+                   const QString& shortcut = QString());
+  void _build_menu();
+  void _build_toolbar();
+  QWidget* _build_sidebar();
+
+  void refresh(bool fit = false);
+  void refresh_state();
+  // Draws doc in the 2-D view, and in the 3-D view while it is shown; a
+  // geometry that cannot be drawn shows its reason instead.
+  void draw_project(const base::Json& doc, bool fit = false);
+  bool _draw_refused(QGraphicsScene& target, CanvasView& canvas, const base::Json& doc);
+  void _draw3d(bool fit = false);
+  // Lays selection over both drawings while a current result exists;
+  // clears the overlay otherwise.
+  void show_result_profile(const base::Json& selection);
+  void _place_dimensions();
+  void _set_model_mode(int id);
+  void _workspace_changed(int index);
+  void _cursor(const QPointF& pos);
+  void _rotate3d(double dx, double dy);
+  void _toggle_cmd(bool on);
+  void _stick_cmd();
+  void open_batch();
+  CanvasView* active_model_view() const;
+  void _zoom(double factor);
+
+  // Opens the step dialog of key (settlement: the Loading step's second
+  // tab) and returns it; null when the step is not in effect. A visible step
+  // dialog is only raised and returned.
+  QDialog* open_step(const std::string& key);
+  void _dialog_finished();
+  // Makes the step dialog of a key; until the step dialogs exist, a notice
+  // that the step is not available. Tests put their own dialog here.
+  std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
+
+  // Entries whose dialogs come later show a short notice instead.
+  void show_results();
+  void _not_available(const QString& title);
+
+  // The open project and its history.
+  base::Json project;
+  std::optional<std::string> current_file;
+  std::optional<DiskStamp> disk_stamp;
+  base::Json saved_state;
+  std::vector<base::Json> undo_stack;
+  std::vector<base::Json> redo_stack;
+  QDialog* dialog = nullptr;
+  std::string current_step = "project";
+  std::shared_ptr<const base::Json> analysis_result;
+  QObject* analysis_worker = nullptr;
+  QDialog* analysis_progress = nullptr;
+  bool _analysis_succeeded = false;
+  bool _close_after_analysis = false;
+  bool _riwayat_diam = false;
+
+  QGraphicsScene* scene = nullptr;
+  CanvasView* view = nullptr;
+  QTabWidget* workspace_tabs = nullptr;
+  QGraphicsScene* scene3d = nullptr;
+  CanvasView* view3d = nullptr;
+  std::array<double, 2> _camera3d{34.0, 22.0};
+  base::Json _result_profile;  // null: none
+  std::optional<std::pair<std::string, std::string>> _profile_signature;
+  std::vector<ProfileLegend*> _result_legends;
+  std::vector<DimensionBox> _dimension_boxes;
+  base::Json _preview_project;
+  ModelCanvasHost _host;  // what the 2-D drawing remembers between drawings
+
+  // Set by later features; absent until then.
+  base::Json _report_figure_signature;
+  base::Json _report_figure_cache;
+  QObject* report_dialog = nullptr;
+  QObject* _mcp_live = nullptr;  // the bridge server is not part of this version
+
+  QLabel* status_message = nullptr;
+  QLabel* status_coord = nullptr;
+  QLabel* status_units = nullptr;
+  QLabel* status_mode = nullptr;
+  QToolButton* tgl_cmd = nullptr;
+  PendingCommandWindow* _cmd_win = nullptr;
+
+  QAction* act_new = nullptr;
+  QAction* act_open = nullptr;
+  QAction* act_save = nullptr;
+  QAction* export_action = nullptr;
+  QAction* act_undo = nullptr;
+  QAction* act_redo = nullptr;
+  std::map<std::string, QAction*> data_actions;
+  QAction* zoom_in = nullptr;
+  QAction* zoom_out = nullptr;
+  QAction* fit_action = nullptr;
+  QAction* side_action = nullptr;
+  QAction* cmd_action = nullptr;
+  QAction* check_action = nullptr;
+  QAction* run_action = nullptr;
+  QAction* batch_action = nullptr;
+
+  std::map<std::string, QPushButton*> nav_buttons;
+  QWidget* sidebar = nullptr;
+};
+
+}  // namespace tarvex::ui

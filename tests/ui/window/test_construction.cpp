@@ -1,0 +1,331 @@
+// A real main window offscreen: its state right after construction, its
+// widget tree, menus, toolbar, sidebar and status bar, and the disk stamp.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "model/examples.h"
+#include "model/project.h"
+#include "support/qt_app.h"
+#include "ui/canvas/canvas_view.h"
+#include "ui/main_window/main_window.h"
+#include "ui/steps/steps.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::qt_app(); }
+};
+
+TEST_F(Window, BlankWindowStateAfterConstruction) {
+  for (const Json& arg : {Json(), Json::object()}) {
+    MainWindow w(arg);
+    // A new blank: same blocks as any other blank (row ids differ).
+    EXPECT_EQ(w.project.value("_blank", false), true);
+    EXPECT_EQ(w.project["options"], model::new_project()["options"]);
+    EXPECT_FALSE(w.modified());
+    EXPECT_EQ(w.windowTitle(), QString("Untitled \u2014 Tarvex"));
+    EXPECT_EQ(w.status_message->text(), "Ready");
+    EXPECT_EQ(w.status_coord->text(), QString("z = \u2014"));
+    EXPECT_EQ(w.status_units->text(), QString("SI \u00b7 kN, m, mm"));
+    EXPECT_EQ(w.status_mode->text(), "Capacity + Settlement");
+    EXPECT_FALSE(w.act_undo->isEnabled());
+    EXPECT_FALSE(w.act_redo->isEnabled());
+    EXPECT_TRUE(w.run_action->isEnabled());
+    EXPECT_EQ(w.current_step, "project");
+    EXPECT_FALSE(w.current_file.has_value());
+    EXPECT_FALSE(w.disk_stamp.has_value());
+    EXPECT_EQ(w.analysis_result, nullptr);
+    EXPECT_EQ(w.workspace_tabs->currentIndex(), 0);
+    EXPECT_FALSE(w.workspace_tabs->tabBar()->isVisibleTo(&w));
+    EXPECT_EQ(w.workspace_tabs->tabText(0), "Model 2D");
+    EXPECT_EQ(w.workspace_tabs->tabText(1), "Model 3D");
+    EXPECT_FALSE(w.tgl_cmd->isChecked());
+    EXPECT_EQ(w._cmd_win, nullptr);
+    EXPECT_EQ(w._mcp_live, nullptr);
+    EXPECT_EQ(w.size(), QSize(1280, 880));
+    EXPECT_EQ(w._camera3d[0], 34.0);
+    EXPECT_EQ(w._camera3d[1], 22.0);
+    EXPECT_TRUE(w.nav_buttons.at("project")->isChecked());
+    EXPECT_FALSE(w.nav_buttons.at("options")->isChecked());
+  }
+}
+
+TEST_F(Window, ProjectIsADeepCopyBothWays) {
+  Json doc = model::example_project("driven");
+  MainWindow w(doc);
+  EXPECT_TRUE(base::value_equals(w.project, doc));
+  EXPECT_FALSE(w.modified());
+  doc["info"]["name"] = "caller changed";
+  EXPECT_NE(w.project["info"]["name"], "caller changed");
+  w.project["pile"] = "window changed";
+  EXPECT_NE(doc["pile"], "window changed");
+  EXPECT_TRUE(w.modified());
+}
+
+TEST_F(Window, TitleNamesTheProject) {
+  Json doc = model::example_project("driven");
+  doc["info"]["name"] = "  Pier 7  ";
+  MainWindow w(doc);
+  EXPECT_EQ(w.windowTitle(), QString("Pier 7 \u2014 Tarvex"));
+  w.current_file = "/tmp/x/pier.tvxp";
+  w.refresh_state();
+  EXPECT_EQ(w.windowTitle(), QString("Pier 7 \u2014 pier.tvxp \u2014 Tarvex"));
+  w.project["info"]["name"] = "pier";
+  w.refresh_state();
+  EXPECT_EQ(w.windowTitle(), QString("*pier.tvxp \u2014 Tarvex"));
+}
+
+TEST_F(Window, CallbacksOfTheTwoViews) {
+  MainWindow w;
+  EXPECT_TRUE(w.view->on_cursor);
+  EXPECT_TRUE(w.view->on_double_click);
+  EXPECT_TRUE(w.view->on_resize);
+  EXPECT_FALSE(w.view->on_rotate);
+  EXPECT_TRUE(w.view3d->on_rotate);
+  EXPECT_TRUE(w.view3d->on_resize);
+  EXPECT_FALSE(w.view3d->on_cursor);
+  EXPECT_FALSE(w.view3d->on_double_click);
+  EXPECT_TRUE(w.view3d->model_3d);
+  EXPECT_FALSE(w.view3d->elev_ruler().has_value());
+  EXPECT_EQ(w.view3d->toolTip(), QString("Middle-drag to rotate \u00b7 scroll to zoom"));
+  EXPECT_EQ(w.view->minimumSize(), QSize(320, 320));
+}
+
+TEST_F(Window, SwitchBoxesKeepOneButtonChecked) {
+  MainWindow w;
+  ASSERT_EQ(w._dimension_boxes.size(), 2u);
+  EXPECT_EQ(w._dimension_boxes[0].canvas, w.view);
+  EXPECT_EQ(w._dimension_boxes[1].canvas, w.view3d);
+  for (const auto& d : w._dimension_boxes) {
+    EXPECT_EQ(d.box->objectName(), "KotakDimensi");
+    EXPECT_EQ(d.box->parentWidget(), d.canvas);
+    EXPECT_TRUE(d.buttons->button(0)->isChecked());
+    EXPECT_FALSE(d.buttons->button(1)->isChecked());
+    EXPECT_EQ(d.buttons->button(0)->text(), "2D");
+    EXPECT_EQ(d.buttons->button(1)->size(), QSize(30, 21));
+  }
+  w._dimension_boxes[0].buttons->button(1)->click();
+  EXPECT_EQ(w.workspace_tabs->currentIndex(), 1);
+  for (const auto& d : w._dimension_boxes) {
+    EXPECT_FALSE(d.buttons->button(0)->isChecked());
+    EXPECT_TRUE(d.buttons->button(1)->isChecked());
+  }
+  w._dimension_boxes[1].buttons->button(0)->click();
+  EXPECT_EQ(w.workspace_tabs->currentIndex(), 0);
+  EXPECT_TRUE(w._dimension_boxes[0].buttons->button(0)->isChecked());
+}
+
+TEST_F(Window, StatusBarWidgetsInOrder) {
+  MainWindow w;
+  QList<QWidget*> order;
+  for (QWidget* child : w.statusBar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child == w.status_message || child == w.status_coord || child == w.status_units ||
+        child == w.status_mode || child == w.tgl_cmd)
+      order << child;
+  w.show();
+  // Laid out left to right: the message first, the toggle last.
+  const QList<QWidget*> expected{w.status_message, w.status_coord, w.status_units, w.status_mode,
+                                 w.tgl_cmd};
+  for (int i = 0; i + 1 < expected.size(); ++i)
+    EXPECT_LT(expected[i]->geometry().x(), expected[i + 1]->geometry().x()) << i;
+  EXPECT_GE(w.status_message->width(), 300);
+  EXPECT_EQ(w.tgl_cmd->objectName(), "StatusToggle");
+  EXPECT_EQ(w.tgl_cmd->text(), "Command");
+  EXPECT_EQ(w.status_coord->minimumWidth(), 130);
+}
+
+struct MenuEntry {
+  const char* menu;
+  const char* text;
+  const char* shortcut;
+  bool icon;
+};
+
+TEST_F(Window, MenuTable) {
+  MainWindow w;
+  const MenuEntry table[] = {
+      {"&File", "&New", "Ctrl+N", true},
+      {"&File", "&Open\u2026", "Ctrl+O", true},
+      {"&File", "&Save", "Ctrl+S", true},
+      {"&File", "Save &As\u2026", "Ctrl+Shift+S", true},
+      {"&File", "Export\u2026", "", true},
+      {"&File", "Exit", "Alt+F4", false},
+      {"&Edit", "Undo", "Ctrl+Z", true},
+      {"&Edit", "Redo", "Ctrl+Y", true},
+      {"&View", "Zoom In", "Ctrl++", true},
+      {"&View", "Zoom Out", "Ctrl+-", true},
+      {"&View", "Fit to View", "Ctrl+0", true},
+      {"&View", "Data Sidebar", "", false},
+      {"&View", "Command Line", "", false},
+      {"&Analysis", "Check Input", "F8", true},
+      {"&Analysis", "Run Analysis", "F9", true},
+      {"&Analysis", "Multi-File Analysis (Batch Run)\u2026", "", true},
+      {"&Results", "Results / Graphics", "", true},
+      {"&Help", "Workflow Guide", "F1", true},
+      {"&Help", "About Tarvex", "", true},
+  };
+  QStringList menus;
+  for (QAction* a : w.menuBar()->actions()) menus << a->text();
+  EXPECT_EQ(menus,
+            (QStringList{"&File", "&Edit", "&Data", "&View", "&Analysis", "&Results", "&Help"}));
+  for (const MenuEntry& e : table) {
+    QAction* found = nullptr;
+    for (QAction* m : w.menuBar()->actions())
+      if (m->text() == e.menu)
+        for (QAction* a : m->menu()->actions())
+          if (a->text() == QString(e.text)) found = a;
+    ASSERT_NE(found, nullptr) << e.text;
+    EXPECT_EQ(found->shortcut().toString(QKeySequence::PortableText), QString(e.shortcut))
+        << e.text;
+    EXPECT_EQ(!found->icon().isNull(), e.icon) << e.text;
+  }
+  EXPECT_TRUE(w.side_action->isChecked());
+  EXPECT_FALSE(w.cmd_action->isChecked());
+}
+
+TEST_F(Window, DataMenuHasTwelveStepEntries) {
+  MainWindow w;
+  QMenu* data = nullptr;
+  for (QAction* m : w.menuBar()->actions())
+    if (m->text() == "&Data") data = m->menu();
+  ASSERT_NE(data, nullptr);
+  QStringList texts;
+  for (QAction* a : data->actions()) texts << a->text();
+  ASSERT_EQ(texts.size(), 12);
+  EXPECT_EQ(texts.front(), "Project Information");
+  EXPECT_EQ(texts.back(), "Output Depths");
+  EXPECT_EQ(texts[9], "Modifiers && Factors");
+  EXPECT_EQ(w.data_actions.size(), 12u);
+  EXPECT_EQ(w.data_actions.count("analysis"), 0u);
+  EXPECT_EQ(w.data_actions.at("loads")->text(), "Loading");
+}
+
+TEST_F(Window, ToolbarHoldsElevenMenuActionsInFiveGroups) {
+  MainWindow w;
+  auto* bar = w.findChild<QToolBar*>("Main");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->isMovable());
+  EXPECT_EQ(bar->iconSize(), QSize(18, 18));
+  QList<QAction*> buttons;
+  int groups = 1;
+  for (QAction* a : bar->actions()) {
+    if (a->isSeparator()) ++groups;
+    else buttons << a;
+  }
+  EXPECT_EQ(groups, 5);
+  EXPECT_EQ(buttons, (QList<QAction*>{w.act_new, w.act_open, w.act_save, w.act_undo, w.act_redo,
+                                      w.zoom_in, w.zoom_out, w.fit_action, w.check_action,
+                                      w.run_action, w.export_action}));
+}
+
+TEST_F(Window, SidebarButtonsFollowTheSteps) {
+  MainWindow w;
+  ASSERT_NE(w.sidebar, nullptr);
+  EXPECT_EQ(w.sidebar->objectName(), "StepSidebar");
+  EXPECT_EQ(w.sidebar->width(), 216);
+  ASSERT_EQ(w.nav_buttons.size(), STEPS.size());
+  EXPECT_EQ(w.nav_buttons.at("modifiers")->text(), "  Modifiers && Factors");
+  EXPECT_EQ(w.nav_buttons.at("results")->objectName(), "StepNavButton");
+  // A blank project switches the optional inputs off: the button and the
+  // Data entry share the enabled state and the tooltip.
+  for (const char* key : {"modifiers", "load_test"}) {
+    EXPECT_FALSE(w.nav_buttons.at(key)->isEnabled()) << key;
+    EXPECT_FALSE(w.data_actions.at(key)->isEnabled()) << key;
+    EXPECT_EQ(w.data_actions.at(key)->toolTip(),
+              "Enable this input in Program Options / the relevant analysis mode.");
+  }
+  EXPECT_TRUE(w.nav_buttons.at("geometry")->isEnabled());
+  EXPECT_EQ(w.nav_buttons.at("geometry")->toolTip(), "");
+  w.project["options"]["modifiers"] = true;
+  w.refresh();
+  EXPECT_TRUE(w.nav_buttons.at("modifiers")->isEnabled());
+  EXPECT_TRUE(w.data_actions.at("modifiers")->isEnabled());
+}
+
+TEST_F(Window, ViewsAndRefusedGeometry) {
+  MainWindow w(model::example_project("driven"));
+  EXPECT_GT(w.scene->items().size(), 10);
+  EXPECT_EQ(w.status_units->text(), QString("SI \u00b7 kN, m, mm"));
+  w.project["options"]["units"] = "US";
+  w.project["options"]["mode"] = "capacity";
+  w.refresh();
+  EXPECT_EQ(w.status_units->text(), QString("US \u00b7 kip, ft, in"));
+  EXPECT_EQ(w.status_mode->text(), "Capacity");
+  // A pile far beyond the geometry limits is refused with its reason.
+  w.project["sections"][0]["length"] = 1e6;
+  w.refresh();
+  const QList<QGraphicsItem*> items = w.scene->items();
+  ASSERT_EQ(items.size(), 1);
+  auto* note = dynamic_cast<QGraphicsSimpleTextItem*>(items.front());
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->text().startsWith("The model is not drawn: ")) << note->text().toStdString();
+  EXPECT_EQ(note->brush().color(), QColor("#B23B3B"));
+}
+
+TEST_F(Window, CursorReadOut) {
+  MainWindow w(model::example_project("driven"));
+  w._cursor(QPointF(0, 60));
+  EXPECT_TRUE(w.status_coord->text().startsWith("z = -5")) << w.status_coord->text().toStdString();
+  EXPECT_TRUE(w.status_coord->text().endsWith(" m"));
+}
+
+TEST_F(Window, RotationWrapsAndTiltIsHeld) {
+  struct Case {
+    double dx, dy, yaw, pitch;
+  };
+  const Case cases[] = {
+      {0, 0, 34.0, 22.0},    {100, 0, 349.0, 22.0}, {-100, 0, 79.0, 22.0},
+      {0, 400, 34.0, -88.0}, {0, -400, 34.0, 88.0}, {34.0 / 0.45, 0, 0.0, 22.0},
+  };
+  for (const Case& c : cases) {
+    MainWindow w;
+    w._rotate3d(c.dx, c.dy);
+    EXPECT_NEAR(w._camera3d[0], c.yaw, 1e-9) << c.dx;
+    EXPECT_LT(w._camera3d[0], 360.0);
+    EXPECT_GE(w._camera3d[0], 0.0);
+    EXPECT_NEAR(w._camera3d[1], c.pitch, 1e-9) << c.dy;
+  }
+}
+
+TEST_F(Window, DiskStamp) {
+  EXPECT_FALSE(_disk_stamp(std::nullopt).has_value());
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("a.tvxp").toStdString();
+  EXPECT_FALSE(_disk_stamp(path).has_value());
+  EXPECT_FALSE(_disk_stamp(std::string("a\0b", 3)).has_value());
+  { std::ofstream(path) << "abcd"; }
+  const auto first = _disk_stamp(path);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->size, 4);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  { std::ofstream(path) << "wxyz"; }
+  const auto second = _disk_stamp(path);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->size, 4);
+  EXPECT_NE(*first, *second);
+}
+
+}  // namespace
+}  // namespace tarvex::ui

@@ -1,0 +1,329 @@
+// Menu entries and shortcuts at work, the view toggles, and the step
+// dialogs the sidebar, the Data menu and the toolbar open.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "model/examples.h"
+#include "script/equivalent.h"
+#include "ui/canvas/canvas_view.h"
+#include "ui/main_window/command_dock.h"
+#include "ui/main_window/main_window.h"
+#include "window_fixture.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+using Menus = testing::WindowTest;
+
+QAction* entry(MainWindow& w, const QString& menu, const QString& text) {
+  for (QAction* m : w.menuBar()->actions()) {
+    if (m->text() != menu) continue;
+    for (QAction* a : m->menu()->actions()) {
+      if (a->text() == text) return a;
+      if (a->menu())
+        for (QAction* s : a->menu()->actions())
+          if (s->text() == text) return s;
+    }
+  }
+  return nullptr;
+}
+
+Json named(Json doc, const std::string& name) {
+  doc["info"]["name"] = name;
+  return doc;
+}
+
+TEST_F(Menus, CtrlZAndCtrlYUndoAndRedo) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.apply_project(named(w.project, "A"));
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(w.project["info"]["name"], model::example_project("driven")["info"]["name"]);
+  EXPECT_FALSE(w.act_undo->isEnabled());
+  QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(w.project["info"]["name"], "A");
+  EXPECT_TRUE(w.act_undo->isEnabled());
+}
+
+TEST_F(Menus, F9DoesNothingWhileAnalysing) {
+  MainWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QObject worker;
+  w.analysis_worker = &worker;
+  w.refresh();
+  QTest::keyClick(&w, Qt::Key_F9);
+  EXPECT_TRUE(asked.empty());
+  w.analysis_worker = nullptr;
+  w.refresh();
+  QTest::keyClick(&w, Qt::Key_F9);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Run Analysis | Run Analysis is not available in this version of Tarvex.");
+}
+
+TEST_F(Menus, ZoomInThenOutRestoresTheActiveView) {
+  MainWindow w(model::example_project("driven"));
+  for (int page : {0, 1}) {
+    w._set_model_mode(page);
+    CanvasView* active = page == 0 ? w.view : w.view3d;
+    CanvasView* other = page == 0 ? w.view3d : w.view;
+    EXPECT_EQ(w.active_model_view(), active);
+    const QTransform start = active->transform();
+    const QTransform other_start = other->transform();
+    w.zoom_in->trigger();
+    EXPECT_NEAR(active->transform().m11(), start.m11() * 1.2, 1e-12);
+    EXPECT_EQ(other->transform(), other_start);
+    w.zoom_out->trigger();
+    EXPECT_NEAR(active->transform().m11(), start.m11(), 1e-12);
+    EXPECT_NEAR(active->transform().m22(), start.m22(), 1e-12);
+  }
+}
+
+TEST_F(Menus, DataSidebarShowsAndHides) {
+  MainWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_TRUE(w.sidebar->isVisible());
+  w.side_action->trigger();
+  EXPECT_FALSE(w.sidebar->isVisible());
+  w.side_action->trigger();
+  EXPECT_TRUE(w.sidebar->isVisible());
+}
+
+TEST_F(Menus, CommandLineEntryToggleAndCloseButtonAgree) {
+  MainWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.cmd_action->trigger();
+  EXPECT_TRUE(w.tgl_cmd->isChecked());
+  ASSERT_NE(w._cmd_win, nullptr);
+  EXPECT_TRUE(w._cmd_win->isVisible());
+  EXPECT_EQ(w._cmd_win->windowTitle(), "Command Line");
+  w.tgl_cmd->click();
+  EXPECT_FALSE(w.cmd_action->isChecked());
+  EXPECT_FALSE(w._cmd_win->isVisible());
+  w.tgl_cmd->click();
+  EXPECT_TRUE(w.cmd_action->isChecked());
+  EXPECT_TRUE(w._cmd_win->isVisible());
+  w._cmd_win->close();
+  EXPECT_FALSE(w.tgl_cmd->isChecked());
+  EXPECT_FALSE(w.cmd_action->isChecked());
+}
+
+TEST_F(Menus, ExampleEntriesLoadTheirOwnKind) {
+  for (const auto& [text, kind] :
+       {std::pair{"Driven pile", "driven"}, std::pair{"Drilled shaft", "drilled"},
+        std::pair{"Pile with downdrag", "downdrag"}}) {
+    MainWindow w;
+    QAction* a = entry(w, "&File", text);
+    ASSERT_NE(a, nullptr) << text;
+    a->trigger();
+    EXPECT_TRUE(base::value_equals(script::_normal(w.project),
+                                   script::_normal(model::example_project(kind))))
+        << text;
+    EXPECT_EQ(history().back()["cmd"], std::string("new ") + kind);
+  }
+}
+
+TEST_F(Menus, ExitWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
+  MainWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.apply_project(named(w.project, "A"));
+  answers = {QMessageBox::Cancel};
+  entry(w, "&File", "Exit")->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
+  EXPECT_TRUE(w.isVisible());
+  answers = {QMessageBox::Discard};
+  entry(w, "&File", "Exit")->trigger();
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST(CommandDock, WidthAndHeightRule) {
+  struct Case {
+    int span_x, span_y, width, height;
+  };
+  const Case cases[] = {{499, 600, 280, 600}, {699, 600, 349, 600}, {999, 600, 380, 600},
+                        {700, 100, 350, 220}, {559, 219, 280, 220}, {761, 221, 380, 221}};
+  for (const Case& c : cases) {
+    const QPoint tl(100, 50);
+    const QPoint br(100 + c.span_x, 50 + c.span_y);
+    const QRect r = command_dock(tl, br);
+    EXPECT_EQ(r.width(), c.width) << c.span_x;
+    EXPECT_EQ(r.height(), c.height) << c.span_y;
+    EXPECT_EQ(r.left(), br.x() - c.width) << c.span_x;
+    EXPECT_EQ(r.top(), 50);
+  }
+}
+
+TEST_F(Menus, CommandLineDocksToTheModelViewsWhenShown) {
+  MainWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.tgl_cmd->click();
+  ASSERT_NE(w._cmd_win, nullptr);
+  auto area = [&w] {
+    return command_dock(w.workspace_tabs->mapToGlobal(QPoint(0, 0)),
+                        w.workspace_tabs->mapToGlobal(
+                            QPoint(w.workspace_tabs->width() - 1, w.workspace_tabs->height() - 1)));
+  };
+  EXPECT_EQ(w._cmd_win->geometry(), area());
+  // Hidden, a resize leaves it where it was; shown again, it docks anew.
+  w.tgl_cmd->click();
+  const QRect before = w._cmd_win->geometry();
+  w.resize(1000, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(w._cmd_win->geometry(), before);
+  w.cmd_action->trigger();
+  EXPECT_EQ(w._cmd_win->geometry(), area());
+  EXPECT_NE(w._cmd_win->geometry(), before);
+  // Shown, a resize docks it at once.
+  w.resize(1200, 800);
+  QApplication::processEvents();
+  EXPECT_EQ(w._cmd_win->geometry(), area());
+}
+
+TEST_F(Menus, BatchEntryShowsItsNotice) {
+  MainWindow w;
+  w.batch_action->trigger();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0],
+            "Multi-File Analysis (Batch Run) | Multi-File Analysis (Batch Run) is not available in "
+            "this version of Tarvex.");
+}
+
+// A step dialog of a test: OK hands a changed project to the window.
+QDialog* fake_dialog(MainWindow& w, const std::string& key) {
+  auto* d = new QDialog(&w);
+  d->setObjectName(QString::fromStdString(key));
+  auto* layout = new QVBoxLayout(d);
+  if (key == "loads") {
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName("loading_tabs");
+    tabs->addTab(new QWidget, "Loads");
+    tabs->addTab(new QWidget, "Soil Movement");
+    layout->addWidget(tabs);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, d, [&w, d] {
+    w.apply_project(named(w.project, "from " + d->objectName().toStdString()));
+    d->accept();
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
+  return d;
+}
+
+using Steps = testing::WindowTest;
+
+TEST_F(Steps, GatesDecideWhatOpens) {
+  MainWindow w(model::example_project("driven"));
+  w.step_dialog_factory = fake_dialog;
+  struct Case {
+    const char* mode;
+    const char* key;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"capacity", "loads", false},     {"capacity", "transfer", false},
+      {"capacity", "output", false},    {"capacity", "modifiers", false},
+      {"capacity", "load_test", false}, {"capacity", "settlement", false},
+      {"capacity", "capacity", true},   {"settlement", "capacity", false},
+      {"combined", "loads", true},      {"combined", "transfer", true},
+      {"combined", "output", true},     {"combined", "modifiers", false},
+      {"combined", "analysis", true},   {"settlement", "results", true},
+  };
+  for (const Case& c : cases) {
+    w.project["options"]["mode"] = c.mode;
+    QDialog* d = w.open_step(c.key);
+    EXPECT_EQ(d != nullptr, c.opens) << c.mode << " " << c.key;
+    if (d) d->reject();
+  }
+  w.project["options"]["modifiers"] = true;
+  QDialog* d = w.open_step("modifiers");
+  ASSERT_NE(d, nullptr);
+  d->reject();
+}
+
+TEST_F(Steps, SettlementOpensTheLoadingStepOnItsSecondTab) {
+  MainWindow w(model::example_project("driven"));
+  w.step_dialog_factory = fake_dialog;
+  QDialog* d = w.open_step("settlement");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->objectName(), "loads");
+  EXPECT_EQ(d->findChild<QTabWidget*>("loading_tabs")->currentIndex(), 1);
+  EXPECT_EQ(w.current_step, "loads");
+  EXPECT_TRUE(w.nav_buttons.at("loads")->isChecked());
+  EXPECT_FALSE(w.nav_buttons.at("project")->isChecked());
+}
+
+TEST_F(Steps, AVisibleDialogIsOnlyRaised) {
+  MainWindow w(model::example_project("driven"));
+  w.step_dialog_factory = fake_dialog;
+  w.show();
+  QDialog* first = w.open_step("geometry");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(w.open_step("loads"), first);
+  EXPECT_EQ(w.current_step, "geometry");
+  EXPECT_TRUE(w.nav_buttons.at("geometry")->isChecked());
+  EXPECT_FALSE(w.nav_buttons.at("loads")->isChecked());
+}
+
+TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
+  MainWindow w(model::example_project("driven"));
+  w.step_dialog_factory = fake_dialog;
+  w.show();
+  w.nav_buttons.at("geometry")->click();
+  ASSERT_NE(w.dialog, nullptr);
+  w.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  EXPECT_FALSE(w.dialog->isVisible());
+  EXPECT_EQ(w.project["info"]["name"], "from geometry");
+  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_TRUE(w.nav_buttons.at("geometry")->isChecked());
+  EXPECT_EQ(w.current_step, "geometry");
+  EXPECT_TRUE(base::value_equals(w._preview_project, w.project));
+
+  // Cancel: nothing applied; the next step replaces the closed dialog.
+  QDialog* closed = w.dialog;
+  w.data_actions.at("sections")->trigger();
+  EXPECT_NE(w.dialog, closed);
+  EXPECT_EQ(w.dialog->objectName(), "sections");
+  w.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_TRUE(w.nav_buttons.at("sections")->isChecked());
+  EXPECT_FALSE(w.nav_buttons.at("geometry")->isChecked());
+}
+
+TEST_F(Steps, UnbuiltStepsSayTheyAreNotAvailable) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  w.check_action->trigger();  // F8's entry: the Analysis step
+  ASSERT_NE(w.dialog, nullptr);
+  EXPECT_TRUE(w.dialog->isVisible());
+  EXPECT_EQ(w.dialog->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(w.dialog->findChild<QLabel*>("NotAvailable")->text(),
+            "Analysis is not available in this version of Tarvex.");
+  w.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+  EXPECT_FALSE(w.dialog->isVisible());
+  w.nav_buttons.at("results")->click();
+  EXPECT_EQ(w.current_step, "results");
+  EXPECT_TRUE(w.dialog->findChild<QLabel*>("NotAvailable")->text().startsWith("Results"));
+  testing::save_artifact(*w.dialog, "main-window-step-notice.png");
+}
+
+}  // namespace
+}  // namespace tarvex::ui

@@ -1,0 +1,171 @@
+// The window's model views: the refusal of a geometry that cannot be drawn,
+// the lazy 3-D drawing, the camera, the 2D/3D switch and the result overlay.
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "engine/analysis/fingerprint.h"
+#include "model/examples.h"
+#include "model/validation_geometry.h"
+#include "ui/canvas/canvas_view.h"
+#include "ui/canvas_results/profile_legend.h"
+#include "ui/main_window/main_window.h"
+#include "window_fixture.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+using Views = testing::WindowTest;
+
+Json profile() {
+  return {{"label", "Axial force (kN)"},
+          {"series",
+           Json::array({Json::array({"Service", Json::array({Json::array({0.0, 900.0}),
+                                                             Json::array({20.0, 300.0})})})})}};
+}
+
+Json refused(Json doc) {
+  doc["sections"][0]["length"] = 1e6;
+  return doc;
+}
+
+QGraphicsSimpleTextItem* only_text(QGraphicsScene& scene) {
+  const auto items = scene.items();
+  if (items.size() != 1) return nullptr;
+  return dynamic_cast<QGraphicsSimpleTextItem*>(items.front());
+}
+
+TEST_F(Views, RotationSequence) {
+  MainWindow w(model::example_project("driven"));
+  struct Step {
+    double dx, dy, yaw, pitch;
+  };
+  // Each row starts from the camera the row before left.
+  const Step steps[] = {
+      {100, 0, 349.0, 22.0},  {-800, 0, 349.0, 22.0},  {0, -300, 349.0, 88.0},
+      {0, 400, 349.0, -52.0}, {0, 1000, 349.0, -88.0}, {349.0 / 0.45, 0, 0.0, -88.0},
+  };
+  for (const Step& s : steps) {
+    w._rotate3d(s.dx, s.dy);
+    EXPECT_NEAR(w._camera3d[0], s.yaw, 1e-9) << s.dx << " " << s.dy;
+    EXPECT_NEAR(w._camera3d[1], s.pitch, 1e-9) << s.dx << " " << s.dy;
+    EXPECT_GE(w._camera3d[0], 0.0);
+    EXPECT_LT(w._camera3d[0], 360.0);
+  }
+  EXPECT_GT(w.scene3d->items().size(), 5);  // each step draws the 3-D scene
+}
+
+TEST_F(Views, RefusalTextColourAndMargin) {
+  MainWindow w(model::example_project("driven"));
+  w._set_model_mode(1);
+  const int before3d = w.scene3d->items().size();
+  ASSERT_GT(before3d, 5);
+  w._set_model_mode(0);
+  w.draw_project(refused(w.project));
+  auto* note = only_text(*w.scene);
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text().toStdString(),
+            "The model is not drawn: " + model::geometry_issue(refused(w.project)));
+  EXPECT_TRUE(note->text().startsWith("The model is not drawn: Section 1: the length"));
+  EXPECT_EQ(note->brush().color(), QColor("#B23B3B"));
+  EXPECT_EQ(w.scene->sceneRect(), note->sceneBoundingRect().adjusted(-40, -40, 40, 40));
+  // The 3-D scene keeps its picture until it is shown again.
+  EXPECT_EQ(w.scene3d->items().size(), before3d);
+  w._set_model_mode(1);
+  ASSERT_NE(only_text(*w.scene3d), nullptr);
+  EXPECT_EQ(only_text(*w.scene3d)->text(), note->text());
+  // Drawing resumes with the next drawable document.
+  w.draw_project(w.project);
+  EXPECT_GT(w.scene->items().size(), 5);
+  EXPECT_GT(w.scene3d->items().size(), 5);
+}
+
+TEST_F(Views, ThreeDIsDrawnOnlyWhenShown) {
+  MainWindow w(model::example_project("driven"));
+  EXPECT_TRUE(w.scene3d->items().isEmpty());
+  w.draw_project(w.project);
+  EXPECT_TRUE(w.scene3d->items().isEmpty());
+  w._dimension_boxes[0].buttons->button(1)->click();
+  const auto drawn = w.scene3d->items();
+  ASSERT_FALSE(drawn.isEmpty());
+  // "3D" again: no redraw, the same items remain.
+  w._dimension_boxes[1].buttons->button(1)->click();
+  EXPECT_EQ(w.scene3d->items(), drawn);
+  EXPECT_TRUE(w._dimension_boxes[0].buttons->button(1)->isChecked());
+}
+
+TEST_F(Views, NarrowViewPutsTheSwitchAtTheLeft) {
+  MainWindow w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const auto& d = w._dimension_boxes[0];
+  EXPECT_EQ(d.box->x(), d.canvas->width() - d.box->width() - 12);
+  EXPECT_EQ(d.box->y(), 28);
+  d.canvas->setMinimumSize(10, 10);
+  d.canvas->resize(d.box->width() + 5, 200);
+  w._place_dimensions();
+  EXPECT_EQ(d.box->x(), 0);
+}
+
+TEST_F(Views, OverlayNeedsACurrentResult) {
+  MainWindow w(model::example_project("driven"));
+  w.show_result_profile(profile());
+  EXPECT_TRUE(w._result_profile.is_null());
+  EXPECT_FALSE(w._result_legends[0]->isVisibleTo(w.view));
+
+  w.analysis_result =
+      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project)}});
+  w.show_result_profile(profile());
+  EXPECT_EQ(w._result_profile, profile());
+  EXPECT_EQ(w._host._result_profile, profile());
+  EXPECT_TRUE(w._result_legends[0]->isVisibleTo(w.view));
+  EXPECT_TRUE(w._result_legends[1]->isVisibleTo(w.view3d));
+  w.draw_project(w.project);
+  EXPECT_EQ(w._result_profile, profile());  // the same signature keeps it
+
+  // A draft in US units drops it, and Cancel's redraw does not bring it back.
+  Json us = w.project;
+  us["options"]["units"] = "US";
+  w.draw_project(us);
+  EXPECT_TRUE(w._result_profile.is_null());
+  EXPECT_FALSE(w._profile_signature.has_value());
+  w.draw_project(w.project);
+  EXPECT_TRUE(w._result_profile.is_null());
+  EXPECT_FALSE(w._result_legends[0]->isVisibleTo(w.view));
+}
+
+TEST_F(Views, AnotherResultDropsTheOverlay) {
+  MainWindow w(model::example_project("driven"));
+  w.analysis_result =
+      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project)}});
+  w.show_result_profile(profile());
+  ASSERT_FALSE(w._result_profile.is_null());
+  // The input changes and is analysed again: another hash.
+  Json changed = w.project;
+  changed["options"]["mode"] = "capacity";
+  w.apply_project(changed);
+  EXPECT_TRUE(w._result_profile.is_null());
+  w.analysis_result =
+      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project)}});
+  w.undo();
+  EXPECT_TRUE(w._result_profile.is_null());
+}
+
+TEST_F(Views, ShownWindowLetsResizesKeepTheScrollPosition) {
+  MainWindow w(model::example_project("driven"));
+  EXPECT_EQ(w.view->resizeAnchor(), QGraphicsView::AnchorViewCenter);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(10);
+  EXPECT_EQ(w.view->resizeAnchor(), QGraphicsView::NoAnchor);
+}
+
+}  // namespace
+}  // namespace tarvex::ui

@@ -1,0 +1,48 @@
+#pragma once
+// A main window test's surroundings: one offscreen application, a scratch
+// per-user folder for the shared history, recording switched on, and every
+// message box answered (and remembered) instead of shown.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+#include "script/riwayat.h"
+#include "support/qt_app.h"
+#include "support/user_env.h"
+#include "ui/message_box/message_box.h"
+
+namespace tarvex::testing {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qt_app();
+    was_on_ = script::riwayat::AKTIF.exchange(true);
+    previous_ = ui::message_box::set_answerer([this](const ui::message_box::Request& r) {
+      asked.push_back(r.title + " | " + r.text);
+      if (answers.empty()) return std::optional<int>(QMessageBox::Close);
+      const int a = answers.front();
+      answers.pop_front();
+      return std::optional<int>(a);
+    });
+  }
+  void TearDown() override {
+    ui::message_box::set_answerer(previous_);
+    script::riwayat::AKTIF = was_on_;
+  }
+
+  // The history entries written so far, as (src, cmd, ok, out).
+  std::vector<base::Json> history() const { return script::riwayat::baca().entries; }
+
+  std::vector<QString> asked;  // "title | text" of every box, in order
+  std::deque<int> answers;     // the buttons to press, in order; Close when none is left
+
+ private:
+  ScratchUserEnvironment env_;
+  bool was_on_ = false;
+  ui::message_box::Answerer previous_;
+};
+
+}  // namespace tarvex::testing
