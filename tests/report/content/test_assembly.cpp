@@ -258,7 +258,7 @@ TEST(ReportAssembly, TheDrivenReportThroughTheWorkerInEveryFormat) {
   const fs::path artifacts = fs::path(TARVEX_BINARY_DIR) / "artifacts";
   fs::copy_file(scratch / "report.pdf", artifacts / "report-driven.pdf",
                 fs::copy_options::overwrite_existing);
-  // Its first pages as pictures: cover, contents and the first sections.
+  // Its first pages as pictures (report-driven-01.png ...): cover and contents.
   const auto pictures = tarvex::testing::run_process(
       {"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "3", (scratch / "report.pdf").native(),
        (artifacts / "report-driven").native()},
