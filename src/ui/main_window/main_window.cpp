@@ -235,7 +235,7 @@ void MainWindow::_build_menu() {
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu("&File");
   act_new = _action(
-      file, "&New", "file-plus", [this] { _not_available("New"); }, "Ctrl+N");
+      file, "&New", "file-plus", [this] { new_project(); }, "Ctrl+N");
   act_open = _action(
       file, "&Open\u2026", "folder-open", [this] { _not_available("Open"); }, "Ctrl+O");
   act_save = _action(

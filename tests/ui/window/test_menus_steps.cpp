@@ -57,6 +57,30 @@ TEST_F(Menus, CtrlZAndCtrlYUndoAndRedo) {
   EXPECT_TRUE(w.act_undo->isEnabled());
 }
 
+// Ctrl+N starts a new blank project: asked first when the open one has
+// unsaved changes, then the Project step opens.
+TEST_F(Menus, CtrlNStartsANewProject) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.apply_project(named(w.project, "A"));
+  answers = {QMessageBox::Cancel};
+  QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
+  EXPECT_EQ(w.project["info"]["name"], "A");
+
+  answers = {QMessageBox::Discard};
+  QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(w.project.value("_blank", false), true);
+  EXPECT_FALSE(w.modified());
+  EXPECT_TRUE(w.undo_stack.empty());
+  ASSERT_NE(w.dialog, nullptr);
+  EXPECT_EQ(w.dialog->windowTitle(), "Project Information");
+  EXPECT_EQ(history().back()["cmd"], "new blank");
+}
+
 TEST_F(Menus, F9DoesNothingWhileAnalysing) {
   MainWindow w;
   w.show();
