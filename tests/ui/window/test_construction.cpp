@@ -203,6 +203,45 @@ TEST_F(Window, MenuTable) {
   }
   EXPECT_TRUE(w.side_action->isChecked());
   EXPECT_FALSE(w.cmd_action->isChecked());
+
+  // Every menu in its order; "|" is a separator, a submenu shows its entries in [].
+  const auto layout = [](QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) {
+        out << "|";
+      } else if (a->menu()) {
+        QStringList inner;
+        for (QAction* s : a->menu()->actions()) inner << s->text();
+        out << a->text() + " [" + inner.join(", ") + "]";
+      } else {
+        out << a->text();
+      }
+    }
+    return out.join("; ");
+  };
+  const std::pair<const char*, const char*> order[] = {
+      {"&File",
+       "&New; &Open\u2026; &Save; Save &As\u2026; Input examples [Driven pile, Drilled shaft, "
+       "Pile with downdrag]; |; Export\u2026; |; Exit"},
+      {"&Edit", "Undo; Redo"},
+      {"&View", "Zoom In; Zoom Out; Fit to View; Data Sidebar; Command Line"},
+      {"&Analysis", "Check Input; Run Analysis; Multi-File Analysis (Batch Run)\u2026"},
+      {"&Results", "Results / Graphics"},
+      {"&Help", "Workflow Guide; About Tarvex"},
+  };
+  for (const auto& [menu, expected] : order) {
+    for (QAction* m : w.menuBar()->actions()) {
+      if (m->text() == menu) {
+        EXPECT_EQ(layout(m->menu()), QString(expected)) << menu;
+      }
+    }
+  }
+  EXPECT_EQ(w.run_action->toolTip(),
+            QString("Calculate axial capacity and load\u2013settlement response."));
+  EXPECT_EQ(w.batch_action->toolTip(),
+            QString("Analyse several Tarvex projects one after the other; the open project is not "
+                    "modified."));
 }
 
 TEST_F(Window, DataMenuHasTwelveStepEntries) {
