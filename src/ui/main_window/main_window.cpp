@@ -113,7 +113,7 @@ MainWindow::MainWindow(const Json& doc)
   const bool empty = doc.is_null() || (doc.is_object() && doc.empty());
   project = empty ? model::new_project() : doc;  // a Json copy is a deep copy
   current_file.reset();
-  disk_stamp.reset();
+  _disk_stamp.reset();
   saved_state = project;
 
   scene = new QGraphicsScene(this);
@@ -566,7 +566,7 @@ void MainWindow::replace_project(const Json& doc, const std::optional<std::strin
   analysis_result.reset();
   project = doc;
   current_file = (path && !path->empty()) ? path : std::nullopt;
-  disk_stamp = _disk_stamp(current_file);
+  _disk_stamp = ui::_disk_stamp(current_file);
   saved_state = saved ? doc : model::new_project();
   undo_stack.clear();
   redo_stack.clear();
