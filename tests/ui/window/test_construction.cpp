@@ -307,6 +307,24 @@ TEST_F(Window, SidebarButtonsFollowTheSteps) {
   ASSERT_EQ(w.nav_buttons.size(), STEPS.size());
   EXPECT_EQ(w.nav_buttons.at("modifiers")->text(), "  Modifiers && Factors");
   EXPECT_EQ(w.nav_buttons.at("results")->objectName(), "StepNavButton");
+  auto* header = w.sidebar->findChild<QLabel*>("SidebarHeader");
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->text(), QString("DATA  \u00b7  INPUT"));
+  // Top to bottom in step order, each icon in its step's accent colour.
+  int previous_y = -1;
+  w.sidebar->resize(216, 900);
+  w.sidebar->show();
+  for (const Step& step : STEPS) {
+    QPushButton* button = w.nav_buttons.at(std::string(step.key));
+    const QString icon = QString::fromUtf8(step.icon.data(), int(step.icon.size()));
+    const QString colour = QString::fromUtf8(step.colour.data(), int(step.colour.size()));
+    EXPECT_EQ(icon_image(button->icon()), icon_image(artwork::load_icon(icon, colour, 18)))
+        << step.key;
+    const int y = button->mapTo(w.sidebar, QPoint(0, 0)).y();
+    EXPECT_GT(y, previous_y) << step.key;
+    previous_y = y;
+  }
+  w.sidebar->hide();
   // A blank project switches the optional inputs off: the button and the
   // Data entry share the enabled state and the tooltip.
   for (const char* key : {"modifiers", "load_test"}) {
