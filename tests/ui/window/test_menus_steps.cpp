@@ -12,6 +12,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/examples.h"
 #include "script/equivalent.h"
@@ -280,6 +284,32 @@ TEST_F(Steps, GatesDecideWhatOpens) {
   QDialog* d = w.open_step("modifiers");
   ASSERT_NE(d, nullptr);
   d->reject();
+}
+
+// Every way into a step opens that very step: the key is bound when the
+// entry or button is made.
+TEST_F(Steps, EachEntryOpensItsOwnStep) {
+  MainWindow w(model::example_project("driven"));
+  w.project["options"]["mode"] = "combined";
+  w.project["options"]["modifiers"] = true;
+  w.project["options"]["load_test"] = true;
+  w.refresh();
+  w.step_dialog_factory = fake_dialog;
+  std::vector<std::pair<std::string, std::function<void()>>> ways;
+  for (const auto& [key, action] : w.data_actions)
+    ways.push_back({key, [a = action] { a->trigger(); }});
+  for (const auto& [key, button] : w.nav_buttons)
+    ways.push_back({key, [b = button] { b->click(); }});
+  ways.push_back({"analysis", [&] { w.check_action->trigger(); }});
+  ways.push_back({"results", [&] { entry(w, "&Results", "Results / Graphics")->trigger(); }});
+  ASSERT_EQ(ways.size(), 12u + 14u + 2u);
+  for (const auto& [key, way] : ways) {
+    way();
+    ASSERT_NE(w.dialog, nullptr) << key;
+    EXPECT_EQ(w.dialog->objectName().toStdString(), key);
+    EXPECT_EQ(w.current_step, key);
+    w.dialog->reject();
+  }
 }
 
 TEST_F(Steps, SettlementOpensTheLoadingStepOnItsSecondTab) {
