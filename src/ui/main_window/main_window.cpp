@@ -113,7 +113,7 @@ MainWindow::MainWindow(const Json& doc)
   const bool empty = doc.is_null() || (doc.is_object() && doc.empty());
   project = empty ? model::new_project() : doc;  // a Json copy is a deep copy
   current_file.reset();
-  disk_stamp.reset();
+  _disk_stamp.reset();
   saved_state = project;
 
   scene = new QGraphicsScene(this);
@@ -235,7 +235,7 @@ void MainWindow::_build_menu() {
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu("&File");
   act_new = _action(
-      file, "&New", "file-plus", [this] { _not_available("New"); }, "Ctrl+N");
+      file, "&New", "file-plus", [this] { new_project(); }, "Ctrl+N");
   act_open = _action(
       file, "&Open\u2026", "folder-open", [this] { _not_available("Open"); }, "Ctrl+O");
   act_save = _action(
@@ -566,7 +566,7 @@ void MainWindow::replace_project(const Json& doc, const std::optional<std::strin
   analysis_result.reset();
   project = doc;
   current_file = (path && !path->empty()) ? path : std::nullopt;
-  disk_stamp = _disk_stamp(current_file);
+  _disk_stamp = ui::_disk_stamp(current_file);
   saved_state = saved ? doc : model::new_project();
   undo_stack.clear();
   redo_stack.clear();

@@ -143,7 +143,7 @@ class MainWindow : public QMainWindow {
   // The open project and its history.
   base::Json project;
   std::optional<std::string> current_file;
-  std::optional<DiskStamp> disk_stamp;
+  std::optional<DiskStamp> _disk_stamp;
   base::Json saved_state;
   std::vector<base::Json> undo_stack;
   std::vector<base::Json> redo_stack;

@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,7 +26,9 @@
 #include "model/examples.h"
 #include "model/project.h"
 #include "support/qt_app.h"
+#include "ui/artwork/artwork.h"
 #include "ui/canvas/canvas_view.h"
+#include "ui/common/palette.h"
 #include "ui/main_window/main_window.h"
 #include "ui/steps/steps.h"
 
@@ -55,7 +59,7 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
     EXPECT_TRUE(w.run_action->isEnabled());
     EXPECT_EQ(w.current_step, "project");
     EXPECT_FALSE(w.current_file.has_value());
-    EXPECT_FALSE(w.disk_stamp.has_value());
+    EXPECT_FALSE(w._disk_stamp.has_value());
     EXPECT_EQ(w.analysis_result, nullptr);
     EXPECT_EQ(w.workspace_tabs->currentIndex(), 0);
     EXPECT_FALSE(w.workspace_tabs->tabBar()->isVisibleTo(&w));
@@ -160,31 +164,34 @@ struct MenuEntry {
   const char* menu;
   const char* text;
   const char* shortcut;
-  bool icon;
+  const char* icon;  // empty: none
 };
+
+// The pixels of an icon at the menus' size, to tell icon names apart.
+QImage icon_image(const QIcon& icon) { return icon.pixmap(18, 18).toImage(); }
 
 TEST_F(Window, MenuTable) {
   MainWindow w;
   const MenuEntry table[] = {
-      {"&File", "&New", "Ctrl+N", true},
-      {"&File", "&Open\u2026", "Ctrl+O", true},
-      {"&File", "&Save", "Ctrl+S", true},
-      {"&File", "Save &As\u2026", "Ctrl+Shift+S", true},
-      {"&File", "Export\u2026", "", true},
-      {"&File", "Exit", "Alt+F4", false},
-      {"&Edit", "Undo", "Ctrl+Z", true},
-      {"&Edit", "Redo", "Ctrl+Y", true},
-      {"&View", "Zoom In", "Ctrl++", true},
-      {"&View", "Zoom Out", "Ctrl+-", true},
-      {"&View", "Fit to View", "Ctrl+0", true},
-      {"&View", "Data Sidebar", "", false},
-      {"&View", "Command Line", "", false},
-      {"&Analysis", "Check Input", "F8", true},
-      {"&Analysis", "Run Analysis", "F9", true},
-      {"&Analysis", "Multi-File Analysis (Batch Run)\u2026", "", true},
-      {"&Results", "Results / Graphics", "", true},
-      {"&Help", "Workflow Guide", "F1", true},
-      {"&Help", "About Tarvex", "", true},
+      {"&File", "&New", "Ctrl+N", "file-plus"},
+      {"&File", "&Open\u2026", "Ctrl+O", "folder-open"},
+      {"&File", "&Save", "Ctrl+S", "save"},
+      {"&File", "Save &As\u2026", "Ctrl+Shift+S", "save"},
+      {"&File", "Export\u2026", "", "file-text"},
+      {"&File", "Exit", "Alt+F4", ""},
+      {"&Edit", "Undo", "Ctrl+Z", "undo-2"},
+      {"&Edit", "Redo", "Ctrl+Y", "redo-2"},
+      {"&View", "Zoom In", "Ctrl++", "zoom-in"},
+      {"&View", "Zoom Out", "Ctrl+-", "zoom-out"},
+      {"&View", "Fit to View", "Ctrl+0", "maximize"},
+      {"&View", "Data Sidebar", "", ""},
+      {"&View", "Command Line", "", ""},
+      {"&Analysis", "Check Input", "F8", "shield-check"},
+      {"&Analysis", "Run Analysis", "F9", "play"},
+      {"&Analysis", "Multi-File Analysis (Batch Run)\u2026", "", "play"},
+      {"&Results", "Results / Graphics", "", "chart-spline"},
+      {"&Help", "Workflow Guide", "F1", "info"},
+      {"&Help", "About Tarvex", "", "info"},
   };
   QStringList menus;
   for (QAction* a : w.menuBar()->actions()) menus << a->text();
@@ -199,10 +206,55 @@ TEST_F(Window, MenuTable) {
     ASSERT_NE(found, nullptr) << e.text;
     EXPECT_EQ(found->shortcut().toString(QKeySequence::PortableText), QString(e.shortcut))
         << e.text;
-    EXPECT_EQ(!found->icon().isNull(), e.icon) << e.text;
+    if (*e.icon == '\0') {
+      EXPECT_TRUE(found->icon().isNull()) << e.text;
+    } else {
+      EXPECT_EQ(icon_image(found->icon()),
+                icon_image(artwork::load_icon(e.icon, LIGHT.text("text"), 18)))
+          << e.text << " should show " << e.icon;
+    }
   }
   EXPECT_TRUE(w.side_action->isChecked());
   EXPECT_FALSE(w.cmd_action->isChecked());
+
+  // Every menu in its order; "|" is a separator, a submenu shows its entries in [].
+  const auto layout = [](QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) {
+        out << "|";
+      } else if (a->menu()) {
+        QStringList inner;
+        for (QAction* s : a->menu()->actions()) inner << s->text();
+        out << a->text() + " [" + inner.join(", ") + "]";
+      } else {
+        out << a->text();
+      }
+    }
+    return out.join("; ");
+  };
+  const std::pair<const char*, const char*> order[] = {
+      {"&File",
+       "&New; &Open\u2026; &Save; Save &As\u2026; Input examples [Driven pile, Drilled shaft, "
+       "Pile with downdrag]; |; Export\u2026; |; Exit"},
+      {"&Edit", "Undo; Redo"},
+      {"&View", "Zoom In; Zoom Out; Fit to View; Data Sidebar; Command Line"},
+      {"&Analysis", "Check Input; Run Analysis; Multi-File Analysis (Batch Run)\u2026"},
+      {"&Results", "Results / Graphics"},
+      {"&Help", "Workflow Guide; About Tarvex"},
+  };
+  for (const auto& [menu, expected] : order) {
+    for (QAction* m : w.menuBar()->actions()) {
+      if (m->text() == menu) {
+        EXPECT_EQ(layout(m->menu()), QString(expected)) << menu;
+      }
+    }
+  }
+  EXPECT_EQ(w.run_action->toolTip(),
+            QString("Calculate axial capacity and load\u2013settlement response."));
+  EXPECT_EQ(w.batch_action->toolTip(),
+            QString("Analyse several Tarvex projects one after the other; the open project is not "
+                    "modified."));
 }
 
 TEST_F(Window, DataMenuHasTwelveStepEntries) {
@@ -220,6 +272,13 @@ TEST_F(Window, DataMenuHasTwelveStepEntries) {
   EXPECT_EQ(w.data_actions.size(), 12u);
   EXPECT_EQ(w.data_actions.count("analysis"), 0u);
   EXPECT_EQ(w.data_actions.at("loads")->text(), "Loading");
+  // Each entry shows its step's icon in the text colour, never the step's accent.
+  for (std::size_t i = 0; i + 2 < STEPS.size(); ++i) {
+    const QString icon = QString::fromUtf8(STEPS[i].icon.data(), int(STEPS[i].icon.size()));
+    EXPECT_EQ(icon_image(w.data_actions.at(std::string(STEPS[i].key))->icon()),
+              icon_image(artwork::load_icon(icon, LIGHT.text("text"), 18)))
+        << STEPS[i].key;
+  }
 }
 
 TEST_F(Window, ToolbarHoldsElevenMenuActionsInFiveGroups) {
@@ -248,6 +307,24 @@ TEST_F(Window, SidebarButtonsFollowTheSteps) {
   ASSERT_EQ(w.nav_buttons.size(), STEPS.size());
   EXPECT_EQ(w.nav_buttons.at("modifiers")->text(), "  Modifiers && Factors");
   EXPECT_EQ(w.nav_buttons.at("results")->objectName(), "StepNavButton");
+  auto* header = w.sidebar->findChild<QLabel*>("SidebarHeader");
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->text(), QString("DATA  \u00b7  INPUT"));
+  // Top to bottom in step order, each icon in its step's accent colour.
+  int previous_y = -1;
+  w.sidebar->resize(216, 900);
+  w.sidebar->show();
+  for (const Step& step : STEPS) {
+    QPushButton* button = w.nav_buttons.at(std::string(step.key));
+    const QString icon = QString::fromUtf8(step.icon.data(), int(step.icon.size()));
+    const QString colour = QString::fromUtf8(step.colour.data(), int(step.colour.size()));
+    EXPECT_EQ(icon_image(button->icon()), icon_image(artwork::load_icon(icon, colour, 18)))
+        << step.key;
+    const int y = button->mapTo(w.sidebar, QPoint(0, 0)).y();
+    EXPECT_GT(y, previous_y) << step.key;
+    previous_y = y;
+  }
+  w.sidebar->hide();
   // A blank project switches the optional inputs off: the button and the
   // Data entry share the enabled state and the tooltip.
   for (const char* key : {"modifiers", "load_test"}) {

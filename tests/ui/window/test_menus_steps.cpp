@@ -12,6 +12,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/examples.h"
 #include "script/equivalent.h"
@@ -55,6 +59,30 @@ TEST_F(Menus, CtrlZAndCtrlYUndoAndRedo) {
   QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(w.project["info"]["name"], "A");
   EXPECT_TRUE(w.act_undo->isEnabled());
+}
+
+// Ctrl+N starts a new blank project: asked first when the open one has
+// unsaved changes, then the Project step opens.
+TEST_F(Menus, CtrlNStartsANewProject) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.apply_project(named(w.project, "A"));
+  answers = {QMessageBox::Cancel};
+  QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
+  EXPECT_EQ(w.project["info"]["name"], "A");
+
+  answers = {QMessageBox::Discard};
+  QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(w.project.value("_blank", false), true);
+  EXPECT_FALSE(w.modified());
+  EXPECT_TRUE(w.undo_stack.empty());
+  ASSERT_NE(w.dialog, nullptr);
+  EXPECT_EQ(w.dialog->windowTitle(), "Project Information");
+  EXPECT_EQ(history().back()["cmd"], "new blank");
 }
 
 TEST_F(Menus, F9DoesNothingWhileAnalysing) {
@@ -256,6 +284,32 @@ TEST_F(Steps, GatesDecideWhatOpens) {
   QDialog* d = w.open_step("modifiers");
   ASSERT_NE(d, nullptr);
   d->reject();
+}
+
+// Every way into a step opens that very step: the key is bound when the
+// entry or button is made.
+TEST_F(Steps, EachEntryOpensItsOwnStep) {
+  MainWindow w(model::example_project("driven"));
+  w.project["options"]["mode"] = "combined";
+  w.project["options"]["modifiers"] = true;
+  w.project["options"]["load_test"] = true;
+  w.refresh();
+  w.step_dialog_factory = fake_dialog;
+  std::vector<std::pair<std::string, std::function<void()>>> ways;
+  for (const auto& [key, action] : w.data_actions)
+    ways.push_back({key, [a = action] { a->trigger(); }});
+  for (const auto& [key, button] : w.nav_buttons)
+    ways.push_back({key, [b = button] { b->click(); }});
+  ways.push_back({"analysis", [&] { w.check_action->trigger(); }});
+  ways.push_back({"results", [&] { entry(w, "&Results", "Results / Graphics")->trigger(); }});
+  ASSERT_EQ(ways.size(), 12u + 14u + 2u);
+  for (const auto& [key, way] : ways) {
+    way();
+    ASSERT_NE(w.dialog, nullptr) << key;
+    EXPECT_EQ(w.dialog->objectName().toStdString(), key);
+    EXPECT_EQ(w.current_step, key);
+    w.dialog->reject();
+  }
 }
 
 TEST_F(Steps, SettlementOpensTheLoadingStepOnItsSecondTab) {

@@ -255,7 +255,7 @@ TEST_F(Session, ReplacingWithAFile) {
   EXPECT_FALSE(w.modified());
   EXPECT_TRUE(w.undo_stack.empty());
   EXPECT_EQ(w.current_step, "project");
-  EXPECT_FALSE(w.disk_stamp.has_value());  // no such file
+  EXPECT_FALSE(w._disk_stamp.has_value());  // no such file
   w.replace_project(model::example_project("driven"), std::string(), false);
   EXPECT_FALSE(w.current_file.has_value());
   EXPECT_TRUE(w.modified());
