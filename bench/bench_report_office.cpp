@@ -17,7 +17,8 @@ namespace {
 
 using namespace tarvex::report;
 using tarvex::report::bench::chart_png;
-using tarvex::report::bench::shown;
+using tarvex::report::bench::layers_section;
+using tarvex::report::bench::profile_table;
 
 Report long_report(int rows) {
   Report report;
@@ -30,22 +31,9 @@ Report long_report(int rows) {
   Section results{"section-1", "Results", {Paragraph{"Response along the pile."}}};
   for (int f = 0; f < 4; ++f)
     results.blocks.push_back(Image{"Chart " + std::to_string(f + 1), chart_png(1240, 850)});
-  Table profile{"Response profile",
-                {"Depth (m)", "Axial force (kN)", "Movement (mm)", "Unit shaft (kPa)", "t/tmax"},
-                {}};
-  for (int r = 0; r < rows; ++r)
-    profile.rows.push_back({shown(0.25 * r), shown(2000.0 - 0.9 * r), shown(12.0 - 0.004 * r),
-                            shown(40.0 + 0.03 * r), shown(0.0004 * r)});
-  results.blocks.push_back(std::move(profile));
+  results.blocks.push_back(profile_table(rows));
   report.push_back(std::move(results));
-  Section layers{"section-2", "Layers", {Paragraph{""}}};
-  for (int i = 0; i < 40; ++i) {
-    Table t{"Layer " + std::to_string(i + 1), {"Parameter", "Value"}, {}};
-    for (int r = 0; r < 3 + i % 5; ++r)
-      t.rows.push_back({std::string("Parameter " + std::to_string(r + 1)), shown(1.5 * r + i)});
-    layers.blocks.push_back(std::move(t));
-  }
-  report.push_back(std::move(layers));
+  report.push_back(layers_section("section-2"));
   return report;
 }
 

@@ -24,7 +24,8 @@ namespace {
 
 using namespace tarvex::report;
 using tarvex::report::bench::chart_png;
-using tarvex::report::bench::shown;
+using tarvex::report::bench::layers_section;
+using tarvex::report::bench::profile_table;
 
 Report generated_report(int rows) {
   Report report;
@@ -39,23 +40,9 @@ Report generated_report(int rows) {
        "Model",
        {Paragraph{"The pile and the soil layers."}, Image{"Model 2D", chart_png(1240, 850)}}});
   Section results{"section-2", "Results", {Paragraph{"Response along the pile."}}};
-  Table profile{"Response profile",
-                {"Depth (m)", "Axial force (kN)", "Movement (mm)", "Unit shaft (kPa)", "t/tmax"},
-                {}};
-  for (int r = 0; r < rows; ++r) {
-    profile.rows.push_back({shown(0.25 * r), shown(2000.0 - 0.9 * r), shown(12.0 - 0.004 * r),
-                            shown(40.0 + 0.03 * r), shown(0.0004 * r)});
-  }
-  results.blocks.push_back(std::move(profile));
+  results.blocks.push_back(profile_table(rows));
   report.push_back(std::move(results));
-  Section layers{"section-3", "Layers", {Paragraph{""}}};
-  for (int i = 0; i < 40; ++i) {
-    Table t{"Layer " + std::to_string(i + 1), {"Parameter", "Value"}, {}};
-    for (int r = 0; r < 3 + i % 5; ++r)
-      t.rows.push_back({std::string("Parameter " + std::to_string(r + 1)), shown(1.5 * r + i)});
-    layers.blocks.push_back(std::move(t));
-  }
-  report.push_back(std::move(layers));
+  report.push_back(layers_section("section-3"));
   return report;
 }
 

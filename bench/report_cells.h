@@ -35,4 +35,27 @@ inline Cell shown(double x) {
   return Num{x, text};
 }
 
+// The long table of a generated report: rows of five numeric cells.
+inline Table profile_table(int rows) {
+  Table profile{"Response profile",
+                {"Depth (m)", "Axial force (kN)", "Movement (mm)", "Unit shaft (kPa)", "t/tmax"},
+                {}};
+  for (int r = 0; r < rows; ++r)
+    profile.rows.push_back({shown(0.25 * r), shown(2000.0 - 0.9 * r), shown(12.0 - 0.004 * r),
+                            shown(40.0 + 0.03 * r), shown(0.0004 * r)});
+  return profile;
+}
+
+// Forty short parameter tables under one heading, as a report's soil part.
+inline Section layers_section(std::string key) {
+  Section layers{std::move(key), "Layers", {Paragraph{""}}};
+  for (int i = 0; i < 40; ++i) {
+    Table t{"Layer " + std::to_string(i + 1), {"Parameter", "Value"}, {}};
+    for (int r = 0; r < 3 + i % 5; ++r)
+      t.rows.push_back({std::string("Parameter " + std::to_string(r + 1)), shown(1.5 * r + i)});
+    layers.blocks.push_back(std::move(t));
+  }
+  return layers;
+}
+
 }  // namespace tarvex::report::bench
