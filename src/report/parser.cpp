@@ -135,6 +135,7 @@ void ReportParser::handle_starttag(
   } else if (tag == "table") {
     rows.clear();
     headers.clear();
+    header_names_.clear();
   } else if (tag == "tr") {
     row.clear();
   } else if (tag == "td" || tag == "th") {
@@ -164,13 +165,15 @@ void ReportParser::handle_endtag(std::string_view tag) {
     if (tag == "h2") append(Paragraph{});
   } else if ((tag == "td" || tag == "th") && cell) {
     Cell value = stripped(*cell);
-    if (tag == "td" && title != "Project" && !name_column(header_texts(headers), row.size(), row))
+    if (tag == "td" && title != "Project" && !name_column(header_names_, row.size(), row))
       if (auto n = number(std::get<std::string>(value))) value = std::move(*n);
     row.push_back(std::move(value));
     cell.reset();
   } else if (tag == "tr") {
-    if (cell_tag == "th") headers = row;
-    else if (!row.empty()) rows.push_back(row);
+    if (cell_tag == "th") {
+      headers = row;
+      header_names_ = header_texts(headers);
+    } else if (!row.empty()) rows.push_back(row);
   } else if (tag == "table") {
     end_table();
   } else if ((tag == "p" || tag == "li" || tag == "pre") && paragraph) {
@@ -179,7 +182,7 @@ void ReportParser::handle_endtag(std::string_view tag) {
 }
 
 void ReportParser::end_table() {
-  const std::vector<std::string> names = header_texts(headers);
+  const std::vector<std::string>& names = header_names_;
   for (const auto& group : column_groups(names.size())) {
     Table block{title, {}, {}};
     for (std::size_t c : group) block.headers.push_back(names[c]);

@@ -42,6 +42,9 @@ class ReportParser {
   std::string cell_tag;
 
  private:
+  // The texts of `headers`, kept with it: every data cell asks for them.
+  std::vector<std::string> header_names_;
+
   void end_table();
   void end_paragraph(std::string_view tag);
 };
