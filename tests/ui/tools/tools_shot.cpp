@@ -15,7 +15,8 @@ namespace tarvex::ui {
 namespace {
 
 // Runs open, which shows one dialog modally, and saves that dialog's picture.
-void shoot(MainWindow& w, void (MainWindow::*open)(), const char* file) {
+template <class Open>
+void shoot(Open open, const char* file) {
   bool saved = false;
   testing::on_next_modal([&](QDialog& dialog) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -23,7 +24,7 @@ void shoot(MainWindow& w, void (MainWindow::*open)(), const char* file) {
     saved = dialog.grab().save(testing::artifact_path(file));
     dialog.reject();
   });
-  (w.*open)();
+  open();
   EXPECT_TRUE(saved) << file;
 }
 
@@ -34,8 +35,11 @@ TEST(ToolsShot, AboutAndGuide) {
   MainWindow w(model::example_project("driven"));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  shoot(w, &MainWindow::show_about, "about.png");
-  shoot(w, &MainWindow::show_help, "guide.png");
+  shoot([&] { w.show_about(); }, "about.png");
+  // F1 on the window, as a user opens the guide.
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  shoot([&] { QTest::keyClick(&w, Qt::Key_F1); }, "guide.png");
 }
 
 }  // namespace
