@@ -149,6 +149,19 @@ TEST_F(SectionEdit, NothingChangesWhenNothingWasChanged) {
   }
 }
 
+TEST_F(SectionEdit, AnEditedBlankProjectIsNoLongerBlank) {
+  MainWindow w;
+  ASSERT_EQ(w.project["_blank"], true);
+  // The editor gives a complete section: the driven example's, in display units.
+  const Json filled = model::convert(model::example_project("driven"), "SI")["sections"][0];
+  plug(w, [&](Json) { return std::optional<Json>(filled); });
+  w.edit_section_from_canvas(0);
+  EXPECT_TRUE(asked.empty()) << asked.front().toStdString();
+  ASSERT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_EQ(w.project["_blank"], false);
+  EXPECT_EQ(w.project["sections"][0]["name"], "Concrete pile");
+}
+
 TEST_F(SectionEdit, SectionsFindingsRefuseTheEditOnePerLine) {
   MainWindow w(two_sections());
   plug(w, [](Json s) {
