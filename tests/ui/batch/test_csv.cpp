@@ -58,7 +58,9 @@ TEST_F(BatchCsv, TheNameIsCompletedWithCsvUnlessItHasIt) {
   struct Case {
     QString chosen;
     const char* written;
-  } cases[] = {{"out", "out.csv"}, {"out.CSV", "out.CSV"}, {"out.txt", "out.txt.csv"}};
+  } cases[] = {{"summary", "summary.csv"},
+               {"summary.CSV", "summary.CSV"},
+               {"summary.txt", "summary.txt.csv"}};
   auto d = analysed();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);

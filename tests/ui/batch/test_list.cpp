@@ -107,6 +107,11 @@ TEST_F(BatchList, AListFileThatCannotBeUsedShowsWhyAndAddsNothing) {
   write_bytes(folder / "nul.txt", std::string("driven.tvxp\n\0drilled.tvxp\n", 27));
   ::mkfifo((folder / "fifo.txt").c_str(), 0600);
   fs::create_directories(folder / "folder.txt");
+  write_bytes(folder / "big.txt", "driven.tvxp\n");
+  fs::resize_file(folder / "big.txt", 20'000'001);
+  // At the cap the file is still read (and its zero bytes refused).
+  write_bytes(folder / "at-cap.txt", "driven.tvxp\n");
+  fs::resize_file(folder / "at-cap.txt", 20'000'000);
   struct Case {
     const char* file;
     QString box;
@@ -116,6 +121,10 @@ TEST_F(BatchList, AListFileThatCannotBeUsedShowsWhyAndAddsNothing) {
       {"gone.txt", "Open List | gone.txt could not be read: No such file or directory."},
       {"fifo.txt", "Open List | fifo.txt could not be read: it is not a regular file."},
       {"folder.txt", "Open List | folder.txt could not be read: it is a folder, not a file."},
+      {"at-cap.txt",
+       "Open List | The file is not a file list (a text file with one project path per line)."},
+      {"big.txt",
+       "Open List | big.txt could not be read: it is larger than a file list can be (20 MB)."},
   };
   auto d = dialog();
   d->add_paths({"driven.tvxp"});
