@@ -55,10 +55,11 @@ void remember_arguments(int argc, char** argv) {
 }
 
 QApplication& create_app() {
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app) {
+    // Read when the application is made; Qt 6's default, set explicitly.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // QApplication keeps a reference to argc for its whole life.
     static int argc = 0;
     char** argv = g_default_argv;

@@ -6,6 +6,7 @@
 // on the command line, the first fitted drawing, the event loop.
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <string>
 
