@@ -236,6 +236,14 @@ TEST(Mnemonics, TheStyleWrapsTheLooksStyleNotTheDesktops) {
   EXPECT_EQ(installed_mnemonic_style(), style);
 }
 
+TEST(Mnemonics, BeforeTheApplicationExistsNothingIsInstalled) {
+  if (QCoreApplication::instance()) GTEST_SKIP() << "needs a process of its own (ctest runs one)";
+  _install_mnemonic_style();
+  EXPECT_EQ(installed_mnemonic_style(), nullptr);
+  started_app();  // a later call still installs
+  EXPECT_NE(installed_mnemonic_style(), nullptr);
+}
+
 TEST(Mnemonics, WithoutABaseStyleTheSwitchStillAnswers) {
   // What the installation makes when the factory knows no style by the name.
   _MnemonicStyle bare;
