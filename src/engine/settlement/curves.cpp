@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/errors.h"
+#include "base/json_append.h"
 #include "base/json_dismantle.h"
 
 namespace tarvex::engine {
@@ -95,8 +96,8 @@ Json Curve::rows() const {
   for (std::size_t i = 0; i < n_; ++i) {
     Json row = Json::object();
     row.get_ref<Json::object_t&>().reserve(2);
-    row[keys::MOVEMENT] = xs[i];
-    row[keys::RESISTANCE] = ys[i];
+    base::append_member(row, keys::MOVEMENT, xs[i]);
+    base::append_member(row, keys::RESISTANCE, ys[i]);
     out.push_back(std::move(row));
   }
   return out;
