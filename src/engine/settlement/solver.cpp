@@ -148,8 +148,9 @@ Solution AxialSolver::at_tip(double movement, bool details) const {
     ++k;
     const double length = e.length;
     const double rhs = w + force * length / e.two_ea - e.weight_term - e.soil;
-    const double y = e.curve->relative_midpoint(rhs, e.c);
-    const double t = e.curve->value(y);
+    std::size_t segment = 0;
+    const double y = e.curve->relative_midpoint(rhs, e.c, segment);
+    const double t = e.curve->value_on(y, segment);
     const double force_top = force + t * e.perimeter * length - e.weight * length;
     const double w_top = w + (force + force_top) * length / e.two_ea;
     if (!std::isfinite(w_top + force_top)) throw AnalysisError("Non-finite axial solution");
