@@ -15,6 +15,7 @@
 #include "app/exception_hook.h"
 #include "app/options.h"
 #include "app/report_worker.h"
+#include "app/window_start.h"
 #include "base/errors.h"
 #include "base/version.h"
 #include "mcp/server.h"
@@ -33,11 +34,6 @@ void write_out(FILE* stream, const std::string& text) {
 // streams need no re-encoding; readers of standard input replace undecodable
 // bytes themselves.
 void utf8_bila_pipa() {}
-
-int not_available(std::string_view what) {
-  write_out(stderr, std::string(what) + " is not available in this version of Tarvex.\n");
-  return 1;
-}
 
 // For the failure handlers: writes without allocating, so that a handler of
 // std::bad_alloc cannot fail itself.
@@ -83,7 +79,7 @@ int dispatch(const std::string& prog, const std::vector<std::string>& words) {
     return 0;
   }
   if ((o.script && !o.script->empty()) || o.shell) return commands(o);
-  return not_available("The desktop window");
+  return window_main(o);
 }
 
 int run_main(int argc, char** argv) {
@@ -95,6 +91,7 @@ int run_main(int argc, char** argv) {
     char buf[PATH_MAX + 1];
     ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
     if (n > 0) g_identity.executable_path.assign(buf, static_cast<size_t>(n));
+    remember_arguments(argc, argv);
     std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     return dispatch(program_name(argc > 0 ? argv[0] : nullptr), words);
   } catch (const std::bad_alloc&) {

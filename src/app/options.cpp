@@ -122,7 +122,7 @@ struct HelpEntry {
 };
 constexpr std::array<HelpEntry, 6> HELP_ENTRIES{{
     {"[-h]", "-h, --help", "show this help message and exit", true},
-    {"[--example {driven,drilled,downdrag}]", "--example {driven,drilled,downdrag}", "", false},
+    {"[--example {driven,drilled,downdrag}]", "--example {driven,drilled,downdrag}", "", true},
     {"[--script TXT]", "--script TXT",
      "run a file of Command Line commands (one per line, # = note)", true},
     {"[--keep-going]", "--keep-going", "--script: go on after a command fails", true},

@@ -69,9 +69,9 @@ TEST(CliEntry, HelpListsOnlyWhatExists) {
       {"  --shell               interactive Command Line in the console\n", true},
       {"[--script TXT] [--keep-going] [--shell]", true},
       {"\nHeadless: --script FILE, --shell, --check-run PROJECT RESULT.\n", true},
-      // the window and the MCP server are not in this version
-      {"--example", false},
-      {"--mcp", false},
+      {"[--example {driven,drilled,downdrag}]", true},
+      {"  --example {driven,drilled,downdrag}\n", true},
+      {"--mcp", false},  // a first-word mode without a help entry
   };
   for (const auto& e : entries) {
     EXPECT_EQ(r.out.find(e.text) != std::string::npos, e.listed) << e.text << "\n" << r.out;

@@ -1,5 +1,6 @@
 #include "engine/capacity/rows.h"
 
+#include "base/json_append.h"
 #include "base/json_dismantle.h"
 #include "engine/profile/record_keys.h"
 
@@ -23,18 +24,18 @@ base::Json CapacityRow::to_json() const {
   const base::DismantleOnUnwind guard_row(row);
   // One allocation for the keys: growing an ordered object copies its members.
   row.get_ref<base::Json::object_t&>().reserve(12);
-  row[keys::DISTANCE] = distance;
-  row[keys::DEPTH] = depth;
-  row[keys::SHAFT] = shaft;
-  row[keys::TIP] = tip;
-  row[keys::WEIGHT] = weight;
-  row[keys::NOMINAL] = nominal;
-  row[keys::DESIGN_SHAFT] = design_shaft;
-  row[keys::DESIGN_TIP] = design_tip;
-  row[keys::DESIGN] = design;
-  if (plug_length) row[keys::PLUG_LENGTH] = *plug_length;
-  if (internal_resistance) row[keys::INTERNAL_RESISTANCE] = *internal_resistance;
-  if (unit_shaft) row[keys::UNIT_SHAFT] = *unit_shaft;
+  base::append_member(row, keys::DISTANCE, distance);
+  base::append_member(row, keys::DEPTH, depth);
+  base::append_member(row, keys::SHAFT, shaft);
+  base::append_member(row, keys::TIP, tip);
+  base::append_member(row, keys::WEIGHT, weight);
+  base::append_member(row, keys::NOMINAL, nominal);
+  base::append_member(row, keys::DESIGN_SHAFT, design_shaft);
+  base::append_member(row, keys::DESIGN_TIP, design_tip);
+  base::append_member(row, keys::DESIGN, design);
+  if (plug_length) base::append_member(row, keys::PLUG_LENGTH, *plug_length);
+  if (internal_resistance) base::append_member(row, keys::INTERNAL_RESISTANCE, *internal_resistance);
+  if (unit_shaft) base::append_member(row, keys::UNIT_SHAFT, *unit_shaft);
   return row;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/errors.h"
+#include "base/json_append.h"
 #include "base/json_dismantle.h"
 
 namespace tarvex::engine {
@@ -95,21 +96,41 @@ Json Curve::rows() const {
   for (std::size_t i = 0; i < n_; ++i) {
     Json row = Json::object();
     row.get_ref<Json::object_t&>().reserve(2);
-    row[keys::MOVEMENT] = xs[i];
-    row[keys::RESISTANCE] = ys[i];
+    base::append_member(row, keys::MOVEMENT, xs[i]);
+    base::append_member(row, keys::RESISTANCE, ys[i]);
     out.push_back(std::move(row));
   }
   return out;
 }
 
 double Curve::relative_midpoint(double rhs, double coefficient) const noexcept {
+  std::size_t segment = 0;
+  return relative_midpoint(rhs, coefficient, segment);
+}
+
+double Curve::value_on(double movement, std::size_t segment) const noexcept {
+  const double a = std::fabs(movement);
+  const double* xs = data_.data();
+  // The segment value's search would find: xs[j] <= a < xs[j + 1] (false for NaN).
+  if (segment + 1 < n_ && xs[segment] <= a && a < xs[segment + 1]) {
+    const double r = slopes()[segment] * (a - xs[segment]) + xs[n_ + segment];
+    return movement < 0.0 ? -r : r;
+  }
+  return value(movement);
+}
+
+double Curve::relative_midpoint(double rhs, double coefficient,
+                                std::size_t& segment) const noexcept {
   const double c = coefficient;
   const double sign = rhs < 0.0 ? -1.0 : 1.0;
   const double target = std::fabs(rhs);
   const double* xs = data_.data();
   const double* ys = xs + n_;
   const std::size_t last = n_ - 1;
-  if (target >= xs[last] - c * ys[last]) return sign * (target + c * ys[last]);
+  if (target >= xs[last] - c * ys[last]) {
+    segment = last;  // beyond the last point: no segment
+    return sign * (target + c * ys[last]);
+  }
   // Count the mapped values m[i] = x[i] - c * y[i] not greater than target;
   // they rise strictly under the callers' bound on c, so bisection applies.
   std::size_t lo = 0;
@@ -121,6 +142,7 @@ double Curve::relative_midpoint(double rhs, double coefficient) const noexcept {
   }
   std::size_t j = lo == 0 ? 0 : lo - 1;
   if (j > last - 1) j = last - 1;
+  segment = j;
   const double s = slopes()[j];
   return sign * (target + c * (ys[j] - s * xs[j])) / (1.0 - c * s);
 }

@@ -50,6 +50,13 @@ class Curve {
   // in closed form. Callers keep c >= 0 and c * max_slope() < 0.5, which makes
   // the left side strictly increasing with exactly one root.
   double relative_midpoint(double rhs, double coefficient) const noexcept;
+  // The same, also giving the segment the root was found on, a guess for
+  // value_on.
+  double relative_midpoint(double rhs, double coefficient, std::size_t& segment) const noexcept;
+  // value(movement), the very same number, without a search when movement
+  // lies on the guessed segment (the solver evaluates the curve where
+  // relative_midpoint has just found its root).
+  double value_on(double movement, std::size_t segment) const noexcept;
 
  private:
   // x, then y, then the slopes, in one block.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/json_append.h"
 #include "base/json_dismantle.h"
 #include "base/numtext.h"
 #include "model/messages.h"
@@ -34,10 +35,10 @@ Json Solution::json() const {
       Json row = Json::object();
       const base::DismantleOnUnwind guard_row(row);
       row.get_ref<Json::object_t&>().reserve(4);
-      row[keys::DISTANCE] = n.distance;
-      row[keys::DEPTH] = n.depth;
-      row[keys::MOVEMENT] = n.movement;
-      row[keys::FORCE] = n.force;
+      base::append_member(row, keys::DISTANCE, n.distance);
+      base::append_member(row, keys::DEPTH, n.depth);
+      base::append_member(row, keys::MOVEMENT, n.movement);
+      base::append_member(row, keys::FORCE, n.force);
       node_rows.push_back(std::move(row));
     }
     Json& element_rows = out[keys::ELEMENTS] = Json::array();
@@ -46,15 +47,15 @@ Json Solution::json() const {
       Json row = Json::object();
       const base::DismantleOnUnwind guard_row(row);
       row.get_ref<Json::object_t&>().reserve(9);
-      row[keys::DISTANCE] = e.distance;
-      row[keys::DEPTH] = e.depth;
-      row[keys::MOVEMENT] = e.movement;
-      row[keys::SOIL_MOVEMENT] = e.soil_movement;
-      row[keys::RELATIVE] = e.relative;
-      row[keys::SHAFT_STRESS] = e.shaft_stress;
-      row[keys::SHAFT_FORCE] = e.shaft_force;
-      row[keys::WEIGHT] = e.weight;
-      row[keys::STRAIN] = e.strain;
+      base::append_member(row, keys::DISTANCE, e.distance);
+      base::append_member(row, keys::DEPTH, e.depth);
+      base::append_member(row, keys::MOVEMENT, e.movement);
+      base::append_member(row, keys::SOIL_MOVEMENT, e.soil_movement);
+      base::append_member(row, keys::RELATIVE, e.relative);
+      base::append_member(row, keys::SHAFT_STRESS, e.shaft_stress);
+      base::append_member(row, keys::SHAFT_FORCE, e.shaft_force);
+      base::append_member(row, keys::WEIGHT, e.weight);
+      base::append_member(row, keys::STRAIN, e.strain);
       element_rows.push_back(std::move(row));
     }
     out[keys::BALANCE_ERROR] = balance_error;
@@ -147,8 +148,9 @@ Solution AxialSolver::at_tip(double movement, bool details) const {
     ++k;
     const double length = e.length;
     const double rhs = w + force * length / e.two_ea - e.weight_term - e.soil;
-    const double y = e.curve->relative_midpoint(rhs, e.c);
-    const double t = e.curve->value(y);
+    std::size_t segment = 0;
+    const double y = e.curve->relative_midpoint(rhs, e.c, segment);
+    const double t = e.curve->value_on(y, segment);
     const double force_top = force + t * e.perimeter * length - e.weight * length;
     const double w_top = w + (force + force_top) * length / e.two_ea;
     if (!std::isfinite(w_top + force_top)) throw AnalysisError("Non-finite axial solution");

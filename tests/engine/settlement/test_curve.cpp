@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -177,6 +178,54 @@ TEST(Curve, RelativeMidpointMatchesBisectionOnRandomCurves) {
       EXPECT_NEAR(got, brute, 1e-12 * (1.0 + std::fabs(brute)))
           << "trial " << trial << " rhs " << rhs << " c " << c;
       EXPECT_NEAR(midpoint_residual(curve, got, c, rhs), 0.0, 1e-12 * (1.0 + std::fabs(rhs)));
+    }
+  }
+}
+
+// Bit for bit: value_on is value whatever segment it is told, and the root's
+// own segment is the one value finds.
+bool same_bits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+TEST(Curve, ValueOnGivesValuesNumberForEveryGuess) {
+  const Curve c({0.002, 0.005, 0.01, 0.02}, {8.0, 12.0, 12.0, 9.0});  // origin added
+  std::vector<double> movements = {0.0, -0.0, NaN, INF, -INF, 1e-300, -1e-300};
+  for (double x : c.x()) {
+    for (double m : {x, std::nextafter(x, -1.0), std::nextafter(x, 1.0), x * 1.5 + 1e-4}) {
+      movements.push_back(m);
+      movements.push_back(-m);
+    }
+  }
+  for (double m : movements) {
+    for (std::size_t guess = 0; guess <= c.size() + 1; ++guess) {
+      EXPECT_TRUE(same_bits(c.value_on(m, guess), c.value(m)))
+          << "movement " << m << " segment " << guess;
+    }
+  }
+}
+
+TEST(Curve, TheRootsSegmentLeadsToTheSameResistance) {
+  std::mt19937_64 rng(20261218);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int n = 2 + static_cast<int>(unit(rng) * 12);
+    std::vector<double> x{0.0};
+    std::vector<double> y{0.0};
+    for (int i = 1; i < n; ++i) {
+      x.push_back(x.back() + 1e-4 + unit(rng) * 0.02);
+      y.push_back(unit(rng) < 0.3 ? y.back() * unit(rng) : y.back() + unit(rng) * 100.0);
+    }
+    const Curve curve(x, y);
+    const double steepest = std::max(0.0, curve.max_slope());
+    const double c = steepest > 0.0 ? unit(rng) * 0.499 / steepest : unit(rng);
+    for (int r = 0; r < 30; ++r) {
+      const double rhs = (unit(rng) * 2.0 - 1.0) * (x.back() * 1.5 + c * 200.0);
+      std::size_t segment = 0;
+      const double root = curve.relative_midpoint(rhs, c, segment);
+      EXPECT_TRUE(same_bits(root, curve.relative_midpoint(rhs, c)));
+      EXPECT_TRUE(same_bits(curve.value_on(root, segment), curve.value(root)))
+          << "trial " << trial << " rhs " << rhs;
     }
   }
 }

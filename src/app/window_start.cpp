@@ -1,0 +1,173 @@
+#include "app/window_start.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSplashScreen>
+#include <QTimer>
+#include <QVariant>
+#include <cstdio>
+#include <memory>
+
+#include "app/application.h"
+#include "app/display_check.h"
+#include "app/exception_hook.h"
+#include "app/log.h"
+#include "app/logging_setup.h"
+#include "base/errors.h"
+#include "base/failure_report.h"
+#include "model/examples.h"
+#include "model/reader.h"
+#include "script/riwayat.h"
+#include "script/value_tokens.h"
+#include "ui/artwork/artwork.h"
+#include "ui/common/numbers.h"
+#include "ui/common/palette.h"
+#include "ui/common/select_all.h"
+#include "ui/common/stylesheet.h"
+#include "ui/first_click/first_click.h"
+#include "ui/interaction/interaction.h"
+#include "ui/main_window/main_window.h"
+#include "ui/message_box/message_box.h"
+#include "ui/splash/splash.h"
+#include "ui/tablekit/slot_boundary.h"
+#include "ui/theme/light_scheme.h"
+
+namespace tarvex::app {
+namespace {
+
+int g_argc = 0;
+char** g_argv = nullptr;
+
+char g_default_arg0[] = "tarvex";
+char* g_default_argv[] = {g_default_arg0, nullptr};
+
+// The identity "Korvane.Tarvex" of the process: on Linux the desktop file
+// name, which Wayland uses as the app id and the taskbar groups windows by.
+// It must be set before the application exists.
+void set_process_identity() { QGuiApplication::setDesktopFileName("tarvex"); }
+
+}  // namespace
+
+void remember_arguments(int argc, char** argv) {
+  g_argc = argc;
+  g_argv = argv;
+}
+
+QApplication& create_app() {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app) {
+    // Read when the application is made; Qt 6's default, set explicitly.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // QApplication keeps a reference to argc for its whole life.
+    static int argc = 0;
+    char** argv = g_default_argv;
+    argc = 1;
+    if (g_argv && g_argc > 0) {
+      argc = g_argc;
+      argv = g_argv;
+    }
+    app = new Application(argc, argv);  // lives until the process ends
+  }
+  if (app->property(WHEEL_FILTER_PROPERTY).value<QObject*>()) return *app;  // set up before
+  QApplication::setApplicationName("Tarvex");
+  QApplication::setOrganizationName("Korvane");
+  QApplication::setWindowIcon(ui::artwork::app_icon());
+  ui::_force_light_palette(*app, ui::LIGHT);
+  ui::apply_stylesheet(*app, ui::build_qss(ui::LIGHT));
+  ui::pasang_klik_pilih_semua(*app);
+  ui::first_click::install(*app);
+  ui::_install_mnemonic_style();
+  auto* wheel = new ui::_WheelFocusFilter(app);
+  wheel->setObjectName(WHEEL_FILTER_PROPERTY);
+  app->setProperty(WHEEL_FILTER_PROPERTY, QVariant::fromValue<QObject*>(wheel));
+  app->installEventFilter(wheel);
+  return *app;
+}
+
+void open_project(ui::MainWindow& window, const std::string& path) {
+  base::Json doc = model::load_project(path);
+  window.replace_project(doc, path, true);
+  // A path holding both kinds of quote has no spelling as one command word.
+  if (const auto word = script::_token(base::Json(path))) window._riwayat("open " + *word);
+}
+
+OpenFailureText open_failure_text(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const OSError& e) {
+    return {QString::fromStdString(e.what()), false};
+  } catch (const ValueError& e) {
+    return {QString::fromStdString(e.what()), false};
+  } catch (const TypeError& e) {
+    return {QString::fromStdString(e.what()), false};
+  } catch (const LookupError& e) {
+    return {QString::fromStdString(e.what()), false};
+  } catch (...) {
+    const base::FailureText t = base::describe_failure(failure);
+    return {QString::fromStdString(t.kind + ": " + t.message), true};
+  }
+}
+
+namespace {
+
+void open_named_project(ui::MainWindow& window, const std::string& path,
+                        const WindowStartHooks& hooks) {
+  try {
+    if (hooks.open) hooks.open(window, path);
+    else open_project(window, path);
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    const OpenFailureText shown = open_failure_text(failure);
+    if (shown.logged) log(LogLevel::error, "tarvex", "Opening " + path + " failed", failure);
+    // The box shows its text as plain text, so a message that looks like
+    // markup appears as written.
+    ui::message_box::warning(&window, "Open project", shown.text);
+  }
+}
+
+}  // namespace
+
+int window_main(const Options& options, const WindowStartHooks& hooks) {
+  set_process_identity();
+  choose_window_platform();
+  if (!QCoreApplication::instance() && !display_available()) {
+    std::fprintf(stderr, "%.*s\n", int(NO_DISPLAY.size()), NO_DISPLAY.data());
+    std::fflush(stderr);
+    return 1;
+  }
+  setup_logging();
+  install_excepthook();
+  QApplication& app = create_app();
+  ui::install_display_decimal_point();
+  std::unique_ptr<QSplashScreen> splash = ui::show_splash(app);
+  script::riwayat::AKTIF = true;
+
+  QPointer<ui::MainWindow> window =
+      new ui::MainWindow(options.example ? model::example_project(*options.example) : base::Json());
+  window->showMaximized();
+  if (splash) splash->finish(window);
+  if (options.project && !options.project->empty())
+    open_named_project(*window, *options.project, hooks);
+
+  QTimer::singleShot(0, window, [window, after = hooks.after_first_turn] {
+    ui::at_slot_boundary([&] {
+      if (window) window->draw_project(window->project, true);
+    });
+    if (!after) return;
+    // The drawing queued its fit for the next turn; the hook comes after it.
+    QTimer::singleShot(0, window, [window, after] {
+      ui::at_slot_boundary([&] {
+        if (window) after(*window);
+      });
+      QCoreApplication::exit(0);
+    });
+  });
+  const int code = app.exec();
+  splash.reset();
+  delete window.data();
+  return code;
+}
+
+}  // namespace tarvex::app
