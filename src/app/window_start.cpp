@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "app/application.h"
 #include "app/display_check.h"
@@ -25,6 +26,7 @@
 #include "ui/common/palette.h"
 #include "ui/common/select_all.h"
 #include "ui/common/stylesheet.h"
+#include "ui/common/window_log.h"
 #include "ui/first_click/first_click.h"
 #include "ui/interaction/interaction.h"
 #include "ui/main_window/main_window.h"
@@ -46,6 +48,26 @@ char* g_default_argv[] = {g_default_arg0, nullptr};
 // name, which Wayland uses as the app id and the taskbar groups windows by.
 // It must be set before the application exists.
 void set_process_identity() { QGuiApplication::setDesktopFileName("tarvex"); }
+
+QtMessageHandler g_previous_handler = nullptr;
+
+// The window's own records (a picture that could not be loaded, say) reach
+// the application log; every other Qt message goes where it went before.
+void log_window_records(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (context.category &&
+      std::string_view(context.category) == ui::window_log().categoryName()) {
+    log(LogLevel::error, "tarvex", text.toStdString());
+    return;
+  }
+  if (g_previous_handler) g_previous_handler(type, context, text);
+}
+
+void route_window_records() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  g_previous_handler = qInstallMessageHandler(log_window_records);
+}
 
 }  // namespace
 
@@ -139,6 +161,7 @@ int window_main(const Options& options, const WindowStartHooks& hooks) {
   }
   setup_logging();
   install_excepthook();
+  route_window_records();
   QApplication& app = create_app();
   ui::install_display_decimal_point();
   std::unique_ptr<QSplashScreen> splash = ui::show_splash(app);

@@ -21,6 +21,7 @@
 #include "support/files.h"
 #include "support/user_env.h"
 #include "ui/canvas/canvas_view.h"
+#include "ui/common/window_log.h"
 #include "ui/main_window/main_window.h"
 #include "ui/message_box/message_box.h"
 
@@ -253,6 +254,21 @@ TEST_F(WindowStart, AnUnexpectedFailureOfOpeningIsLoggedAndShownWithItsKind) {
       EXPECT_NE(log.find(c.shown, log.find(line)), std::string::npos) << log;
     }
   }
+}
+
+// A record the window makes without telling the user (the About box's logo
+// that cannot be read, say) lands in the application log, once.
+TEST_F(WindowStart, TheWindowsOwnRecordsReachTheLog) {
+  start(Options{}, [](MainWindow&) {
+    ui::log_failure("The logo could not be loaded",
+                    std::make_exception_ptr(OSError("no such file")));
+  });
+  const std::string log = log_text();
+  const std::string line = "ERROR   tarvex: The logo could not be loaded";
+  const auto at = log.find(line);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_NE(log.find("no such file", at), std::string::npos) << log;
+  EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged twice:\n" << log;
 }
 
 #endif  // TARVEX_WITHOUT_RESOURCES
