@@ -57,7 +57,8 @@ struct DiskStamp {
 std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path);
 
 class MainWindow;
-// Qt's own open and save dialogs, the windows' default file_dialog answers.
+// Qt's own open and save dialogs: what a window asks with unless a test
+// answers in their place.
 QString open_dialog_answer(MainWindow& window, const QString& suggested);
 QString save_dialog_answer(MainWindow& window, const QString& suggested);
 
@@ -103,9 +104,10 @@ class MainWindow : public QMainWindow {
   void load_example(const std::string& kind = "driven");
 
   // Project files and the background run (main_window_files.cpp,
-  // main_window_run.cpp). save_file writes project (".tvxp" appended unless
-  // the name ends so, in any case) to path, else to current_file, asking for
-  // a name when there is none or save_as; true only when the file was written.
+  // main_window_run.cpp). save_file writes project to path, else to
+  // current_file, asking for a name when there is none or with save_as;
+  // ".tvxp" is appended to a name that does not end so in any letter case.
+  // True only when the file was written.
   void open_file();
   base::Json open_project(const std::string& path);
   bool save_file(bool save_as = false, const std::optional<std::string>& path = std::nullopt);

@@ -10,10 +10,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -505,20 +507,37 @@ TEST_F(Files, TypingIntoTheSaveDialog) {
   EXPECT_EQ(w.current_file, at("typed pile.tvxp"));
   EXPECT_TRUE(fs::exists(at("typed pile.tvxp")));
 
-  // The open dialog lists project files whatever the case of their suffix.
+  // The open dialog lists project files whatever the case of their suffix,
+  // and nothing else.
   put_project("B.TVXP", "Upper");
-  QString listed;
+  testing::write_bytes(at("notes.txt"), "not a project");
+  std::vector<QString> listed;
   QTimer::singleShot(0, [&] {
     (void)QTest::qWaitFor(
         [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; });
     auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!box) return;
     title = box->windowTitle();
+    box->setDirectory(QString::fromStdString(dir.path().native()));
+    auto* list = box->findChild<QListView*>("listView");
+    const auto names = [list] {
+      std::vector<QString> out;
+      const QModelIndex root = list->rootIndex();
+      for (int r = 0; r < list->model()->rowCount(root); ++r)
+        out.push_back(list->model()->index(r, 0, root).data().toString());
+      std::sort(out.begin(), out.end());
+      return out;
+    };
+    // The folder is read in the background; both projects are awaited.
+    (void)QTest::qWaitFor([&] { return names().size() >= 2; });
+    QTest::qWait(50);
+    listed = names();
     type_name(box, box->findChild<QLineEdit*>("fileNameEdit"), dir.path(), "B.TVXP");
     press_accept(box);
   });
   w.open_file();
   EXPECT_EQ(title, "Open Tarvex project");
+  EXPECT_EQ(listed, (std::vector<QString>{"B.TVXP", "typed pile.tvxp"}));
   EXPECT_EQ(w.current_file, at("B.TVXP"));
   EXPECT_EQ(w.project["info"]["name"], "Upper");
 }
