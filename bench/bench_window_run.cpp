@@ -2,8 +2,9 @@
 // thread, busy dialog, queued progress texts, clean-up, Results step) over a
 // bare analyse of the same project. Aim for the driven example: extra_ms
 // under 5 ms. For the worst legal project, gui_ms_on_texts is the GUI thread's
-// time for its progress texts: a replay of the run's texts with the real
-// result, less the same run without texts.
+// time for the progress texts of one run: a replay of the run's texts (200
+// times over, so the difference stands out of the noise) with the real result,
+// less the same run without texts, per replay.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -63,6 +64,8 @@ void window_over_bare(benchmark::State& state) {
   state.counters["extra_ms"] = (window_total - bare_total) / n;
 }
 
+constexpr int kReplays = 200;
+
 void worst_progress_texts(benchmark::State& state) {
   tarvex::script::riwayat::AKTIF = false;
   const Json project = tarvex::bench::worst_project();
@@ -82,7 +85,8 @@ void worst_progress_texts(benchmark::State& state) {
     return [&, with_texts](const Json&, const tarvex::engine::CancelFn&,
                            const tarvex::engine::ProgressFn& report) {
       if (with_texts)
-        for (const std::string& text : texts) report(text);
+        for (int round = 0; round < kReplays; ++round)
+          for (const std::string& text : texts) report(text);
       return real;
     };
   };
@@ -98,9 +102,9 @@ void worst_progress_texts(benchmark::State& state) {
     without_total += ms_since(t);
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["gui_ms_on_texts"] = (with_total - without_total) / n;
-  state.counters["us_per_text"] =
-      texts.empty() ? 0.0 : 1000.0 * (with_total - without_total) / n / texts.size();
+  const double per_replay_ms = (with_total - without_total) / n / kReplays;
+  state.counters["gui_ms_on_texts"] = per_replay_ms;
+  state.counters["us_per_text"] = texts.empty() ? 0.0 : 1000.0 * per_replay_ms / texts.size();
 }
 
 BENCHMARK(window_over_bare)->Unit(benchmark::kMillisecond)->Iterations(20);
