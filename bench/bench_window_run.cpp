@@ -1,15 +1,17 @@
 // What the window adds to an analysis: a run through Run Analysis (worker
 // thread, busy dialog, queued progress texts, clean-up, Results step) over a
 // bare analyse of the same project. Aim for the driven example: extra_ms
-// under 5 ms. For the worst legal project, gui_ms_on_texts is the GUI thread's
-// time for the progress texts of one run: a replay of the run's texts (200
-// times over, so the difference stands out of the noise) with the real result,
+// under 5 ms; gui_cpu_ms is the GUI thread's own CPU time in a window run. For the worst legal
+// project, gui_ms_on_texts is the GUI thread's time for the progress texts of one run: a replay of
+// the run's texts (200 times over, so the difference stands out of the noise) with the real result,
 // less the same run without texts, per replay.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
+
+#include <time.h>
 
 #include <chrono>
 #include <mutex>
@@ -33,6 +35,14 @@ double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// CPU time of the calling thread, ms: the GUI thread's own work, whatever
+// the load of the machine does to wall times.
+double thread_cpu_ms() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // One Run Analysis until its clean-up has run; the Results step it opens is
 // put away so the next run is not held by a visible step dialog.
 void window_run(MainWindow& w) {
@@ -48,13 +58,15 @@ void window_over_bare(benchmark::State& state) {
   tarvex::script::riwayat::AKTIF = false;
   const Json project = tarvex::model::example_project("driven");
   MainWindow w(project);
-  double bare_total = 0.0, window_total = 0.0;
+  double bare_total = 0.0, window_total = 0.0, gui_cpu_total = 0.0;
   for (auto _ : state) {
     const auto bare_start = Clock::now();
     benchmark::DoNotOptimize(tarvex::engine::analyse(project));
     bare_total += ms_since(bare_start);
     const auto window_start = Clock::now();
+    const double cpu_start = thread_cpu_ms();
     window_run(w);
+    gui_cpu_total += thread_cpu_ms() - cpu_start;
     window_total += ms_since(window_start);
     if (!w.current_results()) state.SkipWithError("the window kept no result");
   }
@@ -62,6 +74,7 @@ void window_over_bare(benchmark::State& state) {
   state.counters["bare_ms"] = bare_total / n;
   state.counters["window_ms"] = window_total / n;
   state.counters["extra_ms"] = (window_total - bare_total) / n;
+  state.counters["gui_cpu_ms"] = gui_cpu_total / n;
 }
 
 constexpr int kReplays = 200;
