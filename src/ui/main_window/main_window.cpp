@@ -109,6 +109,8 @@ MainWindow::MainWindow(const Json& doc)
     : QMainWindow(nullptr),
       equivalent_commands(&script::perintah_setara),
       step_dialog_factory(&unavailable_step_dialog) {
+  open_file_dialog = &open_dialog_answer;
+  save_file_dialog = &save_dialog_answer;
   akses::install(QCoreApplication::instance());
 
   const bool empty = doc.is_null() || (doc.is_object() && doc.empty());
@@ -217,7 +219,13 @@ MainWindow::MainWindow(const Json& doc)
   refresh(true);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // A run still going when the window goes (its owner) must end first.
+  if (analysis_worker) {
+    analysis_worker->requestInterruption();
+    analysis_worker->wait();
+  }
+}
 
 bool MainWindow::modified() const { return !base::value_equals(project, saved_state); }
 
@@ -238,11 +246,11 @@ void MainWindow::_build_menu() {
   act_new = _action(
       file, "&New", "file-plus", [this] { new_project(); }, "Ctrl+N");
   act_open = _action(
-      file, "&Open\u2026", "folder-open", [this] { _not_available("Open"); }, "Ctrl+O");
+      file, "&Open\u2026", "folder-open", [this] { open_file(); }, "Ctrl+O");
   act_save = _action(
       file, "&Save", "save", [this] { save_file(); }, "Ctrl+S");
   _action(
-      file, "Save &As\u2026", "save", [this] { _not_available("Save As"); }, "Ctrl+Shift+S");
+      file, "Save &As\u2026", "save", [this] { save_file(true); }, "Ctrl+Shift+S");
   QMenu* examples = file->addMenu("Input examples");
   for (const auto& [text, kind] :
        {std::pair{"Driven pile", "driven"}, std::pair{"Drilled shaft", "drilled"},
@@ -298,7 +306,7 @@ void MainWindow::_build_menu() {
   check_action = _action(
       analysis, "Check Input", "shield-check", [this] { open_step("analysis"); }, "F8");
   run_action = _action(
-      analysis, "Run Analysis", "play", [this] { _not_available("Run Analysis"); }, "F9");
+      analysis, "Run Analysis", "play", [this] { run_analysis(); }, "F9");
   run_action->setToolTip("Calculate axial capacity and load\u2013settlement response.");
   batch_action =
       _action(analysis, "Multi-File Analysis (Batch Run)\u2026", "play", [this] { open_batch(); });
@@ -590,11 +598,6 @@ void MainWindow::load_example(const std::string& kind) {
   _riwayat("new " + kind);
 }
 
-bool MainWindow::save_file() {
-  _not_available("Save");
-  return false;
-}
-
 void MainWindow::_place_dimensions() {
   for (std::size_t i = 0; i < _dimension_boxes.size(); ++i) {
     const DimensionBox& d = _dimension_boxes[i];
@@ -687,14 +690,6 @@ QDialog* MainWindow::open_step(const std::string& requested) {
 }
 
 void MainWindow::_dialog_finished() { refresh(); }
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-  event->ignore();  // a failure below keeps the window open
-  at_slot_boundary([&] {
-    if (confirm_unsaved()) event->accept();
-    else event->ignore();
-  });
-}
 
 void MainWindow::show_results() { open_step("results"); }
 

@@ -6,6 +6,7 @@
 // bar, then draws the project once. GUI thread only.
 #include <QMainWindow>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -23,6 +24,7 @@
 #include "ui/main_window/section_owner.h"
 #include "ui/model_canvas/model_canvas.h"
 #include "ui/results/export_host.h"
+#include "ui/results/analysis_worker.h"
 
 class QAction;
 class QCloseEvent;
@@ -57,6 +59,12 @@ struct DiskStamp {
 // The stamp of the file at path; none for no path, a path holding a NUL or
 // a file whose status cannot be read.
 std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path);
+
+class MainWindow;
+// Qt's own open and save dialogs: what a window asks with unless a test
+// answers in their place.
+QString open_dialog_answer(MainWindow& window, const QString& suggested);
+QString save_dialog_answer(MainWindow& window, const QString& suggested);
 
 class MainWindow : public QMainWindow {
  public:
@@ -98,8 +106,25 @@ class MainWindow : public QMainWindow {
                        bool saved = true);
   void new_project();
   void load_example(const std::string& kind = "driven");
-  // Writing project files comes later; until then nothing is written.
-  bool save_file();
+
+  // Project files and the background run (main_window_files.cpp,
+  // main_window_run.cpp). save_file writes project to path, else to
+  // current_file, asking for a name when there is none or with save_as;
+  // ".tvxp" is appended to a name that does not end so in any letter case.
+  // True only when the file was written.
+  void open_file();
+  base::Json open_project(const std::string& path);
+  bool save_file(bool save_as = false, const std::optional<std::string>& path = std::nullopt);
+  bool _may_replace(const std::string& target);
+  void run_analysis();
+  void _analysis_ready(const ResultRecord& result);
+  void _analysis_failed(const QString& message);
+  void _analysis_finished();
+  // The file dialogs: the answer, or empty when cancelled. Tests answer here.
+  std::function<QString(MainWindow&, const QString& suggested)> open_file_dialog;
+  std::function<QString(MainWindow&, const QString& suggested)> save_file_dialog;
+  // What a run analyses with; tests put a stand-in here.
+  AnalyseFn analysis_function;
 
   // The equivalent commands of a change; tests put a failing one here.
   std::function<script::Setara(const base::Json&, const base::Json&)> equivalent_commands;
@@ -181,8 +206,8 @@ class MainWindow : public QMainWindow {
   QDialog* dialog = nullptr;
   std::string current_step = "project";
   std::shared_ptr<const base::Json> analysis_result;
-  QObject* analysis_worker = nullptr;
-  QDialog* analysis_progress = nullptr;
+  AnalysisWorker* analysis_worker = nullptr;
+  QPointer<QProgressDialog> analysis_progress;
   bool _analysis_succeeded = false;
   bool _close_after_analysis = false;
   bool _riwayat_diam = false;

@@ -89,16 +89,19 @@ TEST_F(Menus, F9DoesNothingWhileAnalysing) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QObject worker;
+  AnalysisWorker worker(w.project);
   w.analysis_worker = &worker;
   w.refresh();
   QTest::keyClick(&w, Qt::Key_F9);
   EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(w.dialog, nullptr);
   w.analysis_worker = nullptr;
   w.refresh();
+  // The blank project has findings: F9 opens the Analysis step instead.
   QTest::keyClick(&w, Qt::Key_F9);
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Run Analysis | Run Analysis is not available in this version of Tarvex.");
+  EXPECT_TRUE(asked.empty());
+  ASSERT_NE(w.dialog, nullptr);
+  EXPECT_EQ(w.current_step, "analysis");
 }
 
 TEST_F(Menus, ZoomInThenOutRestoresTheActiveView) {

@@ -222,7 +222,8 @@ TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
                                  script::_normal(model::example_project("drilled"))));
   EXPECT_EQ(history().back()["cmd"], "new drilled");
 
-  // Cancel, then Save (which cannot write yet): nothing is replaced.
+  // Cancel, then Save with the file dialog cancelled: nothing is replaced.
+  w.save_file_dialog = [](MainWindow&, const QString&) { return QString(); };
   for (int button : {int(QMessageBox::Cancel), int(QMessageBox::Save)}) {
     answers = {button};
     w.new_project();
@@ -279,7 +280,7 @@ TEST_F(Session, GatesFollowTheMode) {
   EXPECT_EQ(w.nav_buttons.at("loads")->toolTip(), "");
   EXPECT_NE(w.data_actions.at("loads")->toolTip(), tip);  // an action's empty tip shows its text
   // A running analysis keeps Run Analysis off through a refresh.
-  QObject worker;
+  AnalysisWorker worker(w.project);
   w.analysis_worker = &worker;
   w.refresh();
   EXPECT_FALSE(w.run_action->isEnabled());

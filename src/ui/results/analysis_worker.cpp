@@ -1,0 +1,74 @@
+#include "ui/results/analysis_worker.h"
+
+#include <utility>
+
+#include "app/log.h"
+#include "app/logging_setup.h"
+#include "base/errors.h"
+#include "base/failure_report.h"
+#include "engine/analysis/analysis.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+const int kResultRecordType = qRegisterMetaType<ResultRecord>("tarvex::ui::ResultRecord");
+
+}  // namespace
+
+AnalysisWorker::AnalysisWorker(const base::Json& doc, QObject* parent, AnalyseFn analyse)
+    : QThread(parent), project(doc), analyse_(std::move(analyse)) {
+  (void)kResultRecordType;
+  if (!analyse_)
+    analyse_ = [](const base::Json& p, const engine::CancelFn& cancel,
+                  const engine::ProgressFn& progress) {
+      return engine::analyse(p, cancel, progress);
+    };
+}
+
+void AnalysisWorker::run() {
+  try {
+    try {
+      const engine::CancelFn cancel = [this] { return isInterruptionRequested(); };
+      const engine::ProgressFn progress = [this](const std::string& text) {
+        emit status(QString::fromStdString(text));
+      };
+      engine::Result result = analyse_(project, cancel, progress);
+      // A Cancel after the engine's last check still counts: the result the
+      // user gave up on is not offered.
+      if (isInterruptionRequested()) throw AnalysisCancelled();
+      emit result_ready(result.shared());
+    } catch (const AnalysisCancelled&) {
+      emit cancelled();
+    } catch (const AnalysisError& e) {
+      emit failed(QString::fromStdString(e.what()));
+    } catch (...) {
+      emit failed(QString::fromStdString(unexpected_failure("Analysis", std::current_exception())));
+    }
+  } catch (...) {
+    // Only an emit that ran out of memory gets here; the thread still ends
+    // and finished follows.
+  }
+}
+
+std::string unexpected_failure(std::string_view action, const std::exception_ptr& failure) {
+  try {
+    app::log(app::LogLevel::error, "tarvex", std::string(action) + " failed", failure);
+  } catch (...) {
+  }
+  std::string text;
+  try {
+    const base::FailureText described = base::describe_failure(failure);
+    text = described.kind + ": " + described.message;
+  } catch (...) {
+    text = "Unknown error";
+  }
+  try {
+    const std::string path = app::log_file_path();
+    if (!path.empty()) text += "\n\nThe details were written to the log file:\n" + path;
+  } catch (...) {
+  }
+  return text;
+}
+
+}  // namespace tarvex::ui

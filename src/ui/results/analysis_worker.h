@@ -1,0 +1,65 @@
+#pragma once
+// One analysis of the window on a thread of its own, so that the window keeps
+// painting while the engine works. The worker analyses its own deep copy of
+// the project and reports through queued signals only: progress texts, then
+// exactly one outcome (result_ready, failed or cancelled), then QThread's
+// finished. Cancelling is cooperative: requestInterruption, polled by the
+// engine at its cancellation checks.
+#include <QString>
+#include <QThread>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "engine/analysis/result.h"
+#include "engine/profile/common.h"
+
+namespace tarvex::ui {
+
+// The analysis a worker runs: engine::analyse, or a stand-in in tests.
+using AnalyseFn = std::function<engine::Result(
+    const base::Json& project, const engine::CancelFn& cancel, const engine::ProgressFn& progress)>;
+
+// The shared, never changed result record that crosses to the GUI thread.
+using ResultRecord = std::shared_ptr<const base::Json>;
+
+class AnalysisWorker : public QThread {
+  Q_OBJECT
+
+ public:
+  // Copies project here, on the caller's thread. An empty analyse runs the
+  // engine's.
+  explicit AnalysisWorker(const base::Json& project, QObject* parent = nullptr,
+                          AnalyseFn analyse = {});
+
+  const base::Json project;
+
+ signals:
+  void result_ready(tarvex::ui::ResultRecord result);
+  void failed(const QString& message);
+  void status(const QString& text);
+  void cancelled();
+
+ protected:
+  // Catches everything into its one outcome signal: nothing leaves the thread.
+  void run() override;
+
+ private:
+  AnalyseFn analyse_;
+};
+
+// Logs one ERROR record "<action> failed" on the logger "tarvex" with the
+// failure's report (its chain of causes included) and returns the text for
+// the user: "<kind>: <message>", then a blank line, "The details were written
+// to the log file:" and the log file's path on the next line (left out when
+// the path cannot be had). Our failures are named by family ("ValueError"),
+// others by their demangled class ("std::logic_error"). Never throws.
+std::string unexpected_failure(std::string_view action, const std::exception_ptr& failure);
+
+}  // namespace tarvex::ui
+
+Q_DECLARE_METATYPE(tarvex::ui::ResultRecord)

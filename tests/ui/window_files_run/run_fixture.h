@@ -1,0 +1,59 @@
+#pragma once
+// A stand-in for the engine's analyse that a test steers from the GUI
+// thread: it reports progress texts, may hold until released (polling the
+// cancel test or not), may fail, and otherwise returns a record that carries
+// the analysed project's fingerprint.
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/analysis/fingerprint.h"
+#include "engine/analysis/result.h"
+#include "engine/profile/common.h"
+#include "ui/main_window/main_window.h"
+
+namespace tarvex::testing {
+
+struct FakeAnalysis {
+  std::vector<std::string> progress;
+  bool polls_cancel = true;
+  std::function<void()> fail;  // throws, when set
+  std::atomic<bool> started{false};
+  std::atomic<bool> released{true};
+  std::atomic<int> calls{0};
+  std::chrono::milliseconds pause{0};  // between progress texts
+
+  ui::AnalyseFn fn() {
+    return [this](const base::Json& p, const engine::CancelFn& cancel,
+                  const engine::ProgressFn& report) {
+      ++calls;
+      for (const std::string& text : progress) {
+        report(text);
+        std::this_thread::sleep_for(pause);
+      }
+      started = true;
+      while (!released) {
+        if (polls_cancel) engine::check_cancel(cancel);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (fail) fail();
+      return engine::Result(
+          base::Json{{"engine_version", "test"}, {"input_hash", engine::fingerprint(p)}});
+    };
+  }
+};
+
+// Waits (handling events) until the window's run has ended and its clean-up
+// and the turn after it have run.
+inline bool wait_for_run_end(ui::MainWindow& w, int ms = 20000) {
+  const bool ended = QTest::qWaitFor([&] { return w.analysis_worker == nullptr; }, ms);
+  QTest::qWait(20);
+  return ended;
+}
+
+}  // namespace tarvex::testing

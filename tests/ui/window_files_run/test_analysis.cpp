@@ -1,0 +1,375 @@
+// Run Analysis in the window: the worker thread, the busy dialog with
+// Cancel, and what the window keeps and says when a run ends.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/log.h"
+#include "app/logging_setup.h"
+#include "base/errors.h"
+#include "engine/analysis/analysis.h"
+#include "engine/analysis/fingerprint.h"
+#include "model/examples.h"
+#include "run_fixture.h"
+#include "support/files.h"
+#include "ui/main_window/main_window.h"
+#include "ui/results/analysis_worker.h"
+#include "ui/window/window_fixture.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+using testing::FakeAnalysis;
+
+class Run : public testing::WindowTest {
+ protected:
+  void TearDown() override {
+    app::configure_root_logger(app::LogLevel::warning, {});
+    WindowTest::TearDown();
+  }
+  int run_entries() {
+    int n = 0;
+    for (const Json& e : history())
+      if (e["cmd"] == "run") {
+        ++n;
+        EXPECT_EQ(e["ok"], true);
+        EXPECT_EQ(e["out"], "Analysis complete.");
+        EXPECT_EQ(e["src"], "gui");
+      }
+    return n;
+  }
+};
+
+const auto OLDER = std::make_shared<const Json>(Json{{"input_hash", "older run"}});
+
+Json with(Json doc, const char* block, const char* key, const Json& value) {
+  doc[block][key] = value;
+  return doc;
+}
+
+QAbstractButton* cancel_button(QProgressDialog* busy) {
+  for (QPushButton* b : busy->findChildren<QPushButton*>())
+    if (b->text() == "Cancel") return b;
+  return nullptr;
+}
+
+// Each outcome of a run on the driven example, from the moment the busy
+// dialog is up. An earlier result is held when the run starts.
+TEST_F(Run, OutcomesOfARun) {
+  struct Case {
+    const char* name;
+    bool polls_cancel;
+    std::function<void()> fail;
+    std::function<void(MainWindow&)> during;  // while the run waits
+    QString status;
+    bool stored;  // the run's result replaced the older one
+    std::vector<QString> boxes;
+    bool results_opened;
+  };
+  const auto throws_analysis_error = [](const char* text) {
+    return [text] { throw AnalysisError(text); };
+  };
+  const std::vector<Case> cases = {
+      {"success", true, {}, {}, "Analysis complete", true, {}, true},
+      {"cancel keeps the older result",
+       true,
+       {},
+       [](MainWindow& w) {
+         cancel_button(w.analysis_progress)->click();
+         EXPECT_FALSE(w.analysis_progress->isVisible());  // hidden at once
+         EXPECT_FALSE(w.run_action->isEnabled());         // until the worker ends
+       },
+       "Analysis cancelled",
+       false,
+       {},
+       false},
+      {"interruption after the last check",
+       false,
+       {},
+       [](MainWindow& w) { w.analysis_worker->requestInterruption(); },
+       "Analysis cancelled",
+       false,
+       {},
+       false},
+      {"an input edit during the run",
+       true,
+       {},
+       [](MainWindow& w) { w.apply_project(with(w.project, "water", "depth", 3.0)); },
+       "Input changed during analysis \u00b7 run again",
+       false,
+       {},
+       false},
+      {"a units-only change during the run",
+       true,
+       {},
+       [](MainWindow& w) {
+         w.apply_project(with(w.project, "options", "units", "US"));
+         w.apply_project(with(w.project, "info", "name", "Renamed"));
+       },
+       "Analysis complete",
+       true,
+       {},
+       true},
+      {"a message of several lines",
+       true,
+       throws_analysis_error("Pile too short\nsecond line"),
+       {},
+       "Analysis failed \u00b7 Pile too short",
+       false,
+       {"Analysis | Pile too short\nsecond line"},
+       false},
+      {"an empty message",
+       true,
+       throws_analysis_error(""),
+       {},
+       "Analysis failed \u00b7 Unknown error",
+       false,
+       {"Analysis | "},
+       false},
+      {"a failure in markup is shown literally",
+       true,
+       throws_analysis_error("Layer <b>2</b>"),
+       {},
+       "Analysis failed \u00b7 Layer <b>2</b>",
+       false,
+       {"Analysis | <p>Layer &lt;b&gt;2&lt;/b&gt;</p>"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    asked.clear();
+    FakeAnalysis fake;
+    fake.polls_cancel = c.polls_cancel;
+    fake.fail = c.fail;
+    fake.released = !c.during;
+    MainWindow w(model::example_project("driven"));
+    w.analysis_function = fake.fn();
+    w.show();
+    w.analysis_result = OLDER;
+    const int entries_before = run_entries();
+    w.run_analysis();
+    ASSERT_NE(w.analysis_worker, nullptr);
+    ASSERT_NE(w.analysis_progress, nullptr);
+    EXPECT_TRUE(w.analysis_progress->isVisible());
+    EXPECT_FALSE(w.run_action->isEnabled());
+    if (c.during) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
+      c.during(w);
+      fake.released = true;
+    }
+    ASSERT_TRUE(testing::wait_for_run_end(w));
+    EXPECT_EQ(w.status_message->text(), c.status);
+    EXPECT_EQ(w.analysis_result != OLDER, c.stored);
+    if (c.stored) {
+      EXPECT_EQ((*w.analysis_result)["engine_version"], "test");
+    }
+    EXPECT_EQ(asked, c.boxes);
+    EXPECT_EQ(run_entries() - entries_before, c.stored ? 1 : 0);
+    EXPECT_EQ(w.current_step == "results" && w.dialog && w.dialog->isVisible(), c.results_opened);
+    EXPECT_EQ(w.analysis_progress, nullptr);
+    EXPECT_TRUE(w.run_action->isEnabled());
+    EXPECT_FALSE(w._analysis_succeeded);
+    EXPECT_EQ(fake.calls, 1);
+  }
+}
+
+// Guards before a run: a second call, a visible step dialog, findings.
+TEST_F(Run, WhatKeepsARunFromStarting) {
+  FakeAnalysis fake;
+  fake.released = false;
+  MainWindow w(model::example_project("driven"));
+  w.analysis_function = fake.fn();
+  w.show();
+  w.run_analysis();
+  AnalysisWorker* first = w.analysis_worker;
+  QProgressDialog* busy = w.analysis_progress;
+  ASSERT_NE(first, nullptr);
+  w.status_message->setText("unchanged");
+  w.run_analysis();  // as the Command Line could while F9 is off
+  EXPECT_EQ(w.analysis_worker, first);
+  EXPECT_EQ(w.analysis_progress, busy);
+  EXPECT_EQ(w.status_message->text(), "unchanged");
+  fake.released = true;
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+  EXPECT_EQ(fake.calls, 1);
+
+  // A visible step dialog comes to the front instead; a hidden one does not stop the run.
+  ASSERT_EQ(w.current_step, "results");
+  w.dialog->hide();
+  QDialog* step = w.open_step("geometry");
+  ASSERT_NE(step, nullptr);
+  w.run_analysis();
+  EXPECT_EQ(w.analysis_worker, nullptr);
+  EXPECT_EQ(w.dialog, step);
+  step->hide();
+  w.run_analysis();
+  EXPECT_NE(w.analysis_worker, nullptr);
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+  EXPECT_EQ(fake.calls, 2);
+
+  // Findings open the Analysis step; no worker, no busy dialog, status kept.
+  w.dialog->hide();
+  Json bad = w.project;
+  bad["sections"] = Json::array();
+  w.apply_project(bad);
+  w.status_message->setText("kept");
+  w.run_analysis();
+  EXPECT_EQ(w.analysis_worker, nullptr);
+  EXPECT_EQ(w.analysis_progress, nullptr);
+  EXPECT_EQ(w.current_step, "analysis");
+  EXPECT_EQ(w.status_message->text(), "kept");
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(fake.calls, 2);
+}
+
+// A progress text shows in the busy dialog and the status bar as written.
+TEST_F(Run, ProgressTextsAreShownLiterally) {
+  FakeAnalysis fake;
+  fake.progress = {"Capacity \u00b7 <b>API</b> & more"};
+  fake.released = false;
+  MainWindow w(model::example_project("driven"));
+  w.analysis_function = fake.fn();
+  w.show();
+  w.run_analysis();
+  QProgressDialog* busy = w.analysis_progress;
+  EXPECT_EQ(busy->windowTitle(), "Tarvex \u00b7 Analysis");
+  EXPECT_EQ(busy->minimum(), 0);
+  EXPECT_EQ(busy->maximum(), 0);
+  EXPECT_EQ(busy->windowModality(), Qt::ApplicationModal);
+  auto* label = busy->findChild<QLabel*>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  const QString text = "Capacity \u00b7 <b>API</b> & more";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->text() == text; }, 10000));
+  EXPECT_EQ(w.status_message->text(), text);
+  fake.released = true;
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+}
+
+// A failure of another kind is logged once and its box names the log file.
+TEST_F(Run, UnexpectedFailureIsLoggedWithItsCauses) {
+  ASSERT_TRUE(app::setup_logging(app::LogLevel::info).has_value());
+  const std::string log_path = app::log_file_path();
+  FakeAnalysis fake;
+  fake.fail = [] {
+    try {
+      throw std::runtime_error("disk sector");
+    } catch (...) {
+      throw OSError("Cannot read the table", 5, std::current_exception());
+    }
+  };
+  MainWindow w(model::example_project("driven"));
+  w.analysis_function = fake.fn();
+  w.run_analysis();
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].toStdString(),
+            "Analysis | OSError: Cannot read the table\n\nThe details were written to the log "
+            "file:\n" +
+                log_path);
+  EXPECT_EQ(w.status_message->text(), "Analysis failed \u00b7 OSError: Cannot read the table");
+
+  asked.clear();
+  fake.fail = [] { throw std::logic_error("index past the end"); };
+  w.run_analysis();
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].startsWith("Analysis | std::logic_error: index past the end\n\n"));
+  EXPECT_TRUE(asked[0].endsWith(QString::fromStdString(log_path)));
+
+  const std::string log = testing::read_bytes(log_path);
+  std::size_t records = 0;
+  for (std::size_t at = log.find("ERROR   tarvex: Analysis failed"); at != std::string::npos;
+       at = log.find("ERROR   tarvex: Analysis failed", at + 1))
+    ++records;
+  EXPECT_EQ(records, 2u);
+  EXPECT_NE(log.find("Caused by: std::runtime_error: disk sector"), std::string::npos);
+  EXPECT_NE(log.find("std::logic_error: index past the end"), std::string::npos);
+}
+
+// The failure box runs its own event loop: the run's clean-up may complete
+// inside it, and nothing of the worker or the busy dialog is used after it.
+TEST_F(Run, CleanUpInsideTheFailureBox) {
+  FakeAnalysis fake;
+  fake.fail = [] { throw AnalysisError("No soil below the tip"); };
+  MainWindow w(model::example_project("driven"));
+  w.analysis_function = fake.fn();
+  w.show();
+  bool cleaned_inside = false;
+  message_box::set_answerer([&](const message_box::Request& r) -> std::optional<int> {
+    asked.push_back(r.title + " | " + r.text);
+    cleaned_inside = QTest::qWaitFor([&] { return w.analysis_worker == nullptr; }, 10000) &&
+                     w.analysis_progress == nullptr && w.run_action->isEnabled();
+    return QMessageBox::Ok;
+  });
+  w.run_analysis();
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+  EXPECT_TRUE(cleaned_inside);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Analysis | No soil below the tip");
+  EXPECT_EQ(w.status_message->text(), "Analysis failed \u00b7 No soil below the tip");
+}
+
+// Closing during a run cancels it; the window closes itself afterwards,
+// after the unsaved-changes question, and the Results step stays shut.
+TEST_F(Run, CloseDuringARun) {
+  FakeAnalysis fake;
+  fake.released = false;
+  MainWindow w(model::example_project("driven"));
+  w.analysis_function = fake.fn();
+  w.show();
+  w.apply_project(with(w.project, "info", "name", "Pier 4"));
+  w.run_analysis();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
+  answers = {QMessageBox::Cancel};
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w._close_after_analysis);
+  EXPECT_TRUE(asked.empty());  // nothing asked while the run lasts
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+  EXPECT_FALSE(w._close_after_analysis);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
+  EXPECT_TRUE(w.isVisible());  // Cancel kept it open
+  EXPECT_NE(w.current_step, "results");
+  EXPECT_EQ(w.status_message->text(), "Analysis cancelled");
+
+  // Again, with Discard: the window closes once the run has ended.
+  fake.started = false;
+  w.run_analysis();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
+  answers = {QMessageBox::Discard};
+  w.close();
+  EXPECT_TRUE(w.isVisible());
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+  EXPECT_FALSE(w.isVisible());
+}
+
+// One real run of the driven example through the engine.
+TEST_F(Run, RealRunOfTheDrivenExample) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  w.run_analysis();
+  ASSERT_NE(w.analysis_worker, nullptr);
+  ASSERT_TRUE(testing::wait_for_run_end(w, 120000));
+  EXPECT_EQ(w.status_message->text(), "Analysis complete");
+  ASSERT_NE(w.current_results(), nullptr);
+  const engine::Result direct = engine::analyse(w.project);
+  EXPECT_EQ((*w.analysis_result)["input_hash"], direct->at("input_hash"));
+  EXPECT_TRUE(base::value_equals((*w.analysis_result)["capacity"], direct->at("capacity")));
+  EXPECT_TRUE(base::value_equals((*w.analysis_result)["cases"], direct->at("cases")));
+  EXPECT_EQ(w.current_step, "results");
+  EXPECT_EQ(run_entries(), 1);
+}
+
+}  // namespace
+}  // namespace tarvex::ui
