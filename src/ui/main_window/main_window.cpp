@@ -697,6 +697,10 @@ void MainWindow::_dialog_finished() { refresh(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   event->ignore();  // a failure below keeps the window open
+  if (_exporting) {  // the export's nested loops run inside this window
+    _close_after_export = true;
+    return;
+  }
   at_slot_boundary([&] {
     if (confirm_unsaved()) event->accept();
     else event->ignore();
