@@ -71,7 +71,8 @@ std::optional<MainWindow::PreparedReport> MainWindow::_prepare_report(const Json
   dialog->setAutoReset(false);
   dialog->reset();  // no show of its own: only the delayed show below
   // Cancel keeps the dialog up ("Cancelling…") until the worker has stopped.
-  QObject::disconnect(dialog, &QProgressDialog::canceled, dialog, &QProgressDialog::cancel);
+  // (The dialog makes that connection by name, so only a by-name disconnect finds it.)
+  QObject::disconnect(dialog, SIGNAL(canceled()), dialog, SLOT(cancel()));
   QPointer<QProgressDialog> guard = dialog;
   QTimer::singleShot(PREPARE_DIALOG_DELAY_MS, dialog, [box, guard] {
     if (box->done || box->cancelled || !guard) return;
