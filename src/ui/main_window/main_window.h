@@ -19,8 +19,8 @@
 #include "base/json.h"
 #include "report/structure.h"
 #include "script/equivalent.h"
-#include "ui/report/report_body.h"
 #include "ui/model_canvas/model_canvas.h"
+#include "ui/report/report_body.h"
 
 class QAction;
 class QCloseEvent;
