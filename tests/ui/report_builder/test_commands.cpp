@@ -135,6 +135,26 @@ TEST_F(Commands, WhatTheReportHolds) {
     EXPECT_FALSE(e.path().filename().native().starts_with("tarvex-snapshot-")) << e.path();
 }
 
+TEST_F(Commands, TheShellWritesTheReportAsTheCommandFileDoes) {
+  fs::create_directories(scratch / "out");
+  const std::string examples = std::string(TARVEX_TEST_DATA) + "/../../examples/driven.tvxp";
+  const auto run =
+      run_process({"sh", "-c",
+                   "cd '" + scratch.path().native() + "' && printf 'open " + examples +
+                       "\\nrun\\nexport out/r.pdf with=model3d without=profiles\\n' | '" +
+                       TARVEX_CLI + "' --shell"},
+                  {.captured = 1,
+                   .env = {{"APPDATA", (scratch / "appdata").native()}, {"TMPDIR", tmp.native()}}});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.output.find("Exported " + (scratch / "out" / "r.pdf").native() + "."),
+            std::string::npos)
+      << run.output;
+  const auto text =
+      run_process({"pdftotext", "-layout", (scratch / "out" / "r.pdf").native(), "-"}).output;
+  EXPECT_NE(text.find("Model 3D"), std::string::npos);
+  EXPECT_EQ(text.find("Service pile profile"), std::string::npos);
+}
+
 TEST_F(Commands, ADisplayPlatformWithoutADisplay) {
   const std::string out =
       transcript("report\nexport r.json\n", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ""}});

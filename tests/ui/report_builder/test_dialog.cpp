@@ -79,6 +79,20 @@ TEST_F(Builder, WithoutAResult) {
   EXPECT_EQ(buttons, (std::vector<QString>{"Export Word...", "Export PDF...", "Export Excel..."}));
 }
 
+TEST_F(Builder, AVisibleStepDialogIsItsParent) {
+  auto w = window(model::example_project("driven"), false);
+  QDialog* step = w->open_step("project");
+  ASSERT_TRUE(step && step->isVisible());
+  {
+    ReportDialog over_step(w.get());
+    EXPECT_EQ(over_step.parent(), step);
+    EXPECT_EQ(over_step.windowModality(), Qt::WindowModal);
+  }
+  step->hide();
+  ReportDialog over_window(w.get());
+  EXPECT_EQ(over_window.parent(), w.get());
+}
+
 TEST_F(Builder, MenuEntriesFollowTheResultAndTheProject) {
   struct Case {
     const char* name;
