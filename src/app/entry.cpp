@@ -19,6 +19,9 @@
 #include "base/errors.h"
 #include "base/version.h"
 #include "mcp/server.h"
+#include "script/report_service.h"
+#include "ui/report/report_export.h"
+#include "ui/report/report_service.h"
 
 namespace tarvex::app {
 namespace {
@@ -56,6 +59,8 @@ const ProcessIdentity& process_identity() { return g_identity; }
 
 int dispatch(const std::string& prog, const std::vector<std::string>& words) {
   utf8_bila_pipa();
+  // Reports of every mode's commands come from the window's report code.
+  script::set_report_service(ui::window_report_service());
   if (!words.empty()) {
     const std::string& first = words.front();
     if (first == "--report-worker")
@@ -92,6 +97,7 @@ int run_main(int argc, char** argv) {
     ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
     if (n > 0) g_identity.executable_path.assign(buf, static_cast<size_t>(n));
     remember_arguments(argc, argv);
+    ui::set_report_worker_program(g_identity.executable_path);
     std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     return dispatch(program_name(argc > 0 ? argv[0] : nullptr), words);
   } catch (const std::bad_alloc&) {

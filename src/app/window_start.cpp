@@ -18,9 +18,7 @@
 #include "base/errors.h"
 #include "base/failure_report.h"
 #include "model/examples.h"
-#include "model/reader.h"
 #include "script/riwayat.h"
-#include "script/value_tokens.h"
 #include "ui/artwork/artwork.h"
 #include "ui/common/numbers.h"
 #include "ui/common/palette.h"
@@ -108,13 +106,6 @@ QApplication& create_app() {
   return *app;
 }
 
-void open_project(ui::MainWindow& window, const std::string& path) {
-  base::Json doc = model::load_project(path);
-  window.replace_project(doc, path, true);
-  // A path holding both kinds of quote has no spelling as one command word.
-  if (const auto word = script::_token(base::Json(path))) window._riwayat("open " + *word);
-}
-
 OpenFailureText open_failure_text(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -138,7 +129,7 @@ void open_named_project(ui::MainWindow& window, const std::string& path,
                         const WindowStartHooks& hooks) {
   try {
     if (hooks.open) hooks.open(window, path);
-    else open_project(window, path);
+    else window.open_project(path);
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();
     const OpenFailureText shown = open_failure_text(failure);

@@ -34,17 +34,11 @@ QApplication& create_app();
 // Application properties that keep the filters alive with the application.
 inline constexpr const char* WHEEL_FILTER_PROPERTY = "_tarvex_wheel_filter";
 
-// Opens path in the window: loads the project file, replaces the window's
-// project (result, undo and redo cleared, file remembered) and records
-// "open <path as one word>" in the shared history under "gui". A failure of
-// loading propagates and leaves the window's project as it was.
-void open_project(ui::MainWindow& window, const std::string& path);
-
 // What tests change in a start.
 struct WindowStartHooks {
   // Run one turn after the first drawing; the event loop then ends with 0.
   std::function<void(ui::MainWindow&)> after_first_turn;
-  // Opens the command-line project; open_project when empty.
+  // Opens the command-line project; the window's open_project when empty.
   std::function<void(ui::MainWindow&, const std::string&)> open;
 };
 

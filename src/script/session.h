@@ -179,15 +179,18 @@ class Session {
   // written directly: a result holding NaN or an infinity is refused
   // (ValueError) before the file is opened, and a failed write leaves no
   // file. Returns path.
-  // with and without choose report contents, which only reports take.
-  // CommandError for a suffix outside the list, report choices for a
-  // non-report, a report (not available in this version) and no result.
+  // ".pdf", ".docx", ".xlsx" and ".html" a report through the process's
+  // report service (report_service.h), to the absolute form of path, which
+  // is returned; with and without choose report contents, which only
+  // reports take. CommandError for a suffix outside the list, report choices
+  // for a non-report, a report without a service, no result, and every
+  // failure of the report service.
   std::filesystem::path export_to(const std::filesystem::path& path,
                                   const std::vector<std::string>& with = {},
                                   const std::vector<std::string>& without = {});
 
-  // The report choices and their states; reports are not available in this
-  // version, so always CommandError.
+  // The report choices and their states, in the Report Builder's order,
+  // from the report service; CommandError without one.
   base::Json report_options() const;
 
   // Runs one command line through _command and records it in the shared

@@ -14,6 +14,7 @@
 #include "base/numtext.h"
 #include "engine/analysis/analysis.h"
 #include "model/units.h"
+#include "script/report_service.h"
 #include "script/session.h"
 
 namespace tarvex::script {
@@ -76,9 +77,14 @@ fs::path Session::export_to(const fs::path& target, const std::vector<std::strin
   }
   if (!report && (!with.empty() || !without.empty()))
     throw CommandError("with= / without= choose report contents: use .pdf, .docx, .xlsx or .html.");
-  if (report)
-    throw CommandError(
-        "Reports (.pdf, .docx, .xlsx, .html) are not available in this version of Tarvex.");
+  if (report) {
+    const auto service = report_service();
+    if (!service)
+      throw CommandError(
+          "Reports (.pdf, .docx, .xlsx, .html) are not available in this version of Tarvex.");
+    // A report needs no result: without one it has no result sections.
+    return service->export_report(project, result, fs::absolute(target), with, without);
+  }
 
   const Json& r = _need();
   base::create_folders(target.parent_path());
@@ -91,7 +97,10 @@ fs::path Session::export_to(const fs::path& target, const std::vector<std::strin
 }
 
 Json Session::report_options() const {
-  throw CommandError("The Report Builder options are not available in this version of Tarvex.");
+  const auto service = report_service();
+  if (!service)
+    throw CommandError("The Report Builder options are not available in this version of Tarvex.");
+  return service->report_options(project, result);
 }
 
 }  // namespace tarvex::script

@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "base/json.h"
+#include "report/structure.h"
 #include "script/equivalent.h"
 #include "ui/main_window/section_owner.h"
 #include "ui/model_canvas/model_canvas.h"
 #include "ui/results/export_host.h"
 #include "ui/results/analysis_worker.h"
+#include "ui/report/report_body.h"
 
 class QAction;
 class QCloseEvent;
@@ -165,6 +167,35 @@ class MainWindow : public QMainWindow {
   // that the step is not available. Tests put their own dialog here.
   std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
 
+  // Report export (main_window_report.cpp). The figures are drawn here on
+  // the GUI thread; the report is built, checked and written as a snapshot
+  // on the thread "tarvex-report" under a busy dialog shown after 400 ms,
+  // then the export driver renders it in the report worker child. A Close
+  // asked for meanwhile waits until the export has ended.
+  struct PreparedReport {
+    report::Report report;
+    std::string title;
+    std::string snapshot;  // the report worker's snapshot text
+  };
+  // None when the user cancelled. Failures of the figures, the build or the
+  // check are raised here, on the GUI thread.
+  std::optional<PreparedReport> _prepare_report(const base::Json& selection);
+  // True when the report was written. No path: the window asks for a PDF or
+  // HTML file. selection: the report choices (null: the project's own).
+  bool export_report(const QString& path = QString(), const base::Json* selection = nullptr);
+  // The whole report as one HTML document, built on the calling thread.
+  std::string report_html(const base::Json* selection = nullptr, bool preview = false);
+  // The build run by the preparation thread; tests slow it down here.
+  std::function<std::pair<report::Report, std::string>(
+      const ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
+      report_builder;
+  // The save-file dialog of export_report: (parent, title, proposed file,
+  // filters) -> the chosen path, empty when none. Tests answer it here.
+  std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
+      report_save_dialog;
+  bool _exporting = false;
+  bool _close_after_export = false;
+
   // Entries whose dialogs come later show a short notice instead.
   void show_results();
   void _not_available(const QString& title);
@@ -226,7 +257,7 @@ class MainWindow : public QMainWindow {
   ModelCanvasHost _host;  // what the 2-D drawing remembers between drawings
 
   // Set by later features; absent until then.
-  base::Json _report_figure_signature;
+  base::Json _report_figure_signature;  // the report figures' cache (report_figures.h)
   base::Json _report_figure_cache;
   QObject* _mcp_live = nullptr;  // the bridge server is not part of this version
 

@@ -185,6 +185,10 @@ bool MainWindow::_may_replace(const std::string& target) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   event->ignore();  // a failure below keeps the window open
+  if (_exporting) {  // the export's nested loops run inside this window
+    _close_after_export = true;
+    return;
+  }
   at_slot_boundary([&] {
     if (analysis_worker) {
       // Closed again by the end of the run, which asks about changes then.

@@ -164,7 +164,7 @@ QDialog* MainWindow::show_report() {
     previous->activateWindow();
     return previous;
   }
-  QDialog* fresh = new ReportDialog(*this);
+  QDialog* fresh = new ReportDialog(this);
   report_dialog = fresh;
   if (previous) previous->deleteLater();
   fresh->show();

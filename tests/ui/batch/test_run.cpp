@@ -8,6 +8,7 @@
 
 #include "batch_fixture.h"
 #include "ui/main_window/main_window.h"
+#include "ui/results/analysis_worker.h"
 
 namespace tarvex::testing {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
 
 TEST_F(BatchRun, RunAllRefusesAnEmptyListFirstThenARunningAnalysis) {
   MainWindow w;
-  QObject running;
+  ui::AnalysisWorker running(w.project);  // never started: it only marks a run
   w.analysis_worker = &running;
   const std::size_t before = history().size();
   auto d = dialog(&w);

@@ -1,12 +1,10 @@
-// File › Export…: one Report Builder per window. Until the Report Builder
-// exists its place is taken by a small dialog that still offers the model
-// image.
+// File › Export…: one Report Builder per window, whose "Other formats" menu
+// offers the model image.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
+#include <QAction>
+#include <QMenu>
 #include <QTest>
 
 #include "model/examples.h"
@@ -21,36 +19,33 @@ class ReportEntry : public testing::ToolsTest {};
 
 void drain_deletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-TEST_F(ReportEntry, ExportEntryShowsTheStandIn) {
+QAction* menu_entry(ReportDialog& d, const QString& text) {
+  for (QAction* a : d.other_menu->actions())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+TEST_F(ReportEntry, ExportEntryOpensTheReportBuilder) {
   MainWindow w(model::example_project("driven"));
   EXPECT_EQ(w.report_dialog, nullptr);
   entry(w, "&File", "Export\u2026")->trigger();
-  QDialog* shown = w.report_dialog;
+  auto* shown = dynamic_cast<ReportDialog*>(w.report_dialog.data());
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->isVisible());
   EXPECT_EQ(shown->parent(), &w);
   EXPECT_EQ(shown->windowTitle(), "Report Builder");
   EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
-  auto* text = shown->findChild<QLabel*>("NotAvailable");
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->text(), "The Report Builder is not available in this version of Tarvex.");
-  auto* buttons = shown->findChild<QDialogButtonBox*>();
-  ASSERT_NE(buttons, nullptr);
-  QStringList labels;
-  for (QAbstractButton* b : buttons->buttons()) labels << b->text();
-  labels.sort();
-  EXPECT_EQ(labels, QStringList({"Close", "Model image..."}));
-  EXPECT_TRUE(testing::save_artifact(*shown, "report-builder-standin.png"));
+  EXPECT_NE(menu_entry(*shown, "Model image..."), nullptr);
 
-  // Close hides it; the dialog object stays until the next opening.
-  buttons->button(QDialogButtonBox::Close)->click();
+  // Closing hides it; the dialog object stays until the next opening.
+  shown->reject();
   EXPECT_FALSE(shown->isVisible());
   drain_deletions();
   EXPECT_EQ(w.report_dialog, shown);
   EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(ReportEntry, ModelImageButtonAsksForTheImageFile) {
+TEST_F(ReportEntry, ModelImageEntryAsksForTheImageFile) {
   MainWindow w;
   QStringList titles;
   w.ask_export_file = [&](QWidget* parent, const QString& title, const QString&, const QString&) {
@@ -60,7 +55,9 @@ TEST_F(ReportEntry, ModelImageButtonAsksForTheImageFile) {
   };
   auto* dialog = dynamic_cast<ReportDialog*>(w.show_report());
   ASSERT_NE(dialog, nullptr);
-  dialog->model_image->click();
+  QAction* image = menu_entry(*dialog, "Model image...");
+  ASSERT_NE(image, nullptr);
+  image->trigger();
   EXPECT_EQ(titles, QStringList({"Export input model"}));
   EXPECT_TRUE(asked.empty());
 }

@@ -1,0 +1,101 @@
+// The window's report of the analysed driven example with every chart and
+// both models: the figures drawn afresh and taken from the cache, the
+// background preparation (build, check, snapshot), and each format end to
+// end (preparation, the report worker child, publication). This program is
+// its own report worker: started with --report-worker it renders and exits.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/report_worker.h"
+#include "engine/analysis/analysis.h"
+#include "model/examples.h"
+#include "support/files.h"
+#include "ui/common/palette.h"
+#include "ui/common/stylesheet.h"
+#include "ui/main_window/main_window.h"
+#include "ui/message_box/message_box.h"
+#include "ui/report/report_figures.h"
+#include "ui/theme/light_scheme.h"
+
+namespace {
+
+using tarvex::base::Json;
+using tarvex::ui::MainWindow;
+
+MainWindow& window() {
+  static MainWindow* w = [] {
+    auto* made = new MainWindow(tarvex::model::example_project("driven"));
+    made->analysis_result = tarvex::engine::analyse(made->project).shared();
+    return made;
+  }();
+  return *w;
+}
+
+Json every_figure() {
+  Json choices = window().project.at("report");
+  for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
+  return choices;
+}
+
+void BM_FiguresFirst(benchmark::State& state) {
+  const Json choices = every_figure();
+  for (auto _ : state) {
+    window()._report_figure_signature = Json();
+    benchmark::DoNotOptimize(tarvex::ui::report_figures(window(), choices));
+  }
+}
+
+void BM_FiguresCached(benchmark::State& state) {
+  const Json choices = every_figure();
+  tarvex::ui::report_figures(window(), choices);
+  for (auto _ : state) benchmark::DoNotOptimize(tarvex::ui::report_figures(window(), choices));
+}
+
+void BM_Prepare(benchmark::State& state) {
+  const Json choices = every_figure();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto prepared = window()._prepare_report(choices);
+    bytes = prepared ? prepared->snapshot.size() : 0;
+  }
+  state.counters["snapshot_MB"] = double(bytes) / 1e6;
+}
+
+void BM_Export(benchmark::State& state, const std::string& extension) {
+  const Json choices = every_figure();
+  tarvex::testing::ScratchFolder scratch;
+  const QString target = QString::fromStdString((scratch / ("driven." + extension)).native());
+  bool ok = true;
+  for (auto _ : state) ok = window().export_report(target, &choices) && ok;
+  if (!ok) state.SkipWithError("the export failed");
+}
+
+}  // namespace
+
+BENCHMARK(BM_FiguresFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiguresCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Prepare)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, html, std::string("html"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, docx, std::string("docx"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, xlsx, std::string("xlsx"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, pdf, std::string("pdf"))->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--report-worker")
+    return tarvex::app::report_worker::run(std::vector<std::string>(argv + 2, argv + argc));
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  tarvex::ui::_force_light_palette(app, tarvex::ui::LIGHT);
+  tarvex::ui::apply_stylesheet(app, tarvex::ui::build_qss(tarvex::ui::LIGHT));
+  // A failed export must not wait for a click.
+  tarvex::ui::message_box::set_answerer(
+      [](const tarvex::ui::message_box::Request&) { return std::optional<int>(QMessageBox::Ok); });
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

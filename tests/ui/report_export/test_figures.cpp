@@ -1,0 +1,368 @@
+// The report figures on the analysed driven pile: which fragments come back
+// and in what order, the cache they keep (reused across choice toggles,
+// emptied by any other change), the thinning of crowded charts, and the
+// chart data: profiles in depths and elevations, uplift load tests, the
+// unit-shaft rule and the reference method.
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+#include <QRegularExpression>
+
+#include "base/base64.h"
+#include "model/examples.h"
+#include "model/validation_geometry.h"
+#include "report/content/content_fixture.h"
+#include "report/png.h"
+#include "results/html.h"
+#include "support/qt_app.h"
+#include "ui/report/report_figures.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+using testing::driven_result;
+
+struct Cache {
+  Json signature;
+  Json fragments;
+};
+
+std::string figures(const Json& project, const std::shared_ptr<const Json>& result,
+                    const Json& selection, Cache& cache) {
+  return report_figures(project, result, selection, cache.signature, cache.fragments);
+}
+
+// Titles of the h3 headings, in order.
+std::vector<std::string> headings(const std::string& html) {
+  std::vector<std::string> out;
+  QRegularExpression h3("<h3[^>]*>(.*?)</h3>");
+  for (auto it = h3.globalMatch(QString::fromStdString(html)); it.hasNext();)
+    out.push_back(it.next().captured(1).toStdString());
+  return out;
+}
+
+// (width, height) of every embedded PNG, in order.
+std::vector<std::pair<unsigned, unsigned>> image_sizes(const std::string& html) {
+  std::vector<std::pair<unsigned, unsigned>> out;
+  QRegularExpression img("src=\"data:image/png;base64,([^\"]*)\"");
+  for (auto it = img.globalMatch(QString::fromStdString(html)); it.hasNext();) {
+    const auto png = base::base64_decode(it.next().captured(1).toStdString());
+    EXPECT_TRUE(png.has_value());
+    out.push_back(report::png_size(png.value_or("")));
+  }
+  return out;
+}
+
+Json only_charts(const std::vector<std::string>& ids) {
+  Json s = {{"charts", true}};
+  for (const char* id : {"combined_capacity", "capacity", "unit_shaft", "settlement", "force",
+                         "movement", "tz", "qw", "auto_tz"})
+    s[std::string("chart:") + id] = std::find(ids.begin(), ids.end(), id) != ids.end();
+  return s;
+}
+
+const ChartEntry& entry_of(const std::vector<ChartEntry>& entries, const std::string& id) {
+  for (const auto& e : entries)
+    if (e.id == id) return e;
+  throw std::out_of_range(id);
+}
+
+class Figures : public ::testing::Test {
+ protected:
+  void SetUp() override { tarvex::testing::qt_app(); }
+  Json project = model::example_project("driven");
+  std::shared_ptr<const Json> result = driven_result().shared();
+};
+
+TEST_F(Figures, NoFigureChosenLeavesTheCacheAlone) {
+  Cache cache{Json("kept"), Json{{"model2d", "old"}}};
+  for (const Json& selection :
+       {Json::object(), Json{{"model2d", false}, {"model3d", false}, {"charts", false}},
+        Json{{"inputs", true}, {"chart:capacity", true}}}) {
+    SCOPED_TRACE(selection.dump());
+    EXPECT_EQ(figures(project, result, selection, cache), "");
+    EXPECT_EQ(cache.signature, Json("kept"));
+    EXPECT_EQ(cache.fragments, (Json{{"model2d", "old"}}));
+  }
+}
+
+TEST_F(Figures, FragmentsComeInTheirOwnOrderWithTheirSizes) {
+  Cache cache;
+  // The keys in the opposite order: the fragments still come 2-D, 3-D, charts.
+  const Json selection = {{"charts", true}, {"model3d", true}, {"model2d", true}};
+  const std::string html = figures(project, result, selection, cache);
+  const std::vector<std::string> expected{"Model 2D",
+                                          "Model 3D",
+                                          "Combined capacity",
+                                          "Capacity",
+                                          "Unit shaft resistance",
+                                          "Load\u2013settlement",
+                                          "Axial force",
+                                          "Pile movement",
+                                          "Shaft t-z",
+                                          "Tip Q-w"};
+  auto got = headings(html);
+  // The driven pile computes no layer curves; when it does they come last.
+  if (got.size() == expected.size() + 1) {
+    EXPECT_EQ(got.back(), "Layer t-z");
+  }
+  got.resize(std::min(got.size(), expected.size()));
+  EXPECT_EQ(got, expected);
+
+  const auto sizes = image_sizes(html);
+  ASSERT_GE(sizes.size(), expected.size());
+  using Size = std::pair<unsigned, unsigned>;
+  EXPECT_EQ(sizes[0], Size(900, 660));
+  EXPECT_EQ(sizes[1], Size(900, 660));
+  for (std::size_t i : {2u, 3u, 4u}) EXPECT_EQ(sizes[i], Size(1000, 620)) << got[i];
+  for (std::size_t i = 5; i < sizes.size(); ++i) EXPECT_EQ(sizes[i], Size(900, 620)) << i;
+  EXPECT_EQ(html.find("<h3 style=\"page-break-before:always\">Model 2D</h3><img width=\"620\" "
+                      "src=\"data:image/png;base64,"),
+            0u);
+}
+
+TEST_F(Figures, OnlyTheThreeDModel) {
+  Cache cache;
+  const std::string html = figures(project, result, {{"model3d", true}}, cache);
+  EXPECT_EQ(headings(html), std::vector<std::string>{"Model 3D"});
+  EXPECT_EQ(image_sizes(html).size(), 1u);
+}
+
+TEST_F(Figures, RefusedGeometryGivesItsReasonInPlaceOfTheImage) {
+  project["layers"][0]["thickness"] = 2e4;
+  const std::string reason = model::geometry_issue(project);
+  ASSERT_FALSE(reason.empty());
+  Cache cache;
+  EXPECT_EQ(
+      figures(project, nullptr, {{"model2d", true}}, cache),
+      "<h3>Model 2D</h3><p>" + results::html_escape("The model is not drawn: " + reason) + "</p>");
+  EXPECT_EQ(cache.fragments.at("model2d").get<std::string>().find("img"), std::string::npos);
+}
+
+TEST_F(Figures, ChartsNeedACurrentResult) {
+  Cache cache;
+  EXPECT_EQ(figures(project, nullptr, {{"charts", true}}, cache), "");
+  EXPECT_EQ(cache.fragments.at("charts"), Json(""));
+}
+
+// A fragment planted in the cache stands for an image drawn earlier: it
+// comes back only while the cache is kept.
+TEST_F(Figures, TogglingAChartReusesItsImage) {
+  Cache cache;
+  const Json two = only_charts({"capacity", "qw"});
+  figures(project, result, two, cache);
+  cache.fragments["chart:capacity"] = "<p>planted</p>";
+
+  Json off = two;
+  off["chart:capacity"] = false;
+  const std::string without = figures(project, result, off, cache);
+  EXPECT_EQ(headings(without), std::vector<std::string>{"Tip Q-w"});
+  EXPECT_EQ(without.find("planted"), std::string::npos);
+
+  Json choices_changed = two;
+  choices_changed["inputs"] = false;  // another report choice: the cache stays
+  const std::string with = figures(project, result, choices_changed, cache);
+  EXPECT_EQ(with.find("<p>planted</p>"), 0u);
+  EXPECT_EQ(headings(with), std::vector<std::string>{"Tip Q-w"});
+}
+
+TEST_F(Figures, AnyOtherChangeEmptiesTheCache) {
+  struct Change {
+    const char* name;
+    std::function<void(Json&)> edit;
+    bool keeps;
+  };
+  const std::vector<Change> changes{
+      {"report choices only", [](Json& p) { p["report"]["model3d"] = false; }, true},
+      {"display units", [](Json& p) { p["options"]["units"] = "US"; }, false},
+      {"elevation display", [](Json& p) { p["options"]["use_elevation"] = true; }, false},
+      {"an input value", [](Json& p) { p["layers"][0]["thickness"] = 3.25; }, false},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    Cache cache;
+    figures(project, nullptr, {{"model2d", true}}, cache);
+    cache.fragments["model2d"] = "<p>planted</p>";
+    Json changed = project;
+    c.edit(changed);
+    const std::string html = figures(changed, nullptr, {{"model2d", true}}, cache);
+    EXPECT_EQ(html == "<p>planted</p>", c.keeps);
+  }
+  // A new analysis (another finishing time) too.
+  Cache cache;
+  figures(project, result, {{"model2d", true}}, cache);
+  cache.fragments["model2d"] = "<p>planted</p>";
+  Json rerun = *result;
+  rerun["created_utc"] = "2030-01-01T00:00:00.000000+00:00";
+  EXPECT_NE(figures(project, std::make_shared<const Json>(rerun), {{"model2d", true}}, cache),
+            "<p>planted</p>");
+}
+
+TEST(SpreadSeries, TwelveAtMostEvenlySpaced) {
+  using V = std::vector<std::size_t>;
+  EXPECT_EQ(spread_series(0), V{});
+  EXPECT_EQ(spread_series(12), (V{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(spread_series(13), (V{0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(spread_series(30), (V{0, 3, 5, 8, 11, 13, 16, 18, 21, 24, 26, 29}));
+  for (std::size_t n : {13u, 14u, 25u, 100u, 1001u}) {
+    const V picked = spread_series(n);
+    EXPECT_EQ(picked.size(), MAX_SERIES) << n;
+    EXPECT_EQ(picked.front(), 0u);
+    EXPECT_EQ(picked.back(), n - 1);
+  }
+}
+
+TEST_F(Figures, CrowdedChartsAreThinnedWithANote) {
+  const Json& curve = result->at("shaft_curves").at(0);
+  for (const auto& [n, note] : std::vector<std::pair<int, std::string>>{
+           {12, ""},
+           {13, "<p>12 of 13 curves shown, evenly spaced; the tables list all of them.</p>"},
+           {30, "<p>12 of 30 curves shown, evenly spaced; the tables list all of them.</p>"}}) {
+    SCOPED_TRACE(n);
+    Json crowded = *result;
+    crowded["shaft_curves"] = Json::array();
+    for (int i = 0; i < n; ++i) {
+      Json c = curve;
+      c["depth"] = 1.0 + i;
+      crowded["shaft_curves"].push_back(c);
+    }
+    const auto entries = chart_entries(project, crowded);
+    EXPECT_EQ(entry_of(entries, "tz").series.size(), std::size_t(n));
+    Cache cache;
+    const std::string html =
+        figures(project, std::make_shared<const Json>(crowded), only_charts({"tz"}), cache);
+    const auto end = html.rfind("\">");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(html.substr(end + 2), note);
+  }
+}
+
+TEST(CurveLabel, DepthOrElevationInFiveDigits) {
+  struct Case {
+    double depth;
+    const char* system;
+    bool use;
+    double surface;
+    const char* expected;
+  };
+  for (const Case& c : std::vector<Case>{{12.5, "SI", false, 0.0, "12.5 m"},
+                                         {12.5, "SI", true, 100.0, "El. 87.5 m"},
+                                         {10.0, "US", false, 0.0, "32.808 ft"},
+                                         {1.0 / 3.0, "SI", false, 0.0, "0.33333 m"},
+                                         {5.0, "SI", true, 2.0, "El. -3 m"}}) {
+    EXPECT_EQ(curve_label(c.depth, c.system, c.use, c.surface), c.expected) << c.expected;
+  }
+}
+
+TEST_F(Figures, ProfilesInDepthsRunDownAndInElevationsUp) {
+  const Json& rows = result->at("capacity").at(0).at("rows");
+  const double depth = rows.back().at("depth").get<double>();
+  for (bool use : {false, true}) {
+    SCOPED_TRACE(use);
+    Json p = project;
+    p["options"]["use_elevation"] = use;
+    p["options"]["surface_elevation"] = 100.0;
+    const auto entries = chart_entries(p, *result);
+    for (const char* id : {"combined_capacity", "capacity", "unit_shaft", "force", "movement"}) {
+      const ChartEntry& e = entry_of(entries, id);
+      EXPECT_TRUE(e.inverted) << id;
+      EXPECT_EQ(e.y_label, use ? "Elevation (m)" : "Depth (m)") << id;
+    }
+    const ChartEntry& capacity = entry_of(entries, "capacity");
+    EXPECT_DOUBLE_EQ(capacity.series[0].data.back().y(), use ? 100.0 - depth : depth);
+    ChartView view = chart_view(capacity, capacity.series, p);
+    EXPECT_EQ(view.plot->yAxis->rangeReversed(), !use);
+    EXPECT_EQ(view.widget->size(), QSize(1000, 620));
+    for (const char* id : {"settlement", "tz", "qw"}) {
+      const ChartEntry& e = entry_of(entries, id);
+      EXPECT_FALSE(e.inverted) << id;
+      ChartView flat = chart_view(e, e.series, p);
+      EXPECT_FALSE(flat.plot->yAxis->rangeReversed()) << id;
+      EXPECT_EQ(flat.widget->size(), QSize(900, 620));
+    }
+  }
+}
+
+TEST_F(Figures, UnitsFollowTheProject) {
+  project["options"]["units"] = "US";
+  const auto entries = chart_entries(project, *result);
+  const ChartEntry& settle = entry_of(entries, "settlement");
+  EXPECT_EQ(settle.x_label, "Head movement (in)");
+  EXPECT_EQ(settle.y_label, "Head load (kip)");
+  const Json& first = result->at("load_settlement").at(1);
+  EXPECT_DOUBLE_EQ(settle.series[0].data[1].x(),
+                   first.at("head_movement").get<double>() * 39.37007874015748);
+  EXPECT_DOUBLE_EQ(settle.series[0].data[1].y(),
+                   first.at("head_load").get<double>() * 0.2248089430997105);
+  EXPECT_EQ(entry_of(entries, "tz").y_label, "Shaft stress (ksf)");
+  EXPECT_EQ(entry_of(entries, "capacity").y_label, "Depth (ft)");
+}
+
+TEST_F(Figures, MeasuredPointsAreNegatedInUplift) {
+  Json tested = *result;
+  tested["load_test"] = Json::array({{{"movement", 0.01}, {"load", 100.0}}});
+  for (const auto& [direction, sign] : std::vector<std::pair<std::string, double>>{
+           {"Compression", 1.0}, {"Uplift", -1.0}, {"Signed", 1.0}}) {
+    SCOPED_TRACE(direction);
+    Json p = project;
+    p["loading"]["direction"] = direction;
+    const auto entries = chart_entries(p, tested);
+    const ChartEntry& settle = entry_of(entries, "settlement");
+    ASSERT_EQ(settle.series.size(), 3u);
+    EXPECT_EQ(settle.series[2].name, QString("Measured"));
+    EXPECT_DOUBLE_EQ(settle.series[2].data[0].x(), sign * 10.0);
+    EXPECT_DOUBLE_EQ(settle.series[2].data[0].y(), sign * 100.0);
+  }
+  Json untested = *result;
+  untested["load_test"] = Json::array();
+  const auto entries = chart_entries(project, untested);
+  EXPECT_EQ(entry_of(entries, "settlement").series.size(), 2u);
+}
+
+TEST_F(Figures, UnitShaftChartNeedsEveryMethod) {
+  Json two = *result;
+  Json second = two["capacity"][0];
+  second["method"] = "USACE";
+  two["capacity"].push_back(second);
+  auto ids = [](const std::vector<ChartEntry>& entries) {
+    std::vector<std::string> out;
+    for (const auto& e : entries) out.push_back(e.id);
+    return out;
+  };
+  auto has = [&](const Json& r) {
+    const auto list = ids(chart_entries(project, r));
+    return std::find(list.begin(), list.end(), "unit_shaft") != list.end();
+  };
+  EXPECT_TRUE(has(two));
+  two["capacity"][1]["tip"].erase("unit_shaft");
+  EXPECT_FALSE(has(two));
+}
+
+TEST_F(Figures, CombinedCapacityFollowsTheReferenceMethod) {
+  Json two = *result;
+  Json second = two["capacity"][0];
+  second["method"] = "USACE";
+  for (Json& row : second["rows"]) row["shaft"] = row["shaft"].get<double>() * 2;
+  two["capacity"].push_back(second);
+  const double last_api = two["capacity"][0]["rows"].back()["shaft"].get<double>();
+  for (const auto& [reference, name, shaft] : std::vector<std::tuple<std::string, QString, double>>{
+           {"USACE", "USACE", 2 * last_api}, {"API", "API", last_api}, {"FHWA", "API", last_api}}) {
+    SCOPED_TRACE(reference);
+    Json p = project;
+    p["capacity"]["reference"] = reference;
+    const auto entries = chart_entries(p, two);
+    const ChartEntry& combined = entry_of(entries, "combined_capacity");
+    ASSERT_EQ(combined.series.size(), 3u);
+    EXPECT_EQ(*combined.series[0].name, "Shaft \u00b7 " + name);
+    EXPECT_EQ(*combined.series[1].name, "Tip \u00b7 " + name);
+    EXPECT_EQ(*combined.series[2].name, "Total \u00b7 " + name);
+    EXPECT_EQ(combined.series[0].color, "#30343B");
+    EXPECT_EQ(combined.series[1].color, "#2863AD");
+    EXPECT_EQ(combined.series[2].color, "#CB363B");
+    EXPECT_DOUBLE_EQ(combined.series[0].data.back().x(), shaft);
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::ui
