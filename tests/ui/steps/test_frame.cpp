@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 #include <filesystem>
@@ -261,6 +262,50 @@ TEST_F(StepFrame, TableHeightsFollowTheirRowsUpToFourteen) {
   EXPECT_EQ(rows.size(), 22u);
   fitted->delete_row();
   EXPECT_EQ(t->maximumHeight(), empty + 13 * row_h);
+}
+
+// A step with a loading splitter: the guide pane gets 180 px and the table
+// the rest, at the first show only.
+void splitter_step(WorkflowDialog& d) {
+  d.loading_splitter = new QSplitter(Qt::Vertical);
+  d.loading_splitter->addWidget(new QWidget);
+  d.loading_splitter->addWidget(new QWidget);
+  d.loading_splitter->setChildrenCollapsible(false);
+  d.body->addWidget(d.loading_splitter, 1);
+}
+
+TEST_F(StepFrame, TheLoadingSplitterIsSizedAtTheFirstShowOnly) {
+  WorkflowDialog::extra_builders()["split"] = &splitter_step;
+  MainWindow w(model::example_project("driven"));
+  {
+    WorkflowDialog d(w, "split");
+    d.show();
+    QTest::qWait(20);
+    EXPECT_TRUE(d._guide_sized);
+    const QList<int> sizes = d.loading_splitter->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    // Asked for [max(100, height - 180), 180]; the splitter shares out its
+    // height without the handle in that proportion.
+    const int height = d.loading_splitter->height();
+    const int h = sizes[0] + sizes[1];
+    EXPECT_EQ(h, height - d.loading_splitter->handleWidth());
+    const double asked_table = std::max(100, height - 180);
+    EXPECT_NEAR(sizes[1], 180.0 * h / (asked_table + 180.0), 1.0);
+    d.loading_splitter->setSizes({h - 60, 60});  // the user drags
+    d.hide();
+    d.show();
+    QTest::qWait(20);
+    EXPECT_EQ(d.loading_splitter->sizes()[1], 60);
+    d.reject();
+  }
+  {
+    WorkflowDialog d(w, "probe");
+    d.show();
+    QTest::qWait(20);
+    EXPECT_FALSE(d._guide_sized);
+    d.reject();
+  }
+  WorkflowDialog::extra_builders().erase("split");
 }
 
 }  // namespace
