@@ -5,7 +5,7 @@
 // Aims: changed() under 5 ms on the driven example and under 30 ms on the
 // worst legal project; a one-field OK under 50 ms. On the worst project most
 // of a recorded OK is the window's equivalent commands and their history
-// lines (compare worst_unrecorded).
+// lines (compare worst_unrecorded). Ticking a capacity method, under 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <QLineEdit>
@@ -79,6 +79,21 @@ void one_field_ok(benchmark::State& state, const std::string& which, bool record
   WorkflowDialog::extra_builders().erase("bench");
 }
 
+// Ticking a method in the capacity step: the method list, the transfer basis
+// and the greying of the calculation settings (aim: under 1 ms).
+void tick_method(benchmark::State& state, const std::string& which) {
+  MainWindow w(project_of(which));
+  WorkflowDialog d(w, "capacity");
+  bool on = true;
+  for (auto _ : state) {
+    d._set_method("USACE", on);
+    on = !on;
+  }
+  d.reject();
+}
+
+BENCHMARK_CAPTURE(tick_method, driven, std::string("driven"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tick_method, worst, std::string("worst"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(keystroke, driven, std::string("driven"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(keystroke, worst, std::string("worst"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(one_field_ok, driven, std::string("driven"), true)->Unit(benchmark::kMillisecond);

@@ -52,6 +52,7 @@ using BuildStep = void (WorkflowDialog::*)();
 // The step builders by key; each step issue adds its own line.
 const std::map<std::string_view, BuildStep>& step_builders() {
   static const std::map<std::string_view, BuildStep> builders{
+      {"capacity", &WorkflowDialog::build_capacity},
       {"analysis", &WorkflowDialog::build_analysis},
       {"results", &WorkflowDialog::build_results},
   };

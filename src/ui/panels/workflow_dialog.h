@@ -22,6 +22,7 @@
 
 #include "base/json.h"
 #include "model/validation_finding.h"
+#include "ui/formkit/keyed_list.h"
 #include "ui/tablekit/column.h"
 
 class QBoxLayout;
@@ -96,8 +97,16 @@ class WorkflowDialog : public QDialog {
   void reject() override;
 
   // Step builders.
+  void build_capacity();
   void build_analysis();
   void build_results();
+
+  // The capacity step's method selection: ticking edits the draft's method
+  // list, keeps the transfer basis among the ticked methods and greys the
+  // calculation settings no ticked method reads.
+  void _set_method(const std::string& method, bool on);
+  void _sync_methods();
+  void _calc_use();
 
   MainWindow& win;
   const std::string key;
@@ -118,6 +127,12 @@ class WorkflowDialog : public QDialog {
   QCheckBox* guide_check = nullptr;  // only when the step has guides
 
   // Set by builders.
+  KeyedList<QCheckBox*> method_checks;  // the capacity step, in METHODS order
+  BoundForm* reference_form = nullptr;
+  QLabel* user_method_note = nullptr;
+  BoundForm* calc_form = nullptr;
+  GuideSlot* capacity_guide = nullptr;
+  GuideSlot* design_guide = nullptr;
   QSplitter* loading_splitter = nullptr;  // the loads step
   bool _guide_sized = false;
   ResultsWidget* result_widget = nullptr;  // the results step
