@@ -5,17 +5,20 @@
 // Aims: changed() under 5 ms on the driven example and under 30 ms on the
 // worst legal project; a one-field OK under 50 ms. On the worst project most
 // of a recorded OK is the window's equivalent commands and their history
-// lines (compare worst_unrecorded). Ticking a capacity method, under 1 ms.
+// lines (compare worst_unrecorded). Ticking a capacity method, under 1 ms; a
+// keystroke in the axial soil parameter dialog, under 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <QLineEdit>
 #include <memory>
 #include <string>
 
+#include "model/drafts.h"
 #include "model/examples.h"
 #include "scratch_user.h"
 #include "script/riwayat.h"
 #include "styled_qt_main.h"
+#include "ui/engine_inputs/soil_engine_dialog.h"
 #include "ui/main_window/main_window.h"
 #include "ui/panels/workflow_dialog.h"
 #include "ui/steps/step_fields.h"
@@ -92,6 +95,23 @@ void tick_method(benchmark::State& state, const std::string& which) {
   d.reject();
 }
 
+// One keystroke in the axial soil parameter dialog: its form stores the
+// value, then the input-use rule greys the eight forms (aim: under 2 ms).
+void soil_keystroke(benchmark::State& state, const std::string& which) {
+  Json draft = tarvex::model::convert(project_of(which), "SI");
+  tarvex::ui::SoilEngineDialog d(draft["materials"][0], "SI", nullptr, draft);
+  QLineEdit* delta = nullptr;
+  for (tarvex::ui::BoundForm* f : d.forms)
+    if (auto* e = qobject_cast<QLineEdit*>(f->editors.value("delta"))) delta = e;
+  bool flip = false;
+  for (auto _ : state) {
+    delta->setText(flip ? "5" : "0");
+    flip = !flip;
+  }
+}
+
+BENCHMARK_CAPTURE(soil_keystroke, driven, std::string("driven"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(soil_keystroke, worst, std::string("worst"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(tick_method, driven, std::string("driven"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(tick_method, worst, std::string("worst"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(keystroke, driven, std::string("driven"))->Unit(benchmark::kMillisecond);
