@@ -124,6 +124,25 @@ TEST_F(SoilParameters, BoundsOfTheInputs) {
   }
 }
 
+TEST_F(SoilParameters, EveryNumericInputRefusesANegativeValue) {
+  SoilEngineDialog d(row, "SI", nullptr);
+  d.gradient->click();
+  int numeric = 0;
+  for (BoundForm* f : d.forms)
+    for (const auto& [key, editor] : f->editors) {
+      auto* e = qobject_cast<QLineEdit*>(editor);
+      if (!e) continue;  // choices
+      SCOPED_TRACE(key);
+      ++numeric;
+      const QString kept = e->text();
+      e->setText("-1");
+      EXPECT_FALSE(press_ok(d));
+      e->setText(kept);
+    }
+  EXPECT_EQ(numeric, 6 + 16 + 14 + 3);  // every field but the three choices
+  EXPECT_TRUE(press_ok(d));
+}
+
 TEST_F(SoilParameters, TheFirstTickCopiesTheMainValuesExactly) {
   row["n60"] = 12;          // an integer stays an integer
   row["k0"] = 0.123456789;  // shown rounded, copied exactly
