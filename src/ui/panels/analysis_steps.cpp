@@ -36,7 +36,7 @@ class WindowResults final : public ResultsWindow {
   std::shared_ptr<const Json> current_results() const override { return win_.current_results(); }
   QDialog* dialog() const override { return win_.dialog; }
   void run_analysis() override { run_window_analysis(win_); }
-  void show_report() override { win_.export_action->trigger(); }
+  void show_report() override { win_.show_report(); }
   void show_result_profile(const Json& selection) override { win_.show_result_profile(selection); }
   QLabel* status_message() const override { return win_.status_message; }
 
