@@ -49,7 +49,7 @@ namespace {
 
 using BuildStep = void (WorkflowDialog::*)();
 
-// The step builders by key; each step issue adds its own line.
+// The step builders by key; each step adds its own line.
 const std::map<std::string_view, BuildStep>& step_builders() {
   static const std::map<std::string_view, BuildStep> builders{
       {"capacity", &WorkflowDialog::build_capacity},
@@ -62,7 +62,8 @@ const std::map<std::string_view, BuildStep>& step_builders() {
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // The grid's height fixed to its header and its rows (min_rows to max_rows
-// of them), refitted whenever rows come or go.
+// of them), refitted whenever rows come or go; the input step dialog's
+// panel layouts fit their tables by the same rule.
 void fit_grid_height(QTableWidget* t, int min_rows = 1, int max_rows = 14) {
   const auto fit = [t, min_rows, max_rows] {
     const int rows = std::clamp(t->rowCount(), min_rows, max_rows);
