@@ -4,29 +4,12 @@
 #include <vector>
 
 #include "app/log_files.h"
-#include "base/data_folder.h"
-#include "base/private_folder.h"
+#include "base/log_folder.h"
 
 namespace tarvex::app {
 
-namespace {
-
-struct LogFolder {
-  std::string path;
-  bool made = false;
-};
-
-LogFolder find_log_folder() {
-  const std::string own = base::_folder_data() + "/logs";
-  if (base::make_private_folders(own)) return {own, true};
-  const base::RuntimeFolder runtime = base::private_runtime_folder();
-  const std::string fallback = runtime.path + "/logs";
-  // Nothing is made inside a runtime folder that failed its checks.
-  if (runtime.usable && base::make_private_folders(fallback)) return {fallback, true};
-  return {fallback, false};
-}
-
-}  // namespace
+using base::find_log_folder;
+using base::LogFolder;
 
 std::string log_dir() { return find_log_folder().path; }
 

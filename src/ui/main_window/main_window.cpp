@@ -50,6 +50,7 @@
 #include "ui/main_window/command_dock.h"
 #include "ui/message_box/message_box.h"
 #include "ui/model_3d/model_3d.h"
+#include "ui/panels/workflow_dialog.h"
 #include "ui/steps/steps.h"
 #include "ui/tablekit/slot_boundary.h"
 #include "ui/theme/light_scheme.h"
@@ -79,6 +80,7 @@ std::string text_at(const Json& doc, const char* block, const char* key) {
 
 // The step dialogs come later: a window-modal notice in their place.
 QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
+  if (WorkflowDialog::has_builder(key)) return new WorkflowDialog(window, key);
   auto* box = new QDialog(&window);
   const QString title = QString::fromStdString(step_title(key));
   box->setWindowTitle(title);

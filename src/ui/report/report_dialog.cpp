@@ -19,6 +19,7 @@
 #include "report/html.h"
 #include "ui/dialog_bounds/dialog_bounds.h"
 #include "ui/main_window/main_window.h"
+#include "ui/panels/workflow_dialog.h"
 #include "ui/report/report_build.h"
 #include "ui/report/report_choices.h"
 #include "ui/report/report_figures.h"
@@ -217,6 +218,10 @@ void ReportDialog::changed(const std::string& key, bool on) {
   }
   selection[key] = on;
   win->project["report"] = selection;
+  // An open Results step commits its whole draft on OK: it must hold the
+  // same choices, or its OK would take them back.
+  if (auto* step = dynamic_cast<WorkflowDialog*>(win->dialog); step && step->key == "results")
+    step->draft["report"] = selection;
   win->refresh_state();
   _sync_children();
   timer->start();

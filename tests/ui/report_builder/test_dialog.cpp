@@ -26,6 +26,7 @@
 #include "support/files.h"
 #include "support/qt_app.h"
 #include "ui/main_window/main_window.h"
+#include "ui/panels/workflow_dialog.h"
 #include "ui/report/report_dialog.h"
 #include "ui/report/report_export.h"
 #include "ui/window/window_fixture.h"
@@ -167,6 +168,26 @@ TEST_F(Builder, OneUndoEntryPerOpening) {
   EXPECT_TRUE(base::value_equals(w->project, second));
   w->undo();
   EXPECT_TRUE(base::value_equals(w->project, before));
+}
+
+// The Results step commits its draft whole: a choice ticked in the Report
+// Builder above it reaches that draft, and no other step's.
+TEST_F(Builder, AChangeReachesAnOpenResultsStepOnly) {
+  for (const std::string key : {"results", "capacity"}) {
+    SCOPED_TRACE(key);
+    auto w = window(model::example_project("driven"), false);
+    auto* step = dynamic_cast<WorkflowDialog*>(w->open_step(key));
+    ASSERT_NE(step, nullptr);
+    const Json draft_before = step->draft;
+    ReportDialog d(w.get());
+    d.check_of("model3d")->setChecked(true);
+    if (key == "results") {
+      EXPECT_TRUE(base::value_equals(step->draft.at("report"), d.selection));
+    } else {
+      EXPECT_TRUE(base::value_equals(step->draft, draft_before));
+    }
+    step->reject();
+  }
 }
 
 TEST_F(Builder, ChoicesInsideASectionThatIsOffAreGreyed) {

@@ -22,6 +22,7 @@
 #include "ui/canvas/canvas_view.h"
 #include "ui/main_window/command_dock.h"
 #include "ui/main_window/main_window.h"
+#include "ui/panels/workflow_dialog.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {
@@ -359,18 +360,32 @@ TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
 TEST_F(Steps, UnbuiltStepsSayTheyAreNotAvailable) {
   MainWindow w(model::example_project("driven"));
   w.show();
-  w.check_action->trigger();  // F8's entry: the Analysis step
+  w.data_actions.at("transfer")->trigger();  // a step whose dialog is not built yet
   ASSERT_NE(w.dialog, nullptr);
   EXPECT_TRUE(w.dialog->isVisible());
   EXPECT_EQ(w.dialog->windowModality(), Qt::WindowModal);
   EXPECT_EQ(w.dialog->findChild<QLabel*>("NotAvailable")->text(),
-            "Analysis is not available in this version of Tarvex.");
+            "Load Transfer is not available in this version of Tarvex.");
   w.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
   EXPECT_FALSE(w.dialog->isVisible());
-  w.nav_buttons.at("results")->click();
-  EXPECT_EQ(w.current_step, "results");
-  EXPECT_TRUE(w.dialog->findChild<QLabel*>("NotAvailable")->text().startsWith("Results"));
+  w.nav_buttons.at("output")->click();
+  EXPECT_EQ(w.current_step, "output");
+  EXPECT_TRUE(w.dialog->findChild<QLabel*>("NotAvailable")->text().startsWith("Output Depths"));
   testing::save_artifact(*w.dialog, "main-window-step-notice.png");
+}
+
+// Check Input and Results open the workflow step dialog of their step.
+TEST_F(Steps, AnalysisAndResultsOpenTheirStepDialogs) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  w.check_action->trigger();
+  ASSERT_NE(dynamic_cast<WorkflowDialog*>(w.dialog), nullptr);
+  EXPECT_EQ(w.dialog->windowTitle(), "Analysis");
+  w.dialog->reject();
+  w.nav_buttons.at("results")->click();
+  ASSERT_NE(dynamic_cast<WorkflowDialog*>(w.dialog), nullptr);
+  EXPECT_EQ(w.dialog->windowTitle(), "Results / Graphics");
+  w.dialog->reject();
 }
 
 }  // namespace

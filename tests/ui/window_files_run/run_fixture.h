@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for the engine's analyse that a test steers from the GUI
 // thread: it reports progress texts, may hold until released (polling the
-// cancel test or not), may fail, and otherwise returns a record that carries
-// the analysed project's fingerprint.
+// cancel test or not), may fail, and otherwise returns the engine's own
+// record of the analysed project.
 #include <QTest>
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/analysis/analysis.h"
 #include "engine/analysis/fingerprint.h"
 #include "engine/analysis/result.h"
 #include "engine/profile/common.h"
@@ -42,8 +43,8 @@ struct FakeAnalysis {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
       if (fail) fail();
-      return engine::Result(
-          base::Json{{"engine_version", "test"}, {"input_hash", engine::fingerprint(p)}});
+      // The Results step the window opens after a run reads a whole record.
+      return engine::analyse(p);
     };
   }
 };

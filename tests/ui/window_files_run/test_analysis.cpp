@@ -170,7 +170,7 @@ TEST_F(Run, OutcomesOfARun) {
     EXPECT_EQ(w.status_message->text(), c.status);
     EXPECT_EQ(w.analysis_result != OLDER, c.stored);
     if (c.stored) {
-      EXPECT_EQ((*w.analysis_result)["engine_version"], "test");
+      EXPECT_EQ((*w.analysis_result)["input_hash"], engine::fingerprint(w.project));
     }
     EXPECT_EQ(asked, c.boxes);
     EXPECT_EQ(run_entries() - entries_before, c.stored ? 1 : 0);
