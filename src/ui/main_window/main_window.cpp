@@ -40,6 +40,7 @@
 #include "script/riwayat.h"
 #include "ui/akses/accessibility_pass.h"
 #include "ui/artwork/artwork.h"
+#include "ui/batch_dialog/batch_dialog.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/canvas_results/profile_legend.h"
 #include "ui/common/display_text.h"
@@ -665,7 +666,11 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   at_slot_boundary([&] { _stick_cmd(); });
 }
 
-void MainWindow::open_batch() { _not_available("Multi-File Analysis (Batch Run)"); }
+void MainWindow::open_batch() {
+  auto* batch = new BatchRunDialog(this);
+  batch->exec();
+  batch->deleteLater();
+}
 
 CanvasView* MainWindow::active_model_view() const {
   return workspace_tabs->currentIndex() == 1 ? view3d : view;
