@@ -54,6 +54,8 @@ const std::map<std::string_view, BuildStep>& step_builders() {
   static const std::map<std::string_view, BuildStep> builders{
       {"analysis", &WorkflowDialog::build_analysis},
       {"results", &WorkflowDialog::build_results},
+      {"loads", &WorkflowDialog::build_loads},
+      {"output", &WorkflowDialog::build_output},
   };
   return builders;
 }

@@ -32,7 +32,9 @@ class QScrollArea;
 class QSettings;
 class QShowEvent;
 class QSplitter;
+class QTabWidget;
 class QVBoxLayout;
+class QCustomPlot;
 
 namespace tarvex::ui {
 
@@ -99,6 +101,18 @@ class WorkflowDialog : public QDialog {
   void build_analysis();
   void build_results();
 
+  // The Loading step: load direction and control, the load cases, and the
+  // soil-movement profile when downdrag is on. _load_changed follows the
+  // Direction / Control form (hidden column, guide picture) and redraws.
+  void build_loads();
+  void _load_changed();
+  // The Output Depths step and the editors of its two lists; the
+  // tip-movement editor is opened from the Loading step.
+  void build_output();
+  void edit_output_depths();
+  void edit_output_movements();
+  void update_output_summary();
+
   MainWindow& win;
   const std::string key;
   std::string system;           // "SI" or "US", of the window's project at opening
@@ -119,6 +133,12 @@ class WorkflowDialog : public QDialog {
 
   // Set by builders.
   QSplitter* loading_splitter = nullptr;  // the loads step
+  QTabWidget* loading_tabs = nullptr;
+  InputTable* load_table = nullptr;
+  GuideSlot* load_guide = nullptr;
+  QCustomPlot* move_plot = nullptr;
+  InputTable* move_table = nullptr;
+  QLabel* output_summary = nullptr;  // the output step
   bool _guide_sized = false;
   ResultsWidget* result_widget = nullptr;  // the results step
 
