@@ -42,7 +42,6 @@ void WorkflowDialog::build_output() {
   body->addLayout(row);
 
   output_summary = caption(QString());
-  output_summary->setObjectName("OutputSummary");
   body->addWidget(output_summary);
   update_output_summary();
 
