@@ -33,9 +33,13 @@ std::string two_columns(int rows) {
 }
 
 void paste_ten_thousand_rows(benchmark::State& state) {
-  ui::CurveInputDialog d("t-z", {ui::col("z", "Movement z", "movement"),
-                                 ui::col("t", "Shaft resistance t", "stress")},
-                         Json::array(), [] { return Json{{"z", 0.0}, {"t", 0.0}}; }, "SI");
+  ui::CurveInputDialog d(
+      "t-z", {ui::col("z", "Movement z", "movement"), ui::col("t", "Shaft resistance t", "stress")},
+      Json::array(),
+      [] {
+        return Json{{"z", 0.0}, {"t", 0.0}};
+      },
+      "SI");
   QGuiApplication::clipboard()->setText(QString::fromStdString(two_columns(ROWS)));
   for (auto _ : state) {
     d.paste();

@@ -112,6 +112,11 @@ CurveInputDialog::CurveInputDialog(const QString& title, std::vector<Column> col
   layout->addWidget(buttons);
 }
 
+void CurveInputDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  buttons->button(QDialogButtonBox::Ok)->setDefault(false);
+}
+
 void CurveInputDialog::paste() {
   const QString text = QGuiApplication::clipboard()->text();
   try {

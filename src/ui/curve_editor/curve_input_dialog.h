@@ -20,6 +20,7 @@
 class QCustomPlot;
 class QDialogButtonBox;
 class QLabel;
+class QShowEvent;
 
 namespace tarvex::ui {
 
@@ -46,6 +47,9 @@ class CurveInputDialog : public QDialog {
   // OK: closes as accepted unless an input is marked or a real number in the
   // rows or among the record's top-level values is not finite.
   void accept() override;
+  // The button box makes OK the default at every show; Enter in a cell or a
+  // field must not close the editor, so it is taken back.
+  void showEvent(QShowEvent* event) override;
 
   base::Json rows;  // the edited list, in table order
   base::Json data;  // the edited record

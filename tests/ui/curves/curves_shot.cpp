@@ -42,13 +42,16 @@ class CurvesShot : public ::testing::Test {
 
 TEST_F(CurvesShot, CurveEditorWithATzCurve) {
   Json rows = Json::array();
-  for (auto [z, t] : {std::pair{0.0, 0.0}, {1.0, 18.0}, {2.5, 34.0}, {5.0, 48.0}, {10.0, 55.0},
-                      {20.0, 52.0}})
+  for (auto [z, t] :
+       {std::pair{0.0, 0.0}, {1.0, 18.0}, {2.5, 34.0}, {5.0, 48.0}, {10.0, 55.0}, {20.0, 52.0}})
     rows.push_back(Json{{"z", z}, {"t", t}});
   CurveInputDialog d("Shaft t-z curve",
                      {col("z", "Movement z", "movement"), col("t", "Shaft resistance t", "stress")},
-                     rows, [] { return Json{{"z", 0.0}, {"t", 0.0}}; }, "SI", nullptr,
-                     Json{{"name", "Soft clay"}, {"depth", 4.0}},
+                     rows,
+                     [] {
+                       return Json{{"z", 0.0}, {"t", 0.0}};
+                     },
+                     "SI", nullptr, Json{{"name", "Soft clay"}, {"depth", 4.0}},
                      {field("depth", "Depth", "length", 0.0)});
   d.show();
   EXPECT_TRUE(grab(&d).save(testing::artifact_path("curve-editor.png")));

@@ -158,6 +158,9 @@ TEST_F(CurveEditor, ABlankCellKeepsThePreviousPointAndRefusesOk) {
   QTest::keyClick(edit, Qt::Key_Backspace);
   QTest::keyClick(edit, Qt::Key_Return);
   QCoreApplication::processEvents();
+  // The second Enter reaches the table, which passes it on to the dialog.
+  QTest::keyClick(d.tbl->t, Qt::Key_Return);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(d.isVisible()) << "Enter in a cell must not close the editor";
   EXPECT_EQ(d.rows[1]["t"], 20.0);
   EXPECT_EQ(drawn_points(d.plot), (QVector<QPointF>{{1, 10}, {2, 20}}));
@@ -185,13 +188,47 @@ TEST_F(CurveEditor, EnterCommitsACellAndTabMovesOn) {
 }
 
 TEST_F(CurveEditor, OkWithACellEditorOpenTakesItsText) {
-  CurveInputDialog d("t-z", tz_columns(), Json::array({point(1, 10)}), new_point(), "SI");
-  d.show();
-  ASSERT_NE(type_in_cell(&d, d.tbl->t, 0, 1, "7.5"), nullptr);
-  click_ok(d);
-  EXPECT_EQ(d.result(), QDialog::Accepted);
-  EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(d.rows[0]["t"], 7.5);
+  // A click moves the focus to OK; the button box's signal alone (a shortcut)
+  // leaves it in the cell editor, which OK must close first.
+  struct Case {
+    const char* name;
+    bool click;
+    QString typed;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"clicked", true, "7.5", true}, Case{"signalled", false, "7.5", true},
+                        Case{"signalled, refused text", false, "1e999", false}}) {
+    SCOPED_TRACE(c.name);
+    CurveInputDialog d("t-z", tz_columns(), Json::array({point(1, 10)}), new_point(), "SI");
+    d.show();
+    ASSERT_NE(type_in_cell(&d, d.tbl->t, 0, 1, c.typed), nullptr);
+    if (c.click) click_ok(d);
+    else emit d.buttons->accepted();
+    EXPECT_EQ(d.isVisible(), !c.accepted);
+    EXPECT_EQ(d.rows[0]["t"], c.accepted ? 7.5 : 10.0);
+    EXPECT_EQ(d.error->text(), c.accepted ? "" : INVALID);
+    d.reject();
+  }
+}
+
+TEST_F(CurveEditor, EnterInAFieldDoesNotClose) {
+  CurveInputDialog d("t-z", tz_columns(), Json::array({point(1, 10)}), new_point(), "SI", nullptr,
+                     Json{{"depth", 2.0}}, {field("depth", "Depth", "length", 0.0)});
+  for (int shown = 0; shown < 2; ++shown) {
+    d.show();
+    QCoreApplication::processEvents();
+    QPushButton* ok = d.buttons->button(QDialogButtonBox::Ok);
+    EXPECT_FALSE(ok->autoDefault());
+    EXPECT_FALSE(ok->isDefault());
+    auto* depth = d.findChild<QLineEdit*>("input_depth");
+    depth->setFocus();
+    depth->selectAll();
+    QTest::keyClicks(depth, "3");
+    QTest::keyClick(depth, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.data["depth"], 3.0);
+    d.hide();
+  }
 }
 
 TEST_F(CurveEditor, OkRefusesRealsThatAreNotFinite) {
