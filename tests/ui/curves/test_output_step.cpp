@@ -234,3 +234,44 @@ TEST_F(OutputStep, AProjectChangedOutsideKeepsTheStepOpen) {
 
 }  // namespace
 }  // namespace tarvex::ui
+
+namespace tarvex::ui {
+namespace {
+
+// A new user's round: a load case on the Loading step, a depth on the
+// Output Depths step, then two undos bring the project back.
+TEST_F(OutputStep, LoadThenDepthThenTwoUndos) {
+  Json p = model::example_project("driven");
+  p["output_depths"] = depth_rows({2.0, 6.0});
+  MainWindow w(p);
+  const Json opened = w.project;
+  auto* loads = dynamic_cast<WorkflowDialog*>(w.open_step("loads"));
+  ASSERT_NE(loads, nullptr);
+  loads->load_table->add_row();
+  QLineEdit* cell = type_in_cell(loads, loads->load_table->t, 2, 1, "1500");
+  ASSERT_NE(cell, nullptr);
+  QTest::keyClick(cell, Qt::Key_Tab);
+  QTest::mouseClick(loads->buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  ASSERT_FALSE(loads->isVisible()) << loads->error->text().toStdString();
+  ASSERT_EQ(w.project["loads"].size(), 3u);
+  EXPECT_EQ(w.project["loads"][2]["load"], 1500.0);
+
+  WorkflowDialog& d = open(w);
+  ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
+    e.tbl->add_row();
+    ASSERT_NE(type_in_cell(&e, e.tbl->t, e.tbl->t->rowCount() - 1, 0, "10"), nullptr);
+    QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  }));
+  QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  ASSERT_FALSE(d.isVisible()) << d.error->text().toStdString();
+  EXPECT_EQ(w.project["output_depths"].size(), opened["output_depths"].size() + 1);
+
+  w.undo();
+  EXPECT_EQ(w.project["output_depths"], opened["output_depths"]);
+  EXPECT_EQ(w.project["loads"].size(), 3u);
+  w.undo();
+  EXPECT_EQ(w.project, opened);
+}
+
+}  // namespace
+}  // namespace tarvex::ui
