@@ -55,6 +55,8 @@ const std::map<std::string_view, BuildStep>& step_builders() {
       {"capacity", &WorkflowDialog::build_capacity},
       {"analysis", &WorkflowDialog::build_analysis},
       {"results", &WorkflowDialog::build_results},
+      {"loads", &WorkflowDialog::build_loads},
+      {"output", &WorkflowDialog::build_output},
   };
   return builders;
 }

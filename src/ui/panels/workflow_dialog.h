@@ -33,7 +33,9 @@ class QScrollArea;
 class QSettings;
 class QShowEvent;
 class QSplitter;
+class QTabWidget;
 class QVBoxLayout;
+class QCustomPlot;
 
 namespace tarvex::ui {
 
@@ -107,6 +109,17 @@ class WorkflowDialog : public QDialog {
   void _set_method(const std::string& method, bool on);
   void _sync_methods();
   void _calc_use();
+  // The Loading step: load direction and control, the load cases, and the
+  // soil-movement profile when downdrag is on. _load_changed follows the
+  // Direction / Control form (hidden column, guide picture) and redraws.
+  void build_loads();
+  void _load_changed();
+  // The Output Depths step and the editors of its two lists; the
+  // tip-movement editor is opened from the Loading step.
+  void build_output();
+  void edit_output_depths();
+  void edit_output_movements();
+  void update_output_summary();
 
   MainWindow& win;
   const std::string key;
@@ -134,6 +147,12 @@ class WorkflowDialog : public QDialog {
   GuideSlot* capacity_guide = nullptr;
   GuideSlot* design_guide = nullptr;
   QSplitter* loading_splitter = nullptr;  // the loads step
+  QTabWidget* loading_tabs = nullptr;
+  InputTable* load_table = nullptr;
+  GuideSlot* load_guide = nullptr;
+  QCustomPlot* move_plot = nullptr;
+  InputTable* move_table = nullptr;
+  QLabel* output_summary = nullptr;  // the output step
   bool _guide_sized = false;
   ResultsWidget* result_widget = nullptr;  // the results step
 

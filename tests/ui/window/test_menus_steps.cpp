@@ -368,9 +368,9 @@ TEST_F(Steps, UnbuiltStepsSayTheyAreNotAvailable) {
             "Load Transfer is not available in this version of Tarvex.");
   w.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
   EXPECT_FALSE(w.dialog->isVisible());
-  w.nav_buttons.at("output")->click();
-  EXPECT_EQ(w.current_step, "output");
-  EXPECT_TRUE(w.dialog->findChild<QLabel*>("NotAvailable")->text().startsWith("Output Depths"));
+  w.nav_buttons.at("transfer")->click();
+  EXPECT_EQ(w.current_step, "transfer");
+  EXPECT_TRUE(w.dialog->findChild<QLabel*>("NotAvailable")->text().startsWith("Load Transfer"));
   testing::save_artifact(*w.dialog, "main-window-step-notice.png");
 }
 
