@@ -46,6 +46,7 @@
 #include "ui/common/look.h"
 #include "ui/common/numbers.h"
 #include "ui/common/palette.h"
+#include "ui/foundations/foundations.h"
 #include "ui/main_window/command_dock.h"
 #include "ui/message_box/message_box.h"
 #include "ui/model_3d/model_3d.h"
@@ -76,8 +77,10 @@ std::string text_at(const Json& doc, const char* block, const char* key) {
   return v->get<std::string>();
 }
 
-// The step dialogs come later: a window-modal notice in their place.
+// The input steps whose panels exist open the input step dialog; the other
+// step dialogs come later: a window-modal notice in their place.
 QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
+  if (FoundationDialog::builder_of(key)) return new FoundationDialog(window, key);
   auto* box = new QDialog(&window);
   const QString title = QString::fromStdString(step_title(key));
   box->setWindowTitle(title);
