@@ -297,7 +297,10 @@ void FoundationDialog::showEvent(QShowEvent* event) {
     bilah_judul_putih(this);
     QTimer::singleShot(0, this, [this] {
       at_slot_boundary([&] {
-        for (QAbstractButton* b : buttons->buttons()) b->setFixedWidth(kButtonWidth);
+        // Never narrower than its own text and icon need: a cut "Cancel"
+        // reads as a fault.
+        for (QAbstractButton* b : buttons->buttons())
+          b->setFixedWidth(std::max(kButtonWidth, b->sizeHint().width()));
       });
     });
     QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { _settle_initial_layout(); }); });

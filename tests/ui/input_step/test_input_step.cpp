@@ -333,7 +333,8 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     EXPECT_EQ(d.minimumWidth(), step.width);
     EXPECT_GE(d.width(), step.width);
     EXPECT_GE(d.height(), step.height);
-    for (QAbstractButton* b : d.buttons->buttons()) EXPECT_EQ(b->width(), 75);
+    for (QAbstractButton* b : d.buttons->buttons())
+      EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
 
     // Dragged larger, it stays; shown again, it keeps its size.
     d.resize(d.width() + 60, d.height() + 40);
@@ -345,7 +346,8 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     d.show();
     QTest::qWait(20);
     EXPECT_EQ(d.size(), dragged);
-    for (QAbstractButton* b : d.buttons->buttons()) EXPECT_EQ(b->width(), 75);
+    for (QAbstractButton* b : d.buttons->buttons())
+      EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
 
     d.reject();
     const int after = w._host._canvas_revision;
