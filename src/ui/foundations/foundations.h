@@ -56,7 +56,7 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
 
  public:
   // The steps whose panels exist.
-  static const std::array<StepBuilder, 1> BUILDERS;
+  static const std::array<StepBuilder, 2> BUILDERS;
   // The BUILDERS entry of key; null for a step this dialog does not build.
   static const StepBuilder* builder_of(std::string_view key);
 
@@ -103,6 +103,18 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
 
   QWidget* _panel_project() override;
 
+  // The sections step: the table, caption, button states and preview from
+  // the draft; the editor of one row (display units) giving the edited row,
+  // or none when cancelled; and the five section actions on the current row.
+  void fill_table_sections();
+  void _update_section_actions();
+  std::optional<base::Json> _section_editor(const base::Json& row, int index, bool is_new = false);
+  void sec_add();
+  void sec_insert();
+  void sec_edit();
+  void sec_copy();
+  void sec_del();
+
   MainWindow& win;
   std::string key;  // findings of this step hold up OK
   std::string system;
@@ -122,7 +134,6 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
   QScrollArea* body_scroll = nullptr;
   QLabel* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
-  QWidget* pile_preview = nullptr;  // the sections panel's preview, when built
 
   // The refusals of OK.
   static inline const QString MARKED = "Correct the highlighted input before continuing.";

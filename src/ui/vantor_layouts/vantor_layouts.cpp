@@ -3,10 +3,12 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -14,9 +16,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/common/empty_marker.h"
 #include "ui/common/look.h"
+#include "ui/common/numeric_edit.h"
 #include "ui/common/table_look.h"
 #include "ui/formkit/section_header.h"
+#include "ui/foundations/foundations.h"
+#include "ui/pilepreview/pilepreview.h"
 #include "ui/tablekit/slot_boundary.h"
 
 namespace tarvex::ui {
@@ -169,6 +175,77 @@ QWidget* VantorLayouts::_panel_project() {
   body_layout->addWidget(box);
   body_layout->addStretch();
   outer->addWidget(body, 1);
+  return panel;
+}
+
+QWidget* VantorLayouts::_panel_sections() {
+  auto& d = dynamic_cast<FoundationDialog&>(*this);
+  auto* panel = new QWidget;
+  auto* outer = new QVBoxLayout(panel);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(8);
+  outer->addWidget(section_header("Pile Sections"));
+
+  auto* row = new QWidget;
+  auto* row_layout = new QHBoxLayout(row);
+  row_layout->setContentsMargins(0, 0, 0, 0);
+  row_layout->setSpacing(10);
+  auto* body = new QWidget;
+  auto* body_layout = new QVBoxLayout(body);
+  body_layout->setContentsMargins(12, 4, 0, 8);
+  body_layout->setSpacing(8);
+  row_layout->addWidget(body, 1);
+  pile_preview = new PilePreview(d);
+  row_layout->addWidget(pile_preview, 0);
+  outer->addWidget(row, 1);
+
+  auto [box, box_layout] = _gb("Pile Geometry");
+  box->setMinimumHeight(118);
+  e_free = d._line("", 100);
+  d._bind_float(e_free, "pile_head_above_ground", {.dim = "depth", .kosong = 0.0});
+  box_layout->addWidget(d._field_row("Pile Length Above Ground (free)", e_free, "depth"));
+  lbl_total_len = new QLabel("Total pile length: \u2014");
+  lbl_total_len->setObjectName("Caption");
+  box_layout->addWidget(lbl_total_len);
+  body_layout->addWidget(box);
+
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(6);
+  const std::pair<const char*, void (FoundationDialog::*)()> handlers[] = {
+      {"Add Section", &FoundationDialog::sec_add},
+      {"Insert Section", &FoundationDialog::sec_insert},
+      {"Edit Section", &FoundationDialog::sec_edit},
+      {"Copy Section", &FoundationDialog::sec_copy},
+      {"Delete Section", &FoundationDialog::sec_del}};
+  for (const auto& [text, handler] : handlers) {
+    auto* button = new QPushButton(text);
+    QObject::connect(button, &QPushButton::clicked, &d,
+                     [&d, run = handler] { at_slot_boundary([&] { (d.*run)(); }); });
+    actions->addWidget(button);
+    _sec_buttons[text] = button;
+  }
+  actions->addStretch();
+  body_layout->addLayout(actions);
+
+  const QString unit = d._unit("depth");
+  t_sec = new QTableWidget(0, 5);
+  t_sec->setHorizontalHeaderLabels({"No", "Section Type", "Top (" + unit + ")",
+                                    "Bottom (" + unit + ")", "Length (" + unit + ")"});
+  t_sec->verticalHeader()->hide();
+  t_sec->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t_sec->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t_sec->verticalHeader()->setDefaultSectionSize(ROW_H_INFO);
+  pasang_penanda_kosong(t_sec);
+  QHeaderView* header = t_sec->horizontalHeader();
+  header->setSectionResizeMode(1, QHeaderView::Stretch);
+  for (const auto& [column, width] : {std::pair{0, 40}, {2, 90}, {3, 96}, {4, 96}})
+    t_sec->setColumnWidth(column, width);
+  QObject::connect(t_sec, &QTableWidget::doubleClicked, &d,
+                   [&d](const QModelIndex&) { at_slot_boundary([&] { d.sec_edit(); }); });
+  QObject::connect(t_sec, &QTableWidget::itemSelectionChanged, &d,
+                   [&d] { at_slot_boundary([&] { d._update_section_actions(); }); });
+  body_layout->addWidget(t_sec);
+  body_layout->addStretch();
   return panel;
 }
 

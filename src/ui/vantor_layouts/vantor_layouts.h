@@ -10,17 +10,23 @@
 // are device-independent pixels. GUI thread only.
 #include <QPlainTextEdit>
 #include <QString>
+#include <map>
 #include <utility>
 
 class QDialog;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class QTableWidget;
 class QVBoxLayout;
 class QWidget;
 
 namespace tarvex::ui {
+
+class NumericLineEdit;
+class PilePreview;
 
 // The editor of the Description field: a plain multi-line editor.
 class _DescEdit : public QPlainTextEdit {
@@ -65,6 +71,10 @@ class VantorLayouts {
   // The Project Information panel: a "Project" group with Title, Company and
   // Description.
   virtual QWidget* _panel_project();
+  // The Pile Sections panel: the free length and total, the five section
+  // actions, the sections table and the pile preview. Its dialog must be
+  // the input step dialog, whose handlers the buttons run.
+  virtual QWidget* _panel_sections();
 
   // The width at which no column of a visible table under _panel is cut:
   // each column's content or title (capped at MAKS_KOLOM unless the column
@@ -88,6 +98,13 @@ class VantorLayouts {
   QLineEdit* e_info_title = nullptr;
   QLineEdit* e_info_company = nullptr;
   _DescEdit* e_info_desc = nullptr;
+
+  // Widgets of the sections panel.
+  NumericLineEdit* e_free = nullptr;
+  QLabel* lbl_total_len = nullptr;
+  std::map<QString, QPushButton*> _sec_buttons;  // by button text
+  QTableWidget* t_sec = nullptr;
+  PilePreview* pile_preview = nullptr;
 
  protected:
   // What the builders need of their dialog.

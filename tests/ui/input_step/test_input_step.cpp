@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -329,15 +330,20 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
 
     d.show();
     QTest::qWait(20);
+    // The step's size, unless the screen is smaller (offscreen: 800 x 600).
+    const QRect screen = d.screen()->availableGeometry();
+    const int fit_w = std::max(300, screen.width() - 48);
+    const int fit_h = std::max(240, screen.height() - 72);
     EXPECT_TRUE(d._size_ready);
-    EXPECT_EQ(d.minimumWidth(), step.width);
-    EXPECT_GE(d.width(), step.width);
-    EXPECT_GE(d.height(), step.height);
+    EXPECT_EQ(d.minimumWidth(), std::min(step.width, fit_w));
+    EXPECT_GE(d.width(), std::min(step.width, fit_w));
+    EXPECT_GE(d.height(), std::min(step.height, fit_h));
     for (QAbstractButton* b : d.buttons->buttons())
       EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
 
     // Dragged larger, it stays; shown again, it keeps its size.
-    d.resize(d.width() + 60, d.height() + 40);
+    d.resize(std::min(d.width() + 60, screen.width() - 40),
+             std::min(d.height() + 40, screen.height() - 60));
     const QSize dragged = d.size();
     QCoreApplication::postEvent(&d, new QEvent(QEvent::LayoutRequest));
     QTest::qWait(10);
