@@ -284,7 +284,15 @@ void VantorLayouts::_tumbuh_bila_kurang() {
   if (_menumbuhkan) return;
   QDialog& dialog = _dialog();
   const QSize hint = dialog.sizeHint();
-  int w = std::max({dialog.width(), hint.width(), _lebar_tanpa_potong()});
+  // The body's scroll area caps its size hint at a few hundred pixels, so a
+  // wide row of buttons would be squeezed until their texts are cut: the
+  // width the panel itself asks for counts as well.
+  int panel_w = 0;
+  if (_panel && dialog.layout()) {
+    const QMargins m = dialog.layout()->contentsMargins();
+    panel_w = _panel->sizeHint().width() + m.left() + m.right();
+  }
+  int w = std::max({dialog.width(), hint.width(), _lebar_tanpa_potong(), panel_w});
   int h = std::max(dialog.height(), hint.height());
   if (const QScreen* screen = dialog.screen()) {
     const QRect available = screen->availableGeometry();

@@ -81,7 +81,8 @@ class VantorLayouts {
   // is fixed wider), the headers and frames, plus the room the rest of the
   // dialog takes beside the table. 0 when no table counts.
   int _lebar_tanpa_potong();
-  // Grows the dialog to its size hint and _lebar_tanpa_potong, within the
+  // Grows the dialog to its size hint, the panel's own width hint and
+  // _lebar_tanpa_potong, within the
   // screen's available area less 40 x 60 px, never making it smaller
   // otherwise; after a resize it checks again on the next turn, at most 3
   // times over the dialog's life.

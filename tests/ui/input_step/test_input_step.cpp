@@ -340,6 +340,8 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     EXPECT_GE(d.height(), std::min(step.height, fit_h));
     for (QAbstractButton* b : d.buttons->buttons())
       EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
+    for (QPushButton* b : d.panel->findChildren<QPushButton*>())
+      EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
 
     // Dragged larger, it stays; shown again, it keeps its size.
     d.resize(std::min(d.width() + 60, screen.width() - 40),
