@@ -461,4 +461,30 @@ bool FoundationDialog::event(QEvent* e) {
   return handled;
 }
 
+SectionEditing input_step_section_editing() {
+  SectionEditing hooks;
+  hooks.make_owner = [](MainWindow& window) {
+    auto* dialog = new FoundationDialog(window, "sections");
+    SectionOwner owner;
+    owner.object = dialog;
+    owner.draft = &dialog->draft;
+    owner.system = dialog->system;
+    QPointer<FoundationDialog> guard(dialog);
+    owner.section_editor = [guard](const Json& section, int index) -> std::optional<Json> {
+      if (!guard) return std::nullopt;
+      return guard->_section_editor(section, index);
+    };
+    return owner;
+  };
+  hooks.edit_in_dialog = [](QDialog& dialog, int index) {
+    auto* steps = dynamic_cast<FoundationDialog*>(&dialog);
+    if (!steps || !steps->t_sec) return;
+    steps->raise();
+    steps->activateWindow();
+    steps->t_sec->selectRow(index);
+    steps->sec_edit();
+  };
+  return hooks;
+}
+
 }  // namespace tarvex::ui

@@ -20,6 +20,7 @@
 
 #include "base/json.h"
 #include "ui/common/numeric_edit.h"
+#include "ui/main_window/section_owner.h"
 #include "ui/pilepreview/pilepreview.h"
 #include "ui/vantor_layouts/vantor_layouts.h"
 
@@ -154,5 +155,11 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
   bool _input_marked();
   void _refuse(const QString& text);
 };
+
+// How the window edits a pile section from its drawing through the Pile
+// Sections step: an open step dialog selects the row and runs its Edit
+// Section; otherwise a "sections" dialog that is never shown lends its draft
+// and its section editor.
+SectionEditing input_step_section_editing();
 
 }  // namespace tarvex::ui

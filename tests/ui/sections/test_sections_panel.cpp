@@ -275,5 +275,53 @@ TEST_F(Sections, EditorOnADialogNeverShown) {
   }
 }
 
+TEST_F(Sections, EditFromTheDrawingWithTheRealEditor) {
+  for (const bool accepted : {true, false}) {
+    SCOPED_TRACE(accepted);
+    MainWindow w(with_lengths({10.0, 15.0}));
+    const Json old = w.project;
+    const auto before = history().size();
+    Json seen;
+    testing::in_next_editor([&](AxialSectionDialog& e) {
+      seen = e.data;
+      EXPECT_FALSE(e.parentWidget()->isVisible());  // the lending dialog is never shown
+      qobject_cast<QLineEdit*>(e._forms[0]->widget("length"))->setText("12");
+      if (accepted) e.accept();
+      else e.reject();
+    });
+    w.edit_section_from_canvas(1);
+    EXPECT_EQ(seen["id"], "s1");
+    if (accepted) {
+      EXPECT_EQ(w.project["sections"][1]["length"], 12.0);
+      EXPECT_EQ(w.project["sections"][0]["length"], 10.0);
+      EXPECT_EQ(w.undo_stack.size(), 1u);
+      EXPECT_EQ(history().size(), before + script::perintah_setara(old, w.project).perintah.size());
+    } else {
+      EXPECT_TRUE(base::value_equals(w.project, old));
+      EXPECT_TRUE(w.undo_stack.empty());
+      EXPECT_EQ(history().size(), before);
+    }
+  }
+}
+
+TEST_F(Sections, EditFromTheDrawingWhileTheStepIsOpen) {
+  MainWindow w(with_lengths({10.0, 15.0}));
+  auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
+  ASSERT_NE(d, nullptr);
+  Json seen;
+  testing::in_next_editor([&](AxialSectionDialog& e) {
+    seen = e.data;
+    qobject_cast<QLineEdit*>(e._forms[0]->widget("length"))->setText("12");
+    e.accept();
+  });
+  w.edit_section_from_canvas(1);
+  EXPECT_EQ(seen["id"], "s1");
+  EXPECT_EQ(d->t_sec->currentRow(), 1);
+  EXPECT_EQ(d->draft["sections"][1]["length"], 12.0);
+  EXPECT_EQ(w.project["sections"][1]["length"], 15.0);  // the step's OK commits it
+  EXPECT_TRUE(w.undo_stack.empty());
+  d->reject();
+}
+
 }  // namespace
 }  // namespace tarvex::ui
