@@ -164,6 +164,9 @@ void pasang_header_qz5(QTableView* table) {
   };
   std::vector<Kept> kept;
   bool clickable = false;
+  // A header made for a table already on screen stays hidden unless shown;
+  // one hidden on purpose stays hidden.
+  const bool hidden = old && old->isHidden();
   if (old) {
     for (int i = 0; i < old->count(); ++i) {
       kept.push_back({old->sectionResizeMode(i), old->sectionSize(i)});
@@ -175,6 +178,7 @@ void pasang_header_qz5(QTableView* table) {
   header->setHighlightSections(false);
   header->setSectionsClickable(clickable);
   table->setHorizontalHeader(header);
+  header->setHidden(hidden);
 
   for (int i = 0; i < int(kept.size()) && i < header->count(); ++i) {
     const Kept& k = kept[std::size_t(i)];

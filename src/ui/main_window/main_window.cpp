@@ -47,6 +47,7 @@
 #include "ui/common/look.h"
 #include "ui/common/numbers.h"
 #include "ui/common/palette.h"
+#include "ui/foundations/foundations.h"
 #include "ui/main_window/command_dock.h"
 #include "ui/message_box/message_box.h"
 #include "ui/model_3d/model_3d.h"
@@ -78,8 +79,10 @@ std::string text_at(const Json& doc, const char* block, const char* key) {
   return v->get<std::string>();
 }
 
-// The step dialogs come later: a window-modal notice in their place.
+// A step opens the input step dialog or the workflow step dialog that has
+// its panel; a step without one shows a window-modal notice in its place.
 QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
+  if (FoundationDialog::builder_of(key)) return new FoundationDialog(window, key);
   if (WorkflowDialog::has_builder(key)) return new WorkflowDialog(window, key);
   auto* box = new QDialog(&window);
   const QString title = QString::fromStdString(step_title(key));
@@ -110,7 +113,8 @@ std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path) {
 MainWindow::MainWindow(const Json& doc)
     : QMainWindow(nullptr),
       equivalent_commands(&script::perintah_setara),
-      step_dialog_factory(&unavailable_step_dialog) {
+      step_dialog_factory(&unavailable_step_dialog),
+      section_editing(input_step_section_editing()) {
   open_file_dialog = &open_dialog_answer;
   save_file_dialog = &save_dialog_answer;
   akses::install(QCoreApplication::instance());

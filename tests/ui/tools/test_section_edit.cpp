@@ -264,6 +264,7 @@ TEST_F(SectionEdit, WithAStepDialogOpen) {
 
 TEST_F(SectionEdit, WithoutTheInputStepDialogTheEditorIsNotAvailable) {
   MainWindow w(two_sections());
+  w.section_editing = {};  // a window without the input step dialog's hooks
   w.edit_section_from_canvas(0);
   w.open_step("sections");
   w.edit_section_from_canvas(1);

@@ -1,0 +1,70 @@
+#include "ui/foundation_editors/editor_forms.h"
+
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTimer>
+#include <cmath>
+
+#include "ui/common/numeric_edit.h"
+#include "ui/dialog_bounds/dialog_bounds.h"
+#include "ui/tablekit/slot_boundary.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+void BoundedDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog(this); }); });
+}
+
+InputForm::InputForm(const std::vector<Field>& fields, const Json& data, FormOptions options)
+    : FieldForm(fields, data, std::move(options)), _tarvex_fields(fields) {
+  _initial_values = values();
+  _initial_data = data.is_object() ? data : Json::object();
+}
+
+InputForm* input_form(const std::vector<Field>& fields, const Json& data, const std::string& system,
+                      std::function<void()> callback, bool add_stretch) {
+  FormOptions options;
+  options.system = system;
+  options.grouped = false;
+  options.add_stretch = add_stretch;
+  options.on_change = callback;
+  auto* form = new InputForm(fields, data, std::move(options));
+  if (callback) {
+    // Connected after building, so building calls nothing.
+    for (const auto& [key, widget] : form->_widgets())
+      if (auto* le = qobject_cast<QLineEdit*>(widget))
+        QObject::connect(le, &QLineEdit::textChanged, form,
+                         [callback](const QString&) { at_slot_boundary([&] { callback(); }); });
+  }
+  return form;
+}
+
+std::optional<Json> form_values(const InputForm& form) {
+  Json vals = form.values();
+  for (const auto& [key, value] : vals.items()) {
+    if (value.is_null()) return std::nullopt;
+    if (value.is_number_float() && !std::isfinite(value.get<double>())) return std::nullopt;
+  }
+  for (const Field& f : form._tarvex_fields) {
+    const QWidget* editor = form.widget(f.key);
+    auto found = vals.find(f.key);
+    if (!editor || !editor->isEnabled() || found == vals.end() || !found->is_number()) continue;
+    const double v = found->get<double>();
+    if ((f.lo && v < *f.lo) || (f.hi && v > *f.hi)) return std::nullopt;
+  }
+  for (const auto& [key, widget] : form._widgets())
+    if (auto* numeric = dynamic_cast<NumericLineEdit*>(widget))
+      if (numeric->isEnabled() && !numeric->validate_value(false)) return std::nullopt;
+  for (auto& [key, value] : vals.items()) {
+    auto initial = form._initial_values.find(key);
+    if (initial == form._initial_values.end() || !base::value_equals(value, *initial)) continue;
+    auto stored = form._initial_data.find(key);
+    if (stored != form._initial_data.end()) value = *stored;
+  }
+  return vals;
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,323 @@
+#include "ui/vantor_layouts/vantor_layouts.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/common/empty_marker.h"
+#include "ui/common/look.h"
+#include "ui/common/numeric_edit.h"
+#include "ui/common/table_look.h"
+#include "ui/formkit/section_header.h"
+#include "ui/foundations/foundations.h"
+#include "ui/pilepreview/pilepreview.h"
+#include "ui/tablekit/slot_boundary.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+// Stand-ins for sizes a header reports as 0 (not laid out yet).
+constexpr int kHeaderFallback = 26;
+constexpr int kRowFallback = 28;
+// Room a table needs besides its columns and headers.
+constexpr int kFrameAllowanceH = 2;
+constexpr int kFrameAllowanceW = 4;
+// What one column needs besides its content, and besides its title.
+constexpr int kColumnAllowance = 8;
+constexpr int kTitleAllowance = 22;
+// Room left free on the screen around a growing dialog.
+constexpr int kScreenSpareW = 40;
+constexpr int kScreenSpareH = 60;
+constexpr int kMostFollowUps = 3;
+
+// A hidden header keeps the geometry it last had (or a default one), which
+// is no room the table takes.
+int shown_width(const QHeaderView* header) { return header->isHidden() ? 0 : header->width(); }
+
+int shown_bar_width(const QScrollBar* bar) { return bar && bar->isVisible() ? bar->width() : 0; }
+
+void schedule_fit(QTableView* t, int min_rows, int max_rows) {
+  QPointer<QTableView> guard(t);
+  QTimer::singleShot(0, t, [guard, min_rows, max_rows] {
+    at_slot_boundary([&] {
+      if (guard) _fit_table_now(guard, min_rows, max_rows);
+    });
+  });
+}
+
+QLabel* caption(const QString& text, Qt::Alignment align) {
+  auto* label = new QLabel(text + ":");
+  label->setObjectName("FieldLabel");
+  label->setAlignment(align);
+  return label;
+}
+
+}  // namespace
+
+int fitted_table_height(const TableFitInput& in) {
+  const int rows = std::max(in.min_rows, std::min(in.rows, in.max_rows));
+  const int rh = in.row_height > 0 ? in.row_height : kRowFallback;
+  int header = std::max(in.header_height, in.header_hint);
+  if (header <= 0) header = kHeaderFallback;
+  return header + rows * rh + 2 * in.frame + kFrameAllowanceH + std::max(0, in.hbar);
+}
+
+void _fit_table_now(QTableView* t, int min_rows, int max_rows) {
+  QHeaderView* vh = t->verticalHeader();
+  QHeaderView* hh = t->horizontalHeader();
+  QAbstractItemModel* model = t->model();
+  vh->setDefaultSectionSize(ROW_H_DATA);
+  const QScrollBar* hbar = t->horizontalScrollBar();
+  TableFitInput in;
+  in.rows = model ? model->rowCount() : 0;
+  in.min_rows = min_rows;
+  in.max_rows = max_rows;
+  in.row_height = vh->defaultSectionSize();
+  in.header_height = hh->height();
+  in.header_hint = hh->sizeHint().height();
+  in.frame = t->frameWidth();
+  in.hbar = hbar && hbar->isVisible() ? hbar->height() : 0;
+  const int h = fitted_table_height(in);
+  t->setMinimumHeight(h);
+  t->setMaximumHeight(h);
+  QSizePolicy policy = t->sizePolicy();
+  policy.setVerticalPolicy(QSizePolicy::Fixed);
+  t->setSizePolicy(policy);
+  if (!model) return;
+
+  int butuh = shown_width(vh) + 2 * t->frameWidth() + kFrameAllowanceW;
+  bool ada_tetap = false;
+  bool semua_tetap = true;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (t->isColumnHidden(c)) continue;
+    if (hh->sectionResizeMode(c) != QHeaderView::Stretch) {
+      butuh += t->columnWidth(c);
+      ada_tetap = true;
+    } else {
+      semua_tetap = false;
+    }
+  }
+  if (!ada_tetap) return;
+  const int most = t->maximumWidth();
+  t->setMinimumWidth(std::min(butuh, most > 0 ? most : butuh));
+  if (semua_tetap) {
+    const int lebar = hh->length() + 2 * t->frameWidth() + shown_width(vh) +
+                      shown_bar_width(t->verticalScrollBar());
+    t->setMinimumWidth(lebar);
+    t->setMaximumWidth(lebar);
+  }
+}
+
+void fit_table_h(QTableWidget* t, int min_rows, int max_rows) {
+  if (!t) return;
+  schedule_fit(t, min_rows, max_rows);
+  if (t->property("_autofit_wired").toBool()) return;
+  t->setProperty("_autofit_wired", true);
+  pasang_gaya_tabel_qz5(t);
+  QAbstractItemModel* model = t->model();
+  const auto refit = [t, min_rows, max_rows] { schedule_fit(t, min_rows, max_rows); };
+  // The table is the receiver: once it is gone, its model's signals reach nothing.
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, t, refit);
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, t, refit);
+}
+
+QWidget* VantorLayouts::_panel_project() {
+  auto* panel = new QWidget;
+  auto* outer = new QVBoxLayout(panel);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(8);
+  outer->addWidget(
+      section_header("Project Information",
+                     "Identify this project (optional \u2014 written to the output report)."));
+
+  auto* body = new QWidget;
+  auto* body_layout = new QVBoxLayout(body);
+  body_layout->setContentsMargins(2, 2, 2, 2);
+  body_layout->setSpacing(8);
+  auto [box, box_layout] = _gb("Project");
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(7);
+  grid->setColumnStretch(1, 1);
+
+  e_info_title = new QLineEdit;
+  e_info_title->setMinimumWidth(280);
+  _bind_text(e_info_title, "info.title");
+  e_info_company = new QLineEdit;
+  e_info_company->setMinimumWidth(280);
+  _bind_text(e_info_company, "info.company");
+  e_info_desc = new _DescEdit;
+  e_info_desc->setFixedHeight(74);
+
+  const Qt::Alignment centred = Qt::AlignRight | Qt::AlignVCenter;
+  grid->addWidget(caption("Title", centred), 0, 0);
+  grid->addWidget(e_info_title, 0, 1);
+  grid->addWidget(caption("Company", centred), 1, 0);
+  grid->addWidget(e_info_company, 1, 1);
+  grid->addWidget(caption("Description", Qt::AlignRight | Qt::AlignTop), 2, 0);
+  grid->addWidget(e_info_desc, 2, 1);
+
+  box_layout->addLayout(grid);
+  body_layout->addWidget(box);
+  body_layout->addStretch();
+  outer->addWidget(body, 1);
+  return panel;
+}
+
+QWidget* VantorLayouts::_panel_sections() {
+  auto& d = dynamic_cast<FoundationDialog&>(*this);
+  auto* panel = new QWidget;
+  auto* outer = new QVBoxLayout(panel);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(8);
+  outer->addWidget(section_header("Pile Sections"));
+
+  auto* row = new QWidget;
+  auto* row_layout = new QHBoxLayout(row);
+  row_layout->setContentsMargins(0, 0, 0, 0);
+  row_layout->setSpacing(10);
+  auto* body = new QWidget;
+  auto* body_layout = new QVBoxLayout(body);
+  body_layout->setContentsMargins(12, 4, 0, 8);
+  body_layout->setSpacing(8);
+  row_layout->addWidget(body, 1);
+  pile_preview = new PilePreview(d);
+  row_layout->addWidget(pile_preview, 0);
+  outer->addWidget(row, 1);
+
+  auto [box, box_layout] = _gb("Pile Geometry");
+  box->setMinimumHeight(118);
+  e_free = d._line("", 100);
+  d._bind_float(e_free, "pile_head_above_ground", {.dim = "depth", .kosong = 0.0});
+  box_layout->addWidget(d._field_row("Pile Length Above Ground (free)", e_free, "depth"));
+  lbl_total_len = new QLabel("Total pile length: \u2014");
+  lbl_total_len->setObjectName("Caption");
+  box_layout->addWidget(lbl_total_len);
+  body_layout->addWidget(box);
+
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(6);
+  const std::pair<const char*, void (FoundationDialog::*)()> handlers[] = {
+      {"Add Section", &FoundationDialog::sec_add},
+      {"Insert Section", &FoundationDialog::sec_insert},
+      {"Edit Section", &FoundationDialog::sec_edit},
+      {"Copy Section", &FoundationDialog::sec_copy},
+      {"Delete Section", &FoundationDialog::sec_del}};
+  for (const auto& [text, handler] : handlers) {
+    auto* button = new QPushButton(text);
+    QObject::connect(button, &QPushButton::clicked, &d,
+                     [&d, run = handler] { at_slot_boundary([&] { (d.*run)(); }); });
+    actions->addWidget(button);
+    _sec_buttons[text] = button;
+  }
+  actions->addStretch();
+  body_layout->addLayout(actions);
+
+  const QString unit = d._unit("depth");
+  t_sec = new QTableWidget(0, 5);
+  t_sec->setHorizontalHeaderLabels({"No", "Section Type", "Top (" + unit + ")",
+                                    "Bottom (" + unit + ")", "Length (" + unit + ")"});
+  t_sec->verticalHeader()->hide();
+  t_sec->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t_sec->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t_sec->verticalHeader()->setDefaultSectionSize(ROW_H_INFO);
+  pasang_penanda_kosong(t_sec);
+  QHeaderView* header = t_sec->horizontalHeader();
+  header->setSectionResizeMode(1, QHeaderView::Stretch);
+  for (const auto& [column, width] : {std::pair{0, 40}, {2, 90}, {3, 96}, {4, 96}})
+    t_sec->setColumnWidth(column, width);
+  QObject::connect(t_sec, &QTableWidget::doubleClicked, &d,
+                   [&d](const QModelIndex&) { at_slot_boundary([&] { d.sec_edit(); }); });
+  QObject::connect(t_sec, &QTableWidget::itemSelectionChanged, &d,
+                   [&d] { at_slot_boundary([&] { d._update_section_actions(); }); });
+  body_layout->addWidget(t_sec);
+  body_layout->addStretch();
+  return panel;
+}
+
+int VantorLayouts::_lebar_tanpa_potong() {
+  if (!_panel) return 0;
+  const QDialog& dialog = _dialog();
+  int butuh = 0;
+  for (QTableView* t : _panel->findChildren<QTableView*>()) {
+    QAbstractItemModel* model = t->model();
+    if (!model || !t->isVisibleTo(_panel)) continue;
+    if (t->minimumWidth() > 0 && t->minimumWidth() == t->maximumWidth()) continue;
+    const QHeaderView* vh = t->verticalHeader();
+    const QHeaderView* hh = t->horizontalHeader();
+    // sizeHintForColumn is public on the item view, protected on the table.
+    const QAbstractItemView* view = t;
+    int lebar = shown_width(vh) + 2 * t->frameWidth() + kFrameAllowanceW;
+    for (int c = 0; c < model->columnCount(); ++c) {
+      if (t->isColumnHidden(c)) continue;
+      const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      const int title_w =
+          title.isEmpty() ? 0 : hh->fontMetrics().horizontalAdvance(title) + kTitleAllowance;
+      int kolom =
+          std::min(std::max(view->sizeHintForColumn(c) + kColumnAllowance, title_w), MAKS_KOLOM);
+      if (hh->sectionResizeMode(c) != QHeaderView::Stretch)
+        kolom = std::max(kolom, t->columnWidth(c));
+      lebar += kolom;
+    }
+    lebar += shown_bar_width(t->verticalScrollBar());
+    const int ekstra = std::max(0, dialog.width() - t->width());
+    butuh = std::max(butuh, lebar + ekstra);
+  }
+  return butuh;
+}
+
+void VantorLayouts::_tumbuh_bila_kurang() {
+  if (_menumbuhkan) return;
+  QDialog& dialog = _dialog();
+  const QSize hint = dialog.sizeHint();
+  // The body's scroll area caps its size hint at a few hundred pixels, so a
+  // wide row of buttons would be squeezed until their texts are cut: the
+  // width the panel itself asks for counts as well.
+  int panel_w = 0;
+  if (_panel && dialog.layout()) {
+    const QMargins m = dialog.layout()->contentsMargins();
+    panel_w = _panel->sizeHint().width() + m.left() + m.right();
+  }
+  int w = std::max({dialog.width(), hint.width(), _lebar_tanpa_potong(), panel_w});
+  int h = std::max(dialog.height(), hint.height());
+  if (const QScreen* screen = dialog.screen()) {
+    const QRect available = screen->availableGeometry();
+    w = std::min(w, available.width() - kScreenSpareW);
+    h = std::min(h, available.height() - kScreenSpareH);
+  }
+  if (w == dialog.width() && h == dialog.height()) return;
+  _menumbuhkan = true;
+  try {
+    dialog.resize(w, h);
+  } catch (...) {
+    _menumbuhkan = false;
+    throw;
+  }
+  _menumbuhkan = false;
+  // The new size can re-wrap text and re-fit tables, changing the hint again.
+  if (_lewatan < kMostFollowUps) {
+    ++_lewatan;
+    QPointer<QDialog> guard(&dialog);
+    QTimer::singleShot(0, &dialog, [this, guard] {
+      at_slot_boundary([&] {
+        if (guard) _tumbuh_bila_kurang();
+      });
+    });
+  }
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,117 @@
+#pragma once
+// The panel builders of the input step dialog and the two rules that keep
+// its tables whole: a table is exactly as tall as its header and rows
+// (fit_table_h), and the dialog grows until no table column is cut, never
+// shrinking below the size the user gave it (_tumbuh_bila_kurang).
+//
+// VantorLayouts is a plain second base of its dialog: it builds widgets and
+// keeps them as members (null until their panel is built), and reaches the
+// dialog's own binding methods through the virtual functions below. Sizes
+// are device-independent pixels. GUI thread only.
+#include <QPlainTextEdit>
+#include <QString>
+#include <map>
+#include <utility>
+
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace tarvex::ui {
+
+class NumericLineEdit;
+class PilePreview;
+
+// The editor of the Description field: a plain multi-line editor.
+class _DescEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+};
+
+// Sizes of one table fit, read from the table before it is fitted.
+struct TableFitInput {
+  int rows = 0;  // the model's row count, hidden rows included
+  int min_rows = 1;
+  int max_rows = 14;
+  int row_height = 0;     // the vertical header's default section size
+  int header_height = 0;  // the horizontal header's height
+  int header_hint = 0;    // the height of its size hint
+  int frame = 0;          // the table's frame width
+  int hbar = 0;           // height of a shown horizontal scroll bar, else 0
+};
+
+// The fitted height: the header (26 when it reports 0) plus the clamped rows
+// (28 px each when the row height reads 0), both frames and 2 px, plus a
+// shown horizontal bar.
+int fitted_table_height(const TableFitInput& in);
+
+// Fits t on the next turn of the event loop: fixed height from
+// fitted_table_height, and a minimum width from its fixed columns (exact
+// width when every visible column is fixed). The first call also gives t the
+// house table look and refits it after every row insertion or removal, with
+// that call's bounds (property "_autofit_wired"). A fit whose table is gone
+// by then does nothing.
+void fit_table_h(QTableWidget* t, int min_rows = 1, int max_rows = 14);
+// The fit itself, now.
+void _fit_table_now(QTableView* t, int min_rows, int max_rows);
+
+class VantorLayouts {
+ public:
+  // The most one column's content counts in _lebar_tanpa_potong.
+  static constexpr int MAKS_KOLOM = 190;
+
+  virtual ~VantorLayouts() = default;
+
+  // The Project Information panel: a "Project" group with Title, Company and
+  // Description.
+  virtual QWidget* _panel_project();
+  // The Pile Sections panel: the free length and total, the five section
+  // actions, the sections table and the pile preview. Its dialog must be
+  // the input step dialog, whose handlers the buttons run.
+  virtual QWidget* _panel_sections();
+
+  // The width at which no column of a visible table under _panel is cut:
+  // each column's content or title (capped at MAKS_KOLOM unless the column
+  // is fixed wider), the headers and frames, plus the room the rest of the
+  // dialog takes beside the table. 0 when no table counts.
+  int _lebar_tanpa_potong();
+  // Grows the dialog to its size hint, the panel's own width hint and
+  // _lebar_tanpa_potong, within the
+  // screen's available area less 40 x 60 px, never making it smaller
+  // otherwise; after a resize it checks again on the next turn, at most 3
+  // times over the dialog's life.
+  void _tumbuh_bila_kurang();
+
+  // The step's panel, as its builder returned it.
+  QWidget* _panel = nullptr;
+  // True only while _tumbuh_bila_kurang resizes the dialog.
+  bool _menumbuhkan = false;
+  // Follow-up growth checks queued so far.
+  int _lewatan = 0;
+
+  // Widgets of the project panel.
+  QLineEdit* e_info_title = nullptr;
+  QLineEdit* e_info_company = nullptr;
+  _DescEdit* e_info_desc = nullptr;
+
+  // Widgets of the sections panel.
+  NumericLineEdit* e_free = nullptr;
+  QLabel* lbl_total_len = nullptr;
+  std::map<QString, QPushButton*> _sec_buttons;  // by button text
+  QTableWidget* t_sec = nullptr;
+  PilePreview* pile_preview = nullptr;
+
+ protected:
+  // What the builders need of their dialog.
+  virtual QDialog& _dialog() = 0;
+  virtual std::pair<QGroupBox*, QVBoxLayout*> _gb(const QString& title) = 0;
+  virtual void _bind_text(QLineEdit* widget, const QString& path) = 0;
+};
+
+}  // namespace tarvex::ui

@@ -1,0 +1,119 @@
+// The free-length binding of the input step dialog, run once under a decimal
+// point and once under a decimal comma: what each typed text writes to the
+// draft and whether it marks the field.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/examples.h"
+#include "support/comma_locale.h"
+#include "support/qt_app.h"
+#include "ui/common/numeric_edit.h"
+#include "ui/common/validation_marks.h"
+#include "ui/foundations/foundations.h"
+#include "ui/main_window/main_window.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+
+constexpr double kBefore = 7.0;  // the draft's free length before each text
+
+struct FloatCase {
+  const char* text;
+  bool settlement;  // the drilled example analyses settlement only
+  bool marked;
+  std::optional<double> written;  // none: the draft keeps kBefore
+};
+
+void check(const FloatCase& c) {
+  SCOPED_TRACE(std::string("\"") + c.text + "\"" + (c.settlement ? " settlement" : ""));
+  MainWindow w(model::example_project(c.settlement ? "drilled" : "driven"));
+  FoundationDialog d(w, "project");
+  NumericLineEdit* field = d._line("", 100);
+  d._bind_float(field, "pile_head_above_ground", {.dim = "depth", .kosong = 0.0});
+  EXPECT_EQ(field->objectName(), "input_free_length");
+  EXPECT_EQ(field->placeholderText(), "0");
+  d.draft["pile"]["free_length"] = kBefore;
+  const int revision = w._host._canvas_revision;
+  field->setText("9");  // a change first, so that "" is one as well
+  field->setText(c.text);
+  EXPECT_EQ(field_marked(field), c.marked);
+  if (c.written) {
+    EXPECT_EQ(d.draft["pile"]["free_length"].get<double>(), *c.written);
+  } else {
+    EXPECT_EQ(d.draft["pile"]["free_length"].get<double>(), 9.0);
+  }
+  EXPECT_GT(w._host._canvas_revision, revision);
+}
+
+TEST(BindFloat, EachTextWritesOrMarks) {
+  testing::qt_app();
+  const bool comma = testing::comma_locale();
+  const std::vector<FloatCase> cases{
+      {"", false, false, 0.0},  // blank stands for 0
+      {"   ", false, false, 0.0},
+      {"2.5", false, false, 2.5},
+      {"2*1,5", false, false, 3.0},  // arithmetic, comma decimal
+      {"-1.5", false, true, std::nullopt},
+      {"-1.5", true, false, -1.5},  // only settlement lets the head lie below ground
+      {"inf", false, true, std::nullopt},
+      {"nan", false, true, std::nullopt},
+      {"1e400", false, true, std::nullopt},
+      {"abc", false, true, std::nullopt},
+      // Grouped under a decimal point, a decimal under a decimal comma.
+      {"1,500", false, !comma, comma ? std::optional<double>(1.5) : std::nullopt},
+  };
+  for (const FloatCase& c : cases) check(c);
+}
+
+TEST(BindFloat, SettlementModeSaysSoAndFillingWritesNothing) {
+  testing::qt_app();
+  MainWindow w(model::example_project("drilled"));
+  FoundationDialog d(w, "project");
+  NumericLineEdit* field = d._line();
+  d._bind_float(field, "pile_head_above_ground", {.dim = "depth", .kosong = std::nullopt});
+  EXPECT_EQ(field->toolTip(), "Negative: pile head below the ground surface.");
+  EXPECT_EQ(field->placeholderText(), "");
+  EXPECT_FALSE(field->num_lo().has_value());
+  EXPECT_TRUE(field->num_allow_blank());
+  const Json before = d.draft;
+  d._filling = true;
+  field->setText("4");
+  EXPECT_TRUE(base::value_equals(d.draft, before));
+}
+
+TEST(BindFloat, LineWidthsAndFieldRows) {
+  testing::qt_app();
+  MainWindow w(model::example_project("driven"));
+  FoundationDialog d(w, "project");
+  EXPECT_EQ(d._line()->width(), 120);
+  EXPECT_EQ(d._line("", 100)->width(), 104);
+  EXPECT_EQ(d._line("", 150)->width(), 150);
+  EXPECT_FALSE(d._line()->num_allow_blank());
+  EXPECT_EQ(d._line(2.5)->text(), "2.5");
+
+  QWidget* with_unit = d._field_row("Free length", d._line(), "depth");
+  QWidget* without = d._field_row("Name", new QLineEdit);
+  auto labels = [](QWidget* row, const char* name) {
+    QStringList texts;
+    for (QLabel* l : row->findChildren<QLabel*>())
+      if (l->objectName() == name) texts << l->text();
+    return texts;
+  };
+  EXPECT_EQ(labels(with_unit, "FieldLabel"), QStringList{"Free length:"});
+  EXPECT_EQ(labels(with_unit, "UnitLabel"), QStringList{"m"});
+  EXPECT_TRUE(labels(without, "UnitLabel").isEmpty());
+  EXPECT_EQ(d._unit("depth"), "m");
+  EXPECT_EQ(d._unit("not a quantity"), "not a quantity");
+  delete with_unit;
+  delete without;
+}
+
+}  // namespace
+}  // namespace tarvex::ui
