@@ -40,6 +40,7 @@
 #include "script/riwayat.h"
 #include "ui/akses/accessibility_pass.h"
 #include "ui/artwork/artwork.h"
+#include "ui/batch_dialog/batch_dialog.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/canvas_results/profile_legend.h"
 #include "ui/common/display_text.h"
@@ -122,7 +123,7 @@ MainWindow::MainWindow(const Json& doc)
   scene = new QGraphicsScene(this);
   view = new CanvasView(scene);
   view->setMinimumSize(320, 320);
-  view->on_double_click = [this](const QPointF&) {};
+  view->on_double_click = [this](const QPointF& p) { _canvas_double_click(p); };
   view->on_cursor = [this](const QPointF& p) { _cursor(p); };
   view->setBackgroundBrush(LIGHT.color("canvas"));
   _host.scene = scene;
@@ -253,8 +254,7 @@ void MainWindow::_build_menu() {
     _action(examples, text, "file-plus", [this, bound] { load_example(bound); });
   }
   file->addSeparator();
-  export_action =
-      _action(file, "Export\u2026", "file-text", [this] { _not_available("Report Builder"); });
+  export_action = _action(file, "Export\u2026", "file-text", [this] { show_report(); });
   file->addSeparator();
   _action(
       file, "Exit", QString(), [this] { close(); }, "Alt+F4");
@@ -313,8 +313,8 @@ void MainWindow::_build_menu() {
 
   QMenu* help = bar->addMenu("&Help");
   _action(
-      help, "Workflow Guide", "info", [this] { _not_available("Workflow Guide"); }, "F1");
-  _action(help, "About Tarvex", "info", [this] { _not_available("About Tarvex"); });
+      help, "Workflow Guide", "info", [this] { show_help(); }, "F1");
+  _action(help, "About Tarvex", "info", [this] { show_about(); });
 }
 
 void MainWindow::_build_toolbar() {
@@ -618,17 +618,6 @@ void MainWindow::_set_model_mode(int id) {
 void MainWindow::_workspace_changed(int index) {
   if (index == 1) _draw3d(true);
 }
-void MainWindow::_cursor(const QPointF& pos) {
-  double value = -pos.y() / CanvasView::PX_PER_M;
-  const std::string system = text_at(project, "options", "units");
-  const model::ElevationSetting elev = model::elevation(project);
-  if (elev.use) value += elev.surface + model::head_elevation_above_ground(project);
-  const std::string unit = model::u(system, "length");
-  const double shown = model::shown(value, system, "length");
-  status_coord->setText(QString::fromStdString((elev.use ? "El." : "z") + std::string(" = ") +
-                                               fmt_num(shown, ".2f") + " " + unit));
-}
-
 void MainWindow::_rotate3d(double dx, double dy) {
   double yaw = std::fmod(_camera3d[0] - 0.45 * dx, 360.0);
   if (yaw < 0) yaw += 360.0;
@@ -666,7 +655,11 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   at_slot_boundary([&] { _stick_cmd(); });
 }
 
-void MainWindow::open_batch() { _not_available("Multi-File Analysis (Batch Run)"); }
+void MainWindow::open_batch() {
+  auto* batch = new BatchRunDialog(this);
+  batch->exec();
+  batch->deleteLater();
+}
 
 CanvasView* MainWindow::active_model_view() const {
   return workspace_tabs->currentIndex() == 1 ? view3d : view;

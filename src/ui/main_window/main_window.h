@@ -5,7 +5,9 @@
 // sidebar, the two model views with their 2D/3D switch boxes and the status
 // bar, then draws the project once. GUI thread only.
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -18,7 +20,9 @@
 
 #include "base/json.h"
 #include "script/equivalent.h"
+#include "ui/main_window/section_owner.h"
 #include "ui/model_canvas/model_canvas.h"
+#include "ui/results/export_host.h"
 
 class QAction;
 class QCloseEvent;
@@ -29,6 +33,7 @@ class QButtonGroup;
 class QDialog;
 class QFrame;
 class QGraphicsScene;
+class QImage;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -119,7 +124,6 @@ class MainWindow : public QMainWindow {
   void _place_dimensions();
   void _set_model_mode(int id);
   void _workspace_changed(int index);
-  void _cursor(const QPointF& pos);
   void _rotate3d(double dx, double dy);
   void _toggle_cmd(bool on);
   void _stick_cmd();
@@ -139,6 +143,33 @@ class MainWindow : public QMainWindow {
   // Entries whose dialogs come later show a short notice instead.
   void show_results();
   void _not_available(const QString& title);
+
+  // Help, the Report Builder, the model image, the cursor read-out and
+  // editing a pile section from the drawing.
+  void show_help();
+  void show_about();
+  // The Report Builder on screen: a visible one raised, else a new one (the
+  // hidden one deleted later).
+  QDialog* show_report();
+  // Writes the model view on screen as a PNG file, through a temporary file
+  // beside it; an empty path asks for the file. False when nothing was written.
+  bool export_image(const QString& path = QString());
+  // The height (or elevation) under the mouse; anything but a QPointF is ignored.
+  void _cursor(const QVariant& pos);
+  // Edits the pile section drawn at pos, if any; anything but a QPointF is ignored.
+  void _canvas_double_click(const QVariant& pos);
+  // Edits section index of the window's project; anything but an integer
+  // within its sections is ignored.
+  void edit_section_from_canvas(const QVariant& index);
+  QPointer<QDialog> report_dialog;
+  // The artwork of the About box in the "brand" folder.
+  QString about_logo = "logo";
+  // Writes image as a PNG file, false when it could not; empty: Qt's writer.
+  std::function<bool(const QImage& image, const QString& path)> image_writer;
+  // The save-file dialog of the model image; tests answer it.
+  SaveFileAsker ask_export_file = ask_save_file;
+  // The input step dialog's part in editing a section; empty: not available.
+  SectionEditing section_editing;
 
   // The open project and its history.
   base::Json project;
@@ -172,7 +203,6 @@ class MainWindow : public QMainWindow {
   // Set by later features; absent until then.
   base::Json _report_figure_signature;
   base::Json _report_figure_cache;
-  QObject* report_dialog = nullptr;
   QObject* _mcp_live = nullptr;  // the bridge server is not part of this version
 
   QLabel* status_message = nullptr;

@@ -224,15 +224,6 @@ TEST_F(Menus, CommandLineDocksToTheModelViewsWhenShown) {
   EXPECT_EQ(w._cmd_win->geometry(), area());
 }
 
-TEST_F(Menus, BatchEntryShowsItsNotice) {
-  MainWindow w;
-  w.batch_action->trigger();
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0],
-            "Multi-File Analysis (Batch Run) | Multi-File Analysis (Batch Run) is not available in "
-            "this version of Tarvex.");
-}
-
 // A step dialog of a test: OK hands a changed project to the window.
 QDialog* fake_dialog(MainWindow& w, const std::string& key) {
   auto* d = new QDialog(&w);
