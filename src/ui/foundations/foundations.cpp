@@ -51,8 +51,10 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-const std::array<StepBuilder, 1> FoundationDialog::BUILDERS{{
+const std::array<StepBuilder, 3> FoundationDialog::BUILDERS{{
     {"project", &VantorLayouts::_panel_project, 421, 283},
+    {"geometry", &VantorLayouts::_panel_geometry, 703, 297},
+    {"assign", &VantorLayouts::_panel_assign, 666, 202},
 }};
 
 const StepBuilder* FoundationDialog::builder_of(std::string_view key) {
@@ -126,6 +128,10 @@ void FoundationDialog::_fill() {
     connect(e_info_desc, &QPlainTextEdit::textChanged, this, [this] {
       at_slot_boundary([&] { _set_info("notes", e_info_desc->toPlainText().toStdString()); });
     });
+  } else if (key == "geometry") {
+    _fill_geometry();
+  } else if (key == "assign") {
+    fill_table_assign();
   }
 }
 

@@ -10,13 +10,19 @@
 // are device-independent pixels. GUI thread only.
 #include <QPlainTextEdit>
 #include <QString>
+#include <string>
 #include <utility>
+
+#include "ui/common/numeric_edit.h"
 
 class QDialog;
 class QGroupBox;
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QTableView;
 class QTableWidget;
+class QTableWidgetItem;
 class QVBoxLayout;
 class QWidget;
 
@@ -65,6 +71,12 @@ class VantorLayouts {
   // The Project Information panel: a "Project" group with Title, Company and
   // Description.
   virtual QWidget* _panel_project();
+  // The Geometry panel: the soil layer table with its summary and buttons,
+  // and the water-table group. Wired to the handlers below.
+  QWidget* _panel_geometry();
+  // The Assign Materials panel: the empty layer table and its caption; the
+  // dialog's fill makes the rows.
+  QWidget* _panel_assign();
 
   // The width at which no column of a visible table under _panel is cut:
   // each column's content or title (capped at MAKS_KOLOM unless the column
@@ -89,11 +101,32 @@ class VantorLayouts {
   QLineEdit* e_info_company = nullptr;
   _DescEdit* e_info_desc = nullptr;
 
+  // Widgets of the geometry panel.
+  QTableWidget* t_geom = nullptr;
+  QLabel* lbl_geom_summary = nullptr;
+  QCheckBox* chk_no_wt = nullptr;
+  QLabel* lbl_wt = nullptr;
+  NumericLineEdit* e_wt = nullptr;
+  QLabel* lbl_wt_unit = nullptr;
+
+  // Widgets of the assignment panel.
+  QTableWidget* t_asgn = nullptr;
+  QLabel* _asgn_empty = nullptr;
+
  protected:
   // What the builders need of their dialog.
   virtual QDialog& _dialog() = 0;
   virtual std::pair<QGroupBox*, QVBoxLayout*> _gb(const QString& title) = 0;
   virtual void _bind_text(QLineEdit* widget, const QString& path) = 0;
+  // Unit labels and numeric fields of the dialog, and the geometry panel's
+  // handlers, which the builder connects but never calls.
+  virtual QString _unit(const std::string& key) const = 0;
+  virtual NumericLineEdit* _line(InitialValue value = {}, int width = 120) = 0;
+  virtual void geom_changed(QTableWidgetItem* item) = 0;
+  virtual void geom_add() = 0;
+  virtual void geom_del() = 0;
+  virtual void _wt_toggle(bool on) = 0;
+  virtual void _wt_commit() = 0;
 };
 
 }  // namespace tarvex::ui
