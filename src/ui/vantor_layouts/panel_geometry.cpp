@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <array>
+#include <utility>
 
 #include "ui/common/empty_marker.h"
 #include "ui/common/look.h"
@@ -31,6 +32,12 @@ QWidget* plain_panel(QVBoxLayout*& outer) {
 }
 
 }  // namespace
+
+NumericLineEdit* VantorLayouts::_line(InitialValue value, int width) {
+  auto* field = new NumericLineEdit(std::move(value));
+  field->setFixedWidth(width);
+  return field;
+}
 
 QWidget* VantorLayouts::_panel_geometry() {
   QDialog* host = &_dialog();

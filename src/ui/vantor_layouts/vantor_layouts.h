@@ -119,14 +119,16 @@ class VantorLayouts {
   virtual std::pair<QGroupBox*, QVBoxLayout*> _gb(const QString& title) = 0;
   virtual void _bind_text(QLineEdit* widget, const QString& path) = 0;
   // Unit labels and numeric fields of the dialog, and the geometry panel's
-  // handlers, which the builder connects but never calls.
-  virtual QString _unit(const std::string& key) const = 0;
-  virtual NumericLineEdit* _line(InitialValue value = {}, int width = 120) = 0;
-  virtual void geom_changed(QTableWidgetItem* item) = 0;
-  virtual void geom_add() = 0;
-  virtual void geom_del() = 0;
-  virtual void _wt_toggle(bool on) = 0;
-  virtual void _wt_commit() = 0;
+  // handlers, which the builder connects but never calls. A host without
+  // that step keeps these defaults: the key as its label, a plain field,
+  // handlers that do nothing.
+  virtual QString _unit(const std::string& key) const { return QString::fromStdString(key); }
+  virtual NumericLineEdit* _line(InitialValue value = {}, int width = 120);
+  virtual void geom_changed(QTableWidgetItem* /*item*/) {}
+  virtual void geom_add() {}
+  virtual void geom_del() {}
+  virtual void _wt_toggle(bool /*on*/) {}
+  virtual void _wt_commit() {}
 };
 
 }  // namespace tarvex::ui

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -337,7 +338,10 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
       EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
 
     // Dragged larger, it stays; shown again, it keeps its size.
-    d.resize(d.width() + 60, d.height() + 40);
+    // Within the room the growth rule leaves on the screen, which it never exceeds.
+    const QRect room = d.screen()->availableGeometry();
+    d.resize(std::min(d.width() + 60, room.width() - 40),
+             std::min(d.height() + 40, room.height() - 60));
     const QSize dragged = d.size();
     QCoreApplication::postEvent(&d, new QEvent(QEvent::LayoutRequest));
     QTest::qWait(10);
