@@ -171,6 +171,20 @@ TEST_F(Geometry, TypingIntoAFocusedCellEditsIt) {
   d->reject();
 }
 
+TEST_F(Geometry, ACellStillBeingTypedIsHandedOverAtOk) {
+  MainWindow w(model::example_project("driven"));
+  FoundationDialog* d = open(w, "geometry");
+  ASSERT_TRUE(testing::show_active(*d));
+  d->t_geom->setFocus();
+  const QRect r = d->t_geom->visualRect(d->t_geom->model()->index(1, 1));
+  QTest::mouseClick(d->t_geom->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  testing::press(Qt::Key_A, Qt::ControlModifier);
+  testing::type_text("12");
+  d->accept();
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  EXPECT_EQ(w.project["layers"][1]["thickness"].get<double>(), 12.0);
+}
+
 // One assignment case: what is done in the Assign step and what the layers'
 // materials must then be in the window's project.
 struct AssignCase {
