@@ -130,7 +130,7 @@ TEST_F(Geometry, CellsButtonsAndWidthsPerUnitSystem) {
               (QStringList{"No", "Thickness t (" + unit + ")", "Top z (" + unit + ")",
                            "Bottom z (" + unit + ")"}));
     EXPECT_EQ(d->lbl_wt_unit->text(), unit);
-    EXPECT_EQ(d->lbl_geom_summary->text().endsWith(" " + unit), true);
+    EXPECT_TRUE(d->lbl_geom_summary->text().endsWith(" " + unit));
     // Columns 0 and 2 are read-only, 1 and 3 editable.
     EXPECT_EQ(d->t_geom->item(0, 0)->flags(), Qt::ItemIsEnabled);
     EXPECT_EQ(d->t_geom->item(0, 2)->flags(), Qt::ItemIsEnabled);
