@@ -51,9 +51,11 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-const std::array<StepBuilder, 2> FoundationDialog::BUILDERS{{
+const std::array<StepBuilder, 4> FoundationDialog::BUILDERS{{
     {"project", &VantorLayouts::_panel_project, 421, 283},
     {"sections", &VantorLayouts::_panel_sections, 758, 348},
+    {"geometry", &VantorLayouts::_panel_geometry, 703, 297},
+    {"assign", &VantorLayouts::_panel_assign, 666, 202},
 }};
 
 const StepBuilder* FoundationDialog::builder_of(std::string_view key) {
@@ -132,6 +134,10 @@ void FoundationDialog::_fill() {
     const Json& free = draft.at("pile").at("free_length");
     e_free->setText(blank || !free.is_number() ? QString() : qs(fmt_num(free.get<double>())));
     fill_table_sections();
+  } else if (key == "geometry") {
+    _fill_geometry();
+  } else if (key == "assign") {
+    fill_table_assign();
   }
 }
 

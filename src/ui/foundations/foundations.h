@@ -29,6 +29,7 @@ class QEvent;
 class QLabel;
 class QScrollArea;
 class QShowEvent;
+class QTableWidgetItem;
 class QWidget;
 
 namespace tarvex::ui {
@@ -57,7 +58,7 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
 
  public:
   // The steps whose panels exist.
-  static const std::array<StepBuilder, 2> BUILDERS;
+  static const std::array<StepBuilder, 4> BUILDERS;
   // The BUILDERS entry of key; null for a step this dialog does not build.
   static const StepBuilder* builder_of(std::string_view key);
 
@@ -92,8 +93,8 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
   void reject() override;
 
   // Binding of the panels' fields to the draft.
-  QString _unit(const std::string& key) const;
-  NumericLineEdit* _line(InitialValue value = {}, int width = 120);
+  QString _unit(const std::string& key) const override;
+  NumericLineEdit* _line(InitialValue value = {}, int width = 120) override;
   QWidget* _field_row(const QString& label, QWidget* widget, const std::string& unit_key = {});
   void _bind_text(QLineEdit* widget, const QString& path) override;
   void _set_info(const std::string& key, const std::string& value);
@@ -115,6 +116,27 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
   void sec_edit();
   void sec_copy();
   void sec_del();
+
+  // The Geometry step (geometry_handlers.cpp). Layers are edited as
+  // thicknesses stacked from depth 0; the water table as an elevation,
+  // stored as a depth below the soil top.
+  void _fill_geometry();
+  void fill_table_geom();
+  void geom_changed(QTableWidgetItem* item) override;
+  void geom_add() override;
+  void geom_del() override;
+  void _wt_toggle(bool on) override;
+  // Elevation of the soil top, and of the water table, in display units.
+  double _wt_surface() const;
+  double _wt_shown() const;
+  void _wt_commit() override;
+  // The Assign Materials step: each row's list writes its layer's material.
+  void fill_table_assign();
+  void _assign(int row, const std::string& value);
+  // The text the panel last put into the water-table field, and the exact
+  // depth it stood for: that text typed again restores that depth.
+  std::optional<QString> _wt_text_filled;
+  double _wt_depth_filled = 0.0;
 
   MainWindow& win;
   std::string key;  // findings of this step hold up OK

@@ -11,8 +11,12 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <map>
+#include <string>
 #include <utility>
 
+#include "ui/common/numeric_edit.h"
+
+class QCheckBox;
 class QDialog;
 class QGroupBox;
 class QLabel;
@@ -20,6 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class QTableWidgetItem;
 class QVBoxLayout;
 class QWidget;
 
@@ -76,6 +81,13 @@ class VantorLayouts {
   // the input step dialog, whose handlers the buttons run.
   virtual QWidget* _panel_sections();
 
+  // The Geometry panel: the soil layer table with its summary and buttons,
+  // and the water-table group. Wired to the handlers below.
+  QWidget* _panel_geometry();
+  // The Assign Materials panel: the empty layer table and its caption; the
+  // dialog's fill makes the rows.
+  QWidget* _panel_assign();
+
   // The width at which no column of a visible table under _panel is cut:
   // each column's content or title (capped at MAKS_KOLOM unless the column
   // is fixed wider), the headers and frames, plus the room the rest of the
@@ -107,11 +119,34 @@ class VantorLayouts {
   QTableWidget* t_sec = nullptr;
   PilePreview* pile_preview = nullptr;
 
+  // Widgets of the geometry panel.
+  QTableWidget* t_geom = nullptr;
+  QLabel* lbl_geom_summary = nullptr;
+  QCheckBox* chk_no_wt = nullptr;
+  QLabel* lbl_wt = nullptr;
+  NumericLineEdit* e_wt = nullptr;
+  QLabel* lbl_wt_unit = nullptr;
+
+  // Widgets of the assignment panel.
+  QTableWidget* t_asgn = nullptr;
+  QLabel* _asgn_empty = nullptr;
+
  protected:
   // What the builders need of their dialog.
   virtual QDialog& _dialog() = 0;
   virtual std::pair<QGroupBox*, QVBoxLayout*> _gb(const QString& title) = 0;
   virtual void _bind_text(QLineEdit* widget, const QString& path) = 0;
+  // Unit labels and numeric fields of the dialog, and the geometry panel's
+  // handlers, which the builder connects but never calls. A host without
+  // that step keeps these defaults: the key as its label, a plain field,
+  // handlers that do nothing.
+  virtual QString _unit(const std::string& key) const { return QString::fromStdString(key); }
+  virtual NumericLineEdit* _line(InitialValue value = {}, int width = 120);
+  virtual void geom_changed(QTableWidgetItem* /*item*/) {}
+  virtual void geom_add() {}
+  virtual void geom_del() {}
+  virtual void _wt_toggle(bool /*on*/) {}
+  virtual void _wt_commit() {}
 };
 
 }  // namespace tarvex::ui

@@ -1,0 +1,175 @@
+// The Geometry and Assign Materials panels: widgets only. Filling them from
+// the draft and taking edits back is the dialog's work.
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <utility>
+
+#include "ui/common/empty_marker.h"
+#include "ui/common/look.h"
+#include "ui/formkit/section_header.h"
+#include "ui/tablekit/slot_boundary.h"
+#include "ui/vantor_layouts/vantor_layouts.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+QWidget* plain_panel(QVBoxLayout*& outer) {
+  auto* panel = new QWidget;
+  outer = new QVBoxLayout(panel);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(8);
+  return panel;
+}
+
+}  // namespace
+
+NumericLineEdit* VantorLayouts::_line(InitialValue value, int width) {
+  auto* field = new NumericLineEdit(std::move(value));
+  field->setFixedWidth(width);
+  return field;
+}
+
+QWidget* VantorLayouts::_panel_geometry() {
+  QDialog* host = &_dialog();
+  QVBoxLayout* outer = nullptr;
+  QWidget* panel = plain_panel(outer);
+  outer->addWidget(section_header(
+      "Geometry",
+      "Soil layer thicknesses (downward from the soil top / pile head) and the water table."));
+
+  auto* body = new QWidget;
+  auto* body_layout = new QHBoxLayout(body);
+  body_layout->setContentsMargins(12, 4, 12, 8);
+  body_layout->setSpacing(10);
+
+  auto* left = new QVBoxLayout;
+  left->setSpacing(8);
+  auto* button_row = new QHBoxLayout;
+  auto* add = new QPushButton("Add Soil Layer");
+  auto* del = new QPushButton("Remove Selected");
+  button_row->addWidget(add);
+  button_row->addWidget(del);
+  button_row->addStretch();
+  left->addLayout(button_row);
+  QObject::connect(add, &QPushButton::clicked, host,
+                   [this] { at_slot_boundary([&] { geom_add(); }); });
+  QObject::connect(del, &QPushButton::clicked, host,
+                   [this] { at_slot_boundary([&] { geom_del(); }); });
+
+  auto* group = new QGroupBox("Soil Layers");
+  group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  auto* group_layout = new QVBoxLayout(group);
+  group_layout->setContentsMargins(8, 6, 8, 8);
+
+  const QString unit = _unit("depth");
+  t_geom = new QTableWidget(0, 4);
+  t_geom->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
+  pasang_penanda_kosong(t_geom);
+  t_geom->setHorizontalHeaderLabels(
+      {"No", "Thickness t (" + unit + ")", "Top z (" + unit + ")", "Bottom z (" + unit + ")"});
+  t_geom->verticalHeader()->hide();
+  t_geom->setAlternatingRowColors(false);
+  t_geom->horizontalHeader()->setStretchLastSection(false);
+  constexpr std::array<int, 4> widths{42, 132, 116, 126};
+  for (int c = 0; c < 4; ++c) t_geom->setColumnWidth(c, widths[c]);
+  t_geom->setMaximumWidth(460);
+  // Any key press edits, so typing into the focused cell replaces its value.
+  t_geom->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  QObject::connect(t_geom, &QTableWidget::itemChanged, host, [this](QTableWidgetItem* item) {
+    at_slot_boundary([&] { geom_changed(item); });
+  });
+  group_layout->addWidget(t_geom);
+
+  lbl_geom_summary = new QLabel;
+  lbl_geom_summary->setObjectName("Caption");
+  group_layout->addWidget(lbl_geom_summary);
+  left->addWidget(group);
+  left->addStretch();
+  body_layout->addLayout(left, 1);
+
+  auto* right = new QVBoxLayout;
+  auto* water = new QGroupBox("Water Table");
+  water->setMaximumWidth(280);
+  auto* water_layout = new QVBoxLayout(water);
+  water_layout->setContentsMargins(10, 8, 10, 8);
+  water_layout->setSpacing(6);
+
+  chk_no_wt = new QCheckBox("No water table");
+  QObject::connect(chk_no_wt, &QCheckBox::toggled, host,
+                   [this](bool on) { at_slot_boundary([&] { _wt_toggle(on); }); });
+  water_layout->addWidget(chk_no_wt);
+
+  lbl_wt = new QLabel("Water table elevation (\u2264 0)");
+  lbl_wt->setObjectName("FieldLabel");
+  lbl_wt->setWordWrap(true);
+  water_layout->addWidget(lbl_wt);
+
+  auto* field_row = new QHBoxLayout;
+  e_wt = _line("", 100);
+  e_wt->configure_range(std::nullopt, 0.0, false);
+  QObject::connect(e_wt, &QLineEdit::editingFinished, host,
+                   [this] { at_slot_boundary([&] { _wt_commit(); }); });
+  lbl_wt_unit = new QLabel(unit);
+  lbl_wt_unit->setObjectName("UnitLabel");
+  field_row->addWidget(e_wt);
+  field_row->addWidget(lbl_wt_unit);
+  field_row->addStretch();
+  water_layout->addLayout(field_row);
+  water_layout->addStretch();
+
+  right->addWidget(water);
+  right->addStretch();
+  body_layout->addLayout(right);
+
+  outer->addWidget(body, 1);
+  return panel;
+}
+
+QWidget* VantorLayouts::_panel_assign() {
+  QVBoxLayout* outer = nullptr;
+  QWidget* panel = plain_panel(outer);
+  outer->addWidget(section_header(
+      "Assign Materials",
+      "Assign a soil material to each layer. Canvas badges match the No column (L1, L2, \u2026)."));
+
+  auto* body = new QWidget;
+  auto* body_layout = new QVBoxLayout(body);
+  body_layout->setContentsMargins(12, 4, 12, 8);
+  body_layout->setSpacing(6);
+
+  t_asgn = new QTableWidget(0, 4);
+  t_asgn->setHorizontalHeaderLabels({"No", "Region", "Detail", "Material"});
+  t_asgn->verticalHeader()->hide();
+  t_asgn->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
+  t_asgn->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t_asgn->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QHeaderView* header = t_asgn->horizontalHeader();
+  for (int c = 0; c < 3; ++c) header->setSectionResizeMode(c, QHeaderView::Interactive);
+  header->setSectionResizeMode(3, QHeaderView::Stretch);
+  constexpr std::array<int, 3> widths{58, 110, 190};
+  for (int c = 0; c < 3; ++c) t_asgn->setColumnWidth(c, widths[c]);
+  t_asgn->setMinimumWidth(620);
+  t_asgn->setMaximumWidth(780);
+  body_layout->addWidget(t_asgn);
+
+  _asgn_empty = new QLabel("No layers yet \u2014 add layers in the Geometry step.");
+  _asgn_empty->setObjectName("Caption");
+  body_layout->addWidget(_asgn_empty);
+  body_layout->addStretch();
+
+  outer->addWidget(body, 1);
+  return panel;
+}
+
+}  // namespace tarvex::ui
