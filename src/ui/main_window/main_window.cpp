@@ -42,11 +42,13 @@
 #include "ui/artwork/artwork.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/canvas_results/profile_legend.h"
+#include "ui/command_line/command_input.h"
+#include "ui/command_line/command_panel.h"
+#include "ui/command_line/command_window.h"
 #include "ui/common/display_text.h"
 #include "ui/common/look.h"
 #include "ui/common/numbers.h"
 #include "ui/common/palette.h"
-#include "ui/main_window/command_dock.h"
 #include "ui/message_box/message_box.h"
 #include "ui/model_3d/model_3d.h"
 #include "ui/steps/steps.h"
@@ -528,6 +530,7 @@ void MainWindow::redo() {
 void MainWindow::_riwayat(const std::string& cmd, bool ok, const std::string& hasil) {
   if (_riwayat_diam) return;
   script::riwayat::catat(cmd, "gui", ok, hasil);
+  if (_cmd_win) _cmd_win->panel->tampil_riwayat();  // shown at once, not at the next poll
 }
 
 void MainWindow::_status_after_change(const QString& action) {
@@ -590,11 +593,6 @@ void MainWindow::load_example(const std::string& kind) {
   _riwayat("new " + kind);
 }
 
-bool MainWindow::save_file() {
-  _not_available("Save");
-  return false;
-}
-
 void MainWindow::_place_dimensions() {
   for (std::size_t i = 0; i < _dimension_boxes.size(); ++i) {
     const DimensionBox& d = _dimension_boxes[i];
@@ -636,13 +634,14 @@ void MainWindow::_rotate3d(double dx, double dy) {
 }
 
 void MainWindow::_toggle_cmd(bool on) {
-  if (on && !_cmd_win) _cmd_win = new PendingCommandWindow(this, workspace_tabs, tgl_cmd);
+  if (on && !_cmd_win) _cmd_win = new CommandWindow(*this);
   if (!_cmd_win) return;
   if (on) {
     _cmd_win->stick_right();
     _cmd_win->show();
     _cmd_win->raise();
     bilah_judul_putih(_cmd_win);
+    _cmd_win->panel->input->setFocus();
   } else {
     _cmd_win->hide();
   }

@@ -40,7 +40,7 @@ namespace tarvex::ui {
 
 class CanvasView;
 class ProfileLegend;
-class PendingCommandWindow;
+class CommandWindow;
 
 // Modification time in nanoseconds and size in bytes of a file.
 struct DiskStamp {
@@ -93,8 +93,13 @@ class MainWindow : public QMainWindow {
                        bool saved = true);
   void new_project();
   void load_example(const std::string& kind = "driven");
-  // Writing project files comes later; until then nothing is written.
-  bool save_file();
+  // True after a completed save: to path, else the current file, else (or
+  // with save_as) a name asked for.
+  bool save_file(bool save_as = false, const std::optional<std::string>& path = std::nullopt);
+  // Analyses the open project unless a run is under way, a step dialog is
+  // shown (raised instead) or findings stop it (the Analysis step instead);
+  // a result for the unchanged input becomes the window's and is recorded.
+  void run_analysis();
 
   // The equivalent commands of a change; tests put a failing one here.
   std::function<script::Setara(const base::Json&, const base::Json&)> equivalent_commands;
@@ -180,7 +185,7 @@ class MainWindow : public QMainWindow {
   QLabel* status_units = nullptr;
   QLabel* status_mode = nullptr;
   QToolButton* tgl_cmd = nullptr;
-  PendingCommandWindow* _cmd_win = nullptr;
+  CommandWindow* _cmd_win = nullptr;
 
   QAction* act_new = nullptr;
   QAction* act_open = nullptr;

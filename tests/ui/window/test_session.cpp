@@ -2,9 +2,12 @@
 // the history it records, the status line, the current result, replacing
 // the project and the unsaved-changes question.
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 #include "engine/analysis/fingerprint.h"
@@ -222,9 +225,15 @@ TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
                                  script::_normal(model::example_project("drilled"))));
   EXPECT_EQ(history().back()["cmd"], "new drilled");
 
-  // Cancel, then Save (which cannot write yet): nothing is replaced.
+  // Cancel, then Save with its file chooser cancelled: nothing is replaced.
   for (int button : {int(QMessageBox::Cancel), int(QMessageBox::Save)}) {
     answers = {button};
+    QTimer chooser_watch;
+    QObject::connect(&chooser_watch, &QTimer::timeout, [] {
+      if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+        chooser->reject();
+    });
+    chooser_watch.start(10);
     w.new_project();
     EXPECT_TRUE(base::value_equals(script::_normal(w.project),
                                    script::_normal(model::example_project("drilled"))));
