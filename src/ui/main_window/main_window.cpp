@@ -31,6 +31,7 @@
 #include <cmath>
 
 #include "engine/analysis/fingerprint.h"
+#include "mcp/live_server.h"
 #include "model/examples.h"
 #include "model/geometry.h"
 #include "model/project.h"
@@ -216,6 +217,7 @@ MainWindow::MainWindow(const Json& doc)
   resize(1280, 880);
   setWindowIcon(artwork::app_icon());
   refresh(true);
+  _start_bridge();
 }
 
 MainWindow::~MainWindow() = default;
@@ -697,8 +699,12 @@ void MainWindow::_dialog_finished() { refresh(); }
 void MainWindow::closeEvent(QCloseEvent* event) {
   event->ignore();  // a failure below keeps the window open
   at_slot_boundary([&] {
-    if (confirm_unsaved()) event->accept();
-    else event->ignore();
+    if (confirm_unsaved()) {
+      event->accept();
+      if (_mcp_live) _mcp_live->close();
+    } else {
+      event->ignore();
+    }
   });
 }
 

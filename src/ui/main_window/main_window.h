@@ -36,6 +36,10 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 
+namespace tarvex::mcp {
+class LiveServer;
+}
+
 namespace tarvex::ui {
 
 class CanvasView;
@@ -100,6 +104,12 @@ class MainWindow : public QMainWindow {
   // shown (raised instead) or findings stop it (the Analysis step instead);
   // a result for the unchanged input becomes the window's and is recorded.
   void run_analysis();
+
+  // The window bridge: its listener, made as the last step of construction,
+  // and the handler of one assistant's tool call on the open project (the
+  // reply object; TypeError for arguments the tool does not take).
+  void _start_bridge();
+  base::Json _mcp_alat(const std::string& tool, const base::Json& args, long long pid);
 
   // The equivalent commands of a change; tests put a failing one here.
   std::function<script::Setara(const base::Json&, const base::Json&)> equivalent_commands;
@@ -178,7 +188,7 @@ class MainWindow : public QMainWindow {
   base::Json _report_figure_signature;
   base::Json _report_figure_cache;
   QObject* report_dialog = nullptr;
-  QObject* _mcp_live = nullptr;  // the bridge server is not part of this version
+  std::unique_ptr<mcp::LiveServer> _mcp_live;  // serves assistants' tool calls (bridge)
 
   QLabel* status_message = nullptr;
   QLabel* status_coord = nullptr;
