@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
 
+#include "mcp/live_server.h"
 #include "model/examples.h"
 #include "model/reader.h"
 #include "support/files.h"
@@ -290,6 +295,55 @@ TEST_F(WindowTools, ArgumentsTheToolDoesNotTakeLeaveTheHandler) {
   const std::size_t entries = history().size();
   EXPECT_THROW(w._mcp_alat("tarvex_check", Json{{"nonsense", 1}}, 1), TypeError);
   EXPECT_EQ(history().size(), entries);
+}
+
+}  // namespace
+}  // namespace tarvex::ui
+
+namespace tarvex::ui {
+namespace {
+
+// The official MCP client drives tarvex-cli --mcp, which finds this window
+// listening on its pipe: the calls run in the window and the replies come
+// back as the window sent them, without the note of a windowless server.
+TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
+  const QString node = QStandardPaths::findExecutable("node");
+  const QString sdk = QStringLiteral(TARVEX_SOURCE_DIR) +
+                      "/tests/mcp/client/node_modules/@modelcontextprotocol/sdk";
+  if (node.isEmpty() || !QFileInfo::exists(sdk)) GTEST_SKIP() << "the MCP client is not installed";
+  ::setenv("TARVEX_MCP_PIPE", "tarvex-live-window-test", 1);
+  MainWindow w(model::example_project("drilled"));
+  ::unsetenv("TARVEX_MCP_PIPE");
+  ASSERT_TRUE(w._mcp_live->listening);
+  w.tgl_cmd->setChecked(true);
+
+  QProcess client;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TARVEX_MCP_PIPE", "tarvex-live-window-test");
+  client.setProcessEnvironment(env);
+  client.setWorkingDirectory(QStringLiteral(TARVEX_SOURCE_DIR) + "/tests/mcp/client");
+  client.start(node, {QStringLiteral(TARVEX_SOURCE_DIR) + "/tests/mcp/client/window_client.mjs",
+                      QStringLiteral(TARVEX_BINARY_DIR) + "/src/tarvex-cli"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 60000));
+  ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+  const QList<QByteArray> lines = client.readAllStandardOutput().trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 3);
+  std::vector<Json> replies;
+  for (const QByteArray& l : lines) replies.push_back(Json::parse(l.toStdString()));
+  for (const Json& r : replies) {
+    EXPECT_EQ(r["ok"], true) << r.dump();
+    EXPECT_FALSE(r.contains("note")) << r.dump();
+  }
+  EXPECT_EQ(w.project["options"]["installation"], "Driven pile");
+  EXPECT_EQ(w.project["loads"][0]["load"], 900.0);
+  EXPECT_EQ(w.undo_stack.size(), 1u);
+  ASSERT_NE(w.current_results(), nullptr);
+  const QString log = w._cmd_win->panel->log->toPlainText();
+  EXPECT_TRUE(log.contains("> edit loads 1 load=900")) << log.toStdString();
+  EXPECT_TRUE(log.contains("> run")) << log.toStdString();
+  w.undo();
+  EXPECT_EQ(w.project["loads"][0]["load"], 800.0);
+  w._mcp_live->close();
 }
 
 }  // namespace
