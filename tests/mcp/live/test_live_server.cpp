@@ -13,7 +13,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <atomic>
 #include <cstring>
@@ -380,6 +383,38 @@ TEST_F(LiveServerTest, AConnectionOfAnotherUserIsDroppedUnanswered) {
   EXPECT_TRUE(calls.empty());
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0], "Dropped a window bridge connection of user id 65534.");
+}
+
+// The official MCP client drives tarvex-cli --mcp, which finds this
+// stand-in host listening: its replies arrive as the host sent them, with
+// no note of a windowless server.
+TEST_F(LiveServerTest, TheOfficialClientReachesTheHost) {
+  const QString node = QStandardPaths::findExecutable("node");
+  const QString client_dir = QStringLiteral(TARVEX_SOURCE_DIR) + "/tests/mcp/client";
+  if (node.isEmpty() || !QFileInfo::exists(client_dir + "/node_modules/@modelcontextprotocol/sdk"))
+    GTEST_SKIP() << "the MCP client is not installed";
+  QObject host_window;
+  const Json sent{{"ok", true}, {"text", "from the host \u00e9"}, {"data", {{"n", 1}}}};
+  LiveServer s(&host_window, [&](const std::string& tool, const Json& args, long long pid) {
+    calls.push_back(Json{{"tool", tool}, {"args", args}, {"pid", pid}});
+    return sent;
+  });
+  ASSERT_TRUE(s.listening);
+  QProcess client;
+  client.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  client.start(node, {client_dir + "/window_client.mjs",
+                      QStringLiteral(TARVEX_BINARY_DIR) + "/src/tarvex-cli",
+                      R"([["tarvex_check", {}], ["tarvex_command", {"command": "info"}]])"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 60000));
+  ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+  const QList<QByteArray> lines = client.readAllStandardOutput().trimmed().split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  for (const QByteArray& l : lines) EXPECT_EQ(Json::parse(l.toStdString()), sent);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0]["tool"], "tarvex_check");
+  EXPECT_EQ(calls[1]["args"], (Json{{"command", "info"}}));
+  EXPECT_GT(calls[1]["pid"].get<long long>(), 0);
+  s.close();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "mcp/bridge.h"
 #include "mcp/live_server.h"
 #include "model/examples.h"
 #include "model/reader.h"
@@ -288,6 +289,29 @@ TEST_F(WindowTools, UnitsKeepTheResultAndARunBecomesTheWindowsResult) {
 
   w._mcp_alat("tarvex_results", Json::object(), 1);  // reading keeps the record
   EXPECT_EQ(w.analysis_result, result);
+}
+
+TEST_F(WindowTools, WithoutACommandLineNothingIsEchoed) {
+  MainWindow w(model::example_project("driven"));
+  const Json reply = w._mcp_alat("tarvex_command", Json{{"command", "edit loads 1 load=900"}}, 1);
+  EXPECT_EQ(reply["ok"], true);
+  EXPECT_EQ(w._cmd_win, nullptr);
+  EXPECT_EQ(w.undo_stack.size(), 1u);
+}
+
+TEST_F(WindowTools, ASecondWindowLeavesTheBridgeToTheFirst) {
+  ::setenv("TARVEX_MCP_PIPE", "tarvex-live-two-windows", 1);
+  MainWindow first;
+  MainWindow second;
+  ::unsetenv("TARVEX_MCP_PIPE");
+  EXPECT_TRUE(first._mcp_live->listening);
+  EXPECT_FALSE(second._mcp_live->listening);
+  second._mcp_live->close();
+  ::setenv("TARVEX_MCP_PIPE", "tarvex-live-two-windows", 1);
+  EXPECT_TRUE(std::filesystem::exists(mcp::marker_path()));
+  first._mcp_live->close();
+  EXPECT_FALSE(std::filesystem::exists(mcp::marker_path()));
+  ::unsetenv("TARVEX_MCP_PIPE");
 }
 
 TEST_F(WindowTools, ArgumentsTheToolDoesNotTakeLeaveTheHandler) {
