@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/ascii.h"
 #include "base/errors.h"
 #include "base/unicode_space.h"
 #include "script/decimal.h"
@@ -151,6 +152,14 @@ Reply _c_replay(Session& s, const std::vector<std::string>& pos, const KeywordAr
   for (std::uint64_t i = a; i <= b; ++i) {
     const std::string line(base::trim_space(command_text(entries[i - 1])));
     if (!recordable(line)) continue;
+    const std::string word = base::ascii_lower(first_word(line));
+    if (std::find(s.replay_refused.begin(), s.replay_refused.end(), word) !=
+        s.replay_refused.end()) {
+      if (ran > 0) transcript += '\n';
+      transcript += "'" + word + "' cannot be replayed in the Command Line; type it instead.";
+      return Reply{false, transcript + "\nStopped at entry " + std::to_string(i) + ".",
+                   Json{{"ran", ran}}};
+    }
     const Reply reply = s.command(line);
     if (ran++ > 0) transcript += '\n';
     transcript += std::to_string(i) + "> " + line;

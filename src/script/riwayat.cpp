@@ -220,12 +220,18 @@ Bacaan baca(std::size_t n, std::uint64_t mulai_byte) {
     return out;
   }
   if (calls().stat(p.c_str(), &st) != 0) return out;
-  const auto size = static_cast<std::uint64_t>(st.st_size);
-  const std::uint64_t start = mulai_byte > size ? 0 : mulai_byte;
-  out.end = start;
+  out.end = mulai_byte > static_cast<std::uint64_t>(st.st_size) ? 0 : mulai_byte;
 
   Descriptor fd(calls().open(p.c_str(), O_RDONLY | O_CLOEXEC, 0));
   if (fd.get() < 0) return out;
+  // The size and identity of the file actually opened: a trim may have
+  // swapped in another one since the stat above.
+  if (::fstat(fd.get(), &st) != 0) return out;
+  out.identity =
+      Identitas{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  const std::uint64_t start = mulai_byte > size ? 0 : mulai_byte;
+  out.end = start;
   std::string data;
   if (::lseek(fd.get(), static_cast<off_t>(start), SEEK_SET) < 0 || !read_to_end(fd.get(), data))
     return out;

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,9 +53,20 @@ void catat(std::string_view perintah, std::string_view sumber, bool ok = true,
 // entry is a complete line holding a JSON object whose cmd is present and is
 // not empty, false, null or zero. A missing file or size gives nothing and
 // 0; a file that cannot be opened or read gives nothing and the start.
+//
+// identity is the (device, inode) of the file read, taken from the open
+// descriptor; none when nothing was opened. A trim swaps in a new file, so a
+// caller that polls compares it with the last read and reads from 0 when it
+// changed: the new file may be longer than the old position.
+struct Identitas {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const Identitas&) const = default;
+};
 struct Bacaan {
   std::vector<base::Json> entries;
   std::uint64_t end = 0;
+  std::optional<Identitas> identity;
 };
 Bacaan baca(std::size_t n = 0, std::uint64_t mulai_byte = 0);
 

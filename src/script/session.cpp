@@ -23,13 +23,6 @@ using base::Json;
 
 namespace {
 
-// The first word of a line, split at white space, as typed.
-std::string_view first_word(std::string_view line) {
-  std::size_t end = 0;
-  while (end < line.size() && base::space_at(line, end) == 0) ++end;
-  return line.substr(0, end);
-}
-
 // Puts the project on `keep` and the last document of `from` in its place.
 void step_back(Json& project, std::vector<Json>& from, std::vector<Json>& keep, const char* none) {
   if (from.empty()) throw CommandError(none);
@@ -39,6 +32,12 @@ void step_back(Json& project, std::vector<Json>& from, std::vector<Json>& keep, 
 }
 
 }  // namespace
+
+std::string_view first_word(std::string_view line) {
+  std::size_t end = 0;
+  while (end < line.size() && base::space_at(line, end) == 0) ++end;
+  return line.substr(0, end);
+}
 
 bool recordable(std::string_view line) {
   if (line.empty() || line.front() == '#') return false;

@@ -229,7 +229,14 @@ class Session {
   // The source under which command records lines in the shared history
   // ("cli", "typed", "mcp"); empty records nothing.
   std::string riwayat_sumber;
+  // Command words (lower case) that a replay on this session stops at
+  // instead of running: the window's Command Line carries new, open, save,
+  // undo and redo out on the window, not on its session. Empty elsewhere.
+  std::vector<std::string> replay_refused;
 };
+
+// The first word of a line, split at white space, as typed.
+std::string_view first_word(std::string_view line);
 
 // Whether a trimmed command line belongs in the shared history: it is not
 // empty, is no note ("#") and its first word (split at white space, as typed,

@@ -31,6 +31,7 @@
 #include <cmath>
 
 #include "engine/analysis/fingerprint.h"
+#include "mcp/live_server.h"
 #include "model/examples.h"
 #include "model/geometry.h"
 #include "model/project.h"
@@ -43,12 +44,14 @@
 #include "ui/batch_dialog/batch_dialog.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/canvas_results/profile_legend.h"
+#include "ui/command_line/command_input.h"
+#include "ui/command_line/command_panel.h"
+#include "ui/command_line/command_window.h"
 #include "ui/common/display_text.h"
 #include "ui/common/look.h"
 #include "ui/common/numbers.h"
 #include "ui/common/palette.h"
 #include "ui/foundations/foundations.h"
-#include "ui/main_window/command_dock.h"
 #include "ui/message_box/message_box.h"
 #include "ui/model_3d/model_3d.h"
 #include "ui/panels/workflow_dialog.h"
@@ -110,7 +113,7 @@ std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path) {
                    static_cast<std::int64_t>(st.st_size)};
 }
 
-MainWindow::MainWindow(const Json& doc)
+MainWindow::MainWindow(const Json& doc, bool bridge)
     : QMainWindow(nullptr),
       equivalent_commands(&script::perintah_setara),
       step_dialog_factory(&unavailable_step_dialog),
@@ -223,6 +226,7 @@ MainWindow::MainWindow(const Json& doc)
   resize(1280, 880);
   setWindowIcon(artwork::app_icon());
   refresh(true);
+  if (bridge) _start_bridge();
 }
 
 MainWindow::~MainWindow() {
@@ -542,6 +546,7 @@ void MainWindow::redo() {
 void MainWindow::_riwayat(const std::string& cmd, bool ok, const std::string& hasil) {
   if (_riwayat_diam) return;
   script::riwayat::catat(cmd, "gui", ok, hasil);
+  if (_cmd_win) _cmd_win->panel->tampil_riwayat();  // shown at once, not at the next poll
 }
 
 void MainWindow::_status_after_change(const QString& action) {
@@ -634,13 +639,14 @@ void MainWindow::_rotate3d(double dx, double dy) {
 }
 
 void MainWindow::_toggle_cmd(bool on) {
-  if (on && !_cmd_win) _cmd_win = new PendingCommandWindow(this, workspace_tabs, tgl_cmd);
+  if (on && !_cmd_win) _cmd_win = new CommandWindow(*this);
   if (!_cmd_win) return;
   if (on) {
     _cmd_win->stick_right();
     _cmd_win->show();
     _cmd_win->raise();
     bilah_judul_putih(_cmd_win);
+    _cmd_win->panel->input->setFocus();
   } else {
     _cmd_win->hide();
   }

@@ -45,11 +45,15 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 
+namespace tarvex::mcp {
+class LiveServer;
+}
+
 namespace tarvex::ui {
 
 class CanvasView;
 class ProfileLegend;
-class PendingCommandWindow;
+class CommandWindow;
 
 // Modification time in nanoseconds and size in bytes of a file.
 struct DiskStamp {
@@ -71,8 +75,10 @@ QString save_dialog_answer(MainWindow& window, const QString& suggested);
 class MainWindow : public QMainWindow {
  public:
   // A null or empty document opens a new blank project. The window keeps its
-  // own deep copy and is not shown.
-  explicit MainWindow(const base::Json& project = base::Json());
+  // own deep copy and is not shown. Without bridge it never serves
+  // assistants' tool calls: a hidden report window inside the MCP server
+  // would otherwise listen on the very socket its server calls.
+  explicit MainWindow(const base::Json& project = base::Json(), bool bridge = true);
   ~MainWindow() override;
 
   // One switch box per model view: the 2D/3D buttons floating at its top right.
@@ -127,6 +133,12 @@ class MainWindow : public QMainWindow {
   std::function<QString(MainWindow&, const QString& suggested)> save_file_dialog;
   // What a run analyses with; tests put a stand-in here.
   AnalyseFn analysis_function;
+
+  // The window bridge: its listener, made as the last step of construction,
+  // and the handler of one assistant's tool call on the open project (the
+  // reply object; TypeError for arguments the tool does not take).
+  void _start_bridge();
+  base::Json _mcp_alat(const std::string& tool, const base::Json& args, long long pid);
 
   // The equivalent commands of a change; tests put a failing one here.
   std::function<script::Setara(const base::Json&, const base::Json&)> equivalent_commands;
@@ -259,14 +271,14 @@ class MainWindow : public QMainWindow {
   // Set by later features; absent until then.
   base::Json _report_figure_signature;  // the report figures' cache (report_figures.h)
   base::Json _report_figure_cache;
-  QObject* _mcp_live = nullptr;  // the bridge server is not part of this version
+  std::unique_ptr<mcp::LiveServer> _mcp_live;  // serves assistants' tool calls (bridge)
 
   QLabel* status_message = nullptr;
   QLabel* status_coord = nullptr;
   QLabel* status_units = nullptr;
   QLabel* status_mode = nullptr;
   QToolButton* tgl_cmd = nullptr;
-  PendingCommandWindow* _cmd_win = nullptr;
+  CommandWindow* _cmd_win = nullptr;
 
   QAction* act_new = nullptr;
   QAction* act_open = nullptr;

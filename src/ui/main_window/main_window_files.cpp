@@ -11,6 +11,7 @@
 
 #include "base/errors.h"
 #include "base/json.h"
+#include "mcp/live_server.h"
 #include "model/reader.h"
 #include "script/value_tokens.h"
 #include "ui/main_window/main_window.h"
@@ -62,21 +63,21 @@ std::string file_command(const std::string& word, const std::string& path) {
 
 // Qt's own dialogs: alike on every desktop and drivable by tests.
 QString ask_file(MainWindow& window, bool saving, const QString& suggested) {
-  QFileDialog box(&window, saving ? "Save Tarvex project" : "Open Tarvex project");
-  box.setOption(QFileDialog::DontUseNativeDialog);
-  box.setNameFilter(kFilter);
+  QFileDialog chooser(&window, saving ? "Save Tarvex project" : "Open Tarvex project");
+  chooser.setOption(QFileDialog::DontUseNativeDialog);
+  chooser.setNameFilter(kFilter);
   if (saving) {
-    box.setAcceptMode(QFileDialog::AcceptSave);
-    box.setFileMode(QFileDialog::AnyFile);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
     // The window asks its own question after the suffix rule.
-    box.setOption(QFileDialog::DontConfirmOverwrite);
-    box.selectFile(suggested);
+    chooser.setOption(QFileDialog::DontConfirmOverwrite);
+    chooser.selectFile(suggested);
   } else {
-    box.setAcceptMode(QFileDialog::AcceptOpen);
-    box.setFileMode(QFileDialog::ExistingFile);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    chooser.setFileMode(QFileDialog::ExistingFile);
   }
-  if (box.exec() != QDialog::Accepted) return {};
-  const QStringList chosen = box.selectedFiles();
+  if (chooser.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = chooser.selectedFiles();
   return chosen.isEmpty() ? QString() : chosen.front();
 }
 
@@ -196,7 +197,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
       analysis_worker->requestInterruption();
       return;
     }
-    if (confirm_unsaved()) event->accept();
+    if (confirm_unsaved()) {
+      event->accept();
+      if (_mcp_live) _mcp_live->close();
+    }
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace tarvex::ui::message_box {
@@ -13,9 +14,23 @@ Answerer& answerer_slot() {
   return answerer;
 }
 
+// The open scopes, innermost last.
+std::vector<pesan_otomatis*>& scopes() {
+  static std::vector<pesan_otomatis*> open;
+  return open;
+}
+
+void collect(const QString& title, const QString& content) {
+  scopes().back()->teks.push_back((title + ": " + content).toStdString());
+}
+
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, QWidget* parent, const QString& title,
                                 const QString& text, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton default_button) {
+  if (!scopes().empty() && icon != QMessageBox::Question) {
+    collect(title, text);
+    return QMessageBox::Ok;
+  }
   if (const Answerer& answer = answerer_slot()) {
     const Request request{icon, title, text, buttons, default_button, parent, nullptr};
     if (const std::optional<int> chosen = answer(request))
@@ -58,6 +73,14 @@ QMessageBox::StandardButton question(QWidget* parent, const QString& title, cons
 }
 
 int exec(QMessageBox& box) {
+  if (!scopes().empty() && box.icon() != QMessageBox::Question) {
+    QString content = box.text();
+    if (!box.informativeText().isEmpty()) content += "\n" + box.informativeText();
+    collect(box.windowTitle(), content);
+    QAbstractButton* button = box.escapeButton();
+    if (!button) button = box.defaultButton();
+    return button ? static_cast<int>(box.buttonRole(button)) : 0;
+  }
   if (const Answerer& answer = answerer_slot()) {
     QMessageBox::StandardButtons buttons = box.standardButtons();
     const QMessageBox::StandardButton default_button =
@@ -67,6 +90,30 @@ int exec(QMessageBox& box) {
     if (const std::optional<int> chosen = answer(request)) return *chosen;
   }
   return box.exec();
+}
+
+pesan_otomatis::~pesan_otomatis() {
+  if (open_) tutup();
+}
+
+void pesan_otomatis::buka() {
+  if (open_) return;
+  scopes().push_back(this);
+  open_ = true;
+}
+
+void pesan_otomatis::tutup() {
+  if (!open_) return;
+  auto& open = scopes();
+  open.erase(std::remove(open.begin(), open.end(), this), open.end());
+  open_ = false;
+}
+
+base::Json pesan_otomatis::tambah_ke(const base::Json& out) const {
+  if (teks.empty() || !out.is_object()) return out;
+  base::Json with = out;
+  with["window_messages"] = teks;
+  return with;
 }
 
 }  // namespace tarvex::ui::message_box

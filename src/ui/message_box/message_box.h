@@ -10,6 +10,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
 
 class QWidget;
 
@@ -54,5 +58,36 @@ QMessageBox::StandardButton question(
 // Runs a box object the caller built (custom buttons, details): the answerer
 // sees it first; otherwise box.exec().
 int exec(QMessageBox& box);
+
+// Automatic answers while a bridged tool runs in the window: an assistant
+// must not wait on a box nobody clicks. While a scope is open, information,
+// warning and error boxes (and box objects without the Question icon) are
+// not shown: their texts are collected, "title: text" (a box object's
+// informative text on a line of its own after it), and they answer Ok, or a
+// box object its escape or else default button's role (0 with neither).
+// Questions still go to the user. Scopes nest; only the innermost collects,
+// and closing one returns to the scope below. Open scopes come before the
+// answerer. GUI thread only.
+class pesan_otomatis {
+ public:
+  pesan_otomatis() = default;
+  ~pesan_otomatis();  // closes the scope when it is still open
+  pesan_otomatis(const pesan_otomatis&) = delete;
+  pesan_otomatis& operator=(const pesan_otomatis&) = delete;
+
+  // Opens the scope on top of those open now.
+  void buka();
+  // Closes it; scopes close in the reverse order of opening.
+  void tutup();
+
+  // out with "window_messages" set to the collected texts when there are
+  // any and out is an object; else out unchanged.
+  base::Json tambah_ke(const base::Json& out) const;
+
+  std::vector<std::string> teks;
+
+ private:
+  bool open_ = false;
+};
 
 }  // namespace tarvex::ui::message_box

@@ -126,7 +126,7 @@ std::unique_ptr<MainWindow> _report_window(const Json& project,
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     throw CommandError("Reports need a widget application; export from a new process.");
-  auto window = std::make_unique<MainWindow>(project);
+  auto window = std::make_unique<MainWindow>(project, false);
   window->analysis_result = result;
   return window;
 }

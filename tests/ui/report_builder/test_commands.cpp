@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "mcp/live_server.h"
 #include "model/examples.h"
 #include "script/report_service.h"
 #include "script/session.h"
@@ -15,6 +16,7 @@
 #include "support/process.h"
 #include "support/qt_app.h"
 #include "support/user_env.h"
+#include "ui/main_window/main_window.h"
 #include "ui/report/report_export.h"
 #include "ui/report/report_service.h"
 
@@ -164,6 +166,20 @@ TEST_F(Commands, ADisplayPlatformWithoutADisplay) {
       << out;
   // The other exports do not need Qt at all.
   EXPECT_NE(out.find("! No results: run the analysis first (run)."), std::string::npos);
+}
+
+// Inside an MCP server the bridge's pipe may be named: the hidden window a
+// report command builds must not serve it, or the server would call itself.
+TEST(CommandWindows, TheHiddenWindowServesNoBridge) {
+  tarvex::testing::qt_app();
+  tarvex::testing::ScratchUserEnvironment env;
+  env.set("TARVEX_MCP_PIPE", "tarvex-report-window-test");
+  MainWindow shown_kind(model::example_project("driven"));
+  ASSERT_NE(shown_kind._mcp_live, nullptr);
+  EXPECT_TRUE(shown_kind._mcp_live->listening) << "an ordinary window serves the named pipe";
+  const std::unique_ptr<MainWindow> hidden =
+      _report_window(model::example_project("driven"), nullptr);
+  EXPECT_EQ(hidden->_mcp_live, nullptr);
 }
 
 TEST(CommandWindows, NoHiddenWindowOutlivesACommand) {

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <thread>
 
+#include "mcp/live_server.h"
 #include "model/examples.h"
 #include "model/project.h"
 #include "support/qt_app.h"
@@ -67,7 +68,8 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
     EXPECT_EQ(w.workspace_tabs->tabText(1), "Model 3D");
     EXPECT_FALSE(w.tgl_cmd->isChecked());
     EXPECT_EQ(w._cmd_win, nullptr);
-    EXPECT_EQ(w._mcp_live, nullptr);
+    ASSERT_NE(w._mcp_live, nullptr);
+    EXPECT_FALSE(w._mcp_live->listening);  // offscreen without a pipe name
     EXPECT_EQ(w.size(), QSize(1280, 880));
     EXPECT_EQ(w._camera3d[0], 34.0);
     EXPECT_EQ(w._camera3d[1], 22.0);

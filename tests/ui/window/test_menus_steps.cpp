@@ -20,7 +20,7 @@
 #include "model/examples.h"
 #include "script/equivalent.h"
 #include "ui/canvas/canvas_view.h"
-#include "ui/main_window/command_dock.h"
+#include "ui/command_line/command_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/panels/workflow_dialog.h"
 #include "window_fixture.h"

@@ -2,6 +2,7 @@
 // the history it records, the status line, the current result, replacing
 // the project and the unsaved-changes question.
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>

@@ -1,0 +1,109 @@
+// The Command Line's costs. Aims: writing one line into a full log (400
+// lines) under 0.2 ms; a poll of the shared history that finds nothing new
+// under 50 us; a poll of a 4 MB history from its start under 100 ms; a
+// typed edit on the driven example, from Return to its reply, under 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "base/json.h"
+#include "model/examples.h"
+#include "scratch_user.h"
+#include "script/riwayat.h"
+#include "styled_qt_main.h"
+#include "ui/command_line/command_input.h"
+#include "ui/command_line/command_panel.h"
+#include "ui/command_line/command_window.h"
+#include "ui/main_window/main_window.h"
+
+namespace {
+
+using tarvex::base::Json;
+using tarvex::ui::CommandPanel;
+using tarvex::ui::MainWindow;
+namespace riwayat = tarvex::script::riwayat;
+
+// A window on the driven example with its Command Line built.
+std::unique_ptr<MainWindow> window_with_command_line() {
+  auto w = std::make_unique<MainWindow>(tarvex::model::example_project("driven"));
+  w->tgl_cmd->setChecked(true);
+  return w;
+}
+
+void BM_WriteIntoFullLog(benchmark::State& state) {
+  tarvex::bench::user();
+  auto w = window_with_command_line();
+  CommandPanel& p = *w->_cmd_win->panel;
+  for (int i = 0; i < CommandPanel::LOG_LINES; ++i) p.write(QString("line %1").arg(i));
+  bool red = false;
+  for (auto _ : state) {
+    p.write(red ? "Error: a failed line" : "an ordinary reply line");
+    red = !red;
+  }
+}
+BENCHMARK(BM_WriteIntoFullLog)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyPoll(benchmark::State& state) {
+  tarvex::bench::user();
+  riwayat::catat("info", "cli", true, "something");
+  auto w = window_with_command_line();
+  CommandPanel& p = *w->_cmd_win->panel;
+  for (auto _ : state) p.tampil_riwayat();
+}
+BENCHMARK(BM_EmptyPoll)->Unit(benchmark::kMicrosecond);
+
+// A history of about 4 MB written by another process: entries with
+// outputs of 20 lines, as full a poll as the file gives.
+void BM_PollFourMegabytesFromStart(benchmark::State& state) {
+  const auto& user = tarvex::bench::user();
+  std::filesystem::create_directories(user.history().parent_path());
+  {
+    std::ofstream out(user.history(), std::ios::binary | std::ios::trunc);
+    std::string output;
+    for (int i = 0; i < 20; ++i) output += "output line " + std::to_string(i) + " of the command\n";
+    std::size_t size = 0;
+    for (int i = 0; size < 4000000; ++i) {
+      const std::string line = Json{{"t", "2026-12-18 10:11:12"},
+                                    {"pid", ::getpid() + 1},
+                                    {"src", "cli"},
+                                    {"cmd", "edit loads 1 load=" + std::to_string(i)},
+                                    {"ok", true},
+                                    {"out", output}}
+                                   .dump() +
+                               "\n";
+      out << line;
+      size += line.size();
+    }
+  }
+  auto w = window_with_command_line();
+  CommandPanel& p = *w->_cmd_win->panel;
+  for (auto _ : state) {
+    p._riwayat_pos = 0;
+    p.tampil_riwayat();
+  }
+  std::filesystem::remove(user.history());
+}
+BENCHMARK(BM_PollFourMegabytesFromStart)->Unit(benchmark::kMillisecond);
+
+void BM_TypedEdit(benchmark::State& state) {
+  tarvex::bench::user();
+  auto w = window_with_command_line();
+  CommandPanel& p = *w->_cmd_win->panel;
+  bool flip = false;
+  for (auto _ : state) {
+    p.input->setText(flip ? "edit loads 1 load=900" : "edit loads 1 load=950");
+    p.enter();  // what Return runs
+    flip = !flip;
+  }
+}
+BENCHMARK(BM_TypedEdit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return tarvex::bench::run_styled_benchmarks(argc, argv); }

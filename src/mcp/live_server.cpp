@@ -1,0 +1,246 @@
+#include "mcp/live_server.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QVariant>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include "base/errors.h"
+#include "base/failure_report.h"
+#include "base/private_folder.h"
+#include "base/textdecode.h"
+#include "mcp/bridge.h"
+
+namespace tarvex::mcp {
+
+namespace {
+
+using base::Json;
+
+Json failed(std::string error) { return Json{{"ok", false}, {"error", std::move(error)}}; }
+
+// Whether a request member counts as absent: missing, null, false, 0 or an
+// empty text, array or object.
+bool blank(const Json* v) {
+  if (!v || v->is_null()) return true;
+  if (v->is_boolean()) return !v->get<bool>();
+  if (v->is_number()) return v->get<double>() == 0.0;
+  if (v->is_string()) return v->get_ref<const std::string&>().empty();
+  if (v->is_array() || v->is_object()) return v->empty();
+  return false;
+}
+
+Json args_of(const Json* v) {
+  if (blank(v)) return Json::object();
+  if (v->is_object()) return *v;
+  if (v->is_array()) {
+    Json out = Json::object();
+    for (const Json& pair : *v) {
+      if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string())
+        throw ValueError("The arguments are neither an object nor a list of name and value pairs.");
+      out[pair[0].get<std::string>()] = pair[1];
+    }
+    return out;
+  }
+  throw ValueError("The arguments are neither an object nor a list of name and value pairs.");
+}
+
+long long pid_of(const Json* v) {
+  if (blank(v)) return 0;
+  if (v->is_boolean()) return 1;
+  if (v->is_number_integer()) return v->get<long long>();
+  if (v->is_number_float()) {
+    const double d = std::trunc(v->get<double>());
+    if (!(std::fabs(d) < 9.2e18)) throw ValueError("The process id is not a whole number.");
+    return static_cast<long long>(d);
+  }
+  if (v->is_string()) {
+    const std::string text = v->get<std::string>();
+    std::size_t used = 0;
+    try {
+      const long long n = std::stoll(text, &used, 10);
+      if (used == text.size()) return n;
+    } catch (const std::exception&) {
+    }
+  }
+  throw ValueError("The process id is not a whole number.");
+}
+
+std::string tool_of(const Json* v) {
+  if (!v) return {};
+  return v->is_string() ? v->get<std::string>() : v->dump();
+}
+
+// Whether the peer of a local socket runs as this user.
+bool same_user(QLocalSocket& sock, unsigned& uid) {
+  ucred peer{};
+  socklen_t len = sizeof peer;
+  if (::getsockopt(static_cast<int>(sock.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
+                   &len) != 0)
+    return false;
+  uid = peer.uid;
+  return peer.uid == ::getuid();
+}
+
+}  // namespace
+
+LiveServer::LiveServer(QObject* win, Handler h, LogLine log)
+    : handler(std::move(h)), log_(std::move(log)) {
+  srv = new QLocalServer(win);
+  srv->setSocketOptions(QLocalServer::UserAccessOption);
+  const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").trimmed().toLower();
+  const bool headless = platform == "offscreen" || platform == "minimal";
+  if (!headless || !qEnvironmentVariable("TARVEX_MCP_PIPE").isEmpty()) {
+    try {
+      listening = listen_or_replace_stale();
+    } catch (const std::exception&) {
+      listening = false;
+    }
+  }
+  QObject::connect(srv, &QLocalServer::newConnection, srv, [this] { _baru(); });
+  busy = false;
+  if (listening) {
+    // Written only once the socket listens, so a server that finds it can connect at once.
+    const std::string pid = std::to_string(::getpid());
+    const int fd =
+        ::open(marker_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+      [[maybe_unused]] const ssize_t n = ::write(fd, pid.data(), pid.size());
+      ::close(fd);
+    }
+  }
+}
+
+LiveServer::~LiveServer() {
+  if (srv) QObject::disconnect(srv, nullptr, nullptr, nullptr);
+}
+
+bool LiveServer::listen_or_replace_stale() {
+  const base::RuntimeFolder folder = base::private_runtime_folder();
+  if (!folder.usable) return false;
+  const QString path = QString::fromStdString(folder.path + "/" + pipe_name());
+  // Two windows starting together must not both take a socket file for stale.
+  QLockFile lock(path + ".lock");
+  if (!lock.tryLock(2000)) return false;
+  // With an access option set, the server binds a temporary socket and
+  // renames it over the name, taking it from a window that serves it: ask
+  // first whether one answers there.
+  if (QFileInfo::exists(path)) {
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (probe.waitForConnected(500)) {
+      probe.abort();
+      return false;  // another window serves it
+    }
+    note("Removed the stale window bridge socket " + path.toStdString() + ".");
+    QLocalServer::removeServer(path);
+  }
+  return srv->listen(path);
+}
+
+void LiveServer::close() {
+  if (!listening || !srv) return;
+  srv->close();
+  ::unlink(marker_path().c_str());
+  listening = false;
+}
+
+void LiveServer::_baru() {
+  while (srv && srv->hasPendingConnections()) {
+    QLocalSocket* sock = srv->nextPendingConnection();
+    unsigned uid = 0;
+    if (!same_user(*sock, uid)) {
+      note("Dropped a window bridge connection of user id " + std::to_string(uid) + ".");
+      sock->abort();
+      sock->deleteLater();
+      continue;
+    }
+    sock->setProperty("buf", QByteArray());
+    QPointer<QLocalSocket> guarded = sock;
+    QObject::connect(sock, &QLocalSocket::readyRead, sock, [this, guarded] {
+      if (guarded) _baca(guarded);
+    });
+    // A connection that a handler call serves is deleted after the call.
+    QObject::connect(sock, &QLocalSocket::disconnected, sock, [sock] {
+      if (sock->property("serving").toBool()) sock->setProperty("gone", true);
+      else sock->deleteLater();
+    });
+  }
+}
+
+void LiveServer::_baca(QLocalSocket* sock) {
+  QPointer<QLocalSocket> guarded = sock;
+  QByteArray buf = sock->property("buf").toByteArray() + sock->readAll();
+  const qsizetype length = buf.endsWith('\n') ? buf.size() - 1 : buf.size();
+  if (length > MAX_REQUEST) {
+    sock->setProperty("buf", QByteArray());
+    const std::string line = _reply_line(failed("ValueError: The request is longer than 16 MiB."));
+    sock->write(line.data(), static_cast<qint64>(line.size()));
+    sock->flush();
+    sock->disconnectFromServer();
+    return;
+  }
+  if (!buf.endsWith('\n')) {
+    sock->setProperty("buf", buf);
+    return;
+  }
+  sock->setProperty("buf", QByteArray());
+
+  Json reply;
+  if (busy) {
+    reply = failed(std::string(BUSY));
+  } else {
+    busy = true;
+    sock->setProperty("serving", true);
+    reply = _answer(buf);
+    busy = false;
+    if (guarded) sock->setProperty("serving", false);
+  }
+  if (!guarded) return;
+  const std::string line = _reply_line(reply);
+  sock->write(line.data(), static_cast<qint64>(line.size()));
+  sock->flush();
+  if (sock->property("gone").toBool()) sock->deleteLater();
+}
+
+Json LiveServer::_answer(const QByteArray& line) {
+  try {
+    const std::string_view bytes(line.constData(), static_cast<std::size_t>(line.size()));
+    if (const auto bad = base::utf8_error_offset(bytes))
+      throw ValueError("The request is not UTF-8 (byte " + std::to_string(*bad) + ").");
+    const Json request = base::read_json(bytes, base::JSON_MAX_DEPTH, true);
+    if (!request.is_object()) throw ValueError("The request is not a JSON object.");
+    const std::string tool = tool_of(base::find_member(request, "tool"));
+    const Json args = args_of(base::find_member(request, "args"));
+    const long long pid = pid_of(base::find_member(request, "pid"));
+    return handler(tool, args, pid);
+  } catch (...) {
+    const base::FailureText f = base::describe_failure(std::current_exception());
+    return failed(f.kind + ": " + f.message);
+  }
+}
+
+std::string LiveServer::_reply_line(const Json& reply) {
+  try {
+    return base::write_history_line(reply) + "\n";
+  } catch (const std::exception& e) {
+    return base::write_export_line(failed(std::string("Result could not be sent: ") + e.what())) +
+           "\n";
+  }
+}
+
+void LiveServer::note(std::string_view line) const {
+  if (log_) log_(line);
+  else qWarning("%.*s", static_cast<int>(line.size()), line.data());
+}
+
+}  // namespace tarvex::mcp

@@ -1,0 +1,78 @@
+#pragma once
+// The window side of the bridge: while a main window is open it serves the
+// per-user local socket of bridge.h, reads one JSON request line at a time
+// from each connection, runs the tool through the window's handler and
+// writes one reply line back. It keeps the marker file beside the socket
+// while it listens. Only the first window listens; on the offscreen and
+// minimal platforms a window listens only when TARVEX_MCP_PIPE is given.
+//
+// Everything runs on the window's thread. A handler call may run nested
+// event loops (question boxes); a request that completes meanwhile gets the
+// busy reply at once. A connection is deleted only after a handler call
+// serving it has returned.
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+
+class QLocalServer;
+class QLocalSocket;
+class QObject;
+
+namespace tarvex::mcp {
+
+class LiveServer {
+ public:
+  // (tool, arguments, client process id) -> the reply; may throw.
+  using Handler =
+      std::function<base::Json(const std::string& tool, const base::Json& args, long long pid)>;
+  // Where the listener's own log lines go (a stranger dropped, a stale
+  // socket removed); standard error's Qt warning when empty.
+  using LogLine = std::function<void(std::string_view)>;
+
+  // A request line longer than this without a line end is refused and its
+  // connection closed.
+  static constexpr std::int64_t MAX_REQUEST = 16 * 1024 * 1024;
+
+  // Builds the listener of window win (the server's Qt parent). Never fails
+  // because of the socket or the marker: a name that cannot be served leaves
+  // the window without a listener.
+  LiveServer(QObject* win, Handler handler, LogLine log = {});
+  ~LiveServer();
+  LiveServer(const LiveServer&) = delete;
+  LiveServer& operator=(const LiveServer&) = delete;
+
+  // Stops serving and removes the marker; nothing when not listening.
+  void close();
+
+  // Accepts every pending connection (of this user only).
+  void _baru();
+  // Collects the bytes of one connection and answers a complete request.
+  void _baca(QLocalSocket* sock);
+
+  // The reply to one request line (without its line end): the handler's
+  // result, or an error reply for a request that cannot be read or a
+  // failing handler.
+  base::Json _answer(const QByteArray& line);
+  // The reply as one line of UTF-8 text with its line end.
+  static std::string _reply_line(const base::Json& reply);
+
+  Handler handler;
+  QPointer<QLocalServer> srv;
+  bool listening = false;
+  bool busy = false;
+
+ private:
+  bool listen_or_replace_stale();
+  void note(std::string_view line) const;
+  LogLine log_;
+};
+
+// The busy reply's sentence.
+inline constexpr std::string_view BUSY =
+    "The window is busy with another request; try again shortly.";
+
+}  // namespace tarvex::mcp

@@ -1,0 +1,79 @@
+#pragma once
+// The Command Line panel: a title, a read-only log and a prompt. Each line
+// typed is one command on the main window's open project. Undo, redo, the
+// run words, save, new and open are the window's own operations; every other
+// line runs on the panel's session, seeded from the window first, and a
+// changed project goes back as one undo step of the window.
+//
+// While a line runs the window's own history recording is quiet, so a typed
+// line reaches the shared command history once: recorded "typed" by the
+// session, or by the panel for undo, redo and save; a typed run is recorded
+// by the window when its result arrives ("run", source "gui").
+//
+// The log also shows what others record in the shared history: polled every
+// 1500 ms from the byte position of the last read. GUI thread only.
+#include <QFrame>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "script/riwayat.h"
+#include "script/session.h"
+
+class QPlainTextEdit;
+#include <QStringList>
+class QTimer;
+
+namespace tarvex::ui {
+
+class MainWindow;
+class _Input;
+
+// Records one typed line in the shared history with the source "typed".
+void _catat_teks(std::string_view text, bool ok, std::string_view out);
+
+class CommandPanel : public QFrame {
+ public:
+  static constexpr int POLL_MS = 1500;
+  static constexpr int RECENT = 20;       // history entries shown at construction
+  static constexpr int LOG_LINES = 400;   // the log's line limit
+  static constexpr int OUTPUT_LINES = 8;  // output lines shown per history entry
+
+  explicit CommandPanel(MainWindow& win, QWidget* parent = nullptr);
+
+  // Runs the input line's text: remembered, echoed, executed with the
+  // window's quiet flag up, and its reply written ("! " and red on failure).
+  // A failure escaping execute goes to the handler of unhandled failures.
+  void enter();
+
+  // One trimmed, non-empty line on the window's project: (succeeded, reply).
+  std::pair<bool, std::string> execute(const QString& text);
+
+  // Appends text to the log, red by the warning rule (all red with merah),
+  // and shows the end of the log and the start of its lines.
+  void write(const QString& text, bool merah = false);
+
+  // Writes the history entries appended since _riwayat_pos, except this
+  // process's "typed" and "mcp" ones, which the panel shows itself.
+  void tampil_riwayat();
+
+  static constexpr auto _catat = &_catat_teks;
+
+  MainWindow* win;
+  QPlainTextEdit* log;
+  _Input* input;
+  script::Session session;
+  std::uint64_t _riwayat_pos = 0;
+  // The file the position belongs to: a trim swaps in a new one, read from 0.
+  std::optional<script::riwayat::Identitas> _riwayat_berkas;
+  QTimer* _riwayat_timer;
+
+ private:
+  // Appends lines, each coloured as a pass of its own.
+  void write_lines(const QStringList& lines);
+};
+
+}  // namespace tarvex::ui

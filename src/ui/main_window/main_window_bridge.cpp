@@ -1,0 +1,139 @@
+// The window's side of an assistant's tool call: the tool runs on a session
+// seeded from the window, the way a line typed into the Command Line does.
+// A change comes back as one undo step; new and open ask about unsaved
+// changes first; save, undo and redo are the window's own; an analysis the
+// tool ran becomes the window's result. Information, warning and error
+// boxes raised by the tool are answered and returned with the reply.
+#include <QLabel>
+
+#include "base/json.h"
+#include "mcp/bridge.h"
+#include "mcp/equivalent.h"
+#include "mcp/guard.h"
+#include "mcp/live_server.h"
+#include "mcp/tools.h"
+#include "script/riwayat.h"
+#include "script/scanner.h"
+#include "script/session.h"
+#include "ui/command_line/command_panel.h"
+#include "ui/command_line/command_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/message_box/message_box.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+Json failed(const std::string& error) { return Json{{"ok", false}, {"error", error}}; }
+
+std::string text_member(const Json& reply, const char* key) {
+  const Json* v = base::find_member(reply, key);
+  return v && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+// The target of a save call: the project tool's path, or the first word
+// after "save" of a command tool's command, as the Command Line reads it.
+std::optional<std::string> save_target(const Json& args) {
+  if (const std::string path = text_member(args, "path"); !path.empty()) return path;
+  const std::vector<script::Token> tokens = script::_tokens(text_member(args, "command"));
+  for (std::size_t i = 1; i < tokens.size(); ++i)
+    if (!tokens[i].key) return tokens[i].text;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void MainWindow::_start_bridge() {
+  _mcp_live = std::make_unique<mcp::LiveServer>(
+      this, [this](const std::string& tool, const Json& args, long long pid) {
+        return _mcp_alat(tool, args, pid);
+      });
+}
+
+Json MainWindow::_mcp_alat(const std::string& tool_name, const Json& args, long long) {
+  const mcp::Tool* tool = mcp::find_tool(tool_name);
+  if (!tool) return failed("Unknown tool '" + tool_name + "'.");
+  const std::string word = mcp::command_word(tool_name, args);
+  const std::string cmd = mcp::equivalent_command(tool_name, mcp::bound_args(*tool, args));
+
+  mcp::State state;  // the tool session: no history source of its own, no window
+  state.live = false;
+  state.session = std::make_unique<script::Session>(
+      project, current_file ? std::filesystem::path(*current_file) : std::filesystem::path());
+  state.session->result = current_results();
+  script::Session& session = *state.session;
+
+  Json reply;
+  const bool command_tool = tool_name.ends_with("_command");
+  if ((word == "undo" || word == "redo") && command_tool) {
+    const bool back = word == "undo";
+    if ((back ? undo_stack : redo_stack).empty()) {
+      reply = failed(back ? "Nothing to undo." : "Nothing to redo.");
+    } else {
+      if (back) undo();
+      else redo();
+      reply = Json{{"ok", true}, {"text", back ? "Undone." : "Redone."}};
+    }
+  } else if ((word == "new" || word == "open") && !confirm_unsaved()) {
+    reply = failed("Cancelled in the window (unsaved changes kept).");
+  } else if (word == "save") {
+    const std::optional<std::string> target = save_target(args);
+    const bool saved = target ? save_file(false, target) : save_file();
+    const std::string file = current_file.value_or(std::string());
+    const std::string text = saved ? "Saved " + file + "." : "Cancelled.";
+    reply = Json{{"ok", saved}, {"text", text}, {"file", file}};
+    script::riwayat::catat(cmd, "mcp", saved, text);
+  } else {
+    const bool quiet = _riwayat_diam;
+    _riwayat_diam = true;
+    try {
+      const std::shared_ptr<const Json> seeded = session.result;
+      message_box::pesan_otomatis boxes;
+      boxes.buka();
+      reply = boxes.tambah_ke(mcp::guarded_call(state, *tool, args));
+      boxes.tutup();
+      const Json* ok = base::find_member(reply, "ok");
+      if (reply.is_object() && (!ok || (ok->is_boolean() && ok->get<bool>()))) {
+        if (word == "new" || word == "open") {
+          // A new blank project counts as saved, a new example as not.
+          const bool saved = word == "open" || base::truthy(base::child(session.project, "_blank"));
+          replace_project(session.project,
+                          session.path.empty() ? std::nullopt
+                                               : std::optional<std::string>(session.path.string()),
+                          saved);
+        } else if (!base::value_equals(session.project, project)) {
+          apply_project(session.project);
+        }
+        if (session.result && session.result != current_results()) {
+          analysis_result = session.result;
+          _analysis_succeeded = true;
+          refresh();
+          status_message->setText("Analysis complete");
+        }
+      }
+    } catch (...) {
+      _riwayat_diam = quiet;
+      throw;
+    }
+    _riwayat_diam = quiet;
+  }
+
+  if (_cmd_win && _cmd_win->panel) {
+    CommandPanel& panel = *_cmd_win->panel;
+    panel.write(QString::fromStdString("> " + cmd));
+    const Json* ok = base::find_member(reply, "ok");
+    if (reply.is_object() && ok && ok->is_boolean() && !ok->get<bool>()) {
+      std::string why = text_member(reply, "error");
+      if (why.empty()) why = text_member(reply, "text");
+      if (why.empty()) why = "failed";
+      panel.write(QString::fromStdString("! " + why), true);
+    } else if (const std::string text = text_member(reply, "text"); !text.empty()) {
+      panel.write(QString::fromStdString(text));
+    }
+  }
+  return reply;
+}
+
+}  // namespace tarvex::ui

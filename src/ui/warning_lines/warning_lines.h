@@ -1,0 +1,32 @@
+#pragma once
+// Warning and error lines of the Command Line log in red. The rule of which
+// lines those are, and the colouring pass over them, are the console's
+// (script/warning_lines.h): a warning line turns red on, a non-empty line
+// beginning with a blank (U+0020) keeps the colour of the line above, any
+// other line turns it off. Each call is one pass, starting not red.
+// GUI thread only.
+#include <QString>
+
+class QPlainTextEdit;
+#include <QStringList>
+
+namespace tarvex::ui {
+
+// The red of warning lines in the log.
+inline constexpr const char* WARNA = "#e53935";
+
+// Colours the log's lines (text blocks) from n0 to the last: red by the rule,
+// or every one with paksa; the others get the log's own text colour. Only the
+// foreground changes; lines before n0 are never touched.
+void warnai(QPlainTextEdit& log, int n0, bool paksa = false);
+
+// Appends text as new lines at the end of the log and colours exactly the
+// lines it added, also when the log's line limit dropped lines off its top.
+void tulis(QPlainTextEdit& log, const QString& text, bool paksa = false);
+
+// Appends lines, each coloured as a pass of its own (an indented line never
+// continues the colour of the line above): the same log as one tulis call
+// per line, in one append.
+void tulis_baris(QPlainTextEdit& log, const QStringList& lines);
+
+}  // namespace tarvex::ui

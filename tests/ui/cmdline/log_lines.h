@@ -1,0 +1,62 @@
+#pragma once
+// The lines of a Command Line log as the user sees them: the text of each
+// block and its colour, read from the characters' formats.
+#include <QColor>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <vector>
+
+#include "ui/warning_lines/warning_lines.h"
+
+namespace tarvex::testing {
+
+enum class Colour { normal, red, mixed };
+
+struct LogLine {
+  QString text;
+  Colour colour;
+  bool operator==(const LogLine&) const = default;
+};
+
+inline Colour colour_of(const QTextBlock& block) {
+  const QColor red(ui::WARNA);
+  int reds = 0, others = 0;
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    if (f.charFormat().foreground().color() == red) ++reds;
+    else ++others;
+  }
+  if (reds == 0 && others == 0)  // an empty line: the format at its start
+    return QTextCursor(block).charFormat().foreground().color() == red ? Colour::red
+                                                                       : Colour::normal;
+  if (reds && others) return Colour::mixed;
+  return reds ? Colour::red : Colour::normal;
+}
+
+inline std::vector<LogLine> log_lines(const QPlainTextEdit& log) {
+  std::vector<LogLine> out;
+  for (QTextBlock b = log.document()->firstBlock(); b.isValid(); b = b.next())
+    out.push_back({b.text(), colour_of(b)});
+  return out;
+}
+
+// The last n lines of the log (all when fewer).
+inline std::vector<LogLine> last_lines(const QPlainTextEdit& log, std::size_t n) {
+  std::vector<LogLine> all = log_lines(log);
+  if (all.size() > n) all.erase(all.begin(), all.end() - static_cast<std::ptrdiff_t>(n));
+  return all;
+}
+
+inline void PrintTo(const LogLine& l, std::ostream* os) {
+  *os << "{\"" << l.text.toStdString() << "\", "
+      << (l.colour == Colour::red     ? "red"
+          : l.colour == Colour::mixed ? "mixed"
+                                      : "normal")
+      << "}";
+}
+
+}  // namespace tarvex::testing

@@ -1,0 +1,115 @@
+// The Command Line window shown for real under Xvfb beside the model views:
+// its placement for several view sizes, closing it by its close request and
+// by Escape, and build/artifacts/command-line.png for a person to look at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+
+#include "base/json.h"
+#include "model/examples.h"
+#include "script/riwayat.h"
+#include "support/qt_app.h"
+#include "support/styled_app.h"
+#include "support/user_env.h"
+#include "ui/command_line/command_input.h"
+#include "ui/command_line/command_panel.h"
+#include "ui/command_line/command_window.h"
+#include "ui/main_window/main_window.h"
+
+namespace tarvex::ui {
+namespace {
+
+class CommandLineWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::styled_app();
+    if (QGuiApplication::platformName() == "offscreen")
+      GTEST_SKIP() << "placement needs a window system (it runs under Xvfb)";
+    was_on_ = script::riwayat::AKTIF.exchange(true);
+  }
+  void TearDown() override { script::riwayat::AKTIF = was_on_; }
+
+  // Shows the Command Line with the model views at width x height.
+  static void show_for(MainWindow& w, int width, int height) {
+    w.workspace_tabs->setFixedSize(width, height);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.tgl_cmd->setChecked(false);
+    w.tgl_cmd->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w._cmd_win));
+  }
+
+  testing::ScratchUserEnvironment env_;
+  bool was_on_ = false;
+};
+
+TEST_F(CommandLineWindow, WidthAndHeightFollowTheModelViews) {
+  struct Case {
+    int view_w, view_h, width, height;
+  };
+  for (const Case c : {Case{1001, 600, 380, 599}, Case{641, 600, 320, 599},
+                       Case{501, 600, 280, 599}, Case{701, 150, 350, 220}}) {
+    MainWindow w(model::example_project("driven"));
+    show_for(w, c.view_w, c.view_h);
+    QTest::qWait(50);
+    const QRect g = w._cmd_win->geometry();
+    const QPoint tl = w.workspace_tabs->mapToGlobal(QPoint(0, 0));
+    const QPoint br = w.workspace_tabs->mapToGlobal(QPoint(c.view_w - 1, c.view_h - 1));
+    ASSERT_EQ(br.x() - tl.x(), c.view_w - 1);
+    EXPECT_EQ(g.width(), c.width) << c.view_w;
+    EXPECT_EQ(g.height(), c.height) << c.view_h;
+    EXPECT_EQ(g.top(), tl.y());
+    EXPECT_EQ(g.right(), br.x() - 1);  // the client area ends one pixel inside the view
+  }
+}
+
+TEST_F(CommandLineWindow, CloseAndEscapeHideItAndTheLogSurvives) {
+  MainWindow w(model::example_project("driven"));
+  show_for(w, 900, 600);
+  CommandPanel* panel = w._cmd_win->panel;
+  panel->write("kept line");
+  w._cmd_win->close();
+  EXPECT_FALSE(w.tgl_cmd->isChecked());
+  EXPECT_FALSE(w.cmd_action->isChecked());
+  EXPECT_FALSE(w._cmd_win->isVisible());
+  w.tgl_cmd->setChecked(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w._cmd_win));
+  EXPECT_EQ(w._cmd_win->panel, panel);
+  EXPECT_TRUE(panel->log->toPlainText().contains("kept line"));
+  QTest::keyClick(panel->input, Qt::Key_Escape);
+  EXPECT_FALSE(w.tgl_cmd->isChecked());
+  EXPECT_FALSE(w.cmd_action->isChecked());
+  EXPECT_FALSE(w._cmd_win->isVisible());
+  EXPECT_TRUE(panel->log->toPlainText().contains("kept line"));
+}
+
+TEST_F(CommandLineWindow, Picture) {
+  MainWindow w(model::example_project("driven"));
+  show_for(w, 900, 600);
+  CommandPanel& p = *w._cmd_win->panel;
+  p.input->setText("info");
+  QTest::keyClick(p.input, Qt::Key_Return);
+  p.input->setText("edit loads 9 load=1");
+  QTest::keyClick(p.input, Qt::Key_Return);
+  const base::Json other{{"t", "2026-12-18 10:11:12"},
+                         {"pid", ::getpid() + 1},
+                         {"src", "mcp"},
+                         {"cmd", "check"},
+                         {"ok", true},
+                         {"out", "The input is complete: no findings."}};
+  std::ofstream(script::riwayat::jalur(), std::ios::app) << other.dump() << "\n";
+  p.tampil_riwayat();
+  EXPECT_TRUE(p.log->toPlainText().contains("[MCP 10:11:12] check"));
+  QTest::qWait(100);
+  EXPECT_TRUE(w._cmd_win->grab().save(testing::artifact_path("command-line.png")));
+}
+
+}  // namespace
+}  // namespace tarvex::ui
