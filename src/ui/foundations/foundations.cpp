@@ -38,15 +38,6 @@ namespace {
 constexpr int kButtonWidth = 75;
 constexpr int kLineMinWidth = 104;
 
-std::string text_in(const Json& doc, const char* block, const char* key) {
-  if (!doc.is_object()) return {};
-  auto b = doc.find(block);
-  if (b == doc.end() || !b->is_object()) return {};
-  auto v = b->find(key);
-  if (v == b->end() || !v->is_string()) return {};
-  return v->get<std::string>();
-}
-
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
@@ -68,7 +59,7 @@ FoundationDialog::FoundationDialog(MainWindow& w, const std::string& k)
     : QDialog(&w), win(w), key(k) {
   const StepBuilder* step = builder_of(key);
   if (!step) throw LookupError("The input step dialog has no step \"" + key + "\".");
-  system = text_in(win.project, "options", "units");
+  system = base::text_or(base::child(win.project, "options"), "units");
   draft = model::convert(win.project, system);
   _initial = draft;
   _baseline = win.project;
@@ -122,9 +113,9 @@ std::pair<QGroupBox*, QVBoxLayout*> FoundationDialog::_gb(const QString& title) 
 
 void FoundationDialog::_fill() {
   if (key == "project") {
-    e_info_title->setText(qs(text_in(draft, "info", "name")));
-    e_info_company->setText(qs(text_in(draft, "info", "company")));
-    e_info_desc->setPlainText(qs(text_in(draft, "info", "notes")));
+    e_info_title->setText(qs(base::text_or(base::child(draft, "info"), "name")));
+    e_info_company->setText(qs(base::text_or(base::child(draft, "info"), "company")));
+    e_info_desc->setPlainText(qs(base::text_or(base::child(draft, "info"), "notes")));
     // Connected only now, so that filling writes nothing back.
     connect(e_info_desc, &QPlainTextEdit::textChanged, this, [this] {
       at_slot_boundary([&] { _set_info("notes", e_info_desc->toPlainText().toStdString()); });
@@ -196,7 +187,7 @@ void FoundationDialog::_bind_float(NumericLineEdit* widget, const std::string& /
                                    const FloatBinding& options) {
   widget->setObjectName("input_free_length");
   // Only a settlement analysis lets the pile head lie below the ground.
-  const bool below = text_in(draft, "options", "mode") == "settlement";
+  const bool below = base::text_or(base::child(draft, "options"), "mode") == "settlement";
   widget->configure_range(below ? std::nullopt : std::optional<double>(0.0), std::nullopt, true);
   if (below) widget->setToolTip("Negative: pile head below the ground surface.");
   if (options.kosong) widget->setPlaceholderText(qs(fmt_num(*options.kosong)));
@@ -224,7 +215,7 @@ QWidget* FoundationDialog::_panel_project() {
   for (const auto& [info_key, title] :
        {std::pair{"engineer", "Designer"}, std::pair{"date", "Date"}}) {
     const std::string k = info_key;
-    auto* field = new QLineEdit(qs(text_in(draft, "info", info_key)));
+    auto* field = new QLineEdit(qs(base::text_or(base::child(draft, "info"), info_key)));
     field->setObjectName(qs("input_" + k));
     if (k == "date") field->setPlaceholderText("YYYY-MM-DD");
     connect(field, &QLineEdit::textChanged, this, [this, k](const QString& text) {

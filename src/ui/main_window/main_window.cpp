@@ -73,15 +73,6 @@ const char* const CMD_TIP =
 const char* const DISABLED_TIP =
     "Enable this input in Program Options / the relevant analysis mode.";
 
-std::string text_at(const Json& doc, const char* block, const char* key) {
-  if (!doc.is_object()) return {};
-  auto b = doc.find(block);
-  if (b == doc.end() || !b->is_object()) return {};
-  auto v = b->find(key);
-  if (v == b->end() || !v->is_string()) return {};
-  return v->get<std::string>();
-}
-
 // A step opens the input step dialog or the workflow step dialog that has
 // its panel; a step without one shows a window-modal notice in its place.
 QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
@@ -395,9 +386,9 @@ QWidget* MainWindow::_build_sidebar() {
 
 void MainWindow::refresh(bool fit) {
   refresh_state();
-  const std::string units = text_at(project, "options", "units");
+  const std::string units = base::text_or(base::child(project, "options"), "units");
   status_units->setText(units == "SI" ? "SI \u00b7 kN, m, mm" : "US \u00b7 kip, ft, in");
-  const std::string mode = text_at(project, "options", "mode");
+  const std::string mode = base::text_or(base::child(project, "options"), "mode");
   QString mode_label;
   for (const auto& entry : model::MODES)
     if (entry.key == mode) mode_label = qs(entry.label);
@@ -420,7 +411,7 @@ void MainWindow::refresh(bool fit) {
 
 void MainWindow::refresh_state() {
   const std::string name = [&] {
-    std::string n = text_at(project, "info", "name");
+    std::string n = base::text_or(base::child(project, "info"), "name");
     const auto b = n.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return std::string();
     return n.substr(b, n.find_last_not_of(" \t\r\n") - b + 1);
@@ -444,7 +435,7 @@ void MainWindow::draw_project(const Json& doc, bool fit) {
   std::optional<std::pair<std::string, std::string>> signature;
   if (const auto result = current_results())
     signature =
-        std::pair{result->at("input_hash").get<std::string>(), text_at(doc, "options", "units")};
+        std::pair{result->at("input_hash").get<std::string>(), base::text_or(base::child(doc, "options"), "units")};
   if (signature != _profile_signature) {
     _result_profile = Json();
     _profile_signature.reset();
@@ -482,7 +473,7 @@ void MainWindow::show_result_profile(const Json& selection) {
   if (const auto result = current_results()) {
     _result_profile = selection;
     _profile_signature = std::pair{result->at("input_hash").get<std::string>(),
-                                   text_at(project, "options", "units")};
+                                   base::text_or(base::child(project, "options"), "units")};
   } else {
     _result_profile = Json();
     _profile_signature.reset();

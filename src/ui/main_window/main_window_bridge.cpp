@@ -28,16 +28,11 @@ namespace {
 
 Json failed(const std::string& error) { return Json{{"ok", false}, {"error", error}}; }
 
-std::string text_member(const Json& reply, const char* key) {
-  const Json* v = base::find_member(reply, key);
-  return v && v->is_string() ? v->get<std::string>() : std::string();
-}
-
 // The target of a save call: the project tool's path, or the first word
 // after "save" of a command tool's command, as the Command Line reads it.
 std::optional<std::string> save_target(const Json& args) {
-  if (const std::string path = text_member(args, "path"); !path.empty()) return path;
-  const std::vector<script::Token> tokens = script::_tokens(text_member(args, "command"));
+  if (const std::string path = base::text_or(args, "path"); !path.empty()) return path;
+  const std::vector<script::Token> tokens = script::_tokens(base::text_or(args, "command"));
   for (std::size_t i = 1; i < tokens.size(); ++i)
     if (!tokens[i].key) return tokens[i].text;
   return std::nullopt;
@@ -125,11 +120,11 @@ Json MainWindow::_mcp_alat(const std::string& tool_name, const Json& args, long 
     panel.write(QString::fromStdString("> " + cmd));
     const Json* ok = base::find_member(reply, "ok");
     if (reply.is_object() && ok && ok->is_boolean() && !ok->get<bool>()) {
-      std::string why = text_member(reply, "error");
-      if (why.empty()) why = text_member(reply, "text");
+      std::string why = base::text_or(reply, "error");
+      if (why.empty()) why = base::text_or(reply, "text");
       if (why.empty()) why = "failed";
       panel.write(QString::fromStdString("! " + why), true);
-    } else if (const std::string text = text_member(reply, "text"); !text.empty()) {
+    } else if (const std::string text = base::text_or(reply, "text"); !text.empty()) {
       panel.write(QString::fromStdString(text));
     }
   }

@@ -38,13 +38,6 @@ std::vector<Json> setup_fields() {
   };
 }
 
-// A text member of an object member of the project, or empty.
-std::string text_at(const Json& project, const char* block, const char* key) {
-  const Json* b = base::find_member(project, block);
-  const Json* v = b && b->is_object() ? base::find_member(*b, key) : nullptr;
-  return v && v->is_string() ? v->get<std::string>() : std::string();
-}
-
 double number_of(const Json& values, const char* key) {
   const Json* v = base::find_member(values, key);
   return v && v->is_number() ? v->get<double>() : 0.0;
@@ -54,7 +47,7 @@ double number_of(const Json& values, const char* key) {
 
 std::optional<QString> grlweap_refusal(const Json& project) {
   const Json* options = base::find_member(project, "options");
-  const std::string mode = text_at(project, "options", "mode");
+  const std::string mode = base::text_or(base::child(project, "options"), "mode");
   const Json* installation =
       options && options->is_object() ? base::find_member(*options, "installation") : nullptr;
   const bool driven = installation && installation->is_string() &&
@@ -108,7 +101,7 @@ GrlweapDialog::GrlweapDialog(const Json& project, const std::string& system, QWi
   label->setBuddy(method);
   for (const QString& name : grlweap_methods(project)) method->addItem(name);
   const int reference =
-      method->findText(QString::fromStdString(text_at(project, "capacity", "reference")));
+      method->findText(QString::fromStdString(base::text_or(base::child(project, "capacity"), "reference")));
   if (reference >= 0) method->setCurrentIndex(reference);
   row->addWidget(label);
   row->addWidget(method, 1);

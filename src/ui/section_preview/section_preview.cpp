@@ -31,13 +31,6 @@ double number_at(const base::Json& row, const char* key) {
   return std::isfinite(v) ? v : 0.0;
 }
 
-// A choice of the row: the empty text when missing or not a text.
-std::string text_at(const base::Json& row, const char* key) {
-  if (!row.is_object()) return {};
-  const auto it = row.find(key);
-  return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 QPen cosmetic_pen(std::string_view colour, double width, Qt::PenStyle style = Qt::SolidLine) {
   QPen pen(to_qcolor(colour));
   pen.setWidthF(width);
@@ -71,7 +64,7 @@ SectionPreview::SectionPreview(base::Json& row) : data(&row) { redraw(); }
 
 void SectionPreview::redraw() {
   const base::Json& p = *data;
-  const std::string shape = text_at(p, "shape");
+  const std::string shape = base::text_or(p, "shape");
   const double d = number_at(p, "diameter");
   if (shape == "User defined") {
     show_empty(USER_DEFINED_SENTENCE);
@@ -84,7 +77,7 @@ void SectionPreview::redraw() {
   _scene->clear();
 
   const QPen outline = cosmetic_pen(C_CONCRETE_LINE, kOutlineWidth);
-  const bool steel = shape == "Pipe" || shape == "H section" || text_at(p, "material") == "Steel";
+  const bool steel = shape == "Pipe" || shape == "H section" || base::text_or(p, "material") == "Steel";
   const QBrush fill(to_qcolor(steel ? C_STEEL : C_CONCRETE));
 
   if (shape == "Circular" || shape == "Pipe") {
