@@ -4,8 +4,10 @@
 // curve editor and its summary, and the findings that keep the step open.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include "ui/widgets/bound_form.h"
 #include "ui/widgets/input_table.h"
 #include "ui/window/window_fixture.h"
+#include "ui/window_files_run/run_fixture.h"
 
 namespace tarvex::ui {
 namespace {
@@ -461,6 +464,41 @@ TEST_F(TransferStep, OkAtOnceHandsNothingToTheWindow) {
     EXPECT_EQ(w.project, before);
     EXPECT_EQ(history().size(), entries);
   }
+}
+
+// A new user's round: a manual shaft curve pasted into its editor, OK twice,
+// an analysis with F9 that reads it, then Undo brings the automatic curves back.
+TEST_F(TransferStep, ManualCurveThenRunThenUndo) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  const Json opened = w.project;
+  WorkflowDialog& d = open(w);
+  choice(d, "shaft_source")->setCurrentText("Manual");
+  ASSERT_TRUE(tabs(d)->isTabVisible(1));
+  tabs(d)->setCurrentIndex(1);
+  QTest::mouseClick(d.shaft_table->_action_buttons().value("Add Row"), Qt::LeftButton);
+  QGuiApplication::clipboard()->setText("0\t0\n5\t40\n");
+  ASSERT_TRUE(edit_row(d, 0, [](CurveInputDialog& e) {
+    for (auto* b : e.findChildren<QPushButton*>())
+      if (b->text() == "Paste from clipboard") QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(e.rows, Json::array({pt(0, 0), pt(5, 40)}));
+    press_ok(e);
+  }));
+  ok(d);
+  ASSERT_FALSE(d.isVisible()) << d.error->text().toStdString();
+  const Json& manual = w.project["transfer"]["shaft_curves"];
+  ASSERT_EQ(manual.size(), 1u);
+  EXPECT_EQ(manual[0]["points"], Json::array({pt(0, 0), pt(0.005, 40)}));  // stored in m
+  EXPECT_EQ(w.undo_stack.size(), 1u);
+
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(&w, Qt::Key_F9);
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+  EXPECT_NE(w.current_results(), nullptr);
+  if (w.dialog && w.dialog->isVisible()) w.dialog->reject();
+  w.undo();
+  EXPECT_EQ(w.project, opened);
 }
 
 }  // namespace
