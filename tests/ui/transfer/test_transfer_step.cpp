@@ -438,6 +438,21 @@ TEST_F(TransferStep, OnePointFailsWhileManualAndPassesWhenAutomatic) {
   EXPECT_EQ(w.undo_stack.size(), 1u);
 }
 
+// A name with markup is quoted as written, never drawn as rich text.
+TEST_F(TransferStep, FindingsQuoteCurveNamesAsPlainText) {
+  Json p = model::example_project("driven");
+  p["transfer"]["shaft_curves"] =
+      Json::array({curve("<b>Clay</b> & sand", 1.0, Json::array({pt(0, 0)}))});
+  MainWindow w(p);
+  WorkflowDialog& d = open(w);
+  choice(d, "shaft_source")->setCurrentText("Manual");
+  ok(d);
+  EXPECT_EQ(d.error->textFormat(), Qt::PlainText);
+  EXPECT_EQ(d.error->text(), "<b>Clay</b> & sand: define at least two curve points.");
+  EXPECT_EQ(d.shaft_table->t->item(0, 0)->text(), "<b>Clay</b> & sand");
+  d.reject();
+}
+
 TEST_F(TransferStep, AManualShaftWithoutCurvesIsRefused) {
   MainWindow w(model::example_project("driven"));
   WorkflowDialog& d = open(w);
