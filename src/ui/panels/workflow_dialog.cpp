@@ -57,6 +57,9 @@ const std::map<std::string_view, BuildStep>& step_builders() {
       {"results", &WorkflowDialog::build_results},
       {"loads", &WorkflowDialog::build_loads},
       {"output", &WorkflowDialog::build_output},
+      {"transfer", &WorkflowDialog::build_transfer},
+      {"modifiers", &WorkflowDialog::build_modifiers},
+      {"load_test", &WorkflowDialog::build_load_test},
   };
   return builders;
 }

@@ -120,6 +120,17 @@ class WorkflowDialog : public QDialog {
   void edit_output_depths();
   void edit_output_movements();
   void update_output_summary();
+  // The Load Transfer step: where the shaft t-z and tip Q-w curves come
+  // from, the automatic models, the manual shaft curves by depth and the
+  // manual tip curve, each edited in the curve editor on copies.
+  void build_transfer();
+  void edit_shaft_curve(base::Json& curve, int index);
+  void edit_tip_curve();
+  void update_tip_summary();
+  // The Modifiers & Factors step (multipliers by depth) and the Load Test
+  // step (measured points behind the load-test option's check box).
+  void build_modifiers();
+  void build_load_test();
 
   MainWindow& win;
   const std::string key;
@@ -153,6 +164,11 @@ class WorkflowDialog : public QDialog {
   QCustomPlot* move_plot = nullptr;
   InputTable* move_table = nullptr;
   QLabel* output_summary = nullptr;  // the output step
+  InputTable* shaft_table = nullptr;  // the transfer step
+  QLabel* tip_summary = nullptr;
+  InputTable* mod_table = nullptr;  // the modifiers step
+  QCheckBox* chk_lt = nullptr;      // the load test step
+  InputTable* test_table = nullptr;
   bool _guide_sized = false;
   ResultsWidget* result_widget = nullptr;  // the results step
 

@@ -357,21 +357,49 @@ TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
   EXPECT_FALSE(w.nav_buttons.at("geometry")->isChecked());
 }
 
+// The stand-in notice stays for a step whose dialog nobody has built: the
+// window's own factory is handed a key without builder by a test factory.
 TEST_F(Steps, UnbuiltStepsSayTheyAreNotAvailable) {
   MainWindow w(model::example_project("driven"));
   w.show();
-  w.data_actions.at("transfer")->trigger();  // a step whose dialog is not built yet
+  const auto own = w.step_dialog_factory;
+  ASSERT_FALSE(WorkflowDialog::has_builder("unbuilt"));
+  w.step_dialog_factory = [own](MainWindow& m, const std::string&) { return own(m, "unbuilt"); };
+  w.data_actions.at("transfer")->trigger();
   ASSERT_NE(w.dialog, nullptr);
   EXPECT_TRUE(w.dialog->isVisible());
   EXPECT_EQ(w.dialog->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(w.dialog->windowTitle(), "unbuilt");
   EXPECT_EQ(w.dialog->findChild<QLabel*>("NotAvailable")->text(),
-            "Load Transfer is not available in this version of Tarvex.");
+            "unbuilt is not available in this version of Tarvex.");
   w.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
   EXPECT_FALSE(w.dialog->isVisible());
   w.nav_buttons.at("transfer")->click();
   EXPECT_EQ(w.current_step, "transfer");
-  EXPECT_TRUE(w.dialog->findChild<QLabel*>("NotAvailable")->text().startsWith("Load Transfer"));
+  EXPECT_NE(w.dialog->findChild<QLabel*>("NotAvailable"), nullptr);
   testing::save_artifact(*w.dialog, "main-window-step-notice.png");
+}
+
+// Every workflow step now has its page: the window's own factory gives each
+// the step dialog, never the notice.
+TEST_F(Steps, EveryWorkflowStepOpensItsStepDialog) {
+  Json p = model::example_project("driven");
+  p["options"]["modifiers"] = true;
+  p["options"]["load_test"] = true;
+  MainWindow w(p);
+  w.show();
+  for (const char* key : {"capacity", "transfer", "loads", "modifiers", "load_test", "output",
+                          "analysis", "results"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(WorkflowDialog::has_builder(key));
+    QDialog* d = w.open_step(key);
+    ASSERT_NE(d, nullptr);
+    auto* step = dynamic_cast<WorkflowDialog*>(d);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->key, key);
+    EXPECT_EQ(d->findChild<QLabel*>("NotAvailable"), nullptr);
+    d->reject();
+  }
 }
 
 // Check Input and Results open the workflow step dialog of their step.
