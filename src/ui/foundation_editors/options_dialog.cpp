@@ -418,6 +418,8 @@ void AxialOptionsDialog::accept() {
   });
 }
 
-void AxialOptionsDialog::open_cpt() { message_box::information(this, "CPT Data", CPT_MISSING); }
+void AxialOptionsDialog::interpret_cpt(const Json& /*rows*/, bool /*elevation*/) {
+  message_box::information(this, CPT_TITLE, INTERPRET_MISSING);
+}
 
 }  // namespace tarvex::ui

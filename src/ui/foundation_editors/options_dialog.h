@@ -9,6 +9,7 @@
 // hands nothing. GUI thread only.
 #include <QString>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -33,6 +34,7 @@ namespace tarvex::ui {
 
 class FoundationDialog;
 class GuideSlot;
+class InputTable;
 
 class AxialOptionsDialog : public BoundedDialog {
  public:
@@ -56,8 +58,9 @@ class AxialOptionsDialog : public BoundedDialog {
   static inline const QString NEEDS_ELEVATION = "Tick Use elevations instead of depths.";
   static inline const QString NEEDS_RESPONSE = "Needs Capacity + Settlement or Settlement mode.";
   static inline const QString SIGNED_ALONE = "Signed loading is available in Settlement mode.";
-  static inline const QString CPT_MISSING =
-      "The CPT data dialog is not available in this version of Tarvex.";
+  static inline const QString INTERPRET_MISSING =
+      "The CPT interpretation dialog is not available in this version of Tarvex.";
+  static inline const QString CPT_TITLE = "CPT Measurements";
 
   explicit AxialOptionsDialog(FoundationDialog& parent);
 
@@ -81,7 +84,20 @@ class AxialOptionsDialog : public BoundedDialog {
   // message in error, when a form refuses its input.
   bool apply();
   void accept() override;
+  // "CPT Measurements": the readings of data in a table, by display units;
+  // OK stores them in data in table order, Cancel puts back data's
+  // materials, layers and interpretation settings as they were at opening.
   void open_cpt();
+  // Replaces rows (the list table edits) by the readings of a delimited text
+  // file the user picks and sets up, in display units (elevations when
+  // elevation is set), and refills table. Nothing changes on Cancel.
+  void import_cpt(InputTable* table, base::Json& rows, bool elevation);
+  // The file picker of import_cpt; an empty path: none chosen. Tests put
+  // their own here.
+  static std::function<std::filesystem::path(QWidget* parent)> choose_cpt_file;
+  static inline const QString IMPORT_TITLE = "Import CPT Data";
+  // Interpretation of the readings shown in the table (rows, display units).
+  void interpret_cpt(const base::Json& rows, bool elevation);
 
   FoundationDialog& owner;
   base::Json data;

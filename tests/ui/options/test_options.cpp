@@ -386,14 +386,22 @@ TEST_F(Options, EditorCancelLeavesSummaryAndDraft) {
   EXPECT_EQ(d->system, "SI");
 }
 
-TEST_F(Options, CptDataSaysItIsNotAvailableYet) {
+TEST_F(Options, CptDataOpensTheReadingsOnTheDialogsCopy) {
   Json p = driven();
   p["options"]["cpt"] = true;
   OptionsOn on(p);
   ASSERT_TRUE(on.dialog->cpt_button->isEnabled());
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    ran = true;
+    EXPECT_EQ(d->windowTitle(), "CPT Measurements");
+    d->reject();
+  });
   click(on.dialog->cpt_button);
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_TRUE(asked[0].endsWith(" | " + O::CPT_MISSING)) << asked[0].toStdString();
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(asked.empty());
 }
 
 }  // namespace
