@@ -98,6 +98,9 @@ TEST_F(CptData, ImportPasteAndThreeOksMakeOneUndoEntry) {
   ASSERT_EQ(entries.size(), before + expected.perintah.size());
   for (std::size_t i = 0; i < expected.perintah.size(); ++i)
     EXPECT_EQ(entries[before + i]["cmd"], expected.perintah[i]);
+
+  w.undo();
+  EXPECT_TRUE(base::value_equals(w.project, old));
 }
 
 // Opens "CPT Measurements" on o and runs body on it.

@@ -113,6 +113,9 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   EXPECT_EQ(entries.back()["cmd"].get<std::string>().rfind("units", 0), 0u)
       << entries.back().dump();
   EXPECT_EQ(entries.back()["src"], "gui");
+
+  w.undo();
+  EXPECT_EQ(testing::first_bit_difference(w.project, old), "");
 }
 
 TEST_F(Options, StepCancelAfterApplyKeepsTheProject) {
