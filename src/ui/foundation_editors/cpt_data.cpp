@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/project.h"
@@ -113,9 +114,11 @@ void AxialOptionsDialog::open_cpt() {
   if (result == QDialog::Accepted) {
     data["cpt"] = *rows;
   } else {
-    data["materials"] = before_materials;
-    data["layers"] = before_layers;
-    data["cpt_options"] = before_cpt_options;
+    // A block the copy never had stays absent.
+    for (const auto& [key, value] :
+         {std::pair{"materials", &before_materials}, std::pair{"layers", &before_layers},
+          std::pair{"cpt_options", &before_cpt_options}})
+      if (!value->is_null()) data[key] = *value;
   }
   dialog->deleteLater();
 }
