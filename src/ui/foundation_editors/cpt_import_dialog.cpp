@@ -116,7 +116,7 @@ void AxialOptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevatio
     int column;
     const QStringList& units;
     const char* unit;
-  } spec[] = {{"depth", "Depth", 1, lengths, "m"},
+  } reading_rows[] = {{"depth", "Depth", 1, lengths, "m"},
               {"tip", "Tip resistance", 2, stresses, "MPa"},
               {"friction", "Friction", 3, stresses, "kPa"},
               {"pore", "Pore pressure", 4, stresses, "kPa"}};
@@ -124,7 +124,7 @@ void AxialOptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevatio
   const auto numeric = [](const QString& value) {
     return new NumericLineEdit(value, nullptr, NumericRange{.allow_blank = false});
   };
-  for (const auto& s : spec) {
+  for (const auto& s : reading_rows) {
     Reading r;
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
