@@ -205,6 +205,14 @@ std::optional<double> field_number(std::string_view field) {
   return negative ? -value : value;
 }
 
+long long line_count(std::string_view text) {
+  Lines lines(text);
+  std::string_view line;
+  long long n = 0;
+  while (lines.next(line)) ++n;
+  return n;
+}
+
 ReadResult read(std::string_view text, const ReadSettings& settings) {
   positive_integer(settings.first_row, "First row");
   if (settings.last_row) {

@@ -71,6 +71,10 @@ struct ReadResult {
 // only counted.
 ReadResult read(std::string_view text, const ReadSettings& settings = {});
 
+// The lines read splits text into, counted as it counts them: a break at
+// the very end starts no further line.
+long long line_count(std::string_view text);
+
 // The number a field holds, without the locale: optional sign, digits with an
 // optional point, optional exponent, or inf / infinity / nan in any letter
 // case, with blanks and tabs around. Nothing else: "0x10", "1_000", "1,5",

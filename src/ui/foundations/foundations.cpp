@@ -42,8 +42,9 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-const std::array<StepBuilder, 4> FoundationDialog::BUILDERS{{
+const std::array<StepBuilder, 5> FoundationDialog::BUILDERS{{
     {"project", &VantorLayouts::_panel_project, 421, 283},
+    {"options", &VantorLayouts::_panel_options, 562, 434},
     {"sections", &VantorLayouts::_panel_sections, 758, 348},
     {"geometry", &VantorLayouts::_panel_geometry, 703, 297},
     {"assign", &VantorLayouts::_panel_assign, 666, 202},
@@ -120,6 +121,8 @@ void FoundationDialog::_fill() {
     connect(e_info_desc, &QPlainTextEdit::textChanged, this, [this] {
       at_slot_boundary([&] { _set_info("notes", e_info_desc->toPlainText().toStdString()); });
     });
+  } else if (key == "options") {
+    fill_options();
   } else if (key == "sections") {
     const bool blank = draft.value("_blank", false);
     const Json& free = draft.at("pile").at("free_length");

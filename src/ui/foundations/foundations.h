@@ -58,7 +58,7 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
 
  public:
   // The steps whose panels exist.
-  static const std::array<StepBuilder, 4> BUILDERS;
+  static const std::array<StepBuilder, 5> BUILDERS;
   // The BUILDERS entry of key; null for a step this dialog does not build.
   static const StepBuilder* builder_of(std::string_view key);
 
@@ -133,6 +133,11 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
   // The Assign Materials step: each row's list writes its layer's material.
   void fill_table_assign();
   void _assign(int row, const std::string& value);
+  // The Program Options step (options_step.cpp): the summary of the draft's
+  // settings, rich text with every value escaped; and the options editor
+  // run modally on this dialog, after which the summary and drawing follow.
+  void fill_options();
+  void open_options_dialog();
   // The text the panel last put into the water-table field, and the exact
   // depth it stood for: that text typed again restores that depth.
   std::optional<QString> _wt_text_filled;

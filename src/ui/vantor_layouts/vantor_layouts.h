@@ -88,6 +88,12 @@ class VantorLayouts {
   // dialog's fill makes the rows.
   QWidget* _panel_assign();
 
+  // The Program Options panel: the "Current Settings" summary (opt_summary,
+  // "\u2014" until filled) and the button that opens the options editor.
+  // Its dialog must be the input step dialog.
+  QWidget* _panel_options();
+  QLabel* opt_summary = nullptr;
+
   // The width at which no column of a visible table under _panel is cut:
   // each column's content or title (capped at MAKS_KOLOM unless the column
   // is fixed wider), the headers and frames, plus the room the rest of the

@@ -1,0 +1,56 @@
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/common/toolkit_icons.h"
+#include "ui/formkit/section_header.h"
+#include "ui/foundations/foundations.h"
+#include "ui/tablekit/slot_boundary.h"
+#include "ui/vantor_layouts/vantor_layouts.h"
+
+namespace tarvex::ui {
+
+QWidget* VantorLayouts::_panel_options() {
+  auto& d = dynamic_cast<FoundationDialog&>(*this);
+  auto* panel = new QWidget;
+  panel->setMinimumSize(540, 380);
+  auto* outer = new QVBoxLayout(panel);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(8);
+  outer->addWidget(
+      section_header("Program Options and Settings",
+                     "Analysis mode, units, loading type, output & analysis-control options. These "
+                     "options also enable/disable the data steps in the sidebar."));
+
+  auto* body = new QWidget;
+  auto* body_layout = new QVBoxLayout(body);
+  body_layout->setContentsMargins(12, 4, 12, 8);
+  body_layout->setSpacing(10);
+  auto [box, box_layout] = _gb("Current Settings");
+  opt_summary = new QLabel("\u2014");
+  opt_summary->setObjectName("ResultCard");
+  opt_summary->setWordWrap(true);
+  opt_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  box_layout->addWidget(opt_summary);
+  body_layout->addWidget(box);
+
+  auto* row = new QWidget;
+  auto* row_layout = new QHBoxLayout(row);
+  row_layout->setContentsMargins(0, 0, 0, 0);
+  auto* edit = new QPushButton("  Edit Program Options\u2026");
+  edit->setObjectName("PrimaryButton");
+  edit->setIcon(load_icon("settings", "#2C2C2C", 16));
+  edit->setIconSize(QSize(16, 16));
+  QObject::connect(edit, &QPushButton::clicked, &d,
+                   [&d] { at_slot_boundary([&] { d.open_options_dialog(); }); });
+  row_layout->addWidget(edit);
+  row_layout->addStretch();
+  body_layout->addWidget(row);
+  body_layout->addStretch();
+  outer->addWidget(body, 1);
+  return panel;
+}
+
+}  // namespace tarvex::ui
