@@ -109,7 +109,7 @@ TEST_F(SoilEditor, BadParameterRefusesFamilyChangeOnce) {
   const Json before = e.data;
   const InputForm* form = e.form;
   QSignalSpy changes(e.cb_model, &QComboBox::currentIndexChanged);
-  param(e, "ocr")->setText("0");  // below 0.001
+  param(e, "su_top")->setText("-1");  // below 0
   choose(e, "Sand");
   EXPECT_EQ(e.error->text(), "Correct the numeric input before changing soil model.");
   EXPECT_FALSE(e.error->isHidden());

@@ -58,7 +58,7 @@ TEST_F(Preview, NoteForEveryInputThatCannotBeDrawn) {
       {"parameter and weight bad",
        none, 0,
        [](AxialSoilDialog& e) {
-         param(e, "ocr")->setText("0");
+         param(e, "su_top")->setText("-1");
          weight(e, "gamma")->setText("0");
        },
        "Correct the numeric input to preview the curve."},
@@ -166,11 +166,11 @@ TEST_F(Preview, ContextLineKeptByInputFailuresEmptiedByEngineFailures) {
   AxialSoilDialog& e = *b.e;
   const QString drawn = e.preview_context->text();
   ASSERT_FALSE(drawn.isEmpty());
-  param(e, "ocr")->setText("0");
+  param(e, "su_top")->setText("-1");
   e.update_preview();
   EXPECT_EQ(e.plot->note->text(), "Correct the numeric input to preview the curve.");
   EXPECT_EQ(e.preview_context->text(), drawn);
-  param(e, "ocr")->setText("1");
+  param(e, "su_top")->setText("25");
   // The editor reads the step's draft as it is now.
   b.d->draft["layers"][1]["material_id"] = "";
   e.update_preview();
