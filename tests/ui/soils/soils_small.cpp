@@ -26,8 +26,12 @@ TEST(SoilsSmallScreen, StepSettlesWithinTheScreen) {
   d->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   QTest::qWait(300);
-  EXPECT_EQ(d->width(), 752);
+  // Fitted to the screen less 48 x 72 px, then grown back for its content
+  // no further than the screen less 40 x 60 px.
+  EXPECT_GE(d->width(), 752);
+  EXPECT_LE(d->width(), 760);
   EXPECT_LE(d->height(), 428);
+  EXPECT_LE(d->frameGeometry().right(), 800);
   d->reject();
 }
 
