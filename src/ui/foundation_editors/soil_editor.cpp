@@ -145,7 +145,8 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   colour_layout->setSpacing(6);
   btn_color = new QPushButton;
   btn_color->setFixedSize(60, 23);
-  connect(btn_color, &QPushButton::clicked, this, [this] { at_slot_boundary([&] { pick_color(); }); });
+  connect(btn_color, &QPushButton::clicked, this,
+          [this] { at_slot_boundary([&] { pick_color(); }); });
   colour_layout->addWidget(btn_color);
   colour_layout->addStretch();
   rows->addRow("Colour:", colour_row);
@@ -158,7 +159,8 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   rows->addRow("Axial Soil Model:", cb_model);
 
   const QString weight_unit = qs(model::u(system, "unit_weight"));
-  for (const auto& [key, label] : {std::pair{"gamma", "\u03b3 unsat"}, std::pair{"gamma_sat", "\u03b3 sat"}}) {
+  for (const auto& [key, label] :
+       {std::pair{"gamma", "\u03b3 unsat"}, std::pair{"gamma_sat", "\u03b3 sat"}}) {
     const Json stored = data.contains(key) ? data[key] : Json(0.0);
     const QString text = qs(fmt_num(number_of(data, key)));
     auto* field =
@@ -195,8 +197,8 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   plot->setMinimumSize(300, 220);
   preview_layout->addWidget(plot, 1);
   body_layout->addWidget(preview_box, 6);
-  const bool capacity = project.contains("options") &&
-                        text_of(project["options"], "mode") == "capacity";
+  const bool capacity =
+      project.contains("options") && text_of(project["options"], "mode") == "capacity";
   preview_box->setEnabled(!capacity);
   if (capacity) preview_box->setToolTip(qs(model::field_use::NO_CURVES));
 
@@ -226,7 +228,8 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   preview_timer = new QTimer(this);
   preview_timer->setSingleShot(true);
   preview_timer->setInterval(120);
-  connect(preview_timer, &QTimer::timeout, this, [this] { at_slot_boundary([&] { update_preview(); }); });
+  connect(preview_timer, &QTimer::timeout, this,
+          [this] { at_slot_boundary([&] { update_preview(); }); });
   for (auto& [key, field] : weight_fields)
     connect(field, &QLineEdit::textChanged, this,
             [this](const QString&) { at_slot_boundary([&] { queue_preview(); }); });
@@ -302,12 +305,14 @@ void AxialSoilDialog::_apply_use() {
     shown[f.key] = *v;
   }
   UnusedReasons reasons;
-  for (const auto& [key, reason] : model::field_use::soil_unused(shown, project)) reasons[key] = qs(reason);
+  for (const auto& [key, reason] : model::field_use::soil_unused(shown, project))
+    reasons[key] = qs(reason);
   apply_use(*form, reasons);
 }
 
 void AxialSoilDialog::_family_changed() {
-  const std::optional<Json> values = form ? form_values(*form) : std::optional<Json>(Json::object());
+  const std::optional<Json> values =
+      form ? form_values(*form) : std::optional<Json>(Json::object());
   if (!values) {
     _refuse(NUMERIC_BEFORE_FAMILY);
     const QSignalBlocker quiet(cb_model);
@@ -321,7 +326,8 @@ void AxialSoilDialog::_family_changed() {
 }
 
 bool AxialSoilDialog::sync_input() {
-  const std::optional<Json> values = form ? form_values(*form) : std::optional<Json>(Json::object());
+  const std::optional<Json> values =
+      form ? form_values(*form) : std::optional<Json>(Json::object());
   if (!values) {
     _refuse(NUMERIC);
     return false;
@@ -375,7 +381,8 @@ void AxialSoilDialog::update_preview() {
     return;
   }
   if (preview_depth->currentIndex() < 0) return;
-  const std::optional<Json> values = form ? form_values(*form) : std::optional<Json>(Json::object());
+  const std::optional<Json> values =
+      form ? form_values(*form) : std::optional<Json>(Json::object());
   if (!values) {
     plot->note->setText(PREVIEW_NUMERIC);
     return;

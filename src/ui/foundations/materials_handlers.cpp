@@ -196,8 +196,8 @@ void FoundationDialog::soilmat_del() {
     question += "\n\nLayers using it will become UNASSIGNED: " + users.join(", ");
   // The box shows its text as plain text already: a name that looks like
   // markup stays literal without converting it here.
-  if (message_box::question(this, "Delete soil", question,
-                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+  if (message_box::question(this, "Delete soil", question, QMessageBox::Ok | QMessageBox::Cancel) !=
+      QMessageBox::Ok)
     return;
   materials.erase(materials.begin() + i);
   for (Json& layer : draft["layers"])

@@ -86,8 +86,8 @@ TEST_F(SoilEditor, FamilyChangesKeepTypedAndStoredValues) {
   param(e, "su_top")->setText("33");
   choose(e, "Silt");
   EXPECT_EQ(e.data["family"], "Silt");
-  EXPECT_EQ(keys(e), (std::vector<std::string>{"su_top", "su_bottom", "ocr", "alpha", "phi",
-                                               "n60", "k0", "delta"}));
+  EXPECT_EQ(keys(e), (std::vector<std::string>{"su_top", "su_bottom", "ocr", "alpha", "phi", "n60",
+                                               "k0", "delta"}));
   EXPECT_EQ(param(e, "su_top")->text(), "33");
   EXPECT_EQ(param(e, "phi")->text(), "32");  // stored in the clay
   param(e, "phi")->setText("28");

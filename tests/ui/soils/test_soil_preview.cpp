@@ -49,14 +49,12 @@ TEST_F(Preview, NoteForEveryInputThatCannotBeDrawn) {
   const std::vector<Case> cases{
       {"clay drawn", none, 0, keep, ""},
       {"sand drawn", none, 1, keep, ""},
-      {"no layer uses it",
-       [](Json& p) { p["layers"][1]["material_id"] = p["materials"][0]["id"]; }, 1,
-       [](AxialSoilDialog& e) { param(e, "phi")->setText("x"); },
+      {"no layer uses it", [](Json& p) { p["layers"][1]["material_id"] = p["materials"][0]["id"]; },
+       1, [](AxialSoilDialog& e) { param(e, "phi")->setText("x"); },
        "Assign this material to a soil layer to preview its t-z curve."},
       {"capacity mode", [](Json& p) { p["options"]["mode"] = "capacity"; }, 0, keep,
        "Capacity mode computes no load-transfer curves."},
-      {"parameter and weight bad",
-       none, 0,
+      {"parameter and weight bad", none, 0,
        [](AxialSoilDialog& e) {
          param(e, "su_top")->setText("-1");
          weight(e, "gamma")->setText("0");
@@ -72,8 +70,8 @@ TEST_F(Preview, NoteForEveryInputThatCannotBeDrawn) {
        ""},
       {"midpoint below the pile", [](Json& p) { p["sections"][0]["length"] = 16.0; }, 1, keep,
        "This layer midpoint is outside the embedded pile."},
-      {"midpoint at the pile's depth", [](Json& p) { p["sections"][0]["length"] = 16.5; }, 1,
-       keep, ""},
+      {"midpoint at the pile's depth", [](Json& p) { p["sections"][0]["length"] = 16.5; }, 1, keep,
+       ""},
       {"silt here", none, 0,
        [](AxialSoilDialog& e) { e.cb_model->setCurrentIndex(e.cb_model->findText("Silt")); },
        "This soil family requires manual t-z curves."},
@@ -86,8 +84,7 @@ TEST_F(Preview, NoteForEveryInputThatCannotBeDrawn) {
        },
        "This soil family requires manual t-z curves."},
       {"silt under USACE", [](Json& p) { p["transfer"]["method"] = "USACE"; }, 0,
-       [](AxialSoilDialog& e) { e.cb_model->setCurrentIndex(e.cb_model->findText("Silt")); },
-       ""},
+       [](AxialSoilDialog& e) { e.cb_model->setCurrentIndex(e.cb_model->findText("Silt")); }, ""},
       {"layer without material", [](Json& p) { p["layers"][1]["material_id"] = ""; }, 0, keep,
        "Complete pile / soil / transfer input to preview. "},
   };
@@ -175,7 +172,8 @@ TEST_F(Preview, ContextLineKeptByInputFailuresEmptiedByEngineFailures) {
   b.d->draft["layers"][1]["material_id"] = "";
   e.update_preview();
   EXPECT_TRUE(e.plot->points.isEmpty());
-  EXPECT_TRUE(e.plot->note->text().startsWith("Complete pile / soil / transfer input to preview. "));
+  EXPECT_TRUE(
+      e.plot->note->text().startsWith("Complete pile / soil / transfer input to preview. "));
   EXPECT_GT(e.plot->note->text().size(), 52);  // the engine's own message follows
   EXPECT_TRUE(e.preview_context->text().isEmpty());
 }

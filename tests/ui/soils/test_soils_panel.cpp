@@ -210,8 +210,8 @@ TEST_F(Soils, DeleteAsksAndUnassignsLayersOnOk) {
 }
 
 TEST_F(Soils, DeleteQuestionWithoutLayersAndManyLayers) {
-  Json doc = with_materials({{"A", "Clay", "#111111"}, {"B", "Sand", "#222222"},
-                             {"C", "Clay", "#333333"}});
+  Json doc = with_materials(
+      {{"A", "Clay", "#111111"}, {"B", "Sand", "#222222"}, {"C", "Clay", "#333333"}});
   // Four layers: 2 and 4 use A, the others B; C is used by none.
   Json layer = doc["layers"][0];
   layer["thickness"] = 2.0;
@@ -269,15 +269,31 @@ TEST_F(Soils, NewMaterialColourNameAndStart) {
   std::vector<std::array<std::string, 3>> twelve;
   for (int i = 0; i < 12; ++i) twelve.push_back({"S" + std::to_string(i), "Sand", chips[i % 9]});
   const std::vector<Case> cases{
-      {"first free chip", {{"A", "Sand", "#E7C66B"}, {"B", "Sand", "#C9A24B"}}, 1, "#9FB87A",
-       "Soil 3", "Sand"},
-      {"lower case does not count", {{"A", "Sand", "#E7C66B"}, {"B", "Sand", "#c9a24b"}}, 1,
-       "#C9A24B", "Soil 3", "Sand"},
+      {"first free chip",
+       {{"A", "Sand", "#E7C66B"}, {"B", "Sand", "#C9A24B"}},
+       1,
+       "#9FB87A",
+       "Soil 3",
+       "Sand"},
+      {"lower case does not count",
+       {{"A", "Sand", "#E7C66B"}, {"B", "Sand", "#c9a24b"}},
+       1,
+       "#C9A24B",
+       "Soil 3",
+       "Sand"},
       {"all used: by count", twelve, 0, "#B58C6A", "Soil 13", "Sand"},
-      {"names repeat", {{"Soil 1", "Sand", "#C9A24B"}, {"Soil 3", "Sand", "#9FB87A"}}, 0,
-       "#7FA0B5", "Soil 3", "Sand"},
-      {"no row: defaults", {{"A", "Sand", "#E7C66B"}, {"B", "Sand", "#C9A24B"}}, -1, "#9FB87A",
-       "Soil 3", "Clay"},
+      {"names repeat",
+       {{"Soil 1", "Sand", "#C9A24B"}, {"Soil 3", "Sand", "#9FB87A"}},
+       0,
+       "#7FA0B5",
+       "Soil 3",
+       "Sand"},
+      {"no row: defaults",
+       {{"A", "Sand", "#E7C66B"}, {"B", "Sand", "#C9A24B"}},
+       -1,
+       "#9FB87A",
+       "Soil 3",
+       "Clay"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
