@@ -53,6 +53,9 @@ void check_commands(const std::vector<Json>& entries, std::size_t before, const 
   }
 }
 
+// "m<i>": the id of material i of with_materials.
+std::string id_of(std::size_t i) { return std::string(1, 'm').append(std::to_string(i)); }
+
 // A project of the driven example whose materials are rows made from these
 // (name, family, colour) triples; layer 1 takes the first, layer 2 the last.
 Json with_materials(const std::vector<std::array<std::string, 3>>& rows) {
@@ -60,7 +63,7 @@ Json with_materials(const std::vector<std::array<std::string, 3>>& rows) {
   Json materials = Json::array();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     Json m = doc["materials"][0];
-    m["id"] = "m" + std::to_string(i);
+    m["id"] = id_of(i);
     m["name"] = rows[i][0];
     m["family"] = rows[i][1];
     m["color"] = rows[i][2];
@@ -68,7 +71,7 @@ Json with_materials(const std::vector<std::array<std::string, 3>>& rows) {
   }
   doc["materials"] = materials;
   doc["layers"][0]["material_id"] = "m0";
-  doc["layers"][1]["material_id"] = "m" + std::to_string(rows.size() - 1);
+  doc["layers"][1]["material_id"] = id_of(rows.size() - 1);
   return doc;
 }
 
@@ -267,7 +270,7 @@ TEST_F(Soils, NewMaterialColourNameAndStart) {
     std::string family;
   };
   std::vector<std::array<std::string, 3>> twelve;
-  for (int i = 0; i < 12; ++i) twelve.push_back({"S" + std::to_string(i), "Sand", chips[i % 9]});
+  for (std::size_t i = 0; i < 12; ++i) twelve.push_back({id_of(i), "Sand", chips[i % 9]});
   const std::vector<Case> cases{
       {"first free chip",
        {{"A", "Sand", "#E7C66B"}, {"B", "Sand", "#C9A24B"}},
@@ -311,7 +314,9 @@ TEST_F(Soils, NewMaterialColourNameAndStart) {
     EXPECT_EQ(seen["name"], c.name);
     EXPECT_EQ(seen["family"], c.family);
     EXPECT_EQ(seen["id"].get<std::string>().size(), 12u);
-    if (c.selected < 0) EXPECT_EQ(seen["gamma"].get<double>(), 0.0);
+    if (c.selected < 0) {
+      EXPECT_EQ(seen["gamma"].get<double>(), 0.0);
+    }
     EXPECT_EQ(d->draft["materials"].size(), c.rows.size());  // cancelled
     d->reject();
   }
@@ -376,6 +381,75 @@ TEST_F(Soils, TableIsNotEditableInPlace) {
   EXPECT_LE(d->t_soilmat->maximumWidth(), 520);
   EXPECT_EQ(d->lbl_soilmat_prev->minimumWidth(), 255);
   EXPECT_EQ(d->lbl_soilmat_prev->maximumWidth(), 310);
+}
+
+}  // namespace
+}  // namespace tarvex::ui
+
+namespace tarvex::ui {
+namespace {
+
+// As a new user would: add a Silt, assign it to layer 2 in its own step, and
+// undo the assignment.
+TEST_F(Soils, AddSiltAssignItThenUndo) {
+  MainWindow w(testing::driven());
+  FoundationDialog* d = open(w);
+  ASSERT_NE(d, nullptr);
+  QString first_refusal;
+  testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
+    e.cb_model->setCurrentIndex(e.cb_model->findText("Silt"));
+    e.accept();  // no row was selected: the defaults have no unit weights
+    first_refusal = e.error->text();
+    testing::weight(e, "gamma")->setText("18");
+    testing::weight(e, "gamma_sat")->setText("19");
+    e.accept();
+  });
+  button(*d, "Add Soil")->click();
+  EXPECT_EQ(first_refusal, "Enter positive total unit weights.");
+  d->buttons->button(QDialogButtonBox::Ok)->click();
+  ASSERT_EQ(w.project["materials"].size(), 3u);
+  EXPECT_EQ(w.project["materials"][2]["gamma_sat"].get<double>(), 19.0);
+  const Json added = w.project;
+  const std::string silt_id = added["materials"][2]["id"];
+  EXPECT_EQ(added["materials"][2]["name"], "Soil 3");
+
+  auto* a = dynamic_cast<FoundationDialog*>(w.open_step("assign"));
+  ASSERT_NE(a, nullptr);
+  auto* list = qobject_cast<QComboBox*>(a->t_asgn->cellWidget(1, 3));
+  ASSERT_NE(list, nullptr);
+  list->setCurrentIndex(list->findText("Soil 3"));
+  a->buttons->button(QDialogButtonBox::Ok)->click();
+  EXPECT_EQ(w.project["layers"][1]["material_id"], silt_id);
+  EXPECT_EQ(w.undo_stack.size(), 2u);
+
+  w.undo();
+  EXPECT_TRUE(base::value_equals(w.project, added));
+}
+
+TEST_F(Soils, NoMaterialsAddStartsFromSoil1) {
+  Json doc = testing::driven();
+  doc["materials"] = Json::array();
+  for (Json& layer : doc["layers"]) layer["material_id"] = "";
+  MainWindow w(doc);
+  FoundationDialog* d = open(w);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->t_soilmat->rowCount(), 0);
+  EXPECT_FALSE(button(*d, "Edit Soil")->isEnabled());
+  EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
+  Json seen;
+  QString refused;
+  testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
+    seen = e.data;
+    e.accept();  // the default material has no unit weights
+    if (e.isVisible()) refused = e.error->text();
+    e.reject();
+  });
+  button(*d, "Add Soil")->click();
+  EXPECT_EQ(seen["name"], "Soil 1");
+  EXPECT_EQ(seen["family"], "Clay");
+  EXPECT_EQ(seen["color"], "#C9A24B");
+  EXPECT_EQ(refused, "Enter positive total unit weights.");
+  EXPECT_EQ(d->t_soilmat->rowCount(), 0);
 }
 
 }  // namespace
