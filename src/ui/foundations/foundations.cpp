@@ -42,11 +42,12 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-const std::array<StepBuilder, 5> FoundationDialog::BUILDERS{{
+const std::array<StepBuilder, 6> FoundationDialog::BUILDERS{{
     {"project", &VantorLayouts::_panel_project, 421, 283},
     {"options", &VantorLayouts::_panel_options, 562, 434},
     {"sections", &VantorLayouts::_panel_sections, 758, 348},
     {"geometry", &VantorLayouts::_panel_geometry, 703, 297},
+    {"materials", &VantorLayouts::_panel_soilparams, 823, 300},
     {"assign", &VantorLayouts::_panel_assign, 666, 202},
 }};
 
@@ -130,6 +131,8 @@ void FoundationDialog::_fill() {
     fill_table_sections();
   } else if (key == "geometry") {
     _fill_geometry();
+  } else if (key == "materials") {
+    fill_table_soilmat();
   } else if (key == "assign") {
     fill_table_assign();
   }

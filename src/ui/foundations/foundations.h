@@ -58,7 +58,7 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
 
  public:
   // The steps whose panels exist.
-  static const std::array<StepBuilder, 5> BUILDERS;
+  static const std::array<StepBuilder, 6> BUILDERS;
   // The BUILDERS entry of key; null for a step this dialog does not build.
   static const StepBuilder* builder_of(std::string_view key);
 
@@ -138,6 +138,15 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
   // run modally on this dialog, after which the summary and drawing follow.
   void fill_options();
   void open_options_dialog();
+  // The Soil Parameters step (materials_handlers.cpp): the materials table
+  // with each material's status, the read-out card of the current row, and
+  // adding, editing (in the soil material editor) and deleting materials.
+  void fill_table_soilmat();
+  void _soilmat_preview() override;
+  void _update_soil_actions() override;
+  void soilmat_add() override;
+  void soilmat_edit() override;
+  void soilmat_del() override;
   // The text the panel last put into the water-table field, and the exact
   // depth it stood for: that text typed again restores that depth.
   std::optional<QString> _wt_text_filled;

@@ -137,6 +137,20 @@ class VantorLayouts {
   QTableWidget* t_asgn = nullptr;
   QLabel* _asgn_empty = nullptr;
 
+  // The Soil Parameters panel: the three soil actions, the materials table
+  // and the read-out card of the selected material, wired to the handlers
+  // below (which the builder never calls; a host without the step keeps the
+  // do-nothing defaults).
+  QWidget* _panel_soilparams();
+  std::map<QString, QPushButton*> _soil_buttons;  // by button text
+  QTableWidget* t_soilmat = nullptr;
+  QLabel* lbl_soilmat_prev = nullptr;
+  virtual void soilmat_add() {}
+  virtual void soilmat_edit() {}
+  virtual void soilmat_del() {}
+  virtual void _soilmat_preview() {}
+  virtual void _update_soil_actions() {}
+
  protected:
   // What the builders need of their dialog.
   virtual QDialog& _dialog() = 0;

@@ -1,0 +1,62 @@
+// The soil material editor's costs. update_preview builds the engine
+// profile of the candidate project and one shaft t-z curve; it runs once
+// per pause in typing, aim under 50 ms. _apply_use greys the parameter
+// inputs the analysis does not read and runs on every keystroke, aim under
+// 2 ms. Both on the driven example and on the worst legal project, with the
+// editor on the first material.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "model/examples.h"
+#include "script/riwayat.h"
+#include "styled_qt_main.h"
+#include "ui/foundation_editors/soil_editor.h"
+#include "ui/foundations/foundations.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/data_plot.h"
+#include "worst_project.h"
+
+namespace {
+
+using tarvex::base::Json;
+using tarvex::ui::AxialSoilDialog;
+using tarvex::ui::FoundationDialog;
+using tarvex::ui::MainWindow;
+
+Json project_of(const std::string& which) {
+  return which == "worst" ? tarvex::bench::worst_project()
+                          : tarvex::model::example_project("driven");
+}
+
+struct Editor {
+  explicit Editor(const std::string& which) : w(project_of(which)), d(w, "materials") {
+    e = std::make_unique<AxialSoilDialog>(d.draft["materials"][0], d.system, d);
+  }
+  MainWindow w;
+  FoundationDialog d;
+  std::unique_ptr<AxialSoilDialog> e;
+};
+
+void update_preview(benchmark::State& state, const std::string& which) {
+  tarvex::script::riwayat::AKTIF = false;
+  Editor ed(which);
+  for (auto _ : state) ed.e->update_preview();
+  if (ed.e->plot->points.size() < 2) state.SkipWithError("no curve was drawn");
+}
+
+void apply_use(benchmark::State& state, const std::string& which) {
+  tarvex::script::riwayat::AKTIF = false;
+  Editor ed(which);
+  for (auto _ : state) ed.e->_apply_use();
+}
+
+BENCHMARK_CAPTURE(update_preview, driven, std::string("driven"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(update_preview, worst, std::string("worst"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(apply_use, driven, std::string("driven"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(apply_use, worst, std::string("worst"))->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return tarvex::bench::run_styled_benchmarks(argc, argv); }
