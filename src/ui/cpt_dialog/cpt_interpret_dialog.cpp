@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -88,6 +90,8 @@ constexpr std::array<const char*, 3> CHARTS{
 constexpr const char* ZONE_LAYER = "zones";
 constexpr const char* BAND_LAYER = "bands";
 constexpr double PADDING = 0.03;
+constexpr int MARKER_DIAMETER = 4;
+constexpr const char* MARKER_COLOR = "#1F4E79";
 
 // A layer below the curves for zone fills (-10) or layer bands (-20).
 QCPLayer* layer_below_main(QCustomPlot* pw, const char* name) {
@@ -132,6 +136,22 @@ void set_padded_range(QCPAxis* axis, double lo, double hi, bool log) {
   const double pad = PADDING * (hi - lo);
   if (log) axis->setRange(std::pow(10.0, lo - pad), std::pow(10.0, hi + pad));
   else axis->setRange(lo - pad, hi + pad);
+}
+
+// The reading marker, a 4 px disc without outline, painted once: drawn as
+// an ellipse per reading, 10,000 markers took most of a chart's redraw.
+QPixmap marker_dot() {
+  static const QPixmap dot = [] {
+    QPixmap pm(MARKER_DIAMETER, MARKER_DIAMETER);
+    pm.fill(Qt::transparent);
+    QPainter painter(&pm);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(MARKER_COLOR));
+    painter.drawEllipse(QRectF(0, 0, MARKER_DIAMETER, MARKER_DIAMETER));
+    return pm;
+  }();
+  return dot;
 }
 
 QString cell_text(std::optional<double> v) {
@@ -495,8 +515,7 @@ void CptInterpretDialog::draw_sbt() {
     markers->setData(xs, ys);
     markers->setLineStyle(QCPCurve::lsNone);
     markers->setPen(Qt::NoPen);
-    markers->setScatterStyle(
-        QCPScatterStyle(QCPScatterStyle::ssCircle, Qt::NoPen, QColor("#1F4E79"), 4));
+    markers->setScatterStyle(QCPScatterStyle(marker_dot()));
   }
 
   set_axis_labels(pw, normalized ? "F (%)" : "Rf (%)",

@@ -496,9 +496,11 @@ TEST(CptDialog, ChartModes) {
     if (c.marker) {
       QCPCurve* m = curve(pw, pw->plottableCount() - 1);
       EXPECT_EQ(m->lineStyle(), QCPCurve::lsNone);
-      EXPECT_EQ(m->scatterStyle().shape(), QCPScatterStyle::ssCircle);
-      EXPECT_EQ(m->scatterStyle().size(), 4);
-      EXPECT_EQ(m->scatterStyle().brush().color(), QColor("#1F4E79"));
+      // A 4 px disc in the marker colour, transparent around it.
+      const QImage dot = m->scatterStyle().pixmap().toImage();
+      EXPECT_EQ(dot.size(), QSize(4, 4));
+      EXPECT_EQ(dot.pixelColor(1, 1).rgb(), QColor("#1F4E79").rgb());
+      EXPECT_LT(dot.pixelColor(0, 0).alpha(), 128);
       const auto pts = points(m);
       ASSERT_EQ(pts.size(), 1u);
       EXPECT_DOUBLE_EQ(pts[0].x(), c.marker->x());
