@@ -435,6 +435,18 @@ TEST(CptDialog, ProfileInElevationsWithLayerBands) {
   EXPECT_EQ(pw->itemCount(), 2);
 }
 
+TEST(CptDialog, AColourThatCannotBeReadGivesNoBand) {
+  FakeInterpreter fake({reading(1.0, 18.0, 20.0)});
+  Json p = layered();
+  p["materials"][1]["color"] = "sand-ish";
+  CptInterpretDialog d(p);
+  QCustomPlot* pw = d.profile->plot;
+  ASSERT_EQ(pw->itemCount(), 2);
+  // The silt band still starts at 4 m, below the sand that has none.
+  EXPECT_DOUBLE_EQ(qobject_cast<QCPItemRect*>(pw->item(1))->topLeft->coords().y(), 4.0);
+  EXPECT_TRUE(pw->yAxis->rangeReversed());
+}
+
 // ----- behaviour chart
 
 TEST(CptDialog, ChartModes) {
@@ -546,6 +558,20 @@ TEST(CptDialog, ZonesTheirColoursNumbersAndLegends) {
   EXPECT_TRUE(d.chart_legend->text().endsWith("12 Sand to clayey sand"));
 }
 
+TEST(CptDialog, NoValidReadingStillDrawsTheChart) {
+  cpt::Interpreted bad;
+  bad.depth = 1.0;
+  FakeInterpreter fake({bad});
+  CptInterpretDialog d(project_with({{1.0, 0.0, 20.0, 0.0}}));
+  QCustomPlot* pw = d.sbt->plot;
+  EXPECT_EQ(pw->plottableCount(), 12);
+  EXPECT_EQ(pw->itemCount(), 12);
+  EXPECT_TRUE(d.chart_legend->text().startsWith("1 Sensitive fine-grained  ·  2 Organic soil"));
+  EXPECT_EQ(pw->yAxis->label(), "qt (MPa)");
+  EXPECT_TRUE(d.sbt->note->isHidden());
+  EXPECT_EQ(d.note->text(), "0 valid readings · 1 skipped · 0 unavailable φ values");
+}
+
 TEST(CptDialog, ContoursTraceTheirIndex) {
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
   d.chart_mode->setCurrentIndex(2);
@@ -589,6 +615,9 @@ TEST(CptDialog, ReviewListsClaySandAndNotes) {
   EXPECT_TRUE(r.caption.contains("Layer 3: select Clay or Sand."));
   EXPECT_TRUE(r.ok_enabled);
   EXPECT_EQ(d.project()["layers"], layered()["layers"]);  // Cancel keeps the layers
+  // The review goes once it has been answered.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(d.findChildren<QDialog*>().isEmpty());
 }
 
 TEST(CptDialogLocale, ReviewNumbersUseTheDecimalPoint) {
