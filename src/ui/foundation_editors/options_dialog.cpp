@@ -17,6 +17,7 @@
 #include "model/project.h"
 #include "model/units.h"
 #include "ui/common/palette.h"
+#include "ui/cpt_dialog/cpt_interpret_dialog.h"
 #include "ui/dialog_bounds/dialog_bounds.h"
 #include "ui/formkit/field_spec.h"
 #include "ui/foundations/foundations.h"
@@ -418,8 +419,20 @@ void AxialOptionsDialog::accept() {
   });
 }
 
-void AxialOptionsDialog::interpret_cpt(const Json& /*rows*/, bool /*elevation*/) {
-  message_box::information(this, CPT_TITLE, INTERPRET_MISSING);
+void AxialOptionsDialog::interpret_cpt(const Json& rows, bool /*elevation*/) {
+  // The candidate holds this dialog's working materials, layers and CPT
+  // settings with the readings now in the table, numbered as the table
+  // shows them.
+  Json candidate = data;
+  candidate["cpt"] = rows;
+  candidate["options"]["units"] = owner.system;
+  auto* dialog = new CptInterpretDialog(model::convert(candidate, owner.system, false), this);
+  if (dialog->exec() == QDialog::Accepted) {
+    const Json back = model::convert(dialog->project(), owner.system, true);
+    for (const char* key : {"materials", "layers", "cpt_options"})
+      data[key] = base::child(back, key);
+  }
+  dialog->deleteLater();
 }
 
 }  // namespace tarvex::ui

@@ -58,8 +58,6 @@ class AxialOptionsDialog : public BoundedDialog {
   static inline const QString NEEDS_ELEVATION = "Tick Use elevations instead of depths.";
   static inline const QString NEEDS_RESPONSE = "Needs Capacity + Settlement or Settlement mode.";
   static inline const QString SIGNED_ALONE = "Signed loading is available in Settlement mode.";
-  static inline const QString INTERPRET_MISSING =
-      "The CPT interpretation dialog is not available in this version of Tarvex.";
   static inline const QString CPT_TITLE = "CPT Measurements";
 
   explicit AxialOptionsDialog(FoundationDialog& parent);
@@ -96,7 +94,9 @@ class AxialOptionsDialog : public BoundedDialog {
   // their own here.
   static std::function<std::filesystem::path(QWidget* parent)> choose_cpt_file;
   static inline const QString IMPORT_TITLE = "Import CPT Data";
-  // Interpretation of the readings shown in the table (rows, display units).
+  // "CPT Interpretation" of the readings shown in the table (rows, display
+  // units) with this dialog's working materials, layers and settings; OK
+  // there takes its materials, layers and settings into data.
   void interpret_cpt(const base::Json& rows, bool elevation);
 
   FoundationDialog& owner;

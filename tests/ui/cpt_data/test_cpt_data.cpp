@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cpt_fixture.h"
 #include "model/examples.h"
 #include "script/equivalent.h"
+#include "ui/cpt_dialog/cpt_interpret_dialog.h"
 
 namespace tarvex::ui {
 namespace {
@@ -203,7 +205,10 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
        [](O& o, QDialog& d, InputTable& t) {
          ASSERT_EQ(t.append_text("1\t1\t1\t1\n"), 1);
          o.data["layers"] = Json::array();  // as an accepted interpretation would
+         bool shown = false;
+         testing::on_modal("CPT Interpretation", [](QDialog& i) { i.reject(); }, &shown);
          testing::button_named(d, "Interpret CPT\u2026")->click();
+         EXPECT_TRUE(shown);
          d.reject();
        },
        [](O& o) {
@@ -232,9 +237,6 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
     if (name == "10001 rows are refused") {
       ASSERT_EQ(asked.size(), 1u);
       EXPECT_EQ(asked[0], O::CPT_TITLE + " | CPT data is limited to 10000 rows.");
-    } else if (name.rfind("Cancel drops", 0) == 0) {
-      ASSERT_EQ(asked.size(), 1u);
-      EXPECT_EQ(asked[0], O::CPT_TITLE + " | " + O::INTERPRET_MISSING);
     } else {
       EXPECT_TRUE(asked.empty()) << asked[0].toStdString();
     }
@@ -273,6 +275,54 @@ TEST_F(CptData, NoFileChosenChangesNothing) {
     testing::ok_of(d)->click();
   });
   EXPECT_EQ(on.dialog->data["cpt"], rows_of(2));
+}
+
+// "Interpret CPT…" hands the table's readings, in stored units, with the
+// working materials, layers and settings to the interpretation; its OK gives
+// back materials, layers and settings (the readings stay the table's); its
+// Cancel gives back nothing.
+TEST_F(CptData, InterpretationTakesTheTableAndGivesBackItsResult) {
+  Json p = model::example_project("driven");
+  p["options"]["cpt"] = true;
+  p["options"]["units"] = "US";
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "accepted" : "cancelled");
+    OptionsOn on(p);
+    O& o = *on.dialog;
+    const Json before = o.data;
+    Json seen;
+    with_table(o, [&](QDialog& d, InputTable& t) {
+      ASSERT_EQ(t.append_text("3.28084\t1\t0.2\t0\n"), 1);  // 1 m in feet
+      bool shown = false;
+      testing::on_modal(
+          "CPT Interpretation",
+          [&](QDialog& i) {
+            auto& interpret = dynamic_cast<CptInterpretDialog&>(i);
+            seen = interpret.project();
+            auto* nkt = interpret.findChild<QLineEdit*>("input_nkt");
+            ASSERT_NE(nkt, nullptr);
+            nkt->setText("12");
+            if (accept) interpret.accept();
+            EXPECT_EQ(interpret.result(), accept ? int(QDialog::Accepted) : 0);
+          },
+          &shown);
+      testing::button_named(d, "Interpret CPT\u2026")->click();
+      EXPECT_TRUE(shown);
+      testing::ok_of(d)->click();
+    });
+    ASSERT_EQ(seen["cpt"].size(), 1u);
+    EXPECT_NEAR(seen["cpt"][0]["depth"].get<double>(), 1.0, 1e-6) << "stored units";
+    EXPECT_EQ(seen["materials"].size(), before["materials"].size());
+    EXPECT_TRUE(seen["cpt"] != before["cpt"]);
+    if (accept) {
+      EXPECT_EQ(o.data["cpt_options"]["nkt"].get<double>(), 12.0);
+    } else {
+      EXPECT_TRUE(base::value_equals(o.data["cpt_options"], before["cpt_options"]));
+    }
+    EXPECT_TRUE(base::value_equals(o.data["layers"], before["layers"]));
+    ASSERT_EQ(o.data["cpt"].size(), 1u);
+    EXPECT_EQ(o.data["cpt"][0]["depth"].get<double>(), 3.28084) << "the table's own reading";
+  }
 }
 
 }  // namespace
