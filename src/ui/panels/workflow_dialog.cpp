@@ -244,7 +244,9 @@ void WorkflowDialog::showEvent(QShowEvent* event) {
     resize(std::min(width(), free.width() - 40), std::min(height(), free.height() - 60));
   }
   QTimer::singleShot(0, this, [this] {
-    for (QAbstractButton* b : buttons->buttons()) b->setFixedWidth(STEP_BUTTON_WIDTH);
+    // 75 px unless the styled text needs more ("Cancel" with its icon does).
+    for (QAbstractButton* b : buttons->buttons())
+      b->setFixedWidth(std::max(STEP_BUTTON_WIDTH, b->sizeHint().width()));
   });
   if (loading_splitter && !_guide_sized) {
     _guide_sized = true;

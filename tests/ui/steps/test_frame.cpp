@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -162,7 +163,10 @@ TEST_F(StepFrame, ShowingGivesTheButtonsOneWidthAndNeverEnlarges) {
   auto* d = dynamic_cast<WorkflowDialog*>(opened);
   ASSERT_NE(d, nullptr);
   QTest::qWait(10);
-  for (QAbstractButton* b : d->buttons->buttons()) EXPECT_EQ(b->width(), 75);
+  for (QAbstractButton* b : d->buttons->buttons()) {
+    EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width())) << b->text().toStdString();
+    EXPECT_GE(b->width(), b->sizeHint().width()) << "its text is not cut";
+  }
   EXPECT_LE(d->width(), 810);
   EXPECT_LE(d->height(), 560);
   d->reject();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 
 #include "model/examples.h"
 #include "probe_step.h"
@@ -30,7 +31,8 @@ TEST(StepScreenFit, A800By770DialogShrinksToTheScreenAndStaysThere) {
   EXPECT_EQ(d.size(), QSize(800, 668));  // 728 - 60, during the show
   QTest::qWait(20);
   EXPECT_EQ(d.size(), QSize(800, 656));  // the deferred fit: 728 - 72
-  for (QAbstractButton* b : d.buttons->buttons()) EXPECT_EQ(b->width(), 75);
+  for (QAbstractButton* b : d.buttons->buttons())
+    EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
   d.hide();
   d.show();
   QTest::qWait(20);
