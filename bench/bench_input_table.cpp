@@ -2,7 +2,9 @@
 // numbers (target under 250 ms), reading 10,000 pasted lines (under 40 ms;
 // under 400 ms with the refill), a copy of the whole table (under 30 ms) and
 // a paste of 200,000 lines that is refused only after all of it is checked
-// (under 2 s). A refill with a combo box in every row is recorded beside it.
+// (under 2 s). A refill with a combo box in every row is recorded beside it,
+// on fewer rows: making, laying out and deleting that many widgets costs
+// minutes at the row limit, and a smaller table shows the same per-row cost.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,6 +24,8 @@ using tarvex::ui::Column;
 using tarvex::ui::InputTable;
 
 constexpr int kRows = 10'000;
+// The table with a combo box per row.
+constexpr int kChoiceRows = 2'000;
 
 QApplication& app() { return styled_bench_app(); }
 
@@ -70,7 +74,7 @@ BENCHMARK(BM_RefreshTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_RefreshWithAChoiceColumn(benchmark::State& state) {
   app();
-  Json rows = rows_of(kRows);
+  Json rows = rows_of(kChoiceRows);
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i]["soil"] = i % 2 ? "sand" : "clay";
   std::vector<Column> cols = four_numbers();
   cols.push_back(Column{.header = "Soil",
@@ -87,6 +91,7 @@ void BM_RefreshWithAChoiceColumn(benchmark::State& state) {
     state.ResumeTiming();
     table.refresh();
   }
+  state.counters["rows"] = kChoiceRows;
 }
 // One refill of this table is a long case: run once.
 BENCHMARK(BM_RefreshWithAChoiceColumn)->Unit(benchmark::kMillisecond)->Iterations(1);

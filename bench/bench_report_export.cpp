@@ -78,10 +78,19 @@ void BM_Export(benchmark::State& state, const std::string& extension) {
 
 BENCHMARK(BM_FiguresFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiguresCached)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Prepare)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, html, std::string("html"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, docx, std::string("docx"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, xlsx, std::string("xlsx"))->Unit(benchmark::kMillisecond);
+// The work runs on the report's own threads: the iteration count follows the
+// wall time, or the benchmark would run a hundred rounds of a tenth of a
+// second each on the main thread's idle time.
+BENCHMARK(BM_Prepare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Export, html, std::string("html"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Export, docx, std::string("docx"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Export, xlsx, std::string("xlsx"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Export, pdf, std::string("pdf"))->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {

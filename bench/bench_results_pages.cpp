@@ -68,7 +68,9 @@ void BM_NeutralPlaneFirst(benchmark::State& state) {
   }
   state.counters["capacity_rows"] = double(rows) / double(state.iterations());
 }
-BENCHMARK(BM_NeutralPlaneFirst)->Unit(benchmark::kMillisecond);
+// Each round makes and deletes a whole results view outside the timing: a
+// fixed count of rounds, or the view would be built some 150 times.
+BENCHMARK(BM_NeutralPlaneFirst)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_NeutralPlaneNewLoad(benchmark::State& state) {
   ResultsWidget view(downdrag(), draft());

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/errors.h"
 #include "base/files.h"
@@ -48,17 +51,31 @@ void publish(const std::string& path, const std::string& bytes, const std::strin
   remove_stale(stale);
 }
 
-// The analysis result as its one-line JSON text. Memory running out anywhere
-// in here is the user's failure too: it reaches the caller as std::bad_alloc
-// after every large value was freed.
-std::string result_text(const std::string& project_path) {
+// The analysis of the project file. Memory running out anywhere in here is
+// the user's failure too: it reaches the caller as std::bad_alloc after every
+// large value was freed.
+engine::Result analysed(const std::string& project_path) {
   base::Json project = model::load_project(project_path);
   const base::DismantleOnUnwind guard_project(project);
   // The record is written from the engine's own copy; the result frees it
   // from the leaves up.
-  const engine::Result result = engine::analyse(project);
+  engine::Result result = engine::analyse(project);
   base::dismantle(project);
-  return base::write_export_line(*result);
+  return result;
+}
+
+// The record as its one-line JSON text, written out piece by piece: the text
+// of a large record is several hundred megabytes.
+void publish_result(const std::string& path, const engine::Result& result,
+                    const std::string& stale) {
+  base::refuse_special_target(path);
+  base::write_file_atomically(
+      path,
+      [&result](const std::function<void(std::string_view)>& sink) {
+        base::write_export_line(*result, sink);
+      },
+      ".tarvex-");
+  remove_stale(stale);
 }
 
 int run_checked(const std::vector<std::string>& args) {
@@ -80,9 +97,9 @@ int run_checked(const std::vector<std::string>& args) {
     return code;
   };
 
-  std::string text;
+  std::optional<engine::Result> result;
   try {
-    text = result_text(project_path);
+    result.emplace(analysed(project_path));
   } catch (const ValueError& e) {  // AnalysisError, ContentError and other value errors
     return fail(3, e.what());
   } catch (const OSError& e) {
@@ -90,7 +107,12 @@ int run_checked(const std::vector<std::string>& args) {
   } catch (const std::bad_alloc&) {
     return fail(3, NOT_ENOUGH_MEMORY);
   }
-  publish(target, text, error_path);
+  try {
+    publish_result(target, *result, error_path);
+  } catch (const std::bad_alloc&) {
+    result.reset();
+    return fail(3, NOT_ENOUGH_MEMORY);
+  }
   return 0;
 }
 

@@ -489,6 +489,27 @@ void write_file_atomically(const fs::path& target, std::string_view bytes, std::
   }
 }
 
+void write_file_atomically(
+    const fs::path& target,
+    const std::function<void(const std::function<void(std::string_view)>&)>& fill,
+    std::string_view prefix, std::string_view suffix) {
+  auto [fd, temporary] = temporary_beside(target, prefix, suffix);
+  try {
+    try {
+      fill([fd = fd](std::string_view piece) { write_all(fd, piece); });
+    } catch (...) {
+      calls().close(fd);
+      throw;
+    }
+    flush_and_close(fd);
+    publish(temporary, target);
+  } catch (...) {
+    const std::exception_ptr exc = std::current_exception();
+    remove_quietly(temporary);
+    throw_worded(target, exc);
+  }
+}
+
 void write_file_directly(const fs::path& target, std::string_view bytes) {
   // Looked at before opening, so that a device or pipe is never opened, and
   // again through the descriptor, in case the path changed meanwhile.

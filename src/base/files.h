@@ -178,6 +178,14 @@ void refuse_special_target(const std::filesystem::path& target);
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                            std::string_view prefix, std::string_view suffix = ".tmp");
 
+// The same for content made piece by piece: fill hands every piece, in
+// order, to the writer it gets, which appends it to the temporary file. A
+// failure of fill removes the temporary file and passes on unchanged.
+void write_file_atomically(
+    const std::filesystem::path& target,
+    const std::function<void(const std::function<void(std::string_view)>&)>& fill,
+    std::string_view prefix, std::string_view suffix = ".tmp");
+
 // The prefix of write_atomic's temporary files.
 inline constexpr std::string_view EXPORT_PREFIX = ".tarvex-export-";
 

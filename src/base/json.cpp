@@ -655,7 +655,27 @@ class Writer {
     return std::move(out_);
   }
 
+  // The same text, handed to sink piece by piece.
+  void write(const Json& value, const TextSink& sink) {
+    sink_ = &sink;
+    write_value(value, 0);
+    drain();
+  }
+
  private:
+  // A piece this long goes to the sink between two values.
+  static constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+  void drain() {
+    if (out_.empty()) return;
+    (*sink_)(out_);
+    out_.clear();
+  }
+
+  void maybe_drain() {
+    if (sink_ != nullptr && out_.size() >= kPiece) drain();
+  }
+
   void newline(int level) {
     out_.push_back('\n');
     out_.append(static_cast<std::size_t>(d_.indent) * static_cast<std::size_t>(level), ' ');
@@ -722,6 +742,7 @@ class Writer {
       first = false;
       if (d_.indent >= 0) newline(level + 1);
       write_value(item, level + 1);
+      maybe_drain();
     }
     if (d_.indent >= 0) newline(level);
     out_.push_back(']');
@@ -748,6 +769,7 @@ class Writer {
       write_string(out_, m->first, d_.ascii);
       out_ += d_.key_separator;
       write_value(m->second, level + 1);
+      maybe_drain();
     }
     if (d_.indent >= 0) newline(level);
     out_.push_back('}');
@@ -755,6 +777,7 @@ class Writer {
 
   const Dialect& d_;
   std::string out_;
+  const TextSink* sink_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -802,6 +825,9 @@ Json read_json(std::string_view text, int max_depth, bool accept_non_finite) {
 std::string write_project_text(const Json& value) { return Writer(kProject).write(value); }
 std::string write_fingerprint_text(const Json& value) { return Writer(kFingerprint).write(value); }
 std::string write_export_line(const Json& value) { return Writer(kExport).write(value); }
+void write_export_line(const Json& value, const TextSink& sink) {
+  Writer(kExport).write(value, sink);
+}
 std::string write_history_line(const Json& value) { return Writer(kHistory).write(value); }
 
 bool value_equals(const Json& a, const Json& b) {

@@ -5,6 +5,7 @@
 // key order, and integers and floats stay distinct kinds (2 and 2.0 differ).
 // Texts are UTF-8; a lone UTF-16 surrogate escape read from a file is kept as
 // its 3-byte WTF-8 form (ED A0 80 for U+D800) so the structure check can name it.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,13 @@ std::string write_fingerprint_text(const Json& value);
 // non-ASCII as \uXXXX (lower-case hex). NaN and infinities are written as
 // NaN, Infinity and -Infinity.
 std::string write_export_line(const Json& value);
+
+// Takes the pieces of a text written piece by piece, in order.
+using TextSink = std::function<void(std::string_view)>;
+
+// The same line handed to sink in pieces of some tens of kilobytes, so that a
+// large record is written out without its whole text in memory.
+void write_export_line(const Json& value, const TextSink& sink);
 
 // History line: ", " and ": " separators, document order, non-ASCII as UTF-8.
 // NaN and infinities are written as NaN, Infinity and -Infinity.

@@ -337,8 +337,9 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileTarget, ::testing::ValuesIn(CASES));
 
 // Memory running out used to end the run in std::terminate (SIGABRT) or with
 // exit code 1 and no error file. Each row caps the address space at a
-// different stage: reading, solving the cases, building the record, writing
-// its text. Tip-movement control keeps the rows fast; the head-load row is the
+// different stage: reading, solving the cases, building the record (the
+// text is written out piece by piece, so the record is the last large
+// value). Tip-movement control keeps the rows fast; the head-load row is the
 // run first seen to abort.
 struct MemoryCase {
   const char* name;
@@ -382,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MemoryCase{"300 MB, tip movement", "Tip movement", 300000},
                       MemoryCase{"450 MB, tip movement", "Tip movement", 450000},
                       MemoryCase{"600 MB, tip movement", "Tip movement", 600000},
-                      MemoryCase{"900 MB, tip movement", "Tip movement", 900000},
+                      MemoryCase{"750 MB, tip movement", "Tip movement", 750000},
                       MemoryCase{"600 MB, head load", "Head load", 600000}));
 
 // A full disk cannot be made for real here, so the system calls fail instead;

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/json.h"
 #include "golden.h"
@@ -83,6 +86,40 @@ TEST(JsonWriters, NonFiniteNumbers) {
     const Json one = {{"deep", {{"x", bad}}}};
     EXPECT_THROW(write_project_text(one), tarvex::ValueError);
     EXPECT_THROW(write_fingerprint_text(one), tarvex::ValueError);
+  }
+}
+
+// The export line written in pieces joins to the very text written whole: on
+// the golden documents and on a record of many pieces, where no piece may be
+// empty and none may grow with the record.
+TEST(JsonWriters, ExportLineInPiecesJoinsToTheWholeLine) {
+  auto pieces_of = [](const Json& doc) {
+    std::vector<std::string> pieces;
+    write_export_line(doc, [&](std::string_view piece) { pieces.emplace_back(piece); });
+    return pieces;
+  };
+  auto joined = [](const std::vector<std::string>& pieces) {
+    std::string out;
+    for (const std::string& p : pieces) out += p;
+    return out;
+  };
+  for (const auto& [name, texts] : read_records()) {
+    const Json doc = read_json(texts.at("input"));
+    EXPECT_EQ(joined(pieces_of(doc)), texts.at("export")) << name;
+  }
+
+  Json big = Json::object();
+  Json& rows = big["rows"] = Json::array();
+  for (int i = 0; i < 20000; ++i)
+    rows.push_back(Json{{"depth", 0.1 * i}, {"name", "row " + std::to_string(i)}, {"x", kNaN}});
+  big["end"] = "\xC3\xA9";
+  const std::vector<std::string> pieces = pieces_of(big);
+  const std::string whole = write_export_line(big);
+  EXPECT_EQ(joined(pieces), whole);
+  EXPECT_GT(pieces.size(), 4u);
+  for (const std::string& p : pieces) {
+    EXPECT_FALSE(p.empty());
+    EXPECT_LT(p.size(), 2 * (std::size_t{1} << 16));
   }
 }
 

@@ -110,7 +110,13 @@ void settlement_part(Json& result, const Json& p, CapacityRun& run, const Progre
   // push can fail while a record is a temporary (see base/json_dismantle.h).
   Json& case_list = result[keys::CASES];
   case_list.get_ref<Json::array_t&>().reserve(cases.size());
-  for (const CaseRecord& c : cases) case_list.push_back(c.json());
+  for (CaseRecord& c : cases) {
+    case_list.push_back(c.json());
+    // Its rows are in the record now: with many cases the solved rows and
+    // their records would otherwise be held at once.
+    std::vector<NodeRow>().swap(c.nodes);
+    std::vector<ElementRow>().swap(c.elements);
+  }
   Json& curve = result[keys::LOAD_SETTLEMENT];
   curve.get_ref<Json::array_t&>().reserve(load_settlement.size());
   for (const Solution& s : load_settlement) curve.push_back(s.json());

@@ -52,22 +52,10 @@ Resistance evaluate(LawPoint& pt, const UnitOptions& options, bool finish) {
   return {std::max(0.0, r.fs), std::max(0.0, r.qb)};
 }
 
-Resistance evaluate(LawRun& run, Method method, std::string_view name, double z,
-                    std::optional<double> length, const UnitOptions& options, bool finish) {
-  SoilState scratch;
-  LawPoint pt = prepare_point(run, method, z, length, options, scratch);
-  pt.method_name = name;
-  return evaluate(pt, options, finish);
-}
-
-}  // namespace
-
-LawPoint prepare_point(LawRun& run, Method method, double z, std::optional<double> length_arg,
-                       const UnitOptions& options, SoilState& scratch) {
+LawPoint point_in(LawRun& run, Method method, double z, std::optional<double> length_arg,
+                  const SoilState& m) {
   const Profile& profile = run.profile;
   const double length = length_arg ? *length_arg : profile.length;
-  if (!options.soil) scratch = profile.soil(z);
-  const SoilState& m = options.soil ? *options.soil : scratch;
   const double stress = profile.stress(z);
   return LawPoint{
       .run = run,
@@ -87,6 +75,30 @@ LawPoint prepare_point(LawRun& run, Method method, double z, std::optional<doubl
       .su = m.su,
       .phi = sand_phi(m, stress),
   };
+}
+
+// The soil state is made where the point reads it: a default state filled
+// and copied over costs as much as a simple law itself.
+Resistance evaluate(LawRun& run, Method method, std::string_view name, double z,
+                    std::optional<double> length, const UnitOptions& options, bool finish) {
+  if (options.soil) {
+    LawPoint pt = point_in(run, method, z, length, *options.soil);
+    pt.method_name = name;
+    return evaluate(pt, options, finish);
+  }
+  const SoilState soil = run.profile.soil(z);
+  LawPoint pt = point_in(run, method, z, length, soil);
+  pt.method_name = name;
+  return evaluate(pt, options, finish);
+}
+
+}  // namespace
+
+LawPoint prepare_point(LawRun& run, Method method, double z, std::optional<double> length,
+                       const UnitOptions& options, SoilState& scratch) {
+  if (options.soil) return point_in(run, method, z, length, *options.soil);
+  scratch = run.profile.soil(z);
+  return point_in(run, method, z, length, scratch);
 }
 
 LawPoint prepare_point(LawRun& run, std::string_view method, double z, std::optional<double> length,

@@ -242,8 +242,17 @@ std::size_t Profile::soil_layer_index(double z) const {
   return layers.size();
 }
 
+// The one-argument form keeps the laws' hot path free of an optional built on
+// the stack and read back at once.
+SoilState Profile::soil(double z_depth) const {
+  return soil_in(soil_layer_index(z_depth), z_depth);
+}
+
 SoilState Profile::soil(double z_depth, std::optional<double> layer_at) const {
-  const std::size_t i = soil_layer_index(layer_at ? *layer_at : z_depth);
+  return soil_in(soil_layer_index(layer_at ? *layer_at : z_depth), z_depth);
+}
+
+SoilState Profile::soil_in(std::size_t i, double z_depth) const {
   if (i >= layers.size())
     throw AnalysisError("Soil profile does not reach " + depth_text(z_depth) + " m");
   const Layer& layer = layers[i];

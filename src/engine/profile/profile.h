@@ -120,7 +120,8 @@ class Profile {
   Section section(double distance) const;
   // The soil at a depth; layer_at (when given) chooses the layer instead.
   // Throws AnalysisError "Soil profile does not reach <depth> m".
-  SoilState soil(double depth, std::optional<double> layer_at = std::nullopt) const;
+  SoilState soil(double depth) const;
+  SoilState soil(double depth, std::optional<double> layer_at) const;
   // Index into layers of the layer soil() reads at z, or layers.size() when
   // z lies below the profile.
   std::size_t soil_layer_index(double z) const;
@@ -161,6 +162,8 @@ class Profile {
   Factors factors(double depth) const;
 
  private:
+  // The soil at a depth in layers[i] (soil() has found the layer).
+  SoilState soil_in(std::size_t i, double z_depth) const;
   // A copy whose layers point at its own materials.
   Profile(const Profile& other);
 
