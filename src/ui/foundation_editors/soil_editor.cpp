@@ -46,16 +46,6 @@ constexpr double kPositive = 1e-6;
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
-std::string text_of(const Json& row, const char* key) {
-  auto v = row.find(key);
-  return v != row.end() && v->is_string() ? v->get<std::string>() : std::string();
-}
-
-double number_of(const Json& row, const char* key) {
-  auto v = row.find(key);
-  return v != row.end() && v->is_number() ? v->get<double>() : 0.0;
-}
-
 // The message of a failed look-up: a missing key as the key in quotes.
 QString lookup_message(const std::string& what) {
   const auto first = what.find('\'');
@@ -128,7 +118,7 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   rows->setVerticalSpacing(6);
   rows->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
 
-  const QString name = qs(text_of(data, "name"));
+  const QString name = qs(base::text_or(data, "name"));
   e_name = new QLineEdit(name);
   e_name->setObjectName("input_name");
   e_name->setMinimumWidth(240);
@@ -155,14 +145,14 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   cb_model->setMinimumWidth(260);
   cb_model->setMaximumWidth(360);
   for (std::string_view f : SOIL_FAMILIES) cb_model->addItem(qs(f), qs(f));
-  cb_model->setCurrentIndex(cb_model->findData(qs(text_of(data, "family"))));
+  cb_model->setCurrentIndex(cb_model->findData(qs(base::text_or(data, "family"))));
   rows->addRow("Axial Soil Model:", cb_model);
 
   const QString weight_unit = qs(model::u(system, "unit_weight"));
   for (const auto& [key, label] :
        {std::pair{"gamma", "\u03b3 unsat"}, std::pair{"gamma_sat", "\u03b3 sat"}}) {
     const Json stored = data.contains(key) ? data[key] : Json(0.0);
-    const QString text = qs(fmt_num(number_of(data, key)));
+    const QString text = qs(fmt_num(base::number_or(data, key, 0.0)));
     auto* field =
         new NumericLineEdit(text, nullptr, NumericRange{.lo = kPositive, .allow_blank = false});
     field->setObjectName(qs(std::string("input_") + key));
@@ -198,7 +188,7 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   preview_layout->addWidget(plot, 1);
   body_layout->addWidget(preview_box, 6);
   const bool capacity =
-      project.contains("options") && text_of(project["options"], "mode") == "capacity";
+      project.contains("options") && base::text_or(project["options"], "mode") == "capacity";
   preview_box->setEnabled(!capacity);
   if (capacity) preview_box->setToolTip(qs(model::field_use::NO_CURVES));
 
@@ -238,17 +228,17 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
 
   const Json& options = project.contains("options") ? project["options"] : Json::object();
   const bool elevations = options.value("use_elevation", false);
-  const double surface = number_of(options, "surface_elevation");
+  const double surface = base::number_or(options, "surface_elevation", 0.0);
   const QString length_unit = qs(model::u(system, "length"));
-  const std::string id = text_of(data, "id");
+  const std::string id = base::text_or(data, "id");
   double top = 0.0;
   int position = 0;
   for (const Json& layer : project.value("layers", Json::array())) {
     ++position;
-    const double bottom = top + number_of(layer, "thickness");
+    const double bottom = top + base::number_or(layer, "thickness", 0.0);
     const double mid = (top + bottom) / 2.0;
     top = bottom;
-    if (text_of(layer, "material_id") != id) continue;
+    if (base::text_or(layer, "material_id") != id) continue;
     const std::string shown =
         elevations ? "El. " + fmt_num(surface - mid, ".5g") : fmt_num(mid, ".5g");
     preview_depth->addItem(
@@ -263,13 +253,13 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
 AxialSoilDialog::~AxialSoilDialog() = default;
 
 void AxialSoilDialog::swatch() {
-  const QString colour = swatch_color(text_of(data, "color"));
+  const QString colour = swatch_color(base::text_or(data, "color"));
   btn_color->setStyleSheet((colour.isEmpty() ? QString() : "background:" + colour + ";") +
                            "border:1px solid #6B6B6B;");
 }
 
 void AxialSoilDialog::pick_color() {
-  const QColor chosen = QColorDialog::getColor(QColor(qs(text_of(data, "color"))), this,
+  const QColor chosen = QColorDialog::getColor(QColor(qs(base::text_or(data, "color"))), this,
                                                "Soil colour", QColorDialog::DontUseNativeDialog);
   if (!chosen.isValid()) return;
   data["color"] = chosen.name().toStdString();
@@ -283,7 +273,7 @@ void AxialSoilDialog::_rebuild() {
     form->deleteLater();
     form = nullptr;
   }
-  form = input_form(soil_family_fields(text_of(data, "family")), data, system,
+  form = input_form(soil_family_fields(base::text_or(data, "family")), data, system,
                     [this] { at_slot_boundary([&] { _input_changed(); }); });
   par_lay->addWidget(form);
   _apply_use();
@@ -316,7 +306,7 @@ void AxialSoilDialog::_family_changed() {
   if (!values) {
     _refuse(NUMERIC_BEFORE_FAMILY);
     const QSignalBlocker quiet(cb_model);
-    cb_model->setCurrentIndex(cb_model->findData(qs(text_of(data, "family"))));
+    cb_model->setCurrentIndex(cb_model->findData(qs(base::text_or(data, "family"))));
     return;
   }
   for (const auto& [key, value] : values->items()) data[key] = value;
@@ -434,10 +424,10 @@ void AxialSoilDialog::_update_preview_from(const Json& draft, const Json& candid
     plot->note->setText(PREVIEW_OUTSIDE);
     return;
   }
-  const std::string family = text_of(candidate, "family");
+  const std::string family = base::text_or(candidate, "family");
   const Json& transfer = p.contains("transfer") ? p["transfer"] : Json::object();
-  const bool usace_silt = family == "Silt" && text_of(transfer, "method") == "USACE";
-  if (text_of(transfer, "shaft_source") == "Automatic" &&
+  const bool usace_silt = family == "Silt" && base::text_or(transfer, "method") == "USACE";
+  if (base::text_or(transfer, "shaft_source") == "Automatic" &&
       (family == "Silt" || family == "Rock" || family == "User defined") && !usace_silt) {
     plot->note->setText(PREVIEW_MANUAL);
     return;

@@ -32,16 +32,6 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-std::string text_of(const Json& row, const char* key) {
-  auto v = row.find(key);
-  return v != row.end() && v->is_string() ? v->get<std::string>() : std::string();
-}
-
-double number_of(const Json& row, const char* key) {
-  auto v = row.find(key);
-  return v != row.end() && v->is_number() ? v->get<double>() : 0.0;
-}
-
 // Escapes the ampersand, both angle brackets and both quote characters.
 QString escaped(const std::string& text) {
   QString out;
@@ -57,7 +47,7 @@ QString escaped(const std::string& text) {
 }
 
 bool complete(const Json& m, const Json& project) {
-  return number_of(m, "gamma") > 0.0 && number_of(m, "gamma_sat") > 0.0 &&
+  return base::number_or(m, "gamma", 0.0) > 0.0 && base::number_or(m, "gamma_sat", 0.0) > 0.0 &&
          !model::strength_issue(m, project) && !model::graded_sentinel_issue(m, project);
 }
 
@@ -69,7 +59,7 @@ std::string new_color(const Json& materials) {
     if (QString::fromUtf8(chip.data(), static_cast<int>(chip.size())).toUpper() != "#E7C66B")
       candidates.emplace_back(chip);
   std::vector<std::string> used;
-  for (const Json& m : materials) used.push_back(text_of(m, "color"));
+  for (const Json& m : materials) used.push_back(base::text_or(m, "color"));
   for (const std::string& c : candidates)
     if (std::find(used.begin(), used.end(), c) == used.end()) return c;
   return candidates[materials.size() % candidates.size()];
@@ -90,15 +80,15 @@ void FoundationDialog::fill_table_soilmat() {
       auto* number = new QTableWidgetItem(QString::number(r + 1));
       number->setTextAlignment(Qt::AlignCenter);
       auto* chip = new QTableWidgetItem;
-      const QColor colour(qs(text_of(m, "color")));
+      const QColor colour(qs(base::text_or(m, "color")));
       if (colour.isValid()) chip->setBackground(colour);
       auto* status = new QTableWidgetItem(ok ? "OK" : "Incomplete");
       status->setTextAlignment(Qt::AlignCenter);
       status->setForeground(LIGHT.color(ok ? "success" : "warning"));
       t_soilmat->setItem(r, 0, number);
       t_soilmat->setItem(r, 1, chip);
-      t_soilmat->setItem(r, 2, new QTableWidgetItem(qs(text_of(m, "name"))));
-      t_soilmat->setItem(r, 3, new QTableWidgetItem(qs(text_of(m, "family"))));
+      t_soilmat->setItem(r, 2, new QTableWidgetItem(qs(base::text_or(m, "name"))));
+      t_soilmat->setItem(r, 3, new QTableWidgetItem(qs(base::text_or(m, "family"))));
       t_soilmat->setItem(r, 4, status);
       ++r;
     }
@@ -118,11 +108,11 @@ void FoundationDialog::_soilmat_preview() {
     return;
   }
   const Json& m = materials[static_cast<std::size_t>(r)];
-  const std::string family = text_of(m, "family");
+  const std::string family = base::text_or(m, "family");
   const QString weight = " " + _unit("unit_weight");
   const QString stress = " " + _unit("stress");
-  const auto num = [&m](const char* key) { return qs(fmt_num(number_of(m, key))); };
-  QStringList lines{"<b>" + escaped(text_of(m, "name")) + "</b>",
+  const auto num = [&m](const char* key) { return qs(fmt_num(base::number_or(m, key, 0.0))); };
+  QStringList lines{"<b>" + escaped(base::text_or(m, "name")) + "</b>",
                     escaped(family),
                     "<br><b>Unit weights</b>",
                     "\u03b3 unsat: " + num("gamma") + weight,
@@ -184,14 +174,14 @@ void FoundationDialog::soilmat_del() {
   Json& materials = draft["materials"];
   if (i < 0 || static_cast<std::size_t>(i) >= materials.size() || materials.size() <= 1) return;
   const Json& m = materials[static_cast<std::size_t>(i)];
-  const std::string id = text_of(m, "id");
+  const std::string id = base::text_or(m, "id");
   QStringList users;
   int number = 0;
   for (const Json& layer : draft.at("layers")) {
     ++number;
-    if (text_of(layer, "material_id") == id) users << QString::number(number);
+    if (base::text_or(layer, "material_id") == id) users << QString::number(number);
   }
-  QString question = "Delete soil material \"" + qs(text_of(m, "name")) + "\"?";
+  QString question = "Delete soil material \"" + qs(base::text_or(m, "name")) + "\"?";
   if (!users.isEmpty())
     question += "\n\nLayers using it will become UNASSIGNED: " + users.join(", ");
   // The box shows its text as plain text already: a name that looks like
@@ -201,7 +191,7 @@ void FoundationDialog::soilmat_del() {
     return;
   materials.erase(materials.begin() + i);
   for (Json& layer : draft["layers"])
-    if (text_of(layer, "material_id") == id) layer["material_id"] = "";
+    if (base::text_or(layer, "material_id") == id) layer["material_id"] = "";
   fill_table_soilmat();
   changed();
 }

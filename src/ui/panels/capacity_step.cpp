@@ -41,11 +41,6 @@ bool is_cpt_method(std::string_view m) {
          model::CPT_METHODS.end();
 }
 
-std::string text_of(const Json& record, const char* key) {
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 Json method_choices() {
   Json choices = Json::array();
   for (std::string_view m : model::METHODS) choices.push_back(std::string(m));
@@ -128,7 +123,7 @@ void WorkflowDialog::build_capacity() {
            design);
   Json& loading = draft["loading"];
   Json directions = Json::array({"Compression", "Uplift"});
-  if (text_of(loading, "direction") == "Signed") directions.push_back("Signed");
+  if (base::text_or(loading, "direction") == "Signed") directions.push_back("Signed");
   BoundForm* direction_form = form(loading,
                                    {field("direction", "Load direction", std::nullopt, std::nullopt,
                                           std::nullopt, Json{{"choices", directions}})},
@@ -149,8 +144,8 @@ void WorkflowDialog::build_capacity() {
 
   // Reads the stored choices: connected after the forms' own store handlers.
   const auto factors = [this, &capacity, &loading, factor_form] {
-    const std::string basis = text_of(capacity, "design");
-    const bool uplift = text_of(loading, "direction") == "Uplift";
+    const std::string basis = base::text_or(capacity, "design");
+    const bool uplift = base::text_or(loading, "direction") == "Uplift";
     const std::pair<const char*, bool> rows[] = {{"safety_factor", basis == "ASD"},
                                                  {"phi_shaft", basis == "LRFD"},
                                                  {"phi_tip", basis == "LRFD"},
@@ -227,12 +222,12 @@ void WorkflowDialog::_sync_methods() {
     for (std::string_view m : model::METHODS)
       if (std::find(methods.begin(), methods.end(), Json(std::string(m))) != methods.end())
         combo->addItem(qs(m), QVariant::fromValue(Json(std::string(m))));
-    const std::string reference = text_of(capacity, "reference");
+    const std::string reference = base::text_or(capacity, "reference");
     combo->setCurrentIndex(std::max(0, combo->findText(qs(reference))));
     if (combo->currentIndex() >= 0) capacity["reference"] = combo->currentText().toStdString();
     combo->setToolTip(combo->currentText());
   }
-  reference_form->setVisible(text_of(draft.at("options"), "mode") == "combined");
+  reference_form->setVisible(base::text_or(draft.at("options"), "mode") == "combined");
   const Json& methods = capacity.at("methods");
   user_method_note->setVisible(std::find(methods.begin(), methods.end(), Json("User defined")) !=
                                methods.end());

@@ -30,12 +30,6 @@ namespace {
 constexpr const char* USACE_TIP =
     "Needs Capacity + Settlement mode with USACE as the transfer basis.";
 
-std::string text_at(const Json& record, const char* key) {
-  if (!record.is_object()) return {};
-  const auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 Json choices(std::initializer_list<const char*> values) {
   Json out = Json::array();
   for (const char* v : values) out.push_back(v);
@@ -68,7 +62,7 @@ Json new_point() { return Json{{"movement", 0.0}, {"resistance", 0.0}}; }
 void WorkflowDialog::build_transfer() {
   Json& transfer = draft["transfer"];
   const Json& options = draft["options"];
-  const std::string mode = text_at(options, "mode");
+  const std::string mode = base::text_or(options, "mode");
 
   BoundForm* source_form = form(
       transfer, {choice_field("shaft_source", "Shaft t-z curves", choices({"Automatic", "Manual"})),
@@ -86,7 +80,7 @@ void WorkflowDialog::build_transfer() {
 
   // Automatic models. The installation, USACE's availability and the mode
   // note are taken once, from the project as opened.
-  if (text_at(options, "installation") == "Drilled shaft") {
+  if (base::text_or(options, "installation") == "Drilled shaft") {
     auto* drilled = new QLabel("Drilled shaft \u00b7 Reese & O\u2019Neill (1987), clay / sand");
     drilled->setTextFormat(Qt::PlainText);
     automatic->addWidget(drilled);
@@ -99,16 +93,16 @@ void WorkflowDialog::build_transfer() {
               choice_field("sand_model", "Sand", choices({"API", "Mosher (1984)"}))},
              automatic);
     const bool usace_available =
-        mode == "combined" && text_at(draft["capacity"], "reference") == "USACE";
+        mode == "combined" && base::text_or(draft["capacity"], "reference") == "USACE";
     QComboBox* method = combo_of(model_form, "method");
     const int usace = method->findText("USACE");
     if (auto* items = qobject_cast<QStandardItemModel*>(method->model()); items && usace >= 0) {
       // A stored USACE stays pickable, so the user may leave it and come back.
-      items->item(usace)->setEnabled(usace_available || text_at(transfer, "method") == "USACE");
+      items->item(usace)->setEnabled(usace_available || base::text_or(transfer, "method") == "USACE");
       method->setItemData(usace, usace_available ? QString() : QString(USACE_TIP), Qt::ToolTipRole);
     }
     const auto model_fields = [this, model_form] {
-      const bool soil_models = text_at(draft["transfer"], "method") != "USACE";
+      const bool soil_models = base::text_or(draft["transfer"], "method") != "USACE";
       model_form->set_row_visible("clay_model", soil_models);
       model_form->set_row_visible("sand_model", soil_models);
     };
@@ -163,8 +157,8 @@ void WorkflowDialog::build_transfer() {
 
   const auto sources = [this, tabs] {
     const Json& t = draft["transfer"];
-    const bool shaft_manual = text_at(t, "shaft_source") == "Manual";
-    const bool tip_manual = text_at(t, "tip_source") == "Manual";
+    const bool shaft_manual = base::text_or(t, "shaft_source") == "Manual";
+    const bool tip_manual = base::text_or(t, "tip_source") == "Manual";
     tabs->setTabVisible(0, !shaft_manual || !tip_manual);
     tabs->setTabVisible(1, shaft_manual);
     tabs->setTabVisible(2, tip_manual);
