@@ -21,20 +21,27 @@ using namespace tarvex;
 
 using bench::worst_project;
 
-void analysis(benchmark::State& state, const Json& project) {
+// The analysis as the engine returns it: its large row arrays still rows, as
+// a check run writes them. With `tree`, the record is also read as a tree,
+// as the window and the command language read it.
+void analysis(benchmark::State& state, const Json& project, bool tree) {
   std::size_t warnings = 0;
   for (auto _ : state) {
     try {
       // As a front end holds it: the shared record, not a copy.
       const engine::Result r = engine::analyse(project);
-      warnings = r->at("warnings").size();
-      benchmark::DoNotOptimize(r->size());
+      if (tree) {
+        warnings = r->at("warnings").size();
+        benchmark::DoNotOptimize(r->size());
+      } else {
+        benchmark::DoNotOptimize(&r);
+      }
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       break;
     }
   }
-  state.counters["warnings"] = static_cast<double>(warnings);
+  if (tree) state.counters["warnings"] = static_cast<double>(warnings);
 }
 
 Json example(const char* kind, const char* mode) {
@@ -56,8 +63,13 @@ const bool registered = [] {
       {"Analyse/downdrag_combined", example("downdrag", "combined")},
       {"Analyse/worst_combined", worst_project()},
   };
-  for (const Case& c : cases)
-    benchmark::RegisterBenchmark(c.name, analysis, c.project)->Unit(benchmark::kMillisecond);
+  for (const Case& c : cases) {
+    benchmark::RegisterBenchmark(c.name, analysis, c.project, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string(c.name) + "+tree").c_str(), analysis, c.project,
+                                 true)
+        ->Unit(benchmark::kMillisecond);
+  }
   return true;
 }();
 

@@ -72,7 +72,7 @@ void publish_result(const std::string& path, const engine::Result& result,
   base::write_file_atomically(
       path,
       [&result](const std::function<void(std::string_view)>& sink) {
-        base::write_export_line(*result, sink);
+        result.write_export_line(sink);
       },
       ".tarvex-");
   remove_stale(stale);

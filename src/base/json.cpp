@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/json_dismantle.h"
 #include "base/numtext.h"
 
 namespace tarvex::base {
@@ -655,9 +656,11 @@ class Writer {
     return std::move(out_);
   }
 
-  // The same text, handed to sink piece by piece.
-  void write(const Json& value, const TextSink& sink) {
+  // The same text, handed to sink piece by piece; placeholders of deferred
+  // arrays are written from their items.
+  void write(const Json& value, const TextSink& sink, const DeferredLookup* deferred = nullptr) {
     sink_ = &sink;
+    deferred_ = deferred;
     write_value(value, 0);
     drain();
   }
@@ -714,6 +717,11 @@ class Writer {
         write_object(v.get_ref<const Json::object_t&>(), level);
         return;
       case Json::value_t::binary:
+        if (deferred_ != nullptr) {
+          write_items((*deferred_)(v), level);
+          return;
+        }
+        break;
       case Json::value_t::discarded:
         break;
     }
@@ -742,6 +750,27 @@ class Writer {
       first = false;
       if (d_.indent >= 0) newline(level + 1);
       write_value(item, level + 1);
+      maybe_drain();
+    }
+    if (d_.indent >= 0) newline(level);
+    out_.push_back(']');
+  }
+
+  // As write_array, each item made only while it is written.
+  void write_items(const DeferredItems& items, int level) {
+    const std::size_t n = items.size();
+    if (n == 0) {
+      out_ += "[]";
+      return;
+    }
+    out_.push_back('[');
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i != 0) out_ += d_.item_separator;
+      if (d_.indent >= 0) newline(level + 1);
+      Json item = items.item(i);
+      const DismantleOnUnwind guard_item(item);
+      write_value(item, level + 1);
+      dismantle(item);  // frees without allocating (see base/json_dismantle.h)
       maybe_drain();
     }
     if (d_.indent >= 0) newline(level);
@@ -778,6 +807,7 @@ class Writer {
   const Dialect& d_;
   std::string out_;
   const TextSink* sink_ = nullptr;
+  const DeferredLookup* deferred_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -827,6 +857,9 @@ std::string write_fingerprint_text(const Json& value) { return Writer(kFingerpri
 std::string write_export_line(const Json& value) { return Writer(kExport).write(value); }
 void write_export_line(const Json& value, const TextSink& sink) {
   Writer(kExport).write(value, sink);
+}
+void write_export_line(const Json& value, const TextSink& sink, const DeferredLookup& deferred) {
+  Writer(kExport).write(value, sink, &deferred);
 }
 std::string write_history_line(const Json& value) { return Writer(kHistory).write(value); }
 

@@ -5,6 +5,7 @@
 // key order, and integers and floats stay distinct kinds (2 and 2.0 differ).
 // Texts are UTF-8; a lone UTF-16 surrogate escape read from a file is kept as
 // its 3-byte WTF-8 form (ED A0 80 for U+D800) so the structure check can name it.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,24 @@ using TextSink = std::function<void(std::string_view)>;
 // The same line handed to sink in pieces of some tens of kilobytes, so that a
 // large record is written out without its whole text in memory.
 void write_export_line(const Json& value, const TextSink& sink);
+
+// An array kept out of a record until the record is written: the record holds
+// a placeholder (a binary value: no text reads as one), and the writer asks for
+// the array's items one at a time, so the whole array never exists as a tree.
+class DeferredItems {
+ public:
+  virtual ~DeferredItems() = default;
+  virtual std::size_t size() const = 0;
+  // Item i as the array holds it.
+  virtual Json item(std::size_t i) const = 0;
+};
+
+// The items that stand for a placeholder of the record being written.
+using DeferredLookup = std::function<const DeferredItems&(const Json& placeholder)>;
+
+// The one-line export text in pieces, each placeholder written as the array of
+// its items: the same text as the record with its arrays in place.
+void write_export_line(const Json& value, const TextSink& sink, const DeferredLookup& deferred);
 
 // History line: ", " and ": " separators, document order, non-ASCII as UTF-8.
 // NaN and infinities are written as NaN, Infinity and -Infinity.

@@ -337,10 +337,10 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileTarget, ::testing::ValuesIn(CASES));
 
 // Memory running out used to end the run in std::terminate (SIGABRT) or with
 // exit code 1 and no error file. Each row caps the address space at a
-// different stage: reading, solving the cases, building the record (the
-// text is written out piece by piece, so the record is the last large
-// value). Tip-movement control keeps the rows fast; the head-load row is the
-// run first seen to abort.
+// different stage: reading, solving the cases, writing the record (its rows
+// stay compact until written, and the text is written out piece by piece;
+// the whole run needs about 215 MB of address space). Tip-movement control
+// keeps the rows fast; the head-load row is the run first seen to abort.
 struct MemoryCase {
   const char* name;
   const char* control;
@@ -379,12 +379,10 @@ TEST_P(MemoryExhaustion, TenThousandLoadCasesEndInTheErrorFile) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MemoryExhaustion,
     ::testing::Values(MemoryCase{"100 MB, tip movement", "Tip movement", 100000},
-                      MemoryCase{"200 MB, tip movement", "Tip movement", 200000},
-                      MemoryCase{"300 MB, tip movement", "Tip movement", 300000},
-                      MemoryCase{"450 MB, tip movement", "Tip movement", 450000},
-                      MemoryCase{"600 MB, tip movement", "Tip movement", 600000},
-                      MemoryCase{"750 MB, tip movement", "Tip movement", 750000},
-                      MemoryCase{"600 MB, head load", "Head load", 600000}));
+                      MemoryCase{"140 MB, tip movement", "Tip movement", 140000},
+                      MemoryCase{"170 MB, tip movement", "Tip movement", 170000},
+                      MemoryCase{"195 MB, tip movement", "Tip movement", 195000},
+                      MemoryCase{"195 MB, head load", "Head load", 195000}));
 
 // A full disk cannot be made for real here, so the system calls fail instead;
 // the run is called in this process, where the replaced calls apply.

@@ -64,31 +64,6 @@ Json curve_record(double depth, const Curve& curve) {
   return out;
 }
 
-// The first NaN or infinity of the record in the order a JSON writer meets
-// it, as the writer names it; nothing when every number is finite.
-const char* non_finite(const Json& value) {
-  // The containers are walked directly: the record holds hundreds of
-  // thousands of numbers, and the generic iterators cost more than the test.
-  switch (value.type()) {
-    case Json::value_t::number_float: {
-      const double x = *value.get_ptr<const double*>();
-      if (std::isfinite(x)) return nullptr;
-      if (std::isnan(x)) return "nan";
-      return x > 0 ? "inf" : "-inf";
-    }
-    case Json::value_t::object:
-      for (const auto& member : value.get_ref<const Json::object_t&>())
-        if (const char* found = non_finite(member.second)) return found;
-      return nullptr;
-    case Json::value_t::array:
-      for (const Json& item : value.get_ref<const Json::array_t&>())
-        if (const char* found = non_finite(item)) return found;
-      return nullptr;
-    default:
-      return nullptr;
-  }
-}
-
 std::vector<LayerSpan> layer_spans(const Profile& profile) {
   std::vector<LayerSpan> out;
   out.reserve(profile.layers.size());
@@ -96,7 +71,8 @@ std::vector<LayerSpan> layer_spans(const Profile& profile) {
   return out;
 }
 
-void settlement_part(Json& result, const Json& p, CapacityRun& run, const ProgressFn& progress) {
+void settlement_part(Json& result, base::RowArrays& kept, const Json& p, CapacityRun& run,
+                     const ProgressFn& progress) {
   const Profile& profile = run.profile;
   const CancelFn& cancel = run.cancel;
   add_settlement_warnings(result, p);
@@ -110,13 +86,7 @@ void settlement_part(Json& result, const Json& p, CapacityRun& run, const Progre
   // push can fail while a record is a temporary (see base/json_dismantle.h).
   Json& case_list = result[keys::CASES];
   case_list.get_ref<Json::array_t&>().reserve(cases.size());
-  for (CaseRecord& c : cases) {
-    case_list.push_back(c.json());
-    // Its rows are in the record now: with many cases the solved rows and
-    // their records would otherwise be held at once.
-    std::vector<NodeRow>().swap(c.nodes);
-    std::vector<ElementRow>().swap(c.elements);
-  }
+  for (CaseRecord& c : cases) case_list.push_back(c.take_json(kept));
   Json& curve = result[keys::LOAD_SETTLEMENT];
   curve.get_ref<Json::array_t&>().reserve(load_settlement.size());
   for (const Solution& s : load_settlement) curve.push_back(s.json());
@@ -132,7 +102,7 @@ void settlement_part(Json& result, const Json& p, CapacityRun& run, const Progre
     const std::string number_text = std::to_string(i + 1);
     if (progress) progress("Tip-movement step " + number_text + "/" + count);
     const double value = sign * steps[i];
-    Json step = solver.at_tip(value, true).json();
+    Json step = solver.at_tip(value, true).take_json(kept);
     const base::DismantleOnUnwind guard_step(step);
     step[keys::NAME] = "Tip step " + number_text;
     step[keys::CONTROL] = "Tip movement";
@@ -170,10 +140,16 @@ void settlement_part(Json& result, const Json& p, CapacityRun& run, const Progre
 
 }  // namespace
 
-void refuse_non_finite(const Json& record) {
-  if (const char* bad = non_finite(record))
+namespace {
+
+void refuse_non_finite(const Json& record, const base::RowArrays& kept) {
+  if (const char* bad = base::first_non_finite(record, kept))
     throw ValueError(std::string("Out of range float values are not JSON compliant: ") + bad);
 }
+
+}  // namespace
+
+void refuse_non_finite(const Json& record) { refuse_non_finite(record, base::RowArrays{}); }
 
 std::string utc_stamp(long long microseconds_since_epoch) {
   long long seconds = microseconds_since_epoch / 1000000;
@@ -249,6 +225,8 @@ Result analyse(const Json& project, const CancelFn& cancel, const ProgressFn& pr
 
   Json result = Json::object();
   const base::DismantleOnUnwind guard_result(result);  // memory may run out while it grows
+  // The large row arrays stay rows until the record is read or written.
+  base::RowArrays kept;
   // Room for all 17 keys: growing an ordered object copies its members, the
   // large arrays with them.
   result.get_ref<Json::object_t&>().reserve(17);
@@ -270,17 +248,17 @@ Result analyse(const Json& project, const CancelFn& cancel, const ProgressFn& pr
   const AnalysisMode mode = profile.options.mode;
   if (mode != AnalysisMode::settlement) {
     if (progress) progress("Computing capacity profiles");
-    const std::vector<CapacityProfile> profiles =
+    std::vector<CapacityProfile> profiles =
         capacity_results(run, profile.options.capacity.methods, cancel, progress);
     Json& capacity = result[keys::CAPACITY];
     capacity.get_ref<Json::array_t&>().reserve(profiles.size());
-    for (const CapacityProfile& c : profiles) capacity.push_back(c.to_json());
+    for (CapacityProfile& c : profiles) capacity.push_back(c.take_json(kept));
     add_capacity_warnings(result, p, run);
   }
-  if (mode != AnalysisMode::capacity) settlement_part(result, p, run, progress);
+  if (mode != AnalysisMode::capacity) settlement_part(result, kept, p, run, progress);
 
-  refuse_non_finite(result);
-  return Result(std::move(result));
+  refuse_non_finite(result, kept);
+  return Result(std::move(result), std::move(kept));
 }
 
 }  // namespace tarvex::engine

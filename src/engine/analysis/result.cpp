@@ -1,24 +1,90 @@
 #include "engine/analysis/result.h"
 
+#include <mutex>
 #include <utility>
 
+#include "base/errors.h"
 #include "base/json_dismantle.h"
 
 namespace tarvex::engine {
 
 namespace {
 
-// Frees the record from the leaves up: a large record is then released
-// without the allocation nlohmann's own destructor makes (see
-// base/json_dismantle.h), so the last holder can let go when memory is out.
-void release(const base::Json* record) noexcept {
-  base::Json* owned = const_cast<base::Json*>(record);  // made non-const below
-  base::dismantle(*owned);
-  delete owned;
+// Builds the rows of every placeholder below value into it, in place.
+void build_rows(base::Json& value, const base::RowArrays& arrays) {
+  switch (value.type()) {
+    case base::Json::value_t::binary: {
+      const base::DeferredItems& items = arrays.at(value);
+      value = base::Json::array();
+      auto& list = value.get_ref<base::Json::array_t&>();
+      list.reserve(items.size());  // no push below can fail while a row is a temporary
+      for (std::size_t i = 0; i < items.size(); ++i) list.push_back(items.item(i));
+      return;
+    }
+    case base::Json::value_t::object:
+      for (auto& member : value.get_ref<base::Json::object_t&>()) build_rows(member.second, arrays);
+      return;
+    case base::Json::value_t::array:
+      for (base::Json& item : value.get_ref<base::Json::array_t&>()) build_rows(item, arrays);
+      return;
+    default:
+      return;
+  }
 }
 
 }  // namespace
 
-Result::Result(base::Json record) : record_(new base::Json(std::move(record)), &release) {}
+struct Result::Record {
+  base::Json skeleton;  // the whole record when no rows are kept
+  base::RowArrays arrays;
+  mutable std::once_flag built_once;
+  mutable base::Json built;
+
+  Record(base::Json record, base::RowArrays kept)
+      : skeleton(std::move(record)), arrays(std::move(kept)) {}
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
+  // Frees from the leaves up: a large record is then released without the
+  // allocation nlohmann's own destructor makes (see base/json_dismantle.h),
+  // so the last holder can let go when memory is out.
+  ~Record() {
+    base::dismantle(built);
+    base::dismantle(skeleton);
+  }
+
+  const base::Json& whole() const {
+    if (arrays.empty()) return skeleton;
+    std::call_once(built_once, [this] {
+      try {
+        built = skeleton;
+        build_rows(built, arrays);
+      } catch (...) {
+        base::dismantle(built);  // the next reader tries again
+        throw;
+      }
+    });
+    return built;
+  }
+};
+
+Result::Result(base::Json record)
+    : record_(std::make_shared<const Record>(std::move(record), base::RowArrays{})) {}
+
+Result::Result(base::Json record, base::RowArrays arrays)
+    : record_(std::make_shared<const Record>(std::move(record), std::move(arrays))) {}
+
+const base::Json& Result::json() const { return record_->whole(); }
+
+std::shared_ptr<const base::Json> Result::shared() const {
+  return std::shared_ptr<const base::Json>(record_, &record_->whole());
+}
+
+void Result::write_export_line(const base::TextSink& sink) const {
+  const base::RowArrays& arrays = record_->arrays;
+  base::write_export_line(record_->skeleton, sink,
+                          [&arrays](const base::Json& placeholder) -> const base::DeferredItems& {
+                            return arrays.at(placeholder);
+                          });
+}
 
 }  // namespace tarvex::engine

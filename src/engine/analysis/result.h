@@ -2,9 +2,15 @@
 // The record of one analysis, shared and never changed. Copies share one
 // record, and whatever keeps a copy (a result table, a report worker, a view
 // on another thread) keeps the record alive; nobody can change it.
+//
+// The large row arrays (capacity rows, the nodes and elements of every load
+// case and tip step) stay as the engine's rows until somebody reads the record
+// as a tree: a row costs several times more as a tree than as numbers, and a
+// check run only writes the record out.
 #include <memory>
 
 #include "base/json.h"
+#include "base/row_arrays.h"
 
 namespace tarvex::engine {
 
@@ -12,17 +18,26 @@ class Result {
  public:
   // Takes the record.
   explicit Result(base::Json record);
+  // Takes a record whose placeholders stand for the row arrays of `arrays`.
+  Result(base::Json record, base::RowArrays arrays);
 
-  const base::Json& json() const noexcept { return *record_; }
-  const base::Json& operator*() const noexcept { return *record_; }
-  const base::Json* operator->() const noexcept { return record_.get(); }
+  // The whole record. The first reader of a record with kept rows builds
+  // them into it (once, on whichever thread asks first).
+  const base::Json& json() const;
+  const base::Json& operator*() const { return json(); }
+  const base::Json* operator->() const { return &json(); }
   // Reads as the record wherever a record is read.
-  operator const base::Json&() const noexcept { return *record_; }
-  // The shared record itself, for a holder that keeps it.
-  const std::shared_ptr<const base::Json>& shared() const noexcept { return record_; }
+  operator const base::Json&() const { return json(); }
+  // The whole record, for a holder that keeps it: it keeps this result alive.
+  std::shared_ptr<const base::Json> shared() const;
+
+  // The record's one-line export text, handed to sink in pieces, written
+  // from the kept rows without building them into the record.
+  void write_export_line(const base::TextSink& sink) const;
 
  private:
-  std::shared_ptr<const base::Json> record_;
+  struct Record;
+  std::shared_ptr<const Record> record_;
 };
 
 }  // namespace tarvex::engine

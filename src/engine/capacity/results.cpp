@@ -41,6 +41,20 @@ base::Json CapacityProfile::to_json() const {
   return out;
 }
 
+base::Json CapacityProfile::take_json(base::RowArrays& kept) {
+  base::Json out = base::Json::object();
+  const base::DismantleOnUnwind guard_out(out);
+  out.get_ref<base::Json::object_t&>().reserve(3);
+  out[keys::METHOD] = method;
+  out[keys::ROWS] = base::Json();  // its place among the keys
+  out[keys::TIP] = rows.empty() ? base::Json() : rows.back().to_json();
+  out[keys::ROWS] = kept.keep<CapacityRow>(
+      std::move(rows), [](const CapacityRow& row) { return row.to_json(); },
+      [](const CapacityRow& row) { return row.first_non_finite(); });
+  rows.clear();
+  return out;
+}
+
 std::vector<CapacityProfile> capacity_results(CapacityRun& run, std::span<const Method> methods,
                                               const CancelFn& cancel, const ProgressFn& progress) {
   const Profile& profile = run.profile;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/row_arrays.h"
 #include "engine/capacity/rows.h"
 #include "engine/profile/common.h"
 #include "engine/profile/method.h"
@@ -25,6 +26,9 @@ struct CapacityProfile {
   const CapacityRow& tip() const { return rows.back(); }
   // {"method", "rows", "tip"}.
   base::Json to_json() const;
+  // The same record with its rows moved into kept: the record holds their
+  // placeholder, and rows is left empty.
+  base::Json take_json(base::RowArrays& kept);
 };
 
 // One capacity profile per method, in the order given. Polls `cancel` (the

@@ -12,6 +12,7 @@
 #include "engine/capacity/run.h"
 #include "engine/capacity/shaft.h"
 #include "engine/capacity/toe.h"
+#include "base/row_arrays.h"
 #include "engine/laws/api.h"
 #include "engine/laws/charts.h"
 #include "engine/laws/frame.h"
@@ -37,6 +38,16 @@ base::Json CapacityRow::to_json() const {
   if (internal_resistance) base::append_member(row, keys::INTERNAL_RESISTANCE, *internal_resistance);
   if (unit_shaft) base::append_member(row, keys::UNIT_SHAFT, *unit_shaft);
   return row;
+}
+
+const char* CapacityRow::first_non_finite() const {
+  for (double x :
+       {distance, depth, shaft, tip, weight, nominal, design_shaft, design_tip, design})
+    if (const char* found = base::non_finite_name(x)) return found;
+  for (const std::optional<double>& x : {plug_length, internal_resistance, unit_shaft})
+    if (x)
+      if (const char* found = base::non_finite_name(*x)) return found;
+  return nullptr;
 }
 
 double uplift_shaft_factor(const Profile& profile, Method method) {

@@ -32,6 +32,9 @@ struct CapacityRow {
 
   // The row as a record, keys in the row's order.
   base::Json to_json() const;
+  // The first NaN or infinity of the record in its key order, as a writer
+  // names it; nullptr when every number is finite.
+  const char* first_non_finite() const;
 };
 
 // The factor on the shaft of a method: capacity.uplift_factor in uplift,

@@ -16,9 +16,61 @@ namespace tarvex::engine {
 
 // ---------------------------------------------------------------- records
 
+namespace {
+
+Json node_json(const NodeRow& n) {
+  Json row = Json::object();
+  const base::DismantleOnUnwind guard_row(row);
+  row.get_ref<Json::object_t&>().reserve(4);
+  base::append_member(row, keys::DISTANCE, n.distance);
+  base::append_member(row, keys::DEPTH, n.depth);
+  base::append_member(row, keys::MOVEMENT, n.movement);
+  base::append_member(row, keys::FORCE, n.force);
+  return row;
+}
+
+Json element_json(const ElementRow& e) {
+  Json row = Json::object();
+  const base::DismantleOnUnwind guard_row(row);
+  row.get_ref<Json::object_t&>().reserve(9);
+  base::append_member(row, keys::DISTANCE, e.distance);
+  base::append_member(row, keys::DEPTH, e.depth);
+  base::append_member(row, keys::MOVEMENT, e.movement);
+  base::append_member(row, keys::SOIL_MOVEMENT, e.soil_movement);
+  base::append_member(row, keys::RELATIVE, e.relative);
+  base::append_member(row, keys::SHAFT_STRESS, e.shaft_stress);
+  base::append_member(row, keys::SHAFT_FORCE, e.shaft_force);
+  base::append_member(row, keys::WEIGHT, e.weight);
+  base::append_member(row, keys::STRAIN, e.strain);
+  return row;
+}
+
+// The first NaN or infinity of a row in its record's key order.
+const char* node_non_finite(const NodeRow& n) {
+  for (double x : {n.distance, n.depth, n.movement, n.force})
+    if (const char* found = base::non_finite_name(x)) return found;
+  return nullptr;
+}
+
+const char* element_non_finite(const ElementRow& e) {
+  for (double x : {e.distance, e.depth, e.movement, e.soil_movement, e.relative, e.shaft_stress,
+                   e.shaft_force, e.weight, e.strain})
+    if (const char* found = base::non_finite_name(x)) return found;
+  return nullptr;
+}
+
+template <class Row>
+void fill_rows(Json& list, const std::vector<Row>& rows, Json (*to_json)(const Row&)) {
+  list = Json::array();
+  list.get_ref<Json::array_t&>().reserve(rows.size());
+  for (const Row& row : rows) list.push_back(to_json(row));
+}
+
+}  // namespace
+
 // A load case of many elements, times many cases, is where memory runs out:
 // every value is guarded or filled in place (see base/json_dismantle.h).
-Json Solution::json() const {
+Json Solution::record(const std::function<void(Json& nodes, Json& elements)>& rows) const {
   Json out = Json::object();
   const base::DismantleOnUnwind guard_out(out);
   // Room for every key, with those a load case or a sweep step adds: growing
@@ -29,35 +81,9 @@ Json Solution::json() const {
   out[keys::TIP_LOAD] = tip_load;
   out[keys::TIP_MOVEMENT] = tip_movement;
   if (details) {
-    Json& node_rows = out[keys::NODES] = Json::array();
-    node_rows.get_ref<Json::array_t&>().reserve(nodes.size());
-    for (const NodeRow& n : nodes) {
-      Json row = Json::object();
-      const base::DismantleOnUnwind guard_row(row);
-      row.get_ref<Json::object_t&>().reserve(4);
-      base::append_member(row, keys::DISTANCE, n.distance);
-      base::append_member(row, keys::DEPTH, n.depth);
-      base::append_member(row, keys::MOVEMENT, n.movement);
-      base::append_member(row, keys::FORCE, n.force);
-      node_rows.push_back(std::move(row));
-    }
-    Json& element_rows = out[keys::ELEMENTS] = Json::array();
-    element_rows.get_ref<Json::array_t&>().reserve(elements.size());
-    for (const ElementRow& e : elements) {
-      Json row = Json::object();
-      const base::DismantleOnUnwind guard_row(row);
-      row.get_ref<Json::object_t&>().reserve(9);
-      base::append_member(row, keys::DISTANCE, e.distance);
-      base::append_member(row, keys::DEPTH, e.depth);
-      base::append_member(row, keys::MOVEMENT, e.movement);
-      base::append_member(row, keys::SOIL_MOVEMENT, e.soil_movement);
-      base::append_member(row, keys::RELATIVE, e.relative);
-      base::append_member(row, keys::SHAFT_STRESS, e.shaft_stress);
-      base::append_member(row, keys::SHAFT_FORCE, e.shaft_force);
-      base::append_member(row, keys::WEIGHT, e.weight);
-      base::append_member(row, keys::STRAIN, e.strain);
-      element_rows.push_back(std::move(row));
-    }
+    out[keys::NODES] = Json();
+    out[keys::ELEMENTS] = Json();
+    rows(out[keys::NODES], out[keys::ELEMENTS]);
     out[keys::BALANCE_ERROR] = balance_error;
     out[keys::SHAFT_FORCE] = shaft_force;
     out[keys::WEIGHT] = weight;
@@ -69,13 +95,40 @@ Json Solution::json() const {
   return out;
 }
 
-Json CaseRecord::json() const {
-  Json out = Solution::json();
-  const base::DismantleOnUnwind guard_out(out);
+Json Solution::json() const {
+  return record([this](Json& node_rows, Json& element_rows) {
+    fill_rows(node_rows, nodes, &node_json);
+    fill_rows(element_rows, elements, &element_json);
+  });
+}
+
+Json Solution::take_json(base::RowArrays& kept) {
+  return record([this, &kept](Json& node_rows, Json& element_rows) {
+    node_rows = kept.keep(std::move(nodes), &node_json, &node_non_finite);
+    nodes.clear();
+    element_rows = kept.keep(std::move(elements), &element_json, &element_non_finite);
+    elements.clear();
+  });
+}
+
+void CaseRecord::add_case_keys(Json& out) const {
   out[keys::NAME] = name;
   out[keys::CONTROL] = control;
   out[keys::TARGET] = target;
   out[keys::CONTROL_ERROR] = control_error;
+}
+
+Json CaseRecord::json() const {
+  Json out = Solution::json();
+  const base::DismantleOnUnwind guard_out(out);
+  add_case_keys(out);
+  return out;
+}
+
+Json CaseRecord::take_json(base::RowArrays& kept) {
+  Json out = Solution::take_json(kept);
+  const base::DismantleOnUnwind guard_out(out);
+  add_case_keys(out);
   return out;
 }
 

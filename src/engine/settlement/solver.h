@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/row_arrays.h"
 #include "engine/profile/common.h"
 #include "engine/profile/profile.h"
 #include "engine/settlement/curves.h"
@@ -79,6 +80,14 @@ struct Solution {
   // The solution record: the four summary keys, then with details the rows
   // and totals, then `iterations` when set.
   Json json() const;
+  // The same record with the rows moved into kept: the record holds their
+  // placeholders, and nodes and elements are left empty.
+  Json take_json(base::RowArrays& kept);
+
+ protected:
+  // The record with the two row arrays filled by rows (given as nulls at
+  // their places).
+  Json record(const std::function<void(Json& nodes, Json& elements)>& rows) const;
 };
 
 // One load case: the full solution at the case's target.
@@ -89,6 +98,10 @@ struct CaseRecord : Solution {
   double control_error = 0.0;  // achieved minus target
 
   Json json() const;
+  Json take_json(base::RowArrays& kept);
+
+ private:
+  void add_case_keys(Json& out) const;
 };
 
 // Depths where the relative pile-soil movement of the embedded element rows

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../support/examples_fixed.h"
 #include "engine/analysis/analysis.h"
 #include "engine/analysis/fingerprint.h"
+#include "engine/capacity/results.h"
+#include "engine/settlement/solver.h"
 #include "engine/checks/checks.h"
 #include "model/examples.h"
 
@@ -469,6 +474,142 @@ TEST(Analyse, CallersProjectIsUnchanged) {
     r["load_test"][0]["load"] = 1.0;
     EXPECT_EQ(p, before);
   }
+}
+
+// The large row arrays stay rows until somebody reads the record: written
+// from the rows, the record is the very text of the record read as a tree.
+TEST(Analyse, KeptRowsWriteTheWholeRecord) {
+  const std::pair<const char*, const char*> runs[] = {{"driven", "combined"},
+                                                      {"driven", "capacity"},
+                                                      {"drilled", "settlement"},
+                                                      {"downdrag", "combined"}};
+  for (const auto& [kind, mode] : runs) {
+    const Result r = analyse(with_mode(kind, mode));
+    std::string written;
+    r.write_export_line([&](std::string_view piece) { written += piece; });  // tree not yet built
+    const Json& tree = r.json();
+    EXPECT_EQ(written, base::write_export_line(tree)) << kind << " " << mode;
+    for (const Json& c : tree["capacity"]) EXPECT_EQ(c["rows"].back(), c["tip"]) << kind;
+    for (const Json& c : tree["cases"]) {
+      ASSERT_TRUE(c["nodes"].is_array()) << kind;
+      EXPECT_EQ(c["nodes"].size(), c["elements"].size() + 1) << kind;
+      EXPECT_EQ(keys_of(c["elements"][0]),
+                (Texts{"distance", "depth", "movement", "soil_movement", "relative",
+                       "shaft_stress", "shaft_force", "weight", "strain"}));
+    }
+  }
+}
+
+TEST(Analyse, NonFiniteNumbersInKeptRowsAreNamedInWritingOrder) {
+  struct Pair {
+    double a, b;
+  };
+  Json (*to_json)(const Pair&) = [](const Pair& r) { return Json{{"a", r.a}, {"b", r.b}}; };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+
+  base::RowArrays kept;
+  Json record = Json::object();
+  record["first"] = 1.0;
+  record["rows"] = kept.keep(std::vector<Pair>{{1, 2}, {3, -inf}, {nan, 4}}, to_json);
+  record["after"] = nan;
+  EXPECT_STREQ(base::first_non_finite(record, kept), "-inf");
+
+  base::RowArrays finite;
+  Json later = Json::object();
+  later["rows"] = finite.keep(std::vector<Pair>{{1, 2}, {5, 6}}, to_json);
+  EXPECT_EQ(base::first_non_finite(later, finite), nullptr);
+  later["x"] = inf;
+  EXPECT_STREQ(base::first_non_finite(later, finite), "inf");
+}
+
+// A kept row names its first NaN or infinity as its record would: one bad
+// number in each field in turn, with a differently named one in a later field.
+TEST(Analyse, KeptRowsNameNonFiniteNumbersAsTheirRecords) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<double, double> bad[] = {{nan, inf}, {inf, -inf}, {-inf, nan}};
+  auto same_name = [](const Json& tree, const Json& record, const base::RowArrays& kept) {
+    const char* expected = base::first_non_finite(tree, base::RowArrays{});
+    const char* found = base::first_non_finite(record, kept);
+    return expected != nullptr && found != nullptr && std::string(expected) == found;
+  };
+
+  using CapacitySet = void (*)(CapacityRow&, double);
+  const CapacitySet capacity_fields[] = {
+      [](CapacityRow& r, double x) { r.distance = x; },
+      [](CapacityRow& r, double x) { r.depth = x; },
+      [](CapacityRow& r, double x) { r.shaft = x; },
+      [](CapacityRow& r, double x) { r.tip = x; },
+      [](CapacityRow& r, double x) { r.weight = x; },
+      [](CapacityRow& r, double x) { r.nominal = x; },
+      [](CapacityRow& r, double x) { r.design_shaft = x; },
+      [](CapacityRow& r, double x) { r.design_tip = x; },
+      [](CapacityRow& r, double x) { r.design = x; },
+      [](CapacityRow& r, double x) { r.plug_length = x; },
+      [](CapacityRow& r, double x) { r.internal_resistance = x; },
+      [](CapacityRow& r, double x) { r.unit_shaft = x; },
+  };
+  const std::size_t n_capacity = std::size(capacity_fields);
+  for (std::size_t k = 0; k < n_capacity; ++k)
+    for (const auto& [first, later] : bad) {
+      CapacityRow row;
+      row.plug_length = 1.0;
+      row.internal_resistance = 2.0;
+      row.unit_shaft = 3.0;
+      capacity_fields[k](row, first);
+      if (k + 1 < n_capacity) capacity_fields[n_capacity - 1](row, later);
+      CapacityProfile profile{"API", {CapacityRow{}, row}};
+      const Json tree = profile.to_json();
+      base::RowArrays kept;
+      const Json record = profile.take_json(kept);
+      EXPECT_TRUE(same_name(tree, record, kept)) << "capacity field " << k;
+    }
+
+  using NodeSet = void (*)(NodeRow&, double);
+  const NodeSet node_fields[] = {
+      [](NodeRow& r, double x) { r.distance = x; }, [](NodeRow& r, double x) { r.depth = x; },
+      [](NodeRow& r, double x) { r.movement = x; }, [](NodeRow& r, double x) { r.force = x; }};
+  using ElementSet = void (*)(ElementRow&, double);
+  const ElementSet element_fields[] = {
+      [](ElementRow& r, double x) { r.distance = x; },
+      [](ElementRow& r, double x) { r.depth = x; },
+      [](ElementRow& r, double x) { r.movement = x; },
+      [](ElementRow& r, double x) { r.soil_movement = x; },
+      [](ElementRow& r, double x) { r.relative = x; },
+      [](ElementRow& r, double x) { r.shaft_stress = x; },
+      [](ElementRow& r, double x) { r.shaft_force = x; },
+      [](ElementRow& r, double x) { r.weight = x; },
+      [](ElementRow& r, double x) { r.strain = x; }};
+  auto solution_case = [&](const std::function<void(Solution&)>& spoil, const std::string& what) {
+    Solution s;
+    s.details = true;
+    s.nodes.resize(3);
+    s.elements.resize(2);
+    spoil(s);
+    const Json tree = s.json();
+    base::RowArrays kept;
+    const Json record = s.take_json(kept);
+    EXPECT_TRUE(same_name(tree, record, kept)) << what;
+  };
+  for (std::size_t k = 0; k < std::size(node_fields); ++k)
+    for (const auto& [first, later] : bad)
+      solution_case(
+          [&](Solution& s) {
+            node_fields[k](s.nodes[1], first);
+            node_fields[std::size(node_fields) - 1](s.nodes[2], later);
+            element_fields[0](s.elements[0], later);  // elements come after the nodes
+          },
+          "node field " + std::to_string(k));
+  for (std::size_t k = 0; k < std::size(element_fields); ++k)
+    for (const auto& [first, later] : bad)
+      solution_case(
+          [&](Solution& s) {
+            element_fields[k](s.elements[0], first);
+            if (k + 1 < std::size(element_fields))
+              element_fields[std::size(element_fields) - 1](s.elements[0], later);
+          },
+          "element field " + std::to_string(k));
 }
 
 }  // namespace

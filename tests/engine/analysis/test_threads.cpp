@@ -1,7 +1,9 @@
 // Runs keep their caches to themselves: analyses of one project on two
 // threads at once, and two runs over one shared profile, give what one
 // thread alone gives, bit for bit.
+#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -81,6 +83,29 @@ TEST(Threads, TwoRunsOverOneProfileMatchOneAlone) {
   b.join();
   EXPECT_EQ(first, alone);
   EXPECT_EQ(second, alone);
+}
+
+// The first readers of a result's tree, on two threads at once, get one
+// record, the text written from the kept rows; a holder of the shared record
+// keeps it after the result is gone.
+TEST(Threads, FirstReadersOnTwoThreadsShareOneRecord) {
+  std::shared_ptr<const Json> held;
+  std::string text;
+  {
+    const Result r = analyse(every_method());
+    r.write_export_line([&](std::string_view piece) { text += piece; });
+    const Json* first = nullptr;
+    const Json* second = nullptr;
+    std::thread a([&] { first = &r.json(); });
+    std::thread b([&] { second = &r.json(); });
+    a.join();
+    b.join();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    held = r.shared();
+    EXPECT_EQ(held.get(), first);
+  }
+  EXPECT_EQ(base::write_export_line(*held), text);
 }
 
 }  // namespace

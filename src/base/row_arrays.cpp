@@ -1,0 +1,85 @@
+#include "base/row_arrays.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "base/errors.h"
+#include "base/json_dismantle.h"
+
+namespace tarvex::base {
+
+namespace {
+
+// Marks a placeholder of kept rows among binary values (a record read from
+// text never holds one).
+constexpr std::uint64_t kRowsSubtype = 0x5452;
+
+}  // namespace
+
+const RowArrays::Kept& RowArrays::kept_at(const Json& placeholder) const {
+  if (placeholder.is_binary()) {
+    const auto& bytes = placeholder.get_binary();
+    if (bytes.has_subtype() && bytes.subtype() == kRowsSubtype &&
+        bytes.size() == sizeof(std::size_t)) {
+      std::size_t index = 0;
+      std::memcpy(&index, bytes.data(), sizeof index);
+      if (index < arrays_.size()) return *arrays_[index];
+    }
+  }
+  throw TypeError("Object of type " + std::string(placeholder.type_name()) +
+                  " is not JSON serializable");
+}
+
+const DeferredItems& RowArrays::at(const Json& placeholder) const { return kept_at(placeholder); }
+
+Json RowArrays::add(std::unique_ptr<Kept> items) {
+  const std::size_t index = arrays_.size();
+  std::vector<std::uint8_t> bytes(sizeof index);
+  std::memcpy(bytes.data(), &index, sizeof index);
+  Json placeholder = Json::binary(std::move(bytes), kRowsSubtype);
+  arrays_.push_back(std::move(items));
+  return placeholder;
+}
+
+const char* RowArrays::items_non_finite(const DeferredItems& items) {
+  static const RowArrays none;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Json row = items.item(i);
+    const DismantleOnUnwind guard_row(row);
+    const char* found = first_non_finite(row, none);
+    dismantle(row);
+    if (found != nullptr) return found;
+  }
+  return nullptr;
+}
+
+const char* non_finite_name(double x) {
+  if (std::isfinite(x)) return nullptr;
+  if (std::isnan(x)) return "nan";
+  return x > 0 ? "inf" : "-inf";
+}
+
+const char* first_non_finite(const Json& value, const RowArrays& kept) {
+  // The containers are walked directly: the record holds hundreds of
+  // thousands of numbers, and the generic iterators cost more than the test.
+  switch (value.type()) {
+    case Json::value_t::number_float:
+      return non_finite_name(*value.get_ptr<const double*>());
+    case Json::value_t::object:
+      for (const auto& member : value.get_ref<const Json::object_t&>())
+        if (const char* found = first_non_finite(member.second, kept)) return found;
+      return nullptr;
+    case Json::value_t::array:
+      for (const Json& item : value.get_ref<const Json::array_t&>())
+        if (const char* found = first_non_finite(item, kept)) return found;
+      return nullptr;
+    case Json::value_t::binary:
+      return kept.kept_at(value).first_non_finite();
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace tarvex::base
