@@ -139,7 +139,8 @@ void analyse_into(SummaryRow& row, const engine::CancelFn& cancel) {
   }
 
   const engine::Result result = engine::analyse(project, cancel);
-  summarise_result(row, project, result.json());
+  // The summary reads no row array: the rows need not become a tree.
+  summarise_result(row, project, result.outline());
 }
 
 // The analysis error's status and notes: its lines that are not blank.

@@ -75,6 +75,8 @@ Result::Result(base::Json record, base::RowArrays arrays)
 
 const base::Json& Result::json() const { return record_->whole(); }
 
+const base::Json& Result::outline() const { return record_->skeleton; }
+
 std::shared_ptr<const base::Json> Result::shared() const {
   return std::shared_ptr<const base::Json>(record_, &record_->whole());
 }

@@ -31,6 +31,11 @@ class Result {
   // The whole record, for a holder that keeps it: it keeps this result alive.
   std::shared_ptr<const base::Json> shared() const;
 
+  // The record with each kept row array still a placeholder (a binary
+  // value), for a reader of its other members only: the capacity profiles'
+  // methods and tips, the load cases' totals, the warnings.
+  const base::Json& outline() const;
+
   // The record's one-line export text, handed to sink in pieces, written
   // from the kept rows without building them into the record.
   void write_export_line(const base::TextSink& sink) const;
