@@ -91,7 +91,8 @@ BENCHMARK_CAPTURE(BM_Export, docx, std::string("docx"))
 BENCHMARK_CAPTURE(BM_Export, xlsx, std::string("xlsx"))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Export, pdf, std::string("pdf"))->Unit(benchmark::kMillisecond)->Iterations(3);
+// Seconds a round (the worker renders every page): one round.
+BENCHMARK_CAPTURE(BM_Export, pdf, std::string("pdf"))->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--report-worker")
