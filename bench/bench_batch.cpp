@@ -14,6 +14,7 @@
 
 #include "base/json.h"
 #include "model/examples.h"
+#include "rounds.h"
 #include "script/batch.h"
 #include "script/handlers_batch.h"
 
@@ -72,7 +73,8 @@ BENCHMARK(Batch)
     ->Arg(tarvex::script::usable_cores())
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MeasureProcessCPUTime();
+    ->MeasureProcessCPUTime()
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 
 #include "model/examples.h"
 #include "model/reader.h"
+#include "rounds.h"
 #include "script/batch.h"
 #include "ui/batch_dialog/batch_worker.h"
 #include "worst_project.h"
@@ -79,7 +80,10 @@ void BatchWorkerThirtyFiles(benchmark::State& state) {
   state.counters["files_per_s"] = benchmark::Counter(static_cast<double>(paths.size()),
                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BatchWorkerThirtyFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BatchWorkerThirtyFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 // Stop 100 ms into the worst project's analysis; the time until its row is sent.
 void StopToCancelledRow(benchmark::State& state) {

@@ -14,6 +14,7 @@
 
 #include "base/json.h"
 #include "model/examples.h"
+#include "rounds.h"
 #include "scratch_user.h"
 #include "script/riwayat.h"
 #include "styled_qt_main.h"
@@ -89,7 +90,9 @@ void BM_PollFourMegabytesFromStart(benchmark::State& state) {
   }
   std::filesystem::remove(user.history());
 }
-BENCHMARK(BM_PollFourMegabytesFromStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PollFourMegabytesFromStart)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_TypedEdit(benchmark::State& state) {
   tarvex::bench::user();

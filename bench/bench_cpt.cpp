@@ -16,6 +16,7 @@
 #include "base/numtext.h"
 #include "cpt/cpt_import.h"
 #include "cpt/cpt_interpret.h"
+#include "rounds.h"
 
 namespace {
 
@@ -133,9 +134,13 @@ void BM_InterpretTwoHundredPasses(benchmark::State& state) {
 
 BENCHMARK(BM_ReadRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOverLimit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAmongSkipped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAmongSkipped)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 BENCHMARK(BM_Interpret)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InterpretTwoHundredPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterpretTwoHundredPasses)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 }  // namespace
 

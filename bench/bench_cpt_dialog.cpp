@@ -11,6 +11,7 @@
 
 #include "cpt/cpt_interpret.h"
 #include "model/project.h"
+#include "rounds.h"
 #include "styled_qt_main.h"
 #include "ui/cpt_dialog/cpt_interpret_dialog.h"
 
@@ -64,7 +65,11 @@ void draw_sbt(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(refresh)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(refresh)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 BENCHMARK(interpretation)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(draw_profile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(draw_sbt)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "model/examples.h"
+#include "rounds.h"
 #include "script/riwayat.h"
 #include "styled_qt_main.h"
 #include "ui/foundation_editors/options_dialog.h"
@@ -75,7 +76,7 @@ void preview(benchmark::State& state) {
   if (!measured) state.SkipWithError("the import dialog did not open");
 }
 
-BENCHMARK(preview)->Unit(benchmark::kMillisecond);
+BENCHMARK(preview)->Unit(benchmark::kMillisecond)->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 }  // namespace
 

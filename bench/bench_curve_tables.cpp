@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/examples.h"
+#include "rounds.h"
 #include "scratch_user.h"
 #include "styled_qt_main.h"
 #include "ui/curve_editor/curve_input_dialog.h"
@@ -60,7 +61,9 @@ void soil_movement_update(benchmark::State& state) {
   d.reject();
 }
 
-BENCHMARK(paste_ten_thousand_rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(paste_ten_thousand_rows)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 BENCHMARK(soil_movement_update)->Unit(benchmark::kMillisecond);
 
 }  // namespace

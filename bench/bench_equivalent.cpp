@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "model/examples.h"
 #include "model/project.h"
+#include "rounds.h"
 #include "script/equivalent.h"
 
 namespace {
@@ -54,7 +55,9 @@ void FiveHundredLines(benchmark::State& state) {
   for (Json& row : baru["loads"]) row["load"] = 900.0;
   Run(state, lama, baru, true);
 }
-BENCHMARK(FiveHundredLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(FiveHundredLines)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void CptRefusal(benchmark::State& state) {
   const Json lama = tarvex::model::example_project("driven");

@@ -11,6 +11,7 @@
 
 #include "base/json.h"
 #include "engine/analysis/analysis.h"
+#include "rounds.h"
 #include "ui/results/exports.h"
 #include "worst_project.h"
 
@@ -62,9 +63,18 @@ void json_text(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(base::write_project_text(record));
 }
 
-BENCHMARK(json_text)->Name("Export/json_text_worst")->Unit(benchmark::kMillisecond);
-BENCHMARK(json_export)->Name("Export/json_worst")->Unit(benchmark::kMillisecond);
-BENCHMARK(csv_export)->Name("Export/csv_worst")->Unit(benchmark::kMillisecond);
+BENCHMARK(json_text)
+    ->Name("Export/json_text_worst")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
+BENCHMARK(json_export)
+    ->Name("Export/json_worst")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
+BENCHMARK(csv_export)
+    ->Name("Export/csv_worst")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 }  // namespace
 

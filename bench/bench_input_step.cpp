@@ -13,6 +13,7 @@
 #include "model/drafts.h"
 #include "model/examples.h"
 #include "model/validation.h"
+#include "rounds.h"
 #include "script/equivalent.h"
 #include "script/riwayat.h"
 #include "styled_qt_main.h"
@@ -58,7 +59,9 @@ void ok_checks(benchmark::State& state, const std::string& which) {
 BENCHMARK_CAPTURE(keystroke, driven, std::string("driven"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(keystroke, worst, std::string("worst"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ok_checks, driven, std::string("driven"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ok_checks, worst, std::string("worst"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ok_checks, worst, std::string("worst"))
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "base/json.h"
 #include "base/numtext.h"
+#include "rounds.h"
 
 using namespace tarvex::base;
 
@@ -54,7 +55,9 @@ void BM_ReadJson20MB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_ReadJson20MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadJson20MB)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_WriteProjectText20MB(benchmark::State& state) {
   const Json doc = read_json(big_text());
@@ -65,7 +68,9 @@ void BM_WriteProjectText20MB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(big_text().size()));
 }
-BENCHMARK(BM_WriteProjectText20MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteProjectText20MB)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_WriteFingerprint20MB(benchmark::State& state) {
   const Json doc = read_json(big_text());
@@ -74,7 +79,9 @@ void BM_WriteFingerprint20MB(benchmark::State& state) {
     benchmark::DoNotOptimize(s);
   }
 }
-BENCHMARK(BM_WriteFingerprint20MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFingerprint20MB)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_Shortest(benchmark::State& state) {
   double x = 0.1;

@@ -49,9 +49,19 @@ void ResolveAndApplyEdit(benchmark::State& state) {
 }
 BENCHMARK(ResolveAndApplyEdit)->Unit(benchmark::kMicrosecond);
 
+// The library calls a case several times while it settles on a count of
+// iterations: the analysed session is made once, not once per call.
+const Session& analysed_worst() {
+  static const Session* s = [] {
+    auto* made = new Session(tarvex::bench::worst_project());
+    made->run();
+    return made;
+  }();
+  return *s;
+}
+
 void SummaryOfTheWorstResult(benchmark::State& state) {
-  Session s(tarvex::bench::worst_project());
-  s.run();
+  const Session& s = analysed_worst();
   for (auto _ : state) {
     Json summary = s.summary();
     benchmark::DoNotOptimize(summary);

@@ -11,6 +11,7 @@
 #include "report/html.h"
 #include "report/snapshot.h"
 #include "report_cells.h"
+#include "rounds.h"
 
 namespace {
 
@@ -70,14 +71,18 @@ const Report& report() {
 void BM_WriteSnapshot(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(snapshot_text(report(), "Wharf extension"));
 }
-BENCHMARK(BM_WriteSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSnapshot)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_ReadSnapshotChecked(benchmark::State& state) {
   const std::string text = snapshot_text(report(), "Wharf extension");
   state.counters["MB"] = double(text.size()) / 1e6;
   for (auto _ : state) benchmark::DoNotOptimize(parse_snapshot(text));
 }
-BENCHMARK(BM_ReadSnapshotChecked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSnapshotChecked)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_ReportHtml(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(_report_html(report(), "Wharf extension"));

@@ -64,7 +64,8 @@ void BM_HundredReportCommands(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReportCommand)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportPdfCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Seconds a round: one round.
+BENCHMARK(BM_ExportPdfCommand)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HundredReportCommands)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {

@@ -52,7 +52,8 @@ void BM_BuildReportWorstPreview(benchmark::State& state) { run(state, worst(), t
 
 BENCHMARK(BM_BuildReportDrivenExport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildReportDrivenPreview)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildReportWorstExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Seconds a round: one round.
+BENCHMARK(BM_BuildReportWorstExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BuildReportWorstPreview)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

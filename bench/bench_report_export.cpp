@@ -13,6 +13,7 @@
 #include "app/report_worker.h"
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
+#include "rounds.h"
 #include "support/files.h"
 #include "ui/common/palette.h"
 #include "ui/common/stylesheet.h"
@@ -76,22 +77,31 @@ void BM_Export(benchmark::State& state, const std::string& extension) {
 
 }  // namespace
 
-BENCHMARK(BM_FiguresFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiguresFirst)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 BENCHMARK(BM_FiguresCached)->Unit(benchmark::kMillisecond);
 // The work runs on the report's own threads: the iteration count follows the
 // wall time, or the benchmark would run a hundred rounds of a tenth of a
 // second each on the main thread's idle time.
-BENCHMARK(BM_Prepare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Prepare)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 BENCHMARK_CAPTURE(BM_Export, html, std::string("html"))
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 BENCHMARK_CAPTURE(BM_Export, docx, std::string("docx"))
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 BENCHMARK_CAPTURE(BM_Export, xlsx, std::string("xlsx"))
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Export, pdf, std::string("pdf"))->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->UseRealTime()
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
+// Seconds a round (the worker renders every page): one round.
+BENCHMARK_CAPTURE(BM_Export, pdf, std::string("pdf"))->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--report-worker")

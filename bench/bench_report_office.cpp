@@ -12,6 +12,7 @@
 #include "report/docx.h"
 #include "report/xlsx.h"
 #include "report_cells.h"
+#include "rounds.h"
 
 namespace {
 
@@ -63,7 +64,10 @@ void BM_DocxExport(benchmark::State& state) {
   for (auto _ : state) export_docx(report, target, "Wharf extension");
   state.counters["bytes"] = double(std::filesystem::file_size(target));
 }
-BENCHMARK(BM_DocxExport)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocxExport)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_XlsxExport(benchmark::State& state) {
   const Report& report = report_of(int(state.range(0)));

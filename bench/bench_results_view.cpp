@@ -15,6 +15,7 @@
 
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
+#include "rounds.h"
 #include "styled_qt_main.h"
 #include "ui/results/analysed_window.h"
 #include "ui/results/result_table.h"
@@ -49,10 +50,14 @@ void build(benchmark::State& state, tarvex::testing::AnalysedWindow& win) {
 }
 
 void BM_BuildDriven(benchmark::State& state) { build(state, driven()); }
-BENCHMARK(BM_BuildDriven)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDriven)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_BuildWorst(benchmark::State& state) { build(state, worst()); }
-BENCHMARK(BM_BuildWorst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildWorst)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_WorstMethodChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
@@ -66,7 +71,9 @@ void BM_WorstMethodChange(benchmark::State& state) {
     QApplication::processEvents();
   }
 }
-BENCHMARK(BM_WorstMethodChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstMethodChange)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_WorstKindChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
@@ -80,7 +87,9 @@ void BM_WorstKindChange(benchmark::State& state) {
     QApplication::processEvents();
   }
 }
-BENCHMARK(BM_WorstKindChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstKindChange)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_FillTable90000(benchmark::State& state) {
   ResultsWidget view(worst(), draft());

@@ -13,6 +13,7 @@
 
 #include "../tests/script/session/fake_handlers.h"
 #include "model/examples.h"
+#include "rounds.h"
 #include "scratch_user.h"
 #include "script/commands.h"
 #include "script/session.h"
@@ -72,7 +73,9 @@ void History(benchmark::State& state, const char* line) {
   }
 }
 BENCHMARK_CAPTURE(History, last_30, "history")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(History, all_10000, "history 10000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(History, all_10000, "history 10000")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void Replay10000Edits(benchmark::State& state) {
   user();

@@ -15,6 +15,7 @@
 #include "engine/settlement/curves.h"
 #include "engine/settlement/solver.h"
 #include "model/examples.h"
+#include "rounds.h"
 
 namespace {
 
@@ -108,8 +109,9 @@ const bool registered = [] {
   for (const Case& c : cases()) {
     benchmark::RegisterBenchmark(("BuildElements/" + c.name).c_str(), build_elements, c)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("SolveCases/" + c.name).c_str(), solve_cases, c)
-        ->Unit(benchmark::kMillisecond);
+    auto* solve = benchmark::RegisterBenchmark(("SolveCases/" + c.name).c_str(), solve_cases, c)
+                      ->Unit(benchmark::kMillisecond);
+    if (c.increments > 1000) solve->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
     benchmark::RegisterBenchmark(("LoadSettlementCurve/" + c.name).c_str(), load_settlement_curve,
                                  c)
         ->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/window_start.h"
+#include "rounds.h"
 #include "scratch_user.h"
 #include "ui/common/select_all.h"
 #include "ui/first_click/first_click.h"
@@ -46,7 +47,9 @@ void StartToFirstTurn(benchmark::State& state) {
   for (auto _ : state) start_once();
   if (cold_ms > 0) state.counters["cold_ms"] = cold_ms;
 }
-BENCHMARK(StartToFirstTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToFirstTurn)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 constexpr int EVENTS = 1000000;
 

@@ -4,6 +4,7 @@
 // per opening, the draft's conversion included.
 #include <benchmark/benchmark.h>
 
+#include "rounds.h"
 #include "scratch_user.h"
 #include "styled_qt_main.h"
 #include "ui/main_window/main_window.h"
@@ -48,7 +49,9 @@ void open_transfer_step(benchmark::State& state) {
   }
 }
 
-BENCHMARK(open_transfer_step)->Unit(benchmark::kMillisecond);
+BENCHMARK(open_transfer_step)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 
 #include "model/drafts.h"
 #include "model/examples.h"
+#include "rounds.h"
 #include "scratch_user.h"
 #include "script/riwayat.h"
 #include "styled_qt_main.h"
@@ -117,7 +118,9 @@ BENCHMARK_CAPTURE(tick_method, worst, std::string("worst"))->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(keystroke, driven, std::string("driven"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(keystroke, worst, std::string("worst"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(one_field_ok, driven, std::string("driven"), true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(one_field_ok, worst, std::string("worst"), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(one_field_ok, worst, std::string("worst"), true)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 BENCHMARK_CAPTURE(one_field_ok, worst_unrecorded, std::string("worst"), false)
     ->Unit(benchmark::kMillisecond);
 
