@@ -149,7 +149,8 @@ class AxialSolver {
   Solution at_load(double target, KnownTips* known) const;
 
   // The per-element constants of the shooting pass, toe first, each computed
-  // by the same expression as in the element equations.
+  // by the same expression as in the element equations and the curve's
+  // closed-form midpoint solution, so the pass gives the very same numbers.
   struct Spring {
     double length;       // end - start
     double c;            // perimeter * L * L / (4 * ea)
@@ -158,14 +159,43 @@ class AxialSolver {
     double perimeter;
     double weight;
     double soil;
+    double beyond;  // x - c * y at the last point: past it the curve is flat
+    double c_last;  // c * y at the last point
+    std::size_t n;  // points of the curve
+    const double* x;
+    const double* y;
+    const double* slope;
+    const double* mapped;   // x - c * y at every point
+    const double* offset;   // c * (y - slope * x) of every segment
+    const double* divisor;  // 1 - c * slope of every segment
     const Curve* curve;
   };
+
+  // One tip movement shot from the toe up. With `regimes`, also writes the
+  // branch every formula took (toe first, one entry per element after the
+  // toe's) and returns in `rising` whether every branch taken rises with
+  // the movement.
+  template <bool Details>
+  Solution shoot(double movement, std::uint64_t* regimes = nullptr, bool* rising = nullptr) const;
+
+  // The first of the trial movements `direction * candidates[k]` at which
+  // the head-load residual meets the force tolerance or changes sign against
+  // the previous trial (f0 at zero movement): the index the plain scan in
+  // order would stop at, or nothing when it would pass them all.
+  std::optional<std::size_t> first_crossing(const std::vector<double>& candidates, double direction,
+                                            double target, double allowed, double f0,
+                                            KnownTips* known) const;
 
   const Profile& profile_;
   CancelFn cancel_;
   Curve tip_curve_;
   std::vector<Element> elements_;
   std::vector<Spring> springs_;
+  std::vector<double> spring_tables_;  // the arrays the springs point into
+  // True when every spring's mapped points rise and every factor of the
+  // shooting pass is positive: then the computed head load cannot fall
+  // between two movements that take the same branches on rising segments.
+  bool ordered_ = false;
   bool refined_ = false;
 };
 

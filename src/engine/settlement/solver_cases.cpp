@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/errors.h"
 #include "engine/settlement/solver.h"
 
 namespace tarvex::engine {
@@ -185,23 +186,37 @@ Solution AxialSolver::at_load(double target, KnownTips* known) const {
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
   double previous = 0.0;
-  double prev_f = f0;
   double trial = 0.0;
   bool bracketed = false;
-  for (double s : candidates) {
-    trial = direction * s;
-    double value;
+  if (const std::optional<std::size_t> k =
+          first_crossing(candidates, direction, target, allowed, f0, known)) {
+    trial = direction * candidates[*k];
+    if (*k > 0) previous = direction * candidates[*k - 1];
     try {
-      value = residual(trial);
+      (void)residual(trial);
     } catch (const Converged&) {
       return full(trial, 0);
     }
-    if (value * prev_f <= 0.0) {
-      bracketed = true;
-      break;
+    bracketed = true;
+  } else {
+    // No trial stops the scan: walk them all in order for the peak the
+    // message names.
+    double prev_f = f0;
+    for (double s : candidates) {
+      trial = direction * s;
+      double value;
+      try {
+        value = residual(trial);
+      } catch (const Converged&) {
+        return full(trial, 0);
+      }
+      if (value * prev_f <= 0.0) {
+        bracketed = true;
+        break;
+      }
+      previous = trial;
+      prev_f = value;
     }
-    previous = trial;
-    prev_f = value;
   }
   if (!bracketed) {
     const double reached = sense * peak_load;
@@ -251,6 +266,93 @@ Solution AxialSolver::at_load(double target, KnownTips* known) const {
                         "). The load-movement response is too steep to resolve at this load; "
                         "review very stiff transfer curves or a very low pile modulus.");
   return out;
+}
+
+std::optional<std::size_t> AxialSolver::first_crossing(const std::vector<double>& candidates,
+                                                       double direction, double target,
+                                                       double allowed, double f0,
+                                                       KnownTips* known) const {
+  // The plain scan: a trial stops it when its residual meets the tolerance or
+  // its product with the previous residual is not positive.
+  const std::size_t count = candidates.size();
+  auto stops = [&](double value, double previous) {
+    return std::fabs(value) <= allowed || value * previous <= 0.0;
+  };
+  // Residuals beyond the tolerance have products far from underflow only
+  // above this; below it every trial is shot.
+  if (!ordered_ || !(allowed > 1e-150)) {
+    double previous = f0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const double value = summary_at(direction * candidates[k], known).head_load - target;
+      if (stops(value, previous)) return k;
+      previous = value;
+    }
+    return std::nullopt;
+  }
+
+  // Between two movements whose every spring and the toe take the same branch,
+  // each on a rising segment, every step of the shot is a rounded sum,
+  // product or quotient that cannot fall as the movement grows, so every
+  // residual between lies between the two. When both lie beyond the tolerance
+  // on the side of f0, no trial between them stops the scan, and they are
+  // skipped unshot.
+  const std::size_t m = elements_.size() + 1;
+  std::vector<std::uint64_t> low_regimes(m);
+  std::vector<std::uint64_t> probe_regimes(m);
+  bool low_rising = false;
+  bool probe_rising = false;
+  auto shot = [&](double w, std::vector<std::uint64_t>& regimes, bool& rising) {
+    const Solution s = shoot<false>(w, regimes.data(), &rising);
+    if (known != nullptr)
+      known->emplace(std::bit_cast<std::uint64_t>(w),
+                     TipSummary{s.head_load, s.head_movement, s.tip_load});
+    return s.head_load - target;
+  };
+  (void)shot(0.0, low_regimes, low_rising);
+  bool low_known = true;  // low_regimes belong to the trial `low`
+  std::size_t low = 0;    // one past the last trial known not to stop the scan
+  double low_value = f0;
+  std::size_t step = 1;
+  while (low < count) {
+    const std::size_t k = low_known ? std::min(low + step, count) - 1 : low;
+    const double w = direction * candidates[k];
+    if (k == low) {
+      // The next trial in order: read it when it was shot before.
+      double value;
+      bool same = false;
+      if (known != nullptr && known->contains(std::bit_cast<std::uint64_t>(w))) {
+        value = summary_at(w, known).head_load - target;
+        low_known = false;
+      } else {
+        value = shot(w, probe_regimes, probe_rising);
+        same = low_known && probe_rising == low_rising && probe_regimes == low_regimes;
+        std::swap(low_regimes, probe_regimes);
+        low_rising = probe_rising;
+        low_known = true;
+      }
+      if (stops(value, low_value)) return k;
+      low = k + 1;
+      low_value = value;
+      step = same ? 2 * step : 1;
+      continue;
+    }
+    // A trial ahead that cannot be shot only says nothing: the scan in order
+    // may stop before it.
+    double value = std::numeric_limits<double>::quiet_NaN();
+    try {
+      value = shot(w, probe_regimes, probe_rising);
+    } catch (const AnalysisError&) {
+    }
+    if (low_rising && std::fabs(value) > allowed && value * low_value > 0.0 &&
+        probe_regimes == low_regimes) {
+      low = k + 1;
+      low_value = value;
+      step *= 2;
+    } else {
+      step = std::max<std::size_t>(1, (k + 1 - low) / 2);
+    }
+  }
+  return std::nullopt;
 }
 
 std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cases(
