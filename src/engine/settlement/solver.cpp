@@ -156,6 +156,80 @@ void AxialSolver::add(double a, double b, const ShaftCurveFn& shaft) {
 
 // ---------------------------------------------------------------- shooting
 
+[[gnu::always_inline]] inline void AxialSolver::advance(const Spring& e, Step& s) noexcept {
+  const double w = s.w;
+  const double force = s.force;
+  const double length = e.length;
+  const double rhs = w + force * length / e.two_ea - e.weight_term - e.soil;
+
+  // The curve's relative_midpoint(rhs, c) and value_on(y, segment), on the
+  // constants made beforehand.
+  const double sign = rhs < 0.0 ? -1.0 : 1.0;
+  const double target = std::fabs(rhs);
+  std::size_t segment;
+  double y;
+  if (target >= e.beyond) {
+    segment = e.n - 1;
+    y = sign * (target + e.c_last);
+  } else {
+    std::size_t lo = 0;
+    std::size_t hi = e.n;
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (e.mapped[mid] <= target) lo = mid + 1;
+      else hi = mid;
+    }
+    segment = lo == 0 ? 0 : lo - 1;
+    if (segment > e.n - 2) segment = e.n - 2;
+    y = sign * (target + e.offset[segment]) / e.divisor[segment];
+  }
+  const double a = std::fabs(y);
+  double t;
+  bool searched = false;
+  if (segment + 1 < e.n && e.x[segment] <= a && a < e.x[segment + 1]) {
+    const double r = e.slope[segment] * (a - e.x[segment]) + e.y[segment];
+    t = y < 0.0 ? -r : r;
+  } else {
+    t = e.curve->value(y);
+    searched = true;
+  }
+  const double force_top = force + t * e.perimeter * length - e.weight * length;
+  s.w = w + (force + force_top) * length / e.two_ea;
+  s.force = force_top;
+  s.rhs = rhs;
+  s.y = y;
+  s.t = t;
+  s.segment = segment;
+  s.searched = searched;
+}
+
+template <std::size_t Lanes>
+void AxialSolver::summaries(const double* movements, TipSummary* out) const {
+  for (std::size_t i = 0; i < Lanes; ++i) check_cancel(cancel_);
+  Step steps[Lanes];
+  for (std::size_t i = 0; i < Lanes; ++i) {
+    const double force = tip_curve_.value(movements[i], false);
+    out[i].tip_load = force;
+    steps[i] = Step{movements[i], force, 0.0, 0.0, 0.0, 0, false};
+  }
+  std::size_t k = 0;
+  for (const Spring& e : springs_) {
+    if (k % 128 == 0) check_cancel(cancel_);
+    ++k;
+    for (std::size_t i = 0; i < Lanes; ++i) {
+      advance(e, steps[i]);
+      if (!std::isfinite(steps[i].w + steps[i].force))
+        throw AnalysisError("Non-finite axial solution");
+    }
+  }
+  for (std::size_t i = 0; i < Lanes; ++i) {
+    out[i].head_load = steps[i].force;
+    out[i].head_movement = steps[i].w;
+  }
+}
+
+template void AxialSolver::summaries<4>(const double*, TipSummary*) const;
+
 Solution AxialSolver::at_tip(double movement, bool details) const {
   return details ? shoot<true>(movement) : shoot<false>(movement);
 }
@@ -194,53 +268,28 @@ Solution AxialSolver::shoot(double movement, std::uint64_t* regimes, bool* risin
   for (const Spring& e : springs_) {
     if (k % 128 == 0) check_cancel(cancel_);
     ++k;
+    Step step{w, force, 0.0, 0.0, 0.0, 0, false};
+    advance(e, step);
+    const double rhs = step.rhs;
+    const double y = step.y;
+    const double t = step.t;
     const double length = e.length;
-    const double rhs = w + force * length / e.two_ea - e.weight_term - e.soil;
-
-    // The curve's relative_midpoint(rhs, c) and value_on(y, segment), on the
-    // constants made beforehand.
-    const double sign = rhs < 0.0 ? -1.0 : 1.0;
-    const double target = std::fabs(rhs);
-    std::size_t segment;
-    double y;
-    if (target >= e.beyond) {
-      segment = e.n - 1;
-      y = sign * (target + e.c_last);
-    } else {
-      std::size_t lo = 0;
-      std::size_t hi = e.n;
-      while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        if (e.mapped[mid] <= target) lo = mid + 1;
-        else hi = mid;
-      }
-      segment = lo == 0 ? 0 : lo - 1;
-      if (segment > e.n - 2) segment = e.n - 2;
-      y = sign * (target + e.offset[segment]) / e.divisor[segment];
-    }
-    const double a = std::fabs(y);
-    double t;
-    std::size_t on = segment;
-    if (segment + 1 < e.n && e.x[segment] <= a && a < e.x[segment + 1]) {
-      const double r = e.slope[segment] * (a - e.x[segment]) + e.y[segment];
-      t = y < 0.0 ? -r : r;
-    } else {
-      t = e.curve->value(y);
-      if (regimes != nullptr)
+    const double force_top = step.force;
+    const double w_top = step.w;
+    if (!std::isfinite(w_top + force_top)) throw AnalysisError("Non-finite axial solution");
+    if (regimes != nullptr) {
+      const double a = std::fabs(y);
+      const std::size_t segment = step.segment;
+      std::size_t on = segment;
+      if (step.searched)
         on = !(a < e.x[e.n - 1])
                  ? e.n - 1
                  : static_cast<std::size_t>(std::upper_bound(e.x, e.x + e.n, a) - e.x) - 1;
-    }
-    if (regimes != nullptr) {
       regimes[k] = (static_cast<std::uint64_t>(segment) << 33) |
                    (static_cast<std::uint64_t>(on) << 2) | (rhs < 0.0 ? 2u : 0u) |
                    (y < 0.0 ? 1u : 0u);
       up = up && (on == e.n - 1 || e.slope[on] >= 0.0);
     }
-
-    const double force_top = force + t * e.perimeter * length - e.weight * length;
-    const double w_top = w + (force + force_top) * length / e.two_ea;
-    if (!std::isfinite(w_top + force_top)) throw AnalysisError("Non-finite axial solution");
     if constexpr (Details) {
       const Element& el = elements_[elements_.size() - k];
       out.elements.push_back(ElementRow{(el.start + el.end) / 2, el.depth, (w + w_top) / 2, el.soil,

@@ -171,6 +171,25 @@ class AxialSolver {
     const Curve* curve;
   };
 
+  // The state of one shot after an element: the movement and force at its
+  // top, with the element's relative movement, unit resistance and branches.
+  struct Step {
+    double w;
+    double force;
+    double rhs;
+    double y;
+    double t;
+    std::size_t segment;  // of the midpoint solution; n - 1 past the last point
+    bool searched;        // the resistance needed a search off that segment
+  };
+  // Carries a shot across one element, by the element equations.
+  static void advance(const Spring& e, Step& s) noexcept;
+
+  // The summaries of `Lanes` tip movements shot side by side, so that the
+  // long chain of dependent operations of one shot overlaps the others'.
+  template <std::size_t Lanes>
+  void summaries(const double* movements, TipSummary* out) const;
+
   // One tip movement shot from the toe up. With `regimes`, also writes the
   // branch every formula took (toe first, one entry per element after the
   // toe's) and returns in `rising` whether every branch taken rises with

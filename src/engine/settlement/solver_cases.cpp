@@ -420,9 +420,30 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
 
   std::sort(knots.begin(), knots.end());
   knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
-  std::vector<Solution> curve;
-  curve.reserve(knots.size());
-  for (double m : knots) curve.push_back(summary_at(m, &known));
+  // The knots not shot yet go four abreast.
+  std::vector<Solution> curve(knots.size());
+  std::vector<std::size_t> fresh;
+  for (std::size_t i = 0; i < knots.size(); ++i) {
+    if (known.contains(std::bit_cast<std::uint64_t>(knots[i])))
+      curve[i] = summary_at(knots[i], &known);
+    else fresh.push_back(i);
+  }
+  constexpr std::size_t LANES = 4;
+  std::size_t done = 0;
+  for (; done + LANES <= fresh.size(); done += LANES) {
+    double movements[LANES];
+    TipSummary shot[LANES];
+    for (std::size_t i = 0; i < LANES; ++i) movements[i] = knots[fresh[done + i]];
+    summaries<LANES>(movements, shot);
+    for (std::size_t i = 0; i < LANES; ++i) {
+      Solution& s = curve[fresh[done + i]];
+      s.head_load = shot[i].head_load;
+      s.head_movement = shot[i].head_movement;
+      s.tip_load = shot[i].tip_load;
+      s.tip_movement = movements[i];
+    }
+  }
+  for (; done < fresh.size(); ++done) curve[fresh[done]] = at_tip(knots[fresh[done]], false);
   return {std::move(cases), std::move(curve)};
 }
 
