@@ -144,9 +144,19 @@ class AxialSolver {
     double tip_load;
   };
   using KnownTips = std::unordered_map<std::uint64_t, TipSummary>;
+  // The branches of the trial movements the searches have shot, by the bits
+  // of the movement, so that a later search walks a known stretch unshot.
+  struct Branches {
+    std::vector<std::uint64_t> regimes;
+    bool rising;
+  };
+  struct KnownBranches {
+    std::unordered_map<std::uint64_t, Branches> shots;
+    std::size_t kept = 0;  // regimes held in all
+  };
   // at_tip(movement, false), read from `known` when it is there (and kept in it).
   Solution summary_at(double movement, KnownTips* known) const;
-  Solution at_load(double target, KnownTips* known) const;
+  Solution at_load(double target, KnownTips* known, KnownBranches* branches) const;
 
   // The per-element constants of the shooting pass, toe first, each computed
   // by the same expression as in the element equations and the curve's
@@ -203,7 +213,7 @@ class AxialSolver {
   // order would stop at, or nothing when it would pass them all.
   std::optional<std::size_t> first_crossing(const std::vector<double>& candidates, double direction,
                                             double target, double allowed, double f0,
-                                            KnownTips* known) const;
+                                            KnownTips* known, KnownBranches* branches) const;
 
   const Profile& profile_;
   CancelFn cancel_;

@@ -123,9 +123,9 @@ Solution AxialSolver::summary_at(double movement, KnownTips* known) const {
   return out;
 }
 
-Solution AxialSolver::at_load(double target) const { return at_load(target, nullptr); }
+Solution AxialSolver::at_load(double target) const { return at_load(target, nullptr, nullptr); }
 
-Solution AxialSolver::at_load(double target, KnownTips* known) const {
+Solution AxialSolver::at_load(double target, KnownTips* known, KnownBranches* branches) const {
   const SolverOptions& settings = profile_.options.solver;
   // The engine checks keep it a whole number from 1 to 10000.
   const double cap = settings.max_iterations;
@@ -189,7 +189,7 @@ Solution AxialSolver::at_load(double target, KnownTips* known) const {
   double trial = 0.0;
   bool bracketed = false;
   if (const std::optional<std::size_t> k =
-          first_crossing(candidates, direction, target, allowed, f0, known)) {
+          first_crossing(candidates, direction, target, allowed, f0, known, branches)) {
     trial = direction * candidates[*k];
     if (*k > 0) previous = direction * candidates[*k - 1];
     try {
@@ -270,8 +270,8 @@ Solution AxialSolver::at_load(double target, KnownTips* known) const {
 
 std::optional<std::size_t> AxialSolver::first_crossing(const std::vector<double>& candidates,
                                                        double direction, double target,
-                                                       double allowed, double f0,
-                                                       KnownTips* known) const {
+                                                       double allowed, double f0, KnownTips* known,
+                                                       KnownBranches* branches) const {
   // The plain scan: a trial stops it when its residual meets the tolerance or
   // its product with the previous residual is not positive.
   const std::size_t count = candidates.size();
@@ -301,11 +301,25 @@ std::optional<std::size_t> AxialSolver::first_crossing(const std::vector<double>
   std::vector<std::uint64_t> probe_regimes(m);
   bool low_rising = false;
   bool probe_rising = false;
+  // Kept branches are bounded: 8 MB however long the pile or many the cases.
+  constexpr std::size_t MAX_KEPT = std::size_t{1} << 20;
   auto shot = [&](double w, std::vector<std::uint64_t>& regimes, bool& rising) {
+    const std::uint64_t key = std::bit_cast<std::uint64_t>(w);
+    if (branches != nullptr && known != nullptr) {
+      if (const auto it = branches->shots.find(key); it != branches->shots.end()) {
+        std::copy(it->second.regimes.begin(), it->second.regimes.end(), regimes.begin());
+        rising = it->second.rising;
+        return summary_at(w, known).head_load - target;
+      }
+    }
     const Solution s = shoot<false>(w, regimes.data(), &rising);
-    if (known != nullptr)
-      known->emplace(std::bit_cast<std::uint64_t>(w),
-                     TipSummary{s.head_load, s.head_movement, s.tip_load});
+    if (known != nullptr) {
+      known->emplace(key, TipSummary{s.head_load, s.head_movement, s.tip_load});
+      if (branches != nullptr && branches->kept + m <= MAX_KEPT) {
+        branches->shots.emplace(key, Branches{regimes, rising});
+        branches->kept += m;
+      }
+    }
     return s.head_load - target;
   };
   (void)shot(0.0, low_regimes, low_rising);
@@ -320,7 +334,9 @@ std::optional<std::size_t> AxialSolver::first_crossing(const std::vector<double>
       // The next trial in order: read it when it was shot before.
       double value;
       bool same = false;
-      if (known != nullptr && known->contains(std::bit_cast<std::uint64_t>(w))) {
+      const std::uint64_t key = std::bit_cast<std::uint64_t>(w);
+      if (known != nullptr && known->contains(key) &&
+          (branches == nullptr || !branches->shots.contains(key))) {
         value = summary_at(w, known).head_load - target;
         low_known = false;
       } else {
@@ -362,6 +378,7 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
   const bool head_control = loading.control == LoadControl::head_load;
 
   KnownTips known;
+  KnownBranches branches;
   std::vector<CaseRecord> cases;
   const std::vector<LoadCase>& loads = profile_.loads;
   const std::size_t n = loads.size();
@@ -373,7 +390,7 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
       progress("Load case " + std::to_string(i + 1) + "/" + std::to_string(n) + ": " + row.name);
     CaseRecord record;
     if (head_control) {
-      static_cast<Solution&>(record) = at_load(sign * row.load, &known);
+      static_cast<Solution&>(record) = at_load(sign * row.load, &known, &branches);
     } else {
       static_cast<Solution&>(record) = at_tip(sign * row.tip_movement, true);
       record.iterations = 0;
