@@ -204,13 +204,14 @@ void AxialSolver::add(double a, double b, const ShaftCurveFn& shaft) {
 }
 
 template <std::size_t Lanes>
-void AxialSolver::summaries(const double* movements, TipSummary* out) const {
+void AxialSolver::summaries(const double* movements, TipSummary* out, bool* failed) const {
   for (std::size_t i = 0; i < Lanes; ++i) check_cancel(cancel_);
   Step steps[Lanes];
   for (std::size_t i = 0; i < Lanes; ++i) {
     const double force = tip_curve_.value(movements[i], false);
     out[i].tip_load = force;
     steps[i] = Step{movements[i], force, 0.0, 0.0, 0.0, 0, false};
+    if (failed != nullptr) failed[i] = false;
   }
   std::size_t k = 0;
   for (const Spring& e : springs_) {
@@ -218,8 +219,10 @@ void AxialSolver::summaries(const double* movements, TipSummary* out) const {
     ++k;
     for (std::size_t i = 0; i < Lanes; ++i) {
       advance(e, steps[i]);
-      if (!std::isfinite(steps[i].w + steps[i].force))
-        throw AnalysisError("Non-finite axial solution");
+      if (!std::isfinite(steps[i].w + steps[i].force)) {
+        if (failed == nullptr) throw AnalysisError("Non-finite axial solution");
+        failed[i] = true;
+      }
     }
   }
   for (std::size_t i = 0; i < Lanes; ++i) {
@@ -228,7 +231,7 @@ void AxialSolver::summaries(const double* movements, TipSummary* out) const {
   }
 }
 
-template void AxialSolver::summaries<4>(const double*, TipSummary*) const;
+template void AxialSolver::summaries<4>(const double*, TipSummary*, bool*) const;
 
 Solution AxialSolver::at_tip(double movement, bool details) const {
   return details ? shoot<true>(movement) : shoot<false>(movement);

@@ -197,8 +197,9 @@ class AxialSolver {
 
   // The summaries of `Lanes` tip movements shot side by side, so that the
   // long chain of dependent operations of one shot overlaps the others'.
+  // A shot that turns non-finite throws, or with `failed` is only marked.
   template <std::size_t Lanes>
-  void summaries(const double* movements, TipSummary* out) const;
+  void summaries(const double* movements, TipSummary* out, bool* failed = nullptr) const;
 
   // One tip movement shot from the toe up. With `regimes`, also writes the
   // branch every formula took (toe first, one entry per element after the

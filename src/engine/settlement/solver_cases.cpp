@@ -301,6 +301,7 @@ std::optional<std::size_t> AxialSolver::first_crossing(const std::vector<double>
   std::vector<std::uint64_t> probe_regimes(m);
   bool low_rising = false;
   bool probe_rising = false;
+  constexpr std::size_t LANES = 4;
   // Kept branches are bounded: 8 MB however long the pile or many the cases.
   constexpr std::size_t MAX_KEPT = std::size_t{1} << 20;
   auto shot = [&](double w, std::vector<std::uint64_t>& regimes, bool& rising) {
@@ -330,6 +331,29 @@ std::optional<std::size_t> AxialSolver::first_crossing(const std::vector<double>
   while (low < count) {
     const std::size_t k = low_known ? std::min(low + step, count) - 1 : low;
     const double w = direction * candidates[k];
+    if (k == low && low_known && !low_rising && known != nullptr) {
+      // No stretch can be skipped from here: shoot the trials the scan in
+      // order comes to next four abreast, then read them in order. Those
+      // that turn non-finite stay unshot, for the scan to fail on in order.
+      std::size_t group[LANES];
+      std::size_t lanes = 0;
+      for (std::size_t j = low; j < count && j < low + 2 * LANES; ++j) {
+        const double wj = direction * candidates[j];
+        if (known->contains(std::bit_cast<std::uint64_t>(wj))) continue;
+        group[lanes++] = j;
+        if (lanes < LANES) continue;
+        double movements[LANES];
+        TipSummary shots[LANES];
+        bool failed[LANES];
+        for (std::size_t i = 0; i < LANES; ++i) movements[i] = direction * candidates[group[i]];
+        summaries<LANES>(movements, shots, failed);
+        for (std::size_t i = 0; i < LANES; ++i)
+          if (!failed[i]) known->emplace(std::bit_cast<std::uint64_t>(movements[i]), shots[i]);
+        lanes = 0;
+      }
+      low_known = false;
+      continue;
+    }
     if (k == low) {
       // The next trial in order: read it when it was shot before.
       double value;
