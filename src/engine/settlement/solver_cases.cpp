@@ -302,8 +302,8 @@ std::optional<std::size_t> AxialSolver::first_crossing(const std::vector<double>
   bool low_rising = false;
   bool probe_rising = false;
   constexpr std::size_t LANES = 4;
-  // Kept branches are bounded: 8 MB however long the pile or many the cases.
-  constexpr std::size_t MAX_KEPT = std::size_t{1} << 20;
+  // Kept branches are bounded: 2 MB however long the pile or many the cases.
+  constexpr std::size_t MAX_KEPT = std::size_t{1} << 18;
   auto shot = [&](double w, std::vector<std::uint64_t>& regimes, bool& rising) {
     const std::uint64_t key = std::bit_cast<std::uint64_t>(w);
     if (branches != nullptr && known != nullptr) {
