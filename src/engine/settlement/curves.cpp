@@ -2,6 +2,7 @@
 #include "engine/profile/record_keys.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -80,11 +81,19 @@ double Curve::value(double movement, bool is_signed) const noexcept {
 }
 
 Curve Curve::scaled(double resistance, double movement) const {
-  std::vector<double> xs(x().begin(), x().end());
-  std::vector<double> ys(y().begin(), y().end());
-  for (double& v : xs) v *= movement;
-  for (double& v : ys) v *= resistance;
-  return Curve(xs, ys, label_);
+  // Laws make short curves: their scaled points fit on the stack.
+  constexpr std::size_t SHORT = 16;
+  std::array<double, 2 * SHORT> local;
+  std::vector<double> heap;
+  double* xs = local.data();
+  if (n_ > SHORT) {
+    heap.resize(2 * n_);
+    xs = heap.data();
+  }
+  double* ys = xs + n_;
+  for (std::size_t i = 0; i < n_; ++i) xs[i] = data_[i] * movement;
+  for (std::size_t i = 0; i < n_; ++i) ys[i] = data_[n_ + i] * resistance;
+  return Curve(std::span<const double>(xs, n_), std::span<const double>(ys, n_), label_);
 }
 
 Json Curve::rows() const {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "base/json_append.h"
 #include "base/json_dismantle.h"
@@ -139,14 +140,40 @@ AxialSolver::AxialSolver(const Profile& profile, const ShaftCurveFn& shaft, Curv
     : profile_(profile), cancel_(std::move(cancel)), tip_curve_(std::move(tip_curve)) {
   const std::vector<double> nodes = profile_.mesh();
   for (std::size_t i = 0; i + 1 < nodes.size(); ++i) add(nodes[i], nodes[i + 1], shaft);
+
+  // Each curve's closed-form midpoint constants, made once here instead of
+  // on every shot: the mapped points, then each segment's offset and divisor.
+  std::size_t table_size = 0;
+  for (const Element& e : elements_) table_size += 3 * e.curve.size() - 2;
+  spring_tables_.resize(table_size);
+  double* table = spring_tables_.data();
+  bool ordered = true;
   springs_.reserve(elements_.size());
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
     const Element& e = *it;
     const double length = e.end - e.start;
-    springs_.push_back(Spring{length, e.perimeter * length * length / (4 * e.ea), 2 * e.ea,
-                              e.weight * length * length / (4 * e.ea), e.perimeter, e.weight,
-                              e.soil, &e.curve});
+    const double c = e.perimeter * length * length / (4 * e.ea);
+    const std::size_t n = e.curve.size();
+    const double* xs = e.curve.x().data();
+    const double* ys = e.curve.y().data();
+    const double* slopes = e.curve.slopes().data();
+    double* mapped = table;
+    double* offset = mapped + n;
+    double* divisor = offset + (n - 1);
+    table = divisor + (n - 1);
+    for (std::size_t i = 0; i < n; ++i) mapped[i] = xs[i] - c * ys[i];
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+      offset[j] = c * (ys[j] - slopes[j] * xs[j]);
+      divisor[j] = 1.0 - c * slopes[j];
+      ordered = ordered && divisor[j] > 0.0 && mapped[j] <= mapped[j + 1];
+    }
+    ordered = ordered && length > 0.0 && 2 * e.ea > 0.0 && e.perimeter >= 0.0 && c >= 0.0 &&
+              std::isfinite(length * c * e.ea * e.perimeter);
+    springs_.push_back(Spring{length, c, 2 * e.ea, e.weight * length * length / (4 * e.ea),
+                              e.perimeter, e.weight, e.soil, mapped[n - 1], c * ys[n - 1], n, xs,
+                              ys, slopes, mapped, offset, divisor, &e.curve});
   }
+  ordered_ = ordered;
 }
 
 void AxialSolver::add(double a, double b, const ShaftCurveFn& shaft) {
@@ -182,32 +209,144 @@ void AxialSolver::add(double a, double b, const ShaftCurveFn& shaft) {
 
 // ---------------------------------------------------------------- shooting
 
+[[gnu::always_inline]] inline void AxialSolver::advance(const Spring& e, Step& s) noexcept {
+  const double w = s.w;
+  const double force = s.force;
+  const double length = e.length;
+  const double rhs = w + force * length / e.two_ea - e.weight_term - e.soil;
+
+  // The curve's relative_midpoint(rhs, c) and value_on(y, segment), on the
+  // constants made beforehand.
+  const double sign = rhs < 0.0 ? -1.0 : 1.0;
+  const double target = std::fabs(rhs);
+  std::size_t segment;
+  double y;
+  if (target >= e.beyond) {
+    segment = e.n - 1;
+    y = sign * (target + e.c_last);
+  } else {
+    std::size_t lo = 0;
+    std::size_t hi = e.n;
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (e.mapped[mid] <= target) lo = mid + 1;
+      else hi = mid;
+    }
+    segment = lo == 0 ? 0 : lo - 1;
+    if (segment > e.n - 2) segment = e.n - 2;
+    y = sign * (target + e.offset[segment]) / e.divisor[segment];
+  }
+  const double a = std::fabs(y);
+  double t;
+  bool searched = false;
+  if (segment + 1 < e.n && e.x[segment] <= a && a < e.x[segment + 1]) {
+    const double r = e.slope[segment] * (a - e.x[segment]) + e.y[segment];
+    t = y < 0.0 ? -r : r;
+  } else {
+    t = e.curve->value(y);
+    searched = true;
+  }
+  const double force_top = force + t * e.perimeter * length - e.weight * length;
+  s.w = w + (force + force_top) * length / e.two_ea;
+  s.force = force_top;
+  s.rhs = rhs;
+  s.y = y;
+  s.t = t;
+  s.segment = segment;
+  s.searched = searched;
+}
+
+template <std::size_t Lanes>
+void AxialSolver::summaries(const double* movements, TipSummary* out, bool* failed) const {
+  for (std::size_t i = 0; i < Lanes; ++i) check_cancel(cancel_);
+  Step steps[Lanes];
+  for (std::size_t i = 0; i < Lanes; ++i) {
+    const double force = tip_curve_.value(movements[i], false);
+    out[i].tip_load = force;
+    steps[i] = Step{movements[i], force, 0.0, 0.0, 0.0, 0, false};
+    if (failed != nullptr) failed[i] = false;
+  }
+  std::size_t k = 0;
+  for (const Spring& e : springs_) {
+    if (k % 128 == 0) check_cancel(cancel_);
+    ++k;
+    for (std::size_t i = 0; i < Lanes; ++i) {
+      advance(e, steps[i]);
+      if (!std::isfinite(steps[i].w + steps[i].force)) {
+        if (failed == nullptr) throw AnalysisError("Non-finite axial solution");
+        failed[i] = true;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < Lanes; ++i) {
+    out[i].head_load = steps[i].force;
+    out[i].head_movement = steps[i].w;
+  }
+}
+
+template void AxialSolver::summaries<4>(const double*, TipSummary*, bool*) const;
+
 Solution AxialSolver::at_tip(double movement, bool details) const {
+  return details ? shoot<true>(movement) : shoot<false>(movement);
+}
+
+template <bool Details>
+Solution AxialSolver::shoot(double movement, std::uint64_t* regimes, bool* rising) const {
   check_cancel(cancel_);
   double w = movement;
   double force = tip_curve_.value(w, false);
   Solution out;
   out.tip_load = force;
   out.tip_movement = movement;
-  out.details = details;
-  if (details) {
+  out.details = Details;
+  if constexpr (Details) {
     out.nodes.reserve(elements_.size() + 1);
     out.elements.reserve(elements_.size());
     out.nodes.push_back(NodeRow{profile_.length, profile_.depth, w, force});
+  }
+  bool up = true;
+  if (regimes != nullptr) {
+    // The toe's branch: none at and below zero, flat past the last point,
+    // else its segment.
+    const std::span<const double> xs = tip_curve_.x();
+    if (!(w > 0.0)) {
+      regimes[0] = 0;
+    } else if (!(w < xs.back())) {
+      regimes[0] = 1;
+    } else {
+      const std::size_t j =
+          static_cast<std::size_t>(std::upper_bound(xs.begin(), xs.end(), w) - xs.begin()) - 1;
+      regimes[0] = 2 + j;
+      up = tip_curve_.slopes()[j] >= 0.0;
+    }
   }
   std::size_t k = 0;
   for (const Spring& e : springs_) {
     if (k % 128 == 0) check_cancel(cancel_);
     ++k;
+    Step step{w, force, 0.0, 0.0, 0.0, 0, false};
+    advance(e, step);
+    const double rhs = step.rhs;
+    const double y = step.y;
+    const double t = step.t;
     const double length = e.length;
-    const double rhs = w + force * length / e.two_ea - e.weight_term - e.soil;
-    std::size_t segment = 0;
-    const double y = e.curve->relative_midpoint(rhs, e.c, segment);
-    const double t = e.curve->value_on(y, segment);
-    const double force_top = force + t * e.perimeter * length - e.weight * length;
-    const double w_top = w + (force + force_top) * length / e.two_ea;
+    const double force_top = step.force;
+    const double w_top = step.w;
     if (!std::isfinite(w_top + force_top)) throw AnalysisError("Non-finite axial solution");
-    if (details) {
+    if (regimes != nullptr) {
+      const double a = std::fabs(y);
+      const std::size_t segment = step.segment;
+      std::size_t on = segment;
+      if (step.searched)
+        on = !(a < e.x[e.n - 1])
+                 ? e.n - 1
+                 : static_cast<std::size_t>(std::upper_bound(e.x, e.x + e.n, a) - e.x) - 1;
+      regimes[k] = (static_cast<std::uint64_t>(segment) << 33) |
+                   (static_cast<std::uint64_t>(on) << 2) | (rhs < 0.0 ? 2u : 0u) |
+                   (y < 0.0 ? 1u : 0u);
+      up = up && (on == e.n - 1 || e.slope[on] >= 0.0);
+    }
+    if constexpr (Details) {
       const Element& el = elements_[elements_.size() - k];
       out.elements.push_back(ElementRow{(el.start + el.end) / 2, el.depth, (w + w_top) / 2, el.soil,
                                         y, t, t * el.perimeter * length, el.weight * length,
@@ -218,9 +357,10 @@ Solution AxialSolver::at_tip(double movement, bool details) const {
     w = w_top;
     force = force_top;
   }
+  if (rising != nullptr) *rising = up;
   out.head_load = force;
   out.head_movement = w;
-  if (!details) return out;
+  if constexpr (!Details) return out;
 
   std::reverse(out.nodes.begin(), out.nodes.end());
   std::reverse(out.elements.begin(), out.elements.end());
@@ -249,6 +389,8 @@ Solution AxialSolver::at_tip(double movement, bool details) const {
   }
   return out;
 }
+
+template Solution AxialSolver::shoot<false>(double, std::uint64_t*, bool*) const;
 
 std::vector<double> neutral_depths(const std::vector<ElementRow>& rows) {
   // Only embedded elements count; a run of exactly zero relative movement

@@ -157,12 +157,23 @@ class AxialSolver {
     double tip_load;
   };
   using KnownTips = std::unordered_map<std::uint64_t, TipSummary>;
+  // The branches of the trial movements the searches have shot, by the bits
+  // of the movement, so that a later search walks a known stretch unshot.
+  struct Branches {
+    std::vector<std::uint64_t> regimes;
+    bool rising;
+  };
+  struct KnownBranches {
+    std::unordered_map<std::uint64_t, Branches> shots;
+    std::size_t kept = 0;  // regimes held in all
+  };
   // at_tip(movement, false), read from `known` when it is there (and kept in it).
   Solution summary_at(double movement, KnownTips* known) const;
-  Solution at_load(double target, KnownTips* known) const;
+  Solution at_load(double target, KnownTips* known, KnownBranches* branches) const;
 
   // The per-element constants of the shooting pass, toe first, each computed
-  // by the same expression as in the element equations.
+  // by the same expression as in the element equations and the curve's
+  // closed-form midpoint solution, so the pass gives the very same numbers.
   struct Spring {
     double length;       // end - start
     double c;            // perimeter * L * L / (4 * ea)
@@ -171,14 +182,63 @@ class AxialSolver {
     double perimeter;
     double weight;
     double soil;
+    double beyond;  // x - c * y at the last point: past it the curve is flat
+    double c_last;  // c * y at the last point
+    std::size_t n;  // points of the curve
+    const double* x;
+    const double* y;
+    const double* slope;
+    const double* mapped;   // x - c * y at every point
+    const double* offset;   // c * (y - slope * x) of every segment
+    const double* divisor;  // 1 - c * slope of every segment
     const Curve* curve;
   };
+
+  // The state of one shot after an element: the movement and force at its
+  // top, with the element's relative movement, unit resistance and branches.
+  struct Step {
+    double w;
+    double force;
+    double rhs;
+    double y;
+    double t;
+    std::size_t segment;  // of the midpoint solution; n - 1 past the last point
+    bool searched;        // the resistance needed a search off that segment
+  };
+  // Carries a shot across one element, by the element equations.
+  static void advance(const Spring& e, Step& s) noexcept;
+
+  // The summaries of `Lanes` tip movements shot side by side, so that the
+  // long chain of dependent operations of one shot overlaps the others'.
+  // A shot that turns non-finite throws, or with `failed` is only marked.
+  template <std::size_t Lanes>
+  void summaries(const double* movements, TipSummary* out, bool* failed = nullptr) const;
+
+  // One tip movement shot from the toe up. With `regimes`, also writes the
+  // branch every formula took (toe first, one entry per element after the
+  // toe's) and returns in `rising` whether every branch taken rises with
+  // the movement.
+  template <bool Details>
+  Solution shoot(double movement, std::uint64_t* regimes = nullptr, bool* rising = nullptr) const;
+
+  // The first of the trial movements `direction * candidates[k]` at which
+  // the head-load residual meets the force tolerance or changes sign against
+  // the previous trial (f0 at zero movement): the index the plain scan in
+  // order would stop at, or nothing when it would pass them all.
+  std::optional<std::size_t> first_crossing(const std::vector<double>& candidates, double direction,
+                                            double target, double allowed, double f0,
+                                            KnownTips* known, KnownBranches* branches) const;
 
   const Profile& profile_;
   CancelFn cancel_;
   Curve tip_curve_;
   std::vector<Element> elements_;
   std::vector<Spring> springs_;
+  std::vector<double> spring_tables_;  // the arrays the springs point into
+  // True when every spring's mapped points rise and every factor of the
+  // shooting pass is positive: then the computed head load cannot fall
+  // between two movements that take the same branches on rising segments.
+  bool ordered_ = false;
   bool refined_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/errors.h"
 #include "engine/settlement/solver.h"
 
 namespace tarvex::engine {
@@ -122,9 +123,9 @@ Solution AxialSolver::summary_at(double movement, KnownTips* known) const {
   return out;
 }
 
-Solution AxialSolver::at_load(double target) const { return at_load(target, nullptr); }
+Solution AxialSolver::at_load(double target) const { return at_load(target, nullptr, nullptr); }
 
-Solution AxialSolver::at_load(double target, KnownTips* known) const {
+Solution AxialSolver::at_load(double target, KnownTips* known, KnownBranches* branches) const {
   const SolverOptions& settings = profile_.options.solver;
   // The engine checks keep it a whole number from 1 to 10000.
   const double cap = settings.max_iterations;
@@ -185,23 +186,37 @@ Solution AxialSolver::at_load(double target, KnownTips* known) const {
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
   double previous = 0.0;
-  double prev_f = f0;
   double trial = 0.0;
   bool bracketed = false;
-  for (double s : candidates) {
-    trial = direction * s;
-    double value;
+  if (const std::optional<std::size_t> k =
+          first_crossing(candidates, direction, target, allowed, f0, known, branches)) {
+    trial = direction * candidates[*k];
+    if (*k > 0) previous = direction * candidates[*k - 1];
     try {
-      value = residual(trial);
+      (void)residual(trial);
     } catch (const Converged&) {
       return full(trial, 0);
     }
-    if (value * prev_f <= 0.0) {
-      bracketed = true;
-      break;
+    bracketed = true;
+  } else {
+    // No trial stops the scan: walk them all in order for the peak the
+    // message names.
+    double prev_f = f0;
+    for (double s : candidates) {
+      trial = direction * s;
+      double value;
+      try {
+        value = residual(trial);
+      } catch (const Converged&) {
+        return full(trial, 0);
+      }
+      if (value * prev_f <= 0.0) {
+        bracketed = true;
+        break;
+      }
+      previous = trial;
+      prev_f = value;
     }
-    previous = trial;
-    prev_f = value;
   }
   if (!bracketed) {
     const double reached = sense * peak_load;
@@ -253,6 +268,133 @@ Solution AxialSolver::at_load(double target, KnownTips* known) const {
   return out;
 }
 
+std::optional<std::size_t> AxialSolver::first_crossing(const std::vector<double>& candidates,
+                                                       double direction, double target,
+                                                       double allowed, double f0, KnownTips* known,
+                                                       KnownBranches* branches) const {
+  // The plain scan: a trial stops it when its residual meets the tolerance or
+  // its product with the previous residual is not positive.
+  const std::size_t count = candidates.size();
+  auto stops = [&](double value, double previous) {
+    return std::fabs(value) <= allowed || value * previous <= 0.0;
+  };
+  // Residuals beyond the tolerance have products far from underflow only
+  // above this; below it every trial is shot.
+  if (!ordered_ || !(allowed > 1e-150)) {
+    double previous = f0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const double value = summary_at(direction * candidates[k], known).head_load - target;
+      if (stops(value, previous)) return k;
+      previous = value;
+    }
+    return std::nullopt;
+  }
+
+  // Between two movements whose every spring and the toe take the same branch,
+  // each on a rising segment, every step of the shot is a rounded sum,
+  // product or quotient that cannot fall as the movement grows, so every
+  // residual between lies between the two. When both lie beyond the tolerance
+  // on the side of f0, no trial between them stops the scan, and they are
+  // skipped unshot.
+  const std::size_t m = elements_.size() + 1;
+  std::vector<std::uint64_t> low_regimes(m);
+  std::vector<std::uint64_t> probe_regimes(m);
+  bool low_rising = false;
+  bool probe_rising = false;
+  constexpr std::size_t LANES = 4;
+  // Kept branches are bounded: 2 MB however long the pile or many the cases.
+  constexpr std::size_t MAX_KEPT = std::size_t{1} << 18;
+  auto shot = [&](double w, std::vector<std::uint64_t>& regimes, bool& rising) {
+    const std::uint64_t key = std::bit_cast<std::uint64_t>(w);
+    if (branches != nullptr && known != nullptr) {
+      if (const auto it = branches->shots.find(key); it != branches->shots.end()) {
+        std::copy(it->second.regimes.begin(), it->second.regimes.end(), regimes.begin());
+        rising = it->second.rising;
+        return summary_at(w, known).head_load - target;
+      }
+    }
+    const Solution s = shoot<false>(w, regimes.data(), &rising);
+    if (known != nullptr) {
+      known->emplace(key, TipSummary{s.head_load, s.head_movement, s.tip_load});
+      if (branches != nullptr && branches->kept + m <= MAX_KEPT) {
+        branches->shots.emplace(key, Branches{regimes, rising});
+        branches->kept += m;
+      }
+    }
+    return s.head_load - target;
+  };
+  (void)shot(0.0, low_regimes, low_rising);
+  bool low_known = true;  // low_regimes belong to the trial `low`
+  std::size_t low = 0;    // one past the last trial known not to stop the scan
+  double low_value = f0;
+  std::size_t step = 1;
+  while (low < count) {
+    const std::size_t k = low_known ? std::min(low + step, count) - 1 : low;
+    const double w = direction * candidates[k];
+    if (k == low && low_known && !low_rising && known != nullptr) {
+      // No stretch can be skipped from here: shoot the trials the scan in
+      // order comes to next four abreast, then read them in order. Those
+      // that turn non-finite stay unshot, for the scan to fail on in order.
+      std::size_t group[LANES];
+      std::size_t lanes = 0;
+      for (std::size_t j = low; j < count && j < low + 2 * LANES; ++j) {
+        const double wj = direction * candidates[j];
+        if (known->contains(std::bit_cast<std::uint64_t>(wj))) continue;
+        group[lanes++] = j;
+        if (lanes < LANES) continue;
+        double movements[LANES];
+        TipSummary shots[LANES];
+        bool failed[LANES];
+        for (std::size_t i = 0; i < LANES; ++i) movements[i] = direction * candidates[group[i]];
+        summaries<LANES>(movements, shots, failed);
+        for (std::size_t i = 0; i < LANES; ++i)
+          if (!failed[i]) known->emplace(std::bit_cast<std::uint64_t>(movements[i]), shots[i]);
+        lanes = 0;
+      }
+      low_known = false;
+      continue;
+    }
+    if (k == low) {
+      // The next trial in order: read it when it was shot before.
+      double value;
+      bool same = false;
+      const std::uint64_t key = std::bit_cast<std::uint64_t>(w);
+      if (known != nullptr && known->contains(key) &&
+          (branches == nullptr || !branches->shots.contains(key))) {
+        value = summary_at(w, known).head_load - target;
+        low_known = false;
+      } else {
+        value = shot(w, probe_regimes, probe_rising);
+        same = low_known && probe_rising == low_rising && probe_regimes == low_regimes;
+        std::swap(low_regimes, probe_regimes);
+        low_rising = probe_rising;
+        low_known = true;
+      }
+      if (stops(value, low_value)) return k;
+      low = k + 1;
+      low_value = value;
+      step = same ? 2 * step : 1;
+      continue;
+    }
+    // A trial ahead that cannot be shot only says nothing: the scan in order
+    // may stop before it.
+    double value = std::numeric_limits<double>::quiet_NaN();
+    try {
+      value = shot(w, probe_regimes, probe_rising);
+    } catch (const AnalysisError&) {
+    }
+    if (low_rising && std::fabs(value) > allowed && value * low_value > 0.0 &&
+        probe_regimes == low_regimes) {
+      low = k + 1;
+      low_value = value;
+      step *= 2;
+    } else {
+      step = std::max<std::size_t>(1, (k + 1 - low) / 2);
+    }
+  }
+  return std::nullopt;
+}
+
 std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cases(
     const ProgressFn& progress) const {
   const LoadingOptions& loading = profile_.options.loading;
@@ -260,6 +402,7 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
   const bool head_control = loading.control == LoadControl::head_load;
 
   KnownTips known;
+  KnownBranches branches;
   std::vector<CaseRecord> cases;
   const std::vector<LoadCase>& loads = profile_.loads;
   const std::size_t n = loads.size();
@@ -271,7 +414,7 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
       progress("Load case " + std::to_string(i + 1) + "/" + std::to_string(n) + ": " + row.name);
     CaseRecord record;
     if (head_control) {
-      static_cast<Solution&>(record) = at_load(sign * row.load, &known);
+      static_cast<Solution&>(record) = at_load(sign * row.load, &known, &branches);
     } else {
       static_cast<Solution&>(record) = at_tip(sign * row.tip_movement, true);
       record.iterations = 0;
@@ -318,9 +461,30 @@ std::pair<std::vector<CaseRecord>, std::vector<Solution>> AxialSolver::solve_cas
 
   std::sort(knots.begin(), knots.end());
   knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
-  std::vector<Solution> curve;
-  curve.reserve(knots.size());
-  for (double m : knots) curve.push_back(summary_at(m, &known));
+  // The knots not shot yet go four abreast.
+  std::vector<Solution> curve(knots.size());
+  std::vector<std::size_t> fresh;
+  for (std::size_t i = 0; i < knots.size(); ++i) {
+    if (known.contains(std::bit_cast<std::uint64_t>(knots[i])))
+      curve[i] = summary_at(knots[i], &known);
+    else fresh.push_back(i);
+  }
+  constexpr std::size_t LANES = 4;
+  std::size_t done = 0;
+  for (; done + LANES <= fresh.size(); done += LANES) {
+    double movements[LANES];
+    TipSummary shot[LANES];
+    for (std::size_t i = 0; i < LANES; ++i) movements[i] = knots[fresh[done + i]];
+    summaries<LANES>(movements, shot);
+    for (std::size_t i = 0; i < LANES; ++i) {
+      Solution& s = curve[fresh[done + i]];
+      s.head_load = shot[i].head_load;
+      s.head_movement = shot[i].head_movement;
+      s.tip_load = shot[i].tip_load;
+      s.tip_movement = movements[i];
+    }
+  }
+  for (; done < fresh.size(); ++done) curve[fresh[done]] = at_tip(knots[fresh[done]], false);
   return {std::move(cases), std::move(curve)};
 }
 

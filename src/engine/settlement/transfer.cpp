@@ -91,7 +91,10 @@ Curve Transfer::shaft(double depth) {
       uplift = 1.0;
     }
   }
-  return curve->scaled(f.shaft * uplift, f.movement);
+  const double resistance = f.shaft * uplift;
+  // Unscaled, the curve is its own scaled copy, point for point.
+  if (resistance == 1.0 && f.movement == 1.0) return std::move(*curve);
+  return curve->scaled(resistance, f.movement);
 }
 
 Curve Transfer::tip() {
@@ -117,6 +120,7 @@ Curve Transfer::tip() {
   if (!profile.modifiers.empty())
     movement = interp(std::span<const ModifierRow>(profile.modifiers), profile.depth,
                       &ModifierRow::tip_movement);
+  if (f.tip == 1.0 && movement == 1.0) return std::move(*curve);
   return curve->scaled(f.tip, movement);
 }
 

@@ -211,5 +211,42 @@ TEST(LoadCases, FailureOrCancelGivesNothing) {
   EXPECT_EQ(texts, (std::vector<std::string>{"Load case 1/2: Small"}));
 }
 
+// The load cases share the tip movements already shot; each must still be
+// the very solution a search of its own finds. Clay softens past its peak,
+// where the downdrag holds the upper springs.
+TEST(LoadCases, SharedSearchesMatchSingleSearches) {
+  Json p = pile_project(circular_section(18.0, 0.6, 30000.0, 24.0), 36, 1.0);
+  p["capacity"]["include_weight"] = true;
+  p["options"]["downdrag"] = true;
+  p["settlement"] =
+      Json::parse(R"([{"depth": 0, "movement": 0.008}, {"depth": 8, "movement": 0.0}])");
+  p["solver"]["tolerance"] = 1e-7;
+  p["loads"] = Json::parse(R"([{"name": "A", "load": 900, "tip_movement": 0},
+                               {"name": "B", "load": 300, "tip_movement": 0},
+                               {"name": "C", "load": 1500, "tip_movement": 0},
+                               {"name": "D", "load": 900.25, "tip_movement": 0},
+                               {"name": "E", "load": -200, "tip_movement": 0}])");
+  p["loading"]["direction"] = "Signed";
+  const Profile profile(p);
+  for (const char* family : {"Sand", "Clay"}) {
+    const Json soil{{"family", family}};
+    auto shaft = [&](double depth) {
+      if (depth < 0.0) return zero_curve();
+      return shaft_law("API", 0.6, 10.0 + 4.0 * depth, soil);
+    };
+    const Curve toe = tip_law("USACE", 0.6, 800.0, soil);
+    const AxialSolver solver(profile, shaft, toe);
+    const auto [records, curve] = solver.solve_cases();
+    ASSERT_EQ(records.size(), 5u);
+    for (const CaseRecord& r : records) {
+      const AxialSolver single(profile, shaft, toe);
+      const Solution s = single.at_load(r.target);
+      EXPECT_EQ(r.tip_movement, s.tip_movement) << family << " " << r.name;
+      EXPECT_EQ(r.head_load, s.head_load) << family << " " << r.name;
+      EXPECT_EQ(r.iterations, s.iterations) << family << " " << r.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::engine

@@ -220,5 +220,55 @@ TEST(HeadLoad, IterationsCountRootFinderCalls) {
   EXPECT_GE(calls / 2, 1 + 1 + (*s.iterations + 2) + 1);
 }
 
+// Springs that soften past a peak and stiffen again far beyond it: the search
+// must stop at the first trial movement past the target, on the first rising
+// branch, never skip over the peak to the later one.
+TEST(HeadLoad, RisingBranchRootBeforeAPeak) {
+  const Curve soft_shaft({0.0, 0.004, 0.005, 0.05}, {0.0, 50.0, 10.0, 100.0});
+  const Curve soft_toe({0.0, 0.01, 0.011, 0.05}, {0.0, 1000.0, 100.0, 2000.0});
+  const Curve stiff_toe({0.0, 0.002, 0.05}, {0.0, 300.0, 300.0});
+  struct Case {
+    const char* name;
+    const Curve& shaft;
+    const Curve& toe;
+    const char* direction;
+    double fraction;  // of the peak head load
+  };
+  const Curve none = zero_curve();
+  const std::vector<Case> cases = {
+      {"toe peak", none, soft_toe, "Compression", 0.5},
+      {"toe peak, near it", none, soft_toe, "Compression", 0.99},
+      {"shaft peak", soft_shaft, none, "Compression", 0.9},
+      {"shaft peak, near it", soft_shaft, none, "Compression", 0.995},
+      {"both", soft_shaft, stiff_toe, "Compression", 0.97},
+      {"shaft peak pulled", soft_shaft, none, "Signed", 0.97},
+  };
+  for (const Case& c : cases) {
+    Json p = capped_project("SI", c.direction);
+    p["solver"]["increments"] = 40;
+    p["solver"]["tolerance"] = 1e-9;
+    const Profile profile(p);
+    const AxialSolver solver(profile, uniform(c.shaft), c.toe);
+    const double sense = std::string(c.direction) == "Signed" ? -1.0 : 1.0;
+    // The first peak: the largest load before it falls by a tenth.
+    double peak = 0.0;
+    double peak_w = 0.0;
+    for (int i = 1; i <= 5000; ++i) {
+      const double w = sense * 0.05 * i / 5000;
+      const double load = sense * solver.at_tip(w, false).head_load;
+      if (load < 0.9 * peak) break;
+      if (load > peak) {
+        peak = load;
+        peak_w = w;
+      }
+    }
+    const double target = sense * c.fraction * peak;
+    const Solution s = solver.at_load(target);
+    EXPECT_LE(std::fabs(s.head_load - target), 1e-9 * std::fabs(target)) << c.name;
+    EXPECT_LT(sense * s.tip_movement, sense * peak_w) << c.name;
+    EXPECT_GT(sense * s.tip_movement, 0.0) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::engine
