@@ -104,7 +104,12 @@ Resistance fhwa_sand(const LawPoint& pt) {
     volume = PI / 4 * (sec.diameter * sec.diameter);
 
   const double omega = sec.omega;
-  const Nordlund chart = nordlund(pt.phi, volume, kind, m.delta, omega);
+  // The charts read the same arguments all through a uniform sand layer.
+  const auto& kept = pt.run.laws.nordlund.get({pt.phi, volume, m.delta, omega}, kind, [&] {
+    const Nordlund n = nordlund(pt.phi, volume, kind, m.delta, omega);
+    return std::array<double, 3>{n.kd, n.cf, n.delta};
+  });
+  const Nordlund chart{kept[0], kept[1], kept[2]};
   const double kd = or_default(m.nordlund_k, chart.kd);
   const double cf = or_default(m.nordlund_cf, chart.cf);
   const double fs =
@@ -112,7 +117,11 @@ Resistance fhwa_sand(const LawPoint& pt) {
 
   // Embedded length along the axis over the toe width; 0 above the ground.
   const double embedment = std::max(0.0, pt.depth / pt.profile.cos) / pt.toe.diameter;
-  const FhwaTip tip = fhwa_tip(pt.phi, embedment);
+  const auto& tip_kept = pt.run.laws.fhwa_tip.get({pt.phi, embedment}, {}, [&] {
+    const FhwaTip t = fhwa_tip(pt.phi, embedment);
+    return std::array<double, 3>{t.nq, t.alpha_t, t.q_limit};
+  });
+  const FhwaTip tip{tip_kept[0], tip_kept[1], tip_kept[2]};
   const double nq = or_default(m.fhwa_nq, tip.nq);
   const double alpha_t = or_default(m.fhwa_alpha_tip, tip.alpha_t);
   const double q_limit = or_default(m.fhwa_tip_limit, tip.q_limit);
