@@ -52,20 +52,26 @@ Resistance evaluate(LawPoint& pt, const UnitOptions& options, bool finish) {
   return {std::max(0.0, r.fs), std::max(0.0, r.qb)};
 }
 
-LawPoint point_in(LawRun& run, Method method, double z, std::optional<double> length_arg,
-                  const SoilState& m) {
+// Only these laws read the section at the point.
+bool reads_section(Method method) {
+  return method == Method::usace || method == Method::fhwa || is_cpt(method);
+}
+
+LawPoint point_in(LawRun& run, Method method, std::string_view name, double z,
+                  std::optional<double> length_arg, const SoilState& m) {
   const Profile& profile = run.profile;
   const double length = length_arg ? *length_arg : profile.length;
   const double stress = profile.stress(z);
+  // Without sections toe_section() refuses the point as section() would.
   return LawPoint{
       .run = run,
       .profile = profile,
       .method = method,
-      .method_name = method_name(method),
+      .method_name = name,
       .z = z,
       .length = length,
       .depth = (length - profile.free) * profile.cos,
-      .sec = profile.section(profile.free + z / profile.cos),
+      .sec = reads_section(method) ? profile.section(profile.free + z / profile.cos) : Section{},
       .toe = profile.toe_section(length),
       .m = m,
       .stress = stress,
@@ -82,13 +88,11 @@ LawPoint point_in(LawRun& run, Method method, double z, std::optional<double> le
 Resistance evaluate(LawRun& run, Method method, std::string_view name, double z,
                     std::optional<double> length, const UnitOptions& options, bool finish) {
   if (options.soil) {
-    LawPoint pt = point_in(run, method, z, length, *options.soil);
-    pt.method_name = name;
+    LawPoint pt = point_in(run, method, name, z, length, *options.soil);
     return evaluate(pt, options, finish);
   }
   const SoilState soil = run.profile.soil(z);
-  LawPoint pt = point_in(run, method, z, length, soil);
-  pt.method_name = name;
+  LawPoint pt = point_in(run, method, name, z, length, soil);
   return evaluate(pt, options, finish);
 }
 
@@ -96,16 +100,17 @@ Resistance evaluate(LawRun& run, Method method, std::string_view name, double z,
 
 LawPoint prepare_point(LawRun& run, Method method, double z, std::optional<double> length,
                        const UnitOptions& options, SoilState& scratch) {
-  if (options.soil) return point_in(run, method, z, length, *options.soil);
+  if (options.soil) return point_in(run, method, method_name(method), z, length, *options.soil);
   scratch = run.profile.soil(z);
-  return point_in(run, method, z, length, scratch);
+  return point_in(run, method, method_name(method), z, length, scratch);
 }
 
 LawPoint prepare_point(LawRun& run, std::string_view method, double z, std::optional<double> length,
                        const UnitOptions& options, SoilState& scratch) {
-  LawPoint pt = prepare_point(run, method_of(method), z, length, options, scratch);
-  pt.method_name = method;
-  return pt;
+  const Method typed = method_of(method);
+  if (options.soil) return point_in(run, typed, method, z, length, *options.soil);
+  scratch = run.profile.soil(z);
+  return point_in(run, typed, method, z, length, scratch);
 }
 
 bool prepare_cpt(LawPoint& pt, const UnitOptions& options) {

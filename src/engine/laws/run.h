@@ -61,6 +61,7 @@ struct LawCache {
   NoteSet notes;                             // the domain guards met so far
   std::map<double, double> lambda_factors;   // Revised Lambda factor per pile length
   std::optional<double> usace_stress_depth;  // m, where USACE's 3500 psf is reached
+  LastCall<4, 4> api_sand;                   // API sand: Nq, caps, tan δ
   LastCall<4, 3> nordlund;                   // FHWA sand: Kd, Cf, δ
   LastCall<2, 3> fhwa_tip;                   // FHWA sand: N'q, αt, limit
 };
