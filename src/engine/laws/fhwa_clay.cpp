@@ -87,6 +87,7 @@ double tomlinson_alpha(char graph, double su, double ratio) {
 }
 
 Resistance fhwa_clay(const LawPoint& pt) {
+  if (pt.toe_only) return {0.0, 9 * pt.su};
   double alpha = pt.m.alpha;
   if (alpha == 0) {
     const TomlinsonChoice choice = tomlinson_graph(pt.profile, pt.z, pt.depth);

@@ -52,13 +52,14 @@ Resistance evaluate(LawPoint& pt, const UnitOptions& options, bool finish) {
   return {std::max(0.0, r.fs), std::max(0.0, r.qb)};
 }
 
-// Only these laws read the section at the point.
-bool reads_section(Method method) {
-  return method == Method::usace || method == Method::fhwa || is_cpt(method);
+// Only these laws read the section at the point; USACE and FHWA for the shaft alone.
+bool reads_section(Method method, bool toe_only) {
+  if (method == Method::usace || method == Method::fhwa) return !toe_only;
+  return is_cpt(method);
 }
 
 LawPoint point_in(LawRun& run, Method method, std::string_view name, double z,
-                  std::optional<double> length_arg, const SoilState& m) {
+                  std::optional<double> length_arg, const SoilState& m, bool toe_only = false) {
   const Profile& profile = run.profile;
   const double length = length_arg ? *length_arg : profile.length;
   const double stress = profile.stress(z);
@@ -71,7 +72,8 @@ LawPoint point_in(LawRun& run, Method method, std::string_view name, double z,
       .z = z,
       .length = length,
       .depth = (length - profile.free) * profile.cos,
-      .sec = reads_section(method) ? profile.section(profile.free + z / profile.cos) : Section{},
+      .sec = reads_section(method, toe_only) ? profile.section(profile.free + z / profile.cos)
+                                             : Section{},
       .toe = profile.toe_section(length),
       .m = m,
       .stress = stress,
@@ -80,19 +82,21 @@ LawPoint point_in(LawRun& run, Method method, std::string_view name, double z,
       .opened = is_open(profile),
       .su = m.su,
       .phi = sand_phi(m, stress),
+      .toe_only = toe_only,
   };
 }
 
 // The soil state is made where the point reads it: a default state filled
 // and copied over costs as much as a simple law itself.
 Resistance evaluate(LawRun& run, Method method, std::string_view name, double z,
-                    std::optional<double> length, const UnitOptions& options, bool finish) {
+                    std::optional<double> length, const UnitOptions& options, bool finish,
+                    bool toe_only = false) {
   if (options.soil) {
-    LawPoint pt = point_in(run, method, name, z, length, *options.soil);
+    LawPoint pt = point_in(run, method, name, z, length, *options.soil, toe_only);
     return evaluate(pt, options, finish);
   }
   const SoilState soil = run.profile.soil(z);
-  LawPoint pt = point_in(run, method, name, z, length, soil);
+  LawPoint pt = point_in(run, method, name, z, length, soil, toe_only);
   return evaluate(pt, options, finish);
 }
 
@@ -132,6 +136,10 @@ Resistance law_values(LawRun& run, Method method, double z, std::optional<double
 Resistance unit_resistance(LawRun& run, Method method, double z, std::optional<double> length,
                            const UnitOptions& options) {
   return evaluate(run, method, method_name(method), z, length, options, true);
+}
+
+double unit_toe_resistance(LawRun& run, Method method, double z, std::optional<double> length) {
+  return evaluate(run, method, method_name(method), z, length, {}, true, true).qb;
 }
 
 Resistance unit_resistance(LawRun& run, std::string_view method, double z,
