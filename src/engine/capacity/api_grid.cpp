@@ -127,7 +127,8 @@ double ApiGrid::pressure(double d) const {
       for (std::size_t i = 0; i < 3; ++i) {
         const double z = (a + b) / 2 + GAUSS_X[i] * (b - a) / 2;
         const double stress = cell.stress + cell.gamma * (z - cell.a);
-        window_terms_[k][i] = GAUSS_W[i] * (b - a) / 2 * api_resistance(cell.soil, stress, &sand_table_).qb;
+        window_terms_[k][i] =
+            GAUSS_W[i] * (b - a) / 2 * api_resistance(cell.soil, stress, &sand_table_).qb;
       }
     }
   }

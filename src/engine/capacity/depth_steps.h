@@ -16,7 +16,7 @@ namespace tarvex::engine::depth_steps {
 // the double the printed digits read back as), and only near a tie, for
 // negative or huge values, does the printing decide.
 inline double round12(double x) {
-  constexpr double SCALE = 1e12;   // exact in binary
+  constexpr double SCALE = 1e12;      // exact in binary
   constexpr double LARGEST = 0x1p52;  // integers below it are exact
   if (x > 0 && x * SCALE < LARGEST) {
     const double p = x * SCALE;
