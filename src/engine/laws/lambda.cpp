@@ -1,6 +1,8 @@
 #include "engine/laws/lambda.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -19,7 +21,14 @@ double lambda_from_pi3(double pi3, double su, double stress) {
 double lambda_factor(LawRun& run, double length) {
   const Profile& profile = run.profile;
   auto& cache = run.laws.lambda_factors;
-  if (const auto it = cache.find(length); it != cache.end()) return it->second;
+  // Every point of one integration asks for the same length.
+  auto& last = run.laws.last_lambda_factor;
+  if (last && std::bit_cast<std::uint64_t>(last->first) == std::bit_cast<std::uint64_t>(length))
+    return last->second;
+  if (const auto it = cache.find(length); it != cache.end()) {
+    last = *it;
+    return it->second;
+  }
 
   const double depth = (length - profile.free) * profile.cos;
   const double start = std::max(0.0, profile.options.capacity.shaft_start);
@@ -48,7 +57,10 @@ double lambda_factor(LawRun& run, double length) {
 
   const double lambda = lambda_from_pi3(pi3, su, stress);
   // NaN is no key: such a length is simply worked out again.
-  if (!std::isnan(length)) cache.emplace(length, lambda);
+  if (!std::isnan(length)) {
+    cache.emplace(length, lambda);
+    last = {length, lambda};
+  }
   return lambda;
 }
 

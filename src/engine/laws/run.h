@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/profile/common.h"
@@ -60,6 +61,7 @@ class LastCall {
 struct LawCache {
   NoteSet notes;                             // the domain guards met so far
   std::map<double, double> lambda_factors;   // Revised Lambda factor per pile length
+  std::optional<std::pair<double, double>> last_lambda_factor;  // the last one asked for
   std::optional<double> usace_stress_depth;  // m, where USACE's 3500 psf is reached
   LastCall<4, 4> api_sand;                   // API sand: Nq, caps, tan δ
   LastCall<4, 3> nordlund;                   // FHWA sand: Kd, Cf, δ
