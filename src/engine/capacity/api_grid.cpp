@@ -141,8 +141,18 @@ double ApiGrid::pressure(double d) const {
     const double b = std::min(high, cell_b);
     if (b <= a) continue;
     if (a == cell_a && b == cell_b) {
-      const std::array<double, 3>& terms = window_terms_[k];
-      for (std::size_t i = 0; i < 3; ++i) total += terms[i];
+      // Every following cell whose bottom stays within the window is whole
+      // too: add their terms in one run, in the same order.
+      const auto beyond = std::upper_bound(edges.begin() + static_cast<std::ptrdiff_t>(k) + 1,
+                                           edges.end(), high);
+      const std::size_t last = static_cast<std::size_t>(beyond - edges.begin()) - 2;
+      for (std::size_t j = k; j <= last; ++j) {
+        const std::array<double, 3>& terms = window_terms_[j];
+        total += terms[0];
+        total += terms[1];
+        total += terms[2];
+      }
+      k = last;
       continue;
     }
     const ApiCell& cell = cells[k];

@@ -128,7 +128,8 @@ Resistance usace_law(const LawPoint& pt) {
   // soil it lies in, not that of the soil at the tip.
   double dc = usace_explicit_dc(pt.run, m);
   if (dc == 0) dc = usace_critical_depth(pt.phi, width);
-  const double vertical = pt.profile.stress(std::min(pt.z, dc));
+  // Above the critical depth that is the stress at the point, already known.
+  const double vertical = dc < pt.z ? pt.profile.stress(dc) : pt.stress;
   double nq = m.usace_nq;
   if (nq == 0) nq = usace_nq(pt.phi).value_or(0.0);
   if (pt.family == SoilFamily::silt && pt.phi == 0 && m.usace_nq == 0) nq = 1.0;
