@@ -66,6 +66,7 @@ struct LawCache {
   LastCall<4, 4> api_sand;                   // API sand: Nq, caps, tan δ
   LastCall<4, 3> nordlund;                   // FHWA sand: Kd, Cf, δ
   LastCall<2, 3> fhwa_tip;                   // FHWA sand: N'q, αt, limit
+  LastCall<2, 3> tomlinson;                  // FHWA clay: what the layers give
 };
 
 // The laws' part of one analysis run. The profile never changes; the cache
