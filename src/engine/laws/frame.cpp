@@ -72,8 +72,9 @@ LawPoint point_in(LawRun& run, Method method, std::string_view name, double z,
       .z = z,
       .length = length,
       .depth = (length - profile.free) * profile.cos,
-      .sec = reads_section(method, toe_only) ? profile.section(profile.free + z / profile.cos)
-                                             : Section{},
+      .sec = reads_section(method, toe_only)
+                 ? std::optional<Section>(profile.section(profile.free + z / profile.cos))
+                 : std::nullopt,
       .toe = profile.toe_section(length),
       .m = m,
       .stress = stress,
