@@ -133,8 +133,10 @@ Resistance fhwa_sand(const LawPoint& pt) {
   const Nordlund chart{kept[0], kept[1], kept[2]};
   const double kd = or_default(m.nordlund_k, chart.kd);
   const double cf = or_default(m.nordlund_cf, chart.cf);
-  const double fs =
-      kd * cf * pt.stress * std::sin(radians(chart.delta + omega)) / std::cos(radians(omega));
+  const auto& angles = pt.run.laws.nordlund_angles.get({chart.delta, omega}, {}, [&] {
+    return std::array<double, 2>{std::sin(radians(chart.delta + omega)), std::cos(radians(omega))};
+  });
+  const double fs = kd * cf * pt.stress * angles[0] / angles[1];
 
   return {fs, fhwa_sand_toe(pt)};
 }

@@ -36,11 +36,11 @@ double lambda_factor(LawRun& run, double length) {
 
   // Granular layers enter the mean strength with K σ'v tan φ (φ itself, not
   // the API interface angle).
-  const auto strength = [&profile](double z) {
+  const auto strength = [&profile, &run](double z) {
     const SoilState state = profile.soil(z);
     if (state.family == SoilFamily::clay) return state.su;
     const double sigma = profile.stress(z);
-    return sigma * or_default(state.k0, K0_DEFAULT) * tan(sand_phi(state, sigma));
+    return sigma * or_default(state.k0, K0_DEFAULT) * tan(run, sand_phi(state, sigma));
   };
   const auto stress_at = [&profile](double z) { return profile.stress(z); };
 
@@ -67,7 +67,7 @@ double lambda_factor(LawRun& run, double length) {
 double lambda_stress_term(const LawPoint& pt) {
   double equivalent = pt.family == SoilFamily::clay
                           ? pt.su
-                          : pt.stress * or_default(pt.m.k0, K0_DEFAULT) * tan(pt.phi);
+                          : pt.stress * or_default(pt.m.k0, K0_DEFAULT) * tan(pt.run, pt.phi);
   // Above the shaft start only the strength term drops out.
   if (pt.z < pt.profile.options.capacity.shaft_start) equivalent = 0.0;
   return pt.stress + 2 * equivalent;

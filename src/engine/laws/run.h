@@ -67,6 +67,8 @@ struct LawCache {
   LastCall<4, 3> nordlund;                   // FHWA sand: Kd, Cf, δ
   LastCall<2, 3> fhwa_tip;                   // FHWA sand: N'q, αt, limit
   LastCall<2, 3> tomlinson;                  // FHWA clay: what the layers give
+  LastCall<1, 1> tangent;                    // tan of the angle asked for last
+  LastCall<2, 2> nordlund_angles;            // FHWA sand: sin(δ + ω), cos ω
 };
 
 // The laws' part of one analysis run. The profile never changes; the cache

@@ -140,7 +140,7 @@ Resistance usace_law(const LawPoint& pt) {
   const double c = pt.profile.cos;
   // K cos θ + sin θ for a pile battered by θ.
   const double batter_k = ko * c + std::sqrt(std::max(0.0, 1 - c * c));
-  double fs = batter_k * vertical * tan(delta);
+  double fs = batter_k * vertical * tan(pt.run, delta);
   if (pt.family == SoilFamily::silt) fs = fs + clay_alpha(m.su) * m.su;
   return {fs, qb};
 }
