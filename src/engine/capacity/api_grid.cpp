@@ -143,8 +143,8 @@ double ApiGrid::pressure(double d) const {
     if (a == cell_a && b == cell_b) {
       // Every following cell whose bottom stays within the window is whole
       // too: add their terms in one run, in the same order.
-      const auto beyond = std::upper_bound(edges.begin() + static_cast<std::ptrdiff_t>(k) + 1,
-                                           edges.end(), high);
+      const auto beyond =
+          std::upper_bound(edges.begin() + static_cast<std::ptrdiff_t>(k) + 1, edges.end(), high);
       const std::size_t last = static_cast<std::size_t>(beyond - edges.begin()) - 2;
       for (std::size_t j = k; j <= last; ++j) {
         const std::array<double, 3>& terms = window_terms_[j];

@@ -32,7 +32,8 @@ double tan(double angle) {
 }
 
 double tan(LawRun& run, double angle) {
-  return run.laws.tangent.get({angle}, {}, [angle] { return std::array<double, 1>{tan(angle)}; })[0];
+  return run.laws.tangent.get({angle}, {},
+                              [angle] { return std::array<double, 1>{tan(angle)}; })[0];
 }
 
 void note(LawRun& run, std::string_view key) { run.laws.notes.add(key); }

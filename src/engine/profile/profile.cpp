@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
