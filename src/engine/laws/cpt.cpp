@@ -62,7 +62,7 @@ Resistance ngi_law(const LawPoint& pt) {
   const double ratio = pt.z_ratio ? *pt.z_ratio : pt.z / std::max(pt.depth, 1e-15);
   const double f_tip = pt.opened ? 1.0 : 1.6;
   const double f_load = pt.uplift ? 1.0 : 1.3;
-  const double f_mat = pt.sec.value().material == PileMaterial::concrete ? 1.2 : 1.0;
+  const double f_mat = pt.sec.material == PileMaterial::concrete ? 1.2 : 1.0;
   double fs = ratio * PA * f_dr * std::pow(pt.stress / PA, 0.25) * f_tip * f_load * f_mat;
   if (NGI_SAND_FLOOR) fs = std::max(fs, 0.1 * pt.stress);
   const double qb = pt.opened ? 0.7 / (1 + 3 * dr * dr) * pt.qc : 0.8 / (1 + dr * dr) * pt.qc;

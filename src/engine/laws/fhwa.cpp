@@ -113,7 +113,7 @@ double fhwa_sand_toe(const LawPoint& pt) {
 
 Resistance fhwa_sand(const LawPoint& pt) {
   if (pt.toe_only) return {0.0, fhwa_sand_toe(pt)};
-  const Section& sec = pt.sec.value();
+  const Section& sec = pt.sec;
   const SoilState& m = pt.m;
   const std::string_view kind = nordlund_kind(sec);
 

@@ -52,7 +52,9 @@ Resistance evaluate(LawPoint& pt, const UnitOptions& options, bool finish) {
   return {std::max(0.0, r.fs), std::max(0.0, r.qb)};
 }
 
-// Only these laws read the section at the point; USACE and FHWA for the shaft alone.
+// Only these laws read the section at the point; USACE and FHWA for the shaft
+// alone. The others are handed the toe's: a copy costs less than a blank
+// record zeroed in place.
 bool reads_section(Method method, bool toe_only) {
   if (method == Method::usace || method == Method::fhwa) return !toe_only;
   return is_cpt(method);
@@ -72,9 +74,8 @@ LawPoint point_in(LawRun& run, Method method, std::string_view name, double z,
       .z = z,
       .length = length,
       .depth = (length - profile.free) * profile.cos,
-      .sec = reads_section(method, toe_only)
-                 ? std::optional<Section>(profile.section(profile.free + z / profile.cos))
-                 : std::nullopt,
+      .sec = reads_section(method, toe_only) ? profile.section(profile.free + z / profile.cos)
+                                             : profile.toe_section(length),
       .toe = profile.toe_section(length),
       .m = m,
       .stress = stress,

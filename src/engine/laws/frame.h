@@ -44,9 +44,10 @@ struct LawPoint {
   double z;                      // m, depth of the point
   double length;                 // m along the axis, penetration of the tip
   double depth;                  // m, vertical depth of the tip
-  // The section at the point, set for the laws that read it (USACE and FHWA
-  // for the shaft, the CPT-based ones); absent, nothing is filled in.
-  std::optional<Section> sec;
+  // The section at the point, for the laws that read it (USACE and FHWA for
+  // the shaft, the CPT-based ones); the others, which never read it, are
+  // handed the toe's.
+  Section sec;
   const Section& toe;            // the toe section (kept by the profile)
   const SoilState& m;
   double stress;  // kPa, effective vertical stress at z

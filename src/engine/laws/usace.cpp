@@ -135,7 +135,7 @@ Resistance usace_law(const LawPoint& pt) {
   if (pt.family == SoilFamily::silt && pt.phi == 0 && m.usace_nq == 0) nq = 1.0;
   const double qb = nq * vertical;
   if (pt.toe_only) return {0.0, qb};
-  const double delta = or_default(m.delta, delta_ratio(pt.sec.value()) * pt.phi);
+  const double delta = or_default(m.delta, delta_ratio(pt.sec) * pt.phi);
   const double ko = or_default(or_default(m.usace_k, m.k0), K0_DEFAULT);
   const double c = pt.profile.cos;
   // K cos θ + sin θ for a pile battered by θ.
