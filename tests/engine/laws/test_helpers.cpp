@@ -118,7 +118,7 @@ TEST(LastCall, AFailedLookUpKeepsNothing) {
 }
 
 TEST(Tan, KeptByTheRunEqualsTheTangent) {
-  ProjectBuilder b;
+  testing::ProjectBuilder b;
   b.section(10.0, 0.6).layer(20.0, "Sand");
   auto profile = b.build();
   for (const double angle : {30.0, 30.0, 25.0, 30.0, 0.0, 90.0, nan, nan, 45.0})
