@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "engine/laws/charts.h"
@@ -110,8 +110,9 @@ TEST(LastCall, AFailedLookUpKeepsNothing) {
     return std::array<double, 1>{3.0};
   };
   EXPECT_EQ(kept.get({1.0}, {}, value)[0], 3.0);
-  EXPECT_THROW(kept.get({2.0}, {}, []() -> std::array<double, 1> { throw LookupError("no chart"); }),
-               LookupError);
+  EXPECT_THROW(
+      kept.get({2.0}, {}, []() -> std::array<double, 1> { throw LookupError("no chart"); }),
+      LookupError);
   // The value of 1.0 is worked out again, not taken for the failed call's.
   EXPECT_EQ(kept.get({1.0}, {}, value)[0], 3.0);
   EXPECT_EQ(computed, 2);
