@@ -112,39 +112,54 @@ double ApiGrid::pressure(double d) const {
     // A depth on an edge belongs to the cell above it.
     const ApiCell& cell = cells[clamp_index(count_below(edges, d), cells.size())];
     const double stress = cell.stress + cell.gamma * (d - cell.a);
-    return api_resistance(cell.soil, stress).qb;
+    return api_resistance(cell.soil, stress, &sand_table_).qb;
   }
   const double low = std::max(0.0, d - radius);
   const double high = std::min(profile.bottom, d + radius);
+  if (window_terms_.empty()) {
+    // Every window of the run reads whole cells by the hundred: their Gauss
+    // terms are worked out once, and the sum below walks the flat edges and
+    // terms alone, adding in the same order as ever.
+    window_terms_.resize(cells.size());
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      const ApiCell& cell = cells[k];
+      const double a = cell.a, b = cell.b;
+      for (std::size_t i = 0; i < 3; ++i) {
+        const double z = (a + b) / 2 + GAUSS_X[i] * (b - a) / 2;
+        const double stress = cell.stress + cell.gamma * (z - cell.a);
+        window_terms_[k][i] =
+            GAUSS_W[i] * (b - a) / 2 * api_resistance(cell.soil, stress, &sand_table_).qb;
+      }
+    }
+  }
   double total = 0.0;
   for (std::size_t k = clamp_index(count_at_most(edges, low), cells.size()); k < cells.size();
        ++k) {
-    const ApiCell& cell = cells[k];
-    if (cell.a >= high) break;
-    const double a = std::max(low, cell.a);
-    const double b = std::min(high, cell.b);
+    const double cell_a = edges[k], cell_b = edges[k + 1];
+    if (cell_a >= high) break;
+    const double a = std::max(low, cell_a);
+    const double b = std::min(high, cell_b);
     if (b <= a) continue;
-    if (a == cell.a && b == cell.b) {
-      if (window_known_.empty()) {
-        window_terms_.resize(cells.size());
-        window_known_.resize(cells.size());
+    if (a == cell_a && b == cell_b) {
+      // Every following cell whose bottom stays within the window is whole
+      // too: add their terms in one run, in the same order.
+      const auto beyond =
+          std::upper_bound(edges.begin() + static_cast<std::ptrdiff_t>(k) + 1, edges.end(), high);
+      const std::size_t last = static_cast<std::size_t>(beyond - edges.begin()) - 2;
+      for (std::size_t j = k; j <= last; ++j) {
+        const std::array<double, 3>& terms = window_terms_[j];
+        total += terms[0];
+        total += terms[1];
+        total += terms[2];
       }
-      std::array<double, 3>& terms = window_terms_[k];
-      if (!window_known_[k]) {
-        for (std::size_t i = 0; i < 3; ++i) {
-          const double z = (a + b) / 2 + GAUSS_X[i] * (b - a) / 2;
-          const double stress = cell.stress + cell.gamma * (z - cell.a);
-          terms[i] = GAUSS_W[i] * (b - a) / 2 * api_resistance(cell.soil, stress).qb;
-        }
-        window_known_[k] = true;
-      }
-      for (std::size_t i = 0; i < 3; ++i) total += terms[i];
+      k = last;
       continue;
     }
+    const ApiCell& cell = cells[k];
     for (std::size_t i = 0; i < 3; ++i) {
       const double z = (a + b) / 2 + GAUSS_X[i] * (b - a) / 2;
       const double stress = cell.stress + cell.gamma * (z - cell.a);
-      total += GAUSS_W[i] * (b - a) / 2 * api_resistance(cell.soil, stress).qb;
+      total += GAUSS_W[i] * (b - a) / 2 * api_resistance(cell.soil, stress, &sand_table_).qb;
     }
   }
   // The whole window divides: soil outside it counts as zero.
@@ -158,7 +173,7 @@ ApiState ApiGrid::advance(std::size_t index, double end, const ApiState& previou
   const double ds = (end - a) / cos;
   const Section sec = profile.section(profile.free + (a + end) / 2 / cos);
   const double tip_stress = cell.stress + cell.gamma * (end - a);
-  const double fs_tip = api_resistance(cell.soil, tip_stress).fs;
+  const double fs_tip = api_resistance(cell.soil, tip_stress, &sand_table_).fs;
   const double fs_top = unit_friction(index);
   const double left = a >= shaft_start_ - ON_BOUNDARY ? fs_top : 0.0;
   const double right = end >= shaft_start_ - ON_BOUNDARY ? fs_tip : 0.0;

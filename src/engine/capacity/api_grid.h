@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/laws/api.h"
 #include "engine/profile/common.h"
 #include "engine/profile/method.h"
 #include "engine/profile/profile.h"
@@ -86,10 +87,10 @@ class ApiGrid {
   // states_[k] is the state at edges[k]; valid for k <= built_.
   std::vector<ApiState> states_;
   std::size_t built_ = 0;
-  // The Gauss terms of each cell that lies wholly inside a toe window, kept
-  // once worked out: every window of the next tip holds nearly the same cells.
+  // The Gauss terms of each whole cell inside a toe window, worked out on the
+  // first window: every window of the next tip holds nearly the same cells.
   mutable std::vector<std::array<double, 3>> window_terms_;
-  mutable std::vector<bool> window_known_;
+  mutable ApiSandTable sand_table_;
 };
 
 class CapacityRun;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numtext.h"
+#include "engine/capacity/depth_steps.h"
 #include "engine/capacity/lengths.h"
 
 namespace tarvex::engine {
@@ -114,7 +115,7 @@ NeutralPlane neutral_plane(CapacityRun& run, std::optional<double> toe_length, d
   shaft.reserve(lengths.size());
   const CapacityRow* last = nullptr;
   for (double x : lengths) {
-    std::pair<Method, double> key(method, base::round_to(x, 12));
+    std::pair<Method, double> key(method, depth_steps::round12(x));
     auto it = known.find(key);
     if (it == known.end()) {
       CapacityRow row = source ? source(run, method, x) : capacity_at(run, method, x);

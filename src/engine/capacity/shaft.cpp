@@ -127,20 +127,32 @@ std::vector<double> shaft_limit_kinks(CapacityRun& run, Method method, double le
   MethodShafts& kept = run.capacity.shafts[method];
   auto& cache = kept.kink_points;
   auto& pieces = kept.kink_pieces;
+  auto& trail = kept.kink_trail;
+  std::size_t searched = 0;  // pieces met so far, the trail's index
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const double a = edges[i], b = edges[i + 1];
     if (b - a < SAME_PLACE) continue;
     const double m = (a + b) / 2;
     const PairKey piece_key(a, b);
-    auto found = pieces.find(piece_key);
-    if (found == pieces.end()) {
-      KinkPiece fresh;
-      fresh.cap = profile.soil(m).shaft_limit;
-      fresh.layer = layer_index(profile, m);
-      fresh.soil_layer = profile.soil_layer_index(m);
-      found = pieces.emplace(piece_key, fresh).first;
+    KinkPiece* met = nullptr;
+    if (searched < trail.size() && trail[searched].first == piece_key) {
+      met = trail[searched].second;
+    } else {
+      auto found = pieces.find(piece_key);
+      if (found == pieces.end()) {
+        KinkPiece fresh;
+        fresh.cap = profile.soil(m).shaft_limit;
+        fresh.layer = layer_index(profile, m);
+        fresh.soil_layer = profile.soil_layer_index(m);
+        found = pieces.emplace(piece_key, fresh).first;
+      }
+      // Map entries stay where they are when the map grows.
+      met = &found->second;
+      if (searched < trail.size()) trail[searched] = {piece_key, met};
+      else trail.emplace_back(piece_key, met);
     }
-    KinkPiece& piece = found->second;
+    ++searched;
+    KinkPiece& piece = *met;
     const double cap = piece.cap;
     if (!(cap > 0)) continue;
     const std::size_t layer = piece.layer;
@@ -156,13 +168,19 @@ std::vector<double> shaft_limit_kinks(CapacityRun& run, Method method, double le
     // The deepest tip from which on every value used here holds; NaN once
     // one holds for this tip alone.
     double valid = -std::numeric_limits<double>::infinity();
-    const auto excess = [&](double z) {
+    // `law`: where the kept law at z is known to be (it starts out null).
+    const auto excess = [&](double z, PointLaw** law = nullptr) {
       if (known && known->z == z && known->layer == layer) return known->excess;
       const PairKey key(z, soil_layer);
-      if (const auto it = cache.find(key); it != cache.end()) {
-        const double fs = kept_shaft(it->second, tip, lambda, false);
+      PointLaw* kept_at = law ? *law : nullptr;
+      if (!kept_at) {
+        if (const auto it = cache.find(key); it != cache.end()) kept_at = &it->second;
+        if (law) *law = kept_at;
+      }
+      if (kept_at) {
+        const double fs = kept_shaft(*kept_at, tip, lambda, false);
         if (!std::isnan(fs)) {
-          valid = tip >= it->second.fixed_from ? std::max(valid, it->second.fixed_from) : NONE;
+          valid = tip >= kept_at->fixed_from ? std::max(valid, kept_at->fixed_from) : NONE;
           return fs - cap;
         }
       }
@@ -172,13 +190,16 @@ std::vector<double> shaft_limit_kinks(CapacityRun& run, Method method, double le
       options.soil = &soil;
       const double fs = unit_resistance(run, method, z, length, options).fs;
       const PointLaw p = point_law(run, method, z, tip, soil, options, fs, lambda());
-      if (kept_law(p)) cache.insert_or_assign(key, p);
+      if (kept_law(p)) {
+        PointLaw* stored = &cache.insert_or_assign(key, p).first->second;
+        if (law) *law = stored;
+      }
       valid = tip >= p.fixed_from ? std::max(valid, p.fixed_from) : NONE;
       return fs - cap;
     };
     const double at_a = excess(a);
     const bool above = at_a > 0;
-    const double at_b = excess(b);
+    const double at_b = excess(b, &piece.b_law);
     known = Known{b, layer, at_b};
     double kink = NONE;
     if ((at_b > 0) != above) {

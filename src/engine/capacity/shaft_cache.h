@@ -80,6 +80,9 @@ struct KinkPiece {
   double b_excess = 0.0;
   double kink = PointLaw::NONE;        // NaN: no kink
   double valid_from = PointLaw::NONE;  // NaN: holds for no other tip
+  // The kept law at (b, soil_layer) once found, so it is not looked up again
+  // (the kept points are only ever added or replaced in place).
+  PointLaw* b_law = nullptr;
 };
 
 // What one wall (outer or inner) of one method keeps.
@@ -97,6 +100,9 @@ struct MethodShafts {
   // The uncapped unit shaft of the kink search at (z, layer).
   std::unordered_map<PairKey, PointLaw, PairHash> kink_points;
   std::unordered_map<PairKey, KinkPiece, PairHash> kink_pieces;
+  // The pieces of the last kink search in order: the next tip's search
+  // meets the same pieces at the same places down to near its tip.
+  std::vector<std::pair<PairKey, KinkPiece*>> kink_trail;
 };
 
 // The capacity depths with their LRFD shaft factors: every design

@@ -38,7 +38,7 @@ double toe_pressure(CapacityRun& run, Method m, double length) {
       breaks.push_back((lo + hi) / 2);
     }
   }
-  const auto q = [&run, m, length](double z) { return unit_resistance(run, m, z, length).qb; };
+  const auto q = [&run, m, length](double z) { return unit_toe_resistance(run, m, z, length); };
   const double mean = profile.average(q, top, depth + average, breaks, 8);
   // The part of the window above the ground counts zero: the whole window divides.
   return mean * (depth + average - top) / (2 * average);

@@ -1,6 +1,7 @@
 #include "engine/laws/api.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/laws/charts.h"
@@ -17,7 +18,7 @@ double api_alpha(double su, double stress) {
   return std::min(1.0, 0.5 * std::pow(psi, e));
 }
 
-Resistance api_resistance(const SoilState& m, double stress) {
+Resistance api_resistance(const SoilState& m, double stress, ApiSandTable* table) {
   double fs, qb;
   switch (m.family) {
     case SoilFamily::clay:
@@ -31,10 +32,17 @@ Resistance api_resistance(const SoilState& m, double stress) {
       const double phi = sand_phi(m, stress);
       const double delta = std::max(0.0, phi - 5.0);
       const double k = or_default(m.k0, K0_DEFAULT);
-      const double nq = or_default(m.nq, lerp(delta, API_DELTA, API_NQ));
-      const double fs_cap = or_default(m.shaft_limit, lerp(delta, API_DELTA, API_FS));
-      const double qb_cap = or_default(m.tip_limit, lerp(nq, API_NQ, API_QB));
-      fs = std::min(k * stress * tan(delta), fs_cap);
+      // Nq, the two caps and tan δ depend on δ and the layer's entries alone.
+      const auto values = [&] {
+        const double nq = or_default(m.nq, lerp(delta, API_DELTA, API_NQ));
+        const double fs_cap = or_default(m.shaft_limit, lerp(delta, API_DELTA, API_FS));
+        const double qb_cap = or_default(m.tip_limit, lerp(nq, API_NQ, API_QB));
+        return std::array<double, 4>{nq, fs_cap, qb_cap, tan(delta)};
+      };
+      const std::array<double, 4> kept =
+          table ? table->get({delta, m.nq, m.shaft_limit, m.tip_limit}, {}, values) : values();
+      const double nq = kept[0], fs_cap = kept[1], qb_cap = kept[2], tan_delta = kept[3];
+      fs = std::min(k * stress * tan_delta, fs_cap);
       qb = std::min(stress * nq, qb_cap);
       break;
     }
@@ -43,7 +51,7 @@ Resistance api_resistance(const SoilState& m, double stress) {
 }
 
 Resistance api_law(const LawPoint& pt) {
-  Resistance r = api_resistance(pt.m, pt.stress);
+  Resistance r = api_resistance(pt.m, pt.stress, &pt.run.laws.api_sand);
   if (pt.method == Method::revised_lambda) r.fs = lambda_unit_shaft(pt);
   return r;
 }

@@ -13,7 +13,10 @@ double api_alpha(double su, double stress);
 // (kPa), before any factor and before the toe area. A positive layer limit
 // always caps both values; "Rock" and "User defined" states return their
 // limits as they are.
-Resistance api_resistance(const SoilState& m, double stress);
+// `table` (optional) keeps the sand's table values for the next point with
+// the same angle and layer entries.
+using ApiSandTable = LastCall<4, 4>;
+Resistance api_resistance(const SoilState& m, double stress, ApiSandTable* table = nullptr);
 
 // The API / Revised Lambda branch of unit_resistance.
 Resistance api_law(const LawPoint& pt);

@@ -102,7 +102,7 @@ Resistance icp_clay(const LawPoint& pt) {
   }
   const double delta_f = m.delta != 0 ? m.delta : lerp(m.pi, ICP_PI, ICP_DELTA_F);
   // The same in compression and in uplift.
-  const double fs = 0.8 * kc * pt.stress * tan(delta_f);
+  const double fs = 0.8 * kc * pt.stress * tan(pt.run, delta_f);
   const bool drained = drained_clay_toe(pt.profile, pt.method);
   const double factor = pt.opened ? (drained ? 0.65 : 0.4) : (drained ? 1.3 : 0.8);
   return {fs, pt.qc * factor};
@@ -125,7 +125,7 @@ Resistance icp_sand(const LawPoint& pt) {
   const double dilation = 2 * qc / denominator * pt.m.dilation / pt.radius;
   const double f = pt.uplift ? 0.8 : 1.0;
   const double g = pt.uplift && pt.opened ? 0.9 : 1.0;
-  const double fs = (f * radial + dilation) * tan(interface_angle(pt)) * g;
+  const double fs = (f * radial + dilation) * tan(pt.run, interface_angle(pt)) * g;
 
   const double a = pt.opened ? 0.15 : 0.3;
   const double b = pt.opened ? 0.5 : 1.0;
@@ -163,7 +163,7 @@ Resistance uwa_sand(const LawPoint& pt) {
   const double shear_modulus = 185 * qc * std::pow(qcn, -0.75);
   const double dilation = 4 * shear_modulus * pt.m.dilation / d;
   const double f = pt.uplift ? 0.75 : 1.0;
-  const double fs = f * (radial + dilation) * tan(interface_angle(pt));
+  const double fs = f * (radial + dilation) * tan(pt.run, interface_angle(pt));
   const double ffr = ifr;
   const double qb = (0.15 + 0.45 * (1 - ffr * std::pow(di / d, 2))) * qc;
   return {fs, qb};

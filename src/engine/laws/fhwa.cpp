@@ -91,7 +91,28 @@ FhwaTip fhwa_tip(double phi, double embedment_ratio) {
   return tip;
 }
 
+namespace {
+
+// Thurman's toe in sand, kPa.
+double fhwa_sand_toe(const LawPoint& pt) {
+  const SoilState& m = pt.m;
+  // Embedded length along the axis over the toe width; 0 above the ground.
+  const double embedment = std::max(0.0, pt.depth / pt.profile.cos) / pt.toe.diameter;
+  const auto& tip_kept = pt.run.laws.fhwa_tip.get({pt.phi, embedment}, {}, [&] {
+    const FhwaTip t = fhwa_tip(pt.phi, embedment);
+    return std::array<double, 3>{t.nq, t.alpha_t, t.q_limit};
+  });
+  const FhwaTip tip{tip_kept[0], tip_kept[1], tip_kept[2]};
+  const double nq = or_default(m.fhwa_nq, tip.nq);
+  const double alpha_t = or_default(m.fhwa_alpha_tip, tip.alpha_t);
+  const double q_limit = or_default(m.fhwa_tip_limit, tip.q_limit);
+  return std::min(std::min(pt.stress, FHWA_TIP_STRESS) * nq * alpha_t, q_limit);
+}
+
+}  // namespace
+
 Resistance fhwa_sand(const LawPoint& pt) {
+  if (pt.toe_only) return {0.0, fhwa_sand_toe(pt)};
   const Section& sec = pt.sec;
   const SoilState& m = pt.m;
   const std::string_view kind = nordlund_kind(sec);
@@ -104,20 +125,20 @@ Resistance fhwa_sand(const LawPoint& pt) {
     volume = PI / 4 * (sec.diameter * sec.diameter);
 
   const double omega = sec.omega;
-  const Nordlund chart = nordlund(pt.phi, volume, kind, m.delta, omega);
+  // The charts read the same arguments all through a uniform sand layer.
+  const auto& kept = pt.run.laws.nordlund.get({pt.phi, volume, m.delta, omega}, kind, [&] {
+    const Nordlund n = nordlund(pt.phi, volume, kind, m.delta, omega);
+    return std::array<double, 3>{n.kd, n.cf, n.delta};
+  });
+  const Nordlund chart{kept[0], kept[1], kept[2]};
   const double kd = or_default(m.nordlund_k, chart.kd);
   const double cf = or_default(m.nordlund_cf, chart.cf);
-  const double fs =
-      kd * cf * pt.stress * std::sin(radians(chart.delta + omega)) / std::cos(radians(omega));
+  const auto& angles = pt.run.laws.nordlund_angles.get({chart.delta, omega}, {}, [&] {
+    return std::array<double, 2>{std::sin(radians(chart.delta + omega)), std::cos(radians(omega))};
+  });
+  const double fs = kd * cf * pt.stress * angles[0] / angles[1];
 
-  // Embedded length along the axis over the toe width; 0 above the ground.
-  const double embedment = std::max(0.0, pt.depth / pt.profile.cos) / pt.toe.diameter;
-  const FhwaTip tip = fhwa_tip(pt.phi, embedment);
-  const double nq = or_default(m.fhwa_nq, tip.nq);
-  const double alpha_t = or_default(m.fhwa_alpha_tip, tip.alpha_t);
-  const double q_limit = or_default(m.fhwa_tip_limit, tip.q_limit);
-  const double qb = std::min(std::min(pt.stress, FHWA_TIP_STRESS) * nq * alpha_t, q_limit);
-  return {fs, qb};
+  return {fs, fhwa_sand_toe(pt)};
 }
 
 Resistance fhwa_law(const LawPoint& pt) {

@@ -48,9 +48,13 @@ struct TomlinsonChoice {
 };
 
 // The Tomlinson graph of the clay at depth z and its penetration ratio for a
-// tip at the vertical depth `depth` (absent: the whole pile).
+// tip at the vertical depth `depth` (absent: the whole pile). `kept`
+// (optional) keeps what the layers give for the next point of the same layer
+// and tip.
+using TomlinsonLayers = LastCall<2, 3>;
 TomlinsonChoice tomlinson_graph(const Profile& profile, double z,
-                                std::optional<double> depth = std::nullopt);
+                                std::optional<double> depth = std::nullopt,
+                                TomlinsonLayers* kept = nullptr);
 
 // Adhesion factor α of a Tomlinson graph ('A', 'B' or 'C') at su (kPa) and
 // the penetration ratio.

@@ -22,17 +22,19 @@ const Material& material_of(const Profile& profile, std::size_t i) {
 
 }  // namespace
 
-TomlinsonChoice tomlinson_graph(const Profile& profile, double z, std::optional<double> depth) {
-  if (profile.layers.empty()) throw AnalysisError("Add the soil layer geometry.");
-  const double tip = depth ? *depth : profile.depth;
-  const std::size_t index = layer_index(profile, z);
+namespace {
+
+// What tomlinson_graph finds in the layers alone: the graph letter, the
+// penetrated clay length (before it divides by the width) and the bottom of
+// the clay, for the layer `index` and a tip at the depth `tip`.
+std::array<double, 3> tomlinson_layers(const Profile& profile, std::size_t index, double tip) {
   const Material& m = material_of(profile, index);
+  TomlinsonChoice choice;
 
   // The clay stratum reaches up through every clay layer.
   std::size_t first = index;
   while (first > 0 && material_of(profile, first - 1).top.family == SoilFamily::clay) --first;
 
-  TomlinsonChoice choice;
   switch (m.top.tomlinson_graph) {
     case TomlinsonGraph::a:
       choice.graph = 'A';
@@ -64,9 +66,25 @@ TomlinsonChoice tomlinson_graph(const Profile& profile, double z, std::optional<
     if (layer.material->top.family != SoilFamily::clay) non_clay += layer.bottom - layer.top;
   }
 
+  const double penetrated = std::max(0.0, std::min(tip, clay_bottom) - non_clay);
+  return {static_cast<double>(choice.graph), penetrated, clay_bottom};
+}
+
+}  // namespace
+
+TomlinsonChoice tomlinson_graph(const Profile& profile, double z, std::optional<double> depth,
+                                TomlinsonLayers* kept) {
+  if (profile.layers.empty()) throw AnalysisError("Add the soil layer geometry.");
+  const double tip = depth ? *depth : profile.depth;
+  const std::size_t index = layer_index(profile, z);
+  const auto layers = [&] { return tomlinson_layers(profile, index, tip); };
+  const std::array<double, 3> found =
+      kept ? kept->get({static_cast<double>(index), tip}, {}, layers) : layers();
   const double width = profile.section(profile.free + z / profile.cos).diameter;
-  choice.ratio = std::max(0.0, std::min(tip, clay_bottom) - non_clay) / width;
-  choice.clay_bottom = clay_bottom;
+  TomlinsonChoice choice;
+  choice.graph = static_cast<char>(found[0]);
+  choice.ratio = found[1] / width;
+  choice.clay_bottom = found[2];
   return choice;
 }
 
@@ -87,9 +105,11 @@ double tomlinson_alpha(char graph, double su, double ratio) {
 }
 
 Resistance fhwa_clay(const LawPoint& pt) {
+  if (pt.toe_only) return {0.0, 9 * pt.su};
   double alpha = pt.m.alpha;
   if (alpha == 0) {
-    const TomlinsonChoice choice = tomlinson_graph(pt.profile, pt.z, pt.depth);
+    const TomlinsonChoice choice =
+        tomlinson_graph(pt.profile, pt.z, pt.depth, &pt.run.laws.tomlinson);
     alpha = tomlinson_alpha(choice.graph, pt.su, choice.ratio);
   }
   return {alpha * pt.su, 9 * pt.su};

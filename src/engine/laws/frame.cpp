@@ -52,20 +52,30 @@ Resistance evaluate(LawPoint& pt, const UnitOptions& options, bool finish) {
   return {std::max(0.0, r.fs), std::max(0.0, r.qb)};
 }
 
-LawPoint point_in(LawRun& run, Method method, double z, std::optional<double> length_arg,
-                  const SoilState& m) {
+// Only these laws read the section at the point; USACE and FHWA for the shaft
+// alone. The others are handed the toe's: a copy costs less than a blank
+// record zeroed in place.
+bool reads_section(Method method, bool toe_only) {
+  if (method == Method::usace || method == Method::fhwa) return !toe_only;
+  return is_cpt(method);
+}
+
+LawPoint point_in(LawRun& run, Method method, std::string_view name, double z,
+                  std::optional<double> length_arg, const SoilState& m, bool toe_only = false) {
   const Profile& profile = run.profile;
   const double length = length_arg ? *length_arg : profile.length;
   const double stress = profile.stress(z);
+  // Without sections toe_section() refuses the point as section() would.
   return LawPoint{
       .run = run,
       .profile = profile,
       .method = method,
-      .method_name = method_name(method),
+      .method_name = name,
       .z = z,
       .length = length,
       .depth = (length - profile.free) * profile.cos,
-      .sec = profile.section(profile.free + z / profile.cos),
+      .sec = reads_section(method, toe_only) ? profile.section(profile.free + z / profile.cos)
+                                             : profile.toe_section(length),
       .toe = profile.toe_section(length),
       .m = m,
       .stress = stress,
@@ -74,21 +84,21 @@ LawPoint point_in(LawRun& run, Method method, double z, std::optional<double> le
       .opened = is_open(profile),
       .su = m.su,
       .phi = sand_phi(m, stress),
+      .toe_only = toe_only,
   };
 }
 
 // The soil state is made where the point reads it: a default state filled
 // and copied over costs as much as a simple law itself.
 Resistance evaluate(LawRun& run, Method method, std::string_view name, double z,
-                    std::optional<double> length, const UnitOptions& options, bool finish) {
+                    std::optional<double> length, const UnitOptions& options, bool finish,
+                    bool toe_only = false) {
   if (options.soil) {
-    LawPoint pt = point_in(run, method, z, length, *options.soil);
-    pt.method_name = name;
+    LawPoint pt = point_in(run, method, name, z, length, *options.soil, toe_only);
     return evaluate(pt, options, finish);
   }
   const SoilState soil = run.profile.soil(z);
-  LawPoint pt = point_in(run, method, z, length, soil);
-  pt.method_name = name;
+  LawPoint pt = point_in(run, method, name, z, length, soil, toe_only);
   return evaluate(pt, options, finish);
 }
 
@@ -96,16 +106,17 @@ Resistance evaluate(LawRun& run, Method method, std::string_view name, double z,
 
 LawPoint prepare_point(LawRun& run, Method method, double z, std::optional<double> length,
                        const UnitOptions& options, SoilState& scratch) {
-  if (options.soil) return point_in(run, method, z, length, *options.soil);
+  if (options.soil) return point_in(run, method, method_name(method), z, length, *options.soil);
   scratch = run.profile.soil(z);
-  return point_in(run, method, z, length, scratch);
+  return point_in(run, method, method_name(method), z, length, scratch);
 }
 
 LawPoint prepare_point(LawRun& run, std::string_view method, double z, std::optional<double> length,
                        const UnitOptions& options, SoilState& scratch) {
-  LawPoint pt = prepare_point(run, method_of(method), z, length, options, scratch);
-  pt.method_name = method;
-  return pt;
+  const Method typed = method_of(method);
+  if (options.soil) return point_in(run, typed, method, z, length, *options.soil);
+  scratch = run.profile.soil(z);
+  return point_in(run, typed, method, z, length, scratch);
 }
 
 bool prepare_cpt(LawPoint& pt, const UnitOptions& options) {
@@ -127,6 +138,10 @@ Resistance law_values(LawRun& run, Method method, double z, std::optional<double
 Resistance unit_resistance(LawRun& run, Method method, double z, std::optional<double> length,
                            const UnitOptions& options) {
   return evaluate(run, method, method_name(method), z, length, options, true);
+}
+
+double unit_toe_resistance(LawRun& run, Method method, double z, std::optional<double> length) {
+  return evaluate(run, method, method_name(method), z, length, {}, true, true).qb;
 }
 
 Resistance unit_resistance(LawRun& run, std::string_view method, double z,

@@ -44,7 +44,10 @@ struct LawPoint {
   double z;                      // m, depth of the point
   double length;                 // m along the axis, penetration of the tip
   double depth;                  // m, vertical depth of the tip
-  Section sec;                   // the section at the point
+  // The section at the point, for the laws that read it (USACE and FHWA for
+  // the shaft, the CPT-based ones); the others, which never read it, are
+  // handed the toe's.
+  Section sec;
   const Section& toe;            // the toe section (kept by the profile)
   const SoilState& m;
   double stress;  // kPa, effective vertical stress at z
@@ -53,6 +56,9 @@ struct LawPoint {
   bool opened;  // open toe (is_open)
   double su;    // kPa
   double phi;   // degrees (sand_phi)
+  // Only qb is asked for: the USACE and FHWA laws then leave fs at 0 (and
+  // read no section at the point).
+  bool toe_only = false;
   // CPT-based methods only (set by prepare_cpt).
   double qc = 0.0;      // kPa
   double radius = 0.0;  // m, toe radius
@@ -88,6 +94,11 @@ Resistance unit_resistance(LawRun& run, Method method, double z,
 Resistance unit_resistance(LawRun& run, std::string_view method, double z,
                            std::optional<double> length = std::nullopt,
                            const UnitOptions& options = {});
+
+// The qb of unit_resistance alone (what a toe averaging window reads), bit
+// for bit, without working out the shaft where that costs chart look-ups.
+double unit_toe_resistance(LawRun& run, Method method, double z,
+                           std::optional<double> length = std::nullopt);
 
 // The values of the method law at a point, before the layer limits and the
 // floor at 0 (may be negative or NaN). For the User defined method and for

@@ -1,6 +1,7 @@
 #include "engine/laws/helpers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -28,6 +29,11 @@ double lerp(double x, std::span<const double> xp, std::span<const double> fp) {
 double tan(double angle) {
   constexpr double to_radians = std::numbers::pi / 180.0;
   return std::tan(angle * to_radians);
+}
+
+double tan(LawRun& run, double angle) {
+  return run.laws.tangent.get({angle}, {},
+                              [angle] { return std::array<double, 1>{tan(angle)}; })[0];
 }
 
 void note(LawRun& run, std::string_view key) { run.laws.notes.add(key); }

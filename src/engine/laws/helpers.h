@@ -19,6 +19,9 @@ double lerp(double x, std::span<const double> xp, std::span<const double> fp);
 
 // Tangent of an angle in degrees. 90 degrees gives a large finite value.
 double tan(double angle);
+// The same, kept by the run for the next call with the same angle: a layer's
+// angles are mostly the same from point to point.
+double tan(LawRun& run, double angle);
 
 // Records a domain-guard note of the run (once per key); the analysis turns
 // each key into one warning.

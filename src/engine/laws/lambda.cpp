@@ -1,7 +1,9 @@
 #include "engine/laws/lambda.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/laws/charts.h"
@@ -19,7 +21,14 @@ double lambda_from_pi3(double pi3, double su, double stress) {
 double lambda_factor(LawRun& run, double length) {
   const Profile& profile = run.profile;
   auto& cache = run.laws.lambda_factors;
-  if (const auto it = cache.find(length); it != cache.end()) return it->second;
+  // Every point of one integration asks for the same length.
+  auto& last = run.laws.last_lambda_factor;
+  if (last && std::bit_cast<std::uint64_t>(last->first) == std::bit_cast<std::uint64_t>(length))
+    return last->second;
+  if (const auto it = cache.find(length); it != cache.end()) {
+    last = *it;
+    return it->second;
+  }
 
   const double depth = (length - profile.free) * profile.cos;
   const double start = std::max(0.0, profile.options.capacity.shaft_start);
@@ -27,11 +36,11 @@ double lambda_factor(LawRun& run, double length) {
 
   // Granular layers enter the mean strength with K σ'v tan φ (φ itself, not
   // the API interface angle).
-  const auto strength = [&profile](double z) {
+  const auto strength = [&profile, &run](double z) {
     const SoilState state = profile.soil(z);
     if (state.family == SoilFamily::clay) return state.su;
     const double sigma = profile.stress(z);
-    return sigma * or_default(state.k0, K0_DEFAULT) * tan(sand_phi(state, sigma));
+    return sigma * or_default(state.k0, K0_DEFAULT) * tan(run, sand_phi(state, sigma));
   };
   const auto stress_at = [&profile](double z) { return profile.stress(z); };
 
@@ -48,14 +57,17 @@ double lambda_factor(LawRun& run, double length) {
 
   const double lambda = lambda_from_pi3(pi3, su, stress);
   // NaN is no key: such a length is simply worked out again.
-  if (!std::isnan(length)) cache.emplace(length, lambda);
+  if (!std::isnan(length)) {
+    cache.emplace(length, lambda);
+    last = {length, lambda};
+  }
   return lambda;
 }
 
 double lambda_stress_term(const LawPoint& pt) {
   double equivalent = pt.family == SoilFamily::clay
                           ? pt.su
-                          : pt.stress * or_default(pt.m.k0, K0_DEFAULT) * tan(pt.phi);
+                          : pt.stress * or_default(pt.m.k0, K0_DEFAULT) * tan(pt.run, pt.phi);
   // Above the shaft start only the strength term drops out.
   if (pt.z < pt.profile.options.capacity.shaft_start) equivalent = 0.0;
   return pt.stress + 2 * equivalent;

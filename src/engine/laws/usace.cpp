@@ -111,6 +111,7 @@ Resistance usace_law(const LawPoint& pt) {
   const SoilState& m = pt.m;
   const double width = pt.toe.diameter;
   if (pt.family == SoilFamily::clay) {
+    if (pt.toe_only) return {0.0, 9 * m.su};
     const double ratio = m.su / SU_PER_TSF;
     double alpha;
     if (long_pile_adhesion(m)) {
@@ -127,17 +128,19 @@ Resistance usace_law(const LawPoint& pt) {
   // soil it lies in, not that of the soil at the tip.
   double dc = usace_explicit_dc(pt.run, m);
   if (dc == 0) dc = usace_critical_depth(pt.phi, width);
-  const double vertical = pt.profile.stress(std::min(pt.z, dc));
-  const double delta = or_default(m.delta, delta_ratio(pt.sec) * pt.phi);
-  const double ko = or_default(or_default(m.usace_k, m.k0), K0_DEFAULT);
+  // Above the critical depth that is the stress at the point, already known.
+  const double vertical = dc < pt.z ? pt.profile.stress(dc) : pt.stress;
   double nq = m.usace_nq;
   if (nq == 0) nq = usace_nq(pt.phi).value_or(0.0);
   if (pt.family == SoilFamily::silt && pt.phi == 0 && m.usace_nq == 0) nq = 1.0;
+  const double qb = nq * vertical;
+  if (pt.toe_only) return {0.0, qb};
+  const double delta = or_default(m.delta, delta_ratio(pt.sec) * pt.phi);
+  const double ko = or_default(or_default(m.usace_k, m.k0), K0_DEFAULT);
   const double c = pt.profile.cos;
   // K cos θ + sin θ for a pile battered by θ.
   const double batter_k = ko * c + std::sqrt(std::max(0.0, 1 - c * c));
-  double fs = batter_k * vertical * tan(delta);
-  const double qb = nq * vertical;
+  double fs = batter_k * vertical * tan(pt.run, delta);
   if (pt.family == SoilFamily::silt) fs = fs + clay_alpha(m.su) * m.su;
   return {fs, qb};
 }

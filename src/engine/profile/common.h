@@ -94,6 +94,11 @@ using base::NeumaierSum;
 
 // Sorts the values and drops repeats.
 inline void sort_unique(std::vector<double>& v) {
+  // Most lists arrive ascending and distinct already (no NaN either): then
+  // sorting would move nothing.
+  if (std::adjacent_find(v.begin(), v.end(), [](double a, double b) { return !(a < b); }) ==
+      v.end())
+    return;
   std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -32,6 +34,17 @@ bool close(double x, double y) {
   if (std::isinf(x) || std::isinf(y)) return false;
   const double diff = std::fabs(y - x);
   return diff <= std::fabs(ROUND_OFF * y) || diff <= std::fabs(ROUND_OFF * x) || diff <= ZERO_BAND;
+}
+
+// A soil state copied in two halves: as one block the compiler emits a string
+// move whose start-up costs more than the copy itself, and this copy is made
+// at every point the laws evaluate.
+void copy_state(SoilState& to, const SoilState& from) {
+  static_assert(std::is_trivially_copyable_v<SoilState>);
+  constexpr std::size_t half = sizeof(SoilState) / 2 / 8 * 8;
+  std::memcpy(static_cast<void*>(&to), &from, half);
+  std::memcpy(reinterpret_cast<unsigned char*>(&to) + half,
+              reinterpret_cast<const unsigned char*>(&from) + half, sizeof(SoilState) - half);
 }
 
 // The two sides of a joint carry the same properties.
@@ -257,7 +270,8 @@ SoilState Profile::soil_in(std::size_t i, double z_depth) const {
     throw AnalysisError("Soil profile does not reach " + depth_text(z_depth) + " m");
   const Layer& layer = layers[i];
   const Material& m = *layer.material;
-  SoilState value = m.top;
+  SoilState value;
+  copy_state(value, m.top);
   value.material = &m;
   const double ratio =
       std::max(0.0, std::min(1.0, (z_depth - layer.top) / (layer.bottom - layer.top)));

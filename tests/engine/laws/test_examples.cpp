@@ -2,7 +2,9 @@
 // the pile, for the whole pile and for shorter penetrations.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "../support/profile_run.h"
@@ -48,6 +50,43 @@ TEST_P(ExampleLaws, NoLawYieldsNaN) {
     }
   }
   EXPECT_GT(evaluated, 0);
+}
+
+// What a run keeps from one point to the next (chart look-ups, tangents, the
+// last lambda factor) gives back what a fresh run works out, bit for bit, and
+// the toe alone is the toe of the whole evaluation. The depths jump between
+// the layers so that no point follows one with the same arguments.
+TEST_P(ExampleLaws, KeptValuesMatchAFreshRun) {
+  base::Json project = model::example_project(GetParam());
+  for (auto& m : project["materials"])
+    if (m["family"] == "Clay") m["su_remolded"] = 10.0;
+  const Profile profile(project);
+  LawRun shared(profile);
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  int compared = 0;
+  for (const std::string_view name : model::METHODS) {
+    const Method method = method_of(name);
+    for (const double fraction : {1.0, 0.6}) {
+      const double length = profile.free + (profile.length - profile.free) * fraction;
+      for (int i = 0; i <= 40; ++i) {
+        const double z = profile.depth * ((i * 17) % 41) / 40.0;
+        LawRun fresh(profile);
+        Resistance expected;
+        try {
+          expected = unit_resistance(fresh, method, z, length);
+        } catch (const AnalysisError&) {
+          continue;  // a method this build does not carry yet
+        }
+        const Resistance got = unit_resistance(shared, method, z, length);
+        EXPECT_EQ(bits(got.fs), bits(expected.fs)) << name << " z " << z;
+        EXPECT_EQ(bits(got.qb), bits(expected.qb)) << name << " z " << z;
+        EXPECT_EQ(bits(unit_toe_resistance(shared, method, z, length)), bits(expected.qb))
+            << name << " z " << z;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleLaws, ::testing::Values("driven", "drilled", "downdrag"));

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "engine/laws/charts.h"
@@ -62,6 +66,66 @@ TEST(Tan, Degrees) {
   EXPECT_EQ(tan(0.0), 0.0);
   EXPECT_TRUE(std::isfinite(tan(90.0)));
   EXPECT_GT(tan(90.0), 1e15);
+}
+
+TEST(LastCall, WorksOutAgainOnlyForOtherArguments) {
+  LastCall<2, 1> kept;
+  int computed = 0;
+  const auto get = [&](double x, double y, std::string_view tag = {}) {
+    return kept.get({x, y}, tag, [&] {
+      ++computed;
+      return std::array<double, 1>{x + 2 * y};
+    })[0];
+  };
+  const struct {
+    const char* what;
+    double x, y;
+    std::string_view tag;
+    double expected;
+    int computed;
+  } cases[] = {
+      {"first call", 1.0, 2.0, {}, 5.0, 1},
+      {"same arguments", 1.0, 2.0, {}, 5.0, 1},
+      {"second argument differs", 1.0, 3.0, {}, 7.0, 2},
+      {"first argument differs", 2.0, 3.0, {}, 8.0, 3},
+      {"tag differs", 2.0, 3.0, "pipe", 8.0, 4},
+      {"same tag", 2.0, 3.0, "pipe", 8.0, 4},
+      {"negative zero is another argument", -0.0, 3.0, "pipe", 6.0, 5},
+      {"NaN", nan, 1.0, {}, nan, 6},
+      {"NaN matches itself", nan, 1.0, {}, nan, 6},
+  };
+  for (const auto& c : cases) {
+    const double got = get(c.x, c.y, c.tag);
+    if (std::isnan(c.expected)) EXPECT_TRUE(std::isnan(got)) << c.what;
+    else EXPECT_EQ(got, c.expected) << c.what;
+    EXPECT_EQ(computed, c.computed) << c.what;
+  }
+}
+
+TEST(LastCall, AFailedLookUpKeepsNothing) {
+  LastCall<1, 1> kept;
+  int computed = 0;
+  const auto value = [&] {
+    ++computed;
+    return std::array<double, 1>{3.0};
+  };
+  EXPECT_EQ(kept.get({1.0}, {}, value)[0], 3.0);
+  EXPECT_THROW(
+      kept.get({2.0}, {}, []() -> std::array<double, 1> { throw LookupError("no chart"); }),
+      LookupError);
+  // The value of 1.0 is worked out again, not taken for the failed call's.
+  EXPECT_EQ(kept.get({1.0}, {}, value)[0], 3.0);
+  EXPECT_EQ(computed, 2);
+}
+
+TEST(Tan, KeptByTheRunEqualsTheTangent) {
+  testing::ProjectBuilder b;
+  b.section(10.0, 0.6).layer(20.0, "Sand");
+  auto profile = b.build();
+  for (const double angle : {30.0, 30.0, 25.0, 30.0, 0.0, 90.0, nan, nan, 45.0})
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(tan(*profile, angle)),
+              std::bit_cast<std::uint64_t>(tan(angle)))
+        << angle;
 }
 
 TEST(Limited, Cases) {
