@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/errors.h"
-#include "base/json_dismantle.h"
 
 namespace tarvex::base {
 
@@ -38,21 +37,33 @@ Json RowArrays::add(std::unique_ptr<Kept> items) {
   const std::size_t index = arrays_.size();
   std::vector<std::uint8_t> bytes(sizeof index);
   std::memcpy(bytes.data(), &index, sizeof index);
-  Json placeholder = Json::binary(std::move(bytes), kRowsSubtype);
+  // Not Json::binary(): when its allocation fails, it destroys a value typed
+  // binary that holds no pointer. Here a failed allocation leaves no value.
+  Json placeholder(Json::value_t::binary);
+  placeholder.get_binary() = Json::binary_t(std::move(bytes), kRowsSubtype);
   arrays_.push_back(std::move(items));
   return placeholder;
 }
 
-const char* RowArrays::items_non_finite(const DeferredItems& items) {
-  static const RowArrays none;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    Json row = items.item(i);
-    const DismantleOnUnwind guard_row(row);
-    const char* found = first_non_finite(row, none);
-    dismantle(row);
-    if (found != nullptr) return found;
+void RowArrays::build(Json& value) const {
+  switch (value.type()) {
+    case Json::value_t::binary: {
+      const DeferredItems& items = at(value);
+      value = Json::array();
+      auto& list = value.get_ref<Json::array_t&>();
+      list.reserve(items.size());  // no push below can fail while a row is a temporary
+      for (std::size_t i = 0; i < items.size(); ++i) list.push_back(items.item(i));
+      return;
+    }
+    case Json::value_t::object:
+      for (auto& member : value.get_ref<Json::object_t&>()) build(member.second);
+      return;
+    case Json::value_t::array:
+      for (Json& item : value.get_ref<Json::array_t&>()) build(item);
+      return;
+    default:
+      return;
   }
-  return nullptr;
 }
 
 const char* non_finite_name(double x) {

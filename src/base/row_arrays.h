@@ -17,12 +17,12 @@ namespace tarvex::base {
 class RowArrays {
  public:
   // Keeps rows, each written as to_json(row); returns the placeholder that
-  // stands for their array in the record. non_finite, when given, names the
-  // first NaN or infinity of a row as first_non_finite would name it in
-  // to_json(row), without making the row.
+  // stands for their array in the record. non_finite names the first NaN or
+  // infinity of a row as first_non_finite would name it in to_json(row),
+  // without making the row.
   template <class Row>
   Json keep(std::vector<Row> rows, Json (*to_json)(const Row&),
-            const char* (*non_finite)(const Row&) = nullptr) {
+            const char* (*non_finite)(const Row&)) {
     return add(std::make_unique<Rows<Row>>(std::move(rows), to_json, non_finite));
   }
 
@@ -30,6 +30,8 @@ class RowArrays {
   // The rows a placeholder of keep() stands for. Throws TypeError for any
   // other value.
   const DeferredItems& at(const Json& placeholder) const;
+  // Builds the rows of every placeholder below value into it, in place.
+  void build(Json& value) const;
 
  private:
   friend const char* first_non_finite(const Json& record, const RowArrays& kept);
@@ -47,7 +49,6 @@ class RowArrays {
     std::size_t size() const override { return rows_.size(); }
     Json item(std::size_t i) const override { return to_json_(rows_[i]); }
     const char* first_non_finite() const override {
-      if (non_finite_ == nullptr) return items_non_finite(*this);
       for (const Row& row : rows_)
         if (const char* found = non_finite_(row)) return found;
       return nullptr;
@@ -59,7 +60,6 @@ class RowArrays {
     const char* (*non_finite_)(const Row&);
   };
 
-  static const char* items_non_finite(const DeferredItems& items);
   Json add(std::unique_ptr<Kept> items);
   const Kept& kept_at(const Json& placeholder) const;
 

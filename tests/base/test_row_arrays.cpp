@@ -20,32 +20,12 @@ struct Point {
 };
 
 Json point_json(const Point& p) { return Json{{"x", p.x}, {"label", p.label}}; }
+const char* point_non_finite(const Point& p) { return non_finite_name(p.x); }
 
 std::vector<Point> points(int n) {
   std::vector<Point> out;
   for (int i = 0; i < n; ++i) out.push_back({0.1 * i, "p\xC3\xA9" + std::to_string(i)});
   return out;
-}
-
-// The record with every placeholder replaced by its rows, as a tree.
-Json whole(const Json& value, const RowArrays& kept) {
-  if (value.is_binary()) {
-    const DeferredItems& items = kept.at(value);
-    Json list = Json::array();
-    for (std::size_t i = 0; i < items.size(); ++i) list.push_back(items.item(i));
-    return list;
-  }
-  if (value.is_object()) {
-    Json out = Json::object();
-    for (const auto& [key, member] : value.items()) out[key] = whole(member, kept);
-    return out;
-  }
-  if (value.is_array()) {
-    Json out = Json::array();
-    for (const Json& item : value) out.push_back(whole(item, kept));
-    return out;
-  }
-  return value;
 }
 
 std::vector<std::string> pieces_of(const Json& record, const RowArrays& kept) {
@@ -61,11 +41,11 @@ std::vector<std::string> pieces_of(const Json& record, const RowArrays& kept) {
 TEST(RowArrays, KeptRowsWriteTheTextOfTheWholeRecord) {
   RowArrays kept;
   Json record = Json::object();
-  record["empty"] = kept.keep<Point>({}, &point_json);
-  record["one"] = kept.keep(points(1), &point_json);
-  record["nested"] = Json::array({Json{{"rows", kept.keep(points(3), &point_json)}, {"n", 3}},
-                                  kept.keep(points(2), &point_json)});
-  record["many"] = kept.keep(points(20000), &point_json);
+  record["empty"] = kept.keep<Point>({}, &point_json, &point_non_finite);
+  record["one"] = kept.keep(points(1), &point_json, &point_non_finite);
+  record["nested"] = Json::array({Json{{"rows", kept.keep(points(3), &point_json, &point_non_finite)}, {"n", 3}},
+                                  kept.keep(points(2), &point_json, &point_non_finite)});
+  record["many"] = kept.keep(points(20000), &point_json, &point_non_finite);
   record["nan"] = std::numeric_limits<double>::quiet_NaN();
 
   const std::vector<std::string> pieces = pieces_of(record, kept);
@@ -75,7 +55,8 @@ TEST(RowArrays, KeptRowsWriteTheTextOfTheWholeRecord) {
     EXPECT_LT(p.size(), 2 * (std::size_t{1} << 16));
     joined += p;
   }
-  const Json tree = whole(record, kept);
+  Json tree = record;
+  kept.build(tree);
   EXPECT_EQ(joined, write_export_line(tree));
   EXPECT_GT(pieces.size(), 4u);
   EXPECT_EQ(tree["empty"], Json::array());
@@ -85,12 +66,12 @@ TEST(RowArrays, KeptRowsWriteTheTextOfTheWholeRecord) {
 
 TEST(RowArrays, AnythingButItsPlaceholdersIsRefused) {
   RowArrays kept;
-  const Json placeholder = kept.keep(points(2), &point_json);
+  const Json placeholder = kept.keep(points(2), &point_json, &point_non_finite);
   EXPECT_EQ(kept.at(placeholder).size(), 2u);
 
   RowArrays two;
-  two.keep(points(1), &point_json);
-  const Json second = two.keep(points(1), &point_json);  // index 1: beyond kept's one array
+  two.keep(points(1), &point_json, &point_non_finite);
+  const Json second = two.keep(points(1), &point_json, &point_non_finite);  // index 1: beyond kept's one array
   const Json foreign[] = {Json::binary({1, 2, 3}), Json::binary({0, 0, 0, 0, 0, 0, 0, 0}, 7),
                           Json::binary({0, 0, 0, 0, 0, 0, 0, 0}), Json::array(), second};
   for (const Json& value : foreign) EXPECT_THROW(kept.at(value), tarvex::TypeError) << value.dump();

@@ -8,32 +8,6 @@
 
 namespace tarvex::engine {
 
-namespace {
-
-// Builds the rows of every placeholder below value into it, in place.
-void build_rows(base::Json& value, const base::RowArrays& arrays) {
-  switch (value.type()) {
-    case base::Json::value_t::binary: {
-      const base::DeferredItems& items = arrays.at(value);
-      value = base::Json::array();
-      auto& list = value.get_ref<base::Json::array_t&>();
-      list.reserve(items.size());  // no push below can fail while a row is a temporary
-      for (std::size_t i = 0; i < items.size(); ++i) list.push_back(items.item(i));
-      return;
-    }
-    case base::Json::value_t::object:
-      for (auto& member : value.get_ref<base::Json::object_t&>()) build_rows(member.second, arrays);
-      return;
-    case base::Json::value_t::array:
-      for (base::Json& item : value.get_ref<base::Json::array_t&>()) build_rows(item, arrays);
-      return;
-    default:
-      return;
-  }
-}
-
-}  // namespace
-
 struct Result::Record {
   base::Json skeleton;  // the whole record when no rows are kept
   base::RowArrays arrays;
@@ -57,7 +31,7 @@ struct Result::Record {
     std::call_once(built_once, [this] {
       try {
         built = skeleton;
-        build_rows(built, arrays);
+        arrays.build(built);
       } catch (...) {
         base::dismantle(built);  // the next reader tries again
         throw;

@@ -30,14 +30,11 @@ std::size_t print_every(const Profile& profile, std::size_t count) {
 }  // namespace
 
 base::Json CapacityProfile::to_json() const {
-  base::Json out = base::Json::object();
+  CapacityProfile copy = *this;
+  base::RowArrays kept;
+  base::Json out = copy.take_json(kept);
   const base::DismantleOnUnwind guard_out(out);  // see base/json_dismantle.h
-  out.get_ref<base::Json::object_t&>().reserve(3);
-  out[keys::METHOD] = method;
-  base::Json& list = out[keys::ROWS] = base::Json::array();
-  list.get_ref<base::Json::array_t&>().reserve(rows.size());
-  for (const CapacityRow& row : rows) list.push_back(row.to_json());
-  out[keys::TIP] = rows.empty() ? base::Json() : rows.back().to_json();
+  kept.build(out);
   return out;
 }
 

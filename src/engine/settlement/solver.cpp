@@ -60,18 +60,23 @@ const char* element_non_finite(const ElementRow& e) {
   return nullptr;
 }
 
-template <class Row>
-void fill_rows(Json& list, const std::vector<Row>& rows, Json (*to_json)(const Row&)) {
-  list = Json::array();
-  list.get_ref<Json::array_t&>().reserve(rows.size());
-  for (const Row& row : rows) list.push_back(to_json(row));
+// The record a taker of rows makes, with its rows built in (copies of the
+// rows are taken, the solution itself is left as it is).
+template <class Record>
+Json built_json(const Record& solution) {
+  Record copy = solution;
+  base::RowArrays kept;
+  Json out = copy.take_json(kept);
+  const base::DismantleOnUnwind guard_out(out);
+  kept.build(out);
+  return out;
 }
 
 }  // namespace
 
 // A load case of many elements, times many cases, is where memory runs out:
 // every value is guarded or filled in place (see base/json_dismantle.h).
-Json Solution::record(const std::function<void(Json& nodes, Json& elements)>& rows) const {
+Json Solution::take_json(base::RowArrays& kept) {
   Json out = Json::object();
   const base::DismantleOnUnwind guard_out(out);
   // Room for every key, with those a load case or a sweep step adds: growing
@@ -82,9 +87,10 @@ Json Solution::record(const std::function<void(Json& nodes, Json& elements)>& ro
   out[keys::TIP_LOAD] = tip_load;
   out[keys::TIP_MOVEMENT] = tip_movement;
   if (details) {
-    out[keys::NODES] = Json();
-    out[keys::ELEMENTS] = Json();
-    rows(out[keys::NODES], out[keys::ELEMENTS]);
+    out[keys::NODES] = kept.keep(std::move(nodes), &node_json, &node_non_finite);
+    nodes.clear();
+    out[keys::ELEMENTS] = kept.keep(std::move(elements), &element_json, &element_non_finite);
+    elements.clear();
     out[keys::BALANCE_ERROR] = balance_error;
     out[keys::SHAFT_FORCE] = shaft_force;
     out[keys::WEIGHT] = weight;
@@ -96,42 +102,19 @@ Json Solution::record(const std::function<void(Json& nodes, Json& elements)>& ro
   return out;
 }
 
-Json Solution::json() const {
-  return record([this](Json& node_rows, Json& element_rows) {
-    fill_rows(node_rows, nodes, &node_json);
-    fill_rows(element_rows, elements, &element_json);
-  });
-}
-
-Json Solution::take_json(base::RowArrays& kept) {
-  return record([this, &kept](Json& node_rows, Json& element_rows) {
-    node_rows = kept.keep(std::move(nodes), &node_json, &node_non_finite);
-    nodes.clear();
-    element_rows = kept.keep(std::move(elements), &element_json, &element_non_finite);
-    elements.clear();
-  });
-}
-
-void CaseRecord::add_case_keys(Json& out) const {
-  out[keys::NAME] = name;
-  out[keys::CONTROL] = control;
-  out[keys::TARGET] = target;
-  out[keys::CONTROL_ERROR] = control_error;
-}
-
-Json CaseRecord::json() const {
-  Json out = Solution::json();
-  const base::DismantleOnUnwind guard_out(out);
-  add_case_keys(out);
-  return out;
-}
+Json Solution::json() const { return built_json(*this); }
 
 Json CaseRecord::take_json(base::RowArrays& kept) {
   Json out = Solution::take_json(kept);
   const base::DismantleOnUnwind guard_out(out);
-  add_case_keys(out);
+  out[keys::NAME] = name;
+  out[keys::CONTROL] = control;
+  out[keys::TARGET] = target;
+  out[keys::CONTROL_ERROR] = control_error;
   return out;
 }
+
+Json CaseRecord::json() const { return built_json(*this); }
 
 // ---------------------------------------------------------------- elements
 

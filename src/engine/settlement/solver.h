@@ -83,11 +83,6 @@ struct Solution {
   // The same record with the rows moved into kept: the record holds their
   // placeholders, and nodes and elements are left empty.
   Json take_json(base::RowArrays& kept);
-
- protected:
-  // The record with the two row arrays filled by rows (given as nulls at
-  // their places).
-  Json record(const std::function<void(Json& nodes, Json& elements)>& rows) const;
 };
 
 // One load case: the full solution at the case's target.
@@ -99,9 +94,6 @@ struct CaseRecord : Solution {
 
   Json json() const;
   Json take_json(base::RowArrays& kept);
-
- private:
-  void add_case_keys(Json& out) const;
 };
 
 // Depths where the relative pile-soil movement of the embedded element rows

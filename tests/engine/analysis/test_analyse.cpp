@@ -505,19 +505,23 @@ TEST(Analyse, NonFiniteNumbersInKeptRowsAreNamedInWritingOrder) {
     double a, b;
   };
   Json (*to_json)(const Pair&) = [](const Pair& r) { return Json{{"a", r.a}, {"b", r.b}}; };
+  // The name the record of a row would give, made the slow way.
+  const char* (*non_finite)(const Pair&) = [](const Pair& r) {
+    return base::first_non_finite(Json{{"a", r.a}, {"b", r.b}}, base::RowArrays{});
+  };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
 
   base::RowArrays kept;
   Json record = Json::object();
   record["first"] = 1.0;
-  record["rows"] = kept.keep(std::vector<Pair>{{1, 2}, {3, -inf}, {nan, 4}}, to_json);
+  record["rows"] = kept.keep(std::vector<Pair>{{1, 2}, {3, -inf}, {nan, 4}}, to_json, non_finite);
   record["after"] = nan;
   EXPECT_STREQ(base::first_non_finite(record, kept), "-inf");
 
   base::RowArrays finite;
   Json later = Json::object();
-  later["rows"] = finite.keep(std::vector<Pair>{{1, 2}, {5, 6}}, to_json);
+  later["rows"] = finite.keep(std::vector<Pair>{{1, 2}, {5, 6}}, to_json, non_finite);
   EXPECT_EQ(base::first_non_finite(later, finite), nullptr);
   later["x"] = inf;
   EXPECT_STREQ(base::first_non_finite(later, finite), "inf");
