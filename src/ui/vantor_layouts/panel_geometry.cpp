@@ -17,21 +17,13 @@
 #include "ui/common/look.h"
 #include "ui/formkit/section_header.h"
 #include "ui/tablekit/slot_boundary.h"
+#include "ui/vantor_layouts/panel_parts.h"
 #include "ui/vantor_layouts/vantor_layouts.h"
 
 namespace tarvex::ui {
 
-namespace {
-
-QWidget* plain_panel(QVBoxLayout*& outer) {
-  auto* panel = new QWidget;
-  outer = new QVBoxLayout(panel);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(8);
-  return panel;
-}
-
-}  // namespace
+using panel_parts::panel_body;
+using panel_parts::plain_panel;
 
 NumericLineEdit* VantorLayouts::_line(InitialValue value, int width) {
   auto* field = new NumericLineEdit(std::move(value));
@@ -47,10 +39,8 @@ QWidget* VantorLayouts::_panel_geometry() {
       "Geometry",
       "Soil layer thicknesses (downward from the soil top / pile head) and the water table."));
 
-  auto* body = new QWidget;
-  auto* body_layout = new QHBoxLayout(body);
-  body_layout->setContentsMargins(12, 4, 12, 8);
-  body_layout->setSpacing(10);
+  QWidget* body = nullptr;
+  auto* body_layout = panel_body<QHBoxLayout>(body, 10);
 
   auto* left = new QVBoxLayout;
   left->setSpacing(8);
@@ -143,10 +133,8 @@ QWidget* VantorLayouts::_panel_assign() {
       "Assign Materials",
       "Assign a soil material to each layer. Canvas badges match the No column (L1, L2, \u2026)."));
 
-  auto* body = new QWidget;
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(12, 4, 12, 8);
-  body_layout->setSpacing(6);
+  QWidget* body = nullptr;
+  auto* body_layout = panel_body<QVBoxLayout>(body, 6);
 
   t_asgn = new QTableWidget(0, 4);
   t_asgn->setHorizontalHeaderLabels({"No", "Region", "Detail", "Material"});

@@ -8,26 +8,23 @@
 #include "ui/formkit/section_header.h"
 #include "ui/foundations/foundations.h"
 #include "ui/tablekit/slot_boundary.h"
+#include "ui/vantor_layouts/panel_parts.h"
 #include "ui/vantor_layouts/vantor_layouts.h"
 
 namespace tarvex::ui {
 
 QWidget* VantorLayouts::_panel_options() {
   auto& d = dynamic_cast<FoundationDialog&>(*this);
-  auto* panel = new QWidget;
+  QVBoxLayout* outer = nullptr;
+  QWidget* panel = panel_parts::plain_panel(outer);
   panel->setMinimumSize(540, 380);
-  auto* outer = new QVBoxLayout(panel);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(8);
   outer->addWidget(
       section_header("Program Options and Settings",
                      "Analysis mode, units, loading type, output & analysis-control options. These "
                      "options also enable/disable the data steps in the sidebar."));
 
-  auto* body = new QWidget;
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(12, 4, 12, 8);
-  body_layout->setSpacing(10);
+  QWidget* body = nullptr;
+  auto* body_layout = panel_parts::panel_body<QVBoxLayout>(body, 10);
   auto [box, box_layout] = _gb("Current Settings");
   opt_summary = new QLabel("\u2014");
   opt_summary->setObjectName("ResultCard");

@@ -16,25 +16,22 @@
 #include "ui/common/look.h"
 #include "ui/formkit/section_header.h"
 #include "ui/tablekit/slot_boundary.h"
+#include "ui/vantor_layouts/panel_parts.h"
 #include "ui/vantor_layouts/vantor_layouts.h"
 
 namespace tarvex::ui {
 
 QWidget* VantorLayouts::_panel_soilparams() {
   QDialog* host = &_dialog();
-  auto* panel = new QWidget;
-  auto* outer = new QVBoxLayout(panel);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(8);
+  QVBoxLayout* outer = nullptr;
+  QWidget* panel = panel_parts::plain_panel(outer);
   outer->addWidget(section_header(
       "Soil Parameters",
       "Define soil materials (p-y model + TOTAL unit weight + model parameters). Parameters "
       "shown depend on the selected p-y model."));
 
-  auto* body = new QWidget;
-  auto* body_layout = new QHBoxLayout(body);
-  body_layout->setContentsMargins(12, 4, 12, 8);
-  body_layout->setSpacing(10);
+  QWidget* body = nullptr;
+  auto* body_layout = panel_parts::panel_body<QHBoxLayout>(body, 10);
 
   auto* left = new QVBoxLayout;
   left->setSpacing(8);
