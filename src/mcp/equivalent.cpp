@@ -8,6 +8,7 @@
 #include "base/unicode_space.h"
 #include "mcp/tools.h"
 #include "script/riwayat.h"
+#include "script/session.h"
 
 namespace tarvex::mcp {
 namespace {
@@ -33,18 +34,6 @@ std::string arg_text(const Json& args, std::string_view name) {
 std::string arg_token(const Json& args, std::string_view name) {
   const Json* v = base::find_member(args, name);
   return quote_token(v ? *v : Json(""));
-}
-
-std::string first_word(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t n = base::space_at(text, i);
-    if (n == 0) break;
-    i += n;
-  }
-  std::size_t j = i;
-  while (j < text.size() && base::space_at(text, j) == 0) ++j;
-  return std::string(text.substr(i, j - i));
 }
 
 }  // namespace
@@ -161,7 +150,9 @@ void record_call(const Tool& tool, const Json& args, const Json& reply) noexcept
   try {
     const Json bound = bind(tool, args, true);
     const std::string text = equivalent_command(tool.name, bound);
-    if (first_word(text) == "history") return;
+    // Neither is recorded by a session either: a recorded replay would
+    // replay itself.
+    if (script::runs_history_command(text)) return;
     bool ok = true;
     if (reply.is_object()) {
       const Json* f = base::find_member(reply, "ok");

@@ -23,6 +23,16 @@ using base::Json;
 constexpr std::string_view HISTORY_USAGE = "history [n]";
 constexpr std::string_view REPLAY_USAGE = "Usage: replay <a>[-b]  (numbers from 'history').";
 constexpr double DEFAULT_COUNT = 30;
+constexpr std::string_view NOT_REPLAYED =
+    "Skipped: a replay does not run the history or replay commands.";
+constexpr std::string_view CUT_NOT_REPLAYED =
+    "Skipped: this command was too long to be recorded whole.";
+
+// Whether a word as typed, in lower case, is one of the history commands.
+bool is_history_word(std::string_view word) {
+  const std::string lower = base::ascii_lower(word);
+  return std::find(TAK_DICATAT.begin(), TAK_DICATAT.end(), lower) != TAK_DICATAT.end();
+}
 
 // x cut toward zero; a count that is no number at all cannot be cut.
 double whole_count(double x) {
@@ -135,6 +145,7 @@ Reply _c_history(Session&, const std::vector<std::string>& pos, const KeywordArg
 }
 
 Reply _c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  if (s.replaying) throw CommandError("A replay cannot run another replay.");
   if (pos.size() != 1 || !kv.empty()) throw CommandError(std::string(REPLAY_USAGE));
   const auto range = RangeReader(pos[0]).range();
   if (!range) throw CommandError(std::string(REPLAY_USAGE));
@@ -145,31 +156,52 @@ Reply _c_replay(Session& s, const std::vector<std::string>& pos, const KeywordAr
   if (!(1 <= a && a <= b && b <= n)) {
     throw CommandError("History entries are numbered 1.." + std::to_string(n) + ".");
   }
+  s.replaying = true;
+  const struct Done {
+    Session& s;
+    ~Done() { s.replaying = false; }
+  } done{s};
 
-  // One item a command run, "i> cmd" and the reply's text, items one a line.
+  // One item an entry run or passed over with a word, "i> cmd" and the
+  // reply's text or the reason; items one a line.
   std::string transcript;
+  auto item = [&](std::uint64_t i, const std::string& line, const std::string& text) {
+    if (!transcript.empty()) transcript += '\n';
+    transcript += std::to_string(i) + "> " + line;
+    if (!text.empty()) transcript += "\n" + text;
+  };
   std::uint64_t ran = 0;
   for (std::uint64_t i = a; i <= b; ++i) {
     const std::string line(base::trim_space(command_text(entries[i - 1])));
-    if (!recordable(line)) continue;
-    const std::string word = base::ascii_lower(first_word(line));
+    if (line.empty() || line.front() == '#') continue;
+    if (runs_history_command(line)) {
+      // Never recorded by this program; one written as "replay" 1 by an
+      // older version would replay itself without end.
+      if (!is_history_word(first_word(line))) item(i, line, std::string(NOT_REPLAYED));
+      continue;
+    }
+    if (riwayat::command_was_cut(line)) {
+      item(i, line, std::string(CUT_NOT_REPLAYED));
+      continue;
+    }
+    const std::string word = dispatched_word(line);
     if (std::find(s.replay_refused.begin(), s.replay_refused.end(), word) !=
         s.replay_refused.end()) {
-      if (ran > 0) transcript += '\n';
+      if (!transcript.empty()) transcript += '\n';
       transcript += "'" + word + "' cannot be replayed in the Command Line; type it instead.";
       return Reply{false, transcript + "\nStopped at entry " + std::to_string(i) + ".",
                    Json{{"ran", ran}}};
     }
     const Reply reply = s.command(line);
-    if (ran++ > 0) transcript += '\n';
-    transcript += std::to_string(i) + "> " + line;
-    if (!reply.text.empty()) transcript += "\n" + reply.text;
+    ++ran;
+    item(i, line, reply.text);
     if (!reply.ok) {
       return Reply{false, transcript + "\nStopped at entry " + std::to_string(i) + ".",
                    Json{{"ran", ran}}};
     }
   }
-  return Reply{true, ran == 0 ? "Nothing to replay." : transcript, Json{{"ran", ran}}};
+  if (ran == 0) transcript += transcript.empty() ? "Nothing to replay." : "\nNothing to replay.";
+  return Reply{true, std::move(transcript), Json{{"ran", ran}}};
 }
 
 void install_history_commands() {

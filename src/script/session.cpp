@@ -1,6 +1,7 @@
 #include "script/session.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_set>
 #include <utility>
 
@@ -39,10 +40,21 @@ std::string_view first_word(std::string_view line) {
   return line.substr(0, end);
 }
 
+std::string dispatched_word(std::string_view line) {
+  const std::vector<Token> tokens = _tokens(line);
+  if (tokens.empty()) return {};
+  return std::string(command_word(base::ascii_lower(tokens.front().text)));
+}
+
+bool runs_history_command(std::string_view line) {
+  const std::string word = dispatched_word(line);
+  return std::find(TAK_DICATAT.begin(), TAK_DICATAT.end(), word) != TAK_DICATAT.end();
+}
+
 bool recordable(std::string_view line) {
   if (line.empty() || line.front() == '#') return false;
-  const std::string word = base::ascii_lower(first_word(line));
-  return std::find(TAK_DICATAT.begin(), TAK_DICATAT.end(), word) == TAK_DICATAT.end();
+  // By the word the dispatch runs: "replay" 1 or re""play 1 replays as well.
+  return !runs_history_command(line);
 }
 
 Session::Session(std::optional<Json> project_, std::filesystem::path path_)
@@ -100,7 +112,13 @@ void Session::redo() {
 }
 
 Reply Session::command(std::string_view text) {
-  Reply reply = _command(text);
+  Reply reply;
+  try {
+    reply = _command(text);
+  } catch (const std::bad_alloc&) {
+    // Out of memory before the handler ran (a huge line): this command fails.
+    reply = Reply{false, NOT_ENOUGH_MEMORY_FOR_COMMAND};
+  }
   const std::string_view line = base::trim_space(text);
   if (!riwayat_sumber.empty() && recordable(line)) {
     riwayat::catat(line, riwayat_sumber, reply.ok, reply.text);

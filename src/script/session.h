@@ -195,7 +195,8 @@ class Session {
 
   // Runs one command line through _command and records it in the shared
   // history (riwayat::catat) when riwayat_sumber is set and the trimmed line
-  // is recordable (see below). Never throws for a user's error; any other
+  // is recordable (see below). Never throws for a user's error; memory running
+  // out fails the command with NOT_ENOUGH_MEMORY_FOR_COMMAND; any other
   // failure propagates, unrecorded.
   Reply command(std::string_view text);
 
@@ -233,14 +234,22 @@ class Session {
   // instead of running: the window's Command Line carries new, open, save,
   // undo and redo out on the window, not on its session. Empty elsewhere.
   std::vector<std::string> replay_refused;
+  // True while a replay runs on this session: a replay never runs another.
+  bool replaying = false;
 };
 
 // The first word of a line, split at white space, as typed.
 std::string_view first_word(std::string_view line);
 
+// The command word a line runs: its first token with the quotes removed, in
+// lower case, an alias resolved; empty for a line without a token.
+std::string dispatched_word(std::string_view line);
+
+// Whether a line runs one of TAK_DICATAT, however its word is quoted.
+bool runs_history_command(std::string_view line);
+
 // Whether a trimmed command line belongs in the shared history: it is not
-// empty, is no note ("#") and its first word (split at white space, as typed,
-// in lower case) is not one of TAK_DICATAT. Replay skips the other lines.
+// empty, is no note ("#") and does not run one of TAK_DICATAT.
 bool recordable(std::string_view line);
 
 }  // namespace tarvex::script

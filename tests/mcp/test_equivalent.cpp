@@ -134,17 +134,18 @@ TEST_F(McpTest, CallsAreRecordedAsTheirCommands) {
   call(
       "tarvex_model",
       {{"action", "add"}, {"target", "loads"}, {"values", {{"name", "Big one"}, {"load", 900.0}}}});
+  call("tarvex_command", {{"command", "\"replay\" 1"}});
   const auto h = history();
-  ASSERT_EQ(h.size(), 4u);
+  // Neither history nor replay is recorded, in whatever letter case or quotes.
+  ASSERT_EQ(h.size(), 3u);
   EXPECT_EQ(h[0]["src"], "mcp");
   EXPECT_EQ(h[0]["cmd"], "check");
   EXPECT_EQ(h[0]["out"], R"({"ok": true, "findings": []})");
   EXPECT_EQ(h[1]["cmd"], "# tarvex_project frob");
   EXPECT_EQ(h[1]["ok"], false);
   EXPECT_EQ(h[1]["out"], "action must be new | open | save | info | units");
-  EXPECT_EQ(h[2]["cmd"], "History 3");
-  EXPECT_EQ(h[3]["cmd"], "add loads name=\"Big one\" load=900.0");
-  EXPECT_EQ(h[3]["ok"], true);
+  EXPECT_EQ(h[2]["cmd"], "add loads name=\"Big one\" load=900.0");
+  EXPECT_EQ(h[2]["ok"], true);
 }
 
 TEST_F(McpTest, ARecordedCallReplaysAlike) {

@@ -267,7 +267,11 @@ TEST(Recordable, Lines) {
       {"Replay 3-4", false},
       {"history\u00a05", false},
       {"histories", true},
-      {"\"history\"", true},
+      // The word the dispatch runs counts, however it is quoted.
+      {"\"history\"", false},
+      {"'REPLAY' 1", false},
+      {"re\"\"play 1", false},
+      {"\"ls\"", true},
       {"f5", true},
       {"Foo", true},
   };
