@@ -1,6 +1,7 @@
 // The per-user files: the data folder's path, appends to the shared command
 // history (small, near the trim size, and one that trims a 4 MB file) and a
-// poll of the history with nothing new. Everything lives in a scratch folder.
+// poll of the history with nothing new, and recorded commands on an empty
+// and on a very large history. Everything lives in a scratch folder.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "base/data_folder.h"
 #include "scratch_user.h"
 #include "script/riwayat.h"
+#include "script/session.h"
 
 namespace {
 
@@ -68,6 +70,25 @@ void BM_PollWithNothingNew(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(riwayat::baca(0, end));
 }
 BENCHMARK(BM_PollWithNothingNew)->Unit(benchmark::kMicrosecond);
+
+// 1,000 recorded commands of a console session, on an empty history and on
+// one of 20 MB left by an older version: the first append trims the large
+// file to its kept tail, after which both cost the same.
+void BM_ThousandCommandsOnAHistoryOf(benchmark::State& state) {
+  tarvex::script::Session session;
+  session.riwayat_sumber = "cli";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fill_history(static_cast<std::size_t>(state.range(0)));
+    state.ResumeTiming();
+    for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(session.command("show info.name"));
+  }
+}
+BENCHMARK(BM_ThousandCommandsOnAHistoryOf)
+    ->Arg(0)
+    ->Arg(20'000'000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -93,6 +93,15 @@ std::size_t start_of_last_lines(std::string_view b, std::size_t n) {
   return 0;
 }
 
+// Offset of the first line that starts after b[0] (b.size() when none does):
+// b[0] is the byte before a window of the file, which may begin mid-line.
+std::size_t start_of_next_line(std::string_view b) {
+  for (std::size_t k = 1; k < b.size(); ++k) {
+    if (b[k - 1] == '\n' || (b[k - 1] == '\r' && b[k] != '\n')) return k;
+  }
+  return b.size();
+}
+
 std::string with_lf_line_ends(std::string text) {
   if (text.find('\r') == std::string::npos) return text;
   std::string out;
@@ -168,6 +177,30 @@ TrimLimits& trim_limits() {
   return limits;
 }
 
+std::string cut_marker(std::size_t characters_cut) {
+  return " \u2026 (" + std::to_string(characters_cut) +
+         (characters_cut == 1 ? " more character" : " more characters") + " not recorded)";
+}
+
+bool command_was_cut(std::string_view cmd) {
+  constexpr std::string_view lead = " \u2026 (";
+  constexpr std::string_view tail = " not recorded)";
+  if (!cmd.ends_with(tail)) return false;
+  cmd.remove_suffix(tail.size());
+  if (cmd.ends_with(" more characters")) {
+    cmd.remove_suffix(std::string_view(" more characters").size());
+  } else if (cmd.ends_with(" more character")) {
+    cmd.remove_suffix(std::string_view(" more character").size());
+  } else {
+    return false;
+  }
+  std::size_t digits = 0;
+  while (digits < cmd.size() && cmd[cmd.size() - 1 - digits] >= '0' &&
+         cmd[cmd.size() - 1 - digits] <= '9')
+    ++digits;
+  return digits > 0 && cmd.substr(0, cmd.size() - digits).ends_with(lead);
+}
+
 std::string jalur() { return (std::filesystem::path(base::_folder_data()) / NAMA_BERKAS).native(); }
 
 void catat(std::string_view perintah, std::string_view sumber, bool ok, std::string_view hasil) {
@@ -178,7 +211,11 @@ void catat(std::string_view perintah, std::string_view sumber, bool ok, std::str
     rec["t"] = base::local_time_text(base::wall_clock()());
     rec["pid"] = static_cast<long long>(::getpid());
     rec["src"] = std::string(sumber);
-    rec["cmd"] = std::string(command);
+    const std::string_view kept = base::first_chars(command, MAX_COMMAND_CHARS);
+    std::string cmd(kept);
+    if (kept.size() < command.size())
+      cmd += cut_marker(base::char_count(command.substr(kept.size())));
+    rec["cmd"] = std::move(cmd);
     rec["ok"] = ok;
     rec["out"] = std::string(base::first_chars(hasil, MAKS_HASIL));
     const std::string line = base::write_history_line(rec) + "\n";
@@ -194,11 +231,27 @@ void catat(std::string_view perintah, std::string_view sumber, bool ok, std::str
 }
 
 void _pangkas(const std::string& p) {
-  const base::FileBytes file =
-      base::read_file_capped(p, std::numeric_limits<std::uint64_t>::max() - 1);
-  const std::string_view bytes = file.bytes;
+  // Only the tail that may be kept is read, with the byte before it, which
+  // tells whether the tail begins a line: a huge history is trimmed as fast
+  // as a small one.
+  const TrimLimits& limits = trim_limits();
+  std::string tail;
+  std::uint64_t offset = 0;
+  {
+    Descriptor in(calls().open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0));
+    if (in.get() < 0) throw base::SystemCallError(errno);
+    struct stat st {};
+    if (calls().fstat(in.get(), &st) != 0) throw base::SystemCallError(errno);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > limits.kept_bytes) offset = size - limits.kept_bytes - 1;
+    if (offset > 0 && ::lseek(in.get(), static_cast<off_t>(offset), SEEK_SET) < 0)
+      throw base::SystemCallError(errno);
+    if (!read_to_end(in.get(), tail)) throw base::SystemCallError(errno);
+  }
+  std::string_view bytes = tail;
+  if (offset > 0) bytes.remove_prefix(start_of_next_line(bytes));
   const std::string kept = with_lf_line_ends(
-      base::decode_utf8_lossy(bytes.substr(start_of_last_lines(bytes, trim_limits().max_lines))));
+      base::decode_utf8_lossy(bytes.substr(start_of_last_lines(bytes, limits.max_lines))));
 
   const std::string temporary = p + "." + std::to_string(::getpid()) + ".tmp";
   Descriptor fd(

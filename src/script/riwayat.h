@@ -30,6 +30,20 @@ inline constexpr std::string_view NAMA_BERKAS = "command_history.jsonl";
 inline constexpr std::size_t MAKS_HASIL = 4000;      // characters of `out` kept
 inline constexpr std::uint64_t MAKS_BYTE = 4000000;  // a larger file is trimmed after an append
 inline constexpr std::size_t MAKS_BARIS = 5000;      // lines a trim keeps
+// Bytes a trim keeps at most: with the file trimmed only above MAKS_BYTE, an
+// append rewrites the file once in about two megabytes of entries, however
+// long the entries are.
+inline constexpr std::uint64_t KEPT_BYTES = 2000000;
+// Characters of `cmd` kept; a longer command is cut and marked (cut_marker),
+// so that one huge command cannot fill the history.
+inline constexpr std::size_t MAX_COMMAND_CHARS = 16000;
+
+// What stands after the first MAX_COMMAND_CHARS characters of a command that
+// was cut: " … (<n> more characters not recorded)" ("character" for one).
+std::string cut_marker(std::size_t characters_cut);
+// Whether a recorded command ends in a cut marker: it is not the command that
+// ran, so a replay must not run it.
+bool command_was_cut(std::string_view cmd);
 
 // The recording switch: false at start; entry points that record set it once.
 extern std::atomic<bool> AKTIF;
@@ -39,8 +53,9 @@ extern std::atomic<bool> AKTIF;
 std::string jalur();
 
 // Appends one entry: the current local time, this process's id, sumber as
-// given, perintah without white space at its ends, ok, and hasil cut to its
-// first MAKS_HASIL characters. Nothing happens (not even the data folder is
+// given, perintah without white space at its ends (cut to MAX_COMMAND_CHARS
+// characters and a cut marker), ok, and hasil cut to its first MAKS_HASIL
+// characters. Nothing happens (not even the data folder is
 // made) while AKTIF is false or when the trimmed command is empty. A file
 // larger than MAKS_BYTE afterwards is trimmed. Never throws.
 void catat(std::string_view perintah, std::string_view sumber, bool ok = true,
@@ -75,16 +90,18 @@ Bacaan baca(std::size_t n = 0, std::uint64_t mulai_byte = 0);
 // empty text, a missing ok as true.
 std::string label(const base::Json& rec);
 
-// Trims the history file p to its last lines (MAKS_BARIS), through a
-// temporary file p.<pid>.tmp that is flushed and then renamed over p. Line
-// ends become LF and bytes that are not UTF-8 become U+FFFD. Throws OSError;
-// called by catat with both locks held.
+// Trims the history file p to its last whole lines, at most MAKS_BARIS of
+// them and at most KEPT_BYTES bytes, through a temporary file p.<pid>.tmp that
+// is flushed and then renamed over p. Only the kept tail of the file is read.
+// Line ends become LF and bytes that are not UTF-8 become U+FFFD. Throws
+// OSError; called by catat with both locks held.
 void _pangkas(const std::string& p);
 
 // The trim's limits; tests lower them to make trims frequent.
 struct TrimLimits {
   std::uint64_t max_bytes = MAKS_BYTE;
   std::size_t max_lines = MAKS_BARIS;
+  std::uint64_t kept_bytes = KEPT_BYTES;
 };
 TrimLimits& trim_limits();
 

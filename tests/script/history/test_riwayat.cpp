@@ -77,6 +77,32 @@ TEST_F(HistoryTest, ReplyCutToItsFirst4000Characters) {
   }
 }
 
+TEST_F(HistoryTest, CommandCutToItsFirst16000CharactersWithAMarker) {
+  struct Case {
+    std::string command, stored;
+    bool cut;
+  };
+  const std::string e = "\xC3\xA9";
+  const std::string dots = " \xE2\x80\xA6 (";
+  const Case cases[] = {
+      {repeat("x", 16000), repeat("x", 16000), false},
+      {repeat("x", 16001), repeat("x", 16000) + dots + "1 more character not recorded)", true},
+      {repeat(e, 16000) + repeat("y", 12345),
+       repeat(e, 16000) + dots + "12345 more characters not recorded)", true},
+      // A command that merely looks like a cut one is no cut command unless
+      // the marker's form is exact.
+      {"show x (3 more characters not recorded)", "show x (3 more characters not recorded)", false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(history());
+    riwayat::catat(c.command, "cli");
+    const Json rec = tarvex::base::read_json(lines_of(read_bytes(history())).at(0));
+    const std::string stored = rec["cmd"];
+    EXPECT_EQ(stored, c.stored) << c.command.size();
+    EXPECT_EQ(riwayat::command_was_cut(stored), c.cut) << c.command.size();
+  }
+}
+
 TEST_F(HistoryTest, NothingWithoutACommandOrWhileOff) {
   riwayat::catat(" \t\n\xC2\xA0 ", "cli");
   riwayat::catat("", "cli");
@@ -194,6 +220,96 @@ TEST_F(HistoryTest, LongLastLinesAreRewrittenOnEveryAppend) {
     const auto lines = lines_of(read_bytes(history()));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(std::min(i + 1, 3)));
     EXPECT_NE(lines.back().find(long_command + std::to_string(i)), std::string::npos);
+  }
+}
+
+// Renames of the history's trims, counted.
+int g_renames = 0;
+int counting_rename(const char* from, const char* to) {
+  ++g_renames;
+  return tarvex::base::real_system_calls().rename(from, to);
+}
+
+// However long the entries, the history stays within its limit, and a trim
+// leaves room for many appends before the next.
+TEST_F(HistoryTest, HistoryStaysUnderItsBudgetWithLongCommands) {
+  tarvex::base::system_calls().rename = &counting_rename;
+  g_renames = 0;
+  const std::string command = "set info.name " + repeat("n", 10000);
+  std::uint64_t largest = 0;
+  for (int i = 0; i < 5000; ++i) {
+    riwayat::catat(command + std::to_string(i), "cli", true, repeat("r", 100));
+    largest = std::max<std::uint64_t>(largest, fs::file_size(history()));
+  }
+  // About 50 MB were appended; every trim keeps at most 2 MB, so a trim
+  // comes once in about 2 MB of entries, not once an entry.
+  EXPECT_LE(largest, riwayat::MAKS_BYTE + 20000);
+  EXPECT_LE(g_renames, 30);
+  EXPECT_GE(g_renames, 20);
+  const std::string after = read_bytes(history());
+  const auto lines = lines_of(after);
+  EXPECT_LE(after.size(), riwayat::MAKS_BYTE);
+  // Whole entries only, the last one last.
+  for (const std::string& line : lines) EXPECT_TRUE(tarvex::base::read_json(line).is_object());
+  EXPECT_NE(lines.back().find(command + "4999"), std::string::npos);
+}
+
+// Bytes read by the history's system calls, counted.
+std::uint64_t g_read = 0;
+ssize_t counting_read(int fd, void* buf, size_t n) {
+  const ssize_t got = tarvex::base::real_system_calls().read(fd, buf, n);
+  if (got > 0) g_read += static_cast<std::uint64_t>(got);
+  return got;
+}
+
+TEST_F(HistoryTest, TrimOfAHugeHistoryReadsOnlyWhatItKeeps) {
+  // 20 MB of entries, left by a version that kept everything.
+  std::string big;
+  for (int i = 0; big.size() < 20000000; ++i)
+    big += "{\"cmd\": \"old " + std::to_string(i) + "\", \"out\": \"" + repeat("o", 300) + "\"}\n";
+  write_history(big);
+  tarvex::base::system_calls().read = &counting_read;
+  g_read = 0;
+  riwayat::catat("new", "cli");
+  tarvex::base::system_calls() = tarvex::base::real_system_calls();
+  EXPECT_LE(g_read, riwayat::KEPT_BYTES + 70000);
+
+  const std::string after = read_bytes(history());
+  EXPECT_LE(after.size(), riwayat::KEPT_BYTES);
+  const auto lines = lines_of(after);
+  ASSERT_EQ(lines.size(), riwayat::MAKS_BARIS);
+  // The first kept line is a whole entry, the one just before the last 4,999.
+  EXPECT_TRUE(tarvex::base::read_json(lines.front()).is_object());
+  EXPECT_EQ(after.substr(0, after.size() - lines.back().size() - 1),
+            big.substr(big.size() - (after.size() - lines.back().size() - 1)));
+  EXPECT_NE(lines.back().find("\"cmd\": \"new\""), std::string::npos);
+}
+
+// With long entries the byte budget, not the line count, decides what stays:
+// the whole lines at the end that fit in it, a line never cut.
+TEST_F(HistoryTest, TrimKeepsTheWholeLinesThatFitTheByteBudget) {
+  struct Case {
+    std::uint64_t budget;
+    std::string kept;
+  };
+  const std::string d = "dddddddddd\n";
+  const std::string cd = "cccccccccc\n" + d;
+  const Case cases[] = {
+      {10, ""},
+      {11, d},
+      {21, d},
+      {22, cd},  // the window starts just after a line end
+      {25, cd},
+      {33, cd},
+      {34, "bbbbbbbbbb\n" + cd},  // CR LF becomes LF
+      {45, "aaaaaaaaaa\nbbbbbbbbbb\n" + cd},
+      {1000, "aaaaaaaaaa\nbbbbbbbbbb\n" + cd},
+  };
+  for (const Case& c : cases) {
+    write_history("aaaaaaaaaa\nbbbbbbbbbb\r\ncccccccccc\ndddddddddd\n");  // 45 bytes
+    riwayat::trim_limits() = {30, 50, c.budget};
+    riwayat::_pangkas(history().native());
+    EXPECT_EQ(read_bytes(history()), c.kept) << c.budget;
   }
 }
 

@@ -305,5 +305,93 @@ TEST_F(HistoryCommands, ReplayWithoutSourceRecordsNothing) {
   EXPECT_EQ(load(0), 900.0);
 }
 
+// Lines that run history or replay under another spelling: none is
+// recorded, so no later replay can run itself through them.
+TEST_F(HistoryCommands, HistoryCommandsAreNotRecordedHoweverTheyAreSpelt) {
+  struct Case {
+    const char* line;
+    bool recorded;
+  };
+  const Case cases[] = {
+      // (numbers past the end: a replay that ran an entry would record it)
+      {"replay 99", false},      {"\"replay\" 99", false}, {"'replay' 99", false},
+      {"re\"\"play 99", false},  {"RE'PLAY' 99", false},   {"\"history\" 2", false},
+      {"hi''story", false},      {"  'HISTORY'", false},   {"\"undo\"", true},
+      {"\"LS\" sections", true},  // an alias of list: a command like any other
+      {"replays 99", true},       // another word, refused as unknown but recorded
+  };
+  add_entries({"edit loads 1 load=900"});
+  session_.riwayat_sumber = "cli";
+  for (const Case& c : cases) {
+    const std::size_t before = entries().size();
+    session_.command(c.line);
+    const std::vector<Json> after = entries();
+    ASSERT_EQ(after.size(), before + (c.recorded ? 1 : 0)) << c.line;
+    if (c.recorded) {
+      EXPECT_EQ(after.back()["cmd"], c.line);
+    }
+  }
+}
+
+// Entries an older version recorded (or another program wrote) that would
+// replay themselves: passed over with a sentence, never run.
+TEST_F(HistoryCommands, SelfReplayingEntriesAreSkippedWithASentence) {
+  add_entries({"\"replay\" 1", "edit loads 1 load=900", "'REPLAY' 1-2", "re\"\"play 3",
+               "hi''story 3", "replay 1", "HISTORY"});
+  session_.riwayat_sumber = "cli";
+  const Reply r = session_.command("replay 1-7");
+  EXPECT_TRUE(r.ok);
+  const std::string skipped = "Skipped: a replay does not run the history or replay commands.";
+  EXPECT_EQ(r.text, "1> \"replay\" 1\n" + skipped +
+                        "\n2> edit loads 1 load=900\nEdited loads row 1.\n"
+                        "3> 'REPLAY' 1-2\n" +
+                        skipped + "\n4> re\"\"play 3\n" + skipped + "\n5> hi''story 3\n" + skipped);
+  EXPECT_EQ(r.data, (Json{{"ran", 1}}));
+  EXPECT_EQ(load(0), 900.0);
+
+  const Reply none = session_.command("replay 3-4");
+  EXPECT_TRUE(none.ok);
+  EXPECT_EQ(none.text, "3> 'REPLAY' 1-2\n" + skipped + "\n4> re\"\"play 3\n" + skipped +
+                           "\nNothing to replay.");
+  EXPECT_EQ(none.data, (Json{{"ran", 0}}));
+  // The replay ran one edit and recorded just that.
+  const std::vector<Json> all = entries();
+  ASSERT_EQ(all.size(), 8u);
+  EXPECT_EQ(all.back()["cmd"], "edit loads 1 load=900");
+}
+
+// Whatever path leads from a replay back to the replay command, it is
+// refused instead of recursing until the stack runs out.
+Reply edit_that_replays(Session& s, const std::vector<std::string>&, const script::KeywordArgs&) {
+  return s.command("replay 1");
+}
+
+TEST_F(HistoryCommands, AReplayNeverRunsAReplay) {
+  script::set_handler("edit", edit_that_replays);
+  add_entries({"edit loads 1 load=900"});
+  const Reply r = session_.command("replay 1");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.text,
+            "1> edit loads 1 load=900\nA replay cannot run another replay.\nStopped at entry 1.");
+  EXPECT_FALSE(session_.replaying);
+  // The session replays again afterwards.
+  script::set_handler("edit", fake_edit);
+  EXPECT_TRUE(session_.command("replay 1").ok);
+}
+
+TEST_F(HistoryCommands, CommandsCutWhenRecordedAreNotReplayed) {
+  const std::string value(riwayat::MAX_COMMAND_CHARS, '9');
+  add_entries({"edit loads 1 load=" + value, "edit loads 2 load=1300"});
+  const std::string stored = entries()[0]["cmd"];
+  ASSERT_TRUE(riwayat::command_was_cut(stored));
+  const Reply r = session_.command("replay 1-2");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "1> " + stored +
+                        "\nSkipped: this command was too long to be recorded whole."
+                        "\n2> edit loads 2 load=1300\nEdited loads row 2.");
+  EXPECT_EQ(load(0), 800.0);  // not set to the cut number
+  EXPECT_EQ(load(1), 1300.0);
+}
+
 }  // namespace
 }  // namespace tarvex::testing
