@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/console_input.h"
 #include "base/ascii.h"
+#include "base/errors.h"
 #include "base/files.h"
 #include "base/json.h"
 #include "base/text_lines.h"
@@ -30,39 +34,63 @@ using script::Session;
 constexpr std::string_view PROMPT = "tarvex> ";
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
-// The whole command file. Pipes and devices are read like files, so that
-// `--script /dev/stdin` and a shell's `<(...)` work. Throws
-// base::SystemCallError with the system's reason.
-std::string read_command_file(const std::string& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) throw base::SystemCallError(errno);
+// The largest command file, as large as a project file may be.
+constexpr std::size_t MAX_COMMAND_FILE_BYTES = 20'000'000;
+
+// The whole command file, or nothing when it holds more than
+// MAX_COMMAND_FILE_BYTES (then no more than one byte over is read). Pipes and
+// devices are read like files, so that `--script /dev/stdin` and a shell's
+// `<(...)` work. Throws base::SystemCallError with the system's reason.
+std::optional<std::string> read_command_file(const std::string& file) {
+  const base::FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (!fd) throw base::SystemCallError(errno);
   std::string bytes;
   char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+  while (bytes.size() <= MAX_COMMAND_FILE_BYTES) {
+    const std::size_t wanted = std::min(sizeof chunk, MAX_COMMAND_FILE_BYTES + 1 - bytes.size());
+    const ssize_t n = ::read(fd.get(), chunk, wanted);
     if (n > 0) {
       bytes.append(chunk, static_cast<std::size_t>(n));
     } else if (n == 0) {
-      break;
+      return bytes;
     } else if (errno != EINTR) {
-      const int error = errno;
-      ::close(fd);
-      throw base::SystemCallError(error);
+      throw base::SystemCallError(errno);
     }
   }
-  ::close(fd);
-  return bytes;
+  return std::nullopt;
+}
+
+void say_out_of_memory(const Console& io) {
+  put(io.out, script::ansi(std::string("! ") + NOT_ENOUGH_MEMORY_FOR_COMMAND, io.terminal) + "\n");
+}
+
+// Runs one line and prints its reply. Memory running out anywhere in that
+// (the session's dispatch answers it itself; printing a huge reply may
+// not) fails this line only.
+bool run_line(Session& session, std::string_view line, const Console& io) {
+  try {
+    const Reply reply = session.command(line);
+    say(reply, io);
+    return reply.ok;
+  } catch (const std::bad_alloc&) {
+    say_out_of_memory(io);
+    return false;
+  }
 }
 
 int run_file(Session& session, const std::string& file, bool keep_going, const Console& io) {
-  std::string bytes;
+  std::optional<std::string> bytes;
   try {
     bytes = read_command_file(file);
   } catch (const base::SystemCallError& e) {
     put(io.err, "Cannot read " + file + ": " + e.what() + "\n");
     return 2;
   }
-  std::string_view text = bytes;
+  if (!bytes) {
+    put(io.err, "Cannot read " + file + ": it is larger than a command file can be (20 MB).\n");
+    return 2;
+  }
+  std::string_view text = *bytes;
   if (text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
   if (base::utf8_error_offset(text)) {
     put(io.err, file + " is not UTF-8 text; no command was run.\n");
@@ -73,9 +101,7 @@ int run_file(Session& session, const std::string& file, bool keep_going, const C
     const std::string_view line = base::trim_space(raw);
     if (line.empty() || line.front() == '#') continue;
     put(io.out, "> " + std::string(line) + "\n");
-    const Reply reply = session.command(raw);
-    say(reply, io);
-    if (!reply.ok) {
+    if (!run_line(session, raw, io)) {
       ++failed;
       if (!keep_going) return 1;
     }
@@ -93,15 +119,25 @@ int run_shell(Session& session, const Console& io) {
                   " command shell \u2014 'help' lists the commands, 'quit' leaves.\n");
   ShellInput input(io.in);
   for (;;) {
-    const std::optional<std::string> bytes = input.read_line(io.out, PROMPT);
-    if (!bytes) {
-      put(io.out, "\n");
-      return 0;
+    // Memory running out while a line is read, decoded or run costs that
+    // line only: the session and its unsaved changes stay.
+    try {
+      const std::optional<ShellLine> read = input.read_line(io.out, PROMPT);
+      if (!read) {
+        put(io.out, "\n");
+        return 0;
+      }
+      if (read->too_long) {
+        say(Reply{false, "This line is longer than 20 MB; it was not run."}, io);
+        continue;
+      }
+      const std::string text = base::decode_utf8_lossy(read->bytes);
+      const std::string_view line = base::trim_space(text);
+      if (is_quit_word(line)) return 0;
+      if (!line.empty()) run_line(session, text, io);
+    } catch (const std::bad_alloc&) {
+      say_out_of_memory(io);
     }
-    const std::string text = base::decode_utf8_lossy(*bytes);
-    const std::string_view line = base::trim_space(text);
-    if (is_quit_word(line)) return 0;
-    if (!line.empty()) say(session.command(text), io);
   }
 }
 

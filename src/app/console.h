@@ -4,12 +4,16 @@
 // command goes through Session::command and is recorded in the shared
 // command history under the source "cli"; every reply is printed, a failed
 // one marked "! " and red on a terminal. The runner sets up no log, no
-// exception hook and no Qt application, and catches nothing around a
-// command: a failure the dispatch lets through ends the process.
+// exception hook and no Qt application. Memory running out fails the one
+// command ("Not enough memory to run this command.") and the run goes on;
+// any other failure the dispatch lets through ends the process. A command
+// file holds at most 20 MB and a shell line at most 20 MB: a longer line is
+// refused and the shell goes on.
 //
 // Exit codes: 0 when every command succeeded (the shell: always, once it has
 // started); 1 when the project did not open or a command of the file failed,
-// or the command file is not UTF-8 text; 2 when the command file cannot be read.
+// or the command file is not UTF-8 text; 2 when the command file cannot be
+// read or is larger than 20 MB.
 #include <unistd.h>
 
 #include <cstdio>

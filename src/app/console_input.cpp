@@ -3,8 +3,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <new>
+#include <utility>
 
 #include "base/files.h"
 
@@ -75,8 +78,8 @@ void put(std::FILE* out, std::string_view text) {
   }
 }
 
-std::optional<std::string> ShellInput::read_line(std::FILE* out, std::string_view prompt) {
-  std::optional<std::string> line;
+std::optional<ShellLine> ShellInput::read_line(std::FILE* out, std::string_view prompt) {
+  std::optional<ShellLine> line;
   {
     const CtrlC ctrl_c;
     put(out, prompt);
@@ -85,10 +88,7 @@ std::optional<std::string> ShellInput::read_line(std::FILE* out, std::string_vie
       if (!ctrl_c.wait_readable(fd_)) break;
       if (!fill()) at_end_ = true;
     }
-    if (!line && at_end_ && start_ < buffer_.size()) {
-      line = buffer_.substr(start_);  // the last line, without a line end
-      start_ = buffer_.size();
-    }
+    if (!line && at_end_) line = take_rest();
   }
   // A Ctrl+C still pending when the line was complete counts too: the prompt
   // was still waiting for the shell.
@@ -96,29 +96,76 @@ std::optional<std::string> ShellInput::read_line(std::FILE* out, std::string_vie
   return line;
 }
 
-std::optional<std::string> ShellInput::take_line() {
-  if (skip_lf_ && start_ < buffer_.size()) {
-    if (buffer_[start_] == '\n') ++start_;
-    skip_lf_ = false;
+std::optional<ShellLine> ShellInput::take_line() {
+  for (;;) {
+    if (skip_lf_ && start_ < buffer_.size()) {
+      if (buffer_[start_] == '\n') ++start_;
+      skip_lf_ = false;
+    }
+    // Only the bytes not searched before: a long line is scanned once.
+    const std::size_t end = buffer_.find_first_of("\r\n", std::max(scanned_, start_));
+    if (end == std::string::npos) {
+      scanned_ = buffer_.size();
+      if (scanned_ - start_ > max_line_bytes_)
+        drop_line(dropping_ == Dropping::lost ? Dropping::lost : Dropping::too_long);
+      return std::nullopt;
+    }
+    const std::size_t start = start_;
+    // Taken off the buffer first: a copy that runs out of memory drops the line.
+    start_ = scanned_ = end + 1;
+    skip_lf_ = buffer_[end] == '\r';
+    const Dropping dropped = std::exchange(dropping_, Dropping::nothing);
+    if (dropped == Dropping::lost) continue;  // its failure was said already
+    ShellLine line;
+    if (dropped == Dropping::too_long || end - start > max_line_bytes_) {
+      line.too_long = true;
+    } else {
+      line.bytes = buffer_.substr(start, end - start);
+    }
+    return line;
   }
-  const std::size_t end = buffer_.find_first_of("\r\n", start_);
-  if (end == std::string::npos) return std::nullopt;
-  std::string line = buffer_.substr(start_, end - start_);
-  start_ = end + 1;
-  skip_lf_ = buffer_[end] == '\r';
+}
+
+std::optional<ShellLine> ShellInput::take_rest() {
+  const Dropping dropped = std::exchange(dropping_, Dropping::nothing);
+  if (dropped == Dropping::lost || (dropped == Dropping::nothing && start_ >= buffer_.size())) {
+    drop_line(Dropping::nothing);
+    return std::nullopt;
+  }
+  ShellLine line;
+  if (dropped == Dropping::too_long || buffer_.size() - start_ > max_line_bytes_) {
+    line.too_long = true;
+  } else {
+    line.bytes = buffer_.substr(start_);  // the last line, without a line end
+  }
+  drop_line(Dropping::nothing);
   return line;
+}
+
+void ShellInput::drop_line(Dropping why) {
+  dropping_ = why;
+  buffer_.clear();
+  start_ = scanned_ = 0;
 }
 
 bool ShellInput::fill() {
   if (start_ > 0) {
     buffer_.erase(0, start_);
+    scanned_ -= std::min(scanned_, start_);
     start_ = 0;
   }
-  char chunk[4096];
+  char chunk[65536];
   for (;;) {
     const ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n > 0) {
-      buffer_.append(chunk, static_cast<std::size_t>(n));
+      try {
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+      } catch (const std::bad_alloc&) {
+        // These bytes are lost, so the rest of their line goes too.
+        drop_line(Dropping::lost);
+        buffer_.shrink_to_fit();
+        throw;
+      }
       return true;
     }
     if (n == 0) return false;

@@ -14,9 +14,20 @@ namespace tarvex::app {
 // refuses (a full disk, a closed descriptor).
 void put(std::FILE* out, std::string_view text);
 
+// The longest line the shell takes, as long as a whole command file may be.
+inline constexpr std::size_t MAX_SHELL_LINE_BYTES = 20'000'000;
+
+// One line of the shell: its bytes, or too_long (and no bytes) for a line
+// longer than the reader's limit, which was read to its end and dropped.
+struct ShellLine {
+  std::string bytes;
+  bool too_long = false;
+};
+
 class ShellInput {
  public:
-  explicit ShellInput(int fd) : fd_(fd) {}
+  explicit ShellInput(int fd, std::size_t max_line_bytes = MAX_SHELL_LINE_BYTES)
+      : fd_(fd), max_line_bytes_(max_line_bytes) {}
 
   // Shows prompt on out and waits for one line, returned without its line
   // end (LF, CR LF or a lone CR; a last line may have none). Nothing at the
@@ -24,19 +35,32 @@ class ShellInput {
   // the partial line is dropped. SIGINT is caught by a handler without
   // SA_RESTART from just before the prompt shows until the call returns;
   // a process that ignores SIGINT keeps ignoring it. A failed read throws
-  // base::SystemCallError.
-  std::optional<std::string> read_line(std::FILE* out, std::string_view prompt);
+  // base::SystemCallError. Time and memory are linear in the line, and a
+  // line over the limit holds no more than the limit in memory.
+  std::optional<ShellLine> read_line(std::FILE* out, std::string_view prompt);
 
  private:
   // The next complete line in the buffer, if any.
-  std::optional<std::string> take_line();
+  std::optional<ShellLine> take_line();
+  // The partial line at the end of input, if any.
+  std::optional<ShellLine> take_rest();
   // Reads more bytes into the buffer; false at the end of input or on SIGINT.
   bool fill();
 
+  // Why the bytes of the unread line are dropped up to its end: it is over
+  // the limit (said when it ends), or some were lost when memory ran out
+  // (said then).
+  enum class Dropping { nothing, too_long, lost };
+  // Empties the buffer and drops the rest of the current line for why.
+  void drop_line(Dropping why);
+
   int fd_;
+  std::size_t max_line_bytes_;
   std::string buffer_;
-  std::size_t start_ = 0;  // where the unread bytes of buffer_ begin
-  bool skip_lf_ = false;   // the last line ended with CR: a LF right after belongs to it
+  std::size_t start_ = 0;    // where the unread bytes of buffer_ begin
+  std::size_t scanned_ = 0;  // bytes before this hold no line end of the unread line
+  bool skip_lf_ = false;     // the last line ended with CR: a LF right after belongs to it
+  Dropping dropping_ = Dropping::nothing;
   bool at_end_ = false;
 };
 

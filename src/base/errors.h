@@ -101,5 +101,8 @@ class AnalysisCancelled : public Error {
 // The sentence for memory running out (std::bad_alloc), said where a process or
 // a thread begins.
 inline constexpr char NOT_ENOUGH_MEMORY[] = "Not enough memory to analyse this project.";
+// The same for one command of the command language: that command fails, the
+// session and its unsaved changes stay.
+inline constexpr char NOT_ENOUGH_MEMORY_FOR_COMMAND[] = "Not enough memory to run this command.";
 
 }  // namespace tarvex

@@ -1,5 +1,6 @@
 #include "script/failures.h"
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ Reply failed_reply(const std::exception_ptr& failure) {
     std::rethrow_exception(failure);
   } catch (const CommandError& e) {
     return Reply{false, e.what()};
+  } catch (const std::bad_alloc&) {
+    return Reply{false, NOT_ENOUGH_MEMORY_FOR_COMMAND};
   } catch (const OSError& e) {
     return family("OSError", e);
   } catch (const ValueError& e) {

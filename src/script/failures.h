@@ -7,7 +7,8 @@
 
 namespace tarvex::script {
 
-// The failed reply for failure: a CommandError's sentence unchanged, or
+// The failed reply for failure: a CommandError's sentence unchanged,
+// NOT_ENOUGH_MEMORY_FOR_COMMAND for memory running out, or
 // "<family>: <message>" with the family name of base/errors.h (never a
 // sub-kind) for the five families and the library failures that join them:
 // - OSError: std::system_error (std::filesystem::filesystem_error too);

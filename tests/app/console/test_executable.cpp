@@ -160,6 +160,31 @@ TEST_F(Executable, HistoryAcrossRuns) {
   EXPECT_NE(r.out.find("] redo  (failed)\n"), std::string::npos) << r.out;
 }
 
+// Under a capped address space, a command that needs more memory than is
+// left fails alone; the shell, its project and the commands after it go on.
+TEST_F(Executable, OutOfMemoryInOneCommandLeavesTheShellRunning) {
+  const fs::path input = env_.root() / "input.txt";
+  write_bytes(input, "set info.name " + std::string(15'000'000, 'x') +
+                         "\nshow info.number\nset info.number TX-002\nshow info.number\n");
+  // The program needs about 100 MB of address space to start; the set needs
+  // well over 100 MB more (its 15 MB text is copied several times).
+  const ProcessResult r =
+      run_process("/bin/sh", {"-c", "exec \"$0\" --shell < \"$1\"", TARVEX_CLI, input.native()},
+                  ChildLimits{.address_space = 170'000'000, .watchdog_seconds = 60});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, BANNER +
+                       "tarvex> ! Not enough memory to run this command.\n"
+                       "tarvex> TX-001\ntarvex> info.number = TX-002\n"
+                       "tarvex> TX-002\ntarvex> \n");
+  // The failed command is recorded as failed, its text cut.
+  const std::vector<base::Json> entries = script::riwayat::baca().entries;
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_TRUE(script::riwayat::command_was_cut(entries[0]["cmd"].get<std::string>()));
+  EXPECT_EQ(entries[0]["ok"], false);
+  EXPECT_EQ(entries[0]["out"], "Not enough memory to run this command.");
+  EXPECT_EQ(entries[3]["cmd"], "show info.number");
+}
+
 TEST_F(Executable, WindowProgramRunsTheConsoleToo) {
   const std::string file = command_file("undo\n");
   const ProcessResult script = run_process(TARVEX_WINDOW, {"--script", file}, {}, "");

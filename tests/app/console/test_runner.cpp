@@ -2,14 +2,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/console_input.h"
 #include "runner_fixture.h"
 
 namespace tarvex::testing {
@@ -411,6 +414,148 @@ TEST_F(RunnerTest, OutputThatCannotBeWrittenFails) {
                OSError);
   std::fclose(full);
   EXPECT_EQ(fake_log().runs, 0);  // the echo failed before the first command ran
+}
+
+// Feeds input to the shell from a thread (it may be larger than a pipe
+// holds) and returns what the shell printed and its exit code.
+Outcome run_shell_fed(const std::string& input) {
+  int in[2];
+  EXPECT_EQ(::pipe(in), 0);
+  std::thread feeder([&] {
+    std::size_t done = 0;
+    while (done < input.size()) {
+      const ssize_t n =
+          ::write(in[1], input.data() + done, std::min<std::size_t>(1 << 20, input.size() - done));
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(in[1]);
+  });
+  Captured out;
+  Captured err;
+  Outcome o;
+  app::Options shell;
+  shell.shell = true;
+  o.code = app::commands(shell, app::Console{out.file(), err.file(), in[0], false});
+  feeder.join();
+  ::close(in[0]);
+  o.out = out.text();
+  o.err = err.text();
+  return o;
+}
+
+// A line over 20 MB is read to its end and refused; the shell goes on. One of
+// exactly 20 MB is run.
+TEST_F(RunnerTest, ShellLineOverTheLimitIsRefusedAndTheShellGoesOn) {
+  const std::string refused = "tarvex> ! This line is longer than 20 MB; it was not run.\n";
+  const std::string ran = "tarvex> Analysis finished.\n";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string after_banner;
+    int runs;
+  };
+  const std::string at_limit = "run" + std::string(app::MAX_SHELL_LINE_BYTES - 3, ' ');
+  const Case cases[] = {
+      {"AtTheLimit", at_limit + "\nrun\n", ran + ran + "tarvex> \n", 2},
+      {"OneByteOver", at_limit + " \nrun\n", refused + ran + "tarvex> \n", 1},
+      {"OverWithCrLf", at_limit + "  \r\nrun\r\n", refused + ran + "tarvex> \n", 1},
+      {"LastLineWithoutEnd", "run\n" + at_limit + "x", ran + refused + "tarvex> \n", 1},
+  };
+  for (const Case& c : cases) {
+    fake_log() = {};
+    const Outcome o = run_shell_fed(c.input);
+    EXPECT_EQ(o.code, 0) << c.name;
+    EXPECT_EQ(o.out, BANNER + c.after_banner) << c.name;
+    EXPECT_EQ(fake_log().runs, c.runs) << c.name;
+  }
+}
+
+// The shell's reader alone, with a small limit.
+TEST(ShellInputTest, LinesOverTheLimitAreDroppedToTheirEnd) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> writes;
+    std::vector<std::string> lines;  // "!" for a line over the limit
+  };
+  const Case cases[] = {
+      {"Plain", {"ab\ncd\r\nef\rgh"}, {"ab", "cd", "ef", "gh"}},
+      {"CrLfSplitAcrossWrites", {"ab\r", "\ncd\n"}, {"ab", "cd"}},
+      {"AtTheLimit", {"12345678\n"}, {"12345678"}},
+      {"OverTheLimit", {"123456789\nok\n"}, {"!", "ok"}},
+      {"OverAcrossWrites", {"123", "456", "789", "0\r\nok"}, {"!", "ok"}},
+      {"FarOverAcrossWrites", {"12345678", "12345678", "12345678", "\nok\n"}, {"!", "ok"}},
+      {"OverAtTheEnd", {"ok\n123456789"}, {"ok", "!"}},
+  };
+  for (const Case& c : cases) {
+    int in[2];
+    ASSERT_EQ(::pipe(in), 0);
+    std::thread feeder([&] {
+      for (const std::string& w : c.writes) {
+        EXPECT_EQ(::write(in[1], w.data(), w.size()), static_cast<ssize_t>(w.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      ::close(in[1]);
+    });
+    app::ShellInput input(in[0], 8);
+    Captured out;
+    std::vector<std::string> got;
+    while (const auto line = input.read_line(out.file(), "")) {
+      got.push_back(line->too_long ? "!" : line->bytes);
+    }
+    feeder.join();
+    ::close(in[0]);
+    EXPECT_EQ(got, c.lines) << c.name;
+  }
+}
+
+script::Reply run_out_of_memory(script::Session&, const std::vector<std::string>&,
+                                const script::KeywordArgs&) {
+  throw std::bad_alloc();
+}
+
+// Memory running out in one command fails that command; the session, its
+// project and its unsaved changes stay.
+TEST_F(RunnerTest, OutOfMemoryFailsOneCommandOnly) {
+  script::set_handler("run", run_out_of_memory);
+  const std::string no_memory = "! Not enough memory to run this command.\n";
+  const Outcome shell = run(shell_options("p.tvxp"), "run\nnew\n");
+  EXPECT_EQ(shell.code, 0);
+  EXPECT_EQ(shell.out, "Opened p.tvxp.\n" + BANNER + "tarvex> " + no_memory +
+                           "tarvex> New project from the driven example.\ntarvex> \n");
+
+  const std::string file = command_file("run\nnew\n");
+  const Outcome stops = run(script_options(file));
+  EXPECT_EQ(stops.code, 1);
+  EXPECT_EQ(stops.out, "> run\n" + no_memory);
+  const Outcome goes_on = run(script_options(file, true));
+  EXPECT_EQ(goes_on.code, 1);
+  EXPECT_EQ(goes_on.out, "> run\n" + no_memory + "> new\nNew project from the driven example.\n");
+  // Recorded as failed, with the sentence as its reply.
+  const std::vector<base::Json> all = script::riwayat::baca().entries;
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back()["cmd"], "new");
+  EXPECT_EQ(all[all.size() - 2]["cmd"], "run");
+  EXPECT_EQ(all[all.size() - 2]["ok"], false);
+  EXPECT_EQ(all[all.size() - 2]["out"], "Not enough memory to run this command.");
+}
+
+TEST_F(RunnerTest, CommandFileOver20MegabytesIsNotRun) {
+  const std::string too_large = ": it is larger than a command file can be (20 MB).\n";
+  // A device that never ends, and a file one byte over.
+  const std::string over = command_file("run\n" + std::string(20'000'000 - 3, '\n'), "over.tvxs");
+  for (const std::string& file : {std::string("/dev/zero"), over}) {
+    const Outcome o = run(script_options(file));
+    EXPECT_EQ(o.code, 2) << file;
+    EXPECT_EQ(o.out, "") << file;
+    EXPECT_EQ(o.err, "Cannot read " + file + too_large) << file;
+  }
+  EXPECT_EQ(fake_log().runs, 0);
+  // Exactly 20 MB runs.
+  const Outcome at_limit =
+      run(script_options(command_file("run\n" + std::string(20'000'000 - 4, '\n'), "at.tvxs")));
+  EXPECT_EQ(at_limit.code, 0) << at_limit.err;
+  EXPECT_EQ(fake_log().runs, 1);
 }
 
 }  // namespace
