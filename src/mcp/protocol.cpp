@@ -9,7 +9,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "base/errors.h"
@@ -20,6 +22,8 @@ namespace tarvex::mcp {
 namespace {
 
 using base::Json;
+
+constexpr char TOO_LARGE[] = "Invalid Request: a message may hold at most 4 MB.";
 
 constexpr std::array<std::string_view, 4> KNOWN_VERSIONS{"2024-11-05", "2025-03-26", "2025-06-18",
                                                          "2025-11-25"};
@@ -244,6 +248,8 @@ Json Protocol::call_tool(const Json& params) {
   } else {
     try {
       reply = guarded_call(state_, tool, args);
+    } catch (const std::bad_alloc&) {
+      reply = failed(NOT_ENOUGH_MEMORY_FOR_COMMAND);
     } catch (const std::exception& e) {
       const auto* ours = dynamic_cast<const Error*>(&e);
       reply = failed(ours ? std::string(ours->kind()) + ": " + e.what() : e.what());
@@ -301,6 +307,40 @@ class Output {
 
 }  // namespace
 
+void MessageSplitter::add(std::string_view bytes, const std::function<void(std::string_view)>& take,
+                          const std::function<void()>& too_large) {
+  pending_.append(bytes);
+  std::size_t start = 0;
+  // Only the new bytes are searched: a long message is scanned once.
+  for (std::size_t nl; (nl = pending_.find('\n', std::max(start, scanned_))) != std::string::npos;
+       start = nl + 1) {
+    if (discarding_) {
+      discarding_ = false;  // the end of the message already answered
+    } else if (nl - start > max_bytes_) {
+      too_large();
+    } else {
+      take(std::string_view(pending_).substr(start, nl - start));
+    }
+  }
+  pending_.erase(0, start);
+  scanned_ = pending_.size();
+  if (pending_.size() > max_bytes_) {
+    // Answered now, so that a client never waits for the end of a message
+    // that may not come; the rest of it is dropped as it arrives.
+    if (!discarding_) too_large();
+    discarding_ = true;
+    pending_.clear();
+    scanned_ = 0;
+  }
+}
+
+void MessageSplitter::finish(const std::function<void(std::string_view)>& take) {
+  if (!discarding_ && !pending_.empty()) take(pending_);
+  pending_.clear();
+  scanned_ = 0;
+  discarding_ = false;
+}
+
 int serve(State& state, int in_fd, int out_fd) {
   Protocol protocol(state);
   Output output(out_fd);
@@ -311,12 +351,15 @@ int serve(State& state, int in_fd, int out_fd) {
   std::atomic<bool> stop{false};
 
   std::thread reader([&] {
-    std::string pending;
-    char buf[65536];
     auto take = [&](std::string_view line) {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (line.find_first_not_of(" \t") == std::string_view::npos) return;
-      Protocol::Sorted s = protocol.sort(line);
+      Protocol::Sorted s;
+      try {
+        s = protocol.sort(line);
+      } catch (const std::bad_alloc&) {
+        s.now = protocol_line(error_reply(nullptr, -32603, NOT_ENOUGH_MEMORY_FOR_COMMAND));
+      }
       if (s.now) output.write_line(*s.now);
       if (s.later) {
         std::lock_guard<std::mutex> hold(mutex);
@@ -324,6 +367,8 @@ int serve(State& state, int in_fd, int out_fd) {
         ready.notify_one();
       }
     };
+    MessageSplitter lines(MAX_MESSAGE_BYTES);
+    char buf[65536];
     for (;;) {
       pollfd watch{in_fd, POLLIN, 0};
       const int polled = ::poll(&watch, 1, 100);
@@ -332,15 +377,11 @@ int serve(State& state, int in_fd, int out_fd) {
       const ssize_t n = ::read(in_fd, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
-      pending.append(buf, static_cast<std::size_t>(n));
-      std::size_t start = 0;
-      for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1) {
-        take(std::string_view(pending).substr(start, nl - start));
-      }
-      pending.erase(0, start);
+      lines.add(std::string_view(buf, static_cast<std::size_t>(n)), take,
+                [&] { output.write_line(protocol_line(error_reply(nullptr, -32600, TOO_LARGE))); });
       if (output.broken()) break;
     }
-    if (!pending.empty()) take(pending);
+    lines.finish(take);
     std::lock_guard<std::mutex> hold(mutex);
     ended = true;
     ready.notify_one();
@@ -355,7 +396,16 @@ int serve(State& state, int in_fd, int out_fd) {
       request = std::move(queue.front());
       queue.pop_front();
     }
-    if (!output.write_line(protocol.answer(request))) break;
+    std::string reply;
+    try {
+      reply = protocol.answer(request);
+    } catch (const std::bad_alloc&) {
+      // The request is freed first: its memory may be what is missing.
+      const Json id = request.at("id");
+      request = Json();
+      reply = protocol_line(error_reply(id, -32603, NOT_ENOUGH_MEMORY_FOR_COMMAND));
+    }
+    if (!output.write_line(reply)) break;
   }
   // A client that stopped reading ends the server even while its input
   // stays open.

@@ -2,6 +2,8 @@
 // Our JSON-RPC 2.0 layer of the MCP protocol: one message per line in, one
 // reply per request out (none for a notification). initialize, ping,
 // tools/list and tools/call; every other method is -32601.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +59,30 @@ class Protocol {
 // A message as one protocol line: compact JSON, non-finite numbers as null,
 // text that is not UTF-8 replaced, no line feed inside.
 std::string protocol_line(const base::Json& message);
+
+// The longest message the server reads; a longer one is refused with the
+// JSON-RPC error -32600 and skipped to its line end.
+inline constexpr std::size_t MAX_MESSAGE_BYTES = 4'000'000;
+
+// Splits the bytes a client sends into messages, one a line. Time is linear
+// in the bytes and memory bounded by max_bytes: a line longer than that is
+// reported to too_large once, as soon as it is known, and the rest of it is
+// dropped up to its line end.
+class MessageSplitter {
+ public:
+  explicit MessageSplitter(std::size_t max_bytes) : max_bytes_(max_bytes) {}
+  // Adds bytes read; hands every complete line (without its LF) to take.
+  void add(std::string_view bytes, const std::function<void(std::string_view)>& take,
+           const std::function<void()>& too_large);
+  // The end of input: a last line without a LF goes to take.
+  void finish(const std::function<void(std::string_view)>& take);
+
+ private:
+  std::size_t max_bytes_;
+  std::string pending_;
+  std::size_t scanned_ = 0;  // bytes of pending_ searched for a LF already
+  bool discarding_ = false;  // the current line was too large and is being dropped
+};
 
 // Serves in_fd and out_fd until the client closes its side (or out_fd
 // breaks). A reader thread answers ping at once; tools run one at a time on

@@ -219,7 +219,9 @@ std::vector<std::string> read_list(std::string_view raw) {
     if (line.empty() || line.front() == '#') continue;
     if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
       line = base::trim_space(line.substr(1, line.size() - 2));
-    if (!line.empty()) paths.emplace_back(line);
+    if (line.empty()) continue;
+    if (paths.size() == MAX_BATCH_FILES) throw ValueError(std::string(TOO_MANY_FILES));
+    paths.emplace_back(line);
   }
   return paths;
 }

@@ -5,6 +5,7 @@
 // Nothing here knows a session or a window; the functions keep no state and
 // may run on any thread.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,13 @@ namespace tarvex::script {
 // The refusal of read_list, raised as a ValueError.
 inline constexpr std::string_view BAD_LIST =
     "The file is not a file list (a text file with one project path per line).";
+
+// The most files one batch analyses: as many as a table holds.
+inline constexpr std::size_t MAX_BATCH_FILES = 10000;
+// The refusal of a batch or a file list naming more, raised as a ValueError
+// by read_list.
+inline constexpr std::string_view TOO_MANY_FILES =
+    "A batch analyses at most 10,000 files at a time; split the list into smaller ones.";
 
 // The header of the CSV rows.
 inline constexpr std::array<std::string_view, 11> CSV_HEADER{"file",
@@ -61,7 +69,9 @@ base::Json row_record(const SummaryRow& row);
 // bytes: UTF-16 by its byte-order mark (damage replaced), else UTF-8 (a mark
 // dropped), else Windows-1252. Lines are trimmed; blank lines and "#" notes
 // are skipped; a line wrapped in double quotes loses them. ValueError
-// BAD_LIST when the text holds a control character other than tab, CR, LF.
+// BAD_LIST when the text holds a control character other than tab, CR, LF;
+// ValueError TOO_MANY_FILES when it names more than MAX_BATCH_FILES paths
+// (found without keeping the rest).
 std::vector<std::string> read_list(std::string_view raw);
 
 // The summary row of one project file. Never throws: every failure ends in

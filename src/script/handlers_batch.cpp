@@ -71,6 +71,11 @@ std::string read_list_bytes(const std::string& list) {
   return std::move(file.bytes);
 }
 
+// Refuses a batch of more files than a table holds before any is analysed.
+void check_count(std::size_t files) {
+  if (files > MAX_BATCH_FILES) throw CommandError(std::string(TOO_MANY_FILES));
+}
+
 std::vector<std::string> collect_paths(const std::vector<std::string>& pos, const KeywordArgs& kv) {
   std::vector<std::string> paths;
   for (const std::string& word : pos) {
@@ -80,17 +85,20 @@ std::vector<std::string> collect_paths(const std::vector<std::string>& pos, cons
     }
     std::vector<std::string> matches = pattern_matches(word);
     if (matches.empty()) throw CommandError("No file matches " + word + ".");
+    check_count(paths.size() + matches.size());
     for (std::string& m : matches) paths.push_back(std::move(m));
   }
+  check_count(paths.size());
   const std::string* list = kv.find("list");
   if (list != nullptr && !list->empty()) {
     const std::string raw = read_list_bytes(*list);
     std::vector<std::string> listed;
     try {
       listed = read_list(raw);
-    } catch (const ValueError&) {
-      throw CommandError(std::string(BAD_LIST));
+    } catch (const ValueError& e) {
+      throw CommandError(e.what());  // BAD_LIST or TOO_MANY_FILES
     }
+    check_count(paths.size() + listed.size());
     for (std::string& p : listed) paths.push_back(std::move(p));
   }
   if (paths.empty()) throw CommandError(std::string(BATCH_USAGE));

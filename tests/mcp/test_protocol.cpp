@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <new>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "mcp/protocol.h"
 #include "mcp_support.h"
@@ -182,6 +186,48 @@ TEST_F(McpTest, PingIsAnsweredWhileAToolRuns) {
   EXPECT_EQ(ids, (std::vector<int>{2, 1}));
 }
 
+// Memory running out in a tool answers that call with the console's sentence,
+// not the library's name for the failure, and the server goes on.
+TEST_F(McpProtocol, OutOfMemoryInAToolFailsThatCall) {
+  state.live = true;
+  state.window = [](const std::string&, const Json&) -> std::optional<Json> {
+    throw std::bad_alloc();
+  };
+  const Json r = tool("tarvex_run", Json::object());
+  EXPECT_EQ(r["isError"], true);
+  EXPECT_EQ(r["structuredContent"]["error"], "Not enough memory to run this command.");
+  EXPECT_EQ(request(3, "ping")["result"], Json::object());
+}
+
+struct SplitCase {
+  const char* name;
+  std::vector<std::string> reads;  // the bytes of each read, in order
+  std::vector<std::string> lines;  // what reaches take, "!" for each refusal
+};
+
+TEST(McpMessageSplitter, LinesAndRefusals) {
+  const std::string ten(10, 'x');
+  const SplitCase cases[] = {
+      {"Plain", {"a\nb\n"}, {"a", "b"}},
+      {"SplitAcrossReads", {"ab", "c\nd", "e\n"}, {"abc", "de"}},
+      {"LastLineWithoutEnd", {"a\nb"}, {"a", "b"}},
+      {"AtTheLimit", {ten + "\n"}, {ten}},
+      {"OverTheLimitInOneRead", {ten + "y\nok\n"}, {"!", "ok"}},
+      // Refused once, as soon as it is known, then dropped to its end.
+      {"OverTheLimitAcrossReads", {"xxxxxx", "xxxxxx", "xxxxxx", "x\nok\n"}, {"!", "ok"}},
+      {"NeverEnds", {ten, ten, ten}, {"!"}},
+      {"TwoInARow", {ten + "yy", "\n" + ten + "zz\n", "ok"}, {"!", "!", "ok"}},
+  };
+  for (const SplitCase& c : cases) {
+    mcp::MessageSplitter splitter(10);
+    std::vector<std::string> got;
+    const auto take = [&](std::string_view line) { got.emplace_back(line); };
+    for (const std::string& bytes : c.reads) splitter.add(bytes, take, [&] { got.push_back("!"); });
+    splitter.finish(take);
+    EXPECT_EQ(got, c.lines) << c.name;
+  }
+}
+
 std::string cli() { return std::string(TARVEX_BINARY_DIR) + "/src/tarvex-cli"; }
 
 // Runs the server with input lines fed from a file; returns what it wrote.
@@ -217,6 +263,25 @@ TEST_F(McpTest, StandardOutputCarriesProtocolLinesOnly) {
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(out.output.back(), '\n');
+}
+
+// A message over the limit is refused with -32600 and the messages after
+// it are answered as usual.
+TEST_F(McpTest, MessageOverTheLimitIsRefusedAndTheNextAnswered) {
+  const std::string huge = R"({"jsonrpc": "2.0", "id": 1, "method": "tools/call", "params": )"
+                           R"({"name": "tarvex_command", "arguments": {"command": "show )" +
+                           std::string(mcp::MAX_MESSAGE_BYTES, 'x') + "\"}}}";
+  const ProcessOutcome out =
+      serve_lines(env, huge + "\n" + R"({"jsonrpc": "2.0", "id": 2, "method": "ping"})" + "\n");
+  EXPECT_EQ(out.exit_code, 0);
+  std::istringstream replies(out.output);
+  std::vector<Json> got;
+  for (std::string line; std::getline(replies, line);) got.push_back(Json::parse(line));
+  ASSERT_EQ(got.size(), 2u) << out.output;
+  EXPECT_EQ(got[0]["id"], nullptr);
+  EXPECT_EQ(got[0]["error"]["code"], -32600);
+  EXPECT_EQ(got[0]["error"]["message"], "Invalid Request: a message may hold at most 4 MB.");
+  EXPECT_EQ(got[1], Json::parse(R"({"jsonrpc": "2.0", "id": 2, "result": {}})"));
 }
 
 TEST_F(McpTest, ServerThatCannotStartSaysSoAndEndsWithOne) {

@@ -26,6 +26,7 @@ using Texts = std::vector<std::string>;
 
 const std::string USAGE = "Usage: batch <file.tvxp|pattern> ... [list=files.txt] [csv=out.csv]";
 const std::string BAD_LIST = std::string(script::BAD_LIST);
+const std::string TOO_MANY = std::string(script::TOO_MANY_FILES);
 
 void put_bytes(const fs::path& path, const std::string& bytes) {
   if (path.has_parent_path()) fs::create_directories(path.parent_path());
@@ -107,6 +108,9 @@ TEST_F(BatchCommand, RefusalsComeBeforeAnyAnalysis) {
   ASSERT_EQ(::mkfifo("fifo", 0600), 0);
   { std::ofstream("big.txt"); }
   fs::resize_file("big.txt", 20'000'001);
+  std::string many;
+  for (int i = 0; i < 10'000; ++i) many += "missing" + std::to_string(i) + ".tvxp\n";
+  put_bytes("many.txt", many);
   give_history(s_);
   const State before(s_);
 
@@ -126,6 +130,8 @@ TEST_F(BatchCommand, RefusalsComeBeforeAnyAnalysis) {
               {"batch list=fifo", false, "Cannot read fifo: it is not a regular file"},
               {"batch list=big.txt", false, "Cannot read big.txt: File too large"},
               {"batch designs/a.tvxp list=binary.bin csv=never", false, BAD_LIST},
+              // 10,000 in the list and one word: one more than a batch takes.
+              {"batch designs/a.tvxp list=many.txt csv=never", false, TOO_MANY},
           });
   EXPECT_FALSE(fs::exists("never.csv"));
   before.expect_held_by(s_);

@@ -132,5 +132,27 @@ TEST(ReadList, RefusesWhatIsNoList) {
   }
 }
 
+// A list names at most as many files as a batch analyses; notes and blank
+// lines do not count, and a list far over the limit is refused without
+// keeping its paths.
+TEST(ReadList, AtMostTenThousandPaths) {
+  std::string at_limit = "# notes do not count\n\n";
+  for (std::size_t i = 0; i < MAX_BATCH_FILES; ++i) at_limit += "p" + std::to_string(i) + ".tvxp\n";
+  const Paths paths = read_list(at_limit + "\n# a note after\n");
+  ASSERT_EQ(paths.size(), MAX_BATCH_FILES);
+  EXPECT_EQ(paths.back(), "p9999.tvxp");
+
+  std::string far_over;
+  for (int i = 0; i < 2'000'000; ++i) far_over += "x.tvxp\n";
+  for (const std::string& raw : {at_limit + "one.tvxp", far_over}) {
+    try {
+      read_list(raw);
+      ADD_FAILURE() << "accepted " << raw.size() << " bytes";
+    } catch (const ValueError& e) {
+      EXPECT_EQ(e.what(), std::string(TOO_MANY_FILES));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::script
