@@ -3,6 +3,7 @@
 // poll of the history with nothing new, and recorded commands on an empty
 // and on a very large history. Everything lives in a scratch folder.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,13 +21,17 @@ namespace riwayat = tarvex::script::riwayat;
 
 using tarvex::bench::user;
 
-// History lines of about 150 bytes up to `bytes`.
-void fill_history(std::size_t bytes) {
+// History lines of about 150 bytes up to `bytes`; with long replies, lines
+// of about 4 kB (replies are kept up to 4,000 characters).
+void fill_history(std::size_t bytes, bool long_replies = false) {
   fs::create_directories(user().history().parent_path());
   std::ofstream out(user().history(), std::ios::binary | std::ios::trunc);
+  const std::string reply =
+      long_replies ? std::string(4000, 'r') : "Layer 3: thickness 2.5 m (was 2.0 m)";
   const std::string line =
       "{\"t\": \"2025-03-01 14:02:11\", \"pid\": 4242, \"src\": \"cli\", \"cmd\": \"layer 3 "
-      "thickness=2.5\", \"ok\": true, \"out\": \"Layer 3: thickness 2.5 m (was 2.0 m)\"}\n";
+      "thickness=2.5\", \"ok\": true, \"out\": \"" +
+      reply + "\"}\n";
   for (std::size_t n = 0; n + line.size() <= bytes; n += line.size()) out << line;
 }
 
@@ -72,14 +77,18 @@ void BM_PollWithNothingNew(benchmark::State& state) {
 BENCHMARK(BM_PollWithNothingNew)->Unit(benchmark::kMicrosecond);
 
 // 1,000 recorded commands of a console session, on an empty history and on
-// one of 20 MB left by an older version: the first append trims the large
-// file to its kept tail, after which both cost the same.
+// one of 20 MB (5,000 entries of 4 kB) left by an older version: the first
+// append trims the large file to its kept tail, after which both cost the
+// same.
 void BM_ThousandCommandsOnAHistoryOf(benchmark::State& state) {
   tarvex::script::Session session;
   session.riwayat_sumber = "cli";
   for (auto _ : state) {
     state.PauseTiming();
-    fill_history(static_cast<std::size_t>(state.range(0)));
+    fill_history(static_cast<std::size_t>(state.range(0)), true);
+    // On the disk, as an old history is: the trim's flush then writes only
+    // its own file, not the 20 MB just made.
+    ::sync();
     state.ResumeTiming();
     for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(session.command("show info.name"));
   }
