@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/console_input.h"
 #include "base/ascii.h"
@@ -32,6 +34,8 @@ using script::Reply;
 using script::Session;
 
 constexpr std::string_view PROMPT = "tarvex> ";
+// Commands of the shared history that Up reaches after the session's own.
+constexpr std::size_t RECALLED_COMMANDS = 1000;
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 // The largest command file, as large as a project file may be.
@@ -117,7 +121,20 @@ bool is_quit_word(std::string_view line) {
 int run_shell(Session& session, const Console& io) {
   put(io.out, std::string(PRODUCT_NAME) + " " + std::string(VERSION_TEXT) +
                   " command shell \u2014 'help' lists the commands, 'quit' leaves.\n");
-  ShellInput input(io.in);
+  // A person at a terminal gets a line editor; pipes and files are read
+  // byte for byte.
+  std::unique_ptr<LineSource> source;
+  if (io.terminal && ::isatty(io.in) == 1) {
+    std::vector<std::string> recalled;
+    for (const base::Json& entry : script::riwayat::baca(RECALLED_COMMANDS).entries) {
+      const base::Json* cmd = base::find_member(entry, "cmd");
+      if (cmd && cmd->is_string()) recalled.push_back(cmd->get<std::string>());
+    }
+    source = std::make_unique<TerminalInput>(io.in, io.out, io.err, recalled);
+  } else {
+    source = std::make_unique<ShellInput>(io.in);
+  }
+  LineSource& input = *source;
   for (;;) {
     // Memory running out while a line is read, decoded or run costs that
     // line only: the session and its unsaved changes stay.

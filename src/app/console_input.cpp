@@ -7,9 +7,15 @@
 #include <cerrno>
 #include <csignal>
 #include <new>
+#include <type_traits>
 #include <utility>
 
+#include <histedit.h>
+#include <locale.h>
+
 #include "base/files.h"
+#include "base/textdecode.h"
+#include "base/utf8.h"
 
 namespace tarvex::app {
 
@@ -18,6 +24,10 @@ namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 
 extern "C" void on_interrupt(int) { g_interrupted = 1; }
+
+volatile std::sig_atomic_t g_resized = 0;
+
+extern "C" void on_resize(int) { g_resized = 1; }
 
 // Catches SIGINT for as long as it lives. SIGINT stays blocked except inside
 // wait_readable, so a Ctrl+C at any moment of the prompt (while the prompt is
@@ -50,8 +60,11 @@ class CtrlC {
   CtrlC& operator=(const CtrlC&) = delete;
 
   // Waits until fd has input, an end or an error to read; false on SIGINT.
-  bool wait_readable(int fd) const {
-    // The mask from before: SIGINT gets through unless the process came with it blocked.
+  // on_resize, when given, is called after each SIGWINCH while waiting.
+  template <typename Resized = void (*)()>
+  bool wait_readable(int fd, Resized on_resize = nullptr) const {
+    // The mask from before: SIGINT (and SIGWINCH) get through unless the
+    // process came with them blocked.
     const sigset_t waiting = old_mask_;
     pollfd p{fd, POLLIN, 0};
     for (;;) {
@@ -59,11 +72,49 @@ class CtrlC {
       const int r = ::ppoll(&p, 1, nullptr, &waiting);
       if (r > 0) return true;
       if (r < 0 && errno != EINTR) throw base::SystemCallError(errno);
+      if constexpr (!std::is_same_v<Resized, void (*)()>) {
+        if (g_resized) {
+          g_resized = 0;
+          on_resize();
+        }
+      }
     }
   }
 
  private:
   sigset_t old_mask_{};
+  struct sigaction old_action_ {};
+  bool installed_ = false;
+};
+
+// Catches SIGWINCH for as long as it lives, so that the line editor can be
+// told the terminal's new width; like CtrlC, it gets through only while the
+// reader waits.
+class WindowResize {
+ public:
+  WindowResize() {
+    g_resized = 0;
+    sigset_t block;
+    sigemptyset(&block);
+    sigaddset(&block, SIGWINCH);
+    ::sigprocmask(SIG_BLOCK, &block, nullptr);
+    struct sigaction caught {};
+    caught.sa_handler = on_resize;
+    sigemptyset(&caught.sa_mask);
+    caught.sa_flags = 0;
+    installed_ = ::sigaction(SIGWINCH, &caught, &old_action_) == 0;
+  }
+  ~WindowResize() {
+    if (installed_) ::sigaction(SIGWINCH, &old_action_, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, SIGWINCH);
+    ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  }
+  WindowResize(const WindowResize&) = delete;
+  WindowResize& operator=(const WindowResize&) = delete;
+
+ private:
   struct sigaction old_action_ {};
   bool installed_ = false;
 };
@@ -174,6 +225,162 @@ bool ShellInput::fill() {
     if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
     throw base::SystemCallError(errno);
   }
+}
+
+// The editor and what its callbacks need. libedit calls back with the
+// EditLine only; the Editor is its client data.
+struct TerminalInput::Editor {
+  EditLine* el = nullptr;
+  HistoryW* history = nullptr;
+  std::FILE* in_stream = nullptr;  // libedit sets the terminal's modes through it
+  int in = -1;
+  std::wstring prompt;
+  const CtrlC* ctrl_c = nullptr;  // while a line is read
+  bool failed = false;            // the last read failed (not SIGINT, not the end)
+  int read_errno = 0;
+
+  ~Editor() {
+    if (el) ::el_end(el);
+    if (history) ::history_wend(history);
+    if (in_stream) std::fclose(in_stream);
+  }
+
+  static Editor& of(EditLine* el) {
+    void* data = nullptr;
+    ::el_wget(el, EL_CLIENTDATA, &data);
+    return *static_cast<Editor*>(data);
+  }
+
+  static wchar_t* prompt_of(EditLine* el) { return of(el).prompt.data(); }
+
+  // One byte from the terminal, waiting with Ctrl+C and resizes caught;
+  // 1, 0 at the end of input, -1 on SIGINT or a failure.
+  int byte(unsigned char& b) {
+    for (;;) {
+      if (!ctrl_c->wait_readable(in, [this] { ::el_resize(el); })) return -1;
+      const ssize_t n = ::read(in, &b, 1);
+      if (n == 1) return 1;
+      if (n == 0) return 0;
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+      failed = true;
+      read_errno = errno;
+      return -1;
+    }
+  }
+
+  // One character, decoded from UTF-8 whatever the locale says; a byte
+  // that starts no character reads as U+FFFD.
+  static int read_char(EditLine* el, wchar_t* c) {
+    Editor& e = of(el);
+    unsigned char lead = 0;
+    const int got = e.byte(lead);
+    if (got != 1) {
+      *c = L'\0';
+      return got;
+    }
+    const int length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
+    if (length == 0) {
+      *c = 0xFFFD;
+      return 1;
+    }
+    char bytes[4] = {static_cast<char>(lead)};
+    for (int i = 1; i < length; ++i) {
+      unsigned char next = 0;
+      if (e.byte(next) != 1 || (next & 0xC0) != 0x80) {
+        *c = 0xFFFD;
+        return 1;
+      }
+      bytes[i] = static_cast<char>(next);
+    }
+    char32_t decoded = 0;
+    base::decode_char(std::string_view(bytes, static_cast<std::size_t>(length)), 0, decoded);
+    *c = static_cast<wchar_t>(decoded);
+    return 1;
+  }
+};
+
+namespace {
+
+std::wstring wide(std::string_view utf8) {
+  std::wstring out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c = 0;
+    i += base::decode_char(utf8, i, c);
+    out.push_back(static_cast<wchar_t>(c));
+  }
+  return out;
+}
+
+std::string narrow(std::wstring_view text) {
+  std::string out;
+  for (const wchar_t c : text) base::append_utf8(out, static_cast<char32_t>(c));
+  return out;
+}
+
+}  // namespace
+
+TerminalInput::TerminalInput(int in, std::FILE* out, std::FILE* err,
+                             const std::vector<std::string>& recalled)
+    : editor_(std::make_unique<Editor>()) {
+  // The editor measures and draws characters by the ctype locale: UTF-8
+  // text needs a UTF-8 one. Numbers and messages never use the locale.
+  if (!::setlocale(LC_CTYPE, "C.UTF-8")) ::setlocale(LC_CTYPE, "");
+  Editor& e = *editor_;
+  e.in = in;
+  const int own = ::dup(in);
+  e.in_stream = own >= 0 ? ::fdopen(own, "r") : nullptr;
+  if (!e.in_stream) {
+    if (own >= 0) ::close(own);
+    throw base::SystemCallError(errno);
+  }
+  e.el = ::el_init_fd("tarvex", e.in_stream, out, err, in, ::fileno(out), ::fileno(err));
+  e.history = ::history_winit();
+  if (!e.el || !e.history) throw std::bad_alloc();
+  HistEventW event;
+  ::history_w(e.history, &event, H_SETSIZE, 5000);
+  for (const std::string& line : recalled) {
+    const std::wstring w = wide(line);
+    if (!w.empty()) ::history_w(e.history, &event, H_ENTER, w.c_str());
+  }
+  ::el_wset(e.el, EL_CLIENTDATA, &e);
+  ::el_wset(e.el, EL_EDITOR, L"emacs");
+  ::el_wset(e.el, EL_HIST, history_w, e.history);
+  ::el_wset(e.el, EL_PROMPT, &Editor::prompt_of);
+  ::el_wset(e.el, EL_GETCFN, &Editor::read_char);
+  // Ctrl+R searches back through the lines, as in other shells.
+  ::el_wset(e.el, EL_BIND, L"^R", L"em-inc-search-prev", nullptr);
+}
+
+TerminalInput::~TerminalInput() = default;
+
+std::optional<ShellLine> TerminalInput::read_line(std::FILE* out, std::string_view prompt) {
+  Editor& e = *editor_;
+  e.prompt = wide(prompt);
+  e.failed = false;
+  std::fflush(out);
+  int count = 0;
+  const wchar_t* got = nullptr;
+  {
+    const CtrlC ctrl_c;
+    const WindowResize resize;
+    e.ctrl_c = &ctrl_c;
+    got = ::el_wgets(e.el, &count);
+    e.ctrl_c = nullptr;
+  }
+  if (g_interrupted) return std::nullopt;
+  if (e.failed) throw base::SystemCallError(e.read_errno);
+  if (got == nullptr || count <= 0) return std::nullopt;
+  std::wstring_view line(got, static_cast<std::size_t>(count));
+  while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.remove_suffix(1);
+  if (line.find_first_not_of(L" \t") != std::wstring_view::npos) {
+    HistEventW event;
+    ::history_w(e.history, &event, H_ENTER, std::wstring(line).c_str());
+  }
+  return ShellLine{narrow(line)};
 }
 
 }  // namespace tarvex::app

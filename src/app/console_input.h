@@ -4,9 +4,11 @@
 // the disposition the process had (by default it ends the process).
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvex::app {
 
@@ -24,7 +26,15 @@ struct ShellLine {
   bool too_long = false;
 };
 
-class ShellInput {
+// Where the shell reads its lines: a pipe or file (ShellInput, bytes as
+// they come) or a terminal (TerminalInput, a line editor).
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  virtual std::optional<ShellLine> read_line(std::FILE* out, std::string_view prompt) = 0;
+};
+
+class ShellInput : public LineSource {
  public:
   explicit ShellInput(int fd, std::size_t max_line_bytes = MAX_SHELL_LINE_BYTES)
       : fd_(fd), max_line_bytes_(max_line_bytes) {}
@@ -37,7 +47,7 @@ class ShellInput {
   // a process that ignores SIGINT keeps ignoring it. A failed read throws
   // base::SystemCallError. Time and memory are linear in the line, and a
   // line over the limit holds no more than the limit in memory.
-  std::optional<ShellLine> read_line(std::FILE* out, std::string_view prompt);
+  std::optional<ShellLine> read_line(std::FILE* out, std::string_view prompt) override;
 
  private:
   // The next complete line in the buffer, if any.
@@ -62,6 +72,30 @@ class ShellInput {
   bool skip_lf_ = false;     // the last line ended with CR: a LF right after belongs to it
   Dropping dropping_ = Dropping::nothing;
   bool at_end_ = false;
+};
+
+// The line editor of an interactive shell on a terminal: Left, Right, Home,
+// End, Backspace and Delete edit the line; Up and Down recall this session's
+// lines and then the commands of the shared history; Ctrl+R searches back
+// through them. Lines are UTF-8 whatever the locale. Ctrl+C and the end of
+// input (Ctrl+D on an empty line) end the read as ShellInput's do.
+class TerminalInput : public LineSource {
+ public:
+  // in: the terminal's descriptor; out and err: streams on the same terminal.
+  // recalled: earlier commands, oldest first, that Up reaches after this
+  // session's own lines.
+  TerminalInput(int in, std::FILE* out, std::FILE* err, const std::vector<std::string>& recalled);
+  ~TerminalInput() override;
+  TerminalInput(const TerminalInput&) = delete;
+  TerminalInput& operator=(const TerminalInput&) = delete;
+
+  std::optional<ShellLine> read_line(std::FILE* out, std::string_view prompt) override;
+
+  // Internal: the editor's callbacks reach the reader through these.
+  struct Editor;
+
+ private:
+  std::unique_ptr<Editor> editor_;
 };
 
 }  // namespace tarvex::app

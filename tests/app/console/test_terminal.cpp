@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/json.h"
+#include "cli_history.h"
+#include "script/riwayat.h"
 #include "support/user_env.h"
 
 namespace tarvex::testing {
@@ -126,8 +129,61 @@ TEST_F(Terminal, CtrlCAtThePromptEndsWithAnEmptyLine) {
   EXPECT_EQ(child.finish(), 0);
   const std::string& out = child.out();
   const std::string tail = out.substr(out.rfind("tarvex> ") + 8);
-  // The terminal echoes what was typed and "^C"; the shell adds the empty line.
-  EXPECT_EQ(tail, "redo^C\r\n") << out;
+  // The line editor shows what was typed; the shell adds the empty line.
+  EXPECT_EQ(tail, "redo\r\n") << out;
+  EXPECT_EQ(cli_commands(), std::vector<std::string>{"undo"});  // the half line ran nowhere
+}
+
+// The keys of a terminal edit the line instead of landing in it: Left,
+// Backspace and typing in the middle, then Up to run the line again.
+TEST_F(Terminal, ArrowKeysAndBackspaceEditTheLine) {
+  TerminalChild child({"--shell"});
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("set info.name abc\x1b[D\x1b[D\x7fX\r");  // Left, Left, Backspace, X, Enter
+  ASSERT_TRUE(child.wait_for("info.name = Xbc"));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("show info.name\r");
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("\x1b[A\x1b[A\x1b[H\x1b[3~u\r");  // Up, Up, Home, Delete, "u": "uet info..."
+  ASSERT_TRUE(child.wait_for("Unknown command 'uet'"));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("\x1b[A\x1b[A\r");  // back to "show info.name"
+  ASSERT_TRUE(child.wait_for("Xbc"));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("\x04");  // Ctrl+D on an empty line: the end of input
+  EXPECT_EQ(child.finish(), 0);
+  // The value and the history hold what the line showed, no escape sequence.
+  EXPECT_EQ(cli_commands(), (std::vector<std::string>{"set info.name Xbc", "show info.name",
+                                                      "uet info.name Xbc", "show info.name"}));
+  EXPECT_EQ(child.out().find("\x1b[D"), std::string::npos) << child.out();
+}
+
+// Up goes through this session's lines first, then the shared history's
+// commands of earlier runs; Ctrl+R searches them.
+TEST_F(Terminal, UpReachesTheSharedHistoryAndCtrlRSearchesIt) {
+  script::riwayat::AKTIF = true;
+  script::riwayat::catat("show info.number", "gui");
+  script::riwayat::catat("units", "mcp");
+  script::riwayat::AKTIF = false;
+  TerminalChild child({"--shell"});
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("show info.name\r");
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("\x1b[A\x1b[A\x1b[A\r");  // past this session's line and "units"
+  ASSERT_TRUE(child.wait_for("TX-001"));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("\x12unit\r");  // Ctrl+R, then what to look for
+  ASSERT_TRUE(child.wait_for("Units: SI."));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("quit\r");
+  EXPECT_EQ(child.finish(), 0);
+  const std::vector<base::Json> entries = script::riwayat::baca().entries;
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries[3]["cmd"], "show info.number");
+  EXPECT_EQ(entries[3]["src"], "cli");
+  EXPECT_EQ(entries[4]["cmd"], "units");
 }
 
 }  // namespace
