@@ -21,6 +21,7 @@
 #include "base/textdecode.h"
 #include "base/unicode_space.h"
 #include "base/version.h"
+#include "base/visible_text.h"
 #include "script/riwayat.h"
 #include "script/session.h"
 #include "script/value_tokens.h"
@@ -64,6 +65,13 @@ std::optional<std::string> read_command_file(const std::string& file) {
   return std::nullopt;
 }
 
+// A reply as printed: on a terminal its control characters are shown, not
+// sent, and warning lines are red; elsewhere every byte is kept.
+std::string shown(std::string_view text, const Console& io) {
+  if (!io.terminal) return std::string(text);
+  return script::ansi(base::visible_controls(text), true);
+}
+
 void say_out_of_memory(const Console& io) {
   put(io.out, script::ansi(std::string("! ") + NOT_ENOUGH_MEMORY_FOR_COMMAND, io.terminal) + "\n");
 }
@@ -104,7 +112,9 @@ int run_file(Session& session, const std::string& file, bool keep_going, const C
   for (const std::string_view raw : base::split_lines(text)) {
     const std::string_view line = base::trim_space(raw);
     if (line.empty() || line.front() == '#') continue;
-    put(io.out, "> " + std::string(line) + "\n");
+    put(io.out, (io.terminal ? base::visible_controls("> " + std::string(line))
+                             : "> " + std::string(line)) +
+                    "\n");
     if (!run_line(session, raw, io)) {
       ++failed;
       if (!keep_going) return 1;
@@ -167,7 +177,7 @@ Console standard_console() {
 }
 
 void say(const Reply& r, const Console& io) {
-  put(io.out, script::ansi(r.ok ? r.text : "! " + r.text, io.terminal) + "\n");
+  put(io.out, shown(r.ok ? r.text : "! " + r.text, io) + "\n");
 }
 
 void say(const Reply& r) { say(r, standard_console()); }

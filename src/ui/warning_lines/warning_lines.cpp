@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "base/visible_text.h"
 #include "script/warning_lines.h"
 
 namespace tarvex::ui {
@@ -44,7 +45,8 @@ void append(QPlainTextEdit& log, const QString& text, bool paksa, bool carry) {
   const int first = doc->isEmpty() ? 0 : doc->blockCount();
   const int limit = doc->maximumBlockCount();
   if (limit > 0) doc->setMaximumBlockCount(0);
-  log.appendPlainText(text);
+  // Control characters of a value are shown, never acted on.
+  log.appendPlainText(QString::fromStdString(base::visible_controls(text.toStdString())));
   colour_from(log, first, paksa, carry);
   if (limit > 0) doc->setMaximumBlockCount(limit);
 }

@@ -13,7 +13,9 @@
 
 #include "base/json.h"
 #include "cli_history.h"
+#include "model/examples.h"
 #include "script/riwayat.h"
+#include "support/files.h"
 #include "support/user_env.h"
 
 namespace tarvex::testing {
@@ -184,6 +186,50 @@ TEST_F(Terminal, UpReachesTheSharedHistoryAndCtrlRSearchesIt) {
   EXPECT_EQ(entries[3]["cmd"], "show info.number");
   EXPECT_EQ(entries[3]["src"], "cli");
   EXPECT_EQ(entries[4]["cmd"], "units");
+}
+
+// A value holding control characters (a project written by another program)
+// is shown with its controls visible on a terminal, never sent to it; the
+// saved project and the history keep it exactly.
+TEST_F(Terminal, ControlCharactersOfAValueAreShownNotSent) {
+  struct Case {
+    const char* name;
+    std::string value;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Escape", "a\x1b[31mRED", "a\\u001b[31mRED"},
+      {"Bell", "ring\x07", "ring\\u0007"},
+      {"Nul", std::string("x\0y", 3), "x\\u0000y"},
+      {"C1Csi",
+       "p\xC2\x9B"
+       "2Jq",
+       "p\\u009b2Jq"},
+  };
+  for (const Case& c : cases) {
+    base::Json project = model::example_project("driven");
+    project["info"]["name"] = c.value;
+    const fs::path file = env_.root() / "controls.tvxp";
+    const fs::path saved = env_.root() / "saved.tvxp";
+    write_bytes(file, base::write_project_text(project));
+    fs::remove(saved);
+    TerminalChild child({file.native(), "--shell"});
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.wait_for("tarvex> "));
+    child.type("show info.name\r");
+    ASSERT_TRUE(child.wait_for("tarvex> ")) << c.name;
+    child.type("save " + saved.native() + "\r");
+    ASSERT_TRUE(child.wait_for("tarvex> ")) << c.name;
+    child.type("quit\r");
+    EXPECT_EQ(child.finish(), 0);
+    EXPECT_NE(child.out().find("\r\n" + c.shown + "\r\n"), std::string::npos)
+        << c.name << ": " << child.out();
+    EXPECT_EQ(child.out().find(c.value), std::string::npos) << c.name;
+    EXPECT_EQ(base::read_json(read_bytes(saved))["info"]["name"], c.value) << c.name;
+    const std::vector<base::Json> entries = script::riwayat::baca().entries;
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[entries.size() - 2]["out"], c.value) << c.name;
+  }
 }
 
 }  // namespace

@@ -56,6 +56,16 @@ TEST_F(WarningLines, OnePassColoursByTheRuleAndItsContinuation) {
   }
 }
 
+// The log shows control characters of a value instead of acting on them,
+// whichever way the lines come in.
+TEST_F(WarningLines, ControlCharactersAreShown) {
+  tulis(log, QString::fromUtf8("a\x1b[31mb\x07 \xC2\x9B"));
+  tulis_baris(log, {QString::fromUtf8(std::string("n\0ul", 4).c_str(), 4), "over\rwrite"});
+  EXPECT_EQ(log_lines(log),
+            (std::vector<LogLine>{
+                {"a\\u001b[31mb\\u0007 \\u009b", N}, {"n\\u0000ul", N}, {"over\\u000dwrite", N}}));
+}
+
 TEST_F(WarningLines, EachAppendIsItsOwnPass) {
   tulis(log, "Error: first");
   tulis(log, " indented");

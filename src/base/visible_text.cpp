@@ -1,0 +1,40 @@
+#include "base/visible_text.h"
+
+#include "base/utf8.h"
+
+namespace tarvex::base {
+
+namespace {
+
+constexpr char HEX[] = "0123456789abcdef";
+
+bool is_control(char32_t c) {
+  return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || (c >= 0x80 && c <= 0x9F);
+}
+
+}  // namespace
+
+std::string visible_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    const std::size_t n = decode_char(text, i, c);
+    if (c == 0xFFFD && n == 1) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      out += "\\x";
+      out += HEX[b >> 4];
+      out += HEX[b & 0xF];
+    } else if (is_control(c)) {
+      out += "\\u00";
+      out += HEX[(c >> 4) & 0xF];
+      out += HEX[c & 0xF];
+    } else {
+      out.append(text, i, n);
+    }
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace tarvex::base
