@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -32,7 +33,78 @@ void step_back(Json& project, std::vector<Json>& from, std::vector<Json>& keep, 
   from.pop_back();
 }
 
+// The tables whose rows findings name by number, and the words they use.
+struct RowWord {
+  std::string_view word;
+  std::string_view table;
+};
+constexpr RowWord ROW_WORDS[] = {{"Section ", "sections"},
+                                 {"section ", "sections"},
+                                 {"Layer ", "layers"},
+                                 {"Load case ", "loads"}};
+
+// A finding by the rows it names rather than their numbers: each "Layer 3"
+// (and the like) becomes the word and that row's content, so a finding that
+// only moved with its row, renumbered by a change above it, is the same.
+std::string row_free(std::string_view message, const Json& project) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < message.size()) {
+    bool replaced = false;
+    for (const RowWord& w : ROW_WORDS) {
+      if (message.substr(i, w.word.size()) != w.word) continue;
+      std::size_t end = i + w.word.size();
+      std::size_t number = 0;
+      while (end < message.size() && message[end] >= '0' && message[end] <= '9' && number < 1000000)
+        number = number * 10 + static_cast<std::size_t>(message[end++] - '0');
+      const Json* rows = base::find_member(project, w.table);
+      if (end == i + w.word.size() || !rows || !rows->is_array() || number < 1 ||
+          number > rows->size())
+        continue;
+      out += w.word;
+      out += "#" + (*rows)[number - 1].dump();
+      i = end;
+      replaced = true;
+      break;
+    }
+    if (!replaced) out += message[i++];
+  }
+  return out;
+}
+
 }  // namespace
+
+std::vector<std::string> introduced_findings(const Json& before, const Json& after) {
+  std::vector<std::string> old_keys;
+  std::unordered_set<std::string> old_messages;
+  for (model::Finding& f : model::validate(before)) {
+    old_keys.push_back(row_free(f.message, before));
+    old_messages.insert(std::move(f.message));
+  }
+  // Each finding before stands for one finding after that names the same
+  // row content: a new bad row like an old one is still new.
+  std::unordered_multimap<std::string_view, std::size_t> by_key;
+  for (std::size_t k = 0; k < old_keys.size(); ++k) by_key.emplace(old_keys[k], k);
+  std::vector<bool> taken(old_keys.size(), false);
+  const auto take = [&](const std::string& key) {
+    auto [first, last] = by_key.equal_range(key);
+    for (; first != last; ++first) {
+      if (taken[first->second]) continue;
+      taken[first->second] = true;
+      return true;
+    }
+    return false;
+  };
+  // A finding is known when it stayed with its row (moved or not) or, as
+  // before, when its sentence was there already (its row was edited without
+  // curing it, or the same sentence comes from another step).
+  std::vector<std::string> introduced;
+  for (const model::Finding& f : model::validate(after)) {
+    if (take(row_free(f.message, after)) || old_messages.count(f.message)) continue;
+    introduced.push_back(f.message);
+  }
+  return introduced;
+}
 
 std::string_view first_word(std::string_view line) {
   std::size_t end = 0;
@@ -78,13 +150,10 @@ std::string Session::_commit(const Json& draft, std::string label) {
   }
   if (base::value_equals(checked, project)) return "No change.";
 
-  std::unordered_set<std::string> known;
-  for (model::Finding& f : model::validate(project)) known.insert(std::move(f.message));
   std::string refused;
-  for (const model::Finding& f : model::validate(checked)) {
-    if (known.count(f.message)) continue;
+  for (const std::string& message : introduced_findings(project, checked)) {
     refused += refused.empty() ? "Refused: " : "\n";
-    refused += f.message;
+    refused += message;
   }
   if (!refused.empty()) throw CommandError(refused);
 

@@ -238,6 +238,12 @@ class Session {
   bool replaying = false;
 };
 
+// The messages of the findings of after that a change from before introduced,
+// in after's order: findings before already had are not, also when they moved
+// with their row (renumbered by an add, delete or move above it) or their row
+// was edited without curing them.
+std::vector<std::string> introduced_findings(const base::Json& before, const base::Json& after);
+
 // The first word of a line, split at white space, as typed.
 std::string_view first_word(std::string_view line);
 

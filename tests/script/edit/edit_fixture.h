@@ -78,6 +78,10 @@ inline Json start_project(const std::string& name) {
     p["materials"].push_back(std::move(spare));
   } else if (name == "deep-layers") {
     p["layers"].push_back({{"thickness", 20.0}, {"material_id", p["materials"][0]["id"]}});
+  } else if (name == "bad-third-layer") {
+    // A third layer without thickness: the project already has a finding.
+    p["layers"].push_back({{"thickness", 0.0}, {"material_id", p["materials"][0]["id"]}});
+    p["layers"].push_back({{"thickness", 20.0}, {"material_id", p["materials"][0]["id"]}});
   } else if (name == "three-loads") {
     p["loads"].push_back({{"name", "Extreme"}, {"load", 1500.0}, {"tip_movement", 0.0}});
   } else if (name == "full-loads") {

@@ -268,6 +268,9 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
          ASSERT_EQ(s.project["layers"].size(), 2u);
          uses_material("/layers/1", 0)(r, s);  // the former third layer moved up
        }},
+      // The finding of the bad third layer moves up with its row: not new.
+      {"bad-third-layer", "delete layers 1", true, "Deleted layers row 1.", true,
+       [](const Reply&, const Session& s) { ASSERT_EQ(s.project["layers"].size(), 3u); }},
       // Default rows that the input checks refuse unless the words give values.
       {"driven", "add layers", false, "Refused: Layer 3: thickness must be positive."},
       {"driven", "add layers thickness=2", true, "Added layers row 3.", true,

@@ -202,6 +202,59 @@ TEST(Commit, KnownMessageUnderAnotherStepIsNoNewFinding) {
             (model::Findings{{"output", sentence}, {"transfer", sentence}}));
 }
 
+// A finding that only moved with its row, renumbered by a change above it,
+// is not new; a change is refused only for the findings it brings.
+TEST(Commit, FindingsThatMovedWithTheirRowAreNotNew) {
+  // Four layers, the third without thickness: "Layer 3: thickness must be positive."
+  Json p = example("driven");
+  const Json soil = p["layers"][0]["material_id"];
+  p["layers"] = Json::array();
+  for (double t : {3.0, 4.0, 0.0, 30.0})
+    p["layers"].push_back(Json{{"thickness", t}, {"material_id", soil}});
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> change;
+    std::string refused;  // empty: committed
+  };
+  const Case cases[] = {
+      {"DeleteAbove", [](Json& d) { d["layers"].erase(0); }, ""},
+      {"AddAbove",
+       [](Json& d) {
+         d["layers"].insert(
+             d["layers"].begin(),
+             Json{{"thickness", 1.0}, {"material_id", d["layers"][0]["material_id"]}});
+       },
+       ""},
+      {"MoveAbove", [](Json& d) { std::swap(d["layers"][0], d["layers"][1]); }, ""},
+      {"MoveTheBadRow", [](Json& d) { std::swap(d["layers"][1], d["layers"][2]); }, ""},
+      {"EditTheBadRowWithoutCuringIt", [](Json& d) { d["layers"][2]["thickness"] = -1.0; }, ""},
+      {"DeleteBelow", [](Json& d) { d["layers"].erase(3); },
+       "Refused: The soil profile must reach the pile tip."},
+      {"AnotherBadRowLikeTheFirst",
+       [&](Json& d) {
+         Json row = d["layers"][2];
+         d["layers"].push_back(row);
+       },
+       "Refused: Layer 5: thickness must be positive."},
+      {"DeleteAboveAndBreakAnother",
+       [](Json& d) {
+         d["layers"].erase(0);
+         d["layers"][0]["thickness"] = -2.0;
+       },
+       "Refused: Layer 1: thickness must be positive."},
+  };
+  for (const Case& c : cases) {
+    Session s(p);
+    ASSERT_EQ(model::validate(s.project),
+              (model::Findings{{"geometry", "Layer 3: thickness must be positive."}}));
+    Json d = s._draft();
+    c.change(d);
+    const std::string text = refusal([&] { s._commit(d, "Changed."); });
+    EXPECT_EQ(text, c.refused) << c.name;
+    EXPECT_EQ(s._undo.size(), c.refused.empty() ? 1u : 0u) << c.name;
+  }
+}
+
 TEST(Commit, RefusalNamesEveryNewFindingOneALine) {
   Session s;
   s.result = SOME_RESULT;
