@@ -153,7 +153,7 @@ std::string help_text(const std::string& prog) {
     }
     out += line + "\n";
   }
-  out += "\nHeadless: --script FILE, --shell, --check-run PROJECT RESULT.\n";
+  out += "\nHeadless: --mcp (MCP server, stdio), --script FILE, --shell, --check-run.\n";
   return out;
 }
 

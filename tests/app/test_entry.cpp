@@ -68,10 +68,11 @@ TEST(CliEntry, HelpListsOnlyWhatExists) {
       {"  --keep-going          --script: go on after a command fails\n", true},
       {"  --shell               interactive Command Line in the console\n", true},
       {"[--script TXT] [--keep-going] [--shell]", true},
-      {"\nHeadless: --script FILE, --shell, --check-run PROJECT RESULT.\n", true},
+      {"\nHeadless: --mcp (MCP server, stdio), --script FILE, --shell, --check-run.\n", true},
       {"[--example {driven,drilled,downdrag}]", true},
       {"  --example {driven,drilled,downdrag}\n", true},
-      {"--mcp", false},  // a first-word mode without a help entry
+      // A first-word mode without an entry of its own, named below the list.
+      {"  --mcp", false},
   };
   for (const auto& e : entries) {
     EXPECT_EQ(r.out.find(e.text) != std::string::npos, e.listed) << e.text << "\n" << r.out;
