@@ -17,6 +17,7 @@
 #include "base/errors.h"
 #include "base/failure_report.h"
 #include "base/files.h"
+#include "base/private_folder.h"
 #include "base/textdecode.h"
 #include "report/atomic_output.h"
 #include "report/docx.h"
@@ -103,6 +104,7 @@ const WriterRow WRITERS[] = {
 // QGuiApplication suffices: no widget is made. Nothing when one exists.
 std::unique_ptr<QGuiApplication> offscreen_application() {
   if (QCoreApplication::instance()) return nullptr;
+  base::give_runtime_folder_to_qt();
   static int argc = 3;
   static char arg0[] = "tarvex-report-worker";
   static char arg1[] = "-platform";  // overrides QT_QPA_PLATFORM

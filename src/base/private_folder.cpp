@@ -76,4 +76,10 @@ RuntimeFolder private_runtime_folder() {
   return {own, is_private_folder(own)};
 }
 
+void give_runtime_folder_to_qt() {
+  if (!env_text("XDG_RUNTIME_DIR").empty()) return;
+  const RuntimeFolder folder = private_runtime_folder();
+  if (folder.usable) ::setenv("XDG_RUNTIME_DIR", folder.path.c_str(), 0);
+}
+
 }  // namespace tarvex::base

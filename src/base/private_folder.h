@@ -29,4 +29,10 @@ struct RuntimeFolder {
 };
 RuntimeFolder private_runtime_folder();
 
+// Sets XDG_RUNTIME_DIR to the private runtime folder when it is unset and the
+// folder is usable, before a Qt application starts in a console process: Qt
+// would otherwise warn on standard error and fall back to a folder of its
+// own under /tmp. Not thread-safe (it changes the environment).
+void give_runtime_folder_to_qt();
+
 }  // namespace tarvex::base

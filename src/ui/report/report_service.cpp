@@ -8,6 +8,7 @@
 #include <set>
 
 #include "base/errors.h"
+#include "base/private_folder.h"
 #include "ui/main_window/main_window.h"
 #include "ui/report/report_build.h"
 #include "ui/report/report_choices.h"
@@ -119,6 +120,7 @@ std::unique_ptr<MainWindow> _report_window(const Json& project,
     if (!display_reachable(platform))
       throw CommandError("Reports need a display for the Qt platform '" + platform +
                          "'; unset QT_QPA_PLATFORM or set it to offscreen.");
+    base::give_runtime_folder_to_qt();
     static int argc = 1;
     static char name[] = "tarvex";
     static char* argv[] = {name, nullptr};

@@ -8,6 +8,7 @@
 #include "../run_process.h"
 #include "base/json.h"
 #include "cli_history.h"
+#include "model/examples.h"
 #include "script/riwayat.h"
 #include "support/files.h"
 #include "support/user_env.h"
@@ -183,6 +184,20 @@ TEST_F(Executable, OutOfMemoryInOneCommandLeavesTheShellRunning) {
   EXPECT_EQ(entries[0]["ok"], false);
   EXPECT_EQ(entries[0]["out"], "Not enough memory to run this command.");
   EXPECT_EQ(entries[3]["cmd"], "show info.number");
+}
+
+// A report from the console starts Qt; without XDG_RUNTIME_DIR (an MCP
+// client's reduced environment, a cron job) Qt must not warn on standard error.
+TEST_F(Executable, ReportExportsSayNothingOnStandardError) {
+  env_.set("XDG_RUNTIME_DIR", std::nullopt);
+  const fs::path project = env_.root() / "p.tvxp";
+  write_bytes(project, base::write_project_text(model::example_project("driven")));
+  const fs::path report = env_.root() / "r.html";
+  const ProcessResult r =
+      cli({project.native(), "--script", command_file("run\nexport " + report.native() + "\n")});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::exists(report));
 }
 
 TEST_F(Executable, WindowProgramRunsTheConsoleToo) {
