@@ -1,11 +1,14 @@
 #include "script/handlers_analysis.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "model/units.h"
+#include "results/display.h"
 #include "script/session.h"
 #include "script/text_table.h"
 #include "script/values.h"
@@ -40,9 +43,15 @@ std::string field(const Json& record, std::string_view key) {
   return value != nullptr ? _num(*value) : "None";
 }
 
-// The "Note: " line of every warning of a summary.
-void add_notes(Lines& lines, const Json& summary) {
-  for (const Json& warning : summary.at("warnings")) lines.add("Note: " + _num(warning));
+// The "Note: " line of every warning of the session's result, its
+// quantities in the project's display units (as the window's results show
+// them: "0.8 ksf" for a US project, not the stored kPa).
+void add_notes(Lines& lines, const Session& s) {
+  const model::ElevationSetting elevation = model::elevation(s.project);
+  const std::optional<double> surface =
+      elevation.use ? std::optional<double>(elevation.surface) : std::nullopt;
+  for (const std::string& note : results::shown_warnings(*s.result, s.system(), surface))
+    lines.add("Note: " + note);
 }
 
 }  // namespace
@@ -81,7 +90,7 @@ Reply _c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
     }
     lines.add("load cases (" + force + ", " + field(units, "movement") + "): " + items);
   }
-  add_notes(lines, summary);
+  add_notes(lines, s);
   return Reply{true, lines.take(), std::move(summary)};
 }
 
@@ -115,7 +124,7 @@ Reply _c_results(Session& s, const std::vector<std::string>& pos, const KeywordA
     lines.add(_fmt_rows(summary.at("cases"), {"name", "head_load", "head_movement", "tip_load",
                                               "tip_movement", "max_force"}));
   }
-  add_notes(lines, summary);
+  add_notes(lines, s);
   std::string text = lines.empty() ? "This analysis mode has no such results." : lines.take();
   return Reply{true, std::move(text), std::move(summary)};
 }

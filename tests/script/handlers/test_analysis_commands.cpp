@@ -46,6 +46,11 @@ const std::string FHWA_NOTE =
     "Note: FHWA coefficients left at 0 use the charts of the method (Nordlund, Thurman, "
     "Meyerhof, Tomlinson); each clay stratum uses Tomlinson graph A below sand, B when its top "
     "is soft (su < 38.3042 kPa), otherwise C, unless chosen per layer.";
+// The same note in the display units of a US project.
+const std::string FHWA_NOTE_US =
+    "Note: FHWA coefficients left at 0 use the charts of the method (Nordlund, Thurman, "
+    "Meyerhof, Tomlinson); each clay stratum uses Tomlinson graph A below sand, B when its top "
+    "is soft (su < 0.8 ksf), otherwise C, unless chosen per layer.";
 const std::string LAMBDA_NOTE =
     "Note: Revised Lambda: more than 25% of the embedded profile is not clay, outside its "
     "recommended application.";
@@ -66,6 +71,10 @@ void signed_settlement(Json& p) {
 void us_units(Json& p) { p["options"]["units"] = "US"; }
 void three_methods(Json& p) {
   p["capacity"]["methods"] = Json::array({"API", "FHWA", "Revised Lambda"});
+}
+void three_methods_us(Json& p) {
+  three_methods(p);
+  us_units(p);
 }
 void first_case_unnamed(Json& p) { p["loads"][0]["name"] = ""; }
 
@@ -147,6 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "2208.5, design 2208.5; Revised Lambda nominal 2170.46, design 2170.46\n"
                 "load cases (kN, mm): Service 800.001 -> 2.68561; Test 1200.01 -> 4.79979\n" +
                     FHWA_NOTE + "\n" + LAMBDA_NOTE},
+        // Notes speak the project's units, as the window's results page does.
+        RunCase{"MethodsWithWarningsUS", three_methods_us,
+                "Analysis complete.\n"
+                "capacity at the toe (kip): API nominal 437.067, design 437.067; FHWA nominal "
+                "496.491, design 496.491; Revised Lambda nominal 487.939, design 487.939\n"
+                "load cases (kip, in): Service 179.847 -> 0.105732; Test 269.772 -> 0.188968\n" +
+                    FHWA_NOTE_US + "\n" + LAMBDA_NOTE},
         // The empty name still takes its blank before the head load.
         RunCase{"UnnamedLoadCase", first_case_unnamed,
                 "Analysis complete.\n"
@@ -355,6 +371,19 @@ TEST_F(ResultsCommand, UnitsSwitchWithoutANewRun) {
   EXPECT_EQ(us._command("results").text, US_RESULTS);
   const Reply profile = us._command("results profile");
   EXPECT_EQ(profile.text.substr(profile.text.rfind('\n') + 1), "units: depth [ft], forces [kip]");
+}
+
+// The notes of one result follow the units shown, without a new run.
+TEST_F(ResultsCommand, NotesFollowTheDisplayUnits) {
+  Session s(driven(three_methods));
+  ASSERT_TRUE(s._command("run").ok);
+  const auto notes = [&] {
+    const std::string text = s._command("results capacity").text;
+    return text.substr(text.find("\nNote: ") + 1);
+  };
+  EXPECT_EQ(notes(), FHWA_NOTE + "\n" + LAMBDA_NOTE);
+  ASSERT_TRUE(s._command("units US").ok);
+  EXPECT_EQ(notes(), FHWA_NOTE_US + "\n" + LAMBDA_NOTE);
 }
 
 }  // namespace
