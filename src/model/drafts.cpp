@@ -60,8 +60,12 @@ constexpr FieldUnit CURVE_MAP[] = {{"depth", "length"}};
 constexpr FieldUnit CURVE_POINT_MAP[] = {{"movement", "movement"}, {"resistance", "stress"}};
 constexpr FieldUnit TIP_POINT_MAP[] = {{"movement", "movement"}, {"resistance", "force"}};
 
+// what names the value ("A layer row"), or is the whole sentence when it ends
+// with a full stop.
 Json& as_object(Json& value, std::string_view what) {
-  if (!value.is_object()) throw TypeError(std::string(what) + " is not an object.");
+  if (!value.is_object())
+    throw TypeError(what.ends_with('.') ? std::string(what)
+                                        : std::string(what) + " is not an object.");
   return value;
 }
 
@@ -276,12 +280,14 @@ Json convert(const Json& project, std::string_view system, bool to_display,
   Json& transfer = block(doc, "transfer");
   for (auto& curve : table(transfer, "shaft_curves")) {
     c.fields(curve, CURVE_MAP, "A shaft curve");
-    c.rows(table(curve, "points"), CURVE_POINT_MAP, "A curve point");
+    c.rows(table(curve, "points"), CURVE_POINT_MAP,
+           "Curve points are pairs of numbers, given with set: set curves.1.points 0,0;5,100.");
   }
 
   if (to_display) elevation_step(doc, map);
 
-  c.rows(table(transfer, "tip_points"), TIP_POINT_MAP, "A tip point");
+  c.rows(table(transfer, "tip_points"), TIP_POINT_MAP,
+         "Tip points are rows of two numbers: add tip_points movement=5 resistance=100.");
   return doc;
 }
 

@@ -34,10 +34,9 @@ bool is_history_word(std::string_view word) {
   return std::find(TAK_DICATAT.begin(), TAK_DICATAT.end(), lower) != TAK_DICATAT.end();
 }
 
-// x cut toward zero; a count that is no number at all cannot be cut.
+// x cut toward zero; inf and nan read as numbers but count nothing.
 double whole_count(double x) {
-  if (std::isnan(x)) throw ValueError("cannot convert float NaN to integer");
-  if (std::isinf(x)) throw ArithmeticError("cannot convert float infinity to integer");
+  if (!std::isfinite(x)) throw CommandError("history takes a whole number of entries.");
   return std::trunc(x);
 }
 

@@ -142,7 +142,14 @@ std::string Session::system() const {
 Json Session::_draft() const { return model::convert(project, system()); }
 
 std::string Session::_commit(const Json& draft, std::string label) {
-  Json checked = model::canonical_draft(draft, system(), project);
+  Json checked;
+  try {
+    checked = model::canonical_draft(draft, system(), project);
+  } catch (const TypeError& e) {
+    // A value of the wrong shape given to a command: its sentence says what
+    // to give instead.
+    throw CommandError(e.what());
+  }
   try {
     model::_checked_project(checked);
   } catch (const ValueError& e) {

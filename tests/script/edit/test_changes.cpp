@@ -279,7 +279,11 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
        "Refused: Add at least one axial load or prescribed tip movement."},
       {"driven", "delete loads 1", true, "Deleted loads row 1.", true},
       // A list of texts is no point list: the way back to stored units refuses it.
-      {"driven", "add curves points=0,0", false, "TypeError: A curve point is not an object."},
+      // A value of the wrong shape: the sentence says what to give instead.
+      {"driven", "add curves points=0,0", false,
+       "Curve points are pairs of numbers, given with set: set curves.1.points 0,0;5,100."},
+      {"driven", "set transfer.tip_points 5", false,
+       "Tip points are rows of two numbers: add tip_points movement=5 resistance=100."},
       {"full-loads", "add loads", false, "project.loads exceeds the 10000-row table limit."},
       {"full-loads", "delete loads 10000", true, "Deleted loads row 10000.", true},
       {"driven", "add sections", false,

@@ -131,10 +131,10 @@ TEST_F(HistoryCommands, HistoryFailures) {
       {"history 5kN", "Usage: history [n]"},
       {"history \"\"", "Usage: history [n]"},
       {"history \u0663", "Usage: history [n]"},  // digits are ASCII
-      {"history inf", "ArithmeticError: cannot convert float infinity to integer"},
-      {"history -Infinity", "ArithmeticError: cannot convert float infinity to integer"},
-      {"history 1e400", "ArithmeticError: cannot convert float infinity to integer"},
-      {"history nan", "ValueError: cannot convert float NaN to integer"},
+      {"history inf", "history takes a whole number of entries."},
+      {"history -Infinity", "history takes a whole number of entries."},
+      {"history 1e400", "history takes a whole number of entries."},
+      {"history nan", "history takes a whole number of entries."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
