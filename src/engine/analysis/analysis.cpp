@@ -215,6 +215,9 @@ std::vector<double> generated_depths(std::span<const LayerSpan> layers, double t
 
 Result analyse(const Json& project, const CancelFn& cancel, const ProgressFn& progress) {
   Json copy = project;
+  // Memory may run out anywhere below; the copy of a large project must then
+  // go without allocating.
+  const base::DismantleOnUnwind guard_copy(copy);
   const Findings findings = analysis_issues(copy);
   if (!findings.empty()) throw AnalysisError(joined_messages(findings));
 

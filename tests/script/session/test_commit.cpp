@@ -282,10 +282,11 @@ TEST(Commit, StructureFailureIsACommandErrorAndChangesNothing) {
   EXPECT_EQ(text.find("Refused"), std::string::npos);
   EXPECT_TRUE(Fields(s) == before);
 
-  // A draft that cannot be converted back is no user's sentence: it passes on.
+  // A draft of the wrong shape (what a command given a wrong value makes) is
+  // refused with the sentence of what is wrong, not a type name.
   d = s._draft();
   d["loads"] = "none";
-  EXPECT_THROW(s._commit(d), TypeError);
+  EXPECT_EQ(refusal([&] { s._commit(d); }), "loads is not a table.");
   EXPECT_TRUE(Fields(s) == before);
 }
 
