@@ -18,6 +18,16 @@ void _tanpa_sisa(const std::vector<std::string>& pos, std::size_t n, std::string
                      "'; give fields as field=value. Usage: " + std::string(usage));
 }
 
+const std::string& single_file_name(const std::vector<std::string>& pos, std::size_t index,
+                                    std::string_view command) {
+  if (pos.size() <= index + 1) return pos.at(index);
+  std::string name = pos[index];
+  for (std::size_t i = index + 1; i < pos.size(); ++i) name += " " + pos[i];
+  std::string example(command);
+  for (std::size_t i = 0; i < index; ++i) example += " " + pos[i];
+  throw CommandError("A file name with blanks must be quoted: " + example + " \"" + name + "\".");
+}
+
 std::optional<long long> whole_number(std::string_view text) {
   std::string_view digits = base::trim_space(text);
   bool negative = false;

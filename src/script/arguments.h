@@ -19,6 +19,13 @@ void _need(const std::vector<std::string>& pos, std::size_t n, std::string_view 
 // delete row 1 alone.
 void _tanpa_sisa(const std::vector<std::string>& pos, std::size_t n, std::string_view usage);
 
+// The file name at pos[index] of a command that takes one file, refusing
+// surplus words: an unquoted name with a blank arrives as two words, and
+// writing the first alone (`save my pile` → my.tvxp) loses the user's name.
+// The refusal shows the command with the name quoted.
+const std::string& single_file_name(const std::vector<std::string>& pos, std::size_t index,
+                                    std::string_view command);
+
 // A whole-number word (first=, last=, every=, a column part): an optional
 // sign and ASCII digits with blanks around; beyond 64 bits it saturates.
 // None for any other text.

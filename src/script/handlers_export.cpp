@@ -73,7 +73,7 @@ Reply _c_export(Session& s, const std::vector<std::string>& pos, const KeywordAr
                        "lists them).");
   }
   const fs::path written =
-      s.export_to(fs::path(pos[0]), names_of(kv.find("with")), names_of(kv.find("without")));
+      s.export_to(fs::path(single_file_name(pos, 0, "export")), names_of(kv.find("with")), names_of(kv.find("without")));
   return Reply{true, "Exported " + written.native() + "."};
 }
 
@@ -93,6 +93,7 @@ Reply _c_report(Session& s, const std::vector<std::string>& pos, const KeywordAr
 
 Reply _c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   _need(pos, 1, GRLWEAP_USAGE);
+  const std::string& file_name = single_file_name(pos, 0, "grlweap");
   const Json& options = base::child(s.project, "options");
   if (base::text_or(options, "mode", "combined") == "settlement" ||
       base::text_or(options, "installation", "Driven pile") != "Driven pile") {
@@ -135,7 +136,7 @@ Reply _c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordA
   if (!known) throw CommandError("method must be one of the project's methods: " + methods + ".");
   project["capacity"]["reference"] = method;
 
-  const fs::path target = fs::absolute(srp_target(pos[0])).lexically_normal();
+  const fs::path target = fs::absolute(srp_target(file_name)).lexically_normal();
   try {
     engine::grlweap::write(target, engine::grlweap::entries(project, setup));
   } catch (const ValueError& e) {

@@ -45,7 +45,8 @@ Reply _c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs
 }
 
 Reply _c_save(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
-  const std::filesystem::path written = s.save(first_or_empty(pos));
+  const std::filesystem::path written =
+      s.save(pos.empty() ? std::string() : single_file_name(pos, 0, "save"));
   return Reply{true, "Saved " + written.native() + "."};
 }
 

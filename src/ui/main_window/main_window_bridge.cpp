@@ -6,12 +6,14 @@
 // boxes raised by the tool are answered and returned with the reply.
 #include <QLabel>
 
+#include "base/errors.h"
 #include "base/json.h"
 #include "mcp/bridge.h"
 #include "mcp/equivalent.h"
 #include "mcp/guard.h"
 #include "mcp/live_server.h"
 #include "mcp/tools.h"
+#include "script/arguments.h"
 #include "script/riwayat.h"
 #include "script/scanner.h"
 #include "script/session.h"
@@ -33,9 +35,12 @@ Json failed(const std::string& error) { return Json{{"ok", false}, {"error", err
 std::optional<std::string> save_target(const Json& args) {
   if (const std::string path = base::text_or(args, "path"); !path.empty()) return path;
   const std::vector<script::Token> tokens = script::_tokens(base::text_or(args, "command"));
+  std::vector<std::string> words;
   for (std::size_t i = 1; i < tokens.size(); ++i)
-    if (!tokens[i].key) return tokens[i].text;
-  return std::nullopt;
+    if (!tokens[i].key) words.push_back(tokens[i].text);
+  if (words.empty()) return std::nullopt;
+  // Throws the session's refusal for an unquoted name with a blank.
+  return script::single_file_name(words, 0, "save");
 }
 
 }  // namespace
@@ -74,12 +79,23 @@ Json MainWindow::_mcp_alat(const std::string& tool_name, const Json& args, long 
   } else if ((word == "new" || word == "open") && !confirm_unsaved()) {
     reply = failed("Cancelled in the window (unsaved changes kept).");
   } else if (word == "save") {
-    const std::optional<std::string> target = save_target(args);
-    const bool saved = target ? save_file(false, target) : save_file();
-    const std::string file = current_file.value_or(std::string());
-    const std::string text = saved ? "Saved " + file + "." : "Cancelled.";
-    reply = Json{{"ok", saved}, {"text", text}, {"file", file}};
-    script::riwayat::catat(cmd, "mcp", saved, text);
+    std::optional<std::string> target;
+    std::string refusal;
+    try {
+      target = save_target(args);
+    } catch (const CommandError& e) {
+      refusal = e.what();
+    }
+    if (!refusal.empty()) {
+      reply = failed(refusal);
+      script::riwayat::catat(cmd, "mcp", false, refusal);
+    } else {
+      const bool saved = target ? save_file(false, target) : save_file();
+      const std::string file = current_file.value_or(std::string());
+      const std::string text = saved ? "Saved " + file + "." : "Cancelled.";
+      reply = Json{{"ok", saved}, {"text", text}, {"file", file}};
+      script::riwayat::catat(cmd, "mcp", saved, text);
+    }
   } else {
     const bool quiet = _riwayat_diam;
     _riwayat_diam = true;

@@ -147,7 +147,7 @@ TEST_F(SaveCommand, WritesUnderTheProjectSuffix) {
       {"save", "report.json.tvxp"},  // the file of the save before
       {"save \"\"", "report.json.tvxp"},
       {"save proj.TVXP", "proj.TVXP"},
-      {"save plan extra", "plan.tvxp"},
+      {"save plan", "plan.tvxp"},
       {"save plan=x", "plan.tvxp"},  // a named word is no target
       {"save new/sub/folder/pile", "new/sub/folder/pile.tvxp"},
   };
@@ -192,6 +192,31 @@ TEST_F(SaveCommand, AFailureKeepsTheFile) {
     before.expect_held_by(s_);
   }
   EXPECT_EQ(read_bytes("locked.tvxp"), "{}");
+}
+
+// A file name with a blank typed without quotes arrives as two words; the
+// first alone must not be written or read in its place.
+TEST_F(SaveCommand, AnUnquotedNameWithABlankIsRefusedByEveryWriter) {
+  write_bytes("my", "{}");
+  const std::vector<LineCase> cases = {
+      {"save my pile", false, "A file name with blanks must be quoted: save \"my pile\"."},
+      {"save my pile.tvxp", false,
+       "A file name with blanks must be quoted: save \"my pile.tvxp\"."},
+      {"export my report.pdf without=cover", false,
+       "A file name with blanks must be quoted: export \"my report.pdf\"."},
+      {"export my data.json", false,
+       "A file name with blanks must be quoted: export \"my data.json\"."},
+      {"grlweap my pile.srp", false,
+       "A file name with blanks must be quoted: grlweap \"my pile.srp\"."},
+  };
+  for (const LineCase& c : cases) {
+    const State before(s_);
+    expect_lines(s_, {c});
+    before.expect_held_by(s_);
+  }
+  for (const char* written : {"my.tvxp", "my.json", "my.srp", "my pile.tvxp"})
+    EXPECT_FALSE(fs::exists(written)) << written;
+  EXPECT_EQ(read_bytes("my"), "{}");
 }
 
 using InfoCommand = HandlerTest;

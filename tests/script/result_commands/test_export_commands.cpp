@@ -113,7 +113,7 @@ TEST_F(ExportCommands, ProjectCopyIgnoresReportChoices) {
 // Blanks and commas alone make empty lists, which data exports accept.
 TEST_F(ExportCommands, EmptyChoiceListsAreNoChoices) {
   auto s = session_with_result("driven");
-  expect_lines(*s, {{"export a.json \"with= , ,\" without=,", true, "Exported a.json."}});
+  expect_lines(*s, {{"export a.json with=\" , ,\" without=,", true, "Exported a.json."}});
   EXPECT_EQ(read_bytes("a.json"), base::write_export_line(*s->result));
 }
 

@@ -221,6 +221,21 @@ std::vector<Row> rows() {
        },
        {},
        {}},
+      {"save to an unquoted path with a blank is refused, nothing written",
+       nullptr,
+       "tarvex_command",
+       fixed(Json{{"command", "save my pile"}}),
+       [](WindowTools&, MainWindow& w, const Json& r, const Json& before) {
+         EXPECT_EQ(r, (Json{{"ok", false},
+                            {"error",
+                             "A file name with blanks must be quoted: save \"my pile\"."}}));
+         EXPECT_FALSE(w.current_file);
+         EXPECT_EQ(w.project, before);
+         EXPECT_FALSE(fs::exists("my.tvxp"));
+       },
+       {{"mcp", "save my pile"}},
+       {{"> save my pile", Colour::normal},
+        {"! A file name with blanks must be quoted: save \"my pile\".", Colour::red}}},
       {"an edit is one undo step and one mcp entry",
        nullptr,
        "tarvex_model",
