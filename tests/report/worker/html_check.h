@@ -46,7 +46,8 @@ struct ReadBack {
 
  private:
   static bool is_void(GumboTag tag) {
-    return tag == GUMBO_TAG_IMG || tag == GUMBO_TAG_HR || tag == GUMBO_TAG_BR;
+    return tag == GUMBO_TAG_IMG || tag == GUMBO_TAG_HR || tag == GUMBO_TAG_BR ||
+           tag == GUMBO_TAG_META;
   }
 
   void walk(const GumboNode* node) {
