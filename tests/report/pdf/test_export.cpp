@@ -266,6 +266,8 @@ TEST(PdfPagination, PiecesFollowTheRulesOfAPrintedReport) {
     const Pagination p = paginate_pieces(c.pieces, 100);
     EXPECT_EQ(slices_of(p), c.slices);
     EXPECT_EQ(p.pages, c.pages);
+    // Nothing reaches past a page's foot.
+    for (const PieceSlice& s : p.slices) EXPECT_LE(s.y + s.to - s.from, 100.0);
   }
 }
 
@@ -375,6 +377,30 @@ TEST(PdfReport, EveryPageAfterTheCoverCarriesItsNumber) {
     EXPECT_NE(pages[std::size_t(number) - 1].find("Page " + std::to_string(number)),
               std::string::npos);
   }
+}
+
+// Nothing of the report reaches into a page's bottom margin (16 mm of an A4
+// page of 842 points): the footer alone stands there.
+TEST(PdfReport, NothingButTheFooterInTheBottomMargin) {
+  tarvex::testing::ScratchUserEnvironment env;
+  ScratchFolder dir;
+  const fs::path pdf = dir / "report.pdf";
+  ASSERT_EQ(run_program({TARVEX_CLI, "--report-worker", SAMPLE, pdf.native(), "pdf"}).exit_code, 0);
+  const std::string boxes = run_program({"pdftotext", "-bbox", pdf.native(), "-"}).output;
+  const double margin_top = 842.0 - 16.0 * 72.0 / 25.4;
+  const std::regex word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+  int words = 0, in_margin = 0;
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+       it != std::sregex_iterator(); ++it) {
+    ++words;
+    const double top = std::stod((*it)[1]), bottom = std::stod((*it)[2]);
+    if (bottom <= margin_top + 0.5) continue;
+    ++in_margin;
+    // Below the printable area: a footer word, 5 mm under it.
+    EXPECT_GT(top, margin_top + 10) << (*it)[3];
+  }
+  EXPECT_GT(words, 500);
+  EXPECT_GT(in_margin, 0);  // the footers
 }
 
 // A PNG whose header claims width by height pixels: a real small PNG with
