@@ -64,6 +64,12 @@ constexpr double FOOTER_GAP_MM = 5.0;
 
 constexpr double EPSILON = 1e-6;
 
+// Blocks (table cells, paragraphs, lines of preformatted text) whose
+// layouts the measuring keeps for painting: laying a piece out again costs
+// as much as a third of the whole export, a kept block about 1.3 kB (some
+// 250 MB in all, the layouts of about a thousand pages of tables).
+constexpr long long KEPT_BLOCKS = 200'000;
+
 // Where a page may end inside the rows of table, and its header band.
 void table_cuts(const QAbstractTextDocumentLayout& layout, QTextTable& table, PieceMeasure& m) {
   const int rows = table.rows(), columns = table.columns();
@@ -149,10 +155,19 @@ void write_pages(const Report& report, std::string_view title, QPdfWriter& write
   std::size_t contents = pieces.size();
   std::vector<PieceMeasure> measures;
   measures.reserve(pieces.size());
+  // Layouts kept for painting, up to a budget of blocks; the others are laid
+  // out again when their turn to be painted comes.
+  std::vector<std::unique_ptr<QTextDocument>> kept(pieces.size());
+  long long kept_blocks = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const HtmlPiece& piece = pieces[i];
     if (piece.kind == HtmlPiece::Kind::contents) contents = i;
-    PieceMeasure m = measure_piece(*layouts.lay_out(piece.html));
+    std::unique_ptr<QTextDocument> laid_out = layouts.lay_out(piece.html);
+    PieceMeasure m = measure_piece(*laid_out);
+    if (kept_blocks + laid_out->blockCount() <= KEPT_BLOCKS) {
+      kept_blocks += laid_out->blockCount();
+      kept[i] = std::move(laid_out);
+    }
     m.heading = piece.kind == HtmlPiece::Kind::section ||
                 piece.kind == HtmlPiece::Kind::subsection;
     if (m.heading) m.cuts.clear();  // a heading is never split from its rule
@@ -162,6 +177,7 @@ void write_pages(const Report& report, std::string_view title, QPdfWriter& write
   const double page_height = writer.height();
   Pagination pagination = paginate_pieces(measures, page_height);
   // Numbers may lengthen the contents by a page, which moves every heading.
+  if (contents < pieces.size()) kept[contents].reset();  // its numbers change
   for (int round = 0; round < 3 && contents < pieces.size(); ++round) {
     const std::vector<long long> pages = contents_pages(pieces, pagination, entries);
     pieces[contents].html = contents_html(entries, pages);
@@ -189,8 +205,8 @@ void write_pages(const Report& report, std::string_view title, QPdfWriter& write
       ++page;
     }
     if (laid_out != slice.piece) {
-      doc.reset();  // one piece at a time
-      doc = layouts.lay_out(pieces[slice.piece].html);
+      doc.reset();  // done with the piece before
+      doc = kept[slice.piece] ? std::move(kept[slice.piece]) : layouts.lay_out(pieces[slice.piece].html);
       laid_out = slice.piece;
     }
     paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);

@@ -19,9 +19,11 @@
 // The contents' page numbers are the pages their headings were placed on,
 // the numbers the footers print.
 //
-// Each piece is laid out twice: once to measure it and once, after the
-// contents page numbers are known, to paint it; only the piece being painted
-// is kept, so memory holds one piece's layout and the PDF made so far.
+// Each piece is laid out once to measure it; the layouts of the first pieces,
+// up to a fixed budget of blocks, are kept to be painted, and the others are
+// laid out again when the contents page numbers are known and their turn to
+// be painted comes. So memory holds at most that budget, one piece's layout
+// and the PDF made so far, however long the report.
 //
 // Qt's text layout needs the writer as its paint device: without it the
 // layout takes the screen's 96 dpi and the printer prints document units 1:1
