@@ -7,8 +7,8 @@
 #include <stdlib.h>
 #include <QBuffer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <filesystem>
 #include <map>
 #include <string>

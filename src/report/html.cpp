@@ -144,8 +144,8 @@ std::string contents_html(const std::vector<ContentsEntry>& entries,
 }
 
 std::string html_head(std::string_view title) {
-  return "<html><head><meta charset=\"utf-8\"><title>" + html_escape(title) +
-         "</title><style>" + _CSS() + "</style></head>";
+  return "<html><head><meta charset=\"utf-8\"><title>" + html_escape(title) + "</title><style>" +
+         _CSS() + "</style></head>";
 }
 
 std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view title,
@@ -179,8 +179,8 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
   int figure = 0;  // figures count across the whole body
   for (const PlannedSection& section : plan.sections) {
     const std::string label = section.number + ". " + section.title;
-    add(Kind::section, "<h2>" + html_escape(section.number) + ". " + html_escape(section.title) +
-                           "</h2><hr/>",
+    add(Kind::section,
+        "<h2>" + html_escape(section.number) + ". " + html_escape(section.title) + "</h2><hr/>",
         section.number, label);
     const std::vector<Block>& blocks = *section.blocks;
     for (std::size_t k = 0; k < blocks.size(); ++k) {

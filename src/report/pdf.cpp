@@ -5,15 +5,15 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QPainter>
-#include <QTextLayout>
-#include <QByteArray>
-#include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
@@ -77,9 +77,8 @@ void table_cuts(const QAbstractTextDocumentLayout& layout, QTextTable& table, Pi
   auto row_top = [&](int row) {
     double top = 1e300;
     for (int c = 0; c < columns; ++c)
-      top = std::min(top,
-                     layout.blockBoundingRect(table.cellAt(row, c).firstCursorPosition().block())
-                         .top());
+      top = std::min(
+          top, layout.blockBoundingRect(table.cellAt(row, c).firstCursorPosition().block()).top());
     return top;
   };
   auto row_bottom = [&](int row) {
@@ -104,7 +103,8 @@ void table_cuts(const QAbstractTextDocumentLayout& layout, QTextTable& table, Pi
     m.header_from = layout.frameBoundingRect(&table).top();
     m.header_to = boundary[std::size_t(header_rows)];
   }
-  for (int r = repeats ? header_rows + 1 : 1; r < rows; ++r) m.cuts.push_back(boundary[std::size_t(r)]);
+  for (int r = repeats ? header_rows + 1 : 1; r < rows; ++r)
+    m.cuts.push_back(boundary[std::size_t(r)]);
 }
 
 // The slices of one page painted from doc.
@@ -168,8 +168,7 @@ void write_pages(const Report& report, std::string_view title, QPdfWriter& write
       kept_blocks += laid_out->blockCount();
       kept[i] = std::move(laid_out);
     }
-    m.heading = piece.kind == HtmlPiece::Kind::section ||
-                piece.kind == HtmlPiece::Kind::subsection;
+    m.heading = piece.kind == HtmlPiece::Kind::section || piece.kind == HtmlPiece::Kind::subsection;
     if (m.heading) m.cuts.clear();  // a heading is never split from its rule
     m.break_after = piece.break_after;
     measures.push_back(std::move(m));
@@ -206,7 +205,8 @@ void write_pages(const Report& report, std::string_view title, QPdfWriter& write
     }
     if (laid_out != slice.piece) {
       doc.reset();  // done with the piece before
-      doc = kept[slice.piece] ? std::move(kept[slice.piece]) : layouts.lay_out(pieces[slice.piece].html);
+      doc = kept[slice.piece] ? std::move(kept[slice.piece])
+                              : layouts.lay_out(pieces[slice.piece].html);
       laid_out = slice.piece;
     }
     paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);
@@ -314,7 +314,9 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
   int page = 0;
   double y = 0;
   bool break_pending = false;
-  auto first_part = [](const PieceMeasure& m) { return m.cuts.empty() ? m.height : m.cuts.front(); };
+  auto first_part = [](const PieceMeasure& m) {
+    return m.cuts.empty() ? m.height : m.cuts.front();
+  };
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const PieceMeasure& m = pieces[i];
     if (break_pending && y > 0) {

@@ -257,9 +257,9 @@ TEST(DocxFrame, ContentsFieldAndUpdateOnOpening) {
 // A reader that does not update fields shows the contents all the same: the
 // field's result holds one paragraph per heading, in the headings' order.
 TEST(DocxFrame, ContentsFieldHoldsItsEntries) {
-  const Package p = docx(
-      {{"section-1", "Model", {Paragraph{"x"}, Table{"Layers", {"A"}, {}}}},
-       {"section-2", "Results", {Table{"Capacity", {"A"}, {}}, Table{"Cases", {"A"}, {}}}}});
+  const Package p =
+      docx({{"section-1", "Model", {Paragraph{"x"}, Table{"Layers", {"A"}, {}}}},
+            {"section-2", "Results", {Table{"Capacity", {"A"}, {}}, Table{"Cases", {"A"}, {}}}}});
   const auto all = blocks(p);
   std::size_t at = 0;
   while (at < all.size() && word_text(*all[at]) != "Table of Contents") ++at;

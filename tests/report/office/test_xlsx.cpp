@@ -252,11 +252,11 @@ TEST(XlsxRows, WrappedLinesOfABodyCell) {
   const Case cases[] = {
       {"", 11, 1},
       {"short", 11, 1},
-      {"123456789", 11, 1},                // exactly the room of a width of 11
-      {"1234567890", 11, 2},               // one character more
-      {"aaaa bbbb cccc", 11, 2},           // words move whole: "aaaa bbbb" / "cccc"
-      {"one\ntwo\nthree", 36, 3},          // line breaks count
-      {"a\n\nb", 36, 3},                   // an empty line too
+      {"123456789", 11, 1},                  // exactly the room of a width of 11
+      {"1234567890", 11, 2},                 // one character more
+      {"aaaa bbbb cccc", 11, 2},             // words move whole: "aaaa bbbb" / "cccc"
+      {"one\ntwo\nthree", 36, 3},            // line breaks count
+      {"a\n\nb", 36, 3},                     // an empty line too
       {"xxxxxxxxxxxxxxxxxxxxxxxxx", 11, 3},  // a long word over lines of its own
       {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 11, 1},  // characters, not bytes
   };

@@ -29,11 +29,11 @@
 #include "base/unicode_space.h"
 #include "report/html.h"
 #include "report/pdf.h"
-#include "results/html.h"
 #include "report/plan.h"
 #include "report/snapshot.h"
 #include "report/style.h"
 #include "report/worker/sample.h"
+#include "results/html.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/qt_app.h"
@@ -281,7 +281,8 @@ TEST(PdfPagination, APiecesBreakPointsAndHeaderBand) {
   buffer.open(QIODevice::WriteOnly);
   const auto writer = _pdf_writer(&buffer);
   Table rows{"T", {"Depth", "Force"}, {}};
-  for (int r = 0; r < 5; ++r) rows.rows.push_back({Num{double(r), std::to_string(r)}, std::string("x")});
+  for (int r = 0; r < 5; ++r)
+    rows.rows.push_back({Num{double(r), std::to_string(r)}, std::string("x")});
   const Report report = {{"section-1", "S", {rows}}};
   const PdfLayouts layouts(report, "T", *writer);
   const std::vector<HtmlPiece> pieces = report_pieces(report, "T", layouts.options());
@@ -314,15 +315,17 @@ TEST(PdfPagination, APiecesBreakPointsAndHeaderBand) {
 TEST(PdfReport, TheTextLayerHoldsEveryCharacterThePageShows) {
   tarvex::testing::qt_app();
   ScratchFolder dir;
-  Report report = {
-      {"project", "Project", {Table{"Project", {"Parameter", "Value"},
-                                    {{std::string("Project Number"), std::string("TX-001")}}}}},
-      {"section-1",
-       "Loads (SI)",
-       {Paragraph{"Settlement -5.2 mm; Capacity + Settlement; A + B -> C --> D."},
-        Preformatted{"{\n  \"limit\": \"q <= 5, q >= 1, a != b, a == b, a -> b\",\n"
-                     "  \"movement\": -5.2\n}"}}},
-      {"section-2", "Results", {}}};
+  Report report = {{"project",
+                    "Project",
+                    {Table{"Project",
+                           {"Parameter", "Value"},
+                           {{std::string("Project Number"), std::string("TX-001")}}}}},
+                   {"section-1",
+                    "Loads (SI)",
+                    {Paragraph{"Settlement -5.2 mm; Capacity + Settlement; A + B -> C --> D."},
+                     Preformatted{"{\n  \"limit\": \"q <= 5, q >= 1, a != b, a == b, a -> b\",\n"
+                                  "  \"movement\": -5.2\n}"}}},
+                   {"section-2", "Results", {}}};
   Table cells{"Movements", {"Case", "Movement (mm)"}, {}};
   // Long enough to run over pages: the rows a page cuts are painted once.
   for (int r = 0; r < 150; ++r)
@@ -339,9 +342,8 @@ TEST(PdfReport, TheTextLayerHoldsEveryCharacterThePageShows) {
     return n;
   };
   const std::string body = html.substr(html.find("<body>"));
-  for (const std::string shown :
-       {"-5.2", "TX-001", "(SI)", "A + B", "Capacity + Settlement", "->", "-->", "<=", ">=",
-        "!=", "==", "-154.2", "TX-249", "-77.2"}) {
+  for (const std::string shown : {"-5.2", "TX-001", "(SI)", "A + B", "Capacity + Settlement", "->",
+                                  "-->", "<=", ">=", "!=", "==", "-154.2", "TX-249", "-77.2"}) {
     SCOPED_TRACE(shown);
     const std::string escaped = results::html_escape(shown);
     ASSERT_GT(count(body, escaped), 0u);
@@ -388,7 +390,8 @@ TEST(PdfReport, NothingButTheFooterInTheBottomMargin) {
   ASSERT_EQ(run_program({TARVEX_CLI, "--report-worker", SAMPLE, pdf.native(), "pdf"}).exit_code, 0);
   const std::string boxes = run_program({"pdftotext", "-bbox", pdf.native(), "-"}).output;
   const double margin_top = 842.0 - 16.0 * 72.0 / 25.4;
-  const std::regex word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+  const std::regex word(
+      R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
   int words = 0, in_margin = 0;
   for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
        it != std::sregex_iterator(); ++it) {

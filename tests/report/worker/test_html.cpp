@@ -66,9 +66,8 @@ const std::string COVER_TITLE =
 
 TEST_F(HtmlWriter, EmptyReportIsTheCoverAndOneBreak) {
   EXPECT_EQ(_report_html({}, "T"), "<html><head><meta charset=\"utf-8\"><title>T</title><style>" +
-                                       _CSS() + "</style></head><body>" +
-                                       COVER_START + COVER_TITLE + "</div>" + BREAK +
-                                       "</body></html>");
+                                       _CSS() + "</style></head><body>" + COVER_START +
+                                       COVER_TITLE + "</div>" + BREAK + "</body></html>");
   HtmlOptions no_cover;
   no_cover.cover = false;
   EXPECT_EQ(body(_report_html({}, "T", no_cover)), "");

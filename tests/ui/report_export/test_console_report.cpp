@@ -61,9 +61,14 @@ std::string html_text(const std::string& html) {
       text += c;
     }
   }
-  for (const auto& [entity, character] : std::vector<std::pair<std::string, std::string>>{
-           {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#x27;", "'"}, {"&#39;", "'"},
-           {"&nbsp;", " "}, {"&amp;", "&"}}) {
+  for (const auto& [entity, character] :
+       std::vector<std::pair<std::string, std::string>>{{"&lt;", "<"},
+                                                        {"&gt;", ">"},
+                                                        {"&quot;", "\""},
+                                                        {"&#x27;", "'"},
+                                                        {"&#39;", "'"},
+                                                        {"&nbsp;", " "},
+                                                        {"&amp;", "&"}}) {
     for (std::size_t at = text.find(entity); at != std::string::npos;
          at = text.find(entity, at + character.size()))
       text.replace(at, entity.size(), character);
@@ -103,7 +108,8 @@ std::vector<std::string> negatives(const std::string& text) {
 }
 
 TEST_F(ConsoleReport, TheDowndragPdfGivesBackTheNumbersItShows) {
-  run("open " + EXAMPLES + "downdrag.tvxp\nrun\nexport d.pdf with=stored_input\n"
+  run("open " + EXAMPLES +
+      "downdrag.tvxp\nrun\nexport d.pdf with=stored_input\n"
       "export d.html with=stored_input\n");
   const std::string html = read_bytes(scratch / "d.html");
   const std::string pdf_text = run_process({"pdftotext", (scratch / "d.pdf").native(), "-"}).output;
