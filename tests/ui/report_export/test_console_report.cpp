@@ -118,8 +118,8 @@ TEST_F(ConsoleReport, TheDowndragPdfGivesBackTheNumbersItShows) {
   EXPECT_EQ(negatives(pdf_text), shown);
   const std::string artifacts = std::string(TARVEX_BINARY_DIR) + "/artifacts";
   fs::create_directories(artifacts);
-  EXPECT_EQ(run_process({"pdftoppm", "-png", "-r", "80", "-f", "3", "-l", "3", "-singlefile",
-                         (scratch / "d.pdf").native(), artifacts + "/report-downdrag-p3"})
+  EXPECT_EQ(run_process({"pdftoppm", "-png", "-r", "80", "-f", "10", "-l", "10", "-singlefile",
+                         (scratch / "d.pdf").native(), artifacts + "/report-downdrag-p10"})
                 .exit_code,
             0);
 }
