@@ -6,13 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/report_worker.h"
 #include "engine/analysis/analysis.h"
+#include "many_loads.h"
 #include "model/examples.h"
+#include "report/pdf.h"
 #include "rounds.h"
 #include "support/files.h"
 #include "ui/common/palette.h"
@@ -75,6 +79,42 @@ void BM_Export(benchmark::State& state, const std::string& extension) {
   if (!ok) state.SkipWithError("the export failed");
 }
 
+// Pages of a PDF file: its page objects.
+int pages_of(const std::filesystem::path& path) {
+  QFile file(QString::fromStdString(path.native()));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  static const QRegularExpression page(R"(/Type\s*/Page(?!s))");
+  int pages = 0;
+  for (auto it = page.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext(); it.next())
+    ++pages;
+  return pages;
+}
+
+// The PDF writer alone on the driven example's report grown by load cases
+// (every chart and both models): 10 cases give about 150 pages, 100 about
+// 1,300. The time per page should not grow with the report.
+void BM_PdfLoadCases(benchmark::State& state) {
+  Json project = tarvex::model::example_project("driven");
+  project["loads"] = tarvex::bench::many_loads(project.at("loads"), int(state.range(0)));
+  MainWindow w(project);
+  w.analysis_result = tarvex::engine::analyse(w.project).shared();
+  Json choices = w.project.at("report");
+  for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
+  const auto prepared = w._prepare_report(choices);
+  if (!prepared) {
+    state.SkipWithError("no report");
+    return;
+  }
+  tarvex::testing::ScratchFolder scratch;
+  const auto target = scratch / "cases.pdf";
+  for (auto _ : state) tarvex::report::export_pdf(prepared->report, target, prepared->title);
+  const int pages = pages_of(target);
+  state.counters["pages"] = pages;
+  // Seconds per page.
+  state.counters["s_per_page"] = benchmark::Counter(
+      pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FiguresFirst)
@@ -102,6 +142,9 @@ BENCHMARK_CAPTURE(BM_Export, xlsx, std::string("xlsx"))
     ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 // Seconds a round (the worker renders every page): one round.
 BENCHMARK_CAPTURE(BM_Export, pdf, std::string("pdf"))->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One round each; the large one takes about a minute.
+BENCHMARK(BM_PdfLoadCases)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--report-worker")

@@ -1,16 +1,14 @@
 // The PDF report on generated reports of 500 and 2,000 five-cell table rows
 // (a cover, a figure, a long results table and forty short tables, so that
-// headings, figures and table ends meet page feet). For each size: one
-// layout of the report's HTML with its header repair, printing a laid-out
-// report, and the whole export with the layouts and header-repair rounds it
-// ran. Measured for orientation on Qt 6.4, offscreen: about 0.7 ms per
-// five-cell row per layout at 150 dpi, and about the same to print. Targets
-// for the whole export: 500 rows under 2 s, 2,000 rows under 6 s.
+// headings, figures and table ends meet page feet): the whole export, with
+// its pages and the time per page, which should not grow with the report.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -53,37 +51,18 @@ const Report& report_of(int rows) {
   return it->second;
 }
 
-void BM_PdfLayout(benchmark::State& state) {
-  const Report& report = report_of(int(state.range(0)));
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  const auto writer = _pdf_writer(&buffer);
-  const PdfLayouts layouts(report, "Wharf extension", *writer);
+// Pages of a PDF: its page objects.
+int pages_of(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  static const QRegularExpression page(R"(/Type\s*/Page(?!s))");
   int pages = 0;
-  for (auto _ : state) {
-    const auto doc = layouts.lay_out({});
-    pages = doc->pageCount();
-  }
-  state.counters["pages"] = pages;
+  for (auto it = page.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext(); it.next())
+    ++pages;
+  return pages;
 }
-BENCHMARK(BM_PdfLayout)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_PdfPrint(benchmark::State& state) {
-  const Report& report = report_of(int(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    const auto writer = _pdf_writer(&buffer);
-    const PdfLayouts layouts(report, "Wharf extension", *writer);
-    const auto doc = layouts.lay_out({});
-    doc->pageCount();  // laid out before the clock runs
-    state.ResumeTiming();
-    doc->print(writer.get());
-  }
-}
-BENCHMARK(BM_PdfPrint)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-
+// Laying out, placing and painting every piece, and writing the file.
 void BM_PdfExport(benchmark::State& state) {
   const Report& report = report_of(int(state.range(0)));
   std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-bench-XXXXXX").native();
@@ -92,15 +71,12 @@ void BM_PdfExport(benchmark::State& state) {
     return;
   }
   const std::string folder = pattern;
-  int layouts = 0, header_rounds = 0;
-  pdf_loop_watch().laid_out = [&](QTextDocument&, const HtmlOptions&, int rounds) {
-    ++layouts;
-    header_rounds += rounds;
-  };
   for (auto _ : state) export_pdf(report, folder + "/report.pdf", "Wharf extension");
-  pdf_loop_watch() = {};
-  state.counters["layouts"] = double(layouts) / double(state.iterations());
-  state.counters["header_rounds"] = double(header_rounds) / double(state.iterations());
+  const int pages = pages_of(folder + "/report.pdf");
+  state.counters["pages"] = pages;
+  // Seconds per page.
+  state.counters["s_per_page"] = benchmark::Counter(
+      pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PdfExport)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);

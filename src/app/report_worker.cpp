@@ -25,6 +25,7 @@
 #include "report/pdf.h"
 #include "report/snapshot.h"
 #include "report/xlsx.h"
+#include "ui/common/numbers.h"
 
 namespace tarvex::app::report_worker {
 
@@ -168,6 +169,9 @@ void main(const std::vector<std::string>& args) {
         std::to_string(args.size()) + ".");
   const std::string& extension = args[2];
   const report::Snapshot snapshot = report::read_snapshot(args[0]);
+  // Whatever a writer shows of a number follows the window's decimal point,
+  // as the snapshot's own texts do.
+  ui::install_display_decimal_point();
   for (const WriterRow& row : WRITERS) {
     if (row.extension == extension) {
       const ReportMessagesLogged logged;

@@ -33,6 +33,11 @@ void set_decimal_point_provider(DecimalPointProvider new_provider) {
   provider = std::move(next);
 }
 
+DecimalPointProvider decimal_point_provider() {
+  const auto p = current_provider();
+  return p ? *p : DecimalPointProvider();
+}
+
 std::string decimal_point() {
   const auto p = current_provider();
   if (!p) return ".";

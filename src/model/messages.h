@@ -13,6 +13,7 @@ namespace tarvex::model {
 // The provider may return an empty text, which also means ".".
 using DecimalPointProvider = std::function<std::string()>;
 void set_decimal_point_provider(DecimalPointProvider provider);  // empty resets to "."
+DecimalPointProvider decimal_point_provider();                   // empty: none installed
 std::string decimal_point();
 
 // text with every "." replaced by point: the one place a display decimal

@@ -18,6 +18,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "report/atomic_output.h"
+#include "report/html.h"
 #include "report/plan.h"
 #include "report/png.h"
 #include "report/xml_safe.h"
@@ -619,21 +620,66 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
 
   doc.styled(CONTENTS_TITLE, 14, BRAND, true, false, std::nullopt, 8.0);
   QXmlStreamWriter& w = doc.w();
-  w.writeStartElement("w:p");
-  w.writeStartElement("w:r");
-  w.writeEmptyElement("w:fldChar");
-  w.writeAttribute("w:fldCharType", "begin");
-  w.writeStartElement("w:instrText");
-  w.writeAttribute("xml:space", "preserve");
-  w.writeCharacters(q(TOC_INSTRUCTION));
-  w.writeEndElement();
-  w.writeEmptyElement("w:fldChar");
-  w.writeAttribute("w:fldCharType", "separate");
-  w.writeTextElement("w:t", q(CONTENTS_PLACEHOLDER));
-  w.writeEmptyElement("w:fldChar");
-  w.writeAttribute("w:fldCharType", "end");
-  w.writeEndElement();
-  w.writeEndElement();
+  // The headings the field collects, written as its result: a reader that
+  // does not update fields shows them (without page numbers, which only the
+  // reader's own pagination knows).
+  std::vector<ContentsEntry> entries;
+  for (const PlannedSection& section : plan.sections) {
+    entries.push_back({1, section.number + ". " + section.title});
+    for (const auto& [position, sub] : section.subs)
+      entries.push_back({2, sub.number + " " + sub.title});
+  }
+  if (entries.empty()) {
+    w.writeStartElement("w:p");
+    w.writeStartElement("w:r");
+    w.writeEmptyElement("w:fldChar");
+    w.writeAttribute("w:fldCharType", "begin");
+    w.writeStartElement("w:instrText");
+    w.writeAttribute("xml:space", "preserve");
+    w.writeCharacters(q(TOC_INSTRUCTION));
+    w.writeEndElement();
+    w.writeEmptyElement("w:fldChar");
+    w.writeAttribute("w:fldCharType", "separate");
+    w.writeTextElement("w:t", q(CONTENTS_PLACEHOLDER));
+    w.writeEmptyElement("w:fldChar");
+    w.writeAttribute("w:fldCharType", "end");
+    w.writeEndElement();
+    w.writeEndElement();
+    doc.page_break();
+    return;
+  }
+  auto field_char = [&](const char* type) {
+    w.writeStartElement("w:r");
+    w.writeEmptyElement("w:fldChar");
+    w.writeAttribute("w:fldCharType", type);
+    w.writeEndElement();
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const ContentsEntry& entry = entries[i];
+    w.writeStartElement("w:p");
+    w.writeStartElement("w:pPr");
+    w.writeEmptyElement("w:spacing");
+    w.writeAttribute("w:after", twips(3));
+    if (entry.level == 2) {
+      w.writeEmptyElement("w:ind");
+      w.writeAttribute("w:left", twips(13.5));
+    }
+    w.writeEndElement();
+    if (i == 0) {
+      field_char("begin");
+      w.writeStartElement("w:r");
+      w.writeStartElement("w:instrText");
+      w.writeAttribute("xml:space", "preserve");
+      w.writeCharacters(q(TOC_INSTRUCTION));
+      w.writeEndElement();
+      w.writeEndElement();
+      field_char("separate");
+    }
+    if (entry.level == 1) write_run(w, entry.label, {FONT, 9.5, true, false, BRAND});
+    else write_run(w, entry.label, {FONT, 9.5, false, false, std::nullopt});
+    if (i + 1 == entries.size()) field_char("end");
+    w.writeEndElement();
+  }
   doc.page_break();
 }
 

@@ -59,7 +59,6 @@ void write_cover(std::string& out, const Plan& plan, std::string_view title, boo
   if (!plan.notes.empty())
     out += "<p class='cover-note'><b>Notes.</b> " + html_escape(plan.notes) + "</p>";
   out += "</div>";
-  out += _BREAK;
 }
 
 void write_contents(std::string& out, const std::vector<ContentsEntry>& entries,
@@ -74,7 +73,6 @@ void write_contents(std::string& out, const std::vector<ContentsEntry>& entries,
            html_escape(entries[i].label) + "</td><td class='toc-p'>" + page + "</td></tr>";
   }
   out += "</table>";
-  out += _BREAK;
 }
 
 std::string_view table_font_size(const Table& table) {
@@ -138,7 +136,21 @@ std::string _img_tag(std::string_view source, std::string_view png, double max_w
   return tag;
 }
 
-std::string _report_html(const Report& report, std::string_view title, const HtmlOptions& options) {
+std::string contents_html(const std::vector<ContentsEntry>& entries,
+                          const std::vector<long long>& page_numbers) {
+  std::string out;
+  write_contents(out, entries, page_numbers);
+  return out;
+}
+
+std::string html_head(std::string_view title) {
+  return "<html><head><meta charset=\"utf-8\"><title>" + html_escape(title) + "</title><style>" +
+         _CSS() + "</style></head>";
+}
+
+std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view title,
+                                     const HtmlOptions& options) {
+  using Kind = HtmlPiece::Kind;
   const int max_w = options.image_width;
   const int max_h =
       options.image_height != 0 ? options.image_height : round_even(options.image_width * 0.68);
@@ -146,60 +158,82 @@ std::string _report_html(const Report& report, std::string_view title, const Htm
   auto image_source = [&](int figure, std::string_view png) {
     return options.embed_images ? data_uri(png) : "report-image:" + std::to_string(figure);
   };
-  auto breaks_before = [&](std::string_view key) {
-    return options.break_before.find(key) != options.break_before.end();
-  };
 
+  std::vector<HtmlPiece> pieces;
+  auto add = [&](Kind kind, std::string html, std::string key = {}, std::string label = {}) {
+    pieces.push_back({kind, std::move(html), std::move(key), std::move(label), false});
+  };
   const Plan plan = _plan(report);
-  std::string out = "<html><head><style>" + _CSS() + "</style></head><body>";
   if (options.cover) {
-    write_cover(out, plan, title, options.embed_images, options.logo, logo_w, logo_h);
+    std::string cover;
+    write_cover(cover, plan, title, options.embed_images, options.logo, logo_w, logo_h);
+    add(Kind::cover, std::move(cover));
+    pieces.back().break_after = true;
     const std::vector<ContentsEntry> entries = _toc_entries(plan.sections);
-    if (!entries.empty()) write_contents(out, entries, options.page_numbers);
+    if (!entries.empty()) {
+      add(Kind::contents, contents_html(entries, options.page_numbers));
+      pieces.back().break_after = true;
+    }
   }
 
   int figure = 0;  // figures count across the whole body
   for (const PlannedSection& section : plan.sections) {
-    if (breaks_before(section.number)) out += _BREAK;
-    out += "<h2>" + html_escape(section.number) + ". " + html_escape(section.title) + "</h2><hr/>";
+    const std::string label = section.number + ". " + section.title;
+    add(Kind::section,
+        "<h2>" + html_escape(section.number) + ". " + html_escape(section.title) + "</h2><hr/>",
+        section.number, label);
     const std::vector<Block>& blocks = *section.blocks;
     for (std::size_t k = 0; k < blocks.size(); ++k) {
       const Block& block = blocks[k];
       const auto sub = section.subs.find(k);
       auto sub_heading = [&] {
-        if (breaks_before(sub->second.number)) out += _BREAK;
-        out += "<h3>" + html_escape(sub->second.number) + " " + html_escape(sub->second.title) +
-               "</h3>";
+        add(Kind::subsection,
+            "<h3>" + html_escape(sub->second.number) + " " + html_escape(sub->second.title) +
+                "</h3>",
+            sub->second.number, sub->second.number + " " + sub->second.title);
       };
       if (const auto* p = std::get_if<Paragraph>(&block)) {
-        out += "<p class='lead'>" + html_escape(p->text) + "</p>";
+        add(Kind::paragraph, "<p class='lead'>" + html_escape(p->text) + "</p>");
       } else if (const auto* pre = std::get_if<Preformatted>(&block)) {
-        out +=
+        std::string out =
             "<pre style=\"font-family:Consolas,'Courier New',monospace;font-size:7pt;"
             "line-height:1.2;color:#";
         out += INK;
         out += ";margin:2px 0 8px 0;white-space:pre-wrap\">" + html_escape(pre->text) + "</pre>";
+        add(Kind::preformatted, std::move(out));
       } else if (std::holds_alternative<SubHeading>(block)) {
         sub_heading();
       } else if (const auto* table = std::get_if<Table>(&block)) {
         // A table without a sub-section has no heading of its own: its title
         // is empty or the section's, which the h2 already shows.
         if (sub != section.subs.end()) sub_heading();
+        std::string out;
         write_table(out, *table);
+        add(Kind::table, std::move(out));
       } else if (const auto* image = std::get_if<Image>(&block)) {
         if (!image->png || image->png->empty()) continue;  // no picture, no number
         ++figure;
         const std::string n = std::to_string(figure);
-        if (breaks_before("fig:" + n)) out += _BREAK;
-        out +=
+        add(Kind::figure,
             "<table class='figure' cellspacing='0' cellpadding='0' width='100%'><tr>"
             "<td align='center' style='line-height:1'>" +
-            _img_tag(image_source(figure, *image->png), *image->png, max_w, max_h) +
-            "<div class='figcap'>Figure " + n + ". " + html_escape(image->caption) +
-            "</div></td></tr></table>";
+                _img_tag(image_source(figure, *image->png), *image->png, max_w, max_h) +
+                "<div class='figcap'>Figure " + n + ". " + html_escape(image->caption) +
+                "</div></td></tr></table>",
+            "fig:" + n);
       }
       // Blocks of other kinds write nothing.
     }
+  }
+  return pieces;
+}
+
+std::string _report_html(const Report& report, std::string_view title, const HtmlOptions& options) {
+  std::string out = html_head(title) + "<body>";
+  for (const HtmlPiece& piece : report_pieces(report, title, options)) {
+    if (!piece.key.empty() && options.break_before.count(piece.key)) out += _BREAK;
+    out += piece.html;
+    if (piece.break_after) out += _BREAK;
   }
   out += "</body></html>";
   return out;

@@ -46,7 +46,8 @@ struct HtmlOptions {
   std::set<std::string, std::less<>> break_before;
 };
 
-// The whole document, "<html><head><style>" + _CSS() + ... + "</body></html>".
+// The whole document: "<html><head><meta charset=\"utf-8\"><title>" + the
+// escaped title + "</title><style>" + _CSS() + ... + "</body></html>".
 // Every text from the report is HTML-escaped. Fails, returning nothing, on a
 // logo file that exists but cannot be read and on a cut-off PNG header.
 std::string _report_html(const Report& report, std::string_view title,
@@ -64,6 +65,34 @@ struct ContentsEntry {
 // The contents entries of a plan's sections: each section, then its
 // sub-sections when it has at most _TOC_SUB_MAX of them.
 std::vector<ContentsEntry> _toc_entries(const std::vector<PlannedSection>& plan);
+
+// One piece of the report's body: the cover, the contents, a section heading
+// with its rule, a sub-section heading, a paragraph, a preformatted text, a
+// data table or a figure. The document is the pieces in order, each forced
+// break before or after one (_BREAK) between them.
+struct HtmlPiece {
+  enum class Kind { cover, contents, section, subsection, paragraph, preformatted, table, figure };
+  Kind kind;
+  std::string html;
+  // The piece's break key: the section or sub-section number, or "fig:N".
+  std::string key;
+  // Headings: the label the contents lists ("N. title", "N.M title").
+  std::string label;
+  // The cover and the contents end their page.
+  bool break_after = false;
+};
+
+// The pieces of _report_html, without any forced break but the ends of the
+// cover and the contents (break_after).
+std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view title,
+                                     const HtmlOptions& options = {});
+
+// The contents piece's markup for entries and page numbers (0: none shown).
+std::string contents_html(const std::vector<ContentsEntry>& entries,
+                          const std::vector<long long>& page_numbers);
+
+// The head of every document: the character set, the title and the stylesheet.
+std::string html_head(std::string_view title);
 
 // One img element for png drawn inside max_w by max_h (_fit), from source;
 // no height attribute when the PNG header gives no size.

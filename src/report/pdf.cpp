@@ -6,10 +6,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QFile>
+#include <QFont>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
@@ -21,15 +25,12 @@
 #include "base/files.h"
 #include "base/unicode_space.h"
 #include "report/atomic_output.h"
-#include "report/pdf_repair.h"
+#include "report/plan.h"
 #include "report/style.h"
 
 namespace tarvex::report {
 
 namespace {
-
-// Passes of the measured loop after the first layout.
-constexpr int REPAIR_PASSES = 8;
 
 // The box every figure is fitted into, in document units (1/150 inch).
 constexpr double FIGURE_WIDTH_UNITS = 1000;
@@ -52,33 +53,166 @@ QString qt_text(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-BreakSet measure(const QTextDocument& doc, const std::vector<PlannedSection>& plan) {
-  BreakSet found = _orphan_sections(doc, _headings(doc), plan);
-  found.merge(_judul_yatim(doc));
-  found.merge(_gambar_terbelah(doc));
-  if (pdf_loop_watch().measured) pdf_loop_watch().measured(found);
-  return found;
+// A little inside a slice: the layout paints every line and table row that
+// touches its clip rectangle, and a row painted outside the page's clip
+// would still put its text into the PDF.
+constexpr double CLIP_INSET = 0.5;
+
+// Footer: its text size and its distance below the printable area.
+constexpr double FOOTER_POINTS = 7.5;
+constexpr double FOOTER_GAP_MM = 5.0;
+
+constexpr double EPSILON = 1e-6;
+
+// Blocks (table cells, paragraphs, lines of preformatted text) whose
+// layouts the measuring keeps for painting: laying a piece out again costs
+// as much as a third of the whole export, a kept block about 1.3 kB (some
+// 250 MB in all, the layouts of about a thousand pages of tables).
+constexpr long long KEPT_BLOCKS = 200'000;
+
+// Where a page may end inside the rows of table, and its header band.
+void table_cuts(const QAbstractTextDocumentLayout& layout, QTextTable& table, PieceMeasure& m) {
+  const int rows = table.rows(), columns = table.columns();
+  const int header_rows = std::max(0, table.format().headerRowCount());
+  auto row_top = [&](int row) {
+    double top = 1e300;
+    for (int c = 0; c < columns; ++c)
+      top = std::min(
+          top, layout.blockBoundingRect(table.cellAt(row, c).firstCursorPosition().block()).top());
+    return top;
+  };
+  auto row_bottom = [&](int row) {
+    double bottom = -1e300;
+    for (int c = 0; c < columns; ++c)
+      bottom = std::max(
+          bottom,
+          layout.blockBoundingRect(table.cellAt(row, c).lastCursorPosition().block()).bottom());
+    return bottom;
+  };
+  // Cells have the same padding and border above and below their text: two
+  // rows meet half-way between one's text and the next one's.
+  std::vector<double> boundary(std::size_t(rows), 0.0);
+  double previous_bottom = row_bottom(0);
+  for (int r = 1; r < rows; ++r) {
+    const double top = row_top(r);
+    boundary[std::size_t(r)] = (previous_bottom + top) / 2;
+    previous_bottom = row_bottom(r);
+  }
+  const bool repeats = header_rows > 0 && rows > header_rows;
+  if (repeats) {
+    m.header_from = layout.frameBoundingRect(&table).top();
+    m.header_to = boundary[std::size_t(header_rows)];
+  }
+  for (int r = repeats ? header_rows + 1 : 1; r < rows; ++r)
+    m.cuts.push_back(boundary[std::size_t(r)]);
 }
 
-// The measured loop (see pdf.h); returns the document to print.
-std::unique_ptr<QTextDocument> paginate(const PdfLayouts& layouts,
-                                        const std::vector<PlannedSection>& plan,
-                                        const std::vector<ContentsEntry>& entries) {
-  std::unique_ptr<QTextDocument> doc = layouts.lay_out({});
-  BreakSet breaks = measure(*doc, plan);
-  BreakSet applied;
-  for (int pass = 0; pass < REPAIR_PASSES && breaks != applied; ++pass) {
-    layouts.lay_out_again(doc, applied, breaks);
-    applied = breaks;
-    for (const std::string& key : _pecah_kosong(*doc)) breaks.erase(key);
-    breaks.merge(measure(*doc, plan));
-  }
-  if (breaks != applied) layouts.lay_out_again(doc, applied, breaks);
+// The slices of one page painted from doc.
+void paint_slice(QPainter& painter, QTextDocument& doc, double width, double y, double from,
+                 double to) {
+  painter.save();
+  painter.translate(0, y - from);
+  painter.setClipRect(QRectF(0, from, width, to - from));
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.clip = QRectF(-width, from + CLIP_INSET, 3 * width, to - from - 2 * CLIP_INSET);
+  doc.documentLayout()->draw(&painter, context);
+  painter.restore();
+}
 
-  const auto pages = _page_numbers(_headings(*doc), entries);
-  if (!_isi_daftar_isi(*doc, entries, pages) || _page_numbers(_headings(*doc), entries) != pages)
-    doc = layouts.lay_out(breaks, pages.value_or(std::vector<long long>{}));
-  return doc;
+void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view title, int page) {
+  QFont font(qt_text(FONT));  // substituted as the body text's is
+  font.setPointSizeF(FOOTER_POINTS);
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  painter.save();
+  painter.setFont(font);
+  painter.setPen(QColor(QString::fromLatin1("#") + qt_text(MUTED)));
+  const double units_per_mm = writer.resolution() / 25.4;
+  const QRectF band(0, writer.height() + FOOTER_GAP_MM * units_per_mm, writer.width(),
+                    painter.fontMetrics().height() * 1.5);
+  painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop, qt_text(page_footer(title, page)));
+  painter.restore();
+}
+
+// The contents' page numbers: the page of each entry's heading, else none.
+std::vector<long long> contents_pages(const std::vector<HtmlPiece>& pieces,
+                                      const Pagination& pagination,
+                                      const std::vector<ContentsEntry>& entries) {
+  std::vector<MeasuredHeading> headings;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const bool section = pieces[i].kind == HtmlPiece::Kind::section;
+    if (!section && pieces[i].kind != HtmlPiece::Kind::subsection) continue;
+    const long long page = pagination.first_page[i] + 1;
+    headings.push_back({section ? 2 : 3, 0.0, page, base::collapse_space(pieces[i].label)});
+  }
+  return _page_numbers(headings, entries).value_or(std::vector<long long>{});
+}
+
+// Lays out, places and paints the report on writer.
+void write_pages(const Report& report, std::string_view title, QPdfWriter& writer) {
+  const PdfLayouts layouts(report, title, writer);
+  std::vector<HtmlPiece> pieces = report_pieces(report, title, layouts.options());
+  const std::vector<ContentsEntry> entries = _toc_entries(_plan(report).sections);
+  std::size_t contents = pieces.size();
+  std::vector<PieceMeasure> measures;
+  measures.reserve(pieces.size());
+  // Layouts kept for painting, up to a budget of blocks; the others are laid
+  // out again when their turn to be painted comes.
+  std::vector<std::unique_ptr<QTextDocument>> kept(pieces.size());
+  long long kept_blocks = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const HtmlPiece& piece = pieces[i];
+    if (piece.kind == HtmlPiece::Kind::contents) contents = i;
+    std::unique_ptr<QTextDocument> laid_out = layouts.lay_out(piece.html);
+    PieceMeasure m = measure_piece(*laid_out);
+    if (kept_blocks + laid_out->blockCount() <= KEPT_BLOCKS) {
+      kept_blocks += laid_out->blockCount();
+      kept[i] = std::move(laid_out);
+    }
+    m.heading = piece.kind == HtmlPiece::Kind::section || piece.kind == HtmlPiece::Kind::subsection;
+    if (m.heading) m.cuts.clear();  // a heading is never split from its rule
+    m.break_after = piece.break_after;
+    measures.push_back(std::move(m));
+  }
+  const double page_height = writer.height();
+  Pagination pagination = paginate_pieces(measures, page_height);
+  // Numbers may lengthen the contents by a page, which moves every heading.
+  if (contents < pieces.size()) kept[contents].reset();  // its numbers change
+  for (int round = 0; round < 3 && contents < pieces.size(); ++round) {
+    const std::vector<long long> pages = contents_pages(pieces, pagination, entries);
+    pieces[contents].html = contents_html(entries, pages);
+    PieceMeasure m = measure_piece(*layouts.lay_out(pieces[contents].html));
+    m.break_after = true;
+    if (std::abs(m.height - measures[contents].height) < EPSILON) break;
+    measures[contents] = std::move(m);
+    pagination = paginate_pieces(measures, page_height);
+    pieces[contents].html = contents_html(entries, contents_pages(pieces, pagination, entries));
+  }
+
+  QPainter painter;
+  if (!painter.begin(&writer))
+    throw FileError(
+        "The PDF could not be written. Check that the disk has free space and the folder is "
+        "writable.");
+  const double width = writer.width();
+  int page = 0;
+  std::size_t laid_out = pieces.size();
+  std::unique_ptr<QTextDocument> doc;
+  for (const PieceSlice& slice : pagination.slices) {
+    while (page < slice.page) {
+      if (page > 0) paint_footer(painter, writer, title, page + 1);
+      writer.newPage();
+      ++page;
+    }
+    if (laid_out != slice.piece) {
+      doc.reset();  // done with the piece before
+      doc = kept[slice.piece] ? std::move(kept[slice.piece])
+                              : layouts.lay_out(pieces[slice.piece].html);
+      laid_out = slice.piece;
+    }
+    paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);
+  }
+  if (page > 0) paint_footer(painter, writer, title, page + 1);
+  painter.end();
 }
 
 // Writes bytes to path from its start, flushed to the disk. Failures are the
@@ -91,11 +225,6 @@ void write_flushed(const std::string& path, const QByteArray& bytes) {
 }
 
 }  // namespace
-
-PdfLoopWatch& pdf_loop_watch() {
-  static PdfLoopWatch watch;
-  return watch;
-}
 
 PdfLayouts::PdfLayouts(const Report& report, std::string_view title, QPdfWriter& writer)
     : report_(report), title_(title), writer_(writer) {
@@ -124,154 +253,130 @@ std::unique_ptr<QTextDocument> PdfLayouts::new_doc() const {
   auto doc = std::make_unique<QTextDocument>();
   doc->setUndoRedoEnabled(false);
   doc->setDocumentMargin(0);
+  // Every format the HTML gives resolves against this font, so no text of
+  // the report is shaped.
+  QFont font = doc->defaultFont();
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  doc->setDefaultFont(font);
   doc->documentLayout()->setPaintDevice(&writer_);
   for (std::size_t i = 0; i < figures_.size(); ++i) {
     doc->addResource(QTextDocument::ImageResource, QUrl("report-image:" + QString::number(i + 1)),
                      figures_[i]);
   }
   if (logo_) doc->addResource(QTextDocument::ImageResource, QUrl("report-logo:0"), *logo_);
-  doc->setPageSize(QSizeF(writer_.width(), writer_.height()));
+  doc->setTextWidth(writer_.width());
   return doc;
 }
 
-std::unique_ptr<QTextDocument> PdfLayouts::lay_out(
-    const BreakSet& breaks, const std::vector<long long>& page_numbers) const {
-  HtmlOptions options = options_;
-  options.break_before = breaks;
-  options.page_numbers = page_numbers;
+std::unique_ptr<QTextDocument> PdfLayouts::lay_out(std::string_view piece_html) const {
   std::unique_ptr<QTextDocument> doc = new_doc();
-  doc->setHtml(QString::fromStdString(_report_html(report_, title_, options)));
-  const int header_rounds = _kepala_hantu(*doc);
-  if (pdf_loop_watch().laid_out) pdf_loop_watch().laid_out(*doc, options, header_rounds);
+  std::string html = html_head(title_);
+  html += "<body>";
+  html += piece_html;
+  html += "</body></html>";
+  doc->setHtml(QString::fromStdString(html));
+  doc->documentLayout()->documentSize();  // lays it out
   return doc;
 }
 
-void PdfLayouts::lay_out_again(std::unique_ptr<QTextDocument>& doc, const BreakSet& applied,
-                               const BreakSet& breaks) const {
-  BreakSet added;
-  std::set_difference(breaks.begin(), breaks.end(), applied.begin(), applied.end(),
-                      std::inserter(added, added.end()));
-  const bool only_added = added.size() + applied.size() == breaks.size();
-  if (!only_added || !add_breaks(*doc, added)) {
-    doc = lay_out(breaks);
-    return;
-  }
-  const int header_rounds = _kepala_hantu(*doc);
-  if (pdf_loop_watch().laid_out) {
-    HtmlOptions options = options_;
-    options.break_before = breaks;
-    pdf_loop_watch().laid_out(*doc, options, header_rounds);
-  }
-}
-
-bool PdfLayouts::add_breaks(QTextDocument& doc, const BreakSet& keys) const {
-  // The forced break after the cover is the pattern of every other.
-  QTextBlock pattern;
-  std::vector<QTextBlock> headings;
-  std::vector<QTextTable*> figures;
-  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-    if (!pattern.isValid() &&
-        (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
-      pattern = block;
-    const std::string text(base::trim_space(block.text().toStdString()));
-    const int level = block.blockFormat().headingLevel();
-    if (level == 2 || level == 3) {
-      const auto number = heading_number(text);
-      if (number && keys.count(*number)) headings.push_back(block);
-    } else if (const auto figure = caption_number(text); figure && keys.count("fig:" + *figure)) {
-      if (QTextTable* table = QTextCursor(block).currentTable()) figures.push_back(table);
+PieceMeasure measure_piece(const QTextDocument& doc) {
+  PieceMeasure m;
+  const QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+  m.height = layout.documentSize().height();
+  // A page may end before a block or table only when something shows above
+  // it; the empty blocks the HTML reader puts around tables count for nothing.
+  bool shown = false;
+  for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+    if (QTextFrame* frame = it.currentFrame()) {
+      if (shown) m.cuts.push_back(layout.frameBoundingRect(frame).top());
+      if (auto* table = qobject_cast<QTextTable*>(frame)) table_cuts(layout, *table, m);
+      shown = true;
+    } else {
+      const QTextBlock block = it.currentBlock();
+      const QTextLayout* lines = block.layout();
+      if (block.text().isEmpty() || !lines) continue;
+      const double top = layout.blockBoundingRect(block).top();
+      for (int i = 0; i < lines->lineCount(); ++i)
+        if (i > 0 || shown) m.cuts.push_back(top + lines->lineAt(i).y());
+      shown = true;
     }
   }
-  if (!pattern.isValid()) return false;
-  const QTextBlockFormat break_format = pattern.blockFormat();
-  const QTextCharFormat break_block_chars = pattern.charFormat();
-  const QTextCharFormat break_chars = pattern.begin().fragment().charFormat();
-  const QString nbsp(QChar(0x00A0));
-
-  auto in_root = [&](const QTextBlock& block) {
-    return QTextCursor(block).currentFrame() == doc.rootFrame();
-  };
-  // The HTML reader puts a paragraph into the block of an empty paragraph
-  // just before it: a root block without text that is neither a rule nor
-  // the block every table is followed by. The break takes that block too.
-  auto taken_over = [&](const QTextBlock& block) {
-    return block.isValid() && block.text().isEmpty() && in_root(block) &&
-           !block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) &&
-           !(block.previous().isValid() && !in_root(block.previous()));
-  };
-  // Each break goes into the block before its heading or figure table when
-  // that block is taken over; else before a heading at its position, or at
-  // the end of the root block before a figure's table.
-  struct Place {
-    QTextBlock block;
-    enum { take_over, split_heading, after_block } how;
-  };
-  std::vector<Place> places;
-  for (const QTextBlock& heading : headings) {
-    if (!in_root(heading)) return false;
-    const QTextBlock before = heading.previous();
-    places.push_back(taken_over(before) ? Place{before, Place::take_over}
-                                        : Place{heading, Place::split_heading});
-  }
-  for (QTextTable* table : figures) {
-    const QTextBlock before = table->cellAt(0, 0).firstCursorPosition().block().previous();
-    if (!before.isValid() || !in_root(before)) return false;
-    places.push_back(taken_over(before) ? Place{before, Place::take_over}
-                                        : Place{before, Place::after_block});
-  }
-  int from = doc.characterCount();
-  for (const Place& place : places) {
-    for (const Place& other : places)
-      if (&other != &place && other.block == place.block) return false;  // never in practice
-    from = std::min(from, place.block.position());
-  }
-
-  QTextCursor edit(&doc);
-  edit.beginEditBlock();
-  // The tables below the first new break move: their header repairs are
-  // judged again.
-  undo_header_repairs(doc, from);
-  for (const Place& place : places) {
-    QTextCursor cursor(place.block);
-    if (place.how == Place::split_heading) {
-      // The heading's text moves into a new block of its own formats; the
-      // block it leaves, now empty, becomes the break.
-      cursor.insertBlock(place.block.blockFormat(), place.block.charFormat());
-      cursor = QTextCursor(cursor.block().previous());
-    } else if (place.how == Place::after_block) {
-      cursor.movePosition(QTextCursor::EndOfBlock);
-      cursor.insertBlock();
-    }
-    cursor.setBlockFormat(break_format);
-    cursor.setBlockCharFormat(break_block_chars);
-    cursor.insertText(nbsp, break_chars);
-  }
-  edit.endEditBlock();
-  return true;
+  std::sort(m.cuts.begin(), m.cuts.end());
+  std::erase_if(m.cuts, [&](double y) { return !(y > EPSILON && y < m.height - EPSILON); });
+  m.cuts.erase(std::unique(m.cuts.begin(), m.cuts.end()), m.cuts.end());
+  return m;
 }
 
-bool _isi_daftar_isi(QTextDocument& doc, const std::vector<ContentsEntry>& entries,
-                     const std::optional<std::vector<long long>>& pages) {
-  if (entries.empty()) return true;
-  const std::string first = base::collapse_space(entries.front().label);
-  QTextTable* contents = nullptr;
-  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-    auto* table = qobject_cast<QTextTable*>(frame);
-    if (!table || table->columns() != 2 || std::size_t(table->rows()) != entries.size()) continue;
-    if (collapsed_text(table->cellAt(0, 0).firstCursorPosition().block()) != first) continue;
-    contents = table;
-    break;
+Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_height) {
+  Pagination out;
+  out.first_page.assign(pieces.size(), 0);
+  const double height = page_height;
+  int page = 0;
+  double y = 0;
+  bool break_pending = false;
+  auto first_part = [](const PieceMeasure& m) {
+    return m.cuts.empty() ? m.height : m.cuts.front();
+  };
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const PieceMeasure& m = pieces[i];
+    if (break_pending && y > 0) {
+      ++page;
+      y = 0;
+    }
+    break_pending = m.break_after;
+    if (m.heading && y > 0) {
+      double need = 0;
+      std::size_t j = i;
+      for (; j < pieces.size() && pieces[j].heading; ++j) need += pieces[j].height;
+      if (j < pieces.size()) need += first_part(pieces[j]);
+      if (y + need > height + EPSILON && need <= height) {
+        ++page;
+        y = 0;
+      }
+    }
+    if (y > 0 && y + first_part(m) > height + EPSILON) {
+      ++page;
+      y = 0;
+    }
+    out.first_page[i] = page;
+    double from = 0;
+    const double header = std::max(0.0, m.header_to - m.header_from);
+    auto next_page = [&] {
+      ++page;
+      y = 0;
+      if (header > 0 && header < height / 2) {
+        out.slices.push_back({i, page, 0, m.header_from, m.header_to});
+        y = header;
+      }
+    };
+    while (true) {
+      if (y + (m.height - from) <= height + EPSILON) {
+        out.slices.push_back({i, page, y, from, m.height});
+        y += m.height - from;
+        break;
+      }
+      const double room = height - y;
+      auto it = std::upper_bound(m.cuts.begin(), m.cuts.end(), from + room + EPSILON);
+      double cut;
+      if (it != m.cuts.begin() && *std::prev(it) > from + EPSILON) {
+        cut = *std::prev(it);
+      } else if (y > 0 && from == 0) {
+        next_page();  // nothing fits here; the next page has more room
+        continue;
+      } else {
+        cut = from + std::max(room, 1.0);  // taller than a page: cut where the page ends
+      }
+      out.slices.push_back({i, page, y, from, cut});
+      from = cut;
+      next_page();
+    }
   }
-  if (!contents) return false;
-  QTextCursor edit(&doc);
-  edit.beginEditBlock();
-  for (int row = 0; pages && row < contents->rows() && std::size_t(row) < pages->size(); ++row) {
-    const long long page = (*pages)[std::size_t(row)];
-    if (page == 0) continue;
-    contents->cellAt(row, 1).firstCursorPosition().insertText(QString::number(page));
-  }
-  edit.endEditBlock();
-  return true;
+  out.pages = page + 1;
+  return out;
+}
+
+std::string page_footer(std::string_view title, int page) {
+  return std::string(title) + "  |  Page " + std::to_string(page);
 }
 
 void _export_pdf(const Report& report, const std::string& path, std::string_view title) {
@@ -290,11 +395,7 @@ void _export_pdf(const Report& report, const std::string& path, std::string_view
     std::unique_ptr<QPdfWriter> writer = _pdf_writer(&buffer);
     writer->setTitle(qt_text(title));
     writer->setCreator(qt_text(__app_name__));
-    const Plan plan = _plan(report);
-    const std::vector<ContentsEntry> entries = _toc_entries(plan.sections);
-    const PdfLayouts layouts(report, title, *writer);
-    const std::unique_ptr<QTextDocument> doc = paginate(layouts, plan.sections, entries);
-    doc->print(writer.get());
+    write_pages(report, title, *writer);
   }  // the writer finishes the PDF as it goes
 
   write_flushed(path, bytes);

@@ -1,28 +1,29 @@
 #pragma once
-// The PDF report: the report's HTML (html.h) laid out by Qt's text engine on
-// A4 pages, its pagination repaired by measuring a finished layout and laying
-// the HTML out again with forced breaks (pdf_measure.h, pdf_repair.h), the
-// contents page numbers filled in, then printed on a PDF writer.
+// The PDF report: the report's HTML (html.h) cut into its pieces (cover,
+// contents, headings, paragraphs, preformatted texts, tables, figures), each
+// laid out once by Qt's text engine in a document of its own, one page width
+// wide and not paginated; the writer then places the pieces on A4 pages
+// itself and paints each page from them, with a footer on every page after
+// the cover. Laying the whole report out as one paginated document, and again
+// for every repair, cost time that grew faster than the pages.
 //
-// The measured loop of one export:
-// 1. lay out without forced breaks; the break set is what _orphan_sections,
-//    _judul_yatim and _gambar_terbelah find in that layout;
-// 2. up to 8 passes: stop when the break set is the one the current layout
-//    was made with (a first layout that needs no break is printed as it is);
-//    else lay out with the set, then drop the keys whose break left a page
-//    empty (_pecah_kosong) and add what the measurements find anew. Keys
-//    accumulate: only the empty-page pass withdraws one;
-// 3. after 8 passes without agreement, lay out once more with the last set,
-//    without measuring it;
-// 4. measure the page of every contents entry and write the numbers into the
-//    laid-out contents table in place; when that table cannot be found, or
-//    writing moved a heading, lay out once more with the numbers in the HTML.
-// Every layout repairs its table headers (_kepala_hantu) before anything is
-// measured. One export lays the report out at most 11 times. A layout that
-// only adds forced breaks to the one before is made in place, as the HTML
-// would make it: Qt then lays out again only what follows the first new
-// break, where a fresh document costs a whole layout (about 1.5 s for 2,000
-// table rows).
+// Placing (paginate_pieces): pieces follow each other down the page. A piece
+// that does not fit ends the page at its last break point that fits: a line
+// of a paragraph or preformatted text, a row of a table; a table continued
+// on a new page has its header rows painted again above the rest. So:
+// - a heading, or a run of headings, starts a new page unless what it
+//   introduces can begin under it on the same page;
+// - a figure and its caption are one piece without break points;
+// - a table never leaves its header rows alone at a page foot;
+// - only the cover and the contents force a new page, never onto an empty one.
+// The contents' page numbers are the pages their headings were placed on,
+// the numbers the footers print.
+//
+// Each piece is laid out once to measure it; the layouts of the first pieces,
+// up to a fixed budget of blocks, are kept to be painted, and the others are
+// laid out again when the contents page numbers are known and their turn to
+// be painted comes. So memory holds at most that budget, one piece's layout
+// and the PDF made so far, however long the report.
 //
 // Qt's text layout needs the writer as its paint device: without it the
 // layout takes the screen's 96 dpi and the printer prints document units 1:1
@@ -30,6 +31,11 @@
 // points and document units stay 1/150 inch, but the HTML's pixel lengths
 // and image sizes are scaled by 150/96: the figure box of 1000 by 680 units
 // is asked of the HTML as its pixel equivalent (640 by 435).
+//
+// Report text is laid out without shaping (QFont::PreferNoShaping): the
+// report fonts' contextual alternates and ligatures ("-" before a digit,
+// "->", "<=") give glyphs the PDF cannot map back to their characters, and
+// copied or extracted text would lose them.
 //
 // Needs a Qt Gui application object (offscreen will do) on the calling
 // thread, for fonts, images and the PDF writer.
@@ -71,42 +77,30 @@ void export_pdf(const Report& report, const std::filesystem::path& target,
 void _export_pdf(const Report& report, const std::string& path,
                  std::string_view title = DEFAULT_TITLE);
 
-// The layouts of one report on one PDF writer. Every picture of the report
-// (and the logo) is decoded once, here, and shared by all the documents; a
-// picture Qt cannot decode, or will not (over its allocation limit), is a
-// null image and the report goes on without it. Borrows report and writer.
+// The layouts of one report's pieces on one PDF writer. Every picture of the
+// report (and the logo) is decoded once, here, and shared by all the
+// documents; a picture Qt cannot decode, or will not (over its allocation
+// limit), is a blank one and the report goes on without it. Borrows report
+// and writer.
 class PdfLayouts {
  public:
   PdfLayouts(const Report& report, std::string_view title, QPdfWriter& writer);
 
   // A new, empty document: document margin 0, the writer as paint device,
-  // page size the writer's printable area in its pixels, undo off, and the
-  // pictures as image resources "report-image:N" (N counting, from 1, the
-  // image blocks that hold data, in report order: the numbers of the HTML's
-  // figures) and "report-logo:0" when the logo file exists.
+  // text width the writer's printable width in its pixels (no pages), undo
+  // off, report text without shaping, and the pictures as image resources
+  // "report-image:N" (N counting, from 1, the image blocks that hold data,
+  // in report order: the numbers of the HTML's figures) and "report-logo:0"
+  // when the logo file exists.
   std::unique_ptr<QTextDocument> new_doc() const;
 
-  // new_doc holding the report's HTML with the given forced breaks and
-  // contents page numbers, its table headers repaired.
-  std::unique_ptr<QTextDocument> lay_out(const BreakSet& breaks,
-                                         const std::vector<long long>& page_numbers = {}) const;
+  // new_doc holding one piece's markup under the report's head, laid out.
+  std::unique_ptr<QTextDocument> lay_out(std::string_view piece_html) const;
 
-  // Brings doc, laid out with the forced breaks applied, to breaks: in place
-  // when breaks only adds to applied (a forced-break paragraph, the very one
-  // the HTML would hold, goes before each new heading or figure, and Qt lays
-  // the document out again from the first of them only), else as lay_out
-  // does. Either way the header repair runs again.
-  void lay_out_again(std::unique_ptr<QTextDocument>& doc, const BreakSet& applied,
-                     const BreakSet& breaks) const;
-
-  // The HTML options of every layout, without breaks and page numbers.
+  // The HTML options of every piece.
   const HtmlOptions& options() const { return options_; }
 
  private:
-  // Inserts the forced breaks of keys into doc; false, with doc unchanged,
-  // when some cannot be placed as the HTML would place them.
-  bool add_breaks(QTextDocument& doc, const BreakSet& keys) const;
-
   const Report& report_;
   std::string title_;
   QPdfWriter& writer_;
@@ -115,26 +109,42 @@ class PdfLayouts {
   std::optional<QImage> logo_;
 };
 
-// Writes pages into the contents table of a laid-out document, in place:
-// the first table directly under the root frame with 2 columns, one row per
-// entry and the first entry's label (white space collapsed) as its first
-// cell's first block; each row whose page is known and not 0 gets it at the
-// start of its second cell, in one edit. True when the numbers went in (or
-// there were no entries), false when no such table exists (the document is
-// then unchanged).
-bool _isi_daftar_isi(QTextDocument& doc, const std::vector<ContentsEntry>& entries,
-                     const std::optional<std::vector<long long>>& pages);
-
-// A seam for tests of the measured loop; empty in the program.
-struct PdfLoopWatch {
-  // Called after every layout and its header repair, with the options the
-  // HTML was made with (breaks and page numbers) and the rounds the header
-  // repair ran.
-  std::function<void(QTextDocument& doc, const HtmlOptions& options, int header_rounds)> laid_out;
-  // Called with what the measurements of a layout found, before it joins the
-  // break set; may change it.
-  std::function<void(BreakSet& found)> measured;
+// What placing needs of one laid-out piece, in document units.
+struct PieceMeasure {
+  double height = 0;
+  // Where a page may end inside the piece, ascending, inside (0, height).
+  std::vector<double> cuts;
+  // The band painted again at the top of a page the piece continues on (a
+  // table's header rows); none when header_to <= header_from.
+  double header_from = 0, header_to = 0;
+  // A heading: kept on the page of what follows it.
+  bool heading = false;
+  // The next piece starts a new page.
+  bool break_after = false;
 };
-PdfLoopWatch& pdf_loop_watch();
+
+// A piece's break points and header band, read from its layout: between the
+// lines of its paragraphs and between the rows of its tables, never between
+// a table's header rows and its first body row.
+PieceMeasure measure_piece(const QTextDocument& doc);
+
+// One stretch [from, to) of a piece painted at height y of a page (from 0).
+struct PieceSlice {
+  std::size_t piece;
+  int page;
+  double y, from, to;
+};
+
+struct Pagination {
+  std::vector<PieceSlice> slices;  // in piece order, pages ascending
+  std::vector<int> first_page;     // per piece
+  int pages = 0;
+};
+
+// Places the pieces on pages of page_height units (see above).
+Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_height);
+
+// The footer of page (from 1): the title and "Page N", as in the Word report.
+std::string page_footer(std::string_view title, int page);
 
 }  // namespace tarvex::report

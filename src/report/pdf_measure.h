@@ -1,12 +1,10 @@
 #pragma once
-// The PDF page set-up and the measurements the PDF writer takes of a laid-out
-// report: where each section and sub-section heading landed, which page each
-// contents entry is on, and which section headings sit in the foot band of
-// their page.
-//
-// Qt's text layout keeps no heading with what follows it (it honours only
-// forced page breaks), so the writer lays the report out, measures, and lays
-// it out again with forced breaks before what the measurements name.
+// The PDF page set-up, and measurements of a report laid out as one
+// paginated document: where each section and sub-section heading landed,
+// which page each contents entry is on, and which section headings sit in
+// the foot band of their page. The PDF writer itself places separately laid
+// out pieces (pdf.h) and takes from here the page set-up and the matching of
+// contents entries to the pages of their headings (_page_numbers).
 //
 // Document units: the PDF writer sizes each document page to the writer's
 // printable area in writer pixels at 150 per inch, with no document margin,

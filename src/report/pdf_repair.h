@@ -1,7 +1,8 @@
 #pragma once
-// The pagination repair passes the PDF writer runs over a laid-out report
-// (see pdf_measure.h for document units and pages). Qt's text layout gets
-// three things wrong that matter in a report:
+// Pagination repair passes over a report laid out as one paginated document
+// (see pdf_measure.h for document units and pages); the PDF writer places
+// separately laid-out pieces instead (pdf.h) and keeps these rules there.
+// Qt's text layout gets three things wrong that matter in a report:
 // - it keeps no heading with what follows, so a heading can end a page while
 //   its table, paragraph or figure starts the next (_judul_yatim);
 // - it splits the single cell of a figure table when the image fits at the

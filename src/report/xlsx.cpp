@@ -136,21 +136,31 @@ void write_table_sheet(lxw_workbook* book, const Formats& formats, const Table& 
     check(worksheet_write_string(sheet, 1, c, table.headers[c].c_str(), formats.header));
   check(worksheet_set_row(sheet, 1, 28, nullptr));
 
-  for (std::size_t i = 0; i < table.rows.size(); ++i) {
-    const Row& row = table.rows[i];
-    const auto sheet_row = lxw_row_t(2 + i);
-    lxw_format* body = formats.body[i % 2];
-    for (lxw_col_t c = 0; c < n; ++c)
-      write_cell(sheet, sheet_row, c, c < row.size() ? row[c] : Cell{}, body);
-  }
-
+  std::vector<int> widths;
   for (lxw_col_t c = 0; c < n; ++c) {
     std::size_t longest = characters(table.headers[c]);
     for (const Row& row : table.rows)
       if (c < row.size()) longest = std::max(longest, characters(cell_text(row[c])));
     const int width =
         std::clamp(int(std::min<std::size_t>(longest, 1000)) + 2, MIN_WIDTH, MAX_WIDTH);
+    widths.push_back(width);
     check(worksheet_set_column(sheet, c, c, width, nullptr));
+  }
+
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const Row& row = table.rows[i];
+    const auto sheet_row = lxw_row_t(2 + i);
+    lxw_format* body = formats.body[i % 2];
+    int lines = 1;
+    for (lxw_col_t c = 0; c < n; ++c) {
+      const Cell cell = c < row.size() ? row[c] : Cell{};
+      write_cell(sheet, sheet_row, c, cell, body);
+      if (std::holds_alternative<std::string>(cell))
+        lines = std::max(lines, _wrapped_lines(std::get<std::string>(cell), widths[c]));
+    }
+    // Readers size no row to its wrapped text by themselves: a long value
+    // would overlap the rows below it.
+    if (lines > 1) check(worksheet_set_row(sheet, sheet_row, _row_height(lines), nullptr));
   }
   worksheet_freeze_panes(sheet, 2, 0);
   if (!table.rows.empty())
@@ -170,6 +180,47 @@ struct Book {
 };
 
 }  // namespace
+
+int _wrapped_lines(std::string_view text, int width) {
+  // The body font is smaller than the one the column width counts in, so a
+  // line holds about the width less its margins.
+  const std::size_t room = std::size_t(std::max(1, width - 2));
+  int lines = 0;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view line =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    // Word by word: a word that does not fit starts the next line, a word
+    // longer than a line takes lines of its own.
+    std::size_t used = 0;
+    int count = 1;
+    std::size_t at = 0;
+    while (at < line.size()) {
+      std::size_t next = line.find(' ', at);
+      if (next == std::string_view::npos) next = line.size();
+      const std::size_t word = characters(std::string(line.substr(at, next - at)));
+      const std::size_t need = used == 0 ? word : used + 1 + word;
+      if (need <= room) {
+        used = need;
+      } else if (used == 0) {
+        count += int((word - 1) / room);
+        used = (word - 1) % room + 1;
+      } else {
+        ++count;
+        count += int(word == 0 ? 0 : (word - 1) / room);
+        used = word == 0 ? 0 : (word - 1) % room + 1;
+      }
+      at = next + 1;
+    }
+    lines += count;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+double _row_height(int lines) { return 12.0 * lines + 3.0; }
 
 std::string sheet_name(std::string_view base, SheetNames& used) {
   QString stem = QString::fromUtf8(base.data(), qsizetype(base.size()));

@@ -35,6 +35,15 @@ int export_xlsx(const Report& report, const std::filesystem::path& target,
 int _export_xlsx(const Report& report, const std::string& path,
                  std::string_view title = DEFAULT_TITLE);
 
+// The lines a body cell's text wraps to in a column width wide (in the
+// sheet's column-width characters): each line of the text broken between
+// words, a word longer than a line over lines of its own.
+int _wrapped_lines(std::string_view text, int width);
+
+// The height in points of a body row of that many lines of 9 pt text; set
+// only on rows of more than one line.
+double _row_height(int lines);
+
 // The sheet names of one workbook: the lower-case forms of those given.
 using SheetNames = std::set<std::u16string>;
 

@@ -9,6 +9,8 @@
 
 #include "base/errors.h"
 #include "base/private_folder.h"
+#include "model/messages.h"
+#include "ui/common/numbers.h"
 #include "ui/main_window/main_window.h"
 #include "ui/report/report_build.h"
 #include "ui/report/report_choices.h"
@@ -55,6 +57,21 @@ struct WindowEnd {
   }
 };
 
+// A report made here shows numbers as the window's report does, with the
+// display decimal point; the console's own replies keep ".".
+class DisplayPointForReports {
+ public:
+  DisplayPointForReports() : saved_(model::decimal_point_provider()) {
+    install_display_decimal_point();
+  }
+  ~DisplayPointForReports() { model::set_decimal_point_provider(saved_); }
+  DisplayPointForReports(const DisplayPointForReports&) = delete;
+  DisplayPointForReports& operator=(const DisplayPointForReports&) = delete;
+
+ private:
+  model::DecimalPointProvider saved_;
+};
+
 std::string sorted_names(const std::vector<ReportChoice>& choices) {
   std::vector<std::string> names;
   for (const auto& c : choices) names.push_back(c.key);
@@ -79,6 +96,7 @@ class WindowReportService : public script::ReportService {
                          const std::vector<std::string>& without) override {
     std::unique_ptr<MainWindow> window = _report_window(project, result);
     WindowEnd end{window};
+    const DisplayPointForReports point;
     const auto current = window->current_results();
     const auto choices = report_choices(window->project, current);
     Json selection = report_selection(window->project, current, choices);

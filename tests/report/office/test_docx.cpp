@@ -254,6 +254,36 @@ TEST(DocxFrame, ContentsFieldAndUpdateOnOpening) {
   EXPECT_EQ(settings.children.back().attr("w:val"), "true");
 }
 
+// A reader that does not update fields shows the contents all the same: the
+// field's result holds one paragraph per heading, in the headings' order.
+TEST(DocxFrame, ContentsFieldHoldsItsEntries) {
+  const Package p =
+      docx({{"section-1", "Model", {Paragraph{"x"}, Table{"Layers", {"A"}, {}}}},
+            {"section-2", "Results", {Table{"Capacity", {"A"}, {}}, Table{"Cases", {"A"}, {}}}}});
+  const auto all = blocks(p);
+  std::size_t at = 0;
+  while (at < all.size() && word_text(*all[at]) != "Table of Contents") ++at;
+  ASSERT_LT(at, all.size());
+  std::vector<QString> entries;
+  std::vector<QString> field;
+  for (std::size_t i = at + 1; i < all.size() && !is_page_break(*all[i]); ++i) {
+    entries.push_back(word_text(*all[i]));
+    for (const Element* c : all[i]->all("w:fldChar")) field.push_back(c->attr("w:fldCharType"));
+    if (const Element* instr = all[i]->first("w:instrText")) {
+      EXPECT_EQ(i, at + 1);
+      EXPECT_EQ(instr->text, R"( TOC \o "1-2" \h \z \u )");
+    }
+  }
+  std::vector<QString> expected;
+  for (const QString& h : headings(p)) expected.push_back(h.mid(h.indexOf(':') + 1));
+  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(entries.front(), "1. Model");
+  EXPECT_EQ(field, (std::vector<QString>{"begin", "separate", "end"}));
+  // The field begins in the first entry's paragraph and ends in the last's.
+  EXPECT_NE(all[at + 1]->first("w:fldChar"), nullptr);
+  EXPECT_EQ(all[at + entries.size()]->all("w:fldChar").back()->attr("w:fldCharType"), "end");
+}
+
 TEST(DocxFrame, CorePropertiesInWholeUtcSeconds) {
   const tarvex::testing::FixedTime fixed;  // 14:02:11,094 at UTC+7
   const Package p = docx({}, std::string("Pier \0"
@@ -645,9 +675,9 @@ TEST(DocxText, EveryTextCleanedAndBreaksKept) {
       if (t.endsWith(clean)) ++seen;
     }
   }
-  // Cover title and engineer row, heading, paragraph, two header cells, two
-  // data cells, caption.
-  EXPECT_EQ(seen, 9);
+  // Cover title and engineer row, contents entry, heading, paragraph, two
+  // header cells, two data cells, caption.
+  EXPECT_EQ(seen, 10);
 }
 
 TEST(DocxExport, WrittenThroughTheAtomicOutput) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,51 @@ TEST(XlsxWorkbook, CellKindsTextsNeverFormulasAndWidths) {
   EXPECT_EQ(width_of(s, 4), 22);
   EXPECT_EQ(width_of(s, 5), 11);
   EXPECT_EQ(width_of(s, 6), -1);
+}
+
+TEST(XlsxRows, WrappedLinesOfABodyCell) {
+  struct Case {
+    const char* text;
+    int width;
+    int lines;
+  };
+  const Case cases[] = {
+      {"", 11, 1},
+      {"short", 11, 1},
+      {"123456789", 11, 1},                  // exactly the room of a width of 11
+      {"1234567890", 11, 2},                 // one character more
+      {"aaaa bbbb cccc", 11, 2},             // words move whole: "aaaa bbbb" / "cccc"
+      {"one\ntwo\nthree", 36, 3},            // line breaks count
+      {"a\n\nb", 36, 3},                     // an empty line too
+      {"xxxxxxxxxxxxxxxxxxxxxxxxx", 11, 3},  // a long word over lines of its own
+      {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 11, 1},  // characters, not bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(_wrapped_lines(c.text, c.width), c.lines);
+  }
+  EXPECT_GT(_row_height(2), 24.0);
+  EXPECT_GT(_row_height(3), _row_height(2));
+}
+
+// A row whose long text wraps is as high as its lines; a row of one line
+// keeps the reader's default height.
+TEST(XlsxRows, RowsSizedToTheirWrappedText) {
+  const std::string long_text(120, 'x');
+  Table notes{"Notes",
+              {"Name", "Note"},
+              {{text("a"), text("short")}, {text("b"), long_text}, {text("c"), Num{2.5, "2.5"}}}};
+  const auto [tables, book] = write({{"section-1", "S", {notes}}});
+  const Sheet& s = book.sheet("Notes");
+  std::map<QString, QString> heights;
+  for (const Element* row : s.xml.all("row"))
+    if (row->has("ht")) heights[row->attr("r")] = row->attr("ht");
+  EXPECT_EQ(heights.count("3"), 0u);
+  EXPECT_EQ(heights.count("5"), 0u);
+  ASSERT_EQ(heights.count("4"), 1u);
+  // 120 characters in a column of width 36: 4 lines.
+  EXPECT_EQ(heights["4"].toDouble(), _row_height(4));
+  EXPECT_EQ(_wrapped_lines(long_text, width_of(s, 2)), 4);
 }
 
 TEST(XlsxWorkbook, ReportWithoutTablesGivesTheEmptySheet) {

@@ -1,6 +1,6 @@
-// The PDF report as a whole: the measured loop, counted through its test
-// seam; the contents numbers written in place; the documents' pictures; and
-// the finished file read back with poppler (pdfinfo, pdffonts, pdftotext,
+// The PDF report as a whole: placing pieces on pages, a piece's break
+// points, the documents' pictures, and the finished file read back with
+// poppler (pdfinfo, pdffonts, pdftotext,
 // pdfimages), as the report worker writes it. Leaves
 // build/artifacts/report-pdf-p1.png to -p3.png for a person to look at.
 #include <fcntl.h>
@@ -27,12 +27,13 @@
 #include "app/report_worker.h"
 #include "base/files.h"
 #include "base/unicode_space.h"
+#include "report/html.h"
 #include "report/pdf.h"
-#include "report/pdf_repair.h"
 #include "report/plan.h"
 #include "report/snapshot.h"
 #include "report/style.h"
 #include "report/worker/sample.h"
+#include "results/html.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/qt_app.h"
@@ -175,32 +176,6 @@ TEST(PdfReport, TheWorkersPdfReadBackWithPoppler) {
 
 // ---------------------------------------------------------------------------
 
-// Counts the layouts and measurements of one export through the seam.
-class LoopCount {
- public:
-  explicit LoopCount(std::function<void(int layout, QTextDocument&)> on_layout = {},
-                     std::function<void(BreakSet&)> on_measure = {}) {
-    pdf_loop_watch().laid_out = [this, on_layout](QTextDocument& doc, const HtmlOptions& options,
-                                                  int) {
-      layouts.push_back(options);
-      if (on_layout) on_layout(int(layouts.size()), doc);
-      last_pages = _page_numbers(_headings(doc), entries);
-    };
-    pdf_loop_watch().measured = [this, on_measure](BreakSet& found) {
-      ++measurements;
-      if (on_measure) on_measure(found);
-    };
-  }
-  ~LoopCount() { pdf_loop_watch() = {}; }
-  LoopCount(const LoopCount&) = delete;
-  LoopCount& operator=(const LoopCount&) = delete;
-
-  std::vector<HtmlOptions> layouts;
-  int measurements = 0;
-  std::vector<ContentsEntry> entries;
-  std::optional<std::vector<long long>> last_pages;  // measured on the last layout
-};
-
 Report short_report() {
   return {{"section-1", "Model", {Paragraph{"A short section."}}},
           {"section-2",
@@ -209,270 +184,227 @@ Report short_report() {
             Table{"Capacity", {"Method", "Q (kN)"}, {{std::string("A"), Num{1.5, "1.5"}}}}}}};
 }
 
-// Everything of a laid-out document that printing reads: each block's text,
-// place and break policy, and each table's header rows and last-row paddings.
-std::vector<std::string> geometry(const QTextDocument& doc) {
-  std::vector<std::string> out;
-  const QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-    const QRectF r = layout->blockBoundingRect(b);
-    std::ostringstream line;
-    line << b.text().toStdString() << " @" << r.x() << "," << r.y() << " " << r.width() << "x"
-         << r.height() << " break " << int(b.blockFormat().pageBreakPolicy()) << " lines "
-         << (b.layout() ? b.layout()->lineCount() : 0);
-    if (QTextTable* table = QTextCursor(b).currentTable();
-        table && b == table->cellAt(0, 0).firstCursorPosition().block()) {
-      line << " table header " << table->format().headerRowCount() << " paddings";
-      for (int c = 0; c < table->columns(); ++c) {
-        line << " "
-             << table->cellAt(table->rows() - 1, c).format().toTableCellFormat().bottomPadding();
-      }
-    }
-    out.push_back(line.str());
-  }
-  out.push_back("pages " + std::to_string(doc.pageCount()));
-  return out;
+// Placing on pages of 100 units. A piece is (height, cuts, header band,
+// heading, break after).
+PieceMeasure piece(double height, std::vector<double> cuts = {}) {
+  PieceMeasure m;
+  m.height = height;
+  m.cuts = std::move(cuts);
+  return m;
+}
+PieceMeasure heading(double height) {
+  PieceMeasure m = piece(height);
+  m.heading = true;
+  return m;
+}
+PieceMeasure table(double height, double header, std::vector<double> cuts) {
+  PieceMeasure m = piece(height, std::move(cuts));
+  m.header_from = 0;
+  m.header_to = header;
+  return m;
+}
+PieceMeasure breaking(PieceMeasure m) {
+  m.break_after = true;
+  return m;
 }
 
-TEST(PdfLayouts, BreaksAddedInPlaceGiveTheLayoutOfTheirHtml) {
-  tarvex::testing::qt_app();
-  const Snapshot sample = read_snapshot(SAMPLE);
-  // What the blocks before a break can be: an empty paragraph, a rule, a
-  // table, empty preformatted text, a figure.
-  const std::string png = report::testing::png(200, 100);
-  const Report edges = {
-      {"section-1", "Empty paragraph last", {Paragraph{"text"}, Paragraph{""}}},
-      {"section-2", "Figure first", {Image{"A", png}, Paragraph{""}, Image{"B", png}}},
-      {"section-3", "Empty preformatted", {Preformatted{""}, Image{"C", png}}},
-      {"section-4",
-       "Sub-headings",
-       {SubHeading{"x"}, Paragraph{""}, SubHeading{"y"}, Table{"T", {"a"}, {{std::string("1")}}},
-        SubHeading{"z"}}},
-      {"section-5", "Last", {Paragraph{"t"}}},
+std::string slices_of(const Pagination& p) {
+  std::ostringstream out;
+  for (const PieceSlice& s : p.slices)
+    out << s.piece << "@" << s.page << ":" << s.y << "[" << s.from << "," << s.to << ") ";
+  return out.str();
+}
+
+TEST(PdfPagination, PiecesFollowTheRulesOfAPrintedReport) {
+  struct Case {
+    const char* what;
+    std::vector<PieceMeasure> pieces;
+    std::string slices;
+    int pages;
   };
+  const std::vector<Case> cases = {
+      {"pieces that fit follow each other", {piece(30), piece(40)}, "0@0:0[0,30) 1@0:30[0,40) ", 1},
+      {"a piece without break points moves whole (a figure and its caption)",
+       {piece(70), piece(40)},
+       "0@0:0[0,70) 1@1:0[0,40) ",
+       2},
+      {"a paragraph ends the page at its last line that fits",
+       {piece(70), piece(50, {10, 20, 30, 40})},
+       "0@0:0[0,70) 1@0:70[0,30) 1@1:0[30,50) ",
+       2},
+      {"a heading at the foot goes with what it introduces",
+       {piece(80), heading(10), piece(40)},
+       "0@0:0[0,80) 1@1:0[0,10) 2@1:10[0,40) ",
+       2},
+      {"a run of headings moves together",
+       {piece(70), heading(10), heading(10), piece(40, {15, 30})},
+       "0@0:0[0,70) 1@1:0[0,10) 2@1:10[0,10) 3@1:20[0,40) ",
+       2},
+      {"a heading stays when the first lines of its content fit under it",
+       {piece(70), heading(10), piece(40, {15, 30})},
+       "0@0:0[0,70) 1@0:70[0,10) 2@0:80[0,15) 2@1:0[15,40) ",
+       2},
+      {"a continued table repeats its header rows",
+       {piece(50), table(120, 10, {20, 40, 60, 80, 100})},
+       "0@0:0[0,50) 1@0:50[0,40) 1@1:0[0,10) 1@1:10[40,120) ",
+       2},
+      {"a table whose header and first row do not fit starts the next page",
+       {piece(85), table(60, 10, {20, 40})},
+       "0@0:0[0,85) 1@1:0[0,60) ",
+       2},
+      {"the cover's break starts the next page, and leaves no page empty at the end",
+       {breaking(piece(30)), breaking(piece(100)), piece(10), breaking(piece(5))},
+       "0@0:0[0,30) 1@1:0[0,100) 2@2:0[0,10) 3@2:10[0,5) ",
+       3},
+      {"a piece taller than a page without break points is cut where pages end",
+       {piece(250)},
+       "0@0:0[0,100) 0@1:0[100,200) 0@2:0[200,250) ",
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Pagination p = paginate_pieces(c.pieces, 100);
+    EXPECT_EQ(slices_of(p), c.slices);
+    EXPECT_EQ(p.pages, c.pages);
+    // Nothing reaches past a page's foot.
+    for (const PieceSlice& s : p.slices) EXPECT_LE(s.y + s.to - s.from, 100.0);
+  }
+}
+
+// Break points come from the layout: between lines, between rows, never
+// between a table's header and its first row; the header band is the
+// header row.
+TEST(PdfPagination, APiecesBreakPointsAndHeaderBand) {
+  tarvex::testing::qt_app();
+  substitute_report_fonts();
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   const auto writer = _pdf_writer(&buffer);
-  const PdfLayouts sample_layouts(sample.report, sample.title, *writer);
-  const PdfLayouts edge_layouts(edges, "Edges", *writer);
-  struct Case {
-    const char* name;
-    const PdfLayouts* layouts;
-    BreakSet applied, breaks;
-  };
-  const Case cases[] = {
-      {"sections, sub-sections and figures",
-       &sample_layouts,
-       {},
-       {"2", "3.3", "4.9", "fig:2", "fig:4"}},
-      {"more on top of some",
-       &sample_layouts,
-       {"3.3", "fig:2"},
-       {"1", "2.2", "3.3", "3.10", "fig:2", "fig:3"}},
-      {"keys that match nothing", &sample_layouts, {}, {"9", "4.99", "fig:9", "never"}},
-      {"the first figure, the first section", &sample_layouts, {}, {"fig:1", "1"}},
-      {"after an empty paragraph", &edge_layouts, {}, {"2", "fig:2", "4.2"}},
-      {"after a rule", &edge_layouts, {}, {"fig:1", "4.1"}},
-      {"after empty preformatted text", &edge_layouts, {}, {"fig:3"}},
-      {"after a table and a figure", &edge_layouts, {}, {"3", "4.3"}},
-      {"everything",
-       &edge_layouts,
-       {},
-       {"1", "2", "3", "4", "5", "fig:1", "fig:2", "fig:3", "4.1", "4.2", "4.3"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const PdfLayouts& layouts = *c.layouts;
-    std::unique_ptr<QTextDocument> doc = layouts.lay_out(c.applied);
-    const QTextDocument* first = doc.get();
-    layouts.lay_out_again(doc, c.applied, c.breaks);
-    EXPECT_EQ(doc.get(), first);  // changed in place
-    const auto in_place = geometry(*doc), fresh = geometry(*layouts.lay_out(c.breaks));
-    EXPECT_EQ(in_place.size(), fresh.size());
-    for (std::size_t i = 0; i < std::min(in_place.size(), fresh.size()); ++i) {
-      if (in_place[i] != fresh[i]) {
-        ADD_FAILURE() << "block " << i << ":\n  in place: " << in_place[i]
-                      << "\n  fresh:    " << fresh[i];
-        break;
-      }
-    }
-  }
-  // A withdrawn key needs the document made afresh.
-  std::unique_ptr<QTextDocument> doc = sample_layouts.lay_out({"2", "3.3"});
-  const QTextDocument* first = doc.get();
-  sample_layouts.lay_out_again(doc, {"2", "3.3"}, {"3.3", "4"});
-  EXPECT_NE(doc.get(), first);
-  EXPECT_EQ(geometry(*doc), geometry(*sample_layouts.lay_out({"3.3", "4"})));
-}
-
-TEST(PdfLoop, AFirstLayoutThatNeedsNoBreakIsPrintedAsItIs) {
-  tarvex::testing::qt_app();
-  ScratchFolder dir;
-  const Report report = short_report();
-  LoopCount count;
-  count.entries = _toc_entries(_plan(report).sections);
-  export_pdf(report, dir / "r.pdf", "Short");
-  ASSERT_EQ(count.layouts.size(), 1u);
-  EXPECT_EQ(count.measurements, 1);
-  EXPECT_TRUE(count.layouts[0].break_before.empty());
-  // The numbers went into the laid-out contents table: page 3 for all.
-  const auto pages = page_texts(dir / "r.pdf");
-  for (const char* label : {"1. Model", "2. Results", "2.1 Capacity"})
-    EXPECT_EQ(contents_number(pages, label), 3) << label;
-}
-
-TEST(PdfLoop, BreaksThatNeverSettleStopAfterEightPassesAndOneFinalLayout) {
-  tarvex::testing::qt_app();
-  ScratchFolder dir;
-  int fresh = 0;
-  // Every measurement finds a key never seen before.
-  LoopCount count({}, [&](BreakSet& found) { found.insert("never-" + std::to_string(++fresh)); });
-  export_pdf(short_report(), dir / "r.pdf", "Short");
-  ASSERT_EQ(count.layouts.size(), 10u);  // the first, 8 passes, the final one
-  EXPECT_EQ(count.measurements, 9);      // the final layout is not measured
-  EXPECT_TRUE(count.layouts[0].break_before.empty());
-  for (std::size_t i = 1; i < count.layouts.size(); ++i)
-    EXPECT_EQ(count.layouts[i].break_before.size(), std::min<std::size_t>(i, 9)) << i;
-  EXPECT_GT(fs::file_size(dir / "r.pdf"), 0u);
-}
-
-// Empties the first cell of the contents table, so that it cannot be found.
-void spoil_contents(QTextDocument& doc) {
-  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-    if (auto* table = qobject_cast<QTextTable*>(frame)) {
-      QTextCursor cursor = table->cellAt(0, 0).firstCursorPosition();
-      cursor.setPosition(table->cellAt(0, 0).lastCursorPosition().position(),
-                         QTextCursor::KeepAnchor);
-      cursor.insertText("spoilt");
-      return;
-    }
-  }
-}
-
-TEST(PdfLoop, AContentsTableNotFoundIsRebuiltWithTheMeasuredNumbers) {
-  tarvex::testing::qt_app();
-  ScratchFolder dir;
-  const Report report = short_report();
-  std::optional<std::vector<long long>> measured;
-  LoopCount count([&](int layout, QTextDocument& doc) {
-    if (layout != 1) return;
-    measured = _page_numbers(_headings(doc), _toc_entries(_plan(report).sections));
-    spoil_contents(doc);
+  Table rows{"T", {"Depth", "Force"}, {}};
+  for (int r = 0; r < 5; ++r)
+    rows.rows.push_back({Num{double(r), std::to_string(r)}, std::string("x")});
+  const Report report = {{"section-1", "S", {rows}}};
+  const PdfLayouts layouts(report, "T", *writer);
+  const std::vector<HtmlPiece> pieces = report_pieces(report, "T", layouts.options());
+  const auto table_piece = std::find_if(pieces.begin(), pieces.end(), [](const HtmlPiece& p) {
+    return p.kind == HtmlPiece::Kind::table;
   });
-  count.entries = _toc_entries(_plan(report).sections);
-  export_pdf(report, dir / "r.pdf", "Short");
-  ASSERT_EQ(count.layouts.size(), 2u);
-  EXPECT_EQ(count.measurements, 1);  // the rebuild is not measured again
-  ASSERT_TRUE(measured);
-  EXPECT_EQ(count.layouts[1].page_numbers, *measured);
-  EXPECT_EQ(count.last_pages, measured);  // and the headings stay on them
-  const auto pages = page_texts(dir / "r.pdf");
-  EXPECT_EQ(contents_number(pages, "2.1 Capacity"), 3);
-}
-
-TEST(PdfLoop, AHeadingNotFoundLeavesTheContentsWithoutNumbers) {
-  tarvex::testing::qt_app();
-  ScratchFolder dir;
-  // The last heading of the layout is renamed, so its entry finds none.
-  LoopCount count([](int, QTextDocument& doc) {
-    QTextBlock last;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-      if (b.blockFormat().headingLevel() == 3) last = b;
-    QTextCursor cursor(last);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText("2.1 Renamed");
-  });
-  export_pdf(short_report(), dir / "r.pdf", "Short");
-  EXPECT_EQ(count.layouts.size(), 1u);  // table found, nothing written, no rebuild
-  const auto pages = page_texts(dir / "r.pdf");
-  ASSERT_GE(pages.size(), 2u);
-  for (const char* label : {"1. Model", "2. Results", "2.1 Capacity"})
-    EXPECT_EQ(contents_number(pages, label), 0) << label;
+  ASSERT_NE(table_piece, pieces.end());
+  const auto doc = layouts.lay_out(table_piece->html);
+  const PieceMeasure m = measure_piece(*doc);
+  // Five body rows: breaks before rows 2 to 5 (row 1 stays with the header).
+  ASSERT_EQ(m.cuts.size(), 4u);
+  EXPECT_GT(m.header_to, m.header_from);
+  EXPECT_LT(m.header_to, m.cuts.front());
+  EXPECT_LT(m.cuts.back(), m.height);
+  // Rows of one line each: equal steps.
+  for (std::size_t i = 1; i < m.cuts.size(); ++i)
+    EXPECT_NEAR(m.cuts[i] - m.cuts[i - 1], m.cuts[1] - m.cuts[0], 0.01);
+  // The document is laid out without pages, one printable width wide.
+  EXPECT_EQ(doc->textWidth(), writer->width());
+  EXPECT_EQ(doc->pageCount(), 1);
 }
 
 // ---------------------------------------------------------------------------
+// ---------------------------------------------------------------------------
 
-TEST(IsiDaftarIsi, NumbersGoIntoTheContentsTableInPlace) {
+// What a reader copies from the PDF is what the page shows: no character of
+// the report's text is drawn as a glyph without its character, and none is
+// painted twice where a page cuts a piece. Each text occurs in the PDF's
+// text as often as in the HTML report's.
+TEST(PdfReport, TheTextLayerHoldsEveryCharacterThePageShows) {
   tarvex::testing::qt_app();
-  const std::vector<ContentsEntry> entries = {{1, "1. Model"}, {2, "1.1 Piles"}, {1, "2. Soil"}};
-  const std::string rows =
-      "<tr><td>1.  Model</td><td></td></tr><tr><td>1.1 Piles</td><td></td>"
-      "</tr><tr><td>2. Soil</td><td></td></tr>";
-  const std::string contents = "<table>" + rows + "</table>";
-  using Pages = std::optional<std::vector<long long>>;
-  struct Case {
-    const char* name;
-    std::string html;
-    std::vector<ContentsEntry> entries;
-    Pages pages;
-    bool found;
-    std::vector<std::string> numbers;  // the second cells afterwards; empty: unchanged
+  ScratchFolder dir;
+  Report report = {{"project",
+                    "Project",
+                    {Table{"Project",
+                           {"Parameter", "Value"},
+                           {{std::string("Project Number"), std::string("TX-001")}}}}},
+                   {"section-1",
+                    "Loads (SI)",
+                    {Paragraph{"Settlement -5.2 mm; Capacity + Settlement; A + B -> C --> D."},
+                     Preformatted{"{\n  \"limit\": \"q <= 5, q >= 1, a != b, a == b, a -> b\",\n"
+                                  "  \"movement\": -5.2\n}"}}},
+                   {"section-2", "Results", {}}};
+  Table cells{"Movements", {"Case", "Movement (mm)"}, {}};
+  // Long enough to run over pages: the rows a page cuts are painted once.
+  for (int r = 0; r < 150; ++r)
+    cells.rows.push_back({std::string("TX-") + std::to_string(100 + r),
+                          Num{-5.2 - r, "-" + std::to_string(5 + r) + ".2"}});
+  report[2].blocks.push_back(cells);
+  const fs::path pdf = dir / "r.pdf";
+  export_pdf(report, pdf, "Wharf extension");
+  const std::string html = _report_html(report, "Wharf extension");
+  const std::string text = run_program({"pdftotext", pdf.native(), "-"}).output;
+  auto count = [](const std::string& in, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+    return n;
   };
-  const Case cases[] = {
-      {"every row",
-       "<p>x</p>" + contents,
-       entries,
-       std::vector<long long>{3, 4, 7},
-       true,
-       {"3", "4", "7"}},
-      {"a 0 leaves its cell empty",
-       contents,
-       entries,
-       std::vector<long long>{3, 0, 7},
-       true,
-       {"3", "", "7"}},
-      {"no pages: found, nothing written", contents, entries, std::nullopt, true, {"", "", ""}},
-      {"no entries: nothing to do", contents, {}, std::vector<long long>{}, true, {"", "", ""}},
-      {"first label differs",
-       "<table><tr><td>Model</td><td></td></tr><tr><td>b</td><td></td></tr>"
-       "<tr><td>c</td><td></td></tr></table>",
-       entries,
-       std::vector<long long>{3, 4, 7},
-       false,
-       {"", "", ""}},
-      {"row count differs",
-       "<table>" + rows + "<tr><td>x</td><td></td></tr></table>",
-       entries,
-       std::vector<long long>{3, 4, 7},
-       false,
-       {"", "", "", ""}},
-      {"the first two-column table of the right size wins",
-       "<table><tr><td>a</td></tr></table>" + contents + contents,
-       entries,
-       std::vector<long long>{3, 4, 7},
-       true,
-       {"3", "4", "7"}},
-      {"a table inside another is not looked at",
-       "<table><tr><td>" + contents + "</td></tr></table>",
-       entries,
-       std::vector<long long>{3, 4, 7},
-       false,
-       {"", "", ""}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    QTextDocument doc;
-    doc.setHtml(QString::fromStdString(c.html));
-    const QString before = doc.toPlainText();
-    EXPECT_EQ(_isi_daftar_isi(doc, c.entries, c.pages), c.found);
-    // The second cells of the first table of the document's right shape.
-    std::vector<std::string> seconds;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-      QTextCursor at(b);
-      QTextTable* table = at.currentTable();
-      if (!table || table->columns() != 2 || !seconds.empty()) continue;
-      for (int r = 0; r < table->rows(); ++r)
-        seconds.push_back(table->cellAt(r, 1).firstCursorPosition().block().text().toStdString());
-      break;
-    }
-    EXPECT_EQ(seconds, c.numbers);
-    if (!c.found) {
-      EXPECT_EQ(doc.toPlainText(), before);
-    }
+  const std::string body = html.substr(html.find("<body>"));
+  for (const std::string shown : {"-5.2", "TX-001", "(SI)", "A + B", "Capacity + Settlement", "->",
+                                  "-->", "<=", ">=", "!=", "==", "-154.2", "TX-249", "-77.2"}) {
+    SCOPED_TRACE(shown);
+    const std::string escaped = results::html_escape(shown);
+    ASSERT_GT(count(body, escaped), 0u);
+    EXPECT_EQ(count(text, shown), count(body, escaped)) << text.substr(0, 2000);
   }
 }
 
-// ---------------------------------------------------------------------------
+// Every page after the cover ends with the title and its number; the
+// contents' numbers are the footers'.
+TEST(PdfReport, EveryPageAfterTheCoverCarriesItsNumber) {
+  tarvex::testing::ScratchUserEnvironment env;
+  ScratchFolder dir;
+  const fs::path pdf = dir / "report.pdf";
+  ASSERT_EQ(run_program({TARVEX_CLI, "--report-worker", SAMPLE, pdf.native(), "pdf"}).exit_code, 0);
+  const Snapshot sample = read_snapshot(SAMPLE);
+  const std::vector<std::string> pages = page_texts(pdf);
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_EQ(pages[0].find("Page 1"), std::string::npos) << pages[0];
+  for (std::size_t p = 1; p < pages.size(); ++p) {
+    SCOPED_TRACE(p + 1);
+    const std::vector<std::string> lines = lines_of(pages[p]);
+    std::string last;
+    for (const std::string& line : lines)
+      if (!base::collapse_space(line).empty()) last = base::collapse_space(line);
+    EXPECT_EQ(last, base::collapse_space(page_footer(sample.title, int(p) + 1)));
+  }
+  EXPECT_EQ(page_footer("Pier 9", 12), "Pier 9  |  Page 12");
+  const Plan plan = _plan(sample.report);
+  for (const ContentsEntry& entry : _toc_entries(plan.sections)) {
+    SCOPED_TRACE(entry.label);
+    const int number = contents_number(pages, entry.label);
+    ASSERT_GE(number, 3);
+    EXPECT_NE(pages[std::size_t(number) - 1].find("Page " + std::to_string(number)),
+              std::string::npos);
+  }
+}
+
+// Nothing of the report reaches into a page's bottom margin (16 mm of an A4
+// page of 842 points): the footer alone stands there.
+TEST(PdfReport, NothingButTheFooterInTheBottomMargin) {
+  tarvex::testing::ScratchUserEnvironment env;
+  ScratchFolder dir;
+  const fs::path pdf = dir / "report.pdf";
+  ASSERT_EQ(run_program({TARVEX_CLI, "--report-worker", SAMPLE, pdf.native(), "pdf"}).exit_code, 0);
+  const std::string boxes = run_program({"pdftotext", "-bbox", pdf.native(), "-"}).output;
+  const double margin_top = 842.0 - 16.0 * 72.0 / 25.4;
+  const std::regex word(
+      R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+  int words = 0, in_margin = 0;
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+       it != std::sregex_iterator(); ++it) {
+    ++words;
+    const double top = std::stod((*it)[1]), bottom = std::stod((*it)[2]);
+    if (bottom <= margin_top + 0.5) continue;
+    ++in_margin;
+    // Below the printable area: a footer word, 5 mm under it.
+    EXPECT_GT(top, margin_top + 10) << (*it)[3];
+  }
+  EXPECT_GT(words, 500);
+  EXPECT_GT(in_margin, 0);  // the footers
+}
 
 // A PNG whose header claims width by height pixels: a real small PNG with
 // its IHDR size changed and its checksum made again.
@@ -513,7 +445,7 @@ TEST(PdfLayouts, PicturesAreNumberedOverTheBlocksThatHoldData) {
     const PdfLayouts layouts(report, "T", *writer);
     const auto doc = layouts.new_doc();
     EXPECT_EQ(doc->documentMargin(), 0);
-    EXPECT_EQ(doc->pageSize(), QSizeF(writer->width(), writer->height()));
+    EXPECT_EQ(doc->textWidth(), writer->width());
     EXPECT_EQ(doc->documentLayout()->paintDevice(), writer.get());
     auto image = [&](const char* name) {
       return doc->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();

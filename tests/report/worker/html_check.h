@@ -46,7 +46,8 @@ struct ReadBack {
 
  private:
   static bool is_void(GumboTag tag) {
-    return tag == GUMBO_TAG_IMG || tag == GUMBO_TAG_HR || tag == GUMBO_TAG_BR;
+    return tag == GUMBO_TAG_IMG || tag == GUMBO_TAG_HR || tag == GUMBO_TAG_BR ||
+           tag == GUMBO_TAG_META;
   }
 
   void walk(const GumboNode* node) {
@@ -55,8 +56,7 @@ struct ReadBack {
     const unsigned flags = node->parse_flags;
     // Elements the grammar implies (a table's tbody) have no source to check.
     if (!(flags & GUMBO_INSERTION_IMPLIED)) {
-      const unsigned allowed =
-          is_void(e.tag) ? unsigned(GUMBO_INSERTION_IMPLICIT_END_TAG) : 0u;
+      const unsigned allowed = is_void(e.tag) ? unsigned(GUMBO_INSERTION_IMPLICIT_END_TAG) : 0u;
       if ((flags & ~allowed) != 0 || (!is_void(e.tag) && e.original_end_tag.length == 0))
         unclosed.push_back(gumbo_normalized_tagname(e.tag));
     }

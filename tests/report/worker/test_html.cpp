@@ -65,12 +65,22 @@ const std::string COVER_TITLE =
     "<div class='cover-title'>T</div><div class='cover-sub'>ANALYSIS REPORT</div>";
 
 TEST_F(HtmlWriter, EmptyReportIsTheCoverAndOneBreak) {
-  EXPECT_EQ(_report_html({}, "T"), "<html><head><style>" + _CSS() + "</style></head><body>" +
-                                       COVER_START + COVER_TITLE + "</div>" + BREAK +
-                                       "</body></html>");
+  EXPECT_EQ(_report_html({}, "T"), "<html><head><meta charset=\"utf-8\"><title>T</title><style>" +
+                                       _CSS() + "</style></head><body>" + COVER_START +
+                                       COVER_TITLE + "</div>" + BREAK + "</body></html>");
   HtmlOptions no_cover;
   no_cover.cover = false;
   EXPECT_EQ(body(_report_html({}, "T", no_cover)), "");
+}
+
+// Served without a character set in its headers, the document still reads as
+// UTF-8; the title is the report's, escaped.
+TEST_F(HtmlWriter, HeadDeclaresTheCharacterSetAndTheTitle) {
+  const std::string html = _report_html({}, "Pile <A> & \u2014 \u00B3");
+  const std::string head = html.substr(0, html.find("<style>"));
+  EXPECT_EQ(head,
+            "<html><head><meta charset=\"utf-8\"><title>Pile &lt;A&gt; &amp; \u2014 \u00B3"
+            "</title>");
 }
 
 TEST_F(HtmlWriter, LogoInItsBoxEmbeddedOrByName) {
