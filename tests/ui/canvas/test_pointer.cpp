@@ -548,7 +548,9 @@ TEST(CanvasPointer, WheelZoomsOneStepPerEvent) {
     EXPECT_TRUE(send_wheel(c.viewport(), {150, 100}, k.angle, k.pixel, k.phase));
     EXPECT_EQ(c.view.transform().m11(), k.factor);
     EXPECT_EQ(c.view.transform().m22(), k.factor);
-    if (k.factor == 1.0) EXPECT_TRUE(c.view.transform().isIdentity()) << "nor moves";
+    if (k.factor == 1.0) {
+      EXPECT_TRUE(c.view.transform().isIdentity()) << "nor moves";
+    }
     EXPECT_TRUE(log.types.empty()) << "the wheel never reaches the scene";
   }
 }

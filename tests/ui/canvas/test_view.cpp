@@ -200,10 +200,11 @@ TEST(CanvasView, DeepPileIsFittedAndPannedToItsTip) {
   // A drawing redrawn without a fit that reaches further widens the area
   // when a pan starts.
   c.scene.addRect(QRectF(-4, 12000, 8, 12000), QPen(Qt::NoPen));
-  EXPECT_FALSE(c.view.sceneRect().contains(QPointF(0, 24000)));
+  const QRectF longer = CanvasView::scroll_area_for(c.scene.itemsBoundingRect());
+  EXPECT_NE(c.view.sceneRect(), longer);
   send_mouse(c.viewport(), QEvent::MouseButtonPress, {200, 300}, Qt::LeftButton, Qt::LeftButton);
   send_mouse(c.viewport(), QEvent::MouseButtonRelease, {200, 300}, Qt::LeftButton, Qt::NoButton);
-  EXPECT_TRUE(c.view.sceneRect().contains(QPointF(0, 24000)));
+  EXPECT_EQ(c.view.sceneRect(), longer);
   // Cleared, the next fit shrinks it back to the least area.
   c.scene.clear();
   c.view.fit_now();
