@@ -23,12 +23,12 @@ namespace {
 
 constexpr double kZoomIn = 1.18;  // one wheel event, whatever its size
 
-// Touchpad stacks open and close every gesture with an event that carries no
-// delta; as a zoom step it would end each gesture zoomed out.
-bool phase_marker_only(const QWheelEvent& event) {
-  const Qt::ScrollPhase phase = event.phase();
-  return (phase == Qt::ScrollBegin || phase == Qt::ScrollEnd) && event.angleDelta().isNull() &&
-         event.pixelDelta().isNull();
+// The wheel's vertical turn; a touchpad that reports pixels alone says it in
+// those. Zero for a sideways wheel or swipe, and for the delta-less events that
+// open and close every touchpad gesture.
+int vertical_delta(const QWheelEvent& event) {
+  const int angle = event.angleDelta().y();
+  return angle != 0 ? angle : event.pixelDelta().y();
 }
 
 }  // namespace
@@ -57,14 +57,16 @@ void CanvasView::wheelEvent(QWheelEvent* event) {
     return;
   }
   event->accept();
-  if (phase_marker_only(*event)) return;
+  // Only a vertical turn zooms: a sideways one would otherwise zoom out.
+  const int vertical = vertical_delta(*event);
+  if (vertical == 0) return;
   // Qt keeps the point under the mouse only while the pointer is over the
   // view, and otherwise recentres on a stale centre; with the anchor off
   // during the step the correction below does it in every case.
   setTransformationAnchor(QGraphicsView::NoAnchor);
   const QPointF pos = event->position();
   const QPointF before = scene_at(pos);
-  const double factor = event->angleDelta().y() > 0 ? kZoomIn : 1.0 / kZoomIn;
+  const double factor = vertical > 0 ? kZoomIn : 1.0 / kZoomIn;
   scale(factor, factor);
   const QPointF after = scene_at(pos);
   translate(after.x() - before.x(), after.y() - before.y());
@@ -88,6 +90,7 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (event->button() == Qt::LeftButton) {
+    follow_items();  // a drawing redrawn without a fit may reach further
     panning_ = true;
     pan_start_ = event->position();
     setCursor(Qt::ClosedHandCursor);

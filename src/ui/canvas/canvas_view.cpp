@@ -14,9 +14,12 @@ namespace tarvex::ui {
 
 namespace {
 
-// The scrollable area, fixed on the view so that it does not follow the
-// items: +-8000 scene units, +-666.7 m at 12 per metre.
+// The least scrollable area, set on the view: +-8000 scene units, +-666.7 m
+// at 12 per metre. A drawing that reaches further widens it (follow_items).
 const QRectF kSceneRect(-8000, -8000, 16000, 16000);
+// The scroll bars count in whole pixels: an area beyond this many scene units
+// from the origin is not scrolled to.
+constexpr double kSceneReach = 1e8;
 
 // Grid colour #283C50, stored at these alphas (drawn capped at 9 and 24).
 const QColor kGridColour(40, 60, 80);
@@ -82,7 +85,26 @@ void CanvasView::set_lock_fit(bool lock) {
   if (lock) fit_now();
 }
 
+QRectF CanvasView::scroll_area_for(const QRectF& items) {
+  if (!_finite_rect(items) || (items.width() <= 0 && items.height() <= 0)) return kSceneRect;
+  const auto bounded = [](double v) { return std::clamp(v, -kSceneReach, kSceneReach); };
+  const double left = bounded(items.left()), right = bounded(items.right());
+  const double top = bounded(items.top()), bottom = bounded(items.bottom());
+  // As much room again as the drawing is long: its far end can be panned to
+  // the middle of a view fitted to it.
+  const double m = std::max(right - left, bottom - top);
+  const QRectF wide = QRectF(QPointF(bounded(left - m), bounded(top - m)),
+                             QPointF(bounded(right + m), bounded(bottom + m)));
+  return kSceneRect.united(wide);
+}
+
+void CanvasView::follow_items() {
+  const QRectF area = scroll_area_for(scene() ? scene()->itemsBoundingRect() : QRectF());
+  if (area != sceneRect()) setSceneRect(area);
+}
+
 void CanvasView::home_view() {
+  follow_items();
   resetTransform();
   const QRectF r = scene() ? scene()->itemsBoundingRect() : QRectF();
   // A non-finite rectangle has no centre to show: the origin stands in.
@@ -105,6 +127,8 @@ bool CanvasView::_finite_rect(const QRectF& r) {
 }
 
 void CanvasView::_fit_rect(const QRectF& r) {
+  // fitInView centres on r through the scroll bars, which stop at the area.
+  follow_items();
   if (!_finite_view()) resetTransform();
   if (r.isEmpty() || !_finite_rect(r)) return;
   fitInView(r, Qt::KeepAspectRatio);
@@ -112,6 +136,7 @@ void CanvasView::_fit_rect(const QRectF& r) {
 }
 
 void CanvasView::fit_now() {
+  follow_items();
   const QRectF r = scene() ? scene()->itemsBoundingRect() : QRectF();
   if (r.isEmpty() || !_finite_rect(r)) {
     if (!_finite_view()) resetTransform();

@@ -86,6 +86,16 @@ class CanvasView : public QGraphicsView {
   void set_lock_fit(bool lock);
   bool lock_fit() const { return lock_fit_; }
 
+  // The scrollable scene area for a drawing spanning items: at least
+  // +-8000 scene units about the origin, and the items widened on every side
+  // by their longer side (a non-finite or empty items rectangle adds
+  // nothing). Bounded at 1e8 units from the origin.
+  static QRectF scroll_area_for(const QRectF& items);
+  // Makes the view's scene rectangle the scroll area of the scene's items;
+  // every fit, the home view and the start of a pan do it first. (Not on each
+  // scene change: a view listening to those repaints through them.)
+  void follow_items();
+
   // Identity transform, centred on the items' centre (the scene origin for an
   // empty or non-finite items rectangle).
   void home_view();

@@ -1,6 +1,9 @@
 #include "ui/command_line/command_window.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,5 +49,20 @@ void CommandWindow::closeEvent(QCloseEvent* ev) {
 }
 
 void CommandWindow::reject() { close(); }
+
+void CommandWindow::moveEvent(QMoveEvent* ev) {
+  QDialog::moveEvent(ev);
+  at_slot_boundary([&] { win->_place_dimensions(); });
+}
+
+void CommandWindow::resizeEvent(QResizeEvent* ev) {
+  QDialog::resizeEvent(ev);
+  at_slot_boundary([&] { win->_place_dimensions(); });
+}
+
+void CommandWindow::hideEvent(QHideEvent* ev) {
+  QDialog::hideEvent(ev);
+  at_slot_boundary([&] { win->_place_dimensions(); });
+}
 
 }  // namespace tarvex::ui

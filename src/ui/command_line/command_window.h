@@ -9,6 +9,9 @@
 #include <QRect>
 
 class QCloseEvent;
+class QHideEvent;
+class QMoveEvent;
+class QResizeEvent;
 
 namespace tarvex::ui {
 
@@ -38,6 +41,11 @@ class CommandWindow : public QDialog {
   void closeEvent(QCloseEvent* ev) override;
   // Escape takes the close path, so the toggle follows it too.
   void reject() override;
+  // The main window's 2D/3D switch keeps clear of the window wherever it
+  // goes and comes back when it hides.
+  void moveEvent(QMoveEvent* ev) override;
+  void resizeEvent(QResizeEvent* ev) override;
+  void hideEvent(QHideEvent* ev) override;
 };
 
 }  // namespace tarvex::ui

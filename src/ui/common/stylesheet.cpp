@@ -113,6 +113,8 @@ constexpr Rule kRules[] = {
     {"QPushButton#StepNavButton:checked:hover",
      "background-color: {selection_bg}; border-left: 3px solid {accent}; color: {accent}; "
      "font-weight: 600"},
+    // A step not in effect greys its title as its icon is greyed.
+    {"QPushButton#StepNavButton:disabled", "color: {text_faint}"},
     // Input fields, spin boxes and combo boxes: 19 + 2 * 1 + 2 * 1 = 23 px.
     // Focus shows in the border only, so a field being typed into never looks disabled.
     {"QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox, QPlainTextEdit, QTextEdit",
@@ -272,6 +274,10 @@ constexpr Rule kRules[] = {
     {"QRadioButton::indicator:checked:hover", "border-color: {accent_hover}"},
     {"QRadioButton::indicator:disabled",
      "border: 1px solid {border}; background: {input_disabled}"},
+    // A greyed choice still shows its dot, as a greyed check box keeps its tick.
+    {"QRadioButton::indicator:checked:disabled",
+     "background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 "
+     "{text_faint}, stop:0.45 {text_faint}, stop:0.55 {input_disabled}, stop:1 {input_disabled})"},
     // Canvas read-out, button boxes, segmented toggles and the floating 2D/3D
     // box, nearly opaque so it reads as a control over busy soil hatching.
     {"QLabel#HoverReadout",

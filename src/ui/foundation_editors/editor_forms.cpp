@@ -13,8 +13,32 @@ namespace tarvex::ui {
 
 using base::Json;
 
+namespace {
+
+// The window a dialog of parent is placed over: parent's own window while it
+// shows, else the nearest shown window above it. A section editor opened from
+// the drawing has a never-shown step dialog as its parent, whose place and
+// size mean nothing; centred on that, the editor lands in the screen's corner.
+QWidget* shown_window_of(QWidget* parent) {
+  for (QWidget* w = parent ? parent->window() : nullptr; w;
+       w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+    if (w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void BoundedDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  QWidget* parent = parentWidget();
+  if (!event->spontaneous() && parent && !parent->window()->isVisible() &&
+      !testAttribute(Qt::WA_Moved)) {
+    // QDialog placed it over its hidden parent just now: over the window the
+    // user sees instead (the screen's middle when none shows).
+    adjustPosition(shown_window_of(parent));
+    setAttribute(Qt::WA_Moved, false);  // not a place the user chose
+  }
   QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog(this); }); });
 }
 

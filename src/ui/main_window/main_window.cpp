@@ -226,6 +226,9 @@ MainWindow::~MainWindow() {
     analysis_worker->requestInterruption();
     analysis_worker->wait();
   }
+  // Gone before the members it re-places the 2D/3D switch with.
+  delete _cmd_win;
+  _cmd_win = nullptr;
 }
 
 bool MainWindow::modified() const { return !base::value_equals(project, saved_state); }
@@ -434,8 +437,8 @@ void MainWindow::refresh_state() {
 void MainWindow::draw_project(const Json& doc, bool fit) {
   std::optional<std::pair<std::string, std::string>> signature;
   if (const auto result = current_results())
-    signature =
-        std::pair{result->at("input_hash").get<std::string>(), base::text_or(base::child(doc, "options"), "units")};
+    signature = std::pair{result->at("input_hash").get<std::string>(),
+                          base::text_or(base::child(doc, "options"), "units")};
   if (signature != _profile_signature) {
     _result_profile = Json();
     _profile_signature.reset();
@@ -601,11 +604,22 @@ void MainWindow::load_example(const std::string& kind) {
 }
 
 void MainWindow::_place_dimensions() {
+  // The shown Command Line lies over the right of the model views, a window
+  // of its own: the switch moves left of it rather than hide under it.
+  const bool beside_cmd = _cmd_win && _cmd_win->isVisible();
+  const QRect cmd = beside_cmd ? _cmd_win->frameGeometry() : QRect();
   for (std::size_t i = 0; i < _dimension_boxes.size(); ++i) {
     const DimensionBox& d = _dimension_boxes[i];
     d.box->adjustSize();
-    if (i < _result_legends.size()) _result_legends[i]->place(d.box->width());
-    d.box->move(std::max(0, d.canvas->width() - d.box->width() - 12), RULER_TOP + 8);
+    const int y = RULER_TOP + 8;
+    int x = std::max(0, d.canvas->width() - d.box->width() - 12);
+    int reserved = d.box->width();  // room the legend leaves at the right
+    if (beside_cmd && QRect(d.canvas->mapToGlobal(QPoint(x, y)), d.box->size()).intersects(cmd)) {
+      x = std::max(0, d.canvas->mapFromGlobal(cmd.topLeft()).x() - d.box->width() - 12);
+      reserved = d.canvas->width() - 12 - x;
+    }
+    if (i < _result_legends.size()) _result_legends[i]->place(reserved);
+    d.box->move(x, y);
     d.box->raise();
   }
 }
@@ -641,11 +655,13 @@ void MainWindow::_toggle_cmd(bool on) {
   } else {
     _cmd_win->hide();
   }
+  _place_dimensions();
   if (cmd_action->isChecked() != on) cmd_action->setChecked(on);
 }
 
 void MainWindow::_stick_cmd() {
   if (_cmd_win && _cmd_win->isVisible()) _cmd_win->stick_right();
+  _place_dimensions();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {

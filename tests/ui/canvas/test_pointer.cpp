@@ -524,17 +524,22 @@ TEST(CanvasPointer, WheelZoomsOneStepPerEvent) {
       {"a notch in", {0, 120}, {}, Qt::NoScrollPhase, 1.18},
       {"a fine step in is a full step", {0, 15}, {}, Qt::NoScrollPhase, 1.18},
       {"a notch out", {0, -120}, {}, Qt::NoScrollPhase, 0.8474576271186441},
-      {"horizontal wheel zooms out", {120, 0}, {}, Qt::NoScrollPhase, 0.8474576271186441},
-      {"touchpad update", {0, 30}, {0, 12}, Qt::ScrollUpdate, 1.18},
-      {"touchpad update with pixels only zooms out",
+      {"a sideways wheel does nothing", {120, 0}, {}, Qt::NoScrollPhase, 1.0},
+      {"a sideways wheel the other way does nothing", {-120, 0}, {}, Qt::NoScrollPhase, 1.0},
+      {"a sideways touchpad swipe does nothing", {40, 0}, {16, 0}, Qt::ScrollUpdate, 1.0},
+      {"a sideways swipe in pixels only does nothing", {}, {16, 0}, Qt::ScrollUpdate, 1.0},
+      {"a slanting wheel zooms by its vertical part",
+       {120, -15},
        {},
-       {0, 12},
-       Qt::ScrollUpdate,
+       Qt::NoScrollPhase,
        0.8474576271186441},
+      {"touchpad update", {0, 30}, {0, 12}, Qt::ScrollUpdate, 1.18},
+      {"touchpad update with pixels only zooms by them", {}, {0, 12}, Qt::ScrollUpdate, 1.18},
+      {"touchpad update with pixels only, out", {}, {0, -12}, Qt::ScrollUpdate, 0.8474576271186441},
       {"gesture start without delta", {}, {}, Qt::ScrollBegin, 1.0},
       {"gesture end without delta", {}, {}, Qt::ScrollEnd, 1.0},
       {"gesture end with a delta", {0, 120}, {}, Qt::ScrollEnd, 1.18},
-      {"no delta outside a gesture zooms out", {}, {}, Qt::NoScrollPhase, 0.8474576271186441},
+      {"no delta outside a gesture does nothing", {}, {}, Qt::NoScrollPhase, 1.0},
   };
   for (const WheelCase& k : cases) {
     SCOPED_TRACE(k.name);
@@ -543,6 +548,9 @@ TEST(CanvasPointer, WheelZoomsOneStepPerEvent) {
     EXPECT_TRUE(send_wheel(c.viewport(), {150, 100}, k.angle, k.pixel, k.phase));
     EXPECT_EQ(c.view.transform().m11(), k.factor);
     EXPECT_EQ(c.view.transform().m22(), k.factor);
+    if (k.factor == 1.0) {
+      EXPECT_TRUE(c.view.transform().isIdentity()) << "nor moves";
+    }
     EXPECT_TRUE(log.types.empty()) << "the wheel never reaches the scene";
   }
 }

@@ -147,6 +147,70 @@ TEST(CanvasView, NonFiniteItemsAreNotFitted) {
   }
 }
 
+TEST(CanvasView, ScrollAreaFollowsTheItems) {
+  const QRectF least(-8000, -8000, 16000, 16000);
+  struct Case {
+    const char* name;
+    QRectF items;
+    QRectF area;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"nothing drawn", QRectF(), least},
+      {"a 20 m pile fits the least area", QRectF(-30, -10, 60, 250), least},
+      {"a 1,000 m pile: its length again on every side", QRectF(-10, 0, 20, 12000),
+       QRectF(-12010, -12000, 24020, 36000)},
+      {"a drawing far left", QRectF(-9000, 0, 100, 100), QRectF(-9100, -8000, 17100, 16000)},
+      {"a vertical line still counts", QRectF(0, 0, 0, 9000), QRectF(-9000, -9000, 18000, 27000)},
+      {"not finite: the least area", QRectF(0, 0, inf, 10), least},
+      {"beyond the scroll bars' reach: bounded", QRectF(0, 0, 10, 1e300),
+       QRectF(-1e8, -1e8, 2e8, 2e8)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(CanvasView::scroll_area_for(k.items), k.area);
+  }
+}
+
+// A 1,000 m pile drawn at 12 units per metre reaches 12,000 units down,
+// beyond the least area: a fit shows it whole and the tip can be panned to
+// the middle of the view.
+TEST(CanvasView, DeepPileIsFittedAndPannedToItsTip) {
+  ShownCanvas c(400, 600);
+  const QRectF pile(-4, 0, 8, 12000);
+  c.scene.addRect(pile, QPen(Qt::NoPen));
+  const QPointF tip(0, 12000);
+  c.view.fit_now();
+  EXPECT_TRUE(c.view.sceneRect().contains(tip));
+  const double m = pile.height() * 0.08 + 20;
+  const QRectF fitted = pile.adjusted(-m, -m, m, m);
+  EXPECT_NEAR(c.view.transform().m22(), fitted_scale(fitted, c.viewport()->size()), 1e-12);
+  const QPointF centre = on_screen(c.view, fitted.center());
+  EXPECT_NEAR(centre.x(), c.viewport()->width() / 2.0, 1.0);
+  EXPECT_NEAR(centre.y(), c.viewport()->height() / 2.0, 1.0) << "not held back at 8,000 units";
+  EXPECT_TRUE(QRectF(c.viewport()->rect()).contains(on_screen(c.view, tip)));
+
+  // Zoomed in on the tip, which the least area would have left out of reach.
+  c.view.setTransform(QTransform());
+  c.view.centerOn(tip);
+  const QPointF at = on_screen(c.view, tip);
+  EXPECT_NEAR(at.x(), c.viewport()->width() / 2.0, 1.0);
+  EXPECT_NEAR(at.y(), c.viewport()->height() / 2.0, 1.0);
+
+  // A drawing redrawn without a fit that reaches further widens the area
+  // when a pan starts.
+  c.scene.addRect(QRectF(-4, 12000, 8, 12000), QPen(Qt::NoPen));
+  const QRectF longer = CanvasView::scroll_area_for(c.scene.itemsBoundingRect());
+  EXPECT_NE(c.view.sceneRect(), longer);
+  send_mouse(c.viewport(), QEvent::MouseButtonPress, {200, 300}, Qt::LeftButton, Qt::LeftButton);
+  send_mouse(c.viewport(), QEvent::MouseButtonRelease, {200, 300}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(c.view.sceneRect(), longer);
+  // Cleared, the next fit shrinks it back to the least area.
+  c.scene.clear();
+  c.view.fit_now();
+  EXPECT_EQ(c.view.sceneRect(), QRectF(-8000, -8000, 16000, 16000));
+}
+
 TEST(CanvasView, FiniteRect) {
   const double inf = std::numeric_limits<double>::infinity();
   EXPECT_TRUE(CanvasView::_finite_rect(QRectF(0, 0, 10, 10)));

@@ -69,6 +69,24 @@ TEST(ModelFit, QueuedForTheNextTurnOfTheEventLoop) {
   EXPECT_EQ(tab.view.transform(), QTransform::fromScale(3, 3));
 }
 
+// A pile of 1,000 m reaches 12,000 scene units below its head, beyond the
+// least scrollable area of +-8,000: the fit still shows it whole, centred.
+TEST(ModelFit, ThousandMetrePileIsFittedWhole) {
+  ModelTab tab("loads");
+  ASSERT_TRUE(tab.exposed);
+  Json p = pile_project();
+  p["sections"] = Json::array({section("Circular", 1000, 1.0, "Long")});
+  p["layers"] = Json::array({testing::layer(1200, "m")});
+  tab.draw(p, true);
+  ModelTab::turn();
+  const QRectF drawn = tab.scene.itemsBoundingRect();
+  ASSERT_GT(drawn.bottom(), 12000.0);
+  const QPointF tip(drawn.center().x(), 12000.0);
+  EXPECT_TRUE(tab.view.sceneRect().contains(tip));
+  expect_fitted(tab, padded(drawn));
+  EXPECT_TRUE(QRectF(tab.view.viewport()->rect()).contains(tab.view.mapFromScene(tip)));
+}
+
 TEST(ModelFit, TwoDrawingsBeforeTheLoopTurnsFitOnceToTheSecond) {
   ModelTab tab;
   Json big = pile_project();

@@ -3,6 +3,7 @@
 // ask for by property.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableWidget>
@@ -176,6 +178,47 @@ TEST_F(LookWidgets, TableEndsInGreyUnlessEmpty) {
   repolish(*table);
   table->viewport()->update();
   EXPECT_EQ(below_rows(table), light("field_bg"));
+}
+
+TEST_F(LookWidgets, GreyedStepsAndChoicesReadAsGreyed) {
+  QWidget sidebar;
+  sidebar.setObjectName("StepSidebar");
+  auto* layout = new QVBoxLayout(&sidebar);
+  auto* on = new QPushButton("  Pile Sections");
+  auto* off = new QPushButton("  Load Test");
+  auto* current_off = new QPushButton("  Modifiers");
+  for (QPushButton* b : {on, off, current_off}) {
+    b->setObjectName("StepNavButton");
+    b->setCheckable(true);
+    layout->addWidget(b);
+  }
+  off->setEnabled(false);
+  current_off->setChecked(true);
+  current_off->setEnabled(false);
+  auto* chosen = new QRadioButton("Signed");
+  auto* other = new QRadioButton("Absolute");
+  auto* ticked = new QCheckBox("Use elevations");
+  chosen->setChecked(true);
+  ticked->setChecked(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{chosen, other, ticked}) {
+    w->setEnabled(false);
+    layout->addWidget(w);
+  }
+  sidebar.resize(240, 260);
+  sidebar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sidebar));
+
+  // The stylesheet's foreground for each state, as Qt hands it to the style.
+  const auto text_of = [](const QWidget* w) {
+    return w->palette().color(w->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                              QPalette::ButtonText);
+  };
+  EXPECT_EQ(text_of(on), light("text_dim"));
+  EXPECT_EQ(text_of(off), light("text_faint"));
+  EXPECT_EQ(text_of(current_off), light("text_faint")) << "greyed also as the current step";
+  EXPECT_EQ(chosen->palette().color(QPalette::Disabled, QPalette::WindowText), light("text_faint"));
+  EXPECT_TRUE(chosen->isChecked());
+  EXPECT_TRUE(save_artifact(sidebar, "look-greyed-choices.png"));
 }
 
 TEST_F(LookWidgets, DialogStaysLightUnderADarkPalette) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/errors.h"
@@ -76,6 +77,7 @@ const char* const kSelectors[] = {
     "QPushButton#StepNavButton:hover",
     "QPushButton#StepNavButton:checked",
     "QPushButton#StepNavButton:checked:hover",
+    "QPushButton#StepNavButton:disabled",
     "QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox, QPlainTextEdit, QTextEdit",
     "QLineEdit:hover, QComboBox:hover, QSpinBox:hover, QDoubleSpinBox:hover",
     "QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus, QPlainTextEdit:focus, "
@@ -153,6 +155,7 @@ const char* const kSelectors[] = {
     "QRadioButton::indicator:checked",
     "QRadioButton::indicator:checked:hover",
     "QRadioButton::indicator:disabled",
+    "QRadioButton::indicator:checked:disabled",
     "QLabel#HoverReadout",
     "QDialogButtonBox QPushButton",
     "QFrame#SegToggle",
@@ -261,6 +264,57 @@ TEST(BuildQss, ValuesComeFromThePalette) {
   EXPECT_TRUE(qss.contains(
       R"(font-family: "Segoe UI", "Inter", "Roboto", "Helvetica Neue", Arial, sans-serif;)"));
   EXPECT_TRUE(qss.contains("min-height: 17px;\n    max-height: 17px;"));
+}
+
+// The declarations of selector's rule, and where the rule starts (-1: none).
+std::pair<QString, qsizetype> rule_of(const QString& qss, const QString& selector) {
+  const QString head = "\n" + selector + " {\n";
+  const qsizetype at = qss.indexOf(head);
+  if (at < 0) return {QString(), -1};
+  const qsizetype body = at + head.size();
+  return {qss.mid(body, qss.indexOf('}', body) - body), at};
+}
+
+// The colours of a radial gradient's stops, in order.
+QStringList stop_colours(const QString& declarations) {
+  QStringList out;
+  QRegularExpression re(R"(stop:[0-9.]+ (#[0-9A-Fa-f]{6}))");
+  for (auto it = re.globalMatch(declarations); it.hasNext();) out << it.next().captured(1);
+  return out;
+}
+
+TEST(BuildQss, GreyedChoicesKeepTheirMark) {
+  const QString qss = build_qss(LIGHT);
+  const QString faint = QString::fromStdString(LIGHT.at("text_faint"));
+  const QString greyed = QString::fromStdString(LIGHT.at("input_disabled"));
+
+  // A greyed chosen radio button: a faint dot on the greyed face, written after
+  // the greyed rule so that it wins over it (both have the same specificity).
+  const auto [dot, dot_at] = rule_of(qss, "QRadioButton::indicator:checked:disabled");
+  const auto [plain, plain_at] = rule_of(qss, "QRadioButton::indicator:disabled");
+  ASSERT_GE(dot_at, 0);
+  ASSERT_GE(plain_at, 0);
+  EXPECT_GT(dot_at, plain_at);
+  EXPECT_TRUE(dot.contains("qradialgradient(")) << dot.toStdString();
+  EXPECT_EQ(stop_colours(dot), (QStringList{faint, faint, greyed, greyed}));
+  EXPECT_NE(faint.toUpper(), greyed.toUpper()) << "the dot must differ from the face";
+  EXPECT_FALSE(plain.contains("gradient")) << "the unchosen greyed face stays plain";
+
+  // A greyed ticked check box keeps the tick of the checked rule: its greyed
+  // rule changes the face only.
+  const auto [ticked, ticked_at] = rule_of(qss, "QCheckBox::indicator:checked");
+  const auto [ticked_grey, ticked_grey_at] = rule_of(qss, "QCheckBox::indicator:checked:disabled");
+  ASSERT_GE(ticked_grey_at, 0);
+  EXPECT_TRUE(ticked.contains("check-dark.svg"));
+  EXPECT_FALSE(ticked_grey.contains("image")) << ticked_grey.toStdString();
+
+  // A step not in effect greys its title, also when it is the current step.
+  const auto [step_grey, step_grey_at] = rule_of(qss, "QPushButton#StepNavButton:disabled");
+  const auto [step_checked, step_checked_at] =
+      rule_of(qss, "QPushButton#StepNavButton:checked:hover");
+  ASSERT_GE(step_grey_at, 0);
+  EXPECT_GT(step_grey_at, step_checked_at);
+  EXPECT_TRUE(step_grey.contains("color: " + faint + ";")) << step_grey.toStdString();
 }
 
 TEST(BuildQss, EachMissingKeyIsNamed) {
