@@ -15,7 +15,7 @@ using base::Json;
 
 void BoundedDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog(this); }); });
+  QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog_to_contents(this); }); });
 }
 
 InputForm::InputForm(const std::vector<Field>& fields, const Json& data, FormOptions options)
