@@ -1,0 +1,109 @@
+// Dialogs on a 1920 x 1080 screen under Xvfb, as a user opens them: the
+// section editor and the Results / Graphics step open whole, without a
+// scroll bar and inside the screen. Left as build/artifacts/
+// section-editor-1080.png and results-dialog-1080.png for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <memory>
+
+#include "engine/analysis/analysis.h"
+#include "model/examples.h"
+#include "support/qt_app.h"
+#include "support/styled_app.h"
+#include "ui/foundation_editors/section_editor.h"
+#include "ui/foundations/foundations.h"
+#include "ui/main_window/main_window.h"
+#include "ui/panels/workflow_dialog.h"
+#include "ui/results/results_widget.h"
+
+namespace tarvex::ui {
+namespace {
+
+// The outermost scroll areas of a dialog that scroll its body.
+std::vector<QScrollArea*> body_areas(QWidget& dialog) {
+  std::vector<QScrollArea*> out;
+  for (QScrollArea* a : dialog.findChildren<QScrollArea*>())
+    if (a->isVisible() && a->widgetResizable()) out.push_back(a);
+  return out;
+}
+
+void expect_whole(QWidget& dialog) {
+  const QRect screen = dialog.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(dialog.frameGeometry()))
+      << "frame " << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " "
+      << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height();
+  for (QScrollArea* a : body_areas(dialog)) {
+    EXPECT_EQ(a->verticalScrollBar()->maximum(), 0) << "the body scrolls";
+    EXPECT_FALSE(a->verticalScrollBar()->isVisible());
+  }
+}
+
+class DialogsFit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::styled_app();
+    if (QGuiApplication::platformName() == "offscreen")
+      GTEST_SKIP() << "the screen size needs a display (it runs under Xvfb)";
+    ASSERT_GE(QGuiApplication::primaryScreen()->size().height(), 1080);
+  }
+};
+
+TEST_F(DialogsFit, SectionEditorOpensWhole) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  d->t_sec->selectRow(0);
+  bool ran = false;
+  QTimer::singleShot(0, [&ran] {
+    auto* e = dynamic_cast<AxialSectionDialog*>(QApplication::activeModalWidget());
+    if (!e) return;
+    ran = true;
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(e));
+    QTest::qWait(150);  // the queued fitting, then a paint
+    expect_whole(*e);
+    EXPECT_TRUE(e->grab().save(testing::artifact_path("section-editor-1080.png")));
+    e->reject();
+  });
+  d->sec_edit();
+  EXPECT_TRUE(ran);
+  d->reject();
+}
+
+TEST_F(DialogsFit, ResultsDialogOpensWholeOnEveryPage) {
+  MainWindow w(model::example_project("driven"));
+  w.analysis_result = std::make_shared<const base::Json>(engine::analyse(w.project));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("results"));
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->result_widget, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  QTest::qWait(150);
+  expect_whole(*d);
+  EXPECT_TRUE(d->grab().save(testing::artifact_path("results-dialog-1080.png")));
+  QTreeWidget* pages = d->result_widget->navigation;
+  for (QTreeWidgetItemIterator it(pages); *it; ++it) {
+    SCOPED_TRACE((*it)->text(0).toStdString());
+    pages->setCurrentItem(*it);
+    QTest::qWait(30);
+    for (QScrollArea* a : body_areas(*d))
+      EXPECT_EQ(a->verticalScrollBar()->maximum(), 0) << "the body scrolls";
+  }
+  d->reject();
+}
+
+}  // namespace
+}  // namespace tarvex::ui
