@@ -1,7 +1,8 @@
 // Dialogs on a 1920 x 1080 screen under Xvfb, as a user opens them: the
 // section editor and the Results / Graphics step open whole, without a
-// scroll bar and inside the screen. Left as build/artifacts/
-// section-editor-1080.png and results-dialog-1080.png for a person to look at.
+// scroll bar and inside the screen, their plots whole. Left as
+// build/artifacts/section-editor-1080.png and results-dialog-1080*.png for a
+// person to look at.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -101,6 +102,19 @@ TEST_F(DialogsFit, ResultsDialogOpensWholeOnEveryPage) {
     QTest::qWait(30);
     for (QScrollArea* a : body_areas(*d))
       EXPECT_EQ(a->verticalScrollBar()->maximum(), 0) << "the body scrolls";
+    // Every plot shown whole: as tall as it asks to be at least, inside the page.
+    for (QWidget* plot : d->findChildren<QWidget*>()) {
+      if (!plot->isVisible() || !plot->inherits("QCustomPlot")) continue;
+      EXPECT_GE(plot->height(), plot->minimumSizeHint().height());
+      const QRect shown(plot->mapTo(d, QPoint(0, 0)), plot->size());
+      EXPECT_TRUE(d->rect().contains(shown));
+    }
+    const QString name = (*it)->text(0);
+    if (name == "Combined capacity" || name == "Axial force") {
+      EXPECT_TRUE(d->grab().save(testing::artifact_path(
+          QString("results-dialog-1080-%1.png")
+              .arg(name == "Axial force" ? "profile" : "capacity"))));
+    }
   }
   d->reject();
 }
