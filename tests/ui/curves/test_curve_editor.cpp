@@ -129,6 +129,7 @@ TEST_F(CurveEditor, TheClipboardButtonsShowTheirWholeTexts) {
     EXPECT_GE(b->width(), b->sizeHint().width());
     EXPECT_LE(b->mapTo(&d, QPoint(b->width(), 0)).x(), d.width()) << "inside the dialog";
   }
+  EXPECT_TRUE(testing::save_artifact(d, "curve-editor-one-column.png"));
 }
 
 TEST_F(CurveEditor, AxisTitlesAreTheColumnHeadings) {
