@@ -71,8 +71,8 @@ QSize contents_size(const QWidget* dialog) {
     QSize minimum(layout->totalSizeHint().width(), layout->totalMinimumSize().height());
     minimum = minimum.expandedTo(layout->totalMinimumSize());
     if (layout->hasHeightForWidth())
-      minimum.setHeight(std::max(minimum.height(),
-                                 layout->totalHeightForWidth(std::max(need.width(), minimum.width()))));
+      minimum.setHeight(std::max(
+          minimum.height(), layout->totalHeightForWidth(std::max(need.width(), minimum.width()))));
     need = need.expandedTo(minimum);
   }
   return need;
@@ -86,7 +86,8 @@ void fit_dialog_to_contents(QWidget* dialog) { fit_dialog_to_contents(dialog, di
 
 void fit_dialog_to_contents(QWidget* dialog, const QScreen* screen) {
   if (!screen) return;
-  const QSize grown = grown_size(screen->availableGeometry(), dialog->size(), contents_size(dialog));
+  const QSize grown =
+      grown_size(screen->availableGeometry(), dialog->size(), contents_size(dialog));
   if (grown != dialog->size()) dialog->resize(grown);
   fit_dialog(dialog, screen);
 }

@@ -228,9 +228,9 @@ TEST(ProfileLegend, AShownLegendPlacedAfterARebuildHoldsItsNewRows) {
   QCoreApplication::processEvents();
   ASSERT_TRUE(f.legend->isVisible());
 
-  f.legend->set_selection(record("Combined capacity (kN)", {{"Shaft", points({0, 500})},
-                                                            {"Tip", points({0, 300})},
-                                                            {"Total", points({0, 800})}}));
+  f.legend->set_selection(record(
+      "Combined capacity (kN)",
+      {{"Shaft", points({0, 500})}, {"Tip", points({0, 300})}, {"Total", points({0, 800})}}));
   f.legend->place(200);
   const Shown s = shown(*f.legend);
   EXPECT_EQ(s.title, "Combined capacity (kN)");

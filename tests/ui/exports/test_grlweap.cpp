@@ -151,8 +151,7 @@ TEST(GrlweapDialog, OkWithWrongValuesKeepsItOpenAndNamesEachInFieldOrder) {
     QWidget* field = editor(d, key);
     EXPECT_GE(field->height(), field->sizeHint().height()) << key;
   }
-  EXPECT_GE(d.problem_label->height(),
-            d.problem_label->heightForWidth(d.problem_label->width()));
+  EXPECT_GE(d.problem_label->height(), d.problem_label->heightForWidth(d.problem_label->width()));
   if (const QScreen* screen = d.screen()) {
     EXPECT_TRUE(screen->availableGeometry().contains(d.frameGeometry()));
   }

@@ -119,10 +119,16 @@ TEST_F(Bounds, GrowingArithmetic) {
   } cases[] = {
       {"needs more: grows to it", QRect(0, 0, 1920, 1040), {300, 380}, {311, 380}, {311, 380}},
       {"needs less: keeps its size", QRect(0, 0, 1920, 1040), {950, 650}, {700, 500}, {950, 650}},
-      {"needs more than the screen: the fitting limit", QRect(0, 0, 1366, 728), {900, 600},
-       {1500, 800}, {1318, 656}},
-      {"already beyond the limit: never shrunk here", QRect(0, 0, 1366, 728), {1400, 700},
-       {1500, 800}, {1400, 700}},
+      {"needs more than the screen: the fitting limit",
+       QRect(0, 0, 1366, 728),
+       {900, 600},
+       {1500, 800},
+       {1318, 656}},
+      {"already beyond the limit: never shrunk here",
+       QRect(0, 0, 1366, 728),
+       {1400, 700},
+       {1500, 800},
+       {1400, 700}},
       {"tiny screen: the floor", QRect(0, 0, 320, 260), {200, 200}, {400, 400}, {300, 240}},
   };
   for (const auto& c : cases) {

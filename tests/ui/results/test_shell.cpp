@@ -155,7 +155,8 @@ TEST_F(ResultsShell, ExportOpensTheReportBuilder) {
   view.resize(1000, 600);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  view.navigation->setCurrentItem(view.navigation->findItems(EXPORT_PAGE, Qt::MatchRecursive).value(0));
+  view.navigation->setCurrentItem(
+      view.navigation->findItems(EXPORT_PAGE, Qt::MatchRecursive).value(0));
   QCoreApplication::processEvents();
   ASSERT_TRUE(open->isVisible());
   EXPECT_EQ(open->width(), open->sizeHint().width());

@@ -111,9 +111,9 @@ TEST_F(DialogsFit, ResultsDialogOpensWholeOnEveryPage) {
     }
     const QString name = (*it)->text(0);
     if (name == "Combined capacity" || name == "Axial force") {
-      EXPECT_TRUE(d->grab().save(testing::artifact_path(
-          QString("results-dialog-1080-%1.png")
-              .arg(name == "Axial force" ? "profile" : "capacity"))));
+      EXPECT_TRUE(d->grab().save(
+          testing::artifact_path(QString("results-dialog-1080-%1.png")
+                                     .arg(name == "Axial force" ? "profile" : "capacity"))));
     }
   }
   d->reject();
