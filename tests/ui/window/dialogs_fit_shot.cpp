@@ -84,7 +84,10 @@ TEST_F(DialogsFit, SectionEditorOpensWhole) {
 }
 
 TEST_F(DialogsFit, ResultsDialogOpensWholeOnEveryPage) {
-  MainWindow w(model::example_project("driven"));
+  // Four methods: the summary lists a row for each.
+  base::Json project = model::example_project("driven");
+  project["capacity"]["methods"] = {"API", "USACE", "FHWA", "Revised Lambda"};
+  MainWindow w(project);
   w.analysis_result = std::make_shared<const base::Json>(engine::analyse(w.project));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
