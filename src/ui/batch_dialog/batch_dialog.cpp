@@ -20,6 +20,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "script/batch.h"
+#include "ui/common/empty_marker.h"
 #include "ui/common/table_look.h"
 #include "ui/main_window/main_window.h"
 #include "ui/message_box/message_box.h"
@@ -108,6 +109,8 @@ BatchRunDialog::BatchRunDialog(MainWindow* window, QWidget* parent)
   // The look puts a header of its own in place: the minimum goes on that one.
   table->horizontalHeader()->setMinimumSectionSize(90);
   table->setSortingEnabled(false);
+  // An empty list shows white, like every other empty table.
+  pasang_penanda_kosong(table);
   layout->addWidget(table, 1);
 
   summary = caption("Add Tarvex projects (*.tvxp), then Run All.");

@@ -123,6 +123,10 @@ void ProfileLegend::set_selection(const base::Json& selection) {
                     1);
     body->addWidget(row);
   }
+  // A legend already shown would show its new rows only on the next turn of
+  // the event loop, after place() has sized it without them.
+  for (int i = 0; i < body->count(); ++i)
+    if (QWidget* w = body->itemAt(i)->widget()) w->show();
   show();
 }
 

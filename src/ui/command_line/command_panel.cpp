@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -187,17 +188,33 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
   return {reply.ok, reply.text};
 }
 
+namespace {
+
+// The caret goes to the start of the last line: the log's first showing
+// scrolls to the caret, which would otherwise sit at the end of that line.
+// A selection the user is making is left alone.
+void show_newest(QPlainTextEdit& log) {
+  QTextCursor caret = log.textCursor();
+  if (!caret.hasSelection()) {
+    caret.movePosition(QTextCursor::End);
+    caret.movePosition(QTextCursor::StartOfBlock);
+    log.setTextCursor(caret);
+  }
+  log.verticalScrollBar()->setValue(log.verticalScrollBar()->maximum());
+  log.horizontalScrollBar()->setValue(0);
+}
+
+}  // namespace
+
 void CommandPanel::write(const QString& text, bool merah) {
   tulis(*log, text, merah);
-  log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
-  log->horizontalScrollBar()->setValue(0);
+  show_newest(*log);
 }
 
 void CommandPanel::write_lines(const QStringList& lines) {
   if (lines.isEmpty()) return;
   tulis_baris(*log, lines);
-  log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
-  log->horizontalScrollBar()->setValue(0);
+  show_newest(*log);
 }
 
 void CommandPanel::tampil_riwayat() {

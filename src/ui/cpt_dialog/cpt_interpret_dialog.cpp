@@ -62,6 +62,14 @@ constexpr std::array<Quantity, 9> PROPERTIES{{
     {"Effective stress", "effective_stress", "stress"},
 }};
 
+// The label a quantity has in the property list; the key itself for one
+// the list lacks.
+QString field_label(std::string_view key) {
+  for (const Quantity& q : PROPERTIES)
+    if (key == q.key) return q.label;
+  return qs(key);
+}
+
 struct Column {
   const char* heading;  // without the unit
   const char* kind;     // empty: heading as it is, value as stored
@@ -452,7 +460,7 @@ void CptInterpretDialog::draw_sbt() {
   set_scale(left, right, true);
 
   if (normalized) {
-    const QPen contour(QColor("#354650"), 1.5);
+    const QPen contour(QColor("#8995A0"), 1);
     for (double b : cpt::BANDS) {
       QVector<double> xs, ys;
       for (int i = 0; i < 150; ++i) {
@@ -535,7 +543,7 @@ void CptInterpretDialog::fill_layers() {
 
   QList<QVariantList> changes;
   for (const cpt::LayerChange& c : fill.changes)
-    changes.push_back({qs(c.layer), qs(c.family), qs(c.field), qs(fmt_num(c.top, ".6g")),
+    changes.push_back({qs(c.layer), qs(c.family), field_label(c.field), qs(fmt_num(c.top, ".6g")),
                        qs(fmt_num(c.bottom, ".6g")), qs(c.unit)});
 
   auto* review = new QDialog(this);

@@ -13,6 +13,7 @@
 #include "base/errors.h"
 #include "model/units.h"
 #include "ui/common/look.h"
+#include "ui/dialog_bounds/dialog_bounds.h"
 #include "ui/message_box/message_box.h"
 #include "ui/plotkit/plot_series.h"
 #include "ui/tablekit/slot_boundary.h"
@@ -115,6 +116,9 @@ CurveInputDialog::CurveInputDialog(const QString& title, std::vector<Column> col
 void CurveInputDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   buttons->button(QDialogButtonBox::Ok)->setDefault(false);
+  // The starting width is for a narrow table; the clipboard buttons' texts
+  // may need more.
+  fit_dialog_to_contents(this);
 }
 
 void CurveInputDialog::paste() {

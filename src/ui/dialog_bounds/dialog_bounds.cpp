@@ -1,6 +1,7 @@
 #include "ui/dialog_bounds/dialog_bounds.h"
 
 #include <QFrame>
+#include <QLayout>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -36,9 +37,64 @@ constexpr int kFloorHeight = 240;
 
 }  // namespace
 
+namespace {
+
+QSize limit_of(const QRect& available) {
+  return {std::max(kFloorWidth, available.width() - kSpareWidth),
+          std::max(kFloorHeight, available.height() - kSpareHeight)};
+}
+
+bool inside_other_scroll_area(const QWidget* area, const QWidget* dialog) {
+  for (const QWidget* w = area->parentWidget(); w && w != dialog; w = w->parentWidget())
+    if (qobject_cast<const QScrollArea*>(w)) return true;
+  return false;
+}
+
+}  // namespace
+
+QSize contents_size(const QWidget* dialog) {
+  QSize extra(0, 0);
+  for (const QScrollArea* area : dialog->findChildren<QScrollArea*>()) {
+    const QWidget* body = area->widget();
+    if (!body || !area->widgetResizable() || !area->isVisibleTo(dialog) ||
+        inside_other_scroll_area(area, dialog))
+      continue;
+    QSize body_need = body->minimumSizeHint().expandedTo(body->minimumSize());
+    if (body->hasHeightForWidth())
+      body_need.setHeight(std::max(body_need.height(), body->heightForWidth(area->width())));
+    extra = extra.expandedTo(body_need - area->size());
+  }
+  QSize need = dialog->size() + extra;
+  if (const QLayout* layout = dialog->layout()) {
+    // Widths as the contents prefer them (a button squeezed below its hint
+    // cuts its text); heights only as far as they must be.
+    QSize minimum(layout->totalSizeHint().width(), layout->totalMinimumSize().height());
+    minimum = minimum.expandedTo(layout->totalMinimumSize());
+    if (layout->hasHeightForWidth())
+      minimum.setHeight(std::max(
+          minimum.height(), layout->totalHeightForWidth(std::max(need.width(), minimum.width()))));
+    need = need.expandedTo(minimum);
+  }
+  return need;
+}
+
+QSize grown_size(const QRect& available, const QSize& now, const QSize& need) {
+  return need.boundedTo(limit_of(available)).expandedTo(now);
+}
+
+void fit_dialog_to_contents(QWidget* dialog) { fit_dialog_to_contents(dialog, dialog->screen()); }
+
+void fit_dialog_to_contents(QWidget* dialog, const QScreen* screen) {
+  if (!screen) return;
+  const QSize grown =
+      grown_size(screen->availableGeometry(), dialog->size(), contents_size(dialog));
+  if (grown != dialog->size()) dialog->resize(grown);
+  fit_dialog(dialog, screen);
+}
+
 DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds) {
-  const int limit_w = std::max(kFloorWidth, available.width() - kSpareWidth);
-  const int limit_h = std::max(kFloorHeight, available.height() - kSpareHeight);
+  const int limit_w = limit_of(available).width();
+  const int limit_h = limit_of(available).height();
   DialogBounds out;
   out.minimum =
       QSize(std::min(bounds.minimum.width(), limit_w), std::min(bounds.minimum.height(), limit_h));

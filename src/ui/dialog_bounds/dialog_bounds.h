@@ -34,6 +34,25 @@ struct DialogBounds {
 // margins win and it runs off at the right or bottom. Pure.
 DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds);
 
+// The size a shown dialog's contents need with the fonts in use: at least its
+// present size, its layout's preferred width and minimum height (wrapped
+// texts counted at that width), and room for every body scroll area
+// (scroll_body) to show its whole body at the body's minimum size. Scroll
+// areas inside hidden pages and inside other scroll areas are left out.
+QSize contents_size(const QWidget* dialog);
+
+// What growing makes of a dialog of size now that needs need inside the
+// available area: need, lowered to the fitting limit where it exceeds it,
+// never below now. Pure.
+QSize grown_size(const QRect& available, const QSize& now, const QSize& need);
+
+// Grows a shown top-level dialog to contents_size within its screen, then
+// fits it (fit_dialog). No screen: nothing happens. Dialogs whose fixed
+// starting size the fonts in use overflow call it where they would call
+// fit_dialog.
+void fit_dialog_to_contents(QWidget* dialog);
+void fit_dialog_to_contents(QWidget* dialog, const QScreen* screen);
+
 // Fits a shown top-level dialog to its screen: minimum size, size and
 // position change, nothing else. No screen: nothing happens. Dialogs call it
 // from their show event, after the base class, so it runs at every showing.

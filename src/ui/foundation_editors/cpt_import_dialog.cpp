@@ -171,6 +171,10 @@ void AxialOptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevatio
   form->addRow("Delimiters", delimiter_row);
   QLabel* note = caption("");
   note->setObjectName("ImportNote");
+  // Room for the count and three readings from the start, so the form does
+  // not move when the note shrinks to one line.
+  note->ensurePolished();
+  note->setMinimumHeight(4 * note->fontMetrics().lineSpacing());
   lay->addWidget(note);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   lay->addWidget(buttons);

@@ -39,7 +39,7 @@ void BoundedDialog::showEvent(QShowEvent* event) {
     adjustPosition(shown_window_of(parent));
     setAttribute(Qt::WA_Moved, false);  // not a place the user chose
   }
-  QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog(this); }); });
+  QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog_to_contents(this); }); });
 }
 
 InputForm::InputForm(const std::vector<Field>& fields, const Json& data, FormOptions options)

@@ -420,12 +420,16 @@ void AxialOptionsDialog::accept() {
 }
 
 void AxialOptionsDialog::interpret_cpt(const Json& rows, bool /*elevation*/) {
-  // The candidate holds this dialog's working materials, layers and CPT
-  // settings with the readings now in the table, numbered as the table
-  // shows them.
-  Json candidate = data;
+  // The readings are numbered as the draft shows them (an unapplied change
+  // of the depth/elevation setting has not converted them yet), so the
+  // candidate takes the draft's options and water table, with this dialog's
+  // working materials, layers and CPT settings and the table's readings.
+  Json candidate = owner.draft;
+  for (const char* key : {"materials", "layers", "cpt_options"}) {
+    auto it = data.find(key);
+    if (it != data.end()) candidate[key] = *it;
+  }
   candidate["cpt"] = rows;
-  candidate["options"]["units"] = owner.system;
   auto* dialog = new CptInterpretDialog(model::convert(candidate, owner.system, false), this);
   if (dialog->exec() == QDialog::Accepted) {
     const Json back = model::convert(dialog->project(), owner.system, true);

@@ -225,6 +225,9 @@ void AxialSectionDialog::_rebuild() {
   auto* group = new QGroupBox("Pile Options");
   auto* group_layout = new QVBoxLayout(group);
   pile_form = input_form(pile_fields(), pile, system);
+  for (QLineEdit* edit : pile_form->findChildren<QLineEdit*>())
+    connect(edit, &QLineEdit::textChanged, this,
+            [this] { at_slot_boundary([&] { _type_refusal_mended(); }); });
   group_layout->addWidget(pile_form);
   options_layout->addWidget(group);
   tip_guide = new GuideSlot("I-09", "Schematic of the selected pile tip condition.");
@@ -289,6 +292,7 @@ void AxialSectionDialog::_use_state() {
 
 void AxialSectionDialog::_sync() {
   if (_building) return;
+  _type_refusal_mended();
   for (InputForm* form : _forms) {
     const Json vals = form->values();
     for (const Field& f : form->_tarvex_fields) {
@@ -342,6 +346,13 @@ void AxialSectionDialog::_tip_guide_changed() {
   for (const auto& [text, picture] : PICTURES)
     if (text == tip) name = picture;
   tip_guide->set_artwork(QString("tip-") + name);
+}
+
+void AxialSectionDialog::_type_refusal_mended() {
+  if (error->isHidden() || error->text() != NUMERIC_BEFORE_TYPE) return;
+  for (InputForm* form : {_forms.at(0), _forms.at(1), pile_form})
+    if (newly_unusable(*form)) return;
+  error->hide();
 }
 
 void AxialSectionDialog::_refuse(const QString& text) {

@@ -85,6 +85,8 @@ class AxialSectionDialog : public BoundedDialog {
  private:
   std::string shape() const;
   void _refuse(const QString& text);
+  // Hides the refused change of type once no input is newly unusable.
+  void _type_refusal_mended();
   void _accept();
 };
 

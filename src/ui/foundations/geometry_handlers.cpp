@@ -68,7 +68,7 @@ void FoundationDialog::_fill_geometry() {
   chk_no_wt->setChecked(!enabled);
   const double surface = _wt_surface();
   e_wt->configure_range(std::nullopt, model::surface_bound(surface), false);
-  if (lbl_wt) lbl_wt->setText("Water table elevation (\u2264 " + qs(fmt_num(surface)) + ")");
+  if (lbl_wt) lbl_wt->setText("Water table elevation (\u2264\u00a0" + qs(fmt_num(surface)) + ")");
   _wt_text_filled = enabled ? qs(fmt_num(_wt_shown())) : QString();
   _wt_depth_filled = draft["water"]["depth"].get<double>();
   e_wt->setText(*_wt_text_filled);

@@ -18,6 +18,13 @@ namespace tarvex::ui {
 
 using base::Json;
 
+namespace {
+
+// Width a title bar gives its icon and its window buttons, in px.
+constexpr int TITLE_BAR_CONTROLS = 160;
+
+}  // namespace
+
 void MainWindow::run_analysis() {
   if (analysis_worker) return;
   if (dialog && dialog->isVisible()) {
@@ -36,6 +43,9 @@ void MainWindow::run_analysis() {
   auto* busy = new QProgressDialog(this);
   analysis_progress = busy;
   busy->setWindowTitle("Tarvex \u00b7 Analysis");
+  // The title bar keeps room for its icon and buttons beside the title.
+  busy->setMinimumWidth(busy->fontMetrics().horizontalAdvance(busy->windowTitle()) +
+                        TITLE_BAR_CONTROLS);
   const int align =
       busy->style()->styleHint(QStyle::SH_ProgressDialog_TextLabelAlignment, nullptr, busy);
   auto* label = new QLabel("Starting analysis\u2026");
@@ -48,7 +58,8 @@ void MainWindow::run_analysis() {
   busy->setMinimumDuration(0);
 
   connect(busy, &QProgressDialog::canceled, worker, &QThread::requestInterruption);
-  connect(worker, &AnalysisWorker::status, label, &QLabel::setText);
+  // Through the dialog, which grows to a longer text; the label alone would not.
+  connect(worker, &AnalysisWorker::status, busy, &QProgressDialog::setLabelText);
   connect(worker, &AnalysisWorker::status, this, [this](const QString& text) {
     at_slot_boundary([&] { status_message->setText(text); });
   });

@@ -238,7 +238,7 @@ void WorkflowDialog::remember(bool on) {
 void WorkflowDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   bilah_judul_putih(this);
-  QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog(this); }); });
+  QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog_to_contents(this); }); });
   if (const QScreen* s = screen()) {
     const QSize free = s->availableGeometry().size();
     resize(std::min(width(), free.width() - 40), std::min(height(), free.height() - 60));

@@ -15,6 +15,7 @@
 #include "base/errors.h"
 #include "model/project.h"
 #include "model/units.h"
+#include "ui/dialog_bounds/dialog_bounds.h"
 #include "ui/message_box/message_box.h"
 #include "ui/widgets/bound_form.h"
 #include "ui/widgets/caption.h"
@@ -146,6 +147,8 @@ void GrlweapDialog::accept() {
     }
     problem_label->setText(reason);
     problem_label->show();
+    // The reason takes its lines below the form, not the form's room.
+    fit_dialog_to_contents(this);
   } catch (const std::exception& e) {
     problem_label->setText(QString::fromStdString(e.what()));
     problem_label->show();

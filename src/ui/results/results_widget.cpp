@@ -244,7 +244,7 @@ void ResultsWidget::_run() {
 void ResultsWidget::build_report() {
   QVBoxLayout* layout = page(EXPORT_PAGE);
   auto* open = new QPushButton("Export...");
-  layout->addWidget(open);
+  layout->addWidget(open, 0, Qt::AlignLeft);
   layout->addStretch();
   connect(open, &QPushButton::clicked, this,
           [this] { at_slot_boundary([&] { win.show_report(); }); });

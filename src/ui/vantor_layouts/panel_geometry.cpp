@@ -100,7 +100,7 @@ QWidget* VantorLayouts::_panel_geometry() {
                    [this](bool on) { at_slot_boundary([&] { _wt_toggle(on); }); });
   water_layout->addWidget(chk_no_wt);
 
-  lbl_wt = new QLabel("Water table elevation (\u2264 0)");
+  lbl_wt = new QLabel("Water table elevation (\u2264\u00a00)");
   lbl_wt->setObjectName("FieldLabel");
   lbl_wt->setWordWrap(true);
   water_layout->addWidget(lbl_wt);

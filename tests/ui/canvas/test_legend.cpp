@@ -217,6 +217,37 @@ TEST(ProfileLegend, OldRowsGoWithTheEventLoop) {
   EXPECT_TRUE(row.isNull());
 }
 
+// A legend already shown takes another profile with more rows (Total
+// capacity, then Combined capacity): placed at once, it has room for all of
+// them, and they are shown.
+TEST(ProfileLegend, AShownLegendPlacedAfterARebuildHoldsItsNewRows) {
+  Fixture f;
+  f.canvas.view.resize(900, 400);
+  f.legend->set_selection(record("Total capacity (kN)", {{"API", points({0, 800})}}));
+  f.legend->place(200);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(f.legend->isVisible());
+
+  f.legend->set_selection(record(
+      "Combined capacity (kN)",
+      {{"Shaft", points({0, 500})}, {"Tip", points({0, 300})}, {"Total", points({0, 800})}}));
+  f.legend->place(200);
+  const Shown s = shown(*f.legend);
+  EXPECT_EQ(s.title, "Combined capacity (kN)");
+  ASSERT_EQ(s.rows.size(), 3u);
+  EXPECT_EQ(s.rows[2].text, "Total: 0 .. 800");
+  EXPECT_GE(f.legend->height(), f.legend->heightForWidth(f.legend->width()));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(f.legend->body->count(), 4);
+  for (int i = 0; i < f.legend->body->count(); ++i) {
+    QWidget* w = f.legend->body->itemAt(i)->widget();
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_GT(w->height(), 0);
+    EXPECT_TRUE(f.legend->contentsRect().contains(w->geometry())) << "inside the frame";
+  }
+}
+
 TEST(ProfileLegend, Placement) {
   struct Case {
     int view_width;

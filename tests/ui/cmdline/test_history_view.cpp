@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTest>
 #include <fstream>
 #include <random>
 #include <set>
@@ -80,6 +81,23 @@ TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
   EXPECT_EQ(lines[2].text, "[MCP 10:11:12] cmd 6");  // own entries too, no output lines
   EXPECT_EQ(lines[21], (LogLine{"[TYPED 10:11:12] cmd 25  (failed)", N}));
   EXPECT_EQ(panel_of(*w)._riwayat_pos, std::filesystem::file_size(riwayat::jalur()));
+}
+
+// A recent command wider than the log: the log opens at the start of its
+// lines, at the newest one.
+TEST_F(HistoryView, TheLogOpensAtTheStartOfItsLines) {
+  append_entry(other(), "cli", "set info name " + std::string(400, 'x'));
+  auto w = open_window();
+  w->resize(1200, 800);
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  CommandPanel& p = panel_of(*w);
+  if (!p.log->isVisible()) w->_cmd_win->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.log->isVisible(); }));
+  QTest::qWait(20);
+  EXPECT_GT(p.log->horizontalScrollBar()->maximum(), 0) << "the line is wider than the log";
+  EXPECT_EQ(p.log->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(p.log->verticalScrollBar()->value(), p.log->verticalScrollBar()->maximum());
 }
 
 TEST_F(HistoryView, PollShowsOthersAndSkipsWhatThePanelShowedItself) {

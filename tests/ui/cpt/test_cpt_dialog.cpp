@@ -580,6 +580,9 @@ TEST(CptDialog, ContoursTraceTheirIndex) {
   EXPECT_EQ(pw->itemCount(), 0);
   for (int i = 0; i < 5; ++i) {
     const double b = cpt::BANDS[static_cast<std::size_t>(i)];
+    EXPECT_EQ(curve(pw, i)->pen().color(), QColor("#8995A0"));
+    EXPECT_EQ(curve(pw, i)->pen().widthF(), 1.0);
+    EXPECT_EQ(curve(pw, i)->brush().style(), Qt::NoBrush);
     const auto pts = points(curve(pw, i));
     ASSERT_FALSE(pts.empty());
     for (const QPointF& p : pts) {
@@ -607,9 +610,9 @@ TEST(CptDialog, ReviewListsClaySandAndNotes) {
   const Review r = run_review(d, false);
   ASSERT_TRUE(r.opened);
   ASSERT_EQ(r.rows.size(), 3u);
-  EXPECT_EQ(r.rows[0], (QStringList{"1", "Clay", "unit_weight", "123457", "19", "kN/m³"}));
-  EXPECT_EQ(r.rows[1], (QStringList{"1", "Clay", "su", "20", "40", "kPa"}));
-  EXPECT_EQ(r.rows[2].mid(0, 3), (QStringList{"2", "Sand", "unit_weight"}));
+  EXPECT_EQ(r.rows[0], (QStringList{"1", "Clay", "Total unit weight", "123457", "19", "kN/m³"}));
+  EXPECT_EQ(r.rows[1], (QStringList{"1", "Clay", "Undrained strength", "20", "40", "kPa"}));
+  EXPECT_EQ(r.rows[2].mid(0, 3), (QStringList{"2", "Sand", "Total unit weight"}));
   EXPECT_TRUE(r.caption.contains("Layer 2: phi unavailable; existing values retained."))
       << r.caption.toStdString();
   EXPECT_TRUE(r.caption.contains("Layer 3: select Clay or Sand."));

@@ -325,5 +325,71 @@ TEST_F(CptData, InterpretationTakesTheTableAndGivesBackItsResult) {
   }
 }
 
+
+// The readings in the options dialog's copy are numbered as the step's draft
+// shows them until Apply converts them; an unapplied change of the
+// depth/elevation setting must not renumber them for the interpretation.
+TEST_F(CptData, UnappliedElevationChangeLeavesTheInterpretedDepths) {
+  struct Case {
+    const char* name;
+    bool applied_elevation;  // the setting of the step's draft
+    Json shown;              // the first column as the draft shows it
+  };
+  const std::vector<Case> cases = {
+      {"elevations ticked, not applied", false, Json::array({1.0, 2.0, 3.0})},
+      {"elevations unticked, not applied", true, Json::array({9.0, 8.0, 7.0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json p = model::example_project("driven");
+    p["options"]["cpt"] = true;
+    p["options"]["use_elevation"] = c.applied_elevation;
+    p["options"]["surface_elevation"] = 10.0;
+    p["cpt"] = Json::array();
+    for (int i = 0; i < 3; ++i)
+      p["cpt"].push_back(Json{{"depth", i + 1.0}, {"qc", 2.0 + i}, {"fs", 20.0}, {"u2", 0.0}});
+    OptionsOn on(p);
+    O& o = *on.dialog;
+    ASSERT_EQ(o.data["cpt"][0]["depth"].get<double>(), c.shown[0].get<double>());
+    o.data["options"]["use_elevation"] = !c.applied_elevation;  // ticked, no Apply
+    std::vector<double> depths;
+    QString note;
+    Json seen;
+    with_table(o, [&](QDialog& d, InputTable&) {
+      bool shown = false;
+      testing::on_modal(
+          "CPT Interpretation",
+          [&](QDialog& i) {
+            auto& interpret = dynamic_cast<CptInterpretDialog&>(i);
+            seen = interpret.project();
+            for (const cpt::Interpreted& r : interpret.rows) depths.push_back(r.depth);
+            note = interpret.note->text();
+            interpret.accept();
+          },
+          &shown);
+      testing::button_named(d, "Interpret CPT\u2026")->click();
+      EXPECT_TRUE(shown);
+      testing::ok_of(d)->click();
+    });
+    EXPECT_EQ(depths, (std::vector<double>{1.0, 2.0, 3.0}));
+    EXPECT_TRUE(note.startsWith("3 valid readings \u00b7 0 skipped")) << note.toStdString();
+    EXPECT_EQ(seen["options"]["use_elevation"], c.applied_elevation);
+    // The materials and layers come back in the draft's form: the layers'
+    // depths are those of the draft.
+    const Json& layers = o.data["layers"];
+    const Json& drafted = on.step->draft["layers"];
+    ASSERT_EQ(layers.size(), drafted.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      for (const auto& [key, value] : drafted[i].items()) {
+        if (value.is_number()) {
+          EXPECT_NEAR(layers[i][key].get<double>(), value.get<double>(), 1e-9) << key;
+        }
+      }
+    }
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(o.data["cpt"][i]["depth"].get<double>(), c.shown[i].get<double>());
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::ui

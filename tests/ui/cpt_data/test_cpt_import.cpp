@@ -253,6 +253,39 @@ TEST_F(CptImport, SettingsPreviewAndRowsAsTheChoicesSay) {
   }
 }
 
+// The note shrinks from four lines to one as the settings change: it and
+// the buttons below it stay where they were.
+TEST_F(CptImport, TheNoteKeepsItsHeight) {
+  QTemporaryDir dir;
+  const auto path = testing::write_bytes(dir, "plain.txt", PLAIN);
+  Json p = model::example_project("driven");
+  p["options"]["cpt"] = true;
+  OptionsOn on(p);
+  int note_before = 0, note_after = 0, ok_before = 0, ok_after = 0;
+  QString shrunk;
+  run_import(
+      *on.dialog, path,
+      [&](QDialog& d) {
+        auto* note = d.findChild<QLabel*>("ImportNote");
+        auto* first = d.findChild<QLineEdit*>("first_row");
+        ASSERT_TRUE(note && first);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(note->text().count('\n'), 3);
+        note_before = note->height();
+        ok_before = testing::ok_of(d)->mapTo(&d, QPoint()).y();
+        set_field(d, "first_row", "99");
+        QCoreApplication::processEvents();
+        shrunk = note->text();
+        note_after = note->height();
+        ok_after = testing::ok_of(d)->mapTo(&d, QPoint()).y();
+      },
+      false);
+  EXPECT_EQ(shrunk.count('\n'), 0) << shrunk.toStdString();
+  EXPECT_GT(note_before, 0);
+  EXPECT_EQ(note_after, note_before);
+  EXPECT_EQ(ok_after, ok_before);
+}
+
 TEST_F(CptImport, DecimalCommaTakesTheCommaOutOfTheDelimiters) {
   OptionsOn on(with_cpt(model::example_project("driven")));
   const Outcome out = run_import(*on.dialog, testing::sounding_file(), [](QDialog& d) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -107,6 +108,28 @@ TEST_F(CurveEditor, SizeAndPlotFollowTheColumns) {
     EXPECT_EQ(d.form != nullptr, !c.fields.empty());
     EXPECT_EQ(d.windowTitle(), "Curve");
   }
+}
+
+// The one-column editor (Output Depths, tip-movement profiles) opens at
+// 300 px where the fonts allow; where they need more, it is as wide as its
+// clipboard buttons' texts need.
+TEST_F(CurveEditor, TheClipboardButtonsShowTheirWholeTexts) {
+  CurveInputDialog d(
+      "Output Depths", {col("depth", "Depth", "length")}, Json::array(),
+      [] { return Json::object(); }, "SI");
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QCoreApplication::processEvents();
+  EXPECT_GE(d.width(), 300);
+  for (const QString text : {"Paste from clipboard", "Copy to clipboard"}) {
+    SCOPED_TRACE(text.toStdString());
+    QPushButton* b = button(d, text);
+    ASSERT_NE(b, nullptr);
+    EXPECT_LE(b->fontMetrics().horizontalAdvance(text), b->width());
+    EXPECT_GE(b->width(), b->sizeHint().width());
+    EXPECT_LE(b->mapTo(&d, QPoint(b->width(), 0)).x(), d.width()) << "inside the dialog";
+  }
+  EXPECT_TRUE(testing::save_artifact(d, "curve-editor-one-column.png"));
 }
 
 TEST_F(CurveEditor, AxisTitlesAreTheColumnHeadings) {

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSplitter>
@@ -15,6 +16,7 @@
 
 #include "curves_support.h"
 #include "model/examples.h"
+#include "ui/common/resources.h"
 #include "ui/main_window/main_window.h"
 #include "ui/panels/workflow_dialog.h"
 #include "ui/widgets/guide_slot.h"
@@ -119,6 +121,24 @@ TEST_F(LoadingStep, SignedWithTipMovementShowsTheCompressionMovementPicture) {
   WorkflowDialog& d = open(w);
   EXPECT_EQ(d.load_guide->context()->text(), "Signed \u00b7 Tip movement");
   EXPECT_EQ(d.load_guide->art()->artwork_name(), "loading-compression-movement");
+  d.reject();
+}
+
+// Under tip-movement control the load case prescribes the tip's movement:
+// the picture marks the toe with that name, never the head.
+TEST_F(LoadingStep, TheMovementPicturesNameTheTipMovement) {
+  MainWindow w(model::example_project("driven"));
+  WorkflowDialog& d = open(w);
+  choice(d, "control")->setCurrentText("Tip movement");
+  for (const char* direction : {"Compression", "Uplift"}) {
+    SCOPED_TRACE(direction);
+    choice(d, "direction")->setCurrentText(direction);
+    QFile svg(RES() + "/guides/" + d.load_guide->art()->artwork_name() + ".svg");
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    EXPECT_TRUE(text.contains(">w (tip movement)</text>"));
+    EXPECT_FALSE(text.contains("head movement"));
+  }
   d.reject();
 }
 

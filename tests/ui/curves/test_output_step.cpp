@@ -93,7 +93,9 @@ TEST_F(OutputStep, TheDepthColumnFollowsTheElevationOption) {
       EXPECT_EQ(e.windowTitle(), "Output Depths of t-z Curves");
       EXPECT_EQ(e.tbl->_label_header(), QStringList{c.header});
       EXPECT_EQ(e.plot, nullptr);
-      EXPECT_EQ(e.size(), QSize(300, 380));
+      // 300 px wide unless the clipboard buttons' texts need more.
+      EXPECT_EQ(e.height(), 380);
+      EXPECT_GE(e.width(), 300);
       e.tbl->add_row();
       EXPECT_EQ(e.rows, Json::array({Json{{"depth", c.new_row}}}));
       QLineEdit* cell = type_in_cell(&e, e.tbl->t, 0, 0, "-1");

@@ -43,5 +43,13 @@ TEST(GrlweapPicture, DialogWithARefusedValue) {
       dialog.problem_label->text(),
       "Correct the highlighted value. Setup factor, clay: Enter at least 0. Current value: -1");
   EXPECT_EQ(dialog.values["limit_distance"], 10.0);
+  // The reason under the form leaves the five fields their height.
+  for (const char* key :
+       {"setup_clay", "setup_sand", "setup_time", "limit_distance", "shape_factor"}) {
+    QWidget* field = dialog.form->widget(key);
+    EXPECT_GE(field->height(), field->sizeHint().height()) << key;
+  }
+  EXPECT_GE(dialog.problem_label->height(),
+            dialog.problem_label->heightForWidth(dialog.problem_label->width()));
   EXPECT_TRUE(tarvex::testing::save_artifact(dialog, "grlweap-dialog.png"));
 }

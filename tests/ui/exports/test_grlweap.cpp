@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -143,6 +144,17 @@ TEST(GrlweapDialog, OkWithWrongValuesKeepsItOpenAndNamesEachInFieldOrder) {
   EXPECT_EQ(d.problem_label->text(),
             "Correct the highlighted values. Setup factor, clay: Enter at least 0. Current value: "
             "-1 Shape factor: Enter at least 0. Current value: abc");
+  // The reason takes room of its own: the five fields keep their height and
+  // the whole reason shows.
+  QCoreApplication::processEvents();
+  for (const char* key : KEYS) {
+    QWidget* field = editor(d, key);
+    EXPECT_GE(field->height(), field->sizeHint().height()) << key;
+  }
+  EXPECT_GE(d.problem_label->height(), d.problem_label->heightForWidth(d.problem_label->width()));
+  if (const QScreen* screen = d.screen()) {
+    EXPECT_TRUE(screen->availableGeometry().contains(d.frameGeometry()));
+  }
 
   type_into(d, "setup_clay", "1.5");
   type_into(d, "shape_factor", "0.2");

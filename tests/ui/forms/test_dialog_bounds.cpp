@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -108,6 +109,72 @@ TEST_F(Bounds, RealDialogOnTheScreen) {
   const QRect geometry = dialog.geometry();
   fit_dialog(&dialog);
   EXPECT_EQ(dialog.geometry(), geometry);
+}
+
+TEST_F(Bounds, GrowingArithmetic) {
+  const struct {
+    const char* edge;
+    QRect available;
+    QSize now, need, grown;
+  } cases[] = {
+      {"needs more: grows to it", QRect(0, 0, 1920, 1040), {300, 380}, {311, 380}, {311, 380}},
+      {"needs less: keeps its size", QRect(0, 0, 1920, 1040), {950, 650}, {700, 500}, {950, 650}},
+      {"needs more than the screen: the fitting limit",
+       QRect(0, 0, 1366, 728),
+       {900, 600},
+       {1500, 800},
+       {1318, 656}},
+      {"already beyond the limit: never shrunk here",
+       QRect(0, 0, 1366, 728),
+       {1400, 700},
+       {1500, 800},
+       {1400, 700}},
+      {"tiny screen: the floor", QRect(0, 0, 320, 260), {200, 200}, {400, 400}, {300, 240}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    EXPECT_EQ(grown_size(c.available, c.now, c.need), c.grown);
+  }
+}
+
+// A dialog whose scrolled body and whose buttons need more than the size it
+// was given grows to them: the body stops scrolling and the buttons' texts
+// show whole.
+TEST_F(Bounds, ADialogGrowsToItsContents) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  QDialog dialog;
+  auto* body = new QWidget;
+  auto* rows = new QVBoxLayout(body);
+  for (int i = 0; i < 8; ++i) rows->addWidget(new QLineEdit(QString("Row %1").arg(i)));
+  auto* layout = new QVBoxLayout(&dialog);
+  QScrollArea* area = scroll_body(body);
+  layout->addWidget(area);
+  auto* buttons = new QHBoxLayout;
+  const QString texts[] = {"Paste from clipboard", "Copy to clipboard"};
+  for (const QString& text : texts) {
+    auto* b = new QPushButton(text);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);  // may be squeezed
+    buttons->addWidget(b);
+  }
+  layout->addLayout(buttons);
+  dialog.resize(120, 120);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_GT(area->verticalScrollBar()->maximum(), 0);
+
+  fit_dialog_to_contents(&dialog);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+  for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+    EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width());
+    EXPECT_GE(b->width(), b->sizeHint().width());
+  }
+  EXPECT_TRUE(screen->availableGeometry().contains(dialog.frameGeometry()));
+  // Nothing more to give: growing again changes nothing.
+  const QSize size = dialog.size();
+  fit_dialog_to_contents(&dialog);
+  EXPECT_EQ(dialog.size(), size);
 }
 
 TEST_F(Bounds, NoScreenChangesNothing) {

@@ -66,7 +66,7 @@ TEST_F(Geometry, BottomAndWaterTableTypedAreOneUndoStep) {
   EXPECT_EQ(row_text(d->t_geom, 1), "2, 17.00, 8.00, 25.00");
   EXPECT_EQ(d->lbl_geom_summary->text(),
             "<b>Summary:</b>&nbsp; 2 layers &nbsp;\u00b7&nbsp; total depth 25.00 m");
-  EXPECT_EQ(d->lbl_wt->text(), "Water table elevation (\u2264 0)");
+  EXPECT_EQ(d->lbl_wt->text(), "Water table elevation (\u2264\u00a00)");
   EXPECT_EQ(d->e_wt->text(), "-2");
   EXPECT_FALSE(d->chk_no_wt->isChecked());
   EXPECT_TRUE(d->e_wt->isEnabled());

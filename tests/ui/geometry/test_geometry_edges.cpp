@@ -350,7 +350,7 @@ TEST(GeometryEdges, UsSurfaceLabelAndShownElevation) {
   MainWindow w(doc);
   FoundationDialog d(w, "geometry");
   EXPECT_EQ(d._wt_surface(), 99.99999999999999);
-  EXPECT_EQ(d.lbl_wt->text(), "Water table elevation (\u2264 100)");
+  EXPECT_EQ(d.lbl_wt->text(), "Water table elevation (\u2264\u00a0100)");
   EXPECT_EQ(d.e_wt->text(), QString::fromStdString(fmt_num(d._wt_shown())));
   EXPECT_EQ(d.lbl_wt_unit->text(), "ft");
 }

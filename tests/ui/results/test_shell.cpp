@@ -151,6 +151,16 @@ TEST_F(ResultsShell, ExportOpensTheReportBuilder) {
     if (button->text() == "Export...") open = button;
   }
   ASSERT_NE(open, nullptr);
+  // A button of its own width at the left, not a bar across the page.
+  view.resize(1000, 600);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.navigation->setCurrentItem(
+      view.navigation->findItems(EXPORT_PAGE, Qt::MatchRecursive).value(0));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(open->isVisible());
+  EXPECT_EQ(open->width(), open->sizeHint().width());
+  EXPECT_LT(open->width(), open->parentWidget()->width() / 2);
   QTest::mouseClick(open, Qt::LeftButton);
   EXPECT_EQ(win.calls, std::vector<std::string>{"show_report"});
 }

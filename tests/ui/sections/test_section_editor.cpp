@@ -125,11 +125,32 @@ TEST_F(Editor, ChangeOfTypeRefusedWhileANewNumberIsUnusable) {
   EXPECT_EQ(e->cb_type->currentText(), "Circular");
   EXPECT_EQ(e->shape_text(), "Circular");
   EXPECT_EQ(e->error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
+  EXPECT_FALSE(e->error->isHidden());
   type(*e, 2, "batter", "89.9");
+  EXPECT_TRUE(e->error->isHidden()) << "the refusal goes once the input is corrected";
   e->cb_type->setCurrentText("Pipe");
   EXPECT_EQ(e->shape_text(), "Pipe");
   EXPECT_EQ(field(*e, 2, "batter")->text(), "89.9");  // survived the rebuild
-  EXPECT_FALSE(e->error->isHidden());                 // the old refusal stays shown
+  EXPECT_TRUE(e->error->isHidden());
+}
+
+TEST_F(Editor, ARefusedTypeChangeStaysShownUntilEveryInputIsCorrected) {
+  Bench b;
+  auto e = b.edit(0);
+  type(*e, 0, "length", "-5");
+  type(*e, 2, "batter", "95");
+  e->cb_type->setCurrentText("Pipe");
+  EXPECT_EQ(e->error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
+  type(*e, 2, "batter", "5");
+  EXPECT_FALSE(e->error->isHidden()) << "the length is still unusable";
+  type(*e, 0, "length", "12");
+  EXPECT_TRUE(e->error->isHidden());
+  // Other refusals are answers to OK: they stay until the next OK.
+  type(*e, 0, "length", "0");
+  e->accept();
+  EXPECT_EQ(e->error->text(), AxialSectionDialog::NUMERIC);
+  type(*e, 0, "length", "12");
+  EXPECT_FALSE(e->error->isHidden());
 }
 
 TEST_F(Editor, AStoredZeroWallBlocksOkNotTheTypeChange) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <cmath>
 #include <memory>
 
@@ -139,6 +140,38 @@ TEST_F(Views, OverlayNeedsACurrentResult) {
   w.draw_project(w.project);
   EXPECT_TRUE(w._result_profile.is_null());
   EXPECT_FALSE(w._result_legends[0]->isVisibleTo(w.view));
+}
+
+// Total capacity, then Combined capacity on the shown window: the legend
+// holds the new rows at once, inside its frame.
+TEST_F(Views, ALegendShownTakesTheRowsOfTheNextProfile) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.analysis_result =
+      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project)}});
+  const auto series = [](const char* name, double top) {
+    return Json::array({name, Json::array({Json::array({0.0, 0.0}), Json::array({20.0, top})})});
+  };
+  w.show_result_profile(
+      Json{{"label", "Total capacity (kN)"}, {"series", Json::array({series("API", 1944.2)})}});
+  QCoreApplication::processEvents();
+  w.show_result_profile(Json{
+      {"label", "Combined capacity (kN)"},
+      {"series", Json::array({series("Shaft \u00b7 API", 1378.7), series("Tip \u00b7 API", 565.5),
+                              series("Total \u00b7 API", 1944.2)})}});
+  QCoreApplication::processEvents();
+  ProfileLegend* legend = w._result_legends[0];
+  ASSERT_TRUE(legend->isVisible());
+  ASSERT_EQ(legend->body->count(), 4);  // the title and three rows
+  for (int i = 0; i < legend->body->count(); ++i) {
+    SCOPED_TRACE(i);
+    QWidget* row = legend->body->itemAt(i)->widget();
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_GT(row->height(), 0);
+    EXPECT_TRUE(legend->contentsRect().contains(row->geometry()));
+  }
+  EXPECT_TRUE(testing::save_artifact(*w.view, "model-view-combined-capacity-legend.png"));
 }
 
 TEST_F(Views, AnotherResultDropsTheOverlay) {

@@ -255,6 +255,31 @@ TEST_F(Run, ProgressTextsAreShownLiterally) {
   ASSERT_TRUE(testing::wait_for_run_end(w));
 }
 
+// The busy dialog grows to its title and to a progress text longer than the
+// first one.
+TEST_F(Run, TheBusyDialogFitsItsTexts) {
+  FakeAnalysis fake;
+  const std::string long_text =
+      "Computing capacity profiles \u00b7 FHWA \u00b7 Revised Lambda \u00b7 UWA";
+  const QString text = QString::fromStdString(long_text);
+  fake.progress = {long_text};
+  fake.released = false;
+  MainWindow w(model::example_project("driven"));
+  w.analysis_function = fake.fn();
+  w.show();
+  w.run_analysis();
+  QProgressDialog* busy = w.analysis_progress;
+  ASSERT_NE(busy, nullptr);
+  auto* label = busy->findChild<QLabel*>();
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->text() == text; }, 10000));
+  QCoreApplication::processEvents();
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width());
+  EXPECT_LE(busy->fontMetrics().horizontalAdvance(busy->windowTitle()), busy->width());
+  fake.released = true;
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+}
+
 // A failure of another kind is logged once and its box names the log file.
 TEST_F(Run, UnexpectedFailureIsLoggedWithItsCauses) {
   ASSERT_TRUE(app::setup_logging(app::LogLevel::info).has_value());
