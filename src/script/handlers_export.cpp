@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/files.h"
 #include "base/unicode_space.h"
 #include "engine/analysis/grlweap.h"
 #include "model/units.h"
@@ -74,7 +75,7 @@ Reply _c_export(Session& s, const std::vector<std::string>& pos, const KeywordAr
   }
   const fs::path written =
       s.export_to(fs::path(pos[0]), names_of(kv.find("with")), names_of(kv.find("without")));
-  return Reply{true, "Exported " + written.native() + "."};
+  return Reply{true, "Exported " + base::shown_path(written).native() + "."};
 }
 
 std::string report_option_lines(const Json& options) {
