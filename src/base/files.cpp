@@ -486,8 +486,8 @@ FileDescriptor lock_exclusively(const fs::path& path) {
 
 namespace {
 
-// Whether the entry st, named name in folder, is this user's, old enough and
-// not locked; removes it then (a folder with all it holds).
+// Removes path (st: its lstat) when it is this user's, unchanged for age and
+// not locked; a folder goes with all it holds.
 void remove_if_stale(const fs::path& path, const struct stat& st, std::chrono::seconds age) {
   if (st.st_uid != ::geteuid()) return;
   const auto changed = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);

@@ -1,8 +1,8 @@
 #pragma once
 // Reading and writing users' files: one open per read under a size cap,
-// atomic writing through a temporary file beside the target, direct writing
-// for exports, and the sentences that name the user's file or folder when the
-// system refuses.
+// atomic writing through a temporary file beside the target for every file a
+// user sees, the clean-up of temporaries that killed writes left, and the
+// sentences that name the user's file or folder when the system refuses.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -237,8 +237,8 @@ void write_atomic(const std::filesystem::path& path,
                   std::optional<std::string_view> newline = std::nullopt,
                   std::string_view encoding = "utf-8");
 
-// Writes bytes straight into target, for exports to any path a user names (no
-// temporary file). The target must be a regular file or not exist: a link is
+// Writes bytes straight into target (no temporary file): for files nobody
+// keeps a previous copy of; user-visible files go through the atomic writers. The target must be a regular file or not exist: a link is
 // refused and never followed, a pipe is never waited on, a folder or device is
 // refused with a sentence and left untouched. The descriptor is not inherited
 // by child processes. Every write and the close are checked; on a failure the

@@ -95,6 +95,16 @@ extern "C" void on_stop_signal(int sig) {
   errno = saved;
 }
 
+[[noreturn]] void end_by(int sig) {
+  ::signal(sig, SIG_DFL);
+  sigset_t only{};
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
 class StopSignals {
  public:
   StopSignals() {
@@ -115,7 +125,13 @@ class StopSignals {
     for (const int sig : SIGNALS) sigaddset(&open, sig);
     ::pthread_sigmask(SIG_UNBLOCK, &open, &old_mask_);
   }
-  ~StopSignals() { restore(); }
+  // A signal that came while the export was leaving another way (a failure,
+  // the end) ends the process now, after the folders went.
+  ~StopSignals() {
+    const int sig = arrived();
+    restore();
+    if (sig != 0) end_by(sig);
+  }
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
@@ -150,15 +166,6 @@ class StopSignals {
   bool restored_ = false;
 };
 
-[[noreturn]] void end_by(int sig) {
-  ::signal(sig, SIG_DFL);
-  sigset_t only{};
-  sigemptyset(&only);
-  sigaddset(&only, sig);
-  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(sig);
-  ::_exit(128 + sig);
-}
 
 std::optional<std::string> read_small_file(const fs::path& path) {
   std::error_code ec;
@@ -268,6 +275,9 @@ bool export_report(const report::Report& report, const std::string& title,
   if (auto error = base::long_path_error(target, extra)) throw *error;
   base::refuse_special_target(target);
 
+  // From here on a signal waits until the folders are gone (it is destroyed
+  // after them).
+  StopSignals stop_signals;
   // Each folder is locked while in use, so that the clean-up of another
   // export leaves it alone.
   struct Folders {
@@ -313,7 +323,6 @@ bool export_report(const report::Report& report, const std::string& title,
 
   std::unique_ptr<QProcess> process(new QProcess);
   QEventLoop loop;
-  StopSignals stop_signals;
   int stopped_by = 0;
   std::unique_ptr<QSocketNotifier> signal_watch;
   if (stop_signals.read_end() >= 0) {
@@ -408,7 +417,6 @@ bool export_report(const report::Report& report, const std::string& title,
     stop_signals.restore();
     end_by(stopped_by);
   }
-  stop_signals.restore();
 
   if (cancelled) return false;
   if (timed_out)

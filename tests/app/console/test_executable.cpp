@@ -217,8 +217,9 @@ std::vector<std::string> named_in(const fs::path& folder, const std::string& pre
   return out;
 }
 
-// Ctrl+C or SIGTERM while the report worker renders: the worker is stopped,
-// both temporary folders go and the program ends by the signal.
+// Ctrl+C or SIGTERM while the report worker renders, from a command file or
+// over MCP: the worker is stopped, both temporary folders go and the program
+// ends by the signal.
 TEST_F(Executable, ASignalDuringAReportExportLeavesNothingBehind) {
   const fs::path project = env_.root() / "p.tvxp";
   write_bytes(project, base::write_project_text(model::example_project("driven")));
@@ -226,44 +227,72 @@ TEST_F(Executable, ASignalDuringAReportExportLeavesNothingBehind) {
   fs::create_directory(out);
   const fs::path report = out / "r.pdf";
   const std::string file = command_file("run\nexport " + report.native() + "\nshow info\n");
+  const std::string mcp_lines =
+      R"({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"protocolVersion": "2025-06-18"}})"
+      "\n"
+      R"({"jsonrpc": "2.0", "method": "notifications/initialized"})"
+      "\n"
+      R"({"jsonrpc": "2.0", "id": 2, "method": "tools/call", "params": {"name": "tarvex_export", "arguments": {"path": ")" +
+      report.native() + "\"}}}\n";
   const fs::path tmp = env_.root() / "tmp";
-  for (const int sig : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(sig);
-    bool caught_in_time = false;
-    for (int attempt = 0; attempt < 5 && !caught_in_time; ++attempt) {
-      fs::remove(report);
-      const pid_t pid = fork();
-      if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execl(TARVEX_CLI, TARVEX_CLI, project.c_str(), "--script", file.c_str(), nullptr);
-        _exit(127);
-      }
-      ASSERT_GT(pid, 0);
-      // Signalled as soon as the export has made its folder beside the target.
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (named_in(out, ".tarvex-export-").empty() && std::chrono::steady_clock::now() < until)
-        usleep(2000);
-      ::kill(pid, sig);
-      int status = 0;
-      const auto end_by = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end_by) {
-          ::kill(pid, SIGKILL);
-          ::waitpid(pid, &status, 0);
-          FAIL() << "the program did not end";
+  for (const bool mcp : {false, true}) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(mcp ? "MCP " : "command file ") + std::to_string(sig));
+      bool caught_in_time = false;
+      for (int attempt = 0; attempt < 5 && !caught_in_time; ++attempt) {
+        fs::remove(report);
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+          const int null = ::open("/dev/null", O_RDWR);
+          dup2(input[0], 0);
+          close(input[0]);
+          close(input[1]);
+          dup2(null, 1);
+          dup2(null, 2);
+          ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+          if (mcp) {
+            execl(TARVEX_CLI, TARVEX_CLI, "--mcp", nullptr);
+          } else {
+            execl(TARVEX_CLI, TARVEX_CLI, project.c_str(), "--script", file.c_str(), nullptr);
+          }
+          _exit(127);
         }
-        usleep(10000);
+        ASSERT_GT(pid, 0);
+        close(input[0]);
+        // Kept open until the end: the server must not see its input end.
+        if (mcp) {
+          ASSERT_EQ(write(input[1], mcp_lines.data(), mcp_lines.size()),
+                    ssize_t(mcp_lines.size()));
+        }
+        // Signalled as soon as the export has made its folder beside the target.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (named_in(out, ".tarvex-export-").empty() &&
+               std::chrono::steady_clock::now() < until)
+          usleep(2000);
+        ::kill(pid, sig);
+        int status = 0;
+        const auto end_by = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool ended = true;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+          if (std::chrono::steady_clock::now() > end_by) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ended = false;
+            break;
+          }
+          usleep(10000);
+        }
+        close(input[1]);
+        ASSERT_TRUE(ended) << "the program did not end";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        caught_in_time = !fs::exists(report);
+        EXPECT_EQ(named_in(out, ".tarvex-"), std::vector<std::string>{});
+        EXPECT_EQ(named_in(tmp, "tarvex-snapshot-"), std::vector<std::string>{});
       }
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-      caught_in_time = !fs::exists(report);
-      EXPECT_EQ(named_in(out, ".tarvex-"), std::vector<std::string>{});
-      EXPECT_EQ(named_in(tmp, "tarvex-snapshot-"), std::vector<std::string>{});
+      EXPECT_TRUE(caught_in_time) << "every export ended before the signal";
     }
-    EXPECT_TRUE(caught_in_time) << "every export ended before the signal";
   }
 }
 
@@ -291,7 +320,7 @@ TEST_F(Executable, RefusalsNameTheFileWithoutProgramWords) {
   fs::create_directory(env_.root() / "folder.tvxp");
   const std::string folder = (env_.root() / "folder.tvxp").native();
   const ProcessResult r =
-      cli({"--shell"}, "save /proc/x.tvxp\nsave " + folder + "\nexport /proc/x.json\nquit\n");
+      cli({"--shell"}, "save /proc/x.tvxp\nsave " + folder + "\nexport /proc/x.tvxp\nquit\n");
   EXPECT_EQ(r.out, BANNER +
                        "tarvex> ! The folder /proc cannot be written. Choose another folder.\n"
                        "tarvex> ! folder.tvxp could not be written: it is a folder, not a file.\n"

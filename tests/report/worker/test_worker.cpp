@@ -190,7 +190,12 @@ TEST_F(Worker, EachFailureIsOneLineInTheErrorFileOnTheErrorStreamAndInTheLog) {
     EXPECT_EQ(leftovers, std::vector<std::string>());
     EXPECT_FALSE(fs::exists(out));
     // One record, holding the failure's kind, message and causes.
-    const std::string failure = c.logged.empty() ? c.line.substr(NOT_WRITTEN.size()) : c.logged;
+    std::string failure = c.logged;
+    if (failure.empty()) {
+      failure = c.line.substr(NOT_WRITTEN.size());
+      // The line leaves out the kind of a value failure; the log keeps it.
+      if (failure.find("Error: ") == std::string::npos) failure = "ValueError: " + failure;
+    }
     EXPECT_EQ(records(),
               std::vector<std::string>{"ERROR   tarvex.report_worker: Report export failed\n" +
                                        failure + "\n"});
