@@ -61,10 +61,12 @@ int dispatch(const std::string& prog, const std::vector<std::string>& words) {
   utf8_bila_pipa();
   // Reports of every mode's commands come from the window's report code.
   script::set_report_service(ui::window_report_service());
+  if (!words.empty() && words.front() == "--report-worker")
+    return report_worker::run(std::vector<std::string>(words.begin() + 1, words.end()));
+  // Left by exports that were killed; every other mode cleans them up.
+  ui::remove_stale_snapshot_folders();
   if (!words.empty()) {
     const std::string& first = words.front();
-    if (first == "--report-worker")
-      return report_worker::run(std::vector<std::string>(words.begin() + 1, words.end()));
     if (first == "--check-run")
       return check_run(std::vector<std::string>(words.begin() + 1, words.end()));
     if (first == "--mcp") return mcp::main();

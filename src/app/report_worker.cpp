@@ -8,6 +8,7 @@
 #include <QString>
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "app/log.h"
@@ -190,6 +191,11 @@ std::string error_line(const std::exception_ptr& failure) {
   } catch (const OSError& e) {
     if (e.error_number() == ENOSPC) return std::string(DISK_FULL);
     return std::string(NOT_WRITTEN) + e.what();
+  } catch (const ValueError& e) {
+    // A damaged snapshot or a bad value: the sentence says it.
+    return std::string(NOT_WRITTEN) + e.what();
+  } catch (const std::bad_alloc&) {
+    return std::string(NOT_WRITTEN) + "not enough memory.";
   } catch (...) {
     const base::FailureText text = base::describe_failure(failure);
     return std::string(NOT_WRITTEN) + text.kind + ": " + text.message;

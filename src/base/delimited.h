@@ -12,6 +12,12 @@
 
 namespace tarvex::base {
 
+// A text cell for a spreadsheet: text that begins with "=", "+", "-", "@",
+// tab or CR gets a leading "'" so that a spreadsheet shows it instead of
+// evaluating it as a formula. A plain decimal number ("-12.5", "+3e-05") is
+// a number to a spreadsheet, not a formula, and stays as it is.
+std::string spreadsheet_text(std::string text);
+
 // Appends one record to out: the fields joined by delimiter, quoted where
 // needed, then CR LF. A record of one empty field is written "" so that it
 // does not read back as an empty line.

@@ -1,6 +1,8 @@
 #include "base/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <memory>
 #include <streambuf>
 #include <system_error>
+#include <vector>
 
 namespace tarvex::base {
 
@@ -209,6 +212,8 @@ std::string file_name_of(const fs::path& path) {
   return fs::path(strip_trailing_separators(path.native())).filename().native();
 }
 
+fs::path shown_path(const fs::path& path) { return absolute_of(path).lexically_normal(); }
+
 std::string folder_of(const fs::path& target) { return absolute_of(target).parent_path().native(); }
 
 long long _temporary_extra(const fs::path& target, std::string_view prefix, std::string_view suffix,
@@ -260,10 +265,14 @@ std::optional<FileError> _folder_error(const fs::path& target, std::exception_pt
   std::string reason;
   if (!system_failure(exc, err, reason)) return std::nullopt;
   const std::string folder = folder_of(target);
-  if (err == ENOENT)
+  // /proc and its kind answer ENOENT for a file that cannot be made in a
+  // folder that is there.
+  std::error_code ec;
+  const bool folder_there = fs::is_directory(folder, ec);
+  if (err == ENOENT && !folder_there)
     return FileError("The folder " + folder + " does not exist.",
                      FileError::Reason::folder_not_found, 0, exc);
-  if (err == EACCES || err == EPERM)
+  if (err == EACCES || err == EPERM || err == EROFS || (err == ENOENT && folder_there))
     return FileError("The folder " + folder + " cannot be written. Choose another folder.",
                      FileError::Reason::permission_denied, 0, exc);
   return std::nullopt;
@@ -347,11 +356,15 @@ FileBytes read_file_capped(const fs::path& path, std::uint64_t cap) {
 std::pair<int, std::string> temporary_beside(const fs::path& target, std::string_view prefix,
                                              std::string_view suffix) {
   const fs::path folder = absolute_of(target).parent_path();
+  remove_stale_temporaries(folder);
   int err = EEXIST;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path name = folder / (std::string(prefix) + random_part() + std::string(suffix));
     const int fd = calls().open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) return {fd, name.native()};
+    if (fd >= 0) {
+      ::flock(fd, LOCK_EX | LOCK_NB);  // tells the clean-up of other writers that it is live
+      return {fd, name.native()};
+    }
     err = errno;
     if (err != EEXIST) break;
   }
@@ -420,6 +433,8 @@ void publish(const fs::path& temporary, const fs::path& target) {
   }
   calls().chmod(temporary.c_str(), mode);  // a failure leaves the private 0600
   durable(temporary);
+  // Looked at again last: something put at the target meanwhile is not replaced.
+  refuse_special_target(target);
   if (calls().rename(temporary.c_str(), target.c_str()) != 0) {
     const int err = errno;
     if (err == EACCES || err == EPERM) throw replace_refused(target, err);
@@ -462,6 +477,72 @@ void refuse_special_target(const fs::path& target) {
   if (auto error = special_file_error(target, st)) throw *error;
 }
 
+FileDescriptor lock_exclusively(const fs::path& path) {
+  FileDescriptor fd(
+      ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) fd.reset();
+  return fd;
+}
+
+namespace {
+
+// Removes path (st: its lstat) when it is this user's, unchanged for age and
+// not locked; a folder goes with all it holds.
+void remove_if_stale(const fs::path& path, const struct stat& st, std::chrono::seconds age) {
+  if (st.st_uid != ::geteuid()) return;
+  const auto changed = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+  if (std::chrono::system_clock::now() - changed < age) return;
+  const FileDescriptor lock = lock_exclusively(path);
+  if (!lock) return;
+  std::error_code ec;
+  if (S_ISDIR(st.st_mode)) fs::remove_all(path, ec);
+  else fs::remove(path, ec);
+}
+
+template <typename Wanted>
+void remove_stale(const fs::path& folder, Wanted wanted, std::chrono::seconds age) noexcept {
+  try {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> found;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name(entry->d_name);
+      if (name.starts_with(".tarvex-") || name.starts_with("tarvex-")) found.emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : found) {
+      const fs::path path = folder / name;
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
+      if (wanted(std::string_view(name), st)) remove_if_stale(path, st, age);
+    }
+  } catch (...) {
+    // Clean-up is a courtesy: it never stands in the way of a write.
+  }
+}
+
+}  // namespace
+
+void remove_stale_temporaries(const fs::path& folder) {
+  remove_stale(
+      folder,
+      [](std::string_view name, const struct stat& st) {
+        if (S_ISREG(st.st_mode)) return name.starts_with(".tarvex-") && name.ends_with(".tmp");
+        return S_ISDIR(st.st_mode) && name.starts_with(".tarvex-export-");
+      },
+      STALE_TEMPORARY_AGE);
+}
+
+void remove_stale_folders(const fs::path& folder, std::string_view prefix,
+                          std::chrono::seconds age) {
+  remove_stale(
+      folder,
+      [prefix](std::string_view name, const struct stat& st) {
+        return S_ISDIR(st.st_mode) && name.starts_with(prefix);
+      },
+      age);
+}
+
 void write_and_close(int fd, std::string_view bytes, bool flush) {
   try {
     write_all(fd, bytes);
@@ -478,6 +559,7 @@ void write_and_close(int fd, std::string_view bytes, bool flush) {
 
 void write_file_atomically(const fs::path& target, std::string_view bytes, std::string_view prefix,
                            std::string_view suffix) {
+  refuse_special_target(target);
   auto [fd, temporary] = temporary_beside(target, prefix, suffix);
   try {
     write_and_close(fd, bytes, true);
@@ -493,6 +575,7 @@ void write_file_atomically(
     const fs::path& target,
     const std::function<void(const std::function<void(std::string_view)>&)>& fill,
     std::string_view prefix, std::string_view suffix) {
+  refuse_special_target(target);
   auto [fd, temporary] = temporary_beside(target, prefix, suffix);
   try {
     try {
@@ -560,6 +643,7 @@ void write_atomic(const fs::path& path, const std::function<void(std::ostream&)>
   if (encoding != "utf-8" && encoding != "utf-8-sig")
     throw ValueError("Unknown text encoding: " + std::string(encoding) + ".");
 
+  refuse_special_target(path);
   auto [fd, temporary] = temporary_beside(path, EXPORT_PREFIX);
   FileDescriptor file(fd);
   try {

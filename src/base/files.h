@@ -1,11 +1,12 @@
 #pragma once
 // Reading and writing users' files: one open per read under a size cap,
-// atomic writing through a temporary file beside the target, direct writing
-// for exports, and the sentences that name the user's file or folder when the
-// system refuses.
+// atomic writing through a temporary file beside the target for every file a
+// user sees, the clean-up of temporaries that killed writes left, and the
+// sentences that name the user's file or folder when the system refuses.
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -54,6 +55,8 @@ inline constexpr long long MAX_NAME_BYTES = 255;
 // The final name component of a path ("a.tvxp" of "/x/a.tvxp"; a trailing
 // separator is passed over).
 std::string file_name_of(const std::filesystem::path& path);
+// The absolute, normalised form of path, as replies name a written file.
+std::filesystem::path shown_path(const std::filesystem::path& path);
 // The absolute form of the path's parent folder (not otherwise normalised).
 std::string folder_of(const std::filesystem::path& target);
 
@@ -102,6 +105,8 @@ FileBytes read_file_capped(const std::filesystem::path& path, std::uint64_t cap)
 // target's folder, created exclusively with mode 0600, close-on-exec, opened
 // for reading and writing. Returns the descriptor (the caller owns it and the
 // file) and the file's absolute path. Failures are worded for the user.
+// Stale temporaries in that folder are removed first, and the new file is
+// locked (flock) for as long as the descriptor stays open.
 std::pair<int, std::string> temporary_beside(const std::filesystem::path& target,
                                              std::string_view prefix,
                                              std::string_view suffix = ".tmp");
@@ -169,8 +174,32 @@ int remove_quietly(const std::string& path);
 // pipe, a socket or a device: opening one may block or reach hardware, and
 // replacing one destroys something that is not a user's file. A link passes
 // (the atomic writer replaces it without following it), and so does a path
-// that cannot be examined (the write that follows reports that).
+// that cannot be examined (the write that follows reports that). Every
+// atomic writer here applies it, before it makes its temporary file and
+// again just before the rename.
 void refuse_special_target(const std::filesystem::path& target);
+
+// How long a temporary of this program must have stood unchanged, and
+// unlocked, before it counts as left behind by a killed write.
+inline constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
+
+// Removes what killed writes of this program left in folder: its files
+// ".tarvex-*.tmp" and its folders ".tarvex-export-*", owned by this user,
+// unchanged for STALE_TEMPORARY_AGE and not locked by a live writer
+// (temporary_beside locks its file, a report export its folder). Never
+// throws; links are never followed.
+void remove_stale_temporaries(const std::filesystem::path& folder);
+
+// Removes this user's folders "{prefix}*" in folder that are unchanged for
+// at least age and not locked. Never throws.
+void remove_stale_folders(const std::filesystem::path& folder, std::string_view prefix,
+                          std::chrono::seconds age);
+
+// Opens path (a file or a folder, never through a link) and takes an
+// exclusive lock on it, held until the descriptor is closed; an invalid
+// descriptor when that fails. A live temporary is locked so, and the clean-up
+// above passes it over.
+FileDescriptor lock_exclusively(const std::filesystem::path& path);
 
 // The whole atomic write: temporary_beside, write, flush, publish, with every
 // failure worded by write_error and the temporary file removed afterwards. The
@@ -208,8 +237,8 @@ void write_atomic(const std::filesystem::path& path,
                   std::optional<std::string_view> newline = std::nullopt,
                   std::string_view encoding = "utf-8");
 
-// Writes bytes straight into target, for exports to any path a user names (no
-// temporary file). The target must be a regular file or not exist: a link is
+// Writes bytes straight into target (no temporary file): for files nobody
+// keeps a previous copy of; user-visible files go through the atomic writers. The target must be a regular file or not exist: a link is
 // refused and never followed, a pipe is never waited on, a folder or device is
 // refused with a sentence and left untouched. The descriptor is not inherited
 // by child processes. Every write and the close are checked; on a failure the

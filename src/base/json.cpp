@@ -100,7 +100,7 @@ class Reader {
 
   Json read() {
     if (end_ - begin_ >= 3 && std::memcmp(begin_, "\xEF\xBB\xBF", 3) == 0) {
-      fail_syntax(begin_, "Unexpected UTF-8 BOM (decode using utf-8-sig)");
+      fail_syntax(begin_, "Unexpected UTF-8 byte-order mark");
     }
     skip_ws();
     Json out;

@@ -251,8 +251,11 @@ Json Protocol::call_tool(const Json& params) {
     } catch (const std::bad_alloc&) {
       reply = failed(NOT_ENOUGH_MEMORY_FOR_COMMAND);
     } catch (const std::exception& e) {
+      // File and content failures carry a sentence for the user already.
       const auto* ours = dynamic_cast<const Error*>(&e);
-      reply = failed(ours ? std::string(ours->kind()) + ": " + e.what() : e.what());
+      const bool worded =
+          dynamic_cast<const OSError*>(&e) != nullptr || dynamic_cast<const ValueError*>(&e) != nullptr;
+      reply = failed(ours && !worded ? std::string(ours->kind()) + ": " + e.what() : e.what());
     } catch (...) {
       reply = failed("The tool failed.");
     }

@@ -16,7 +16,7 @@ namespace {
 std::string field_text(const Json& value) {
   switch (value.type()) {
     case Json::value_t::string:
-      return value.get_ref<const std::string&>();
+      return base::spreadsheet_text(value.get_ref<const std::string&>());
     case Json::value_t::number_integer:
       return base::integer_text(value.get<long long>());
     case Json::value_t::number_unsigned:

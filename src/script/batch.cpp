@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "base/ascii.h"
+#include "base/delimited.h"
 #include "base/errors.h"
 #include "base/failure_report.h"
 #include "base/files.h"
@@ -272,8 +273,9 @@ std::string csv_text(const Json& rows) {
     for (const Json& cell : row) {
       if (!first) out += ',';
       first = false;
-      const std::string text =
-          cell.is_string() ? cell.get<std::string>() : base::integer_text(cell.get<long long>());
+      // Names, statuses and paths come from users' files: never a formula.
+      const std::string text = cell.is_string() ? base::spreadsheet_text(cell.get<std::string>())
+                                                : base::integer_text(cell.get<long long>());
       if (text.find_first_of(",\"\r\n") == std::string::npos) {
         out += text;
         continue;

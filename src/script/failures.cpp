@@ -29,9 +29,10 @@ Reply failed_reply(const std::exception_ptr& failure) {
   } catch (const std::bad_alloc&) {
     return Reply{false, NOT_ENOUGH_MEMORY_FOR_COMMAND};
   } catch (const OSError& e) {
-    return family("OSError", e);
+    // Our file and content failures carry a sentence for the user already.
+    return Reply{false, e.what()};
   } catch (const ValueError& e) {
-    return family("ValueError", e);
+    return Reply{false, e.what()};
   } catch (const TypeError& e) {
     return family("TypeError", e);
   } catch (const LookupError& e) {

@@ -8,9 +8,11 @@
 namespace tarvex::script {
 
 // The failed reply for failure: a CommandError's sentence unchanged,
-// NOT_ENOUGH_MEMORY_FOR_COMMAND for memory running out, or
-// "<family>: <message>" with the family name of base/errors.h (never a
-// sub-kind) for the five families and the library failures that join them:
+// NOT_ENOUGH_MEMORY_FOR_COMMAND for memory running out, the sentence alone of
+// our own OSError and ValueError families (file and content failures, worded
+// for the user), or "<family>: <message>" with the family name of
+// base/errors.h (never a sub-kind) for the other families and the library
+// failures that join them:
 // - OSError: std::system_error (std::filesystem::filesystem_error too);
 // - ValueError: std::invalid_argument;
 // - TypeError: nlohmann's type_error;

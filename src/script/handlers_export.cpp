@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/files.h"
 #include "base/unicode_space.h"
 #include "engine/analysis/grlweap.h"
 #include "model/units.h"
@@ -72,9 +73,9 @@ Reply _c_export(Session& s, const std::vector<std::string>& pos, const KeywordAr
                        "' is not an export option: with, without (report contents; 'report' "
                        "lists them).");
   }
-  const fs::path written =
-      s.export_to(fs::path(single_file_name(pos, 0, "export")), names_of(kv.find("with")), names_of(kv.find("without")));
-  return Reply{true, "Exported " + written.native() + "."};
+  const fs::path written = s.export_to(fs::path(single_file_name(pos, 0, "export")),
+                                       names_of(kv.find("with")), names_of(kv.find("without")));
+  return Reply{true, "Exported " + base::shown_path(written).native() + "."};
 }
 
 std::string report_option_lines(const Json& options) {

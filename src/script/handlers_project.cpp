@@ -5,6 +5,7 @@
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/files.h"
 #include "script/arguments.h"
 #include "script/location.h"
 #include "script/session.h"
@@ -47,7 +48,7 @@ Reply _c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs
 Reply _c_save(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   const std::filesystem::path written =
       s.save(pos.empty() ? std::string() : single_file_name(pos, 0, "save"));
-  return Reply{true, "Saved " + written.native() + "."};
+  return Reply{true, "Saved " + base::shown_path(written).native() + "."};
 }
 
 Reply _c_info(Session& s, const std::vector<std::string>&, const KeywordArgs&) {

@@ -1,7 +1,7 @@
 // The session's exports: a copy of the project, the whole result as one line
 // of JSON, or a short CSV of the load-settlement curve and the capacity at the
-// toe. The JSON and CSV go straight into the named file through the checked
-// direct writer, which leaves no partial file behind.
+// toe. The JSON and CSV are written whole through a temporary file beside the
+// target, so a killed or failed export leaves the previous file as it was.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -87,12 +87,13 @@ fs::path Session::export_to(const fs::path& target, const std::vector<std::strin
   }
 
   const Json& r = _need();
+  base::refuse_special_target(target);
   base::create_folders(target.parent_path());
   // Checked before the file is opened, so a refused result leaves no file.
   engine::refuse_non_finite(r);
   const std::string text =
       suffix == ".json" ? base::write_export_line(r) : csv_text(r, summary(), system());
-  base::write_file_directly(target, text);
+  base::write_file_atomically(target, text, ".tarvex-");
   return target;
 }
 

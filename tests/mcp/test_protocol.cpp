@@ -199,6 +199,30 @@ TEST_F(McpProtocol, OutOfMemoryInAToolFailsThatCall) {
   EXPECT_EQ(request(3, "ping")["result"], Json::object());
 }
 
+// A file or content failure reaches the client as its sentence alone; other
+// failures keep their family's name.
+TEST_F(McpProtocol, WordedFailuresAreTheirSentenceAlone) {
+  state.live = true;
+  const struct {
+    std::exception_ptr failure;
+    const char* text;
+  } cases[] = {
+      {std::make_exception_ptr(FileError("The folder /proc cannot be written. Choose another folder.")),
+       "The folder /proc cannot be written. Choose another folder."},
+      {std::make_exception_ptr(ContentError("The project file is damaged.")),
+       "The project file is damaged."},
+      {std::make_exception_ptr(LookupError("no key")), "LookupError: no key"},
+  };
+  for (const auto& c : cases) {
+    state.window = [&](const std::string&, const Json&) -> std::optional<Json> {
+      std::rethrow_exception(c.failure);
+    };
+    const Json r = tool("tarvex_run", Json::object());
+    EXPECT_EQ(r["isError"], true);
+    EXPECT_EQ(r["structuredContent"]["error"], c.text);
+  }
+}
+
 struct SplitCase {
   const char* name;
   std::vector<std::string> reads;  // the bytes of each read, in order

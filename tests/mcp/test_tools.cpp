@@ -168,6 +168,21 @@ TEST_F(McpTest, SaveWithoutSuffixMakesFoldersAndBecomesTheFile) {
   EXPECT_TRUE(std::filesystem::exists(target.native() + ".tvxp"));
 }
 
+// Replies name the written file by its absolute, normalised path.
+TEST_F(McpTest, SaveAndExportRepliesNameTheAbsolutePath) {
+  const auto folder = env.root() / "out";
+  std::filesystem::create_directory(folder);
+  const std::string written = (folder / "p.tvxp").native();
+  Json reply = call("tarvex_project",
+                    {{"action", "save"}, {"path", (folder / "x" / ".." / "p.tvxp").native()}});
+  EXPECT_EQ(reply["text"], "Saved " + written + ".") << reply.dump();
+  reply = call("tarvex_export", {{"path", (folder / "." / "q.tvxp").native()}});
+  EXPECT_EQ(reply["text"], "Exported " + (folder / "q.tvxp").native() + ".") << reply.dump();
+  reply = call("tarvex_export", {{"path", "/proc/q.tvxp"}});
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["error"], "The folder /proc cannot be written. Choose another folder.");
+}
+
 TEST_F(McpTest, CheckRunResultsAndExports) {
   EXPECT_EQ(call("tarvex_check"), Json::parse(R"({"ok": true, "findings": []})"));
   const Json run = call("tarvex_run");

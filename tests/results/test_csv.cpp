@@ -79,6 +79,20 @@ TEST(ResultsCsv, FullPrecisionTextsAndQuoting) {
   }
 }
 
+// Text a spreadsheet would evaluate gets a leading quote; numbers, negative
+// ones included, stay numbers.
+TEST(ResultsCsv, FormulaLikeTextIsQuotedForASpreadsheet) {
+  Json result = load_result("combined.json");
+  result["warnings"] = Json::array({"=HYPERLINK(\"x\")", "-1+1 kN", "@note", "+", "fine"});
+  const std::vector<Record> records = read_rfc4180(csv_of(result));
+  std::vector<std::string> notes;
+  for (const Record& r : records)
+    if (r.size() == 2 && r[0] == "Note") notes.push_back(r[1]);
+  EXPECT_EQ(notes, (std::vector<std::string>{"'=HYPERLINK(\"x\")", "'-1+1 kN", "'@note", "'+",
+                                             "fine"}));
+  EXPECT_NE(csv_of(result).find(",-3.5e-10,Tip movement,"), std::string::npos);
+}
+
 TEST(ResultsCsv, HeadingsStayInSiWithAPointWhateverTheDisplay) {
   testing::DecimalPoint comma(",");
   const std::string text = csv_of(load_result("combined.json"));

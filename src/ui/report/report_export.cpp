@@ -1,6 +1,7 @@
 #include "ui/report/report_export.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -11,8 +12,10 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <csignal>
 #include <memory>
@@ -67,17 +70,102 @@ void remove_tree(const fs::path& path) {
   fs::remove_all(path, ec);  // a file still held open may keep it; nothing to tell the user
 }
 
-// Writes bytes as a new file (never through a link), 0600.
-void write_new_file(const fs::path& path, const std::string& bytes) {
+// Writes bytes as a new file (never through a link), 0600. A failure names
+// the user's target: the snapshot is ours, not theirs.
+void write_new_file(const fs::path& path, const std::string& bytes, const fs::path& target) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   try {
     if (fd < 0) throw base::SystemCallError(errno);
     base::write_and_close(fd, bytes, false);
   } catch (...) {
-    if (auto error = base::write_error(path, std::current_exception())) throw *error;
+    if (auto error = base::write_error(target, std::current_exception())) throw *error;
     throw;
   }
 }
+
+// SIGINT and SIGTERM while the child renders: the handler only writes the
+// signal's number into a pipe that the event loop watches, so the export can
+// stop the child and remove its folders before the signal ends the process.
+int g_signal_pipe[2] = {-1, -1};
+
+extern "C" void on_stop_signal(int sig) {
+  const int saved = errno;
+  const unsigned char byte = static_cast<unsigned char>(sig);
+  [[maybe_unused]] const ssize_t n = ::write(g_signal_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+[[noreturn]] void end_by(int sig) {
+  ::signal(sig, SIG_DFL);
+  sigset_t only{};
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+class StopSignals {
+ public:
+  StopSignals() {
+    if (::pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    for (std::size_t i = 0; i < SIGNALS.size(); ++i) {
+      struct sigaction current {};
+      ::sigaction(SIGNALS[i], nullptr, &current);
+      // A process started with the signal ignored keeps ignoring it.
+      if (current.sa_handler == SIG_IGN) continue;
+      struct sigaction caught {};
+      caught.sa_handler = on_stop_signal;
+      sigemptyset(&caught.sa_mask);
+      caught.sa_flags = SA_RESTART;
+      installed_[i] = ::sigaction(SIGNALS[i], &caught, &old_[i]) == 0;
+    }
+    sigset_t open{};
+    sigemptyset(&open);
+    for (const int sig : SIGNALS) sigaddset(&open, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &open, &old_mask_);
+  }
+  // A signal that came while the export was leaving another way (a failure,
+  // the end) ends the process now, after the folders went.
+  ~StopSignals() {
+    const int sig = arrived();
+    restore();
+    if (sig != 0) end_by(sig);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  int read_end() const { return g_signal_pipe[0]; }
+
+  // The first signal that arrived, or 0.
+  int arrived() const {
+    unsigned char byte = 0;
+    if (g_signal_pipe[0] < 0 || ::read(g_signal_pipe[0], &byte, 1) != 1) return 0;
+    return byte;
+  }
+
+  // Puts everything back; a signal that stopped the export is then raised
+  // again with its default action, which ends the process as it would have.
+  void restore() {
+    if (restored_) return;
+    restored_ = true;
+    for (std::size_t i = 0; i < SIGNALS.size(); ++i)
+      if (installed_[i]) ::sigaction(SIGNALS[i], &old_[i], nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+    for (int& fd : g_signal_pipe) {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+  }
+
+ private:
+  static constexpr std::array<int, 2> SIGNALS{SIGINT, SIGTERM};
+  std::array<struct sigaction, 2> old_{};
+  std::array<bool, 2> installed_{};
+  sigset_t old_mask_{};
+  bool restored_ = false;
+};
+
 
 std::optional<std::string> read_small_file(const fs::path& path) {
   std::error_code ec;
@@ -95,6 +183,19 @@ std::string trimmed(const std::string& text) {
   return QString::fromStdString(text).trimmed().toStdString();
 }
 
+// The child words failures for the files it was given: name the user's
+// target instead of the private copies.
+std::string for_the_user(std::string text, const fs::path& target,
+                         const std::vector<std::string>& ours) {
+  const std::string name = base::file_name_of(target);
+  for (const std::string& word : ours) {
+    for (std::size_t at = text.find(word); at != std::string::npos;
+         at = text.find(word, at + name.size()))
+      text.replace(at, word.size(), name);
+  }
+  return text;
+}
+
 std::string extension_of(const fs::path& target) {
   std::string ext = target.extension().string();
   if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
@@ -104,6 +205,11 @@ std::string extension_of(const fs::path& target) {
 }
 
 }  // namespace
+
+void remove_stale_snapshot_folders() {
+  base::remove_stale_folders(QDir::tempPath().toStdString(), SNAPSHOT_FOLDER_PREFIX,
+                             STALE_SNAPSHOT_AGE);
+}
 
 std::string report_worker_program() {
   if (!worker_override().empty()) return worker_override();
@@ -167,33 +273,68 @@ bool export_report(const report::Report& report, const std::string& title,
   const long long extra =
       base::_temporary_extra(target, EXPORT_FOLDER_PREFIX, "", "/report." + ext);
   if (auto error = base::long_path_error(target, extra)) throw *error;
+  base::refuse_special_target(target);
 
+  // From here on a signal waits until the folders are gone (it is destroyed
+  // after them).
+  StopSignals stop_signals;
+  // Each folder is locked while in use, so that the clean-up of another
+  // export leaves it alone.
   struct Folders {
     fs::path snapshot, out;
-    ~Folders() {
+    base::FileDescriptor snapshot_lock, out_lock;
+    ~Folders() { remove(); }
+    void remove() {
       remove_tree(snapshot);
       remove_tree(out);
+      snapshot.clear();
+      out.clear();
+      snapshot_lock.reset();
+      out_lock.reset();
     }
   } folders;
+  const std::string temporary_folder = QDir::tempPath().toStdString();
+  base::remove_stale_temporaries(base::folder_of(target));
+  remove_stale_snapshot_folders();
   try {
     folders.out = private_folder(base::folder_of(target), EXPORT_FOLDER_PREFIX);
+    folders.out_lock = base::lock_exclusively(folders.out);
   } catch (const base::SystemCallError&) {
     const std::exception_ptr first = std::current_exception();
     if (auto error = base::_folder_error(target, first)) throw *error;
+    if (auto error = base::write_error(target, first)) throw *error;
     throw;
   }
-  folders.snapshot = private_folder(QDir::tempPath().toStdString(), SNAPSHOT_FOLDER_PREFIX);
+  try {
+    folders.snapshot = private_folder(temporary_folder, SNAPSHOT_FOLDER_PREFIX);
+    folders.snapshot_lock = base::lock_exclusively(folders.snapshot);
+  } catch (const base::SystemCallError&) {
+    if (auto error = base::write_error(target, std::current_exception())) throw *error;
+    throw;
+  }
   const fs::path output = folders.out / ("report." + ext);
   const fs::path snapshot_path = folders.snapshot / SNAPSHOT_NAME;
   if (snapshot) {
-    write_new_file(snapshot_path, *snapshot);
+    write_new_file(snapshot_path, *snapshot, target);
   } else {
     report::_require_finite(report);
-    write_new_file(snapshot_path, report::snapshot_text(report, title));
+    write_new_file(snapshot_path, report::snapshot_text(report, title), target);
   }
 
   std::unique_ptr<QProcess> process(new QProcess);
   QEventLoop loop;
+  int stopped_by = 0;
+  std::unique_ptr<QSocketNotifier> signal_watch;
+  if (stop_signals.read_end() >= 0) {
+    signal_watch =
+        std::make_unique<QSocketNotifier>(stop_signals.read_end(), QSocketNotifier::Read);
+    QObject::connect(signal_watch.get(), &QSocketNotifier::activated, &loop, [&] {
+      if (stopped_by == 0) stopped_by = stop_signals.arrived();
+      if (stopped_by == 0) return;
+      signal_watch->setEnabled(false);
+      process->kill();
+    });
+  }
   bool cancelled = false;
   bool ended = false;
   bool timed_out = false;
@@ -268,6 +409,14 @@ bool export_report(const report::Report& report, const std::string& title,
   const int code = process->exitCode();
   QObject::disconnect(process.get(), nullptr, &loop, nullptr);
   process.reset();
+  signal_watch.reset();
+  if (stopped_by == 0) stopped_by = stop_signals.arrived();
+  if (stopped_by != 0) {
+    // The child is gone (killed and waited for): nothing of the export stays.
+    folders.remove();
+    stop_signals.restore();
+    end_by(stopped_by);
+  }
 
   if (cancelled) return false;
   if (timed_out)
@@ -280,7 +429,10 @@ bool export_report(const report::Report& report, const std::string& title,
     return true;
   }
   const fs::path error_file = snapshot_path.native() + ".err";
-  throw OSError(child_failure_text(read_small_file(error_file), error_stream, failed));
+  throw OSError(for_the_user(child_failure_text(read_small_file(error_file), error_stream, failed),
+                             target,
+                             {output.native(), snapshot_path.native(), output.filename().native(),
+                              SNAPSHOT_NAME}));
 }
 
 }  // namespace tarvex::ui

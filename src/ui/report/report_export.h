@@ -10,7 +10,9 @@
 // Failures reach the caller as one sentence in a ValueError (a wrong file
 // extension, a non-finite number) or an OSError (a long path, an unusable
 // folder, a child that wrote no report, a target that cannot be replaced).
-// A cancel is no failure: the call returns false.
+// A cancel is no failure: the call returns false. SIGINT or SIGTERM while the
+// child renders stops the child, removes both folders and then ends the
+// process by that signal.
 //
 // GUI thread only.
 #include <chrono>
@@ -32,9 +34,16 @@ namespace tarvex::ui {
 inline constexpr char EXPORT_FOLDER_PREFIX[] = ".tarvex-export-";
 inline constexpr char SNAPSHOT_FOLDER_PREFIX[] = "tarvex-snapshot-";
 inline constexpr char SNAPSHOT_NAME[] = "snapshot.json";
+// A snapshot folder of this user older than this was left by a killed
+// export; it is removed at start-up and at the next export.
+inline constexpr std::chrono::seconds STALE_SNAPSHOT_AGE = std::chrono::hours(24);
 
 // How long a caller without a window to cancel from lets the child run.
 inline constexpr std::chrono::milliseconds HEADLESS_EXPORT_LIMIT = std::chrono::minutes(10);
+
+// Removes this user's snapshot folders in the system's temporary folder that
+// are older than STALE_SNAPSHOT_AGE and not in use. Never throws.
+void remove_stale_snapshot_folders();
 
 // The program started as the report worker: the running executable, unless
 // a test has named another (the built console program when the test program

@@ -134,7 +134,7 @@ std::string copy_field(const Json& value, std::string_view point) {
     case Json::value_t::number_unsigned:
       return std::to_string(value.get<unsigned long long>());
     case Json::value_t::string:
-      return value.get<std::string>();
+      return base::spreadsheet_text(value.get<std::string>());
     case Json::value_t::boolean:
       return value.get<bool>() ? "True" : "False";
     default:

@@ -1,5 +1,13 @@
 // The built programs run command files and the shell, with a scratch data
 // folder.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,7 +107,7 @@ TEST_F(Executable, MissingFile) {
 
 TEST_F(Executable, ProjectThatDoesNotOpen) {
   const std::string failed =
-      "! OSError: my pile.tvxp could not be read: No such file or directory.\n";
+      "! my pile.tvxp could not be read: No such file or directory.\n";
   const ProcessResult shell = cli({"my pile.tvxp", "--shell"}, "undo\n");
   EXPECT_EQ(shell.exit_code, 1);
   EXPECT_EQ(shell.out, failed);  // no banner: the shell did not start
@@ -198,6 +206,126 @@ TEST_F(Executable, ReportExportsSayNothingOnStandardError) {
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(fs::exists(report));
+}
+
+// Names in folder that begin with prefix.
+std::vector<std::string> named_in(const fs::path& folder, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (e.path().filename().native().starts_with(prefix)) out.push_back(e.path().filename());
+  return out;
+}
+
+// Ctrl+C or SIGTERM while the report worker renders, from a command file or
+// over MCP: the worker is stopped, both temporary folders go and the program
+// ends by the signal.
+TEST_F(Executable, ASignalDuringAReportExportLeavesNothingBehind) {
+  const fs::path project = env_.root() / "p.tvxp";
+  write_bytes(project, base::write_project_text(model::example_project("driven")));
+  const fs::path out = env_.root() / "out";
+  fs::create_directory(out);
+  const fs::path report = out / "r.pdf";
+  const std::string file = command_file("run\nexport " + report.native() + "\nshow info\n");
+  const std::string mcp_lines =
+      R"({"jsonrpc": "2.0", "id": 1, "method": "initialize", "params": {"protocolVersion": "2025-06-18"}})"
+      "\n"
+      R"({"jsonrpc": "2.0", "method": "notifications/initialized"})"
+      "\n"
+      R"({"jsonrpc": "2.0", "id": 2, "method": "tools/call", "params": {"name": "tarvex_export", "arguments": {"path": ")" +
+      report.native() + "\"}}}\n";
+  const fs::path tmp = env_.root() / "tmp";
+  for (const bool mcp : {false, true}) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(mcp ? "MCP " : "command file ") + std::to_string(sig));
+      bool caught_in_time = false;
+      for (int attempt = 0; attempt < 5 && !caught_in_time; ++attempt) {
+        fs::remove(report);
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+          const int null = ::open("/dev/null", O_RDWR);
+          dup2(input[0], 0);
+          close(input[0]);
+          close(input[1]);
+          dup2(null, 1);
+          dup2(null, 2);
+          ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+          if (mcp) {
+            execl(TARVEX_CLI, TARVEX_CLI, "--mcp", nullptr);
+          } else {
+            execl(TARVEX_CLI, TARVEX_CLI, project.c_str(), "--script", file.c_str(), nullptr);
+          }
+          _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        close(input[0]);
+        // Kept open until the end: the server must not see its input end.
+        if (mcp) {
+          ASSERT_EQ(write(input[1], mcp_lines.data(), mcp_lines.size()),
+                    ssize_t(mcp_lines.size()));
+        }
+        // Signalled as soon as the export has made its folder beside the target.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (named_in(out, ".tarvex-export-").empty() &&
+               std::chrono::steady_clock::now() < until)
+          usleep(2000);
+        ::kill(pid, sig);
+        int status = 0;
+        const auto end_by = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool ended = true;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+          if (std::chrono::steady_clock::now() > end_by) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ended = false;
+            break;
+          }
+          usleep(10000);
+        }
+        close(input[1]);
+        ASSERT_TRUE(ended) << "the program did not end";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        caught_in_time = !fs::exists(report);
+        EXPECT_EQ(named_in(out, ".tarvex-"), std::vector<std::string>{});
+        EXPECT_EQ(named_in(tmp, "tarvex-snapshot-"), std::vector<std::string>{});
+      }
+      EXPECT_TRUE(caught_in_time) << "every export ended before the signal";
+    }
+  }
+}
+
+// Snapshot folders of killed exports go at the next start once a day old;
+// a recent one may belong to an export that still runs.
+TEST_F(Executable, OldSnapshotFoldersGoAtStartUp) {
+  const fs::path tmp = env_.root() / "tmp";
+  for (const char* name : {"tarvex-snapshot-old00001", "tarvex-snapshot-new00001"}) {
+    fs::create_directory(tmp / name);
+    write_bytes(tmp / name / "snapshot.json", "{}");
+  }
+  timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 25 * 3600;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, (tmp / "tarvex-snapshot-old00001").c_str(), times, 0), 0);
+  const ProcessResult r = cli({"--script", command_file("show info.number\n")});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(named_in(tmp, "tarvex-snapshot-"),
+            std::vector<std::string>{"tarvex-snapshot-new00001"});
+}
+
+// Refusals name the user's file or folder, without the program's own words.
+TEST_F(Executable, RefusalsNameTheFileWithoutProgramWords) {
+  fs::create_directory(env_.root() / "folder.tvxp");
+  const std::string folder = (env_.root() / "folder.tvxp").native();
+  const ProcessResult r =
+      cli({"--shell"}, "save /proc/x.tvxp\nsave " + folder + "\nexport /proc/x.tvxp\nquit\n");
+  EXPECT_EQ(r.out, BANNER +
+                       "tarvex> ! The folder /proc cannot be written. Choose another folder.\n"
+                       "tarvex> ! folder.tvxp could not be written: it is a folder, not a file.\n"
+                       "tarvex> ! The folder /proc cannot be written. Choose another folder.\n"
+                       "tarvex> ");
 }
 
 TEST_F(Executable, WindowProgramRunsTheConsoleToo) {

@@ -95,6 +95,17 @@ TEST(FolderError, NotFoundPermissionOrNothing) {
   EXPECT_FALSE(_folder_error("/x/a", std::make_exception_ptr(SystemCallError(EEXIST))));
   EXPECT_FALSE(_folder_error("/x/a", std::make_exception_ptr(ContentError("no"))));
 
+  // A folder that is there but takes no files: /proc answers ENOENT, a
+  // read-only mount EROFS.
+  for (const int err : {ENOENT, EROFS, EPERM}) {
+    SCOPED_TRACE(err);
+    auto unwritable = _folder_error("/proc/a.tvxp", std::make_exception_ptr(SystemCallError(err)));
+    ASSERT_TRUE(unwritable);
+    EXPECT_EQ(std::string(unwritable->what()),
+              "The folder /proc cannot be written. Choose another folder.");
+    EXPECT_EQ(unwritable->reason(), FileError::Reason::permission_denied);
+  }
+
   // A relative target names the absolute folder.
   auto relative = _folder_error("sub/a.tvxp", std::make_exception_ptr(SystemCallError(ENOENT)));
   EXPECT_EQ(

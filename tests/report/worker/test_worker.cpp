@@ -105,7 +105,7 @@ TEST_F(Worker, EachFailureIsOneLineInTheErrorFileOnTheErrorStreamAndInTheLog) {
   snapshot("bomb.json", std::string(100000, '[') + std::string(100000, ']'));
   const std::string s = (dir_ / "sample.json").native();
   const std::string out = (dir_ / "out.html").native();
-  const std::string damaged = NOT_WRITTEN + "ValueError: The report snapshot is damaged at ";
+  const std::string damaged = NOT_WRITTEN + "The report snapshot is damaged at ";
 
   struct Case {
     const char* name;
@@ -117,17 +117,17 @@ TEST_F(Worker, EachFailureIsOneLineInTheErrorFileOnTheErrorStreamAndInTheLog) {
   const Case cases[] = {
       {"no arguments",
        {},
-       NOT_WRITTEN + "ValueError: The report worker takes three arguments (the snapshot, the "
+       NOT_WRITTEN + "The report worker takes three arguments (the snapshot, the "
                      "output file and the extension), not 0.",
        ""},
       {"two arguments",
        {s, out},
-       NOT_WRITTEN + "ValueError: The report worker takes three arguments (the snapshot, the "
+       NOT_WRITTEN + "The report worker takes three arguments (the snapshot, the "
                      "output file and the extension), not 2.",
        s + ".err"},
       {"four arguments",
        {s, out, "html", "more"},
-       NOT_WRITTEN + "ValueError: The report worker takes three arguments (the snapshot, the "
+       NOT_WRITTEN + "The report worker takes three arguments (the snapshot, the "
                      "output file and the extension), not 4.",
        s + ".err"},
       {"no writer",
@@ -140,7 +140,7 @@ TEST_F(Worker, EachFailureIsOneLineInTheErrorFileOnTheErrorStreamAndInTheLog) {
        s + ".err"},
       {"JSON syntax",
        {(dir_ / "syntax.json").native(), out, "html"},
-       NOT_WRITTEN + "ValueError: Expecting ',' delimiter: line 1 column 9",
+       NOT_WRITTEN + "Expecting ',' delimiter: line 1 column 9",
        (dir_ / "syntax.json.err").native()},
       {"number without text",
        {(dir_ / "number.json").native(), out, "html"},
@@ -159,7 +159,7 @@ TEST_F(Worker, EachFailureIsOneLineInTheErrorFileOnTheErrorStreamAndInTheLog) {
        (dir_ / "base64.json.err").native()},
       {"nesting bomb",
        {(dir_ / "bomb.json").native(), out, "html"},
-       NOT_WRITTEN + "ValueError: Nesting deeper than 512 levels: line 1 column 513",
+       NOT_WRITTEN + "Nesting deeper than 512 levels: line 1 column 513",
        (dir_ / "bomb.json.err").native()},
       {"missing snapshot",
        {(dir_ / "missing.json").native(), out, "html"},
@@ -190,7 +190,12 @@ TEST_F(Worker, EachFailureIsOneLineInTheErrorFileOnTheErrorStreamAndInTheLog) {
     EXPECT_EQ(leftovers, std::vector<std::string>());
     EXPECT_FALSE(fs::exists(out));
     // One record, holding the failure's kind, message and causes.
-    const std::string failure = c.logged.empty() ? c.line.substr(NOT_WRITTEN.size()) : c.logged;
+    std::string failure = c.logged;
+    if (failure.empty()) {
+      failure = c.line.substr(NOT_WRITTEN.size());
+      // The line leaves out the kind of a value failure; the log keeps it.
+      if (failure.find("Error: ") == std::string::npos) failure = "ValueError: " + failure;
+    }
     EXPECT_EQ(records(),
               std::vector<std::string>{"ERROR   tarvex.report_worker: Report export failed\n" +
                                        failure + "\n"});
@@ -307,10 +312,9 @@ TEST(ErrorLine, FileSystemFailuresAndOthers) {
        "The report could not be written: The report was not written."},
       {std::make_exception_ptr(base::SystemCallError(EIO)),
        "The report could not be written: Input/output error"},
-      {std::make_exception_ptr(ValueError("bad")),
-       "The report could not be written: ValueError: bad"},
+      {std::make_exception_ptr(ValueError("bad")), "The report could not be written: bad"},
       {std::make_exception_ptr(std::bad_alloc()),
-       "The report could not be written: std::bad_alloc: std::bad_alloc"},
+       "The report could not be written: not enough memory."},
       {std::make_exception_ptr(42), "The report could not be written: int: "},
   };
   for (const Case& c : cases) EXPECT_EQ(report_worker::error_line(c.failure), c.line);

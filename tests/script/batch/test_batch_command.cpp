@@ -288,15 +288,40 @@ TEST_F(BatchCommand, CsvThatCannotBeWrittenFailsTheCommand) {
   put_bytes("notes.txt", "");
   fs::create_directory("taken.csv");
   put_bytes("file", "x");
-  for (const char* l : {"batch notes.txt csv=taken", "batch notes.txt csv=file/sub"}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"batch notes.txt csv=taken", "taken.csv could not be written: it is a folder, not a file."},
+      {"batch notes.txt csv=file/sub",
+       "The folder " + (env_.root() / "file").native() + " could not be created: Not a directory."},
+  };
+  for (const auto& [l, text] : cases) {
     SCOPED_TRACE(l);
     const Reply r = line(l);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.text.rfind("OSError: ", 0), 0u) << r.text;
+    EXPECT_EQ(r.text, text);
     EXPECT_TRUE(r.data.is_null());
   }
   EXPECT_TRUE(fs::is_directory("taken.csv"));
   EXPECT_TRUE(fs::is_empty("taken.csv"));
+}
+
+// A spreadsheet evaluates a cell that begins with =, +, -, @, tab or CR: file
+// names and paths from users' folders are written so that it shows them.
+TEST_F(BatchCommand, FormulaLikeCellsAreQuotedAndNumbersKept) {
+  put("=1+2.tvxp", example("driven"));
+  put("-neg.tvxp", example("driven", us_units));
+  const Reply r = line("batch =1+2.tvxp -neg.tvxp @x.tvxp csv=f");
+  ASSERT_TRUE(r.ok) << r.text;
+  const std::string csv = read_bytes("f.csv");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(csv.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 4u) << csv;
+  EXPECT_EQ(lines[1].rfind("'=1+2.tvxp,OK,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[1].substr(lines[1].rfind(',') + 1), "'=1+2.tvxp");
+  EXPECT_EQ(lines[2].rfind("'-neg.tvxp,OK,", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("'@x.tvxp,Cannot open: ", 0), 0u) << lines[3];
+  // The reply keeps the names as they are.
+  EXPECT_EQ(r.data.at("files")[0].at("file"), "=1+2.tvxp");
 }
 
 TEST_F(BatchCommand, TheSessionIsLeftAsItWas) {

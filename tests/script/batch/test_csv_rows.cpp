@@ -87,6 +87,30 @@ TEST(CsvText, MinimalQuotingAndCrLf) {
             "a.tvxp,OK,API,,1,kN,2,mm,,1.00,designs/a.tvxp\r\n");
 }
 
+TEST(CsvText, FormulaLikeTextGetsAQuoteAndNumbersStayNumbers) {
+  const struct {
+    const char* text;
+    const char* cell;
+  } cases[] = {
+      {"=1+2.tvxp", "'=1+2.tvxp"}, {"+x", "'+x"},         {"-x.tvxp", "'-x.tvxp"},
+      {"@SUM(A1)", "'@SUM(A1)"},   {"\tx", "'\tx"},      {"-12.5", "-12.5"},
+      {"+3e-05", "+3e-05"},        {"-1e+06", "-1e+06"},  {"-", "'-"},
+      {"-1-1", "'-1-1"},           {"-.5", "-.5"},        {"a=b", "a=b"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SummaryRow r = row_with(-1250.0, -0.5, -3.0, 2, 0.25);
+    r.file = c.text;
+    r.path = "p";
+    const std::string text = csv_text(csv_rows({r}));
+    const std::string line = text.substr(text.find("\r\n") + 2);
+    EXPECT_EQ(line.substr(0, line.find(',')), c.cell);
+    // Negative capacities and movements stay numbers.
+    EXPECT_NE(line.find(",-1250,-0.5,kN,-3,mm,2,0.25,p\r\n"), std::string::npos) << line;
+  }
+}
+
 TEST(RowRecord, TwelveFieldsInOrder) {
   const Json record = row_record(row_with(std::nullopt, 2.5, 3.0, 2, 0.5));
   EXPECT_EQ(record.dump(),

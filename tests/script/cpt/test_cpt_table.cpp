@@ -148,7 +148,7 @@ TEST_F(CptTable, Failures) {
   Session s = with_readings();
   const Reply r = s._command("cpt table every=abc");
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.text, "ValueError: every must be a whole number, not 'abc'.");
+  EXPECT_EQ(r.text, "every must be a whole number, not 'abc'.");
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(RunCommand, ANonFiniteResultIsTheEnginesValueError) {
   NanSession s;
   const Reply r = s._command("run");
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.text, "ValueError: Out of range float values are not JSON compliant: nan");
+  EXPECT_EQ(r.text, "Out of range float values are not JSON compliant: nan");
   EXPECT_EQ(s.result, nullptr);
 }
 

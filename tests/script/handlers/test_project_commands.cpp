@@ -120,13 +120,11 @@ TEST_F(OpenCommand, AFailureChangesNothing) {
       {"open", false, "Usage: open <file.tvxp>"},
       {"open x=1 y=2", false, "Usage: open <file.tvxp>"},  // named words never count
       {"open plan=final.tvxp", false, "Usage: open <file.tvxp>"},
-      {"open missing.tvxp", false,
-       "OSError: missing.tvxp could not be read: No such file or directory."},
+      {"open missing.tvxp", false, "missing.tvxp could not be read: No such file or directory."},
       {"open damaged.tvxp", false,
-       "ValueError: The project file is damaged or incomplete (line 1, column 30: Expecting "
+       "The project file is damaged or incomplete (line 1, column 30: Expecting "
        "property name enclosed in double quotes)."},
-      {"open folder.tvxp", false,
-       "OSError: folder.tvxp could not be read: it is a folder, not a file."},
+      {"open folder.tvxp", false, "folder.tvxp could not be read: it is a folder, not a file."},
   };
   for (const LineCase& c : cases) {
     give_history(s_);
@@ -161,7 +159,7 @@ TEST_F(SaveCommand, WritesUnderTheProjectSuffix) {
     SCOPED_TRACE(c.line);
     const Reply r = line(c.line);
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.text, "Saved " + std::string(c.written) + ".");
+    EXPECT_EQ(r.text, "Saved " + (fs::current_path() / c.written).native() + ".");
     EXPECT_TRUE(r.data.is_null());
     EXPECT_EQ(s_.path, c.written);
     EXPECT_EQ(model::load_project(c.written), project);
@@ -181,9 +179,9 @@ TEST_F(SaveCommand, AFailureKeepsTheFile) {
   const std::vector<LineCase> cases = {
       {"save", false, "Name the file: save <file.tvxp>."},
       {"save \"\"", false, "Name the file: save <file.tvxp>."},
-      {"save folder.tvxp", false, "OSError: folder.tvxp could not be written: Is a directory."},
+      {"save folder.tvxp", false, "folder.tvxp could not be written: it is a folder, not a file."},
       {"save locked.tvxp", false,
-       "OSError: locked.tvxp could not be replaced: it is open in another program or read-only. "
+       "locked.tvxp could not be replaced: it is open in another program or read-only. "
        "Close it and try again."},
   };
   for (const LineCase& c : cases) {
@@ -229,7 +227,7 @@ TEST_F(InfoCommand, TheFactsAsLinesAndAsData) {
       {"info extra x=1", true, driven_info("", "SI", "20 m", "current")},
       {"units US", true, "Units: US."},
       {"info", true, driven_info("", "US", "65.6168 ft", "current")},
-      {"save pile", true, "Saved pile.tvxp."},
+      {"save pile", true, "Saved " + (fs::current_path() / "pile.tvxp").native() + "."},
       {"info", true, driven_info("pile.tvxp", "US", "65.6168 ft", "current")},
       {"undo", true, "Undone."},
       {"info", true, driven_info("pile.tvxp", "SI", "20 m", "none (run)")},

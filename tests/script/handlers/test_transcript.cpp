@@ -35,7 +35,12 @@ TEST(Transcript, FirstSession) {
                    work.native(), TARVEX_CLI},
                   ChildLimits{.watchdog_seconds = 120}, "");
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out + "exit code: " + std::to_string(r.exit_code) + "\n",
+  // Replies name written files by their absolute path; the golden copy holds
+  // them relative to the work folder, which differs from run to run.
+  std::string out = r.out;
+  const std::string folder = fs::canonical(work).native() + "/";
+  for (std::size_t at; (at = out.find(folder)) != std::string::npos;) out.erase(at, folder.size());
+  EXPECT_EQ(out + "exit code: " + std::to_string(r.exit_code) + "\n",
             read_bytes(FIXTURE / "transcript.txt"));
   // The save of the session wrote its file under the project suffix.
   EXPECT_TRUE(fs::is_regular_file(work / "out" / "blank.json.tvxp"));

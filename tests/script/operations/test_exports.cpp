@@ -1,6 +1,6 @@
 // The exports of a session: the kind follows the file's suffix; the JSON and
-// the CSV need a result, are written straight into the file and never leave a
-// short file behind.
+// the CSV need a result, are written whole through a temporary file and never
+// leave a short file behind.
 //
 // The CSV copies of the driven example were written by
 // tests/data/script/make_export_csv.py from the check run's result of
@@ -200,7 +200,7 @@ TEST_F(SessionExport, ANonFiniteResultIsRefusedBeforeTheFileIsOpened) {
   }
 }
 
-TEST_F(SessionExport, AFailedWriteGivesTheFilesSentenceAndLeavesNoFile) {
+TEST_F(SessionExport, AFailedWriteGivesTheFilesSentenceAndKeepsTheEarlierFile) {
   auto s = session_with_result("driven");
   const struct {
     const char* name;
@@ -231,8 +231,10 @@ TEST_F(SessionExport, AFailedWriteGivesTheFilesSentenceAndLeavesNoFile) {
         EXPECT_STREQ(e.what(), c.sentence);
       }
     }
-    EXPECT_FALSE(fs::exists(in(c.name)));
+    EXPECT_EQ(read_bytes(in(c.name)), "an earlier export");
   }
+  EXPECT_EQ(scratch_.names(), (std::vector<std::string>{"closed.csv", "closed.json", "full.csv",
+                                                         "full.json"}));
 }
 
 }  // namespace

@@ -18,6 +18,11 @@
 namespace tarvex::testing {
 namespace {
 
+// The reply of an export: the file by its absolute path.
+std::string exported(const std::string& name) {
+  return "Exported " + (fs::current_path() / name).lexically_normal().native() + ".";
+}
+
 constexpr char KINDS[] =
     "Export to .pdf/.docx/.xlsx/.html (report, as the Report Builder), .tvxp (project), .json "
     "(all results, SI) or .csv (load-settlement and capacity at the toe, display units).";
@@ -95,7 +100,7 @@ TEST_F(ExportCommands, DataBeforeARunIsRefusedAndMakesNoFolder) {
                    });
   EXPECT_FALSE(fs::exists("new"));
   // A project copy needs no result.
-  expect_lines(s_, {{"export new/copy.tvxp", true, "Exported new/copy.tvxp."}});
+  expect_lines(s_, {{"export new/copy.tvxp", true, exported("new/copy.tvxp")}});
   EXPECT_EQ(s_.path, fs::path("new/copy.tvxp"));
   EXPECT_EQ(model::load_project("new/copy.tvxp"), s_.project);
 }
@@ -104,7 +109,7 @@ TEST_F(ExportCommands, ProjectCopyIgnoresReportChoices) {
   auto s = session_with_result("drilled");
   const auto result = s->result;
   expect_lines(*s,
-               {{"export copy.TVXP with=capacity without=nosuch", true, "Exported copy.TVXP."}});
+               {{"export copy.TVXP with=capacity without=nosuch", true, exported("copy.TVXP")}});
   EXPECT_EQ(s->path, fs::path("copy.TVXP"));
   EXPECT_EQ(s->result, result);
   EXPECT_EQ(model::load_project("copy.TVXP"), s->project);
@@ -113,7 +118,7 @@ TEST_F(ExportCommands, ProjectCopyIgnoresReportChoices) {
 // Blanks and commas alone make empty lists, which data exports accept.
 TEST_F(ExportCommands, EmptyChoiceListsAreNoChoices) {
   auto s = session_with_result("driven");
-  expect_lines(*s, {{"export a.json with=\" , ,\" without=,", true, "Exported a.json."}});
+  expect_lines(*s, {{"export a.json with=\" , ,\" without=,", true, exported("a.json")}});
   EXPECT_EQ(read_bytes("a.json"), base::write_export_line(*s->result));
 }
 
@@ -122,7 +127,7 @@ TEST_F(ExportCommands, EmptyChoiceListsAreNoChoices) {
 TEST_F(ExportCommands, JsonIsTheStoredResultEvenInAUsProject) {
   auto s = session_with_result("us-elevations");
   ASSERT_EQ(s->system(), "US");
-  expect_lines(*s, {{"export deep/er/out.JSON", true, "Exported deep/er/out.JSON."}});
+  expect_lines(*s, {{"export deep/er/out.JSON", true, exported("deep/er/out.JSON")}});
   const std::string bytes = read_bytes("deep/er/out.JSON");
   EXPECT_EQ(bytes, base::write_export_line(*s->result));
   const Json back = base::read_json(bytes);
@@ -132,7 +137,7 @@ TEST_F(ExportCommands, JsonIsTheStoredResultEvenInAUsProject) {
 
   const Reply direct = script::_c_export(*s, {"mcp.json"}, {});
   EXPECT_TRUE(direct.ok);
-  EXPECT_EQ(direct.text, "Exported mcp.json.");
+  EXPECT_EQ(direct.text, exported("mcp.json"));
   EXPECT_EQ(direct.data, nullptr);
   EXPECT_EQ(read_bytes("mcp.json"), bytes);
 }
@@ -157,9 +162,9 @@ TEST_F(ExportCommands, CsvOfEachModeInBothUnitSystems) {
     EXPECT_EQ(points == 0, std::string(mode) == "capacity");
     EXPECT_EQ(methods == 0, std::string(mode) == "settlement");
 
-    expect_lines(s, {{"export si.csv", true, "Exported si.csv."},
+    expect_lines(s, {{"export si.csv", true, exported("si.csv")},
                      {"units US", true, "Units: US."},
-                     {"export us.CSV", true, "Exported us.CSV."}});
+                     {"export us.CSV", true, exported("us.CSV")}});
     const std::vector<std::string> si = lines_of(read_bytes("si.csv"));
     const std::vector<std::string> us = lines_of(read_bytes("us.CSV"));
     ASSERT_EQ(si.size(), 1 + points + (methods ? 2 + methods : 0));
@@ -199,15 +204,15 @@ TEST_F(ExportCommands, AFailedWriteIsAFailedReplyAndLeavesNoFile) {
     const char* text;
   } cases[] = {
       {"full.csv", [](base::SystemCalls& c) { c.write = write_to_full_disk; },
-       "OSError: There is not enough free space on the disk to write full.csv. Free some space "
+       "There is not enough free space on the disk to write full.csv. Free some space "
        "and try again."},
       {"full.json", [](base::SystemCalls& c) { c.write = write_to_full_disk; },
-       "OSError: There is not enough free space on the disk to write full.json. Free some space "
+       "There is not enough free space on the disk to write full.json. Free some space "
        "and try again."},
       {"closed.csv", [](base::SystemCalls& c) { c.close = close_losing_data; },
-       "OSError: closed.csv could not be written: Input/output error."},
+       "closed.csv could not be written: Input/output error."},
       {"closed.json", [](base::SystemCalls& c) { c.close = close_losing_data; },
-       "OSError: closed.json could not be written: Input/output error."},
+       "closed.json could not be written: Input/output error."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

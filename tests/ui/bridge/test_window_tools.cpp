@@ -226,9 +226,9 @@ std::vector<Row> rows() {
        "tarvex_command",
        fixed(Json{{"command", "save my pile"}}),
        [](WindowTools&, MainWindow& w, const Json& r, const Json& before) {
-         EXPECT_EQ(r, (Json{{"ok", false},
-                            {"error",
-                             "A file name with blanks must be quoted: save \"my pile\"."}}));
+         EXPECT_EQ(r,
+                   (Json{{"ok", false},
+                         {"error", "A file name with blanks must be quoted: save \"my pile\"."}}));
          EXPECT_FALSE(w.current_file);
          EXPECT_EQ(w.project, before);
          EXPECT_FALSE(fs::exists("my.tvxp"));

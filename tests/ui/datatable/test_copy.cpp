@@ -61,6 +61,11 @@ TEST(InputTableCopy, ValuesAreWrittenAtFullPrecisionAndQuotedWhereNeeded) {
       {"a tab in a text", "a\tb", "\"a\tb\""},
       {"a quote in a text", "say \"hi\"", "\"say \"\"hi\"\"\""},
       {"a line break in a text", "one\ntwo", "\"one\ntwo\""},
+      // A spreadsheet would evaluate these: they get a leading quote.
+      {"a formula-like text", "=SUM(A1)", "'=SUM(A1)"},
+      {"a text after a minus", "-soft", "'-soft"},
+      {"a text after an at sign", "@x", "'@x"},
+      {"a number written as text", "-12.5", "-12.5"},
       {"null", nullptr, ""},
   };
   for (const Case& c : cases) {

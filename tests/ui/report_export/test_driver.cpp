@@ -3,6 +3,9 @@
 // the sentence of a failed child, Cancel, the delayed dialog, a target that
 // cannot be replaced, a child that never ends, and no temporary folder left
 // after any of them.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <QPushButton>
 #include <QWidget>
 #include <cmath>
@@ -168,6 +171,10 @@ TEST_F(Driver, AFailedChildLeavesTheTargetAndSaysWhy) {
       {"bad bytes replaced", "printf 'bad \\377 byte' >&2; exit 1", "bad \xef\xbf\xbd byte"},
       {"output but exit 1", "echo x > \"$3\"; exit 1", "The report was not written."},
       {"crash", "echo x > \"$3\"; kill -SEGV $$", ""},
+      {"the user's file is named, not the private copies",
+       "printf 'report.pdf could not be written: gone (%s, %s, snapshot.json).' \"$3\" \"$2\" >&2; "
+       "exit 1",
+       "old.pdf could not be written: gone (old.pdf, old.pdf, old.pdf)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -247,6 +254,61 @@ TEST_F(Driver, AReadOnlyTargetIsNotReplaced) {
   }
   EXPECT_EQ(read_bytes(target), "locked");
   expect_no_leftovers();
+}
+
+// One rule for every writer: a pipe, a device or a folder at the target is
+// refused before any child starts; a link is replaced, never followed.
+TEST_F(Driver, SpecialTargetsAreRefusedAndALinkIsReplaced) {
+  QWidget parent;
+  const std::string marker = (scratch / "started").native();
+  const std::string body = "touch '" + marker + "'; echo x > \"$3\"";
+  const struct {
+    const char* kind;
+    const char* text;
+  } cases[] = {
+      {"pipe", "r.pdf could not be written: it is not a regular file."},
+      {"device", "r.pdf could not be written: it is not a regular file."},
+      {"folder", "r.pdf could not be written: it is a folder, not a file."},
+      {"link", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    set_report_worker_program(script("worker.sh", body));
+    const fs::path target = scratch / "r.pdf";
+    const fs::path linked = scratch / "linked.txt";
+    const std::string kind = c.kind;
+    if (kind == "pipe") {
+      ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+    } else if (kind == "device") {
+      // The null device's numbers; only a privileged process may make one.
+      if (::mknod(target.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) continue;
+    } else if (kind == "folder") {
+      fs::create_directory(target);
+    } else {
+      std::ofstream(linked) << "not to be touched";
+      fs::create_symlink(linked, target);
+    }
+    if (kind == "link") {
+      EXPECT_TRUE(export_report(testing::small_report(), "Report", target, &parent));
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+      EXPECT_EQ(read_bytes(target), "x\n");
+      EXPECT_EQ(read_bytes(linked), "not to be touched");
+    } else {
+      try {
+        export_report(testing::small_report(), "Report", target, &parent);
+        ADD_FAILURE() << "accepted";
+      } catch (const FileError& e) {
+        EXPECT_STREQ(e.what(), c.text);
+      }
+      EXPECT_FALSE(fs::exists(marker)) << "a child was started";
+      EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(target)));
+    }
+    expect_no_leftovers();
+    std::error_code ec;
+    fs::remove_all(target, ec);
+    fs::remove(linked, ec);
+    fs::remove(marker, ec);
+  }
 }
 
 TEST_F(Driver, ANeverEndingChildIsStoppedAtTheLimit) {
