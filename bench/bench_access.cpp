@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace tarvex::ui::akses;
+using namespace tarvex::ui::accessibility;
 
 constexpr int kControls = 500;
 constexpr int kLabels = 300;
@@ -60,7 +60,7 @@ void BM_NamingPass(benchmark::State& state) {
     state.PauseTiming();
     for (QWidget* w : widgets) w->setAccessibleName(QString());
     state.ResumeTiming();
-    named = beri_nama(d.get());
+    named = name_widgets(d.get());
     benchmark::DoNotOptimize(named);
   }
   state.counters["named"] = named;
@@ -72,14 +72,14 @@ BENCHMARK(BM_NamingPass)->Unit(benchmark::kMillisecond);
 void BM_PassOnANamedWindow(benchmark::State& state) {
   std::unique_ptr<QDialog> d = big_dialog();
   d->show();
-  beri_nama(d.get());
-  for (auto _ : state) Penyelaras::_selaraskan(d.get());
+  name_widgets(d.get());
+  for (auto _ : state) AccessibilityFixer::fix_widget(d.get());
 }
 BENCHMARK(BM_PassOnANamedWindow)->Unit(benchmark::kMillisecond);
 
 void BM_FilterOnOtherEvents(benchmark::State& state) {
   constexpr int kEvents = 1'000'000;
-  Penyelaras filter;
+  AccessibilityFixer filter;
   QWidget window;
   QEvent events[] = {QEvent(QEvent::MouseMove), QEvent(QEvent::Paint), QEvent(QEvent::Timer),
                      QEvent(QEvent::UpdateRequest)};

@@ -29,7 +29,7 @@ void analysis(benchmark::State& state, const Json& project, bool tree) {
   for (auto _ : state) {
     try {
       // As a front end holds it: the shared record, not a copy.
-      const engine::Result r = engine::analyse(project);
+      const engine::Result r = engine::analyze(project);
       if (tree) {
         warnings = r->at("warnings").size();
         benchmark::DoNotOptimize(r->size());

@@ -15,7 +15,7 @@ inline QApplication& styled_bench_app() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication* a = [] {
     auto* created = new QApplication(argc, argv);
-    tarvex::ui::_force_light_palette(*created, tarvex::ui::LIGHT);
+    tarvex::ui::force_light_palette(*created, tarvex::ui::LIGHT);
     tarvex::ui::apply_stylesheet(*created, tarvex::ui::build_qss(tarvex::ui::LIGHT));
     return created;
   }();

@@ -54,7 +54,7 @@ void BM_BoundFormStore30(benchmark::State& state) {
   qobject_cast<QLineEdit*>(form.widget("f3"))->setText("12.5");
   qobject_cast<QLineEdit*>(form.widget("f7"))->setText("-4");
   for (auto _ : state) {
-    form._store();
+    form.store();
     benchmark::DoNotOptimize(data);
   }
   benchmark::DoNotOptimize(changes);
@@ -70,7 +70,7 @@ void BM_BoundFormFirstStore30(benchmark::State& state) {
     state.PauseTiming();
     auto form = std::make_unique<tarvex::ui::BoundForm>(data, fields);
     state.ResumeTiming();
-    form->_store();
+    form->store();
     state.PauseTiming();
     form.reset();
     state.ResumeTiming();

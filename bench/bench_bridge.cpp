@@ -47,7 +47,7 @@ void BM_InfoThroughWindow(benchmark::State& state) {
   runtime_folder();
   ::setenv("TARVEX_MCP_PIPE", "tarvex-live-bench-info", 1);
   tarvex::ui::MainWindow w(tarvex::model::example_project("driven"));
-  if (!w._mcp_live->listening) {
+  if (!w.mcp_live->listening) {
     state.SkipWithError("the window does not listen");
     return;
   }
@@ -55,7 +55,7 @@ void BM_InfoThroughWindow(benchmark::State& state) {
     const Json r = call_through_loop("tarvex_project", Json{{"action", "info"}});
     if (r.value("ok", false) != true) state.SkipWithError("the call failed");
   }
-  w._mcp_live->close();
+  w.mcp_live->close();
 }
 BENCHMARK(BM_InfoThroughWindow)->Unit(benchmark::kMillisecond);
 

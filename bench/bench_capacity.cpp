@@ -22,7 +22,7 @@ const Method METHODS[] = {Method::api,          Method::usace, Method::fhwa, Met
                           Method::user_defined, Method::ngi,   Method::icp,  Method::uwa,
                           Method::fugro};
 
-// The driven example, with the remoulded strength that the ICP clay law of
+// The driven example, with the remolded strength that the ICP clay law of
 // ICP, UWA and Fugro needs in its clay.
 Json driven_project() {
   Json p = tarvex::model::example_project("driven");

@@ -28,7 +28,7 @@ namespace {
 using tarvex::base::Json;
 using tarvex::ui::CommandPanel;
 using tarvex::ui::MainWindow;
-namespace riwayat = tarvex::script::riwayat;
+namespace history = tarvex::script::history;
 
 // A window on the driven example with its Command Line built.
 std::unique_ptr<MainWindow> window_with_command_line() {
@@ -40,7 +40,7 @@ std::unique_ptr<MainWindow> window_with_command_line() {
 void BM_WriteIntoFullLog(benchmark::State& state) {
   tarvex::bench::user();
   auto w = window_with_command_line();
-  CommandPanel& p = *w->_cmd_win->panel;
+  CommandPanel& p = *w->cmd_win->panel;
   for (int i = 0; i < CommandPanel::LOG_LINES; ++i) p.write(QString("line %1").arg(i));
   bool red = false;
   for (auto _ : state) {
@@ -52,10 +52,10 @@ BENCHMARK(BM_WriteIntoFullLog)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyPoll(benchmark::State& state) {
   tarvex::bench::user();
-  riwayat::catat("info", "cli", true, "something");
+  history::record("info", "cli", true, "something");
   auto w = window_with_command_line();
-  CommandPanel& p = *w->_cmd_win->panel;
-  for (auto _ : state) p.tampil_riwayat();
+  CommandPanel& p = *w->cmd_win->panel;
+  for (auto _ : state) p.show_history();
 }
 BENCHMARK(BM_EmptyPoll)->Unit(benchmark::kMicrosecond);
 
@@ -83,10 +83,10 @@ void BM_PollFourMegabytesFromStart(benchmark::State& state) {
     }
   }
   auto w = window_with_command_line();
-  CommandPanel& p = *w->_cmd_win->panel;
+  CommandPanel& p = *w->cmd_win->panel;
   for (auto _ : state) {
-    p._riwayat_pos = 0;
-    p.tampil_riwayat();
+    p.history_position = 0;
+    p.show_history();
   }
   std::filesystem::remove(user.history());
 }
@@ -97,7 +97,7 @@ BENCHMARK(BM_PollFourMegabytesFromStart)
 void BM_TypedEdit(benchmark::State& state) {
   tarvex::bench::user();
   auto w = window_with_command_line();
-  CommandPanel& p = *w->_cmd_win->panel;
+  CommandPanel& p = *w->cmd_win->panel;
   bool flip = false;
   for (auto _ : state) {
     p.input->setText(flip ? "edit loads 1 load=900" : "edit loads 1 load=950");

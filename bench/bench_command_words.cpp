@@ -22,10 +22,10 @@ void TokensAndParse(benchmark::State& state) {
   const Json old_name = "Load 1";
   const Json old_load = 1000.0;
   for (auto _ : state) {
-    const std::vector<Token> tokens = _tokens(LINE);
+    const std::vector<Token> tokens = tokens_of(LINE);
     // The value text of a keyword follows its "name=".
-    Json name = _parse(std::string_view(tokens[3].text).substr(5), old_name, "loads name");
-    Json load = _parse(std::string_view(tokens[4].text).substr(5), old_load, "loads load");
+    Json name = parse(std::string_view(tokens[3].text).substr(5), old_name, "loads name");
+    Json load = parse(std::string_view(tokens[4].text).substr(5), old_load, "loads load");
     benchmark::DoNotOptimize(name);
     benchmark::DoNotOptimize(load);
   }
@@ -34,7 +34,7 @@ BENCHMARK(TokensAndParse);
 
 void Tokens(benchmark::State& state) {
   for (auto _ : state) {
-    std::vector<Token> tokens = _tokens(LINE);
+    std::vector<Token> tokens = tokens_of(LINE);
     benchmark::DoNotOptimize(tokens);
   }
 }
@@ -43,7 +43,7 @@ BENCHMARK(Tokens);
 void TokenOfDouble(benchmark::State& state) {
   const Json value = 1234.5678901234;
   for (auto _ : state) {
-    auto token = _token(value);
+    auto token = token_of(value);
     benchmark::DoNotOptimize(token);
   }
 }

@@ -76,9 +76,9 @@ void run_command(benchmark::State& state, Session& s, const Json& start, const s
   for (auto _ : state) {
     state.PauseTiming();
     s.project = start;
-    s._undo.clear();
+    s.undo_stack.clear();
     state.ResumeTiming();
-    const Reply r = s._command(line);
+    const Reply r = s.run_line(line);
     if (!r.ok) {
       state.SkipWithError(r.text.c_str());
       break;

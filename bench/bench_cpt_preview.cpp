@@ -41,7 +41,7 @@ QDialog* modal_titled(const QString& title) {
 }
 
 void preview(benchmark::State& state) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   QTemporaryDir dir;
   const QString path = dir.filePath("big.txt");
   {

@@ -69,7 +69,7 @@ BENCHMARK_CAPTURE(BM_DrawModelExample, downdrag, "downdrag")->Unit(benchmark::kM
 // Target: under 16 ms per rebuild.
 void BM_DrawModelWorst(benchmark::State& state) {
   Tab tab;
-  tab.win._result_profile = long_profile();
+  tab.win.result_profile = long_profile();
   const Json p = tarvex::bench::worst_drawing_project();
   for (auto _ : state) tarvex::ui::draw_model(tab.win, p);
   state.counters["items"] = static_cast<double>(tab.scene.items().size());
@@ -79,7 +79,7 @@ BENCHMARK(BM_DrawModelWorst)->Unit(benchmark::kMillisecond);
 // One paint of the whole view (grid, drawing, rulers) after the fit.
 void BM_PaintWorst1600x900(benchmark::State& state) {
   Tab tab;
-  tab.win._result_profile = long_profile();
+  tab.win.result_profile = long_profile();
   tarvex::ui::draw_model(tab.win, tarvex::bench::worst_drawing_project(), true);
   QCoreApplication::processEvents();  // the queued fit
   QImage image(1600, 900, QImage::Format_ARGB32_Premultiplied);

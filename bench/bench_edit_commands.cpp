@@ -21,7 +21,7 @@ using tarvex::script::Session;
 void RunLine(benchmark::State& state, const char* line) {
   Session s(tarvex::bench::worst_project());
   for (auto _ : state) {
-    Reply r = s._command(line);
+    Reply r = s.run_line(line);
     if (!r.ok) state.SkipWithError(r.text.c_str());
     benchmark::DoNotOptimize(r);
   }
@@ -43,12 +43,13 @@ void EditLoad(benchmark::State& state) {
   int n = 0;
   const auto edit = [&] {
     const std::string line = "edit loads 1 load=" + std::to_string(3000 + (++n % 2));
-    Reply r = s._command(line);
+    Reply r = s.run_line(line);
     if (!r.ok || r.text == "No change.") state.SkipWithError(r.text.c_str());
     return r;
   };
   for (std::size_t i = 0; i < tarvex::script::MAX_UNDO; ++i) edit();
-  if (s._undo.size() != tarvex::script::MAX_UNDO) state.SkipWithError("the history is not full");
+  if (s.undo_stack.size() != tarvex::script::MAX_UNDO)
+    state.SkipWithError("the history is not full");
   for (auto _ : state) benchmark::DoNotOptimize(edit());
 }
 BENCHMARK(EditLoad)->Iterations(100)->Unit(benchmark::kMillisecond);

@@ -16,59 +16,59 @@
 namespace {
 
 using tarvex::base::Json;
-using tarvex::script::perintah_setara;
+using tarvex::script::equivalent_commands;
 
-void Run(benchmark::State& state, const Json& lama, const Json& baru, bool exact) {
+void Run(benchmark::State& state, const Json& old_doc, const Json& new_doc, bool exact) {
   for (auto _ : state) {
-    const tarvex::script::Setara got = perintah_setara(lama, baru);
-    if (got.persis != exact) state.SkipWithError("unexpected exact flag");
+    const tarvex::script::EquivalentResult got = equivalent_commands(old_doc, new_doc);
+    if (got.exact != exact) state.SkipWithError("unexpected exact flag");
     benchmark::DoNotOptimize(got);
   }
 }
 
 void OneFieldEdit(benchmark::State& state) {
-  const Json lama = tarvex::model::example_project("driven");
-  Json baru = lama;
-  baru["sections"][0]["diameter"] = 0.61;
-  Run(state, lama, baru, true);
+  const Json old_doc = tarvex::model::example_project("driven");
+  Json new_doc = old_doc;
+  new_doc["sections"][0]["diameter"] = 0.61;
+  Run(state, old_doc, new_doc, true);
 }
 BENCHMARK(OneFieldEdit)->Unit(benchmark::kMillisecond);
 
 void AddedMaterial(benchmark::State& state) {
-  const Json lama = tarvex::model::example_project("driven");
-  Json baru = lama;
+  const Json old_doc = tarvex::model::example_project("driven");
+  Json new_doc = old_doc;
   Json peat = tarvex::model::material();
   peat["name"] = "Peat";
   peat["gamma"] = 11.0;
-  baru["materials"].push_back(peat);
-  Run(state, lama, baru, true);
+  new_doc["materials"].push_back(peat);
+  Run(state, old_doc, new_doc, true);
 }
 BENCHMARK(AddedMaterial)->Unit(benchmark::kMillisecond);
 
 void FiveHundredLines(benchmark::State& state) {
-  Json lama = tarvex::model::example_project("driven");
-  lama["loads"] = Json::array();
+  Json old_doc = tarvex::model::example_project("driven");
+  old_doc["loads"] = Json::array();
   for (int i = 0; i < 500; ++i)
-    lama["loads"].push_back(
+    old_doc["loads"].push_back(
         {{"name", "LC " + std::to_string(i + 1)}, {"load", 800.0}, {"tip_movement", 0.0}});
-  Json baru = lama;
-  for (Json& row : baru["loads"]) row["load"] = 900.0;
-  Run(state, lama, baru, true);
+  Json new_doc = old_doc;
+  for (Json& row : new_doc["loads"]) row["load"] = 900.0;
+  Run(state, old_doc, new_doc, true);
 }
 BENCHMARK(FiveHundredLines)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void CptRefusal(benchmark::State& state) {
-  const Json lama = tarvex::model::example_project("driven");
-  Json baru = lama;
-  baru["options"]["cpt"] = true;
+  const Json old_doc = tarvex::model::example_project("driven");
+  Json new_doc = old_doc;
+  new_doc["options"]["cpt"] = true;
   for (int i = 0; i < 10000; ++i)
-    baru["cpt"].push_back(
+    new_doc["cpt"].push_back(
         {{"depth", 0.002 * i}, {"qc", 2.0 + 0.001 * i}, {"fs", 0.02}, {"u2", 0.0}});
   for (auto _ : state) {
     try {
-      perintah_setara(lama, baru);
+      equivalent_commands(old_doc, new_doc);
       state.SkipWithError("not refused");
     } catch (const tarvex::ValueError&) {
     }

@@ -20,7 +20,7 @@ namespace {
 using namespace tarvex;
 
 const engine::Result& worst_result() {
-  static const engine::Result result = engine::analyse(bench::worst_project());
+  static const engine::Result result = engine::analyze(bench::worst_project());
   return result;
 }
 

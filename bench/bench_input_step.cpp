@@ -3,7 +3,7 @@
 // it (changed: the draft back to SI, then the 2-D drawing); aim under 16 ms
 // on the driven example, one frame at 60 Hz. OK converts the draft back
 // keeping unchanged numbers exact (canonical_draft), validates it and writes
-// its history lines (perintah_setara); recorded, no aim. Both on the driven
+// its history lines (equivalent_commands); recorded, no aim. Both on the driven
 // example and on the worst legal project.
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,7 @@ Json project_of(const std::string& which) {
 }
 
 void keystroke(benchmark::State& state, const std::string& which) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   MainWindow w(project_of(which));
   FoundationDialog d(w, "project");
   const QString base = d.e_info_title->text();
@@ -45,14 +45,14 @@ void keystroke(benchmark::State& state, const std::string& which) {
 }
 
 void ok_checks(benchmark::State& state, const std::string& which) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   MainWindow w(project_of(which));
   FoundationDialog d(w, "project");
   d.e_info_title->setText("Pier 4");
   for (auto _ : state) {
     Json fresh = tarvex::model::canonical_draft(d.draft, d.system, w.project);
     benchmark::DoNotOptimize(tarvex::model::validate(fresh));
-    benchmark::DoNotOptimize(tarvex::script::perintah_setara(w.project, fresh));
+    benchmark::DoNotOptimize(tarvex::script::equivalent_commands(w.project, fresh));
   }
 }
 

@@ -56,9 +56,9 @@ Json hundred_layers() {
   return p;
 }
 
-// The example leaves the remoulded strength blank, which the ICP clay law
+// The example leaves the remolded strength blank, which the ICP clay law
 // (ICP, UWA and Fugro in clay) refuses.
-Json with_remoulded_strength(Json p) {
+Json with_remolded_strength(Json p) {
   for (auto& m : p["materials"])
     if (m["family"] == "Clay") m["su_remolded"] = 10.0;
   return p;
@@ -85,7 +85,7 @@ void run(benchmark::State& state, const Json& project, std::string_view name) {
 }
 
 void register_all() {
-  static const Json driven = with_remoulded_strength(tarvex::model::example_project("driven"));
+  static const Json driven = with_remolded_strength(tarvex::model::example_project("driven"));
   static const Json layered = hundred_layers();
   for (const std::string_view method : tarvex::model::METHODS) {
     benchmark::RegisterBenchmark(("unit_resistance/driven/" + std::string(method)).c_str(),

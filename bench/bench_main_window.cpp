@@ -36,7 +36,7 @@ Json project_of(const std::string& which) {
 }
 
 void apply_and_refresh(benchmark::State& state, const std::string& which) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   MainWindow w(project_of(which));
   Json a = w.project;
   Json b = w.project;
@@ -50,7 +50,7 @@ void apply_and_refresh(benchmark::State& state, const std::string& which) {
 }
 
 void state_questions(benchmark::State& state, const std::string& which) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   MainWindow w(project_of(which));
   w.analysis_result =
       std::make_shared<const Json>(Json{{"input_hash", tarvex::engine::fingerprint(w.project)}});
@@ -61,7 +61,7 @@ void state_questions(benchmark::State& state, const std::string& which) {
 }
 
 void undo_memory(benchmark::State& state) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   for (auto _ : state) {
     MainWindow w(tarvex::bench::worst_project());
     const double before = resident_mib();

@@ -25,7 +25,7 @@ void UnitsOfAMaterialsRow(benchmark::State& state) {
   if (fields.size() != 44) state.SkipWithError("a materials row no longer has 44 fields");
   for (auto _ : state) {
     for (const Location& field : fields) {
-      std::string unit = s._unit(field);
+      std::string unit = s.unit_label(field);
       benchmark::DoNotOptimize(unit);
     }
   }
@@ -34,16 +34,16 @@ BENCHMARK(UnitsOfAMaterialsRow)->Unit(benchmark::kMillisecond);
 
 void ResolveAndApplyEdit(benchmark::State& state) {
   const Session s(tarvex::bench::worst_project());
-  Json d = s._draft();
+  Json d = s.display_draft();
   tarvex::script::KeywordArgs kv;
   kv.add("su_top", "45");
   kv.add("phi", "30");
   kv.add("name", "Edited layer");
   for (auto _ : state) {
-    tarvex::script::Resolved found = s._resolve(d, "soil.20.su_bottom");
+    tarvex::script::Resolved found = s.resolve(d, "soil.20.su_bottom");
     found.value() = 50.0;
-    Json& rows = s._rows(d, "materials");
-    s._apply(d, "materials", rows[s._index(rows, "20", "materials")], kv);
+    Json& rows = s.rows_of(d, "materials");
+    s.apply(d, "materials", rows[s.index_of(rows, "20", "materials")], kv);
     benchmark::DoNotOptimize(d);
   }
 }
@@ -51,7 +51,7 @@ BENCHMARK(ResolveAndApplyEdit)->Unit(benchmark::kMicrosecond);
 
 // The library calls a case several times while it settles on a count of
 // iterations: the analysed session is made once, not once per call.
-const Session& analysed_worst() {
+const Session& analyzed_worst() {
   static const Session* s = [] {
     auto* made = new Session(tarvex::bench::worst_project());
     made->run();
@@ -61,7 +61,7 @@ const Session& analysed_worst() {
 }
 
 void SummaryOfTheWorstResult(benchmark::State& state) {
-  const Session& s = analysed_worst();
+  const Session& s = analyzed_worst();
   for (auto _ : state) {
     Json summary = s.summary();
     benchmark::DoNotOptimize(summary);

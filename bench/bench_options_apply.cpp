@@ -23,7 +23,7 @@ using tarvex::ui::FoundationDialog;
 using tarvex::ui::MainWindow;
 
 void apply_si_to_us(benchmark::State& state) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   MainWindow w(tarvex::bench::worst_project());
   FoundationDialog d(w, "options");
   const Json draft = d.draft;

@@ -63,7 +63,7 @@ void BM_LegendCorner100000(benchmark::State& state) {
   QCustomPlot* pw = depth_plot();
   redraw_series(pw, depth_series(1, 10));
   const SeriesList series = depth_series(4, 25000);
-  for (auto _ : state) _letak_legenda(pw, series);
+  for (auto _ : state) place_legend(pw, series);
   delete pw;
 }
 BENCHMARK(BM_LegendCorner100000)->Unit(benchmark::kMillisecond);

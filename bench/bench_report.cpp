@@ -85,7 +85,7 @@ BENCHMARK(BM_ReadSnapshotChecked)
     ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_ReportHtml(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(_report_html(report(), "Wharf extension"));
+  for (auto _ : state) benchmark::DoNotOptimize(build_report_html(report(), "Wharf extension"));
 }
 BENCHMARK(BM_ReportHtml)->Unit(benchmark::kMillisecond);
 

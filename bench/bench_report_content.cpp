@@ -17,7 +17,7 @@ const ReportInput& driven() {
   static const ReportInput in = [] {
     ReportInput r;
     r.project = tarvex::model::example_project("driven");
-    r.result = tarvex::engine::analyse(r.project).shared();
+    r.result = tarvex::engine::analyze(r.project).shared();
     return r;
   }();
   return in;
@@ -27,7 +27,7 @@ const ReportInput& worst() {
   static const ReportInput in = [] {
     ReportInput r;
     r.project = tarvex::bench::worst_project();
-    r.result = tarvex::engine::analyse(r.project).shared();
+    r.result = tarvex::engine::analyze(r.project).shared();
     return r;
   }();
   return in;

@@ -34,7 +34,7 @@ using tarvex::ui::MainWindow;
 MainWindow& window() {
   static MainWindow* w = [] {
     auto* made = new MainWindow(tarvex::model::example_project("driven"));
-    made->analysis_result = tarvex::engine::analyse(made->project).shared();
+    made->analysis_result = tarvex::engine::analyze(made->project).shared();
     return made;
   }();
   return *w;
@@ -49,7 +49,7 @@ Json every_figure() {
 void BM_FiguresFirst(benchmark::State& state) {
   const Json choices = every_figure();
   for (auto _ : state) {
-    window()._report_figure_signature = Json();
+    window().report_figure_signature = Json();
     benchmark::DoNotOptimize(tarvex::ui::report_figures(window(), choices));
   }
 }
@@ -64,7 +64,7 @@ void BM_Prepare(benchmark::State& state) {
   const Json choices = every_figure();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const auto prepared = window()._prepare_report(choices);
+    const auto prepared = window().prepare_report(choices);
     bytes = prepared ? prepared->snapshot.size() : 0;
   }
   state.counters["snapshot_MB"] = double(bytes) / 1e6;
@@ -97,10 +97,10 @@ void BM_PdfLoadCases(benchmark::State& state) {
   Json project = tarvex::model::example_project("driven");
   project["loads"] = tarvex::bench::many_loads(project.at("loads"), int(state.range(0)));
   MainWindow w(project);
-  w.analysis_result = tarvex::engine::analyse(w.project).shared();
+  w.analysis_result = tarvex::engine::analyze(w.project).shared();
   Json choices = w.project.at("report");
   for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
-  const auto prepared = w._prepare_report(choices);
+  const auto prepared = w.prepare_report(choices);
   if (!prepared) {
     state.SkipWithError("no report");
     return;
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     return tarvex::app::report_worker::run(std::vector<std::string>(argv + 2, argv + argc));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  tarvex::ui::_force_light_palette(app, tarvex::ui::LIGHT);
+  tarvex::ui::force_light_palette(app, tarvex::ui::LIGHT);
   tarvex::ui::apply_stylesheet(app, tarvex::ui::build_qss(tarvex::ui::LIGHT));
   // A failed export must not wait for a click.
   tarvex::ui::message_box::set_answerer(

@@ -30,8 +30,8 @@ const Json& draft() {
   return d;
 }
 
-tarvex::testing::AnalysedWindow& downdrag() {
-  static tarvex::testing::AnalysedWindow win([] {
+tarvex::testing::AnalyzedWindow& downdrag() {
+  static tarvex::testing::AnalyzedWindow win([] {
     Json p = tarvex::model::example_project("downdrag");
     p["capacity"]["methods"] = Json::array({"API", "FHWA"});
     return p;
@@ -39,8 +39,8 @@ tarvex::testing::AnalysedWindow& downdrag() {
   return win;
 }
 
-tarvex::testing::AnalysedWindow& worst() {
-  static tarvex::testing::AnalysedWindow win(tarvex::bench::worst_project());
+tarvex::testing::AnalyzedWindow& worst() {
+  static tarvex::testing::AnalyzedWindow win(tarvex::bench::worst_project());
   return win;
 }
 
@@ -61,7 +61,7 @@ void BM_NeutralPlaneFirst(benchmark::State& state) {
     count_rows(*view, rows);
     QApplication::processEvents();
     state.ResumeTiming();
-    view->navigation->setCurrentItem(view->_nav_groups.at(NEUTRAL_PLANE_PAGE));
+    view->navigation->setCurrentItem(view->nav_groups.at(NEUTRAL_PLANE_PAGE));
     state.PauseTiming();
     view.reset();
     state.ResumeTiming();
@@ -76,7 +76,7 @@ void BM_NeutralPlaneNewLoad(benchmark::State& state) {
   ResultsWidget view(downdrag(), draft());
   int rows = 0;
   count_rows(view, rows);
-  view.navigation->setCurrentItem(view._nav_groups.at(NEUTRAL_PLANE_PAGE));
+  view.navigation->setCurrentItem(view.nav_groups.at(NEUTRAL_PLANE_PAGE));
   rows = 0;
   QLineEdit* load = view.np_fields.at(1).field;
   int i = 0;
@@ -92,7 +92,7 @@ void BM_WorstProfilesCaseChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
   view.resize(950, 650);
   view.show();
-  view.navigation->setCurrentItem(view._nav_groups.at(PROFILES_PAGE));
+  view.navigation->setCurrentItem(view.nav_groups.at(PROFILES_PAGE));
   QApplication::processEvents();
   int i = 0;
   for (auto _ : state) {

@@ -32,17 +32,17 @@ const Json& draft() {
   return d;
 }
 
-tarvex::testing::AnalysedWindow& driven() {
-  static tarvex::testing::AnalysedWindow win(tarvex::model::example_project("driven"));
+tarvex::testing::AnalyzedWindow& driven() {
+  static tarvex::testing::AnalyzedWindow win(tarvex::model::example_project("driven"));
   return win;
 }
 
-tarvex::testing::AnalysedWindow& worst() {
-  static tarvex::testing::AnalysedWindow win(tarvex::bench::worst_project());
+tarvex::testing::AnalyzedWindow& worst() {
+  static tarvex::testing::AnalyzedWindow win(tarvex::bench::worst_project());
   return win;
 }
 
-void build(benchmark::State& state, tarvex::testing::AnalysedWindow& win) {
+void build(benchmark::State& state, tarvex::testing::AnalyzedWindow& win) {
   for (auto _ : state) {
     auto view = std::make_unique<ResultsWidget>(win, draft());
     QApplication::processEvents();
@@ -63,7 +63,7 @@ void BM_WorstMethodChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
   view.resize(950, 650);
   view.show();
-  view.navigation->setCurrentItem(view._nav_groups.at(CAPACITY_PAGE));
+  view.navigation->setCurrentItem(view.nav_groups.at(CAPACITY_PAGE));
   QApplication::processEvents();
   int i = 0;
   for (auto _ : state) {
@@ -79,7 +79,7 @@ void BM_WorstKindChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
   view.resize(950, 650);
   view.show();
-  view.navigation->setCurrentItem(view._nav_groups.at(CAPACITY_PAGE));
+  view.navigation->setCurrentItem(view.nav_groups.at(CAPACITY_PAGE));
   QApplication::processEvents();
   int i = 0;
   for (auto _ : state) {

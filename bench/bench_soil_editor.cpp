@@ -1,6 +1,6 @@
 // The soil material editor's costs. update_preview builds the engine
 // profile of the candidate project and one shaft t-z curve; it runs once
-// per pause in typing, aim under 50 ms. _apply_use greys the parameter
+// per pause in typing, aim under 50 ms. apply_use_state greys the parameter
 // inputs the analysis does not read and runs on every keystroke, aim under
 // 2 ms. Both on the driven example and on the worst legal project, with the
 // editor on the first material.
@@ -40,16 +40,16 @@ struct Editor {
 };
 
 void update_preview(benchmark::State& state, const std::string& which) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   Editor ed(which);
   for (auto _ : state) ed.e->update_preview();
   if (ed.e->plot->points.size() < 2) state.SkipWithError("no curve was drawn");
 }
 
 void apply_use(benchmark::State& state, const std::string& which) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   Editor ed(which);
-  for (auto _ : state) ed.e->_apply_use();
+  for (auto _ : state) ed.e->apply_use_state();
 }
 
 BENCHMARK_CAPTURE(update_preview, driven, std::string("driven"))->Unit(benchmark::kMillisecond);

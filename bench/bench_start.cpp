@@ -58,7 +58,7 @@ void PassingEventsThroughTheFilters(benchmark::State& state) {
   QApplication& app = tarvex::app::create_app();
   tarvex::ui::MainWindow window;  // installs the accessibility pass
   std::vector<QObject*> filters = {
-      const_cast<tarvex::ui::FilterKlik*>(tarvex::ui::filter_klik()),
+      const_cast<tarvex::ui::ClickFilter*>(tarvex::ui::click_filter()),
       app.property(tarvex::ui::first_click::APP_PROPERTY).value<QObject*>(),
       app.property(tarvex::app::WHEEL_FILTER_PROPERTY).value<QObject*>(),
       app.findChild<QObject*>("_tarvex_akses", Qt::FindDirectChildrenOnly),

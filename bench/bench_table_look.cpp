@@ -59,8 +59,8 @@ void paint_viewport(benchmark::State& state, bool with_look) {
   table.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table.horizontalHeader()->setDefaultSectionSize(110);
   if (with_look) {
-    tarvex::ui::pasang_gaya_tabel_qz5(&table);
-    tarvex::ui::pasang_penanda_kosong(&table);
+    tarvex::ui::install_table_look(&table);
+    tarvex::ui::install_empty_marker(&table);
   }
   table.resize(1200, 900);
   table.show();

@@ -17,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace riwayat = tarvex::script::riwayat;
+namespace history = tarvex::script::history;
 
 using tarvex::bench::user;
 
@@ -36,12 +36,12 @@ void fill_history(std::size_t bytes, bool long_replies = false) {
 }
 
 void append_one() {
-  riwayat::catat("layer 3 thickness=2.5", "cli", true, "Layer 3: thickness 2.5 m (was 2.0 m)");
+  history::record("layer 3 thickness=2.5", "cli", true, "Layer 3: thickness 2.5 m (was 2.0 m)");
 }
 
 void BM_FolderDataWithoutFormerFolder(benchmark::State& state) {
   user();
-  for (auto _ : state) benchmark::DoNotOptimize(tarvex::base::_folder_data());
+  for (auto _ : state) benchmark::DoNotOptimize(tarvex::base::folder_data());
 }
 BENCHMARK(BM_FolderDataWithoutFormerFolder);
 
@@ -71,8 +71,8 @@ BENCHMARK(BM_AppendThatTrims4MB)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_PollWithNothingNew(benchmark::State& state) {
   fill_history(3'900'000);
-  const std::uint64_t end = riwayat::baca().end;
-  for (auto _ : state) benchmark::DoNotOptimize(riwayat::baca(0, end));
+  const std::uint64_t end = history::read_entries().end;
+  for (auto _ : state) benchmark::DoNotOptimize(history::read_entries(0, end));
 }
 BENCHMARK(BM_PollWithNothingNew)->Unit(benchmark::kMicrosecond);
 
@@ -82,7 +82,7 @@ BENCHMARK(BM_PollWithNothingNew)->Unit(benchmark::kMicrosecond);
 // same.
 void BM_ThousandCommandsOnAHistoryOf(benchmark::State& state) {
   tarvex::script::Session session;
-  session.riwayat_sumber = "cli";
+  session.history_source = "cli";
   for (auto _ : state) {
     state.PauseTiming();
     fill_history(static_cast<std::size_t>(state.range(0)), true);

@@ -55,13 +55,13 @@ void window_run(MainWindow& w) {
 }
 
 void window_over_bare(benchmark::State& state) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   const Json project = tarvex::model::example_project("driven");
   MainWindow w(project);
   double bare_total = 0.0, window_total = 0.0, gui_cpu_total = 0.0;
   for (auto _ : state) {
     const auto bare_start = Clock::now();
-    benchmark::DoNotOptimize(tarvex::engine::analyse(project));
+    benchmark::DoNotOptimize(tarvex::engine::analyze(project));
     bare_total += ms_since(bare_start);
     const auto window_start = Clock::now();
     const double cpu_start = thread_cpu_ms();
@@ -80,13 +80,13 @@ void window_over_bare(benchmark::State& state) {
 constexpr int kReplays = 200;
 
 void worst_progress_texts(benchmark::State& state) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   const Json project = tarvex::bench::worst_project();
   std::vector<std::string> texts;
   std::mutex texts_mutex;
   const auto start = Clock::now();
   const tarvex::engine::Result real =
-      tarvex::engine::analyse(project, {}, [&](const std::string& text) {
+      tarvex::engine::analyze(project, {}, [&](const std::string& text) {
         std::lock_guard lock(texts_mutex);
         texts.push_back(text);
       });

@@ -1,5 +1,5 @@
 // The cursor read-out runs on every mouse move over the 2-D drawing.
-// Aim: one _cursor call under 20 µs, with and without elevations, on the
+// Aim: one cursor_mode call under 20 µs, with and without elevations, on the
 // driven example and on the worst legal project.
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,7 @@ using tarvex::base::Json;
 using tarvex::ui::MainWindow;
 
 void cursor(benchmark::State& state, const std::string& which, bool elevations) {
-  tarvex::script::riwayat::AKTIF = false;
+  tarvex::script::history::ENABLED = false;
   Json p = which == "worst" ? tarvex::bench::worst_project()
                             : tarvex::model::example_project("driven");
   p["options"]["use_elevation"] = elevations;
@@ -27,7 +27,7 @@ void cursor(benchmark::State& state, const std::string& which, bool elevations) 
   MainWindow w(p);
   double y = 0;
   for (auto _ : state) {
-    w._cursor(QPointF(100, y));
+    w.cursor_mode(QPointF(100, y));
     y = y > 600 ? 0 : y + 0.7;  // a new text on every move, as the mouse gives
   }
 }

@@ -65,7 +65,7 @@ void keystroke(benchmark::State& state, const std::string& which) {
 // OK after one changed field; with recording on, the window also records the
 // change's equivalent commands in the shared history.
 void one_field_ok(benchmark::State& state, const std::string& which, bool recording) {
-  tarvex::script::riwayat::AKTIF = recording;
+  tarvex::script::history::ENABLED = recording;
   WorkflowDialog::extra_builders()["bench"] = &one_form;
   MainWindow w(project_of(which));
   int round = 0;
@@ -90,7 +90,7 @@ void tick_method(benchmark::State& state, const std::string& which) {
   WorkflowDialog d(w, "capacity");
   bool on = true;
   for (auto _ : state) {
-    d._set_method("USACE", on);
+    d.set_method("USACE", on);
     on = !on;
   }
   d.reject();

@@ -21,7 +21,7 @@ struct ScratchUser {
     root = pattern;
     for (const char* name : {"APPDATA", "XDG_DATA_HOME", "HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
       ::setenv(name, (root / name).c_str(), 1);
-    script::riwayat::AKTIF = true;
+    script::history::ENABLED = true;
   }
   ~ScratchUser() {
     std::error_code ec;

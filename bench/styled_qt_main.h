@@ -15,7 +15,7 @@ namespace tarvex::bench {
 inline int run_styled_benchmarks(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  ui::_force_light_palette(app, ui::LIGHT);
+  ui::force_light_palette(app, ui::LIGHT);
   ui::apply_stylesheet(app, ui::build_qss(ui::LIGHT));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

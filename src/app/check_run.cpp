@@ -54,12 +54,12 @@ void publish(const std::string& path, const std::string& bytes, const std::strin
 // The analysis of the project file. Memory running out anywhere in here is
 // the user's failure too: it reaches the caller as std::bad_alloc after every
 // large value was freed.
-engine::Result analysed(const std::string& project_path) {
+engine::Result analyzed(const std::string& project_path) {
   base::Json project = model::load_project(project_path);
   const base::DismantleOnUnwind guard_project(project);
   // The record is written from the engine's own copy; the result frees it
   // from the leaves up.
-  engine::Result result = engine::analyse(project);
+  engine::Result result = engine::analyze(project);
   base::dismantle(project);
   return result;
 }
@@ -99,7 +99,7 @@ int run_checked(const std::vector<std::string>& args) {
 
   std::optional<engine::Result> result;
   try {
-    result.emplace(analysed(project_path));
+    result.emplace(analyzed(project_path));
   } catch (const ValueError& e) {  // AnalysisError, ContentError and other value errors
     return fail(3, e.what());
   } catch (const OSError& e) {

@@ -136,7 +136,7 @@ int run_shell(Session& session, const Console& io) {
   std::unique_ptr<LineSource> source;
   if (io.terminal && ::isatty(io.in) == 1) {
     std::vector<std::string> recalled;
-    for (const base::Json& entry : script::riwayat::baca(RECALLED_COMMANDS).entries) {
+    for (const base::Json& entry : script::history::read_entries(RECALLED_COMMANDS).entries) {
       const base::Json* cmd = base::find_member(entry, "cmd");
       if (cmd && cmd->is_string()) recalled.push_back(cmd->get<std::string>());
     }
@@ -185,13 +185,13 @@ void say(const Reply& r) { say(r, standard_console()); }
 int commands(const Options& args) { return commands(args, standard_console()); }
 
 int commands(const Options& args, const Console& io) {
-  script::riwayat::AKTIF = true;
+  script::history::ENABLED = true;
   Session session;
-  session.riwayat_sumber = "cli";
+  session.history_source = "cli";
   if (args.project && !args.project->empty()) {
     const std::string& path = *args.project;
     // The path becomes one quoted word; a path holding both quote kinds has none.
-    const std::optional<std::string> token = script::_token(base::Json(path));
+    const std::optional<std::string> token = script::token_of(base::Json(path));
     if (!token) {
       say(Reply{false, "Cannot open " + path +
                            ": a path holding both kinds of quote cannot be given to a command."},

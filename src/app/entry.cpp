@@ -36,7 +36,7 @@ void write_out(FILE* stream, const std::string& text) {
 // Our texts are UTF-8 throughout and Linux streams carry bytes, so redirected
 // streams need no re-encoding; readers of standard input replace undecodable
 // bytes themselves.
-void utf8_bila_pipa() {}
+void utf8_when_piped() {}
 
 // For the failure handlers: writes without allocating, so that a handler of
 // std::bad_alloc cannot fail itself.
@@ -58,7 +58,7 @@ std::string program_name(const char* argv0) {
 const ProcessIdentity& process_identity() { return g_identity; }
 
 int dispatch(const std::string& prog, const std::vector<std::string>& words) {
-  utf8_bila_pipa();
+  utf8_when_piped();
   // Reports of every mode's commands come from the window's report code.
   script::set_report_service(ui::window_report_service());
   if (!words.empty() && words.front() == "--report-worker")

@@ -44,7 +44,7 @@ int open_target(const std::string& target) {
       target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd >= 0) return fd;
   const auto exc = std::make_exception_ptr(base::SystemCallError(errno));
-  if (auto folder = base::_folder_error(target, exc);
+  if (auto folder = base::folder_error(target, exc);
       folder && folder->reason() == FileError::Reason::folder_not_found)
     throw *folder;
   if (auto worded = base::write_error(target, exc)) throw *worded;
@@ -55,7 +55,7 @@ int open_target(const std::string& target) {
 // or an I/O error becomes the failure it is. A failure may leave part of the
 // file: the parent takes the output only with exit code 0.
 void write_html(const report::Report& report, const std::string& target, const std::string& title) {
-  const std::string html = report::_report_html(report, title);
+  const std::string html = report::build_report_html(report, title);
   if (base::utf8_error_offset(html))
     throw ValueError("The report holds a lone UTF-16 surrogate, which UTF-8 text cannot carry.");
   const int fd = open_target(target);
@@ -202,7 +202,7 @@ std::string error_line(const std::exception_ptr& failure) {
   }
 }
 
-void _log_failure(const std::exception_ptr& failure) noexcept {
+void log_failure(const std::exception_ptr& failure) noexcept {
   try {
     FileLogHandler file(log_file_path());
     file.write(format_record({base::wall_clock()(), LogLevel::error, "tarvex.report_worker",
@@ -224,7 +224,7 @@ int run(const std::vector<std::string>& args) {
     } catch (...) {
       line = std::string(NOT_WRITTEN) + "not enough memory.";
     }
-    _log_failure(failure);
+    log_failure(failure);
     if (!args.empty()) write_error_file(args[0], line);
     if (has_error_stream()) ErrorStreamHandler().write(line);
     return 1;

@@ -41,6 +41,6 @@ std::string error_line(const std::exception_ptr& failure);
 // Appends one ERROR record of the logger "tarvex.report_worker", "Report
 // export failed" with the failure's report, to the application log file,
 // through a plain appending writer. Never fails.
-void _log_failure(const std::exception_ptr& failure) noexcept;
+void log_failure(const std::exception_ptr& failure) noexcept;
 
 }  // namespace tarvex::app::report_worker

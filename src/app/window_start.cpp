@@ -94,12 +94,12 @@ QApplication& create_app() {
   QApplication::setApplicationName("Tarvex");
   QApplication::setOrganizationName("Korvane");
   QApplication::setWindowIcon(ui::artwork::app_icon());
-  ui::_force_light_palette(*app, ui::LIGHT);
+  ui::force_light_palette(*app, ui::LIGHT);
   ui::apply_stylesheet(*app, ui::build_qss(ui::LIGHT));
-  ui::pasang_klik_pilih_semua(*app);
+  ui::install_select_on_click(*app);
   ui::first_click::install(*app);
-  ui::_install_mnemonic_style();
-  auto* wheel = new ui::_WheelFocusFilter(app);
+  ui::install_mnemonic_style();
+  auto* wheel = new ui::WheelFocusFilter(app);
   wheel->setObjectName(WHEEL_FILTER_PROPERTY);
   app->setProperty(WHEEL_FILTER_PROPERTY, QVariant::fromValue<QObject*>(wheel));
   app->installEventFilter(wheel);
@@ -156,7 +156,7 @@ int window_main(const Options& options, const WindowStartHooks& hooks) {
   QApplication& app = create_app();
   ui::install_display_decimal_point();
   std::unique_ptr<QSplashScreen> splash = ui::show_splash(app);
-  script::riwayat::AKTIF = true;
+  script::history::ENABLED = true;
 
   QPointer<ui::MainWindow> window =
       new ui::MainWindow(options.example ? model::example_project(*options.example) : base::Json());

@@ -83,19 +83,20 @@ bool exists_no_follow(const std::string& path) {
 }
 
 // Step 2 of the move for one folder and, after its files, its sub-folders.
-bool move_folder(const std::string& lama, const std::string& baru) {
-  if (!make_private_folders(baru)) return false;
+bool move_folder(const std::string& old_folder, const std::string& new_folder) {
+  if (!make_private_folders(new_folder)) return false;
   std::vector<Entry> entries;
-  if (!list_folder(AT_FDCWD, lama.c_str(), entries)) return false;
+  if (!list_folder(AT_FDCWD, old_folder.c_str(), entries)) return false;
   for (const Entry& e : entries) {
     if (e.folder) continue;
-    const std::string from = lama + "/" + e.name;
-    const std::string to = baru + "/" + e.name;
+    const std::string from = old_folder + "/" + e.name;
+    const std::string to = new_folder + "/" + e.name;
     if (exists_no_follow(to)) continue;  // the file in the new folder wins
     if (data_move_rename()(from.c_str(), to.c_str()) != 0 && errno != EEXIST) return false;
   }
   for (const Entry& e : entries)
-    if (e.folder && !move_folder(lama + "/" + e.name, baru + "/" + e.name)) return false;
+    if (e.folder && !move_folder(old_folder + "/" + e.name, new_folder + "/" + e.name))
+      return false;
   return true;
 }
 
@@ -126,15 +127,15 @@ DataMoveRename& data_move_rename() {
   return rename;
 }
 
-void _pindah_data_lama(const std::string& baru, const std::string& lama) {
-  if (!is_real_folder(lama)) return;
-  if (!move_folder(lama, baru)) return;
-  if (!remove_tree(AT_FDCWD, lama.c_str())) return;
-  const std::string parent = fs::path(lama).parent_path().native();
+void move_former_data(const std::string& new_folder, const std::string& old_folder) {
+  if (!is_real_folder(old_folder)) return;
+  if (!move_folder(old_folder, new_folder)) return;
+  if (!remove_tree(AT_FDCWD, old_folder.c_str())) return;
+  const std::string parent = fs::path(old_folder).parent_path().native();
   if (!parent.empty()) ::rmdir(parent.c_str());  // fails while other data lives there
 }
 
-std::string _folder_data() {
+std::string folder_data() {
   std::string base = env_text("APPDATA");
   if (base.empty()) {
     base = env_text("XDG_DATA_HOME");
@@ -143,7 +144,7 @@ std::string _folder_data() {
   const fs::path root(base);
   std::string folder = (root / "Korvane" / "Tarvex").native();
   try {
-    _pindah_data_lama(folder, (root / "Morvello" / "Tarvex").native());
+    move_former_data(folder, (root / "Morvello" / "Tarvex").native());
   } catch (const std::exception&) {
     // Out of memory while moving: the next call carries on.
   }

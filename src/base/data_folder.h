@@ -9,18 +9,18 @@ namespace tarvex::base {
 // ~/.local/share (an empty variable counts as unset). Worked out afresh on
 // every call and not created here. On its way it moves the data left under
 // the maker's former name, <base>/Morvello/Tarvex, into it
-// (_pindah_data_lama). Never fails; without a former folder its cost is the
+// (move_former_data). Never fails; without a former folder its cost is the
 // environment look-up and one existence test.
-std::string _folder_data();
+std::string folder_data();
 
-// Moves the former data folder lama into baru, once: folder by folder from
-// the top, each file goes to the same place under baru unless baru already
+// Moves the former data folder old_folder into new_folder, once: folder by folder from
+// the top, each file goes to the same place under new_folder unless new_folder already
 // has an entry of that name (the newer file wins and the older one is
-// deleted with lama). Then lama is deleted and its parent too when empty. The
-// move never follows a link: a lama that is a link is left alone, and a link
+// deleted with old_folder). Then old_folder is deleted and its parent too when empty. The
+// move never follows a link: a old_folder that is a link is left alone, and a link
 // inside it is moved as a link. The first failure ends the move quietly;
 // what moved stays moved, and the next call carries on.
-void _pindah_data_lama(const std::string& baru, const std::string& lama);
+void move_former_data(const std::string& new_folder, const std::string& old_folder);
 
 // The rename that moves one file: it must not replace an existing target
 // (fails with EEXIST then). Tests replace it to make files that cannot be

@@ -216,8 +216,8 @@ fs::path shown_path(const fs::path& path) { return absolute_of(path).lexically_n
 
 std::string folder_of(const fs::path& target) { return absolute_of(target).parent_path().native(); }
 
-long long _temporary_extra(const fs::path& target, std::string_view prefix, std::string_view suffix,
-                           std::string_view inner) {
+long long temporary_extra(const fs::path& target, std::string_view prefix, std::string_view suffix,
+                          std::string_view inner) {
   const long long temp = static_cast<long long>(prefix.size() + 8 + suffix.size() + inner.size());
   return std::max(0LL, temp - static_cast<long long>(file_name_of(target).size()));
 }
@@ -260,7 +260,7 @@ std::optional<FileError> long_path_error(const fs::path& path, long long extra, 
   return std::nullopt;
 }
 
-std::optional<FileError> _folder_error(const fs::path& target, std::exception_ptr exc) {
+std::optional<FileError> folder_error(const fs::path& target, std::exception_ptr exc) {
   int err = 0;
   std::string reason;
   if (!system_failure(exc, err, reason)) return std::nullopt;
@@ -369,9 +369,9 @@ std::pair<int, std::string> temporary_beside(const fs::path& target, std::string
     if (err != EEXIST) break;
   }
   auto exc = std::make_exception_ptr(SystemCallError(err));
-  if (auto error = long_path_error(target, _temporary_extra(target, prefix, suffix), true, exc))
+  if (auto error = long_path_error(target, temporary_extra(target, prefix, suffix), true, exc))
     throw *error;
-  if (auto error = _folder_error(target, exc)) throw *error;
+  if (auto error = folder_error(target, exc)) throw *error;
   std::rethrow_exception(exc);
 }
 
@@ -607,7 +607,7 @@ void write_file_directly(const fs::path& target, std::string_view bytes) {
     const auto exc = std::make_exception_ptr(SystemCallError(errno));
     if (calls().lstat(target.c_str(), &st) == 0) {
       if (auto error = special_file_error(target, st)) throw *error;
-    } else if (auto error = _folder_error(target, exc)) {
+    } else if (auto error = folder_error(target, exc)) {
       throw *error;
     }
     throw_worded(target, exc);

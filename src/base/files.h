@@ -62,8 +62,8 @@ std::string folder_of(const std::filesystem::path& target);
 
 // How many bytes longer than target a temporary path beside it is:
 // max(0, |prefix| + 8 + |suffix| + |inner| - |name of target|).
-long long _temporary_extra(const std::filesystem::path& target, std::string_view prefix,
-                           std::string_view suffix = ".tmp", std::string_view inner = "");
+long long temporary_extra(const std::filesystem::path& target, std::string_view prefix,
+                          std::string_view suffix = ".tmp", std::string_view inner = "");
 
 // The length in bytes of the absolute, normalised path plus max(0, extra) when
 // it is over MAX_PATH_BYTES, else 0. An empty path gives 0.
@@ -79,7 +79,7 @@ std::optional<FileError> long_path_error(const std::filesystem::path& path, long
 
 // The folder-not-found or permission-denied file error for a failure to
 // create a file beside target, or nothing for any other failure.
-std::optional<FileError> _folder_error(const std::filesystem::path& target, std::exception_ptr exc);
+std::optional<FileError> folder_error(const std::filesystem::path& target, std::exception_ptr exc);
 
 // The file error to raise in place of a failure while writing target, or
 // nothing (the failure is then raised unchanged): only failures of system

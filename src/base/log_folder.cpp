@@ -6,7 +6,7 @@
 namespace tarvex::base {
 
 LogFolder find_log_folder() {
-  const std::string own = _folder_data() + "/logs";
+  const std::string own = folder_data() + "/logs";
   if (make_private_folders(own)) return {own, true};
   const RuntimeFolder runtime = private_runtime_folder();
   const std::string fallback = runtime.path + "/logs";

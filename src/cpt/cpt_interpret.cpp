@@ -49,14 +49,14 @@ std::optional<double> friction_angle(PhiMethod method, bool clay_like, const Int
 
 }  // namespace
 
-double _index(double q, double f) {
+double index_of(double q, double f) {
   if (!(q > 0) || !(f > 0)) return 0.0;
   const double dq = 3.47 - std::log10(q);
   const double df = std::log10(f) + 1.22;
   return std::sqrt(dq * dq + df * df);
 }
 
-int behaviour_class(double icn) {
+int behavior_class(double icn) {
   int type = 1;
   for (double limit : BANDS)
     if (icn >= limit) ++type;
@@ -70,7 +70,7 @@ ExponentIteration iterate_exponent(double net, double effective_stress, double f
     // An unbounded n can overflow the power; the infinite Icn it gives then
     // holds for the remaining passes and no pass meets the tolerance.
     const double q = effective_stress > 0 ? (net / PA) * std::pow(PA / effective_stress, n) : 0.0;
-    it.icn = _index(q, f);
+    it.icn = index_of(q, f);
     it.n_latest = 0.381 * it.icn + 0.05 * effective_stress / PA - 0.15;
     if (std::fabs(it.n_latest - n) < EXPONENT_TOLERANCE) {
       it.m = n;
@@ -150,9 +150,9 @@ std::vector<Interpreted> interpret(std::span<const Reading> rows,
     r.cn = sv > 0 ? std::pow(PA / sv, std::min(1.0, it.m)) : 0.0;
     r.qtn = (r.net / PA) * r.cn;
     r.exponent = std::min(1.0, it.n_latest);
-    r.ic = _index(r.qt1, f);
+    r.ic = index_of(r.qt1, f);
     r.icn = it.icn;
-    r.ic_type = behaviour_class(r.icn);
+    r.ic_type = behavior_class(r.icn);
     const bool clay_like = r.ic_type >= 4;  // Icn >= 2.6
 
     r.nkt = settings.nkt ? *settings.nkt : f > 0 ? 10.5 + 7 * std::log10(f) : 0.0;

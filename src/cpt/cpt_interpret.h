@@ -80,12 +80,12 @@ struct Interpreted {
 // The behaviour index of a normalised cone resistance q and a normalised
 // friction ratio f in %: sqrt((3.47 - log10 q)² + (log10 f + 1.22)²), or 0
 // when q <= 0 or f <= 0.
-double _index(double q, double f);
+double index_of(double q, double f);
 
 // The behaviour class of an Icn: 1 + the number of BANDS limits it reaches,
 // so 1.31 gives 2, 2.6 gives 4 and 3.6 or more gives 6. Classes 1 to 3 are
 // the sand-like readings (Icn < 2.6), 4 to 6 the clay-like ones.
-int behaviour_class(double icn);
+int behavior_class(double icn);
 
 // The stress exponent iteration of one reading: n starts at 1, each pass takes
 // Qtn = (net / pa) (pa / σ'v)^n (0 when σ'v <= 0), Icn from it and F, and

@@ -168,7 +168,7 @@ void record_call(const Tool& tool, const Json& args, const Json& reply) noexcept
     } else {
       out = base::write_history_line(jsonable(reply));
     }
-    script::riwayat::catat(text, "mcp", ok, out);
+    script::history::record(text, "mcp", ok, out);
   } catch (...) {
     // A call that cannot be recorded still answers.
   }

@@ -106,7 +106,7 @@ LiveServer::LiveServer(QObject* win, Handler h, LogLine log)
       listening = false;
     }
   }
-  QObject::connect(srv, &QLocalServer::newConnection, srv, [this] { _baru(); });
+  QObject::connect(srv, &QLocalServer::newConnection, srv, [this] { accept_connection(); });
   busy = false;
   if (listening) {
     // Written only once the socket listens, so a server that finds it can connect at once.
@@ -154,7 +154,7 @@ void LiveServer::close() {
   listening = false;
 }
 
-void LiveServer::_baru() {
+void LiveServer::accept_connection() {
   while (srv && srv->hasPendingConnections()) {
     QLocalSocket* sock = srv->nextPendingConnection();
     unsigned uid = 0;
@@ -167,7 +167,7 @@ void LiveServer::_baru() {
     sock->setProperty("buf", QByteArray());
     QPointer<QLocalSocket> guarded = sock;
     QObject::connect(sock, &QLocalSocket::readyRead, sock, [this, guarded] {
-      if (guarded) _baca(guarded);
+      if (guarded) read_socket(guarded);
     });
     // A connection that a handler call serves is deleted after the call.
     QObject::connect(sock, &QLocalSocket::disconnected, sock, [sock] {
@@ -177,13 +177,13 @@ void LiveServer::_baru() {
   }
 }
 
-void LiveServer::_baca(QLocalSocket* sock) {
+void LiveServer::read_socket(QLocalSocket* sock) {
   QPointer<QLocalSocket> guarded = sock;
   QByteArray buf = sock->property("buf").toByteArray() + sock->readAll();
   const qsizetype length = buf.endsWith('\n') ? buf.size() - 1 : buf.size();
   if (length > MAX_REQUEST) {
     sock->setProperty("buf", QByteArray());
-    const std::string line = _reply_line(failed("ValueError: The request is longer than 16 MiB."));
+    const std::string line = reply_line(failed("ValueError: The request is longer than 16 MiB."));
     sock->write(line.data(), static_cast<qint64>(line.size()));
     sock->flush();
     sock->disconnectFromServer();
@@ -201,18 +201,18 @@ void LiveServer::_baca(QLocalSocket* sock) {
   } else {
     busy = true;
     sock->setProperty("serving", true);
-    reply = _answer(buf);
+    reply = answer(buf);
     busy = false;
     if (guarded) sock->setProperty("serving", false);
   }
   if (!guarded) return;
-  const std::string line = _reply_line(reply);
+  const std::string line = reply_line(reply);
   sock->write(line.data(), static_cast<qint64>(line.size()));
   sock->flush();
   if (sock->property("gone").toBool()) sock->deleteLater();
 }
 
-Json LiveServer::_answer(const QByteArray& line) {
+Json LiveServer::answer(const QByteArray& line) {
   try {
     const std::string_view bytes(line.constData(), static_cast<std::size_t>(line.size()));
     if (const auto bad = base::utf8_error_offset(bytes))
@@ -229,7 +229,7 @@ Json LiveServer::_answer(const QByteArray& line) {
   }
 }
 
-std::string LiveServer::_reply_line(const Json& reply) {
+std::string LiveServer::reply_line(const Json& reply) {
   try {
     return base::write_history_line(reply) + "\n";
   } catch (const std::exception& e) {

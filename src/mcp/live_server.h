@@ -49,16 +49,16 @@ class LiveServer {
   void close();
 
   // Accepts every pending connection (of this user only).
-  void _baru();
+  void accept_connection();
   // Collects the bytes of one connection and answers a complete request.
-  void _baca(QLocalSocket* sock);
+  void read_socket(QLocalSocket* sock);
 
   // The reply to one request line (without its line end): the handler's
   // result, or an error reply for a request that cannot be read or a
   // failing handler.
-  base::Json _answer(const QByteArray& line);
+  base::Json answer(const QByteArray& line);
   // The reply as one line of UTF-8 text with its line end.
-  static std::string _reply_line(const base::Json& reply);
+  static std::string reply_line(const base::Json& reply);
 
   Handler handler;
   QPointer<QLocalServer> srv;

@@ -53,7 +53,7 @@ std::string take_streams(int& in_fd, int& out_fd) {
 int main() {
   const char* headless = std::getenv("TARVEX_MCP_HEADLESS");
   const bool live = !(headless && std::string(headless) == "1");
-  script::riwayat::AKTIF = true;
+  script::history::ENABLED = true;
   std::signal(SIGPIPE, SIG_IGN);
   int in_fd = -1;
   int out_fd = -1;

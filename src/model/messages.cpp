@@ -104,11 +104,11 @@ std::string counted(std::string count, bool one, std::string_view word, std::str
 
 }  // namespace detail
 
-std::string jumlah(long long n, std::string_view word, std::string_view plural) {
+std::string counted_text(long long n, std::string_view word, std::string_view plural) {
   return detail::counted(base::integer_text(n), n == 1, word, plural);
 }
 
-std::string jumlah(double n, std::string_view word, std::string_view plural) {
+std::string counted_text(double n, std::string_view word, std::string_view plural) {
   return detail::counted(base::shortest(n), n == 1.0, word, plural);
 }
 

@@ -28,18 +28,18 @@ std::string message_number(double value, std::string_view spec = ".12g");
 // "1 layer", "2 layers", "3 <plural>". The count is written in its plain
 // form: an integer as decimal digits, a non-integer number in its shortest
 // round-trip text ("1.0 layer", "2.5 layers"). An empty plural means word + "s".
-std::string jumlah(long long n, std::string_view word, std::string_view plural = {});
-std::string jumlah(double n, std::string_view word, std::string_view plural = {});
+std::string counted_text(long long n, std::string_view word, std::string_view plural = {});
+std::string counted_text(double n, std::string_view word, std::string_view plural = {});
 
 namespace detail {
 std::string counted(std::string count, bool one, std::string_view word, std::string_view plural);
 }
 
-// Every other integer type (int, std::size_t ...), so that jumlah(1, ...) is
+// Every other integer type (int, std::size_t ...), so that counted_text(1, ...) is
 // not ambiguous between the two overloads above.
 template <std::integral T>
 requires(!std::same_as<T, bool> && !std::same_as<T, long long>) std::string
-    jumlah(T n, std::string_view word, std::string_view plural = {}) {
+    counted_text(T n, std::string_view word, std::string_view plural = {}) {
   char buf[24];
   auto result = std::to_chars(buf, buf + sizeof buf, n);
   return detail::counted(std::string(buf, result.ptr), n == 1, word, plural);

@@ -42,10 +42,10 @@ void check_version(const Json& p) {
 
 void upgrade_within_gate(Json& p, const Json& tmpl) {
   try {
-    _upgrade(p);
+    upgrade(p);
   } catch (const UpgradeMissingField& e) {
-    const std::string shown = _shown_key(e.key(), 40);
-    if (auto where = _missing_at(p, tmpl, e.key()))
+    const std::string shown = shown_key(e.key(), 40);
+    if (auto where = missing_at_path(p, tmpl, e.key()))
       fail("Unexpected fields in " + *where + ": missing " + shown + ".");
     fail("Invalid project structure: missing " + shown + ".");
   } catch (const UpgradeWrongKind& e) {
@@ -75,7 +75,7 @@ Json parse_project_text(const std::string& text) {
 
 }  // namespace
 
-Json& _checked_project(Json& p) {
+Json& checked_project(Json& p) {
   if (!p.is_object()) fail("This is not a Tarvex project file.");
   auto format = p.find("format");
   if (format == p.end() || !format->is_string() || *format != FORMAT)
@@ -83,15 +83,15 @@ Json& _checked_project(Json& p) {
   check_version(p);
 
   const Json& tmpl = structure_template();
-  _check_kinds(p, tmpl);
+  check_value_kinds(p, tmpl);
   upgrade_within_gate(p, tmpl);
 
   Json extras = Json::object();
   auto report = p.find("report");
   if (report != p.end() && report->is_object())
-    extras = _take_report_extras(*report, tmpl.at("report"));
+    extras = take_report_extras(*report, tmpl.at("report"));
 
-  _check_structure(p, tmpl);
+  check_document_structure(p, tmpl);
 
   for (auto it = extras.begin(); it != extras.end(); ++it) p["report"][it.key()] = it.value();
 
@@ -102,17 +102,17 @@ Json& _checked_project(Json& p) {
   for (const auto& m : MODES) known_mode = known_mode || mode == m.key;
   if (!(units == "SI" || units == "US") || !known_mode) fail("Unsupported units or analysis mode.");
 
-  _check_choices(p);
+  check_choices(p);
   p["version"] = VERSION;
   return p;
 }
 
-base::FileBytes _read_bytes(const std::filesystem::path& path) {
+base::FileBytes read_bytes(const std::filesystem::path& path) {
   return base::read_file_capped(path, static_cast<std::uint64_t>(MAX_PROJECT_BYTES));
 }
 
 Json load_project(const std::filesystem::path& path) {
-  base::FileBytes file = _read_bytes(path);
+  base::FileBytes file = read_bytes(path);
   if (file.size > static_cast<std::uint64_t>(MAX_PROJECT_BYTES))
     fail("Project file exceeds 20 MB.");
 
@@ -125,12 +125,12 @@ Json load_project(const std::filesystem::path& path) {
          " cannot be read. Save it again with UTF-8 encoding.");
 
   Json p = parse_project_text(std::string(bytes));
-  _checked_project(p);
+  checked_project(p);
   return p;
 }
 
 std::string read_data_file(const std::filesystem::path& path) {
-  base::FileBytes file = _read_bytes(path);
+  base::FileBytes file = read_bytes(path);
   if (file.size > static_cast<std::uint64_t>(MAX_PROJECT_BYTES))
     fail("The file exceeds " + std::to_string(MAX_PROJECT_BYTES / 1000000) +
          " MB; a data table holds at most " + std::to_string(MAX_TABLE_ROWS) + " rows.");
@@ -146,7 +146,7 @@ std::string read_data_file(const std::filesystem::path& path) {
 
 void save_project(const std::filesystem::path& path, const Json& project) {
   Json data = project;  // the check changes what it is given
-  _checked_project(data);
+  checked_project(data);
   const std::string text = base::write_project_text(data);
   if (text.size() > static_cast<std::size_t>(MAX_PROJECT_BYTES))
     fail("Project file exceeds 20 MB.");

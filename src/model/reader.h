@@ -1,6 +1,6 @@
 #pragma once
 // Reading and saving project files, and reading imported data files. Every
-// document opened or saved passes one gate, _checked_project.
+// document opened or saved passes one gate, checked_project.
 #include <filesystem>
 #include <string>
 
@@ -20,7 +20,7 @@ using base::write_error;
 // The gate: format tag, version, kinds, upgrade, report choices, structure,
 // units and mode, fixed choices, version stamp. Changes p in place and
 // returns it; throws ContentError. Callers that keep their document pass a copy.
-Json& _checked_project(Json& p);
+Json& checked_project(Json& p);
 
 // A project file as a checked, upgraded document. Throws ContentError for bad
 // content and FileError when the system refuses the read.
@@ -32,7 +32,7 @@ std::string read_data_file(const std::filesystem::path& path);
 
 // A whole file under the project size cap, with one open; bytes is empty when
 // size is over MAX_PROJECT_BYTES.
-base::FileBytes _read_bytes(const std::filesystem::path& path);
+base::FileBytes read_bytes(const std::filesystem::path& path);
 
 // Saves a checked copy of project atomically (the caller's document is not
 // changed). Throws ContentError or FileError; the previous file is untouched

@@ -148,7 +148,7 @@ std::string joined_names(const std::vector<std::string>& names) {
   const std::size_t shown = std::min<std::size_t>(names.size(), 6);
   for (std::size_t i = 0; i < shown; ++i) {
     if (i) out += ", ";
-    out += _shown_key(names[i], 40);
+    out += shown_key(names[i], 40);
   }
   if (names.size() > 6) out += " and " + std::to_string(names.size() - 6) + " more";
   return out;
@@ -219,7 +219,7 @@ std::optional<char32_t> first_unpaired_surrogate(std::string_view text) {
   return std::nullopt;
 }
 
-std::string _shown_key(std::string_view key, std::size_t limit) {
+std::string shown_key(std::string_view key, std::size_t limit) {
   std::vector<char32_t> cps = code_points(key);
   std::string shown;
   if (std::all_of(cps.begin(), cps.end(), printable)) {
@@ -235,7 +235,7 @@ std::string _shown_key(std::string_view key, std::size_t limit) {
   return cut + "\u2026";
 }
 
-std::string _fields_message(const std::string& path, const Json& value, const Json& tmpl) {
+std::string fields_message(const std::string& path, const Json& value, const Json& tmpl) {
   std::vector<std::string> missing, extra;
   for (auto it = tmpl.begin(); it != tmpl.end(); ++it)
     if (!has_key(value, it.key())) missing.push_back(it.key());
@@ -280,7 +280,7 @@ void check_structure(const Json& value, const Json& tmpl, const NodePath& path) 
       members.push_back(member_like(value, members.size(), it.key()));
       same = members.back() != nullptr;
     }
-    if (!same) fail(_fields_message(path.dotted(), value, tmpl));
+    if (!same) fail(fields_message(path.dotted(), value, tmpl));
     std::size_t i = 0;
     for (auto it = tmpl.begin(); it != tmpl.end(); ++it, ++i)
       check_structure(*members[i], it.value(), NodePath(path, it.key()));
@@ -320,16 +320,16 @@ std::optional<std::string> missing_at(const Json& value, const Json& tmpl, std::
 
 }  // namespace
 
-void _check_kinds(const Json& value, const Json& tmpl, const std::string& path) {
+void check_value_kinds(const Json& value, const Json& tmpl, const std::string& path) {
   check_kinds(value, tmpl, NodePath(path));
 }
 
-void _check_structure(const Json& value, const Json& tmpl, const std::string& path) {
+void check_document_structure(const Json& value, const Json& tmpl, const std::string& path) {
   check_structure(value, tmpl, NodePath(path));
 }
 
-std::optional<std::string> _missing_at(const Json& value, const Json& tmpl, std::string_view key,
-                                       const std::string& path) {
+std::optional<std::string> missing_at_path(const Json& value, const Json& tmpl,
+                                           std::string_view key, const std::string& path) {
   return missing_at(value, tmpl, key, NodePath(path));
 }
 
@@ -368,7 +368,7 @@ std::vector<ChoiceField> choice_fields() {
   };
 }
 
-void _check_choices(const Json& p) {
+void check_choices(const Json& p) {
   for (const ChoiceField& choice : choice_fields()) {
     const Json& block = p.at(choice.block);
     const bool table = block.is_array();
@@ -389,7 +389,7 @@ void _check_choices(const Json& p) {
         std::string allowed;
         for (std::size_t a = 0; a < choice.allowed.size(); ++a)
           allowed += (a ? ", " : "") + choice.allowed[a];
-        fail("Unsupported value " + quoted_text(_shown_key(text, 40)) + " in " + where +
+        fail("Unsupported value " + quoted_text(shown_key(text, 40)) + " in " + where +
              "; choose one of: " + allowed + ".");
       }
     }
@@ -401,7 +401,7 @@ bool is_report_choice(std::string_view key) {
          key.starts_with("chart:") || key.starts_with("table:");
 }
 
-Json _take_report_extras(Json& report, const Json& template_report) {
+Json take_report_extras(Json& report, const Json& template_report) {
   Json extras = Json::object();
   for (auto it = report.begin(); it != report.end(); ++it)
     if (!has_key(template_report, it.key())) extras[it.key()] = it.value();
@@ -411,7 +411,7 @@ Json _take_report_extras(Json& report, const Json& template_report) {
     if (!is_report_choice(it.key())) reason = "is unknown";
     else if (!it.value().is_boolean()) reason = "must be true or false";
     if (reason)
-      fail("Unexpected fields in project.report: " + _shown_key(it.key(), 40) + " " + reason + ".");
+      fail("Unexpected fields in project.report: " + shown_key(it.key(), 40) + " " + reason + ".");
   }
   return extras;
 }

@@ -13,23 +13,25 @@ namespace tarvex::model {
 // A field name or value as shown in a message: itself when every character is
 // printable, else its escaped ASCII form in quotes; at most limit characters
 // (a longer form is cut and ends with "…").
-std::string _shown_key(std::string_view key, std::size_t limit = 40);
+std::string shown_key(std::string_view key, std::size_t limit = 40);
 
 // "Unexpected fields in {path}: missing ...; unknown ...." for a block whose
 // field names differ from the template's.
-std::string _fields_message(const std::string& path, const Json& value, const Json& tmpl);
+std::string fields_message(const std::string& path, const Json& value, const Json& tmpl);
 
 // Blocks are blocks and tables are tables wherever both sides have them
 // (field names are not compared). Throws ContentError.
-void _check_kinds(const Json& value, const Json& tmpl, const std::string& path = "project");
+void check_value_kinds(const Json& value, const Json& tmpl, const std::string& path = "project");
 
 // The full structure check; the first fault throws ContentError.
-void _check_structure(const Json& value, const Json& tmpl, const std::string& path = "project");
+void check_document_structure(const Json& value, const Json& tmpl,
+                              const std::string& path = "project");
 
 // The path of the first block of value that lacks key where the matching
 // block of tmpl has it.
-std::optional<std::string> _missing_at(const Json& value, const Json& tmpl, std::string_view key,
-                                       const std::string& path = "project");
+std::optional<std::string> missing_at_path(const Json& value, const Json& tmpl,
+                                           std::string_view key,
+                                           const std::string& path = "project");
 
 // The structure template of the current version: the "downdrag" example with
 // a one-row template in every table it leaves empty. Only kinds matter.
@@ -46,7 +48,7 @@ std::vector<ChoiceField> choice_fields();
 
 // Every fixed choice of a structurally checked document holds an allowed
 // value. Throws ContentError.
-void _check_choices(const Json& p);
+void check_choices(const Json& p);
 
 // A further report switch the reader accepts: a REPORT_CHOICES name, or a
 // name beginning "chart:" or "table:".
@@ -55,7 +57,7 @@ bool is_report_choice(std::string_view key);
 // Takes out of report the keys that the template's report lacks (in order)
 // and judges them: the first that is not a known report choice, or whose
 // value is not true or false, throws ContentError.
-Json _take_report_extras(Json& report, const Json& template_report);
+Json take_report_extras(Json& report, const Json& template_report);
 
 // The first unpaired surrogate (kept as its 3-byte WTF-8 form) of a text.
 std::optional<char32_t> first_unpaired_surrogate(std::string_view text);

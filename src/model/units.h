@@ -48,9 +48,9 @@ double shown(const Json& value, std::string_view system, std::string_view key);
 
 // Widgets receive numbers already in their display unit (drafts are converted
 // whole), so these helpers neither scale nor round.
-double faktor_tampil(std::string_view system, std::string_view quantity);
-double ke_tampil(std::string_view system, std::string_view quantity, double value);
-double dari_tampil(std::string_view system, std::string_view quantity, double value);
+double display_factor(std::string_view system, std::string_view quantity);
+double to_display(std::string_view system, std::string_view quantity, double value);
+double from_display(std::string_view system, std::string_view quantity, double value);
 
 // (use elevations, surface elevation in m) of a project or of a display draft.
 struct ElevationSetting {

@@ -6,7 +6,7 @@ namespace tarvex::model {
 
 namespace {
 
-constexpr std::array<const char*, 4> MATERIAL_COLOURS{"#E7C66B", "#C9A24B", "#9FB87A", "#7FA0B5"};
+constexpr std::array<const char*, 4> MATERIAL_COLORS{"#E7C66B", "#C9A24B", "#9FB87A", "#7FA0B5"};
 
 bool has(const Json& object, const char* key) { return object.find(key) != object.end(); }
 
@@ -43,7 +43,7 @@ void upgrade_material(Json& row, std::size_t i) {
     }
   }
   add(row, "gamma_sat", has(row, "gamma") ? row["gamma"] : Json(20.0));
-  add(row, "color", MATERIAL_COLOURS[i % MATERIAL_COLOURS.size()]);
+  add(row, "color", MATERIAL_COLORS[i % MATERIAL_COLORS.size()]);
   Json defaults = engine_soil_defaults();  // fresh: rows share no nested block
   for (auto it = defaults.begin(); it != defaults.end(); ++it)
     if (!has(row, it.key().c_str())) row[it.key()] = std::move(it.value());
@@ -58,7 +58,7 @@ void upgrade_material(Json& row, std::size_t i) {
 
 }  // namespace
 
-void _upgrade(Json& p) {
+void upgrade(Json& p) {
   if (!p.is_object()) throw UpgradeWrongKind("the project is not a block of fields");
 
   if (has(p, "info")) add(block_at(p, "info", "info"), "date", "");

@@ -28,6 +28,6 @@ class UpgradeWrongKind : public TypeError {
 // Adds, in place, every field added after version 1 that p lacks, at the end
 // of its object; never removes a field and changes no value except a
 // version-1 material's user_tip. p must be an object.
-void _upgrade(Json& p);
+void upgrade(Json& p);
 
 }  // namespace tarvex::model

@@ -68,7 +68,7 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
   return text;
 }
 
-bool colour_text(const Json& v) {
+bool color_text(const Json& v) {
   if (!v.is_string()) return false;
   const std::string& s = v.get_ref<const std::string&>();
   if (s.size() != 7 || s[0] != '#') return false;
@@ -477,11 +477,11 @@ void check_cpt_options(ValidationRun& run, const Json& p) {
   }
 }
 
-// The soil colours, of every material.
-void check_colours(ValidationRun& run, const Json& p) {
+// The soil colors, of every material.
+void check_colors(ValidationRun& run, const Json& p) {
   for (const Json& m : detail::table_or_empty(p, "materials")) {
     const Json* color = member(m, "color");
-    if (!colour_text(color != nullptr ? *color : Json(""))) {
+    if (!color_text(color != nullptr ? *color : Json(""))) {
       run.issue("materials",
                 text_or(m, "name", "Soil") +
                     ": soil colour must be #RRGGBB; pick it again in Soil Parameters.");
@@ -577,7 +577,7 @@ Findings validate(const Json& p) {
   check_modifiers(run, p, active);
   check_load_test(run, p, active);
   check_cpt_options(run, p);
-  check_colours(run, p);
+  check_colors(run, p);
   check_cpt_readings(run, p);
   check_output_depths(run, p);
   check_transfer_curves(run, p, active);

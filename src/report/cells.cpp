@@ -25,9 +25,9 @@ const QRegularExpression& pattern_for(const std::string& point) {
         QRegularExpression::anchoredPattern(qtext(pattern)),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
   };
-  thread_local const QRegularExpression with_point = compile(_NUMBERS[0].pattern);
-  thread_local const QRegularExpression with_comma = compile(_NUMBERS[1].pattern);
-  return point == _NUMBERS[1].point ? with_comma : with_point;
+  thread_local const QRegularExpression with_point = compile(NUMBERS[0].pattern);
+  thread_local const QRegularExpression with_comma = compile(NUMBERS[1].pattern);
+  return point == NUMBERS[1].point ? with_comma : with_point;
 }
 
 // The text with every decimal digit as its ASCII digit and every point as ".".

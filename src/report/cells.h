@@ -21,7 +21,7 @@ struct NumberPattern {
   std::string_view point;
   std::string_view pattern;
 };
-inline constexpr std::array<NumberPattern, 2> _NUMBERS = {{
+inline constexpr std::array<NumberPattern, 2> NUMBERS = {{
     {".", R"(-?\d+(?:\.\d+)?(?:e[+-]?\d+)?)"},
     {",", R"(-?\d+(?:,\d+)?(?:e[+-]?\d+)?)"},
 }};

@@ -406,20 +406,20 @@ void shade(QXmlStreamWriter& w, std::string_view fill) {
 // A cell's properties: its width, its shading and its vertical alignment,
 // in the order WordprocessingML wants them.
 void write_cell_properties(QXmlStreamWriter& w, int width, std::optional<std::string_view> fill,
-                           bool centred) {
+                           bool centered) {
   w.writeStartElement("w:tcPr");
   w.writeEmptyElement("w:tcW");
   w.writeAttribute("w:w", QString::number(width));
   w.writeAttribute("w:type", "dxa");
   if (fill) shade(w, *fill);
-  if (centred) {
+  if (centered) {
     w.writeEmptyElement("w:vAlign");
     w.writeAttribute("w:val", "center");
   }
   w.writeEndElement();
 }
 
-// The cover's project rows: two columns, centred, no style and no borders.
+// The cover's project rows: two columns, centered, no style and no borders.
 void write_cover_table(WordDocument& doc,
                        const std::vector<std::pair<std::string, std::string>>& rows) {
   QXmlStreamWriter& w = doc.w();
@@ -486,7 +486,7 @@ RowTemplate row_template(std::size_t columns, int width, const std::vector<std::
 void write_table(WordDocument& doc, const Table& table) {
   const std::size_t n = table.headers.size();
   const int width = int(DOCX_TEXT_WIDTH_TWIPS / n);
-  std::vector<std::string_view> align = _alignment(table.headers, table.rows);
+  std::vector<std::string_view> align = alignment_of(table.headers, table.rows);
   QXmlStreamWriter& w = doc.w();
   w.writeStartElement("w:tbl");
   write_table_properties(w, "TableGrid");
@@ -560,8 +560,7 @@ void write_body(WordDocument& doc, const std::vector<PlannedSection>& plan) {
         if (!image->png || image->png->empty()) continue;
         ++figure_no;
         const long long width =
-            _fit(*image->png, DOCX_FIGURE_MAX_WIDTH_CM * 100, DOCX_FIGURE_MAX_HEIGHT_CM * 100)
-                .first;
+            fit(*image->png, DOCX_FIGURE_MAX_WIDTH_CM * 100, DOCX_FIGURE_MAX_HEIGHT_CM * 100).first;
         QXmlStreamWriter& w = doc.w();
         w.writeStartElement("w:p");
         write_paragraph_properties(w, {.keep_next = true, .after = 0.0, .align = "center"});
@@ -599,8 +598,8 @@ std::string read_logo(const std::string& path) {
 
 void write_front(WordDocument& doc, const Plan& plan, const std::string& title) {
   std::error_code ec;
-  if (std::filesystem::is_regular_file(_LOGO_PATH(), ec)) {
-    const std::string logo = read_logo(_LOGO_PATH());
+  if (std::filesystem::is_regular_file(LOGO_PATH(), ec)) {
+    const std::string logo = read_logo(LOGO_PATH());
     QXmlStreamWriter& w = doc.w();
     w.writeStartElement("w:p");
     write_paragraph_properties(w, {.before = 48.0, .after = 10.0, .align = "center"});
@@ -940,9 +939,9 @@ std::string relationships_part(const std::vector<Relationship>& relationships) {
 }  // namespace
 
 std::string docx_package(const Report& original, std::string_view original_title) {
-  const Report report = _xml_safe(original);
-  const std::string title = _xml_safe(original_title);
-  const Plan plan = _plan(report);
+  const Report report = xml_safe(original);
+  const std::string title = xml_safe(original_title);
+  const Plan plan = plan_of(report);
 
   WordDocument doc;
   write_front(doc, plan, title);
@@ -983,7 +982,7 @@ std::string docx_package(const Report& original, std::string_view original_title
   return zip_package(parts);
 }
 
-void _export_docx(const Report& report, const std::string& path, std::string_view title) {
+void write_docx(const Report& report, const std::string& path, std::string_view title) {
   const std::string bytes = docx_package(report, title);
   const int fd = base::system_calls().open(
       path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
@@ -999,7 +998,7 @@ void _export_docx(const Report& report, const std::string& path, std::string_vie
 
 void export_docx(const Report& report, const std::filesystem::path& target,
                  std::string_view title) {
-  atomic_output(target, [&](const std::string& path) { _export_docx(report, path, title); });
+  atomic_output(target, [&](const std::string& path) { write_docx(report, path, title); });
 }
 
 }  // namespace tarvex::report

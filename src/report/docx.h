@@ -11,7 +11,7 @@
 // page, and numbered, captioned figures at 100 pixels per centimetre, shrunk
 // into 17.1 by 11.5 cm.
 //
-// Every text is cleaned first (_xml_safe), so nothing the report holds can
+// Every text is cleaned first (xml_safe), so nothing the report holds can
 // make the file unreadable. Each XML part is written with QXmlStreamWriter
 // and the package is zipped in memory with libzip, then written out in one
 // go with every write and the flush checked.
@@ -34,10 +34,10 @@ void export_docx(const Report& report, const std::filesystem::path& target,
 
 // The writer export_docx wraps: writes path itself (created or truncated),
 // flushed to the disk; base::SystemCallError when it cannot be written.
-void _export_docx(const Report& report, const std::string& path,
-                  std::string_view title = DEFAULT_TITLE);
+void write_docx(const Report& report, const std::string& path,
+                std::string_view title = DEFAULT_TITLE);
 
-// The bytes of the .docx package _export_docx writes. Fails with ValueError
+// The bytes of the .docx package write_docx writes. Fails with ValueError
 // on a picture whose PNG header is cut off, or a logo file that cannot be
 // read.
 std::string docx_package(const Report& report, std::string_view title = DEFAULT_TITLE);

@@ -21,7 +21,7 @@ int round_even(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 // The logo's bytes, or nothing when the file does not exist.
 std::optional<std::string> logo_bytes() {
-  const std::string& path = _LOGO_PATH();
+  const std::string& path = LOGO_PATH();
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return std::nullopt;
   base::FileBytes file = base::read_file_capped(path, LOGO_CAP);
@@ -40,13 +40,13 @@ void write_cover(std::string& out, const Plan& plan, std::string_view title, boo
   out += "<p class='cover-pad'>&nbsp;<br/>&nbsp;<br/>&nbsp;</p>";
   if (logo) {
     if (auto bytes = logo_bytes())
-      out += _img_tag(embed_images ? data_uri(*bytes) : "report-logo:0", *bytes, logo_w, logo_h);
+      out += img_tag(embed_images ? data_uri(*bytes) : "report-logo:0", *bytes, logo_w, logo_h);
   }
   out += "<hr width='55%'/>";
   out += "<div class='cover-kicker'>AXIALLY LOADED PILE ANALYSIS</div>";
   out += "<div class='cover-title'>" + html_escape(title) + "</div>";
   out += "<div class='cover-sub'>ANALYSIS REPORT</div>";
-  const auto meta = _cover_meta(plan.cover, title);
+  const auto meta = cover_meta(plan.cover, title);
   if (!meta.empty()) {
     out += "<p class='cover-pad'>&nbsp;</p>";
     out += "<table class='meta' align='center' cellspacing='0' cellpadding='0'>";
@@ -81,7 +81,7 @@ std::string_view table_font_size(const Table& table) {
 }
 
 void write_table(std::string& out, const Table& table) {
-  const auto align = _alignment(table.headers, table.rows);
+  const auto align = alignment_of(table.headers, table.rows);
   out += "<table class='data' cellspacing='0' cellpadding='4' style='font-size:";
   out += table_font_size(table);
   out += "' width='100%'><thead><tr>";
@@ -107,7 +107,7 @@ void write_table(std::string& out, const Table& table) {
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> _cover_meta(
+std::vector<std::pair<std::string, std::string>> cover_meta(
     const std::vector<std::pair<std::string, std::string>>& cover, std::string_view title) {
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& row : cover)
@@ -115,19 +115,19 @@ std::vector<std::pair<std::string, std::string>> _cover_meta(
   return out;
 }
 
-std::vector<ContentsEntry> _toc_entries(const std::vector<PlannedSection>& plan) {
+std::vector<ContentsEntry> toc_entries(const std::vector<PlannedSection>& plan) {
   std::vector<ContentsEntry> entries;
   for (const PlannedSection& section : plan) {
     entries.push_back({1, section.number + ". " + section.title});
-    if (section.subs.size() > static_cast<std::size_t>(_TOC_SUB_MAX)) continue;
+    if (section.subs.size() > static_cast<std::size_t>(TOC_SUB_MAX)) continue;
     for (const auto& [position, sub] : section.subs)
       entries.push_back({2, sub.number + " " + sub.title});
   }
   return entries;
 }
 
-std::string _img_tag(std::string_view source, std::string_view png, double max_w, double max_h) {
-  const auto [w, h] = _fit(png, max_w, max_h);
+std::string img_tag(std::string_view source, std::string_view png, double max_w, double max_h) {
+  const auto [w, h] = fit(png, max_w, max_h);
   std::string tag = "<img width='" + std::to_string(w) + "'";
   if (h != 0) tag += " height='" + std::to_string(h) + "'";
   tag += " src='";
@@ -145,7 +145,7 @@ std::string contents_html(const std::vector<ContentsEntry>& entries,
 
 std::string html_head(std::string_view title) {
   return "<html><head><meta charset=\"utf-8\"><title>" + html_escape(title) + "</title><style>" +
-         _CSS() + "</style></head>";
+         CSS() + "</style></head>";
 }
 
 std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view title,
@@ -163,13 +163,13 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
   auto add = [&](Kind kind, std::string html, std::string key = {}, std::string label = {}) {
     pieces.push_back({kind, std::move(html), std::move(key), std::move(label), false});
   };
-  const Plan plan = _plan(report);
+  const Plan plan = plan_of(report);
   if (options.cover) {
     std::string cover;
     write_cover(cover, plan, title, options.embed_images, options.logo, logo_w, logo_h);
     add(Kind::cover, std::move(cover));
     pieces.back().break_after = true;
-    const std::vector<ContentsEntry> entries = _toc_entries(plan.sections);
+    const std::vector<ContentsEntry> entries = toc_entries(plan.sections);
     if (!entries.empty()) {
       add(Kind::contents, contents_html(entries, options.page_numbers));
       pieces.back().break_after = true;
@@ -217,7 +217,7 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
         add(Kind::figure,
             "<table class='figure' cellspacing='0' cellpadding='0' width='100%'><tr>"
             "<td align='center' style='line-height:1'>" +
-                _img_tag(image_source(figure, *image->png), *image->png, max_w, max_h) +
+                img_tag(image_source(figure, *image->png), *image->png, max_w, max_h) +
                 "<div class='figcap'>Figure " + n + ". " + html_escape(image->caption) +
                 "</div></td></tr></table>",
             "fig:" + n);
@@ -228,12 +228,13 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
   return pieces;
 }
 
-std::string _report_html(const Report& report, std::string_view title, const HtmlOptions& options) {
+std::string build_report_html(const Report& report, std::string_view title,
+                              const HtmlOptions& options) {
   std::string out = html_head(title) + "<body>";
   for (const HtmlPiece& piece : report_pieces(report, title, options)) {
-    if (!piece.key.empty() && options.break_before.count(piece.key)) out += _BREAK;
+    if (!piece.key.empty() && options.break_before.count(piece.key)) out += PAGE_BREAK;
     out += piece.html;
-    if (piece.break_after) out += _BREAK;
+    if (piece.break_after) out += PAGE_BREAK;
   }
   out += "</body></html>";
   return out;

@@ -47,14 +47,14 @@ struct HtmlOptions {
 };
 
 // The whole document: "<html><head><meta charset=\"utf-8\"><title>" + the
-// escaped title + "</title><style>" + _CSS() + ... + "</body></html>".
+// escaped title + "</title><style>" + CSS() + ... + "</body></html>".
 // Every text from the report is HTML-escaped. Fails, returning nothing, on a
 // logo file that exists but cannot be read and on a cut-off PNG header.
-std::string _report_html(const Report& report, std::string_view title,
-                         const HtmlOptions& options = {});
+std::string build_report_html(const Report& report, std::string_view title,
+                              const HtmlOptions& options = {});
 
 // The cover rows whose value is not the title, in their order.
-std::vector<std::pair<std::string, std::string>> _cover_meta(
+std::vector<std::pair<std::string, std::string>> cover_meta(
     const std::vector<std::pair<std::string, std::string>>& cover, std::string_view title);
 
 struct ContentsEntry {
@@ -63,13 +63,13 @@ struct ContentsEntry {
 };
 
 // The contents entries of a plan's sections: each section, then its
-// sub-sections when it has at most _TOC_SUB_MAX of them.
-std::vector<ContentsEntry> _toc_entries(const std::vector<PlannedSection>& plan);
+// sub-sections when it has at most TOC_SUB_MAX of them.
+std::vector<ContentsEntry> toc_entries(const std::vector<PlannedSection>& plan);
 
 // One piece of the report's body: the cover, the contents, a section heading
 // with its rule, a sub-section heading, a paragraph, a preformatted text, a
 // data table or a figure. The document is the pieces in order, each forced
-// break before or after one (_BREAK) between them.
+// break before or after one (PAGE_BREAK) between them.
 struct HtmlPiece {
   enum class Kind { cover, contents, section, subsection, paragraph, preformatted, table, figure };
   Kind kind;
@@ -82,7 +82,7 @@ struct HtmlPiece {
   bool break_after = false;
 };
 
-// The pieces of _report_html, without any forced break but the ends of the
+// The pieces of build_report_html, without any forced break but the ends of the
 // cover and the contents (break_after).
 std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view title,
                                      const HtmlOptions& options = {});
@@ -94,8 +94,8 @@ std::string contents_html(const std::vector<ContentsEntry>& entries,
 // The head of every document: the character set, the title and the stylesheet.
 std::string html_head(std::string_view title);
 
-// One img element for png drawn inside max_w by max_h (_fit), from source;
+// One img element for png drawn inside max_w by max_h (fit), from source;
 // no height attribute when the PNG header gives no size.
-std::string _img_tag(std::string_view source, std::string_view png, double max_w, double max_h);
+std::string img_tag(std::string_view source, std::string_view png, double max_w, double max_h);
 
 }  // namespace tarvex::report

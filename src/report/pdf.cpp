@@ -144,14 +144,14 @@ std::vector<long long> contents_pages(const std::vector<HtmlPiece>& pieces,
     const long long page = pagination.first_page[i] + 1;
     headings.push_back({section ? 2 : 3, 0.0, page, base::collapse_space(pieces[i].label)});
   }
-  return _page_numbers(headings, entries).value_or(std::vector<long long>{});
+  return heading_page_numbers(headings, entries).value_or(std::vector<long long>{});
 }
 
 // Lays out, places and paints the report on writer.
 void write_pages(const Report& report, std::string_view title, QPdfWriter& writer) {
   const PdfLayouts layouts(report, title, writer);
   std::vector<HtmlPiece> pieces = report_pieces(report, title, layouts.options());
-  const std::vector<ContentsEntry> entries = _toc_entries(_plan(report).sections);
+  const std::vector<ContentsEntry> entries = toc_entries(plan_of(report).sections);
   std::size_t contents = pieces.size();
   std::vector<PieceMeasure> measures;
   measures.reserve(pieces.size());
@@ -242,8 +242,8 @@ PdfLayouts::PdfLayouts(const Report& report, std::string_view title, QPdfWriter&
     }
   }
   std::error_code ec;
-  if (std::filesystem::exists(_LOGO_PATH(), ec)) {
-    QFile file(QString::fromStdString(_LOGO_PATH()));
+  if (std::filesystem::exists(LOGO_PATH(), ec)) {
+    QFile file(QString::fromStdString(LOGO_PATH()));
     logo_ =
         decoded_or_blank(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), nullptr);
   }
@@ -379,7 +379,7 @@ std::string page_footer(std::string_view title, int page) {
   return std::string(title) + "  |  Page " + std::to_string(page);
 }
 
-void _export_pdf(const Report& report, const std::string& path, std::string_view title) {
+void write_pdf(const Report& report, const std::string& path, std::string_view title) {
   if (auto error = base::long_path_error(path)) throw *error;
   const std::string folder = base::folder_of(path);
   std::error_code ec;
@@ -392,7 +392,7 @@ void _export_pdf(const Report& report, const std::string& path, std::string_view
   {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    std::unique_ptr<QPdfWriter> writer = _pdf_writer(&buffer);
+    std::unique_ptr<QPdfWriter> writer = pdf_writer(&buffer);
     writer->setTitle(qt_text(title));
     writer->setCreator(qt_text(__app_name__));
     write_pages(report, title, *writer);
@@ -407,7 +407,7 @@ void _export_pdf(const Report& report, const std::string& path, std::string_view
 }
 
 void export_pdf(const Report& report, const std::filesystem::path& target, std::string_view title) {
-  atomic_output(target, [&](const std::string& path) { _export_pdf(report, path, title); });
+  atomic_output(target, [&](const std::string& path) { write_pdf(report, path, title); });
 }
 
 }  // namespace tarvex::report

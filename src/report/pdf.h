@@ -74,8 +74,8 @@ void export_pdf(const Report& report, const std::filesystem::path& target,
 // - with "The PDF could not be written. Check that the disk has free space
 //   and the folder is writable." when path is missing or empty afterwards;
 // - with whatever the HTML writer raises.
-void _export_pdf(const Report& report, const std::string& path,
-                 std::string_view title = DEFAULT_TITLE);
+void write_pdf(const Report& report, const std::string& path,
+               std::string_view title = DEFAULT_TITLE);
 
 // The layouts of one report's pieces on one PDF writer. Every picture of the
 // report (and the logo) is decoded once, here, and shared by all the

@@ -26,7 +26,7 @@ constexpr int RESOLUTION_DPI = 150;
 
 }  // namespace
 
-std::unique_ptr<QPdfWriter> _pdf_writer(QIODevice* device) {
+std::unique_ptr<QPdfWriter> pdf_writer(QIODevice* device) {
   auto writer = std::make_unique<QPdfWriter>(device);
   writer->setPageSize(QPageSize(QPageSize::A4));
   writer->setPageMargins(QMarginsF(PAGE_MARGIN_MM, PAGE_MARGIN_MM, PAGE_MARGIN_MM, PAGE_MARGIN_MM),
@@ -61,7 +61,7 @@ double units_per_pixel(const QPaintDevice* device) {
   return double(device->logicalDpiY()) / double(qt_defaultDpi());
 }
 
-std::vector<MeasuredHeading> _headings(const QTextDocument& doc) {
+std::vector<MeasuredHeading> heading_blocks(const QTextDocument& doc) {
   std::vector<MeasuredHeading> out;
   const double height = page_height(doc);
   if (!(height > 0)) return out;
@@ -74,8 +74,8 @@ std::vector<MeasuredHeading> _headings(const QTextDocument& doc) {
   return out;
 }
 
-std::optional<std::vector<long long>> _page_numbers(const std::vector<MeasuredHeading>& headings,
-                                                    const std::vector<ContentsEntry>& entries) {
+std::optional<std::vector<long long>> heading_page_numbers(
+    const std::vector<MeasuredHeading>& headings, const std::vector<ContentsEntry>& entries) {
   std::vector<long long> pages;
   pages.reserve(entries.size());
   std::size_t i = 0;
@@ -91,8 +91,8 @@ std::optional<std::vector<long long>> _page_numbers(const std::vector<MeasuredHe
   return pages;
 }
 
-BreakSet _orphan_sections(const QTextDocument& doc, const std::vector<MeasuredHeading>& headings,
-                          const std::vector<PlannedSection>& plan) {
+BreakSet orphan_sections(const QTextDocument& doc, const std::vector<MeasuredHeading>& headings,
+                         const std::vector<PlannedSection>& plan) {
   BreakSet out;
   const double height = page_height(doc);
   if (!(height > 0)) return out;
@@ -100,7 +100,7 @@ BreakSet _orphan_sections(const QTextDocument& doc, const std::vector<MeasuredHe
   for (const MeasuredHeading& heading : headings)
     if (heading.level == 2) tops.push_back(heading.top);
   if (tops.size() != plan.size()) return out;
-  const double limit = height * (1 - _ORPHAN_BAND);
+  const double limit = height * (1 - ORPHAN_BAND);
   for (std::size_t i = 1; i < tops.size(); ++i) {
     const double on_page = tops[i] - height * std::floor(tops[i] / height);
     if (on_page > limit) out.insert(plan[i].number);

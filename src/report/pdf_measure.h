@@ -4,7 +4,7 @@
 // which page each contents entry is on, and which section headings sit in
 // the foot band of their page. The PDF writer itself places separately laid
 // out pieces (pdf.h) and takes from here the page set-up and the matching of
-// contents entries to the pages of their headings (_page_numbers).
+// contents entries to the pages of their headings (heading_page_numbers).
 //
 // Document units: the PDF writer sizes each document page to the writer's
 // printable area in writer pixels at 150 per inch, with no document margin,
@@ -39,7 +39,7 @@ using BreakSet = std::set<std::string, std::less<>>;
 
 // A new PDF writer on device: A4 portrait, PAGE_MARGIN_MM on all four sides,
 // 150 dots per inch. Its printable area is 178 by 265 mm.
-std::unique_ptr<QPdfWriter> _pdf_writer(QIODevice* device);
+std::unique_ptr<QPdfWriter> pdf_writer(QIODevice* device);
 
 // The height of the document's page size; 0 or less when it has none.
 double page_height(const QTextDocument& doc);
@@ -71,7 +71,7 @@ struct MeasuredHeading {
 
 // Every block with heading level 2 or 3, in document order (blocks inside
 // tables and frames included). Empty without a page height.
-std::vector<MeasuredHeading> _headings(const QTextDocument& doc);
+std::vector<MeasuredHeading> heading_blocks(const QTextDocument& doc);
 
 // The page of each contents entry, in entry order: each entry takes the next
 // heading, after the one the previous entry took, whose level is the entry's
@@ -79,14 +79,14 @@ std::vector<MeasuredHeading> _headings(const QTextDocument& doc);
 // entry are passed over (the contents leaves out the sub-sections of a long
 // section). Nothing when some entry finds no heading: no page numbers are
 // better than wrong ones.
-std::optional<std::vector<long long>> _page_numbers(const std::vector<MeasuredHeading>& headings,
-                                                    const std::vector<ContentsEntry>& entries);
+std::optional<std::vector<long long>> heading_page_numbers(
+    const std::vector<MeasuredHeading>& headings, const std::vector<ContentsEntry>& entries);
 
 // The numbers of the sections, from the second on, whose heading's first line
-// lies strictly below (1 - _ORPHAN_BAND) of the page height on its page.
+// lies strictly below (1 - ORPHAN_BAND) of the page height on its page.
 // Empty without a page height, or when the level-2 headings cannot be paired
 // with the sections of plan (their counts differ).
-BreakSet _orphan_sections(const QTextDocument& doc, const std::vector<MeasuredHeading>& headings,
-                          const std::vector<PlannedSection>& plan);
+BreakSet orphan_sections(const QTextDocument& doc, const std::vector<MeasuredHeading>& headings,
+                         const std::vector<PlannedSection>& plan);
 
 }  // namespace tarvex::report

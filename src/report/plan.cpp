@@ -64,7 +64,7 @@ long long round_even(double x) { return cut(std::nearbyint(x)); }
 
 }  // namespace
 
-Plan _plan(const Report& report) {
+Plan plan_of(const Report& report) {
   Plan plan;
   for (const Section& section : report) {
     if (section.key == "project") {
@@ -84,13 +84,13 @@ Plan _plan(const Report& report) {
   return plan;
 }
 
-bool _is_number(const Cell& value) {
+bool is_number(const Cell& value) {
   return std::holds_alternative<Num>(value) || std::holds_alternative<std::int64_t>(value) ||
          std::holds_alternative<double>(value);
 }
 
-std::vector<std::string_view> _alignment(const std::vector<std::string>& headers,
-                                         const std::vector<Row>& rows) {
+std::vector<std::string_view> alignment_of(const std::vector<std::string>& headers,
+                                           const std::vector<Row>& rows) {
   const std::string_view numeric = headers.size() >= 8 ? "right" : "center";
   std::vector<std::string_view> out;
   out.reserve(headers.size());
@@ -98,7 +98,7 @@ std::vector<std::string_view> _alignment(const std::vector<std::string>& headers
     bool any_number = false, only_numbers_or_blanks = true;
     for (const Row& row : rows) {
       if (row.size() <= c) continue;  // a short row is passed over, not a blank
-      if (_is_number(row[c])) {
+      if (is_number(row[c])) {
         any_number = true;
       } else if (!is_blank(row[c])) {
         only_numbers_or_blanks = false;
@@ -110,7 +110,7 @@ std::vector<std::string_view> _alignment(const std::vector<std::string>& headers
   return out;
 }
 
-std::pair<long long, long long> _fit(std::string_view png, double max_w, double max_h) {
+std::pair<long long, long long> fit(std::string_view png, double max_w, double max_h) {
   const auto [width, height] = png_size(png);
   if (width == 0 || height == 0) return {cut(max_w), 0};
   const double scale = std::min({max_w / width, max_h / height, 1.0});

@@ -1,9 +1,9 @@
 #pragma once
 // The rules every report writer shares, so that the HTML and PDF document,
 // the Word document and each table of contents agree: what goes on the cover
-// and how sections and sub-sections are numbered (_plan), how table columns
-// are aligned (_alignment, _is_number) and how large a picture is drawn
-// (_fit). Pure functions: no state, no input or output.
+// and how sections and sub-sections are numbered (plan_of), how table columns
+// are aligned (alignment_of, is_number) and how large a picture is drawn
+// (fit). Pure functions: no state, no input or output.
 #include <cstddef>
 #include <map>
 #include <string>
@@ -43,26 +43,26 @@ struct Plan {
 };
 
 // The plan of a report; its sections point into report, which must outlive it.
-Plan _plan(const Report& report);
+Plan plan_of(const Report& report);
 
 // True for a numeric cell, an integer or a real (NaN and infinities too);
 // false for flags, texts (also "12.5") and absent cells.
-bool _is_number(const Cell& value);
+bool is_number(const Cell& value);
 
 // One alignment per header, "left", "center" or "right". A column is numeric
 // when the rows that reach it hold at least one number and otherwise only
-// blanks (absent, "" or "—"); numeric columns are centred in tables of up to
+// blanks (absent, "" or "—"); numeric columns are centered in tables of up to
 // 7 columns (numbers pushed to the edge of a narrow column read as detached
 // from their heading) and right-aligned from 8 columns (magnitudes compare at
 // a glance). Every other column is "left". Header texts are not read.
-std::vector<std::string_view> _alignment(const std::vector<std::string>& headers,
-                                         const std::vector<Row>& rows);
+std::vector<std::string_view> alignment_of(const std::vector<std::string>& headers,
+                                           const std::vector<Row>& rows);
 
 // The size to draw a PNG at inside a box of max_w by max_h (any one unit):
 // the PNG's own size scaled down to fit, aspect kept, never enlarged, each
 // side rounded half to even and at least 1. When the header gives no size:
 // (max_w cut toward zero, 0), and the caller states only a width. A cut-off
 // PNG header fails (png_size).
-std::pair<long long, long long> _fit(std::string_view png, double max_w, double max_h);
+std::pair<long long, long long> fit(std::string_view png, double max_w, double max_h);
 
 }  // namespace tarvex::report

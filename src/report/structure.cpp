@@ -45,7 +45,7 @@ std::string cell_text(const Cell& cell) {
                     cell);
 }
 
-const Report& _require_finite(const Report& report) {
+const Report& require_finite(const Report& report) {
   for (const Section& section : report) {
     for (const Block& block : section.blocks) {
       const auto* table = std::get_if<Table>(&block);

@@ -99,6 +99,6 @@ class ReportCancelled : public Error {
 // every table must hold a finite number, else ValueError "The report contains
 // a non-finite number; run the analysis again.". Plain cells pass. Returns the
 // report unchanged.
-const Report& _require_finite(const Report& report);
+const Report& require_finite(const Report& report);
 
 }  // namespace tarvex::report

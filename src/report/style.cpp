@@ -73,12 +73,12 @@ std::string compose_css() {
 
 }  // namespace
 
-std::string& _LOGO_PATH() {
+std::string& LOGO_PATH() {
   static std::string path = base::resource_folder() + "/brand/logo.png";
   return path;
 }
 
-const std::string& _CSS() {
+const std::string& CSS() {
   static const std::string css = compose_css();
   return css;
 }

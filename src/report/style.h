@@ -5,7 +5,7 @@
 // passes, the characters XML cannot carry and the name written into document
 // properties. Fixed for the life of the process.
 //
-// Colours are six upper-case hexadecimal digits without "#": the stylesheet
+// Colors are six upper-case hexadecimal digits without "#": the stylesheet
 // and the HTML writer put "#" in front, the Word and spreadsheet writers use
 // the bare digits.
 #include <string>
@@ -31,23 +31,23 @@ inline constexpr double PAGE_MARGIN_MM = 16.0;
 // The cover logo: brand/logo.png in the resource folder. The writers test
 // that the file exists each time they run and leave the logo out when it
 // does not. Tests point it elsewhere.
-std::string& _LOGO_PATH();
+std::string& LOGO_PATH();
 
 // The report stylesheet, composed once from the palette (see style.cpp).
-const std::string& _CSS();
+const std::string& CSS();
 
 // The paragraph that forces a page break before itself: no margins, one
 // no-break space at 1 pt. The layout engine honours page-break-before only
 // with "always".
-inline constexpr std::string_view _BREAK =
+inline constexpr std::string_view PAGE_BREAK =
     "<p style='page-break-before:always;margin:0;font-size:1pt'>&nbsp;</p>";
 
 // A section with more sub-sections than this lists none of them in the contents.
-inline constexpr int _TOC_SUB_MAX = 14;
+inline constexpr int TOC_SUB_MAX = 14;
 // Share of the page height that counts as its foot for orphaned section headings.
-inline constexpr double _ORPHAN_BAND = 0.12;
+inline constexpr double ORPHAN_BAND = 0.12;
 // Layout units by which the repeated-table-header pass looks past a page foot.
-inline constexpr double _PITA_HANTU = 48.0;
+inline constexpr double REPEATED_HEADER_BAND = 48.0;
 
 // The characters XML 1.0 cannot carry: U+0000-U+0008, U+000E-U+001F, U+FFFE,
 // U+FFFF and the surrogates U+D800-U+DFFF. Tab, line feed and carriage return
@@ -59,7 +59,7 @@ struct XmlIllegal {
            (c >= 0xD800 && c <= 0xDFFF);
   }
 };
-inline constexpr XmlIllegal _XML_ILLEGAL{};
+inline constexpr XmlIllegal XML_ILLEGAL{};
 
 // The title of a report whose caller gives none.
 inline constexpr std::string_view DEFAULT_TITLE = "Tarvex Report";

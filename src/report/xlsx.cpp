@@ -66,9 +66,9 @@ void set_edges(lxw_format* f) {
   format_set_border_color(f, rgb(CELL_EDGE));
 }
 
-void set_fill(lxw_format* f, std::string_view colour) {
+void set_fill(lxw_format* f, std::string_view paint_color) {
   format_set_pattern(f, LXW_PATTERN_SOLID);
-  format_set_bg_color(f, rgb(colour));
+  format_set_bg_color(f, rgb(paint_color));
 }
 
 Formats make_formats(lxw_workbook* book) {
@@ -156,11 +156,11 @@ void write_table_sheet(lxw_workbook* book, const Formats& formats, const Table& 
       const Cell cell = c < row.size() ? row[c] : Cell{};
       write_cell(sheet, sheet_row, c, cell, body);
       if (std::holds_alternative<std::string>(cell))
-        lines = std::max(lines, _wrapped_lines(std::get<std::string>(cell), widths[c]));
+        lines = std::max(lines, wrapped_lines(std::get<std::string>(cell), widths[c]));
     }
     // Readers size no row to its wrapped text by themselves: a long value
     // would overlap the rows below it.
-    if (lines > 1) check(worksheet_set_row(sheet, sheet_row, _row_height(lines), nullptr));
+    if (lines > 1) check(worksheet_set_row(sheet, sheet_row, row_height(lines), nullptr));
   }
   worksheet_freeze_panes(sheet, 2, 0);
   if (!table.rows.empty())
@@ -181,7 +181,7 @@ struct Book {
 
 }  // namespace
 
-int _wrapped_lines(std::string_view text, int width) {
+int wrapped_lines(std::string_view text, int width) {
   // The body font is smaller than the one the column width counts in, so a
   // line holds about the width less its margins.
   const std::size_t room = std::size_t(std::max(1, width - 2));
@@ -220,7 +220,7 @@ int _wrapped_lines(std::string_view text, int width) {
   return lines;
 }
 
-double _row_height(int lines) { return 12.0 * lines + 3.0; }
+double row_height(int lines) { return 12.0 * lines + 3.0; }
 
 std::string sheet_name(std::string_view base, SheetNames& used) {
   QString stem = QString::fromUtf8(base.data(), qsizetype(base.size()));
@@ -241,9 +241,9 @@ std::string sheet_name(std::string_view base, SheetNames& used) {
   }
 }
 
-int _export_xlsx(const Report& original, const std::string& path, std::string_view title_in) {
-  const Report report = _xml_safe(original);
-  const std::string title = _xml_safe(title_in);
+int write_xlsx(const Report& original, const std::string& path, std::string_view title_in) {
+  const Report report = xml_safe(original);
+  const std::string title = xml_safe(title_in);
   std::string folder = base::folder_of(path);
   lxw_workbook_options options{};
   options.constant_memory = LXW_FALSE;
@@ -288,8 +288,7 @@ int _export_xlsx(const Report& original, const std::string& path, std::string_vi
 
 int export_xlsx(const Report& report, const std::filesystem::path& target, std::string_view title) {
   int sheets = 0;
-  atomic_output(target,
-                [&](const std::string& path) { sheets = _export_xlsx(report, path, title); });
+  atomic_output(target, [&](const std::string& path) { sheets = write_xlsx(report, path, title); });
   return sheets;
 }
 

@@ -7,7 +7,7 @@
 // columns). Paragraphs, headings and pictures are left out: the workbook is
 // the report's data. A report without tables gives the one sheet "Empty".
 //
-// Every text is cleaned first (_xml_safe) and written as text, never as a
+// Every text is cleaned first (xml_safe) and written as text, never as a
 // formula ("=1+1" stays those four characters); numeric cells are written as
 // their raw numbers, whatever decimal point their shown text uses. The
 // workbook is made with libxlsxwriter, whose temporary files go into the
@@ -32,17 +32,17 @@ int export_xlsx(const Report& report, const std::filesystem::path& target,
 // OSError carrying the system's error number when there is one (a full disk
 // says so); a value the spreadsheet library refuses is a ValueError with its
 // reason.
-int _export_xlsx(const Report& report, const std::string& path,
-                 std::string_view title = DEFAULT_TITLE);
+int write_xlsx(const Report& report, const std::string& path,
+               std::string_view title = DEFAULT_TITLE);
 
 // The lines a body cell's text wraps to in a column width wide (in the
 // sheet's column-width characters): each line of the text broken between
 // words, a word longer than a line over lines of its own.
-int _wrapped_lines(std::string_view text, int width);
+int wrapped_lines(std::string_view text, int width);
 
 // The height in points of a body row of that many lines of 9 pt text; set
 // only on rows of more than one line.
-double _row_height(int lines);
+double row_height(int lines);
 
 // The sheet names of one workbook: the lower-case forms of those given.
 using SheetNames = std::set<std::u16string>;

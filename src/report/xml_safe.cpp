@@ -45,9 +45,9 @@ Cell clean(const Cell& cell) {
       [](const auto& value) -> Cell {
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, std::string>) {
-          return _xml_safe(value);
+          return xml_safe(value);
         } else if constexpr (std::is_same_v<T, Num>) {
-          return Num{value.raw, _xml_safe(value.text)};
+          return Num{value.raw, xml_safe(value.text)};
         } else {
           return value;
         }
@@ -60,15 +60,15 @@ Block clean(const Block& block) {
       [](const auto& b) -> Block {
         using T = std::decay_t<decltype(b)>;
         if constexpr (std::is_same_v<T, Paragraph>) {
-          return Paragraph{_xml_safe(b.text)};
+          return Paragraph{xml_safe(b.text)};
         } else if constexpr (std::is_same_v<T, Preformatted>) {
-          return Preformatted{_xml_safe(b.text)};
+          return Preformatted{xml_safe(b.text)};
         } else if constexpr (std::is_same_v<T, SubHeading>) {
-          return SubHeading{_xml_safe(b.text)};
+          return SubHeading{xml_safe(b.text)};
         } else if constexpr (std::is_same_v<T, Table>) {
-          Table table{_xml_safe(b.title), {}, {}};
+          Table table{xml_safe(b.title), {}, {}};
           table.headers.reserve(b.headers.size());
-          for (const std::string& header : b.headers) table.headers.push_back(_xml_safe(header));
+          for (const std::string& header : b.headers) table.headers.push_back(xml_safe(header));
           table.rows.reserve(b.rows.size());
           for (const Row& row : b.rows) {
             Row& copy = table.rows.emplace_back();
@@ -77,7 +77,7 @@ Block clean(const Block& block) {
           }
           return table;
         } else if constexpr (std::is_same_v<T, Image>) {
-          return Image{_xml_safe(b.caption), b.png};
+          return Image{xml_safe(b.caption), b.png};
         } else {
           return b;
         }
@@ -87,7 +87,7 @@ Block clean(const Block& block) {
 
 }  // namespace
 
-std::string _xml_safe(std::string_view text) {
+std::string xml_safe(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -101,7 +101,7 @@ std::string _xml_safe(std::string_view text) {
     }
     if (c == 0x0B || c == 0x0C) {
       out += '\n';
-    } else if (!_XML_ILLEGAL(c)) {
+    } else if (!XML_ILLEGAL(c)) {
       out.append(text.substr(i, n));
     }
     i += n;
@@ -109,11 +109,11 @@ std::string _xml_safe(std::string_view text) {
   return out;
 }
 
-Report _xml_safe(const Report& report) {
+Report xml_safe(const Report& report) {
   Report out;
   out.reserve(report.size());
   for (const Section& section : report) {
-    Section& copy = out.emplace_back(Section{section.key, _xml_safe(section.title), {}});
+    Section& copy = out.emplace_back(Section{section.key, xml_safe(section.title), {}});
     copy.blocks.reserve(section.blocks.size());
     for (const Block& block : section.blocks) copy.blocks.push_back(clean(block));
   }

@@ -10,17 +10,17 @@
 namespace tarvex::report {
 
 // text with vertical tabs and form feeds turned into line feeds and every
-// character of _XML_ILLEGAL (style.h) removed; tab, line feed and carriage
+// character of XML_ILLEGAL (style.h) removed; tab, line feed and carriage
 // return stay, as does U+007F-U+009F. Works on UTF-8: a lone surrogate
 // arrives as its three WTF-8 bytes and goes; any other byte that is not UTF-8
 // becomes U+FFFD, since XML cannot carry it either.
-std::string _xml_safe(std::string_view text);
+std::string xml_safe(std::string_view text);
 
 // A copy of report with every text cleaned: section titles, paragraphs,
 // headings, table titles, headers, text cells, the shown text of numeric
 // cells (their raw values kept) and captions. Numbers, flags, absent cells
 // and picture bytes are copied unchanged; blocks of unknown kinds too, since
 // no writer writes them.
-Report _xml_safe(const Report& report);
+Report xml_safe(const Report& report);
 
 }  // namespace tarvex::report

@@ -10,14 +10,15 @@
 namespace tarvex::script {
 
 // CommandError "Usage: <usage>" when pos holds fewer than n words.
-void _need(const std::vector<std::string>& pos, std::size_t n, std::string_view usage);
+void require_words(const std::vector<std::string>& pos, std::size_t n, std::string_view usage);
 
 // CommandError "Unexpected '<word>'; give fields as field=value. Usage:
 // <usage>" when pos holds more than n words, <word> being the first surplus
 // one (pos[n]). For commands whose further input comes as named words, so a
 // stray word is refused instead of dropped: `delete loads 1 2` must not
 // delete row 1 alone.
-void _tanpa_sisa(const std::vector<std::string>& pos, std::size_t n, std::string_view usage);
+void refuse_surplus_words(const std::vector<std::string>& pos, std::size_t n,
+                          std::string_view usage);
 
 // The file name at pos[index] of a command that takes one file, refusing
 // surplus words: an unquoted name with a blank arrives as two words, and

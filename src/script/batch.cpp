@@ -112,7 +112,7 @@ std::string open_failure(const std::string& path) {
 }
 
 // Steps from the suffix test to the summary; failures leave for run_one.
-void analyse_into(SummaryRow& row, const engine::CancelFn& cancel) {
+void analyze_into(SummaryRow& row, const engine::CancelFn& cancel) {
   if (!project_suffix(row.file)) {
     row.status = STATUS_UNSUPPORTED;
     return;
@@ -139,9 +139,9 @@ void analyse_into(SummaryRow& row, const engine::CancelFn& cancel) {
     return;
   }
 
-  const engine::Result result = engine::analyse(project, cancel);
+  const engine::Result result = engine::analyze(project, cancel);
   // The summary reads no row array: the rows need not become a tree.
-  summarise_result(row, project, result.outline());
+  summarize_result(row, project, result.outline());
 }
 
 // The analysis error's status and notes: its lines that are not blank.
@@ -154,7 +154,7 @@ void analysis_failure(SummaryRow& row, const std::string& message) {
 
 }  // namespace
 
-void summarise_result(SummaryRow& row, const Json& project, const Json& result) {
+void summarize_result(SummaryRow& row, const Json& project, const Json& result) {
   const std::string system = base::text_or(base::child(project, "options"), "units", "SI");
   const double force = model::factor(system, "force");
   const double movement = model::factor(system, "movement");
@@ -234,7 +234,7 @@ SummaryRow run_one(const std::string& path, const engine::CancelFn& cancel) {
     row.path = path;
     row.file = base::file_name_of(path);
     try {
-      analyse_into(row, cancel);
+      analyze_into(row, cancel);
     } catch (const AnalysisCancelled&) {
       row.status = STATUS_CANCELLED;
     } catch (const AnalysisError& e) {

@@ -81,7 +81,7 @@ SummaryRow run_one(const std::string& path, const engine::CancelFn& cancel = {})
 // What run_one keeps of a finished analysis: units, the capacity at the tip of the project's
 // reference method (else of the first method computed), the load cases and
 // the warnings of an analysis of project; the status becomes "OK".
-void summarise_result(SummaryRow& row, const base::Json& project, const base::Json& result);
+void summarize_result(SummaryRow& row, const base::Json& project, const base::Json& result);
 
 // CSV_HEADER, then one row of eleven cells per summary row: texts, except a
 // load-case count above 0, which is an integer.

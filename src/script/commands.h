@@ -124,7 +124,7 @@ std::string_view command_word(std::string_view word);
 inline constexpr std::array<std::string_view, 3> EXAMPLES{"driven", "drilled", "downdrag"};
 
 // Command words never written to the shared command history.
-inline constexpr std::array<std::string_view, 2> TAK_DICATAT{"history", "replay"};
+inline constexpr std::array<std::string_view, 2> NOT_RECORDED{"history", "replay"};
 
 // The most undo steps a session keeps.
 inline constexpr std::size_t MAX_UNDO = 50;

@@ -44,8 +44,8 @@ std::optional<std::string> points_text(const Json& points) {
   if (!points.is_array()) return std::nullopt;
   std::string text;
   for (const Json& point : points) {
-    const std::optional<std::string> movement = _token(base::child(point, "movement"));
-    const std::optional<std::string> resistance = _token(base::child(point, "resistance"));
+    const std::optional<std::string> movement = token_of(base::child(point, "movement"));
+    const std::optional<std::string> resistance = token_of(base::child(point, "resistance"));
     if (!movement || !resistance) return std::nullopt;
     if (!text.empty()) text += "; ";
     text += *movement + "," + *resistance;
@@ -53,15 +53,15 @@ std::optional<std::string> points_text(const Json& points) {
   return text;
 }
 
-void add_row(const std::string& tabel, std::size_t i, const Json& row, const Json& d_baru,
+void add_row(const std::string& table, std::size_t i, const Json& row, const Json& display_after,
              std::vector<std::string>& out) {
-  const std::optional<std::string> arguments = _kunci_baris(tabel, row, d_baru);
+  const std::optional<std::string> arguments = row_key(table, row, display_after);
   if (arguments) {
-    out.push_back("add " + tabel + " " + *arguments);
+    out.push_back("add " + table + " " + *arguments);
   } else {
-    out.push_back("# add " + tabel + " (row not expressible)");
+    out.push_back("# add " + table + " (row not expressible)");
   }
-  _sarang(tabel, i, row, out);
+  nested_rows(table, i, row, out);
 }
 
 // The first row p (from 0) whose removal from old gives new (one row fewer),
@@ -78,7 +78,7 @@ std::optional<std::size_t> removed_row(const Json& old_rows, const Json& new_row
   return p;
 }
 
-void changed_rows(const std::string& tabel, const Json& a, const Json& b, const Json& d_baru,
+void changed_rows(const std::string& table, const Json& a, const Json& b, const Json& display_after,
                   std::vector<std::string>& out) {
   for (std::size_t r = 0; r < b.size(); ++r) {
     const Json& old_row = a[r];
@@ -92,49 +92,50 @@ void changed_rows(const std::string& tabel, const Json& a, const Json& b, const 
       const Json& before = base::child(old_row, key);
       if (value_equals(before, value)) continue;
       if (before.is_object() && value.is_object()) {
-        _beda(before, value, tabel + "." + row + "." + key, d_baru, out);
+        difference(before, value, table + "." + row + "." + key, display_after, out);
       } else if (key == "points") {
         const std::optional<std::string> points = points_text(value);
         if (points) {
-          out.push_back("set " + tabel + "." + row + ".points " + *points);
+          out.push_back("set " + table + "." + row + ".points " + *points);
         } else {
-          out.push_back("# " + tabel + " " + row +
+          out.push_back("# " + table + " " + row +
                         ": points changed (not expressible as a command)");
         }
       } else {
-        const std::optional<std::string> argument = _kunci_baris(tabel, Json{{key, value}}, d_baru);
+        const std::optional<std::string> argument =
+            row_key(table, Json{{key, value}}, display_after);
         if (argument && !argument->empty()) {
           if (!arguments.empty()) arguments += ' ';
           arguments += *argument;
         } else {
-          out.push_back("# " + tabel + " " + row + ": " + key +
+          out.push_back("# " + table + " " + row + ": " + key +
                         " changed (not expressible as a command)");
         }
       }
     }
-    if (!arguments.empty()) out.push_back("edit " + tabel + " " + row + " " + arguments);
+    if (!arguments.empty()) out.push_back("edit " + table + " " + row + " " + arguments);
   }
 }
 
-void table_rows(const std::string& tabel, const Json& a, const Json& b, const Json& d_baru,
+void table_rows(const std::string& table, const Json& a, const Json& b, const Json& display_after,
                 std::vector<std::string>& out) {
   if (a.size() == b.size()) {
-    changed_rows(tabel, a, b, d_baru, out);
+    changed_rows(table, a, b, display_after, out);
     return;
   }
   if (a.size() == b.size() + 1) {
     if (const std::optional<std::size_t> p = removed_row(a, b)) {
-      out.push_back("delete " + tabel + " " + std::to_string(*p + 1));
+      out.push_back("delete " + table + " " + std::to_string(*p + 1));
       return;
     }
   }
   if (b.size() == a.size() + 1 && equal_range(a, 0, b, 0, a.size())) {
-    add_row(tabel, b.size(), b.back(), d_baru, out);
+    add_row(table, b.size(), b.back(), display_after, out);
     return;
   }
   for (std::size_t r = a.size(); r > 0; --r)
-    out.push_back("delete " + tabel + " " + std::to_string(r));
-  for (std::size_t r = 0; r < b.size(); ++r) add_row(tabel, r + 1, b[r], d_baru, out);
+    out.push_back("delete " + table + " " + std::to_string(r));
+  for (std::size_t r = 0; r < b.size(); ++r) add_row(table, r + 1, b[r], display_after, out);
 }
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -220,31 +221,31 @@ std::string system_of(const Json& p) {
 
 }  // namespace
 
-void _beda(const Json& a, const Json& b, const std::string& path, const Json& d_baru,
-           std::vector<std::string>& out) {
+void difference(const Json& a, const Json& b, const std::string& path, const Json& display_after,
+                std::vector<std::string>& out) {
   if (value_equals(a, b)) return;
-  const std::string_view tabel = table_at_path(path);
+  const std::string_view table = table_at_path(path);
   if (a.is_object() && b.is_object() && same_keys(a, b)) {
     for (const auto& [key, value] : b.items()) {
       if (!key.empty() && key[0] == '_') continue;
-      _beda(a[key], value, path.empty() ? key : path + "." + key, d_baru, out);
+      difference(a[key], value, path.empty() ? key : path + "." + key, display_after, out);
     }
     return;
   }
-  if (!tabel.empty() && a.is_array() && b.is_array()) {
-    table_rows(std::string(tabel), a, b, d_baru, out);
+  if (!table.empty() && a.is_array() && b.is_array()) {
+    table_rows(std::string(table), a, b, display_after, out);
     return;
   }
-  if (const std::optional<std::string> token = _token(b)) {
+  if (const std::optional<std::string> token = token_of(b)) {
     out.push_back("set " + path + " " + *token);
   } else {
     out.push_back("# set " + path + " (value not expressible as a command)");
   }
 }
 
-void _sarang(std::string_view tabel, std::size_t i, const Json& row,
-             std::vector<std::string>& out) {
-  const std::string lead = std::string(tabel) + "." + std::to_string(i) + ".";
+void nested_rows(std::string_view table, std::size_t i, const Json& row,
+                 std::vector<std::string>& out) {
+  const std::string lead = std::string(table) + "." + std::to_string(i) + ".";
   const Json* points = base::find_member(row, "points");
   if (points != nullptr && points->is_array() && !points->empty()) {
     if (const std::optional<std::string> text = points_text(*points)) {
@@ -262,7 +263,7 @@ void _sarang(std::string_view tabel, std::size_t i, const Json& row,
                          (value.is_number() && value.get<double>() == 0.0);
       if (blank) continue;
       const std::string where = lead + field + "." + sub;
-      if (const std::optional<std::string> token = _token(value)) {
+      if (const std::optional<std::string> token = token_of(value)) {
         out.push_back("set " + where + " " + *token);
       } else {
         out.push_back("# set " + where + " (value not expressible)");
@@ -271,7 +272,7 @@ void _sarang(std::string_view tabel, std::size_t i, const Json& row,
   }
 }
 
-bool _tabel(std::string_view line) {
+bool is_table_command(std::string_view line) {
   const auto [first, second] = two_words(line);
   if (first == "add" || first == "edit" || first == "delete") return true;
   if (second.empty()) return false;
@@ -280,7 +281,7 @@ bool _tabel(std::string_view line) {
                      [&](const InputTable& t) { return t.name == head; });
 }
 
-Json _normal(const Json& p) {
+Json normal(const Json& p) {
   Json n = p;
   const Json& materials = base::child(p, "materials");
   Json* layers = n.is_object() && n.contains("layers") ? &n["layers"] : nullptr;
@@ -304,44 +305,44 @@ Json _normal(const Json& p) {
   return n;
 }
 
-Setara perintah_setara(const Json& lama, const Json& baru) {
-  const std::string system = system_of(baru);
-  std::vector<std::string> pra;
-  if (system_of(lama) != system) pra.push_back("units " + system);
+EquivalentResult equivalent_commands(const Json& old_doc, const Json& new_doc) {
+  const std::string system = system_of(new_doc);
+  std::vector<std::string> prelude;
+  if (system_of(old_doc) != system) prelude.push_back("units " + system);
 
-  Json lama_shown;
-  Json d_lama;
+  Json before_shown;
+  Json display_before;
   {
-    Session scratch(lama);
-    for (const std::string& line : pra) scratch.command(line);
-    lama_shown = std::move(scratch.project);
-    d_lama = model::convert(lama_shown, system, true);
+    Session scratch(old_doc);
+    for (const std::string& line : prelude) scratch.command(line);
+    before_shown = std::move(scratch.project);
+    display_before = model::convert(before_shown, system, true);
   }
-  Json d_baru = model::convert(baru, system, true);
-  std::vector<std::string> perintah;
-  _beda(d_lama, d_baru, "", d_baru, perintah);
+  Json display_after = model::convert(new_doc, system, true);
+  std::vector<std::string> commands;
+  difference(display_before, display_after, "", display_after, commands);
   // Tidying the numbers spells them differently but finds the same
   // differences, so a change too large is refused before that work.
-  if (perintah.size() > MAKS_BARIS_SETARA)
+  if (commands.size() > MAX_EQUIVALENT_LINES)
     throw ValueError("The change is too large to record as commands.");
-  if (!perintah.empty()) {
-    d_lama = tidied(std::move(d_lama), lama_shown, system);
-    d_baru = tidied(std::move(d_baru), baru, system);
-    perintah.clear();
-    _beda(d_lama, d_baru, "", d_baru, perintah);
+  if (!commands.empty()) {
+    display_before = tidied(std::move(display_before), before_shown, system);
+    display_after = tidied(std::move(display_after), new_doc, system);
+    commands.clear();
+    difference(display_before, display_after, "", display_after, commands);
   }
 
-  const Json target = _normal(baru);
-  const auto coba = [&](const std::vector<std::string>& daftar) {
-    Session scratch(lama);
+  const Json target = normal(new_doc);
+  const auto try_order = [&](const std::vector<std::string>& list) {
+    Session scratch(old_doc);
     for (const std::vector<std::string>* lines :
-         {static_cast<const std::vector<std::string>*>(&pra), &daftar}) {
+         {static_cast<const std::vector<std::string>*>(&prelude), &list}) {
       for (const std::string& line : *lines) {
         if (line.rfind('#', 0) == 0) continue;
         if (!scratch.command(line).ok) return false;
       }
     }
-    return value_equals(_normal(scratch.project), target);
+    return value_equals(normal(scratch.project), target);
   };
 
   std::vector<std::string> first_tables;
@@ -349,23 +350,23 @@ Setara perintah_setara(const Json& lama, const Json& baru) {
   for (const bool tables_first : {true, false}) {
     std::vector<std::string>& order = tables_first ? first_tables : last_tables;
     for (const bool wanted : {tables_first, !tables_first}) {
-      for (const std::string& line : perintah) {
-        if (_tabel(line) == wanted) order.push_back(line);
+      for (const std::string& line : commands) {
+        if (is_table_command(line) == wanted) order.push_back(line);
       }
     }
   }
   std::vector<const std::vector<std::string>*> tried;
-  for (const std::vector<std::string>* urut : {&perintah, &first_tables, &last_tables}) {
+  for (const std::vector<std::string>* ordering : {&commands, &first_tables, &last_tables}) {
     // An order equal to one already tried replays the same way.
-    if (std::any_of(tried.begin(), tried.end(), [&](auto* t) { return *t == *urut; })) continue;
-    tried.push_back(urut);
-    if (coba(*urut)) {
-      pra.insert(pra.end(), urut->begin(), urut->end());
-      return {std::move(pra), true};
+    if (std::any_of(tried.begin(), tried.end(), [&](auto* t) { return *t == *ordering; })) continue;
+    tried.push_back(ordering);
+    if (try_order(*ordering)) {
+      prelude.insert(prelude.end(), ordering->begin(), ordering->end());
+      return {std::move(prelude), true};
     }
   }
-  pra.insert(pra.end(), perintah.begin(), perintah.end());
-  return {std::move(pra), false};
+  prelude.insert(prelude.end(), commands.begin(), commands.end());
+  return {std::move(prelude), false};
 }
 
 }  // namespace tarvex::script

@@ -40,7 +40,7 @@ class Lines {
 // The text of one field of a record.
 std::string field(const Json& record, std::string_view key) {
   const Json* value = base::find_member(record, key);
-  return value != nullptr ? _num(*value) : "None";
+  return value != nullptr ? num(*value) : "None";
 }
 
 // The "Note: " line of every warning of the session's result, its
@@ -56,7 +56,7 @@ void add_notes(Lines& lines, const Session& s) {
 
 }  // namespace
 
-Reply _c_check(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
+Reply c_check(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   Json findings = s.check();
   if (findings.empty())
     return Reply{true, "The input is complete: no findings.", std::move(findings)};
@@ -65,7 +65,7 @@ Reply _c_check(Session& s, const std::vector<std::string>&, const KeywordArgs&) 
   return Reply{true, lines.take(), std::move(findings)};
 }
 
-Reply _c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
+Reply c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   s.run();
   Json summary = s.summary();
   const Json& units = summary.at("units");
@@ -94,13 +94,13 @@ Reply _c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   return Reply{true, lines.take(), std::move(summary)};
 }
 
-Reply _c_results(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+Reply c_results(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   const std::string what = pos.empty() ? std::string("summary") : base::ascii_lower(pos[0]);
 
   if (what == "profile" || what == "capacity_profile") {
     Json rows = s.profile(pos.size() > 1 ? std::string_view(pos[1]) : std::string_view());
     const std::string system = s.system();
-    std::string text = _fmt_rows(rows, {"depth", "shaft", "tip", "nominal", "design"});
+    std::string text = fmt_rows(rows, {"depth", "shaft", "tip", "nominal", "design"});
     text += "\nunits: depth [" + model::u(system, "length") + "], forces [" +
             model::u(system, "force") + "]";
     return Reply{true, std::move(text), std::move(rows)};
@@ -116,13 +116,13 @@ Reply _c_results(Session& s, const std::vector<std::string>& pos, const KeywordA
   Lines lines;
   if (capacity && !summary.at("capacity").empty()) {
     lines.add("Capacity at the toe [" + force + "]");
-    lines.add(_fmt_rows(summary.at("capacity"),
-                        {"method", "depth", "shaft", "tip", "weight", "nominal", "design"}));
+    lines.add(fmt_rows(summary.at("capacity"),
+                       {"method", "depth", "shaft", "tip", "weight", "nominal", "design"}));
   }
   if (cases && !summary.at("cases").empty()) {
     lines.add("Load cases [" + force + ", " + field(units, "movement") + "]");
-    lines.add(_fmt_rows(summary.at("cases"), {"name", "head_load", "head_movement", "tip_load",
-                                              "tip_movement", "max_force"}));
+    lines.add(fmt_rows(summary.at("cases"), {"name", "head_load", "head_movement", "tip_load",
+                                             "tip_movement", "max_force"}));
   }
   add_notes(lines, s);
   std::string text = lines.empty() ? "This analysis mode has no such results." : lines.take();
@@ -130,9 +130,9 @@ Reply _c_results(Session& s, const std::vector<std::string>& pos, const KeywordA
 }
 
 void install_analysis_commands() {
-  set_handler("check", _c_check);
-  set_handler("run", _c_run);
-  set_handler("results", _c_results);
+  set_handler("check", c_check);
+  set_handler("run", c_run);
+  set_handler("results", c_results);
 }
 
 }  // namespace tarvex::script

@@ -14,14 +14,14 @@ namespace tarvex::script {
 // "check": "The input is complete: no findings." or one line "[<step>]
 // <message>" per finding; the findings as data (an empty list too). Findings
 // are a successful reply.
-Reply _c_check(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_check(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "run": analyses the project on this thread and keeps the result; "Analysis
 // complete.", the capacity at the toe per method and the head movement per
 // load case (each line only when there is something to list), then one
 // "Note: <warning>" line per warning; the summary as data. The engine's
 // refusal or failure comes back as its own text and keeps the earlier result.
-Reply _c_run(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_run(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "results [summary|capacity|cases|profile [method]]", sub-words in any letter
 // case, "settlement" for "cases" and "capacity_profile" for "profile":
@@ -30,7 +30,7 @@ Reply _c_run(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
 // "This analysis mode has no such results." when nothing applies.
 // CommandError "No results: run the analysis first (run)." without a result
 // (whatever the sub-word), the usage line itself for an unknown sub-word.
-Reply _c_results(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_results(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // Plugs the three handlers into the command table.
 void install_analysis_commands();

@@ -150,7 +150,7 @@ Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, un
   }
   const std::vector<std::string> columns(CSV_HEADER.begin(), CSV_HEADER.begin() + 9);
   std::string text = std::to_string(good) + "/" + std::to_string(rows.size()) + " files OK\n" +
-                     _fmt_rows(shown, columns);
+                     fmt_rows(shown, columns);
 
   const std::string* csv = kv.find("csv");
   if (csv != nullptr && !csv->empty()) {
@@ -164,10 +164,10 @@ Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, un
   return Reply{true, std::move(text), Json{{"files", std::move(files)}}};
 }
 
-Reply _c_batch(Session&, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+Reply c_batch(Session&, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   return batch_reply(pos, kv, usable_cores());
 }
 
-void install_batch_command() { set_handler("batch", _c_batch); }
+void install_batch_command() { set_handler("batch", c_batch); }
 
 }  // namespace tarvex::script

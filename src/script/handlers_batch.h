@@ -23,7 +23,7 @@ std::vector<std::string> pattern_matches(const std::string& pattern);
 Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, unsigned workers);
 
 // "batch": batch_reply on every core the process may use.
-Reply _c_batch(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_batch(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // Plugs the handler into the command table.
 void install_batch_command();

@@ -51,21 +51,21 @@ long long option_number(std::string_view name, std::string_view raw) {
   return *value;
 }
 
-// The column and unit of option name (kolom): its value or the default
+// The column and unit of option name (column): its value or the default
 // text, cut at the first ":" into a column number and a unit; no unit takes
 // the default's. None for pore=none in any letter case.
-std::optional<cpt::Column> kolom(const KeywordArgs& kv, std::string_view nama,
-                                 std::string_view bawaan) {
-  const std::string* given = kv.find(nama);
-  const std::string_view text = given != nullptr ? std::string_view(*given) : bawaan;
-  if (nama == "pore" && base::ascii_lower(text) == "none") return std::nullopt;
+std::optional<cpt::Column> column(const KeywordArgs& kv, std::string_view option_name,
+                                  std::string_view fallback) {
+  const std::string* given = kv.find(option_name);
+  const std::string_view text = given != nullptr ? std::string_view(*given) : fallback;
+  if (option_name == "pore" && base::ascii_lower(text) == "none") return std::nullopt;
   const std::size_t colon = text.find(':');
   const std::optional<long long> number = whole_number(text.substr(0, colon));
   if (!number)
-    throw CommandError(std::string(nama) + ": give column[:unit], e.g. " + std::string(bawaan) +
-                       ".");
+    throw CommandError(std::string(option_name) + ": give column[:unit], e.g. " +
+                       std::string(fallback) + ".");
   std::string_view unit = colon == std::string_view::npos ? "" : text.substr(colon + 1);
-  if (unit.empty()) unit = bawaan.substr(bawaan.find(':') + 1);
+  if (unit.empty()) unit = fallback.substr(fallback.find(':') + 1);
   return cpt::Column{*number, std::string(unit)};
 }
 
@@ -93,10 +93,10 @@ cpt::ReadResult read_sounding(const std::string& file, const KeywordArgs& kv) {
     const std::string text = model::read_data_file(file);
     cpt::ReadSettings settings;
     settings.delimiters = delimiters_of(kv);
-    settings.depth = *kolom(kv, "depth", "1:m");
-    settings.tip = *kolom(kv, "tip", "2:MPa");
-    settings.friction = *kolom(kv, "friction", "3:kPa");
-    settings.pore = kolom(kv, "pore", "4:kPa");
+    settings.depth = *column(kv, "depth", "1:m");
+    settings.tip = *column(kv, "tip", "2:MPa");
+    settings.friction = *column(kv, "friction", "3:kPa");
+    settings.pore = column(kv, "pore", "4:kPa");
     if (const std::string* first = kv.find("first"))
       settings.first_row = option_number("first", *first);
     if (const std::string* last = kv.find("last")) {
@@ -117,7 +117,7 @@ cpt::ReadResult read_sounding(const std::string& file, const KeywordArgs& kv) {
 }
 
 Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  _need(pos, 2, IMPORT_USAGE);
+  require_words(pos, 2, IMPORT_USAGE);
   std::vector<std::string> foreign;
   for (const auto& [name, value] : kv)
     if (std::find(IMPORT_OPTIONS.begin(), IMPORT_OPTIONS.end(), name) == IMPORT_OPTIONS.end())
@@ -149,11 +149,11 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
     row["u2"] = r.u2 * stress;
     table.push_back(std::move(row));
   }
-  Json draft = s._draft();
+  Json draft = s.display_draft();
   draft["cpt"] = std::move(table);
-  return Reply{
-      true, s._commit(draft, "Imported " + std::to_string(read.rows.size()) + " CPT record(s), " +
-                                 std::to_string(read.skipped) + " line(s) skipped.")};
+  return Reply{true, s.commit_draft(draft, "Imported " + std::to_string(read.rows.size()) +
+                                               " CPT record(s), " + std::to_string(read.skipped) +
+                                               " line(s) skipped.")};
 }
 
 // The project's readings interpreted; a bad option or row is the whole reply text.
@@ -202,7 +202,7 @@ Reply cpt_table(Session& s, const KeywordArgs& kv) {
     record["type"] = r.ic_type;
     records.push_back(std::move(record));
   }
-  std::string text = _fmt_rows(records, TABLE_KEYS);
+  std::string text = fmt_rows(records, TABLE_KEYS);
   text += "\nunits: depth [" + model::u(system, "length") + "], stresses [" +
           model::u(system, "stress") + "], unit weight [" + model::u(system, "unit_weight") + "]";
   return Reply{true, std::move(text), std::move(records)};
@@ -223,12 +223,12 @@ Reply cpt_fill(Session& s, const std::vector<std::string>& pos, const KeywordArg
   Json changes = Json::array();
   for (const cpt::LayerChange& c : fill.changes) {
     if (!label.empty()) label += '\n';
-    label += "Layer " + c.layer + " (" + c.family + ") " + c.field + ": " + _num(c.top) + " -> " +
-             _num(c.bottom) + " " + c.unit;
+    label += "Layer " + c.layer + " (" + c.family + ") " + c.field + ": " + num(c.top) + " -> " +
+             num(c.bottom) + " " + c.unit;
     changes.push_back(Json::array({c.layer, c.family, c.field, c.top, c.bottom, c.unit}));
   }
   label += notes;
-  const std::string text = s._commit(model::convert(fill.proposal, system), label);
+  const std::string text = s.commit_draft(model::convert(fill.proposal, system), label);
   Json data = Json::object();
   data["changes"] = std::move(changes);
   data["notes"] = fill.notes;
@@ -237,7 +237,7 @@ Reply cpt_fill(Session& s, const std::vector<std::string>& pos, const KeywordArg
 
 }  // namespace
 
-Reply _c_cpt(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+Reply c_cpt(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   const std::string sub = pos.empty() ? std::string() : base::ascii_lower(pos[0]);
   if (sub == "import") return cpt_import(s, pos, kv);
   if (sub == "table") return cpt_table(s, kv);
@@ -245,6 +245,6 @@ Reply _c_cpt(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   throw CommandError(std::string(CPT_USAGE));
 }
 
-void install_cpt_command() { set_handler("cpt", _c_cpt); }
+void install_cpt_command() { set_handler("cpt", c_cpt); }
 
 }  // namespace tarvex::script

@@ -17,7 +17,7 @@ namespace tarvex::script {
 // letter case. Import and fill answer with their commit's text; table with
 // the valid interpreted readings in display units and a units line, the
 // printed records as data; fill with the change rows and notes as data.
-Reply _c_cpt(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_cpt(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // Plugs the handler into the command table.
 void install_cpt_command();

@@ -51,9 +51,9 @@ std::vector<std::string_view> split_at(std::string_view text, char separator) {
 
 // The label's text of a value just set: list items joined by ", ".
 std::string label_value(const Json& v) {
-  if (!v.is_array()) return _num(v);
+  if (!v.is_array()) return num(v);
   std::string out;
-  for (const Json& item : v) out += (out.empty() ? "" : ", ") + _num(item);
+  for (const Json& item : v) out += (out.empty() ? "" : ", ") + num(item);
   return out;
 }
 
@@ -104,7 +104,7 @@ Json default_row(const Session& s, const Json& d, std::string_view name, std::si
 
 }  // namespace
 
-Json _points(std::string_view text, std::string_view where) {
+Json point_list(std::string_view text, std::string_view where) {
   const std::string lead(where);
   Json points = Json::array();
   std::size_t i = 0;
@@ -132,56 +132,56 @@ Json _points(std::string_view text, std::string_view where) {
   return points;
 }
 
-Reply _c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
-  _need(pos, 2, SET_USAGE);
+Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  require_words(pos, 2, SET_USAGE);
   const std::string& path = pos[0];
-  Json d = s._draft();
-  const Resolved found = s._resolve(d, path);
+  Json d = s.display_draft();
+  const Resolved found = s.resolve(d, path);
   Json& value = found.value();
 
   const std::string* key = std::get_if<std::string>(&found.key);
   if (key != nullptr && *key == "points") {
-    value = _points(joined(pos, 1, " "), path);
+    value = point_list(joined(pos, 1, " "), path);
     const std::string label = path + " = " + std::to_string(value.size()) + " point(s)";
-    return Reply{true, s._commit(d, label)};
+    return Reply{true, s.commit_draft(d, label)};
   }
   // A text takes the rest of the line, so a name needs no quotes.
   const std::string raw = value.is_string() ? joined(pos, 1, " ") : pos[1];
-  value = _parse(raw, value, path);
-  return Reply{true, s._commit(d, path + " = " + label_value(value))};
+  value = parse(raw, value, path);
+  return Reply{true, s.commit_draft(d, path + " = " + label_value(value))};
 }
 
-Reply _c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  _need(pos, 1, ADD_USAGE);
-  _tanpa_sisa(pos, 1, ADD_USAGE);
-  const std::string name(_table(pos[0]));
-  Json d = s._draft();
-  const std::size_t n = s._rows(d, name).size() + 1;
+Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  require_words(pos, 1, ADD_USAGE);
+  refuse_surplus_words(pos, 1, ADD_USAGE);
+  const std::string name(table_of(pos[0]));
+  Json d = s.display_draft();
+  const std::size_t n = s.rows_of(d, name).size() + 1;
   Json row = default_row(s, d, name, n);
-  s._apply(d, name, row, kv);
-  s._rows(d, name).push_back(std::move(row));
-  return Reply{true, s._commit(d, "Added " + name + " row " + std::to_string(n) + ".")};
+  s.apply(d, name, row, kv);
+  s.rows_of(d, name).push_back(std::move(row));
+  return Reply{true, s.commit_draft(d, "Added " + name + " row " + std::to_string(n) + ".")};
 }
 
-Reply _c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  _need(pos, 2, EDIT_USAGE);
-  _tanpa_sisa(pos, 2, EDIT_USAGE);
-  const std::string name(_table(pos[0]));
+Reply c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  require_words(pos, 2, EDIT_USAGE);
+  refuse_surplus_words(pos, 2, EDIT_USAGE);
+  const std::string name(table_of(pos[0]));
   if (kv.empty()) throw CommandError("Give the fields to change as field=value.");
-  Json d = s._draft();
-  Json& rows = s._rows(d, name);
-  const std::size_t i = s._index(rows, pos[1], name);
-  s._apply(d, name, rows[i], kv);
-  return Reply{true, s._commit(d, "Changed " + name + " row " + std::to_string(i + 1) + ".")};
+  Json d = s.display_draft();
+  Json& rows = s.rows_of(d, name);
+  const std::size_t i = s.index_of(rows, pos[1], name);
+  s.apply(d, name, rows[i], kv);
+  return Reply{true, s.commit_draft(d, "Changed " + name + " row " + std::to_string(i + 1) + ".")};
 }
 
-Reply _c_delete(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
-  _need(pos, 2, DELETE_USAGE);
-  _tanpa_sisa(pos, 2, DELETE_SURPLUS_USAGE);
-  const std::string name(_table(pos[0]));
-  Json d = s._draft();
-  Json& rows = s._rows(d, name);
-  const std::size_t i = s._index(rows, pos[1], name);
+Reply c_delete(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  require_words(pos, 2, DELETE_USAGE);
+  refuse_surplus_words(pos, 2, DELETE_SURPLUS_USAGE);
+  const std::string name(table_of(pos[0]));
+  Json d = s.display_draft();
+  Json& rows = s.rows_of(d, name);
+  const std::size_t i = s.index_of(rows, pos[1], name);
 
   if (name == "materials") {
     const Json* id = base::find_member(rows[i], "id");
@@ -190,7 +190,7 @@ Reply _c_delete(Session& s, const std::vector<std::string>& pos, const KeywordAr
       for (const Json& layer : layers) {
         const Json* used = base::find_member(layer, "material_id");
         if (used != nullptr && *used == *id) {
-          throw CommandError("Material '" + _num(base::child(rows[i], "name")) +
+          throw CommandError("Material '" + num(base::child(rows[i], "name")) +
                              "' is used by a soil layer; change or delete that layer first.");
         }
       }
@@ -200,14 +200,14 @@ Reply _c_delete(Session& s, const std::vector<std::string>& pos, const KeywordAr
     throw CommandError("The project needs at least one row of " + name + ".");
 
   rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
-  return Reply{true, s._commit(d, "Deleted " + name + " row " + std::to_string(i + 1) + ".")};
+  return Reply{true, s.commit_draft(d, "Deleted " + name + " row " + std::to_string(i + 1) + ".")};
 }
 
 void install_edit_commands() {
-  set_handler("set", _c_set);
-  set_handler("add", _c_add);
-  set_handler("edit", _c_edit);
-  set_handler("delete", _c_delete);
+  set_handler("set", c_set);
+  set_handler("add", c_add);
+  set_handler("edit", c_edit);
+  set_handler("delete", c_delete);
 }
 
 }  // namespace tarvex::script

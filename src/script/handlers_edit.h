@@ -22,7 +22,7 @@ namespace tarvex::script {
 // every value word joined by blanks, anything else the first word alone.
 // "<path> = <value>" as typed path, lists as "a, b". A curve's points are
 // replaced whole from "m,r; m,r; ...": "<path> = <n> point(s)".
-Reply _c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // The points of a manual t-z curve read from "movement,resistance" pairs
 // separated by ";" (blank pieces skipped; the point is the only decimal
@@ -32,20 +32,20 @@ Reply _c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
 //   "<where>: point <i> must be two numbers, not '<piece>'."
 //   "<where>: point <i> must be finite numbers."
 //   "<where>: give the points as movement,resistance; movement,resistance; ..."
-base::Json _points(std::string_view text, std::string_view where);
+base::Json point_list(std::string_view text, std::string_view where);
 
 // "add <table> [field=value ...]": the table's default row with the named
 // words applied, appended; "Added <table> row <n>.".
-Reply _c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "edit <table> <row> field=value ...": the named words applied to row
 // (counted from 1); "Changed <table> row <n>.".
-Reply _c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "delete <table> <row>": the row removed, those below move up; "Deleted
 // <table> row <n>.". A material a layer uses, and the last section,
 // material or layer, are refused.
-Reply _c_delete(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_delete(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // Plugs the four handlers into the command table.
 void install_edit_commands();

@@ -66,8 +66,8 @@ fs::path srp_target(const std::string& word) {
 
 }  // namespace
 
-Reply _c_export(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  _need(pos, 1, EXPORT_USAGE);
+Reply c_export(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  require_words(pos, 1, EXPORT_USAGE);
   if (const std::string* name = first_unknown(kv, {"with", "without"})) {
     throw CommandError("'" + *name +
                        "' is not an export option: with, without (report contents; 'report' "
@@ -85,15 +85,15 @@ std::string report_option_lines(const Json& options) {
   return text;
 }
 
-Reply _c_report(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+Reply c_report(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   if (!pos.empty() || !kv.empty()) throw CommandError("Usage: report");
   Json options = s.report_options();
   std::string text = report_option_lines(options);
   return Reply{true, std::move(text), std::move(options)};
 }
 
-Reply _c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  _need(pos, 1, GRLWEAP_USAGE);
+Reply c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  require_words(pos, 1, GRLWEAP_USAGE);
   const std::string& file_name = single_file_name(pos, 0, "grlweap");
   const Json& options = base::child(s.project, "options");
   if (base::text_or(options, "mode", "combined") == "settlement" ||
@@ -115,7 +115,7 @@ Reply _c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordA
   for (std::size_t i = 0; i < SETUP_OPTIONS.size(); ++i) {
     const std::string* text = kv.find(SETUP_OPTIONS[i]);
     if (text == nullptr) continue;
-    const double value = _parse(*text, Json(0.0), SETUP_OPTIONS[i]).get<double>();
+    const double value = parse(*text, Json(0.0), SETUP_OPTIONS[i]).get<double>();
     if (value < 0) throw CommandError(std::string(SETUP_OPTIONS[i]) + " must be 0 or more.");
     *fields[i] = value;
   }
@@ -150,9 +150,9 @@ Reply _c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordA
 }
 
 void install_export_commands() {
-  set_handler("export", _c_export);
-  set_handler("report", _c_report);
-  set_handler("grlweap", _c_grlweap);
+  set_handler("export", c_export);
+  set_handler("report", c_report);
+  set_handler("grlweap", c_grlweap);
 }
 
 }  // namespace tarvex::script

@@ -43,13 +43,13 @@ std::string command_list() {
 
 }  // namespace
 
-Reply _c_help(Session&, const std::vector<std::string>& pos, const KeywordArgs&) {
+Reply c_help(Session&, const std::vector<std::string>& pos, const KeywordArgs&) {
   if (pos.empty()) return Reply{true, command_list()};
   const Command* command = find_command(command_word(base::ascii_lower(pos[0])));
   if (command == nullptr) throw CommandError("Unknown command '" + pos[0] + "'.");
   return Reply{true, std::string(command->usage) + "\n  " + std::string(command->description)};
 }
 
-void install_help_command() { set_handler("help", _c_help); }
+void install_help_command() { set_handler("help", c_help); }
 
 }  // namespace tarvex::script

@@ -15,9 +15,9 @@ namespace tarvex::script {
 // CMD_ALIAS, gives two lines, its usage and then two blanks and its
 // description; CommandError "Unknown command '<word>'." (as typed) for a word
 // that is no command. Further words and named words are ignored. No data.
-Reply _c_help(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_help(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
-// Plugs _c_help in as "help".
+// Plugs c_help in as "help".
 void install_help_command();
 
 }  // namespace tarvex::script

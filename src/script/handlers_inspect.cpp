@@ -50,7 +50,7 @@ std::vector<std::string> row_keys(const Json& row) {
 
 // A value inside a record or a single value as show writes it.
 std::string shown(const Json& v) {
-  return v.is_array() || v.is_object() ? base::write_export_line(v) : _num(v);
+  return v.is_array() || v.is_object() ? base::write_export_line(v) : num(v);
 }
 
 // The material names of the stored project by id, for the layers listing.
@@ -74,12 +74,12 @@ std::string kind_of(const Json& v) {
 
 }  // namespace
 
-Reply _c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
-  _need(pos, 1, LIST_USAGE);
-  const std::string_view name = _table(pos[0]);
+Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  require_words(pos, 1, LIST_USAGE);
+  const std::string_view name = table_of(pos[0]);
   const InputTable& table = input_table(name);
-  Json d = s._draft();
-  Json rows = std::move(s._rows(d, name));
+  Json d = s.display_draft();
+  Json rows = std::move(s.rows_of(d, name));
 
   std::vector<std::string> keys;
   if (name == "layers") {
@@ -105,24 +105,24 @@ Reply _c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs
   }
 
   std::string footer;
-  const Json& stored = s._rows(s.project, name);
+  const Json& stored = s.rows_of(s.project, name);
   if (!stored.empty()) {
     for (const std::string& key : keys) {
       if (base::find_member(stored[0], key) == nullptr) continue;
-      const std::string unit = s._unit(first_row_field(table, key));
+      const std::string unit = s.unit_label(first_row_field(table, key));
       if (unit.empty()) continue;
       footer += (footer.empty() ? "" : "  ") + key + " [" + unit + "]";
     }
   }
-  std::string text = _fmt_rows(rows, keys);
+  std::string text = fmt_rows(rows, keys);
   if (!footer.empty()) text += "\nunits: " + footer;
   return Reply{true, std::move(text), std::move(rows)};
 }
 
-Reply _c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
-  _need(pos, 1, SHOW_USAGE);
-  Json d = s._draft();
-  const Resolved found = s._resolve(d, pos[0]);
+Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  require_words(pos, 1, SHOW_USAGE);
+  Json d = s.display_draft();
+  const Resolved found = s.resolve(d, pos[0]);
   Json v = std::move(found.value());
 
   if (v.is_object()) {
@@ -134,7 +134,7 @@ Reply _c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs
       if (it.value().is_number()) {
         Location at = found.location;
         at.emplace_back(key);
-        const std::string unit = s._unit(at);
+        const std::string unit = s.unit_label(at);
         if (!unit.empty()) line += " " + unit;
       }
       text += (text.empty() ? "" : "\n") + line;
@@ -142,23 +142,23 @@ Reply _c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs
     return Reply{true, std::move(text), std::move(v)};
   }
   if (v.is_array() && !v.empty() && v[0].is_object()) {
-    std::string text = _fmt_rows(v, row_keys(v[0]));
+    std::string text = fmt_rows(v, row_keys(v[0]));
     return Reply{true, std::move(text), std::move(v)};
   }
   std::string text = shown(v);
   if (v.is_number()) {
-    const std::string unit = s._unit(found.location);
+    const std::string unit = s.unit_label(found.location);
     if (!unit.empty()) text += " " + unit;
   }
   return Reply{true, std::move(text), std::move(v)};
 }
 
-Reply _c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
-  _need(pos, 1, FIELDS_USAGE);
-  const std::string name(_table(pos[0]));
+Reply c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  require_words(pos, 1, FIELDS_USAGE);
+  const std::string name(table_of(pos[0]));
   const InputTable& table = input_table(name);
-  Json d = s._draft();
-  const Json& rows = s._rows(d, name);
+  Json d = s.display_draft();
+  const Json& rows = s.rows_of(d, name);
   if (rows.empty()) return Reply{true, name + " is empty; add a row first (add " + name + ")."};
 
   std::string text;
@@ -171,7 +171,7 @@ Reply _c_fields(Session& s, const std::vector<std::string>& pos, const KeywordAr
       if (it.key() == "id") continue;
       std::string line = it.key() + ": " + kind_of(it.value());
       if (it.value().is_number()) {
-        const std::string unit = s._unit(first_row_field(table, it.key()));
+        const std::string unit = s.unit_label(first_row_field(table, it.key()));
         if (!unit.empty()) line += " [" + unit + "]";
       }
       add_line(line);
@@ -190,9 +190,9 @@ Reply _c_fields(Session& s, const std::vector<std::string>& pos, const KeywordAr
 }
 
 void install_inspection_commands() {
-  set_handler("list", _c_list);
-  set_handler("show", _c_show);
-  set_handler("fields", _c_fields);
+  set_handler("list", c_list);
+  set_handler("show", c_show);
+  set_handler("fields", c_fields);
 }
 
 }  // namespace tarvex::script

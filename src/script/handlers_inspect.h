@@ -19,18 +19,18 @@ namespace tarvex::script {
 // the material's name ("?" for an id no material has); shaft curves show
 // name, depth and their number of points; the other tables the fields of
 // their first row but id and points. The rows as shown are the data.
-Reply _c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "show <path>": a record as "<key>: <value> [unit]" lines (keys beginning
 // with "_" and id left out), a table as a text table of every field, any
 // other value as its short text and unit. Lists and records inside a value
 // are written as one-line JSON. The value found is the data.
-Reply _c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "fields <table>": "<key>: <true/false|number|table|text>[ [unit]]" per
 // field of the first row, then the fixed choices of the table's fields.
 // "<table> is empty; add a row first (add <table>)." for an empty table.
-Reply _c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // Plugs the three handlers into the command table.
 void install_inspection_commands();

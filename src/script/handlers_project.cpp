@@ -32,26 +32,26 @@ std::string fact_text(const Json& value) {
 
 }  // namespace
 
-Reply _c_new(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
-  _tanpa_sisa(pos, 1, NEW_USAGE);
+Reply c_new(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  refuse_surplus_words(pos, 1, NEW_USAGE);
   const std::string kind = s.new_project(first_or_empty(pos));
   return Reply{
       true, "New project (" + kind + "). info shows it; list sections, list layers, list loads."};
 }
 
-Reply _c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
-  _need(pos, 1, OPEN_USAGE);
+Reply c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  require_words(pos, 1, OPEN_USAGE);
   s.open(pos[0]);
   return Reply{true, "Opened " + s.path.native() + ".", s.info()};
 }
 
-Reply _c_save(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+Reply c_save(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   const std::filesystem::path written =
       s.save(pos.empty() ? std::string() : single_file_name(pos, 0, "save"));
   return Reply{true, "Saved " + base::shown_path(written).native() + "."};
 }
 
-Reply _c_info(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
+Reply c_info(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   Json facts = s.info();
   std::string text;
   for (auto it = facts.begin(); it != facts.end(); ++it) {
@@ -61,7 +61,7 @@ Reply _c_info(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   return Reply{true, std::move(text), std::move(facts)};
 }
 
-Reply _c_units(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+Reply c_units(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   if (pos.empty()) {
     return Reply{true, "Units: " + s.system() + ". units SI | units US changes the display units."};
   }
@@ -76,17 +76,17 @@ Reply _c_units(Session& s, const std::vector<std::string>& pos, const KeywordArg
     value_at(next, {std::string("options")})["units"] = wanted;
     // Trimmed like a committed change: a session that toggles units for
     // hours keeps no more whole-project copies than one that edits.
-    s._step_to(std::move(next));
+    s.step_to(std::move(next));
   }
   return Reply{true, "Units: " + wanted + "."};
 }
 
 void install_project_commands() {
-  set_handler("new", _c_new);
-  set_handler("open", _c_open);
-  set_handler("save", _c_save);
-  set_handler("info", _c_info);
-  set_handler("units", _c_units);
+  set_handler("new", c_new);
+  set_handler("open", c_open);
+  set_handler("save", c_save);
+  set_handler("info", c_info);
+  set_handler("units", c_units);
 }
 
 }  // namespace tarvex::script

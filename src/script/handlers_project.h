@@ -13,21 +13,21 @@ namespace tarvex::script {
 // "new [driven|drilled|downdrag|blank]": the session's new_project on the
 // kind (none or "" is driven); "New project (<kind>). info shows it; list
 // sections, list layers, list loads." with the kind lower-cased. A second
-// positional word is refused by _tanpa_sisa. No data.
-Reply _c_new(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+// positional word is refused by refuse_surplus_words. No data.
+Reply c_new(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "open <file.tvxp>": the session's open on the first word; "Opened <path>."
 // with the project's info record as data. The reader's failures pass through
 // (OSError, ValueError) and leave the session as it was.
-Reply _c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "save [file.tvxp]": the session's save on the first word (none or "": the
 // session's file); "Saved <path written>.". No data.
-Reply _c_save(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_save(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "info": one line "<key>: <value>" per fact of the session's info, counts as
 // plain integers; the record as data.
-Reply _c_info(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_info(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "units [SI|US]": without a word "Units: <system>. units SI | units US
 // changes the display units."; with one (any letter case) the project takes
@@ -35,7 +35,7 @@ Reply _c_info(Session& s, const std::vector<std::string>& pos, const KeywordArgs
 // and "Units: <SI|US>.". The project is not checked again and the result
 // stays: the stored values do not change. CommandError "Units are SI or US."
 // for another word. No data.
-Reply _c_units(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_units(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // Plugs the five handlers into the command table.
 void install_project_commands();

@@ -33,8 +33,8 @@ std::string padded(const std::string& text, std::size_t width) {
 
 // The tables of the kept result with the project's elevation setting.
 std::vector<results::ResultTable> tables_of(const Session& s) {
-  s._need();
-  return results::result_tables(s.result, _surface(s));
+  s.require_words();
+  return results::result_tables(s.result, surface_text(s));
 }
 
 // every=n as a step of at least 1: blanks around, an optional sign, ASCII
@@ -48,13 +48,13 @@ std::size_t step_of(const std::string* every) {
 
 }  // namespace
 
-std::optional<double> _surface(const Session& s) {
+std::optional<double> surface_text(const Session& s) {
   const model::ElevationSetting setting = model::elevation(s.project);
   if (!setting.use) return std::nullopt;
   return setting.surface;
 }
 
-Reply _tables_reply(const std::vector<results::ResultTable>& tables, std::string_view system) {
+Reply tables_reply(const std::vector<results::ResultTable>& tables, std::string_view system) {
   std::string text;
   Json data = Json::array();
   for (const results::ResultTable& t : tables) {
@@ -67,7 +67,7 @@ Reply _tables_reply(const std::vector<results::ResultTable>& tables, std::string
   return Reply{true, std::move(text), std::move(data)};
 }
 
-Reply _table_reply(const results::ResultTable& table, std::string_view system, std::size_t step) {
+Reply table_reply(const results::ResultTable& table, std::string_view system, std::size_t step) {
   step = std::max<std::size_t>(step, 1);
   results::TableCells cells = table.cells(system);
   std::vector<std::vector<std::string>> printed;
@@ -102,13 +102,13 @@ Reply _table_reply(const results::ResultTable& table, std::string_view system, s
   return Reply{true, std::move(text), std::move(data)};
 }
 
-Reply _c_tables(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+Reply c_tables(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   if (!pos.empty() || !kv.empty()) throw CommandError("Usage: tables");
-  return _tables_reply(tables_of(s), s.system());
+  return tables_reply(tables_of(s), s.system());
 }
 
-Reply _c_table(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  _need(pos, 1, TABLE_USAGE);
+Reply c_table(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  require_words(pos, 1, TABLE_USAGE);
   const std::vector<results::ResultTable> tables = tables_of(s);
   const std::string& key = pos[0];
   const auto found = std::find_if(tables.begin(), tables.end(),
@@ -118,12 +118,12 @@ Reply _c_table(Session& s, const std::vector<std::string>& pos, const KeywordArg
     for (const results::ResultTable& t : tables) keys += (keys.empty() ? "" : ", ") + t.key;
     throw CommandError("No result table '" + key + "'. Tables: " + keys + ".");
   }
-  return _table_reply(*found, s.system(), step_of(kv.find("every")));
+  return table_reply(*found, s.system(), step_of(kv.find("every")));
 }
 
 void install_table_commands() {
-  set_handler("tables", _c_tables);
-  set_handler("table", _c_table);
+  set_handler("tables", c_tables);
+  set_handler("table", c_table);
 }
 
 }  // namespace tarvex::script

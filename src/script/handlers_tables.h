@@ -18,13 +18,13 @@ namespace tarvex::script {
 
 // The project's surface elevation (m) when it shows depths as elevations (a
 // surface of 0 too), else none. Read from the stored project.
-std::optional<double> _surface(const Session& s);
+std::optional<double> surface_text(const Session& s);
 
 // "tables": one line per result table, "<key padded to 24> <heading>
 // (<n> rows)", the key whole when longer; data a list of {key, title, rows}.
 // CommandError "Usage: tables" for any word, then the session's "No results:
 // ..." sentence.
-Reply _c_tables(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_tables(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "table <key> [every=n]": the heading, the header line and every n-th row
 // from the first, cells left-aligned and padded to their column's width in
@@ -33,12 +33,12 @@ Reply _c_tables(Session& s, const std::vector<std::string>& pos, const KeywordAr
 // in the order checked: "Usage: table <key> [every=n]   ('tables' lists the
 // keys)", the session's "No results: ...", "No result table '<key>'. Tables:
 // <keys>.", "every must be a whole number.". Other words are ignored.
-Reply _c_table(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_table(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // The replies of the two commands for tables already built: the listing of
 // tables, and table printed with every step-th row from the first (step >= 1).
-Reply _tables_reply(const std::vector<results::ResultTable>& tables, std::string_view system);
-Reply _table_reply(const results::ResultTable& table, std::string_view system, std::size_t step);
+Reply tables_reply(const std::vector<results::ResultTable>& tables, std::string_view system);
+Reply table_reply(const results::ResultTable& table, std::string_view system, std::size_t step);
 
 // Plugs tables and table into the command table.
 void install_table_commands();

@@ -31,7 +31,7 @@ constexpr std::string_view CUT_NOT_REPLAYED =
 // Whether a word as typed, in lower case, is one of the history commands.
 bool is_history_word(std::string_view word) {
   const std::string lower = base::ascii_lower(word);
-  return std::find(TAK_DICATAT.begin(), TAK_DICATAT.end(), lower) != TAK_DICATAT.end();
+  return std::find(NOT_RECORDED.begin(), NOT_RECORDED.end(), lower) != NOT_RECORDED.end();
 }
 
 // x cut toward zero; inf and nan read as numbers but count nothing.
@@ -100,25 +100,25 @@ std::string command_text(const Json& entry) {
 
 }  // namespace
 
-Reply _c_undo(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
+Reply c_undo(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   s.undo();
   return Reply{true, "Undone."};
 }
 
-Reply _c_redo(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
+Reply c_redo(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   s.redo();
   return Reply{true, "Redone."};
 }
 
-double _num_arg(std::string_view v, std::string_view usage) {
+double num_arg(std::string_view v, std::string_view usage) {
   const std::optional<double> x = read_decimal(v);
   if (!x) throw CommandError("Usage: " + std::string(usage));
   return *x;
 }
 
-Reply _c_history(Session&, const std::vector<std::string>& pos, const KeywordArgs&) {
-  const double count = pos.empty() ? DEFAULT_COUNT : whole_count(_num_arg(pos[0], HISTORY_USAGE));
-  std::vector<Json> entries = riwayat::baca().entries;
+Reply c_history(Session&, const std::vector<std::string>& pos, const KeywordArgs&) {
+  const double count = pos.empty() ? DEFAULT_COUNT : whole_count(num_arg(pos[0], HISTORY_USAGE));
+  std::vector<Json> entries = history::read_entries().entries;
   if (entries.empty()) return Reply{true, "The command history is empty.", Json::array()};
 
   // count is whole and finite here; at least 1, at most every entry.
@@ -132,7 +132,7 @@ Reply _c_history(Session&, const std::vector<std::string>& pos, const KeywordArg
     const std::string number = std::to_string(i + 1);
     if (!text.empty()) text += '\n';
     if (number.size() < 5) text.append(5 - number.size(), ' ');
-    text += number + "  " + riwayat::label(entries[i]);
+    text += number + "  " + history::label(entries[i]);
 
     Json numbered = Json::object();
     numbered["n"] = static_cast<std::uint64_t>(i + 1);
@@ -143,14 +143,14 @@ Reply _c_history(Session&, const std::vector<std::string>& pos, const KeywordArg
   return Reply{true, std::move(text), std::move(data)};
 }
 
-Reply _c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+Reply c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   if (s.replaying) throw CommandError("A replay cannot run another replay.");
   if (pos.size() != 1 || !kv.empty()) throw CommandError(std::string(REPLAY_USAGE));
   const auto range = RangeReader(pos[0]).range();
   if (!range) throw CommandError(std::string(REPLAY_USAGE));
   const auto [a, b] = *range;
 
-  const std::vector<Json> entries = riwayat::baca().entries;
+  const std::vector<Json> entries = history::read_entries().entries;
   const std::uint64_t n = entries.size();
   if (!(1 <= a && a <= b && b <= n)) {
     throw CommandError("History entries are numbered 1.." + std::to_string(n) + ".");
@@ -179,7 +179,7 @@ Reply _c_replay(Session& s, const std::vector<std::string>& pos, const KeywordAr
       if (!is_history_word(first_word(line))) item(i, line, std::string(NOT_REPLAYED));
       continue;
     }
-    if (riwayat::command_was_cut(line)) {
+    if (history::command_was_cut(line)) {
       item(i, line, std::string(CUT_NOT_REPLAYED));
       continue;
     }
@@ -204,10 +204,10 @@ Reply _c_replay(Session& s, const std::vector<std::string>& pos, const KeywordAr
 }
 
 void install_history_commands() {
-  set_handler("history", _c_history);
-  set_handler("replay", _c_replay);
-  set_handler("undo", _c_undo);
-  set_handler("redo", _c_redo);
+  set_handler("history", c_history);
+  set_handler("replay", c_replay);
+  set_handler("undo", c_undo);
+  set_handler("redo", c_redo);
 }
 
 }  // namespace tarvex::script

@@ -17,9 +17,9 @@
 namespace tarvex::script {
 
 // "undo": the session's undo, then "Undone."; the words after it are ignored.
-Reply _c_undo(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_undo(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 // "redo": the session's redo, then "Redone."; the words after it are ignored.
-Reply _c_redo(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_redo(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "history [n]": the last n entries (30 without n; n cut toward zero, below 1
 // meaning 1, beyond the entries meaning all), one a line: the number
@@ -28,11 +28,11 @@ Reply _c_redo(Session& s, const std::vector<std::string>& pos, const KeywordArgs
 // Data: the listed entries, oldest first, each with its number n first. An
 // infinite n fails with ArithmeticError, a NaN n with ValueError. Further
 // words are ignored.
-Reply _c_history(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_history(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // v read as a decimal number (read_decimal: inf and nan too), not rounded;
 // CommandError "Usage: <usage>" when it is none.
-double _num_arg(std::string_view v, std::string_view usage);
+double num_arg(std::string_view v, std::string_view usage);
 
 // "replay <a>[-b]": runs entries a to b, in order, through the session's
 // command, skipping the lines the history never records (notes, history,
@@ -40,7 +40,7 @@ double _num_arg(std::string_view v, std::string_view usage);
 // the first failure stops the replay with "Stopped at entry i." and a failed
 // reply. Data: {"ran": commands run}. The entries are read once, so entries
 // appended meanwhile (the replay's own) are not replayed.
-Reply _c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+Reply c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // Plugs the four handlers into the command table.
 void install_history_commands();

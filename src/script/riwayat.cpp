@@ -20,9 +20,9 @@
 #include "base/unicode_space.h"
 #include "base/utf8.h"
 
-namespace tarvex::script::riwayat {
+namespace tarvex::script::history {
 
-std::atomic<bool> AKTIF{false};
+std::atomic<bool> ENABLED{false};
 
 namespace {
 
@@ -30,7 +30,7 @@ using base::Json;
 
 // Serialises this process's writers: the append, the size check and the
 // whole trim. Not reentrant; nothing inside takes it again.
-std::mutex KUNCI;
+std::mutex LOCK;
 
 base::SystemCalls& calls() { return base::system_calls(); }
 
@@ -201,36 +201,39 @@ bool command_was_cut(std::string_view cmd) {
   return digits > 0 && cmd.substr(0, cmd.size() - digits).ends_with(lead);
 }
 
-std::string jalur() { return (std::filesystem::path(base::_folder_data()) / NAMA_BERKAS).native(); }
+std::string file_path() {
+  return (std::filesystem::path(base::folder_data()) / FILE_NAME).native();
+}
 
-void catat(std::string_view perintah, std::string_view sumber, bool ok, std::string_view hasil) {
-  const std::string_view command = base::trim_space(perintah);
-  if (command.empty() || !AKTIF.load()) return;
+void record(std::string_view command_text, std::string_view source, bool ok,
+            std::string_view output) {
+  const std::string_view command = base::trim_space(command_text);
+  if (command.empty() || !ENABLED.load()) return;
   try {
     Json rec = Json::object();
     rec["t"] = base::local_time_text(base::wall_clock()());
     rec["pid"] = static_cast<long long>(::getpid());
-    rec["src"] = std::string(sumber);
+    rec["src"] = std::string(source);
     const std::string_view kept = base::first_chars(command, MAX_COMMAND_CHARS);
     std::string cmd(kept);
     if (kept.size() < command.size())
       cmd += cut_marker(base::char_count(command.substr(kept.size())));
     rec["cmd"] = std::move(cmd);
     rec["ok"] = ok;
-    rec["out"] = std::string(base::first_chars(hasil, MAKS_HASIL));
+    rec["out"] = std::string(base::first_chars(output, MAX_OUTPUT));
     const std::string line = base::write_history_line(rec) + "\n";
 
-    const std::string p = jalur();
+    const std::string p = file_path();
     if (!base::make_private_folders(std::filesystem::path(p).parent_path().native())) return;
-    std::lock_guard<std::mutex> hold(KUNCI);
+    std::lock_guard<std::mutex> hold(LOCK);
     ProcessesLock across(p + ".lock");
-    if (append_line(p, line) > trim_limits().max_bytes) _pangkas(p);
+    if (append_line(p, line) > trim_limits().max_bytes) trim(p);
   } catch (const std::exception&) {
     // The entry is lost; the command it records goes on.
   }
 }
 
-void _pangkas(const std::string& p) {
+void trim(const std::string& p) {
   // Only the tail that may be kept is read, with the byte before it, which
   // tells whether the tail begins a line: a huge history is trimmed as fast
   // as a small one.
@@ -263,17 +266,17 @@ void _pangkas(const std::string& p) {
   if (calls().rename(temporary.c_str(), p.c_str()) != 0) throw base::SystemCallError(errno);
 }
 
-Bacaan baca(std::size_t n, std::uint64_t mulai_byte) {
-  Bacaan out;
+Reading read_entries(std::size_t n, std::uint64_t start_byte) {
+  Reading out;
   std::string p;
   struct stat st {};
   try {
-    p = jalur();
+    p = file_path();
   } catch (const std::exception&) {
     return out;
   }
   if (calls().stat(p.c_str(), &st) != 0) return out;
-  out.end = mulai_byte > static_cast<std::uint64_t>(st.st_size) ? 0 : mulai_byte;
+  out.end = start_byte > static_cast<std::uint64_t>(st.st_size) ? 0 : start_byte;
 
   Descriptor fd(calls().open(p.c_str(), O_RDONLY | O_CLOEXEC, 0));
   if (fd.get() < 0) return out;
@@ -281,9 +284,9 @@ Bacaan baca(std::size_t n, std::uint64_t mulai_byte) {
   // swapped in another one since the stat above.
   if (::fstat(fd.get(), &st) != 0) return out;
   out.identity =
-      Identitas{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+      FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   const auto size = static_cast<std::uint64_t>(st.st_size);
-  const std::uint64_t start = mulai_byte > size ? 0 : mulai_byte;
+  const std::uint64_t start = start_byte > size ? 0 : start_byte;
   out.end = start;
   std::string data;
   if (::lseek(fd.get(), static_cast<off_t>(start), SEEK_SET) < 0 || !read_to_end(fd.get(), data))
@@ -317,4 +320,4 @@ std::string label(const Json& rec) {
   return line;
 }
 
-}  // namespace tarvex::script::riwayat
+}  // namespace tarvex::script::history

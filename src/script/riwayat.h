@@ -5,7 +5,7 @@
 // MCP server) and that the history panel and commands read back. One JSON
 // object per line: t (local time), pid, src, cmd, ok, out, in that order.
 //
-// Recording is off until an entry point sets AKTIF. Writing never fails the
+// Recording is off until an entry point sets ENABLED. Writing never fails the
 // command being recorded: every system error of writing is swallowed and the
 // entry is lost.
 //
@@ -24,13 +24,13 @@
 
 #include "base/json.h"
 
-namespace tarvex::script::riwayat {
+namespace tarvex::script::history {
 
-inline constexpr std::string_view NAMA_BERKAS = "command_history.jsonl";
-inline constexpr std::size_t MAKS_HASIL = 4000;      // characters of `out` kept
-inline constexpr std::uint64_t MAKS_BYTE = 4000000;  // a larger file is trimmed after an append
-inline constexpr std::size_t MAKS_BARIS = 5000;      // lines a trim keeps
-// Bytes a trim keeps at most: with the file trimmed only above MAKS_BYTE, an
+inline constexpr std::string_view FILE_NAME = "command_history.jsonl";
+inline constexpr std::size_t MAX_OUTPUT = 4000;      // characters of `out` kept
+inline constexpr std::uint64_t MAX_BYTES = 4000000;  // a larger file is trimmed after an append
+inline constexpr std::size_t MAX_LINES = 5000;       // lines a trim keeps
+// Bytes a trim keeps at most: with the file trimmed only above MAX_BYTES, an
 // append rewrites the file once in about two megabytes of entries, however
 // long the entries are.
 inline constexpr std::uint64_t KEPT_BYTES = 2000000;
@@ -46,25 +46,25 @@ std::string cut_marker(std::size_t characters_cut);
 bool command_was_cut(std::string_view cmd);
 
 // The recording switch: false at start; entry points that record set it once.
-extern std::atomic<bool> AKTIF;
+extern std::atomic<bool> ENABLED;
 
-// The history file: the per-user data folder joined with NAMA_BERKAS,
+// The history file: the per-user data folder joined with FILE_NAME,
 // worked out afresh on every call.
-std::string jalur();
+std::string file_path();
 
-// Appends one entry: the current local time, this process's id, sumber as
-// given, perintah without white space at its ends (cut to MAX_COMMAND_CHARS
-// characters and a cut marker), ok, and hasil cut to its first MAKS_HASIL
+// Appends one entry: the current local time, this process's id, source as
+// given, command without white space at its ends (cut to MAX_COMMAND_CHARS
+// characters and a cut marker), ok, and output cut to its first MAX_OUTPUT
 // characters. Nothing happens (not even the data folder is
-// made) while AKTIF is false or when the trimmed command is empty. A file
-// larger than MAKS_BYTE afterwards is trimmed. Never throws.
-void catat(std::string_view perintah, std::string_view sumber, bool ok = true,
-           std::string_view hasil = {});
+// made) while ENABLED is false or when the trimmed command is empty. A file
+// larger than MAX_BYTES afterwards is trimmed. Never throws.
+void record(std::string_view command, std::string_view source, bool ok = true,
+            std::string_view output = {});
 
-// The valid entries that begin at or after byte mulai_byte (from 0 when the
+// The valid entries that begin at or after byte start_byte (from 0 when the
 // file is now shorter: it was trimmed or replaced), oldest first; with
 // n > 0 only the last n of them. end is the position just after the last
-// complete line read; a polling caller passes it back as mulai_byte. A valid
+// complete line read; a polling caller passes it back as start_byte. A valid
 // entry is a complete line holding a JSON object whose cmd is present and is
 // not empty, false, null or zero. A missing file or size gives nothing and
 // 0; a file that cannot be opened or read gives nothing and the start.
@@ -73,36 +73,36 @@ void catat(std::string_view perintah, std::string_view sumber, bool ok = true,
 // descriptor; none when nothing was opened. A trim swaps in a new file, so a
 // caller that polls compares it with the last read and reads from 0 when it
 // changed: the new file may be longer than the old position.
-struct Identitas {
+struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  bool operator==(const Identitas&) const = default;
+  bool operator==(const FileIdentity&) const = default;
 };
-struct Bacaan {
+struct Reading {
   std::vector<base::Json> entries;
   std::uint64_t end = 0;
-  std::optional<Identitas> identity;
+  std::optional<FileIdentity> identity;
 };
-Bacaan baca(std::size_t n = 0, std::uint64_t mulai_byte = 0);
+Reading read_entries(std::size_t n = 0, std::uint64_t start_byte = 0);
 
 // One display line: "[SRC hh:mm:ss] cmd", with "  (failed)" appended when ok
 // is present and false (or null, zero or empty). A missing member reads as
 // empty text, a missing ok as true.
 std::string label(const base::Json& rec);
 
-// Trims the history file p to its last whole lines, at most MAKS_BARIS of
+// Trims the history file p to its last whole lines, at most MAX_LINES of
 // them and at most KEPT_BYTES bytes, through a temporary file p.<pid>.tmp that
 // is flushed and then renamed over p. Only the kept tail of the file is read.
 // Line ends become LF and bytes that are not UTF-8 become U+FFFD. Throws
-// OSError; called by catat with both locks held.
-void _pangkas(const std::string& p);
+// OSError; called by record with both locks held.
+void trim(const std::string& p);
 
 // The trim's limits; tests lower them to make trims frequent.
 struct TrimLimits {
-  std::uint64_t max_bytes = MAKS_BYTE;
-  std::size_t max_lines = MAKS_BARIS;
+  std::uint64_t max_bytes = MAX_BYTES;
+  std::size_t max_lines = MAX_LINES;
   std::uint64_t kept_bytes = KEPT_BYTES;
 };
 TrimLimits& trim_limits();
 
-}  // namespace tarvex::script::riwayat
+}  // namespace tarvex::script::history

@@ -81,6 +81,6 @@ class Scanner {
 
 }  // namespace
 
-std::vector<Token> _tokens(std::string_view text) { return Scanner(text).tokens(); }
+std::vector<Token> tokens_of(std::string_view text) { return Scanner(text).tokens(); }
 
 }  // namespace tarvex::script

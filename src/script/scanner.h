@@ -26,6 +26,6 @@ struct Token {
 };
 
 // The tokens of text, in the order of the line; none for a blank line.
-std::vector<Token> _tokens(std::string_view text);
+std::vector<Token> tokens_of(std::string_view text);
 
 }  // namespace tarvex::script

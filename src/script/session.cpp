@@ -113,14 +113,14 @@ std::string_view first_word(std::string_view line) {
 }
 
 std::string dispatched_word(std::string_view line) {
-  const std::vector<Token> tokens = _tokens(line);
+  const std::vector<Token> tokens = tokens_of(line);
   if (tokens.empty()) return {};
   return std::string(command_word(base::ascii_lower(tokens.front().text)));
 }
 
 bool runs_history_command(std::string_view line) {
   const std::string word = dispatched_word(line);
-  return std::find(TAK_DICATAT.begin(), TAK_DICATAT.end(), word) != TAK_DICATAT.end();
+  return std::find(NOT_RECORDED.begin(), NOT_RECORDED.end(), word) != NOT_RECORDED.end();
 }
 
 bool recordable(std::string_view line) {
@@ -139,9 +139,9 @@ std::string Session::system() const {
   return base::text_or(base::child(project, "options"), "units", "SI");
 }
 
-Json Session::_draft() const { return model::convert(project, system()); }
+Json Session::display_draft() const { return model::convert(project, system()); }
 
-std::string Session::_commit(const Json& draft, std::string label) {
+std::string Session::commit_draft(const Json& draft, std::string label) {
   Json checked;
   try {
     checked = model::canonical_draft(draft, system(), project);
@@ -151,7 +151,7 @@ std::string Session::_commit(const Json& draft, std::string label) {
     throw CommandError(e.what());
   }
   try {
-    model::_checked_project(checked);
+    model::checked_project(checked);
   } catch (const ValueError& e) {
     throw CommandError(e.what());
   }
@@ -164,49 +164,50 @@ std::string Session::_commit(const Json& draft, std::string label) {
   }
   if (!refused.empty()) throw CommandError(refused);
 
-  _step_to(std::move(checked));
+  step_to(std::move(checked));
   result.reset();
   return label;
 }
 
-void Session::_step_to(Json next) {
+void Session::step_to(Json next) {
   // The old project is not kept anywhere else, so moving it is the deep copy.
-  _undo.push_back(std::move(project));
-  if (_undo.size() > MAX_UNDO) _undo.erase(_undo.begin(), _undo.end() - MAX_UNDO);
-  _redo.clear();
+  undo_stack.push_back(std::move(project));
+  if (undo_stack.size() > MAX_UNDO)
+    undo_stack.erase(undo_stack.begin(), undo_stack.end() - MAX_UNDO);
+  redo_stack.clear();
   project = std::move(next);
 }
 
 void Session::undo() {
-  step_back(project, _undo, _redo, "Nothing to undo.");
+  step_back(project, undo_stack, redo_stack, "Nothing to undo.");
   result.reset();
 }
 
 void Session::redo() {
-  step_back(project, _redo, _undo, "Nothing to redo.");  // redo does not trim _undo
+  step_back(project, redo_stack, undo_stack, "Nothing to redo.");  // redo does not trim undo_stack
   result.reset();
 }
 
 Reply Session::command(std::string_view text) {
   Reply reply;
   try {
-    reply = _command(text);
+    reply = run_line(text);
   } catch (const std::bad_alloc&) {
     // Out of memory before the handler ran (a huge line): this command fails.
     reply = Reply{false, NOT_ENOUGH_MEMORY_FOR_COMMAND};
   }
   const std::string_view line = base::trim_space(text);
-  if (!riwayat_sumber.empty() && recordable(line)) {
-    riwayat::catat(line, riwayat_sumber, reply.ok, reply.text);
+  if (!history_source.empty() && recordable(line)) {
+    history::record(line, history_source, reply.ok, reply.text);
   }
   return reply;
 }
 
-Reply Session::_command(std::string_view text) {
+Reply Session::run_line(std::string_view text) {
   const std::string_view line = base::trim_space(text);
   if (line.empty() || line.front() == '#') return Reply{};
 
-  const std::vector<Token> tokens = _tokens(line);
+  const std::vector<Token> tokens = tokens_of(line);
   // A line of unpaired quotes alone has no word at all.
   const std::string typed = tokens.empty() ? std::string() : tokens.front().text;
   const Command* entry = find_command(command_word(base::ascii_lower(typed)));

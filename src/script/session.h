@@ -5,16 +5,16 @@
 // Command Line and tool handler, history replay) drives a session of its own
 // and reaches the project only through it.
 //
-// Every change takes one road: a handler takes a display draft (_draft), edits
-// it in display units and hands it to _commit, which checks it and makes it
+// Every change takes one road: a handler takes a display draft (display_draft), edits
+// it in display units and hands it to commit_draft, which checks it and makes it
 // the project as one undo step. A refused or failed change leaves the session
 // exactly as it was.
 //
 // The operations on the project as a whole (new_project, open, save, info,
 // check, run), the result digests (summary, profile) and the exports
 // (export_to) are the bodies of the commands of the same names; the handlers
-// turn their values into replies. The path and row helpers (_resolve, _rows,
-// _index, _unit, _material_id, _apply) work on a display draft and commit
+// turn their values into replies. The path and row helpers (resolve, rows_of,
+// index_of, unit_label, material_id, apply) work on a display draft and commit
 // nothing.
 //
 // Every text command goes through command: the dispatch (_command) answers
@@ -59,7 +59,7 @@ class Session {
   // A deep copy of the project in the display units of system(), depths
   // shown as elevations when the project uses them. Changing it changes
   // nothing until it is committed.
-  base::Json _draft() const;
+  base::Json display_draft() const;
 
   // Commits an edited display draft as one undo step and returns label;
   // "No change." when the draft comes back equal to the project (nothing
@@ -68,12 +68,12 @@ class Session {
   // a line; a failure of the conversion back passes through as it is. Every
   // failure leaves the session as it was. Findings the project already has,
   // under any step, never block a change.
-  std::string _commit(const base::Json& draft, std::string label = {});
+  std::string commit_draft(const base::Json& draft, std::string label = {});
 
-  // Makes next the project as one undo step: the project goes on _undo,
-  // which keeps its newest MAX_UNDO entries, and _redo is emptied. The
+  // Makes next the project as one undo step: the project goes on undo_stack,
+  // which keeps its newest MAX_UNDO entries, and redo_stack is emptied. The
   // result stays: callers that change what was analysed drop it themselves.
-  void _step_to(base::Json next);
+  void step_to(base::Json next);
 
   // One step back or forward; drop the result. CommandError "Nothing to
   // undo." / "Nothing to redo." when there is no step.
@@ -90,38 +90,38 @@ class Session {
   //   "Name an input, for example options.mode or sections.1.length."
   //   "'<part>' is not a field of <where>; fields: <keys without _ ones>."
   //   "<where> is a single value."
-  //   and the sentences of _index, with <where> as the name.
-  Resolved _resolve(base::Json& d, std::string_view text) const;
+  //   and the sentences of index_of, with <where> as the name.
+  Resolved resolve(base::Json& d, std::string_view text) const;
 
   // The row list of the table name (a name of TABLES, never an alias) inside
   // d itself. LookupError for any other name.
-  base::Json& _rows(base::Json& d, std::string_view name) const;
+  base::Json& rows_of(base::Json& d, std::string_view name) const;
 
   // The position (from 0) of row number n, ASCII digits with blanks around
   // and a leading sign. CommandError:
   //   "Row number of <name> must be a whole number, not '<n>'."
   //   "<name> has <count> row(s); row <n> does not exist." (any size of number)
-  std::size_t _index(const base::Json& rows, std::string_view n, std::string_view name) const;
+  std::size_t index_of(const base::Json& rows, std::string_view n, std::string_view name) const;
 
   // The display-unit label, in system(), of the number at location in the
   // project, found by converting it: "m"/"ft" for lengths and depths (also
   // where elevations are shown), "mm"/"in" for diameters and movements, "kN",
   // "kPa" ...; "" for true/false, texts, counts and angles. LookupError or
   // TypeError when the location is not in the project.
-  std::string _unit(const Location& location) const;
+  std::string unit_label(const Location& location) const;
 
   // The id of the soil material of d named value, else of the material with
   // that row number. CommandError "No material named '<value>'. Materials:
   // <names>." when neither fits.
-  base::Json _material_id(const base::Json& d, std::string_view value) const;
+  base::Json material_id(const base::Json& d, std::string_view value) const;
 
   // Applies field=value pairs in order to row (a row of table name in d),
-  // each value read by _parse in the kind of the field's value. In layers,
+  // each value read by parse in the kind of the field's value. In layers,
   // material=<name or number> sets material_id. CommandError "'<field>' is not
   // a field of <name>; fields: <row keys but id and points>[, material]." for
   // a field the row lacks, id and material_id. Pairs before a failing one stay
   // in the row.
-  void _apply(base::Json& d, std::string_view name, base::Json& row, const KeywordArgs& kv) const;
+  void apply(base::Json& d, std::string_view name, base::Json& row, const KeywordArgs& kv) const;
 
   // Starts again on the example kind (lower-cased; empty is "driven") or on
   // the blank project: no file, no result, no undo or redo. Returns the kind.
@@ -157,7 +157,7 @@ class Session {
 
   // The kept result. CommandError "No results: run the analysis first (run)."
   // when there is none (or it is an empty record).
-  const base::Json& _need() const;
+  const base::Json& require_words() const;
 
   // {capacity: [{method, depth, shaft, tip, weight, nominal, design} at the
   // toe, per method], cases: [{name, head_load, head_movement, tip_load,
@@ -194,7 +194,7 @@ class Session {
   base::Json report_options() const;
 
   // Runs one command line through _command and records it in the shared
-  // history (riwayat::catat) when riwayat_sumber is set and the trimmed line
+  // history (history::record) when history_source is set and the trimmed line
   // is recordable (see below). Never throws for a user's error; memory running
   // out fails the command with NOT_ENOUGH_MEMORY_FOR_COMMAND; any other
   // failure propagates, unrecorded.
@@ -208,7 +208,7 @@ class Session {
   // "The command '<word>' is not available in this version of Tarvex." for a
   // word whose handler is not plugged in, a CommandError's sentence, and
   // "<family>: <message>" for the families of failed_reply.
-  Reply _command(std::string_view text);
+  Reply run_line(std::string_view text);
 
   // Runs the lines in order through command and stops after the first that
   // fails. One step per line that holds a command (blank lines and notes run
@@ -225,11 +225,11 @@ class Session {
   std::shared_ptr<const base::Json> result;
   // Earlier projects, oldest first (at most MAX_UNDO after a commit), and
   // undone ones, the most recently undone last.
-  std::vector<base::Json> _undo;
-  std::vector<base::Json> _redo;
+  std::vector<base::Json> undo_stack;
+  std::vector<base::Json> redo_stack;
   // The source under which command records lines in the shared history
   // ("cli", "typed", "mcp"); empty records nothing.
-  std::string riwayat_sumber;
+  std::string history_source;
   // Command words (lower case) that a replay on this session stops at
   // instead of running: the window's Command Line carries new, open, save,
   // undo and redo out on the window, not on its session. Empty elsewhere.
@@ -251,11 +251,11 @@ std::string_view first_word(std::string_view line);
 // lower case, an alias resolved; empty for a line without a token.
 std::string dispatched_word(std::string_view line);
 
-// Whether a line runs one of TAK_DICATAT, however its word is quoted.
+// Whether a line runs one of NOT_RECORDED, however its word is quoted.
 bool runs_history_command(std::string_view line);
 
 // Whether a trimmed command line belongs in the shared history: it is not
-// empty, is no note ("#") and does not run one of TAK_DICATAT.
+// empty, is no note ("#") and does not run one of NOT_RECORDED.
 bool recordable(std::string_view line);
 
 }  // namespace tarvex::script

@@ -71,12 +71,12 @@ std::string listed_keys(const Json& object, bool hide_underscored,
 
 // A material name as the material list shows it.
 std::string name_text(const Json& name) {
-  return name.is_string() ? name.get<std::string>() : _num(name);
+  return name.is_string() ? name.get<std::string>() : num(name);
 }
 
 }  // namespace
 
-Resolved Session::_resolve(Json& d, std::string_view text) const {
+Resolved Session::resolve(Json& d, std::string_view text) const {
   std::vector<std::string> parts = path_parts(text);
   if (parts.empty())
     throw CommandError("Name an input, for example options.mode or sections.1.length.");
@@ -91,7 +91,7 @@ Resolved Session::_resolve(Json& d, std::string_view text) const {
   for (const std::string& part : parts) {
     found.parent = node;
     if (node->is_array()) {
-      const std::size_t row = _index(*node, part, where(found.location));
+      const std::size_t row = index_of(*node, part, where(found.location));
       found.key = row;
       node = &(*node)[row];
     } else if (node->is_object()) {
@@ -110,7 +110,7 @@ Resolved Session::_resolve(Json& d, std::string_view text) const {
   return found;
 }
 
-Json& Session::_rows(Json& d, std::string_view name) const {
+Json& Session::rows_of(Json& d, std::string_view name) const {
   const InputTable* table = input_table(name);
   if (table == nullptr) throw LookupError("'" + std::string(name) + "'");
   Location location;
@@ -118,7 +118,7 @@ Json& Session::_rows(Json& d, std::string_view name) const {
   return value_at(d, location);
 }
 
-std::size_t Session::_index(const Json& rows, std::string_view n, std::string_view name) const {
+std::size_t Session::index_of(const Json& rows, std::string_view n, std::string_view name) const {
   std::string_view digits = base::trim_space(n);
   bool negative = false;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
@@ -145,7 +145,7 @@ std::size_t Session::_index(const Json& rows, std::string_view n, std::string_vi
   return number - 1;
 }
 
-Json Session::_material_id(const Json& d, std::string_view value) const {
+Json Session::material_id(const Json& d, std::string_view value) const {
   const Json& materials = value_at(d, {std::string("materials")});
   for (const Json& m : materials) {
     const Json& name = base::child(m, "name");
@@ -154,7 +154,7 @@ Json Session::_material_id(const Json& d, std::string_view value) const {
   }
   std::size_t row = 0;
   try {
-    row = _index(materials, value, "materials");
+    row = index_of(materials, value, "materials");
   } catch (const CommandError&) {
     std::vector<std::string> names;
     for (const Json& m : materials) names.push_back(name_text(base::child(m, "name")));
@@ -164,11 +164,11 @@ Json Session::_material_id(const Json& d, std::string_view value) const {
   return value_at(materials[row], {std::string("id")});
 }
 
-void Session::_apply(Json& d, std::string_view name, Json& row, const KeywordArgs& kv) const {
+void Session::apply(Json& d, std::string_view name, Json& row, const KeywordArgs& kv) const {
   const bool layers = name == "layers";
   for (const auto& [field, raw] : kv) {
     if (layers && field == "material") {
-      row["material_id"] = _material_id(d, raw);
+      row["material_id"] = material_id(d, raw);
       continue;
     }
     const auto it = row.find(field);  // end() for a row that is no object
@@ -177,7 +177,7 @@ void Session::_apply(Json& d, std::string_view name, Json& row, const KeywordArg
                          "; fields: " + listed_keys(row, false, {"id", "points"}) +
                          (layers ? ", material" : "") + ".");
     }
-    *it = _parse(raw, *it, std::string(name) + " " + field);
+    *it = parse(raw, *it, std::string(name) + " " + field);
   }
 }
 

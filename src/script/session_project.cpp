@@ -61,8 +61,8 @@ std::string Session::new_project(std::string_view kind) {
     throw CommandError("Start from blank or one of the examples: " + kinds + ".");
   }
   Json fresh = chosen == "blank" ? model::new_project() : model::example_project(chosen);
-  _undo.clear();
-  _redo.clear();
+  undo_stack.clear();
+  redo_stack.clear();
   project = std::move(fresh);
   path.clear();
   result.reset();
@@ -74,8 +74,8 @@ void Session::open(const fs::path& file) {
   project = std::move(loaded);
   path = file;
   result.reset();
-  _undo.clear();
-  _redo.clear();
+  undo_stack.clear();
+  redo_stack.clear();
 }
 
 fs::path Session::save(const fs::path& file) {
@@ -92,7 +92,7 @@ Json Session::info() const {
   const Json& options = member(project, "options");
   const std::string units = system();
 
-  const Json draft = _draft();
+  const Json draft = display_draft();
   base::NeumaierSum length;
   for (const Json& section : member(draft, "sections"))
     length.add(model::detail::number_value(member(section, "length"), "length"));
@@ -107,7 +107,7 @@ Json Session::info() const {
   facts["units"] = units;
   facts["mode"] = mode_label(member(options, "mode").get<std::string>());
   facts["installation"] = member(options, "installation");
-  facts["pile_length"] = _num(length.value()) + " " + model::u(units, "length");
+  facts["pile_length"] = num(length.value()) + " " + model::u(units, "length");
   for (const char* table : {"sections", "materials", "layers", "loads"})
     facts[table] = member(project, table).size();
   facts["methods"] = methods;
@@ -126,7 +126,7 @@ std::shared_ptr<const Json> Session::run() {
   // The session shares the engine's record rather than copying it.
   std::shared_ptr<const Json> record;
   try {
-    record = engine::analyse(project).shared();
+    record = engine::analyze(project).shared();
   } catch (const AnalysisError& e) {
     throw CommandError(e.what());
   }
@@ -134,7 +134,7 @@ std::shared_ptr<const Json> Session::run() {
   return result;
 }
 
-const Json& Session::_need() const {
+const Json& Session::require_words() const {
   if (!result || result->empty()) throw CommandError("No results: run the analysis first (run).");
   return *result;
 }

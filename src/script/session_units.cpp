@@ -53,7 +53,7 @@ Json on_the_way(const Json& node, const Location& location, std::size_t depth) {
 
 }  // namespace
 
-std::string Session::_unit(const Location& location) const {
+std::string Session::unit_label(const Location& location) const {
   // true and false are no numbers here (they are in the conversion).
   if (!value_at(project, location).is_number()) return {};
 

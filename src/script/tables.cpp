@@ -15,13 +15,13 @@ const TableColumns* columns_of(std::string_view table) {
 }
 
 std::string_view table_at_path(std::string_view dotted_path) {
-  for (const StoredTable& entry : TABEL_SIMPAN) {
+  for (const StoredTable& entry : STORED_TABLES) {
     if (entry.path() == dotted_path) return entry.table;
   }
   return {};
 }
 
-std::string_view _table(std::string_view name) {
+std::string_view table_of(std::string_view name) {
   // Table names are ASCII, so an ASCII lower case is all a typed name needs.
   std::string key(base::trim_space(name));
   for (char& c : key) {

@@ -115,7 +115,7 @@ constexpr std::array<StoredTable, TABLES.size()> stored_tables() {
 }
 }  // namespace detail
 
-inline constexpr std::array<StoredTable, TABLES.size()> TABEL_SIMPAN = detail::stored_tables();
+inline constexpr std::array<StoredTable, TABLES.size()> STORED_TABLES = detail::stored_tables();
 
 // The table name stored at a dotted project path, or an empty view.
 std::string_view table_at_path(std::string_view dotted_path);
@@ -123,6 +123,6 @@ std::string_view table_at_path(std::string_view dotted_path);
 // The table of TABLES that name (a table name or alias as typed: any letter
 // case, white space at the ends, "-" for "_") stands for. CommandError
 // "Unknown table '<name>'. Choose one of: sections, ... tip_points." otherwise.
-std::string_view _table(std::string_view name);
+std::string_view table_of(std::string_view name);
 
 }  // namespace tarvex::script

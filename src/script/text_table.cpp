@@ -10,7 +10,7 @@ namespace tarvex::script {
 
 using base::Json;
 
-std::string _fmt_rows(const Json& rows, const std::vector<std::string>& keys) {
+std::string fmt_rows(const Json& rows, const std::vector<std::string>& keys) {
   if (rows.empty()) return "(none)";
 
   std::vector<std::vector<std::string>> grid;
@@ -24,7 +24,7 @@ std::string _fmt_rows(const Json& rows, const std::vector<std::string>& keys) {
     line.push_back(std::to_string(++number));
     for (const std::string& key : keys) {
       const Json* value = base::find_member(row, key);
-      line.push_back(value != nullptr ? _num(*value) : "None");
+      line.push_back(value != nullptr ? num(*value) : "None");
     }
   }
 

@@ -54,7 +54,7 @@ const Json* material_with_id(const Json& d, const Json& id) {
 
 }  // namespace
 
-std::optional<std::string> _token(const Json& v) {
+std::optional<std::string> token_of(const Json& v) {
   if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
   if (v.is_number_unsigned()) return std::to_string(v.get<std::uint64_t>());
   if (v.is_number_integer()) return base::integer_text(v.get<std::int64_t>());
@@ -68,20 +68,20 @@ std::optional<std::string> _token(const Json& v) {
   return std::nullopt;
 }
 
-std::optional<std::string> _kunci_baris(std::string_view nama, const Json& row, const Json& d) {
+std::optional<std::string> row_key(std::string_view table_name, const Json& row, const Json& d) {
   if (!row.is_object()) return std::nullopt;
   std::string arguments;
   for (const auto& [field, value] : row.items()) {
     if (field == "id" || field == "points" || value.is_object()) continue;
     std::string_view name = field;
     std::optional<std::string> token;
-    if (nama == "layers" && field == "material_id") {
+    if (table_name == "layers" && field == "material_id") {
       const Json* material = material_with_id(d, value);
       if (material == nullptr) return std::nullopt;
       name = "material";
-      token = _token(base::child(*material, "name"));
+      token = token_of(base::child(*material, "name"));
     } else {
-      token = _token(value);
+      token = token_of(value);
     }
     if (!token) return std::nullopt;
     if (!arguments.empty()) arguments += ' ';

@@ -1,5 +1,5 @@
 #pragma once
-// Values written back as command-line tokens that the scanner and _parse read
+// Values written back as command-line tokens that the scanner and parse read
 // back the same: how a change made in a window is recorded as replayable
 // commands, and how file names are spelled in history lines. Pure; any thread.
 #include <optional>
@@ -21,15 +21,15 @@ namespace tarvex::script {
 // - a text: always quoted, in double quotes unless it holds one, else in
 //   single quotes unless it holds one, else none;
 // - null, a record: none.
-std::optional<std::string> _token(const base::Json& v);
+std::optional<std::string> token_of(const base::Json& v);
 
 // The field=value arguments of an add or edit command for row (a row of the
-// table nama, in display units), joined by single blanks in the row's order;
+// table name, in display units), joined by single blanks in the row's order;
 // "" when nothing is left. Leaves out id, points and nested records. In
 // layers, material_id becomes material=<token of that material's name>, the
 // material found by id among the draft d's materials. nullopt when any value
 // has no token, or a layer's material is not in d.
-std::optional<std::string> _kunci_baris(std::string_view nama, const base::Json& row,
-                                        const base::Json& d);
+std::optional<std::string> row_key(std::string_view name, const base::Json& row,
+                                   const base::Json& d);
 
 }  // namespace tarvex::script

@@ -74,7 +74,7 @@ Json text_list(std::string_view text) {
 
 }  // namespace
 
-Json _parse(std::string_view raw, const Json& old, std::string_view where) {
+Json parse(std::string_view raw, const Json& old, std::string_view where) {
   const std::string_view text = base::trim_space(raw);
   if (old.is_boolean()) {
     if (const std::optional<bool> value = truth(text)) return Json(*value);
@@ -87,7 +87,7 @@ Json _parse(std::string_view raw, const Json& old, std::string_view where) {
   throw CommandError(std::string(where) + " is a table; change its rows with add / edit / delete.");
 }
 
-std::string _num(const Json& v) {
+std::string num(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
   if (v.is_array() || v.is_object()) return base::write_history_line(v);

@@ -25,7 +25,7 @@ namespace tarvex::script {
 //   "<where> must be a number, not '<raw>'."
 //   "<where> must be a finite number."
 //   "<where> is a table; change its rows with add / edit / delete." (any other kind of old)
-base::Json _parse(std::string_view raw, const base::Json& old, std::string_view where);
+base::Json parse(std::string_view raw, const base::Json& old, std::string_view where);
 
 // The short text of a value in replies: numbers as "0" for a zero of either
 // sign, six significant digits in general form for 0.0001 <= |v| < 1e7
@@ -33,6 +33,6 @@ base::Json _parse(std::string_view raw, const base::Json& old, std::string_view 
 // decimals in exponent form ("1.0000e+07", "1.0000e-04" for 0.0000999999,
 // "1.0000e+300"); "nan", "inf", "-inf". true and false give "True" and
 // "False", null "None", a text itself, a list or record its one-line JSON.
-std::string _num(const base::Json& v);
+std::string num(const base::Json& v);
 
 }  // namespace tarvex::script

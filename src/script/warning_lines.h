@@ -1,7 +1,7 @@
 #pragma once
 // Which lines of command output report a warning or an error, and their red
 // colouring on a terminal. The console runner prints every reply through
-// ansi; the window's Command Line colours its log by the same rule.
+// ansi; the window's Command Line colors its log by the same rule.
 //
 // A warning line begins with any run of white space (base/unicode_space's,
 // the no-break space and 0x1C-0x1F included) and then one of:

@@ -18,15 +18,15 @@ using base::Json;
 
 class McpTest : public ::testing::Test {
  protected:
-  void SetUp() override { script::riwayat::AKTIF = true; }
-  void TearDown() override { script::riwayat::AKTIF = false; }
+  void SetUp() override { script::history::ENABLED = true; }
+  void TearDown() override { script::history::ENABLED = false; }
 
   Json call(const std::string& tool, Json args = Json::object()) {
     const mcp::Tool* t = mcp::find_tool(tool);
     EXPECT_NE(t, nullptr) << tool;
     return mcp::guarded_call(state, *t, args);
   }
-  std::vector<Json> history() { return script::riwayat::baca().entries; }
+  std::vector<Json> history() { return script::history::read_entries().entries; }
 
   ScratchUserEnvironment env;
   mcp::State state;

@@ -160,7 +160,7 @@ TEST_F(McpTest, ARecordedCallReplaysAlike) {
 }
 
 TEST_F(McpTest, HistoryIsOffUntilSwitchedOn) {
-  script::riwayat::AKTIF = false;
+  script::history::ENABLED = false;
   call("tarvex_check");
   EXPECT_TRUE(history().empty());
 }

@@ -254,7 +254,7 @@ TEST_F(McpTest, AWindowsReplyPassesUnchangedAndIsNotRecordedHere) {
   EXPECT_EQ(sent["args"], Json::parse(R"({"action": "list", "target": "loads", "row": 0,
                                            "value": "", "values": null})"));
   EXPECT_TRUE(history().empty());
-  EXPECT_EQ(state.session->_undo.size(), 0u);
+  EXPECT_EQ(state.session->undo_stack.size(), 0u);
 }
 
 TEST_F(McpTest, CallsRunOneAtATimeAlsoWhileWaitingForTheWindow) {

@@ -33,7 +33,7 @@ TEST(SharedResult, TablesStayValidAfterEveryCopyOfTheResultIsGone) {
     std::vector<Shown> before;
     std::weak_ptr<const Json> record;
     {
-      const engine::Result result = engine::analyse(model::example_project(kind));
+      const engine::Result result = engine::analyze(model::example_project(kind));
       const engine::Result copy = result;
       ASSERT_EQ(&*copy, &*result);  // copies share one record
       tables = result_tables(copy, 50.0);
@@ -62,7 +62,7 @@ TEST(SharedResult, TablesStayValidAfterEveryCopyOfTheResultIsGone) {
 }
 
 TEST(SharedResult, TablesOfARecordHeldElsewhereShareACopy) {
-  auto held = std::make_unique<Json>(engine::analyse(model::example_project("driven")).json());
+  auto held = std::make_unique<Json>(engine::analyze(model::example_project("driven")).json());
   std::vector<ResultTable> tables = result_tables(*held);
   const std::vector<Shown> before = shown(tables);
   for (const ResultTable& t : tables) EXPECT_NE(&t.rows(), &(*held)["cases"]);  // a copy

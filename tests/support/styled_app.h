@@ -10,7 +10,7 @@ namespace tarvex::testing {
 
 inline QApplication& styled_app() {
   QApplication& app = qt_app();
-  ui::_force_light_palette(app, ui::LIGHT);
+  ui::force_light_palette(app, ui::LIGHT);
   ui::apply_stylesheet(app, ui::build_qss(ui::LIGHT));
   return app;
 }

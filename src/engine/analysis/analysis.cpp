@@ -213,7 +213,7 @@ std::vector<double> generated_depths(std::span<const LayerSpan> layers, double t
   return out;
 }
 
-Result analyse(const Json& project, const CancelFn& cancel, const ProgressFn& progress) {
+Result analyze(const Json& project, const CancelFn& cancel, const ProgressFn& progress) {
   Json copy = project;
   // Memory may run out anywhere below; the copy of a large project must then
   // go without allocating.

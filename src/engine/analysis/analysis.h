@@ -29,7 +29,7 @@ inline constexpr const char* RESULT_UNITS = "m, kN, kPa";
 // "Out of range float values are not JSON compliant: nan" when a NaN or an
 // infinity ended up in the record. Never changes `project`; keeps nothing
 // between calls.
-Result analyse(const base::Json& project, const CancelFn& cancel = {},
+Result analyze(const base::Json& project, const CancelFn& cancel = {},
                const ProgressFn& progress = {});
 
 // Throws ValueError "Out of range float values are not JSON compliant: "

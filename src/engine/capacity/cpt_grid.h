@@ -69,7 +69,7 @@ class CptGrid {
   // Node depths 0, dz, 2 dz ... ending at d (a multiple of dz within SAME_PLACE
   // of d ends the list instead).
   std::vector<double> row_nodes(double d) const;
-  // Cone resistance of the increment centred at `at`, kPa; the mean of the
+  // Cone resistance of the increment centered at `at`, kPa; the mean of the
   // readings where the CPT is dense. Memoised.
   double increment_qc(double at);
   // The soil state at `at`, never below the bottom of the soil profile.

@@ -82,7 +82,7 @@ Resistance icp_clay(const LawPoint& pt) {
     throw AnalysisError("ICP clay law requires a positive remoulded strength");
   double sensitivity = pt.su / m.su_remolded;
   if (sensitivity < 1) {
-    // su below the remoulded strength, e.g. su = 0 at the mudline.
+    // su below the remolded strength, e.g. su = 0 at the mudline.
     note(pt.run, "icp_sensitivity");
     sensitivity = 1.0;
   }

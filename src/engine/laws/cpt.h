@@ -32,7 +32,7 @@ bool drained_clay_toe(const Profile& profile, Method method);
 
 // The laws on a point prepared by prepare_cpt.
 Resistance ngi_law(const LawPoint& pt);
-// Throws AnalysisError without a positive remoulded strength, or when the
+// Throws AnalysisError without a positive remolded strength, or when the
 // sensitivity leaves no radial stress.
 Resistance icp_clay(const LawPoint& pt);
 Resistance icp_sand(const LawPoint& pt);

@@ -1,7 +1,7 @@
 #pragma once
 // One application-wide event filter that, one event-loop turn after any window
-// is shown, names its unnamed controls (beri_nama) and, for a dialog, aligns its
-// Enter-key default button (selaraskan_default). No window has to ask for it,
+// is shown, names its unnamed controls (name_widgets) and, for a dialog, aligns its
+// Enter-key default button (fix_default_button). No window has to ask for it,
 // and a window shown again is passed again. The filter never consumes an event.
 #include <QObject>
 
@@ -9,12 +9,12 @@ class QCoreApplication;
 class QEvent;
 class QWidget;
 
-namespace tarvex::ui::akses {
+namespace tarvex::ui::accessibility {
 
 // The filter. It keeps no state; the application owns it (it is the
 // application's child named "_tarvex_akses"), since a filter that nobody holds
 // would stop working without a sign.
-class Penyelaras : public QObject {
+class AccessibilityFixer : public QObject {
  public:
   using QObject::QObject;
 
@@ -24,7 +24,7 @@ class Penyelaras : public QObject {
   // Runs the two steps on one window; null does nothing. Every failure is
   // dropped: the window stays as far as the steps got and its next showing tries
   // again. A failure while naming skips the default step.
-  static void _selaraskan(QWidget* w);
+  static void fix_widget(QWidget* w);
 };
 
 // Installs the filter on the application once; later calls and a null
@@ -32,8 +32,8 @@ class Penyelaras : public QObject {
 void install(QCoreApplication* app);
 
 // Tests replace the naming step (to see its failures dropped, or to count
-// passes); null restores beri_nama.
+// passes); null restores name_widgets.
 using NamingStep = int (*)(QWidget*);
 void set_naming_step_for_test(NamingStep step);
 
-}  // namespace tarvex::ui::akses
+}  // namespace tarvex::ui::accessibility

@@ -16,7 +16,7 @@
 #include <QTextEdit>
 #include <optional>
 
-namespace tarvex::ui::akses {
+namespace tarvex::ui::accessibility {
 
 namespace {
 
@@ -59,7 +59,7 @@ bool may_need_name(const QWidget* w) {
 }
 
 bool reachable_by_tab(Qt::FocusPolicy policy) {
-  for (Qt::FocusPolicy p : FOKUS)
+  for (Qt::FocusPolicy p : FOCUS_POLICIES)
     if (policy == p) return true;
   return false;
 }
@@ -69,18 +69,18 @@ qsizetype characters(const QString& text) { return text.toUcs4().size(); }
 // The best label so far on one side: the smallest distance, the first on ties.
 struct Nearest {
   std::optional<int> distance;
-  QString teks;
+  QString text;
   void offer(int d, const QString& t) {
     if (!distance || d < *distance) {
       distance = d;
-      teks = t;
+      text = t;
     }
   }
 };
 
 }  // namespace
 
-QString _teks(const QWidget* label) {
+QString label_text(const QWidget* label) {
   QString text;
   if (const auto* l = qobject_cast<const QLabel*>(label)) text = l->text();
   else if (const auto* b = qobject_cast<const QAbstractButton*>(label)) text = b->text();
@@ -90,11 +90,11 @@ QString _teks(const QWidget* label) {
   return text.trimmed();
 }
 
-QRect _kotak(const QWidget* w, const QWidget* win) {
+QRect box_of(const QWidget* w, const QWidget* win) {
   return QRect(w->mapTo(win, QPoint(0, 0)), w->size());
 }
 
-QString _judul_wadah(const QWidget* w) {
+QString container_title(const QWidget* w) {
   for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
     if (const auto* box = qobject_cast<const QGroupBox*>(a)) {
       if (!box->title().trimmed().isEmpty()) return QString(box->title()).remove('&').trimmed();
@@ -107,78 +107,78 @@ QString _judul_wadah(const QWidget* w) {
   return {};
 }
 
-QAbstractItemView* _tabel_induk(const QWidget* w) {
+QAbstractItemView* parent_table(const QWidget* w) {
   for (QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
     if (auto* view = qobject_cast<QAbstractItemView*>(a)) return view;
   return nullptr;
 }
 
-bool _dalam_penampil(const QWidget* w) {
+bool inside_viewer(const QWidget* w) {
   for (const QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
     if (is_spin_or_combo(a) || qobject_cast<const QAbstractItemView*>(a)) return true;
   return false;
 }
 
-bool perlu_nama(const QWidget* w) {
+bool needs_name(const QWidget* w) {
   if (!w || !w->accessibleName().isEmpty() || !may_need_name(w)) return false;
   if (!reachable_by_tab(w->focusPolicy()) || !w->isVisibleTo(w->window())) return false;
   // The editing part of a spin box or an editable combo box: the box itself is
   // the control.
   const bool inner_part = is_spin_or_combo(w->parentWidget());
   if (qobject_cast<const QLineEdit*>(w) && inner_part) return false;
-  if (!_dalam_penampil(w)) return true;
+  if (!inside_viewer(w)) return true;
   const bool cell_editor = is_spin_or_combo(w) || qobject_cast<const QLineEdit*>(w);
-  return cell_editor && _tabel_induk(w) && !inner_part;
+  return cell_editor && parent_table(w) && !inner_part;
 }
 
-QString nama_sel(const QWidget* w) {
-  const QAbstractItemView* view = _tabel_induk(w);
+QString cell_name(const QWidget* w) {
+  const QAbstractItemView* view = parent_table(w);
   if (!view || !view->model()) return {};
   // The view lies below w's window, so the window is an ancestor of both.
   const QWidget* win = w->window();
-  const QPoint centre = view->viewport()->mapFrom(win, w->mapTo(win, w->rect().center()));
-  const QModelIndex index = view->indexAt(centre);
+  const QPoint center_point = view->viewport()->mapFrom(win, w->mapTo(win, w->rect().center()));
+  const QModelIndex index = view->indexAt(center_point);
   if (!index.isValid()) return {};
   const QVariant header = view->model()->headerData(index.column(), Qt::Horizontal);
-  const QString kepala = plain_text(header.isValid() ? header.toString() : QString());
+  const QString header_text = plain_text(header.isValid() ? header.toString() : QString());
   const QString row = QStringLiteral(", row ") + QString::number(index.row() + 1);
-  if (!kepala.isEmpty()) return kepala + row;
+  if (!header_text.isEmpty()) return header_text + row;
   return QStringLiteral("Column ") + QString::number(index.column() + 1) + row;
 }
 
-QString cari_nama(const QWidget* w, const QList<LabelRecord>& labels) {
+QString find_name(const QWidget* w, const QList<LabelRecord>& labels) {
   const QWidget* win = w->window();
-  const QRect r = _kotak(w, win);
-  Nearest kiri, atas;
+  const QRect r = box_of(w, win);
+  Nearest on_left, above;
   for (const LabelRecord& label : labels) {
     const QRect& l = label.lr;
-    const int tumpang = std::min(l.bottom(), r.bottom()) - std::max(l.top(), r.top());
-    if (l.right() <= r.left() + TOL && tumpang >= TUMPANG_MIN * std::min(l.height(), r.height()))
-      kiri.offer(r.left() - l.right(), label.teks);
+    const int overlap = std::min(l.bottom(), r.bottom()) - std::max(l.top(), r.top());
+    if (l.right() <= r.left() + TOL && overlap >= MIN_OVERLAP * std::min(l.height(), r.height()))
+      on_left.offer(r.left() - l.right(), label.text);
     const int horiz = std::min(l.right(), r.right()) - std::max(l.left(), r.left());
     if (qobject_cast<const QLabel*>(label.lb) && l.bottom() <= r.top() + TOL && horiz > 0 &&
-        r.top() - l.bottom() <= ATAS_MAKS)
-      atas.offer(r.top() - l.bottom(), label.teks);
+        r.top() - l.bottom() <= ABOVE_MAX_GAP)
+      above.offer(r.top() - l.bottom(), label.text);
   }
-  const QString wadah = _judul_wadah(w);
+  const QString container = container_title(w);
   // A table or list belongs to its group rather than to a label beside it.
-  if (qobject_cast<const QAbstractItemView*>(w) && !wadah.isEmpty()) return wadah;
-  if (kiri.distance) return kiri.teks;
-  if (atas.distance && characters(atas.teks) >= ATAS_MIN_HURUF) return atas.teks;
-  if (!wadah.isEmpty()) return wadah;
+  if (qobject_cast<const QAbstractItemView*>(w) && !container.isEmpty()) return container;
+  if (on_left.distance) return on_left.text;
+  if (above.distance && characters(above.text) >= ABOVE_MIN_LETTERS) return above.text;
+  if (!container.isEmpty()) return container;
   if (qobject_cast<const QDialog*>(win)) return win->windowTitle().trimmed();
   return {};
 }
 
-QList<LabelRecord> _kumpulkan_label(const QWidget* window) {
+QList<LabelRecord> collect_labels(const QWidget* window) {
   const QWidget* top = window->window();
   QList<LabelRecord> labels;
   // A label of a nested dialog lies in another window: its coordinates say
   // nothing about this window's layout.
   auto offer = [&](QWidget* lb) {
     if (lb->window() != top || !lb->isVisibleTo(window)) return;
-    QString teks = _teks(lb);
-    if (!teks.isEmpty()) labels.append({lb, _kotak(lb, top), std::move(teks)});
+    QString text = label_text(lb);
+    if (!text.isEmpty()) labels.append({lb, box_of(lb, top), std::move(text)});
   };
   for (QLabel* l : window->findChildren<QLabel*>())
     if (!l->buddy()) offer(l);
@@ -187,14 +187,14 @@ QList<LabelRecord> _kumpulkan_label(const QWidget* window) {
   return labels;
 }
 
-int beri_nama(QWidget* window) {
+int name_widgets(QWidget* window) {
   if (!window) return 0;
-  const QList<LabelRecord> labels = _kumpulkan_label(window);
+  const QList<LabelRecord> labels = collect_labels(window);
   const QWidget* top = window->window();
   int count = 0;
   for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (w->window() != top || !perlu_nama(w)) continue;
-    const QString name = _tabel_induk(w) ? nama_sel(w) : cari_nama(w, labels);
+    if (w->window() != top || !needs_name(w)) continue;
+    const QString name = parent_table(w) ? cell_name(w) : find_name(w, labels);
     if (name.isEmpty()) continue;
     w->setAccessibleName(name);
     ++count;
@@ -202,4 +202,4 @@ int beri_nama(QWidget* window) {
   return count;
 }
 
-}  // namespace tarvex::ui::akses
+}  // namespace tarvex::ui::accessibility

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-namespace tarvex::ui::akses {
+namespace tarvex::ui::accessibility {
 
 namespace {
 
@@ -33,20 +33,20 @@ bool one_of(const QString& text, const char* const (&texts)[N]) {
 
 }  // namespace
 
-QString _teks_tombol(const QAbstractButton* b) {
+QString button_text(const QAbstractButton* b) {
   QString text = b->text();
   text.remove(QLatin1Char('&'));
   return text.trimmed();
 }
 
-QList<QPushButton*> _kandidat(const QDialog* d) {
+QList<QPushButton*> candidate_buttons(const QDialog* d) {
   QList<QPushButton*> out;
   for (QPushButton* b : d->findChildren<QPushButton*>())
     if (in_window(b, d)) out.append(b);
   return out;
 }
 
-bool _ada_isian(const QDialog* d) {
+bool has_input_field(const QDialog* d) {
   for (const QWidget* w : d->findChildren<QWidget*>()) {
     const auto* line = qobject_cast<const QLineEdit*>(w);
     const auto* text = qobject_cast<const QTextEdit*>(w);
@@ -61,8 +61,9 @@ bool _ada_isian(const QDialog* d) {
   return false;
 }
 
-QPushButton* tombol_utama(const QDialog* d, const std::optional<QList<QPushButton*>>& tombol) {
-  const QList<QPushButton*> candidates = tombol ? *tombol : _kandidat(d);
+QPushButton* main_button(const QDialog* d,
+                         const std::optional<QList<QPushButton*>>& given_buttons) {
+  const QList<QPushButton*> candidates = given_buttons ? *given_buttons : candidate_buttons(d);
 
   // One box is searched for all three roles before the next box.
   static constexpr QDialogButtonBox::ButtonRole roles[] = {
@@ -79,30 +80,30 @@ QPushButton* tombol_utama(const QDialog* d, const std::optional<QList<QPushButto
 
   QList<QString> texts;
   texts.reserve(candidates.size());
-  for (const QPushButton* b : candidates) texts.append(_teks_tombol(b));
+  for (const QPushButton* b : candidates) texts.append(button_text(b));
 
-  for (const char* wanted : UTAMA_TEKS)
+  for (const char* wanted : MAIN_BUTTON_TEXTS)
     for (qsizetype i = 0; i < candidates.size(); ++i)
       if (texts[i] == QLatin1String(wanted)) return candidates[i];
 
   // Enter in a field must never press a mere close button.
-  if (_ada_isian(d)) return nullptr;
+  if (has_input_field(d)) return nullptr;
   for (qsizetype i = 0; i < candidates.size(); ++i)
-    if (one_of(texts[i], TUTUP)) return candidates[i];
+    if (one_of(texts[i], CLOSE_TEXTS)) return candidates[i];
   return nullptr;
 }
 
-QString selaraskan_default(QWidget* d) {
+QString fix_default_button(QWidget* d) {
   auto* dialog = qobject_cast<QDialog*>(d);
   if (!dialog || left_alone(dialog)) return {};
-  const QList<QPushButton*> candidates = _kandidat(dialog);
+  const QList<QPushButton*> candidates = candidate_buttons(dialog);
   if (candidates.isEmpty()) return {};
 
-  QPushButton* main = tombol_utama(dialog, candidates);
+  QPushButton* main = main_button(dialog, candidates);
   if (main && main->autoDefault()) {
     // Qt takes the flag from the dialog's other buttons.
     if (!main->isDefault()) main->setDefault(true);
-    return _teks_tombol(main);
+    return button_text(main);
   }
   // A main button with auto-default off is the dialog's own choice: Enter only
   // completes an input there, so it is left as it is and nothing takes its place.
@@ -111,4 +112,4 @@ QString selaraskan_default(QWidget* d) {
   return {};
 }
 
-}  // namespace tarvex::ui::akses
+}  // namespace tarvex::ui::accessibility

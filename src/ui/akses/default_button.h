@@ -15,40 +15,40 @@ class QDialog;
 class QPushButton;
 class QWidget;
 
-namespace tarvex::ui::akses {
+namespace tarvex::ui::accessibility {
 
-// Texts of a main button, in priority order, compared after _teks_tombol.
-inline constexpr const char* UTAMA_TEKS[] = {"OK", "Apply", "=", "Find Next"};
+// Texts of a main button, in priority order, compared after button_text.
+inline constexpr const char* MAIN_BUTTON_TEXTS[] = {"OK", "Apply", "=", "Find Next"};
 // Texts of a close button, of equal rank.
-inline constexpr const char* TUTUP[] = {"Close", "Close Window"};
+inline constexpr const char* CLOSE_TEXTS[] = {"Close", "Close Window"};
 
 // The button's text with every "&" removed and trimmed: "&&Save && Close " gives
 // "Save  Close" (a literal ampersand leaves its two neighbouring blanks).
-QString _teks_tombol(const QAbstractButton* b);
+QString button_text(const QAbstractButton* b);
 
 // The push buttons of d that may become its default: descendants whose window is
 // d itself and that are visible relative to d, in depth-first child order.
 // Disabled buttons count; buttons of a nested dialog do not.
-QList<QPushButton*> _kandidat(const QDialog* d);
+QList<QPushButton*> candidate_buttons(const QDialog* d);
 
 // True when d holds a field where Enter could be pressed: a visible, enabled line
 // edit or text edit that is not read-only, or any visible, enabled spin box (read
 // only or not), of d's own window. The inner line edit makes an editable combo
 // box count.
-bool _ada_isian(const QDialog* d);
+bool has_input_field(const QDialog* d);
 
 // The button that confirms d, or null: an accept, yes or apply button of the
 // first visible button box that has one; else "OK", "Apply", "=", "Find Next" by
 // text (the text's rank outranks the button's place); else, when d has no input
-// field, its first "Close" or "Close Window" button. tombol is the candidate list
+// field, its first "Close" or "Close Window" button. given_buttons is the candidate list
 // when the caller has it already.
-QPushButton* tombol_utama(const QDialog* d,
-                          const std::optional<QList<QPushButton*>>& tombol = std::nullopt);
+QPushButton* main_button(const QDialog* d,
+                         const std::optional<QList<QPushButton*>>& given_buttons = std::nullopt);
 
 // Makes the main button of a dialog its default and returns its cleaned text;
 // where there is no main button that may take Enter, clears every other default
 // and returns "". Message boxes, file, input and progress dialogs, widgets that
 // are not dialogs and dialogs without visible push buttons are left alone ("").
-QString selaraskan_default(QWidget* d);
+QString fix_default_button(QWidget* d);
 
-}  // namespace tarvex::ui::akses
+}  // namespace tarvex::ui::accessibility

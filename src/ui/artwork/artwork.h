@@ -15,7 +15,7 @@ QIcon app_icon();
 // The one icon loader of the windows. Names beginning "axial-" (case
 // matters) are the program's step icons: two pixmaps of 2 * size device
 // pixels, ratio 2, state Off from <name>.svg and state On from
-// <name>-selected.svg, in the files' own colours unless color reads as white
+// <name>-selected.svg, in the files' own colors unless color reads as white
 // (then a white silhouette). A missing or broken file leaves its state
 // transparent, silently. They are kept per (name, color, size) as passed.
 // Every other name goes, unchanged, to the toolkit loader ui::load_icon.

@@ -1,6 +1,6 @@
 #pragma once
 // VectorArt shows one SVG illustration of RES/<folder>, scaled by one factor
-// to fit its area less a 3 px margin, centred, never cropped or distorted,
+// to fit its area less a 3 px margin, centered, never cropped or distorted,
 // and drawn again from the document at every paint. Nothing else is painted.
 #include <QRectF>
 #include <QSize>

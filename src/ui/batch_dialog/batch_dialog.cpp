@@ -73,11 +73,11 @@ BatchRunDialog::BatchRunDialog(MainWindow* window, QWidget* parent)
 
   auto* button_row = new QHBoxLayout;
   const std::array<std::pair<QString, void (BatchRunDialog::*)()>, 5> list_buttons{{
-      {"Add Files\u2026", &BatchRunDialog::_add},
-      {"Remove Selected", &BatchRunDialog::_remove},
-      {"Clear List", &BatchRunDialog::_clear},
-      {"Open List\u2026", &BatchRunDialog::_open_list},
-      {"Save List\u2026", &BatchRunDialog::_save_list},
+      {"Add Files\u2026", &BatchRunDialog::add},
+      {"Remove Selected", &BatchRunDialog::remove},
+      {"Clear List", &BatchRunDialog::clear_list},
+      {"Open List\u2026", &BatchRunDialog::open_list},
+      {"Save List\u2026", &BatchRunDialog::save_list},
   }};
   auto make = [&](const QString& text, void (BatchRunDialog::*slot)()) {
     auto* b = new QPushButton(text, this);
@@ -89,11 +89,11 @@ BatchRunDialog::BatchRunDialog(MainWindow* window, QWidget* parent)
   };
   for (const auto& [text, slot] : list_buttons) buttons.emplace_back(text, make(text, slot));
   button_row->addStretch(1);
-  btn_run = make("Run All", &BatchRunDialog::_run_all);
+  btn_run = make("Run All", &BatchRunDialog::run_all);
   btn_run->setObjectName("PrimaryButton");
-  btn_stop = make("Stop", &BatchRunDialog::_stop);
+  btn_stop = make("Stop", &BatchRunDialog::stop);
   btn_stop->setEnabled(false);
-  btn_csv = make("Export CSV\u2026", &BatchRunDialog::_export);
+  btn_csv = make("Export CSV\u2026", &BatchRunDialog::export_summary);
   layout->addLayout(button_row);
 
   table = new QTableWidget(0, static_cast<int>(COLS.size()), this);
@@ -105,12 +105,12 @@ BatchRunDialog::BatchRunDialog(MainWindow* window, QWidget* parent)
   table->verticalHeader()->hide();
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-  pasang_gaya_tabel_qz5(table);
+  install_table_look(table);
   // The look puts a header of its own in place: the minimum goes on that one.
   table->horizontalHeader()->setMinimumSectionSize(90);
   table->setSortingEnabled(false);
   // An empty list shows white, like every other empty table.
-  pasang_penanda_kosong(table);
+  install_empty_marker(table);
   layout->addWidget(table, 1);
 
   summary = caption("Add Tarvex projects (*.tvxp), then Run All.");
@@ -125,7 +125,7 @@ BatchRunDialog::BatchRunDialog(MainWindow* window, QWidget* parent)
   bottom->addWidget(close_button);
   layout->addLayout(bottom);
 
-  _sync();
+  sync_controls();
 }
 
 QPushButton* BatchRunDialog::button(const QString& text) const {
@@ -159,17 +159,17 @@ void BatchRunDialog::add_paths(const std::vector<std::string>& new_paths) {
       table->setItem(r, c, new QTableWidgetItem(QString()));
     rows.push_back(nullptr);
   }
-  _sync();
+  sync_controls();
 }
 
-void BatchRunDialog::_add() {
+void BatchRunDialog::add() {
   std::vector<std::string> chosen;
   for (const QString& p : open_files(this, "Add Files", QString(), FILTER))
     chosen.push_back(p.toStdString());
   add_paths(chosen);
 }
 
-void BatchRunDialog::_remove() {
+void BatchRunDialog::remove() {
   std::set<int, std::greater<>> selected;
   for (const QModelIndex& index : table->selectionModel()->selectedIndexes())
     selected.insert(index.row());
@@ -177,16 +177,16 @@ void BatchRunDialog::_remove() {
     table->removeRow(r);
     rows.erase(rows.begin() + r);
   }
-  _sync();
+  sync_controls();
 }
 
-void BatchRunDialog::_clear() {
+void BatchRunDialog::clear_list() {
   table->setRowCount(0);
   rows.clear();
-  _sync();
+  sync_controls();
 }
 
-void BatchRunDialog::_open_list() {
+void BatchRunDialog::open_list() {
   const QString chosen =
       open_file(this, "Open List", QString(), "File list (*.txt);;All files (*)");
   if (chosen.isEmpty()) return;
@@ -208,7 +208,7 @@ void BatchRunDialog::_open_list() {
   add_paths(listed);
 }
 
-void BatchRunDialog::_save_list() {
+void BatchRunDialog::save_list() {
   const QString chosen = save_file(this, "Save List", "batch.txt", "File list (*.txt)");
   if (chosen.isEmpty()) return;
   const std::optional<QString> target = export_target(this, chosen, ".txt", SAVE_LIST);
@@ -228,7 +228,7 @@ void BatchRunDialog::_save_list() {
   }
 }
 
-void BatchRunDialog::_sync() {
+void BatchRunDialog::sync_controls() {
   const bool running = !worker.isNull();
   const bool listed = table->rowCount() > 0;
   const bool any_result =

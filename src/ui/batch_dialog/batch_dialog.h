@@ -50,21 +50,21 @@ class BatchRunDialog : public QDialog {
 
   // The listed paths, in table order, exactly as they were added.
   std::vector<std::string> paths() const;
-  // Appends the paths not listed yet (the same file once), then _sync.
+  // Appends the paths not listed yet (the same file once), then sync_controls.
   void add_paths(const std::vector<std::string>& paths);
-  void _add();
-  void _remove();
-  void _clear();
-  void _open_list();
-  void _save_list();
-  void _sync();
+  void add();
+  void remove();
+  void clear_list();
+  void open_list();
+  void save_list();
+  void sync_controls();
 
-  void _run_all();
-  void _stop();
-  void _row_done(int i, const SummaryRowPtr& rec);
-  void _finished();
+  void run_all();
+  void stop();
+  void row_finished(int i, const SummaryRowPtr& rec);
+  void batch_finished();
 
-  void _export();
+  void export_summary();
   // Writes the analysed rows as CSV to path, ".csv" added when missing;
   // the path written, or none when the user declined or the write failed.
   std::optional<QString> export_csv(const QString& path);
@@ -100,7 +100,7 @@ class BatchRunDialog : public QDialog {
   void reject() override;
 
  private:
-  void _stop_and_wait();
+  void stop_and_wait();
   bool closing_ = false;
 };
 

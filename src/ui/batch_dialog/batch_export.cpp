@@ -15,7 +15,7 @@ namespace {
 const QString EXPORT_TITLE = QStringLiteral("Export batch results");
 }  // namespace
 
-void BatchRunDialog::_export() {
+void BatchRunDialog::export_summary() {
   const QString chosen = save_file(this, EXPORT_TITLE, "batch_results.csv", "CSV (*.csv)");
   if (chosen.isEmpty()) return;
   export_csv(chosen);
@@ -24,11 +24,11 @@ void BatchRunDialog::_export() {
 std::optional<QString> BatchRunDialog::export_csv(const QString& path) {
   const std::optional<QString> target = export_target(this, path, ".csv", EXPORT_TITLE);
   if (!target) return std::nullopt;
-  std::vector<script::SummaryRow> analysed;
+  std::vector<script::SummaryRow> analyzed;
   for (const SummaryRowPtr& r : rows)
-    if (r) analysed.push_back(*r);
+    if (r) analyzed.push_back(*r);
   try {
-    const std::string text = script::csv_text(script::csv_rows(analysed));
+    const std::string text = script::csv_text(script::csv_rows(analyzed));
     base::write_atomic(
         std::filesystem::path(target->toStdString()), [&](std::ostream& out) { out << text; },
         std::string_view(""), "utf-8");

@@ -26,7 +26,7 @@ const QString TITLE = QStringLiteral("Multi-File Analysis");
 std::string batch_command(const std::vector<std::string>& paths) {
   std::string line;
   for (const std::string& p : paths) {
-    const std::optional<std::string> token = script::_token(base::Json(p));
+    const std::optional<std::string> token = script::token_of(base::Json(p));
     if (!token) continue;
     line += line.empty() ? "batch " : " ";
     line += *token;
@@ -40,7 +40,7 @@ void set_text(QTableWidget* table, int row, int column, const QString& text) {
 
 }  // namespace
 
-void BatchRunDialog::_run_all() {
+void BatchRunDialog::run_all() {
   if (worker) return;
   const std::vector<std::string> listed = paths();
   if (listed.empty()) {
@@ -58,35 +58,35 @@ void BatchRunDialog::_run_all() {
   }
   if (win) {
     const std::string line = batch_command(listed);
-    if (!line.empty()) win->_riwayat(line);
+    if (!line.empty()) win->record_history(line);
   }
   // Not a child of the dialog: a worker outliving a close must not be
   // destroyed with it. The keeper deletes it once it has finished.
   auto* w = new BatchWorker(listed, nullptr, run_one);
   keep_until_finished(w);
   connect(w, &BatchWorker::row_done, this, [this](int i, const SummaryRowPtr& rec) {
-    at_slot_boundary([&] { _row_done(i, rec); });
+    at_slot_boundary([&] { row_finished(i, rec); });
   });
-  connect(w, &QThread::finished, this, [this] { at_slot_boundary([&] { _finished(); }); });
+  connect(w, &QThread::finished, this, [this] { at_slot_boundary([&] { batch_finished(); }); });
   worker = w;
   if (worker_made) worker_made(*w);
   w->start();
-  _sync();
+  sync_controls();
 }
 
-void BatchRunDialog::_stop() {
+void BatchRunDialog::stop() {
   if (worker) worker->requestInterruption();
 }
 
-void BatchRunDialog::_row_done(int i, const SummaryRowPtr& rec) {
+void BatchRunDialog::row_finished(int i, const SummaryRowPtr& rec) {
   if (!rec || i < 0 || i >= table->rowCount() || static_cast<std::size_t>(i) >= rows.size()) return;
   rows[static_cast<std::size_t>(i)] = rec;
   const script::SummaryRow& row = *rec;
   set_text(table, i, 1, QString::fromStdString(row.status));
   set_text(table, i, 2, QString::fromStdString(row.method));
-  set_text(table, i, 3, _num(row.nominal, row.force_unit));
-  set_text(table, i, 4, _num(row.design, row.force_unit));
-  set_text(table, i, 5, _num(row.head_movement, row.movement_unit));
+  set_text(table, i, 3, num(row.nominal, row.force_unit));
+  set_text(table, i, 4, num(row.design, row.force_unit));
+  set_text(table, i, 5, num(row.head_movement, row.movement_unit));
   set_text(table, i, 6, QString::fromStdString(base::format_f(row.seconds, 1)));
   for (int c = 3; c <= 6; ++c)
     table->item(i, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -102,7 +102,7 @@ void BatchRunDialog::_row_done(int i, const SummaryRowPtr& rec) {
   summary->setText(QString("%1 of %2 analysed.").arg(done).arg(rows.size()));
 }
 
-void BatchRunDialog::_finished() {
+void BatchRunDialog::batch_finished() {
   worker = nullptr;  // the keeper deletes it
   long long done = 0, ok = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -118,10 +118,10 @@ void BatchRunDialog::_finished() {
   if (bad == 0) text += ".";
   else text += QString(", %1 with a problem (the status names it; hover for the notes).").arg(bad);
   summary->setText(text);
-  _sync();
+  sync_controls();
 }
 
-void BatchRunDialog::_stop_and_wait() {
+void BatchRunDialog::stop_and_wait() {
   if (!worker) return;
   worker->requestInterruption();
   worker->wait(QDeadlineTimer(static_cast<qint64>(close_wait_ms)));
@@ -129,13 +129,13 @@ void BatchRunDialog::_stop_and_wait() {
 
 void BatchRunDialog::closeEvent(QCloseEvent* event) {
   closing_ = true;
-  at_slot_boundary([&] { _stop_and_wait(); });
+  at_slot_boundary([&] { stop_and_wait(); });
   QDialog::closeEvent(event);  // rejects, without waiting a second time
   closing_ = false;
 }
 
 void BatchRunDialog::reject() {
-  if (!closing_) at_slot_boundary([&] { _stop_and_wait(); });
+  if (!closing_) at_slot_boundary([&] { stop_and_wait(); });
   QDialog::reject();
 }
 

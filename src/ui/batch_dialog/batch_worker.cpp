@@ -32,7 +32,7 @@ void BatchWorker::run() {
   }
 }
 
-QString _num(std::optional<double> v, const std::string& unit) {
+QString num(std::optional<double> v, const std::string& unit) {
   if (!v) return QString();
   return QString::fromStdString(fmt_num(*v, ".4g") + " " + unit);
 }

@@ -48,7 +48,7 @@ class BatchWorker : public QThread {
 
 // The text of one number cell: fmt_num with ".4g", a blank, the unit
 // ("12.35 kN", "12346 kN", "1.235e-05 in"); empty for no number.
-QString _num(std::optional<double> v, const std::string& unit);
+QString num(std::optional<double> v, const std::string& unit);
 
 // Keeps a worker alive past its dialog: deletes it once it has finished and,
 // when the application quits, interrupts and waits for every worker still

@@ -40,8 +40,8 @@ void add_lines(double start, double end, double step, GridLines& out, MakeLine m
   }
 }
 
-QPen hairline(const QColor& colour) {
-  QPen pen(colour);
+QPen hairline(const QColor& paint_color) {
+  QPen pen(paint_color);
   pen.setWidthF(0);
   pen.setCosmetic(true);
   return pen;
@@ -51,7 +51,7 @@ QPen hairline(const QColor& colour) {
 
 GridLines grid_lines(const QRectF& exposed, double step, const QColor& minor, const QColor& major) {
   GridLines out{{}, {}, alpha_capped(minor, MINOR_ALPHA_CAP), alpha_capped(major, MAJOR_ALPHA_CAP)};
-  if (!(step > 0) || !CanvasView::_finite_rect(exposed)) return out;
+  if (!(step > 0) || !CanvasView::finite_rect(exposed)) return out;
   if (exposed.width() / step > GRID_MAX_STEPS || exposed.height() / step > GRID_MAX_STEPS)
     return out;
   const double top = exposed.top(), bottom = exposed.bottom();
@@ -77,7 +77,7 @@ void paint_grid(QPainter& painter, const GridLines& grid) {
   // Device positions of the lines, and the device area they cover.
   struct Lines {
     std::vector<double> at;
-    QColor colour;
+    QColor paint_color;
   };
   Lines across[2][2];  // [vertical][major]
   QRectF span;
@@ -89,7 +89,8 @@ void paint_grid(QPainter& painter, const GridLines& grid) {
       const bool vertical = l.x1() == l.x2();
       across[vertical][major].at.push_back(vertical ? d.x1() : d.y1());
     }
-    across[0][major].colour = across[1][major].colour = major ? grid.major_color : grid.minor_color;
+    across[0][major].paint_color = across[1][major].paint_color =
+        major ? grid.major_color : grid.minor_color;
   }
   // An area no screen has (a painter on some other device): as lines.
   constexpr double kLargestArea = 1 << 15;
@@ -111,7 +112,7 @@ void paint_grid(QPainter& painter, const GridLines& grid) {
     QPainter p(&out);
     p.setRenderHints(painter.renderHints());
     for (const Lines& kind : across[vertical]) {  // minor, then major over it
-      p.setPen(hairline(kind.colour));
+      p.setPen(hairline(kind.paint_color));
       for (double at : kind.at) {
         const double a = at - (vertical ? area.left() : area.top());
         p.drawLine(vertical ? QLineF(a, -1, a, 2) : QLineF(-1, a, 2, a));

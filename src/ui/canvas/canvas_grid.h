@@ -29,7 +29,7 @@ inline constexpr double GRID_MAX_STEPS = 400;
 // horizontal lines likewise. Nothing for a step that is not positive, a
 // non-finite rectangle or more than GRID_MAX_STEPS steps either way. Exposed
 // (-30, -30, 60, 60) with step 12 gives x = -36, -24, -12, 0, 12, 24, with
-// x = 0 the only major one. The colours are the given ones, alpha capped.
+// x = 0 the only major one. The colors are the given ones, alpha capped.
 GridLines grid_lines(const QRectF& exposed, double step, const QColor& minor, const QColor& major);
 
 // Paints the lines with painter, whose world transform maps the scene to the

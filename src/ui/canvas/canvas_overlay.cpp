@@ -22,9 +22,9 @@ constexpr double kRulerTarget = 8;  // wanted major intervals across a ruler
 // most 34 px either side of the tick) can no longer reach into view.
 constexpr double kFarSide = 40;
 
-// Top ruler label box: 68 wide, centred on its tick, RULER_TOP - 5 high.
+// Top ruler label box: 68 wide, centered on its tick, RULER_TOP - 5 high.
 constexpr int kTopLabelHalf = 34;
-// Left ruler label box: from x 0, RULER_LEFT - 11 wide, 14 high, centred on its
+// Left ruler label box: from x 0, RULER_LEFT - 11 wide, 14 high, centered on its
 // tick, so it ends 2 px before a major tick starts.
 constexpr int kLeftLabelHalfHeight = 7;
 
@@ -56,7 +56,7 @@ QPoint nearest_pixel(const QPointF& p) {
   return QPoint(nearest_pixel(p.x()), nearest_pixel(p.y()));
 }
 
-double CanvasView::_nice_step(double rng, double target) {
+double CanvasView::nice_step(double rng, double target) {
   if (!(rng > 0)) return 1.0;
   const double raw = rng / target;
   const double mag = std::pow(10.0, std::floor(std::log10(raw)));
@@ -66,7 +66,7 @@ double CanvasView::_nice_step(double rng, double target) {
   return 10.0 * mag;  // only through rounding of the logarithm
 }
 
-QString CanvasView::_fmt_ruler(double v, double step) {
+QString CanvasView::fmt_ruler(double v, double step) {
   const bool whole = std::isfinite(step) && step >= 1.0 && std::floor(step) == step;
   return QString::fromStdString(whole ? fmt_num(v) : fmt_num(v, ".2f"));
 }
@@ -74,7 +74,7 @@ QString CanvasView::_fmt_ruler(double v, double step) {
 RulerTicks ruler_ticks(double lo, double hi, const std::function<double(double)>& pos_of,
                        double from, double to) {
   RulerTicks out;
-  out.step = CanvasView::_nice_step(hi - lo, kRulerTarget);
+  out.step = CanvasView::nice_step(hi - lo, kRulerTarget);
   const double minor = out.step / MINORS_PER_MAJOR;
   // Each value is a product, never a running sum, so k = 0 reads exactly 0.
   // Where k passes 2^53 a counting loop would never end, hence the cap.
@@ -89,7 +89,7 @@ RulerTicks ruler_ticks(double lo, double hi, const std::function<double(double)>
     if (!(pos >= from && pos < to)) continue;
     const bool major = std::fmod(k, MINORS_PER_MAJOR) == 0.0;
     out.ticks.push_back({value, nearest_pixel(pos), major,
-                         major ? CanvasView::_fmt_ruler(value, out.step) : QString()});
+                         major ? CanvasView::fmt_ruler(value, out.step) : QString()});
   }
   return out;
 }
@@ -115,7 +115,7 @@ QPoint readout_position(const QPointF& pointer, const QSize& label, const QSize&
 }
 
 std::optional<CanvasView::ElevRuler> CanvasView::overlay_ruler() const {
-  if (!elev_ruler_ || lock_fit_ || !_finite_view()) return std::nullopt;
+  if (!elev_ruler_ || lock_fit_ || !finite_view()) return std::nullopt;
   const ElevRuler r = *elev_ruler_;
   if (!std::isfinite(r.elev0) || !std::isfinite(r.ppm) || !(r.ppm > 0)) return std::nullopt;
   return r;
@@ -148,7 +148,7 @@ std::optional<QPoint> CanvasView::origin_marker(const ElevRuler& ruler) const {
                           viewport()->size());
 }
 
-void CanvasView::_draw_origin_marker(QPainter& p, double elev0, double ppm) const {
+void CanvasView::draw_origin_marker(QPainter& p, double elev0, double ppm) const {
   const std::optional<QPoint> at = origin_marker({elev0, ppm});
   if (!at) return;
   const double ox = at->x(), oy = at->y();
@@ -189,7 +189,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
 
   const int w = viewport()->width(), h = viewport()->height();
   QPainter p(viewport());
-  _draw_origin_marker(p, ruler->elev0, ruler->ppm);  // the strips then cover what lies under them
+  draw_origin_marker(p, ruler->elev0, ruler->ppm);  // the strips then cover what lies under them
 
   p.fillRect(QRect(0, 0, w, RULER_TOP), ruler_bg);
   p.fillRect(QRect(0, 0, RULER_LEFT, h), ruler_bg);

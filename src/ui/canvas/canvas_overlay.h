@@ -39,7 +39,7 @@ struct RulerTicks {
   std::vector<RulerTick> ticks;
 };
 
-// The ticks of a ruler showing readings lo..hi: step = CanvasView::_nice_step
+// The ticks of a ruler showing readings lo..hi: step = CanvasView::nice_step
 // of hi - lo, minor = step / 5, a tick at k * minor for every whole k from
 // floor(lo / minor) to ceil(hi / minor). pos_of gives a reading's viewport
 // pixel; ticks before `from` (the strip border) or from `to` on are left out.

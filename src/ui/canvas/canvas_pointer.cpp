@@ -61,7 +61,7 @@ void CanvasView::wheelEvent(QWheelEvent* event) {
   const int vertical = vertical_delta(*event);
   if (vertical == 0) return;
   // Qt keeps the point under the mouse only while the pointer is over the
-  // view, and otherwise recentres on a stale centre; with the anchor off
+  // view, and otherwise recentres on a stale center_point; with the anchor off
   // during the step the correction below does it in every case.
   setTransformationAnchor(QGraphicsView::NoAnchor);
   const QPointF pos = event->position();

@@ -22,7 +22,7 @@ const QRectF kSceneRect(-8000, -8000, 16000, 16000);
 constexpr double kSceneReach = 1e8;
 
 // Grid colour #283C50, stored at these alphas (drawn capped at 9 and 24).
-const QColor kGridColour(40, 60, 80);
+const QColor kGridColor(40, 60, 80);
 constexpr int kGridMinorAlpha = 15;
 constexpr int kGridMajorAlpha = 42;
 
@@ -57,8 +57,8 @@ CanvasView::CanvasView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(s
   ruler_bg = LIGHT.color("ruler_bg");
   ruler_text = LIGHT.color("ruler_text");
   ruler_line = LIGHT.color("ruler_line");
-  grid_minor_ = with_alpha(kGridColour, kGridMinorAlpha);
-  grid_major_ = with_alpha(kGridColour, kGridMajorAlpha);
+  grid_minor_ = with_alpha(kGridColor, kGridMinorAlpha);
+  grid_major_ = with_alpha(kGridColor, kGridMajorAlpha);
 }
 
 void CanvasView::set_grid_colors(const QColor& minor, const QColor& major) {
@@ -86,7 +86,7 @@ void CanvasView::set_lock_fit(bool lock) {
 }
 
 QRectF CanvasView::scroll_area_for(const QRectF& items) {
-  if (!_finite_rect(items) || (items.width() <= 0 && items.height() <= 0)) return kSceneRect;
+  if (!finite_rect(items) || (items.width() <= 0 && items.height() <= 0)) return kSceneRect;
   const auto bounded = [](double v) { return std::clamp(v, -kSceneReach, kSceneReach); };
   const double left = bounded(items.left()), right = bounded(items.right());
   const double top = bounded(items.top()), bottom = bounded(items.bottom());
@@ -107,13 +107,13 @@ void CanvasView::home_view() {
   follow_items();
   resetTransform();
   const QRectF r = scene() ? scene()->itemsBoundingRect() : QRectF();
-  // A non-finite rectangle has no centre to show: the origin stands in.
-  const bool usable = !r.isEmpty() && _finite_rect(r) && std::isfinite(r.center().x()) &&
+  // A non-finite rectangle has no center_point to show: the origin stands in.
+  const bool usable = !r.isEmpty() && finite_rect(r) && std::isfinite(r.center().x()) &&
                       std::isfinite(r.center().y());
   centerOn(usable ? r.center() : QPointF(0, 0));
 }
 
-bool CanvasView::_finite_view() const {
+bool CanvasView::finite_view() const {
   const QTransform t = transform();
   for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}) {
     if (!std::isfinite(v)) return false;
@@ -121,29 +121,29 @@ bool CanvasView::_finite_view() const {
   return true;
 }
 
-bool CanvasView::_finite_rect(const QRectF& r) {
+bool CanvasView::finite_rect(const QRectF& r) {
   return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
          std::isfinite(r.height());
 }
 
-void CanvasView::_fit_rect(const QRectF& r) {
+void CanvasView::fit_rect(const QRectF& r) {
   // fitInView centres on r through the scroll bars, which stop at the area.
   follow_items();
-  if (!_finite_view()) resetTransform();
-  if (r.isEmpty() || !_finite_rect(r)) return;
+  if (!finite_view()) resetTransform();
+  if (r.isEmpty() || !finite_rect(r)) return;
   fitInView(r, Qt::KeepAspectRatio);
-  if (!_finite_view()) resetTransform();
+  if (!finite_view()) resetTransform();
 }
 
 void CanvasView::fit_now() {
   follow_items();
   const QRectF r = scene() ? scene()->itemsBoundingRect() : QRectF();
-  if (r.isEmpty() || !_finite_rect(r)) {
-    if (!_finite_view()) resetTransform();
+  if (r.isEmpty() || !finite_rect(r)) {
+    if (!finite_view()) resetTransform();
     return;
   }
   const double m = std::max(r.width(), r.height()) * kMarginShare + kMarginFixed;
-  _fit_rect(r.adjusted(-m, -m, m, m));
+  fit_rect(r.adjusted(-m, -m, m, m));
 }
 
 CanvasView::FailureSink& CanvasView::failure_sink() {
@@ -154,7 +154,7 @@ CanvasView::FailureSink& CanvasView::failure_sink() {
 void CanvasView::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
   if (on_resize && !call_owner(on_resize)) return;
-  if (lock_fit_ && scene()) _fit_rect(scene()->itemsBoundingRect());
+  if (lock_fit_ && scene()) fit_rect(scene()->itemsBoundingRect());
 }
 
 }  // namespace tarvex::ui

@@ -96,16 +96,16 @@ class CanvasView : public QGraphicsView {
   // scene change: a view listening to those repaints through them.)
   void follow_items();
 
-  // Identity transform, centred on the items' centre (the scene origin for an
+  // Identity transform, centered on the items' center_point (the scene origin for an
   // empty or non-finite items rectangle).
   void home_view();
   // All six affine numbers of the transform are finite.
-  bool _finite_view() const;
+  bool finite_view() const;
   // x, y, width and height are finite; emptiness is not tested.
-  static bool _finite_rect(const QRectF& r);
+  static bool finite_rect(const QRectF& r);
   // fitInView of r keeping the aspect ratio; an empty or non-finite r is not
   // fitted, and a non-finite transform before or after becomes the identity.
-  void _fit_rect(const QRectF& r);
+  void fit_rect(const QRectF& r);
   // Fits the items rectangle widened on every side by 8 % of its longer side
   // plus 20 scene units: (0, 0, 100, 50) is fitted as (-28, -28, 156, 106).
   void fit_now();
@@ -116,10 +116,10 @@ class CanvasView : public QGraphicsView {
   // The major ruler step: the smallest of 1, 2, 5 times a power of ten that
   // fits at most target intervals into rng (16 -> 2, 17 -> 5, 0.02 -> 0.005);
   // 1.0 for a range that is not positive.
-  static double _nice_step(double rng, double target = 8);
+  static double nice_step(double rng, double target = 8);
   // A ruler label: whole for a whole step of at least 1 ("20", "1000000"),
   // else two decimals ("2.50"); in the display decimal point, no unit.
-  static QString _fmt_ruler(double v, double step);
+  static QString fmt_ruler(double v, double step);
 
   // The ruler the overlay is painted with, or none when no overlay is
   // painted: rulers off, fit lock on, a non-finite transform, a non-finite
@@ -148,7 +148,7 @@ class CanvasView : public QGraphicsView {
   QColor grid_major() const { return grid_major_; }
   double grid_step() const { return grid_step_; }
   // The grid drawBackground draws over the exposed scene rectangle: none for
-  // a 3-D drawing, else grid_lines with the stored colours' alpha capped.
+  // a 3-D drawing, else grid_lines with the stored colors' alpha capped.
   GridLines grid_for(const QRectF& exposed) const;
 
  protected:
@@ -182,7 +182,7 @@ class CanvasView : public QGraphicsView {
   bool in_ruler_strip(const QPointF& view_pos) const;
   // Scene position of a pointer position, rounded to the nearest pixel.
   QPointF scene_at(const QPointF& view_pos) const;
-  void _draw_origin_marker(QPainter& p, double elev0, double ppm) const;
+  void draw_origin_marker(QPainter& p, double elev0, double ppm) const;
 
   bool rotating_ = false;
   QLabel* readout_ = nullptr;

@@ -24,17 +24,17 @@ constexpr double kSymbolZ = 40.0;
 
 }  // namespace
 
-QGraphicsItem* _tandai_anotasi(QGraphicsItem* item) {
-  item->setData(DATA_ANOTASI, true);
-  for (QGraphicsItem* child : item->childItems()) child->setData(DATA_ANOTASI, true);
+QGraphicsItem* mark_annotation(QGraphicsItem* item) {
+  item->setData(DATA_ANNOTATION, true);
+  for (QGraphicsItem* child : item->childItems()) child->setData(DATA_ANNOTATION, true);
   return item;
 }
 
-QGraphicsSimpleTextItem* _halo_text(QGraphicsScene& scene, const QString& text, const QFont& font,
-                                    const QColor& color, double x, double y) {
+QGraphicsSimpleTextItem* halo_text(QGraphicsScene& scene, const QString& text, const QFont& font,
+                                   const QColor& color, double x, double y) {
   QGraphicsSimpleTextItem* label = scene.addSimpleText(text, font);
   label->setBrush(color);
-  label->setFlag(_IGNORE_TF);
+  label->setFlag(IGNORE_TF);
   label->setPos(x, y);
   // In screen pixels, since the label ignores the view's transformations.
   label->setTransform(QTransform::fromTranslate(kFrameMargin, kFrameMargin));
@@ -49,14 +49,14 @@ QGraphicsSimpleTextItem* _halo_text(QGraphicsScene& scene, const QString& text, 
   plate->setBrush(QColor(255, 255, 255, kPlateAlpha));
   plate->setPen(Qt::NoPen);
   plate->setFlag(QGraphicsItem::ItemStacksBehindParent);
-  _tandai_anotasi(label);
+  mark_annotation(label);
   return label;
 }
 
-void _wt_symbol(QGraphicsScene& scene, double x, double y) {
+void wt_symbol(QGraphicsScene& scene, double x, double y) {
   const QPen pen(to_qcolor(WATER), 1.0);
   auto place = [&](QGraphicsItem* item) {
-    item->setFlag(_IGNORE_TF);
+    item->setFlag(IGNORE_TF);
     item->setPos(x, y);
     item->setZValue(kSymbolZ);
   };

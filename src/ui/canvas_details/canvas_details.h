@@ -22,35 +22,35 @@ class QGraphicsSimpleTextItem;
 namespace tarvex::ui {
 
 // Item-data key of the annotation mark (value true), read by the 3-D fit.
-inline constexpr int DATA_ANOTASI = 7;
+inline constexpr int DATA_ANNOTATION = 7;
 // Drawn in screen pixels around its scene position at every zoom and rotation.
-inline constexpr QGraphicsItem::GraphicsItemFlag _IGNORE_TF =
+inline constexpr QGraphicsItem::GraphicsItemFlag IGNORE_TF =
     QGraphicsItem::ItemIgnoresTransformations;
 
 // Makes item accept no mouse button, so a click aimed at the pile passes
 // over it to the body beneath; hover acceptance and cursor stay. Returns item.
 template <class Item>
-Item* _tak_diklik(Item* item) {
+Item* not_clickable(Item* item) {
   item->setAcceptedMouseButtons(Qt::NoButton);
   return item;
 }
 
 // A pile-section body over a Qt shape item (rectangle or polygon): once armed
-// by pasang it lights up (C_HOVER fill, a 2.0-wide C_HOVER_LINE outline in
+// by highlight it lights up (C_HOVER fill, a 2.0-wide C_HOVER_LINE outline in
 // scene units) while the pointer is over it and shows a pointing hand; on
 // leaving it shows again exactly the brush and pen it was armed with. A
 // double-click is not its own: the window finds the section through item
 // data 1. In an item group the group must not handle its children's events
 // (setHandlesChildEvents(false)), or it swallows their hover.
 template <class Shape>
-class _SorotSection : public Shape {
+class HighlightSection : public Shape {
  public:
   using Shape::Shape;
 
   // Keeps the section index (position in the sections table, from 0) and the
   // brush and pen the item is drawn with, accepts hover and sets the cursor.
   // Sets no item data, tool tip, pen, brush or z-value. Returns the item.
-  _SorotSection* pasang(int idx, const QBrush& brush, const QPen& pen) {
+  HighlightSection* highlight(int idx, const QBrush& brush, const QPen& pen) {
     idx_ = idx;
     brush0_ = brush;
     pen0_ = pen;
@@ -86,16 +86,16 @@ class _SorotSection : public Shape {
 };
 
 // From a QRectF in scene coordinates; every section but a tapered round one.
-using _SectionRect = _SorotSection<QGraphicsRectItem>;
+using SectionRect = HighlightSection<QGraphicsRectItem>;
 // From a QPolygonF; a round or pipe section with both diameters given.
-using _SectionPoly = _SorotSection<QGraphicsPolygonItem>;
+using SectionPoly = HighlightSection<QGraphicsPolygonItem>;
 
-// Sets item data DATA_ANOTASI = true on item and its direct children (not
+// Sets item data DATA_ANNOTATION = true on item and its direct children (not
 // their children). Returns item.
-QGraphicsItem* _tandai_anotasi(QGraphicsItem* item);
+QGraphicsItem* mark_annotation(QGraphicsItem* item);
 
 // Adds text, as plain text (markup shows literally), in font and color with
-// its top-left corner at scene (x, y), keeping its screen size (_IGNORE_TF),
+// its top-left corner at scene (x, y), keeping its screen size (IGNORE_TF),
 // z-value 21, on a white plate at alpha 185 without outline. The corner is
 // that of a frame 4 px wider than the text on every side (the margin of a
 // text document), so the text itself starts 4 px right of and below it (the
@@ -105,14 +105,14 @@ QGraphicsItem* _tandai_anotasi(QGraphicsItem* item);
 // tagged as annotation; mouse acceptance is left alone. Returns the text
 // item: a simple text item, since a drawing holds hundreds of labels and a
 // document-backed one costs several times as much to make and to delete.
-QGraphicsSimpleTextItem* _halo_text(QGraphicsScene& scene, const QString& text, const QFont& font,
-                                    const QColor& color, double x, double y);
+QGraphicsSimpleTextItem* halo_text(QGraphicsScene& scene, const QString& text, const QFont& font,
+                                   const QColor& color, double x, double y);
 
-// Adds the water-table symbol at scene (x, y), the water level on its centre
+// Adds the water-table symbol at scene (x, y), the water level on its center_point
 // line, in WATER: an unfilled inverted triangle 8 px wide and 7 px tall whose
 // tip touches the level, then level lines 10 px and 6 px long at 1.5 and
 // 3.9 px below it; three separate items of fixed pixel size, z-value 40, not
 // tagged and not made inert.
-void _wt_symbol(QGraphicsScene& scene, double x, double y);
+void wt_symbol(QGraphicsScene& scene, double x, double y);
 
 }  // namespace tarvex::ui

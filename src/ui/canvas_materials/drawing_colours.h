@@ -1,6 +1,6 @@
 #pragma once
 // The paint box the 2-D and 3-D model drawings share, so that they agree:
-// named colours, the item-data tags that label drawing items, colour mixing
+// named colors, the item-data tags that label drawing items, colour mixing
 // (blend) and the material brushes built on it (earth tint, soil band, pile
 // section), and the aliased polygon face of the 3-D pile. Presentation only:
 // nothing here knows of projects or units, and nothing keeps state.
@@ -12,7 +12,7 @@
 
 namespace tarvex::ui {
 
-// Colours of the drawings, "#RRGGBB" (to_qcolor of ui/common/look.h makes a QColor).
+// Colors of the drawings, "#RRGGBB" (to_qcolor of ui/common/look.h makes a QColor).
 inline constexpr std::string_view GROUND = "#716A5E";     // ground-surface line
 inline constexpr std::string_view WATER = "#4386A2";      // water table: line, face, symbol, label
 inline constexpr std::string_view LOAD = "#98513D";       // head-load arrow for forces
@@ -27,7 +27,7 @@ inline constexpr int DATA_WATER = 11;        // water line and water face: true
 inline constexpr int DATA_MATERIAL = 12;     // "soil" on a soil band, "soil-texture" on a texture
 inline constexpr int DATA_LOAD_FAMILY = 13;  // a further load tag, set by no drawing
 // The load-step tags, in this order.
-inline constexpr std::array<int, 3> LANGKAH_BEBAN = {DATA_LOAD, DATA_WATER, DATA_LOAD_FAMILY};
+inline constexpr std::array<int, 3> LOAD_STEPS = {DATA_LOAD, DATA_WATER, DATA_LOAD_FAMILY};
 
 // first moved the fraction amount of the way toward second, channel by
 // channel, alpha included: a + (b - a) x amount with the integer difference
@@ -46,7 +46,7 @@ QColor earth_color(const QColor& color);
 QBrush soil_brush(const QColor& color, double top, double bottom);
 
 // The brush of one pile section: a horizontal gradient from x = left to
-// x = right through five steel (metallic) or concrete colours at 0, 0.24,
+// x = right through five steel (metallic) or concrete colors at 0, 0.24,
 // 0.43, 0.78 and 1; brightest left of the middle, darkest at the right.
 QBrush pile_brush(double left, double right, bool metallic = false);
 

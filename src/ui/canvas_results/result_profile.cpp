@@ -78,7 +78,7 @@ QGraphicsPathItem* add_path(QGraphicsScene& scene, const std::vector<QPointF>& p
   scene.addItem(item);
   item->setData(RESULT_TAG, tag);
   item->setZValue(kPathZ);
-  return _tak_diklik(item);
+  return not_clickable(item);
 }
 
 }  // namespace
@@ -129,10 +129,10 @@ void draw_profile(QGraphicsScene& scene, const Json& selection, const ProjectPoi
       QGraphicsEllipseItem* marker = scene.addEllipse(
           QRectF(-r, -r, kMarkerDiameter, kMarkerDiameter), QPen(color), QBrush(QColor("white")));
       marker->setPos(drawn[k]);
-      marker->setFlag(_IGNORE_TF);
+      marker->setFlag(IGNORE_TF);
       marker->setZValue(kMarkerZ);
       marker->setData(RESULT_TAG, QStringLiteral("marker"));
-      _tak_diklik(marker);
+      not_clickable(marker);
     }
   }
 }

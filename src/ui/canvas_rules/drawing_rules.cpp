@@ -50,7 +50,7 @@ bool loads_in_effect(const Json& p) {
 
 }  // namespace
 
-std::string soil_colour(std::optional<std::string_view> color, std::int64_t index) {
+std::string soil_color(std::optional<std::string_view> color, std::int64_t index) {
   const std::string_view stored = base::trim_space(color.value_or(std::string_view()));
   if (!stored.empty()) return std::string(stored);
   const auto n = static_cast<std::int64_t>(SOIL_CHIPS.size());

@@ -18,7 +18,7 @@ namespace tarvex::ui {
 // automatic colour; for none, an empty or a blank colour the automatic colour
 // SOIL_CHIPS[index mod 10], the remainder never negative (-1 -> "#B0A0C0",
 // 12 -> "#9FB87A"). index is the material's position in the materials table.
-std::string soil_colour(std::optional<std::string_view> color, std::int64_t index);
+std::string soil_color(std::optional<std::string_view> color, std::int64_t index);
 
 // Whether the head-load arrow is drawn, whether it stands for a prescribed
 // tip movement (dashed, in MOVEMENT) rather than a force, and whether it

@@ -5,19 +5,19 @@
 
 namespace tarvex::ui {
 
-_Input::_Input(QWidget* parent) : QLineEdit(parent) {}
+CommandInput::CommandInput(QWidget* parent) : QLineEdit(parent) {}
 
-void _Input::remember(const QString& text) {
+void CommandInput::remember(const QString& text) {
   if (!text.isEmpty() && (history.empty() || history.back() != text)) history.push_back(text);
-  _i = history.size();
+  input_line = history.size();
 }
 
-void _Input::keyPressEvent(QKeyEvent* ev) {
+void CommandInput::keyPressEvent(QKeyEvent* ev) {
   const int key = ev->key();
   if ((key == Qt::Key_Up || key == Qt::Key_Down) && !history.empty()) {
-    if (key == Qt::Key_Up) _i = _i == 0 ? 0 : _i - 1;
-    else _i = std::min(history.size(), _i + 1);
-    setText(_i < history.size() ? history[_i] : QString());
+    if (key == Qt::Key_Up) input_line = input_line == 0 ? 0 : input_line - 1;
+    else input_line = std::min(history.size(), input_line + 1);
+    setText(input_line < history.size() ? history[input_line] : QString());
     ev->accept();
     return;
   }

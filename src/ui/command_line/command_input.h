@@ -12,9 +12,9 @@ class QKeyEvent;
 namespace tarvex::ui {
 
 // Command line with history (arrow keys).
-class _Input : public QLineEdit {
+class CommandInput : public QLineEdit {
  public:
-  explicit _Input(QWidget* parent = nullptr);
+  explicit CommandInput(QWidget* parent = nullptr);
 
   // Adds an entered line unless it is empty or repeats the newest entry,
   // and always puts the recall position past the newest entry.
@@ -23,7 +23,7 @@ class _Input : public QLineEdit {
   // The remembered lines, oldest first, and the recall position: from 0 to
   // history.size(), where history.size() stands past the newest (empty line).
   std::vector<QString> history;
-  std::size_t _i = 0;
+  std::size_t input_line = 0;
 
  protected:
   // Up and Down (modifiers ignored) recall while history is not empty and

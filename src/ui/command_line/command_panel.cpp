@@ -27,7 +27,7 @@
 
 namespace tarvex::ui {
 
-namespace riwayat = script::riwayat;
+namespace history = script::history;
 using base::Json;
 
 namespace {
@@ -46,8 +46,8 @@ std::string text_of(const Json& v) {
 
 }  // namespace
 
-void _catat_teks(std::string_view text, bool ok, std::string_view out) {
-  riwayat::catat(text, "typed", ok, out);
+void record_text(std::string_view text, bool ok, std::string_view out) {
+  history::record(text, "typed", ok, out);
 }
 
 CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
@@ -71,33 +71,33 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
   auto* prompt = new QLabel(">");
   prompt->setObjectName("CommandPrompt");
   row->addWidget(prompt);
-  input = new _Input;
+  input = new CommandInput;
   input->setObjectName("CommandInput");
   input->setPlaceholderText("command \u2014 type 'help' for the list");
   row->addWidget(input, 1);
   layout->addLayout(row);
   connect(input, &QLineEdit::returnPressed, this, [this] { at_slot_boundary([&] { enter(); }); });
 
-  session.riwayat_sumber = "typed";
+  session.history_source = "typed";
   session.replay_refused = {"new", "open", "save", "undo", "redo"};
 
   write("Tarvex " + qs(VERSION_TEXT) +
         " \u2014 ready. The same commands drive the MCP server (tarvex-cli --mcp).");
-  const riwayat::Bacaan recent = riwayat::baca(RECENT);
-  _riwayat_pos = recent.end;
-  _riwayat_berkas = recent.identity;
+  const history::Reading recent = history::read_entries(RECENT);
+  history_position = recent.end;
+  history_file = recent.identity;
   if (!recent.entries.empty()) {
     QStringList lines{
         "\u2014 recent commands (type 'history' for numbers, 'replay a-b' to run again) \u2014"};
-    for (const Json& e : recent.entries) lines << qs(riwayat::label(e));
+    for (const Json& e : recent.entries) lines << qs(history::label(e));
     write(lines.join('\n'));
   }
 
-  _riwayat_timer = new QTimer(this);
-  _riwayat_timer->setInterval(POLL_MS);
-  connect(_riwayat_timer, &QTimer::timeout, this,
-          [this] { at_slot_boundary([&] { tampil_riwayat(); }); });
-  _riwayat_timer->start();
+  history_timer = new QTimer(this);
+  history_timer->setInterval(POLL_MS);
+  connect(history_timer, &QTimer::timeout, this,
+          [this] { at_slot_boundary([&] { show_history(); }); });
+  history_timer->start();
 }
 
 void CommandPanel::enter() {
@@ -105,18 +105,18 @@ void CommandPanel::enter() {
   input->clear();
   if (text.isEmpty()) return;
   input->remember(text);
-  tampil_riwayat();
+  show_history();
   write("> " + text);
   std::pair<bool, std::string> reply;
-  win->_riwayat_diam = true;
+  win->history_quiet = true;
   try {
     reply = execute(text);
   } catch (...) {
-    win->_riwayat_diam = false;
+    win->history_quiet = false;
     base::handle_unhandled_failure(std::current_exception());
     return;
   }
-  win->_riwayat_diam = false;
+  win->history_quiet = false;
   if (reply.second.empty()) return;
   if (reply.first) write(qs(reply.second));
   else write("! " + qs(reply.second), true);
@@ -133,7 +133,7 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
     if (back) win->undo();
     else win->redo();
     const std::string reply = back ? "Undone." : "Redone.";
-    _catat(line, true, reply);
+    record_line(line, true, reply);
     return {true, reply};
   }
   if (word == "run" || word == "analyze" || word == "analyse" || word == "f5") {
@@ -157,13 +157,13 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
 
   if (word == "save") {
     std::optional<std::string> target;
-    const std::vector<script::Token> tokens = script::_tokens(line);
+    const std::vector<script::Token> tokens = script::tokens_of(line);
     for (std::size_t i = 1; i < tokens.size() && !target; ++i)
       if (!tokens[i].key) target = tokens[i].text;
     const bool saved = target ? win->save_file(false, target) : win->save_file();
     const std::string reply =
         saved && win->current_file ? "Saved " + *win->current_file + "." : std::string();
-    _catat(line, saved, reply);
+    record_line(line, saved, reply);
     return {saved, reply};
   }
   if (word == "new" || word == "open") {
@@ -206,25 +206,25 @@ void show_newest(QPlainTextEdit& log) {
 
 }  // namespace
 
-void CommandPanel::write(const QString& text, bool merah) {
-  tulis(*log, text, merah);
+void CommandPanel::write(const QString& text, bool red) {
+  write_text(*log, text, red);
   show_newest(*log);
 }
 
 void CommandPanel::write_lines(const QStringList& lines) {
   if (lines.isEmpty()) return;
-  tulis_baris(*log, lines);
+  write_line(*log, lines);
   show_newest(*log);
 }
 
-void CommandPanel::tampil_riwayat() {
-  riwayat::Bacaan read = riwayat::baca(0, _riwayat_pos);
+void CommandPanel::show_history() {
+  history::Reading read = history::read_entries(0, history_position);
   // A trim swaps in a new file that may be longer than the old position:
   // resuming there would start mid-line and skip entries.
-  if (_riwayat_pos != 0 && _riwayat_berkas && read.identity && *read.identity != *_riwayat_berkas)
-    read = riwayat::baca(0, 0);
-  _riwayat_pos = read.end;
-  if (read.identity) _riwayat_berkas = read.identity;
+  if (history_position != 0 && history_file && read.identity && *read.identity != *history_file)
+    read = history::read_entries(0, 0);
+  history_position = read.end;
+  if (read.identity) history_file = read.identity;
 
   const auto self = static_cast<std::int64_t>(::getpid());
   QStringList lines;
@@ -234,7 +234,7 @@ void CommandPanel::tampil_riwayat() {
     if (pid && pid->is_number_integer() && pid->get<std::int64_t>() == self &&
         (src == "typed" || src == "mcp"))
       continue;
-    lines << qs(riwayat::label(e));
+    lines << qs(history::label(e));
     if (src == "gui") continue;
     const Json* out = base::find_member(e, "out");
     const std::string output = out ? text_of(*out) : std::string();

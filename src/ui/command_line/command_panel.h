@@ -30,10 +30,10 @@ class QTimer;
 namespace tarvex::ui {
 
 class MainWindow;
-class _Input;
+class CommandInput;
 
 // Records one typed line in the shared history with the source "typed".
-void _catat_teks(std::string_view text, bool ok, std::string_view out);
+void record_text(std::string_view text, bool ok, std::string_view out);
 
 class CommandPanel : public QFrame {
  public:
@@ -52,24 +52,24 @@ class CommandPanel : public QFrame {
   // One trimmed, non-empty line on the window's project: (succeeded, reply).
   std::pair<bool, std::string> execute(const QString& text);
 
-  // Appends text to the log, red by the warning rule (all red with merah),
+  // Appends text to the log, red by the warning rule (all red with red),
   // and shows the end of the log and the start of its lines.
-  void write(const QString& text, bool merah = false);
+  void write(const QString& text, bool red = false);
 
-  // Writes the history entries appended since _riwayat_pos, except this
+  // Writes the history entries appended since history_position, except this
   // process's "typed" and "mcp" ones, which the panel shows itself.
-  void tampil_riwayat();
+  void show_history();
 
-  static constexpr auto _catat = &_catat_teks;
+  static constexpr auto record_line = &record_text;
 
   MainWindow* win;
   QPlainTextEdit* log;
-  _Input* input;
+  CommandInput* input;
   script::Session session;
-  std::uint64_t _riwayat_pos = 0;
+  std::uint64_t history_position = 0;
   // The file the position belongs to: a trim swaps in a new one, read from 0.
-  std::optional<script::riwayat::Identitas> _riwayat_berkas;
-  QTimer* _riwayat_timer;
+  std::optional<script::history::FileIdentity> history_file;
+  QTimer* history_timer;
 
  private:
   // Appends lines, each coloured as a pass of its own.

@@ -52,17 +52,17 @@ void CommandWindow::reject() { close(); }
 
 void CommandWindow::moveEvent(QMoveEvent* ev) {
   QDialog::moveEvent(ev);
-  at_slot_boundary([&] { win->_place_dimensions(); });
+  at_slot_boundary([&] { win->place_dimensions(); });
 }
 
 void CommandWindow::resizeEvent(QResizeEvent* ev) {
   QDialog::resizeEvent(ev);
-  at_slot_boundary([&] { win->_place_dimensions(); });
+  at_slot_boundary([&] { win->place_dimensions(); });
 }
 
 void CommandWindow::hideEvent(QHideEvent* ev) {
   QDialog::hideEvent(ev);
-  at_slot_boundary([&] { win->_place_dimensions(); });
+  at_slot_boundary([&] { win->place_dimensions(); });
 }
 
 }  // namespace tarvex::ui

@@ -10,7 +10,7 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr const char* kKosong = "kosong";
+constexpr const char* kEmptyProperty = "kosong";
 
 int row_count(const QTableView& table) {
   const QAbstractItemModel* model = table.model();
@@ -19,11 +19,11 @@ int row_count(const QTableView& table) {
 
 }  // namespace
 
-bool tandai_tabel_kosong(QTableView* table) {
+bool mark_empty_table(QTableView* table) {
   const bool empty = row_count(*table) == 0;
-  const QVariant mark = table->property(kKosong);
+  const QVariant mark = table->property(kEmptyProperty);
   if (mark.typeId() != QMetaType::Bool || mark.toBool() != empty) {
-    table->setProperty(kKosong, empty);
+    table->setProperty(kEmptyProperty, empty);
     QStyle* style = table->style();
     style->unpolish(table);
     style->polish(table);
@@ -32,21 +32,21 @@ bool tandai_tabel_kosong(QTableView* table) {
   return empty;
 }
 
-void pasang_penanda_kosong(QTableView* table) {
+void install_empty_marker(QTableView* table) {
   if (QAbstractItemModel* model = table->model()) {
     // The table is the context object, so Qt drops these connections when it
     // is destroyed. A signal during its destruction (a model it owns going
     // with it) finds the guard still set but no longer a table view: the
     // cast sees the class whose destructor is running.
-    auto _perbarui = [guard = QPointer<QTableView>(table)] {
-      if (auto* live = qobject_cast<QTableView*>(guard.data())) tandai_tabel_kosong(live);
+    auto update_marker = [guard = QPointer<QTableView>(table)] {
+      if (auto* live = qobject_cast<QTableView*>(guard.data())) mark_empty_table(live);
     };
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, table, _perbarui);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, table, _perbarui);
-    QObject::connect(model, &QAbstractItemModel::modelReset, table, _perbarui);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, table, _perbarui);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, table, update_marker);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, table, update_marker);
+    QObject::connect(model, &QAbstractItemModel::modelReset, table, update_marker);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, table, update_marker);
   }
-  tandai_tabel_kosong(table);
+  mark_empty_table(table);
 }
 
 }  // namespace tarvex::ui

@@ -13,12 +13,12 @@ namespace tarvex::ui {
 // always does) is the table re-polished and repainted, since a changed dynamic
 // property alone does not make the stylesheet apply anew. Hidden rows count as
 // rows, and so do rows without columns.
-bool tandai_tabel_kosong(QTableView* table);
+bool mark_empty_table(QTableView* table);
 
 // Marks the table now and again at every rowsInserted, rowsRemoved, modelReset
 // and layoutChanged of the model it has now; a model set later is not watched.
 // Once the table is destroyed its former model's signals touch nothing.
 // Builders call it once, when the table is built.
-void pasang_penanda_kosong(QTableView* table);
+void install_empty_marker(QTableView* table);
 
 }  // namespace tarvex::ui

@@ -1,5 +1,5 @@
 #pragma once
-// The fixed look values of the window besides the palette: drawing colours,
+// The fixed look values of the window besides the palette: drawing colors,
 // the colour cycles of result series and soils, the two font stacks and the
 // standard sizes. Sizes are device-independent pixels.
 #include <QColor>
@@ -12,7 +12,7 @@
 
 namespace tarvex::ui {
 
-// Colours of the model drawings.
+// Colors of the model drawings.
 inline constexpr std::string_view C_PILE = "#0A4D8C";           // axis of the section preview
 inline constexpr std::string_view C_STEEL = "#7F8B8F";          // steel section fill
 inline constexpr std::string_view C_CONCRETE = "#D3D3D3";       // any other section fill
@@ -27,10 +27,10 @@ inline QColor to_qcolor(std::string_view hex) {
   return QColor(QLatin1String(hex.data(), qsizetype(hex.size())));
 }
 
-// Result series colours; series i takes entry i mod 6 (series_color).
+// Result series colors; series i takes entry i mod 6 (series_color).
 inline constexpr std::array<std::string_view, 6> SERIES_COLORS = {"#0A4D8C", "#B5462E", "#2E7D52",
                                                                   "#C8821A", "#7A4FB5", "#1873CF"};
-// Automatic soil colours; a soil without a colour of its own takes the entry at
+// Automatic soil colors; a soil without a colour of its own takes the entry at
 // its material index mod 10 (soil_chip). The first is a new project's soil colour.
 inline constexpr std::array<std::string_view, 10> SOIL_CHIPS = {
     "#E7C66B", "#C9A24B", "#9FB87A", "#7FA0B5", "#B58C6A",

@@ -150,8 +150,8 @@ namespace {
 // The thousands-grouped forms, compiled together on first use (a function
 // static: safe against a concurrent first use). \d is any decimal digit.
 struct GroupPatterns {
-  QRegularExpression titik;  // groups of a point and three digits
-  QRegularExpression koma;   // groups of a comma and three digits
+  QRegularExpression decimal_point;  // groups of a point and three digits
+  QRegularExpression comma;          // groups of a comma and three digits
 };
 
 const GroupPatterns& group_patterns() {
@@ -165,14 +165,14 @@ const GroupPatterns& group_patterns() {
 
 }  // namespace
 
-bool _scalar_angka_ambigu(std::string_view text, const QLocale& locale) {
+bool scalar_number_ambiguous(std::string_view text, const QLocale& locale) {
   const QString decimal = locale.decimalPoint();
   const QString group = locale.groupSeparator();
   const QRegularExpression* pattern = nullptr;
   if (decimal == QStringLiteral(",") && group == QStringLiteral(".")) {
-    pattern = &group_patterns().titik;
+    pattern = &group_patterns().decimal_point;
   } else if (decimal == QStringLiteral(".") && group == QStringLiteral(",")) {
-    pattern = &group_patterns().koma;
+    pattern = &group_patterns().comma;
   } else {
     return false;
   }
@@ -181,11 +181,11 @@ bool _scalar_angka_ambigu(std::string_view text, const QLocale& locale) {
   return pattern->match(trimmed).hasMatch();
 }
 
-bool angka_ambigu(std::string_view text, const QLocale& locale) {
+bool ambiguous_number(std::string_view text, const QLocale& locale) {
   return model::expression_ambiguous(
-      text, [&locale](std::string_view token) { return _scalar_angka_ambigu(token, locale); });
+      text, [&locale](std::string_view token) { return scalar_number_ambiguous(token, locale); });
 }
 
-bool angka_ambigu(std::string_view text) { return angka_ambigu(text, QLocale()); }
+bool ambiguous_number(std::string_view text) { return ambiguous_number(text, QLocale()); }
 
 }  // namespace tarvex::ui

@@ -5,7 +5,7 @@
 // point and never groups digits; stored, saved and computed numbers keep a
 // point. Under a locale whose decimal point is "." or "," every number shown
 // reads back through to_float, so a thousands-grouped number in a field can
-// only have been typed, and angka_ambigu refuses it instead of guessing.
+// only have been typed, and ambiguous_number refuses it instead of guessing.
 #include <charconv>
 #include <concepts>
 #include <optional>
@@ -20,7 +20,7 @@
 namespace tarvex::ui {
 
 // The message with which every numeric input refuses a thousands-grouped number.
-inline constexpr std::string_view PESAN_ANGKA_AMBIGU =
+inline constexpr std::string_view AMBIGUOUS_NUMBER_MESSAGE =
     "Ambiguous number: it is written with a thousands separator. Type the value without "
     "thousands separators (200000) and use this system's decimal separator for decimals.";
 
@@ -69,7 +69,7 @@ requires(!std::same_as<T, bool>) std::string fmt_num(T v, std::string_view spec 
 // The numeric-field reader of the model under the toolkit's name: white space
 // around ignored, every comma a decimal point, arithmetic evaluated; blank,
 // unreadable or non-finite text gives default_value. Never fails. It does not
-// judge thousands grouping: ask angka_ambigu as well.
+// judge thousands grouping: ask ambiguous_number as well.
 using model::to_float;
 
 // True when one number written in text (each number of an arithmetic
@@ -78,11 +78,11 @@ using model::to_float;
 // "."; comma groups ("1,500") where they are "." and ","; never under any other
 // pair. Without a locale, Qt's default locale is asked on every call: the
 // system locale unless the program sets another (only tests do).
-bool angka_ambigu(std::string_view text);
-bool angka_ambigu(std::string_view text, const QLocale& locale);
+bool ambiguous_number(std::string_view text);
+bool ambiguous_number(std::string_view text, const QLocale& locale);
 
 // True when the whole of text, trimmed, is one thousands-grouped number for
-// the locale's separators, under the rule of angka_ambigu.
-bool _scalar_angka_ambigu(std::string_view text, const QLocale& locale);
+// the locale's separators, under the rule of ambiguous_number.
+bool scalar_number_ambiguous(std::string_view text, const QLocale& locale);
 
 }  // namespace tarvex::ui

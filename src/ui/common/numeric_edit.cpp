@@ -15,7 +15,7 @@ NumericLineEdit::NumericLineEdit(InitialValue value, QWidget* parent, NumericRan
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   if (!value.text().isEmpty()) setText(value.text());
   connect(this, &QLineEdit::editingFinished, this, [this] { validate_value(true); });
-  connect(this, &QLineEdit::textChanged, this, [this] { _clear_error_when_valid(); });
+  connect(this, &QLineEdit::textChanged, this, [this] { clear_error_when_valid(); });
 }
 
 NumericLineEdit& NumericLineEdit::configure_range(std::optional<double> lo_,
@@ -62,7 +62,7 @@ void NumericLineEdit::focusInEvent(QFocusEvent* event) {
   }
 }
 
-void NumericLineEdit::_clear_error_when_valid() {
+void NumericLineEdit::clear_error_when_valid() {
   if (!field_marked(this)) return;
   if (!validate_value(false)) return;
   mark_field(this, true);

@@ -78,7 +78,7 @@ class NumericLineEdit : public QLineEdit {
 
  private:
   // Text changes clear a mark once the text is acceptable; they never set one.
-  void _clear_error_when_valid();
+  void clear_error_when_valid();
 
   NumericRange range_;
 };

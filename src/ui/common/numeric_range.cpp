@@ -14,7 +14,7 @@ NumericVerdict judge_number(const QString& text, const NumericRange& range) {
   }
   const std::string utf8 = verdict.text.toStdString();
   const std::optional<double> value = to_float(utf8);
-  verdict.ambiguous = angka_ambigu(utf8);
+  verdict.ambiguous = ambiguous_number(utf8);
   verdict.acceptable = value && !verdict.ambiguous && (!range.lo || *value >= *range.lo) &&
                        (!range.hi || *value <= *range.hi);
   return verdict;
@@ -30,8 +30,8 @@ QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range
                         const RefusalWords& words) {
   if (verdict.acceptable) return QString();
   if (verdict.ambiguous) {
-    return QString::fromUtf8(PESAN_ANGKA_AMBIGU.data(),
-                             static_cast<qsizetype>(PESAN_ANGKA_AMBIGU.size()));
+    return QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE.data(),
+                             static_cast<qsizetype>(AMBIGUOUS_NUMBER_MESSAGE.size()));
   }
   QString tip = QString::fromUtf8(words.lead);
   if (range.lo && range.hi) {

@@ -20,12 +20,12 @@ struct NumericRange {
 
 struct NumericVerdict {
   bool acceptable = false;
-  bool ambiguous = false;  // a thousands-grouped number (angka_ambigu)
+  bool ambiguous = false;  // a thousands-grouped number (ambiguous_number)
   QString text;            // the text judged, trimmed of white space
 };
 
 // The verdict on a field's text: acceptable when it is blank and blanks are
-// allowed, or when to_float reads a number that angka_ambigu does not call
+// allowed, or when to_float reads a number that ambiguous_number does not call
 // ambiguous and that lies within the range. A NaN bound accepts nothing.
 NumericVerdict judge_number(const QString& text, const NumericRange& range);
 
@@ -43,7 +43,7 @@ struct RefusalWords {
 };
 
 // The tooltip a check leaves on the field: empty when acceptable,
-// PESAN_ANGKA_AMBIGU for a grouped number, else the refusal in words.
+// AMBIGUOUS_NUMBER_MESSAGE for a grouped number, else the refusal in words.
 QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range,
                         const RefusalWords& words);
 

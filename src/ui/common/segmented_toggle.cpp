@@ -36,7 +36,7 @@ SegmentedToggle::SegmentedToggle(const std::vector<Option>& options, std::option
     inner->addWidget(button);
     values_.append(val);
     buttons_.append(button);
-    connect(button, &QPushButton::clicked, this, [this, val] { _on_click(val); });
+    connect(button, &QPushButton::clicked, this, [this, val] { on_click(val); });
   }
 
   if (value) {
@@ -64,7 +64,7 @@ void SegmentedToggle::set_segments_enabled(bool enabled) {
   setEnabled(enabled);
 }
 
-void SegmentedToggle::_on_click(const QString& val) {
+void SegmentedToggle::on_click(const QString& val) {
   if (emit_) emit changed(val);
 }
 

@@ -51,7 +51,7 @@ class SegmentedToggle : public QWidget {
   void changed(const QString& value);
 
  private:
-  void _on_click(const QString& val);
+  void on_click(const QString& val);
 
   QList<QString> values_;
   QList<QPushButton*> buttons_;

@@ -14,11 +14,11 @@ namespace tarvex::ui {
 namespace {
 
 // The process-wide slot of the one filter.
-FilterKlik* g_filter_klik = nullptr;
+ClickFilter* g_click_filter = nullptr;
 
-void set_marker(QLineEdit* le, bool on) { le->setProperty(PILIH_STLH_KLIK, on); }
+void set_marker(QLineEdit* le, bool on) { le->setProperty(SELECT_AFTER_CLICK, on); }
 
-bool marker(const QLineEdit* le) { return le->property(PILIH_STLH_KLIK).toBool(); }
+bool marker(const QLineEdit* le) { return le->property(SELECT_AFTER_CLICK).toBool(); }
 
 bool watched_type(QEvent::Type type) {
   return type == QEvent::FocusIn || type == QEvent::KeyPress ||
@@ -27,7 +27,7 @@ bool watched_type(QEvent::Type type) {
 
 }  // namespace
 
-QLineEdit* FilterKlik::_kotak(QObject* watched) {
+QLineEdit* ClickFilter::box_of(QObject* watched) {
   if (auto* le = qobject_cast<QLineEdit*>(watched)) return le;
   // The spin box's own accessor is protected; its line edit is a direct child.
   if (auto* spin = qobject_cast<QAbstractSpinBox*>(watched)) {
@@ -39,7 +39,7 @@ QLineEdit* FilterKlik::_kotak(QObject* watched) {
   return nullptr;
 }
 
-void FilterKlik::_pilih_semua_nanti(QLineEdit* le) {
+void ClickFilter::select_all_later(QLineEdit* le) {
   // A dialog may close or rebuild its fields before the next turn: the line
   // edit as context drops the call when it is destroyed, and the guard skips
   // one whose destruction has begun.
@@ -48,20 +48,20 @@ void FilterKlik::_pilih_semua_nanti(QLineEdit* le) {
   });
 }
 
-bool FilterKlik::eventFilter(QObject* watched, QEvent* event) noexcept {
+bool ClickFilter::eventFilter(QObject* watched, QEvent* event) noexcept {
   if (!event || !watched_type(event->type()) || !watched) return false;
   try {
-    return _saring(watched, event);
+    return filter_event(watched, event);
   } catch (...) {
     // A widget vanished while the rules ran: the event passes on untouched.
     return false;
   }
 }
 
-bool FilterKlik::_saring(QObject* watched, QEvent* event) {
+bool ClickFilter::filter_event(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn: {
-      QLineEdit* box = _kotak(watched);
+      QLineEdit* box = box_of(watched);
       if (!box || box->isReadOnly()) break;
       switch (static_cast<QFocusEvent*>(event)->reason()) {
         case Qt::MouseFocusReason:
@@ -73,11 +73,11 @@ bool FilterKlik::_saring(QObject* watched, QEvent* event) {
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason:
         case Qt::OtherFocusReason:
-          _pilih_semua_nanti(box);
+          select_all_later(box);
           break;
         case Qt::ActiveWindowFocusReason:
           if (!box->isModified()) {
-            _pilih_semua_nanti(box);
+            select_all_later(box);
             set_marker(box, true);
           }
           break;
@@ -89,14 +89,14 @@ bool FilterKlik::_saring(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::FocusOut:
       // Typing cancels a pending select-all, so a later click places the caret.
-      if (QLineEdit* box = _kotak(watched)) set_marker(box, false);
+      if (QLineEdit* box = box_of(watched)) set_marker(box, false);
       break;
     case QEvent::MouseButtonRelease: {
       // Mouse events reach the inner line edit itself, never the box.
       auto* le = qobject_cast<QLineEdit*>(watched);
       if (!le || !marker(le)) break;
       set_marker(le, false);
-      if (!le->hasSelectedText()) _pilih_semua_nanti(le);
+      if (!le->hasSelectedText()) select_all_later(le);
       break;
     }
     default:
@@ -105,12 +105,12 @@ bool FilterKlik::_saring(QObject* watched, QEvent* event) {
   return false;
 }
 
-void pasang_klik_pilih_semua(QCoreApplication& app) {
-  if (g_filter_klik) return;
-  g_filter_klik = new FilterKlik;
-  app.installEventFilter(g_filter_klik);
+void install_select_on_click(QCoreApplication& app) {
+  if (g_click_filter) return;
+  g_click_filter = new ClickFilter;
+  app.installEventFilter(g_click_filter);
 }
 
-const FilterKlik* filter_klik() { return g_filter_klik; }
+const ClickFilter* click_filter() { return g_click_filter; }
 
 }  // namespace tarvex::ui

@@ -21,20 +21,20 @@ namespace tarvex::ui {
 // selects its whole text (unset counts as false). The focus-in rule below
 // raises it; the first-click rule of the forms raises it too, on a field that
 // got its focus from the keyboard or the program.
-inline constexpr const char* PILIH_STLH_KLIK = "_pilih_stlh_klik";
+inline constexpr const char* SELECT_AFTER_CLICK = "_pilih_stlh_klik";
 
 // The filter. It holds no state; the marker lives on each line edit.
-class FilterKlik : public QObject {
+class ClickFilter : public QObject {
  public:
   // The text box of a watched object: the object itself when it is a line
   // edit; the inner line edit of a spin box or an editable combo box, whose
   // focus events arrive at the box itself; otherwise none (a non-editable
   // combo box, any other object, and a widget whose destruction has begun,
   // which no longer casts to its class).
-  static QLineEdit* _kotak(QObject* watched);
+  static QLineEdit* box_of(QObject* watched);
   // selectAll on le at the next turn of the event loop; skipped when le is
   // destroyed before then.
-  static void _pilih_semua_nanti(QLineEdit* le);
+  static void select_all_later(QLineEdit* le);
 
   // Tests the event type first; anything that goes wrong while a widget
   // vanishes lets the event pass. Always false.
@@ -42,16 +42,16 @@ class FilterKlik : public QObject {
 
  private:
   // The rules proper; always false.
-  bool _saring(QObject* watched, QEvent* event);
+  bool filter_event(QObject* watched, QEvent* event);
 };
 
 // Installs the one filter on app. It has no parent: the process-wide slot
 // keeps it alive for good, and makes any later call (also with another
 // application object) do nothing. The window start calls it right after
 // setting the stylesheet.
-void pasang_klik_pilih_semua(QCoreApplication& app);
+void install_select_on_click(QCoreApplication& app);
 
 // The installed filter; none before the first installation.
-const FilterKlik* filter_klik();
+const ClickFilter* click_filter();
 
 }  // namespace tarvex::ui

@@ -169,7 +169,7 @@ constexpr Rule kRules[] = {
      "background-color: {field_bg}; border: 1px solid {field_border}; border-radius: 0px"},
     // Lists, tables and headers. A table's body is grid_void so the grey below
     // the last row marks its end; an empty table ("kosong") is white instead.
-    // No rule colours items or horizontal sections: that would override the
+    // No rule colors items or horizontal sections: that would override the
     // model's background role (soil swatches, the active column).
     {"QListWidget, QListView, QTreeWidget, QTreeView",
      "background-color: {field_bg}; alternate-background-color: {field_bg}; "

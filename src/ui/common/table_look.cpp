@@ -18,11 +18,11 @@ namespace tarvex::ui {
 
 namespace {
 
-// The look's colours, read from LIGHT once: every cell paint needs them.
-struct TableColours {
+// The look's colors, read from LIGHT once: every cell paint needs them.
+struct TableColors {
   QColor field_bg = LIGHT.color("field_bg");
   QColor rownum_bg = LIGHT.color("rownum_bg");
-  QColor rownum_aktif = LIGHT.color("rownum_aktif");
+  QColor rownum_current = LIGHT.color("rownum_aktif");
   QColor cell_focus = LIGHT.color("cell_focus");
   QColor grid_head = LIGHT.color("grid_head");
   QColor grid_head_hi = LIGHT.color("grid_head_hi");
@@ -31,8 +31,8 @@ struct TableColours {
   QColor text = LIGHT.color("text");
 };
 
-const TableColours& colours() {
-  static const TableColours c;
+const TableColors& colors() {
+  static const TableColors c;
   return c;
 }
 
@@ -66,23 +66,23 @@ constexpr int kTitleFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 }  // namespace
 
-std::optional<int> kolom_nomor(const QTableView* view) {
+std::optional<int> row_number_column(const QTableView* view) {
   if (!view) return std::nullopt;
   const QAbstractItemModel* model = view->model();
   if (!model || model->columnCount(view->rootIndex()) <= 0) return std::nullopt;
   const QString title =
       title_text(model->headerData(0, Qt::Horizontal, Qt::DisplayRole)).trimmed().toLower();
-  for (std::string_view label : KOLOM_NOMOR_LABEL) {
+  for (std::string_view label : ROW_NUMBER_LABELS) {
     if (title == QLatin1String(label.data(), qsizetype(label.size()))) return 0;
   }
   return std::nullopt;
 }
 
-SorotQZ5::SorotQZ5(QTableView* table) : QStyledItemDelegate(table) {}
+CellPainter::CellPainter(QTableView* table) : QStyledItemDelegate(table) {}
 
-void SorotQZ5::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) const {
-  const TableColours& c = colours();
+void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
+  const TableColors& c = colors();
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
   const QModelIndex current = current_of(parent());
@@ -90,11 +90,11 @@ void SorotQZ5::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const std::optional<QBrush> background = model_background(index);
   painter->fillRect(option.rect, background ? *background : QBrush(c.field_bg));
 
-  // A background from the model wins over the row-number colours.
+  // A background from the model wins over the row-number colors.
   if (!background && index.column() == 0 &&
-      kolom_nomor(qobject_cast<const QTableView*>(parent())) == 0) {
+      row_number_column(qobject_cast<const QTableView*>(parent())) == 0) {
     const bool current_row = current.isValid() && current.row() == index.row();
-    painter->fillRect(option.rect, current_row ? c.rownum_aktif : c.rownum_bg);
+    painter->fillRect(option.rect, current_row ? c.rownum_current : c.rownum_bg);
   }
 
   // Selected cells look exactly like unselected ones. The frame below is the
@@ -121,7 +121,7 @@ HeaderQZ5::HeaderQZ5(Qt::Orientation orientation, QTableView* table)
     : QHeaderView(orientation, table) {}
 
 void HeaderQZ5::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-  const TableColours& c = colours();
+  const TableColors& c = colors();
   const QModelIndex current = current_of(parentWidget());
   const bool active = current.isValid() && current.column() == logicalIndex;
 
@@ -153,7 +153,7 @@ QSize HeaderQZ5::sectionSizeFromContents(int logicalIndex) const {
   return size;
 }
 
-void pasang_header_qz5(QTableView* table) {
+void install_table_header(QTableView* table) {
   QHeaderView* old = table->horizontalHeader();
   if (qobject_cast<HeaderQZ5*>(old)) return;
 
@@ -190,24 +190,24 @@ void pasang_header_qz5(QTableView* table) {
   }
 }
 
-bool pasang_gaya_tabel_qz5(QTableView* table) {
+bool install_table_look(QTableView* table) {
   if (table->property("_gaya_qz5").toBool()) return false;
   table->setProperty("_gaya_qz5", true);
-  pasang_header_qz5(table);
-  table->setItemDelegate(new SorotQZ5(table));
+  install_table_header(table);
+  table->setItemDelegate(new CellPainter(table));
 
   if (QItemSelectionModel* selection = table->selectionModel()) {
     // The row-number cell, the frame and the header highlight follow the
     // current cell at once; Qt alone repaints only the two cells. The table
     // is the context object, and a table whose destruction has begun no
     // longer casts to a table view.
-    auto _ulang = [guard = QPointer<QTableView>(table)] {
+    auto repaint_current = [guard = QPointer<QTableView>(table)] {
       auto* live = qobject_cast<QTableView*>(guard.data());
       if (!live) return;
       live->viewport()->update();
       live->horizontalHeader()->viewport()->update();
     };
-    QObject::connect(selection, &QItemSelectionModel::currentChanged, table, _ulang);
+    QObject::connect(selection, &QItemSelectionModel::currentChanged, table, repaint_current);
   }
   return true;
 }

@@ -4,12 +4,12 @@
 // never flooded with the selection colour. The current row shows only in its
 // row-number cell (light blue), the current cell gets a thin dark frame and
 // the header section of the current column turns light blue. Header titles
-// are centred and wrap, and the header grows tall enough for the longest.
+// are centered and wrap, and the header grows tall enough for the longest.
 //
 // Cell backgrounds are painted by the delegate, never by stylesheet rules for
-// items, which would hide the model's colours. Because the table body is grey
+// items, which would hide the model's colors. Because the table body is grey
 // below the last row, every cell must be painted opaque: a column delegate a
-// caller installs derives from SorotQZ5.
+// caller installs derives from CellPainter.
 //
 // Everything here uses only the view and its model, so a QTableView over any
 // item model gets the same look as a QTableWidget. GUI thread only.
@@ -26,22 +26,22 @@ namespace tarvex::ui {
 
 // First-column titles that mark a row-number column, compared after trimming
 // and lower-casing: " Row " and "NO." are row numbers, "Nr" and "No (m)" not.
-inline constexpr std::array<std::string_view, 5> KOLOM_NOMOR_LABEL = {"id", "#", "no.", "row",
+inline constexpr std::array<std::string_view, 5> ROW_NUMBER_LABELS = {"id", "#", "no.", "row",
                                                                       "no"};
 
 // The row-number column of the view: 0 when the model's title of column 0 is
-// one of KOLOM_NOMOR_LABEL, else none (also without a view, a model or
+// one of ROW_NUMBER_LABELS, else none (also without a view, a model or
 // columns). No other column is ever one. Asked anew at every paint, so a
 // renamed title takes effect at the next repaint.
-std::optional<int> kolom_nomor(const QTableView* view);
+std::optional<int> row_number_column(const QTableView* view);
 
 // The cell painter of the look, owned by its table. A subclass that replaces
 // only createEditor paints the same way.
-class SorotQZ5 : public QStyledItemDelegate {
+class CellPainter : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  explicit SorotQZ5(QTableView* table);
+  explicit CellPainter(QTableView* table);
 
   // The model's background (else field_bg); over it, in the row-number
   // column, rownum_aktif for the current row and rownum_bg for the others
@@ -55,7 +55,7 @@ class SorotQZ5 : public QStyledItemDelegate {
 
 // The horizontal header of the look, owned by its table: flat grid_head
 // sections (grid_head_hi for the current column), a btn_border bottom line, a
-// #C4C4C4 line on the right, the title centred and word-wrapped in the text
+// #C4C4C4 line on the right, the title centered and word-wrapped in the text
 // colour. No sort indicator, icon or bold title; stylesheet rules for
 // sections do not reach it.
 class HeaderQZ5 : public QHeaderView {
@@ -75,14 +75,14 @@ class HeaderQZ5 : public QHeaderView {
 // section, the old resize modes, the widths of interactive and fixed sections
 // and the clickability; every other header setting takes the defaults of a
 // new header. Does nothing when the header already is a HeaderQZ5.
-void pasang_header_qz5(QTableView* table);
+void install_table_header(QTableView* table);
 
-// Gives the table the look, once: the header of pasang_header_qz5, a SorotQZ5
+// Gives the table the look, once: the header of install_table_header, a CellPainter
 // as its item delegate (column delegates set before stay in force), and a
 // repaint of the viewport and the header whenever the current cell of its
 // present selection model moves. The table is marked with the property
 // "_gaya_qz5". Returns false, changing nothing, when it had the look already.
 // Builders set columns, resize modes and widths first and call this last.
-bool pasang_gaya_tabel_qz5(QTableView* table);
+bool install_table_look(QTableView* table);
 
 }  // namespace tarvex::ui

@@ -11,7 +11,7 @@ namespace tarvex::ui {
 // The icon `name` (ICON_DIR/<name>.svg) in `color` at `size` logical pixels:
 // one pixmap of 2 * size device pixels with a device pixel ratio of 2. A
 // colour Qt reads as white ("#FFFFFF", "#fff", "white") turns every drawn
-// pixel white, keeping its alpha, whatever colours the file uses. Results
+// pixel white, keeping its alpha, whatever colors the file uses. Results
 // are kept per (name, color, size) exactly as passed, for the whole process,
 // missing files included: a missing or unreadable file gives an empty icon,
 // without a message, and stays empty after the file appears.

@@ -29,18 +29,18 @@ void mark_field(QLineEdit* le, bool ok) {
 
 namespace detail {
 
-QColor colour_value(std::string_view text) {
+QColor color_value(std::string_view text) {
   return QColor(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
-QColor colour_value(const char* text) { return colour_value(std::string_view(text)); }
-QColor colour_value(const QString& text) { return QColor(text); }
+QColor color_value(const char* text) { return color_value(std::string_view(text)); }
+QColor color_value(const QString& text) { return QColor(text); }
 
-void mark_cell_error(QTableWidgetItem* item, const QString& msg, const ColourLookup& colour) {
+void mark_cell_error(QTableWidgetItem* item, const QString& msg, const ColorLookup& paint_color) {
   // Restores the caller's blocking state, not simply "unblocked".
   const QSignalBlocker blocked(item->tableWidget());
   item->setData(CELL_ERROR_ROLE, msg);
-  item->setBackground(QBrush(colour("error_bg")));
-  item->setForeground(QBrush(colour("error")));
+  item->setBackground(QBrush(paint_color("error_bg")));
+  item->setForeground(QBrush(paint_color("error")));
   item->setToolTip(msg);
 }
 
@@ -105,7 +105,7 @@ std::function<bool()> attach_float_validation(QLineEdit* le, std::optional<doubl
   return [state] { return state->check(); };
 }
 
-int jalankan_modal(QDialog* dlg) {
+int run_modal(QDialog* dlg) {
   QPointer<QDialog> alive(dlg);
   // Scheduled on every way out; a dialog that deleted itself is skipped.
   struct DeleteAfterwards {

@@ -3,7 +3,7 @@
 //
 // A line edit is marked through its dynamic property "invalid", which the
 // application stylesheet draws as a red border on a pale red field. A table
-// cell is marked with the error colours of a colour mapping, a tooltip and its
+// cell is marked with the error colors of a colour mapping, a tooltip and its
 // message under CELL_ERROR_ROLE. On top of the field mark: live validation of
 // a plain line edit that must hold a number, and a modal run of a dialog that
 // then schedules the dialog's deletion. GUI thread only.
@@ -36,25 +36,25 @@ bool field_marked(const QLineEdit* le);
 void mark_field(QLineEdit* le, bool ok);
 
 namespace detail {
-QColor colour_value(std::string_view text);
-QColor colour_value(const char* text);
-QColor colour_value(const QString& text);
-inline QColor colour_value(const QColor& colour) { return colour; }
+QColor color_value(std::string_view text);
+QColor color_value(const char* text);
+QColor color_value(const QString& text);
+inline QColor color_value(const QColor& paint_color) { return paint_color; }
 
 // The colour under key in a mapping of colour texts (std::map, QMap ...).
 template <class Mapping>
-QColor mapped_colour(const Mapping& pal, const char* key) {
+QColor mapped_color(const Mapping& pal, const char* key) {
   const auto it = pal.find(key);
   if (it == pal.end()) throw LookupError("The colour mapping has no " + std::string(key) + ".");
   if constexpr (requires { it->second; }) {
-    return colour_value(it->second);
+    return color_value(it->second);
   } else {
-    return colour_value(it.value());
+    return color_value(it.value());
   }
 }
 
-using ColourLookup = std::function<QColor(const char* key)>;
-void mark_cell_error(QTableWidgetItem* item, const QString& msg, const ColourLookup& colour);
+using ColorLookup = std::function<QColor(const char* key)>;
+void mark_cell_error(QTableWidgetItem* item, const QString& msg, const ColorLookup& paint_color);
 }  // namespace detail
 
 // Marks a table cell as refused: msg under CELL_ERROR_ROLE and as tooltip,
@@ -65,7 +65,7 @@ void mark_cell_error(QTableWidgetItem* item, const QString& msg, const ColourLoo
 template <class Mapping>
 void mark_cell_error(QTableWidgetItem* item, const QString& msg, const Mapping& pal) {
   detail::mark_cell_error(item, msg,
-                          [&pal](const char* key) { return detail::mapped_colour(pal, key); });
+                          [&pal](const char* key) { return detail::mapped_color(pal, key); });
 }
 
 // Removes the mark of mark_cell_error, under the same signal blocking: no
@@ -75,7 +75,7 @@ void clear_cell_error(QTableWidgetItem* item);
 
 // Live validation of a plain line edit that must hold a number within the
 // optional inclusive bounds. Returns check, which judges the trimmed text
-// (blank when allowed, else to_float, angka_ambigu and the bounds), marks the
+// (blank when allowed, else to_float, ambiguous_number and the bounds), marks the
 // field, sets its tooltip ("Value must be between 0 and 10.  Current: 12") and
 // returns the verdict. check runs when editing finishes; while the field is
 // marked it also runs at every text change, so the mark clears as soon as the
@@ -91,6 +91,6 @@ std::function<bool()> attach_float_validation(QLineEdit* le, std::optional<doubl
 // scheduled for deletion: the caller can still read its fields now, and it is
 // gone after the next turn of the event loop. A dialog that deleted itself
 // during the run is skipped.
-int jalankan_modal(QDialog* dlg);
+int run_modal(QDialog* dlg);
 
 }  // namespace tarvex::ui

@@ -344,8 +344,9 @@ void CptInterpretDialog::refresh() {
   for (const cpt::Interpreted* r : valid)
     if (!r->phi_valid) ++missing;
   const long long skipped = static_cast<long long>(rows.size() - valid.size());
-  note->setText(qs(model::jumlah(valid.size(), "valid reading") + " · " + std::to_string(skipped) +
-                   " skipped · " + model::jumlah(missing, "unavailable φ value")));
+  note->setText(qs(model::counted_text(valid.size(), "valid reading") + " · " +
+                   std::to_string(skipped) + " skipped · " +
+                   model::counted_text(missing, "unavailable φ value")));
   draw_profile();
   draw_sbt();
 }

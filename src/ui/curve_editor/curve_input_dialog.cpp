@@ -137,8 +137,8 @@ void CurveInputDialog::refresh_plot() {
   QVector<QPointF> points;
   points.reserve(static_cast<int>(rows.size()));
   for (const Json& row : rows) {
-    const Json& x = _rget(row, x_key);
-    const Json& y = _rget(row, y_key);
+    const Json& x = rget(row, x_key);
+    const Json& y = rget(row, y_key);
     // Rows hold numbers here; anything else is drawn as a gap rather than thrown.
     const double nan = std::nan("");
     points.push_back(
@@ -152,10 +152,10 @@ void CurveInputDialog::refresh_plot() {
 }
 
 void CurveInputDialog::accept() {
-  at_slot_boundary([&] { _accept(); });
+  at_slot_boundary([&] { accept_step(); });
 }
 
-void CurveInputDialog::_accept() {
+void CurveInputDialog::accept_step() {
   if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
     focus->clearFocus();
 

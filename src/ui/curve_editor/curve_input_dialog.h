@@ -62,7 +62,7 @@ class CurveInputDialog : public QDialog {
   QDialogButtonBox* buttons = nullptr;
 
  private:
-  void _accept();
+  void accept_step();
 };
 
 // The text of a column as a heading or an axis title: its header, then the

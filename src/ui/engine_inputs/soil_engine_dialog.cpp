@@ -136,7 +136,7 @@ SoilEngineDialog::SoilEngineDialog(const Json& row, const std::string& system, Q
 
   error = caption("");
   layout->addWidget(error);
-  _ready = true;
+  ready = true;
   apply_use();
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -185,8 +185,8 @@ void SoilEngineDialog::vary(bool on) {
     // they become each form's baseline of unchanged values.
     for (const auto& [key, value] : main.items()) bottom[key] = value;
     for (BoundForm* f : bottom_forms) {
-      f->_initial_values = f->values();
-      f->_initial_data = bottom;
+      f->initial_values = f->values();
+      f->initial_data = bottom;
     }
   }
   data["gradient"] = on;
@@ -194,7 +194,7 @@ void SoilEngineDialog::vary(bool on) {
 }
 
 void SoilEngineDialog::apply_use() {
-  if (!_ready || !project) return;
+  if (!ready || !project) return;
   UnusedReasons reasons;
   for (const auto& [key, reason] : model::field_use::soil_unused(data, *project))
     if (key != "gamma" && key != "gamma_sat") reasons[key] = QString::fromStdString(reason);
@@ -204,10 +204,10 @@ void SoilEngineDialog::apply_use() {
 }
 
 void SoilEngineDialog::accept() {
-  at_slot_boundary([&] { _accept(); });
+  at_slot_boundary([&] { accept_step(); });
 }
 
-void SoilEngineDialog::_accept() {
+void SoilEngineDialog::accept_step() {
   for (BoundForm* f : forms) {
     if (!f->isEnabled()) continue;
     if (!f->valid()) {

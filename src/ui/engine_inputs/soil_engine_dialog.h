@@ -48,7 +48,7 @@ class SoilEngineDialog : public QDialog {
   std::vector<BoundForm*> forms;                          // every form, page by page
   std::map<QString, std::vector<BoundForm*>> page_forms;  // page title -> its forms
   std::optional<base::Json> project;
-  bool _ready = false;
+  bool ready = false;
   QCheckBox* long_pile = nullptr;
   QCheckBox* gradient = nullptr;
   QLabel* error = nullptr;
@@ -63,7 +63,7 @@ class SoilEngineDialog : public QDialog {
   // The variation check box: on for the first time, the bottom values start
   // from the main ones; the Layer bottom forms follow the state.
   void vary(bool on);
-  void _accept();
+  void accept_step();
 };
 
 }  // namespace tarvex::ui

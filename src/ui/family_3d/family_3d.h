@@ -14,7 +14,7 @@
 // scale, the display lengths and the shape code of a section. Drawing comes
 // in two steps: frame_3d computes every face, outline and line as plain
 // geometry without touching a scene, then draw_3d turns that frame into
-// items in painting order. The view's zoom and centre are never changed.
+// items in painting order. The view's zoom and center_point are never changed.
 // GUI thread only.
 #include <QBrush>
 #include <QColor>
@@ -51,7 +51,7 @@ inline constexpr int DATA_TRIAD = 8;
 // Sets item data key to true and hands the item back, so an item is tagged
 // where it is made.
 template <class Item>
-Item* _tandai(Item* item, int key) {
+Item* mark_aid(Item* item, int key) {
   item->setData(key, true);
   return item;
 }
@@ -124,7 +124,7 @@ struct Record3D {
   double ground_slope_angle = 0.0;      // degrees, clamped to +-60
   bool slope_in_direction_of_loading = true;
   std::optional<double> water_table_depth;  // m below the ground; none: no water plane
-  bool _blank = false;
+  bool blank = false;
 };
 
 // How a face becomes an item: a path with a hole, an opaque pen-less pile
@@ -231,8 +231,8 @@ struct Frame3D {
 
   // The world point s along the pile axis from the head with the offset
   // (dx, dy) in the section plane; the axis leans by bat toward +X.
-  World3D titik_tiang(double s, double dx, double dy) const;
-  // titik_tiang as a value that outlives the frame.
+  World3D pile_point_at(double s, double dx, double dy) const;
+  // pile_point_at as a value that outlives the frame.
   PilePoint3D pile_point() const;
 };
 
@@ -246,37 +246,38 @@ class TranslucentFace : public QGraphicsPolygonItem {
              QWidget* widget = nullptr) override;
 };
 
-class Family3D {
+class PileRenderer3D {
  public:
-  virtual ~Family3D() = default;
+  virtual ~PileRenderer3D() = default;
 
   static constexpr double K3D_YAW0 = 34.0;
   static constexpr double K3D_PITCH0 = 22.0;
-  static constexpr int N_BULAT = 64;  // points of a round or pipe outline
+  static constexpr int ROUND_POINTS = 64;  // points of a round or pipe outline
   static constexpr double TRIAD_PX = 32.0;
-  // Axis colours of the triad: X red and Y green as on the 2-D origin marker.
-  static constexpr std::array<std::pair<char, std::string_view>, 3> WARNA_SUMBU = {
+  // Axis colors of the triad: X red and Y green as on the 2-D origin marker.
+  static constexpr std::array<std::pair<char, std::string_view>, 3> AXIS_COLOR = {
       {{'X', "#C0392B"}, {'Y', "#1E8449"}, {'Z', "#1F6FB5"}}};
 
-  static Projection3D _kamera3d(double yaw_deg, double pitch_deg);
+  static Projection3D camera_3d_step(double yaw_deg, double pitch_deg);
 
   // The parameter names tried in order for a shape code and axis 'x' (the
   // width, in the load plane) or 'y' (across it); an unknown code reads as
   // "rect".
-  static const std::vector<std::string_view>& KUNCI_DIM(std::string_view bentuk, char sumbu);
+  static const std::vector<std::string_view>& DIMENSION_KEYS(std::string_view shape_code,
+                                                             char axis);
 
-  // (top, bottom) size of sec along sumbu in the record's section unit: the
+  // (top, bottom) size of sec along axis in the record's section unit: the
   // first key with a positive value gives the top, its "_bottom" twin the
   // bottom when positive, else the bottom is the top; (0, 0) when none.
-  static std::pair<double, double> _dim_penampang(const Section3D& sec, char sumbu,
-                                                  std::string_view bentuk = "rect");
+  static std::pair<double, double> section_extent(const Section3D& sec, char axis,
+                                                  std::string_view shape_code = "rect");
 
-  // The outline of a section end in the section plane, centred on the axis,
+  // The outline of a section end in the section plane, centered on the axis,
   // counter-clockwise from +dx toward +dy: 64 points for "round" and
   // "pipe", 8 for "octagon", 12 for "h" (flange width lx, depth ly, the
   // thicknesses from prm in the unit of lx), else the 4 rectangle corners.
-  std::vector<QPointF> _profil_penampang(std::string_view bentuk, double lx, double ly,
-                                         const Params3D* prm = nullptr) const;
+  std::vector<QPointF> section_outline(std::string_view shape_code, double lx, double ly,
+                                       const Params3D* prm = nullptr) const;
 
   // The whole drawing as geometry (no scene is touched). Hooks are called.
   Frame3D frame_3d() const;
@@ -294,40 +295,43 @@ class Family3D {
 
   // Adds the axis marker: an anchor that paints nothing and ignores the
   // view's transformation (DATA_TRIAD), with line, head and bold letter per
-  // drawn axis as its children. _triad_ref then lists exactly these items.
-  void _triad_3d(QGraphicsScene& sc, const Projection3D& proj, double B, double ground_z);
+  // drawn axis as its children. triad_ref then lists exactly these items.
+  void triad_3d(QGraphicsScene& sc, const Projection3D& proj, double B, double ground_z);
 
   // A closed subpath of poly turned counter-clockwise (non-negative signed
   // area), so a winding union of a prism's walls fills; empty when a point
   // is not finite.
-  static QPainterPath _subjalur(const QPolygonF& poly);
+  static QPainterPath subpath(const QPolygonF& poly);
 
   QGraphicsScene* scene = nullptr;
   CanvasView* view = nullptr;
   Record3D proj;                 // the renderer record
-  std::optional<Camera3D> _k3d;  // none: (K3D_YAW0, K3D_PITCH0)
+  std::optional<Camera3D> k3d;   // none: (K3D_YAW0, K3D_PITCH0)
   base::Json axial_project;      // the project drawn; read for the water text
   // The items of this renderer's last triad: anchor, then line, head and
   // letter per drawn axis.
-  std::vector<QGraphicsItem*> _triad_ref;
+  std::vector<QGraphicsItem*> triad_ref;
 
   // Hooks of the adapter.
-  virtual double _length_px() const = 0;                  // scene px per metre
-  virtual double _fd(double metres) const = 0;            // a length in display units
+  virtual double length_px() const = 0;                   // scene px per metre
+  virtual double fd(double meters) const = 0;             // a length in display units
   virtual QString units(std::string_view key) const = 0;  // its unit label
-  virtual std::string _bentuk_penampang(const Section3D& section) const = 0;  // shape code
+  virtual std::string section_shape(const Section3D& section) const = 0;  // shape code
   // The load arrow on the pile axis (tip: the pile length in px), or none.
-  virtual std::optional<ArrowPlan3D> _beban_plan(const Projection3D& proj,
-                                                 const PilePoint3D& titik_tiang,
-                                                 double tip) const = 0;
+  virtual std::optional<ArrowPlan3D> load_plan(const Projection3D& proj,
+                                               const PilePoint3D& pile_point_at,
+                                               double tip) const = 0;
   // The result profile's placement beside the pile (span: block half-width).
-  virtual ProfilePlan3D _gaya_dalam_plan(const Projection3D& proj, const PilePoint3D& titik_tiang,
-                                         double span) const = 0;
+  virtual ProfilePlan3D internal_force_plan(const Projection3D& proj,
+                                            const PilePoint3D& pile_point_at,
+                                            double span) const = 0;
   // Draw what the two plans above describe.
-  virtual void _beban_3d(QGraphicsScene& sc, const Record3D& p, double px, const Projection3D& proj,
-                         const PilePoint3D& titik_tiang, double span, double tip) = 0;
-  virtual void _gaya_dalam_3d(QGraphicsScene& sc, const Projection3D& proj,
-                              const PilePoint3D& titik_tiang, double tip, double span) = 0;
+  virtual void draw_load_3d(QGraphicsScene& sc, const Record3D& p, double px,
+                            const Projection3D& proj, const PilePoint3D& pile_point_at, double span,
+                            double tip) = 0;
+  virtual void draw_internal_force_3d(QGraphicsScene& sc, const Projection3D& proj,
+                                      const PilePoint3D& pile_point_at, double tip,
+                                      double span) = 0;
 };
 
 }  // namespace tarvex::ui

@@ -15,7 +15,7 @@
 
 namespace tarvex::ui::first_click {
 
-const char* const MARK = PILIH_STLH_KLIK;
+const char* const MARK = SELECT_AFTER_CLICK;
 
 QLineEdit* text_box(QObject* obj) {
   if (auto* le = qobject_cast<QLineEdit*>(obj)) return le;

@@ -96,7 +96,7 @@ FieldForm::FieldForm(const std::vector<FieldSpec>& fields, const Json& params, F
                              ? new QGroupBox(display_text(QString::fromStdString(group.name)), this)
                              : new QWidget(this);
     const int count = static_cast<int>(group.fields.size());
-    const bool two_columns = count >= DUA_KOLOM_MIN && options.kolom_maks >= 2;
+    const bool two_columns = count >= TWO_COLUMNS_MIN && options.max_columns >= 2;
 
     std::vector<Column> columns;
     if (!two_columns) {
@@ -161,7 +161,7 @@ void FieldForm::add_row(const FieldSpec& f, const Json& value, const std::string
     row->addStretch();
     column.form->addRow(container);
     conts_.store(f.key, container);
-    _wire(w, f.kind);
+    wire(w, f.kind);
     return;
   }
 
@@ -174,15 +174,15 @@ void FieldForm::add_row(const FieldSpec& f, const Json& value, const std::string
     row->addWidget(unit_label);
   }
   row->addStretch();
-  QLabel* label = _fl(f);
+  QLabel* label = fl(f);
   column.form->addRow(label, container);
   column.labels.push_back(label);
   labels_.store(f.key, label);
   conts_.store(f.key, container);
-  _wire(w, f.kind);
+  wire(w, f.kind);
 }
 
-QLabel* FieldForm::_fl(const FieldSpec& f) {
+QLabel* FieldForm::fl(const FieldSpec& f) {
   QString text = QString::fromStdString(f.label);
   // "p-y" must never break at its hyphen.
   text.replace("p-y", QStringLiteral("p\u2011y"));
@@ -192,7 +192,7 @@ QLabel* FieldForm::_fl(const FieldSpec& f) {
   return label;
 }
 
-void FieldForm::_wire(QWidget* w, const std::string& /*kind*/) {
+void FieldForm::wire(QWidget* w, const std::string& /*kind*/) {
   if (!on_change_) return;
   auto call = [this] { changed(); };
   if (auto* box = qobject_cast<QCheckBox*>(w)) {

@@ -25,7 +25,7 @@
 namespace tarvex::ui {
 
 // A group of at least this many fields may use two columns.
-inline constexpr int DUA_KOLOM_MIN = 8;
+inline constexpr int TWO_COLUMNS_MIN = 8;
 // Upper bound, in pixels, of the minimum width given to a column's labels.
 inline constexpr int CAP_LABEL = 250;
 
@@ -38,7 +38,7 @@ struct FormOptions {
   // logged and goes no further.
   std::function<void()> on_change = {};
   bool add_stretch = true;  // a stretch below the last group keeps the boxes at the top
-  int kolom_maks = 2;       // most columns a group may use; below 2: one; above 2: two
+  int max_columns = 2;      // most columns a group may use; below 2: one; above 2: two
 };
 
 class FieldForm : public QWidget {
@@ -75,17 +75,17 @@ class FieldForm : public QWidget {
   void load(const base::Json& params);
 
   // Editors and row labels by key, in build order (no label for check boxes).
-  const KeyedList<QWidget*>& _widgets() const { return widgets_; }
-  const KeyedList<QLabel*>& _labels() const { return labels_; }
+  const KeyedList<QWidget*>& widgets() const { return widgets_; }
+  const KeyedList<QLabel*>& field_labels() const { return labels_; }
 
   // The row label of f: its label with every "p-y" held together by a
   // non-breaking hyphen, then ":"; object name "FieldLabel", word wrap on.
-  static QLabel* _fl(const FieldSpec& f);
+  static QLabel* fl(const FieldSpec& f);
 
  protected:
   // Connects w's change signal, chosen by its class, to the change callback.
   // kind is not consulted.
-  void _wire(QWidget* w, const std::string& kind);
+  void wire(QWidget* w, const std::string& kind);
 
   KeyedList<FieldGetter> getters_;
   KeyedList<FieldSetter> setters_;

@@ -100,7 +100,7 @@ QString numeric_text(const Json& v, std::string_view system, std::string_view un
   if (v.is_null()) return {};
   if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
   if (v.is_number()) {
-    return QString::fromStdString(fmt_num(model::ke_tampil(system, unit, v.get<double>())));
+    return QString::fromStdString(fmt_num(model::to_display(system, unit, v.get<double>())));
   }
   if (v.is_string()) return QString::fromStdString(v.get<std::string>());
   return QString::fromStdString(v.dump());
@@ -180,7 +180,7 @@ FieldEditor numeric_editor(const FieldSpec& f, const Json& value, std::string_vi
   auto get = [edit, system = std::string(system), unit = f.unit] {
     const std::optional<double> x = edit->numeric_value();
     if (!x) return Json();
-    return Json(model::dari_tampil(system, unit, *x));
+    return Json(model::from_display(system, unit, *x));
   };
   auto set = [edit, system = std::string(system), unit = f.unit](const Json& v) {
     edit->setText(numeric_text(v, system, unit));

@@ -206,8 +206,8 @@ void AxialOptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevatio
     try {
       const cpt::ReadResult result = parse();
       QString shown = QString::fromStdString(
-          model::jumlah(static_cast<long long>(result.rows.size()), "record") + ", " +
-          model::jumlah(result.skipped, "line") + " skipped.");
+          model::counted_text(static_cast<long long>(result.rows.size()), "record") + ", " +
+          model::counted_text(result.skipped, "line") + " skipped.");
       for (std::size_t i = 0; i < result.rows.size() && i < 3; ++i) {
         const cpt::Reading& r = result.rows[i];
         shown += QString::fromStdString("\n" + fmt_num(r.depth) + " m \u00b7 qc " + fmt_num(r.qc) +

@@ -18,7 +18,7 @@ namespace {
 // The window a dialog of parent is placed over: parent's own window while it
 // shows, else the nearest shown window above it. A section editor opened from
 // the drawing has a never-shown step dialog as its parent, whose place and
-// size mean nothing; centred on that, the editor lands in the screen's corner.
+// size mean nothing; centered on that, the editor lands in the screen's corner.
 QWidget* shown_window_of(QWidget* parent) {
   for (QWidget* w = parent ? parent->window() : nullptr; w;
        w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
@@ -43,9 +43,9 @@ void BoundedDialog::showEvent(QShowEvent* event) {
 }
 
 InputForm::InputForm(const std::vector<Field>& fields, const Json& data, FormOptions options)
-    : FieldForm(fields, data, std::move(options)), _tarvex_fields(fields) {
-  _initial_values = values();
-  _initial_data = data.is_object() ? data : Json::object();
+    : FieldForm(fields, data, std::move(options)), tarvex_fields(fields) {
+  initial_values = values();
+  initial_data = data.is_object() ? data : Json::object();
 }
 
 InputForm* input_form(const std::vector<Field>& fields, const Json& data, const std::string& system,
@@ -58,7 +58,7 @@ InputForm* input_form(const std::vector<Field>& fields, const Json& data, const 
   auto* form = new InputForm(fields, data, std::move(options));
   if (callback) {
     // Connected after building, so building calls nothing.
-    for (const auto& [key, widget] : form->_widgets())
+    for (const auto& [key, widget] : form->widgets())
       if (auto* le = qobject_cast<QLineEdit*>(widget))
         QObject::connect(le, &QLineEdit::textChanged, form,
                          [callback](const QString&) { at_slot_boundary([&] { callback(); }); });
@@ -72,21 +72,21 @@ std::optional<Json> form_values(const InputForm& form) {
     if (value.is_null()) return std::nullopt;
     if (value.is_number_float() && !std::isfinite(value.get<double>())) return std::nullopt;
   }
-  for (const Field& f : form._tarvex_fields) {
+  for (const Field& f : form.tarvex_fields) {
     const QWidget* editor = form.widget(f.key);
     auto found = vals.find(f.key);
     if (!editor || !editor->isEnabled() || found == vals.end() || !found->is_number()) continue;
     const double v = found->get<double>();
     if ((f.lo && v < *f.lo) || (f.hi && v > *f.hi)) return std::nullopt;
   }
-  for (const auto& [key, widget] : form._widgets())
+  for (const auto& [key, widget] : form.widgets())
     if (auto* numeric = dynamic_cast<NumericLineEdit*>(widget))
       if (numeric->isEnabled() && !numeric->validate_value(false)) return std::nullopt;
   for (auto& [key, value] : vals.items()) {
-    auto initial = form._initial_values.find(key);
-    if (initial == form._initial_values.end() || !base::value_equals(value, *initial)) continue;
-    auto stored = form._initial_data.find(key);
-    if (stored != form._initial_data.end()) value = *stored;
+    auto initial = form.initial_values.find(key);
+    if (initial == form.initial_values.end() || !base::value_equals(value, *initial)) continue;
+    auto stored = form.initial_data.find(key);
+    if (stored != form.initial_data.end()) value = *stored;
   }
   return vals;
 }

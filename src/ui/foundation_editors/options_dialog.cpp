@@ -49,7 +49,7 @@ Field int_field(const char* key, const char* label, double lo, double hi) {
 
 // Greys or frees the editor of key in form, with its row label.
 void use_field(const InputForm& form, const char* key, const std::optional<QString>& reason) {
-  if (QWidget* editor = form.widget(key)) set_used(editor, reason, form._labels().value(key));
+  if (QWidget* editor = form.widget(key)) set_used(editor, reason, form.field_labels().value(key));
 }
 
 std::optional<QString> when(bool greyed, const QString& reason) {
@@ -83,11 +83,11 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
   body->setSpacing(0);
   root->addLayout(body, 1);
 
-  lst_kategori = new QListWidget;
-  lst_kategori->setObjectName("SidebarOpsi");
-  lst_kategori->setFixedWidth(kSidebarWidth);
-  lst_kategori->setFrameShape(QFrame::NoFrame);
-  body->addWidget(lst_kategori);
+  category_list = new QListWidget;
+  category_list->setObjectName("SidebarOpsi");
+  category_list->setFixedWidth(kSidebarWidth);
+  category_list->setFrameShape(QFrame::NoFrame);
+  body->addWidget(category_list);
   auto* line = new QFrame;
   line->setObjectName("PemisahOpsi");
   line->setFrameShape(QFrame::VLine);
@@ -107,10 +107,10 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
     lay->addSpacing(4);
     stack->addWidget(scroll_body(widget));
     pages[std::string(page.key)] = lay;
-    lst_kategori->addItem(qs(page.title));
+    category_list->addItem(qs(page.title));
   }
-  connect(lst_kategori, &QListWidget::currentRowChanged, stack, &QStackedWidget::setCurrentIndex);
-  lst_kategori->setCurrentRow(0);
+  connect(category_list, &QListWidget::currentRowChanged, stack, &QStackedWidget::setCurrentIndex);
+  category_list->setCurrentRow(0);
 
   const std::string& system = owner.system;
 
@@ -373,8 +373,8 @@ bool AxialOptionsDialog::take(InputForm* form, const char* section, const QStrin
 
 void AxialOptionsDialog::refresh(InputForm* form, const char* section, const std::string& system) {
   form->load(data.at(section));
-  form->_initial_values = form->values();
-  form->_initial_data = data.at(section);
+  form->initial_values = form->values();
+  form->initial_data = data.at(section);
   const QString unit = unit_suffix(system, "length");
   for (QLabel* label : form->findChildren<QLabel*>())
     if (label->objectName() == "UnitLabel") label->setText(unit);

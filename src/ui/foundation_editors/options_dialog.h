@@ -101,7 +101,7 @@ class AxialOptionsDialog : public BoundedDialog {
 
   FoundationDialog& owner;
   base::Json data;
-  QListWidget* lst_kategori = nullptr;
+  QListWidget* category_list = nullptr;
   QStackedWidget* stack = nullptr;
   std::map<std::string, QVBoxLayout*> pages;
   std::vector<QButtonGroup*> groups;

@@ -96,7 +96,7 @@ QComboBox* tip_list(InputForm* form) { return qobject_cast<QComboBox*>(form->wid
 // A value the user made unusable since the form was built.
 bool newly_unusable(const InputForm& form) {
   const Json vals = form.values();
-  for (const Field& f : form._tarvex_fields) {
+  for (const Field& f : form.tarvex_fields) {
     const Json v = vals.contains(f.key) ? vals[f.key] : Json();
     bool bad = v.is_null();
     if (v.is_number()) {
@@ -104,8 +104,7 @@ bool newly_unusable(const InputForm& form) {
       bad = !std::isfinite(x) || (f.lo && x < *f.lo) || (f.hi && x > *f.hi);
     }
     if (!bad) continue;
-    const Json initial =
-        form._initial_values.contains(f.key) ? form._initial_values[f.key] : Json();
+    const Json initial = form.initial_values.contains(f.key) ? form.initial_values[f.key] : Json();
     if (!base::value_equals(v, initial)) return true;
   }
   return false;
@@ -118,11 +117,11 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
     : BoundedDialog(&parent), data(row), system(sys), parent_editor(parent) {
   const Json& draft = parent.draft;
   const Json& sections = draft.at("sections");
-  _shape_at_open = data.value("shape", std::string());
+  shape_at_open = data.value("shape", std::string());
   const int count = static_cast<int>(sections.size());
   at_toe = is_new ? index >= count : index >= count - 1;
   pile = draft.at("pile");
-  _building = true;
+  building = true;
 
   setWindowTitle("Define Pile Section Properties");
   setObjectName("DialogBody");
@@ -148,9 +147,9 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   cb_type = new QComboBox;
   cb_type->setMinimumWidth(330);
   for (std::string_view s : model::SHAPES) cb_type->addItem(qs(s), qs(s));
-  cb_type->setCurrentIndex(cb_type->findData(qs(_shape_at_open)));
+  cb_type->setCurrentIndex(cb_type->findData(qs(shape_at_open)));
   connect(cb_type, &QComboBox::currentIndexChanged, this,
-          [this](int) { at_slot_boundary([&] { _shape_changed(); }); });
+          [this](int) { at_slot_boundary([&] { shape_changed(); }); });
   head->addWidget(cb_type);
   head->addStretch();
   lbl_total = new QLabel;
@@ -186,8 +185,8 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   connect(buttons, &QDialogButtonBox::rejected, this, &AxialSectionDialog::reject);
   outer->addWidget(buttons);
 
-  _building = false;
-  _rebuild();
+  building = false;
+  rebuild();
   adjustSize();
   const QSize hint = sizeHint();
   resize(std::max(780, hint.width()), std::max(430, hint.height()));
@@ -197,26 +196,26 @@ AxialSectionDialog::~AxialSectionDialog() = default;
 
 std::string AxialSectionDialog::shape() const { return data.value("shape", std::string()); }
 
-void AxialSectionDialog::_rebuild() {
-  _building = true;
+void AxialSectionDialog::rebuild() {
+  building = true;
   while (opt_tabs->count() > 0) {
     QWidget* page = opt_tabs->widget(0);
     opt_tabs->removeTab(0);
     page->hide();
     page->deleteLater();
   }
-  _forms.clear();
+  forms.clear();
   const std::string type = shape();
-  const auto sync = [this] { _sync(); };
+  const auto sync = [this] { sync_controls(); };
 
   InputForm* dims = input_form(dimension_fields(type), data, system, sync, true);
   if (auto* box = qobject_cast<QBoxLayout*>(dims->layout()))
     box->insertWidget(box->count() - 1,
                       new GuideSlot("I-02", "Schematic: total length, free length and batter."));
-  _forms.push_back(dims);
+  forms.push_back(dims);
   opt_tabs->addTab(dims, "Dimensions");
   InputForm* props = input_form(property_fields(), data, system, sync, true);
-  _forms.push_back(props);
+  forms.push_back(props);
   opt_tabs->addTab(props, "Properties");
 
   auto* options = new QWidget;
@@ -227,7 +226,7 @@ void AxialSectionDialog::_rebuild() {
   pile_form = input_form(pile_fields(), pile, system);
   for (QLineEdit* edit : pile_form->findChildren<QLineEdit*>())
     connect(edit, &QLineEdit::textChanged, this,
-            [this] { at_slot_boundary([&] { _type_refusal_mended(); }); });
+            [this] { at_slot_boundary([&] { type_refusal_mended(); }); });
   group_layout->addWidget(pile_form);
   options_layout->addWidget(group);
   tip_guide = new GuideSlot("I-09", "Schematic of the selected pile tip condition.");
@@ -242,8 +241,8 @@ void AxialSectionDialog::_rebuild() {
   QComboBox* tips = tip_list(pile_form);
   tips->setToolTip(TIP_TIP);
   connect(tips, &QComboBox::currentIndexChanged, this,
-          [this](int) { at_slot_boundary([&] { _tip_guide_changed(); }); });
-  _tip_guide_changed();
+          [this](int) { at_slot_boundary([&] { tip_guide_changed(); }); });
+  tip_guide_changed();
 
   // Open tips only at a pipe toe; the current entry stays as it is.
   const bool closed_only = at_toe && type != "Pipe";
@@ -255,16 +254,16 @@ void AxialSectionDialog::_rebuild() {
       item->setToolTip(closed_only ? OPEN_TOE : QString());
     }
   }
-  _use_state();
-  _building = false;
-  _sync();
+  use_state();
+  building = false;
+  sync_controls();
 }
 
-void AxialSectionDialog::_use_state() {
+void AxialSectionDialog::use_state() {
   const Json& draft = parent_editor.draft;
-  InputForm* props = _forms.at(1);
+  InputForm* props = forms.at(1);
   const auto grey = [props](const char* key, std::optional<QString> reason) {
-    set_used(props->widget(key), reason, props->_labels().value(key, nullptr));
+    set_used(props->widget(key), reason, props->field_labels().value(key, nullptr));
   };
   const std::optional<QString> modulus =
       model::modulus_read(draft)
@@ -290,12 +289,12 @@ void AxialSectionDialog::_use_state() {
                       "Used by FHWA (and USACE for H-piles); tick it in Capacity Methods."));
 }
 
-void AxialSectionDialog::_sync() {
-  if (_building) return;
-  _type_refusal_mended();
-  for (InputForm* form : _forms) {
+void AxialSectionDialog::sync_controls() {
+  if (building) return;
+  type_refusal_mended();
+  for (InputForm* form : forms) {
     const Json vals = form->values();
-    for (const Field& f : form->_tarvex_fields) {
+    for (const Field& f : form->tarvex_fields) {
       auto found = vals.find(f.key);
       if (found == vals.end() || found->is_null()) continue;
       Json v = *found;
@@ -303,10 +302,10 @@ void AxialSectionDialog::_sync() {
         const double x = v.get<double>();
         if (!std::isfinite(x) || x < 0.0) continue;
       }
-      auto initial = form->_initial_values.find(f.key);
-      if (initial != form->_initial_values.end() && base::value_equals(v, *initial)) {
-        auto stored = form->_initial_data.find(f.key);
-        if (stored != form->_initial_data.end()) v = *stored;
+      auto initial = form->initial_values.find(f.key);
+      if (initial != form->initial_values.end() && base::value_equals(v, *initial)) {
+        auto stored = form->initial_data.find(f.key);
+        if (stored != form->initial_data.end()) v = *stored;
       }
       data[f.key] = v;
     }
@@ -317,25 +316,25 @@ void AxialSectionDialog::_sync() {
   preview->redraw();
 }
 
-void AxialSectionDialog::_shape_changed() {
-  if (_building) return;
-  for (InputForm* form : {_forms.at(0), _forms.at(1), pile_form}) {
+void AxialSectionDialog::shape_changed() {
+  if (building) return;
+  for (InputForm* form : {forms.at(0), forms.at(1), pile_form}) {
     if (!newly_unusable(*form)) continue;
     {
       const QSignalBlocker quiet(cb_type);
       cb_type->setCurrentIndex(cb_type->findData(qs(shape())));
     }
-    _refuse(NUMERIC_BEFORE_TYPE);
+    refuse(NUMERIC_BEFORE_TYPE);
     return;
   }
   if (const auto values = form_values(*pile_form))
     for (const auto& [key, value] : values->items()) pile[key] = value;
-  _sync();
+  sync_controls();
   data["shape"] = cb_type->currentData().toString().toStdString();
-  _rebuild();
+  rebuild();
 }
 
-void AxialSectionDialog::_tip_guide_changed() {
+void AxialSectionDialog::tip_guide_changed() {
   static const std::pair<std::string_view, const char*> PICTURES[] = {
       {model::TIP_CONDITIONS[0], "closed"},
       {model::TIP_CONDITIONS[1], "plugged"},
@@ -348,39 +347,39 @@ void AxialSectionDialog::_tip_guide_changed() {
   tip_guide->set_artwork(QString("tip-") + name);
 }
 
-void AxialSectionDialog::_type_refusal_mended() {
+void AxialSectionDialog::type_refusal_mended() {
   if (error->isHidden() || error->text() != NUMERIC_BEFORE_TYPE) return;
-  for (InputForm* form : {_forms.at(0), _forms.at(1), pile_form})
+  for (InputForm* form : {forms.at(0), forms.at(1), pile_form})
     if (newly_unusable(*form)) return;
   error->hide();
 }
 
-void AxialSectionDialog::_refuse(const QString& text) {
+void AxialSectionDialog::refuse(const QString& text) {
   error->setText(text);
   error->show();
 }
 
 void AxialSectionDialog::accept() {
-  at_slot_boundary([&] { _accept(); });
+  at_slot_boundary([&] { accept_step(); });
 }
 
-void AxialSectionDialog::_accept() {
-  _sync();
-  if (!form_values(*_forms.at(0)) || !form_values(*_forms.at(1))) return _refuse(NUMERIC);
+void AxialSectionDialog::accept_step() {
+  sync_controls();
+  if (!form_values(*forms.at(0)) || !form_values(*forms.at(1))) return refuse(NUMERIC);
   const std::optional<Json> pile_values = form_values(*pile_form);
-  if (!pile_values) return _refuse(NUMERIC);
+  if (!pile_values) return refuse(NUMERIC);
   const std::string type = shape();
   const bool round = type == "Circular" || type == "Pipe";
   const double diameter = number_in(data, "diameter");
   const double wall = number_in(data, "wall");
-  if (type == "Pipe" && !(wall > 0.0 && wall < diameter / 2.0)) return _refuse(WALL);
+  if (type == "Pipe" && !(wall > 0.0 && wall < diameter / 2.0)) return refuse(WALL);
   const double bottom = round ? number_in(data, "diameter_bottom") : 0.0;
-  if (bottom != 0.0 && bottom > diameter) return _refuse(TAPER);
-  if (bottom != 0.0 && type == "Pipe" && bottom <= 2.0 * wall) return _refuse(TAPER_WALL);
+  if (bottom != 0.0 && bottom > diameter) return refuse(TAPER);
+  if (bottom != 0.0 && type == "Pipe" && bottom <= 2.0 * wall) return refuse(TAPER_WALL);
 
   if (!round) data["diameter_bottom"] = 0.0;
   if (type == "User defined") data["diameter"] = 0.0;
-  if (type != _shape_at_open) {
+  if (type != shape_at_open) {
     if (type != "Rectangular") data["width"] = 0.0;
     if (type != "Pipe") data["wall"] = 0.0;
   }

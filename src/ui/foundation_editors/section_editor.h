@@ -38,13 +38,13 @@ class AxialSectionDialog : public BoundedDialog {
   // OK: ends the dialog only when every check passes.
   void accept() override;
 
-  void _shape_changed();
+  void shape_changed();
   // data from the Dimensions and Properties inputs (unusable or negative
   // numbers skipped), then the total length, the note and the drawing.
-  void _sync();
-  void _tip_guide_changed();
-  void _rebuild();
-  void _use_state();
+  void sync_controls();
+  void tip_guide_changed();
+  void rebuild();
+  void use_state();
   // The type of data now.
   std::string shape_text() const { return shape(); }
 
@@ -64,12 +64,12 @@ class AxialSectionDialog : public BoundedDialog {
   base::Json data;
   std::string system;
   FoundationDialog& parent_editor;
-  std::string _shape_at_open;
+  std::string shape_at_open;
   bool at_toe = false;
   base::Json pile;
-  std::vector<InputForm*> _forms;  // Dimensions, Properties
+  std::vector<InputForm*> forms;  // Dimensions, Properties
   InputForm* pile_form = nullptr;
-  bool _building = false;
+  bool building = false;
   double other_length = 0.0;
 
   QLineEdit* e_name = nullptr;
@@ -84,10 +84,10 @@ class AxialSectionDialog : public BoundedDialog {
 
  private:
   std::string shape() const;
-  void _refuse(const QString& text);
+  void refuse(const QString& text);
   // Hides the refused change of type once no input is newly unusable.
-  void _type_refusal_mended();
-  void _accept();
+  void type_refusal_mended();
+  void accept_step();
 };
 
 }  // namespace tarvex::ui

@@ -129,17 +129,17 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   });
   rows->addRow("Name:", e_name);
 
-  auto* colour_row = new QWidget;
-  auto* colour_layout = new QHBoxLayout(colour_row);
-  colour_layout->setContentsMargins(0, 0, 0, 0);
-  colour_layout->setSpacing(6);
+  auto* color_row = new QWidget;
+  auto* color_layout = new QHBoxLayout(color_row);
+  color_layout->setContentsMargins(0, 0, 0, 0);
+  color_layout->setSpacing(6);
   btn_color = new QPushButton;
   btn_color->setFixedSize(60, 23);
   connect(btn_color, &QPushButton::clicked, this,
           [this] { at_slot_boundary([&] { pick_color(); }); });
-  colour_layout->addWidget(btn_color);
-  colour_layout->addStretch();
-  rows->addRow("Colour:", colour_row);
+  color_layout->addWidget(btn_color);
+  color_layout->addStretch();
+  rows->addRow("Colour:", color_row);
 
   cb_model = new QComboBox;
   cb_model->setMinimumWidth(260);
@@ -158,7 +158,7 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
     field->setObjectName(qs(std::string("input_") + key));
     field->setMaximumWidth(110);
     weight_fields.emplace_back(key, field);
-    _initial_weights[key] = {text, stored};
+    initial_weights[key] = {text, stored};
     rows->addRow(QString(label) + " (" + weight_unit + "):", field);
   }
   rows->addRow(caption("Enter total unit weights. Water table elevation is set in Geometry."));
@@ -211,8 +211,8 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
 
   // Only now, so that the initial selection runs no family change.
   connect(cb_model, &QComboBox::currentIndexChanged, this,
-          [this](int) { at_slot_boundary([&] { _family_changed(); }); });
-  _rebuild();
+          [this](int) { at_slot_boundary([&] { family_changed(); }); });
+  rebuild();
   swatch();
 
   preview_timer = new QTimer(this);
@@ -253,8 +253,8 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
 AxialSoilDialog::~AxialSoilDialog() = default;
 
 void AxialSoilDialog::swatch() {
-  const QString colour = swatch_color(base::text_or(data, "color"));
-  btn_color->setStyleSheet((colour.isEmpty() ? QString() : "background:" + colour + ";") +
+  const QString paint_color = swatch_color(base::text_or(data, "color"));
+  btn_color->setStyleSheet((paint_color.isEmpty() ? QString() : "background:" + paint_color + ";") +
                            "border:1px solid #6B6B6B;");
 }
 
@@ -266,7 +266,7 @@ void AxialSoilDialog::pick_color() {
   swatch();
 }
 
-void AxialSoilDialog::_rebuild() {
+void AxialSoilDialog::rebuild() {
   if (form) {
     par_lay->removeWidget(form);
     form->hide();
@@ -274,21 +274,21 @@ void AxialSoilDialog::_rebuild() {
     form = nullptr;
   }
   form = input_form(soil_family_fields(base::text_or(data, "family")), data, system,
-                    [this] { at_slot_boundary([&] { _input_changed(); }); });
+                    [this] { at_slot_boundary([&] { input_changed(); }); });
   par_lay->addWidget(form);
-  _apply_use();
+  apply_use_state();
 }
 
-void AxialSoilDialog::_input_changed() {
-  _apply_use();
+void AxialSoilDialog::input_changed() {
+  apply_use_state();
   queue_preview();
 }
 
-void AxialSoilDialog::_apply_use() {
+void AxialSoilDialog::apply_use_state() {
   if (!form) return;
   Json shown = data;
   const Json values = form->values();
-  for (const Field& f : form->_tarvex_fields) {
+  for (const Field& f : form->tarvex_fields) {
     auto v = values.find(f.key);
     if (v == values.end() || v->is_null()) continue;
     if (v->is_number() && !std::isfinite(v->get<double>())) continue;
@@ -300,18 +300,18 @@ void AxialSoilDialog::_apply_use() {
   apply_use(*form, reasons);
 }
 
-void AxialSoilDialog::_family_changed() {
+void AxialSoilDialog::family_changed() {
   const std::optional<Json> values =
       form ? form_values(*form) : std::optional<Json>(Json::object());
   if (!values) {
-    _refuse(NUMERIC_BEFORE_FAMILY);
+    refuse(NUMERIC_BEFORE_FAMILY);
     const QSignalBlocker quiet(cb_model);
     cb_model->setCurrentIndex(cb_model->findData(qs(base::text_or(data, "family"))));
     return;
   }
   for (const auto& [key, value] : values->items()) data[key] = value;
   data["family"] = cb_model->currentData().toString().toStdString();
-  _rebuild();
+  rebuild();
   queue_preview();
 }
 
@@ -319,17 +319,17 @@ bool AxialSoilDialog::sync_input() {
   const std::optional<Json> values =
       form ? form_values(*form) : std::optional<Json>(Json::object());
   if (!values) {
-    _refuse(NUMERIC);
+    refuse(NUMERIC);
     return false;
   }
   Json weights = Json::object();
   for (auto& [key, field] : weight_fields) {
     const std::optional<double> typed = field->numeric_value();
     if (!typed || !field->validate_value(true)) {
-      _refuse(WEIGHTS);
+      refuse(WEIGHTS);
       return false;
     }
-    const auto& [text, stored] = _initial_weights.at(key);
+    const auto& [text, stored] = initial_weights.at(key);
     weights[key] = field->text() == text ? stored : Json(*typed);
   }
   for (const auto& [key, value] : values->items()) data[key] = value;
@@ -347,14 +347,14 @@ void AxialSoilDialog::accept() {
 void AxialSoilDialog::engine_parameters() {
   if (!sync_input()) return;
   auto* dialog = new SoilEngineDialog(data, system, this, project);
-  if (jalankan_modal(dialog) == QDialog::Accepted) {
+  if (run_modal(dialog) == QDialog::Accepted) {
     data = dialog->data;
-    _rebuild();
+    rebuild();
   }
   queue_preview();
 }
 
-void AxialSoilDialog::_refuse(const QString& text) {
+void AxialSoilDialog::refuse(const QString& text) {
   error->setText(text);
   error->show();
 }
@@ -386,7 +386,7 @@ void AxialSoilDialog::update_preview() {
       plot->note->setText(WEIGHTS);
       return;
     }
-    const auto& [text, stored] = _initial_weights.at(key);
+    const auto& [text, stored] = initial_weights.at(key);
     candidate[key] = field->text() == text ? stored : Json(*typed);
   }
   if (draft.contains("materials") && draft["materials"].is_array())
@@ -396,27 +396,27 @@ void AxialSoilDialog::update_preview() {
         break;
       }
   try {
-    _update_preview_from(draft, candidate);
+    update_preview_from(draft, candidate);
   } catch (const ValueError& e) {
-    _preview_failed(qs(e.what()));
+    preview_failed(qs(e.what()));
   } catch (const LookupError& e) {
-    _preview_failed(qs(e.what()));
+    preview_failed(qs(e.what()));
   } catch (const ArithmeticError& e) {
-    _preview_failed(qs(e.what()));
+    preview_failed(qs(e.what()));
   } catch (const nlohmann::json::out_of_range& e) {
-    _preview_failed(lookup_message(e.what()));
+    preview_failed(lookup_message(e.what()));
   } catch (const std::out_of_range& e) {
-    _preview_failed(qs(e.what()));
+    preview_failed(qs(e.what()));
   }
 }
 
-void AxialSoilDialog::_preview_failed(const QString& message) {
+void AxialSoilDialog::preview_failed(const QString& message) {
   plot->set_points({});
   plot->note->setText(PREVIEW_FAILED + message);
   preview_context->setText(QString());
 }
 
-void AxialSoilDialog::_update_preview_from(const Json& draft, const Json& candidate) {
+void AxialSoilDialog::update_preview_from(const Json& draft, const Json& candidate) {
   const Json p = model::convert(draft, system, false);
   const engine::Profile profile(p);
   const double depth = preview_depth->currentData().toDouble() / model::factor(system, "length");

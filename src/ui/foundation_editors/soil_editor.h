@@ -58,10 +58,10 @@ class AxialSoilDialog : public BoundedDialog {
   void pick_color();
   // "Axial Parameters…": the axial soil parameter dialog on data.
   void engine_parameters();
-  void _family_changed();
-  void _rebuild();
-  void _input_changed();
-  void _apply_use();
+  void family_changed();
+  void rebuild();
+  void input_changed();
+  void apply_use_state();
   // The typed parameters and weights into data; false (message shown) when
   // they are not usable.
   bool sync_input();
@@ -91,7 +91,7 @@ class AxialSoilDialog : public BoundedDialog {
   QPushButton* btn_color = nullptr;
   QComboBox* cb_model = nullptr;
   std::vector<std::pair<std::string, NumericLineEdit*>> weight_fields;  // gamma, gamma_sat
-  std::map<std::string, std::pair<QString, base::Json>> _initial_weights;
+  std::map<std::string, std::pair<QString, base::Json>> initial_weights;
   QGroupBox* gb_par = nullptr;
   QVBoxLayout* par_lay = nullptr;
   QGroupBox* preview_box = nullptr;
@@ -107,9 +107,9 @@ class AxialSoilDialog : public BoundedDialog {
   int preview_runs = 0;
 
  private:
-  void _refuse(const QString& text);
-  void _preview_failed(const QString& message);
-  void _update_preview_from(const base::Json& draft, const base::Json& candidate);
+  void refuse(const QString& text);
+  void preview_failed(const QString& message);
+  void update_preview_from(const base::Json& draft, const base::Json& candidate);
 };
 
 }  // namespace tarvex::ui

@@ -43,12 +43,12 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 const std::array<StepBuilder, 6> FoundationDialog::BUILDERS{{
-    {"project", &VantorLayouts::_panel_project, 421, 283},
-    {"options", &VantorLayouts::_panel_options, 562, 434},
-    {"sections", &VantorLayouts::_panel_sections, 758, 348},
-    {"geometry", &VantorLayouts::_panel_geometry, 703, 297},
-    {"materials", &VantorLayouts::_panel_soilparams, 823, 300},
-    {"assign", &VantorLayouts::_panel_assign, 666, 202},
+    {"project", &InputPanels::panel_project, 421, 283},
+    {"options", &InputPanels::panel_options, 562, 434},
+    {"sections", &InputPanels::panel_sections, 758, 348},
+    {"geometry", &InputPanels::panel_geometry, 703, 297},
+    {"materials", &InputPanels::panel_soilparams, 823, 300},
+    {"assign", &InputPanels::panel_assign, 666, 202},
 }};
 
 const StepBuilder* FoundationDialog::builder_of(std::string_view key) {
@@ -63,12 +63,12 @@ FoundationDialog::FoundationDialog(MainWindow& w, const std::string& k)
   if (!step) throw LookupError("The input step dialog has no step \"" + key + "\".");
   system = base::text_or(base::child(win.project, "options"), "units");
   draft = model::convert(win.project, system);
-  _initial = draft;
-  _baseline = win.project;
+  initial = draft;
+  baseline = win.project;
 
-  _view_transform = win.view->transform();
-  _view_center = win.view->mapToScene(win.view->viewport()->rect().center());
-  _fit_pending_before = win._host._fit_pending;
+  view_transform = win.view->transform();
+  view_center = win.view->mapToScene(win.view->viewport()->rect().center());
+  fit_pending_before = win.host.fit_pending;
 
   setWindowTitle(qs(step_title(key)));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -81,7 +81,7 @@ FoundationDialog::FoundationDialog(MainWindow& w, const std::string& k)
 
   panel = (this->*(step->build))();
   panel->setObjectName("StepPanel");
-  _panel = panel;
+  panel_frame = panel;
   body_scroll = scroll_body(panel);
   root->addWidget(body_scroll, 1);
 
@@ -97,15 +97,15 @@ FoundationDialog::FoundationDialog(MainWindow& w, const std::string& k)
   connect(buttons, &QDialogButtonBox::rejected, this, &FoundationDialog::reject);
   root->addWidget(buttons);
 
-  _fill();
-  _filling = false;
+  fill();
+  filling = false;
   adjustSize();
   resize(sizeHint());
 }
 
 PileView FoundationDialog::proj() const { return pile_view(draft, system); }
 
-std::pair<QGroupBox*, QVBoxLayout*> FoundationDialog::_gb(const QString& title) {
+std::pair<QGroupBox*, QVBoxLayout*> FoundationDialog::gb(const QString& title) {
   auto* box = new QGroupBox(title);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(9, 9, 9, 9);
@@ -113,14 +113,14 @@ std::pair<QGroupBox*, QVBoxLayout*> FoundationDialog::_gb(const QString& title) 
   return {box, layout};
 }
 
-void FoundationDialog::_fill() {
+void FoundationDialog::fill() {
   if (key == "project") {
     e_info_title->setText(qs(base::text_or(base::child(draft, "info"), "name")));
     e_info_company->setText(qs(base::text_or(base::child(draft, "info"), "company")));
     e_info_desc->setPlainText(qs(base::text_or(base::child(draft, "info"), "notes")));
     // Connected only now, so that filling writes nothing back.
     connect(e_info_desc, &QPlainTextEdit::textChanged, this, [this] {
-      at_slot_boundary([&] { _set_info("notes", e_info_desc->toPlainText().toStdString()); });
+      at_slot_boundary([&] { set_info("notes", e_info_desc->toPlainText().toStdString()); });
     });
   } else if (key == "options") {
     fill_options();
@@ -130,7 +130,7 @@ void FoundationDialog::_fill() {
     e_free->setText(blank || !free.is_number() ? QString() : qs(fmt_num(free.get<double>())));
     fill_table_sections();
   } else if (key == "geometry") {
-    _fill_geometry();
+    fill_geometry();
   } else if (key == "materials") {
     fill_table_soilmat();
   } else if (key == "assign") {
@@ -139,22 +139,22 @@ void FoundationDialog::_fill() {
 }
 
 void FoundationDialog::changed() {
-  if (_filling || _done) return;
-  if (!base::value_equals(draft, _initial)) draft["_blank"] = false;
+  if (filling || decided) return;
+  if (!base::value_equals(draft, initial)) draft["_blank"] = false;
   win.draw_project(model::convert(draft, system, false), false);
   if (pile_preview) pile_preview->update();
 }
 
-QString FoundationDialog::_unit(const std::string& k) const { return qs(model::u(system, k)); }
+QString FoundationDialog::unit_label(const std::string& k) const { return qs(model::u(system, k)); }
 
-NumericLineEdit* FoundationDialog::_line(InitialValue value, int width) {
+NumericLineEdit* FoundationDialog::line(InitialValue value, int width) {
   auto* field = new NumericLineEdit(std::move(value), nullptr, NumericRange{.allow_blank = false});
   field->setFixedWidth(std::max(kLineMinWidth, width));
   return field;
 }
 
-QWidget* FoundationDialog::_field_row(const QString& label, QWidget* widget,
-                                      const std::string& unit_key) {
+QWidget* FoundationDialog::field_row(const QString& label, QWidget* widget,
+                                     const std::string& unit_key) {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setSpacing(6);
@@ -164,7 +164,7 @@ QWidget* FoundationDialog::_field_row(const QString& label, QWidget* widget,
   layout->addWidget(caption);
   layout->addWidget(widget);
   if (!unit_key.empty()) {
-    auto* unit = new QLabel(_unit(unit_key));
+    auto* unit = new QLabel(unit_label(unit_key));
     unit->setObjectName("UnitLabel");
     layout->addWidget(unit);
   }
@@ -172,40 +172,40 @@ QWidget* FoundationDialog::_field_row(const QString& label, QWidget* widget,
   return row;
 }
 
-void FoundationDialog::_bind_text(QLineEdit* widget, const QString& path) {
+void FoundationDialog::bind_text(QLineEdit* widget, const QString& path) {
   std::string info_key;
   if (path == "info.title") info_key = "name";
   else if (path == "info.company") info_key = "company";
   else throw ValueError("A text field cannot be bound to " + path.toStdString() + ".");
   widget->setObjectName(qs("input_" + info_key));
   connect(widget, &QLineEdit::textChanged, this, [this, info_key](const QString& text) {
-    at_slot_boundary([&] { _set_info(info_key, text.toStdString()); });
+    at_slot_boundary([&] { set_info(info_key, text.toStdString()); });
   });
 }
 
-void FoundationDialog::_set_info(const std::string& k, const std::string& value) {
-  if (_filling) return;
+void FoundationDialog::set_info(const std::string& k, const std::string& value) {
+  if (filling) return;
   draft["info"][k] = value;
   changed();
 }
 
-void FoundationDialog::_bind_float(NumericLineEdit* widget, const std::string& /*path*/,
-                                   const FloatBinding& options) {
+void FoundationDialog::bind_float(NumericLineEdit* widget, const std::string& /*path*/,
+                                  const FloatBinding& options) {
   widget->setObjectName("input_free_length");
   // Only a settlement analysis lets the pile head lie below the ground.
   const bool below = base::text_or(base::child(draft, "options"), "mode") == "settlement";
   widget->configure_range(below ? std::nullopt : std::optional<double>(0.0), std::nullopt, true);
   if (below) widget->setToolTip("Negative: pile head below the ground surface.");
-  if (options.kosong) widget->setPlaceholderText(qs(fmt_num(*options.kosong)));
+  if (options.placeholder) widget->setPlaceholderText(qs(fmt_num(*options.placeholder)));
   QPointer<NumericLineEdit> field(widget);
   connect(widget, &QLineEdit::textChanged, this, [this, field, below](const QString&) {
     at_slot_boundary([&] {
-      if (_filling || !field) return;
+      if (filling || !field) return;
       const QString text = field->text();
       const std::string typed = text.toStdString();
       const std::optional<double> value =
           text.trimmed().isEmpty() ? std::optional<double>(0.0) : to_float(typed);
-      const bool ok = value && (below || *value >= 0.0) && !angka_ambigu(typed);
+      const bool ok = value && (below || *value >= 0.0) && !ambiguous_number(typed);
       mark_field(field, ok);
       if (!ok) return;
       draft["pile"]["free_length"] = *value;
@@ -214,8 +214,8 @@ void FoundationDialog::_bind_float(NumericLineEdit* widget, const std::string& /
   });
 }
 
-QWidget* FoundationDialog::_panel_project() {
-  QWidget* p = VantorLayouts::_panel_project();
+QWidget* FoundationDialog::panel_project() {
+  QWidget* p = InputPanels::panel_project();
   auto* grid = p->findChild<QGridLayout*>();
   if (!grid) throw LookupError("The project panel has no field grid.");
   for (const auto& [info_key, title] :
@@ -225,7 +225,7 @@ QWidget* FoundationDialog::_panel_project() {
     field->setObjectName(qs("input_" + k));
     if (k == "date") field->setPlaceholderText("YYYY-MM-DD");
     connect(field, &QLineEdit::textChanged, this, [this, k](const QString& text) {
-      at_slot_boundary([&] { _set_info(k, text.toStdString()); });
+      at_slot_boundary([&] { set_info(k, text.toStdString()); });
     });
     auto* caption = new QLabel(QString(title) + ":");
     caption->setObjectName("FieldLabel");
@@ -237,7 +237,7 @@ QWidget* FoundationDialog::_panel_project() {
   return p;
 }
 
-bool FoundationDialog::_input_marked() {
+bool FoundationDialog::input_marked() {
   for (const QLineEdit* le : findChildren<QLineEdit*>())
     if (le->window() == this && field_marked(le)) return true;
   // By the message mark_cell_error leaves, never by colour: a soil's own
@@ -252,26 +252,26 @@ bool FoundationDialog::_input_marked() {
   return false;
 }
 
-void FoundationDialog::_refuse(const QString& text) {
+void FoundationDialog::refuse(const QString& text) {
   error->setText(text);
   error->show();
 }
 
 void FoundationDialog::accept() {
-  at_slot_boundary([&] { _accept(); });
+  at_slot_boundary([&] { accept_step(); });
 }
 
-void FoundationDialog::_accept() {
+void FoundationDialog::accept_step() {
   // An editor that hands over its text on losing focus writes it now.
   if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
     focus->clearFocus();
-  // The draft was taken from _baseline: handing it over now would undo what
+  // The draft was taken from baseline: handing it over now would undo what
   // was applied meanwhile (a tool call of the window bridge, say).
-  if (!base::value_equals(win.project, _baseline)) return _refuse(CHANGED_OUTSIDE);
-  const bool marked = _input_marked();
+  if (!base::value_equals(win.project, baseline)) return refuse(CHANGED_OUTSIDE);
+  const bool marked = input_marked();
   Json fresh = model::canonical_draft(draft, system, win.project);
   if (!marked && base::value_equals(fresh, win.project)) {
-    _done = true;
+    decided = true;
     QDialog::accept();
     return;
   }
@@ -282,20 +282,20 @@ void FoundationDialog::_accept() {
     if (f.message.rfind("Non-finite", 0) == 0) kept.push_back(NON_FINITE);
     else if (f.step == key) kept.push_back(qs(f.message));
   }
-  if (marked) return _refuse(MARKED);
-  if (!kept.empty()) return _refuse(kept.front());
-  _done = true;
+  if (marked) return refuse(MARKED);
+  if (!kept.empty()) return refuse(kept.front());
+  decided = true;
   win.apply_project(fresh);
   QDialog::accept();
 }
 
 void FoundationDialog::reject() {
   at_slot_boundary([&] {
-    _done = true;
+    decided = true;
     win.draw_project(win.project, false);
-    win.view->setTransform(_view_transform);
-    win.view->centerOn(_view_center);
-    win._host._fit_pending = _fit_pending_before;
+    win.view->setTransform(view_transform);
+    win.view->centerOn(view_center);
+    win.host.fit_pending = fit_pending_before;
     QDialog::reject();
   });
 }
@@ -303,7 +303,7 @@ void FoundationDialog::reject() {
 void FoundationDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   at_slot_boundary([&] {
-    bilah_judul_putih(this);
+    white_title_bar(this);
     QTimer::singleShot(0, this, [this] {
       at_slot_boundary([&] {
         // Never narrower than its own text and icon need: a cut "Cancel"
@@ -312,26 +312,26 @@ void FoundationDialog::showEvent(QShowEvent* event) {
           b->setFixedWidth(std::max(kButtonWidth, b->sizeHint().width()));
       });
     });
-    QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { _settle_initial_layout(); }); });
+    QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { settle_initial_layout(); }); });
   });
 }
 
-void FoundationDialog::_settle_initial_layout() {
-  if (_size_ready) return;
+void FoundationDialog::settle_initial_layout() {
+  if (size_ready) return;
   layout()->activate();
   const StepBuilder* step = builder_of(key);
   setMinimumWidth(step->width);
   resize(step->width, step->height);
-  _size_ready = true;
-  _tumbuh_bila_kurang();
+  size_ready = true;
+  grow_if_short();
   for (QTableWidget* t : panel->findChildren<QTableWidget*>()) fit_table_h(t);
   fit_dialog(this);
 }
 
 bool FoundationDialog::event(QEvent* e) {
   const bool handled = QDialog::event(e);
-  if (e->type() == QEvent::LayoutRequest && isVisible() && _size_ready)
-    at_slot_boundary([&] { _tumbuh_bila_kurang(); });
+  if (e->type() == QEvent::LayoutRequest && isVisible() && size_ready)
+    at_slot_boundary([&] { grow_if_short(); });
   return handled;
 }
 

@@ -40,20 +40,20 @@ class MainWindow;
 // the size the dialog takes on its first show (the width is also its minimum).
 struct StepBuilder {
   std::string_view key;
-  QWidget* (VantorLayouts::*build)();
+  QWidget* (InputPanels::*build)();
   int width;
   int height;
 };
 
-// Options of _bind_float: the quantity's name and unit kind (for the
+// Options of bind_float: the quantity's name and unit kind (for the
 // caller; the binding does not read them) and the value a blank field
 // stands for, shown as the placeholder.
 struct FloatBinding {
   std::string dim;
-  std::optional<double> kosong;
+  std::optional<double> placeholder;
 };
 
-class FoundationDialog : public QDialog, public VantorLayouts, public PilePreviewOwner {
+class FoundationDialog : public QDialog, public InputPanels, public PilePreviewOwner {
   Q_OBJECT
 
  public:
@@ -72,10 +72,10 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
 
   // A group box with title and the vertical layout installed on it
   // (margins 9, spacing 6).
-  std::pair<QGroupBox*, QVBoxLayout*> _gb(const QString& title) override;
+  std::pair<QGroupBox*, QVBoxLayout*> gb(const QString& title) override;
 
   // Writes the draft into the step's panel; the constructor's last step.
-  void _fill();
+  void fill();
   // The live redraw after an edit of draft: the window draws the draft
   // converted back to SI, without fitting. Does nothing while filling and
   // after OK or Cancel. The first change away from the draft as built
@@ -93,24 +93,25 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
   void reject() override;
 
   // Binding of the panels' fields to the draft.
-  QString _unit(const std::string& key) const override;
-  NumericLineEdit* _line(InitialValue value = {}, int width = 120) override;
-  QWidget* _field_row(const QString& label, QWidget* widget, const std::string& unit_key = {});
-  void _bind_text(QLineEdit* widget, const QString& path) override;
-  void _set_info(const std::string& key, const std::string& value);
+  QString unit_label(const std::string& key) const override;
+  NumericLineEdit* line(InitialValue value = {}, int width = 120) override;
+  QWidget* field_row(const QString& label, QWidget* widget, const std::string& unit_key = {});
+  void bind_text(QLineEdit* widget, const QString& path) override;
+  void set_info(const std::string& key, const std::string& value);
   // Binds the pile's free length (the only field bound this way).
-  void _bind_float(NumericLineEdit* widget, const std::string& path, const FloatBinding& options);
+  void bind_float(NumericLineEdit* widget, const std::string& path, const FloatBinding& options);
   void push_undo() {}
-  void _mark_modified() { changed(); }
+  void mark_modified() { changed(); }
 
-  QWidget* _panel_project() override;
+  QWidget* panel_project() override;
 
   // The sections step: the table, caption, button states and preview from
   // the draft; the editor of one row (display units) giving the edited row,
   // or none when cancelled; and the five section actions on the current row.
   void fill_table_sections();
-  void _update_section_actions();
-  std::optional<base::Json> _section_editor(const base::Json& row, int index, bool is_new = false);
+  void update_section_actions();
+  std::optional<base::Json> open_section_editor(const base::Json& row, int index,
+                                                bool is_new = false);
   void sec_add();
   void sec_insert();
   void sec_edit();
@@ -120,19 +121,19 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
   // The Geometry step (geometry_handlers.cpp). Layers are edited as
   // thicknesses stacked from depth 0; the water table as an elevation,
   // stored as a depth below the soil top.
-  void _fill_geometry();
+  void fill_geometry();
   void fill_table_geom();
   void geom_changed(QTableWidgetItem* item) override;
   void geom_add() override;
   void geom_del() override;
-  void _wt_toggle(bool on) override;
+  void wt_toggle(bool on) override;
   // Elevation of the soil top, and of the water table, in display units.
-  double _wt_surface() const;
-  double _wt_shown() const;
-  void _wt_commit() override;
+  double wt_surface() const;
+  double wt_shown() const;
+  void wt_commit() override;
   // The Assign Materials step: each row's list writes its layer's material.
   void fill_table_assign();
-  void _assign(int row, const std::string& value);
+  void assign(int row, const std::string& value);
   // The Program Options step (options_step.cpp): the summary of the draft's
   // settings, rich text with every value escaped; and the options editor
   // run modally on this dialog, after which the summary and drawing follow.
@@ -142,30 +143,30 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
   // with each material's status, the read-out card of the current row, and
   // adding, editing (in the soil material editor) and deleting materials.
   void fill_table_soilmat();
-  void _soilmat_preview() override;
-  void _update_soil_actions() override;
+  void soilmat_preview() override;
+  void update_soil_actions() override;
   void soilmat_add() override;
   void soilmat_edit() override;
   void soilmat_del() override;
   // The text the panel last put into the water-table field, and the exact
   // depth it stood for: that text typed again restores that depth.
-  std::optional<QString> _wt_text_filled;
-  double _wt_depth_filled = 0.0;
+  std::optional<QString> wt_text_filled;
+  double wt_depth_filled = 0.0;
 
   MainWindow& win;
   std::string key;  // findings of this step hold up OK
   std::string system;
   base::Json draft;
-  base::Json _initial;
+  base::Json initial;
   // The window's project when the dialog was built; OK refuses once the
   // window's project is no longer this one.
-  base::Json _baseline;
-  QTransform _view_transform;
-  QPointF _view_center;
-  bool _fit_pending_before = false;
-  bool _filling = true;
-  bool _done = false;
-  bool _size_ready = false;
+  base::Json baseline;
+  QTransform view_transform;
+  QPointF view_center;
+  bool fit_pending_before = false;
+  bool filling = true;
+  bool decided = false;
+  bool size_ready = false;
 
   QWidget* panel = nullptr;
   QScrollArea* body_scroll = nullptr;
@@ -179,17 +180,17 @@ class FoundationDialog : public QDialog, public VantorLayouts, public PilePrevie
       "The project was changed outside this dialog. Press Cancel and open the step again.";
 
   // First-show sizing.
-  void _settle_initial_layout();
+  void settle_initial_layout();
 
  protected:
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
-  QDialog& _dialog() override { return *this; }
+  QDialog& dialog_of() override { return *this; }
 
  private:
-  void _accept();
-  bool _input_marked();
-  void _refuse(const QString& text);
+  void accept_step();
+  bool input_marked();
+  void refuse(const QString& text);
 };
 
 // How the window edits a pile section from its drawing through the Pile

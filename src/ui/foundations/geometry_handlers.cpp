@@ -50,7 +50,7 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment align) {
 
 }  // namespace
 
-double FoundationDialog::_wt_surface() const {
+double FoundationDialog::wt_surface() const {
   auto options = draft.find("options");
   if (options == draft.end() || !options->is_object()) return 0.0;
   if (!model::detail::elevation_use(*options)) return 0.0;
@@ -59,23 +59,23 @@ double FoundationDialog::_wt_surface() const {
   return model::detail::number_value(*surface, "The surface elevation");
 }
 
-double FoundationDialog::_wt_shown() const {
-  return _wt_surface() - draft.at("water").at("depth").get<double>();
+double FoundationDialog::wt_shown() const {
+  return wt_surface() - draft.at("water").at("depth").get<double>();
 }
 
-void FoundationDialog::_fill_geometry() {
+void FoundationDialog::fill_geometry() {
   const bool enabled = draft.at("water").at("enabled").get<bool>();
   chk_no_wt->setChecked(!enabled);
-  const double surface = _wt_surface();
+  const double surface = wt_surface();
   e_wt->configure_range(std::nullopt, model::surface_bound(surface), false);
   if (lbl_wt) lbl_wt->setText("Water table elevation (\u2264\u00a0" + qs(fmt_num(surface)) + ")");
-  _wt_text_filled = enabled ? qs(fmt_num(_wt_shown())) : QString();
-  _wt_depth_filled = draft["water"]["depth"].get<double>();
-  e_wt->setText(*_wt_text_filled);
+  wt_text_filled = enabled ? qs(fmt_num(wt_shown())) : QString();
+  wt_depth_filled = draft["water"]["depth"].get<double>();
+  e_wt->setText(*wt_text_filled);
   e_wt->setEnabled(enabled);
   // Connected only now: the field's own check, connected when it was made,
   // runs first and the mark set here is the one that stands.
-  connect(e_wt, &QLineEdit::textChanged, this, [this] { at_slot_boundary([&] { _wt_commit(); }); });
+  connect(e_wt, &QLineEdit::textChanged, this, [this] { at_slot_boundary([&] { wt_commit(); }); });
   fill_table_geom();
 }
 
@@ -103,13 +103,14 @@ void FoundationDialog::fill_table_geom() {
     }
   }
   fit_table_h(t_geom);
-  lbl_geom_summary->setText("<b>Summary:</b>&nbsp; " + qs(model::jumlah(layers.size(), "layer")) +
+  lbl_geom_summary->setText("<b>Summary:</b>&nbsp; " +
+                            qs(model::counted_text(layers.size(), "layer")) +
                             " &nbsp;\u00b7&nbsp; total depth " + qs(fmt_num(top, ".2f")) + " " +
                             qs(model::u(system, "length")));
 }
 
 void FoundationDialog::geom_changed(QTableWidgetItem* item) {
-  if (_filling || !item) return;
+  if (filling || !item) return;
   const int column = item->column();
   if (column != 1 && column != 3) return;
   const int i = item->row();
@@ -120,7 +121,7 @@ void FoundationDialog::geom_changed(QTableWidgetItem* item) {
   // The exact top, not the rounded texts above it.
   double top = 0.0;
   for (int k = 0; k < i; ++k) top += thickness_of(layers[k]);
-  if (angka_ambigu(text)) return mark_refused(item, qs(PESAN_ANGKA_AMBIGU));
+  if (ambiguous_number(text)) return mark_refused(item, qs(AMBIGUOUS_NUMBER_MESSAGE));
   std::optional<double> thickness;
   if (value) thickness = column == 1 ? *value : *value - top;
   if (!thickness || *thickness <= 0.0) return mark_refused(item, kThicknessRefusal);
@@ -150,8 +151,8 @@ void FoundationDialog::geom_del() {
   fill_table_geom();
 }
 
-void FoundationDialog::_wt_toggle(bool on) {
-  if (_filling) return;
+void FoundationDialog::wt_toggle(bool on) {
+  if (filling) return;
   draft["water"]["enabled"] = !on;
   e_wt->setEnabled(!on);
   changed();
@@ -160,32 +161,33 @@ void FoundationDialog::_wt_toggle(bool on) {
     return;
   }
   if (e_wt->text().trimmed().isEmpty()) {
-    _wt_text_filled = qs(fmt_num(_wt_shown()));
-    _wt_depth_filled = draft["water"]["depth"].get<double>();
-    e_wt->setText(*_wt_text_filled);
+    wt_text_filled = qs(fmt_num(wt_shown()));
+    wt_depth_filled = draft["water"]["depth"].get<double>();
+    e_wt->setText(*wt_text_filled);
   } else {
-    _wt_commit();
+    wt_commit();
   }
 }
 
-void FoundationDialog::_wt_commit() {
-  if (_filling) return;
+void FoundationDialog::wt_commit() {
+  if (filling) return;
   const QString text = e_wt->text();
-  if (text == _wt_text_filled.value_or(QString())) {
+  if (text == wt_text_filled.value_or(QString())) {
     mark_field(e_wt, true);
     // The shown text may have rounded the depth it stands for: back to that
     // exact depth, not to whatever was typed in between.
     Json& depth = draft["water"]["depth"];
-    if (!depth.is_number() || depth.get<double>() != _wt_depth_filled) {
-      depth = _wt_depth_filled;
+    if (!depth.is_number() || depth.get<double>() != wt_depth_filled) {
+      depth = wt_depth_filled;
       changed();
     }
     return;
   }
-  const double surface = _wt_surface();
+  const double surface = wt_surface();
   const std::string typed = text.toStdString();
   const std::optional<double> value = to_float(typed);
-  const bool valid = value && model::below_surface(surface, *value) >= 0.0 && !angka_ambigu(typed);
+  const bool valid =
+      value && model::below_surface(surface, *value) >= 0.0 && !ambiguous_number(typed);
   mark_field(e_wt, valid);
   if (!valid) return;
   draft["water"]["depth"] = model::below_surface(surface, *value);
@@ -196,21 +198,21 @@ void FoundationDialog::fill_table_assign() {
   const Json& layers = layers_of(draft);
   const auto materials_it = draft.find("materials");
   const bool has_materials = materials_it != draft.end() && materials_it->is_array();
-  const Qt::Alignment centred = Qt::AlignCenter;
-  const QString unit = _unit("length");
+  const Qt::Alignment centered = Qt::AlignCenter;
+  const QString unit = unit_label("length");
   t_asgn->setRowCount(0);
-  _asgn_empty->setHidden(!layers.empty());
+  asgn_empty->setHidden(!layers.empty());
   double top = 0.0;
   for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
     const double bottom = top + thickness_of(layers[i]);
     t_asgn->insertRow(i);
     const QString n = QString::number(i + 1);
-    t_asgn->setItem(i, 0, cell("L" + n, centred));
-    t_asgn->setItem(i, 1, cell("Layer " + n, centred));
+    t_asgn->setItem(i, 0, cell("L" + n, centered));
+    t_asgn->setItem(i, 1, cell("Layer " + n, centered));
     t_asgn->setItem(
         i, 2,
         cell("z " + qs(fmt_num(top, ".2f")) + "\u2013" + qs(fmt_num(bottom, ".2f")) + " " + unit,
-             centred));
+             centered));
     auto* list = new QComboBox;
     list->addItem(kNotAssigned, QString());
     if (has_materials)
@@ -226,7 +228,7 @@ void FoundationDialog::fill_table_assign() {
     // list keeps its layer's position: a reference into the draft's array
     // would die with the array.
     connect(list, &QComboBox::currentIndexChanged, this, [this, list, i](int) {
-      at_slot_boundary([&] { _assign(i, list->currentData().toString().toStdString()); });
+      at_slot_boundary([&] { assign(i, list->currentData().toString().toStdString()); });
     });
     t_asgn->setCellWidget(i, 3, list);
     top = bottom;
@@ -234,7 +236,7 @@ void FoundationDialog::fill_table_assign() {
   fit_table_h(t_asgn);
 }
 
-void FoundationDialog::_assign(int row, const std::string& value) {
+void FoundationDialog::assign(int row, const std::string& value) {
   Json& layers = draft["layers"];
   if (!layers.is_array() || row < 0 || row >= static_cast<int>(layers.size()))
     throw LookupError("The draft has no layer " + std::to_string(row + 1) + ".");

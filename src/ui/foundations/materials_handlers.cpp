@@ -80,8 +80,8 @@ void FoundationDialog::fill_table_soilmat() {
       auto* number = new QTableWidgetItem(QString::number(r + 1));
       number->setTextAlignment(Qt::AlignCenter);
       auto* chip = new QTableWidgetItem;
-      const QColor colour(qs(base::text_or(m, "color")));
-      if (colour.isValid()) chip->setBackground(colour);
+      const QColor paint_color(qs(base::text_or(m, "color")));
+      if (paint_color.isValid()) chip->setBackground(paint_color);
       auto* status = new QTableWidgetItem(ok ? "OK" : "Incomplete");
       status->setTextAlignment(Qt::AlignCenter);
       status->setForeground(LIGHT.color(ok ? "success" : "warning"));
@@ -96,11 +96,11 @@ void FoundationDialog::fill_table_soilmat() {
   fit_table_h(t_soilmat);
   if (current >= 0 && t_soilmat->rowCount() > 0)
     t_soilmat->selectRow(std::min(current, t_soilmat->rowCount() - 1));
-  _soilmat_preview();
-  _update_soil_actions();
+  soilmat_preview();
+  update_soil_actions();
 }
 
-void FoundationDialog::_soilmat_preview() {
+void FoundationDialog::soilmat_preview() {
   const int r = t_soilmat->currentRow();
   const Json& materials = draft.at("materials");
   if (r < 0 || static_cast<std::size_t>(r) >= materials.size()) {
@@ -109,8 +109,8 @@ void FoundationDialog::_soilmat_preview() {
   }
   const Json& m = materials[static_cast<std::size_t>(r)];
   const std::string family = base::text_or(m, "family");
-  const QString weight = " " + _unit("unit_weight");
-  const QString stress = " " + _unit("stress");
+  const QString weight = " " + unit_label("unit_weight");
+  const QString stress = " " + unit_label("stress");
   const auto num = [&m](const char* key) { return qs(fmt_num(base::number_or(m, key, 0.0))); };
   QStringList lines{"<b>" + escaped(base::text_or(m, "name")) + "</b>",
                     escaped(family),
@@ -129,10 +129,10 @@ void FoundationDialog::_soilmat_preview() {
   lbl_soilmat_prev->setText(lines.join("<br>"));
 }
 
-void FoundationDialog::_update_soil_actions() {
+void FoundationDialog::update_soil_actions() {
   const bool has_row = t_soilmat->currentRow() >= 0;
-  _soil_buttons.at("Edit Soil")->setEnabled(has_row);
-  _soil_buttons.at("Delete Soil")->setEnabled(has_row && draft.at("materials").size() > 1);
+  soil_buttons.at("Edit Soil")->setEnabled(has_row);
+  soil_buttons.at("Delete Soil")->setEnabled(has_row && draft.at("materials").size() > 1);
 }
 
 void FoundationDialog::soilmat_add() {
@@ -151,7 +151,7 @@ void FoundationDialog::soilmat_add() {
   row["id"] = model::identifier();
   row["name"] = "Soil " + std::to_string(n + 1);
   auto* editor = new AxialSoilDialog(row, system, *this);
-  if (jalankan_modal(editor) != QDialog::Accepted) return;
+  if (run_modal(editor) != QDialog::Accepted) return;
   draft["materials"].push_back(editor->data);
   fill_table_soilmat();
   t_soilmat->selectRow(static_cast<int>(n));
@@ -163,7 +163,7 @@ void FoundationDialog::soilmat_edit() {
   const Json& materials = draft.at("materials");
   if (i < 0 || static_cast<std::size_t>(i) >= materials.size()) return;
   auto* editor = new AxialSoilDialog(materials[static_cast<std::size_t>(i)], system, *this);
-  if (jalankan_modal(editor) != QDialog::Accepted) return;
+  if (run_modal(editor) != QDialog::Accepted) return;
   draft["materials"][static_cast<std::size_t>(i)] = editor->data;
   fill_table_soilmat();
   changed();

@@ -56,21 +56,21 @@ void FoundationDialog::fill_table_sections() {
     t_sec->selectRow(std::min(current, t_sec->rowCount() - 1));
   lbl_total_len->setText(
       qs("Total pile length: " + fmt_num(top) + " " + model::u(system, "length")));
-  _update_section_actions();
+  update_section_actions();
   pile_preview->update();
 }
 
-void FoundationDialog::_update_section_actions() {
+void FoundationDialog::update_section_actions() {
   const bool has_row = t_sec->currentRow() >= 0;
-  _sec_buttons.at("Insert Section")->setEnabled(has_row);
-  _sec_buttons.at("Edit Section")->setEnabled(has_row);
-  _sec_buttons.at("Copy Section")->setEnabled(has_row);
-  _sec_buttons.at("Delete Section")->setEnabled(has_row && draft.at("sections").size() > 1);
+  sec_buttons.at("Insert Section")->setEnabled(has_row);
+  sec_buttons.at("Edit Section")->setEnabled(has_row);
+  sec_buttons.at("Copy Section")->setEnabled(has_row);
+  sec_buttons.at("Delete Section")->setEnabled(has_row && draft.at("sections").size() > 1);
 }
 
-std::optional<Json> FoundationDialog::_section_editor(const Json& row, int index, bool is_new) {
+std::optional<Json> FoundationDialog::open_section_editor(const Json& row, int index, bool is_new) {
   auto* editor = new AxialSectionDialog(row, system, *this, index, is_new);
-  if (jalankan_modal(editor) != QDialog::Accepted) return std::nullopt;
+  if (run_modal(editor) != QDialog::Accepted) return std::nullopt;
   return editor->data;  // the editor is deleted on a later turn
 }
 
@@ -98,7 +98,7 @@ void FoundationDialog::sec_add() {
     fresh["sections"] = Json::array({model::section()});
     base = model::convert(fresh, system)["sections"][0];
   }
-  const auto edited = _section_editor(as_new_section(base, n), static_cast<int>(n), true);
+  const auto edited = open_section_editor(as_new_section(base, n), static_cast<int>(n), true);
   if (!edited) return;
   draft["sections"].push_back(*edited);
   fill_table_sections();
@@ -112,7 +112,7 @@ void FoundationDialog::sec_insert() {
   const int i = t_sec->currentRow();
   if (i < 0 || static_cast<std::size_t>(i) >= n) return;
   const auto edited =
-      _section_editor(as_new_section(rows[static_cast<std::size_t>(i)], n), i, true);
+      open_section_editor(as_new_section(rows[static_cast<std::size_t>(i)], n), i, true);
   if (!edited) return;
   Json& target = draft["sections"];
   target.insert(target.begin() + i, *edited);
@@ -125,7 +125,7 @@ void FoundationDialog::sec_edit() {
   const int i = t_sec->currentRow();
   const Json& rows = draft.at("sections");
   if (i < 0 || static_cast<std::size_t>(i) >= rows.size()) return;
-  const auto edited = _section_editor(rows[static_cast<std::size_t>(i)], i, false);
+  const auto edited = open_section_editor(rows[static_cast<std::size_t>(i)], i, false);
   if (!edited) return;
   draft["sections"][static_cast<std::size_t>(i)] = *edited;
   fill_table_sections();
@@ -163,7 +163,7 @@ SectionEditing input_step_section_editing() {
     QPointer<FoundationDialog> guard(dialog);
     owner.section_editor = [guard](const Json& section, int index) -> std::optional<Json> {
       if (!guard) return std::nullopt;
-      return guard->_section_editor(section, index);
+      return guard->open_section_editor(section, index);
     };
     return owner;
   };

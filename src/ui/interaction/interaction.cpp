@@ -20,9 +20,9 @@ namespace {
 
 // Marks the installation; Qt owns the style once it is the application's.
 bool g_mnemonic_installed = false;
-QPointer<_MnemonicStyle> g_mnemonic_style;
+QPointer<MnemonicStyle> g_mnemonic_style;
 
-TitleBarStep g_title_bar_step = &bilah_judul_putih;
+TitleBarStep g_title_bar_step = &white_title_bar;
 
 bool wheel_guarded(QObject* watched) {
   return qobject_cast<QComboBox*>(watched) || qobject_cast<QSpinBox*>(watched) ||
@@ -53,31 +53,31 @@ QWidget* guarded_box_under(const QWindow* window, const QWheelEvent& wheel) {
 
 }  // namespace
 
-int _MnemonicStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                              QStyleHintReturn* returnData) const {
+int MnemonicStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                             QStyleHintReturn* returnData) const {
   if (hint == QStyle::SH_UnderlineShortcut) return show ? 1 : 0;
   return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-void _install_mnemonic_style() {
+void install_mnemonic_style() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app || g_mnemonic_installed) return;
   // The stylesheet's own style carries the name of the style beneath it (see
   // apply_stylesheet), so this is the style the look chose, not the desktop's.
   QStyle* base = QStyleFactory::create(app->style()->objectName());
-  auto* style = base ? new _MnemonicStyle(base) : new _MnemonicStyle();
+  auto* style = base ? new MnemonicStyle(base) : new MnemonicStyle();
   g_mnemonic_installed = true;
   g_mnemonic_style = style;
   app->setStyle(style);
 }
 
-const _MnemonicStyle* installed_mnemonic_style() { return g_mnemonic_style.data(); }
+const MnemonicStyle* installed_mnemonic_style() { return g_mnemonic_style.data(); }
 
 void set_title_bar_step_for_test(TitleBarStep step) {
-  g_title_bar_step = step ? step : &bilah_judul_putih;
+  g_title_bar_step = step ? step : &white_title_bar;
 }
 
-bool _WheelFocusFilter::eventFilter(QObject* watched, QEvent* event) noexcept {
+bool WheelFocusFilter::eventFilter(QObject* watched, QEvent* event) noexcept {
   if (!event) return false;
   const QEvent::Type type = event->type();
   try {
@@ -93,10 +93,10 @@ bool _WheelFocusFilter::eventFilter(QObject* watched, QEvent* event) noexcept {
       return !static_cast<QWidget*>(watched)->hasFocus();
     }
     if (type == QEvent::KeyPress) {
-      if (_MnemonicStyle::show || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt) {
+      if (MnemonicStyle::show || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt) {
         return false;
       }
-      _MnemonicStyle::show = true;
+      MnemonicStyle::show = true;
       for (QWidget* w : QApplication::topLevelWidgets()) w->update();
       return false;
     }

@@ -17,7 +17,7 @@ namespace tarvex::ui {
 // Answers SH_UnderlineShortcut from the one process-wide switch `show`; every
 // other hint from the style beneath. The switch is shared by all instances, so
 // one Alt press reaches the menu bar and popups made later alike.
-class _MnemonicStyle : public QProxyStyle {
+class MnemonicStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
   static inline bool show = false;
@@ -27,26 +27,26 @@ class _MnemonicStyle : public QProxyStyle {
 };
 
 // Once per process, with an application running: sets as the application
-// style a _MnemonicStyle over a new instance of the style named by the current
+// style a MnemonicStyle over a new instance of the style named by the current
 // style's object name (none known: over no explicit base). Without an
 // application it does nothing, and a later call can still install.
-void _install_mnemonic_style();
+void install_mnemonic_style();
 
 // The installed style; null before installation (or once Qt has dropped it).
-const _MnemonicStyle* installed_mnemonic_style();
+const MnemonicStyle* installed_mnemonic_style();
 
 // Consumes wheel events over an unfocused QComboBox, QSpinBox or
 // QDoubleSpinBox (subclasses too), judged where the event reaches the window
 // and again where it reaches the box; turns `show` on at the first Alt press and
 // repaints every top-level widget; calls the title-bar step for every window
 // shown. Passes every other event on unchanged.
-class _WheelFocusFilter : public QObject {
+class WheelFocusFilter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) noexcept override;
 };
 
-// The title-bar step of a shown window: bilah_judul_putih unless a test puts
+// The title-bar step of a shown window: white_title_bar unless a test puts
 // its own in place (null restores it).
 using TitleBarStep = void (*)(QWidget*) noexcept;
 void set_title_bar_step_for_test(TitleBarStep step);

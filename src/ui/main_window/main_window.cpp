@@ -95,7 +95,7 @@ QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
 
 }  // namespace
 
-std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path) {
+std::optional<DiskStamp> disk_stamp(const std::optional<std::string>& path) {
   if (!path) return std::nullopt;
   if (path->find('\0') != std::string::npos) return std::nullopt;
   struct stat st {};
@@ -106,30 +106,30 @@ std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path) {
 
 MainWindow::MainWindow(const Json& doc, bool bridge)
     : QMainWindow(nullptr),
-      equivalent_commands(&script::perintah_setara),
+      equivalent_commands(&script::equivalent_commands),
       step_dialog_factory(&unavailable_step_dialog),
       section_editing(input_step_section_editing()) {
   open_file_dialog = &open_dialog_answer;
   save_file_dialog = &save_dialog_answer;
-  akses::install(QCoreApplication::instance());
+  accessibility::install(QCoreApplication::instance());
 
   const bool empty = doc.is_null() || (doc.is_object() && doc.empty());
   project = empty ? model::new_project() : doc;  // a Json copy is a deep copy
   current_file.reset();
-  _disk_stamp.reset();
+  disk_stamp.reset();
   saved_state = project;
 
   scene = new QGraphicsScene(this);
   view = new CanvasView(scene);
   view->setMinimumSize(320, 320);
-  view->on_double_click = [this](const QPointF& p) { _canvas_double_click(p); };
-  view->on_cursor = [this](const QPointF& p) { _cursor(p); };
+  view->on_double_click = [this](const QPointF& p) { canvas_double_click(p); };
+  view->on_cursor = [this](const QPointF& p) { cursor_mode(p); };
   view->setBackgroundBrush(LIGHT.color("canvas"));
-  _host.scene = scene;
-  _host.view = view;
+  host.scene = scene;
+  host.view = view;
 
-  _build_menu();
-  _build_toolbar();
+  build_menu();
+  build_toolbar();
 
   auto* content = new QWidget;
   content->setObjectName("ContentArea");
@@ -147,18 +147,18 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
   scene3d = new QGraphicsScene(this);
   view3d = new CanvasView(scene3d);
   view3d->model_3d = true;
-  _camera3d = {34.0, 22.0};
+  camera3d = {34.0, 22.0};
   view3d->set_elev_ruler(std::nullopt);
-  view3d->on_rotate = [this](double dx, double dy) { _rotate3d(dx, dy); };
+  view3d->on_rotate = [this](double dx, double dy) { rotate3d(dx, dy); };
   view3d->setToolTip("Middle-drag to rotate \u00b7 scroll to zoom");
   workspace_tabs->addTab(view3d, "Model 3D");
 
-  _result_profile = Json();
-  _profile_signature.reset();
+  result_profile = Json();
+  profile_signature.reset();
   connect(workspace_tabs, &QTabWidget::currentChanged, this,
-          [this](int index) { at_slot_boundary([&] { _workspace_changed(index); }); });
+          [this](int index) { at_slot_boundary([&] { workspace_changed(index); }); });
 
-  _result_legends = {new ProfileLegend(view), new ProfileLegend(view3d)};
+  result_legends = {new ProfileLegend(view), new ProfileLegend(view3d)};
 
   for (CanvasView* canvas : {view, view3d}) {
     auto* box = new QFrame(canvas);
@@ -178,17 +178,17 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
       group->addButton(button, id);
     }
     connect(group, &QButtonGroup::idClicked, this,
-            [this](int id) { at_slot_boundary([&] { _set_model_mode(id); }); });
-    _dimension_boxes.push_back({canvas, box, group});
-    canvas->on_resize = [this] { _place_dimensions(); };
+            [this](int id) { at_slot_boundary([&] { set_model_mode(id); }); });
+    dimension_boxes.push_back({canvas, box, group});
+    canvas->on_resize = [this] { place_dimensions(); };
   }
-  _place_dimensions();
+  place_dimensions();
 
   auto* body = new QWidget;
   auto* body_layout = new QHBoxLayout(body);
   body_layout->setContentsMargins(0, 0, 0, 0);
   body_layout->setSpacing(0);
-  body_layout->addWidget(_build_sidebar());
+  body_layout->addWidget(build_sidebar());
   body_layout->addWidget(content, 1);
   setCentralWidget(body);
 
@@ -211,13 +211,13 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
   tgl_cmd->setCursor(Qt::PointingHandCursor);
   tgl_cmd->setToolTip(CMD_TIP);
   connect(tgl_cmd, &QToolButton::toggled, this,
-          [this](bool on) { at_slot_boundary([&] { _toggle_cmd(on); }); });
+          [this](bool on) { at_slot_boundary([&] { toggle_cmd(on); }); });
   statusBar()->addPermanentWidget(tgl_cmd);
 
   resize(1280, 880);
   setWindowIcon(artwork::app_icon());
   refresh(true);
-  if (bridge) _start_bridge();
+  if (bridge) start_bridge();
 }
 
 MainWindow::~MainWindow() {
@@ -227,14 +227,14 @@ MainWindow::~MainWindow() {
     analysis_worker->wait();
   }
   // Gone before the members it re-places the 2D/3D switch with.
-  delete _cmd_win;
-  _cmd_win = nullptr;
+  delete cmd_win;
+  cmd_win = nullptr;
 }
 
 bool MainWindow::modified() const { return !base::value_equals(project, saved_state); }
 
-QAction* MainWindow::_action(QMenu* menu, const QString& text, const QString& icon,
-                             std::function<void()> fn, const QString& shortcut) {
+QAction* MainWindow::action_named(QMenu* menu, const QString& text, const QString& icon,
+                                  std::function<void()> fn, const QString& shortcut) {
   QIcon ic = icon.isEmpty() ? QIcon() : artwork::load_icon(icon, LIGHT.text("text"), 18);
   auto* action = new QAction(ic, text, this);
   if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
@@ -244,49 +244,49 @@ QAction* MainWindow::_action(QMenu* menu, const QString& text, const QString& ic
   return action;
 }
 
-void MainWindow::_build_menu() {
+void MainWindow::build_menu() {
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu("&File");
-  act_new = _action(
+  act_new = action_named(
       file, "&New", "file-plus", [this] { new_project(); }, "Ctrl+N");
-  act_open = _action(
+  act_open = action_named(
       file, "&Open\u2026", "folder-open", [this] { open_file(); }, "Ctrl+O");
-  act_save = _action(
+  act_save = action_named(
       file, "&Save", "save", [this] { save_file(); }, "Ctrl+S");
-  _action(
+  action_named(
       file, "Save &As\u2026", "save", [this] { save_file(true); }, "Ctrl+Shift+S");
   QMenu* examples = file->addMenu("Input examples");
   for (const auto& [text, kind] :
        {std::pair{"Driven pile", "driven"}, std::pair{"Drilled shaft", "drilled"},
         std::pair{"Pile with downdrag", "downdrag"}}) {
     const std::string bound(kind);
-    _action(examples, text, "file-plus", [this, bound] { load_example(bound); });
+    action_named(examples, text, "file-plus", [this, bound] { load_example(bound); });
   }
   file->addSeparator();
-  export_action = _action(file, "Export\u2026", "file-text", [this] { show_report(); });
+  export_action = action_named(file, "Export\u2026", "file-text", [this] { show_report(); });
   file->addSeparator();
-  _action(
+  action_named(
       file, "Exit", QString(), [this] { close(); }, "Alt+F4");
 
   QMenu* edit = bar->addMenu("&Edit");
-  act_undo = _action(
+  act_undo = action_named(
       edit, "Undo", "undo-2", [this] { undo(); }, "Ctrl+Z");
-  act_redo = _action(
+  act_redo = action_named(
       edit, "Redo", "redo-2", [this] { redo(); }, "Ctrl+Y");
 
   QMenu* data = bar->addMenu("&Data");
   for (std::size_t i = 0; i + 2 < STEPS.size(); ++i) {
     const std::string key(STEPS[i].key);
-    data_actions[key] = _action(data, display_text(qs(STEPS[i].title)), qs(STEPS[i].icon),
-                                [this, key] { open_step(key); });
+    data_actions[key] = action_named(data, display_text(qs(STEPS[i].title)), qs(STEPS[i].icon),
+                                     [this, key] { open_step(key); });
   }
 
   QMenu* look = bar->addMenu("&View");
-  zoom_in = _action(
-      look, "Zoom In", "zoom-in", [this] { _zoom(1.2); }, "Ctrl++");
-  zoom_out = _action(
-      look, "Zoom Out", "zoom-out", [this] { _zoom(1.0 / 1.2); }, "Ctrl+-");
-  fit_action = _action(
+  zoom_in = action_named(
+      look, "Zoom In", "zoom-in", [this] { zoom(1.2); }, "Ctrl++");
+  zoom_out = action_named(
+      look, "Zoom Out", "zoom-out", [this] { zoom(1.0 / 1.2); }, "Ctrl+-");
+  fit_action = action_named(
       look, "Fit to View", "maximize", [this] { active_model_view()->fit_now(); }, "Ctrl+0");
   side_action = new QAction("Data Sidebar", this);
   side_action->setCheckable(true);
@@ -307,26 +307,26 @@ void MainWindow::_build_menu() {
   look->addAction(cmd_action);
 
   QMenu* analysis = bar->addMenu("&Analysis");
-  check_action = _action(
+  check_action = action_named(
       analysis, "Check Input", "shield-check", [this] { open_step("analysis"); }, "F8");
-  run_action = _action(
+  run_action = action_named(
       analysis, "Run Analysis", "play", [this] { run_analysis(); }, "F9");
   run_action->setToolTip("Calculate axial capacity and load\u2013settlement response.");
-  batch_action =
-      _action(analysis, "Multi-File Analysis (Batch Run)\u2026", "play", [this] { open_batch(); });
+  batch_action = action_named(analysis, "Multi-File Analysis (Batch Run)\u2026", "play",
+                              [this] { open_batch(); });
   batch_action->setToolTip(
       "Analyse several Tarvex projects one after the other; the open project is not modified.");
 
   QMenu* results = bar->addMenu("&Results");
-  _action(results, "Results / Graphics", "chart-spline", [this] { show_results(); });
+  action_named(results, "Results / Graphics", "chart-spline", [this] { show_results(); });
 
   QMenu* help = bar->addMenu("&Help");
-  _action(
+  action_named(
       help, "Workflow Guide", "info", [this] { show_help(); }, "F1");
-  _action(help, "About Tarvex", "info", [this] { show_about(); });
+  action_named(help, "About Tarvex", "info", [this] { show_about(); });
 }
 
-void MainWindow::_build_toolbar() {
+void MainWindow::build_toolbar() {
   QToolBar* bar = addToolBar("Main");
   bar->setObjectName("Main");
   bar->setMovable(false);
@@ -344,7 +344,7 @@ void MainWindow::_build_toolbar() {
   }
 }
 
-QWidget* MainWindow::_build_sidebar() {
+QWidget* MainWindow::build_sidebar() {
   auto* side = new QWidget;
   side->setObjectName("StepSidebar");
   side->setFixedWidth(216);
@@ -369,7 +369,7 @@ QWidget* MainWindow::_build_sidebar() {
     button->setObjectName("StepNavButton");
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(artwork::load_icon(qs(step.icon), qs(step.colour), 18));
+    button->setIcon(artwork::load_icon(qs(step.icon), qs(step.paint_color), 18));
     button->setIconSize(QSize(18, 18));
     connect(button, &QPushButton::clicked, this, [this, key] {
       at_slot_boundary([&] {
@@ -439,21 +439,21 @@ void MainWindow::draw_project(const Json& doc, bool fit) {
   if (const auto result = current_results())
     signature = std::pair{result->at("input_hash").get<std::string>(),
                           base::text_or(base::child(doc, "options"), "units")};
-  if (signature != _profile_signature) {
-    _result_profile = Json();
-    _profile_signature.reset();
+  if (signature != profile_signature) {
+    result_profile = Json();
+    profile_signature.reset();
   }
-  for (ProfileLegend* legend : _result_legends) legend->set_selection(_result_profile);
-  _place_dimensions();
-  _preview_project = doc;
-  if (_draw_refused(*scene, *view, doc)) return;
-  _host.current_step = current_step;
-  _host._result_profile = _result_profile;
-  draw_model(_host, doc, fit);
-  if (workspace_tabs->currentIndex() == 1) _draw3d(fit);
+  for (ProfileLegend* legend : result_legends) legend->set_selection(result_profile);
+  place_dimensions();
+  preview_project = doc;
+  if (draw_refused(*scene, *view, doc)) return;
+  host.current_step = current_step;
+  host.result_profile = result_profile;
+  draw_model(host, doc, fit);
+  if (workspace_tabs->currentIndex() == 1) draw3d(fit);
 }
 
-bool MainWindow::_draw_refused(QGraphicsScene& target, CanvasView& canvas, const Json& doc) {
+bool MainWindow::draw_refused(QGraphicsScene& target, CanvasView& canvas, const Json& doc) {
   const std::string reason = model::geometry_issue(doc);
   if (reason.empty()) return false;
   target.clear();
@@ -465,21 +465,21 @@ bool MainWindow::_draw_refused(QGraphicsScene& target, CanvasView& canvas, const
   return true;
 }
 
-void MainWindow::_draw3d(bool fit) {
-  if (_draw_refused(*scene3d, *view3d, _preview_project)) return;
-  draw_model_3d(*scene3d, _preview_project, Camera3D{_camera3d[0], _camera3d[1]}, view3d,
-                current_step, _result_profile);
+void MainWindow::draw3d(bool fit) {
+  if (draw_refused(*scene3d, *view3d, preview_project)) return;
+  draw_model_3d(*scene3d, preview_project, Camera3D{camera3d[0], camera3d[1]}, view3d, current_step,
+                result_profile);
   if (fit) view3d->fit_now();
 }
 
 void MainWindow::show_result_profile(const Json& selection) {
   if (const auto result = current_results()) {
-    _result_profile = selection;
-    _profile_signature = std::pair{result->at("input_hash").get<std::string>(),
-                                   base::text_or(base::child(project, "options"), "units")};
+    result_profile = selection;
+    profile_signature = std::pair{result->at("input_hash").get<std::string>(),
+                                  base::text_or(base::child(project, "options"), "units")};
   } else {
-    _result_profile = Json();
-    _profile_signature.reset();
+    result_profile = Json();
+    profile_signature.reset();
   }
   draw_project(project, true);
 }
@@ -495,16 +495,16 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 void MainWindow::apply_project(const Json& doc) {
   if (!base::value_equals(doc, project)) {
-    if (!_riwayat_diam && script::riwayat::AKTIF.load()) {
-      script::Setara setara;
+    if (!history_quiet && script::history::ENABLED.load()) {
+      script::EquivalentResult equivalent;
       try {
-        setara = equivalent_commands(project, doc);
+        equivalent = equivalent_commands(project, doc);
       } catch (...) {
-        setara.perintah = {"# input changed in the window (not expressible as commands)"};
-        setara.persis = false;
+        equivalent.commands = {"# input changed in the window (not expressible as commands)"};
+        equivalent.exact = false;
       }
-      for (const std::string& line : setara.perintah)
-        _riwayat(line, true, setara.persis ? "" : "could not be replayed exactly");
+      for (const std::string& line : equivalent.commands)
+        record_history(line, true, equivalent.exact ? "" : "could not be replayed exactly");
     }
     undo_stack.push_back(project);
     if (undo_stack.size() > UNDO_LIMIT)
@@ -514,7 +514,7 @@ void MainWindow::apply_project(const Json& doc) {
     project = doc;
   }
   refresh(false);
-  _status_after_change(modified() ? "Input updated" : "Ready");
+  status_after_change(modified() ? "Input updated" : "Ready");
 }
 
 void MainWindow::undo() {
@@ -523,8 +523,8 @@ void MainWindow::undo() {
   project = std::move(undo_stack.back());
   undo_stack.pop_back();
   refresh(false);
-  _status_after_change("Undo");
-  _riwayat("undo");
+  status_after_change("Undo");
+  record_history("undo");
 }
 
 void MainWindow::redo() {
@@ -533,17 +533,17 @@ void MainWindow::redo() {
   project = std::move(redo_stack.back());
   redo_stack.pop_back();
   refresh(false);
-  _status_after_change("Redo");
-  _riwayat("redo");
+  status_after_change("Redo");
+  record_history("redo");
 }
 
-void MainWindow::_riwayat(const std::string& cmd, bool ok, const std::string& hasil) {
-  if (_riwayat_diam) return;
-  script::riwayat::catat(cmd, "gui", ok, hasil);
-  if (_cmd_win) _cmd_win->panel->tampil_riwayat();  // shown at once, not at the next poll
+void MainWindow::record_history(const std::string& cmd, bool ok, const std::string& output) {
+  if (history_quiet) return;
+  script::history::record(cmd, "gui", ok, output);
+  if (cmd_win) cmd_win->panel->show_history();  // shown at once, not at the next poll
 }
 
-void MainWindow::_status_after_change(const QString& action) {
+void MainWindow::status_after_change(const QString& action) {
   QString text = action;
   if (current_results()) text += " \u00b7 results still current";
   else if (analysis_result) text += " \u00b7 run analysis to refresh results";
@@ -579,7 +579,7 @@ void MainWindow::replace_project(const Json& doc, const std::optional<std::strin
   analysis_result.reset();
   project = doc;
   current_file = (path && !path->empty()) ? path : std::nullopt;
-  _disk_stamp = ui::_disk_stamp(current_file);
+  disk_stamp = ui::disk_stamp(current_file);
   saved_state = saved ? doc : model::new_project();
   undo_stack.clear();
   redo_stack.clear();
@@ -594,22 +594,22 @@ void MainWindow::new_project() {
   if (!confirm_unsaved()) return;
   replace_project(model::new_project(), std::nullopt, true);
   open_step("project");
-  _riwayat("new blank");
+  record_history("new blank");
 }
 
 void MainWindow::load_example(const std::string& kind) {
   if (!confirm_unsaved()) return;
   replace_project(model::example_project(kind), std::nullopt, false);
-  _riwayat("new " + kind);
+  record_history("new " + kind);
 }
 
-void MainWindow::_place_dimensions() {
+void MainWindow::place_dimensions() {
   // The shown Command Line lies over the right of the model views, a window
   // of its own: the switch moves left of it rather than hide under it.
-  const bool beside_cmd = _cmd_win && _cmd_win->isVisible();
-  const QRect cmd = beside_cmd ? _cmd_win->frameGeometry() : QRect();
-  for (std::size_t i = 0; i < _dimension_boxes.size(); ++i) {
-    const DimensionBox& d = _dimension_boxes[i];
+  const bool beside_cmd = cmd_win && cmd_win->isVisible();
+  const QRect cmd = beside_cmd ? cmd_win->frameGeometry() : QRect();
+  for (std::size_t i = 0; i < dimension_boxes.size(); ++i) {
+    const DimensionBox& d = dimension_boxes[i];
     d.box->adjustSize();
     const int y = RULER_TOP + 8;
     int x = std::max(0, d.canvas->width() - d.box->width() - 12);
@@ -618,60 +618,60 @@ void MainWindow::_place_dimensions() {
       x = std::max(0, d.canvas->mapFromGlobal(cmd.topLeft()).x() - d.box->width() - 12);
       reserved = d.canvas->width() - 12 - x;
     }
-    if (i < _result_legends.size()) _result_legends[i]->place(reserved);
+    if (i < result_legends.size()) result_legends[i]->place(reserved);
     d.box->move(x, y);
     d.box->raise();
   }
 }
 
-void MainWindow::_set_model_mode(int id) {
+void MainWindow::set_model_mode(int id) {
   workspace_tabs->setCurrentIndex(id);
-  for (const DimensionBox& d : _dimension_boxes)
+  for (const DimensionBox& d : dimension_boxes)
     if (auto* b = d.buttons->button(id)) b->setChecked(true);
-  _place_dimensions();
+  place_dimensions();
 }
 
-void MainWindow::_workspace_changed(int index) {
-  if (index == 1) _draw3d(true);
+void MainWindow::workspace_changed(int index) {
+  if (index == 1) draw3d(true);
 }
-void MainWindow::_rotate3d(double dx, double dy) {
-  double yaw = std::fmod(_camera3d[0] - 0.45 * dx, 360.0);
+void MainWindow::rotate3d(double dx, double dy) {
+  double yaw = std::fmod(camera3d[0] - 0.45 * dx, 360.0);
   if (yaw < 0) yaw += 360.0;
   if (yaw >= 360.0) yaw = 0.0;  // a tiny negative remainder rounds up to 360
-  _camera3d[0] = yaw;
-  _camera3d[1] = std::clamp(_camera3d[1] - 0.35 * dy, -88.0, 88.0);
-  _draw3d(false);
+  camera3d[0] = yaw;
+  camera3d[1] = std::clamp(camera3d[1] - 0.35 * dy, -88.0, 88.0);
+  draw3d(false);
 }
 
-void MainWindow::_toggle_cmd(bool on) {
-  if (on && !_cmd_win) _cmd_win = new CommandWindow(*this);
-  if (!_cmd_win) return;
+void MainWindow::toggle_cmd(bool on) {
+  if (on && !cmd_win) cmd_win = new CommandWindow(*this);
+  if (!cmd_win) return;
   if (on) {
-    _cmd_win->stick_right();
-    _cmd_win->show();
-    _cmd_win->raise();
-    bilah_judul_putih(_cmd_win);
-    _cmd_win->panel->input->setFocus();
+    cmd_win->stick_right();
+    cmd_win->show();
+    cmd_win->raise();
+    white_title_bar(cmd_win);
+    cmd_win->panel->input->setFocus();
   } else {
-    _cmd_win->hide();
+    cmd_win->hide();
   }
-  _place_dimensions();
+  place_dimensions();
   if (cmd_action->isChecked() != on) cmd_action->setChecked(on);
 }
 
-void MainWindow::_stick_cmd() {
-  if (_cmd_win && _cmd_win->isVisible()) _cmd_win->stick_right();
-  _place_dimensions();
+void MainWindow::stick_cmd() {
+  if (cmd_win && cmd_win->isVisible()) cmd_win->stick_right();
+  place_dimensions();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  at_slot_boundary([&] { _stick_cmd(); });
+  at_slot_boundary([&] { stick_cmd(); });
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  at_slot_boundary([&] { _stick_cmd(); });
+  at_slot_boundary([&] { stick_cmd(); });
 }
 
 void MainWindow::open_batch() {
@@ -684,7 +684,7 @@ CanvasView* MainWindow::active_model_view() const {
   return workspace_tabs->currentIndex() == 1 ? view3d : view;
 }
 
-void MainWindow::_zoom(double factor) { active_model_view()->scale(factor, factor); }
+void MainWindow::zoom(double factor) { active_model_view()->scale(factor, factor); }
 
 QDialog* MainWindow::open_step(const std::string& requested) {
   const std::string key = requested == "settlement" ? "loads" : requested;
@@ -703,16 +703,16 @@ QDialog* MainWindow::open_step(const std::string& requested) {
   if (requested == "settlement")
     if (auto* tabs = dialog->findChild<QTabWidget*>("loading_tabs")) tabs->setCurrentIndex(1);
   connect(dialog, &QDialog::finished, this,
-          [this](int) { at_slot_boundary([&] { _dialog_finished(); }); });
+          [this](int) { at_slot_boundary([&] { dialog_finished(); }); });
   dialog->show();
   return dialog;
 }
 
-void MainWindow::_dialog_finished() { refresh(); }
+void MainWindow::dialog_finished() { refresh(); }
 
 void MainWindow::show_results() { open_step("results"); }
 
-void MainWindow::_not_available(const QString& title) {
+void MainWindow::not_available(const QString& title) {
   QMessageBox box(this);
   box.setWindowModality(Qt::WindowModal);
   box.setWindowTitle(title);

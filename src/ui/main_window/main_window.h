@@ -64,7 +64,7 @@ struct DiskStamp {
 
 // The stamp of the file at path; none for no path, a path holding a NUL or
 // a file whose status cannot be read.
-std::optional<DiskStamp> _disk_stamp(const std::optional<std::string>& path);
+std::optional<DiskStamp> disk_stamp(const std::optional<std::string>& path);
 
 class MainWindow;
 // Qt's own open and save dialogs: what a window asks with unless a test
@@ -104,8 +104,8 @@ class MainWindow : public QMainWindow {
   void apply_project(const base::Json& doc);
   void undo();
   void redo();
-  void _riwayat(const std::string& cmd, bool ok = true, const std::string& hasil = {});
-  void _status_after_change(const QString& action);
+  void record_history(const std::string& cmd, bool ok = true, const std::string& output = {});
+  void status_after_change(const QString& action);
   // The held result while its input hash matches the project, else null:
   // the very record the window keeps.
   std::shared_ptr<const base::Json> current_results() const;
@@ -123,58 +123,58 @@ class MainWindow : public QMainWindow {
   void open_file();
   base::Json open_project(const std::string& path);
   bool save_file(bool save_as = false, const std::optional<std::string>& path = std::nullopt);
-  bool _may_replace(const std::string& target);
+  bool may_replace(const std::string& target);
   void run_analysis();
-  void _analysis_ready(const ResultRecord& result);
-  void _analysis_failed(const QString& message);
-  void _analysis_finished();
+  void analysis_ready(const ResultRecord& result);
+  void analysis_failed(const QString& message);
+  void analysis_finished();
   // The file dialogs: the answer, or empty when cancelled. Tests answer here.
   std::function<QString(MainWindow&, const QString& suggested)> open_file_dialog;
   std::function<QString(MainWindow&, const QString& suggested)> save_file_dialog;
   // What a run analyses with; tests put a stand-in here.
-  AnalyseFn analysis_function;
+  AnalyzeFn analysis_function;
 
   // The window bridge: its listener, made as the last step of construction,
   // and the handler of one assistant's tool call on the open project (the
   // reply object; TypeError for arguments the tool does not take).
-  void _start_bridge();
-  base::Json _mcp_alat(const std::string& tool, const base::Json& args, long long pid);
+  void start_bridge();
+  base::Json run_mcp_tool(const std::string& tool, const base::Json& args, long long pid);
 
   // The equivalent commands of a change; tests put a failing one here.
-  std::function<script::Setara(const base::Json&, const base::Json&)> equivalent_commands;
+  std::function<script::EquivalentResult(const base::Json&, const base::Json&)> equivalent_commands;
 
   // Building blocks of the construction.
-  QAction* _action(QMenu* menu, const QString& text, const QString& icon, std::function<void()> fn,
-                   const QString& shortcut = QString());
-  void _build_menu();
-  void _build_toolbar();
-  QWidget* _build_sidebar();
+  QAction* action_named(QMenu* menu, const QString& text, const QString& icon,
+                        std::function<void()> fn, const QString& shortcut = QString());
+  void build_menu();
+  void build_toolbar();
+  QWidget* build_sidebar();
 
   void refresh(bool fit = false);
   void refresh_state();
   // Draws doc in the 2-D view, and in the 3-D view while it is shown; a
   // geometry that cannot be drawn shows its reason instead.
   void draw_project(const base::Json& doc, bool fit = false);
-  bool _draw_refused(QGraphicsScene& target, CanvasView& canvas, const base::Json& doc);
-  void _draw3d(bool fit = false);
+  bool draw_refused(QGraphicsScene& target, CanvasView& canvas, const base::Json& doc);
+  void draw3d(bool fit = false);
   // Lays selection over both drawings while a current result exists;
   // clears the overlay otherwise.
   void show_result_profile(const base::Json& selection);
-  void _place_dimensions();
-  void _set_model_mode(int id);
-  void _workspace_changed(int index);
-  void _rotate3d(double dx, double dy);
-  void _toggle_cmd(bool on);
-  void _stick_cmd();
+  void place_dimensions();
+  void set_model_mode(int id);
+  void workspace_changed(int index);
+  void rotate3d(double dx, double dy);
+  void toggle_cmd(bool on);
+  void stick_cmd();
   void open_batch();
   CanvasView* active_model_view() const;
-  void _zoom(double factor);
+  void zoom(double factor);
 
   // Opens the step dialog of key (settlement: the Loading step's second
   // tab) and returns it; null when the step is not in effect. A visible step
   // dialog is only raised and returned.
   QDialog* open_step(const std::string& key);
-  void _dialog_finished();
+  void dialog_finished();
   // Makes the step dialog of a key; until the step dialogs exist, a notice
   // that the step is not available. Tests put their own dialog here.
   std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
@@ -191,7 +191,7 @@ class MainWindow : public QMainWindow {
   };
   // None when the user cancelled. Failures of the figures, the build or the
   // check are raised here, on the GUI thread.
-  std::optional<PreparedReport> _prepare_report(const base::Json& selection);
+  std::optional<PreparedReport> prepare_report(const base::Json& selection);
   // True when the report was written. No path: the window asks for a PDF or
   // HTML file. selection: the report choices (null: the project's own).
   bool export_report(const QString& path = QString(), const base::Json* selection = nullptr);
@@ -205,12 +205,12 @@ class MainWindow : public QMainWindow {
   // filters) -> the chosen path, empty when none. Tests answer it here.
   std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
       report_save_dialog;
-  bool _exporting = false;
-  bool _close_after_export = false;
+  bool exporting = false;
+  bool close_after_export = false;
 
   // Entries whose dialogs come later show a short notice instead.
   void show_results();
-  void _not_available(const QString& title);
+  void not_available(const QString& title);
 
   // Help, the Report Builder, the model image, the cursor read-out and
   // editing a pile section from the drawing.
@@ -223,9 +223,9 @@ class MainWindow : public QMainWindow {
   // beside it; an empty path asks for the file. False when nothing was written.
   bool export_image(const QString& path = QString());
   // The height (or elevation) under the mouse; anything but a QPointF is ignored.
-  void _cursor(const QVariant& pos);
+  void cursor_mode(const QVariant& pos);
   // Edits the pile section drawn at pos, if any; anything but a QPointF is ignored.
-  void _canvas_double_click(const QVariant& pos);
+  void canvas_double_click(const QVariant& pos);
   // Edits section index of the window's project; anything but an integer
   // within its sections is ignored.
   void edit_section_from_canvas(const QVariant& index);
@@ -242,7 +242,7 @@ class MainWindow : public QMainWindow {
   // The open project and its history.
   base::Json project;
   std::optional<std::string> current_file;
-  std::optional<DiskStamp> _disk_stamp;
+  std::optional<DiskStamp> disk_stamp;
   base::Json saved_state;
   std::vector<base::Json> undo_stack;
   std::vector<base::Json> redo_stack;
@@ -251,34 +251,34 @@ class MainWindow : public QMainWindow {
   std::shared_ptr<const base::Json> analysis_result;
   AnalysisWorker* analysis_worker = nullptr;
   QPointer<QProgressDialog> analysis_progress;
-  bool _analysis_succeeded = false;
-  bool _close_after_analysis = false;
-  bool _riwayat_diam = false;
+  bool analysis_succeeded = false;
+  bool close_after_analysis = false;
+  bool history_quiet = false;
 
   QGraphicsScene* scene = nullptr;
   CanvasView* view = nullptr;
   QTabWidget* workspace_tabs = nullptr;
   QGraphicsScene* scene3d = nullptr;
   CanvasView* view3d = nullptr;
-  std::array<double, 2> _camera3d{34.0, 22.0};
-  base::Json _result_profile;  // null: none
-  std::optional<std::pair<std::string, std::string>> _profile_signature;
-  std::vector<ProfileLegend*> _result_legends;
-  std::vector<DimensionBox> _dimension_boxes;
-  base::Json _preview_project;
-  ModelCanvasHost _host;  // what the 2-D drawing remembers between drawings
+  std::array<double, 2> camera3d{34.0, 22.0};
+  base::Json result_profile;  // null: none
+  std::optional<std::pair<std::string, std::string>> profile_signature;
+  std::vector<ProfileLegend*> result_legends;
+  std::vector<DimensionBox> dimension_boxes;
+  base::Json preview_project;
+  ModelCanvasHost host;  // what the 2-D drawing remembers between drawings
 
   // Set by later features; absent until then.
-  base::Json _report_figure_signature;  // the report figures' cache (report_figures.h)
-  base::Json _report_figure_cache;
-  std::unique_ptr<mcp::LiveServer> _mcp_live;  // serves assistants' tool calls (bridge)
+  base::Json report_figure_signature;  // the report figures' cache (report_figures.h)
+  base::Json report_figure_cache;
+  std::unique_ptr<mcp::LiveServer> mcp_live;  // serves assistants' tool calls (bridge)
 
   QLabel* status_message = nullptr;
   QLabel* status_coord = nullptr;
   QLabel* status_units = nullptr;
   QLabel* status_mode = nullptr;
   QToolButton* tgl_cmd = nullptr;
-  CommandWindow* _cmd_win = nullptr;
+  CommandWindow* cmd_win = nullptr;
 
   QAction* act_new = nullptr;
   QAction* act_open = nullptr;

@@ -34,7 +34,7 @@ Json failed(const std::string& error) { return Json{{"ok", false}, {"error", err
 // after "save" of a command tool's command, as the Command Line reads it.
 std::optional<std::string> save_target(const Json& args) {
   if (const std::string path = base::text_or(args, "path"); !path.empty()) return path;
-  const std::vector<script::Token> tokens = script::_tokens(base::text_or(args, "command"));
+  const std::vector<script::Token> tokens = script::tokens_of(base::text_or(args, "command"));
   std::vector<std::string> words;
   for (std::size_t i = 1; i < tokens.size(); ++i)
     if (!tokens[i].key) words.push_back(tokens[i].text);
@@ -45,14 +45,14 @@ std::optional<std::string> save_target(const Json& args) {
 
 }  // namespace
 
-void MainWindow::_start_bridge() {
-  _mcp_live = std::make_unique<mcp::LiveServer>(
+void MainWindow::start_bridge() {
+  mcp_live = std::make_unique<mcp::LiveServer>(
       this, [this](const std::string& tool, const Json& args, long long pid) {
-        return _mcp_alat(tool, args, pid);
+        return run_mcp_tool(tool, args, pid);
       });
 }
 
-Json MainWindow::_mcp_alat(const std::string& tool_name, const Json& args, long long) {
+Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, long long) {
   const mcp::Tool* tool = mcp::find_tool(tool_name);
   if (!tool) return failed("Unknown tool '" + tool_name + "'.");
   const std::string word = mcp::command_word(tool_name, args);
@@ -88,23 +88,23 @@ Json MainWindow::_mcp_alat(const std::string& tool_name, const Json& args, long 
     }
     if (!refusal.empty()) {
       reply = failed(refusal);
-      script::riwayat::catat(cmd, "mcp", false, refusal);
+      script::history::record(cmd, "mcp", false, refusal);
     } else {
       const bool saved = target ? save_file(false, target) : save_file();
       const std::string file = current_file.value_or(std::string());
       const std::string text = saved ? "Saved " + file + "." : "Cancelled.";
       reply = Json{{"ok", saved}, {"text", text}, {"file", file}};
-      script::riwayat::catat(cmd, "mcp", saved, text);
+      script::history::record(cmd, "mcp", saved, text);
     }
   } else {
-    const bool quiet = _riwayat_diam;
-    _riwayat_diam = true;
+    const bool quiet = history_quiet;
+    history_quiet = true;
     try {
       const std::shared_ptr<const Json> seeded = session.result;
-      message_box::pesan_otomatis boxes;
-      boxes.buka();
-      reply = boxes.tambah_ke(mcp::guarded_call(state, *tool, args));
-      boxes.tutup();
+      message_box::AutoAnswers boxes;
+      boxes.open_scope();
+      reply = boxes.add_to(mcp::guarded_call(state, *tool, args));
+      boxes.cap();
       const Json* ok = base::find_member(reply, "ok");
       if (reply.is_object() && (!ok || (ok->is_boolean() && ok->get<bool>()))) {
         if (word == "new" || word == "open") {
@@ -119,20 +119,20 @@ Json MainWindow::_mcp_alat(const std::string& tool_name, const Json& args, long 
         }
         if (session.result && session.result != current_results()) {
           analysis_result = session.result;
-          _analysis_succeeded = true;
+          analysis_succeeded = true;
           refresh();
           status_message->setText("Analysis complete");
         }
       }
     } catch (...) {
-      _riwayat_diam = quiet;
+      history_quiet = quiet;
       throw;
     }
-    _riwayat_diam = quiet;
+    history_quiet = quiet;
   }
 
-  if (_cmd_win && _cmd_win->panel) {
-    CommandPanel& panel = *_cmd_win->panel;
+  if (cmd_win && cmd_win->panel) {
+    CommandPanel& panel = *cmd_win->panel;
     panel.write(QString::fromStdString("> " + cmd));
     const Json* ok = base::find_member(reply, "ok");
     if (reply.is_object() && ok && ok->is_boolean() && !ok->get<bool>()) {

@@ -55,7 +55,7 @@ bool is_project_suffix(const std::string& suffix) {
 // The history entry of an open or a save; a path holding both kinds of quote
 // cannot be spelled as a command, so a note says so.
 std::string file_command(const std::string& word, const std::string& path) {
-  const std::optional<std::string> token = script::_token(Json(path));
+  const std::optional<std::string> token = script::token_of(Json(path));
   if (!token)
     return "# " + word + ": a path holding both kinds of quote cannot be written as a command";
   return word + " " + *token;
@@ -120,7 +120,7 @@ void MainWindow::open_file() {
 Json MainWindow::open_project(const std::string& path) {
   Json doc = model::load_project(path);
   replace_project(doc, path, true);
-  _riwayat(file_command("open", path));
+  record_history(file_command("open", path));
   return doc;
 }
 
@@ -142,7 +142,7 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) return false;
   }
-  if (!_may_replace(*target)) return false;
+  if (!may_replace(*target)) return false;
 
   try {
     model::save_project(*target, project);
@@ -154,16 +154,16 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
     return false;
   }
   current_file = *target;
-  _disk_stamp = ui::_disk_stamp(current_file);
+  disk_stamp = ui::disk_stamp(current_file);
   saved_state = project;
   refresh();
   status_message->setText("Project saved \u00b7 " + qname_of(*target));
-  _riwayat(file_command("save", *target));
+  record_history(file_command("save", *target));
   return true;
 }
 
-bool MainWindow::_may_replace(const std::string& target) {
-  if (!_disk_stamp) return true;
+bool MainWindow::may_replace(const std::string& target) {
+  if (!disk_stamp) return true;
   if (!current_file) return true;
   // Absolute without resolving links or "..": the same spelling of the same
   // place, compared byte for byte.
@@ -171,8 +171,8 @@ bool MainWindow::_may_replace(const std::string& target) {
   const auto a = std::filesystem::absolute(target, ec1);
   const auto b = std::filesystem::absolute(*current_file, ec2);
   if (ec1 || ec2 || a.native() != b.native()) return true;
-  const std::optional<DiskStamp> now = ui::_disk_stamp(target);
-  if (!now || *now == *_disk_stamp) return true;
+  const std::optional<DiskStamp> now = ui::disk_stamp(target);
+  if (!now || *now == *disk_stamp) return true;
   const auto answer = message_box::question(
       this, "Save project",
       qname_of(target) +
@@ -186,20 +186,20 @@ bool MainWindow::_may_replace(const std::string& target) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   event->ignore();  // a failure below keeps the window open
-  if (_exporting) {  // the export's nested loops run inside this window
-    _close_after_export = true;
+  if (exporting) {  // the export's nested loops run inside this window
+    close_after_export = true;
     return;
   }
   at_slot_boundary([&] {
     if (analysis_worker) {
       // Closed again by the end of the run, which asks about changes then.
-      _close_after_analysis = true;
+      close_after_analysis = true;
       analysis_worker->requestInterruption();
       return;
     }
     if (confirm_unsaved()) {
       event->accept();
-      if (_mcp_live) _mcp_live->close();
+      if (mcp_live) mcp_live->close();
     }
   });
 }

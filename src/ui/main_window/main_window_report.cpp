@@ -60,7 +60,7 @@ struct PrepareBox {
 
 }  // namespace
 
-std::optional<MainWindow::PreparedReport> MainWindow::_prepare_report(const Json& selection) {
+std::optional<MainWindow::PreparedReport> MainWindow::prepare_report(const Json& selection) {
   ReportInput input = captured_input(*this, selection);
   auto box = std::make_shared<PrepareBox>();
 
@@ -109,7 +109,7 @@ std::optional<MainWindow::PreparedReport> MainWindow::_prepare_report(const Json
       pthread_setname_np(pthread_self(), "tarvex-report");
       try {
         auto built = build(input, choices, [box] { return box->cancelled.load(); });
-        report::_require_finite(built.first);
+        report::require_finite(built.first);
         std::string snapshot = report::snapshot_text(built.first, built.second);
         box->value =
             PreparedReport{std::move(built.first), std::move(built.second), std::move(snapshot)};
@@ -154,13 +154,13 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   if (std::filesystem::path(path.toStdString()).extension().empty()) path += ".pdf";
 
   const Json choices = choices_of(*this, selection);
-  _exporting = true;
+  exporting = true;
   struct Ending {
     MainWindow& win;
     ~Ending() {
-      win._exporting = false;
-      if (win._close_after_export) {
-        win._close_after_export = false;
+      win.exporting = false;
+      if (win.close_after_export) {
+        win.close_after_export = false;
         QPointer<MainWindow> alive = &win;
         QTimer::singleShot(0, &win, [alive] {
           if (alive) alive->close();
@@ -170,7 +170,7 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   } ending{*this};
 
   try {
-    const auto prepared = _prepare_report(choices);
+    const auto prepared = prepare_report(choices);
     if (!prepared || !ui::export_report(prepared->report, prepared->title, path.toStdString(), this,
                                         prepared->snapshot)) {
       status_message->setText("Report export cancelled");
@@ -185,7 +185,7 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   }
   status_message->setText("Report exported \u00b7 " +
                           QString::fromStdString(base::file_name_of(path.toStdString())));
-  _riwayat(export_command(path.toStdString(), choices_of(*this, selection)));
+  record_history(export_command(path.toStdString(), choices_of(*this, selection)));
   return true;
 }
 
@@ -194,7 +194,7 @@ std::string MainWindow::report_html(const Json* selection, bool preview) {
   const auto [report, title] = build_report(captured_input(*this, choices), &choices, preview);
   report::HtmlOptions options;
   options.image_width = 620;
-  return report::_report_html(report, title, options);
+  return report::build_report_html(report, title, options);
 }
 
 }  // namespace tarvex::ui

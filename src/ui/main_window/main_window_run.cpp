@@ -35,7 +35,7 @@ void MainWindow::run_analysis() {
     open_step("analysis");
     return;
   }
-  _analysis_succeeded = false;
+  analysis_succeeded = false;
 
   auto* worker = new AnalysisWorker(project, this, analysis_function);
   analysis_worker = worker;
@@ -64,21 +64,21 @@ void MainWindow::run_analysis() {
     at_slot_boundary([&] { status_message->setText(text); });
   });
   connect(worker, &AnalysisWorker::result_ready, this, [this](const ResultRecord& result) {
-    at_slot_boundary([&] { _analysis_ready(result); });
+    at_slot_boundary([&] { analysis_ready(result); });
   });
   connect(worker, &AnalysisWorker::failed, this,
-          [this](const QString& message) { at_slot_boundary([&] { _analysis_failed(message); }); });
+          [this](const QString& message) { at_slot_boundary([&] { analysis_failed(message); }); });
   connect(worker, &AnalysisWorker::cancelled, this,
           [this] { at_slot_boundary([&] { status_message->setText("Analysis cancelled"); }); });
   connect(worker, &QThread::finished, this,
-          [this] { at_slot_boundary([&] { _analysis_finished(); }); });
+          [this] { at_slot_boundary([&] { analysis_finished(); }); });
 
   run_action->setEnabled(false);
   busy->show();
   worker->start();
 }
 
-void MainWindow::_analysis_ready(const ResultRecord& result) {
+void MainWindow::analysis_ready(const ResultRecord& result) {
   std::optional<std::string> now;
   try {
     now = engine::fingerprint(project);
@@ -95,12 +95,12 @@ void MainWindow::_analysis_ready(const ResultRecord& result) {
     return;
   }
   analysis_result = result;
-  _analysis_succeeded = true;
+  analysis_succeeded = true;
   status_message->setText("Analysis complete");
-  _riwayat("run", true, "Analysis complete.");
+  record_history("run", true, "Analysis complete.");
 }
 
-void MainWindow::_analysis_failed(const QString& message) {
+void MainWindow::analysis_failed(const QString& message) {
   const QString first = message.section('\n', 0, 0);
   status_message->setText("Analysis failed \u00b7 " +
                           (message.isEmpty() ? "Unknown error" : first));
@@ -112,7 +112,7 @@ void MainWindow::_analysis_failed(const QString& message) {
   message_box::exec(box);
 }
 
-void MainWindow::_analysis_finished() {
+void MainWindow::analysis_finished() {
   AnalysisWorker* worker = analysis_worker;
   analysis_worker = nullptr;
   if (analysis_progress) {
@@ -125,13 +125,13 @@ void MainWindow::_analysis_finished() {
     worker->deleteLater();
   }
   refresh();
-  if (_close_after_analysis) {
-    _close_after_analysis = false;
+  if (close_after_analysis) {
+    close_after_analysis = false;
     QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { close(); }); });
-  } else if (_analysis_succeeded && current_results()) {
+  } else if (analysis_succeeded && current_results()) {
     show_results();
   }
-  _analysis_succeeded = false;
+  analysis_succeeded = false;
 }
 
 }  // namespace tarvex::ui

@@ -207,7 +207,7 @@ bool MainWindow::export_image(const QString& requested) {
   return true;
 }
 
-void MainWindow::_cursor(const QVariant& pos) {
+void MainWindow::cursor_mode(const QVariant& pos) {
   if (pos.typeId() != QMetaType::QPointF) return;
   double value = -pos.toPointF().y() / CanvasView::PX_PER_M;
   const std::string system = units_of(project);
@@ -220,7 +220,7 @@ void MainWindow::_cursor(const QVariant& pos) {
   status_coord->setText(qs(text));
 }
 
-void MainWindow::_canvas_double_click(const QVariant& pos) {
+void MainWindow::canvas_double_click(const QVariant& pos) {
   if (pos.typeId() != QMetaType::QPointF) return;
   const QVariant tag(QStringLiteral("sections"));
   for (const QGraphicsItem* item : scene->items(pos.toPointF())) {

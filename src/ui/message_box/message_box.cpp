@@ -15,13 +15,13 @@ Answerer& answerer_slot() {
 }
 
 // The open scopes, innermost last.
-std::vector<pesan_otomatis*>& scopes() {
-  static std::vector<pesan_otomatis*> open;
+std::vector<AutoAnswers*>& scopes() {
+  static std::vector<AutoAnswers*> open;
   return open;
 }
 
 void collect(const QString& title, const QString& content) {
-  scopes().back()->teks.push_back((title + ": " + content).toStdString());
+  scopes().back()->text.push_back((title + ": " + content).toStdString());
 }
 
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, QWidget* parent, const QString& title,
@@ -92,27 +92,27 @@ int exec(QMessageBox& box) {
   return box.exec();
 }
 
-pesan_otomatis::~pesan_otomatis() {
-  if (open_) tutup();
+AutoAnswers::~AutoAnswers() {
+  if (open_) cap();
 }
 
-void pesan_otomatis::buka() {
+void AutoAnswers::open_scope() {
   if (open_) return;
   scopes().push_back(this);
   open_ = true;
 }
 
-void pesan_otomatis::tutup() {
+void AutoAnswers::cap() {
   if (!open_) return;
   auto& open = scopes();
   open.erase(std::remove(open.begin(), open.end(), this), open.end());
   open_ = false;
 }
 
-base::Json pesan_otomatis::tambah_ke(const base::Json& out) const {
-  if (teks.empty() || !out.is_object()) return out;
+base::Json AutoAnswers::add_to(const base::Json& out) const {
+  if (text.empty() || !out.is_object()) return out;
   base::Json with = out;
-  with["window_messages"] = teks;
+  with["window_messages"] = text;
   return with;
 }
 

@@ -68,23 +68,23 @@ int exec(QMessageBox& box);
 // Questions still go to the user. Scopes nest; only the innermost collects,
 // and closing one returns to the scope below. Open scopes come before the
 // answerer. GUI thread only.
-class pesan_otomatis {
+class AutoAnswers {
  public:
-  pesan_otomatis() = default;
-  ~pesan_otomatis();  // closes the scope when it is still open
-  pesan_otomatis(const pesan_otomatis&) = delete;
-  pesan_otomatis& operator=(const pesan_otomatis&) = delete;
+  AutoAnswers() = default;
+  ~AutoAnswers();  // closes the scope when it is still open
+  AutoAnswers(const AutoAnswers&) = delete;
+  AutoAnswers& operator=(const AutoAnswers&) = delete;
 
   // Opens the scope on top of those open now.
-  void buka();
+  void open_scope();
   // Closes it; scopes close in the reverse order of opening.
-  void tutup();
+  void cap();
 
   // out with "window_messages" set to the collected texts when there are
   // any and out is an object; else out unchanged.
-  base::Json tambah_ke(const base::Json& out) const;
+  base::Json add_to(const base::Json& out) const;
 
-  std::vector<std::string> teks;
+  std::vector<std::string> text;
 
  private:
   bool open_ = false;

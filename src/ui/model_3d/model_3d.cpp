@@ -65,33 +65,33 @@ Section3D section_record(const Json& row, double top) {
 
 Axial3D::~Axial3D() = default;
 
-double Axial3D::_length_px() const { return CanvasView::PX_PER_M; }
+double Axial3D::length_px() const { return CanvasView::PX_PER_M; }
 
-double Axial3D::_fd(double metres) const { return model::shown(metres, system, "length"); }
+double Axial3D::fd(double meters) const { return model::shown(meters, system, "length"); }
 
 QString Axial3D::units(std::string_view key) const {
   return QString::fromStdString(model::u(system, key == "depth" ? "length" : key));
 }
 
-std::string Axial3D::_bentuk_penampang(const Section3D& section) const { return section.shape; }
+std::string Axial3D::section_shape(const Section3D& section) const { return section.shape; }
 
-std::optional<ArrowPlan3D> Axial3D::_beban_plan(const Projection3D& proj,
-                                                const PilePoint3D& titik_tiang, double tip) const {
+std::optional<ArrowPlan3D> Axial3D::load_plan(const Projection3D& proj,
+                                              const PilePoint3D& pile_point_at, double tip) const {
   const ArrowRule rule = load_arrow(axial_project, current_step);
   if (!rule.draw) return std::nullopt;
   const double anchor = rule.displacement ? tip : 0.0;
-  ArrowPlan3D arrow{proj(titik_tiang(anchor - kArrowFar, 0.0, 0.0)).first,
-                    proj(titik_tiang(anchor - kArrowNear, 0.0, 0.0)).first, rule.displacement};
+  ArrowPlan3D arrow{proj(pile_point_at(anchor - kArrowFar, 0.0, 0.0)).first,
+                    proj(pile_point_at(anchor - kArrowNear, 0.0, 0.0)).first, rule.displacement};
   if (rule.upward) std::swap(arrow.start, arrow.end);
   return arrow;
 }
 
-ProfilePlan3D Axial3D::_gaya_dalam_plan(const Projection3D& proj, const PilePoint3D& titik_tiang,
-                                        double span) const {
+ProfilePlan3D Axial3D::internal_force_plan(const Projection3D& proj,
+                                           const PilePoint3D& pile_point_at, double span) const {
   ProfilePlan3D plan;
-  const double px = _length_px();
-  plan.point = [proj, titik_tiang, px](double d, double o) {
-    return proj(titik_tiang(d * px, o, 0.0)).first;
+  const double px = length_px();
+  plan.point = [proj, pile_point_at, px](double d, double o) {
+    return proj(pile_point_at(d * px, o, 0.0)).first;
   };
   plan.width = span * kProfileShare;
   // Without a chosen profile nothing is drawn, and the project's sections
@@ -102,17 +102,17 @@ ProfilePlan3D Axial3D::_gaya_dalam_plan(const Projection3D& proj, const PilePoin
   return plan;
 }
 
-void Axial3D::_beban_3d(QGraphicsScene& sc, const Record3D&, double, const Projection3D& proj,
-                        const PilePoint3D& titik_tiang, double, double tip) {
-  const auto arrow = _beban_plan(proj, titik_tiang, tip);
+void Axial3D::draw_load_3d(QGraphicsScene& sc, const Record3D&, double, const Projection3D& proj,
+                           const PilePoint3D& pile_point_at, double, double tip) {
+  const auto arrow = load_plan(proj, pile_point_at, tip);
   if (!arrow) return;
   sc.addItem(new LoadArrow(arrow->start, arrow->end,
                            to_qcolor(arrow->displacement ? MOVEMENT : LOAD), arrow->displacement));
 }
 
-void Axial3D::_gaya_dalam_3d(QGraphicsScene& sc, const Projection3D& proj,
-                             const PilePoint3D& titik_tiang, double, double span) {
-  const ProfilePlan3D plan = _gaya_dalam_plan(proj, titik_tiang, span);
+void Axial3D::draw_internal_force_3d(QGraphicsScene& sc, const Projection3D& proj,
+                                     const PilePoint3D& pile_point_at, double, double span) {
+  const ProfilePlan3D plan = internal_force_plan(proj, pile_point_at, span);
   draw_profile(sc, result_profile, plan.point, plan.width, plan.length);
 }
 
@@ -158,7 +158,7 @@ Record3D record_3d(const Json& p) {
   if (!enabled.is_boolean())
     throw TypeError("The water table's enabled flag must be true or false.");
   if (enabled.get<bool>()) rec.water_table_depth = f::number(water, "depth", "the water block");
-  rec._blank = base::flag(p, "_blank");
+  rec.blank = base::flag(p, "_blank");
   return rec;
 }
 
@@ -173,7 +173,7 @@ void draw_model_3d(QGraphicsScene& scene, const Json& p, Camera3D camera, Canvas
   renderer->view = view;
   renderer->system =
       f::text(f::member(p, "options", "the project"), "units", "the options block").toStdString();
-  renderer->_k3d = camera;
+  renderer->k3d = camera;
   renderer->axial_project = p;
   renderer->current_step = step;
   renderer->result_profile = result_profile;

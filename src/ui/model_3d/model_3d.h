@@ -19,29 +19,29 @@ namespace tarvex::ui {
 // The axial renderer. A QObject so that the scene it drew can own it (the
 // scene property "_family_renderer" names it); it owns a view it was given
 // to make, and drops it with itself.
-class Axial3D : public QObject, public Family3D {
+class Axial3D : public QObject, public PileRenderer3D {
  public:
   explicit Axial3D(QObject* parent = nullptr) : QObject(parent) {}
   ~Axial3D() override;
 
-  double _length_px() const override;
-  double _fd(double metres) const override;
+  double length_px() const override;
+  double fd(double meters) const override;
   QString units(std::string_view key) const override;
-  std::string _bentuk_penampang(const Section3D& section) const override;
+  std::string section_shape(const Section3D& section) const override;
   // The arrow load_arrow asks for on current_step: 62 to 8 px before the
   // head along the axis, or before the tip, dashed, under tip-movement
   // control; reversed when the load points up.
-  std::optional<ArrowPlan3D> _beban_plan(const Projection3D& proj, const PilePoint3D& titik_tiang,
-                                         double tip) const override;
+  std::optional<ArrowPlan3D> load_plan(const Projection3D& proj, const PilePoint3D& pile_point_at,
+                                       double tip) const override;
   // Offsets in the batter's plane, the peak 0.55 span from the axis, the
   // baseline as long as the project's sections (read only when a profile is
   // chosen).
-  ProfilePlan3D _gaya_dalam_plan(const Projection3D& proj, const PilePoint3D& titik_tiang,
-                                 double span) const override;
-  void _beban_3d(QGraphicsScene& sc, const Record3D& p, double px, const Projection3D& proj,
-                 const PilePoint3D& titik_tiang, double span, double tip) override;
-  void _gaya_dalam_3d(QGraphicsScene& sc, const Projection3D& proj, const PilePoint3D& titik_tiang,
-                      double tip, double span) override;
+  ProfilePlan3D internal_force_plan(const Projection3D& proj, const PilePoint3D& pile_point_at,
+                                    double span) const override;
+  void draw_load_3d(QGraphicsScene& sc, const Record3D& p, double px, const Projection3D& proj,
+                    const PilePoint3D& pile_point_at, double span, double tip) override;
+  void draw_internal_force_3d(QGraphicsScene& sc, const Projection3D& proj,
+                              const PilePoint3D& pile_point_at, double tip, double span) override;
 
   std::string system = "SI";  // the project's display units, "SI" or "US"
   std::string current_step = "project";
@@ -60,7 +60,7 @@ Record3D record_3d(const base::Json& p);
 // touched, so a project that cannot be read leaves the scene as it was.
 // Afterwards the scene owns the renderer under its property
 // "_family_renderer"; the renderer of an earlier call is deleted. The view's
-// zoom and centre are left alone.
+// zoom and center_point are left alone.
 void draw_model_3d(QGraphicsScene& scene, const base::Json& p, Camera3D camera,
                    CanvasView* view = nullptr, const std::string& step = "project",
                    const base::Json& result_profile = base::Json());

@@ -60,7 +60,7 @@ void turn_pile(ModelCanvasHost& win, const std::unordered_set<QGraphicsItem*>& b
   // Items of one z stack in insertion order, so ascending stacking order is
   // drawing order among them; z decides between the others anyway.
   QGraphicsItemGroup* group = win.scene->createItemGroup(items);
-  win._pile_group = group;
+  win.pile_group = group;
   // A group takes its children's events by default: the bodies would not light.
   group->setHandlesChildEvents(false);
   group->setTransformOriginPoint(pile_x, 0.0);
@@ -70,15 +70,15 @@ void turn_pile(ModelCanvasHost& win, const std::unordered_set<QGraphicsItem*>& b
 // Queued once per drawing while a fit is owed; only the newest drawing's
 // fit runs, and it settles the debt even when there is nothing to fit.
 void queue_fit(ModelCanvasHost& win) {
-  const int revision = win._canvas_revision;
+  const int revision = win.canvas_revision;
   QTimer::singleShot(0, win.view, [&win, revision] {
     guarded([&] {
-      if (revision != win._canvas_revision) return;
-      win._fit_pending = false;
+      if (revision != win.canvas_revision) return;
+      win.fit_pending = false;
       const QRectF r = win.scene->itemsBoundingRect();
       if (r.isEmpty()) return;
       const double pad = std::max(r.width(), r.height()) * kFitPadShare;
-      win.view->_fit_rect(r.adjusted(-pad, -pad - kFitPadTop, pad, pad));
+      win.view->fit_rect(r.adjusted(-pad, -pad - kFitPadTop, pad, pad));
     });
   });
 }
@@ -89,9 +89,9 @@ void draw_model(ModelCanvasHost& win, const Json& p, bool fit) {
   QGraphicsScene& scene = *win.scene;
   CanvasView& view = *win.view;
   scene.clear();  // the previous batter group included
-  win._pile_group = nullptr;
-  ++win._canvas_revision;
-  if (fit) win._fit_pending = true;
+  win.pile_group = nullptr;
+  ++win.canvas_revision;
+  if (fit) win.fit_pending = true;
 
   const double vertical_free = set_up_view(view, p);
 
@@ -112,7 +112,7 @@ void draw_model(ModelCanvasHost& win, const Json& p, bool fit) {
   if (batter != 0.0) turn_pile(win, before, batter, frame.pile_x);
 
   view.viewport()->update();
-  if (win._fit_pending) queue_fit(win);
+  if (win.fit_pending) queue_fit(win);
 }
 
 std::optional<int> section_at(const QGraphicsScene& scene, const QPointF& pos) {

@@ -1,5 +1,5 @@
 #pragma once
-// The 2-D side view of a whole project: soil layers with their colours,
+// The 2-D side view of a whole project: soil layers with their colors,
 // textures and names, the ground line and the water table, then the pile
 // section by section (taper, joints, pipe tip), its axis, the head-load
 // arrow, the chosen result profile and the batter rotation, fitted to the
@@ -41,19 +41,19 @@ struct ModelCanvasHost {
   QGraphicsScene* scene = nullptr;  // cleared and filled by every drawing
   CanvasView* view = nullptr;       // a view on scene
   std::string current_step;         // workflow step key: "project", "loads", ...
-  base::Json _result_profile;       // the chosen profile record, null for none
+  base::Json result_profile;        // the chosen profile record, null for none
   // The group of a battered pile, nullptr for an upright one; a handle only,
   // owned by the scene and gone at the next drawing.
-  QGraphicsItemGroup* _pile_group = nullptr;
-  int _canvas_revision = 0;   // drawings so far, blank ones included
-  bool _fit_pending = false;  // a fit of the view is owed
+  QGraphicsItemGroup* pile_group = nullptr;
+  int canvas_revision = 0;   // drawings so far, blank ones included
+  bool fit_pending = false;  // a fit of the view is owed
   // Run with a section's row index when that section is double-clicked in
   // the view (see arm_section_editing); empty: nothing happens.
   std::function<void(int index)> on_edit_section;
 };
 
-// Draws project p (stored units) into win.scene. Raises _canvas_revision;
-// with fit true a fit becomes owed (_fit_pending), and while one is owed the
+// Draws project p (stored units) into win.scene. Raises canvas_revision;
+// with fit true a fit becomes owed (fit_pending), and while one is owed the
 // drawing queues it for the next turn of the event loop, where only the
 // newest drawing's fit runs. A blank project (_blank set, or no sections and
 // no layers) draws nothing and queues no fit.

@@ -24,8 +24,9 @@ struct ModelFrame {
 
 // A pen whose width is in screen pixels at every zoom, as every pen of the
 // drawing is.
-inline QPen cosmetic_pen(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine) {
-  QPen pen(colour, width, style);
+inline QPen cosmetic_pen(const QColor& paint_color, double width,
+                         Qt::PenStyle style = Qt::SolidLine) {
+  QPen pen(paint_color, width, style);
   pen.setCosmetic(true);
   return pen;
 }
@@ -39,7 +40,7 @@ inline constexpr int kLabelPoints = 7;
 void draw_soil(QGraphicsScene& scene, const base::Json& p, const ModelFrame& frame);
 
 // The pile sections from the head down, the tip glyph and label of a pipe,
-// the pile axis, the load arrow of win.current_step and win._result_profile.
+// the pile axis, the load arrow of win.current_step and win.result_profile.
 void draw_pile(QGraphicsScene& scene, const base::Json& p, const ModelCanvasHost& win,
                const ModelFrame& frame);
 

@@ -137,14 +137,14 @@ PileEnd draw_sections(QGraphicsScene& scene, const std::vector<Section>& section
     if (lower_diameter > 0.0 && s.diameter > 0.0) {
       // The true ratio of the diameters, widening too; only the 2 px floor.
       low = std::max(kMinTaperEnd, w * lower_diameter / s.diameter);
-      auto* poly = new _SectionPoly(
+      auto* poly = new SectionPoly(
           QPolygonF({QPointF(pile_x - w / 2, top), QPointF(pile_x + w / 2, top),
                      QPointF(pile_x + low / 2, bottom), QPointF(pile_x - low / 2, bottom)}));
-      poly->pasang(index, brush, outline);
+      poly->highlight(index, brush, outline);
       body = poly;
     } else {
-      auto* rect = new _SectionRect(QRectF(pile_x - w / 2, top, w, bottom - top));
-      rect->pasang(index, brush, outline);
+      auto* rect = new SectionRect(QRectF(pile_x - w / 2, top, w, bottom - top));
+      rect->highlight(index, brush, outline);
       body = rect;
     }
     body->setPen(outline);
@@ -157,8 +157,8 @@ PileEnd draw_sections(QGraphicsScene& scene, const std::vector<Section>& section
     // By row index: a row after skipped ones still gets its joint, at the
     // head when row 0 was skipped. As wide as the lower section.
     if (i != 0)
-      _tak_diklik(scene.addLine(pile_x - w / 2, top, pile_x + w / 2, top,
-                                cosmetic_pen(to_qcolor(PILE_EDGE), kJointWidth)));
+      not_clickable(scene.addLine(pile_x - w / 2, top, pile_x + w / 2, top,
+                                  cosmetic_pen(to_qcolor(PILE_EDGE), kJointWidth)));
 
     end.tip = TipEnd{low, s.wall * px * widths.boost, s.shape};
     top = bottom;
@@ -171,13 +171,14 @@ PileEnd draw_sections(QGraphicsScene& scene, const std::vector<Section>& section
 void draw_pipe_tip(QGraphicsScene& scene, const Json& p, const PileEnd& end, double pile_x) {
   if (!(end.tip_y > 0.0) || !end.tip || end.tip->shape != "Pipe") return;
   const Json& pile = f::member(p, "pile", "the project");
-  const QString kondisi = base::find_member(pile, "tip") ? f::text(pile, "tip", "the pile block")
-                                                         : QStringLiteral("Closed end");
+  const QString tip_condition = base::find_member(pile, "tip")
+                                    ? f::text(pile, "tip", "the pile block")
+                                    : QStringLiteral("Closed end");
   const double top = end.tip_y;
   const double half = end.tip->width / 2;
 
   QGraphicsItem* glyph = nullptr;
-  if (kondisi == "Closed end") {
+  if (tip_condition == "Closed end") {
     glyph = scene.addLine(pile_x - half - kPlateOverhang, top, pile_x + half + kPlateOverhang, top,
                           cosmetic_pen(to_qcolor(PILE_EDGE), kPlateWidth));
   } else {
@@ -185,23 +186,24 @@ void draw_pipe_tip(QGraphicsScene& scene, const Json& p, const PileEnd& end, dou
     // walls over the lowest h px, white when empty, else a soil plug.
     const double wall = std::max(kMinWall, std::min(end.tip->wall, half * kWallShare));
     const double h = std::min(std::max(end.tip->width, kMinPlug), kMaxPlug);
-    const std::string_view isi = kondisi == "Open \u00b7 unplugged" ? kEmptyPipe : kSoilPlug;
+    const std::string_view content =
+        tip_condition == "Open \u00b7 unplugged" ? kEmptyPipe : kSoilPlug;
     glyph = scene.addRect(QRectF(pile_x - half + wall, top - h, 2 * (half - wall), h), Qt::NoPen,
-                          QBrush(to_qcolor(isi)));
+                          QBrush(to_qcolor(content)));
   }
-  glyph->setToolTip(plain_tip("Pile tip: " + kondisi));
+  glyph->setToolTip(plain_tip("Pile tip: " + tip_condition));
   glyph->setData(0, "pile_tip");
-  _tak_diklik(glyph);
+  not_clickable(glyph);
 
-  auto* label = _halo_text(scene, kondisi, ui_font(kLabelPoints), to_qcolor(C_DIMENSION),
-                           pile_x + half + kTipLabelGap, top + kTipLabelDrop);
+  auto* label = halo_text(scene, tip_condition, ui_font(kLabelPoints), to_qcolor(C_DIMENSION),
+                          pile_x + half + kTipLabelGap, top + kTipLabelDrop);
   label->setData(0, "pile_tip");
 }
 
 void draw_axis(QGraphicsScene& scene, double tip_y, double pile_x) {
   if (!(tip_y > 0.0)) return;
-  _tak_diklik(scene.addLine(pile_x, kAxisInset, pile_x, tip_y - kAxisInset,
-                            cosmetic_pen(QColor(70, 81, 86, 100), kAxisWidth, Qt::DashDotLine)));
+  not_clickable(scene.addLine(pile_x, kAxisInset, pile_x, tip_y - kAxisInset,
+                              cosmetic_pen(QColor(70, 81, 86, 100), kAxisWidth, Qt::DashDotLine)));
 }
 
 // On the head under load control; beside the tip, dashed, under tip-movement
@@ -241,7 +243,7 @@ void draw_pile(QGraphicsScene& scene, const Json& p, const ModelCanvasHost& win,
   double length = 0.0;
   for (const Section& s : sections) length += s.length;
   draw_profile(
-      scene, win._result_profile,
+      scene, win.result_profile,
       [&](double distance, double offset) { return QPointF(pile_x + offset, distance * px); },
       kProfileWidth, length);
 }

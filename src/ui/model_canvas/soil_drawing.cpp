@@ -68,7 +68,7 @@ void draw_layers(QGraphicsScene& scene, const Json& p, const ModelFrame& frame) 
   const std::map<Json, Material> mats = material_map(p);
   const QPen thin = cosmetic_pen(to_qcolor(kBandEdge), kBandEdgeWidth);
   const QFont font = ui_font(kLabelPoints);
-  const QColor label_colour = to_qcolor(C_DIMENSION);
+  const QColor label_color = to_qcolor(C_DIMENSION);
   const double px = frame.px;
   double depth = 0.0;
   double last_label = kNoLabelYet;
@@ -86,8 +86,8 @@ void draw_layers(QGraphicsScene& scene, const Json& p, const ModelFrame& frame) 
     const auto found = mats.find(material_id);
     const Material* material = found == mats.end() ? nullptr : &found->second;
     const QColor color(QString::fromStdString(material
-                                                  ? soil_colour(material->color, material->index)
-                                                  : soil_colour(std::nullopt, layer_index)));
+                                                  ? soil_color(material->color, material->index)
+                                                  : soil_color(std::nullopt, layer_index)));
 
     const QPolygonF polygon(
         {QPointF(frame.soil_x, top), QPointF(frame.soil_x + frame.soil_width, top),
@@ -95,12 +95,12 @@ void draw_layers(QGraphicsScene& scene, const Json& p, const ModelFrame& frame) 
     QGraphicsPolygonItem* band = scene.addPolygon(polygon, thin, soil_brush(color, top, bottom));
     band->setData(DATA_MATERIAL, "soil");
     band->setData(0, "geometry");
-    _tak_diklik(band);
+    not_clickable(band);
     soil_texture(scene, polygon, material ? material->family : QString(), color);
 
     const double y = std::max(top + kLabelDrop, last_label + kLabelStep);
-    auto* label = _halo_text(scene, material ? material->name : QStringLiteral("(unassigned)"),
-                             font, label_colour, frame.soil_x + kLabelInset, y);
+    auto* label = halo_text(scene, material ? material->name : QStringLiteral("(unassigned)"), font,
+                            label_color, frame.soil_x + kLabelInset, y);
     label->setData(0, "materials");
     last_label = y;
   }
@@ -116,17 +116,17 @@ void draw_water(QGraphicsScene& scene, const Json& p, const ModelFrame& frame) {
       frame.soil_x - kWaterOverhang, yw, frame.soil_x + frame.soil_width + kWaterOverhang, yw, pen);
   line->setData(DATA_WATER, true);
   line->setData(0, "geometry");
-  _tak_diklik(line);
-  _wt_symbol(scene, frame.soil_x + frame.soil_width - kMarkerInset, yw);
+  not_clickable(line);
+  wt_symbol(scene, frame.soil_x + frame.soil_width - kMarkerInset, yw);
 }
 
 }  // namespace
 
 void draw_soil(QGraphicsScene& scene, const Json& p, const ModelFrame& frame) {
   draw_layers(scene, p, frame);
-  _tak_diklik(scene.addLine(frame.soil_x - kGroundOverhang, frame.ground,
-                            frame.soil_x + frame.soil_width + kGroundOverhang, frame.ground,
-                            cosmetic_pen(to_qcolor(GROUND), kGroundWidth)));
+  not_clickable(scene.addLine(frame.soil_x - kGroundOverhang, frame.ground,
+                              frame.soil_x + frame.soil_width + kGroundOverhang, frame.ground,
+                              cosmetic_pen(to_qcolor(GROUND), kGroundWidth)));
   draw_water(scene, p, frame);
 }
 

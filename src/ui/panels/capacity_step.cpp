@@ -96,7 +96,7 @@ void WorkflowDialog::build_capacity() {
     box->setChecked(std::find(ticked.begin(), ticked.end(), Json(name)) != ticked.end());
     method_checks.store(name, box);
     connect(box, &QCheckBox::toggled, this,
-            [this, name](bool on) { at_slot_boundary([&] { _set_method(name, on); }); });
+            [this, name](bool on) { at_slot_boundary([&] { set_method(name, on); }); });
     (is_cpt_method(m) ? cpt : standard)->addWidget(box);
   }
   standard->addStretch();
@@ -111,7 +111,7 @@ void WorkflowDialog::build_capacity() {
       "User defined: enter shaft and tip resistance in Soil Parameters \u2192 Axial Parameters "
       "\u2192 Capacity.");
   methods->addWidget(user_method_note);
-  _sync_methods();
+  sync_methods();
   capacity_guide = guide("I-03", "Resistance components", methods);
   methods->addStretch();
 
@@ -189,7 +189,7 @@ void WorkflowDialog::build_capacity() {
   calc->addWidget(caption(
       "Extend the soil profile (and CPT) through the full averaging interval below the toe. API "
       "and CPT capacities follow the capacity step."));
-  _calc_use();
+  calc_use();
   auto* weight = new QCheckBox("Include pile weight and buoyancy");
   weight->setObjectName("include_weight");
   weight->setChecked(base::truthy(capacity.value("include_weight", Json(false))));
@@ -203,16 +203,16 @@ void WorkflowDialog::build_capacity() {
   calc->addStretch();
 }
 
-void WorkflowDialog::_set_method(const std::string& method, bool on) {
+void WorkflowDialog::set_method(const std::string& method, bool on) {
   Json& methods = draft["capacity"]["methods"];
   const auto it = std::find(methods.begin(), methods.end(), Json(method));
   if (on && it == methods.end()) methods.push_back(method);
   else if (!on && it != methods.end()) methods.erase(it);
-  _sync_methods();
-  _calc_use();
+  sync_methods();
+  calc_use();
 }
 
-void WorkflowDialog::_sync_methods() {
+void WorkflowDialog::sync_methods() {
   Json& capacity = draft["capacity"];
   auto* combo = qobject_cast<QComboBox*>(reference_form->editors.value("reference"));
   {
@@ -233,7 +233,7 @@ void WorkflowDialog::_sync_methods() {
                                methods.end());
 }
 
-void WorkflowDialog::_calc_use() {
+void WorkflowDialog::calc_use() {
   if (!calc_form) return;
   std::set<std::string> ticked;
   for (const Json& m : draft.at("capacity").at("methods"))
@@ -255,7 +255,7 @@ void WorkflowDialog::_calc_use() {
                                                              "tip resistance at the toe.")},
   };
   for (const auto& [key, reason] : rules)
-    set_used(calc_form->editors.value(key), reason, calc_form->_labels().value(key));
+    set_used(calc_form->editors.value(key), reason, calc_form->field_labels().value(key));
 }
 
 }  // namespace tarvex::ui

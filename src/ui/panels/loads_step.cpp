@@ -59,7 +59,7 @@ void WorkflowDialog::build_loads() {
               Json{{"choices", directions}}),
         field("control", "Control", std::nullopt, std::nullopt, std::nullopt,
               Json{{"choices", Json::array({"Head load", "Tip movement"})}})},
-       head, [this] { _load_changed(); });
+       head, [this] { load_changed(); });
   head->addWidget(
       caption("Compression / uplift use positive magnitudes. Signed mode: positive down, negative "
               "up; Settlement only, with symmetric t-z curves (the uplift shaft factor applies to "
@@ -86,7 +86,7 @@ void WorkflowDialog::build_loads() {
   head->addWidget(movements);
 
   load_guide = new GuideSlot("I-05", QString());
-  _guides.push_back(load_guide);
+  guides.push_back(load_guide);
 
   loading_splitter = new QSplitter(Qt::Vertical);
   loading_splitter->setChildrenCollapsible(false);
@@ -127,8 +127,8 @@ void WorkflowDialog::build_loads() {
     const Json& rows = draft["settlement"];
     points.reserve(static_cast<int>(rows.size()));
     for (const Json& row : rows) {
-      const Json& m = _rget(row, "movement");
-      const Json& d = _rget(row, "depth");
+      const Json& m = rget(row, "movement");
+      const Json& d = rget(row, "depth");
       if (m.is_number() && d.is_number()) points.push_back({m.get<double>(), d.get<double>()});
     }
     SeriesList series;
@@ -144,10 +144,10 @@ void WorkflowDialog::build_loads() {
       soil, update, 2, true);
 
   update();
-  _load_changed();
+  load_changed();
 }
 
-void WorkflowDialog::_load_changed() {
+void WorkflowDialog::load_changed() {
   if (load_table) {
     const Json& loading = draft["loading"];
     const std::string direction = text_or(loading.value("direction", Json()), "");

@@ -152,12 +152,12 @@ WorkflowDialog::WorkflowDialog(MainWindow& window, const std::string& step)
   const Json& units = win.project.at("options").at("units");
   system = units.is_string() ? units.get<std::string>() : "SI";
   draft = model::convert(win.project, system);
-  _initial_display = draft;
-  _opened_project = win.project;
+  initial_display = draft;
+  opened_project = win.project;
 
-  _view_transform = win.view->transform();
-  _view_center = win.view->mapToScene(win.view->viewport()->rect().center());
-  _fit_pending_before = win._host._fit_pending;
+  view_transform = win.view->transform();
+  view_center = win.view->mapToScene(win.view->viewport()->rect().center());
+  fit_pending_before = win.host.fit_pending;
 
   const QString title = qs(step_title(key));
   setWindowTitle(title);
@@ -195,7 +195,7 @@ WorkflowDialog::WorkflowDialog(MainWindow& window, const std::string& step)
   outer->addWidget(error);
 
   auto* footer = new QHBoxLayout;
-  if (!_guides.empty()) {
+  if (!guides.empty()) {
     // Reading only: opening a dialog never writes the setting.
     settings_ =
         std::make_unique<QSettings>(QString::fromStdString(settings_path()), QSettings::IniFormat);
@@ -203,7 +203,7 @@ WorkflowDialog::WorkflowDialog(MainWindow& window, const std::string& step)
         settings_->value(GUIDE_SETTING, "true").toString().toLower() != QLatin1String("false");
     guide_check = new QCheckBox(GUIDE_CHECK_TEXT);
     guide_check->setChecked(shown);
-    for (QWidget* g : _guides) g->setVisible(shown);
+    for (QWidget* g : guides) g->setVisible(shown);
     connect(guide_check, &QCheckBox::toggled, this,
             [this](bool on) { at_slot_boundary([&] { remember(on); }); });
     footer->addWidget(guide_check);
@@ -224,7 +224,7 @@ WorkflowDialog::~WorkflowDialog() {
 }
 
 void WorkflowDialog::remember(bool on) {
-  for (QWidget* g : _guides) g->setVisible(on);
+  for (QWidget* g : guides) g->setVisible(on);
   const std::string path = settings_path();
   // A new settings file is private to the user from its first byte; the
   // settings writer keeps the mode of the file it replaces.
@@ -237,7 +237,7 @@ void WorkflowDialog::remember(bool on) {
 
 void WorkflowDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  bilah_judul_putih(this);
+  white_title_bar(this);
   QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog_to_contents(this); }); });
   if (const QScreen* s = screen()) {
     const QSize free = s->availableGeometry().size();
@@ -248,8 +248,8 @@ void WorkflowDialog::showEvent(QShowEvent* event) {
     for (QAbstractButton* b : buttons->buttons())
       b->setFixedWidth(std::max(STEP_BUTTON_WIDTH, b->sizeHint().width()));
   });
-  if (loading_splitter && !_guide_sized) {
-    _guide_sized = true;
+  if (loading_splitter && !guide_sized) {
+    guide_sized = true;
     QTimer::singleShot(0, this, [this] {
       const int h = loading_splitter->height();
       loading_splitter->setSizes({std::max(100, h - 180), 180});
@@ -258,10 +258,10 @@ void WorkflowDialog::showEvent(QShowEvent* event) {
 }
 
 void WorkflowDialog::changed() {
-  if (_done) return;
+  if (decided) return;
   // Only an existing _blank is written: a key inserted at the top would move
   // the blocks the forms and tables are bound to.
-  if (draft.contains("_blank") && !base::value_equals(draft, _initial_display))
+  if (draft.contains("_blank") && !base::value_equals(draft, initial_display))
     draft["_blank"] = false;
   win.draw_project(model::convert(draft, system, false), false);
 }
@@ -287,16 +287,16 @@ InputTable* WorkflowDialog::table(std::vector<Column> columns, Json& rows, RowFa
 
 GuideSlot* WorkflowDialog::guide(const QString& code, const QString& text, QBoxLayout* layout) {
   auto* g = new GuideSlot(code, text);
-  _guides.push_back(g);
+  guides.push_back(g);
   (layout ? layout : body)->addWidget(g);
   return g;
 }
 
 void WorkflowDialog::accept() {
-  at_slot_boundary([&] { _accept(); });
+  at_slot_boundary([&] { accept_step(); });
 }
 
-void WorkflowDialog::_accept() {
+void WorkflowDialog::accept_step() {
   if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
     focus->clearFocus();
 
@@ -318,14 +318,14 @@ void WorkflowDialog::_accept() {
     return;
   }
 
-  if (base::value_equals(draft, _initial_display)) {
-    _done = true;
+  if (base::value_equals(draft, initial_display)) {
+    decided = true;
     QDialog::accept();
     return;
   }
 
   const Json project = model::canonical_draft(draft, system, win.project);
-  if (changed_outside(win.project, _opened_project, project)) {
+  if (changed_outside(win.project, opened_project, project)) {
     error->setText(CHANGED_OUTSIDE_TEXT);
     return;
   }
@@ -340,22 +340,22 @@ void WorkflowDialog::_accept() {
     return;
   }
 
-  _done = true;
+  decided = true;
   win.apply_project(project);
   QDialog::accept();
 }
 
 void WorkflowDialog::reject() {
-  at_slot_boundary([&] { _reject(); });
+  at_slot_boundary([&] { reject_step(); });
 }
 
-void WorkflowDialog::_reject() {
-  _done = true;
+void WorkflowDialog::reject_step() {
+  decided = true;
   try {
     win.draw_project(win.project, false);
-    win.view->setTransform(_view_transform);
-    win.view->centerOn(_view_center);
-    win._host._fit_pending = _fit_pending_before;
+    win.view->setTransform(view_transform);
+    win.view->centerOn(view_center);
+    win.host.fit_pending = fit_pending_before;
   } catch (...) {
     // The dialog closes whatever the drawing did; the failure is still reported.
     QDialog::reject();

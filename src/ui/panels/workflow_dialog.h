@@ -95,7 +95,7 @@ class WorkflowDialog : public QDialog {
   // once, when the draft was edited at all.
   void accept() override;
   // Cancel, Escape and the close box: the window redraws its own project and
-  // gets its view transform, centre and pending fit back.
+  // gets its view transform, center_point and pending fit back.
   void reject() override;
 
   // Step builders.
@@ -106,14 +106,14 @@ class WorkflowDialog : public QDialog {
   // The capacity step's method selection: ticking edits the draft's method
   // list, keeps the transfer basis among the ticked methods and greys the
   // calculation settings no ticked method reads.
-  void _set_method(const std::string& method, bool on);
-  void _sync_methods();
-  void _calc_use();
+  void set_method(const std::string& method, bool on);
+  void sync_methods();
+  void calc_use();
   // The Loading step: load direction and control, the load cases, and the
-  // soil-movement profile when downdrag is on. _load_changed follows the
+  // soil-movement profile when downdrag is on. load_changed follows the
   // Direction / Control form (hidden column, guide picture) and redraws.
   void build_loads();
-  void _load_changed();
+  void load_changed();
   // The Output Depths step and the editors of its two lists; the
   // tip-movement editor is opened from the Loading step.
   void build_output();
@@ -136,13 +136,13 @@ class WorkflowDialog : public QDialog {
   const std::string key;
   std::string system;           // "SI" or "US", of the window's project at opening
   base::Json draft;             // display draft: everything the dialog edits
-  base::Json _initial_display;  // the draft as opened
-  base::Json _opened_project;   // the window's project as opened (stored units)
-  QTransform _view_transform;
-  QPointF _view_center;
-  bool _fit_pending_before = false;
-  std::vector<QWidget*> _guides;
-  bool _done = false;
+  base::Json initial_display;   // the draft as opened
+  base::Json opened_project;    // the window's project as opened (stored units)
+  QTransform view_transform;
+  QPointF view_center;
+  bool fit_pending_before = false;
+  std::vector<QWidget*> guides;
+  bool decided = false;
   QWidget* panel = nullptr;
   QVBoxLayout* body = nullptr;
   QScrollArea* body_scroll = nullptr;
@@ -169,13 +169,13 @@ class WorkflowDialog : public QDialog {
   InputTable* mod_table = nullptr;  // the modifiers step
   QCheckBox* chk_lt = nullptr;      // the load test step
   InputTable* test_table = nullptr;
-  bool _guide_sized = false;
+  bool guide_sized = false;
   ResultsWidget* result_widget = nullptr;  // the results step
 
  private:
   void remember(bool on);
-  void _accept();
-  void _reject();
+  void accept_step();
+  void reject_step();
 
   std::unique_ptr<QSettings> settings_;
   std::unique_ptr<ResultsWindow> results_host_;

@@ -23,8 +23,8 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr double kMetresPerMm = 0.001;
-constexpr double kMetresPerInch = 0.0254;
+constexpr double kMetersPerMm = 0.001;
+constexpr double kMetersPerInch = 0.0254;
 
 // Frame and title.
 const QColor kBackground(0xFF, 0xFF, 0xFF);
@@ -122,10 +122,10 @@ PileView pile_view(const base::Json& draft, std::string_view units) {
   return view;
 }
 
-double _lebar_terbesar(const PileViewSection& sec, bool bawah) {
+double largest_width(const PileViewSection& sec, bool at_bottom) {
   double largest = 0.0;
   for (const char* key : kWidthKeys) {
-    const base::Json* v = bawah ? find(sec.params, std::string(key) + "_bottom") : nullptr;
+    const base::Json* v = at_bottom ? find(sec.params, std::string(key) + "_bottom") : nullptr;
     if (absent(v)) v = find(sec.params, key);
     const std::optional<double> x = size_value(v);
     if (x && *x > largest) largest = *x;
@@ -133,12 +133,12 @@ double _lebar_terbesar(const PileViewSection& sec, bool bawah) {
   return largest;
 }
 
-double lebar_penampang(const PileViewSection& sec, bool bawah) {
-  return _lebar_terbesar(sec, bawah);
+double section_width(const PileViewSection& sec, bool at_bottom) {
+  return largest_width(sec, at_bottom);
 }
 
-double satuan_ke_m(const PileView& view) {
-  return view.units == "SI" ? kMetresPerMm : kMetresPerInch;
+double unit_to_meters_for(const PileView& view) {
+  return view.units == "SI" ? kMetersPerMm : kMetersPerInch;
 }
 
 PilePreviewFrame pile_preview_frame(QSize size) {
@@ -153,44 +153,45 @@ PilePreviewLayout pile_preview_layout(QSize size, const PileView& view) {
   out.frame = pile_preview_frame(size);
   const QRectF& r = out.frame.r;
 
-  double panjang = 0.0;
-  for (const PileViewSection& s : view.sections) panjang = std::max(panjang, s.bottom);
-  if (view.sections.empty() || !(panjang > 0)) return out;
+  double section_length = 0.0;
+  for (const PileViewSection& s : view.sections)
+    section_length = std::max(section_length, s.bottom);
+  if (view.sections.empty() || !(section_length > 0)) return out;
   out.empty = false;
 
-  const QRectF kotak(r.left() + kBoxLeft, r.top() + PilePreview::MARGIN_ATAS,
-                     r.width() - kBoxLeft - kBoxRight - PilePreview::LEBAR_SUMBU,
-                     r.height() - PilePreview::MARGIN_ATAS - PilePreview::MARGIN_BAWAH);
-  out.kotak = kotak;
-  const double sy = kotak.height() / panjang;
+  const QRectF box_rect(r.left() + kBoxLeft, r.top() + PilePreview::MARGIN_TOP,
+                        r.width() - kBoxLeft - kBoxRight - PilePreview::AXIS_WIDTH,
+                        r.height() - PilePreview::MARGIN_TOP - PilePreview::MARGIN_BOTTOM);
+  out.box_rect = box_rect;
+  const double sy = box_rect.height() / section_length;
   out.sy = sy;
 
-  const double f = satuan_ke_m(view);
-  std::vector<std::pair<double, double>> lebar_m;
-  lebar_m.reserve(view.sections.size());
-  double maks_m = 0.0;
+  const double f = unit_to_meters_for(view);
+  std::vector<std::pair<double, double>> width_m;
+  width_m.reserve(view.sections.size());
+  double max_m = 0.0;
   for (const PileViewSection& s : view.sections) {
-    const double top = lebar_penampang(s) * f;
-    const double bottom = lebar_penampang(s, true) * f;
-    lebar_m.emplace_back(top, bottom);
-    maks_m = std::max({maks_m, top, bottom});
+    const double top = section_width(s) * f;
+    const double bottom = section_width(s, true) * f;
+    width_m.emplace_back(top, bottom);
+    max_m = std::max({max_m, top, bottom});
   }
-  const double sx = maks_m > 0 ? kotak.width() * PilePreview::FRAKSI_LEBAR / maks_m : 0.0;
+  const double sx = max_m > 0 ? box_rect.width() * PilePreview::WIDTH_FRACTION / max_m : 0.0;
   out.sx = sx;
-  const double cx = kotak.left() + kotak.width() / 2;
+  const double cx = box_rect.left() + box_rect.width() / 2;
   out.cx = cx;
-  const auto px_lebar = [sx](double m) {
-    return m > 0 ? std::max(PilePreview::LEBAR_MIN_PX, m * sx) : PilePreview::LEBAR_MIN_PX;
+  const auto px_width = [sx](double m) {
+    return m > 0 ? std::max(PilePreview::MIN_WIDTH_PX, m * sx) : PilePreview::MIN_WIDTH_PX;
   };
-  const auto y_at = [&](double d) { return kotak.top() + d * sy; };
+  const auto y_at = [&](double d) { return box_rect.top() + d * sy; };
 
   out.bodies.reserve(view.sections.size());
   out.shades.reserve(view.sections.size());
   for (std::size_t i = 0; i < view.sections.size(); ++i) {
     const double y0 = y_at(view.sections[i].top);
     const double y1 = y_at(view.sections[i].bottom);
-    const double wt = px_lebar(lebar_m[i].first);
-    const double wb = px_lebar(lebar_m[i].second);
+    const double wt = px_width(width_m[i].first);
+    const double wb = px_width(width_m[i].second);
     out.bodies.push_back(
         QPolygonF({{cx - wt / 2, y0}, {cx + wt / 2, y0}, {cx + wb / 2, y1}, {cx - wb / 2, y1}}));
     out.shades.push_back(QPolygonF({{cx + wt / 2 - std::max(kShadeMin, kShadeShare * wt), y0},
@@ -200,26 +201,26 @@ PilePreviewLayout pile_preview_layout(QSize size, const PileView& view) {
   }
   for (std::size_t i = 0; i + 1 < view.sections.size(); ++i) {
     const double y = y_at(view.sections[i].bottom);
-    const double w = std::max(px_lebar(lebar_m[i].second), px_lebar(lebar_m[i + 1].first));
+    const double w = std::max(px_width(width_m[i].second), px_width(width_m[i + 1].first));
     out.joints.emplace_back(cx - w / 2, y, cx + w / 2, y);
   }
 
-  const double x = kotak.left() + kotak.width() + kAxisGap;
-  out.axis = QLineF(x, kotak.top(), x, kotak.top() + kotak.height());
-  const double faktor = model::faktor_tampil(view.units, "depth");
-  std::vector<double> batas{0.0};
-  for (const PileViewSection& s : view.sections) batas.push_back(s.bottom);
-  std::vector<double> terpakai;
-  for (const double d : batas) {
+  const double x = box_rect.left() + box_rect.width() + kAxisGap;
+  out.axis = QLineF(x, box_rect.top(), x, box_rect.top() + box_rect.height());
+  const double factor = model::display_factor(view.units, "depth");
+  std::vector<double> bounds{0.0};
+  for (const PileViewSection& s : view.sections) bounds.push_back(s.bottom);
+  std::vector<double> used;
+  for (const double d : bounds) {
     const double y = y_at(d);
-    const bool crowded = std::any_of(terpakai.begin(), terpakai.end(),
+    const bool crowded = std::any_of(used.begin(), used.end(),
                                      [y](double t) { return std::abs(y - t) < kLabelSpacing; });
     if (crowded) continue;
-    terpakai.push_back(y);
+    used.push_back(y);
     out.ticks.emplace_back(x, y, x + kTickLength, y);
     out.labels.push_back({QRectF(x + kLabelGap, y - kLabelHeight / 2,
-                                 PilePreview::LEBAR_SUMBU - kLabelGap, kLabelHeight),
-                          QString::fromStdString(fmt_num(d * faktor))});
+                                 PilePreview::AXIS_WIDTH - kLabelGap, kLabelHeight),
+                          QString::fromStdString(fmt_num(d * factor))});
   }
   return out;
 }
@@ -230,7 +231,7 @@ PilePreview::PilePreview(const PilePreviewOwner& owner, QWidget* parent)
   setMinimumSize(196, 250);
 }
 
-double PilePreview::_satuan_ke_m() const { return satuan_ke_m(win->proj()); }
+double PilePreview::unit_to_meters() const { return unit_to_meters_for(win->proj()); }
 
 PilePreviewLayout PilePreview::pile_layout() const {
   return pile_preview_layout(size(), win->proj());
@@ -262,21 +263,21 @@ void PilePreview::paintEvent(QPaintEvent*) {
       return;
     }
 
-    const QPen pen_luar(GARIS, kOutlineWidth);
+    const QPen outline_pen(OUTLINE, kOutlineWidth);
     for (std::size_t i = 0; i < lay.bodies.size(); ++i) {
-      p.setPen(pen_luar);
-      p.setBrush(ISI);
+      p.setPen(outline_pen);
+      p.setBrush(FILL);
       p.drawPolygon(lay.bodies[i]);
       p.setPen(Qt::NoPen);
-      p.setBrush(ISI_TEPI);
+      p.setBrush(EDGE_FILL);
       p.drawPolygon(lay.shades[i]);
     }
 
-    p.setPen(QPen(SAMBUNG, kJointWidth));
+    p.setPen(QPen(JOINT, kJointWidth));
     p.setBrush(Qt::NoBrush);
     for (const QLineF& joint : lay.joints) p.drawLine(joint);
 
-    p.setPen(QPen(SUMBU, 1));
+    p.setPen(QPen(AXIS, 1));
     p.drawLine(lay.axis);
     for (const QLineF& tick : lay.ticks) p.drawLine(tick);
     for (const PilePreviewLayout::Label& label : lay.labels)

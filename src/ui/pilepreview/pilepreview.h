@@ -6,7 +6,7 @@
 //
 // Piles are slender (0.5 m over 20 m is 1:40), so the two directions have
 // their own scale: the whole length fills the drawing box's height, and the
-// widest section end fills FRAKSI_LEBAR of its width. One horizontal scale
+// widest section end fills WIDTH_FRACTION of its width. One horizontal scale
 // serves every section, so width ratios stay true; a pile whose widths all
 // differ by one factor looks the same.
 //
@@ -68,16 +68,16 @@ PileView pile_view(const base::Json& draft, std::string_view units);
 
 // The drawing width of a section end, in display size units: the largest
 // positive value among `diameter`, `width`, `depth` and `flange_width`. At
-// the bottom end (bawah) each key's "_bottom" variant is read first and a
+// the bottom end (at_bottom) each key's "_bottom" variant is read first and a
 // missing or empty one falls back to the key itself, so a straight section
 // stays straight. Null, false, zero and the empty text read as 0; a value
 // that is neither a number nor a decimal number text (blanks around allowed),
 // or that is not finite, is skipped. 0.0 when nothing positive is left.
-double lebar_penampang(const PileViewSection& sec, bool bawah = false);
-double _lebar_terbesar(const PileViewSection& sec, bool bawah = false);
+double section_width(const PileViewSection& sec, bool at_bottom = false);
+double largest_width(const PileViewSection& sec, bool at_bottom = false);
 
 // Display size unit to metres: 0.001 for "SI", else 0.0254.
-double satuan_ke_m(const PileView& view);
+double unit_to_meters_for(const PileView& view);
 
 // Where the box and its title go; depends on the widget size alone. r is the
 // widget less one pixel at the right and bottom; a box's right edge is its
@@ -93,7 +93,7 @@ PilePreviewFrame pile_preview_frame(QSize size);
 struct PilePreviewLayout {
   PilePreviewFrame frame;
   bool empty = true;              // no sections or no length: the sentence in frame.r, nothing else
-  QRectF kotak;                   // the box of the sections
+  QRectF box_rect;                // the box of the sections
   double sy = 0.0;                // px per display length unit, down the pile
   double sx = 0.0;                // px per metre of section width; 0 when no section has a width
   double cx = 0.0;                // the pile axis
@@ -112,16 +112,16 @@ PilePreviewLayout pile_preview_layout(QSize size, const PileView& view);
 
 class PilePreview : public QWidget {
  public:
-  static inline const QColor ISI{0xC8, 0xC8, 0xC8};       // section fill
-  static inline const QColor ISI_TEPI{0xB0, 0xB0, 0xB0};  // shade band
-  static inline const QColor GARIS{0x6E, 0x6E, 0x6E};     // section outline, 1.2 px
-  static inline const QColor SAMBUNG{0x3C, 0x3C, 0x3C};   // joint lines, 1.6 px
-  static inline const QColor SUMBU{0x5A, 0x5A, 0x5A};     // axis, ticks, labels
-  static constexpr double FRAKSI_LEBAR = 0.26;            // box width share of the widest end
-  static constexpr double LEBAR_MIN_PX = 9.0;             // least drawn width of an end or joint
-  static constexpr int MARGIN_ATAS = 26;                  // room for the title above the box
-  static constexpr int MARGIN_BAWAH = 16;
-  static constexpr int LEBAR_SUMBU = 44;  // the axis column at the right
+  static inline const QColor FILL{0xC8, 0xC8, 0xC8};       // section fill
+  static inline const QColor EDGE_FILL{0xB0, 0xB0, 0xB0};  // shade band
+  static inline const QColor OUTLINE{0x6E, 0x6E, 0x6E};    // section outline, 1.2 px
+  static inline const QColor JOINT{0x3C, 0x3C, 0x3C};      // joint lines, 1.6 px
+  static inline const QColor AXIS{0x5A, 0x5A, 0x5A};       // axis, ticks, labels
+  static constexpr double WIDTH_FRACTION = 0.26;           // box width share of the widest end
+  static constexpr double MIN_WIDTH_PX = 9.0;              // least drawn width of an end or joint
+  static constexpr int MARGIN_TOP = 26;                    // room for the title above the box
+  static constexpr int MARGIN_BOTTOM = 16;
+  static constexpr int AXIS_WIDTH = 44;  // the axis column at the right
   static inline const QString TITLE = QStringLiteral("Pile Preview");
   static inline const QString EMPTY_SENTENCE =
       QStringLiteral("Add a section to see\nthe pile preview.");
@@ -129,8 +129,8 @@ class PilePreview : public QWidget {
   // win builds the view at every paint and must outlive the preview.
   explicit PilePreview(const PilePreviewOwner& win, QWidget* parent = nullptr);
 
-  // satuan_ke_m of the owner's current view.
-  double _satuan_ke_m() const;
+  // unit_to_meters_for of the owner's current view.
+  double unit_to_meters() const;
   // The layout of the next paint at the current size (read from the owner now).
   PilePreviewLayout pile_layout() const;
 

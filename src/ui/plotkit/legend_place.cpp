@@ -34,7 +34,7 @@ Qt::Alignment alignment_of(Corner corner) {
 
 }  // namespace
 
-std::array<long long, 4> corner_counts(const SeriesList& series, bool terbalik) {
+std::array<long long, 4> corner_counts(const SeriesList& series, bool reversed) {
   Extent ex, ey;
   for (const Series& s : series) {
     for (const QPointF& p : s.data) {
@@ -43,36 +43,36 @@ std::array<long long, 4> corner_counts(const SeriesList& series, bool terbalik) 
     }
   }
   const double x0 = ex.lo, sx = ex.span(), y0 = ey.lo, sy = ey.span();
-  std::array<long long, 4> isi{};
+  std::array<long long, 4> content{};
   for (const Series& s : series) {
     for (const QPointF& p : s.data) {
       const double u = (p.x() - x0) / sx;
       double v = (p.y() - y0) / sy;
-      if (terbalik) v = 1 - v;
-      const bool kanan = u >= 0.55, kiri = u <= 0.45;
-      const bool atas = v >= 0.7, bawah = v <= 0.3;
-      isi[0] += kanan && atas;
-      isi[1] += kiri && atas;
-      isi[2] += kanan && bawah;
-      isi[3] += kiri && bawah;
+      if (reversed) v = 1 - v;
+      const bool right = u >= 0.55, on_left = u <= 0.45;
+      const bool above = v >= 0.7, at_bottom = v <= 0.3;
+      content[0] += right && above;
+      content[1] += on_left && above;
+      content[2] += right && at_bottom;
+      content[3] += on_left && at_bottom;
     }
   }
-  return isi;
+  return content;
 }
 
-std::optional<Corner> emptiest_corner(const SeriesList& series, bool terbalik) {
+std::optional<Corner> emptiest_corner(const SeriesList& series, bool reversed) {
   bool any = false;
   for (const Series& s : series) any = any || !s.data.isEmpty();
   if (!any) return std::nullopt;
-  const std::array<long long, 4> isi = corner_counts(series, terbalik);
+  const std::array<long long, 4> content = corner_counts(series, reversed);
   int best = 0;
   for (int i = 1; i < 4; ++i) {
-    if (isi[i] < isi[best]) best = i;
+    if (content[i] < content[best]) best = i;
   }
   return static_cast<Corner>(best);
 }
 
-void _letak_legenda(QCustomPlot* pi, const SeriesList& series) {
+void place_legend(QCustomPlot* pi, const SeriesList& series) {
   // The placement is cosmetic: whatever fails leaves the legend where it is.
   try {
     if (!pi || !pi->legend) return;

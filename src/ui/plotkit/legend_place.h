@@ -19,14 +19,14 @@ namespace tarvex::ui {
 enum class Corner { right_top, left_top, right_bottom, left_bottom };
 
 // The points of every series in each corner, in Corner order.
-std::array<long long, 4> corner_counts(const SeriesList& series, bool terbalik);
+std::array<long long, 4> corner_counts(const SeriesList& series, bool reversed);
 
 // The corner with the fewest points, or none when the series hold no point.
-std::optional<Corner> emptiest_corner(const SeriesList& series, bool terbalik);
+std::optional<Corner> emptiest_corner(const SeriesList& series, bool reversed);
 
 // Moves the plot's legend LEGEND_INSET px inside both edges of the emptiest
-// corner (terbalik: the left axis is reversed). Nothing happens without a
+// corner (reversed: the left axis is reversed). Nothing happens without a
 // legend, without points, or when anything fails on the way; never throws.
-void _letak_legenda(QCustomPlot* pi, const SeriesList& series);
+void place_legend(QCustomPlot* pi, const SeriesList& series);
 
 }  // namespace tarvex::ui

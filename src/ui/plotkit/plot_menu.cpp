@@ -39,7 +39,7 @@ QMenu* plot_menu(QCustomPlot* pw) {
   return pw->findChild<QMenu*>(kMenuName, Qt::FindDirectChildrenOnly);
 }
 
-QMenu* pasang_menu_plot(QCustomPlot* pw) {
+QMenu* install_plot_menu(QCustomPlot* pw) {
   if (QMenu* menu = plot_menu(pw)) return menu;
   auto* menu = new QMenu(pw);
   menu->setObjectName(kMenuName);

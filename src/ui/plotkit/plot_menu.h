@@ -13,7 +13,7 @@ inline constexpr char EXPORT_IMAGE_TITLE[] = "Export image";
 
 // Gives the plot its menu (object name "PlotMenu") and shows it at a right
 // click; a plot that has it keeps the one it has. Returns the menu.
-QMenu* pasang_menu_plot(QCustomPlot* pw);
+QMenu* install_plot_menu(QCustomPlot* pw);
 
 // The plot's menu, or null when it has none.
 QMenu* plot_menu(QCustomPlot* pw);

@@ -117,7 +117,7 @@ void add_legend(QCustomPlot* pw) {
   legend->setBrush(QColor(255, 255, 255, LEGEND_ALPHA));
   legend->setBorderPen(QPen(LIGHT.color("border"), 1));
   legend->setTextColor(LIGHT.color("text"));
-  legend->setFont(_font(PT_LEGEND));
+  legend->setFont(axis_font(PT_LEGEND));
 }
 
 }  // namespace
@@ -181,14 +181,14 @@ QCustomPlot* plot_series(QCustomPlot* pw, const SeriesList& series, bool markers
       add_item(pw, mx, my, std::nullopt, std::nullopt, style);
     }
   }
-  _patok_font_legenda(pw);
+  pin_legend_font(pw);
   if (legend) {
     // Queued before the replot that show_all queues, so the legend is in
     // its corner when that one replot draws.
     auto held = std::make_shared<const SeriesList>(series);
     QTimer::singleShot(0, pw, [pw, held] {
       try {
-        _letak_legenda(pw, *held);
+        place_legend(pw, *held);
       } catch (...) {
         base::handle_unhandled_failure(std::current_exception());
       }
@@ -198,11 +198,11 @@ QCustomPlot* plot_series(QCustomPlot* pw, const SeriesList& series, bool markers
   return pw;
 }
 
-void _patok_font_legenda(QCustomPlot* pi) {
+void pin_legend_font(QCustomPlot* pi) {
   QCPLegend* legend = pi->legend;
   if (!legend) return;
   for (int i = 0; i < legend->itemCount(); ++i) {
-    if (QCPAbstractLegendItem* row = legend->item(i)) row->setFont(_font(PT_LEGEND));
+    if (QCPAbstractLegendItem* row = legend->item(i)) row->setFont(axis_font(PT_LEGEND));
   }
 }
 
@@ -218,17 +218,17 @@ QCustomPlot* add_curve(QCustomPlot* pw, const QVector<double>& xs, const QVector
     every(xs, ys, std::max<qsizetype>(1, n / MARKER_TARGET), mx, my);
     add_item(pw, mx, my, std::nullopt, std::nullopt, marker_style(series_symbol(*symbol_index), c));
   }
-  _patok_font_legenda(pw);
+  pin_legend_font(pw);
   show_all(pw);
   return pw;
 }
 
 QCustomPlot* make_profile_plot(const QString& xlabel, const QString& ylabel, bool invert_y,
-                               int tinggi) {
+                               int height) {
   QCustomPlot* pw = make_plot(xlabel, ylabel);
   pw->yAxis->setRangeReversed(invert_y);
-  pw->setMinimumHeight(tinggi);
-  pw->setMaximumHeight(tinggi + 90);
+  pw->setMinimumHeight(height);
+  pw->setMaximumHeight(height + 90);
   pw->setContextMenuPolicy(Qt::PreventContextMenu);
   return pw;
 }

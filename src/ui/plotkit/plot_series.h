@@ -72,14 +72,14 @@ QCustomPlot* redraw_series(QCustomPlot* pw, const SeriesList& series, bool marke
 // itself up to MARKER_TARGET points, above that on a second unnamed curve
 // through every (n / MARKER_TARGET)-th point from the first. Then the legend
 // font is pinned, the axes are fitted to the data (show_all) and, with legend
-// on, _letak_legenda runs on the next turn of the event loop (when the plot
+// on, place_legend runs on the next turn of the event loop (when the plot
 // still exists). Returns pw.
 QCustomPlot* plot_series(QCustomPlot* pw, const SeriesList& series, bool markers = true,
                          bool legend = true);
 
 // Sets every legend row's text to the PT_LEGEND UI font. Without a legend
 // nothing happens.
-void _patok_font_legenda(QCustomPlot* pi);
+void pin_legend_font(QCustomPlot* pi);
 
 // One more curve on the plot: colour (default SERIES_COLORS[0]), width px,
 // and a legend row only when it has a name and the plot already has a
@@ -93,8 +93,8 @@ QCustomPlot* add_curve(QCustomPlot* pw, const QVector<double>& xs, const QVector
                        std::optional<int> symbol_index = std::nullopt);
 
 // A compact plot for under an input table: make_plot with the titles, y
-// growing downward when invert_y, tinggi to tinggi + 90 px high, no menu.
+// growing downward when invert_y, height to height + 90 px high, no menu.
 QCustomPlot* make_profile_plot(const QString& xlabel = QString(), const QString& ylabel = QString(),
-                               bool invert_y = true, int tinggi = 165);
+                               bool invert_y = true, int height = 165);
 
 }  // namespace tarvex::ui

@@ -30,7 +30,7 @@ void set_axis_pen(QCPAxis* axis, const QPen& pen) {
 
 void set_title(QCPAxis* axis, const QString& text) {
   axis->setLabel(text);
-  axis->setLabelFont(_font(PT_AXIS_TITLE, true));
+  axis->setLabelFont(axis_font(PT_AXIS_TITLE, true));
   axis->setLabelColor(LIGHT.color("text"));
 }
 
@@ -60,18 +60,18 @@ QPen grid_pen() {
 
 QPen frame_pen() { return QPen(LIGHT.color("border_strong"), 1, Qt::SolidLine); }
 
-QFont _font(int pt, bool tebal) {
+QFont axis_font(int pt, bool bold) {
   QFont font;
   font.setFamilies(font_families(FONT_UI));
   font.setPointSize(pt);
-  if (tebal) font.setBold(true);
+  if (bold) font.setBold(true);
   return font;
 }
 
 QCustomPlot* make_plot(const QString& xlabel, const QString& ylabel, const QString& title) {
   QCustomPlot* pw = new_plot_widget();
   style_plot(pw, xlabel, ylabel, title);
-  _hapus_menu_bersama(pw);
+  remove_shared_menu(pw);
   return pw;
 }
 
@@ -90,9 +90,9 @@ QCustomPlot* style_plot(QCustomPlot* pw, const QString& xlabel, const QString& y
       set_axis_pen(axis, gridpen);
       axis->setTickLabelColor(text);
       axis->setLabelColor(text);
-      axis->setTickLabelFont(_font(PT_TICK, true));
+      axis->setTickLabelFont(axis_font(PT_TICK, true));
       axis->setNumberFormat("g");
-      _tanpa_notasi_ilmiah(axis);
+      plain_tick_labels(axis);
     }
     for (QCPAxis* axis : {area->axis(QCPAxis::atTop), area->axis(QCPAxis::atRight)}) {
       axis->setVisible(true);
@@ -109,7 +109,7 @@ QCustomPlot* style_plot(QCustomPlot* pw, const QString& xlabel, const QString& y
   return pw;
 }
 
-void _hapus_menu_bersama(QCustomPlot* pw) {
+void remove_shared_menu(QCustomPlot* pw) {
   QVector<QPointer<QMenu>> menus;
   if (QMenu* menu = plot_menu(pw)) menus << menu;
   QObject::connect(pw, &QObject::destroyed, [menus](QObject*) {
@@ -124,7 +124,7 @@ void set_axis_labels(QCustomPlot* pw, const QString& xlabel, const QString& ylab
   if (!ylabel.isEmpty()) set_title(pw->yAxis, ylabel);
 }
 
-QString nama_legenda(const QString& name) {
+QString legend_name(const QString& name) {
   QString out = name;
   out.replace('&', "&amp;");
   out.replace('<', "&lt;");
@@ -132,9 +132,9 @@ QString nama_legenda(const QString& name) {
   return out;
 }
 
-std::optional<QString> nama_legenda(const std::optional<QString>& name) {
+std::optional<QString> legend_name(const std::optional<QString>& name) {
   if (!name) return std::nullopt;
-  return nama_legenda(*name);
+  return legend_name(*name);
 }
 
 }  // namespace tarvex::ui

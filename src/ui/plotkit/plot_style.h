@@ -2,7 +2,7 @@
 // The one look of every x-y plot of the window and the report figures: a
 // white plot with a grey frame around the data, a grey dash-dot grid, bold
 // axis titles and tick numbers, and left and bottom tick labels written as
-// plain decimals. Colours are read from LIGHT at each call. GUI thread only.
+// plain decimals. Colors are read from LIGHT at each call. GUI thread only.
 #include <QColor>
 #include <QFont>
 #include <QPen>
@@ -27,12 +27,12 @@ QPen grid_pen();
 // border around the data.
 QPen frame_pen();
 
-// The UI font stack ("Segoe UI" first) at pt points, bold when tebal. A new
+// The UI font stack ("Segoe UI" first) at pt points, bold when bold. A new
 // font on every call.
-QFont _font(int pt, bool tebal = false);
+QFont axis_font(int pt, bool bold = false);
 
 // A new parentless plot (new_plot_widget) styled by style_plot, whose menus
-// go with it (_hapus_menu_bersama). Empty texts set no title.
+// go with it (remove_shared_menu). Empty texts set no title.
 QCustomPlot* make_plot(const QString& xlabel = QString(), const QString& ylabel = QString(),
                        const QString& title = QString());
 
@@ -49,7 +49,7 @@ QCustomPlot* style_plot(QCustomPlot* pw, const QString& xlabel = QString(),
 
 // Deletes the plot's menus, those it has, when the plot is destroyed; a menu
 // already gone is passed over.
-void _hapus_menu_bersama(QCustomPlot* pw);
+void remove_shared_menu(QCustomPlot* pw);
 
 // New bottom and left axis titles in the title look; an empty text leaves
 // that title as it was. The top axis is not touched: a plot whose x axis is
@@ -60,8 +60,8 @@ void set_axis_labels(QCustomPlot* pw, const QString& xlabel, const QString& ylab
 // first, then "<" -> "&lt;" and ">" -> "&gt;"; quotes stay. The plot legend
 // draws names as plain text and takes them as typed; this is for texts that
 // go to a rich-text label.
-QString nama_legenda(const QString& name);
+QString legend_name(const QString& name);
 // No name stays no name.
-std::optional<QString> nama_legenda(const std::optional<QString>& name);
+std::optional<QString> legend_name(const std::optional<QString>& name);
 
 }  // namespace tarvex::ui

@@ -81,7 +81,7 @@ QCustomPlot* new_plot_widget() {
                    [pw] { sync_mirror_axes(pw); });
   QObject::connect(pw, &QCustomPlot::beforeReplot, pw, [pw] { sync_mirror_axes(pw); });
   view_box_frame(pw);
-  pasang_menu_plot(pw);
+  install_plot_menu(pw);
   return pw;
 }
 

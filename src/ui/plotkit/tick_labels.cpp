@@ -35,20 +35,20 @@ QStringList own_tick_labels(const QVector<double>& values, double scale, double 
   return out;
 }
 
-QStringList plain_decimal_labels(const TickLabelFn& asli, const QVector<double>& values,
+QStringList plain_decimal_labels(const TickLabelFn& original, const QVector<double>& values,
                                  double scale, double spacing) {
-  QStringList teks = asli(values, scale, spacing);
-  const int desimal = decimals_for(spacing * scale);
-  const qsizetype n = std::min(values.size(), teks.size());
-  teks.resize(n);
+  QStringList label_texts = original(values, scale, spacing);
+  const int decimal = decimals_for(spacing * scale);
+  const qsizetype n = std::min(values.size(), label_texts.size());
+  label_texts.resize(n);
   for (qsizetype i = 0; i < n; ++i) {
-    if (!teks[i].contains('e', Qt::CaseInsensitive)) continue;
+    if (!label_texts[i].contains('e', Qt::CaseInsensitive)) continue;
     const double shown = values[i] * scale;
     const double mag = std::fabs(shown);
     if (shown == 0 || (mag >= 1e-4 && mag < 1e15))
-      teks[i] = from_std(base::format_f(shown, desimal));
+      label_texts[i] = from_std(base::format_f(shown, decimal));
   }
-  return teks;
+  return label_texts;
 }
 
 PlotTicker::PlotTicker(TickLabelFn labels) : labels_(std::move(labels)) {}
@@ -79,13 +79,13 @@ QVector<QString> PlotTicker::createLabelVector(const QVector<double>& ticks, con
   return labels_(ticks, 1.0, step_);
 }
 
-void _tanpa_notasi_ilmiah(QCPAxis* ax) {
+void plain_tick_labels(QCPAxis* ax) {
   const QSharedPointer<QCPAxisTicker> old = ax->ticker();
-  TickLabelFn asli = own_tick_labels;
-  if (auto ours = old.dynamicCast<PlotTicker>()) asli = ours->labels();
+  TickLabelFn original = own_tick_labels;
+  if (auto ours = old.dynamicCast<PlotTicker>()) original = ours->labels();
   auto fresh = QSharedPointer<PlotTicker>::create(
-      [asli](const QVector<double>& values, double scale, double spacing) {
-        return plain_decimal_labels(asli, values, scale, spacing);
+      [original](const QVector<double>& values, double scale, double spacing) {
+        return plain_decimal_labels(original, values, scale, spacing);
       });
   if (old) {
     fresh->setTickCount(old->tickCount());

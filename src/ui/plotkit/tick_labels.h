@@ -30,14 +30,14 @@ using TickLabelFn =
 // positive and finite gives no decimals.
 QStringList own_tick_labels(const QVector<double>& values, double scale, double spacing);
 
-// The plain-decimal rule over asli: asli's labels, except that a label holding
+// The plain-decimal rule over original: original's labels, except that a label holding
 // an "e" or "E" whose shown value is 0 or lies in [0.0001, 1e15) in magnitude
 // is written again in fixed notation with max(0, ceil(-log10(spacing *
 // scale))) decimals (none when that step is not positive), without grouping,
 // an ASCII minus in front: "2e+06" -> "2000000", "1.23457e+07" at spacing 0.5
 // -> "12345678.5". Values and labels are paired in order, and the result is
 // as long as the shorter list.
-QStringList plain_decimal_labels(const TickLabelFn& asli, const QVector<double>& values,
+QStringList plain_decimal_labels(const TickLabelFn& original, const QVector<double>& values,
                                  double scale, double spacing);
 
 // The axis ticker of the plots: about tickCount() ticks a step of 1, 2 or 5
@@ -68,6 +68,6 @@ class PlotTicker : public QCPAxisTicker {
 // Gives this axis, and no other, the plain-decimal rule over its present
 // label function (the widget's own rule when its ticker is not a PlotTicker).
 // The tick count, step strategy and origin of the old ticker carry over.
-void _tanpa_notasi_ilmiah(QCPAxis* ax);
+void plain_tick_labels(QCPAxis* ax);
 
 }  // namespace tarvex::ui

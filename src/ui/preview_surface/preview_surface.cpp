@@ -21,8 +21,8 @@ constexpr int kSentencePointSize = 8;
 
 }  // namespace
 
-PreviewSurface::PreviewSurface() : _scene(new QGraphicsScene(this)) {
-  setScene(_scene);
+PreviewSurface::PreviewSurface() : surface_scene(new QGraphicsScene(this)) {
+  setScene(surface_scene);
   setMinimumSize(MINIMUM);
   setObjectName(QStringLiteral("PlotSurface"));
   setBackgroundBrush(LIGHT.color("field_bg"));
@@ -33,32 +33,32 @@ PreviewSurface::PreviewSurface() : _scene(new QGraphicsScene(this)) {
   setFocusPolicy(Qt::NoFocus);
 }
 
-void PreviewSurface::_pas() {
-  const QRectF r = _scene->itemsBoundingRect();
+void PreviewSurface::fit_view() {
+  const QRectF r = surface_scene->itemsBoundingRect();
   if (r.isEmpty()) return;
   const double m = kMarginShare * std::max(r.width(), r.height());
   fitInView(r.adjusted(-m, -m, m, m), Qt::KeepAspectRatio);
 }
 
-void PreviewSurface::show_empty(const QString& pesan) {
-  _scene->clear();
-  if (pesan.isEmpty()) return;
+void PreviewSurface::show_empty(const QString& message) {
+  surface_scene->clear();
+  if (message.isEmpty()) return;
   QFont font;
   font.setFamilies(font_families(FONT_UI));
   font.setPointSize(kSentencePointSize);
-  QGraphicsTextItem* text = _scene->addText(pesan, font);  // plain text, never markup
+  QGraphicsTextItem* text = surface_scene->addText(message, font);  // plain text, never markup
   text->setDefaultTextColor(LIGHT.color("text_faint"));
   const QRectF b = text->boundingRect();
   text->setPos(-b.width() / 2, -b.height() / 2);
-  _scene->setSceneRect(_scene->itemsBoundingRect());
-  _pas();
+  surface_scene->setSceneRect(surface_scene->itemsBoundingRect());
+  fit_view();
 }
 
 void PreviewSurface::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 void PreviewSurface::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
-  _pas();
+  fit_view();
 }
 
 }  // namespace tarvex::ui

@@ -2,7 +2,7 @@
 // A small drawing box inside a dialog: a graphics view that always fits its
 // whole drawing into itself, takes no mouse, wheel or keyboard input, and
 // shows a short sentence instead of a blank box when there is nothing to draw.
-// A subclass draws into the view's scene and then calls _pas.
+// A subclass draws into the view's scene and then calls fit_view.
 //
 // The size hint is fixed: a view's own hint follows its scene, so one large
 // drawing would grow a dialog for good. Since every drawing is fitted to the
@@ -34,18 +34,18 @@ class PreviewSurface : public QGraphicsView {
   // Fits every item of the scene into the box, aspect ratio kept, with a
   // margin of 3 % of the drawing's larger side; an empty scene leaves the view
   // as it is.
-  void _pas();
-  // Empties the scene and shows pesan, in the faint text colour, centred on
+  void fit_view();
+  // Empties the scene and shows message, in the faint text colour, centered on
   // the scene origin and fitted like a drawing (so a one-line sentence spans
-  // the box). An empty pesan leaves the box blank and the view unchanged.
-  void show_empty(const QString& pesan = DEFAULT_EMPTY_SENTENCE);
+  // the box). An empty message leaves the box blank and the view unchanged.
+  void show_empty(const QString& message = DEFAULT_EMPTY_SENTENCE);
 
  protected:
   // The wheel is left to the parent (a scrolling dialog page scrolls on).
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
-  QGraphicsScene* _scene;  // owned by the surface for its whole life
+  QGraphicsScene* surface_scene;  // owned by the surface for its whole life
 };
 
 }  // namespace tarvex::ui

@@ -227,8 +227,8 @@ std::vector<NamedValue> named_values(const Json& data, const std::vector<std::st
   return rows;
 }
 
-std::string _input_tables_html(const Json& stored, const Json& draft, std::string_view system,
-                               const TableFn& render, bool preview) {
+std::string input_tables_html(const Json& stored, const Json& draft, std::string_view system,
+                              const TableFn& render, bool preview) {
   const model::EffectiveSteps steps = model::effective_steps(stored);
   const Json& options = need(draft, "options");
   const bool elevations = base::truthy(options.value("use_elevation", Json(false)));
@@ -311,7 +311,7 @@ std::string _input_tables_html(const Json& stored, const Json& draft, std::strin
   return out;
 }
 
-std::string _report_body_html(const ReportInput& input, const Json* selection, bool preview) {
+std::string report_body_html(const ReportInput& input, const Json* selection, bool preview) {
   const Json& stored = input.project;
   const Json& choices = selection ? *selection : stored.value("report", Json::object());
   const Json draft = model::convert(stored, text_of(need(stored, "options"), "units"));
@@ -440,7 +440,7 @@ std::string _report_body_html(const ReportInput& input, const Json* selection, b
                   named_values(need(draft, "solver"), {}, system));
     }
 
-    out += _input_tables_html(stored, draft, system, TableFn(table), preview);
+    out += input_tables_html(stored, draft, system, TableFn(table), preview);
 
     const model::Findings findings = engine::analysis_issues(stored);
     if (!findings.empty()) {

@@ -37,7 +37,7 @@ std::string table(std::string_view title, const std::vector<std::string>& header
                   const std::vector<std::vector<Json>>& rows);
 
 // The (label, value) rows of a settings or soil record, in its own order:
-// ids, colours, unread soil keys, keys in skip, lists and blocks left out;
+// ids, colors, unread soil keys, keys in skip, lists and blocks left out;
 // labels from the soil and setting label tables (else the key's own words),
 // with their unit in system; flags "Yes"/"No", numbers formatted.
 using NamedValue = std::pair<std::string, Json>;
@@ -51,13 +51,13 @@ using TableFn = std::function<std::string(std::string_view, const std::vector<st
 // profiles, output depths, soil movement, modification factors, manual
 // curves, load test, CPT readings), read from its display draft `draft`; a
 // preview cuts each table to 30 rows with a note.
-std::string _input_tables_html(const Json& stored, const Json& draft, std::string_view system,
-                               const TableFn& render, bool preview = false);
+std::string input_tables_html(const Json& stored, const Json& draft, std::string_view system,
+                              const TableFn& render, bool preview = false);
 
 // The whole body for the report choices `selection` (the project's own when
 // null). Fails with the failure of whatever it reads (a missing key, an
 // unknown mode); it catches nothing.
-std::string _report_body_html(const ReportInput& input, const Json* selection = nullptr,
-                              bool preview = false);
+std::string report_body_html(const ReportInput& input, const Json* selection = nullptr,
+                             bool preview = false);
 
 }  // namespace tarvex::ui

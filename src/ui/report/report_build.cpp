@@ -82,7 +82,7 @@ std::pair<Report, std::string> build_report(const ReportInput& input, const Json
 
   Report report;
   Report status;
-  for (Section& s : parsed(_report_body_html(input, &body_choices, preview))) {
+  for (Section& s : parsed(report_body_html(input, &body_choices, preview))) {
     (s.title == "Computed results" ? status : report).push_back(std::move(s));
   }
   stop();

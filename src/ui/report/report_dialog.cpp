@@ -115,8 +115,8 @@ ReportDialog::ReportDialog(MainWindow* w) : QDialog(owner_of(w)), win(w) {
   auto check = [&](const ReportChoice& c) {
     auto* box = new QCheckBox(qs(c.title).replace("&", "&&"));
     box->setToolTip(plain_tip(qs(c.title)));
-    _titles.emplace_back(c.key, c.title);
-    if (!c.section.empty()) _parents.emplace_back(c.key, c.section);
+    titles.emplace_back(c.key, c.title);
+    if (!c.section.empty()) parents.emplace_back(c.key, c.section);
     const auto stored = selection.find(c.key);
     box->setChecked(stored != selection.end() ? base::truthy(*stored) : c.default_on);
     if (stored == selection.end()) selection[c.key] = c.default_on;
@@ -137,7 +137,7 @@ ReportDialog::ReportDialog(MainWindow* w) : QDialog(owner_of(w)), win(w) {
     check(c);
   }
   if (current) selection["charts"] = true;
-  _sync_children();
+  sync_children();
   choices->addStretch();
 
   auto* footer = new QHBoxLayout;
@@ -202,19 +202,19 @@ QCheckBox* ReportDialog::check_of(const std::string& key) const {
 }
 
 std::string ReportDialog::title_of(const std::string& key) const {
-  for (const auto& [k, title] : _titles)
+  for (const auto& [k, title] : titles)
     if (k == key) return title;
   return key;
 }
 
 void ReportDialog::changed(const std::string& key, bool on) {
-  if (!_undo_pushed.value_or(false)) {
+  if (!undo_pushed.value_or(false)) {
     win->undo_stack.push_back(win->project);
     if (win->undo_stack.size() > UNDO_KEPT)
       win->undo_stack.erase(win->undo_stack.begin(),
                             win->undo_stack.end() - static_cast<long>(UNDO_KEPT));
     win->redo_stack.clear();
-    _undo_pushed = true;
+    undo_pushed = true;
   }
   selection[key] = on;
   win->project["report"] = selection;
@@ -223,12 +223,12 @@ void ReportDialog::changed(const std::string& key, bool on) {
   if (auto* step = dynamic_cast<WorkflowDialog*>(win->dialog); step && step->key == "results")
     step->draft["report"] = selection;
   win->refresh_state();
-  _sync_children();
+  sync_children();
   timer->start();
 }
 
-void ReportDialog::_sync_children() {
-  for (const auto& [child, section] : _parents) {
+void ReportDialog::sync_children() {
+  for (const auto& [child, section] : parents) {
     const auto it = selection.find(section);
     const bool section_on = it != selection.end() && it->is_boolean() && it->get<bool>();
     QCheckBox* box = check_of(child);
@@ -241,7 +241,7 @@ void ReportDialog::_sync_children() {
   }
 }
 
-int ReportDialog::_image_width() const {
+int ReportDialog::image_width_value() const {
   return std::max(MIN_IMAGE_W, preview->viewport()->width() - IMAGE_MARGIN);
 }
 
@@ -251,10 +251,10 @@ void ReportDialog::refresh_preview() {
   input.project = win->project;
   input.result = win->current_results();
   const auto [report, title] = build_report(input, &selection, true);
-  _built_width = _image_width();
+  built_width = image_width_value();
   report::HtmlOptions options;
-  options.image_width = *_built_width;
-  preview->setHtml(qs(report::_report_html(report, title, options)));
+  options.image_width = *built_width;
+  preview->setHtml(qs(report::build_report_html(report, title, options)));
   note->setText(PREVIEW_NOTE);
 }
 
@@ -276,7 +276,7 @@ void ReportDialog::showEvent(QShowEvent* event) {
 void ReportDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   at_slot_boundary([&] {
-    if (timer && _built_width && std::abs(_image_width() - *_built_width) >= REBUILD_STEP)
+    if (timer && built_width && std::abs(image_width_value() - *built_width) >= REBUILD_STEP)
       timer->start();
   });
 }

@@ -48,9 +48,9 @@ class ReportDialog : public QDialog {
   // project's report choices updated, children greyed, preview restarted.
   void changed(const std::string& key, bool on);
   // Greys each choice whose section is off, with a tooltip naming it.
-  void _sync_children();
+  void sync_children();
   // max(MIN_IMAGE_W, preview viewport width - IMAGE_MARGIN).
-  int _image_width() const;
+  int image_width_value() const;
   // Builds the preview from the selection (preview form of the report).
   void refresh_preview();
   // Asks for a file of this format ("pdf", "docx", "xlsx", "html") and exports
@@ -68,16 +68,16 @@ class ReportDialog : public QDialog {
   QLabel* note = nullptr;
   std::vector<std::pair<std::string, QCheckBox*>> checks;  // display order
   QTimer* timer = nullptr;
-  std::vector<std::pair<std::string, std::string>> _titles;
-  std::vector<std::pair<std::string, std::string>> _parents;  // choice -> its section
+  std::vector<std::pair<std::string, std::string>> titles;
+  std::vector<std::pair<std::string, std::string>> parents;   // choice -> its section
   std::vector<QPushButton*> export_buttons;                   // Word, PDF, Excel
   QPushButton* other_formats = nullptr;
   QMenu* other_menu = nullptr;
   std::shared_ptr<const base::Json> result;  // set only with a current result
   std::optional<std::string> system;         // likewise
   QDialogButtonBox* buttons = nullptr;
-  std::optional<bool> _undo_pushed;
-  std::optional<int> _built_width;
+  std::optional<bool> undo_pushed;
+  std::optional<int> built_width;
 
   // The results exports of "Other formats" run on this host.
   ExportHost host;

@@ -237,7 +237,7 @@ std::string child_failure_text(const std::optional<std::string>& error_file,
 }
 
 std::string export_command(const std::string& path, const base::Json& choices) {
-  const auto token = script::_token(base::Json(path));
+  const auto token = script::token_of(base::Json(path));
   if (!token) return "# export: a path holding both kinds of quote cannot be written as a command";
   static const std::regex KEY("[a-z0-9_]+(:[a-z0-9_-]+)?");
   std::string with, without;
@@ -270,8 +270,7 @@ bool export_report(const report::Report& report, const std::string& title,
   const std::string ext = extension_of(target);
   if (ext != "pdf" && ext != "docx" && ext != "xlsx" && ext != "html")
     throw ValueError("Choose a PDF, Word, Excel or HTML report filename.");
-  const long long extra =
-      base::_temporary_extra(target, EXPORT_FOLDER_PREFIX, "", "/report." + ext);
+  const long long extra = base::temporary_extra(target, EXPORT_FOLDER_PREFIX, "", "/report." + ext);
   if (auto error = base::long_path_error(target, extra)) throw *error;
   base::refuse_special_target(target);
 
@@ -301,7 +300,7 @@ bool export_report(const report::Report& report, const std::string& title,
     folders.out_lock = base::lock_exclusively(folders.out);
   } catch (const base::SystemCallError&) {
     const std::exception_ptr first = std::current_exception();
-    if (auto error = base::_folder_error(target, first)) throw *error;
+    if (auto error = base::folder_error(target, first)) throw *error;
     if (auto error = base::write_error(target, first)) throw *error;
     throw;
   }
@@ -317,7 +316,7 @@ bool export_report(const report::Report& report, const std::string& title,
   if (snapshot) {
     write_new_file(snapshot_path, *snapshot, target);
   } else {
-    report::_require_finite(report);
+    report::require_finite(report);
     write_new_file(snapshot_path, report::snapshot_text(report, title), target);
   }
 

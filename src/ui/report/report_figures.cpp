@@ -162,7 +162,7 @@ ChartView chart_view(const ChartEntry& entry, const SeriesList& series, const Js
   view.plot->yAxis->setRangeReversed(entry.inverted && !model::elevation(project).use);
   redraw_series(view.plot, series, true, true);
   show_all(view.plot);
-  _letak_legenda(view.plot, series);
+  place_legend(view.plot, series);
   if (entry.id == "capacity" || entry.id == "combined_capacity" || entry.id == "unit_shaft") {
     SoilStripPanel* panel = with_soil_strip(view.plot, project, system);
     view.widget.release();
@@ -219,10 +219,10 @@ std::vector<ChartEntry> chart_entries(const Json& project, const Json& result) {
     const std::string ref_name = reference->at("method").get<std::string>();
     ChartEntry combined{
         "Combined capacity", "combined_capacity", axis("Capacity", "force"), profile, true, {}};
-    for (const auto& [word, colour, key] :
+    for (const auto& [word, paint_color, key] :
          {std::tuple{"Shaft", "#30343B", "shaft"}, std::tuple{"Tip", "#2863AD", "tip"},
           std::tuple{"Total", "#CB363B", "nominal"}}) {
-      Series s{qs(std::string(word) + " \u00b7 " + ref_name), colour, {}};
+      Series s{qs(std::string(word) + " \u00b7 " + ref_name), paint_color, {}};
       for (const Json& row : reference->at("rows"))
         s.data.append(QPointF(show(number(row, key), "force"), depth(row)));
       combined.series.push_back(std::move(s));
@@ -367,8 +367,8 @@ std::string report_figures(const Json& project, const std::shared_ptr<const Json
 }
 
 std::string report_figures(MainWindow& win, const Json& selection) {
-  return report_figures(win.project, win.current_results(), selection, win._report_figure_signature,
-                        win._report_figure_cache);
+  return report_figures(win.project, win.current_results(), selection, win.report_figure_signature,
+                        win.report_figure_cache);
 }
 
 }  // namespace tarvex::ui

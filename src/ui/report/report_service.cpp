@@ -84,7 +84,7 @@ std::string sorted_names(const std::vector<ReportChoice>& choices) {
 class WindowReportService : public script::ReportService {
  public:
   Json report_options(const Json& project, const std::shared_ptr<const Json>& result) override {
-    std::unique_ptr<MainWindow> window = _report_window(project, result);
+    std::unique_ptr<MainWindow> window = report_window(project, result);
     WindowEnd end{window};
     const auto current = window->current_results();
     const auto choices = report_choices(window->project, current);
@@ -94,7 +94,7 @@ class WindowReportService : public script::ReportService {
   fs::path export_report(const Json& project, const std::shared_ptr<const Json>& result,
                          const fs::path& target, const std::vector<std::string>& with,
                          const std::vector<std::string>& without) override {
-    std::unique_ptr<MainWindow> window = _report_window(project, result);
+    std::unique_ptr<MainWindow> window = report_window(project, result);
     WindowEnd end{window};
     const DisplayPointForReports point;
     const auto current = window->current_results();
@@ -130,8 +130,8 @@ class WindowReportService : public script::ReportService {
 
 }  // namespace
 
-std::unique_ptr<MainWindow> _report_window(const Json& project,
-                                           const std::shared_ptr<const Json>& result) {
+std::unique_ptr<MainWindow> report_window(const Json& project,
+                                          const std::shared_ptr<const Json>& result) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!QCoreApplication::instance()) {
     const std::string platform = env("QT_QPA_PLATFORM");

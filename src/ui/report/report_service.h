@@ -25,8 +25,8 @@ class MainWindow;
 // application; export from a new process." when the process runs another
 // kind of Qt application. The window holds a copy of project and result as
 // its analysis result, and is never shown.
-std::unique_ptr<MainWindow> _report_window(const base::Json& project,
-                                           const std::shared_ptr<const base::Json>& result);
+std::unique_ptr<MainWindow> report_window(const base::Json& project,
+                                          const std::shared_ptr<const base::Json>& result);
 
 // The service the process entry installs for every run mode.
 std::shared_ptr<script::ReportService> window_report_service();

@@ -12,9 +12,9 @@ void x_axis_top(QCustomPlot* pw) {
   QCPAxis* bottom = area->axis(QCPAxis::atBottom);
   QCPAxis* top = area->axis(QCPAxis::atTop);
   top->setLabel(bottom->label());
-  top->setLabelFont(_font(PT_AXIS_TITLE, true));
+  top->setLabelFont(axis_font(PT_AXIS_TITLE, true));
   top->setTickLabels(true);
-  top->setTickLabelFont(_font(PT_TICK, true));
+  top->setTickLabelFont(axis_font(PT_TICK, true));
   top->setNumberFormat("g");
   const QColor text = LIGHT.color("text");
   top->setTickLabelColor(text);

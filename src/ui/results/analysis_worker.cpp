@@ -16,13 +16,13 @@ const int kResultRecordType = qRegisterMetaType<ResultRecord>("tarvex::ui::Resul
 
 }  // namespace
 
-AnalysisWorker::AnalysisWorker(const base::Json& doc, QObject* parent, AnalyseFn analyse)
-    : QThread(parent), project(doc), analyse_(std::move(analyse)) {
+AnalysisWorker::AnalysisWorker(const base::Json& doc, QObject* parent, AnalyzeFn analyze)
+    : QThread(parent), project(doc), analyze_(std::move(analyze)) {
   (void)kResultRecordType;
-  if (!analyse_)
-    analyse_ = [](const base::Json& p, const engine::CancelFn& cancel,
+  if (!analyze_)
+    analyze_ = [](const base::Json& p, const engine::CancelFn& cancel,
                   const engine::ProgressFn& progress) {
-      return engine::analyse(p, cancel, progress);
+      return engine::analyze(p, cancel, progress);
     };
 }
 
@@ -33,7 +33,7 @@ void AnalysisWorker::run() {
       const engine::ProgressFn progress = [this](const std::string& text) {
         emit status(QString::fromStdString(text));
       };
-      engine::Result result = analyse_(project, cancel, progress);
+      engine::Result result = analyze_(project, cancel, progress);
       // A Cancel after the engine's last check still counts: the result the
       // user gave up on is not offered.
       if (isInterruptionRequested()) throw AnalysisCancelled();

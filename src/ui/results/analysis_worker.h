@@ -21,7 +21,7 @@
 namespace tarvex::ui {
 
 // The analysis a worker runs: engine::analyse, or a stand-in in tests.
-using AnalyseFn = std::function<engine::Result(
+using AnalyzeFn = std::function<engine::Result(
     const base::Json& project, const engine::CancelFn& cancel, const engine::ProgressFn& progress)>;
 
 // The shared, never changed result record that crosses to the GUI thread.
@@ -34,7 +34,7 @@ class AnalysisWorker : public QThread {
   // Copies project here, on the caller's thread. An empty analyse runs the
   // engine's.
   explicit AnalysisWorker(const base::Json& project, QObject* parent = nullptr,
-                          AnalyseFn analyse = {});
+                          AnalyzeFn analyze = {});
 
   const base::Json project;
 
@@ -49,7 +49,7 @@ class AnalysisWorker : public QThread {
   void run() override;
 
  private:
-  AnalyseFn analyse_;
+  AnalyzeFn analyze_;
 };
 
 // Logs one ERROR record "<action> failed" on the logger "tarvex" with the

@@ -75,13 +75,13 @@ void ResultsWidget::build_neutral_plane() {
   split(layout, np_plot, np_table);
   layout->addWidget(caption(NOTE_TEXT));
 
-  _np_index = tabs->count() - 1;
-  _np_profile.reset();
-  _np_run.reset();
-  _np_done = false;
+  np_index = tabs->count() - 1;
+  np_profile.reset();
+  np_run.reset();
+  np_done = false;
   connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
     at_slot_boundary([&] {
-      if (index == _np_index && !_np_done) update_neutral_plane();
+      if (index == np_index && !np_done) update_neutral_plane();
     });
   });
 }
@@ -92,28 +92,28 @@ void ResultsWidget::update_neutral_plane() {
     for (const NeutralPlaneField& input : np_fields) {
       if (!input.field->validate_value()) throw AnalysisError(NP_INVALID_INPUT.toStdString());
     }
-    if (!_np_profile) {
+    if (!np_profile) {
       const Json project = win.project();
       auto profile = std::make_unique<engine::Profile>(project);
       auto run = std::make_unique<engine::CapacityRun>(*profile);
-      _np_profile = std::move(profile);
-      _np_run = std::move(run);
+      np_profile = std::move(profile);
+      np_run = std::move(run);
     }
     auto value = [this](const NeutralPlaneField& input) {
       return model::to_float(input.field->text().trimmed().toStdString(), 0.0) /
              model::factor(system, input.unit);
     };
-    outcome = engine::neutral_plane(*_np_run, value(np_fields.at(0)), value(np_fields.at(1)),
+    outcome = engine::neutral_plane(*np_run, value(np_fields.at(0)), value(np_fields.at(1)),
                                     engine::Method::fhwa, np_source);
   } catch (const AnalysisError& error) {
-    _np_done = true;
+    np_done = true;
     np_table->setRowCount(0);
     redraw_series(np_plot->plot, {}, false, false);
     np_plot->note->setText(QString::fromStdString(error.what()));
     np_plot->note->show();
     return;
   }
-  _np_done = true;
+  np_done = true;
 
   auto number = [this](double v, const char* unit) {
     return QString::fromStdString(fmt_num(model::shown(v, system, unit), NUMBER_FORMAT));

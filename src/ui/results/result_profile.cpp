@@ -49,7 +49,7 @@ Json series_of(const std::string& name, const Json& rows, const std::string& key
 }  // namespace
 
 void ResultsWidget::publish_graph() {
-  if (_building || !has_result() || win.current_results() != result) return;
+  if (building || !has_result() || win.current_results() != result) return;
   const QString title = tabs->tabText(tabs->currentIndex());
   if (title == SUMMARY_PAGE || title == EXPORT_PAGE) return;
 

@@ -131,8 +131,8 @@ QTableView* output_table(const ResultTable& table, const std::string& system) {
   view->setSelectionBehavior(QAbstractItemView::SelectItems);
   view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  pasang_gaya_tabel_qz5(view);
-  pasang_penanda_kosong(view);
+  install_table_look(view);
+  install_empty_marker(view);
   view->horizontalHeader()->setMinimumSectionSize(RESULT_COLUMN_MIN_WIDTH);
   view->setMinimumHeight(RESULT_TABLE_MIN_HEIGHT);
 

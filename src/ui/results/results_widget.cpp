@@ -73,7 +73,8 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
     root->addWidget(caption(NO_RESULTS_TEXT));
     auto* run = new QPushButton("Run Analysis");
     root->addWidget(run);
-    connect(run, &QPushButton::clicked, this, [this] { at_slot_boundary([&] { _run(); }); });
+    connect(run, &QPushButton::clicked, this,
+            [this] { at_slot_boundary([&] { run_neutral_plane(); }); });
   }
 
   const model::ElevationSetting elevation = model::elevation(win.project());
@@ -102,7 +103,7 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
     if (fhwa && !uplift(win.project())) build_neutral_plane();
   }
   build_report();
-  _building = false;
+  building = false;
 
   navigation->expandAll();
   navigation->setCurrentItem(navigation->topLevelItem(0));
@@ -144,7 +145,7 @@ void ResultsWidget::build_shell(QVBoxLayout* root) {
 
   connect(navigation, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
-            at_slot_boundary([&] { _choose_result(item, previous); });
+            at_slot_boundary([&] { choose_result(item, previous); });
           });
 }
 
@@ -154,12 +155,12 @@ QVBoxLayout* ResultsWidget::page(const QString& title) {
   const int index = tabs->addTab(widget, title);
   auto* item = new QTreeWidgetItem(navigation, {title});
   item->setData(0, Qt::UserRole, QVariantList{index, QVariant::fromValue<QObject*>(nullptr), {}});
-  _nav_groups[title] = item;
+  nav_groups[title] = item;
   return layout;
 }
 
 void ResultsWidget::graph_choices(const QString& title, QComboBox* combo) {
-  QTreeWidgetItem* parent = _nav_groups.at(title);
+  QTreeWidgetItem* parent = nav_groups.at(title);
   const int index = nav_target(parent).page;
   for (int i = 0; i < combo->count(); ++i) {
     auto* item = new QTreeWidgetItem(parent, {combo->itemText(i)});
@@ -210,7 +211,7 @@ void ResultsWidget::split(QVBoxLayout* layout, QWidget* plot, QWidget* table) {
   layout->addWidget(pair, 1);
 }
 
-void ResultsWidget::_choose_result(QTreeWidgetItem* item, QTreeWidgetItem*) {
+void ResultsWidget::choose_result(QTreeWidgetItem* item, QTreeWidgetItem*) {
   if (!item) return;
   const NavTarget target = nav_target(item);
   tabs->setCurrentIndex(target.page);
@@ -235,7 +236,7 @@ void ResultsWidget::change_group(int index) {
   }
 }
 
-void ResultsWidget::_run() {
+void ResultsWidget::run_neutral_plane() {
   ResultsWindow& window = win;
   if (QDialog* host = window.dialog()) host->reject();
   window.run_analysis();

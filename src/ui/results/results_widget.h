@@ -123,12 +123,12 @@ class ResultsWidget : public QWidget {
   void split(QVBoxLayout* layout, QWidget* plot, QWidget* table);
 
   // Handlers of the tree, the column controls and "Run Analysis".
-  void _choose_result(QTreeWidgetItem* item, QTreeWidgetItem* previous = nullptr);
+  void choose_result(QTreeWidgetItem* item, QTreeWidgetItem* previous = nullptr);
   void toggle_details(bool on);
   void change_group(int index);
   // Closes the host dialog, then asks the window to analyse. Touches nothing
   // of the view after the dialog is closed: the view may be gone.
-  void _run();
+  void run_neutral_plane();
 
   // Page builders and redraws.
   void build_summary();
@@ -156,7 +156,7 @@ class ResultsWidget : public QWidget {
   // table takes longer to make than a redraw may.
   const results::ResultTable& all_methods_table();
 
-  bool _building = true;
+  bool building = true;
   ResultsWindow& win;
   std::shared_ptr<const base::Json> result;  // null without a current result
   std::string system;                        // "SI" or "US"
@@ -164,7 +164,7 @@ class ResultsWidget : public QWidget {
   std::map<std::string, results::ResultTable> tables;
   QTreeWidget* navigation = nullptr;
   QTabWidget* tabs = nullptr;
-  std::map<QString, QTreeWidgetItem*> _nav_groups;
+  std::map<QString, QTreeWidgetItem*> nav_groups;
   QCheckBox* detailed_columns = nullptr;
   QComboBox* column_groups = nullptr;
 
@@ -207,13 +207,13 @@ class ResultsWidget : public QWidget {
   std::vector<NeutralPlaneField> np_fields;  // "toe", then "load"
   DataPlot* np_plot = nullptr;
   QTableWidget* np_table = nullptr;
-  int _np_index = -1;
+  int np_index = -1;
   // The project copy's engine profile and the run that keeps the capacity
   // rows fetched so far: made at the first computation that passes the
   // field test, then kept for the life of the view.
-  std::unique_ptr<engine::Profile> _np_profile;
-  std::unique_ptr<engine::CapacityRun> _np_run;
-  bool _np_done = false;
+  std::unique_ptr<engine::Profile> np_profile;
+  std::unique_ptr<engine::CapacityRun> np_run;
+  bool np_done = false;
   // Where the capacity rows come from; empty: the engine's own.
   engine::CapacitySource np_source;
 

@@ -15,7 +15,7 @@ namespace tarvex::ui {
 namespace {
 
 constexpr double kOutlineWidth = 1.6;   // screen pixels
-constexpr double kCentreOverhang = 10;  // scene units beyond the section on each side
+constexpr double kCenterOverhang = 10;  // scene units beyond the section on each side
 // The schematic H section: flange and web thickness as shares of the depth,
 // and the flange width of a section typed without one.
 constexpr double kFlangeShare = 0.05;
@@ -31,8 +31,8 @@ double number_at(const base::Json& row, const char* key) {
   return std::isfinite(v) ? v : 0.0;
 }
 
-QPen cosmetic_pen(std::string_view colour, double width, Qt::PenStyle style = Qt::SolidLine) {
-  QPen pen(to_qcolor(colour));
+QPen cosmetic_pen(std::string_view paint_color, double width, Qt::PenStyle style = Qt::SolidLine) {
+  QPen pen(to_qcolor(paint_color));
   pen.setWidthF(width);
   pen.setStyle(style);
   pen.setCosmetic(true);
@@ -74,32 +74,34 @@ void SectionPreview::redraw() {
     show_empty();
     return;
   }
-  _scene->clear();
+  surface_scene->clear();
 
   const QPen outline = cosmetic_pen(C_CONCRETE_LINE, kOutlineWidth);
   const bool steel = shape == "Pipe" || shape == "H section" || base::text_or(p, "material") == "Steel";
   const QBrush fill(to_qcolor(steel ? C_STEEL : C_CONCRETE));
 
   if (shape == "Circular" || shape == "Pipe") {
-    _scene->addEllipse(-d / 2, -d / 2, d, d, outline, fill);
+    surface_scene->addEllipse(-d / 2, -d / 2, d, d, outline, fill);
     const double wall = shape == "Pipe" ? number_at(p, "wall") : 0.0;
     if (wall > 0 && wall < d / 2) {
       const double inner = d - 2 * wall;
-      _scene->addEllipse(-inner / 2, -inner / 2, inner, inner, outline, QBrush(to_qcolor(C_VOID)));
+      surface_scene->addEllipse(-inner / 2, -inner / 2, inner, inner, outline,
+                                QBrush(to_qcolor(C_VOID)));
     }
   } else if (shape == "Rectangular") {
     const double w = number_at(p, "width");
-    _scene->addRect(-w / 2, -d / 2, w, d, outline, fill);
+    surface_scene->addRect(-w / 2, -d / 2, w, d, outline, fill);
   } else {
     const double width = number_at(p, "width");
-    _scene->addPolygon(h_outline(width == 0 ? kDefaultFlangeShare * d : width, d), outline, fill);
+    surface_scene->addPolygon(h_outline(width == 0 ? kDefaultFlangeShare * d : width, d), outline,
+                              fill);
   }
 
-  const QRectF bounds = _scene->itemsBoundingRect();
-  _scene->addLine(bounds.left() - kCentreOverhang, 0, bounds.right() + kCentreOverhang, 0,
-                  cosmetic_pen(C_PILE, 1.0, Qt::DashDotLine));
-  _scene->setSceneRect(_scene->itemsBoundingRect());
-  _pas();
+  const QRectF bounds = surface_scene->itemsBoundingRect();
+  surface_scene->addLine(bounds.left() - kCenterOverhang, 0, bounds.right() + kCenterOverhang, 0,
+                         cosmetic_pen(C_PILE, 1.0, Qt::DashDotLine));
+  surface_scene->setSceneRect(surface_scene->itemsBoundingRect());
+  fit_view();
 }
 
 }  // namespace tarvex::ui

@@ -3,9 +3,9 @@
 // section editor. It draws the row's top size only (a taper's bottom diameter
 // is not shown) in the row's own length unit: one scene unit is one mm or one
 // inch, and the fit scales that away, so the unit shows only in the fixed
-// 10-unit overhang of the centre line.
+// 10-unit overhang of the center_point line.
 //
-// Scene: origin at the section's centre, x to the right, y downward.
+// Scene: origin at the section's center_point, x to the right, y downward.
 //   "Circular", "Pipe": a disc of `diameter`; a pipe with 0 < `wall` < d/2 gets
 //                       a bore of d - 2 wall, else it is a solid disc;
 //   "Rectangular":      `width` across, `diameter` (the depth) high;

@@ -73,7 +73,7 @@ class SoilStrip : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   // Paints one band: filled with its colour at alpha 90, outlined #748391
-  // 0.7 px, and its name centred and wrapped in #243541 when it is named.
+  // 0.7 px, and its name centered and wrapped in #243541 when it is named.
   virtual void paint_band(QPainter& painter, const Band& band);
 
  private:

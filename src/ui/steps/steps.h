@@ -13,7 +13,7 @@ struct Step {
   std::string_view key;
   std::string_view title;
   std::string_view icon;    // icon name for the sidebar button
-  std::string_view colour;  // its accent
+  std::string_view paint_color;  // its accent
 };
 
 inline constexpr std::array<Step, 14> STEPS{{

@@ -57,11 +57,11 @@ using Callback = std::function<void()>;
 
 // The value under attr of a row: null when the row has no such key or is no
 // object. Never fails.
-const Json& _rget(const Json& row, std::string_view attr);
+const Json& rget(const Json& row, std::string_view attr);
 
 // Stores value under attr of row (the key added when missing). A row that is
 // no object refuses with TypeError.
-void _rset(Json& row, std::string_view attr, Json value);
+void rset(Json& row, std::string_view attr, Json value);
 
 // Kinds as the table reads them.
 inline bool is_number_kind(const Column& c) { return c.kind == "float" || c.kind == "int"; }

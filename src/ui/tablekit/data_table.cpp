@@ -28,9 +28,9 @@ namespace tarvex::ui {
 
 namespace {
 
-// The colours of a refused cell.
-const std::map<std::string, std::string> kErrorColours = {{"error_bg", "#FAE8E6"},
-                                                          {"error", "#B3261E"}};
+// The colors of a refused cell.
+const std::map<std::string, std::string> kErrorColors = {{"error_bg", "#FAE8E6"},
+                                                         {"error", "#B3261E"}};
 
 constexpr int kMostRowsShown = 12;
 
@@ -50,7 +50,7 @@ void check_columns(const std::vector<Column>& cols) {
 
 // The reason a typed value is refused; it depends on the bounds alone.
 std::string refusal(const Column& col, bool ambiguous) {
-  if (ambiguous) return std::string(PESAN_ANGKA_AMBIGU);
+  if (ambiguous) return std::string(AMBIGUOUS_NUMBER_MESSAGE);
   auto g = [](double x) { return base::format_g(x, 6); };
   if (col.lo && col.hi) {
     if (col.lo_open)
@@ -82,7 +82,7 @@ QString cell_text(const Json& value, std::string_view system, std::string_view u
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
-      return qs(fmt_num(model::ke_tampil(system, unit, value.get<double>())));
+      return qs(fmt_num(model::to_display(system, unit, value.get<double>())));
     case Json::value_t::string:
       return qs(value.get_ref<const std::string&>());
     default:
@@ -92,20 +92,20 @@ QString cell_text(const Json& value, std::string_view system, std::string_view u
 
 }  // namespace
 
-const Json& _rget(const Json& row, std::string_view attr) {
+const Json& rget(const Json& row, std::string_view attr) {
   static const Json kNone;
   if (!row.is_object()) return kNone;
   const auto it = row.find(attr);
   return it == row.end() ? kNone : *it;
 }
 
-void _rset(Json& row, std::string_view attr, Json value) {
+void rset(Json& row, std::string_view attr, Json value) {
   if (!row.is_object())
     throw TypeError("A table row is no object, so it cannot hold " + std::string(attr) + ".");
   row[std::string(attr)] = std::move(value);
 }
 
-void _force_light_table(QTableView* table) {
+void force_light_table(QTableView* table) {
   QPalette pal = table->palette();
   for (auto role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window})
     pal.setColor(role, QColor("#FFFFFF"));
@@ -115,12 +115,12 @@ void _force_light_table(QTableView* table) {
   table->viewport()->setPalette(pal);
 }
 
-_NumericDelegate::_NumericDelegate(const std::vector<Column>& columns, std::size_t index,
-                                   QTableView* table)
-    : SorotQZ5(table), columns_(&columns), index_(index) {}
+NumericDelegate::NumericDelegate(const std::vector<Column>& columns, std::size_t index,
+                                 QTableView* table)
+    : CellPainter(table), columns_(&columns), index_(index) {}
 
-QWidget* _NumericDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                        const QModelIndex&) const {
+QWidget* NumericDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                       const QModelIndex&) const {
   const Column& col = column();
   return new NumericLineEdit(InitialValue(), parent,
                              NumericRange{.lo = col.lo, .hi = col.hi, .allow_blank = false});
@@ -161,7 +161,7 @@ DataTable::DataTable(std::vector<Column> columns, Json& rows, RowFactory new_row
   v->addLayout(buttons);
 
   t = new QTableWidget(0, int(cols_.size()), this);
-  t->setHorizontalHeaderLabels(_label_header());
+  t->setHorizontalHeaderLabels(label_header());
   for (int c = 0; c < int(cols_.size()); ++c) {
     const Column& col = cols_[std::size_t(c)];
     if (!col.tooltip.empty()) t->horizontalHeaderItem(c)->setToolTip(qs(col.tooltip));
@@ -181,23 +181,23 @@ DataTable::DataTable(std::vector<Column> columns, Json& rows, RowFactory new_row
       t->horizontalHeader()->setSectionResizeMode(int(c), QHeaderView::Interactive);
       t->setColumnWidth(int(c), col.width);
     }
-    if (is_number_kind(col)) t->setItemDelegateForColumn(int(c), new _NumericDelegate(cols_, c, t));
+    if (is_number_kind(col)) t->setItemDelegateForColumn(int(c), new NumericDelegate(cols_, c, t));
   }
-  pasang_gaya_tabel_qz5(t);
+  install_table_look(t);
   // The look's new header keeps the resize modes and widths only.
   t->horizontalHeader()->setMinimumSectionSize(70);
 
   connect(t, &QTableWidget::itemChanged, this,
-          [this](QTableWidgetItem* item) { at_slot_boundary([&] { _cell_changed(item); }); });
+          [this](QTableWidgetItem* item) { at_slot_boundary([&] { cell_changed(item); }); });
   connect(t, &QTableWidget::itemSelectionChanged, this,
-          [this] { at_slot_boundary([&] { _update_actions(); }); });
-  _force_light_table(t);
+          [this] { at_slot_boundary([&] { update_actions(); }); });
+  force_light_table(t);
   if (stretch_rows_) t->setStyleSheet("QTableWidget { background-color: #FFFFFF; }");
   v->addWidget(t);
   refresh();
 }
 
-QStringList DataTable::_label_header() const {
+QStringList DataTable::label_header() const {
   QStringList labels;
   for (const Column& col : cols_) {
     std::string text = *col.header;
@@ -216,7 +216,7 @@ void DataTable::set_system(const std::string& system) {
   for (Column& col : cols_) {
     if (col.choices_fn) col.choices = col.choices_fn(system_);
   }
-  t->setHorizontalHeaderLabels(_label_header());
+  t->setHorizontalHeaderLabels(label_header());
   for (int c = 0; c < int(cols_.size()); ++c) {
     QTableWidgetItem* item = t->horizontalHeaderItem(c);
     const std::string& tip = cols_[std::size_t(c)].tooltip;
@@ -233,7 +233,7 @@ void DataTable::set_rows(Json& rows) {
 
 void DataTable::fill_cell(int r, int c) {
   const Column& col = cols_[std::size_t(c)];
-  const Json& value = _rget((*rows_)[std::size_t(r)], *col.attr);
+  const Json& value = rget((*rows_)[std::size_t(r)], *col.attr);
   if (col.kind == "button") {
     const std::string caption = col.text ? col.text(r) : "\u2026";
     auto* b = new QPushButton(qs(caption), t->viewport());
@@ -261,7 +261,7 @@ void DataTable::fill_cell(int r, int c) {
     combo->setToolTip(combo->currentText());
     connect(combo, &QComboBox::currentTextChanged, combo, &QComboBox::setToolTip);
     connect(combo, &QComboBox::currentIndexChanged, this,
-            [this, r, c] { at_slot_boundary([&] { _combo_changed(r, c); }); });
+            [this, r, c] { at_slot_boundary([&] { combo_changed(r, c); }); });
     t->setCellWidget(r, c, combo);
     return;
   }
@@ -284,12 +284,12 @@ void DataTable::refresh() {
       for (int c = 0; c < int(cols_.size()); ++c) fill_cell(r, c);
     }
   }
-  _fit();
-  _update_actions();
-  tandai_tabel_kosong(t);
+  fit();
+  update_actions();
+  mark_empty_table(t);
 }
 
-void DataTable::_fit() {
+void DataTable::fit() {
   // Measure with the style in force: before its first show the table is not
   // yet polished, and the stylesheet's fonts, frame and scroll bar differ
   // from the bare style's.
@@ -301,40 +301,41 @@ void DataTable::_fit() {
   int hh = t->horizontalHeader()->height();
   if (hh == 0) hh = 26;
   t->setMinimumHeight(hh + shown * rh + 2 * t->frameWidth() + 2);
-  _fit_lebar();
+  fit_width();
 }
 
-void DataTable::_fit_lebar() {
+void DataTable::fit_width() {
   QHeaderView* header = t->horizontalHeader();
   const QFontMetrics fm = header->fontMetrics();
   int total = 0;
   for (int i = 0; i < t->columnCount(); ++i) {
     const QTableWidgetItem* title = t->horizontalHeaderItem(i);
     const int header_need = title ? fm.horizontalAdvance(title->text()) + 20 : 0;
-    const int contents_need = std::min(static_cast<QAbstractItemView*>(t)->sizeHintForColumn(i), MAKS_KOLOM);
+    const int contents_need =
+        std::min(static_cast<QAbstractItemView*>(t)->sizeHintForColumn(i), MAX_COLUMN_WIDTH);
     int need = std::max(header_need, contents_need);
     if (header->sectionResizeMode(i) != QHeaderView::Stretch)
       need = std::max(need, t->columnWidth(i));
     total += need;
   }
   total += t->verticalScrollBar()->sizeHint().width() + 2 * t->frameWidth() + 4;
-  t->setMinimumWidth(std::min(total, MAKS_LEBAR));
+  t->setMinimumWidth(std::min(total, MAX_WIDTH));
 }
 
-void DataTable::_update_actions() {
+void DataTable::update_actions() {
   if (QPushButton* del = action_buttons_.value("Delete Row")) del->setEnabled(t->currentRow() >= 0);
 }
 
-void DataTable::_combo_changed(int r, int c) {
+void DataTable::combo_changed(int r, int c) {
   if (filling_ || r < 0 || std::size_t(r) >= rows_->size()) return;
   auto* combo = qobject_cast<QComboBox*>(t->cellWidget(r, c));
   if (!combo) return;
   snapshot_();
-  _rset((*rows_)[std::size_t(r)], *cols_[std::size_t(c)].attr, combo->currentData().value<Json>());
+  rset((*rows_)[std::size_t(r)], *cols_[std::size_t(c)].attr, combo->currentData().value<Json>());
   commit_();
 }
 
-void DataTable::_cell_changed(QTableWidgetItem* item) {
+void DataTable::cell_changed(QTableWidgetItem* item) {
   if (filling_) return;
   const int r = item->row();
   const int c = item->column();
@@ -355,7 +356,7 @@ void DataTable::_cell_changed(QTableWidgetItem* item) {
   }
 
   if (col.kind != "text") {
-    const bool ambiguous = angka_ambigu(typed);
+    const bool ambiguous = ambiguous_number(typed);
     bool valid = !value.is_null() && !ambiguous;
     if (valid) {
       const double x = value.get<double>();
@@ -363,7 +364,7 @@ void DataTable::_cell_changed(QTableWidgetItem* item) {
       if (valid && col.hi) valid = x <= *col.hi;
     }
     if (!valid) {
-      mark_cell_error(item, qs(refusal(col, ambiguous)), kErrorColours);
+      mark_cell_error(item, qs(refusal(col, ambiguous)), kErrorColors);
       return;
     }
   }
@@ -371,8 +372,8 @@ void DataTable::_cell_changed(QTableWidgetItem* item) {
   snapshot_();
   clear_cell_error(item);
   if (col.kind != "text" && col.kind != "int")
-    value = model::dari_tampil(system_, col.unit, value.get<double>());
-  _rset((*rows_)[std::size_t(r)], *col.attr, std::move(value));
+    value = model::from_display(system_, col.unit, value.get<double>());
+  rset((*rows_)[std::size_t(r)], *col.attr, std::move(value));
   commit_();
 }
 

@@ -10,7 +10,7 @@
 //
 // The table keeps a pointer to the caller's array, which must outlive it,
 // and changes that array in place. It owns its column records; the owner
-// reaches them through _cols() (set_system writes new choices into them, and
+// reaches them through column_list() (set_system writes new choices into them, and
 // a changed lo or hi applies from the next edit) but never adds or removes
 // one. GUI thread only.
 #include <string>
@@ -32,16 +32,16 @@ namespace tarvex::ui {
 // Makes a table opaque white with dark text whatever the desktop's colour
 // scheme: Base, AlternateBase and Window #FFFFFF, Text and WindowText
 // #25303A, on the table and on its viewport, which fills its background.
-void _force_light_table(QTableView* table);
+void force_light_table(QTableView* table);
 
 // The cell editor of one number column: a NumericLineEdit within the
 // column's lo and hi (lo_open is the cell check's business), blank not
 // allowed. It reads the record each time it makes an editor. Painting and the
 // text between cell and editor are those of the table look.
-class _NumericDelegate : public SorotQZ5 {
+class NumericDelegate : public CellPainter {
  public:
   // The record is columns[index]; columns must outlive the delegate.
-  _NumericDelegate(const std::vector<Column>& columns, std::size_t index, QTableView* table);
+  NumericDelegate(const std::vector<Column>& columns, std::size_t index, QTableView* table);
 
   const Column& column() const { return (*columns_)[index_]; }
 
@@ -56,8 +56,8 @@ class _NumericDelegate : public SorotQZ5 {
 class DataTable : public QWidget {
  public:
   // The most pixels that one column's contents, and the whole table, may ask for.
-  static constexpr int MAKS_KOLOM = 190;
-  static constexpr int MAKS_LEBAR = 720;
+  static constexpr int MAX_COLUMN_WIDTH = 190;
+  static constexpr int MAX_WIDTH = 720;
 
   // Builds the table and fills it from rows. ValueError names the first
   // column that lacks header, attr, choices (choice columns) or on_click
@@ -90,35 +90,35 @@ class DataTable : public QWidget {
   void delete_row();
 
   // The header texts: title, then " (unit label)" when the column has a unit.
-  QStringList _label_header() const;
+  QStringList label_header() const;
 
-  std::vector<Column>& _cols() { return cols_; }
-  const std::vector<Column>& _cols() const { return cols_; }
-  Json& _rows() const { return *rows_; }
-  const RowFactory& _new_row() const { return new_row_; }
-  const std::string& _system() const { return system_; }
-  bool _filling() const { return filling_; }
-  int _min_rows() const { return min_rows_; }
-  bool _stretch_rows() const { return stretch_rows_; }
+  std::vector<Column>& column_list() { return cols_; }
+  const std::vector<Column>& column_list() const { return cols_; }
+  Json& rows_of() const { return *rows_; }
+  const RowFactory& new_row_values() const { return new_row_; }
+  const std::string& unit_system() const { return system_; }
+  bool filling() const { return filling_; }
+  int min_row_count() const { return min_rows_; }
+  bool stretches_rows() const { return stretch_rows_; }
   // "Add Row", "Insert Row", "Delete Row" in that order.
-  const KeyedList<QPushButton*>& _action_buttons() const { return action_buttons_; }
+  const KeyedList<QPushButton*>& action_buttons() const { return action_buttons_; }
 
  protected:
   // "Delete Row" is enabled exactly while there is a current row.
-  void _update_actions();
+  void update_actions();
   // Minimum height: the header plus the rows shown (min_rows up to 12, or
-  // min_rows alone when stretching), then _fit_lebar.
-  void _fit();
+  // min_rows alone when stretching), then fit_width.
+  void fit();
   // Minimum width: per column the wider of its full header text + 20 px and
-  // its contents (at most MAKS_KOLOM), never less than an interactive
+  // its contents (at most MAX_COLUMN_WIDTH), never less than an interactive
   // column's present width; plus the scroll bar and the frame; at most
-  // MAKS_LEBAR.
-  void _fit_lebar();
+  // MAX_WIDTH.
+  void fit_width();
   // Stores the picked entry's value of the combo box in cell (r, c).
-  void _combo_changed(int r, int c);
+  void combo_changed(int r, int c);
   // Checks the typed text of item against its column: stores an accepted
   // value, or marks the cell with the reason and stores nothing.
-  void _cell_changed(QTableWidgetItem* item);
+  void cell_changed(QTableWidgetItem* item);
 
  private:
   void fill_cell(int r, int c);

@@ -69,7 +69,7 @@ bool is_heading(const std::vector<std::string>& fields, const std::vector<const 
   return false;
 }
 
-// angka_ambigu for one locale, asked of the locale once. A grouped number
+// ambiguous_number for one locale, asked of the locale once. A grouped number
 // holds the locale's group separator, "." or ","; a field without it (most
 // of them) needs no closer look.
 class GroupedNumber {
@@ -80,7 +80,7 @@ class GroupedNumber {
   }
   bool operator()(std::string_view field) const {
     return separator_ && field.find(separator_) != std::string_view::npos &&
-           angka_ambigu(field, locale_);
+           ambiguous_number(field, locale_);
   }
 
  private:
@@ -101,7 +101,8 @@ Json read_field(const std::string& field, const Column& col, std::size_t n, std:
   }
   const std::optional<double> x = to_float(field);
   if (!x) fail(row_text(n) + *col.header + " must be a finite number.");
-  if (grouped(field)) fail(row_text(n) + *col.header + ": " + std::string(PESAN_ANGKA_AMBIGU));
+  if (grouped(field))
+    fail(row_text(n) + *col.header + ": " + std::string(AMBIGUOUS_NUMBER_MESSAGE));
   if (col.lo && (*x < *col.lo || (col.lo_open && *x == *col.lo)))
     fail(row_text(n) + *col.header + " is below its allowed range.");
   if (col.hi && *x > *col.hi) fail(row_text(n) + *col.header + " exceeds its allowed range.");
@@ -150,7 +151,7 @@ std::string copy_text(const std::vector<const Column*>& columns, const Json& row
   base::append_delimited(out, fields, '\t');
   for (const Json& row : rows) {
     fields.clear();
-    for (const Column* c : columns) fields.push_back(copy_field(_rget(row, *c->attr), point));
+    for (const Column* c : columns) fields.push_back(copy_field(rget(row, *c->attr), point));
     base::append_delimited(out, fields, '\t');
   }
   return out;
@@ -192,7 +193,7 @@ std::vector<Json> read_table_text(std::string_view text, const std::vector<const
            " columns in the displayed order.");
     Json row = new_row();
     for (std::size_t i = 0; i < k; ++i)
-      _rset(row, *columns[i]->attr, read_field(fields[i], *columns[i], n, point, grouped));
+      rset(row, *columns[i]->attr, read_field(fields[i], *columns[i], n, point, grouped));
     ++count;
     // Past the room the text is still checked to its end, but its rows are
     // dropped: the paste fails anyway.

@@ -35,7 +35,7 @@ constexpr std::array<const char*, 2> kStyles = {"windowsvista", "Fusion"};
 
 }  // namespace
 
-void _force_light_palette(QApplication& app, const Palette& L) {
+void force_light_palette(QApplication& app, const Palette& L) {
   QPalette palette;
   for (const auto& [role, key] : kRoles) palette.setColor(role, L.color(key));  // all groups
 
@@ -57,6 +57,6 @@ void apply_stylesheet(QApplication& app, const QString& qss) {
   if (app.style()->objectName().isEmpty()) app.style()->setObjectName(name);
 }
 
-void bilah_judul_putih(QWidget*) noexcept {}
+void white_title_bar(QWidget*) noexcept {}
 
 }  // namespace tarvex::ui

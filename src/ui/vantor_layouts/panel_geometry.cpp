@@ -25,14 +25,14 @@ namespace tarvex::ui {
 using panel_parts::panel_body;
 using panel_parts::plain_panel;
 
-NumericLineEdit* VantorLayouts::_line(InitialValue value, int width) {
+NumericLineEdit* InputPanels::line(InitialValue value, int width) {
   auto* field = new NumericLineEdit(std::move(value));
   field->setFixedWidth(width);
   return field;
 }
 
-QWidget* VantorLayouts::_panel_geometry() {
-  QDialog* host = &_dialog();
+QWidget* InputPanels::panel_geometry() {
+  QDialog* host = &dialog_of();
   QVBoxLayout* outer = nullptr;
   QWidget* panel = plain_panel(outer);
   outer->addWidget(section_header(
@@ -61,10 +61,10 @@ QWidget* VantorLayouts::_panel_geometry() {
   auto* group_layout = new QVBoxLayout(group);
   group_layout->setContentsMargins(8, 6, 8, 8);
 
-  const QString unit = _unit("depth");
+  const QString unit = unit_label("depth");
   t_geom = new QTableWidget(0, 4);
   t_geom->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
-  pasang_penanda_kosong(t_geom);
+  install_empty_marker(t_geom);
   t_geom->setHorizontalHeaderLabels(
       {"No", "Thickness t (" + unit + ")", "Top z (" + unit + ")", "Bottom z (" + unit + ")"});
   t_geom->verticalHeader()->hide();
@@ -97,7 +97,7 @@ QWidget* VantorLayouts::_panel_geometry() {
 
   chk_no_wt = new QCheckBox("No water table");
   QObject::connect(chk_no_wt, &QCheckBox::toggled, host,
-                   [this](bool on) { at_slot_boundary([&] { _wt_toggle(on); }); });
+                   [this](bool on) { at_slot_boundary([&] { wt_toggle(on); }); });
   water_layout->addWidget(chk_no_wt);
 
   lbl_wt = new QLabel("Water table elevation (\u2264\u00a00)");
@@ -106,10 +106,10 @@ QWidget* VantorLayouts::_panel_geometry() {
   water_layout->addWidget(lbl_wt);
 
   auto* field_row = new QHBoxLayout;
-  e_wt = _line("", 100);
+  e_wt = line("", 100);
   e_wt->configure_range(std::nullopt, 0.0, false);
   QObject::connect(e_wt, &QLineEdit::editingFinished, host,
-                   [this] { at_slot_boundary([&] { _wt_commit(); }); });
+                   [this] { at_slot_boundary([&] { wt_commit(); }); });
   lbl_wt_unit = new QLabel(unit);
   lbl_wt_unit->setObjectName("UnitLabel");
   field_row->addWidget(e_wt);
@@ -126,7 +126,7 @@ QWidget* VantorLayouts::_panel_geometry() {
   return panel;
 }
 
-QWidget* VantorLayouts::_panel_assign() {
+QWidget* InputPanels::panel_assign() {
   QVBoxLayout* outer = nullptr;
   QWidget* panel = plain_panel(outer);
   outer->addWidget(section_header(
@@ -151,9 +151,9 @@ QWidget* VantorLayouts::_panel_assign() {
   t_asgn->setMaximumWidth(780);
   body_layout->addWidget(t_asgn);
 
-  _asgn_empty = new QLabel("No layers yet \u2014 add layers in the Geometry step.");
-  _asgn_empty->setObjectName("Caption");
-  body_layout->addWidget(_asgn_empty);
+  asgn_empty = new QLabel("No layers yet \u2014 add layers in the Geometry step.");
+  asgn_empty->setObjectName("Caption");
+  body_layout->addWidget(asgn_empty);
   body_layout->addStretch();
 
   outer->addWidget(body, 1);

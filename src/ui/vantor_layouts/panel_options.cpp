@@ -13,7 +13,7 @@
 
 namespace tarvex::ui {
 
-QWidget* VantorLayouts::_panel_options() {
+QWidget* InputPanels::panel_options() {
   auto& d = dynamic_cast<FoundationDialog&>(*this);
   QVBoxLayout* outer = nullptr;
   QWidget* panel = panel_parts::plain_panel(outer);
@@ -25,7 +25,7 @@ QWidget* VantorLayouts::_panel_options() {
 
   QWidget* body = nullptr;
   auto* body_layout = panel_parts::panel_body<QVBoxLayout>(body, 10);
-  auto [box, box_layout] = _gb("Current Settings");
+  auto [box, box_layout] = gb("Current Settings");
   opt_summary = new QLabel("\u2014");
   opt_summary->setObjectName("ResultCard");
   opt_summary->setWordWrap(true);

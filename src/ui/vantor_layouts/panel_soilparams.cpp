@@ -21,8 +21,8 @@
 
 namespace tarvex::ui {
 
-QWidget* VantorLayouts::_panel_soilparams() {
-  QDialog* host = &_dialog();
+QWidget* InputPanels::panel_soilparams() {
+  QDialog* host = &dialog_of();
   QVBoxLayout* outer = nullptr;
   QWidget* panel = panel_parts::plain_panel(outer);
   outer->addWidget(section_header(
@@ -36,12 +36,12 @@ QWidget* VantorLayouts::_panel_soilparams() {
   auto* left = new QVBoxLayout;
   left->setSpacing(8);
   auto* bar = new QHBoxLayout;
-  _soil_buttons.clear();
-  using Handler = void (VantorLayouts::*)();
+  soil_buttons.clear();
+  using Handler = void (InputPanels::*)();
   const std::array<std::pair<const char*, Handler>, 3> actions{{
-      {"Add Soil", &VantorLayouts::soilmat_add},
-      {"Edit Soil", &VantorLayouts::soilmat_edit},
-      {"Delete Soil", &VantorLayouts::soilmat_del},
+      {"Add Soil", &InputPanels::soilmat_add},
+      {"Edit Soil", &InputPanels::soilmat_edit},
+      {"Delete Soil", &InputPanels::soilmat_del},
   }};
   for (const auto& [text, handler] : actions) {
     auto* button = new QPushButton(text);
@@ -49,7 +49,7 @@ QWidget* VantorLayouts::_panel_soilparams() {
     QObject::connect(button, &QPushButton::clicked, host,
                      [this, h = handler] { at_slot_boundary([&] { (this->*h)(); }); });
     bar->addWidget(button);
-    _soil_buttons[text] = button;
+    soil_buttons[text] = button;
   }
   bar->addStretch();
   left->addLayout(bar);
@@ -63,7 +63,7 @@ QWidget* VantorLayouts::_panel_soilparams() {
   t_soilmat->setSelectionBehavior(QAbstractItemView::SelectRows);
   t_soilmat->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t_soilmat->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
-  pasang_penanda_kosong(t_soilmat);
+  install_empty_marker(t_soilmat);
   t_soilmat->horizontalHeader()->setStretchLastSection(false);
   constexpr std::array<int, 5> widths{40, 28, 140, 172, 88};
   for (int c = 0; c < 5; ++c) t_soilmat->setColumnWidth(c, widths[c]);
@@ -72,9 +72,9 @@ QWidget* VantorLayouts::_panel_soilparams() {
   QObject::connect(t_soilmat, &QTableWidget::doubleClicked, host,
                    [this] { at_slot_boundary([&] { soilmat_edit(); }); });
   QObject::connect(t_soilmat, &QTableWidget::itemSelectionChanged, host,
-                   [this] { at_slot_boundary([&] { _soilmat_preview(); }); });
+                   [this] { at_slot_boundary([&] { soilmat_preview(); }); });
   QObject::connect(t_soilmat, &QTableWidget::itemSelectionChanged, host,
-                   [this] { at_slot_boundary([&] { _update_soil_actions(); }); });
+                   [this] { at_slot_boundary([&] { update_soil_actions(); }); });
   group_layout->addWidget(t_soilmat);
   left->addWidget(group);
   left->addStretch();

@@ -53,7 +53,7 @@ void schedule_fit(QTableView* t, int min_rows, int max_rows) {
   QPointer<QTableView> guard(t);
   QTimer::singleShot(0, t, [guard, min_rows, max_rows] {
     at_slot_boundary([&] {
-      if (guard) _fit_table_now(guard, min_rows, max_rows);
+      if (guard) fit_table_now(guard, min_rows, max_rows);
     });
   });
 }
@@ -75,7 +75,7 @@ int fitted_table_height(const TableFitInput& in) {
   return header + rows * rh + 2 * in.frame + kFrameAllowanceH + std::max(0, in.hbar);
 }
 
-void _fit_table_now(QTableView* t, int min_rows, int max_rows) {
+void fit_table_now(QTableView* t, int min_rows, int max_rows) {
   QHeaderView* vh = t->verticalHeader();
   QHeaderView* hh = t->horizontalHeader();
   QAbstractItemModel* model = t->model();
@@ -98,26 +98,26 @@ void _fit_table_now(QTableView* t, int min_rows, int max_rows) {
   t->setSizePolicy(policy);
   if (!model) return;
 
-  int butuh = shown_width(vh) + 2 * t->frameWidth() + kFrameAllowanceW;
-  bool ada_tetap = false;
-  bool semua_tetap = true;
+  int needed = shown_width(vh) + 2 * t->frameWidth() + kFrameAllowanceW;
+  bool any_fixed = false;
+  bool all_fixed = true;
   for (int c = 0; c < model->columnCount(); ++c) {
     if (t->isColumnHidden(c)) continue;
     if (hh->sectionResizeMode(c) != QHeaderView::Stretch) {
-      butuh += t->columnWidth(c);
-      ada_tetap = true;
+      needed += t->columnWidth(c);
+      any_fixed = true;
     } else {
-      semua_tetap = false;
+      all_fixed = false;
     }
   }
-  if (!ada_tetap) return;
+  if (!any_fixed) return;
   const int most = t->maximumWidth();
-  t->setMinimumWidth(std::min(butuh, most > 0 ? most : butuh));
-  if (semua_tetap) {
-    const int lebar = hh->length() + 2 * t->frameWidth() + shown_width(vh) +
-                      shown_bar_width(t->verticalScrollBar());
-    t->setMinimumWidth(lebar);
-    t->setMaximumWidth(lebar);
+  t->setMinimumWidth(std::min(needed, most > 0 ? most : needed));
+  if (all_fixed) {
+    const int table_width = hh->length() + 2 * t->frameWidth() + shown_width(vh) +
+                            shown_bar_width(t->verticalScrollBar());
+    t->setMinimumWidth(table_width);
+    t->setMaximumWidth(table_width);
   }
 }
 
@@ -126,7 +126,7 @@ void fit_table_h(QTableWidget* t, int min_rows, int max_rows) {
   schedule_fit(t, min_rows, max_rows);
   if (t->property("_autofit_wired").toBool()) return;
   t->setProperty("_autofit_wired", true);
-  pasang_gaya_tabel_qz5(t);
+  install_table_look(t);
   QAbstractItemModel* model = t->model();
   const auto refit = [t, min_rows, max_rows] { schedule_fit(t, min_rows, max_rows); };
   // The table is the receiver: once it is gone, its model's signals reach nothing.
@@ -134,7 +134,7 @@ void fit_table_h(QTableWidget* t, int min_rows, int max_rows) {
   QObject::connect(model, &QAbstractItemModel::rowsRemoved, t, refit);
 }
 
-QWidget* VantorLayouts::_panel_project() {
+QWidget* InputPanels::panel_project() {
   auto* panel = new QWidget;
   auto* outer = new QVBoxLayout(panel);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -147,7 +147,7 @@ QWidget* VantorLayouts::_panel_project() {
   auto* body_layout = new QVBoxLayout(body);
   body_layout->setContentsMargins(2, 2, 2, 2);
   body_layout->setSpacing(8);
-  auto [box, box_layout] = _gb("Project");
+  auto [box, box_layout] = gb("Project");
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(8);
@@ -156,17 +156,17 @@ QWidget* VantorLayouts::_panel_project() {
 
   e_info_title = new QLineEdit;
   e_info_title->setMinimumWidth(280);
-  _bind_text(e_info_title, "info.title");
+  bind_text(e_info_title, "info.title");
   e_info_company = new QLineEdit;
   e_info_company->setMinimumWidth(280);
-  _bind_text(e_info_company, "info.company");
-  e_info_desc = new _DescEdit;
+  bind_text(e_info_company, "info.company");
+  e_info_desc = new DescEdit;
   e_info_desc->setFixedHeight(74);
 
-  const Qt::Alignment centred = Qt::AlignRight | Qt::AlignVCenter;
-  grid->addWidget(caption("Title", centred), 0, 0);
+  const Qt::Alignment centered = Qt::AlignRight | Qt::AlignVCenter;
+  grid->addWidget(caption("Title", centered), 0, 0);
   grid->addWidget(e_info_title, 0, 1);
-  grid->addWidget(caption("Company", centred), 1, 0);
+  grid->addWidget(caption("Company", centered), 1, 0);
   grid->addWidget(e_info_company, 1, 1);
   grid->addWidget(caption("Description", Qt::AlignRight | Qt::AlignTop), 2, 0);
   grid->addWidget(e_info_desc, 2, 1);
@@ -178,7 +178,7 @@ QWidget* VantorLayouts::_panel_project() {
   return panel;
 }
 
-QWidget* VantorLayouts::_panel_sections() {
+QWidget* InputPanels::panel_sections() {
   auto& d = dynamic_cast<FoundationDialog&>(*this);
   auto* panel = new QWidget;
   auto* outer = new QVBoxLayout(panel);
@@ -199,11 +199,11 @@ QWidget* VantorLayouts::_panel_sections() {
   row_layout->addWidget(pile_preview, 0);
   outer->addWidget(row, 1);
 
-  auto [box, box_layout] = _gb("Pile Geometry");
+  auto [box, box_layout] = gb("Pile Geometry");
   box->setMinimumHeight(118);
-  e_free = d._line("", 100);
-  d._bind_float(e_free, "pile_head_above_ground", {.dim = "depth", .kosong = 0.0});
-  box_layout->addWidget(d._field_row("Pile Length Above Ground (free)", e_free, "depth"));
+  e_free = d.line("", 100);
+  d.bind_float(e_free, "pile_head_above_ground", {.dim = "depth", .placeholder = 0.0});
+  box_layout->addWidget(d.field_row("Pile Length Above Ground (free)", e_free, "depth"));
   lbl_total_len = new QLabel("Total pile length: \u2014");
   lbl_total_len->setObjectName("Caption");
   box_layout->addWidget(lbl_total_len);
@@ -222,12 +222,12 @@ QWidget* VantorLayouts::_panel_sections() {
     QObject::connect(button, &QPushButton::clicked, &d,
                      [&d, run = handler] { at_slot_boundary([&] { (d.*run)(); }); });
     actions->addWidget(button);
-    _sec_buttons[text] = button;
+    sec_buttons[text] = button;
   }
   actions->addStretch();
   body_layout->addLayout(actions);
 
-  const QString unit = d._unit("depth");
+  const QString unit = d.unit_label("depth");
   t_sec = new QTableWidget(0, 5);
   t_sec->setHorizontalHeaderLabels({"No", "Section Type", "Top (" + unit + ")",
                                     "Bottom (" + unit + ")", "Length (" + unit + ")"});
@@ -235,7 +235,7 @@ QWidget* VantorLayouts::_panel_sections() {
   t_sec->setSelectionBehavior(QAbstractItemView::SelectRows);
   t_sec->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t_sec->verticalHeader()->setDefaultSectionSize(ROW_H_INFO);
-  pasang_penanda_kosong(t_sec);
+  install_empty_marker(t_sec);
   QHeaderView* header = t_sec->horizontalHeader();
   header->setSectionResizeMode(1, QHeaderView::Stretch);
   for (const auto& [column, width] : {std::pair{0, 40}, {2, 90}, {3, 96}, {4, 96}})
@@ -243,56 +243,56 @@ QWidget* VantorLayouts::_panel_sections() {
   QObject::connect(t_sec, &QTableWidget::doubleClicked, &d,
                    [&d](const QModelIndex&) { at_slot_boundary([&] { d.sec_edit(); }); });
   QObject::connect(t_sec, &QTableWidget::itemSelectionChanged, &d,
-                   [&d] { at_slot_boundary([&] { d._update_section_actions(); }); });
+                   [&d] { at_slot_boundary([&] { d.update_section_actions(); }); });
   body_layout->addWidget(t_sec);
   body_layout->addStretch();
   return panel;
 }
 
-int VantorLayouts::_lebar_tanpa_potong() {
-  if (!_panel) return 0;
-  const QDialog& dialog = _dialog();
-  int butuh = 0;
-  for (QTableView* t : _panel->findChildren<QTableView*>()) {
+int InputPanels::uncut_width() {
+  if (!panel_frame) return 0;
+  const QDialog& dialog = dialog_of();
+  int needed = 0;
+  for (QTableView* t : panel_frame->findChildren<QTableView*>()) {
     QAbstractItemModel* model = t->model();
-    if (!model || !t->isVisibleTo(_panel)) continue;
+    if (!model || !t->isVisibleTo(panel_frame)) continue;
     if (t->minimumWidth() > 0 && t->minimumWidth() == t->maximumWidth()) continue;
     const QHeaderView* vh = t->verticalHeader();
     const QHeaderView* hh = t->horizontalHeader();
     // sizeHintForColumn is public on the item view, protected on the table.
     const QAbstractItemView* view = t;
-    int lebar = shown_width(vh) + 2 * t->frameWidth() + kFrameAllowanceW;
+    int table_width = shown_width(vh) + 2 * t->frameWidth() + kFrameAllowanceW;
     for (int c = 0; c < model->columnCount(); ++c) {
       if (t->isColumnHidden(c)) continue;
       const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
       const int title_w =
           title.isEmpty() ? 0 : hh->fontMetrics().horizontalAdvance(title) + kTitleAllowance;
-      int kolom =
-          std::min(std::max(view->sizeHintForColumn(c) + kColumnAllowance, title_w), MAKS_KOLOM);
+      int column_width = std::min(std::max(view->sizeHintForColumn(c) + kColumnAllowance, title_w),
+                                  MAX_COLUMN_WIDTH);
       if (hh->sectionResizeMode(c) != QHeaderView::Stretch)
-        kolom = std::max(kolom, t->columnWidth(c));
-      lebar += kolom;
+        column_width = std::max(column_width, t->columnWidth(c));
+      table_width += column_width;
     }
-    lebar += shown_bar_width(t->verticalScrollBar());
-    const int ekstra = std::max(0, dialog.width() - t->width());
-    butuh = std::max(butuh, lebar + ekstra);
+    table_width += shown_bar_width(t->verticalScrollBar());
+    const int extra = std::max(0, dialog.width() - t->width());
+    needed = std::max(needed, table_width + extra);
   }
-  return butuh;
+  return needed;
 }
 
-void VantorLayouts::_tumbuh_bila_kurang() {
-  if (_menumbuhkan) return;
-  QDialog& dialog = _dialog();
+void InputPanels::grow_if_short() {
+  if (growing) return;
+  QDialog& dialog = dialog_of();
   const QSize hint = dialog.sizeHint();
   // The body's scroll area caps its size hint at a few hundred pixels, so a
   // wide row of buttons would be squeezed until their texts are cut: the
   // width the panel itself asks for counts as well.
   int panel_w = 0;
-  if (_panel && dialog.layout()) {
+  if (panel_frame && dialog.layout()) {
     const QMargins m = dialog.layout()->contentsMargins();
-    panel_w = _panel->sizeHint().width() + m.left() + m.right();
+    panel_w = panel_frame->sizeHint().width() + m.left() + m.right();
   }
-  int w = std::max({dialog.width(), hint.width(), _lebar_tanpa_potong(), panel_w});
+  int w = std::max({dialog.width(), hint.width(), uncut_width(), panel_w});
   int h = std::max(dialog.height(), hint.height());
   if (const QScreen* screen = dialog.screen()) {
     const QRect available = screen->availableGeometry();
@@ -300,21 +300,21 @@ void VantorLayouts::_tumbuh_bila_kurang() {
     h = std::min(h, available.height() - kScreenSpareH);
   }
   if (w == dialog.width() && h == dialog.height()) return;
-  _menumbuhkan = true;
+  growing = true;
   try {
     dialog.resize(w, h);
   } catch (...) {
-    _menumbuhkan = false;
+    growing = false;
     throw;
   }
-  _menumbuhkan = false;
+  growing = false;
   // The new size can re-wrap text and re-fit tables, changing the hint again.
-  if (_lewatan < kMostFollowUps) {
-    ++_lewatan;
+  if (follow_ups < kMostFollowUps) {
+    ++follow_ups;
     QPointer<QDialog> guard(&dialog);
     QTimer::singleShot(0, &dialog, [this, guard] {
       at_slot_boundary([&] {
-        if (guard) _tumbuh_bila_kurang();
+        if (guard) grow_if_short();
       });
     });
   }

@@ -17,19 +17,19 @@ namespace tarvex::ui {
 
 namespace {
 
-// Colours the lines from n0 on. With carry an indented line continues the
+// Colors the lines from n0 on. With carry an indented line continues the
 // colour of the line above (one pass over all of them); without, each line
 // is a pass of its own.
-void colour_from(QPlainTextEdit& log, int n0, bool paksa, bool carry) {
+void color_from(QPlainTextEdit& log, int n0, bool force, bool carry) {
   QTextCharFormat red;
-  red.setForeground(QColor(WARNA));
+  red.setForeground(QColor(WARNING_COLOR));
   QTextCharFormat plain;
   plain.setForeground(log.palette().brush(QPalette::Text));
   bool is_red = false;
   for (QTextBlock block = log.document()->findBlockByNumber(std::max(0, n0)); block.isValid();
        block = block.next()) {
     const QString text = block.text();
-    if (paksa || script::is_warning_line(text.toStdString())) is_red = true;
+    if (force || script::is_warning_line(text.toStdString())) is_red = true;
     else if (!carry || text.isEmpty() || text.front() != QChar(' ')) is_red = false;
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -37,27 +37,29 @@ void colour_from(QPlainTextEdit& log, int n0, bool paksa, bool carry) {
   }
 }
 
-// Appends text and colours the lines it added. The line limit is lifted
+// Appends text and colors the lines it added. The line limit is lifted
 // for the append, so that the new lines are coloured where they were noted;
 // putting it back drops the top lines and leaves the rest as coloured.
-void append(QPlainTextEdit& log, const QString& text, bool paksa, bool carry) {
+void append(QPlainTextEdit& log, const QString& text, bool force, bool carry) {
   QTextDocument* doc = log.document();
   const int first = doc->isEmpty() ? 0 : doc->blockCount();
   const int limit = doc->maximumBlockCount();
   if (limit > 0) doc->setMaximumBlockCount(0);
   // Control characters of a value are shown, never acted on.
   log.appendPlainText(QString::fromStdString(base::visible_controls(text.toStdString())));
-  colour_from(log, first, paksa, carry);
+  color_from(log, first, force, carry);
   if (limit > 0) doc->setMaximumBlockCount(limit);
 }
 
 }  // namespace
 
-void warnai(QPlainTextEdit& log, int n0, bool paksa) { colour_from(log, n0, paksa, true); }
+void color_warnings(QPlainTextEdit& log, int n0, bool force) { color_from(log, n0, force, true); }
 
-void tulis(QPlainTextEdit& log, const QString& text, bool paksa) { append(log, text, paksa, true); }
+void write_text(QPlainTextEdit& log, const QString& text, bool force) {
+  append(log, text, force, true);
+}
 
-void tulis_baris(QPlainTextEdit& log, const QStringList& lines) {
+void write_line(QPlainTextEdit& log, const QStringList& lines) {
   if (lines.isEmpty()) return;
   const int limit = log.document()->maximumBlockCount();
   // Lines the limit would drop at once are never appended.

@@ -13,20 +13,20 @@ class QPlainTextEdit;
 namespace tarvex::ui {
 
 // The red of warning lines in the log.
-inline constexpr const char* WARNA = "#e53935";
+inline constexpr const char* WARNING_COLOR = "#e53935";
 
-// Colours the log's lines (text blocks) from n0 to the last: red by the rule,
-// or every one with paksa; the others get the log's own text colour. Only the
+// Colors the log's lines (text blocks) from n0 to the last: red by the rule,
+// or every one with force; the others get the log's own text colour. Only the
 // foreground changes; lines before n0 are never touched.
-void warnai(QPlainTextEdit& log, int n0, bool paksa = false);
+void color_warnings(QPlainTextEdit& log, int n0, bool force = false);
 
-// Appends text as new lines at the end of the log and colours exactly the
+// Appends text as new lines at the end of the log and colors exactly the
 // lines it added, also when the log's line limit dropped lines off its top.
-void tulis(QPlainTextEdit& log, const QString& text, bool paksa = false);
+void write_text(QPlainTextEdit& log, const QString& text, bool force = false);
 
 // Appends lines, each coloured as a pass of its own (an indented line never
-// continues the colour of the line above): the same log as one tulis call
+// continues the colour of the line above): the same log as one write_text call
 // per line, in one append.
-void tulis_baris(QPlainTextEdit& log, const QStringList& lines);
+void write_line(QPlainTextEdit& log, const QStringList& lines);
 
 }  // namespace tarvex::ui

@@ -107,7 +107,7 @@ std::vector<FieldSpec> field_specs(const Json& data, const std::vector<Json>& fi
   return out;
 }
 
-// Sets the "invalid" property that _store keeps on every editor, and gives
+// Sets the "invalid" property that store keeps on every editor, and gives
 // the editor its style again when its look changes, so that the stylesheet
 // draws a refused number red at once and the field's own check later finds
 // the mark in place. No property and false look alike: the first store of a
@@ -130,14 +130,14 @@ BoundForm::BoundForm(Json& data_, std::vector<Json> fields_, const std::string& 
     : FieldForm(field_specs(data_, fields_), data_,
                 {.system = system,
                  .grouped = false,
-                 .on_change = [this] { _store(); },
+                 .on_change = [this] { store(); },
                  .add_stretch = false}),
       data(data_),
       fields(std::move(fields_)),
       changed(changed_ ? std::move(changed_) : [] {}),
       editors(widgets_),
-      _initial_values(values()),
-      _initial_data(data_) {
+      initial_values(values()),
+      initial_data(data_) {
   for (const auto& [key, editor] : editors) {
     editor->setObjectName(QString::fromStdString("input_" + key));
     // Every keystroke stores, not only the end of editing.
@@ -151,22 +151,22 @@ BoundForm::~BoundForm() {
   for (const auto& [key, editor] : editors) editor->disconnect(this);
 }
 
-bool BoundForm::_ok(QWidget* w, const Json& value) {
+bool BoundForm::accept_form(QWidget* w, const Json& value) {
   if (value.is_null()) return false;
   if (value.is_number_float() && !std::isfinite(value.get<double>())) return false;
   auto* numeric = dynamic_cast<NumericLineEdit*>(w);
   return !numeric || !numeric->isEnabled() || numeric->validate_value(false);
 }
 
-void BoundForm::_store() {
+void BoundForm::store() {
   const Json current = values();
   for (const auto& [key, value] : current.items()) {
     QWidget* editor = editors.value(key);
-    const bool ok = _ok(editor, value);
+    const bool ok = accept_form(editor, value);
     set_mark(editor, ok);
     if (!ok) continue;  // data keeps the last accepted value
-    const Json* initial = base::find_member(_initial_values, key);
-    const Json* baseline = base::find_member(_initial_data, key);
+    const Json* initial = base::find_member(initial_values, key);
+    const Json* baseline = base::find_member(initial_data, key);
     // An editor that still reads its first value writes back the stored
     // value exactly, not the rounded number it shows.
     data[key] = initial && baseline && base::value_equals(value, *initial) ? *baseline : value;
@@ -175,7 +175,7 @@ void BoundForm::_store() {
 }
 
 bool BoundForm::valid() {
-  _store();
+  store();
   for (const auto& [key, editor] : editors) {
     auto* numeric = dynamic_cast<NumericLineEdit*>(editor);
     if (numeric && numeric->isEnabled()) numeric->validate_value(true);
@@ -189,7 +189,7 @@ bool BoundForm::valid() {
 void BoundForm::store_from_signal() {
   // Runs inside a Qt signal: nothing may escape it.
   try {
-    _store();
+    store();
   } catch (const std::exception& e) {
     qWarning("Form change handler failed: %s", e.what());
   } catch (...) {

@@ -62,12 +62,12 @@ class BoundForm : public FieldForm {
   // "invalid" property to the opposite of its verdict (restyled when that
   // changes its look, so a refused number turns red as it is typed; tooltip
   // untouched), and calls changed once, whatever failed.
-  void _store();
+  void store();
 
   // Whether value, read from w, may be stored: not null, finite when a real,
   // and, for an enabled numeric editor, accepted by its own check (range and
   // thousands grouping). Uses no form state.
-  static bool _ok(QWidget* w, const base::Json& value);
+  static bool accept_form(QWidget* w, const base::Json& value);
 
   base::Json& data;                      // the bound mapping itself
   const std::vector<base::Json> fields;  // the descriptions as given
@@ -76,11 +76,11 @@ class BoundForm : public FieldForm {
   // The baseline of unchanged values: the editors' values and a copy of data,
   // both taken at construction. An owner that loads new values replaces both
   // (values() and data) so that the loaded values count as unchanged.
-  base::Json _initial_values;
-  base::Json _initial_data;
+  base::Json initial_values;
+  base::Json initial_data;
 
  private:
-  // _store as a slot: a failure of the change callback is logged, not thrown
+  // store as a slot: a failure of the change callback is logged, not thrown
   // into the event loop.
   void store_from_signal();
 };

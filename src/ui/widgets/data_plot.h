@@ -21,7 +21,7 @@ class DataPlot : public QWidget {
 
  public:
   // At least 300 x 180 px: the plot (make_plot with both titles, x axis on
-  // top) over a centred caption holding empty, then set_points(points).
+  // top) over a centered caption holding empty, then set_points(points).
   // hint, when given, is the size hint, and the height no longer follows the
   // width.
   DataPlot(const QString& x_label, const QString& y_label, const QVector<QPointF>& points = {},

@@ -37,10 +37,10 @@ InputTable::InputTable(std::vector<Column> columns, Json& rows, RowFactory facto
   t->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   t->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(t, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& point) { at_slot_boundary([&] { _context_menu(point); }); });
+          [this](const QPoint& point) { at_slot_boundary([&] { context_menu(point); }); });
 }
 
-void InputTable::_context_menu(const QPoint& point) {
+void InputTable::context_menu(const QPoint& point) {
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   const std::pair<const char*, void (InputTable::*)()> entries[] = {
@@ -69,7 +69,7 @@ bool InputTable::valid() const {
 
 std::vector<const Column*> InputTable::data_columns() const {
   std::vector<const Column*> out;
-  const std::vector<Column>& cols = _cols();
+  const std::vector<Column>& cols = column_list();
   for (std::size_t c = 0; c < cols.size(); ++c) {
     if (cols[c].kind != "button" && !t->isColumnHidden(int(c))) out.push_back(&cols[c]);
   }
@@ -77,17 +77,17 @@ std::vector<const Column*> InputTable::data_columns() const {
 }
 
 void InputTable::copy_data() {
-  const std::string text = copy_text(data_columns(), _rows(), results::decimal_point());
+  const std::string text = copy_text(data_columns(), rows_of(), results::decimal_point());
   QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 int InputTable::append_text(std::string_view text, bool replace) {
-  Json& rows = _rows();
+  Json& rows = rows_of();
   const std::size_t limit = std::size_t(model::MAX_TABLE_ROWS);
   const std::size_t held = replace ? 0 : rows.size();
   const std::size_t room = held >= limit ? 0 : limit - held;
   std::vector<Json> read =
-      read_table_text(text, data_columns(), _new_row(), room, results::decimal_point());
+      read_table_text(text, data_columns(), new_row_values(), room, results::decimal_point());
   if (replace) rows.clear();
   for (Json& row : read) rows.push_back(std::move(row));
   refresh();
@@ -113,10 +113,10 @@ void InputTable::import_csv() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().constFirst();
   if (path.isEmpty()) return;
-  _import_path(std::filesystem::path(QFile::encodeName(path).toStdString()));
+  import_path(std::filesystem::path(QFile::encodeName(path).toStdString()));
 }
 
-void InputTable::_import_path(const std::filesystem::path& path) {
+void InputTable::import_path(const std::filesystem::path& path) {
   try {
     append_text(model::read_data_file(path));
   } catch (const ValueError& e) {

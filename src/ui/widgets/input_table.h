@@ -54,13 +54,13 @@ class InputTable : public DataTable {
 
   // The part of import_csv after the dialog: appends the rows of the file at
   // path or shows why not.
-  void _import_path(const std::filesystem::path& path);
+  void import_path(const std::filesystem::path& path);
 
   const Callback& change_callback() const { return change_callback_; }
 
  protected:
   // The menu of Copy, Paste and "Import CSV…" at point of the table's viewport.
-  void _context_menu(const QPoint& point);
+  void context_menu(const QPoint& point);
 
  private:
   Callback change_callback_;

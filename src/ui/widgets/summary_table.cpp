@@ -42,8 +42,8 @@ QTableWidget* summary_table(const QStringList& headers, const QList<QVariantList
     for (int c = 0; c < row.size() && c < headers.size(); ++c)
       table->setItem(r, c, new QTableWidgetItem(plain_text(row[c])));
   }
-  pasang_gaya_tabel_qz5(table);
-  pasang_penanda_kosong(table);
+  install_table_look(table);
+  install_empty_marker(table);
   table->setMinimumHeight(kMinHeight);
   return table;
 }

@@ -31,10 +31,10 @@ void set_used(QWidget* widget, const std::optional<QString>& reason, QLabel* lab
 }
 
 void apply_use(const FieldForm& form, const UnusedReasons& unused) {
-  for (const auto& [key, editor] : form._widgets()) {
+  for (const auto& [key, editor] : form.widgets()) {
     const auto it = unused.find(key);
     set_used(editor, it == unused.end() ? std::nullopt : std::optional<QString>(it->second),
-             form._labels().value(key));
+             form.field_labels().value(key));
   }
 }
 

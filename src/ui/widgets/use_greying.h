@@ -3,7 +3,7 @@
 // settings. A greyed input is disabled and tells why in its tooltip; when a
 // setting makes the analysis read it again it comes back editable with the
 // tooltip it had before it was first greyed. The value it holds is never
-// touched, so a greyed input keeps its stored value. Colours come from the
+// touched, so a greyed input keeps its stored value. Colors come from the
 // stylesheet's disabled look. GUI thread only.
 #include <QLabel>
 #include <QString>

@@ -14,7 +14,7 @@ namespace tarvex::testing {
 // came from the console (source "cli").
 inline std::vector<std::string> cli_commands() {
   std::vector<std::string> cmds;
-  for (const base::Json& e : script::riwayat::baca().entries) {
+  for (const base::Json& e : script::history::read_entries().entries) {
     EXPECT_EQ(e.at("src"), "cli") << e.dump();
     cmds.push_back(e.at("cmd").get<std::string>());
   }

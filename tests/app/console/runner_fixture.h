@@ -104,7 +104,7 @@ class RunnerTest : public ::testing::Test {
     script::set_handler("run", fake_run);
     fake_log() = {};
   }
-  ~RunnerTest() override { script::riwayat::AKTIF = false; }
+  ~RunnerTest() override { script::history::ENABLED = false; }
 
   // A command file in the scratch folder with the given bytes.
   std::string command_file(const std::string& bytes, const std::string& name = "commands.tvxs") {

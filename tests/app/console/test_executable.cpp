@@ -186,9 +186,9 @@ TEST_F(Executable, OutOfMemoryInOneCommandLeavesTheShellRunning) {
                        "tarvex> TX-001\ntarvex> info.number = TX-002\n"
                        "tarvex> TX-002\ntarvex> \n");
   // The failed command is recorded as failed, its text cut.
-  const std::vector<base::Json> entries = script::riwayat::baca().entries;
+  const std::vector<base::Json> entries = script::history::read_entries().entries;
   ASSERT_EQ(entries.size(), 4u);
-  EXPECT_TRUE(script::riwayat::command_was_cut(entries[0]["cmd"].get<std::string>()));
+  EXPECT_TRUE(script::history::command_was_cut(entries[0]["cmd"].get<std::string>()));
   EXPECT_EQ(entries[0]["ok"], false);
   EXPECT_EQ(entries[0]["out"], "Not enough memory to run this command.");
   EXPECT_EQ(entries[3]["cmd"], "show info.number");

@@ -362,7 +362,7 @@ TEST_F(RunnerTest, FailuresRedOnATerminalOnly) {
                            "tarvex> \n");
 }
 
-TEST_F(RunnerTest, SayMarksFailuresAndColoursWarningLines) {
+TEST_F(RunnerTest, SayMarksFailuresAndColorsWarningLines) {
   const struct {
     script::Reply reply;
     bool terminal;
@@ -532,7 +532,7 @@ TEST_F(RunnerTest, OutOfMemoryFailsOneCommandOnly) {
   EXPECT_EQ(goes_on.code, 1);
   EXPECT_EQ(goes_on.out, "> run\n" + no_memory + "> new\nNew project from the driven example.\n");
   // Recorded as failed, with the sentence as its reply.
-  const std::vector<base::Json> all = script::riwayat::baca().entries;
+  const std::vector<base::Json> all = script::history::read_entries().entries;
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(all.back()["cmd"], "new");
   EXPECT_EQ(all[all.size() - 2]["cmd"], "run");

@@ -164,10 +164,10 @@ TEST_F(Terminal, ArrowKeysAndBackspaceEditTheLine) {
 // Up goes through this session's lines first, then the shared history's
 // commands of earlier runs; Ctrl+R searches them.
 TEST_F(Terminal, UpReachesTheSharedHistoryAndCtrlRSearchesIt) {
-  script::riwayat::AKTIF = true;
-  script::riwayat::catat("show info.number", "gui");
-  script::riwayat::catat("units", "mcp");
-  script::riwayat::AKTIF = false;
+  script::history::ENABLED = true;
+  script::history::record("show info.number", "gui");
+  script::history::record("units", "mcp");
+  script::history::ENABLED = false;
   TerminalChild child({"--shell"});
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.wait_for("tarvex> "));
@@ -181,7 +181,7 @@ TEST_F(Terminal, UpReachesTheSharedHistoryAndCtrlRSearchesIt) {
   ASSERT_TRUE(child.wait_for("tarvex> "));
   child.type("quit\r");
   EXPECT_EQ(child.finish(), 0);
-  const std::vector<base::Json> entries = script::riwayat::baca().entries;
+  const std::vector<base::Json> entries = script::history::read_entries().entries;
   ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[3]["cmd"], "show info.number");
   EXPECT_EQ(entries[3]["src"], "cli");
@@ -226,7 +226,7 @@ TEST_F(Terminal, ControlCharactersOfAValueAreShownNotSent) {
         << c.name << ": " << child.out();
     EXPECT_EQ(child.out().find(c.value), std::string::npos) << c.name;
     EXPECT_EQ(base::read_json(read_bytes(saved))["info"]["name"], c.value) << c.name;
-    const std::vector<base::Json> entries = script::riwayat::baca().entries;
+    const std::vector<base::Json> entries = script::history::read_entries().entries;
     ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries[entries.size() - 2]["out"], c.value) << c.name;
   }

@@ -17,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tarvex::base::_folder_data;
+using tarvex::base::folder_data;
 using tarvex::testing::mode_of;
 using tarvex::testing::read_bytes;
 using tarvex::testing::ScratchUserEnvironment;
@@ -62,7 +62,7 @@ TEST(DataFolder, FollowsTheEnvironmentAndMakesNothing) {
     env.set("APPDATA", under(c.appdata));
     env.set("XDG_DATA_HOME", under(c.xdg));
     const auto before = snapshot(env.root());
-    EXPECT_EQ(_folder_data(), (env.root() / c.expected).native()) << c.name;
+    EXPECT_EQ(folder_data(), (env.root() / c.expected).native()) << c.name;
     EXPECT_EQ(snapshot(env.root()), before) << c.name;
   }
 }
@@ -88,7 +88,7 @@ TEST_F(FormerFolderMove, NewFileWinsAndTheFormerFoldersGo) {
   put(former() / "logs" / "tarvex.log", "old log\n");
   put(fresh() / "command_history.jsonl", "new history\n");
 
-  EXPECT_EQ(_folder_data(), fresh().native());
+  EXPECT_EQ(folder_data(), fresh().native());
 
   EXPECT_EQ(read_bytes(fresh() / "command_history.jsonl"), "new history\n");
   EXPECT_EQ(read_bytes(fresh() / "logs" / "tarvex.log"), "old log\n");
@@ -101,7 +101,7 @@ TEST_F(FormerFolderMove, OtherDataOfTheMakerStays) {
   put(former() / "settings.ini", "a=1\n");
   put(base() / "Morvello" / "OtherTool" / "data.txt", "theirs\n");
 
-  _folder_data();
+  folder_data();
 
   EXPECT_EQ(read_bytes(fresh() / "settings.ini"), "a=1\n");
   EXPECT_FALSE(fs::exists(former()));
@@ -124,7 +124,7 @@ TEST_F(FormerFolderMove, AFileThatCannotMoveStopsTheMoveAndALaterCallFinishes) {
   put(former() / "sub" / "d.txt", "d");
 
   tarvex::base::data_move_rename() = &refuse_b;
-  _folder_data();
+  folder_data();
   // Files go in name order; the move stopped at b, before c and the sub-folder.
   EXPECT_EQ(read_bytes(fresh() / "a.txt"), "a");
   EXPECT_FALSE(fs::exists(former() / "a.txt"));
@@ -134,7 +134,7 @@ TEST_F(FormerFolderMove, AFileThatCannotMoveStopsTheMoveAndALaterCallFinishes) {
   }
 
   tarvex::base::data_move_rename() = saved_rename_;
-  _folder_data();
+  folder_data();
   for (const char* name : {"a.txt", "b.txt", "c.txt", "sub/d.txt"})
     EXPECT_TRUE(fs::exists(fresh() / name)) << name;
   EXPECT_EQ(read_bytes(fresh() / "sub" / "d.txt"), "d");
@@ -150,7 +150,7 @@ TEST_F(FormerFolderMove, LinksInsideMoveAsLinksAndTheirTargetsStay) {
   fs::create_directory_symlink(env_.root() / "outside" / "folder", former() / "folder-link");
   const auto outside = snapshot(env_.root() / "outside");
 
-  _folder_data();
+  folder_data();
 
   EXPECT_EQ(snapshot(env_.root() / "outside"), outside);
   EXPECT_TRUE(fs::is_symlink(fresh() / "file-link"));
@@ -164,7 +164,7 @@ TEST_F(FormerFolderMove, AFormerFolderThatIsALinkIsLeftAlone) {
   fs::create_directory_symlink(env_.root() / "elsewhere", former());
   const auto before = snapshot(env_.root());
 
-  _folder_data();
+  folder_data();
 
   EXPECT_EQ(snapshot(env_.root()), before);
   EXPECT_FALSE(fs::exists(fresh()));
@@ -174,7 +174,7 @@ TEST_F(FormerFolderMove, AFileInTheWayOfAFolderStopsQuietly) {
   put(former() / "logs" / "tarvex.log", "old log\n");
   put(fresh() / "logs", "a file, not a folder");
 
-  EXPECT_EQ(_folder_data(), fresh().native());
+  EXPECT_EQ(folder_data(), fresh().native());
 
   EXPECT_EQ(read_bytes(former() / "logs" / "tarvex.log"), "old log\n");
   EXPECT_EQ(read_bytes(fresh() / "logs"), "a file, not a folder");

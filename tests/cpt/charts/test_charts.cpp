@@ -105,7 +105,7 @@ TEST(Charts, Zones2010) {
   EXPECT_EQ(chart[7].points.front().y, chart[7].points.back().y);
 }
 
-TEST(Charts, Colours) {
+TEST(Charts, Colors) {
   const char* expected[] = {"#A1CBE0", "#B5AD99", "#A6C594", "#BCD09B", "#D5D99C", "#E2D198",
                             "#EACD82", "#E8BE75", "#DFA966", "#C99B70", "#ACB5D2", "#BBAFD0"};
   ASSERT_EQ(COLORS.size(), 12u);

@@ -200,22 +200,22 @@ TEST(Interpret, RunawayExponentStillGivesARecord) {
   EXPECT_GT(out[2].total_stress, out[1].total_stress);
 }
 
-TEST(Interpret, BehaviourClassLimits) {
+TEST(Interpret, BehaviorClassLimits) {
   const std::pair<double, int> cases[] = {
       {0.0, 1},       {1.3099999, 1}, {1.31, 2},      {2.0499999, 2}, {2.05, 3},
       {2.5999999, 3}, {2.6, 4},       {2.9499999, 4}, {2.95, 5},      {3.5999999, 5},
       {3.6, 6},       {17.0, 6},      {INF, 6},
   };
-  for (const auto& [icn, type] : cases) EXPECT_EQ(behaviour_class(icn), type) << icn;
+  for (const auto& [icn, type] : cases) EXPECT_EQ(behavior_class(icn), type) << icn;
 }
 
 TEST(Interpret, IndexFunction) {
-  EXPECT_EQ(_index(0.0, 1.0), 0.0);
-  EXPECT_EQ(_index(10.0, -1.0), 0.0);
-  EXPECT_EQ(_index(NaN, 1.0), 0.0);
+  EXPECT_EQ(index_of(0.0, 1.0), 0.0);
+  EXPECT_EQ(index_of(10.0, -1.0), 0.0);
+  EXPECT_EQ(index_of(NaN, 1.0), 0.0);
   // log10 q = 2.47 and log10 f = -0.22 put the index at exactly sqrt(1 + 1).
-  EXPECT_NEAR(_index(std::pow(10.0, 2.47), std::pow(10.0, -0.22)), std::sqrt(2.0), 1e-14);
-  EXPECT_NEAR(_index(std::pow(10.0, 3.47), std::pow(10.0, -1.22)), 0.0, 1e-14);
+  EXPECT_NEAR(index_of(std::pow(10.0, 2.47), std::pow(10.0, -0.22)), std::sqrt(2.0), 1e-14);
+  EXPECT_NEAR(index_of(std::pow(10.0, 3.47), std::pow(10.0, -1.22)), 0.0, 1e-14);
 }
 
 TEST(Interpret, StressesAcrossReadings) {

@@ -75,14 +75,14 @@ TEST_P(ModeKeys, KeySetAndOrderFollowTheMode) {
   const Json p = with_mode(c.kind, c.mode);
   if (c.refusal != nullptr) {
     try {
-      analyse(p);
+      analyze(p);
       ADD_FAILURE() << "analysed";
     } catch (const AnalysisError& e) {
       EXPECT_STREQ(e.what(), c.refusal);
     }
     return;
   }
-  const Json r = analyse(p);
+  const Json r = analyze(p);
   const std::string mode = c.mode;
   const bool capacity = mode != "settlement";
   const bool settlement = mode != "capacity";
@@ -125,18 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"downdrag", "settlement"}),
     [](const auto& info) { return std::string(info.param.kind) + "_" + info.param.mode; });
 
-TEST(Analyse, QuantityNoteStandsBeforeTheSettlementKeys) {
+TEST(Analyze, QuantityNoteStandsBeforeTheSettlementKeys) {
   for (const char* mode : {"combined", "capacity"}) {
     Json p = with_mode("driven", mode);
     p["capacity"]["methods"] = Json::array({"API", "FHWA"});
-    const Json r = analyse(p);
+    const Json r = analyze(p);
     Texts expected = concat(FIRST_KEYS, {"note_quantities"});
     if (std::string(mode) == "combined") expected = concat(expected, SETTLEMENT_KEYS);
     EXPECT_EQ(keys_of(r), expected) << mode;
   }
 }
 
-TEST(Analyse, ProgressOfEachMode) {
+TEST(Analyze, ProgressOfEachMode) {
   const Texts capacity = {"Computing capacity profiles",
                           "Computing capacity profiles \u00b7 API (1/2)",
                           "Computing capacity profiles \u00b7 FHWA (2/2)"};
@@ -155,12 +155,12 @@ TEST(Analyse, ProgressOfEachMode) {
     Json p = with_mode("driven", mode);
     p["capacity"]["methods"] = Json::array({"API", "FHWA"});
     Calls calls;
-    analyse(p, {}, calls.progress_fn());
+    analyze(p, {}, calls.progress_fn());
     EXPECT_EQ(calls.progress, expected) << mode;
   }
 }
 
-TEST(Analyse, CancelAtTheFirstPollEndsTheRun) {
+TEST(Analyze, CancelAtTheFirstPollEndsTheRun) {
   for (const char* mode : {"combined", "capacity", "settlement"}) {
     const Json p = with_mode("driven", mode);
     const std::string before = p.dump();
@@ -170,7 +170,7 @@ TEST(Analyse, CancelAtTheFirstPollEndsTheRun) {
       return true;
     };
     try {
-      analyse(p, cancel, calls.progress_fn());
+      analyze(p, cancel, calls.progress_fn());
       ADD_FAILURE() << mode << ": no cancellation";
     } catch (const AnalysisCancelled& e) {
       EXPECT_STREQ(e.what(), "Analysis cancelled");
@@ -180,18 +180,18 @@ TEST(Analyse, CancelAtTheFirstPollEndsTheRun) {
   }
 }
 
-TEST(Analyse, CancelDuringTheSweepStopsBeforeTheNextStep) {
+TEST(Analyze, CancelDuringTheSweepStopsBeforeTheNextStep) {
   const Json p = testing::fixed_example("driven");
   Calls calls;
   auto cancel = [&calls] {
     return !calls.progress.empty() && calls.progress.back() == "Tip-movement step 3/9";
   };
-  EXPECT_THROW(analyse(p, cancel, calls.progress_fn()), AnalysisCancelled);
+  EXPECT_THROW(analyze(p, cancel, calls.progress_fn()), AnalysisCancelled);
   ASSERT_FALSE(calls.progress.empty());
   EXPECT_EQ(calls.progress.back(), "Tip-movement step 3/9");
 }
 
-TEST(Analyse, FindingsRefuseTheProjectOneMessagePerLine) {
+TEST(Analyze, FindingsRefuseTheProjectOneMessagePerLine) {
   Json p = testing::fixed_example("driven");
   p["materials"][0]["gamma"] = -1.0;
   p["materials"][1]["gamma"] = -1.0;
@@ -203,7 +203,7 @@ TEST(Analyse, FindingsRefuseTheProjectOneMessagePerLine) {
     return false;
   };
   try {
-    analyse(p, cancel, calls.progress_fn());
+    analyze(p, cancel, calls.progress_fn());
     ADD_FAILURE() << "the project was analysed";
   } catch (const AnalysisError& e) {
     const std::string message = e.what();
@@ -217,13 +217,13 @@ TEST(Analyse, FindingsRefuseTheProjectOneMessagePerLine) {
   EXPECT_EQ(calls.polls, 0);
 }
 
-TEST(Analyse, InputHashIsTheFingerprintOfTheProject) {
+TEST(Analyze, InputHashIsTheFingerprintOfTheProject) {
   std::ifstream golden(std::string(TARVEX_TEST_DATA) + "/engine/analysis/fingerprints.txt");
   std::string kind, digest;
   int seen = 0;
   while (golden >> kind >> digest) {
     const Json p = testing::fixed_example(kind);
-    const Json r = analyse(p);
+    const Json r = analyze(p);
     EXPECT_EQ(r["input_hash"], digest) << kind;
     EXPECT_EQ(r["input_hash"], fingerprint(p)) << kind;
     ++seen;
@@ -234,17 +234,17 @@ TEST(Analyse, InputHashIsTheFingerprintOfTheProject) {
   Json shown = testing::fixed_example("driven");
   shown["options"]["units"] = "US";
   shown["info"]["name"] = "Renamed";
-  EXPECT_EQ(analyse(shown)->at("input_hash"),
-            analyse(testing::fixed_example("driven"))->at("input_hash"));
+  EXPECT_EQ(analyze(shown)->at("input_hash"),
+            analyze(testing::fixed_example("driven"))->at("input_hash"));
 }
 
-TEST(Analyse, CreatedUtcIsAnIsoTimeInUtc) {
-  const Json r = analyse(with_mode("driven", "capacity"));
+TEST(Analyze, CreatedUtcIsAnIsoTimeInUtc) {
+  const Json r = analyze(with_mode("driven", "capacity"));
   const std::regex form(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{6})?\+00:00)");
   EXPECT_TRUE(std::regex_match(r["created_utc"].get<std::string>(), form)) << r["created_utc"];
 }
 
-TEST(Analyse, UtcStamp) {
+TEST(Analyze, UtcStamp) {
   const std::pair<long long, const char*> cases[] = {
       {0, "1970-01-01T00:00:00+00:00"},
       {1, "1970-01-01T00:00:00.000001+00:00"},
@@ -256,15 +256,15 @@ TEST(Analyse, UtcStamp) {
   for (const auto& [micros, text] : cases) EXPECT_EQ(utc_stamp(micros), text) << micros;
 }
 
-TEST(Analyse, SettingsAndLoadTestCopies) {
+TEST(Analyze, SettingsAndLoadTestCopies) {
   Json p = testing::fixed_example("driven");
   p["load_test"] =
       Json::array({{{"movement", 0.001}, {"load", 300.0}}, {{"movement", 0.01}, {"load", 1100.0}}});
-  const Json off = analyse(p);
+  const Json off = analyze(p);
   EXPECT_EQ(off["load_test"], Json::array());
 
   p["options"]["load_test"] = true;
-  const Json on = analyse(p);
+  const Json on = analyze(p);
   EXPECT_EQ(on["load_test"], p["load_test"]);
 
   Texts expected = keys_of(p["options"]);
@@ -277,14 +277,14 @@ TEST(Analyse, SettingsAndLoadTestCopies) {
   EXPECT_EQ(on["settings"]["tip_condition"], p["pile"]["tip"]);
 }
 
-TEST(Analyse, SweepStepsFollowTheLoadingDirection) {
+TEST(Analyze, SweepStepsFollowTheLoadingDirection) {
   const std::pair<const char*, double> cases[] = {
       {"Compression", 1.0}, {"Signed", 1.0}, {"Uplift", -1.0}};
   for (const auto& [direction, sign] : cases) {
     Json p = with_mode("driven", "settlement");
     p["loading"]["direction"] = direction;
     p["loading"]["control"] = "Tip movement";
-    const Json r = analyse(p);
+    const Json r = analyze(p);
     const Json& steps = r["sweep_profiles"];
     ASSERT_EQ(steps.size(), p["output_movements"].size()) << direction;
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -308,13 +308,13 @@ TEST(Analyse, SweepStepsFollowTheLoadingDirection) {
   }
 }
 
-TEST(Analyse, NoOutputMovementsNoSweep) {
+TEST(Analyze, NoOutputMovementsNoSweep) {
   for (bool drop_key : {true, false}) {
     Json p = testing::fixed_example("driven");
     if (drop_key) p.erase("output_movements");
     else p["output_movements"] = Json::array();
     Calls calls;
-    const Json r = analyse(p, {}, calls.progress_fn());
+    const Json r = analyze(p, {}, calls.progress_fn());
     EXPECT_EQ(r["sweep_profiles"], Json::array());
     for (const std::string& text : calls.progress)
       EXPECT_EQ(text.rfind("Tip-movement step", 0), std::string::npos) << text;
@@ -322,11 +322,11 @@ TEST(Analyse, NoOutputMovementsNoSweep) {
   }
 }
 
-TEST(Analyse, DefaultAndGeneratedOutputDepths) {
+TEST(Analyze, DefaultAndGeneratedOutputDepths) {
   // Layers 0-8 and 8-25 m, tip 20 m.
   Json p = testing::fixed_example("driven");
   p["output_depths"] = Json::array();
-  const Json r = analyse(p);
+  const Json r = analyze(p);
   Texts models;
   std::vector<double> depths, generated;
   for (const Json& c : r["shaft_curves"]) depths.push_back(c["depth"].get<double>());
@@ -337,7 +337,7 @@ TEST(Analyse, DefaultAndGeneratedOutputDepths) {
   // A requested depth drops the same generated depth.
   p["output_depths"] = Json::array({{{"depth", 4.0}}, {{"depth", 8.0 + 0.01}}});
   p["output_curve_offset"] = 0.01;
-  const Json q = analyse(p);
+  const Json q = analyze(p);
   depths.clear();
   generated.clear();
   for (const Json& c : q["shaft_curves"]) depths.push_back(c["depth"].get<double>());
@@ -348,7 +348,7 @@ TEST(Analyse, DefaultAndGeneratedOutputDepths) {
 
 // Capacity-side warnings come first, then the settlement-side ones; each
 // part adds only its own.
-TEST(Analyse, WarningsOfACombinedRun) {
+TEST(Analyze, WarningsOfACombinedRun) {
   auto project = [](const char* mode) {
     Json p = with_mode("driven", mode);
     p["capacity"]["methods"] = Json::array({"API", "FHWA", "USACE", "NGI"});
@@ -363,9 +363,9 @@ TEST(Analyse, WarningsOfACombinedRun) {
     p["transfer"]["shaft_curves"] = curves;
     return p;
   };
-  const Json combined = analyse(project("combined"));
-  const Json capacity = analyse(project("capacity"));
-  const Json settlement = analyse(project("settlement"));
+  const Json combined = analyze(project("combined"));
+  const Json capacity = analyze(project("capacity"));
+  const Json settlement = analyze(project("settlement"));
   const Texts all = combined["warnings"].get<Texts>();
   EXPECT_EQ(all, concat(capacity["warnings"].get<Texts>(), settlement["warnings"].get<Texts>()));
 
@@ -390,13 +390,13 @@ TEST(Analyse, WarningsOfACombinedRun) {
             Json::parse(R"([[2.0, "depth"], [17.0, "depth"], [20.0, "depth"]])"));
 }
 
-TEST(Analyse, SignedLoadingNoteInSettlementMode) {
+TEST(Analyze, SignedLoadingNoteInSettlementMode) {
   for (double factor : {0.8, 1.0}) {
     Json p = with_mode("driven", "settlement");
     p["capacity"]["methods"] = Json::array({"API", "FHWA"});  // not computed: no FHWA note
     p["loading"]["direction"] = "Signed";
     p["capacity"]["uplift_factor"] = factor;
-    const Json r = analyse(p);
+    const Json r = analyze(p);
     if (factor == 1.0) {
       EXPECT_EQ(r["warnings"], Json::array());
       EXPECT_FALSE(r.contains("note_quantities"));
@@ -412,7 +412,7 @@ TEST(Analyse, SignedLoadingNoteInSettlementMode) {
 
 // Springs too stiff for the element length make the solver halve elements;
 // its warning comes after the settlement-side notes.
-TEST(Analyse, MeshRefinedWarningComesLast) {
+TEST(Analyze, MeshRefinedWarningComesLast) {
   Json p = with_mode("driven", "settlement");
   p["loading"]["direction"] = "Signed";
   p["loading"]["control"] = "Tip movement";
@@ -426,19 +426,19 @@ TEST(Analyse, MeshRefinedWarningComesLast) {
                       {"points", Json::array({{{"movement", 0.0}, {"resistance", 0.0}},
                                               {{"movement", 1e-6}, {"resistance", 1e4}}})}});
   p["transfer"]["shaft_curves"] = curves;
-  const Json r = analyse(p);
+  const Json r = analyze(p);
   ASSERT_EQ(r["warnings"].size(), 2u) << r["warnings"].dump(1);
   EXPECT_EQ(r["warnings"][0].get<std::string>().rfind("Signed loading:", 0), 0u);
   EXPECT_EQ(r["warnings"][1], "Mesh refined locally to resolve stiff shaft springs.");
   EXPECT_GT(r["element_count"].get<long long>(), p["solver"]["increments"].get<long long>());
 
   // The same pile with the soft example curves keeps its mesh.
-  const Json soft = analyse(with_mode("driven", "settlement"));
+  const Json soft = analyze(with_mode("driven", "settlement"));
   EXPECT_EQ(soft["element_count"], p["solver"]["increments"]);
   EXPECT_EQ(soft["warnings"], Json::array());
 }
 
-TEST(Analyse, NonFiniteNumbersAreRefusedByName) {
+TEST(Analyze, NonFiniteNumbersAreRefusedByName) {
   const std::pair<Json, const char*> cases[] = {
       {Json::array({1.0, std::numeric_limits<double>::quiet_NaN()}), "nan"},
       {Json::array({-std::numeric_limits<double>::quiet_NaN()}), "nan"},
@@ -459,17 +459,17 @@ TEST(Analyse, NonFiniteNumbersAreRefusedByName) {
     }
   }
   EXPECT_NO_THROW(refuse_non_finite(Json{{"a", Json::array({1e308, -0.0, 7, "nan"})}}));
-  EXPECT_NO_THROW(refuse_non_finite(analyse(testing::fixed_example("driven"))));
+  EXPECT_NO_THROW(refuse_non_finite(analyze(testing::fixed_example("driven"))));
 }
 
-TEST(Analyse, CallersProjectIsUnchanged) {
+TEST(Analyze, CallersProjectIsUnchanged) {
   for (const char* kind : {"driven", "downdrag"}) {
     Json p = model::example_project(kind);
     p["options"]["load_test"] = true;
     p["load_test"] = Json::array(
         {{{"movement", 0.001}, {"load", 300.0}}, {{"movement", 0.01}, {"load", 1100.0}}});
     const Json before = p;
-    Json r = analyse(p);
+    Json r = analyze(p);
     EXPECT_EQ(p, before);
     r["load_test"][0]["load"] = 1.0;
     EXPECT_EQ(p, before);
@@ -478,13 +478,13 @@ TEST(Analyse, CallersProjectIsUnchanged) {
 
 // The large row arrays stay rows until somebody reads the record: written
 // from the rows, the record is the very text of the record read as a tree.
-TEST(Analyse, KeptRowsWriteTheWholeRecord) {
+TEST(Analyze, KeptRowsWriteTheWholeRecord) {
   const std::pair<const char*, const char*> runs[] = {{"driven", "combined"},
                                                       {"driven", "capacity"},
                                                       {"drilled", "settlement"},
                                                       {"downdrag", "combined"}};
   for (const auto& [kind, mode] : runs) {
-    const Result r = analyse(with_mode(kind, mode));
+    const Result r = analyze(with_mode(kind, mode));
     std::string written;
     r.write_export_line([&](std::string_view piece) { written += piece; });  // tree not yet built
     const Json& tree = r.json();
@@ -500,7 +500,7 @@ TEST(Analyse, KeptRowsWriteTheWholeRecord) {
   }
 }
 
-TEST(Analyse, NonFiniteNumbersInKeptRowsAreNamedInWritingOrder) {
+TEST(Analyze, NonFiniteNumbersInKeptRowsAreNamedInWritingOrder) {
   struct Pair {
     double a, b;
   };
@@ -529,7 +529,7 @@ TEST(Analyse, NonFiniteNumbersInKeptRowsAreNamedInWritingOrder) {
 
 // A kept row names its first NaN or infinity as its record would: one bad
 // number in each field in turn, with a differently named one in a later field.
-TEST(Analyse, KeptRowsNameNonFiniteNumbersAsTheirRecords) {
+TEST(Analyze, KeptRowsNameNonFiniteNumbersAsTheirRecords) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const std::pair<double, double> bad[] = {{nan, inf}, {inf, -inf}, {-inf, nan}};

@@ -49,12 +49,12 @@ std::string record_text(const Result& result) {
 
 TEST(Threads, TwoAnalysesAtOnceMatchOneAlone) {
   const Json project = every_method();
-  const Result once = analyse(project);
+  const Result once = analyze(project);
   ASSERT_EQ(once->at("capacity").size(), 9u);
   const std::string alone = record_text(once);
   std::string first, second;
-  std::thread a([&] { first = record_text(analyse(project)); });
-  std::thread b([&] { second = record_text(analyse(project)); });
+  std::thread a([&] { first = record_text(analyze(project)); });
+  std::thread b([&] { second = record_text(analyze(project)); });
   a.join();
   b.join();
   EXPECT_EQ(first, alone);
@@ -92,7 +92,7 @@ TEST(Threads, FirstReadersOnTwoThreadsShareOneRecord) {
   std::shared_ptr<const Json> held;
   std::string text;
   {
-    const Result r = analyse(every_method());
+    const Result r = analyze(every_method());
     r.write_export_line([&](std::string_view piece) { text += piece; });
     const Json* first = nullptr;
     const Json* second = nullptr;

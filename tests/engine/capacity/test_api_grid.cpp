@@ -214,7 +214,7 @@ TEST(ApiGrid, ToeForceByTipCondition) {
   }
 }
 
-TEST(ApiGrid, ClayWithoutRemouldedStrengthCoresFreely) {
+TEST(ApiGrid, ClayWithoutRemoldedStrengthCoresFreely) {
   ProjectBuilder b = open_pipe("Open · automatic plug");
   b.layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}});
   auto profile = b.build();

@@ -113,7 +113,7 @@ TEST(PlugHistory, UsaceSamplesAtTheLowerEnd) {
   EXPECT_NEAR(b.internal - a.internal, sand, 1e-9);
 }
 
-TEST(PlugHistory, ClayWithoutRemouldedStrengthEntersFreely) {
+TEST(PlugHistory, ClayWithoutRemoldedStrengthEntersFreely) {
   ProjectBuilder b;
   b.section(10.0, 0.8,
             {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"}, {"modulus", 2e8}});

@@ -329,14 +329,14 @@ TEST(MaterialChecks, UsaceNqChart) {
 }
 
 TEST(MaterialChecks, OffshoreClayAndSand) {
-  const Finding remoulded = materials(
+  const Finding remolded = materials(
       "Soft clay: ICP clay law requires remoulded strength (sensitivity) at the layer top and "
       "bottom.");
   const std::vector<CheckCase> cases{
       {"ICP clay with remoulded strength", [](Json&) {}, {}},
       {"ICP clay without remoulded strength",
        [](Json& p) { clay(p)["su_remolded"] = 0.0; },
-       {remoulded}},
+       {remolded}},
       {"graded clay, remoulded strength 0 at the bottom",
        [](Json& p) {
          clay(p)["gradient"] = true;
@@ -349,7 +349,7 @@ TEST(MaterialChecks, OffshoreClayAndSand) {
        {materials("Soft clay: Remoulded strength for plug is 0 (automatic) at one end of the "
                   "graded layer and explicit at the other. Enter both ends explicitly, or 0 at "
                   "both ends."),
-        remoulded}},
+        remolded}},
       {"UWA sand without interface or friction angle",
        [](Json& p) {
          p["capacity"]["methods"] = {"UWA"};

@@ -20,7 +20,7 @@ class ExampleLaws : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ExampleLaws, NoLawYieldsNaN) {
   base::Json project = model::example_project(GetParam());
-  // The ICP clay law needs a remoulded strength, which the examples leave blank.
+  // The ICP clay law needs a remolded strength, which the examples leave blank.
   for (auto& m : project["materials"])
     if (m["family"] == "Clay") m["su_remolded"] = 10.0;
   testing::ProfileRun profile(project);

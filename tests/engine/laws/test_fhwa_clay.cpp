@@ -80,7 +80,7 @@ TEST(Continues, DifferentMaterialsCarryOnWhenEveryValueDoes) {
   const Json upper = clay("a", 20.0, 40.0);
   Json lower = clay("b", 40.0, 80.0);
   lower["color"] = "#123456";
-  EXPECT_TRUE(continues(upper, lower));  // names, colours and ids do not matter
+  EXPECT_TRUE(continues(upper, lower));  // names, colors and ids do not matter
 
   lower["su_top"] = 40.00000001;
   EXPECT_TRUE(continues(upper, lower));

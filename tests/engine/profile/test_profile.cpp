@@ -111,7 +111,7 @@ TEST(ProfileSoil, BoundaryBelongsToTheUpperLayer) {
   }
 }
 
-TEST(ProfileSoil, BelowTheProfileFailsBeyondOneNanometre) {
+TEST(ProfileSoil, BelowTheProfileFailsBeyondOneNanometer) {
   const Profile pr(two_layer_project());
   EXPECT_EQ(pr.soil(8.0 + 1e-9).material->id, "B");  // validation's tolerance
   EXPECT_EQ(failure_of([&] { pr.soil(8.000000002); }), "Soil profile does not reach 8 m");
@@ -183,7 +183,7 @@ TEST(ProfileTip, TipExactlyOnALayerBoundary) {
   EXPECT_EQ(pr.stress(pr.depth), 3 * 18.0);
 }
 
-TEST(ProfileTip, TipOneNanometreBelowTheProfileBottom) {
+TEST(ProfileTip, TipOneNanometerBelowTheProfileBottom) {
   Json p = two_layer_project();
   p["materials"][1]["n60"] = 20.0;
   p["sections"] = {circular(8.0 + 1e-9, 0.6)};

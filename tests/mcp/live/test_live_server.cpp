@@ -204,7 +204,7 @@ TEST_F(LiveServerTest, MembersOfARequest) {
   };
   for (const Case& c : cases) {
     calls.clear();
-    const Json reply = s->_answer(QByteArray(c.request) + "\n");
+    const Json reply = s->answer(QByteArray(c.request) + "\n");
     EXPECT_EQ(reply["ok"], true) << c.request << " " << reply.dump();
     ASSERT_EQ(calls.size(), 1u) << c.request;
     EXPECT_EQ(calls[0]["args"], c.args) << c.request;
@@ -213,14 +213,14 @@ TEST_F(LiveServerTest, MembersOfARequest) {
   calls.clear();
   for (const char* bad : {R"({"tool": "t", "args": 5})", R"({"tool": "t", "args": [["a"]]})",
                           R"({"tool": "t", "pid": "4x"})", R"({"tool": "t", "pid": [1]})"}) {
-    const Json reply = s->_answer(bad);
+    const Json reply = s->answer(bad);
     EXPECT_EQ(reply["ok"], false) << bad;
     EXPECT_TRUE(reply["error"].get<std::string>().starts_with("ValueError: ")) << reply.dump();
   }
   EXPECT_TRUE(calls.empty());
-  s->_answer(R"({"tool": 5})");
+  s->answer(R"({"tool": 5})");
   EXPECT_EQ(calls.back()["tool"], "5");
-  s->_answer(R"({"tool": "t", "args": {"x": NaN}})");  // the bridge's lines may carry NaN
+  s->answer(R"({"tool": "t", "args": {"x": NaN}})");  // the bridge's lines may carry NaN
   EXPECT_TRUE(calls.back()["args"]["x"].is_number_float());
 }
 

@@ -28,10 +28,10 @@ inline void expect_same(const Json& actual, const Json& expected, const std::str
   const std::string where = path.empty() ? "/" : path;
   ASSERT_EQ(actual.type_name(), std::string(expected.type_name())) << "at " << where;
   if (expected.is_object()) {
-    std::vector<std::string> ka, ke;
-    for (auto it = actual.begin(); it != actual.end(); ++it) ka.push_back(it.key());
-    for (auto it = expected.begin(); it != expected.end(); ++it) ke.push_back(it.key());
-    ASSERT_EQ(ka, ke) << "keys at " << where;
+    std::vector<std::string> actual_keys, expected_keys;
+    for (auto it = actual.begin(); it != actual.end(); ++it) actual_keys.push_back(it.key());
+    for (auto it = expected.begin(); it != expected.end(); ++it) expected_keys.push_back(it.key());
+    ASSERT_EQ(actual_keys, expected_keys) << "keys at " << where;
     for (auto it = expected.begin(); it != expected.end(); ++it)
       expect_same(actual.at(it.key()), it.value(), path + "/" + it.key());
   } else if (expected.is_array()) {

@@ -19,7 +19,7 @@ using testing::expect_same;
 
 std::string gate_message(Json p) {
   try {
-    _checked_project(p);
+    checked_project(p);
     return "";
   } catch (const ContentError& e) {
     return e.what();
@@ -256,7 +256,7 @@ TEST(Gate, StampsVersionTwoAndKeepsReportChoicesAfterTheSixParts) {
   p["report"]["model3d"] = false;
   p["report"].erase("inputs");
   p["report"]["inputs"] = true;  // the standard parts may stand in any order
-  Json& checked = _checked_project(p);
+  Json& checked = checked_project(p);
   EXPECT_EQ(&checked, &p);
   EXPECT_TRUE(p["version"].is_number_integer());
   EXPECT_EQ(p["version"], 2);
@@ -271,12 +271,12 @@ TEST(Gate, CompleteDocumentPassesUnchanged) {
   for (const char* kind : {"driven", "drilled", "downdrag"}) {
     const Json original = example_project(kind);
     Json p = original;
-    _checked_project(p);
+    checked_project(p);
     expect_same(p, original);
   }
   const Json blank = new_project();
   Json p = blank;
-  _checked_project(p);
+  checked_project(p);
   expect_same(p, blank);
 }
 
@@ -303,22 +303,22 @@ TEST(ShownKey, Table) {
       {std::string(50, 'k'), std::string(39, 'k') + "\u2026"},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(_shown_key(cases[i].key), cases[i].shown) << i;
+    EXPECT_EQ(shown_key(cases[i].key), cases[i].shown) << i;
   // Counted in characters, not bytes.
   std::string accents;
   for (int i = 0; i < 45; ++i) accents += "\u00e9";
   std::string cut;
   for (int i = 0; i < 39; ++i) cut += "\u00e9";
-  EXPECT_EQ(_shown_key(accents), cut + "\u2026");
-  EXPECT_EQ(_shown_key("\t\t\t\t\t\t", 10), "'\\t\\t\\t\\t\u2026");
+  EXPECT_EQ(shown_key(accents), cut + "\u2026");
+  EXPECT_EQ(shown_key("\t\t\t\t\t\t", 10), "'\\t\\t\\t\\t\u2026");
 }
 
 TEST(FieldsMessage, GroupsAndCounts) {
   const Json tmpl = Json::parse(R"({"a":1,"b":1,"c":1,"d":1,"e":1,"f":1,"g":1,"h":1})");
-  EXPECT_EQ(_fields_message("project.x", Json::parse(R"({"h":1})"), tmpl),
+  EXPECT_EQ(fields_message("project.x", Json::parse(R"({"h":1})"), tmpl),
             "Unexpected fields in project.x: missing a, b, c, d, e, f and 1 more.");
   EXPECT_EQ(
-      _fields_message(
+      fields_message(
           "project.x",
           Json::parse(R"({"a":1,"b":1,"c":1,"d":1,"e":1,"f":1,"g":1,"h":1,"z":1,"y":1})"), tmpl),
       "Unexpected fields in project.x: unknown z, y.");
@@ -327,15 +327,16 @@ TEST(FieldsMessage, GroupsAndCounts) {
 TEST(MissingAt, FindsTheFirstBlockInTemplateOrder) {
   const Json& tmpl = structure_template();
   Json p = with_curve();
-  EXPECT_FALSE(_missing_at(p, tmpl, "k0"));
+  EXPECT_FALSE(missing_at_path(p, tmpl, "k0"));
   p["materials"][0]["bottom"].erase("k0");
   p["materials"][1].erase("k0");
-  EXPECT_EQ(_missing_at(p, tmpl, "k0"), std::optional<std::string>("project.materials[0].bottom"));
-  EXPECT_EQ(_missing_at(p, tmpl, "nothing"), std::nullopt);
+  EXPECT_EQ(missing_at_path(p, tmpl, "k0"),
+            std::optional<std::string>("project.materials[0].bottom"));
+  EXPECT_EQ(missing_at_path(p, tmpl, "nothing"), std::nullopt);
   p.erase("loading");
-  EXPECT_EQ(_missing_at(p, tmpl, "loading"), std::optional<std::string>("project"));
+  EXPECT_EQ(missing_at_path(p, tmpl, "loading"), std::optional<std::string>("project"));
   p["transfer"]["shaft_curves"][0]["points"][1].erase("movement");
-  EXPECT_EQ(_missing_at(p, tmpl, "movement"),
+  EXPECT_EQ(missing_at_path(p, tmpl, "movement"),
             std::optional<std::string>("project.transfer.shaft_curves[0].points[1]"));
 }
 

@@ -21,10 +21,10 @@ std::string message_of(const std::exception_ptr& e) {
 }
 
 TEST(TemporaryExtra, ProjectSaveNames) {
-  EXPECT_EQ(_temporary_extra("/x/a.tvxp", ".tarvex-"), 14);
-  EXPECT_EQ(_temporary_extra("/x/abcdefghijklmnop.tvxp", ".tarvex-"), 0);  // 21 characters
-  EXPECT_EQ(_temporary_extra("/x/abcdefghijklmno.tvxp", ".tarvex-"), 0);   // 20 characters
-  EXPECT_EQ(_temporary_extra("rel/a.png", ".tarvex-export-", ".png", "/x"), 24);
+  EXPECT_EQ(temporary_extra("/x/a.tvxp", ".tarvex-"), 14);
+  EXPECT_EQ(temporary_extra("/x/abcdefghijklmnop.tvxp", ".tarvex-"), 0);  // 21 characters
+  EXPECT_EQ(temporary_extra("/x/abcdefghijklmno.tvxp", ".tarvex-"), 0);   // 20 characters
+  EXPECT_EQ(temporary_extra("rel/a.png", ".tarvex-export-", ".png", "/x"), 24);
 }
 
 TEST(PathTooLong, LinuxLimits) {
@@ -79,27 +79,27 @@ TEST(LongPathError, Sentences) {
 
 TEST(FolderError, NotFoundPermissionOrNothing) {
   auto not_found =
-      _folder_error("/no/such/a.tvxp", std::make_exception_ptr(SystemCallError(ENOENT)));
+      folder_error("/no/such/a.tvxp", std::make_exception_ptr(SystemCallError(ENOENT)));
   ASSERT_TRUE(not_found);
   EXPECT_EQ(std::string(not_found->what()), "The folder /no/such does not exist.");
   EXPECT_EQ(not_found->reason(), FileError::Reason::folder_not_found);
   EXPECT_EQ(not_found->error_number(), 0);
   EXPECT_TRUE(not_found->cause());
 
-  auto denied = _folder_error("/ro/a.tvxp", std::make_exception_ptr(SystemCallError(EACCES)));
+  auto denied = folder_error("/ro/a.tvxp", std::make_exception_ptr(SystemCallError(EACCES)));
   ASSERT_TRUE(denied);
   EXPECT_EQ(std::string(denied->what()),
             "The folder /ro cannot be written. Choose another folder.");
   EXPECT_EQ(denied->reason(), FileError::Reason::permission_denied);
 
-  EXPECT_FALSE(_folder_error("/x/a", std::make_exception_ptr(SystemCallError(EEXIST))));
-  EXPECT_FALSE(_folder_error("/x/a", std::make_exception_ptr(ContentError("no"))));
+  EXPECT_FALSE(folder_error("/x/a", std::make_exception_ptr(SystemCallError(EEXIST))));
+  EXPECT_FALSE(folder_error("/x/a", std::make_exception_ptr(ContentError("no"))));
 
   // A folder that is there but takes no files: /proc answers ENOENT, a
   // read-only mount EROFS.
   for (const int err : {ENOENT, EROFS, EPERM}) {
     SCOPED_TRACE(err);
-    auto unwritable = _folder_error("/proc/a.tvxp", std::make_exception_ptr(SystemCallError(err)));
+    auto unwritable = folder_error("/proc/a.tvxp", std::make_exception_ptr(SystemCallError(err)));
     ASSERT_TRUE(unwritable);
     EXPECT_EQ(std::string(unwritable->what()),
               "The folder /proc cannot be written. Choose another folder.");
@@ -107,7 +107,7 @@ TEST(FolderError, NotFoundPermissionOrNothing) {
   }
 
   // A relative target names the absolute folder.
-  auto relative = _folder_error("sub/a.tvxp", std::make_exception_ptr(SystemCallError(ENOENT)));
+  auto relative = folder_error("sub/a.tvxp", std::make_exception_ptr(SystemCallError(ENOENT)));
   EXPECT_EQ(
       std::string(relative->what()),
       "The folder " + (std::filesystem::current_path() / "sub").native() + " does not exist.");

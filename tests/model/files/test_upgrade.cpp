@@ -55,14 +55,14 @@ TEST(Upgrade, CompleteDocumentUnchanged) {
   for (const char* kind : {"driven", "downdrag"}) {
     const Json original = example_project(kind);
     Json p = original;
-    _upgrade(p);
+    upgrade(p);
     expect_same(p, original);
   }
 }
 
 TEST(Upgrade, VersionOneGainsFieldsAtTheEndInOrder) {
   Json p = version1();
-  _upgrade(p);
+  upgrade(p);
   const std::vector<std::string> top = keys_of(p);
   const std::vector<std::string> tail(top.end() - 5, top.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"cpt_options", "output_movements",
@@ -105,7 +105,7 @@ TEST(Upgrade, VersionOneGainsFieldsAtTheEndInOrder) {
   expect_same(clay["bottom"], engine_soil_defaults()["bottom"]);
 
   // The gate accepts the completed document and stamps version 2.
-  _checked_project(p);
+  checked_project(p);
   EXPECT_EQ(p["version"], 2);
 }
 
@@ -126,7 +126,7 @@ TEST(Upgrade, UserResistancesOfVersionOneMaterials) {
                                          {"shaft_limit", 20.0},
                                          {"tip_limit", 900.0},
                                          {"bottom", material_row({{"shaft_limit", 80.0}})}}));
-  _upgrade(p);
+  upgrade(p);
   const Json& m = p["materials"];
   EXPECT_EQ(m[0]["user_shaft"], 50.0);
   EXPECT_EQ(m[0]["user_tip"], 2000.0);
@@ -144,15 +144,15 @@ TEST(Upgrade, UserResistancesOfVersionOneMaterials) {
   EXPECT_EQ(bottom["nq"], 0.0);
 }
 
-TEST(Upgrade, UnitWeightsColoursAndSeparateBottoms) {
+TEST(Upgrade, UnitWeightsColorsAndSeparateBottoms) {
   Json p = version1();
   Json rows = Json::array();
   for (int i = 0; i < 5; ++i) rows.push_back(material_row({{"k0", 0.0}}));
   rows[0]["gamma"] = 18.0;
   p["materials"] = rows;
-  _upgrade(p);
-  const char* colours[] = {"#E7C66B", "#C9A24B", "#9FB87A", "#7FA0B5", "#E7C66B"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(p["materials"][i]["color"], colours[i]) << i;
+  upgrade(p);
+  const char* colors[] = {"#E7C66B", "#C9A24B", "#9FB87A", "#7FA0B5", "#E7C66B"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(p["materials"][i]["color"], colors[i]) << i;
   EXPECT_EQ(p["materials"][0]["gamma_sat"], 18.0);
   EXPECT_EQ(p["materials"][1]["gamma_sat"], 20.0);
   p["materials"][0]["bottom"]["gamma"] = 5.0;
@@ -162,7 +162,7 @@ TEST(Upgrade, UnitWeightsColoursAndSeparateBottoms) {
   Json q = version1();
   q["materials"] = Json::array({material_row({{"k0", 0.0}}), 3, material_row({{"k0", 0.0}}),
                                 material_row({{"k0", 0.0}}), material_row({{"k0", 0.0}})});
-  _upgrade(q);
+  upgrade(q);
   EXPECT_EQ(q["materials"][1], 3);
   EXPECT_EQ(q["materials"][2]["color"], "#9FB87A");
   EXPECT_EQ(q["materials"][4]["color"], "#E7C66B");
@@ -171,24 +171,24 @@ TEST(Upgrade, UnitWeightsColoursAndSeparateBottoms) {
 TEST(Upgrade, TablesAndMissingFields) {
   Json tip = version1();
   tip["loading"]["control"] = "Tip movement";
-  _upgrade(tip);
+  upgrade(tip);
   EXPECT_EQ(tip["output_movements"], Json::array());
 
   Json mods = version1();
   mods["modifiers"] = Json::array(
       {material_row({{"depth", 0.0}, {"movement", 0.8}}), material_row({{"depth", 1.0}})});
-  _upgrade(mods);
+  upgrade(mods);
   EXPECT_EQ(mods["modifiers"][0]["tip_movement"], 0.8);
   EXPECT_EQ(mods["modifiers"][1]["tip_movement"], 1.0);
 
   Json no_options = version1();
   no_options.erase("options");
-  _upgrade(no_options);
+  upgrade(no_options);
   EXPECT_FALSE(no_options.contains("options"));
 
   auto missing = [](Json p) -> std::string {
     try {
-      _upgrade(p);
+      upgrade(p);
     } catch (const UpgradeMissingField& e) {
       return e.key();
     }
@@ -208,7 +208,7 @@ TEST(Upgrade, TablesAndMissingFields) {
 
   Json bad_bottom = version1();
   bad_bottom["materials"][0]["bottom"] = 1.0;
-  EXPECT_THROW(_upgrade(bad_bottom), UpgradeWrongKind);
+  EXPECT_THROW(upgrade(bad_bottom), UpgradeWrongKind);
 }
 
 }  // namespace

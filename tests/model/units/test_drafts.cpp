@@ -161,7 +161,7 @@ TEST(Drafts, WorkedExampleUnitRoundTrip) {
   EXPECT_EQ(canonical_draft(draft, "US", unshowable)["sections"][0]["length"].get<double>(), 0.1);
 }
 
-TEST(Drafts, SiDraftScalesOnlyMillimetreFieldsAndMakesFloats) {
+TEST(Drafts, SiDraftScalesOnlyMillimeterFieldsAndMakesFloats) {
   Json stored = with_setting(filled("driven"), "SI", false, 0.0);
   stored["sections"][0]["diameter"] = 0.6;
   const Json draft = convert(stored, "SI");

@@ -89,29 +89,29 @@ struct CountCase {
   const char* expected;
 };
 
-TEST(Jumlah, IntegerCounts) {
+TEST(CountedText, IntegerCounts) {
   const CountCase cases[] = {
       {1, "", "1 layer"},        {0, "", "0 layers"},
       {2, "", "2 layers"},       {-1, "", "-1 layers"},
       {1000, "", "1000 layers"}, {3, "layerz", "3 layerz"},
       {1, "layerz", "1 layer"},  {1000000, "", "1000000 layers"},
   };
-  for (const auto& c : cases) EXPECT_EQ(jumlah(c.n, "layer", c.plural), c.expected);
-  EXPECT_EQ(jumlah(3, "analysis", "analyses"), "3 analyses");
-  EXPECT_EQ(jumlah(1, "analysis", "analyses"), "1 analysis");
-  EXPECT_EQ(jumlah(std::size_t{2}, "record"), "2 records");
-  EXPECT_EQ(jumlah(1u, "record"), "1 record");
+  for (const auto& c : cases) EXPECT_EQ(counted_text(c.n, "layer", c.plural), c.expected);
+  EXPECT_EQ(counted_text(3, "analysis", "analyses"), "3 analyses");
+  EXPECT_EQ(counted_text(1, "analysis", "analyses"), "1 analysis");
+  EXPECT_EQ(counted_text(std::size_t{2}, "record"), "2 records");
+  EXPECT_EQ(counted_text(1u, "record"), "1 record");
 }
 
-TEST(Jumlah, FloatingPointCountsKeepTheirOwnForm) {
-  EXPECT_EQ(jumlah(1.0, "layer"), "1.0 layer");
-  EXPECT_EQ(jumlah(2.5, "layer"), "2.5 layers");
-  EXPECT_EQ(jumlah(0.1 + 0.2, "layer"), "0.30000000000000004 layers");
+TEST(CountedText, FloatingPointCountsKeepTheirOwnForm) {
+  EXPECT_EQ(counted_text(1.0, "layer"), "1.0 layer");
+  EXPECT_EQ(counted_text(2.5, "layer"), "2.5 layers");
+  EXPECT_EQ(counted_text(0.1 + 0.2, "layer"), "0.30000000000000004 layers");
 }
 
-TEST(Jumlah, IgnoresTheDisplayDecimalPoint) {
+TEST(CountedText, IgnoresTheDisplayDecimalPoint) {
   DecimalPoint comma(",");
-  EXPECT_EQ(jumlah(2.5, "layer"), "2.5 layers");
+  EXPECT_EQ(counted_text(2.5, "layer"), "2.5 layers");
 }
 
 }  // namespace

@@ -60,13 +60,13 @@ TEST(Units, FactorsAndShownNumbers) {
 }
 
 TEST(Units, WidgetHelpersConvertNothing) {
-  EXPECT_EQ(faktor_tampil("US", "length"), 1.0);
-  EXPECT_EQ(faktor_tampil("SI", "diameter"), 1.0);
-  EXPECT_EQ(faktor_tampil("US", "no such quantity"), 1.0);
-  EXPECT_EQ(ke_tampil("US", "length", 12.5), 12.5);
-  EXPECT_EQ(ke_tampil("US", "diameter", 0.1), 0.1);
-  EXPECT_EQ(dari_tampil("SI", "anything", 7), 7.0);
-  EXPECT_EQ(dari_tampil("US", "movement", 0.3), 0.3);
+  EXPECT_EQ(display_factor("US", "length"), 1.0);
+  EXPECT_EQ(display_factor("SI", "diameter"), 1.0);
+  EXPECT_EQ(display_factor("US", "no such quantity"), 1.0);
+  EXPECT_EQ(to_display("US", "length", 12.5), 12.5);
+  EXPECT_EQ(to_display("US", "diameter", 0.1), 0.1);
+  EXPECT_EQ(from_display("SI", "anything", 7), 7.0);
+  EXPECT_EQ(from_display("US", "movement", 0.3), 0.3);
 }
 
 TEST(Units, ElevationSetting) {

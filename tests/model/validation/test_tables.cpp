@@ -1,4 +1,4 @@
-// The checks of loads, settlement, modifiers, load test, CPT, colours, output
+// The checks of loads, settlement, modifiers, load test, CPT, colors, output
 // depths and manual transfer curves, and the number walk and order check.
 #include <cmath>
 #include <cstdint>
@@ -174,12 +174,12 @@ TEST(ValidateTables, ModifiersAndLoadTest) {
   });
 }
 
-TEST(ValidateTables, CptOptionsColoursAndReadings) {
+TEST(ValidateTables, CptOptionsColorsAndReadings) {
   const Finding cpt_options{
       "options",
       "CPT net area ratio must be between 0 and 1, and Nkt nonnegative (0 = automatic)."};
-  const Finding colour{"materials",
-                       "Soft clay: soil colour must be #RRGGBB; pick it again in Soil Parameters."};
+  const Finding paint_color{
+      "materials", "Soft clay: soil colour must be #RRGGBB; pick it again in Soil Parameters."};
   const auto on = set("/options/cpt", true);
   std::vector<Case> cases{
       {"net area ratio 0", "driven", set("/cpt_options/net_area_ratio", 0.0), {}},
@@ -243,7 +243,7 @@ TEST(ValidateTables, CptOptionsColoursAndReadings) {
   };
   for (const char* bad : {"abcdef", "#abcdef0", "#abcde", "", "#abcdeg", "#ABCDEF "}) {
     cases.push_back(
-        {std::string("colour ") + bad, "driven", set("/materials/0/color", bad), {colour}});
+        {std::string("colour ") + bad, "driven", set("/materials/0/color", bad), {paint_color}});
   }
   run_cases(cases);
 }

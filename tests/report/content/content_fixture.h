@@ -13,7 +13,7 @@
 namespace tarvex::ui::testing {
 
 inline const engine::Result& driven_result() {
-  static const engine::Result result = engine::analyse(model::example_project("driven"));
+  static const engine::Result result = engine::analyze(model::example_project("driven"));
   return result;
 }
 

@@ -130,8 +130,8 @@ struct Captured {
 
 std::string tables_of(const Json& project, Captured& captured, bool preview = false) {
   const Json draft = model::convert(project, project["options"]["units"].get<std::string>());
-  return _input_tables_html(project, draft, project["options"]["units"].get<std::string>(),
-                            captured.fn(), preview);
+  return input_tables_html(project, draft, project["options"]["units"].get<std::string>(),
+                           captured.fn(), preview);
 }
 
 TEST(ReportInputTables, CapacityModeWithoutCptGivesNothingAndCptFollowsItsOptionAlone) {
@@ -224,7 +224,7 @@ Json choices(std::initializer_list<std::pair<const char*, bool>> on) {
 
 TEST(ReportBody, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) {
   const Json project = model::example_project("driven");
-  const std::string html = _report_body_html(input_of(project));
+  const std::string html = report_body_html(input_of(project));
   EXPECT_NE(html.find("<p>Axial pile input report \u00b7 SI</p>"), std::string::npos);
   const report::Report sections = parse(html);
   ASSERT_FALSE(sections.empty());
@@ -248,7 +248,7 @@ TEST(ReportBody, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) {
 
 TEST(ReportBody, WithAResultItIsAnAnalysisReportEndingInItsResults) {
   const Json project = model::example_project("driven");
-  const std::string html = _report_body_html(input_of(project, true));
+  const std::string html = report_body_html(input_of(project, true));
   EXPECT_NE(html.find("<p>Axial pile analysis report \u00b7 SI</p>"), std::string::npos);
   EXPECT_EQ(html.find("Input data only"), std::string::npos);
   EXPECT_TRUE(has_title(parse(html), "Computed results"));
@@ -257,7 +257,7 @@ TEST(ReportBody, WithAResultItIsAnAnalysisReportEndingInItsResults) {
 
 TEST(ReportBody, EmptyChoicesGiveTheHeadTitleAndStatusOnly) {
   const Json empty = Json::object();
-  const std::string html = _report_body_html(input_of(model::example_project("driven")), &empty);
+  const std::string html = report_body_html(input_of(model::example_project("driven")), &empty);
   EXPECT_EQ(titles_of(parse(html)), std::vector<std::string>{"Analysis status"});
   EXPECT_TRUE(html.starts_with("<html><head><style>\n        body {font-family:'Segoe UI';"));
   EXPECT_NE(html.find("\n        </style></head><body><h1>Tarvex</h1><p>Axial pile input report"),
@@ -347,7 +347,7 @@ TEST(ReportBody, SettingsFollowModeDesignDirectionAndMethods) {
     SCOPED_TRACE(c.name);
     Json p = model::example_project("driven");
     c.edit(p);
-    const report::Report sections = parse(_report_body_html(input_of(p)));
+    const report::Report sections = parse(report_body_html(input_of(p)));
     std::vector<std::string> labels;
     for (const auto& row : rows_of(sections, c.title)) labels.push_back(row.at(0));
     EXPECT_EQ(labels, c.labels);
@@ -357,14 +357,14 @@ TEST(ReportBody, SettingsFollowModeDesignDirectionAndMethods) {
 
 TEST(ReportBody, LoadingParagraphFollowsTheLoadsStep) {
   Json p = model::example_project("driven");
-  EXPECT_NE(_report_body_html(input_of(p)).find("<p>Head load \u00b7 Compression</p>"),
+  EXPECT_NE(report_body_html(input_of(p)).find("<p>Head load \u00b7 Compression</p>"),
             std::string::npos);
   p["options"]["mode"] = "capacity";
-  const std::string html = _report_body_html(input_of(p));
+  const std::string html = report_body_html(input_of(p));
   EXPECT_NE(html.find("<p>Compression</p>"), std::string::npos);
   EXPECT_EQ(html.find("Head load \u00b7"), std::string::npos);
   const report::Report sections =
-      parse(_report_body_html(input_of(model::example_project("driven"))));
+      parse(report_body_html(input_of(model::example_project("driven"))));
   EXPECT_EQ(headers_of(sections, "Load Cases"),
             (std::vector<std::string>{"Name", "Head load (kN)"}));
   EXPECT_EQ(rows_of(sections, "Load Cases"),
@@ -375,7 +375,7 @@ TEST(ReportBody, GeometrySectionsLayersWaterAndElevations) {
   Json p = model::example_project("driven");
   p["layers"][1]["material_id"] = "nobody";
   p["materials"][0]["gradient"] = true;
-  report::Report sections = parse(_report_body_html(input_of(p)));
+  report::Report sections = parse(report_body_html(input_of(p)));
   EXPECT_EQ(
       rows_of(sections, "Soil Layers"),
       (std::vector<std::vector<std::string>>{{"1", "8", "Soft clay"}, {"2", "17", "Unassigned"}}));
@@ -404,7 +404,7 @@ TEST(ReportBody, GeometrySectionsLayersWaterAndElevations) {
   p["options"]["use_elevation"] = true;
   p["options"]["surface_elevation"] = 10.0;
   p["water"]["enabled"] = false;
-  sections = parse(_report_body_html(input_of(p)));
+  sections = parse(report_body_html(input_of(p)));
   const auto water = rows_of(sections, "Pile / water settings");
   ASSERT_EQ(water.size(), 6u);
   EXPECT_EQ(water[3], (std::vector<std::string>{"Water table", "No"}));
@@ -415,7 +415,7 @@ TEST(ReportBody, GeometrySectionsLayersWaterAndElevations) {
 TEST(ReportBody, UsUnitsInHeadersAndLabels) {
   Json p = model::example_project("driven");
   p["options"]["units"] = "US";
-  const report::Report sections = parse(_report_body_html(input_of(p)));
+  const report::Report sections = parse(report_body_html(input_of(p)));
   EXPECT_EQ(headers_of(sections, "Soil parameters \u00b7 Soft clay"),
             (std::vector<std::string>{"Parameter (US)", "Value"}));
   EXPECT_EQ(headers_of(sections, "Load Cases"),
@@ -433,11 +433,11 @@ TEST(ReportBody, StoredInputIsAPreviewNoteOrTheWholeProject) {
   Json p = model::example_project("driven");
   p["info"]["engineer"] = "A <B>";
   Json c = choices({{"inputs", true}, {"stored_input", true}});
-  const std::string preview = _report_body_html(input_of(p), &c, true);
+  const std::string preview = report_body_html(input_of(p), &c, true);
   EXPECT_NE(preview.find("<p>Input appendix included in export.</p>"), std::string::npos);
   EXPECT_EQ(preview.find("<pre"), std::string::npos);
 
-  const std::string exported = _report_body_html(input_of(p), &c, false);
+  const std::string exported = report_body_html(input_of(p), &c, false);
   EXPECT_NE(exported.find("<h3>Complete stored input (canonical units)</h3><p>m, kN, kPa; modulus "
                           "and CPT qc in MPa. Includes inactive input retained for later use.</p>"
                           "<pre style='font-size:8pt'>{\n  &quot;format&quot;"),
@@ -452,7 +452,7 @@ TEST(ReportBody, StoredInputIsAPreviewNoteOrTheWholeProject) {
 TEST(ReportBody, FindingsNameTheirStepByTitle) {
   Json p = model::example_project("driven");
   p["sections"] = Json::array();
-  const report::Report sections = parse(_report_body_html(input_of(p), nullptr));
+  const report::Report sections = parse(report_body_html(input_of(p), nullptr));
   const auto rows = rows_of(sections, "Input check");
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0][0], "Pile Sections");

@@ -2,7 +2,7 @@
 // Pictures of the Word and Excel reports for a person to look at, drawn
 // from the files as read back (no office suite needed): the first pages of
 // the document laid out roughly as a word processor would (fonts, sizes,
-// colours, alignment, shading, pictures, page breaks, header and footer),
+// colors, alignment, shading, pictures, page breaks, header and footer),
 // and the first sheet of the workbook with its widths, heights, fills and
 // merged band. Rough on purpose: they show what the file holds, not what
 // Word would make of it to the pixel.
@@ -26,7 +26,7 @@ constexpr double SCALE = 1.3;  // pixels per point
 constexpr double PAGE_W = 595.3, PAGE_H = 841.9;
 constexpr int COLUMNS = 3, ROWS = 2;
 
-inline QColor colour(const QString& hex, const QColor& otherwise = Qt::black) {
+inline QColor paint_color(const QString& hex, const QColor& otherwise = Qt::black) {
   return hex.size() >= 6 ? QColor("#" + hex.right(6)) : otherwise;
 }
 
@@ -43,7 +43,7 @@ inline Text run_look(const Element& holder, Text base) {
   if (const Element* sz = rpr->child("w:sz")) base.size = sz->attr("w:val").toDouble() / 2;
   if (rpr->child("w:b")) base.bold = true;
   if (rpr->child("w:i")) base.italic = true;
-  if (const Element* c = rpr->child("w:color")) base.color = colour(c->attr("w:val"));
+  if (const Element* c = rpr->child("w:color")) base.color = paint_color(c->attr("w:val"));
   if (const Element* f = rpr->child("w:rFonts")) base.family = f->attr("w:ascii");
   return base;
 }
@@ -99,7 +99,7 @@ class DocxPainter {
     painter_.translate(x, y);
     painter_.scale(SCALE, SCALE);
     painter_.fillRect(QRectF(0, 0, PAGE_W, PAGE_H), Qt::white);
-    Text small{7.5, true, false, colour("5F6D78")};
+    Text small{7.5, true, false, paint_color("5F6D78")};
     painter_.setFont(font_of(small));
     painter_.setPen(small.color);
     painter_.save();
@@ -230,7 +230,7 @@ class DocxPainter {
     for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
       const QRectF box(x, y_, widths[c], height);
       const QString fill = cells[c]->value_of("w:shd", "w:fill");
-      if (!fill.isEmpty()) painter_.fillRect(box, colour(fill));
+      if (!fill.isEmpty()) painter_.fillRect(box, paint_color(fill));
       if (ruled) {
         painter_.setPen(QPen(Qt::black, 0.5));
         painter_.drawRect(box);
@@ -321,9 +321,9 @@ inline QImage render_sheet(const Workbook& book, const Sheet& sheet, int rows = 
       }
       if (book.style_index(sheet, ref) == "none") continue;
       const Look look = book.look(sheet, ref);
-      if (look.pattern == "solid") painter.fillRect(box, render::colour(look.fill));
+      if (look.pattern == "solid") painter.fillRect(box, render::paint_color(look.fill));
       if (look.left_border == "thin") {
-        painter.setPen(render::colour(look.border_color));
+        painter.setPen(render::paint_color(look.border_color));
         painter.drawRect(box);
       }
       QString value = book.value(sheet, ref);
@@ -334,7 +334,7 @@ inline QImage render_sheet(const Workbook& book, const Sheet& sheet, int rows = 
       font.setPixelSize(int((look.font.size.isEmpty() ? 11 : look.font.size.toDouble()) * 4 / 3));
       font.setBold(look.font.bold);
       painter.setFont(font);
-      painter.setPen(render::colour(look.font.color));
+      painter.setPen(render::paint_color(look.font.color));
       int align = number ? Qt::AlignRight : Qt::AlignLeft;
       if (look.horizontal == "center") align = Qt::AlignHCenter;
       align |= look.vertical == "top" ? Qt::AlignTop : Qt::AlignVCenter;

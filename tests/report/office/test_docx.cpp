@@ -28,8 +28,8 @@ using testing::word_text;
 // Points the cover logo elsewhere while alive.
 class LogoAt {
  public:
-  explicit LogoAt(const std::string& path) : saved_(_LOGO_PATH()) { _LOGO_PATH() = path; }
-  ~LogoAt() { _LOGO_PATH() = saved_; }
+  explicit LogoAt(const std::string& path) : saved_(LOGO_PATH()) { LOGO_PATH() = path; }
+  ~LogoAt() { LOGO_PATH() = saved_; }
 
  private:
   std::string saved_;
@@ -163,7 +163,7 @@ struct StyleCase {
   const char* outline;  // "" for none
 };
 
-TEST(DocxStyles, FontsSizesColoursKeepWithNextAndOutlineLevels) {
+TEST(DocxStyles, FontsSizesColorsKeepWithNextAndOutlineLevels) {
   const Package p = docx({});
   const StyleCase cases[] = {
       {"Normal", "Normal", "18", "", false, false, ""},
@@ -527,7 +527,7 @@ TEST(DocxTable, HeaderRowStripesAndCells) {
       EXPECT_EQ(tc->value_of("w:spacing", "w:after"), "0");
       EXPECT_EQ(tc->value_of("w:rFonts", "w:ascii"), "Segoe UI");
     }
-  // Alignment: text columns left, the numeric column centred (3 columns).
+  // Alignment: text columns left, the numeric column centered (3 columns).
   const auto data = rows[1]->children_named("w:tc");
   EXPECT_EQ(data[0]->first("w:p")->value_of("w:jc"), "left");
   EXPECT_EQ(data[1]->first("w:p")->value_of("w:jc"), "center");

@@ -49,7 +49,7 @@ TEST(OfficeWorker, WordReportOfTheSample) {
   const std::string bytes = run_worker(folder, "docx");
   const Package p = testing::read_package(bytes);
   const Snapshot sample = read_snapshot(SAMPLE);
-  const Plan plan = _plan(sample.report);
+  const Plan plan = plan_of(sample.report);
 
   std::vector<QString> expected_headings, headings, texts;
   for (const PlannedSection& s : plan.sections) {

@@ -262,10 +262,10 @@ TEST(XlsxRows, WrappedLinesOfABodyCell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(_wrapped_lines(c.text, c.width), c.lines);
+    EXPECT_EQ(wrapped_lines(c.text, c.width), c.lines);
   }
-  EXPECT_GT(_row_height(2), 24.0);
-  EXPECT_GT(_row_height(3), _row_height(2));
+  EXPECT_GT(row_height(2), 24.0);
+  EXPECT_GT(row_height(3), row_height(2));
 }
 
 // A row whose long text wraps is as high as its lines; a row of one line
@@ -284,8 +284,8 @@ TEST(XlsxRows, RowsSizedToTheirWrappedText) {
   EXPECT_EQ(heights.count("5"), 0u);
   ASSERT_EQ(heights.count("4"), 1u);
   // 120 characters in a column of width 36: 4 lines.
-  EXPECT_EQ(heights["4"].toDouble(), _row_height(4));
-  EXPECT_EQ(_wrapped_lines(long_text, width_of(s, 2)), 4);
+  EXPECT_EQ(heights["4"].toDouble(), row_height(4));
+  EXPECT_EQ(wrapped_lines(long_text, width_of(s, 2)), 4);
 }
 
 TEST(XlsxWorkbook, ReportWithoutTablesGivesTheEmptySheet) {
@@ -337,8 +337,8 @@ TEST(OfficeFailure, FullDiskGivesTheDiskFullSentence) {
     GTEST_SKIP() << "needs /dev/full and a writable /dev";
   const Report report{{"section-1", "S", {grid("T", 3, 3)}}};
   const std::function<void()> writers[] = {
-      [&] { _export_xlsx(report, "/dev/full", "T"); },
-      [&] { _export_docx(report, "/dev/full", "T"); },
+      [&] { write_xlsx(report, "/dev/full", "T"); },
+      [&] { write_docx(report, "/dev/full", "T"); },
   };
   for (const auto& write : writers) {
     try {

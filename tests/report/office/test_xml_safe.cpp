@@ -15,7 +15,7 @@ struct SafeCase {
 
 class XmlSafeText : public ::testing::TestWithParam<SafeCase> {};
 
-TEST_P(XmlSafeText, Cleans) { EXPECT_EQ(_xml_safe(GetParam().in), GetParam().out); }
+TEST_P(XmlSafeText, Cleans) { EXPECT_EQ(xml_safe(GetParam().in), GetParam().out); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, XmlSafeText,
@@ -52,7 +52,7 @@ TEST(XmlSafeReport, CleansEveryTextAndKeepsTheRest) {
                         {{Cell{}, std::string("c" + bad), Num{1.25, "1,25" + bad}, std::int64_t{7},
                           2.5, true}}},
                   Image{"cap" + bad, png}, Image{"none", std::nullopt}}}};
-  const Report clean = _xml_safe(report);
+  const Report clean = xml_safe(report);
 
   ASSERT_EQ(clean.size(), 2u);
   EXPECT_EQ(clean[0].title, "Titlex\n");

@@ -132,8 +132,8 @@ TEST(PdfReport, TheWorkersPdfReadBackWithPoppler) {
   const std::vector<std::string> pages = page_texts(pdf);
   ASSERT_GE(pages.size(), 3u);
   // Every contents entry shows the page that holds its heading.
-  const Plan plan = _plan(sample.report);
-  const std::vector<ContentsEntry> entries = _toc_entries(plan.sections);
+  const Plan plan = plan_of(sample.report);
+  const std::vector<ContentsEntry> entries = toc_entries(plan.sections);
   ASSERT_FALSE(entries.empty());
   for (const ContentsEntry& entry : entries) {
     SCOPED_TRACE(entry.label);
@@ -279,7 +279,7 @@ TEST(PdfPagination, APiecesBreakPointsAndHeaderBand) {
   substitute_report_fonts();
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  const auto writer = _pdf_writer(&buffer);
+  const auto writer = pdf_writer(&buffer);
   Table rows{"T", {"Depth", "Force"}, {}};
   for (int r = 0; r < 5; ++r)
     rows.rows.push_back({Num{double(r), std::to_string(r)}, std::string("x")});
@@ -334,7 +334,7 @@ TEST(PdfReport, TheTextLayerHoldsEveryCharacterThePageShows) {
   report[2].blocks.push_back(cells);
   const fs::path pdf = dir / "r.pdf";
   export_pdf(report, pdf, "Wharf extension");
-  const std::string html = _report_html(report, "Wharf extension");
+  const std::string html = build_report_html(report, "Wharf extension");
   const std::string text = run_program({"pdftotext", pdf.native(), "-"}).output;
   auto count = [](const std::string& in, const std::string& what) {
     std::size_t n = 0;
@@ -371,8 +371,8 @@ TEST(PdfReport, EveryPageAfterTheCoverCarriesItsNumber) {
     EXPECT_EQ(last, base::collapse_space(page_footer(sample.title, int(p) + 1)));
   }
   EXPECT_EQ(page_footer("Pier 9", 12), "Pier 9  |  Page 12");
-  const Plan plan = _plan(sample.report);
-  for (const ContentsEntry& entry : _toc_entries(plan.sections)) {
+  const Plan plan = plan_of(sample.report);
+  for (const ContentsEntry& entry : toc_entries(plan.sections)) {
     SCOPED_TRACE(entry.label);
     const int number = contents_number(pages, entry.label);
     ASSERT_GE(number, 3);
@@ -427,7 +427,7 @@ std::string png_claiming(std::uint32_t width, std::uint32_t height) {
 TEST(PdfLayouts, PicturesAreNumberedOverTheBlocksThatHoldData) {
   tarvex::testing::qt_app();
   ScratchFolder dir;
-  const std::string saved_logo = _LOGO_PATH();
+  const std::string saved_logo = LOGO_PATH();
   const Report report = {
       {"section-1",
        "Figures",
@@ -437,11 +437,11 @@ TEST(PdfLayouts, PicturesAreNumberedOverTheBlocksThatHoldData) {
   ASSERT_TRUE(QImage::fromData(QByteArray::fromStdString(png_claiming(40000, 40000))).isNull());
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  const auto writer = _pdf_writer(&buffer);
+  const auto writer = pdf_writer(&buffer);
   for (const bool logo : {false, true}) {
     SCOPED_TRACE(logo ? "with a logo" : "without a logo file");
-    _LOGO_PATH() = logo ? saved_logo : (dir / "missing.png").native();
-    ASSERT_EQ(fs::exists(_LOGO_PATH()), logo);
+    LOGO_PATH() = logo ? saved_logo : (dir / "missing.png").native();
+    ASSERT_EQ(fs::exists(LOGO_PATH()), logo);
     const PdfLayouts layouts(report, "T", *writer);
     const auto doc = layouts.new_doc();
     EXPECT_EQ(doc->documentMargin(), 0);
@@ -458,7 +458,7 @@ TEST(PdfLayouts, PicturesAreNumberedOverTheBlocksThatHoldData) {
     EXPECT_TRUE(image("report-image:5").isNull());
     EXPECT_EQ(image("report-logo:0").isNull(), !logo);
   }
-  _LOGO_PATH() = saved_logo;
+  LOGO_PATH() = saved_logo;
   // The export goes on past them: every caption is printed.
   export_pdf(report, dir / "r.pdf", "T");
   std::string text;
@@ -481,7 +481,7 @@ TEST(PdfReport, AFolderThatVanishedBeforeTheWriterRan) {
   tarvex::testing::qt_app();
   ScratchFolder dir;
   try {
-    _export_pdf(short_report(), (dir / "gone" / "r.pdf").native(), "T");
+    write_pdf(short_report(), (dir / "gone" / "r.pdf").native(), "T");
     FAIL() << "no failure";
   } catch (const FileError& e) {
     EXPECT_EQ(e.what(), "Output folder does not exist:\n" + (dir / "gone").native());

@@ -28,11 +28,11 @@ std::vector<PlannedSection> sections(int count) {
   return plan;
 }
 
-TEST(PdfWriter, A4PortraitSixteenMillimetreMarginsAt150Dpi) {
+TEST(PdfWriter, A4PortraitSixteenMillimeterMarginsAt150Dpi) {
   tarvex::testing::qt_app();
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  const auto writer = _pdf_writer(&buffer);
+  const auto writer = pdf_writer(&buffer);
   const QPageLayout layout = writer->pageLayout();
   EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
   EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
@@ -108,7 +108,7 @@ TEST(Headings, LevelsPagesAndTexts) {
     SCOPED_TRACE(c.name);
     Synthetic s;
     c.build(s);
-    const auto headings = _headings(s.doc());
+    const auto headings = heading_blocks(s.doc());
     ASSERT_EQ(headings.size(), c.expected.size());
     for (std::size_t i = 0; i < headings.size(); ++i) {
       EXPECT_EQ(headings[i].level, c.expected[i].level) << i;
@@ -131,7 +131,7 @@ TEST(Headings, ALinePushedOntoTheNextPageCountsThere) {
   s.place(h, 1000 - s.rect(h).height() / 2);
   ASSERT_LT(s.top(h), 1000);
   ASSERT_GE(s.line_top(h), 1000);
-  const auto headings = _headings(s.doc());
+  const auto headings = heading_blocks(s.doc());
   ASSERT_EQ(headings.size(), 1u);
   EXPECT_EQ(headings[0].top, s.line_top(h));
   EXPECT_EQ(headings[0].page, 2);
@@ -142,9 +142,9 @@ TEST(Headings, NoneWithoutAPageHeight) {
   Synthetic s;
   s.heading(2, "1. Section");
   s.doc().setPageSize(QSizeF(600, 0));
-  EXPECT_TRUE(_headings(s.doc()).empty());
+  EXPECT_TRUE(heading_blocks(s.doc()).empty());
   s.doc().setPageSize(QSizeF());
-  EXPECT_TRUE(_headings(s.doc()).empty());
+  EXPECT_TRUE(heading_blocks(s.doc()).empty());
 }
 
 TEST(PageNumbers, EntriesTakeTheirHeadingsInOneForwardScan) {
@@ -206,7 +206,7 @@ TEST(PageNumbers, EntriesTakeTheirHeadingsInOneForwardScan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(_page_numbers(c.headings, c.entries), c.pages);
+    EXPECT_EQ(heading_page_numbers(c.headings, c.entries), c.pages);
   }
 }
 
@@ -240,7 +240,7 @@ TEST(OrphanSections, SectionHeadingsInTheFootBand) {
     s.paragraph("text");
     ASSERT_EQ(s.line_top(first), c.first);
     ASSERT_EQ(s.line_top(second), c.second);
-    EXPECT_EQ(_orphan_sections(s.doc(), _headings(s.doc()), sections(c.sections)), c.expected);
+    EXPECT_EQ(orphan_sections(s.doc(), heading_blocks(s.doc()), sections(c.sections)), c.expected);
   }
 }
 
@@ -250,7 +250,7 @@ TEST(OrphanSections, ASubSectionInTheBandIsNotReported) {
   s.heading(2, "1. First");
   s.heading(2, "2. Second");
   s.place(s.heading(3, "2.1 Low"), 950);
-  EXPECT_EQ(_orphan_sections(s.doc(), _headings(s.doc()), sections(2)), BreakSet());
+  EXPECT_EQ(orphan_sections(s.doc(), heading_blocks(s.doc()), sections(2)), BreakSet());
 }
 
 TEST(OrphanSections, NothingWithoutAPageHeight) {
@@ -258,10 +258,10 @@ TEST(OrphanSections, NothingWithoutAPageHeight) {
   Synthetic s;
   s.heading(2, "1. First");
   s.place(s.heading(2, "2. Second"), 950);
-  const auto headings = _headings(s.doc());
-  ASSERT_EQ(_orphan_sections(s.doc(), headings, sections(2)), BreakSet{"2"});
+  const auto headings = heading_blocks(s.doc());
+  ASSERT_EQ(orphan_sections(s.doc(), headings, sections(2)), BreakSet{"2"});
   s.doc().setPageSize(QSizeF(600, 0));
-  EXPECT_EQ(_orphan_sections(s.doc(), headings, sections(2)), BreakSet());
+  EXPECT_EQ(orphan_sections(s.doc(), headings, sections(2)), BreakSet());
 }
 
 }  // namespace

@@ -150,11 +150,11 @@ TEST(RequireFinite, RefusesOnlyNumericCellsThatAreNotFinite) {
                          Cell{nan},       Cell{std::string("inf")},  Cell{}};
   for (const Cell& cell : finite) {
     const Report report = report_with(cell);
-    EXPECT_EQ(&_require_finite(report), &report);
+    EXPECT_EQ(&require_finite(report), &report);
   }
   for (double x : {inf, -inf, nan}) {
     try {
-      _require_finite(report_with(Num{x, "1e999"}));
+      require_finite(report_with(Num{x, "1e999"}));
       ADD_FAILURE() << "accepted " << x;
     } catch (const ValueError& e) {
       EXPECT_STREQ(e.what(), "The report contains a non-finite number; run the analysis again.");

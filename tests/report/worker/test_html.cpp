@@ -21,13 +21,13 @@ namespace fs = std::filesystem;
 using tarvex::testing::ScratchFolder;
 using tarvex::testing::write_bytes;
 
-const std::string BREAK(_BREAK);
+const std::string BREAK(PAGE_BREAK);
 
 // Points the logo elsewhere for the life of the guard.
 class LogoAt {
  public:
-  explicit LogoAt(const fs::path& path) : saved_(_LOGO_PATH()) { _LOGO_PATH() = path.native(); }
-  ~LogoAt() { _LOGO_PATH() = saved_; }
+  explicit LogoAt(const fs::path& path) : saved_(LOGO_PATH()) { LOGO_PATH() = path.native(); }
+  ~LogoAt() { LOGO_PATH() = saved_; }
 
  private:
   std::string saved_;
@@ -65,18 +65,19 @@ const std::string COVER_TITLE =
     "<div class='cover-title'>T</div><div class='cover-sub'>ANALYSIS REPORT</div>";
 
 TEST_F(HtmlWriter, EmptyReportIsTheCoverAndOneBreak) {
-  EXPECT_EQ(_report_html({}, "T"), "<html><head><meta charset=\"utf-8\"><title>T</title><style>" +
-                                       _CSS() + "</style></head><body>" + COVER_START +
-                                       COVER_TITLE + "</div>" + BREAK + "</body></html>");
+  EXPECT_EQ(build_report_html({}, "T"),
+            "<html><head><meta charset=\"utf-8\"><title>T</title><style>" + CSS() +
+                "</style></head><body>" + COVER_START + COVER_TITLE + "</div>" + BREAK +
+                "</body></html>");
   HtmlOptions no_cover;
   no_cover.cover = false;
-  EXPECT_EQ(body(_report_html({}, "T", no_cover)), "");
+  EXPECT_EQ(body(build_report_html({}, "T", no_cover)), "");
 }
 
 // Served without a character set in its headers, the document still reads as
 // UTF-8; the title is the report's, escaped.
 TEST_F(HtmlWriter, HeadDeclaresTheCharacterSetAndTheTitle) {
-  const std::string html = _report_html({}, "Pile <A> & \u2014 \u00B3");
+  const std::string html = build_report_html({}, "Pile <A> & \u2014 \u00B3");
   const std::string head = html.substr(0, html.find("<style>"));
   EXPECT_EQ(head,
             "<html><head><meta charset=\"utf-8\"><title>Pile &lt;A&gt; &amp; \u2014 \u00B3"
@@ -89,23 +90,25 @@ TEST_F(HtmlWriter, LogoInItsBoxEmbeddedOrByName) {
   LogoAt logo(dir_ / "logo.png");
   const std::string logo_tag =
       "<img width='319' height='7' src='data:image/png;base64," + base::base64_encode(wide) + "'/>";
-  EXPECT_EQ(body(_report_html({}, "T")), COVER_START + logo_tag + COVER_TITLE + "</div>" + BREAK);
+  EXPECT_EQ(body(build_report_html({}, "T")),
+            COVER_START + logo_tag + COVER_TITLE + "</div>" + BREAK);
 
   HtmlOptions pdf;
   pdf.image_width = 1000;
   pdf.image_height = 680;
   pdf.embed_images = false;
-  EXPECT_NE(_report_html({}, "T", pdf).find("<img width='420' height='9' src='report-logo:0'/>"),
-            std::string::npos);
+  EXPECT_NE(
+      build_report_html({}, "T", pdf).find("<img width='420' height='9' src='report-logo:0'/>"),
+      std::string::npos);
   HtmlOptions without;
   without.logo = false;
-  EXPECT_EQ(_report_html({}, "T", without).find("<img"), std::string::npos);
+  EXPECT_EQ(build_report_html({}, "T", without).find("<img"), std::string::npos);
 }
 
 TEST_F(HtmlWriter, ALogoThatCannotBeReadFailsTheCall) {
   fs::create_directory(dir_ / "logo.png");  // exists, but is no file
   LogoAt logo(dir_ / "logo.png");
-  EXPECT_THROW(_report_html({}, "T"), OSError);
+  EXPECT_THROW(build_report_html({}, "T"), OSError);
 }
 
 TEST_F(HtmlWriter, CoverRowsNotesAndTheTitle) {
@@ -134,7 +137,7 @@ TEST_F(HtmlWriter, CoverRowsNotesAndTheTitle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string html = body(_report_html(c.report, "T"));
+    const std::string html = body(build_report_html(c.report, "T"));
     const std::string cover = COVER_START + COVER_TITLE + c.after_title + "</div>" + BREAK;
     EXPECT_EQ(html.substr(0, cover.size()), cover);
   }
@@ -146,7 +149,7 @@ TEST_F(HtmlWriter, ContentsWithPageNumbers) {
   const auto contents = [&](std::vector<long long> pages) {
     HtmlOptions options;
     options.page_numbers = std::move(pages);
-    const std::string html = body(_report_html(report, "T", options));
+    const std::string html = body(build_report_html(report, "T", options));
     const std::size_t start = html.find("<div class='toc-title'>");
     return html.substr(start, html.find("<h2>") - start);
   };
@@ -168,7 +171,7 @@ TEST_F(HtmlWriter, WithoutCoverTheBodyStartsAtSectionOne) {
   HtmlOptions options;
   options.cover = false;
   options.page_numbers = {2, 3};
-  const std::string html = body(_report_html(
+  const std::string html = body(build_report_html(
       {project({{std::string("Pile"), std::string("P1")}}), section("A", {Paragraph{"x"}})}, "T",
       options));
   EXPECT_EQ(html, "<h2>1. A</h2><hr/><p class='lead'>x</p>");
@@ -179,9 +182,9 @@ TEST_F(HtmlWriter, ContentsListSubSectionsUpToFourteen) {
     Section s = section("Many", {Paragraph{""}});
     for (int i = 1; i <= subs; ++i) s.blocks.push_back(SubHeading{"S" + std::to_string(i)});
     const Report report = {s, section("Next", {SubHeading{"Last"}})};
-    const Plan plan = _plan(report);
+    const Plan plan = plan_of(report);
     std::vector<std::string> labels;
-    for (const ContentsEntry& e : _toc_entries(plan.sections))
+    for (const ContentsEntry& e : toc_entries(plan.sections))
       labels.push_back(std::to_string(e.level) + " " + e.label);
     std::vector<std::string> expected = {"1 1. Many"};
     if (subs <= 14)
@@ -191,7 +194,7 @@ TEST_F(HtmlWriter, ContentsListSubSectionsUpToFourteen) {
     expected.push_back("2 2.1 Last");
     EXPECT_EQ(labels, expected) << subs;
     // The headings are numbered in the body either way.
-    const std::string html = _report_html(report, "T");
+    const std::string html = build_report_html(report, "T");
     EXPECT_NE(html.find("<h3>1." + std::to_string(subs) + " S" + std::to_string(subs) + "</h3>"),
               std::string::npos);
   }
@@ -209,7 +212,7 @@ TEST_F(HtmlWriter, BlocksAsMarkup) {
   const std::string table_head =
       "<table class='data' cellspacing='0' cellpadding='4' style='font-size:8.2pt' "
       "width='100%'><thead><tr><th>A</th></tr></thead><tbody><tr style='background:#FFFFFF'>";
-  EXPECT_EQ(body(_report_html(report, "T", options)),
+  EXPECT_EQ(body(build_report_html(report, "T", options)),
             "<h2>1. Inputs</h2><hr/>"
             "<p class='lead'>a &lt; b &amp; &#x27;c&#x27; &quot;d&quot;</p>"
             "<pre style=\"font-family:Consolas,'Courier New',monospace;font-size:7pt;"
@@ -235,7 +238,7 @@ TEST_F(HtmlWriter, TableFontSizeStripesAndCells) {
   } sizes[] = {
       {8, 1, "6.8pt"}, {8, 40, "6.8pt"}, {7, 31, "7.6pt"}, {7, 30, "8.2pt"}, {1, 0, "8.2pt"}};
   for (const auto& c : sizes) {
-    const std::string html = _report_html({section("S", {table_of(c.columns, c.rows)})}, "T");
+    const std::string html = build_report_html({section("S", {table_of(c.columns, c.rows)})}, "T");
     EXPECT_NE(html.find(std::string("style='font-size:") + c.size + "'"), std::string::npos)
         << c.columns << " x " << c.rows;
   }
@@ -246,7 +249,7 @@ TEST_F(HtmlWriter, TableFontSizeStripesAndCells) {
                      {Cell{}, Num{3.0, "3"}},
                      {std::string("c")},
                      {true, 2.5}}};
-  const std::string html = _report_html({section("S", {cells})}, "T");
+  const std::string html = build_report_html({section("S", {cells})}, "T");
   EXPECT_NE(html.find("<tbody><tr style='background:#FFFFFF'><td align='left'>a</td>"
                       "<td align='center'>12,0</td></tr>"
                       "<tr style='background:#F4F7F9'><td align='left'></td>"
@@ -266,7 +269,7 @@ TEST_F(HtmlWriter, FiguresAreNumberedAcrossTheBody) {
                       Image{"Small", testing::png(400, 300)}})};
   HtmlOptions options;
   options.cover = false;
-  const std::string html = body(_report_html(report, "T", options));
+  const std::string html = body(build_report_html(report, "T", options));
   const std::string open =
       "<table class='figure' cellspacing='0' cellpadding='0' width='100%'><tr><td align='center' "
       "style='line-height:1'>";
@@ -282,7 +285,7 @@ TEST_F(HtmlWriter, FiguresAreNumberedAcrossTheBody) {
                       base::base64_encode(testing::png(400, 300)) +
                       "'/><div class='figcap'>Figure 3. Small</div></td></tr></table>");
   options.embed_images = false;
-  const std::string named = _report_html(report, "T", options);
+  const std::string named = build_report_html(report, "T", options);
   EXPECT_NE(named.find("src='report-image:1'"), std::string::npos);
   EXPECT_NE(named.find("src='report-image:3'"), std::string::npos);
   EXPECT_EQ(named.find("base64"), std::string::npos);
@@ -310,19 +313,19 @@ TEST_F(HtmlWriter, FigureAndLogoLimitsOfEachCaller) {
     options.image_width = c.image_width;
     options.image_height = c.image_height;
     options.embed_images = false;
-    const std::string html = _report_html(report, "T", options);
+    const std::string html = build_report_html(report, "T", options);
     EXPECT_NE(html.find("<img width='" + std::to_string(c.max_w) + "'"), std::string::npos);
     EXPECT_NE(html.find("height='" + std::to_string(c.max_h) + "' src='report-image:2'"),
               std::string::npos);
     {
       LogoAt logo(dir_ / "wide.png");
       EXPECT_NE(
-          _report_html({}, "T", options).find("<img width='" + std::to_string(c.logo_w) + "'"),
+          build_report_html({}, "T", options).find("<img width='" + std::to_string(c.logo_w) + "'"),
           std::string::npos);
     }
     {
       LogoAt logo(dir_ / "tall.png");
-      EXPECT_NE(_report_html({}, "T", options)
+      EXPECT_NE(build_report_html({}, "T", options)
                     .find("height='" + std::to_string(c.logo_h) + "' src='report-logo:0'"),
                 std::string::npos);
     }
@@ -339,10 +342,10 @@ TEST_F(HtmlWriter, BreaksGoRightBeforeTheirHeadingOrFigure) {
   HtmlOptions options;
   options.cover = false;
   options.embed_images = false;
-  const std::string plain = body(_report_html(report, "T", options));
+  const std::string plain = body(build_report_html(report, "T", options));
   EXPECT_EQ(count(plain, BREAK), 0u);
   options.break_before = {"2", "2.2", "2.3", "fig:4", "9", "2.9", "fig:9", "fig:", ""};
-  const std::string broken = body(_report_html(report, "T", options));
+  const std::string broken = body(build_report_html(report, "T", options));
   EXPECT_EQ(count(broken, BREAK), 4u);  // keys that match nothing change nothing
   for (const std::string& before :
        {std::string("<h2>2. Two</h2>"), std::string("<h3>2.2 b</h3>"),
@@ -359,7 +362,7 @@ TEST_F(HtmlWriter, EscapesEveryTextFromTheReport) {
   const Report report = {project({{std::string("A<b>"), std::string("\"q\" & 'r'")}}),
                          section("S<1> & \"2\"", {Table{"T<'x'>", {"H&<"}, {{std::string("<td>")}}},
                                                   Image{"C\"<&>", testing::png(4, 4)}})};
-  const std::string html = body(_report_html(report, "Title <&> \"'"));
+  const std::string html = body(build_report_html(report, "Title <&> \"'"));
   for (const char* raw : {"<b>", "<1>", "<'x'>", "<td>", "H&<", "C\"<"})
     EXPECT_EQ(html.find(raw), std::string::npos) << raw;
   for (const char* escaped :
@@ -374,12 +377,12 @@ TEST_F(HtmlWriter, EscapesEveryTextFromTheReport) {
 
 TEST(HtmlReadBack, EveryElementClosedHeadingsMatchTheContents) {
   const Snapshot sample = read_snapshot(std::string(TARVEX_TEST_DATA) + "/report/sample.json");
-  const std::string html = _report_html(sample.report, sample.title);
+  const std::string html = build_report_html(sample.report, sample.title);
   testing::ReadBack back(html);
   EXPECT_EQ(back.unclosed, std::vector<std::string>());
 
-  const Plan plan = _plan(sample.report);
-  const std::vector<ContentsEntry> entries = _toc_entries(plan.sections);
+  const Plan plan = plan_of(sample.report);
+  const std::vector<ContentsEntry> entries = toc_entries(plan.sections);
   std::vector<std::string> sections, subs;
   for (const ContentsEntry& e : entries) (e.level == 1 ? sections : subs).push_back(e.label);
   EXPECT_EQ(back.h2, sections);
@@ -395,7 +398,7 @@ TEST(HtmlReadBack, EveryElementClosedHeadingsMatchTheContents) {
     EXPECT_EQ(back.contents[i], (std::vector<std::string>{entries[i].label, ""}));
   }
 
-  // The logo, then one image per figure with data, each with the size _fit gives.
+  // The logo, then one image per figure with data, each with the size fit gives.
   std::vector<std::string> pictures;
   for (const Section& s : sample.report)
     for (const Block& b : s.blocks)
@@ -404,7 +407,7 @@ TEST(HtmlReadBack, EveryElementClosedHeadingsMatchTheContents) {
   ASSERT_EQ(back.images.size(), pictures.size() + 1);
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const GumboNode* img = back.images[i + 1];
-    const auto [w, h] = _fit(pictures[i], 760, 517);
+    const auto [w, h] = fit(pictures[i], 760, 517);
     EXPECT_EQ(testing::attribute(img, "width"), std::to_string(w));
     if (h != 0) {
       EXPECT_EQ(testing::attribute(img, "height"), std::to_string(h));

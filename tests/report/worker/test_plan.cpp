@@ -21,7 +21,7 @@ Section project(std::vector<Row> rows, std::vector<Block> before = {}) {
 }
 
 TEST(Plan, EmptyReport) {
-  const Plan plan = _plan({});
+  const Plan plan = plan_of({});
   EXPECT_TRUE(plan.cover.empty());
   EXPECT_EQ(plan.notes, "");
   EXPECT_TRUE(plan.sections.empty());
@@ -69,7 +69,7 @@ TEST(Plan, CoverRowsAndNotesFromTheProjectSection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Plan plan = _plan({project(c.rows)});
+    const Plan plan = plan_of({project(c.rows)});
     EXPECT_EQ(plan.cover, c.cover);
     EXPECT_EQ(plan.notes, c.notes);
     EXPECT_TRUE(plan.sections.empty());
@@ -77,8 +77,8 @@ TEST(Plan, CoverRowsAndNotesFromTheProjectSection) {
 }
 
 TEST(Plan, OnlyTablesOfTheProjectSectionAreRead) {
-  const Plan plan = _plan({project({{std::string("Pile"), std::string("P1")}},
-                                   {Paragraph{"dropped"}, Image{"x", testing::png(4, 4)}})});
+  const Plan plan = plan_of({project({{std::string("Pile"), std::string("P1")}},
+                                     {Paragraph{"dropped"}, Image{"x", testing::png(4, 4)}})});
   EXPECT_EQ(plan.cover, (Cover{{"Pile", "P1"}}));
 }
 
@@ -87,7 +87,7 @@ TEST(Plan, TheProjectSectionUsesUpNoNumber) {
   const Section b{"section-1", "B", {Paragraph{""}}};
   const Section p = project({});
   for (const Report& report : {Report{p, a, b}, Report{a, p, b}}) {
-    const Plan plan = _plan(report);
+    const Plan plan = plan_of(report);
     ASSERT_EQ(plan.sections.size(), 2u);
     EXPECT_EQ(plan.sections[0].number, "1");
     EXPECT_EQ(plan.sections[0].title, "A");
@@ -105,7 +105,7 @@ TEST(Plan, SubSectionsAreHeadingsAndTablesTitledApart) {
                      Table{"API", {"A"}, {}}, SubHeading{"Notes"}, Table{"", {"A"}, {}}}});
   report.push_back(
       {"section-10", "Next", {SubHeading{""}, Paragraph{"p"}, Table{"Other", {}, {}}}});
-  const Plan plan = _plan(report);
+  const Plan plan = plan_of(report);
   ASSERT_EQ(plan.sections.size(), 5u);
   const PlannedSection& four = plan.sections[3];
   EXPECT_EQ(four.number, "4");
@@ -138,10 +138,10 @@ TEST(IsNumber, NumbersAreNumericCellsIntegersAndReals) {
       {std::string("12.5"), false},
       {Cell{}, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(_is_number(c.cell), c.number) << cell_text(c.cell);
+  for (const auto& c : cases) EXPECT_EQ(is_number(c.cell), c.number) << cell_text(c.cell);
 }
 
-TEST(Alignment, NumericColumnsCentredUpToSevenRightFromEight) {
+TEST(Alignment, NumericColumnsCenteredUpToSevenRightFromEight) {
   using S = std::string;
   const Num n{1.0, "1"};
   struct Case {
@@ -170,7 +170,7 @@ TEST(Alignment, NumericColumnsCentredUpToSevenRightFromEight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(_alignment(c.headers, c.rows), c.alignment);
+    EXPECT_EQ(alignment_of(c.headers, c.rows), c.alignment);
   }
 }
 
@@ -190,16 +190,16 @@ TEST(Fit, InsideTheBoxNeverEnlarged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    EXPECT_EQ(_fit(testing::png(c.width, c.height), c.max_w, c.max_h), c.fitted);
+    EXPECT_EQ(fit(testing::png(c.width, c.height), c.max_w, c.max_h), c.fitted);
   }
 }
 
 TEST(Fit, NoSizeGivesTheWidthAlone) {
-  EXPECT_EQ(_fit("not a PNG", 760.9, 600), std::make_pair(760LL, 0LL));
-  EXPECT_EQ(_fit("", 620, 422), std::make_pair(620LL, 0LL));
+  EXPECT_EQ(fit("not a PNG", 760.9, 600), std::make_pair(760LL, 0LL));
+  EXPECT_EQ(fit("", 620, 422), std::make_pair(620LL, 0LL));
   const std::string zero_width = testing::png(4, 4).replace(16, 4, std::string(4, '\0'));
-  EXPECT_EQ(_fit(zero_width, 100, 100), std::make_pair(100LL, 0LL));
-  EXPECT_THROW(_fit(std::string("\x89PNG\r\n\x1a\n", 8) + "short", 760, 600), ValueError);
+  EXPECT_EQ(fit(zero_width, 100, 100), std::make_pair(100LL, 0LL));
+  EXPECT_THROW(fit(std::string("\x89PNG\r\n\x1a\n", 8) + "short", 760, 600), ValueError);
 }
 
 }  // namespace

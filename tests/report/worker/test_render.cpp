@@ -28,7 +28,7 @@ TEST(HtmlLayout, HeadingsFiguresAndPicture) {
   const Snapshot sample = read_snapshot(std::string(TARVEX_TEST_DATA) + "/report/sample.json");
   QTextDocument doc;
   doc.setDocumentMargin(0);
-  doc.setHtml(QString::fromStdString(_report_html(sample.report, sample.title)));
+  doc.setHtml(QString::fromStdString(build_report_html(sample.report, sample.title)));
   doc.setTextWidth(1000);
 
   std::vector<std::string> h2, h3;
@@ -53,7 +53,7 @@ TEST(HtmlLayout, HeadingsFiguresAndPicture) {
     }
   }
 
-  const Plan plan = _plan(sample.report);
+  const Plan plan = plan_of(sample.report);
   std::vector<std::string> sections, subs;
   for (const PlannedSection& s : plan.sections) {
     sections.push_back(s.number + ". " + s.title);

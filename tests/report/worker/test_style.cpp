@@ -35,7 +35,7 @@ std::vector<std::pair<std::string, std::string>> rules(const std::string& css) {
 }
 
 TEST(Stylesheet, RulesInOrderWithTheirDeclarations) {
-  const auto found = rules(_CSS());
+  const auto found = rules(CSS());
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"body", "font-family:'Segoe UI',sans-serif;font-size:9pt;color:#24313A;line-height:1.35;"},
       {"h1", "font-family:'Segoe UI',sans-serif;"},
@@ -78,36 +78,37 @@ TEST(Stylesheet, RulesInOrderWithTheirDeclarations) {
        "margin:5px 0 12px 0;"},
   };
   EXPECT_EQ(found, expected);
-  EXPECT_EQ(&_CSS(), &_CSS());  // composed once
+  EXPECT_EQ(&CSS(), &CSS());  // composed once
 }
 
 TEST(Stylesheet, BrandHeadingsAndNoStripe) {
   std::vector<std::string> brand;
-  for (const auto& [selector, declarations] : rules(_CSS()))
+  for (const auto& [selector, declarations] : rules(CSS()))
     if (declarations.find("color:#1F4E79;") != std::string::npos) brand.push_back(selector);
   EXPECT_EQ(brand, (std::vector<std::string>{"h2", ".cover-title", ".toc-title", "td.toc-1"}));
-  EXPECT_EQ(_CSS().find(STRIPE), std::string::npos);
-  EXPECT_EQ(_CSS().find("F4F7F9"), std::string::npos);
+  EXPECT_EQ(CSS().find(STRIPE), std::string::npos);
+  EXPECT_EQ(CSS().find("F4F7F9"), std::string::npos);
 }
 
 TEST(Palette, SixUpperCaseDigitsWithoutHash) {
-  for (std::string_view colour :
+  for (std::string_view paint_color :
        {INK, BRAND, BRAND_SOFT, MUTED, RULE, HEAD_BG, STRIPE, CELL_EDGE}) {
-    ASSERT_EQ(colour.size(), 6u) << colour;
-    for (char c : colour) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << colour;
+    ASSERT_EQ(paint_color.size(), 6u) << paint_color;
+    for (char c : paint_color)
+      EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) << paint_color;
   }
   EXPECT_EQ(STRIPE, "F4F7F9");
   EXPECT_EQ(__app_name__, "Tarvex");
 }
 
 TEST(Logo, TheCommittedPictureInTheResourceFolder) {
-  EXPECT_EQ(_LOGO_PATH(), base::resource_folder() + "/brand/logo.png");
-  EXPECT_TRUE(std::filesystem::path(_LOGO_PATH()).is_absolute());
-  EXPECT_FALSE(QImage(QString::fromStdString(_LOGO_PATH())).isNull());
+  EXPECT_EQ(LOGO_PATH(), base::resource_folder() + "/brand/logo.png");
+  EXPECT_TRUE(std::filesystem::path(LOGO_PATH()).is_absolute());
+  EXPECT_FALSE(QImage(QString::fromStdString(LOGO_PATH())).isNull());
 }
 
 TEST(Break, ParagraphBreakingBeforeItself) {
-  EXPECT_EQ(_BREAK, "<p style='page-break-before:always;margin:0;font-size:1pt'>&nbsp;</p>");
+  EXPECT_EQ(PAGE_BREAK, "<p style='page-break-before:always;margin:0;font-size:1pt'>&nbsp;</p>");
 }
 
 TEST(XmlIllegal, ControlsNonCharactersAndSurrogates) {
@@ -123,7 +124,7 @@ TEST(XmlIllegal, ControlsNonCharactersAndSurrogates) {
       {0xD800, true},  {0xDBFF, true},  {0xDC00, true},  {0xDFFF, true},   {0xE000, false},
       {0xFFFD, false}, {0xFFFE, true},  {0xFFFF, true},  {0x10000, false}, {0x10FFFF, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(_XML_ILLEGAL(c.c), c.illegal) << std::hex << unsigned(c.c);
+  for (const auto& c : cases) EXPECT_EQ(XML_ILLEGAL(c.c), c.illegal) << std::hex << unsigned(c.c);
 }
 
 TEST(Fonts, WindowsFacesStandForInstalledOnes) {

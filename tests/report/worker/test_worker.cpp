@@ -86,7 +86,7 @@ TEST_F(Worker, WritesTheHtmlReport) {
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(fs::exists(dir_ / (std::string(name) + ".err")));
     const report::Snapshot sample = report::read_snapshot(SAMPLE);
-    EXPECT_EQ(read_bytes(target), report::_report_html(sample.report, sample.title));
+    EXPECT_EQ(read_bytes(target), report::build_report_html(sample.report, sample.title));
     fs::remove(target);
   }
   EXPECT_FALSE(fs::exists(log_file()));

@@ -40,7 +40,7 @@ std::string read_file(const std::string& path) {
 // The driven example in combined mode, analysed here and now.
 const Json& driven_result() {
   static const Json result = [] {
-    Json r = engine::analyse(engine::testing::fixed_example("driven"));
+    Json r = engine::analyze(engine::testing::fixed_example("driven"));
     r["created_utc"] = STAMP;
     return r;
   }();

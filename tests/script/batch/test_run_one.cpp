@@ -197,7 +197,7 @@ TEST_F(RunOne, FinishedAnalysesInDisplayUnits) {
   for (const SuccessCase& c : cases) {
     SCOPED_TRACE(c.name);
     put(c.path, c.project);
-    const engine::Result expected = engine::analyse(c.project);
+    const engine::Result expected = engine::analyze(c.project);
     const Json& capacity = expected->at("capacity");
     const Json& loads = expected->at("cases");
 
@@ -232,12 +232,12 @@ TEST_F(RunOne, FinishedAnalysesInDisplayUnits) {
   }
 }
 
-TEST(SummariseResult, ReferenceMethodOrTheFirstComputed) {
+TEST(SummarizeResult, ReferenceMethodOrTheFirstComputed) {
   Json project = example("driven", [](Json& p) {
     p["capacity"]["methods"] = Json::array({"API", "FHWA", "Revised Lambda"});
     p["capacity"]["reference"] = "FHWA";
   });
-  const engine::Result result = engine::analyse(project);
+  const engine::Result result = engine::analyze(project);
   const Json& profiles = result->at("capacity");
   ASSERT_EQ(profiles.size(), 3u);
   struct Case {
@@ -249,7 +249,7 @@ TEST(SummariseResult, ReferenceMethodOrTheFirstComputed) {
     SCOPED_TRACE(c.reference);
     project["capacity"]["reference"] = c.reference;
     SummaryRow row;
-    script::summarise_result(row, project, result.json());
+    script::summarize_result(row, project, result.json());
     const Json& chosen = profiles.at(c.profile);
     EXPECT_EQ(row.method, chosen.at("method"));
     EXPECT_EQ(row.nominal, chosen.at("tip").at("nominal").get<double>());

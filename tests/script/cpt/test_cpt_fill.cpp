@@ -18,7 +18,7 @@ const std::string EXAMPLE_SOUNDING = std::string(TARVEX_TEST_DATA) + "/../../exa
 // sounding imported.
 std::unique_ptr<Session> sounded(const std::string& project = "driven") {
   auto s = std::make_unique<Session>(project_named(project));
-  const Reply r = s->_command("cpt import " + EXAMPLE_SOUNDING);
+  const Reply r = s->run_line("cpt import " + EXAMPLE_SOUNDING);
   EXPECT_EQ(r.text, "Imported 260 CPT record(s), 1 line(s) skipped.");
   return s;
 }
@@ -34,9 +34,9 @@ using CptFill = HandlerTest;
 
 TEST_F(CptFill, FillsTheLayersAsOneStep) {
   auto s = sounded();
-  s->result = analysed("driven").result;
+  s->result = analyzed("driven").result;
   const Json before = s->project;
-  const Reply r = s->_command("cpt fill");
+  const Reply r = s->run_line("cpt fill");
   ASSERT_TRUE(r.ok) << r.text;
   EXPECT_EQ(r.text,
             "Layer 1 (Clay) unit_weight: 14.7143 -> 17.2823 kN/m\u00b3\n"
@@ -66,7 +66,7 @@ TEST_F(CptFill, FillsTheLayersAsOneStep) {
   EXPECT_EQ(s->project["materials"].size(), 4u);
   EXPECT_EQ(s->project["materials"][0], before["materials"][0]);
 
-  EXPECT_EQ(s->_undo.size(), 2u);  // the import and the fill
+  EXPECT_EQ(s->undo_stack.size(), 2u);  // the import and the fill
   EXPECT_EQ(s->result, nullptr);
   s->undo();
   EXPECT_EQ(s->project, before);
@@ -75,14 +75,14 @@ TEST_F(CptFill, FillsTheLayersAsOneStep) {
 TEST_F(CptFill, UsUnitsAndElevationsStoreTheSameValues) {
   auto si = sounded();
   auto us = sounded("us-elevations");
-  const Reply a = si->_command("cpt fill");
-  const Reply b = us->_command("cpt fill");
+  const Reply a = si->run_line("cpt fill");
+  const Reply b = us->run_line("cpt fill");
   ASSERT_TRUE(a.ok) << a.text;
   ASSERT_TRUE(b.ok) << b.text;
   EXPECT_EQ(b.text.substr(0, b.text.find('\n')),
             "Layer 1 (Clay) unit_weight: " +
-                script::_num(a.data["changes"][0][3].get<double>() * 6.365880354264159) + " -> " +
-                script::_num(a.data["changes"][0][4].get<double>() * 6.365880354264159) + " pcf");
+                script::num(a.data["changes"][0][3].get<double>() * 6.365880354264159) + " -> " +
+                script::num(a.data["changes"][0][4].get<double>() * 6.365880354264159) + " pcf");
   EXPECT_EQ(b.data["changes"][1][5], "ksf");
   for (int layer = 0; layer < 2; ++layer) {
     const Json& x = material(si->project, si->project["layers"][layer]["material_id"]);
@@ -126,7 +126,7 @@ TEST_F(CptFill, Refusals) {
     Session s(c.project);
     give_history(s);
     const State before(s);
-    const Reply r = s._command(c.line);
+    const Reply r = s.run_line(c.line);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.text, c.text);
     before.expect_held_by(s);

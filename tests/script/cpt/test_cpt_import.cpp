@@ -90,9 +90,9 @@ TEST_F(CptImport, OptionsChooseColumnsUnitsAndLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words);
     Session s;
-    s.result = analysed("driven").result;
+    s.result = analyzed("driven").result;
     const Json before = s.project;
-    const Reply r = s._command("cpt import " + five + " " + c.words);
+    const Reply r = s.run_line("cpt import " + five + " " + c.words);
     EXPECT_TRUE(r.ok) << r.text;
     EXPECT_EQ(r.text, c.label);
     EXPECT_TRUE(r.data.is_null());
@@ -101,7 +101,7 @@ TEST_F(CptImport, OptionsChooseColumnsUnitsAndLines) {
     Json rest = s.project;
     rest["cpt"] = before["cpt"];
     EXPECT_EQ(rest, before);
-    EXPECT_EQ(s._undo.size(), 1u);
+    EXPECT_EQ(s.undo_stack.size(), 1u);
     EXPECT_EQ(s.result, nullptr);
   }
 }
@@ -131,7 +131,7 @@ TEST_F(CptImport, SubWordsInAnyCaseAndDelimiters) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     Session s;
-    const Reply r = s._command(c.line);
+    const Reply r = s.run_line(c.line);
     EXPECT_TRUE(r.ok) << r.text;
     EXPECT_EQ(r.text, c.label);
     expect_rows(s.project["cpt"], c.rows);
@@ -236,7 +236,7 @@ TEST_F(CptImport, ARefusedCommitChangesNothing) {
   for (int depth = 0; depth <= 30; ++depth) zero += std::to_string(depth) + ",0,40,0\n";
   write_bytes(env_.root() / "zero.csv", zero);
   const State before(s);
-  const Reply r = s._command("cpt import zero.csv");
+  const Reply r = s.run_line("cpt import zero.csv");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text,
             "Refused: The selected offshore methods need CPT readings or SPT N60 in the soil "
@@ -248,27 +248,27 @@ TEST_F(CptImport, DepthsShownAsElevations) {
   const std::string ten = "cpt import " + sounding("ten.csv");
   // US, surface at 100 m: 100 x 3.28... - 10 x 3.28... ft, stored as 10 m again.
   Session us(project_named("us-elevations"));
-  ASSERT_TRUE(us._command(ten).ok);
+  ASSERT_TRUE(us.run_line(ten).ok);
   const double f = 3.280839895013123;
-  EXPECT_NEAR(us._draft()["cpt"][0]["depth"].get<double>(), 100 * f - 10 * f, 1e-9);
+  EXPECT_NEAR(us.display_draft()["cpt"][0]["depth"].get<double>(), 100 * f - 10 * f, 1e-9);
   expect_rows(us.project["cpt"], {{10, 2, 40, 10}});
 
   Json si_project = project_named("driven");
   si_project["options"]["use_elevation"] = true;
   si_project["options"]["surface_elevation"] = 100.0;
   Session si(si_project);
-  ASSERT_TRUE(si._command(ten).ok);
-  EXPECT_EQ(si._draft()["cpt"][0]["depth"], 90.0);
+  ASSERT_TRUE(si.run_line(ten).ok);
+  EXPECT_EQ(si.display_draft()["cpt"][0]["depth"], 90.0);
   EXPECT_EQ(si.project["cpt"][0]["depth"], 10.0);
 }
 
 TEST_F(CptImport, TheSameFileTwiceIsNoChange) {
-  s_.result = analysed("driven").result;
+  s_.result = analyzed("driven").result;
   const Json before = s_.project;
   const std::string line = "cpt import " + sounding("five.csv");
   expect_lines(s_, {{line, true, "Imported 5 CPT record(s), 1 line(s) skipped."},
                     {line, true, "No change."}});
-  EXPECT_EQ(s_._undo.size(), 1u);
+  EXPECT_EQ(s_.undo_stack.size(), 1u);
   EXPECT_EQ(s_.result, nullptr);
   expect_lines(s_, {{"undo", true, "Undone."}});
   EXPECT_EQ(s_.project, before);

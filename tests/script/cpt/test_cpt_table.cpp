@@ -54,7 +54,7 @@ TEST_F(CptTable, ThinsTheValidReadings) {
     Session s = with_readings();
     give_history(s);
     const State before(s);
-    const Reply r = s._command(c.line);
+    const Reply r = s.run_line(c.line);
     ASSERT_TRUE(r.ok) << r.text;
     EXPECT_EQ(depths(r.data), c.depths);
     // A header, one line per record and the units line.
@@ -69,8 +69,8 @@ TEST_F(CptTable, RecordsInDisplayUnits) {
   Session si = with_readings();
   Session us = with_readings("US");
   const std::vector<cpt::Interpreted> rows = cpt::interpreted_rows(si.project);
-  const Reply a = si._command("cpt table");
-  const Reply b = us._command("cpt table");
+  const Reply a = si.run_line("cpt table");
+  const Reply b = us.run_line("cpt table");
   ASSERT_EQ(a.data.size(), 5u);
   ASSERT_EQ(b.data.size(), 5u);
   const cpt::Interpreted& r = rows[1];  // 1 m
@@ -116,7 +116,7 @@ TEST_F(CptTable, RecordsInDisplayUnits) {
 
 TEST_F(CptTable, NoReadings) {
   s_.project["cpt"] = Json::array();
-  const Reply r = s_._command("cpt table");
+  const Reply r = s_.run_line("cpt table");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.text, "(none)\n" + SI_UNITS);
   EXPECT_EQ(r.data, Json::array());
@@ -139,14 +139,14 @@ TEST_F(CptTable, Failures) {
     s.project[Json::json_pointer(c.path)] = c.value;
     const State before(s);
     for (const char* line : {"cpt table", "cpt fill"}) {
-      const Reply r = s._command(line);
+      const Reply r = s.run_line(line);
       EXPECT_FALSE(r.ok);
       EXPECT_EQ(r.text, c.text);
       before.expect_held_by(s);
     }
   }
   Session s = with_readings();
-  const Reply r = s._command("cpt table every=abc");
+  const Reply r = s.run_line("cpt table every=abc");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text, "every must be a whole number, not 'abc'.");
 }

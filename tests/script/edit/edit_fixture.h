@@ -101,9 +101,9 @@ inline Json start_project(const std::string& name) {
 inline std::unique_ptr<Session> prepared(const std::string& name) {
   auto s = std::make_unique<Session>(start_project(name));
   s->path = "earlier.tvxp";
-  s->result = analysed("driven").result;
-  s->_undo = {model::new_project()};
-  s->_redo = {project_named("drilled")};
+  s->result = analyzed("driven").result;
+  s->undo_stack = {model::new_project()};
+  s->redo_stack = {project_named("drilled")};
   return s;
 }
 
@@ -123,15 +123,15 @@ inline void expect_cases(const std::vector<EditCase>& cases) {
     SCOPED_TRACE(c.project + ": " + c.line);
     const std::unique_ptr<Session> s = prepared(c.project);
     const State before(*s);
-    const Reply r = s->_command(c.line);
+    const Reply r = s->run_line(c.line);
     EXPECT_EQ(r.ok, c.ok);
     EXPECT_EQ(r.text, c.text);
     if (c.changed) {
       ASSERT_TRUE(c.ok) << "a case that fails cannot change the project";
       EXPECT_FALSE(base::value_equals(s->project, before.project));
-      ASSERT_EQ(s->_undo.size(), before.undo.size() + 1);
-      EXPECT_EQ(s->_undo.back(), before.project);
-      EXPECT_TRUE(s->_redo.empty());
+      ASSERT_EQ(s->undo_stack.size(), before.undo.size() + 1);
+      EXPECT_EQ(s->undo_stack.back(), before.project);
+      EXPECT_TRUE(s->redo_stack.empty());
       EXPECT_EQ(s->result, nullptr);
       EXPECT_EQ(s->path, before.path);
       EXPECT_TRUE(r.data.is_null());

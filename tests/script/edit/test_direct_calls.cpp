@@ -33,37 +33,37 @@ TEST(DirectCalls, EmptyTargetsGiveSentencesAndChangeNothing) {
       "modifiers, load_test, output_depths, output_movements, cpt, shaft_curves, tip_points.";
   const std::string no_path = "Name an input, for example options.mode or sections.1.length.";
   const std::vector<DirectCase> cases = {
-      {"list", script::_c_list, {""}, {}, unknown},
-      {"fields", script::_c_fields, {""}, {}, unknown},
-      {"show", script::_c_show, {""}, {}, no_path},
-      {"set", script::_c_set, {"", "1"}, {}, no_path},
-      {"set", script::_c_set, {"", ""}, {}, no_path},
+      {"list", script::c_list, {""}, {}, unknown},
+      {"fields", script::c_fields, {""}, {}, unknown},
+      {"show", script::c_show, {""}, {}, no_path},
+      {"set", script::c_set, {"", "1"}, {}, no_path},
+      {"set", script::c_set, {"", ""}, {}, no_path},
       {"set",
-       script::_c_set,
+       script::c_set,
        {"sections.1.length", ""},
        {},
        "sections.1.length must be a number, not ''."},
-      {"add", script::_c_add, {""}, {{"load", "5"}}, unknown},
-      {"edit", script::_c_edit, {"", ""}, {{"load", "5"}}, unknown},
+      {"add", script::c_add, {""}, {{"load", "5"}}, unknown},
+      {"edit", script::c_edit, {"", ""}, {{"load", "5"}}, unknown},
       {"edit",
-       script::_c_edit,
+       script::c_edit,
        {"loads", ""},
        {{"load", "5"}},
        "Row number of loads must be a whole number, not ''."},
       {"delete",
-       script::_c_delete,
+       script::c_delete,
        {"loads", ""},
        {},
        "Row number of loads must be a whole number, not ''."},
-      {"list", script::_c_list, {}, {}, "Usage: list <table>"},
+      {"list", script::c_list, {}, {}, "Usage: list <table>"},
       {"edit",
-       script::_c_edit,
+       script::c_edit,
        {"loads"},
        {{"load", "5"}},
        "Usage: edit <table> <row> field=value ..."},
-      {"list", script::_c_list, {"loads"}, {}, ""},
-      {"show", script::_c_show, {"loads.1.load"}, {}, ""},
-      {"fields", script::_c_fields, {"loads"}, {}, ""},
+      {"list", script::c_list, {"loads"}, {}, ""},
+      {"show", script::c_show, {"loads.1.load"}, {}, ""},
+      {"fields", script::c_fields, {"loads"}, {}, ""},
   };
   for (const DirectCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + (c.pos.empty() ? "-" : "'" + c.pos[0] + "'"));
@@ -90,17 +90,17 @@ TEST(DirectCalls, AddAndEditTakeTheToolValuesAsNamedWords) {
   KeywordArgs kv;
   kv.add("name", "Tool case");
   kv.add("load", "950");
-  EXPECT_EQ(script::_c_add(*s, {"case"}, kv).text, "Added loads row 3.");
+  EXPECT_EQ(script::c_add(*s, {"case"}, kv).text, "Added loads row 3.");
   EXPECT_EQ(s->project["loads"][2]["name"], "Tool case");
   EXPECT_EQ(s->project["loads"][2]["load"], 950.0);
 
   KeywordArgs change;
   change.add("load", "1000");
-  EXPECT_EQ(script::_c_edit(*s, {"loads", "3"}, change).text, "Changed loads row 3.");
+  EXPECT_EQ(script::c_edit(*s, {"loads", "3"}, change).text, "Changed loads row 3.");
   EXPECT_EQ(s->project["loads"][2]["load"], 1000.0);
-  EXPECT_EQ(script::_c_delete(*s, {"loads", "3"}, {}).text, "Deleted loads row 3.");
+  EXPECT_EQ(script::c_delete(*s, {"loads", "3"}, {}).text, "Deleted loads row 3.");
   EXPECT_EQ(s->project["loads"].size(), 2u);
-  EXPECT_EQ(s->_undo.size(), 4u);  // the prepared step and three of ours
+  EXPECT_EQ(s->undo_stack.size(), 4u);  // the prepared step and three of ours
 }
 
 }  // namespace

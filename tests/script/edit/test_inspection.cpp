@@ -149,7 +149,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST(Inspection, FieldsOfMaterialsEndWithTheirFourChoices) {
   const std::unique_ptr<Session> s = prepared("blank");
-  const Reply r = s->_command("fields materials");
+  const Reply r = s->run_line("fields materials");
   ASSERT_TRUE(r.ok) << r.text;
   const std::vector<std::string> lines = lines_of(r.text);
   const Json& row = s->project["materials"][0];
@@ -168,12 +168,12 @@ TEST(Inspection, FieldsOfMaterialsEndWithTheirFourChoices) {
   EXPECT_EQ(choices[3],
             "tz_law choices: Automatic, API, Coyle & Reese (1966), Mosher (1984), "
             "Reese & O\u2019Neill (1987)");
-  EXPECT_EQ(s->_command("fields loads").text.find("choices"), std::string::npos);
+  EXPECT_EQ(s->run_line("fields loads").text.find("choices"), std::string::npos);
 }
 
 TEST(Inspection, ShowOfARecordNamesTheUnitOfEachNumber) {
   const std::unique_ptr<Session> s = prepared("us-elevations");
-  const Reply r = s->_command("show water");
+  const Reply r = s->run_line("show water");
   ASSERT_TRUE(r.ok) << r.text;
   // The water depth is a length: in feet, also while depths show as elevations.
   EXPECT_NE(r.text.find("depth: "), std::string::npos);
@@ -185,12 +185,12 @@ TEST(Inspection, ShowOfARecordNamesTheUnitOfEachNumber) {
       EXPECT_TRUE(line == "enabled: True" || line == "enabled: False") << line;
     }
   }
-  EXPECT_EQ(r.data, s->_draft()["water"]);
+  EXPECT_EQ(r.data, s->display_draft()["water"]);
 }
 
 TEST(Inspection, ListOfMaterialsShowsTheFixedColumnsAndEveryRowAsData) {
   const std::unique_ptr<Session> s = prepared("driven");
-  const Reply r = s->_command("list materials");
+  const Reply r = s->run_line("list materials");
   ASSERT_TRUE(r.ok) << r.text;
   const std::vector<std::string> lines = lines_of(r.text);
   ASSERT_EQ(lines.size(), 4u);
@@ -203,7 +203,7 @@ TEST(Inspection, ListOfMaterialsShowsTheFixedColumnsAndEveryRowAsData) {
             "units: gamma [kN/m\u00b3]  gamma_sat [kN/m\u00b3]  su_top [kPa]  su_bottom [kPa]  "
             "shaft_limit [kPa]  tip_limit [kPa]");
   // The data holds whole rows, id and all.
-  EXPECT_EQ(r.data, s->_draft()["materials"]);
+  EXPECT_EQ(r.data, s->display_draft()["materials"]);
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ TEST(RandomEdits, NeverCrashAndUndoRestoresTheStart) {
       trail.push_back(line);
       SCOPED_TRACE(line);
       const Json before = s.project;
-      const std::size_t undo_before = s._undo.size();
-      const script::Reply r = s._command(line);
+      const std::size_t undo_before = s.undo_stack.size();
+      const script::Reply r = s.run_line(line);
       EXPECT_FALSE(r.text.empty());
       if (!r.ok) {
         // One sentence (a refusal may list several findings, one a line).
@@ -96,16 +96,16 @@ TEST(RandomEdits, NeverCrashAndUndoRestoresTheStart) {
           EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
         }
         EXPECT_EQ(s.project, before);
-        EXPECT_EQ(s._undo.size(), undo_before);
+        EXPECT_EQ(s.undo_stack.size(), undo_before);
       } else if (r.text == "No change.") {
         EXPECT_EQ(s.project, before);
       } else {
-        EXPECT_EQ(s._undo.size(), undo_before + 1);
+        EXPECT_EQ(s.undo_stack.size(), undo_before + 1);
         ++steps;
       }
     }
     for (std::size_t i = 0; i < steps; ++i) s.undo();
-    EXPECT_TRUE(s._undo.empty());
+    EXPECT_TRUE(s.undo_stack.empty());
     EXPECT_EQ(s.project, start) << "after " << ::testing::PrintToString(trail);
   }
 }

@@ -15,7 +15,7 @@ namespace tarvex::testing {
 namespace {
 
 using base::Json;
-using script::_beda;
+using script::difference;
 
 Json driven_draft() { return model::convert(model::example_project("driven"), "SI"); }
 
@@ -49,7 +49,7 @@ struct WalkCase {
 
 std::vector<std::string> walk(const Json& old, const Json& now) {
   std::vector<std::string> out;
-  _beda(old, now, "", now, out);
+  difference(old, now, "", now, out);
   return out;
 }
 
@@ -244,7 +244,7 @@ TEST(Difference, NestedFieldsOfANewRow) {
                       {"i", -2.5}}},
                     {"top", {{"z", 1}}}};
   std::vector<std::string> out;
-  script::_sarang("materials", 4, row, out);
+  script::nested_rows("materials", 4, row, out);
   EXPECT_EQ(out, (std::vector<std::string>{
                      "set materials.4.points 1.0,2", "set materials.4.bottom.f true",
                      "set materials.4.bottom.g \"Sand\"",
@@ -252,7 +252,7 @@ TEST(Difference, NestedFieldsOfANewRow) {
                      "set materials.4.bottom.i -2.5", "set materials.4.top.z 1"}));
 
   out.clear();
-  script::_sarang("shaft_curves", 1, {{"name", "x"}, {"points", Json::array()}}, out);
+  script::nested_rows("shaft_curves", 1, {{"name", "x"}, {"points", Json::array()}}, out);
   EXPECT_TRUE(out.empty());
 }
 
@@ -274,7 +274,8 @@ TEST(Difference, LinesThatTouchATable) {
       {"set", false},
       {"", false},
   };
-  for (const auto& [line, touches] : cases) EXPECT_EQ(script::_tabel(line), touches) << line;
+  for (const auto& [line, touches] : cases)
+    EXPECT_EQ(script::is_table_command(line), touches) << line;
 }
 
 TEST(NormalForm, DropsIdsAndNamesLayerMaterialsByRowAndName) {
@@ -296,18 +297,18 @@ TEST(NormalForm, DropsIdsAndNamesLayerMaterialsByRowAndName) {
        {{{"thickness", 1.0}, {"material_id", {2, "Clay"}}},
         {{"thickness", 2.0}, {"material_id", nullptr}}}},
       {"transfer", {{"shaft_curves", {{{"points", {{{"movement", 0}}}}}}}}}};
-  EXPECT_EQ(script::_normal(p), want);
+  EXPECT_EQ(script::normal(p), want);
   EXPECT_EQ(p, copy) << "the argument is not changed";
 
   // Two materials of one name: a layer moved from one to the other differs.
   Json moved = p;
   moved["layers"][0]["material_id"] = "m1";
-  EXPECT_FALSE(base::value_equals(script::_normal(moved), script::_normal(p)));
+  EXPECT_FALSE(base::value_equals(script::normal(moved), script::normal(p)));
   // A re-created material with a new id is the same.
   Json recreated = p;
   recreated["materials"][1]["id"] = "new";
   recreated["layers"][0]["material_id"] = "new";
-  EXPECT_EQ(script::_normal(recreated), script::_normal(p));
+  EXPECT_EQ(script::normal(recreated), script::normal(p));
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ namespace tarvex::testing {
 namespace {
 
 using base::Json;
+using script::EquivalentResult;
 using script::Session;
-using script::Setara;
 
 const std::vector<std::string> NUMBER_PATHS = {
     "sections.1.length",      "sections.1.diameter",   "water.depth",
@@ -88,15 +88,15 @@ class Lines {
 };
 
 // Replaying an exact answer on a session of before gives after.
-void expect_replays(const Json& before, const Json& after, const Setara& got) {
-  if (!got.persis) return;
+void expect_replays(const Json& before, const Json& after, const EquivalentResult& got) {
+  if (!got.exact) return;
   Session replay(before);
-  for (const std::string& line : got.perintah) {
+  for (const std::string& line : got.commands) {
     const script::Reply r = replay.command(line);
     ASSERT_TRUE(r.ok) << line << ": " << r.text;
   }
-  EXPECT_EQ(script::_normal(replay.project), script::_normal(after))
-      << ::testing::PrintToString(got.perintah);
+  EXPECT_EQ(script::normal(replay.project), script::normal(after))
+      << ::testing::PrintToString(got.commands);
 }
 
 TEST(RandomChanges, ExactAnswersReplayAndNumberSetsAreExact) {
@@ -120,16 +120,16 @@ TEST(RandomChanges, ExactAnswersReplayAndNumberSetsAreExact) {
         if (!r.ok || r.text == "No change.") continue;
         trail.push_back(line);
         SCOPED_TRACE(std::string(example) + ": " + ::testing::PrintToString(trail));
-        const Setara got = script::perintah_setara(before, s.project);
+        const EquivalentResult got = script::equivalent_commands(before, s.project);
         expect_replays(before, s.project, got);
-        if (got.persis) ++exact;
+        if (got.exact) ++exact;
         if (number) {
           ++number_sets;
-          EXPECT_TRUE(got.persis) << ::testing::PrintToString(got.perintah);
+          EXPECT_TRUE(got.exact) << ::testing::PrintToString(got.commands);
         }
       }
       SCOPED_TRACE(std::string(example) + " whole sequence: " + ::testing::PrintToString(trail));
-      expect_replays(start, s.project, script::perintah_setara(start, s.project));
+      expect_replays(start, s.project, script::equivalent_commands(start, s.project));
     }
   }
   // The property was seen at work, not passed by empty answers.

@@ -38,13 +38,13 @@ class HandlerTest : public ::testing::Test {
   void TearDown() override { fs::current_path(previous_); }
 
   // The line through the dispatch of s (the test's session by default).
-  Reply line(const std::string& text) { return s_._command(text); }
+  Reply line(const std::string& text) { return s_.run_line(text); }
 
   // Runs every case on the session, in order, and checks ok and text.
   void expect_lines(Session& s, const std::vector<LineCase>& cases) {
     for (const LineCase& c : cases) {
       SCOPED_TRACE(c.line);
-      const Reply r = s._command(c.line);
+      const Reply r = s.run_line(c.line);
       EXPECT_EQ(r.ok, c.ok);
       EXPECT_EQ(r.text, c.text);
     }

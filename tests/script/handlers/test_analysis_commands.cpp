@@ -117,14 +117,14 @@ class RunCommand : public HandlerTest, public ::testing::WithParamInterface<RunC
 
 TEST_P(RunCommand, DigestOfTheNewResult) {
   Session s(driven(GetParam().edit));
-  const Reply r = s._command("run");
+  const Reply r = s.run_line("run");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.text, GetParam().text);
   ASSERT_NE(s.result, nullptr);
   EXPECT_EQ(r.data, s.summary());
   // Extra words are ignored; the run is done again.
   const std::shared_ptr<const Json> first = s.result;
-  const Reply again = s._command("run again x=1");
+  const Reply again = s.run_line("run again x=1");
   EXPECT_EQ(again.text, r.text);
   EXPECT_NE(s.result, first);
 }
@@ -190,7 +190,7 @@ TEST_F(RunCommand, ARefusedProjectKeepsTheEarlierResult) {
     Session s(c.project);
     s.result = earlier;
     const State before(s);
-    const Reply r = s._command("run");
+    const Reply r = s.run_line("run");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.text, c.text);  // the engine's text, without a kind
     EXPECT_TRUE(r.data.is_null());
@@ -213,7 +213,7 @@ class NanSession : public Session {
 
 TEST_F(RunCommand, ANonFiniteResultIsTheEnginesValueError) {
   NanSession s;
-  const Reply r = s._command("run");
+  const Reply r = s.run_line("run");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text, "Out of range float values are not JSON compliant: nan");
   EXPECT_EQ(s.result, nullptr);
@@ -290,13 +290,13 @@ TEST_F(ResultsCommand, ProfileByExactOrCaseInsensitiveName) {
 
 TEST_F(ResultsCommand, ProfileOfAMethodWithABlankInItsName) {
   Session s(driven(three_methods));
-  ASSERT_TRUE(s._command("run").ok);
-  const Reply exact = s._command("results profile \"Revised Lambda\"");
+  ASSERT_TRUE(s.run_line("run").ok);
+  const Reply exact = s.run_line("results profile \"Revised Lambda\"");
   ASSERT_TRUE(exact.ok);
   EXPECT_EQ(exact.data, s.profile("Revised Lambda"));
   EXPECT_NE(exact.data, s.profile("API"));
-  EXPECT_EQ(s._command("results profile 'revised lambda'").text, exact.text);
-  EXPECT_EQ(s._command("results profile fhwa").data, s.profile("FHWA"));
+  EXPECT_EQ(s.run_line("results profile 'revised lambda'").text, exact.text);
+  EXPECT_EQ(s.run_line("results profile fhwa").data, s.profile("FHWA"));
   expect_lines(
       s, {{"results profile Revised", false, "Methods with results: API, FHWA, Revised Lambda."},
           {"results capacity", true,
@@ -341,15 +341,15 @@ TEST_F(ResultsCommand, ModesWithoutSomeResults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Session s(driven(c.edit));
-    ASSERT_TRUE(s._command("run").ok);
+    ASSERT_TRUE(s.run_line("run").ok);
     expect_lines(s, c.lines);
-    EXPECT_EQ(s._command(c.lines.front().line).data, s.summary());  // data even with no lines
+    EXPECT_EQ(s.run_line(c.lines.front().line).data, s.summary());  // data even with no lines
   }
 }
 
 TEST_F(ResultsCommand, UnnamedLoadCase) {
   Session s(driven(first_case_unnamed));
-  ASSERT_TRUE(s._command("run").ok);
+  ASSERT_TRUE(s.run_line("run").ok);
   expect_lines(s, {{"results cases", true,
                     "Load cases [kN, mm]\n"
                     "#  name  head_load  head_movement  tip_load  tip_movement  max_force\n"
@@ -367,22 +367,22 @@ TEST_F(ResultsCommand, UnitsSwitchWithoutANewRun) {
   EXPECT_EQ(s_.result, result);
   // The same text a project in US units gives after its own run.
   Session us(driven(us_units));
-  ASSERT_TRUE(us._command("run").ok);
-  EXPECT_EQ(us._command("results").text, US_RESULTS);
-  const Reply profile = us._command("results profile");
+  ASSERT_TRUE(us.run_line("run").ok);
+  EXPECT_EQ(us.run_line("results").text, US_RESULTS);
+  const Reply profile = us.run_line("results profile");
   EXPECT_EQ(profile.text.substr(profile.text.rfind('\n') + 1), "units: depth [ft], forces [kip]");
 }
 
 // The notes of one result follow the units shown, without a new run.
 TEST_F(ResultsCommand, NotesFollowTheDisplayUnits) {
   Session s(driven(three_methods));
-  ASSERT_TRUE(s._command("run").ok);
+  ASSERT_TRUE(s.run_line("run").ok);
   const auto notes = [&] {
-    const std::string text = s._command("results capacity").text;
+    const std::string text = s.run_line("results capacity").text;
     return text.substr(text.find("\nNote: ") + 1);
   };
   EXPECT_EQ(notes(), FHWA_NOTE + "\n" + LAMBDA_NOTE);
-  ASSERT_TRUE(s._command("units US").ok);
+  ASSERT_TRUE(s.run_line("units US").ok);
   EXPECT_EQ(notes(), FHWA_NOTE_US + "\n" + LAMBDA_NOTE);
 }
 

@@ -16,9 +16,9 @@ namespace tarvex::testing {
 namespace {
 
 using base::Json;
-using script::_fmt_rows;
-using script::_need;
-using script::_tanpa_sisa;
+using script::fmt_rows;
+using script::refuse_surplus_words;
+using script::require_words;
 
 using Words = std::vector<std::string>;
 
@@ -48,11 +48,11 @@ TEST(Need, CountsPositionalWordsOnly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pos.size());
-    EXPECT_EQ(refusal([&] { _need(c.pos, c.n, "open <file.tvxp>"); }), c.refused);
+    EXPECT_EQ(refusal([&] { require_words(c.pos, c.n, "open <file.tvxp>"); }), c.refused);
   }
 }
 
-TEST(TanpaSisa, NamesTheFirstSurplusWord) {
+TEST(RefuseSurplusWords, NamesTheFirstSurplusWord) {
   const std::string usage = "new [driven|drilled|downdrag|blank]";
   const std::string lead = "Unexpected '";
   const std::string tail = "'; give fields as field=value. Usage: ";
@@ -71,7 +71,7 @@ TEST(TanpaSisa, NamesTheFirstSurplusWord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pos.size());
-    EXPECT_EQ(refusal([&] { _tanpa_sisa(c.pos, c.n, usage); }), c.refused);
+    EXPECT_EQ(refusal([&] { refuse_surplus_words(c.pos, c.n, usage); }), c.refused);
   }
 }
 
@@ -101,7 +101,7 @@ TEST(FmtRows, NumbersInTheShortForm) {
     const std::string cell = c.cell;
     // The column is as wide as its widest cell: the header "v" or the value.
     const std::string header = "#  v" + std::string(cell.size() > 1 ? cell.size() - 1 : 0, ' ');
-    EXPECT_EQ(_fmt_rows(rows, {"v"}), header + "\n1  " + cell);
+    EXPECT_EQ(fmt_rows(rows, {"v"}), header + "\n1  " + cell);
   }
 }
 
@@ -151,14 +151,14 @@ TEST(FmtRows, Layout) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(_fmt_rows(c.rows, c.keys), c.text);
+    EXPECT_EQ(fmt_rows(c.rows, c.keys), c.text);
   }
 }
 
 TEST(FmtRows, NonFiniteNumbersAreText) {
   const Json rows = Json::array({{{"a", std::numeric_limits<double>::quiet_NaN()},
                                   {"b", -std::numeric_limits<double>::infinity()}}});
-  EXPECT_EQ(_fmt_rows(rows, {"a", "b"}), "#  a    b   \n1  nan  -inf");
+  EXPECT_EQ(fmt_rows(rows, {"a", "b"}), "#  a    b   \n1  nan  -inf");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(NewCommand, StartsAgainOnTheKindNamed) {
     SCOPED_TRACE(c.line);
     Session s(model::example_project("drilled"));
     give_history(s);
-    const Reply r = s._command(c.line);
+    const Reply r = s.run_line(c.line);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.text, "New project (" + std::string(c.kind) + NEW_TAIL);
     EXPECT_TRUE(r.data.is_null());
@@ -55,8 +55,8 @@ TEST_F(NewCommand, StartsAgainOnTheKindNamed) {
     EXPECT_EQ(s.project["loads"], expected["loads"]);
     EXPECT_TRUE(s.path.empty());
     EXPECT_EQ(s.result, nullptr);
-    EXPECT_TRUE(s._undo.empty());
-    EXPECT_TRUE(s._redo.empty());
+    EXPECT_TRUE(s.undo_stack.empty());
+    EXPECT_TRUE(s.redo_stack.empty());
   }
 }
 
@@ -105,8 +105,8 @@ TEST_F(OpenCommand, TakesOverTheFileWithItsFactsAsData) {
     EXPECT_EQ(s_.project, model::load_project(c.file));
     EXPECT_EQ(s_.path, c.file);
     EXPECT_EQ(s_.result, nullptr);
-    EXPECT_TRUE(s_._undo.empty());
-    EXPECT_TRUE(s_._redo.empty());
+    EXPECT_TRUE(s_.undo_stack.empty());
+    EXPECT_TRUE(s_.redo_stack.empty());
     EXPECT_EQ(r.data, s_.info());
     EXPECT_EQ(r.data["file"], c.file);
     EXPECT_EQ(r.data["results"], "none (run)");
@@ -153,8 +153,8 @@ TEST_F(SaveCommand, WritesUnderTheProjectSuffix) {
   s_.path.clear();
   const Json project = s_.project;
   const std::shared_ptr<const Json> result = s_.result;
-  const std::vector<Json> undo = s_._undo;
-  const std::vector<Json> redo = s_._redo;
+  const std::vector<Json> undo = s_.undo_stack;
+  const std::vector<Json> redo = s_.redo_stack;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const Reply r = line(c.line);
@@ -165,8 +165,8 @@ TEST_F(SaveCommand, WritesUnderTheProjectSuffix) {
     EXPECT_EQ(model::load_project(c.written), project);
     // Saving is no change of the project.
     EXPECT_EQ(s_.result, result);
-    EXPECT_EQ(s_._undo, undo);
-    EXPECT_EQ(s_._redo, redo);
+    EXPECT_EQ(s_.undo_stack, undo);
+    EXPECT_EQ(s_.redo_stack, redo);
   }
   EXPECT_FALSE(fs::exists("report.json"));
   EXPECT_FALSE(fs::exists("proj.TVXP.tvxp"));
@@ -261,8 +261,8 @@ TEST_F(InfoCommand, OtherProjects) {
                     "pile\npile_length: 20 m\nsections: 1\nmaterials: 2\nlayers: 2\nloads: "
                     "2\nmethods: API, FHWA, Revised Lambda\nresults: none (run)"},
                    {"new drilled", true, "New project (drilled" + NEW_TAIL}});
-  EXPECT_EQ(s._command("info").data["mode"], "Settlement");
-  EXPECT_EQ(s._command("info").data["installation"], "Drilled shaft");
+  EXPECT_EQ(s.run_line("info").data["mode"], "Settlement");
+  EXPECT_EQ(s.run_line("info").data["installation"], "Drilled shaft");
 }
 
 using UnitsCommand = HandlerTest;
@@ -272,8 +272,8 @@ TEST_F(UnitsCommand, OneUndoStepPerSwitch) {
   ASSERT_EQ(si["options"]["units"], "SI");
   const std::string hint = ". units SI | units US changes the display units.";
   expect_lines(s_, {{"units", true, "Units: SI" + hint}, {"units us", true, "Units: US."}});
-  ASSERT_EQ(s_._undo.size(), 1u);
-  EXPECT_EQ(s_._undo.back(), si);
+  ASSERT_EQ(s_.undo_stack.size(), 1u);
+  EXPECT_EQ(s_.undo_stack.back(), si);
   EXPECT_EQ(s_.project["options"]["units"], "US");
   // Only the unit system differs: the stored values are the same.
   Json back = s_.project;
@@ -283,17 +283,17 @@ TEST_F(UnitsCommand, OneUndoStepPerSwitch) {
   expect_lines(s_, {{"units US", true, "Units: US."},  // already in force: no step
                     {"units Us extra x=1", true, "Units: US."},
                     {"units", true, "Units: US" + hint}});
-  EXPECT_EQ(s_._undo.size(), 1u);
+  EXPECT_EQ(s_.undo_stack.size(), 1u);
 
   expect_lines(s_, {{"undo", true, "Undone."}, {"units", true, "Units: SI" + hint}});
   EXPECT_EQ(s_.project, si);
-  EXPECT_EQ(s_._redo.size(), 1u);
+  EXPECT_EQ(s_.redo_stack.size(), 1u);
   // A switch to the system in force keeps the redo step; a real one drops it.
   expect_lines(s_, {{"units si", true, "Units: SI."}});
-  EXPECT_EQ(s_._redo.size(), 1u);
+  EXPECT_EQ(s_.redo_stack.size(), 1u);
   expect_lines(s_, {{"units US", true, "Units: US."}});
-  EXPECT_TRUE(s_._redo.empty());
-  EXPECT_EQ(s_._undo.size(), 1u);
+  EXPECT_TRUE(s_.redo_stack.empty());
+  EXPECT_EQ(s_.undo_stack.size(), 1u);
 }
 
 TEST_F(UnitsCommand, OtherWordsChangeNothing) {
@@ -322,7 +322,7 @@ TEST_F(UnitsCommand, SwitchesWithoutCheckingTheProject) {
   // The blank project has findings; a units switch is no edit and goes through.
   expect_lines(
       s_, {{"new blank", true, "New project (blank" + NEW_TAIL}, {"units US", true, "Units: US."}});
-  EXPECT_EQ(s_._undo.size(), 1u);
+  EXPECT_EQ(s_.undo_stack.size(), 1u);
 }
 
 TEST_F(UnitsCommand, TogglingKeepsTheNewestFiftySteps) {
@@ -330,17 +330,17 @@ TEST_F(UnitsCommand, TogglingKeepsTheNewestFiftySteps) {
     const char* system = i % 2 == 0 ? "US" : "SI";
     ASSERT_EQ(line(std::string("units ") + system).text, std::string("Units: ") + system + ".");
   }
-  ASSERT_EQ(s_._undo.size(), 50u);
+  ASSERT_EQ(s_.undo_stack.size(), 50u);
   // The last toggle went to SI from US; the steps alternate back from there.
   for (std::size_t i = 0; i < 50; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(s_._undo[49 - i]["options"]["units"], i % 2 == 0 ? "US" : "SI");
+    EXPECT_EQ(s_.undo_stack[49 - i]["options"]["units"], i % 2 == 0 ? "US" : "SI");
   }
   // A commit after it keeps the same limit.
-  Json d = s_._draft();
+  Json d = s_.display_draft();
   d["loads"][0]["load"] = 700.0;
-  s_._commit(d, "edited");
-  EXPECT_EQ(s_._undo.size(), 50u);
+  s_.commit_draft(d, "edited");
+  EXPECT_EQ(s_.undo_stack.size(), 50u);
 }
 
 }  // namespace

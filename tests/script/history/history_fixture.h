@@ -13,14 +13,14 @@
 
 namespace tarvex::testing {
 
-namespace riwayat = tarvex::script::riwayat;
+namespace history = tarvex::script::history;
 
 class HistoryTest : public ::testing::Test {
  protected:
-  void SetUp() override { riwayat::AKTIF = true; }
+  void SetUp() override { history::ENABLED = true; }
   void TearDown() override {
-    riwayat::AKTIF = false;
-    riwayat::trim_limits() = {};
+    history::ENABLED = false;
+    history::trim_limits() = {};
   }
 
   fs::path history() const { return env_.data_folder() / "command_history.jsonl"; }

@@ -15,7 +15,7 @@ namespace {
 using tarvex::base::Json;
 using tarvex::testing::HistoryTest;
 using tarvex::testing::read_bytes;
-namespace riwayat = tarvex::script::riwayat;
+namespace history = tarvex::script::history;
 
 std::string numbered(const char* word, int i) {
   std::string digits = std::to_string(i);
@@ -32,18 +32,18 @@ TEST_F(HistoryTest, FourProcessesAppendWhileTrimsRun) {
   constexpr int kChildren = 4;
   constexpr int kEach = 2000;
   constexpr std::size_t kKept = 1600;
-  riwayat::catat(numbered("entry ", 0), "child0", true, numbered("reply ", 0));
+  history::record(numbered("entry ", 0), "child0", true, numbered("reply ", 0));
   const std::size_t line = read_bytes(history()).size() + 2;  // a child's id may be longer
   std::filesystem::remove(history());
-  riwayat::trim_limits() = {(kKept + 40) * line, kKept};
+  history::trim_limits() = {(kKept + 40) * line, kKept};
   std::vector<pid_t> children;
   for (int c = 0; c < kChildren; ++c) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       for (int i = 0; i < kEach; ++i)
-        riwayat::catat(numbered("entry ", i), "child" + std::to_string(c), true,
-                       numbered("reply ", i));
+        history::record(numbered("entry ", i), "child" + std::to_string(c), true,
+                        numbered("reply ", i));
       ::_exit(0);  // no destructors: the scratch folder belongs to the parent
     }
     children.push_back(pid);
@@ -73,7 +73,7 @@ TEST_F(HistoryTest, FourProcessesAppendWhileTrimsRun) {
     seen[rec["src"].get<std::string>()].push_back(number);
   }
   // The last append left the file within the limit, or trimmed it.
-  EXPECT_TRUE(file.size() <= riwayat::trim_limits().max_bytes || lines == kKept)
+  EXPECT_TRUE(file.size() <= history::trim_limits().max_bytes || lines == kKept)
       << file.size() << " bytes, " << lines;
   ASSERT_FALSE(seen.empty());
   for (const auto& [source, numbers] : seen) {

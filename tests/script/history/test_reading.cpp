@@ -10,12 +10,12 @@
 namespace {
 
 using tarvex::testing::HistoryTest;
-namespace riwayat = tarvex::script::riwayat;
+namespace history = tarvex::script::history;
 namespace fs = std::filesystem;
 
 std::string entry(const std::string& cmd) { return "{\"cmd\": \"" + cmd + "\"}\n"; }
 
-std::vector<std::string> commands(const riwayat::Bacaan& read) {
+std::vector<std::string> commands(const history::Reading& read) {
   std::vector<std::string> out;
   for (const auto& e : read.entries)
     out.push_back(e["cmd"].is_string() ? e["cmd"].get<std::string>() : e["cmd"].dump());
@@ -85,7 +85,7 @@ TEST_F(HistoryTest, ReadTable) {
   for (const ReadCase& c : cases) {
     fs::remove(history());
     if (c.file) write_history(*c.file);
-    const riwayat::Bacaan read = riwayat::baca(c.n, c.start);
+    const history::Reading read = history::read_entries(c.n, c.start);
     EXPECT_EQ(commands(read), c.expected) << c.name;
     EXPECT_EQ(read.end, c.end) << c.name;
   }
@@ -93,21 +93,21 @@ TEST_F(HistoryTest, ReadTable) {
 
 TEST_F(HistoryTest, EntriesKeepEveryMember) {
   write_history("{\"t\": \"x\", \"cmd\": \"run\", \"extra\": [1, 2]}\n");
-  const auto read = riwayat::baca();
+  const auto read = history::read_entries();
   ASSERT_EQ(read.entries.size(), 1u);
   EXPECT_EQ(read.entries[0]["extra"], tarvex::base::Json::array({1, 2}));
   EXPECT_EQ(read.entries[0].begin().key(), "t");  // file order
 }
 
 TEST_F(HistoryTest, PollingReadsOnlyWhatWasAdded) {
-  for (int i = 0; i < 10; ++i) riwayat::catat("cmd " + std::to_string(i), "cli");
-  const auto all = riwayat::baca();
-  const auto last_three = riwayat::baca(3);
+  for (int i = 0; i < 10; ++i) history::record("cmd " + std::to_string(i), "cli");
+  const auto all = history::read_entries();
+  const auto last_three = history::read_entries(3);
   EXPECT_EQ(commands(last_three), (std::vector<std::string>{"cmd 7", "cmd 8", "cmd 9"}));
   EXPECT_EQ(last_three.end, all.end);  // the end does not depend on n
   EXPECT_EQ(all.end, fs::file_size(history()));
 
-  const auto nothing_new = riwayat::baca(0, all.end);
+  const auto nothing_new = history::read_entries(0, all.end);
   EXPECT_TRUE(nothing_new.entries.empty());
   EXPECT_EQ(nothing_new.end, all.end);
 
@@ -116,14 +116,14 @@ TEST_F(HistoryTest, PollingReadsOnlyWhatWasAdded) {
     std::ofstream out(history(), std::ios::app | std::ios::binary);
     out << "{\"cmd\": \"half";
   }
-  const auto half = riwayat::baca(0, all.end);
+  const auto half = history::read_entries(0, all.end);
   EXPECT_TRUE(half.entries.empty());
   EXPECT_EQ(half.end, all.end);
   {
     std::ofstream out(history(), std::ios::app | std::ios::binary);
     out << " done\"}\n";
   }
-  const auto done = riwayat::baca(0, half.end);
+  const auto done = history::read_entries(0, half.end);
   EXPECT_EQ(commands(done), std::vector<std::string>{"half done"});
   EXPECT_EQ(done.end, fs::file_size(history()));
 }
@@ -132,14 +132,14 @@ TEST_F(HistoryTest, TrimmedFileLongerThanThePositionIsReadFromThePosition) {
   std::string file;
   for (int i = 0; i < 10; ++i) file += entry("old " + std::to_string(i));
   write_history(file);
-  const std::uint64_t position = riwayat::baca().end;
+  const std::uint64_t position = history::read_entries().end;
   ASSERT_EQ(position, 170u);
   // The file is trimmed and grows past the old position again; lines of 21
   // and 22 bytes put byte 170 inside "trimmed 8".
   std::string trimmed;
   for (int i = 0; i < 20; ++i) trimmed += entry("trimmed " + std::to_string(i));
   write_history(trimmed);
-  const auto read = riwayat::baca(0, position);
+  const auto read = history::read_entries(0, position);
   std::vector<std::string> expected;
   for (int i = 9; i < 20; ++i) expected.push_back("trimmed " + std::to_string(i));
   EXPECT_EQ(commands(read), expected);
@@ -149,7 +149,7 @@ TEST_F(HistoryTest, TrimmedFileLongerThanThePositionIsReadFromThePosition) {
 TEST_F(HistoryTest, UnreadableHistoryGivesNothingAndTheStart) {
   // A folder in the history's place: its size can be read, its content cannot.
   fs::create_directories(history());
-  const auto read = riwayat::baca(0, 0);
+  const auto read = history::read_entries(0, 0);
   EXPECT_TRUE(read.entries.empty());
   EXPECT_EQ(read.end, 0u);
 }

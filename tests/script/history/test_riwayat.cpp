@@ -18,7 +18,7 @@ using tarvex::base::Json;
 using tarvex::testing::HistoryTest;
 using tarvex::testing::mode_of;
 using tarvex::testing::read_bytes;
-namespace riwayat = tarvex::script::riwayat;
+namespace history = tarvex::script::history;
 namespace fs = std::filesystem;
 
 std::string repeat(const std::string& piece, std::size_t n) {
@@ -37,8 +37,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 TEST_F(HistoryTest, GoldenRecordLine) {
-  riwayat::catat(" \t units SI \xC3\xBC\xE2\x80\x94\xF0\x9F\x98\x80 \"q\" \\ \xC2\xA0", "typed",
-                 false, "line one\nline two\r\x01\x1f\x7f\b\f\t\xC3\xA9");
+  history::record(" \t units SI \xC3\xBC\xE2\x80\x94\xF0\x9F\x98\x80 \"q\" \\ \xC2\xA0", "typed",
+                  false, "line one\nline two\r\x01\x1f\x7f\b\f\t\xC3\xA9");
   const std::string pid = std::to_string(::getpid());
   EXPECT_EQ(read_bytes(history()),
             "{\"t\": \"2025-03-01 14:02:11\", \"pid\": " + pid +
@@ -48,7 +48,7 @@ TEST_F(HistoryTest, GoldenRecordLine) {
 }
 
 TEST_F(HistoryTest, DefaultsAndSourceKeptAsGiven) {
-  riwayat::catat("run", "any text at all");
+  history::record("run", "any text at all");
   const Json rec = tarvex::base::read_json(lines_of(read_bytes(history())).at(0));
   EXPECT_EQ(rec["src"], "any text at all");
   EXPECT_EQ(rec["ok"], true);
@@ -71,7 +71,7 @@ TEST_F(HistoryTest, ReplyCutToItsFirst4000Characters) {
   };
   for (const Case& c : cases) {
     fs::remove(history());
-    riwayat::catat("run", "cli", true, c.reply);
+    history::record("run", "cli", true, c.reply);
     const Json rec = tarvex::base::read_json(lines_of(read_bytes(history())).at(0));
     EXPECT_EQ(rec["out"].get<std::string>(), c.stored) << c.reply.size();
   }
@@ -95,34 +95,34 @@ TEST_F(HistoryTest, CommandCutToItsFirst16000CharactersWithAMarker) {
   };
   for (const Case& c : cases) {
     fs::remove(history());
-    riwayat::catat(c.command, "cli");
+    history::record(c.command, "cli");
     const Json rec = tarvex::base::read_json(lines_of(read_bytes(history())).at(0));
     const std::string stored = rec["cmd"];
     EXPECT_EQ(stored, c.stored) << c.command.size();
-    EXPECT_EQ(riwayat::command_was_cut(stored), c.cut) << c.command.size();
+    EXPECT_EQ(history::command_was_cut(stored), c.cut) << c.command.size();
   }
 }
 
 TEST_F(HistoryTest, NothingWithoutACommandOrWhileOff) {
-  riwayat::catat(" \t\n\xC2\xA0 ", "cli");
-  riwayat::catat("", "cli");
+  history::record(" \t\n\xC2\xA0 ", "cli");
+  history::record("", "cli");
   EXPECT_FALSE(fs::exists(env_.data_folder()));
-  riwayat::AKTIF = false;
-  riwayat::catat("run", "cli");
+  history::ENABLED = false;
+  history::record("run", "cli");
   EXPECT_FALSE(fs::exists(env_.data_folder()));  // not even the folder
-  riwayat::AKTIF = true;
-  riwayat::catat("run", "cli");
+  history::ENABLED = true;
+  history::record("run", "cli");
   EXPECT_EQ(lines_of(read_bytes(history())).size(), 1u);
 }
 
 TEST_F(HistoryTest, PrivateFolderAndFile) {
   const mode_t old_umask = ::umask(0);
-  riwayat::catat("run", "cli");
+  history::record("run", "cli");
   ::umask(old_umask);
   EXPECT_EQ(mode_of(history()), 0600u);
   EXPECT_EQ(mode_of(env_.data_folder()), 0700u);
   EXPECT_EQ(mode_of(env_.data_folder().parent_path()), 0700u);
-  EXPECT_EQ(riwayat::jalur(), history().native());
+  EXPECT_EQ(history::file_path(), history().native());
 }
 
 // The system calls fail for the history file itself (the suite runs as
@@ -140,24 +140,24 @@ TEST_F(HistoryTest, UnwritableDataFolderLeavesAppendSilent) {
   // A data folder that cannot be made: its parent is a file.
   tarvex::testing::write_bytes(env_.root() / "plain-file", "x");
   env_.set("APPDATA", (env_.root() / "plain-file").native());
-  EXPECT_NO_THROW(riwayat::catat("run", "cli"));
+  EXPECT_NO_THROW(history::record("run", "cli"));
   env_.set("APPDATA", (env_.root() / "appdata").native());
 
   // A history file the system refuses to open.
   g_fail_path = history().native();
   g_fail_errno = EACCES;
   tarvex::base::system_calls().open = &failing_open;
-  EXPECT_NO_THROW(riwayat::catat("run", "cli"));
+  EXPECT_NO_THROW(history::record("run", "cli"));
   EXPECT_FALSE(fs::exists(history()));
   tarvex::base::system_calls() = tarvex::base::real_system_calls();
 
   // A full disk.
   tarvex::base::system_calls().write = &tarvex::testing::write_to_full_disk;
-  EXPECT_NO_THROW(riwayat::catat("run", "cli"));
+  EXPECT_NO_THROW(history::record("run", "cli"));
   tarvex::base::system_calls() = tarvex::base::real_system_calls();
   EXPECT_EQ(read_bytes(history()), "");
 
-  riwayat::catat("after", "cli");
+  history::record("after", "cli");
   EXPECT_EQ(lines_of(read_bytes(history())).size(), 1u);
 }
 
@@ -176,7 +176,7 @@ std::string filler(std::size_t bytes) {
 }
 
 TEST_F(HistoryTest, TrimsOnlyAbove4000000Bytes) {
-  riwayat::catat("measure", "cli");
+  history::record("measure", "cli");
   const std::size_t record = read_bytes(history()).size();
   struct Case {
     std::uint64_t size_after_append;
@@ -184,24 +184,24 @@ TEST_F(HistoryTest, TrimsOnlyAbove4000000Bytes) {
   };
   for (const Case& c : {Case{4000000, false}, Case{4000001, true}}) {
     write_history(filler(c.size_after_append - record));
-    riwayat::catat("measure", "cli");
+    history::record("measure", "cli");
     const std::string after = read_bytes(history());
     const auto lines = lines_of(after);
     if (c.trimmed) {
-      EXPECT_EQ(lines.size(), riwayat::MAKS_BARIS);
+      EXPECT_EQ(lines.size(), history::MAX_LINES);
       EXPECT_LT(after.size(), 4000000u);
     } else {
       EXPECT_EQ(after.size(), 4000000u);
-      EXPECT_GT(lines.size(), riwayat::MAKS_BARIS);
+      EXPECT_GT(lines.size(), history::MAX_LINES);
     }
     EXPECT_NE(lines.back().find("\"cmd\": \"measure\""), std::string::npos);
   }
 }
 
 TEST_F(HistoryTest, TrimKeepsTheLastLinesWithPlainLineEnds) {
-  riwayat::trim_limits() = {10, 4};
+  history::trim_limits() = {10, 4};
   write_history("a\nb\r\nc\rd\xFF\r\ne\r");
-  riwayat::catat("last", "cli");
+  history::record("last", "cli");
   const std::string after = read_bytes(history());
   const auto lines = lines_of(after);
   ASSERT_EQ(lines.size(), 4u);
@@ -213,10 +213,10 @@ TEST_F(HistoryTest, TrimKeepsTheLastLinesWithPlainLineEnds) {
 }
 
 TEST_F(HistoryTest, LongLastLinesAreRewrittenOnEveryAppend) {
-  riwayat::trim_limits() = {100, 3};
+  history::trim_limits() = {100, 3};
   const std::string long_command = repeat("w", 200);
   for (int i = 0; i < 6; ++i) {
-    riwayat::catat(long_command + std::to_string(i), "cli");
+    history::record(long_command + std::to_string(i), "cli");
     const auto lines = lines_of(read_bytes(history()));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(std::min(i + 1, 3)));
     EXPECT_NE(lines.back().find(long_command + std::to_string(i)), std::string::npos);
@@ -238,17 +238,17 @@ TEST_F(HistoryTest, HistoryStaysUnderItsBudgetWithLongCommands) {
   const std::string command = "set info.name " + repeat("n", 10000);
   std::uint64_t largest = 0;
   for (int i = 0; i < 5000; ++i) {
-    riwayat::catat(command + std::to_string(i), "cli", true, repeat("r", 100));
+    history::record(command + std::to_string(i), "cli", true, repeat("r", 100));
     largest = std::max<std::uint64_t>(largest, fs::file_size(history()));
   }
   // About 50 MB were appended; every trim keeps at most 2 MB, so a trim
   // comes once in about 2 MB of entries, not once an entry.
-  EXPECT_LE(largest, riwayat::MAKS_BYTE + 20000);
+  EXPECT_LE(largest, history::MAX_BYTES + 20000);
   EXPECT_LE(g_renames, 30);
   EXPECT_GE(g_renames, 20);
   const std::string after = read_bytes(history());
   const auto lines = lines_of(after);
-  EXPECT_LE(after.size(), riwayat::MAKS_BYTE);
+  EXPECT_LE(after.size(), history::MAX_BYTES);
   // Whole entries only, the last one last.
   for (const std::string& line : lines) EXPECT_TRUE(tarvex::base::read_json(line).is_object());
   EXPECT_NE(lines.back().find(command + "4999"), std::string::npos);
@@ -270,14 +270,14 @@ TEST_F(HistoryTest, TrimOfAHugeHistoryReadsOnlyWhatItKeeps) {
   write_history(big);
   tarvex::base::system_calls().read = &counting_read;
   g_read = 0;
-  riwayat::catat("new", "cli");
+  history::record("new", "cli");
   tarvex::base::system_calls() = tarvex::base::real_system_calls();
-  EXPECT_LE(g_read, riwayat::KEPT_BYTES + 70000);
+  EXPECT_LE(g_read, history::KEPT_BYTES + 70000);
 
   const std::string after = read_bytes(history());
-  EXPECT_LE(after.size(), riwayat::KEPT_BYTES);
+  EXPECT_LE(after.size(), history::KEPT_BYTES);
   const auto lines = lines_of(after);
-  ASSERT_EQ(lines.size(), riwayat::MAKS_BARIS);
+  ASSERT_EQ(lines.size(), history::MAX_LINES);
   // The first kept line is a whole entry, the one just before the last 4,999.
   EXPECT_TRUE(tarvex::base::read_json(lines.front()).is_object());
   EXPECT_EQ(after.substr(0, after.size() - lines.back().size() - 1),
@@ -307,8 +307,8 @@ TEST_F(HistoryTest, TrimKeepsTheWholeLinesThatFitTheByteBudget) {
   };
   for (const Case& c : cases) {
     write_history("aaaaaaaaaa\nbbbbbbbbbb\r\ncccccccccc\ndddddddddd\n");  // 45 bytes
-    riwayat::trim_limits() = {30, 50, c.budget};
-    riwayat::_pangkas(history().native());
+    history::trim_limits() = {30, 50, c.budget};
+    history::trim(history().native());
     EXPECT_EQ(read_bytes(history()), c.kept) << c.budget;
   }
 }
@@ -320,16 +320,16 @@ int failing_rename(const char*, const char*) {
 }
 
 TEST_F(HistoryTest, FailedSwapKeepsTheEntryAndRetriesLater) {
-  riwayat::trim_limits() = {10, 2};
+  history::trim_limits() = {10, 2};
   write_history("a\nb\nc\n");
   tarvex::base::system_calls().rename = &failing_rename;
-  EXPECT_NO_THROW(riwayat::catat("kept", "cli"));
+  EXPECT_NO_THROW(history::record("kept", "cli"));
   tarvex::base::system_calls() = tarvex::base::real_system_calls();
   auto lines = lines_of(read_bytes(history()));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_NE(lines[3].find("kept"), std::string::npos);
 
-  riwayat::catat("next", "cli");
+  history::record("next", "cli");
   lines = lines_of(read_bytes(history()));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("kept"), std::string::npos);
@@ -361,7 +361,7 @@ TEST(HistoryLabel, DisplayLines) {
        {{"t", "2025-03-01 1\xC3\xA9:02:11"}, {"cmd", "x"}},
        "[ 1\xC3\xA9:02:11] x"},
   };
-  for (const LabelCase& c : cases) EXPECT_EQ(riwayat::label(c.rec), c.expected) << c.name;
+  for (const LabelCase& c : cases) EXPECT_EQ(history::label(c.rec), c.expected) << c.name;
 }
 
 }  // namespace

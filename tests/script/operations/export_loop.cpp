@@ -16,9 +16,9 @@
 
 namespace {
 
-std::unique_ptr<tarvex::script::Session> analysed(const char* name) {
+std::unique_ptr<tarvex::script::Session> analyzed(const char* name) {
   auto s = std::make_unique<tarvex::script::Session>(tarvex::model::example_project(name));
-  s->result = std::make_shared<const tarvex::base::Json>(tarvex::engine::analyse(s->project));
+  s->result = std::make_shared<const tarvex::base::Json>(tarvex::engine::analyze(s->project));
   return s;
 }
 
@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
   // Never outlives a test that failed before killing it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() == 1) return 4;
-  auto a = analysed("driven");
-  auto b = analysed("drilled");
+  auto a = analyzed("driven");
+  auto b = analyzed("drilled");
   a->export_to(argv[2]);
   b->export_to(argv[3]);
   const char ready = 'r';

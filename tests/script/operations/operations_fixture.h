@@ -42,25 +42,25 @@ inline Json one_manual_curve() {
 }
 
 // One project with the result of its analysis, both fixed for the program.
-struct Analysed {
+struct Analyzed {
   Json project;
   std::shared_ptr<const Json> result;
 };
 
-inline const Analysed& analysed(const std::string& name) {
-  static std::map<std::string, Analysed> done;
+inline const Analyzed& analyzed(const std::string& name) {
+  static std::map<std::string, Analyzed> done;
   auto it = done.find(name);
   if (it == done.end()) {
     Json p = project_named(name);
-    auto r = std::make_shared<const Json>(engine::analyse(p));
-    it = done.emplace(name, Analysed{std::move(p), std::move(r)}).first;
+    auto r = std::make_shared<const Json>(engine::analyze(p));
+    it = done.emplace(name, Analyzed{std::move(p), std::move(r)}).first;
   }
   return it->second;
 }
 
 // A session on the analysed project, holding its result.
 inline std::unique_ptr<Session> session_with_result(const std::string& name) {
-  const Analysed& a = analysed(name);
+  const Analyzed& a = analyzed(name);
   auto s = std::make_unique<Session>(a.project);
   s->result = a.result;
   return s;
@@ -75,29 +75,33 @@ struct State {
   std::vector<Json> redo;
 
   explicit State(const Session& s)
-      : project(s.project), path(s.path), result(s.result), undo(s._undo), redo(s._redo) {}
+      : project(s.project),
+        path(s.path),
+        result(s.result),
+        undo(s.undo_stack),
+        redo(s.redo_stack) {}
 
   void expect_held_by(const Session& s) const {
     EXPECT_EQ(s.project, project);
     EXPECT_EQ(s.path, path);
     EXPECT_EQ(s.result, result);
-    EXPECT_EQ(s._undo, undo);
-    EXPECT_EQ(s._redo, redo);
+    EXPECT_EQ(s.undo_stack, undo);
+    EXPECT_EQ(s.redo_stack, redo);
   }
 };
 
 // A session with a file, a result, an undo step and a redo step.
 inline void give_history(Session& s) {
   for (const double load : {900.0, 950.0}) {
-    Json d = s._draft();
+    Json d = s.display_draft();
     d["loads"][0]["load"] = load;
-    s._commit(d, "edited");
+    s.commit_draft(d, "edited");
   }
   s.undo();
   s.path = "earlier.tvxp";
-  s.result = analysed("driven").result;
-  ASSERT_EQ(s._undo.size(), 1u);
-  ASSERT_EQ(s._redo.size(), 1u);
+  s.result = analyzed("driven").result;
+  ASSERT_EQ(s.undo_stack.size(), 1u);
+  ASSERT_EQ(s.redo_stack.size(), 1u);
 }
 
 // A location written as in the tests: keys as texts, rows as numbers from 0.

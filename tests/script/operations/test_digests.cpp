@@ -23,7 +23,7 @@ void expect_shown(const Json& shown, const Json& stored, const char* system, con
 TEST(SessionSummary, ShowsTheResultInTheUnitsOfTheCall) {
   for (const std::string& name : PROJECTS) {
     SCOPED_TRACE(name);
-    const Json& r = *analysed(name).result;
+    const Json& r = *analyzed(name).result;
     auto s = session_with_result(name);
     for (const char* system : {"SI", "US"}) {
       s->project["options"]["units"] = system;  // the result stays: units are no input
@@ -84,7 +84,7 @@ TEST(SessionSummary, ShowsOnlyWhatTheModeComputes) {
 
 TEST(SessionSummary, NamesACaseWithoutNameByAnEmptyText) {
   Session s;
-  Json r = *analysed("driven").result;
+  Json r = *analyzed("driven").result;
   r["cases"][0].erase("name");
   r["cases"][1]["name"] = nullptr;
   s.result = std::make_shared<const Json>(std::move(r));
@@ -104,7 +104,7 @@ Json three_entries() {
                 {"weight", 0.0}};
     return Json{{"method", method}, {"rows", Json::array({row, row})}, {"tip", row}};
   };
-  Json r = *analysed("driven").result;
+  Json r = *analyzed("driven").result;
   r["capacity"] = Json::array({entry("API", 100.0), entry("FHWA", 200.0), entry("API", 300.0)});
   return r;
 }
@@ -171,9 +171,9 @@ TEST(SessionProfile, RefusesWhatTheResultDoesNotHold) {
 TEST(SessionDigests, AreGoneAfterAChange) {
   auto s = session_with_result("driven");
   ASSERT_NO_THROW(s->summary());
-  Json d = s->_draft();
+  Json d = s->display_draft();
   d["loads"][0]["load"] = 950.0;
-  s->_commit(d, "edited");
+  s->commit_draft(d, "edited");
   for (int digest = 0; digest < 2; ++digest) {
     try {
       digest == 0 ? s->summary() : s->profile();

@@ -112,7 +112,7 @@ TEST(ExportSafety, KilledExportsLeaveTheOldOrTheNewFile) {
     for (const std::string& name : temporaries_in(dir.path()))
       age_by(dir / name, base::STALE_TEMPORARY_AGE + std::chrono::seconds(5));
     auto s = session_with_result("driven");
-    ASSERT_TRUE(s->_command("export " + target).ok);
+    ASSERT_TRUE(s->run_line("export " + target).ok);
     EXPECT_EQ(temporaries_in(dir.path()), std::vector<std::string>{});
     EXPECT_GT(read_bytes(target).size(), 1000u);
   }
@@ -144,7 +144,7 @@ TEST(ExportSafety, OnlyStaleUnlockedTemporariesOfThisProgramAreRemoved) {
   ASSERT_TRUE(file_lock && folder_lock);
 
   auto s = session_with_result("driven");
-  ASSERT_TRUE(s->_command("export " + (dir / "x.json").native()).ok);
+  ASSERT_TRUE(s->run_line("export " + (dir / "x.json").native()).ok);
   EXPECT_EQ(dir.names(), (std::vector<std::string>{
                              ".tarvex-export-running", ".tarvex-fresh001.tmp",
                              ".tarvex-linked01.tmp", ".tarvex-locked01.tmp", ".tarvex-notes.txt",
@@ -162,7 +162,7 @@ std::string reply_under_size_limit(Session& s, const std::string& line, rlim_t l
     signal(SIGXFSZ, SIG_IGN);
     const rlimit r{limit, limit};
     setrlimit(RLIMIT_FSIZE, &r);
-    const std::string text = s._command(line).text;
+    const std::string text = s.run_line(line).text;
     const ssize_t n = write(out[1], text.data(), text.size());
     _exit(n == ssize_t(text.size()) ? 0 : 1);
   }
@@ -212,7 +212,7 @@ TEST(ExportSafety, AFullDiskKeepsThePreviousExport) {
       }
       ::close(fd);
     }
-    const Reply r = s->_command("export " + (disk / name).native());
+    const Reply r = s->run_line("export " + (disk / name).native());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.text, "There is not enough free space on the disk to write " + name +
                           ". Free some space and try again.");
@@ -246,7 +246,7 @@ TEST(ExportSafety, PipesDevicesAndFoldersAreRefusedAndLinksReplaced) {
   const fs::path project = dir / "p.tvxp";
   {
     auto s = session_with_result("driven");
-    ASSERT_TRUE(s->_command("save " + project.native()).ok);
+    ASSERT_TRUE(s->run_line("save " + project.native()).ok);
   }
   for (const Writer& w : WRITERS) {
     const std::string line = w.command;
@@ -278,7 +278,7 @@ TEST(ExportSafety, PipesDevicesAndFoldersAreRefusedAndLinksReplaced) {
         fs::create_symlink(linked, target);
       }
       auto s = session_with_result("driven");
-      const Reply r = s->_command(command_for(w, target, project));
+      const Reply r = s->run_line(command_for(w, target, project));
       struct stat st {};
       ASSERT_EQ(lstat(target.c_str(), &st), 0);
       if (t.text.empty()) {
@@ -321,7 +321,7 @@ TEST(ExportSafety, RepliesNameTheAbsolutePath) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    const Reply r = s->_command(c.line);
+    const Reply r = s->run_line(c.line);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.text, c.text);
   }
@@ -347,11 +347,11 @@ TEST(ExportSafety, RefusalsAreWordedForTheUser) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    const Reply r = s->_command(c.line);
+    const Reply r = s->run_line(c.line);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.text, c.text);
   }
-  const Reply bom = s->_command("open " + at + "/bom.tvxp");
+  const Reply bom = s->run_line("open " + at + "/bom.tvxp");
   EXPECT_FALSE(bom.ok);
   EXPECT_EQ(bom.text.find("utf-8-sig"), std::string::npos) << bom.text;
   EXPECT_EQ(bom.text.find("Error: "), std::string::npos) << bom.text;

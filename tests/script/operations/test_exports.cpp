@@ -184,7 +184,7 @@ TEST_F(SessionExport, ProjectCopyBecomesTheSessionsFile) {
 }
 
 TEST_F(SessionExport, ANonFiniteResultIsRefusedBeforeTheFileIsOpened) {
-  Json r = *analysed("driven").result;
+  Json r = *analyzed("driven").result;
   r["cases"][0]["head_load"] = std::numeric_limits<double>::quiet_NaN();
   Session s;
   s.result = std::make_shared<const Json>(std::move(r));

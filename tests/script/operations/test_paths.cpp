@@ -45,7 +45,7 @@ void expect_found(Json& d, const Found& c, const script::Resolved& r) {
 
 TEST(SessionResolve, FindsEveryInputOfTheExampleTable) {
   Session s(two_sections_one_curve());
-  Json d = s._draft();
+  Json d = s.display_draft();
   const Found cases[] = {
       {"options.mode", at({"options", "mode"})},
       {"options/mode", at({"options", "mode"})},
@@ -74,14 +74,14 @@ TEST(SessionResolve, FindsEveryInputOfTheExampleTable) {
   };
   for (const Found& c : cases) {
     SCOPED_TRACE(c.typed);
-    expect_found(d, c, s._resolve(d, c.typed));
+    expect_found(d, c, s.resolve(d, c.typed));
   }
 }
 
 TEST(SessionResolve, EditsThroughTheResultReachTheDraftOnly) {
   Session s(two_sections_one_curve());
-  Json d = s._draft();
-  s._resolve(d, "sections.2.length").value() = 9.5;
+  Json d = s.display_draft();
+  s.resolve(d, "sections.2.length").value() = 9.5;
   EXPECT_EQ(d["sections"][1]["length"], 9.5);
   EXPECT_EQ(s.project["sections"][1]["length"], 5.0);
 }
@@ -96,7 +96,7 @@ constexpr char SECTION_KEYS[] =
 
 TEST(SessionResolve, RefusesWithTheSentenceOfEachFault) {
   Session s(two_sections_one_curve());
-  Json d = s._draft();
+  Json d = s.display_draft();
   const std::string not_in_project = std::string("; fields: ") + PROJECT_KEYS + ".";
   const std::string not_in_section = std::string("; fields: ") + SECTION_KEYS + ".";
   const struct {
@@ -133,7 +133,7 @@ TEST(SessionResolve, RefusesWithTheSentenceOfEachFault) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     try {
-      s._resolve(d, c.typed);
+      s.resolve(d, c.typed);
       ADD_FAILURE() << "resolved";
     } catch (const CommandError& e) {
       EXPECT_EQ(std::string(e.what()), c.sentence);
@@ -178,7 +178,7 @@ TEST(SessionIndex, ReadsRowNumbersOfThreeRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     try {
-      const std::size_t position = s._index(rows, c.typed, "loads");
+      const std::size_t position = s.index_of(rows, c.typed, "loads");
       EXPECT_EQ(static_cast<long long>(position), c.position);
     } catch (const CommandError& e) {
       const std::string typed = c.typed;
@@ -193,23 +193,23 @@ TEST(SessionIndex, ReadsRowNumbersOfThreeRows) {
 
 TEST(SessionRows, GivesEveryTablesOwnListInsideTheDraft) {
   Session s(two_sections_one_curve());
-  Json d = s._draft();
+  Json d = s.display_draft();
   for (const script::InputTable& t : script::TABLES) {
     SCOPED_TRACE(std::string(t.name));
     Location location;
     for (const std::string_view key : t.path()) location.emplace_back(std::string(key));
-    EXPECT_EQ(&s._rows(d, t.name), &script::value_at(d, location));
+    EXPECT_EQ(&s.rows_of(d, t.name), &script::value_at(d, location));
   }
-  s._rows(d, "loads").push_back({{"name", "Extra"}, {"load", 1.0}, {"tip_movement", 0.0}});
+  s.rows_of(d, "loads").push_back({{"name", "Extra"}, {"load", 1.0}, {"tip_movement", 0.0}});
   EXPECT_EQ(d["loads"].size(), 3u);
   EXPECT_EQ(s.project["loads"].size(), 2u);
 }
 
 TEST(SessionRows, TakesTableNamesOnly) {
   Session s;
-  Json d = s._draft();
-  EXPECT_THROW(s._rows(d, "curves"), LookupError);
-  EXPECT_THROW(s._rows(d, "Sections"), LookupError);
+  Json d = s.display_draft();
+  EXPECT_THROW(s.rows_of(d, "curves"), LookupError);
+  EXPECT_THROW(s.rows_of(d, "Sections"), LookupError);
 }
 
 }  // namespace

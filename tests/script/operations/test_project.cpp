@@ -37,8 +37,8 @@ Json without_ids(Json node) {
 void expect_fresh(const Session& s) {
   EXPECT_TRUE(s.path.empty());
   EXPECT_EQ(s.result, nullptr);
-  EXPECT_TRUE(s._undo.empty());
-  EXPECT_TRUE(s._redo.empty());
+  EXPECT_TRUE(s.undo_stack.empty());
+  EXPECT_TRUE(s.redo_stack.empty());
   EXPECT_EQ(s.info()["results"], "none (run)");
 }
 
@@ -104,8 +104,8 @@ TEST_F(SessionOpen, TakesOverTheFileOnlyWhenItReads) {
   EXPECT_EQ(s.project, model::load_project("site.tvxp"));
   EXPECT_EQ(s.path, "site.tvxp");
   EXPECT_EQ(s.result, nullptr);
-  EXPECT_TRUE(s._undo.empty());
-  EXPECT_TRUE(s._redo.empty());
+  EXPECT_TRUE(s.undo_stack.empty());
+  EXPECT_TRUE(s.redo_stack.empty());
   EXPECT_EQ(s.info()["results"], "none (run)");
 }
 
@@ -166,8 +166,8 @@ TEST_F(SessionSave, WritesUnderTheProjectSuffixAndKeepsTheFile) {
     EXPECT_EQ(model::load_project(c.written), s.project);
     // nothing but the file changed
     EXPECT_EQ(s.result, before.result);
-    EXPECT_EQ(s._undo, before.undo);
-    EXPECT_EQ(s._redo, before.redo);
+    EXPECT_EQ(s.undo_stack, before.undo);
+    EXPECT_EQ(s.redo_stack, before.redo);
   }
   EXPECT_FALSE(fs::exists("a/b/out"));
   EXPECT_FALSE(fs::exists("results.json"));
@@ -247,7 +247,7 @@ TEST(SessionInfo, GivesTheTwelveFactsInOrder) {
   p["sections"][1]["length"] = 7.25;
   p["capacity"]["methods"] = Json::array({"API", "FHWA"});
   Session two(std::move(p), "a/b/out.tvxp");
-  two.result = analysed("driven").result;
+  two.result = analyzed("driven").result;
   const Json facts = two.info();
   EXPECT_EQ(facts["file"], "a/b/out.tvxp");
   EXPECT_EQ(facts["mode"], "Capacity");
@@ -312,13 +312,13 @@ TEST(SessionRun, KeepsTheResultOfASuccessfulAnalysisOnly) {
   const std::shared_ptr<const Json> first = s.run();
   EXPECT_EQ(s.result, first);
   EXPECT_FALSE((*first)["capacity"].empty());
-  EXPECT_EQ(&s._need(), first.get());
+  EXPECT_EQ(&s.require_words(), first.get());
 
   Session refused(with_findings());
   refused.result = first;
   std::string expected;
   try {
-    engine::analyse(refused.project);
+    engine::analyze(refused.project);
   } catch (const AnalysisError& e) {
     expected = e.what();
   }
@@ -338,7 +338,7 @@ TEST(SessionNeed, RefusesNoResultAndAnEmptyOne) {
        {std::shared_ptr<const Json>(), std::make_shared<const Json>(Json::object())}) {
     s.result = held;
     try {
-      s._need();
+      s.require_words();
       ADD_FAILURE() << "a result";
     } catch (const CommandError& e) {
       EXPECT_STREQ(e.what(), "No results: run the analysis first (run).");

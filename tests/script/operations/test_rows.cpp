@@ -34,7 +34,7 @@ script::KeywordArgs words(std::vector<std::pair<std::string, std::string>> pairs
 
 TEST(SessionMaterialId, FindsByExactNameFirstThenByRow) {
   Session s(three_materials());
-  const Json d = s._draft();
+  const Json d = s.display_draft();
   const Json& m = d["materials"];
   const struct {
     const char* typed;
@@ -49,17 +49,17 @@ TEST(SessionMaterialId, FindsByExactNameFirstThenByRow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    EXPECT_EQ(s._material_id(d, c.typed), c.id);
+    EXPECT_EQ(s.material_id(d, c.typed), c.id);
   }
 }
 
 TEST(SessionMaterialId, RefusesWithTheListOfNames) {
   Session s(three_materials());
-  const Json d = s._draft();
+  const Json d = s.display_draft();
   for (const char* typed : {"0", "4", "Peat", "dense sand", "", "-1"}) {
     SCOPED_TRACE(typed);
     try {
-      s._material_id(d, typed);
+      s.material_id(d, typed);
       ADD_FAILURE() << "found";
     } catch (const CommandError& e) {
       EXPECT_EQ(std::string(e.what()), "No material named '" + std::string(typed) +
@@ -70,20 +70,19 @@ TEST(SessionMaterialId, RefusesWithTheListOfNames) {
 
 TEST(SessionApply, SetsFieldsInTheirOrderTypedByTheOldValue) {
   Session s(three_materials());
-  Json d = s._draft();
+  Json d = s.display_draft();
   Json& load = d["loads"][0];
-  s._apply(d, "loads", load,
-           words({{"load", "900"}, {"name", " Heavy "}, {"tip_movement", "2,5"}}));
+  s.apply(d, "loads", load, words({{"load", "900"}, {"name", " Heavy "}, {"tip_movement", "2,5"}}));
   EXPECT_TRUE(load["load"].is_number_float());
   EXPECT_EQ(load["load"], 900.0);
   EXPECT_EQ(load["name"], "Heavy");
   EXPECT_EQ(load["tip_movement"], 2.5);  // display units: mm
 
   Json& layer = d["layers"][1];
-  s._apply(d, "layers", layer, words({{"material", "2"}, {"thickness", "12"}}));
+  s.apply(d, "layers", layer, words({{"material", "2"}, {"thickness", "12"}}));
   EXPECT_EQ(layer["material_id"], "m-two");
   EXPECT_EQ(layer["thickness"], 12.0);
-  s._apply(d, "layers", layer, words({{"material", "1"}}));
+  s.apply(d, "layers", layer, words({{"material", "1"}}));
   EXPECT_EQ(layer["material_id"], d["materials"][0]["id"]);
   EXPECT_EQ(s.project["layers"][1]["thickness"], 17.0);
 }
@@ -145,10 +144,10 @@ TEST(SessionApply, RefusesFieldsTheRowDoesNotTake) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentence);
-    Json d = s._draft();
+    Json d = s.display_draft();
     const Json before = d;
     try {
-      s._apply(d, c.table, script::value_at(d, c.row), words(c.pairs));
+      s.apply(d, c.table, script::value_at(d, c.row), words(c.pairs));
       ADD_FAILURE() << "applied";
     } catch (const CommandError& e) {
       EXPECT_EQ(std::string(e.what()), c.sentence);
@@ -160,8 +159,8 @@ TEST(SessionApply, RefusesFieldsTheRowDoesNotTake) {
 TEST(SessionApply, PairsBeforeAFailureStayInTheDraftOnly) {
   Session s;
   const Json project = s.project;
-  Json d = s._draft();
-  EXPECT_THROW(s._apply(d, "loads", d["loads"][1], words({{"load", "900"}, {"colour", "red"}})),
+  Json d = s.display_draft();
+  EXPECT_THROW(s.apply(d, "loads", d["loads"][1], words({{"load", "900"}, {"colour", "red"}})),
                CommandError);
   EXPECT_EQ(d["loads"][1]["load"], 900.0);
   EXPECT_EQ(s.project, project);

@@ -81,7 +81,7 @@ TEST(SessionUnit, NamesTheQuantityInTheCurrentSystem) {
       for (const auto& c : cases) {
         SCOPED_TRACE(script::shown_location(c.location) + " " + system +
                      (elevations ? " elevations" : ""));
-        EXPECT_EQ(s._unit(c.location), std::string(system) == "SI" ? c.si : c.us);
+        EXPECT_EQ(s.unit_label(c.location), std::string(system) == "SI" ? c.si : c.us);
       }
     }
   }
@@ -89,9 +89,9 @@ TEST(SessionUnit, NamesTheQuantityInTheCurrentSystem) {
 
 TEST(SessionUnit, LeavesThePathAndValueLookUpToTheCaller) {
   const Session s;
-  EXPECT_THROW(s._unit(at({"sections", 5u, "length"})), LookupError);
-  EXPECT_THROW(s._unit(at({"options", "colour"})), LookupError);
-  EXPECT_THROW(s._unit(at({"options", "mode", "x"})), TypeError);
+  EXPECT_THROW(s.unit_label(at({"sections", 5u, "length"})), LookupError);
+  EXPECT_THROW(s.unit_label(at({"options", "colour"})), LookupError);
+  EXPECT_THROW(s.unit_label(at({"options", "mode", "x"})), TypeError);
 }
 
 // The look-up copies only the way to the input. On every number of each
@@ -135,7 +135,7 @@ TEST(SessionUnit, AgreesWithConvertingTheWholeProjectOnEveryNumber) {
     each_number(p, location, [&](const Location& l) {
       ++numbers;
       SCOPED_TRACE(script::shown_location(l));
-      EXPECT_EQ(s._unit(l), unit_by_whole_copy(p, l));
+      EXPECT_EQ(s.unit_label(l), unit_by_whole_copy(p, l));
     });
     EXPECT_GT(numbers, 100);
   }

@@ -135,7 +135,7 @@ TEST_F(ExportCommands, JsonIsTheStoredResultEvenInAUsProject) {
   EXPECT_EQ(back["capacity"][0]["tip"]["nominal"].get<double>(), stored);
   EXPECT_NE(s->summary()["capacity"][0]["nominal"].get<double>(), stored);
 
-  const Reply direct = script::_c_export(*s, {"mcp.json"}, {});
+  const Reply direct = script::c_export(*s, {"mcp.json"}, {});
   EXPECT_TRUE(direct.ok);
   EXPECT_EQ(direct.text, exported("mcp.json"));
   EXPECT_EQ(direct.data, nullptr);
@@ -155,7 +155,7 @@ TEST_F(ExportCommands, CsvOfEachModeInBothUnitSystems) {
     Json p = model::example_project("driven");
     p["options"]["mode"] = mode;
     Session s(p);
-    ASSERT_TRUE(s._command("run").ok);
+    ASSERT_TRUE(s.run_line("run").ok);
     const Json& r = *s.result;
     const std::size_t points = r["load_settlement"].size();
     const std::size_t methods = r["capacity"].size();
@@ -220,7 +220,7 @@ TEST_F(ExportCommands, AFailedWriteIsAFailedReplyAndLeavesNoFile) {
     {
       SeamGuard guard;
       c.install(base::system_calls());
-      r = s->_command(std::string("export ") + c.name);
+      r = s->run_line(std::string("export ") + c.name);
     }
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.text, c.text);

@@ -126,16 +126,16 @@ TEST_F(GrlweapCommand, ValuesReachTheWriter) {
 
 // Typed in feet, written in metres.
 TEST_F(GrlweapCommand, LimitDistanceIsTypedInDisplayLength) {
-  const grlweap::UserValues metres{.limit_distance = 10 / 3.280839895013123};
+  const grlweap::UserValues meters{.limit_distance = 10 / 3.280839895013123};
   const grlweap::UserValues ten{.limit_distance = 10};
-  ASSERT_NE(expected_file(s_.project, metres), expected_file(s_.project, ten));
+  ASSERT_NE(expected_file(s_.project, meters), expected_file(s_.project, ten));
 
   expect_lines(s_, {{"grlweap si limit_distance=10", true, written_to("si.srp")}});
   EXPECT_EQ(read_bytes("si.srp"), expected_file(s_.project, ten));
 
-  ASSERT_TRUE(s_._command("units US").ok);
+  ASSERT_TRUE(s_.run_line("units US").ok);
   expect_lines(s_, {{"grlweap us limit_distance=10", true, written_to("us.srp")}});
-  EXPECT_EQ(read_bytes("us.srp"), expected_file(s_.project, metres));
+  EXPECT_EQ(read_bytes("us.srp"), expected_file(s_.project, meters));
 }
 
 // Another of the project's methods is used on a copy; the session stays.
@@ -174,7 +174,7 @@ TEST_F(GrlweapCommand, WriterFailuresComeBackUnchanged) {
   ASSERT_NE(findings.find("Section 1"), std::string::npos) << findings;
   expect_lines(s, {{"grlweap b", false, findings}});
 
-  const Reply missing = s_._command("grlweap nowhere/f");
+  const Reply missing = s_.run_line("grlweap nowhere/f");
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.text.rfind("The folder ", 0), 0u) << missing.text;
   EXPECT_NE(missing.text.find("nowhere"), std::string::npos) << missing.text;

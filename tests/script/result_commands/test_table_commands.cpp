@@ -31,7 +31,7 @@ class TableCommands : public HandlerTest {
  protected:
   // The keys that tables lists, in order.
   std::vector<std::string> keys(Session& s) {
-    const Reply r = s._command("tables");
+    const Reply r = s.run_line("tables");
     EXPECT_TRUE(r.ok) << r.text;
     std::vector<std::string> out;
     for (const Json& t : r.data) out.push_back(t["key"]);
@@ -58,7 +58,7 @@ TEST_F(TableCommands, WordsAndResultAreCheckedFirst) {
 
 TEST_F(TableCommands, ListsEveryTableOfTheResultsWindow) {
   auto s = session_with_result("driven");
-  const Reply r = s->_command("tables");
+  const Reply r = s->run_line("tables");
   ASSERT_TRUE(r.ok) << r.text;
   const std::vector<std::string> lines = lines_of(r.text);
   EXPECT_EQ(lines.front(), "capacity-summary         Capacity at pile tip  (1 rows)");
@@ -72,7 +72,7 @@ TEST_F(TableCommands, ListsEveryTableOfTheResultsWindow) {
     EXPECT_EQ(r.data[i], (Json{{"key", built[i].key},
                                {"title", built[i].heading("SI", ".")},
                                {"rows", built[i].row_count()}}));
-    const Reply one = s->_command("table " + built[i].key);
+    const Reply one = s->run_line("table " + built[i].key);
     ASSERT_TRUE(one.ok) << one.text;
     EXPECT_EQ(one.data["title"], r.data[i]["title"]);
     EXPECT_EQ(one.data["rows"].size(), built[i].row_count());
@@ -87,7 +87,7 @@ TEST_F(TableCommands, EveryExampleHasTablesToPrint) {
     const std::vector<std::string> k = keys(*s);
     ASSERT_FALSE(k.empty());
     for (const std::string& key : k) {
-      const Reply r = s->_command("table " + key + " every=5");
+      const Reply r = s->run_line("table " + key + " every=5");
       EXPECT_TRUE(r.ok) << key << ": " << r.text;
     }
   }
@@ -109,7 +109,7 @@ TEST_F(TableCommands, KeysAreMatchedExactlyBeforeEveryIsRead) {
 
 TEST_F(TableCommands, EveryThinsTheRowsFromTheFirst) {
   auto s = session_with_result("driven");
-  const Reply all = s->_command("table capacity-0");
+  const Reply all = s->run_line("table capacity-0");
   ASSERT_TRUE(all.ok) << all.text;
   const Json& rows = all.data["rows"];
   ASSERT_GE(rows.size(), 8u);
@@ -135,7 +135,7 @@ TEST_F(TableCommands, EveryThinsTheRowsFromTheFirst) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.every);
-    const Reply r = s->_command(std::string("table capacity-0 ") + c.every);
+    const Reply r = s->run_line(std::string("table capacity-0 ") + c.every);
     ASSERT_TRUE(r.ok) << r.text;
     EXPECT_EQ(r.data["rows"], c.rows);
     EXPECT_EQ(lines_of(r.text).size(), 2 + c.rows.size());
@@ -144,7 +144,7 @@ TEST_F(TableCommands, EveryThinsTheRowsFromTheFirst) {
 
   for (const char* bad : {"every=abc", "every=2.5", "every=", "every=1e2", "every=0x3"}) {
     SCOPED_TRACE(bad);
-    const Reply r = s->_command(std::string("table capacity-0 ") + bad);
+    const Reply r = s->run_line(std::string("table capacity-0 ") + bad);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.text, "every must be a whole number.");
   }
@@ -156,17 +156,17 @@ TEST_F(TableCommands, ReadingTablesChangesNothing) {
   const State before(*s);
   for (const char* line : {"tables", "table cases", "table capacity-summary every=2"}) {
     SCOPED_TRACE(line);
-    EXPECT_TRUE(s->_command(line).ok);
+    EXPECT_TRUE(s->run_line(line).ok);
     before.expect_held_by(*s);
   }
 }
 
 TEST_F(TableCommands, DisplayUnitsAreTheProjectsNow) {
   auto s = session_with_result("driven");
-  const Reply si = s->_command("table cases");
+  const Reply si = s->run_line("table cases");
   ASSERT_TRUE(si.ok) << si.text;
-  ASSERT_TRUE(s->_command("units US").ok);
-  const Reply us = s->_command("table cases");
+  ASSERT_TRUE(s->run_line("units US").ok);
+  const Reply us = s->run_line("table cases");
   ASSERT_TRUE(us.ok) << us.text;
   EXPECT_EQ(si.data["headers"][1], "Head load (kN)");
   EXPECT_EQ(us.data["headers"][1], "Head load (kip)");
@@ -182,14 +182,14 @@ TEST_F(TableCommands, ElevationsWithTheSurfaceAtZero) {
   p["options"]["use_elevation"] = true;
   p["options"]["surface_elevation"] = 0.0;
   Session s(p);
-  ASSERT_TRUE(s._command("run").ok);
-  EXPECT_EQ(script::_surface(s), 0.0);
+  ASSERT_TRUE(s.run_line("run").ok);
+  EXPECT_EQ(script::surface_text(s), 0.0);
   Session depths;
-  ASSERT_TRUE(depths._command("run").ok);
-  EXPECT_EQ(script::_surface(depths), std::nullopt);
+  ASSERT_TRUE(depths.run_line("run").ok);
+  EXPECT_EQ(script::surface_text(depths), std::nullopt);
 
-  const Reply elevated = s._command("table capacity-0");
-  const Reply plain = depths._command("table capacity-0");
+  const Reply elevated = s.run_line("table capacity-0");
+  const Reply plain = depths.run_line("table capacity-0");
   ASSERT_TRUE(elevated.ok && plain.ok);
   const Json& headers = elevated.data["headers"];
   const auto column = std::find(headers.begin(), headers.end(), "Elevation (m)");
@@ -202,7 +202,7 @@ TEST_F(TableCommands, ElevationsWithTheSurfaceAtZero) {
 
   // A table at one place names its elevation.
   bool placed = false;
-  for (const Json& t : s._command("tables").data) {
+  for (const Json& t : s.run_line("tables").data) {
     const std::string title = t["title"];
     if (title.find("elevation -") != std::string::npos) placed = true;
     EXPECT_EQ(title.find("depth "), std::string::npos) << title;
@@ -224,7 +224,7 @@ TEST(TableText, KeysArePaddedToTwentyFourAndNeverCut) {
       made("a-key-of-exactly-24-char", Json::array()),
       made("a-key-longer-than-twenty-four", Json::array({{{"name", "a"}}, {{"name", "b"}}})),
   };
-  const Reply r = script::_tables_reply(tables, "SI");
+  const Reply r = script::tables_reply(tables, "SI");
   EXPECT_EQ(r.text,
             "qw                       Made up  (1 rows)\n"
             "a-key-of-exactly-24-char Made up  (0 rows)\n"
@@ -239,7 +239,7 @@ TEST(TableText, ColumnsTakeTheirWidestTextInCharacters) {
       made("t", Json::array({{{"name", "Weathered rock layer"}, {"dip", "30°"}, {"load", 1234.5}},
                              {{"name", "Argile"}, {"load", 2.0}},
                              {{"name", "Craie é"}, {"dip", "5°"}}}));
-  const Reply r = script::_table_reply(t, "SI", 1);
+  const Reply r = script::table_reply(t, "SI", 1);
   EXPECT_EQ(r.text,
             "Made up\n"
             "Soil                  Dip  Load (kN)\n"
@@ -256,14 +256,14 @@ TEST(TableText, ColumnsTakeTheirWidestTextInCharacters) {
   // Only the printed rows count: without the wide first row the header rules.
   const results::ResultTable narrow =
       made("t", Json::array({{{"name", "A"}}, {{"name", "Weathered rock layer"}}}));
-  EXPECT_EQ(script::_table_reply(narrow, "SI", 2).text,
+  EXPECT_EQ(script::table_reply(narrow, "SI", 2).text,
             "Made up\n"
             "Soil  Dip  Load (kN)\n"
             "A     —    —        ");
 }
 
 TEST(TableText, AnEmptyTablePrintsItsHeadingAndHeaders) {
-  const Reply r = script::_table_reply(made("t", Json::array()), "US", 1);
+  const Reply r = script::table_reply(made("t", Json::array()), "US", 1);
   EXPECT_EQ(r.text, "Made up\nSoil  Dip  Load (kip)");
   EXPECT_EQ(r.data["rows"], Json::array());
 }
@@ -271,7 +271,7 @@ TEST(TableText, AnEmptyTablePrintsItsHeadingAndHeaders) {
 TEST(TableText, APlaceIsShownAsAnElevationWithAPoint) {
   const results::ResultTable t("tz-1", "transfer", "Shaft t-z at {where}",
                                {{"z", "Movement", "movement"}}, Json::array(), 0.0, 3.25);
-  EXPECT_EQ(script::_tables_reply({t}, "SI").text,
+  EXPECT_EQ(script::tables_reply({t}, "SI").text,
             "tz-1                     Shaft t-z at elevation -3.25 m  (0 rows)");
 }
 

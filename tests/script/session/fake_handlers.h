@@ -18,8 +18,8 @@ namespace tarvex::testing {
 inline script::Reply fake_edit(script::Session& s, const std::vector<std::string>& pos,
                                const script::KeywordArgs& kv) {
   if (pos.size() != 2) throw CommandError("Usage: edit <table> <row> field=value ...");
-  const std::string table(script::_table(pos[0]));
-  base::Json d = s._draft();
+  const std::string table(script::table_of(pos[0]));
+  base::Json d = s.display_draft();
   base::Json* rows = &d;
   for (const script::InputTable& t : script::TABLES) {
     if (t.name != table) continue;
@@ -39,9 +39,9 @@ inline script::Reply fake_edit(script::Session& s, const std::vector<std::string
   }
   base::Json& r = (*rows)[row - 1];
   for (const auto& [field, value] : kv) {
-    r[field] = script::_parse(value, r.at(field), table + " " + field);
+    r[field] = script::parse(value, r.at(field), table + " " + field);
   }
-  return {true, s._commit(d, "Edited " + table + " row " + pos[1] + ".")};
+  return {true, s.commit_draft(d, "Edited " + table + " row " + pos[1] + ".")};
 }
 
 }  // namespace tarvex::testing

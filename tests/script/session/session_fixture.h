@@ -17,7 +17,7 @@
 
 namespace tarvex::testing {
 
-namespace riwayat = tarvex::script::riwayat;
+namespace history = tarvex::script::history;
 using script::Reply;
 using script::Session;
 
@@ -42,16 +42,16 @@ class HandlerGuard {
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    riwayat::AKTIF = true;
+    history::ENABLED = true;
     script::set_handler("edit", fake_edit);
   }
-  void TearDown() override { riwayat::AKTIF = false; }
+  void TearDown() override { history::ENABLED = false; }
 
   // Appends entries to the shared history as another front end would.
   void add_entries(const std::vector<std::string>& commands, const std::string& source = "gui") {
-    for (const std::string& c : commands) riwayat::catat(c, source, true, "");
+    for (const std::string& c : commands) history::record(c, source, true, "");
   }
-  std::vector<base::Json> entries() const { return riwayat::baca().entries; }
+  std::vector<base::Json> entries() const { return history::read_entries().entries; }
   double load(std::size_t row) const {
     return session_.project["loads"][row]["load"].get<double>();
   }

@@ -40,7 +40,11 @@ struct Fields {
   std::vector<Json> undo, redo;
 
   explicit Fields(const Session& s)
-      : project(s.project), path(s.path), result(s.result), undo(s._undo), redo(s._redo) {}
+      : project(s.project),
+        path(s.path),
+        result(s.result),
+        undo(s.undo_stack),
+        redo(s.redo_stack) {}
   bool operator==(const Fields& o) const {
     return project == o.project && path == o.path && result == o.result && undo == o.undo &&
            redo == o.redo;
@@ -58,9 +62,9 @@ std::string refusal(const std::function<void()>& f) {
 }
 
 std::string renamed(Session& s, const std::string& name) {
-  Json d = s._draft();
+  Json d = s.display_draft();
   d["info"]["name"] = name;
-  return s._commit(d, "Renamed.");
+  return s.commit_draft(d, "Renamed.");
 }
 
 // A document without its random row identifiers.
@@ -75,8 +79,8 @@ TEST(Session, MadeWithoutProjectIsTheDrivenExample) {
   EXPECT_EQ(without_ids(s.project), without_ids(model::example_project("driven")));
   EXPECT_TRUE(s.path.empty());
   EXPECT_EQ(s.result, nullptr);
-  EXPECT_TRUE(s._undo.empty() && s._redo.empty());
-  EXPECT_TRUE(s.riwayat_sumber.empty());
+  EXPECT_TRUE(s.undo_stack.empty() && s.redo_stack.empty());
+  EXPECT_TRUE(s.history_source.empty());
   EXPECT_EQ(s.system(), "SI");
 }
 
@@ -92,12 +96,12 @@ TEST(Session, GivenDocumentAndPath) {
   Session s(given);
   EXPECT_EQ(renamed(s, "Other"), "Renamed.");
   EXPECT_EQ(given, copy);
-  EXPECT_EQ(s._undo.at(0), given);
+  EXPECT_EQ(s.undo_stack.at(0), given);
 }
 
 TEST(Session, DraftIsADetachedCopyInDisplayUnits) {
   Session s(example("driven", "US"));
-  Json d = s._draft();
+  Json d = s.display_draft();
   // 800 kN shown in kips; the project keeps SI.
   EXPECT_NEAR(d["loads"][0]["load"].get<double>(), 800.0 / 4.4482216152605, 1e-9);
   d["loads"][0]["load"] = 1.0;
@@ -117,11 +121,11 @@ TEST(Commit, UnchangedDraftAnswersNoChangeAndKeepsEverything) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.units + (c.elevations ? " elevations" : ""));
     Session s(example(c.kind, c.units, c.elevations));
     EXPECT_EQ(renamed(s, "First"), "Renamed.");
-    ASSERT_EQ(s._undo.size(), 1u);
+    ASSERT_EQ(s.undo_stack.size(), 1u);
     s.undo();
     s.result = SOME_RESULT;
     const Fields before(s);
-    EXPECT_EQ(s._commit(s._draft(), "Changed."), "No change.");
+    EXPECT_EQ(s.commit_draft(s.display_draft(), "Changed."), "No change.");
     EXPECT_TRUE(Fields(s) == before);  // no undo entry, redo and result kept
   }
 }
@@ -130,35 +134,35 @@ TEST(Commit, SameShownNumberKeepsTheStoredValue) {
   // Every number of a US draft with elevations written back as the draft
   // shows it: the round trip through display units must not count as a change.
   Session s(example("downdrag", "US", true));
-  Json d = s._draft();
+  Json d = s.display_draft();
   std::function<void(Json&)> retype = [&](Json& node) {
     if (node.is_number_float()) {
       const Json shown = node;
-      node = script::_parse(*script::_token(shown), shown, "x");
+      node = script::parse(*script::token_of(shown), shown, "x");
       ASSERT_EQ(node.get<double>(), shown.get<double>());
     }
     if (node.is_structured())
       for (Json& child : node) retype(child);
   };
   retype(d);
-  EXPECT_EQ(s._commit(d, "Changed."), "No change.");
-  EXPECT_TRUE(s._undo.empty());
+  EXPECT_EQ(s.commit_draft(d, "Changed."), "No change.");
+  EXPECT_TRUE(s.undo_stack.empty());
 }
 
 TEST(Commit, ChangeBecomesTheProjectAsOneUndoStep) {
   Session s;
   s.result = SOME_RESULT;
   const Json old = s.project;
-  Json d = s._draft();
+  Json d = s.display_draft();
   d["loads"][0]["load"] = 900.0;
-  EXPECT_EQ(s._commit(d, "Load 1 is 900 kN."), "Load 1 is 900 kN.");
+  EXPECT_EQ(s.commit_draft(d, "Load 1 is 900 kN."), "Load 1 is 900 kN.");
   EXPECT_EQ(s.project["loads"][0]["load"], 900.0);
   EXPECT_EQ(s.result, nullptr);
-  ASSERT_EQ(s._undo.size(), 1u);
-  EXPECT_EQ(s._undo[0], old);
-  EXPECT_EQ(s._commit(s._draft()), "No change.");
+  ASSERT_EQ(s.undo_stack.size(), 1u);
+  EXPECT_EQ(s.undo_stack[0], old);
+  EXPECT_EQ(s.commit_draft(s.display_draft()), "No change.");
   d["loads"][0]["load"] = 950.0;
-  EXPECT_EQ(s._commit(d), "");  // the label is the empty text by default
+  EXPECT_EQ(s.commit_draft(d), "");  // the label is the empty text by default
 }
 
 TEST(Commit, FindingsThatWereThereNeverBlock) {
@@ -171,11 +175,11 @@ TEST(Commit, FindingsThatWereThereNeverBlock) {
   EXPECT_EQ(before[0].message, "Add at least one axial load or prescribed tip movement.");
 
   EXPECT_EQ(renamed(s, "Still no loads"), "Renamed.");  // adds no finding
-  Json d = s._draft();
+  Json d = s.display_draft();
   d["loads"].push_back(Json{{"name", "A"}, {"load", 500.0}, {"tip_movement", 0.002}});
-  EXPECT_EQ(s._commit(d, "Added."), "Added.");  // removes the finding
+  EXPECT_EQ(s.commit_draft(d, "Added."), "Added.");  // removes the finding
   EXPECT_TRUE(model::validate(s.project).empty());
-  EXPECT_EQ(s._undo.size(), 2u);
+  EXPECT_EQ(s.undo_stack.size(), 2u);
 }
 
 TEST(Commit, KnownMessageUnderAnotherStepIsNoNewFinding) {
@@ -189,7 +193,7 @@ TEST(Commit, KnownMessageUnderAnotherStepIsNoNewFinding) {
   const std::string sentence = "Output depths: values must be strictly increasing and nonnegative.";
   ASSERT_EQ(model::validate(s.project), (model::Findings{{"output", sentence}}));
 
-  Json d = s._draft();
+  Json d = s.display_draft();
   d["transfer"]["shaft_source"] = "Manual";
   d["transfer"]["shaft_curves"] = Json::array(
       {Json{{"id", "c0ffee000001"},
@@ -197,7 +201,7 @@ TEST(Commit, KnownMessageUnderAnotherStepIsNoNewFinding) {
             {"depth", 5.0},
             {"points", Json::array({Json{{"movement", 0.005}, {"resistance", 40.0}},
                                     Json{{"movement", 0.001}, {"resistance", 20.0}}})}}});
-  EXPECT_EQ(s._commit(d, "Manual curve."), "Manual curve.");
+  EXPECT_EQ(s.commit_draft(d, "Manual curve."), "Manual curve.");
   EXPECT_EQ(model::validate(s.project),
             (model::Findings{{"output", sentence}, {"transfer", sentence}}));
 }
@@ -247,11 +251,11 @@ TEST(Commit, FindingsThatMovedWithTheirRowAreNotNew) {
     Session s(p);
     ASSERT_EQ(model::validate(s.project),
               (model::Findings{{"geometry", "Layer 3: thickness must be positive."}}));
-    Json d = s._draft();
+    Json d = s.display_draft();
     c.change(d);
-    const std::string text = refusal([&] { s._commit(d, "Changed."); });
+    const std::string text = refusal([&] { s.commit_draft(d, "Changed."); });
     EXPECT_EQ(text, c.refused) << c.name;
-    EXPECT_EQ(s._undo.size(), c.refused.empty() ? 1u : 0u) << c.name;
+    EXPECT_EQ(s.undo_stack.size(), c.refused.empty() ? 1u : 0u) << c.name;
   }
 }
 
@@ -261,11 +265,11 @@ TEST(Commit, RefusalNamesEveryNewFindingOneALine) {
   renamed(s, "One");
   s.undo();
   const Fields before(s);  // one step to redo, a result
-  Json d = s._draft();
+  Json d = s.display_draft();
   d["materials"][0]["gamma"] = 0.0;
   d["loads"] = Json::array();
   const std::string material = d["materials"][0]["name"].get<std::string>();
-  const std::string text = refusal([&] { s._commit(d, "Changed."); });
+  const std::string text = refusal([&] { s.commit_draft(d, "Changed."); });
   EXPECT_EQ(text, "Refused: " + material + ": unit weight must be positive.\n" +
                       "Add at least one axial load or prescribed tip movement.");
   EXPECT_TRUE(Fields(s) == before);
@@ -275,18 +279,18 @@ TEST(Commit, StructureFailureIsACommandErrorAndChangesNothing) {
   Session s;
   renamed(s, "One");
   const Fields before(s);
-  Json d = s._draft();
+  Json d = s.display_draft();
   d["options"]["mode"] = "fast";
-  const std::string text = refusal([&] { s._commit(d); });
+  const std::string text = refusal([&] { s.commit_draft(d); });
   EXPECT_FALSE(text.empty());
   EXPECT_EQ(text.find("Refused"), std::string::npos);
   EXPECT_TRUE(Fields(s) == before);
 
   // A draft of the wrong shape (what a command given a wrong value makes) is
   // refused with the sentence of what is wrong, not a type name.
-  d = s._draft();
+  d = s.display_draft();
   d["loads"] = "none";
-  EXPECT_EQ(refusal([&] { s._commit(d); }), "loads is not a table.");
+  EXPECT_EQ(refusal([&] { s.commit_draft(d); }), "loads is not a table.");
   EXPECT_TRUE(Fields(s) == before);
 }
 
@@ -298,14 +302,14 @@ TEST(Undo, FiftyOneCommitsKeepFiftySteps) {
     EXPECT_EQ(renamed(s, "Name " + std::to_string(i)), "Renamed.");
     projects.push_back(s.project);
   }
-  EXPECT_EQ(s._undo.size(), script::MAX_UNDO);
+  EXPECT_EQ(s.undo_stack.size(), script::MAX_UNDO);
   for (int i = 50; i >= 1; --i) {
     s.undo();
     EXPECT_EQ(s.project, projects[static_cast<std::size_t>(i)]);
   }
   EXPECT_EQ(refusal([&] { s.undo(); }), "Nothing to undo.");
   EXPECT_EQ(s.project["info"]["name"], "Name 1");  // the oldest step was dropped
-  EXPECT_EQ(s._redo.size(), 50u);
+  EXPECT_EQ(s.redo_stack.size(), 50u);
 }
 
 TEST(Undo, UndoRedoRoundTripAndCommitClearsRedo) {
@@ -324,12 +328,12 @@ TEST(Undo, UndoRedoRoundTripAndCommitClearsRedo) {
   s.redo();
   EXPECT_EQ(s.project, a);
   EXPECT_EQ(s.result, nullptr);
-  EXPECT_EQ(s._undo.size(), 1u);
-  EXPECT_TRUE(s._redo.empty());
+  EXPECT_EQ(s.undo_stack.size(), 1u);
+  EXPECT_TRUE(s.redo_stack.empty());
 
   s.undo();
   renamed(s, "B");
-  EXPECT_TRUE(s._redo.empty());
+  EXPECT_TRUE(s.redo_stack.empty());
   EXPECT_EQ(refusal([&] { s.redo(); }), "Nothing to redo.");
   s.undo();
   EXPECT_EQ(s.project, original);

@@ -80,7 +80,7 @@ TEST_F(HistoryCommands, HistoryCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     if (written != c.entries) {
-      std::filesystem::remove(riwayat::jalur());
+      std::filesystem::remove(history::file_path());
       add_entries(numbered(1, c.entries));
       written = c.entries;
     }
@@ -93,7 +93,7 @@ TEST_F(HistoryCommands, HistoryCounts) {
 }
 
 TEST_F(HistoryCommands, HistoryDataIsTheNumberedEntries) {
-  session_.riwayat_sumber = "cli";
+  session_.history_source = "cli";
   session_.command("edit loads 1 load=900");
   session_.command("Foo");
   const Reply r = session_.command("history");
@@ -116,7 +116,7 @@ TEST_F(HistoryCommands, LongNumbersWidenTheField) {
   std::string lines;
   for (int i = 0; i < 100000; ++i) lines += "{\"cmd\": \"c\"}\n";
   std::filesystem::create_directories(env_.data_folder());
-  write_bytes(riwayat::jalur(), lines);
+  write_bytes(history::file_path(), lines);
   EXPECT_EQ(session_.command("history 3").text, "99998  [ ] c\n99999  [ ] c\n100000  [ ] c");
 }
 
@@ -148,7 +148,7 @@ TEST_F(HistoryCommands, EmptyOrMissingHistory) {
   for (const char* file : {"", "not json\n{\"cmd\": \"\"}\n{\"cmd\": \"unfinished\"}"}) {
     SCOPED_TRACE(file);
     std::filesystem::create_directories(env_.data_folder());
-    write_bytes(riwayat::jalur(), file);
+    write_bytes(history::file_path(), file);
     Reply r = session_.command("history");
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.text, "The command history is empty.");
@@ -157,18 +157,18 @@ TEST_F(HistoryCommands, EmptyOrMissingHistory) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.text, "History entries are numbered 1..0.");
   }
-  std::filesystem::remove(riwayat::jalur());
+  std::filesystem::remove(history::file_path());
   EXPECT_EQ(session_.command("history 5").text, "The command history is empty.");
 }
 
 TEST_F(HistoryCommands, NumArg) {
-  EXPECT_EQ(script::_num_arg(" 2.5 ", "x"), 2.5);
-  EXPECT_EQ(script::_num_arg("-1e3", "x"), -1000.0);
-  EXPECT_TRUE(std::isinf(script::_num_arg("-inf", "x")));
-  EXPECT_TRUE(std::isnan(script::_num_arg("NaN", "x")));
-  EXPECT_THROW(script::_num_arg("2,5", "x"), CommandError);  // no decimal comma here
+  EXPECT_EQ(script::num_arg(" 2.5 ", "x"), 2.5);
+  EXPECT_EQ(script::num_arg("-1e3", "x"), -1000.0);
+  EXPECT_TRUE(std::isinf(script::num_arg("-inf", "x")));
+  EXPECT_TRUE(std::isnan(script::num_arg("NaN", "x")));
+  EXPECT_THROW(script::num_arg("2,5", "x"), CommandError);  // no decimal comma here
   try {
-    script::_num_arg("two", "history [n]");
+    script::num_arg("two", "history [n]");
     FAIL();
   } catch (const CommandError& e) {
     EXPECT_STREQ(e.what(), "Usage: history [n]");
@@ -226,7 +226,7 @@ TEST_F(HistoryCommands, ReplayArguments) {
 TEST_F(HistoryCommands, ReplayRunsTheRangeSkippingNotes) {
   add_entries({"edit loads 1 load=900", "edit loads 2 load=1300", "# changed in the window",
                "edit loads 1 load=1000", "  HISTORY 3", "replay 1-2", "undo"});
-  session_.riwayat_sumber = "cli";
+  session_.history_source = "cli";
 
   Reply r = session_.command("replay 2-4");
   EXPECT_TRUE(r.ok);
@@ -261,7 +261,7 @@ TEST_F(HistoryCommands, ReplayRunsTheRangeSkippingNotes) {
 
 TEST_F(HistoryCommands, ReplayStopsAtTheFirstFailure) {
   add_entries({"edit loads 1 load=900", "edit loads 9 load=1", "edit loads 2 load=1300"});
-  session_.riwayat_sumber = "cli";
+  session_.history_source = "cli";
   const Reply r = session_.command("replay 1-3");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text,
@@ -271,7 +271,7 @@ TEST_F(HistoryCommands, ReplayStopsAtTheFirstFailure) {
   EXPECT_EQ(r.data, (Json{{"ran", 2}}));
   EXPECT_EQ(load(0), 900.0);  // the first change stays
   EXPECT_EQ(load(1), 1200.0);
-  EXPECT_EQ(session_._undo.size(), 1u);
+  EXPECT_EQ(session_.undo_stack.size(), 1u);
 
   const std::vector<Json> all = entries();
   ASSERT_EQ(all.size(), 5u);
@@ -285,7 +285,7 @@ TEST_F(HistoryCommands, ReplayStopsAtTheFirstFailure) {
 // only the entries that were there when it began.
 TEST_F(HistoryCommands, ReplayIgnoresEntriesAppendedMeanwhile) {
   add_entries({"edit loads 1 load=900", "replay 1-3", "edit loads 1 load=1000"});
-  session_.riwayat_sumber = "cli";
+  session_.history_source = "cli";
   Reply r = session_.command("replay 1-3");
   EXPECT_TRUE(r.ok) << r.text;
   EXPECT_EQ(r.data, (Json{{"ran", 2}}));
@@ -321,7 +321,7 @@ TEST_F(HistoryCommands, HistoryCommandsAreNotRecordedHoweverTheyAreSpelt) {
       {"replays 99", true},       // another word, refused as unknown but recorded
   };
   add_entries({"edit loads 1 load=900"});
-  session_.riwayat_sumber = "cli";
+  session_.history_source = "cli";
   for (const Case& c : cases) {
     const std::size_t before = entries().size();
     session_.command(c.line);
@@ -338,7 +338,7 @@ TEST_F(HistoryCommands, HistoryCommandsAreNotRecordedHoweverTheyAreSpelt) {
 TEST_F(HistoryCommands, SelfReplayingEntriesAreSkippedWithASentence) {
   add_entries({"\"replay\" 1", "edit loads 1 load=900", "'REPLAY' 1-2", "re\"\"play 3",
                "hi''story 3", "replay 1", "HISTORY"});
-  session_.riwayat_sumber = "cli";
+  session_.history_source = "cli";
   const Reply r = session_.command("replay 1-7");
   EXPECT_TRUE(r.ok);
   const std::string skipped = "Skipped: a replay does not run the history or replay commands.";
@@ -380,10 +380,10 @@ TEST_F(HistoryCommands, AReplayNeverRunsAReplay) {
 }
 
 TEST_F(HistoryCommands, CommandsCutWhenRecordedAreNotReplayed) {
-  const std::string value(riwayat::MAX_COMMAND_CHARS, '9');
+  const std::string value(history::MAX_COMMAND_CHARS, '9');
   add_entries({"edit loads 1 load=" + value, "edit loads 2 load=1300"});
   const std::string stored = entries()[0]["cmd"];
-  ASSERT_TRUE(riwayat::command_was_cut(stored));
+  ASSERT_TRUE(history::command_was_cut(stored));
   const Reply r = session_.command("replay 1-2");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.text, "1> " + stored +

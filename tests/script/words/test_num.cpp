@@ -7,7 +7,7 @@
 #include "script/values.h"
 
 using tarvex::base::Json;
-using tarvex::script::_num;
+using tarvex::script::num;
 
 TEST(Num, Numbers) {
   const double inf = std::numeric_limits<double>::infinity();
@@ -36,7 +36,7 @@ TEST(Num, Numbers) {
       {inf, "inf"},
       {-inf, "-inf"},
   };
-  for (const auto& [value, text] : cases) EXPECT_EQ(_num(value), text) << value.dump();
+  for (const auto& [value, text] : cases) EXPECT_EQ(num(value), text) << value.dump();
 }
 
 TEST(Num, OtherValues) {
@@ -50,5 +50,5 @@ TEST(Num, OtherValues) {
       {Json::array({"API", "USACE"}), "[\"API\", \"USACE\"]"},
       {Json::object({{"a", 1}}), "{\"a\": 1}"},
   };
-  for (const auto& [value, text] : cases) EXPECT_EQ(_num(value), text) << value.dump();
+  for (const auto& [value, text] : cases) EXPECT_EQ(num(value), text) << value.dump();
 }

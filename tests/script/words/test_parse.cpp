@@ -14,7 +14,7 @@
 
 using tarvex::CommandError;
 using tarvex::base::Json;
-using tarvex::script::_parse;
+using tarvex::script::parse;
 using tarvex::script::read_decimal;
 
 namespace {
@@ -54,11 +54,11 @@ void check(const Case& c) {
   const std::string label = testing::PrintToString(c.raw) + " for " + c.old.dump();
   if (c.error.empty()) {
     Json got;
-    ASSERT_NO_THROW(got = _parse(c.raw, c.old, WHERE)) << label;
+    ASSERT_NO_THROW(got = parse(c.raw, c.old, WHERE)) << label;
     EXPECT_TRUE(same(got, c.value)) << label;
   } else {
     try {
-      _parse(c.raw, c.old, WHERE);
+      parse(c.raw, c.old, WHERE);
       ADD_FAILURE() << label << " was read";
     } catch (const CommandError& e) {
       EXPECT_EQ(std::string(e.what()), c.error) << label;

@@ -14,8 +14,8 @@
 #include "script/value_tokens.h"
 #include "script/values.h"
 
-// Every value written by _token reads back the same through the scanner and
-// _parse, as a replayed "set x <token>" line would read it.
+// Every value written by token_of reads back the same through the scanner and
+// parse, as a replayed "set x <token>" line would read it.
 
 using tarvex::base::Json;
 using namespace tarvex::script;
@@ -24,12 +24,12 @@ namespace {
 
 // The value that `set x <token>` gives a field holding old.
 Json read_back(const std::string& token, const Json& old) {
-  const std::vector<Token> tokens = _tokens("set x " + token);
+  const std::vector<Token> tokens = tokens_of("set x " + token);
   if (tokens.size() != 3 || tokens[2].key) {
     ADD_FAILURE() << "token " << token << " does not stay one positional word";
     return nullptr;
   }
-  return _parse(tokens[2].text, old, "x");
+  return parse(tokens[2].text, old, "x");
 }
 
 std::vector<double> doubles(std::mt19937_64& random) {
@@ -81,7 +81,7 @@ bool ends_blank(const std::string& s) {
 TEST(RoundTrip, Doubles) {
   std::mt19937_64 random(20240501);
   for (const double v : doubles(random)) {
-    const auto token = _token(v);
+    const auto token = token_of(v);
     ASSERT_TRUE(token) << v;
     const Json back = read_back(*token, 1.5);
     ASSERT_TRUE(back.is_number_float()) << *token;
@@ -101,7 +101,7 @@ TEST(RoundTrip, Integers) {
     values.push_back(i % 2 ? magnitude : -magnitude);
   }
   for (const std::int64_t v : values) {
-    const auto token = _token(v);
+    const auto token = token_of(v);
     ASSERT_TRUE(token) << v;
     const Json back = read_back(*token, 5);
     ASSERT_TRUE(back.is_number_integer()) << *token;
@@ -115,7 +115,7 @@ TEST(RoundTrip, Texts) {
   for (int i = 0; i < 3000; ++i) {
     const std::string s = text(random, false);
     if (ends_blank(s)) continue;  // the parser trims texts by design
-    const auto token = _token(s);
+    const auto token = token_of(s);
     const bool both = s.find('"') != std::string::npos && s.find('\'') != std::string::npos;
     ASSERT_EQ(token.has_value(), !both) << s;
     if (!token) continue;
@@ -135,7 +135,7 @@ TEST(RoundTrip, ListsOfTexts) {
       // Empty items and blanks at an item's ends do not survive the parser's trim.
       if (!item.empty() && !ends_blank(item)) list.push_back(item);
     }
-    const auto token = _token(list);
+    const auto token = token_of(list);
     ASSERT_TRUE(token) << list.dump();
     ASSERT_EQ(read_back(*token, Json::array({"API"})), list) << *token;
   }

@@ -6,8 +6,8 @@
 
 #include "script/scanner.h"
 
-using tarvex::script::_tokens;
 using tarvex::script::Token;
+using tarvex::script::tokens_of;
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Expected {
 };
 
 void expect_tokens(const std::string& line, const std::vector<Expected>& expected) {
-  const std::vector<Token> tokens = _tokens(line);
+  const std::vector<Token> tokens = tokens_of(line);
   ASSERT_EQ(tokens.size(), expected.size()) << testing::PrintToString(line);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     EXPECT_EQ(tokens[i].text, expected[i].text) << testing::PrintToString(line) << " token " << i;
@@ -99,7 +99,7 @@ TEST(Tokens, MegabyteLines) {
   // Half a million single quotes, each pair enclosing one blank: every pair is a token.
   std::string quotes;
   for (int i = 0; i < (1 << 18); ++i) quotes += "' ' ";
-  const std::vector<Token> tokens = _tokens(quotes);
+  const std::vector<Token> tokens = tokens_of(quotes);
   ASSERT_EQ(tokens.size(), std::size_t{1} << 18);
   for (const Token& t : tokens) ASSERT_EQ(t.text, " ");
 
@@ -107,7 +107,7 @@ TEST(Tokens, MegabyteLines) {
   std::string words;
   for (int i = 0; i < 250000; ++i) words += "ab ";
   words += "'x";
-  const std::vector<Token> many = _tokens(words);
+  const std::vector<Token> many = tokens_of(words);
   ASSERT_EQ(many.size(), 250001u);
   EXPECT_EQ(many.back().text, "x");
 }

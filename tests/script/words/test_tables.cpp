@@ -35,12 +35,12 @@ TEST(Table, NamesAndAliases) {
       {"cases", "loads"},
       {"cpt", "cpt"},
   };
-  for (const auto& [typed, table] : cases) EXPECT_EQ(_table(typed), table) << typed;
+  for (const auto& [typed, table] : cases) EXPECT_EQ(table_of(typed), table) << typed;
   // Every alias reaches its table, in any letter case.
   for (const TableAlias& entry : ALIAS) {
     std::string upper(entry.alias);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(_table(upper), entry.table) << entry.alias;
+    EXPECT_EQ(table_of(upper), entry.table) << entry.alias;
   }
 }
 
@@ -48,7 +48,7 @@ TEST(Table, Unknown) {
   // The sentence names the word exactly as passed.
   for (const std::string typed : {"curve", "", " foo ", "shaft curves", "tip_point"}) {
     try {
-      _table(typed);
+      table_of(typed);
       ADD_FAILURE() << typed << " was found";
     } catch (const CommandError& e) {
       EXPECT_EQ(std::string(e.what()), "Unknown table '" + typed + CHOOSE);
@@ -78,7 +78,7 @@ TEST(Tables, PathsAliasesAndColumns) {
     for (std::string_view key : TABLES[i].path())
       dotted += (dotted.empty() ? "" : ".") + std::string(key);
     EXPECT_EQ(dotted, tables[i].second);
-    EXPECT_EQ(TABEL_SIMPAN[i].path(), tables[i].second);
+    EXPECT_EQ(STORED_TABLES[i].path(), tables[i].second);
     EXPECT_EQ(table_at_path(tables[i].second), tables[i].first);
   }
   EXPECT_EQ(TABLES[10].description, "manual t-z curves: name, depth (points with `set`)");
@@ -188,7 +188,7 @@ TEST(Commands, Aliases) {
 TEST(Commands, Settings) {
   EXPECT_EQ(std::vector<std::string_view>(EXAMPLES.begin(), EXAMPLES.end()),
             (std::vector<std::string_view>{"driven", "drilled", "downdrag"}));
-  EXPECT_EQ(std::vector<std::string_view>(TAK_DICATAT.begin(), TAK_DICATAT.end()),
+  EXPECT_EQ(std::vector<std::string_view>(NOT_RECORDED.begin(), NOT_RECORDED.end()),
             (std::vector<std::string_view>{"history", "replay"}));
   EXPECT_EQ(MAX_UNDO, 50u);
 }

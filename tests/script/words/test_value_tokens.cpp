@@ -10,8 +10,8 @@
 #include "script/value_tokens.h"
 
 using tarvex::base::Json;
-using tarvex::script::_kunci_baris;
-using tarvex::script::_token;
+using tarvex::script::row_key;
+using tarvex::script::token_of;
 
 namespace {
 
@@ -68,10 +68,10 @@ TEST(Token, Values) {
       {Json::object(), NONE},
       {Json::object({{"gamma", 18.0}}), NONE},
   };
-  for (const auto& [value, token] : cases) EXPECT_EQ(_token(value), token) << value.dump();
+  for (const auto& [value, token] : cases) EXPECT_EQ(token_of(value), token) << value.dump();
 }
 
-TEST(KunciBaris, Rows) {
+TEST(RowKey, Rows) {
   const Json draft = Json::parse(R"({
     "materials": [
       {"id": "m1", "name": "Sand"},
@@ -115,7 +115,7 @@ TEST(KunciBaris, Rows) {
        "methods=\"API,Revised Lambda\""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(_kunci_baris(c.table, c.row, draft), c.arguments) << c.row.dump();
+    EXPECT_EQ(row_key(c.table, c.row, draft), c.arguments) << c.row.dump();
   }
-  EXPECT_EQ(_kunci_baris("layers", Json::parse(R"({"material_id": "m1"})"), Json::object()), NONE);
+  EXPECT_EQ(row_key("layers", Json::parse(R"({"material_id": "m1"})"), Json::object()), NONE);
 }

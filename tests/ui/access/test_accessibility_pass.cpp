@@ -20,7 +20,7 @@
 #include "ui/akses/accessibility_pass.h"
 #include "ui/akses/accessible_names.h"
 
-namespace tarvex::ui::akses {
+namespace tarvex::ui::accessibility {
 namespace {
 
 using testing::button_box;
@@ -31,7 +31,7 @@ int passes = 0;
 
 int counting_step(QWidget* w) {
   ++passes;
-  return beri_nama(w);
+  return name_widgets(w);
 }
 
 int failing_step(QWidget*) {
@@ -171,7 +171,7 @@ TEST_F(Pass, WidgetsInsideAWindowStartNoPass) {
 }
 
 TEST_F(Pass, NoEventIsConsumed) {
-  Penyelaras filter;
+  AccessibilityFixer filter;
   QDialog window;
   QLineEdit child(&window);
   QObject plain;
@@ -223,4 +223,4 @@ TEST_F(Pass, AFailingNamingStepLeavesQtsDefaultAndSaysNothing) {
 }
 
 }  // namespace
-}  // namespace tarvex::ui::akses
+}  // namespace tarvex::ui::accessibility

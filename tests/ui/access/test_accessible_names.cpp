@@ -28,7 +28,7 @@
 #include "ui/access/dialog_fixtures.h"
 #include "ui/akses/accessible_names.h"
 
-namespace tarvex::ui::akses {
+namespace tarvex::ui::accessibility {
 namespace {
 
 // The field under test sits at x 100..219, y 50..69 unless a row says otherwise.
@@ -461,7 +461,7 @@ TEST_P(AccessibleNames, NamesTheControl) {
   for (QWidget* w : window->findChildren<QWidget*>())
     if (w->accessibleName().isEmpty()) unnamed << w;
 
-  const int count = beri_nama(window.get());
+  const int count = name_widgets(window.get());
 
   const auto* t = window->findChild<QWidget*>("target");
   ASSERT_NE(t, nullptr);
@@ -471,12 +471,12 @@ TEST_P(AccessibleNames, NamesTheControl) {
   for (QWidget* w : unnamed) named += !w->accessibleName().isEmpty();
   EXPECT_EQ(count, named);
   // A second pass over the unchanged window finds nothing left to name.
-  EXPECT_EQ(beri_nama(window.get()), 0);
+  EXPECT_EQ(name_widgets(window.get()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AccessibleNames, ::testing::ValuesIn(kCases));
 
-TEST(AccessibleNamesWindow, NullGivesZero) { EXPECT_EQ(beri_nama(nullptr), 0); }
+TEST(AccessibleNamesWindow, NullGivesZero) { EXPECT_EQ(name_widgets(nullptr), 0); }
 
 // Label texts as a screen reader should hear them.
 TEST(LabelText, IsCleaned) {
@@ -502,12 +502,12 @@ TEST(LabelText, IsCleaned) {
   };
   for (const auto& [text, cleaned] : rows) {
     QLabel l(QString::fromUtf8(text));
-    EXPECT_EQ(_teks(&l), QString::fromUtf8(cleaned)) << text;
+    EXPECT_EQ(label_text(&l), QString::fromUtf8(cleaned)) << text;
   }
   QCheckBox box("&Limit &&  cap:");
-  EXPECT_EQ(_teks(&box), "Limit & cap");
+  EXPECT_EQ(label_text(&box), "Limit & cap");
   QRadioButton radio(" Fi&xed ");
-  EXPECT_EQ(_teks(&radio), "Fixed");
+  EXPECT_EQ(label_text(&radio), "Fixed");
 }
 
 // What a screen reader reads through Qt's accessibility layer (AT-SPI on Linux)
@@ -535,7 +535,7 @@ TEST(AccessibleNamesWindow, ReachTheAccessibilityLayer) {
   t->setCellWidget(1, 1, cell);
   d.show();
 
-  EXPECT_EQ(beri_nama(&d), 6);
+  EXPECT_EQ(name_widgets(&d), 6);
   const std::pair<QWidget*, const char*> fields[] = {
       {name, "Name"},     {diameter, "Diameter (m)"}, {notes, "Notes"},
       {layers, "Layers"}, {cell, "Load (kN), row 2"}, {t, "Pile section"},
@@ -549,4 +549,4 @@ TEST(AccessibleNamesWindow, ReachTheAccessibilityLayer) {
 }
 
 }  // namespace
-}  // namespace tarvex::ui::akses
+}  // namespace tarvex::ui::accessibility

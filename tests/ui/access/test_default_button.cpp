@@ -23,7 +23,7 @@
 #include "ui/access/dialog_fixtures.h"
 #include "ui/akses/default_button.h"
 
-namespace tarvex::ui::akses {
+namespace tarvex::ui::accessibility {
 namespace {
 
 using testing::button_box;
@@ -35,7 +35,7 @@ using Box = QDialogButtonBox;
 struct Case {
   const char* what;
   std::function<void(QDialog&)> build;
-  QString result;          // what selaraskan_default returns
+  QString result;          // what fix_default_button returns
   QString defaults;        // default buttons afterwards (object names)
   QString qt_chose = "?";  // default buttons Qt chose while showing; "?" unchecked
 };
@@ -249,10 +249,10 @@ TEST_P(DefaultButton, AlignsTheMainButton) {
   if (c.qt_chose != "?") {
     ASSERT_EQ(default_buttons(d), c.qt_chose) << "fixture: Qt's own choice";
   }
-  EXPECT_EQ(selaraskan_default(&d), c.result);
+  EXPECT_EQ(fix_default_button(&d), c.result);
   EXPECT_EQ(default_buttons(d), c.defaults);
   // Again on the unchanged dialog: same text, nothing changes.
-  EXPECT_EQ(selaraskan_default(&d), c.result);
+  EXPECT_EQ(fix_default_button(&d), c.result);
   EXPECT_EQ(default_buttons(d), c.defaults);
 }
 
@@ -285,10 +285,10 @@ TEST(DefaultButtonLeftAlone, ChangesNothing) {
     push(w.get(), "OK", "planted_ok")->setAutoDefault(true);
     w->show();
     for (QPushButton* b : w->findChildren<QPushButton*>()) b->setDefault(false);
-    EXPECT_EQ(selaraskan_default(w.get()), "");
+    EXPECT_EQ(fix_default_button(w.get()), "");
     EXPECT_EQ(default_buttons(*w), "");
   }
-  EXPECT_EQ(selaraskan_default(nullptr), "");
+  EXPECT_EQ(fix_default_button(nullptr), "");
 }
 
 // Enter in a field presses the aligned button, or nothing at all.
@@ -313,7 +313,7 @@ TEST(DefaultButtonEnter, PressesTheMainButtonOrNothing) {
     for (QPushButton* b : d.findChildren<QPushButton*>())
       QObject::connect(b, &QPushButton::clicked, [&clicked, b] { clicked = b->objectName(); });
     d.show();
-    selaraskan_default(&d);
+    fix_default_button(&d);
     if (*pressed == 0) {
       EXPECT_TRUE(testing::save_artifact(d, "access_enter_presses_nothing.png"));
     }
@@ -322,7 +322,7 @@ TEST(DefaultButtonEnter, PressesTheMainButtonOrNothing) {
   }
 }
 
-TEST(TeksTombol, CleansMnemonicsAndBlanks) {
+TEST(ButtonText, CleansMnemonicsAndBlanks) {
   testing::qt_app();
   const std::pair<const char*, const char*> rows[] = {
       {"&OK", "OK"},
@@ -333,9 +333,9 @@ TEST(TeksTombol, CleansMnemonicsAndBlanks) {
   };
   for (const auto& [text, cleaned] : rows) {
     QPushButton b(QString::fromUtf8(text));
-    EXPECT_EQ(_teks_tombol(&b), QString::fromUtf8(cleaned)) << text;
+    EXPECT_EQ(button_text(&b), QString::fromUtf8(cleaned)) << text;
   }
 }
 
 }  // namespace
-}  // namespace tarvex::ui::akses
+}  // namespace tarvex::ui::accessibility

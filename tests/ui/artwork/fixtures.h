@@ -24,8 +24,8 @@ class ResourceFile {
   QString path_;
 };
 
-// A drawing in its own colours with a half-transparent part.
-inline QByteArray multicolour_svg() {
+// A drawing in its own colors with a half-transparent part.
+inline QByteArray multicolor_svg() {
   return R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">
 <rect x="2" y="2" width="9" height="20" fill="#C0392B"/>
 <rect x="13" y="2" width="9" height="20" fill="#1F6FB5" fill-opacity="0.5"/>

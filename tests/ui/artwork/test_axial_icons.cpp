@@ -40,7 +40,7 @@ void catch_messages(QtMsgType, const QMessageLogContext&, const QString& text) {
   g_messages << text;
 }
 
-TEST(AxialIcons, TwoStatesInTheFilesOwnColours) {
+TEST(AxialIcons, TwoStatesInTheFilesOwnColors) {
   tarvex::testing::qt_app();
   const QIcon icon = load_icon("axial-test", "#C25B33", 18);
   ASSERT_FALSE(icon.isNull());
@@ -78,7 +78,7 @@ TEST(AxialIcons, WhiteInAnySpellingIsASilhouette) {
       }
     EXPECT_GT(drawn, 0);
   }
-  // Near white is not white: the drawing keeps its colours.
+  // Near white is not white: the drawing keeps its colors.
   const QImage own =
       state_pixmap(load_icon("axial-capacity", "#FEFEFE", 18), QIcon::Off, 18).toImage();
   EXPECT_GT(pixels_of(own, QColor("#7A5AA8")), 0);
@@ -106,7 +106,7 @@ TEST(AxialIcons, OtherNamesGoToTheToolkit) {
 TEST(AxialIcons, MissingSelectedFileLeavesOnTransparent) {
   tarvex::testing::qt_app();
   const QString name = "axial-" + unique_name("probe");
-  ResourceFile off(RES() + "/icons/axial/" + name + ".svg", tarvex::testing::multicolour_svg());
+  ResourceFile off(RES() + "/icons/axial/" + name + ".svg", tarvex::testing::multicolor_svg());
   QtMessageHandler previous = qInstallMessageHandler(catch_messages);
   g_messages.clear();
   const QIcon icon = load_icon(name, "#7A5AA8", 18);

@@ -20,7 +20,7 @@ QString text_of(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-TEST(Inventory, ToolkitGlyphsFollowTheCallersColour) {
+TEST(Inventory, ToolkitGlyphsFollowTheCallersColor) {
   for (const char* name : kToolkitGlyphs) {
     const QString path = ICON_DIR() + "/" + name + ".svg";
     EXPECT_TRUE(QSvgRenderer(path).isValid()) << name;

@@ -22,7 +22,7 @@ QImage image_of(const QIcon& icon, int size) {
   return icon.pixmap(QSize(size, size), 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-TEST(ToolkitIcons, CachedPerNameColourAndSize) {
+TEST(ToolkitIcons, CachedPerNameColorAndSize) {
   tarvex::testing::qt_app();
   const QIcon first = load_icon("save", "#2C2C2C", 18);
   ASSERT_FALSE(first.isNull());
@@ -35,7 +35,7 @@ TEST(ToolkitIcons, CachedPerNameColourAndSize) {
   EXPECT_NE(load_icon("save", "#2C2C2C", 16).cacheKey(), first.cacheKey());
 }
 
-TEST(ToolkitIcons, DrawnInTheCallersColour) {
+TEST(ToolkitIcons, DrawnInTheCallersColor) {
   tarvex::testing::qt_app();
   for (const char* color : {"#C25B33", "#0A4D8C"}) {
     const QImage image = image_of(load_icon("play", color, 18), 18);
@@ -65,7 +65,7 @@ TEST(ToolkitIcons, MissingStaysEmptyAfterTheFileAppears) {
   tarvex::testing::qt_app();
   const QString name = unique_name("late-icon");
   EXPECT_TRUE(load_icon(name, "#25303A", 18).isNull());
-  ResourceFile late(ICON_DIR() + "/" + name + ".svg", tarvex::testing::multicolour_svg());
+  ResourceFile late(ICON_DIR() + "/" + name + ".svg", tarvex::testing::multicolor_svg());
   ASSERT_TRUE(QFile::exists(late.path()));
   EXPECT_TRUE(load_icon(name, "#25303A", 18).isNull());
   EXPECT_FALSE(load_icon(name, "#25303A", 20).isNull());  // a new key reads the file
@@ -83,7 +83,7 @@ TEST(ToolkitIcons, NotUtf8GivesAnEmptyIcon) {
 TEST(ToolkitIcons, WhiteIsASilhouetteKeepingAlpha) {
   tarvex::testing::qt_app();
   const QString name = unique_name("two-colours");
-  ResourceFile file(ICON_DIR() + "/" + name + ".svg", tarvex::testing::multicolour_svg());
+  ResourceFile file(ICON_DIR() + "/" + name + ".svg", tarvex::testing::multicolor_svg());
   const QImage own = image_of(load_icon(name, "#2C2C2C", 16), 16);
   ASSERT_EQ(own.size(), QSize(32, 32));
   for (const char* white : {"#FFFFFF", "#fff", "white"}) {
@@ -104,7 +104,7 @@ TEST(ToolkitIcons, WhiteIsASilhouetteKeepingAlpha) {
     EXPECT_TRUE(drawn);
     EXPECT_TRUE(half) << "the half-transparent part keeps its alpha";
   }
-  // A colour close to white is not white: the file keeps its colours.
+  // A colour close to white is not white: the file keeps its colors.
   EXPECT_EQ(image_of(load_icon(name, "#FEFEFE", 16), 16), own);
 }
 

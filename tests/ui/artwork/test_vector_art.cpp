@@ -64,7 +64,7 @@ TEST(VectorArt, SizeHintFromTheViewBox) {
   }
 }
 
-TEST(VectorArt, DrawsCentredWithoutDistortion) {
+TEST(VectorArt, DrawsCenteredWithoutDistortion) {
   tarvex::testing::qt_app();
   const QString name = unique_name("wide");
   ResourceFile file(RES() + "/guides/" + name + ".svg", svg_with_viewbox("800", "300"));
@@ -74,8 +74,8 @@ TEST(VectorArt, DrawsCentredWithoutDistortion) {
     QSize widget;
     QRectF box;
   } cases[] = {
-      {QSize(406, 206), QRectF(3, 28, 400, 150)},    // width limits, centred vertically
-      {QSize(1206, 156), QRectF(403, 3, 400, 150)},  // height limits, centred across
+      {QSize(406, 206), QRectF(3, 28, 400, 150)},    // width limits, centered vertically
+      {QSize(1206, 156), QRectF(403, 3, 400, 150)},  // height limits, centered across
       {QSize(1606, 706), QRectF(3, 53, 1600, 600)},  // scaled up beyond the viewBox
       {QSize(6, 206), QRectF()},                     // nothing left after the inset
       {QSize(406, 6), QRectF()},

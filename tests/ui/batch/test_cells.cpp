@@ -29,7 +29,7 @@ TEST(BatchCells, NumberCellsHaveFourDigitsAndTheirUnit) {
   for (const Case& c : cases) {
     QString expected = c.text;
     if (comma) expected.replace('.', ',');
-    EXPECT_EQ(ui::_num(c.v, c.unit), expected) << c.text.toStdString();
+    EXPECT_EQ(ui::num(c.v, c.unit), expected) << c.text.toStdString();
   }
 }
 
@@ -43,7 +43,7 @@ TEST_F(BatchLocale, TheTableFollowsTheLocaleAndTheCsvKeepsAPoint) {
   ok.nominal = 12.3456;
   ok.force_unit = "kN";
   ok.seconds = 1.25;
-  d->_row_done(0, std::make_shared<const script::SummaryRow>(ok));
+  d->row_finished(0, std::make_shared<const script::SummaryRow>(ok));
   EXPECT_EQ(cell(*d, 0, 3), comma ? "12,35 kN" : "12.35 kN");
   EXPECT_EQ(cell(*d, 0, 6), "1.2");  // the time keeps a point
   ASSERT_TRUE(d->export_csv("s"));

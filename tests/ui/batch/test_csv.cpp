@@ -17,7 +17,7 @@ class BatchCsv : public BatchTest {
  protected:
   // A dialog with rows a.tvxp (OK), b.tvxp (failed, a comma in its status)
   // and c.tvxp (not run), as a run leaves them.
-  std::unique_ptr<BatchRunDialog> analysed() {
+  std::unique_ptr<BatchRunDialog> analyzed() {
     auto d = dialog();
     d->add_paths({"a.tvxp", "b.tvxp", "c.tvxp"});
     script::SummaryRow ok = quick_row("a.tvxp");
@@ -32,9 +32,9 @@ class BatchCsv : public BatchTest {
     ok.notes = {"a note that is not exported"};
     script::SummaryRow failed = quick_row("b.tvxp", "Input error: pile 1, length");
     failed.seconds = 0.01;
-    d->_row_done(0, std::make_shared<const script::SummaryRow>(ok));
-    d->_row_done(1, std::make_shared<const script::SummaryRow>(failed));
-    d->_finished();
+    d->row_finished(0, std::make_shared<const script::SummaryRow>(ok));
+    d->row_finished(1, std::make_shared<const script::SummaryRow>(failed));
+    d->batch_finished();
     return d;
   }
   static inline const std::string ROWS =
@@ -42,8 +42,8 @@ class BatchCsv : public BatchTest {
       "b.tvxp,\"Input error: pile 1, length\",,,,,,,,0.01,b.tvxp\r\n";
 };
 
-TEST_F(BatchCsv, TheAnalysedRowsInTableOrderByteForByte) {
-  auto d = analysed();
+TEST_F(BatchCsv, TheAnalyzedRowsInTableOrderByteForByte) {
+  auto d = analyzed();
   chosen_file.push_back("summary");
   QTest::mouseClick(d->btn_csv, Qt::LeftButton);
   EXPECT_EQ(file_dialogs.back(), "Export batch results | batch_results.csv | CSV (*.csv)");
@@ -61,7 +61,7 @@ TEST_F(BatchCsv, TheNameIsCompletedWithCsvUnlessItHasIt) {
   } cases[] = {{"summary", "summary.csv"},
                {"summary.CSV", "summary.CSV"},
                {"summary.txt", "summary.txt.csv"}};
-  auto d = analysed();
+  auto d = analyzed();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
     const std::optional<QString> target = d->export_csv(c.chosen);
@@ -73,7 +73,7 @@ TEST_F(BatchCsv, TheNameIsCompletedWithCsvUnlessItHasIt) {
 
 TEST_F(BatchCsv, AnExistingCompletedNameIsReplacedOnlyOnYes) {
   write_bytes(folder / "summary.csv", "old");
-  auto d = analysed();
+  auto d = analyzed();
   answers = {QMessageBox::No};
   EXPECT_FALSE(d->export_csv("summary"));
   EXPECT_EQ(
@@ -87,7 +87,7 @@ TEST_F(BatchCsv, AnExistingCompletedNameIsReplacedOnlyOnYes) {
 
 TEST_F(BatchCsv, AFailedWriteShowsTheReasonAndKeepsTheOldFile) {
   write_bytes(folder / "summary.csv", "old");
-  auto d = analysed();
+  auto d = analyzed();
   {
     SeamGuard guard;
     base::system_calls().write = write_to_full_disk;

@@ -145,8 +145,8 @@ TEST_F(BatchList, RemoveSelectedTakesExactlyTheSelectedRowsAndTheirResults) {
   auto d = dialog();
   d->add_paths({"a.tvxp", "b.tvxp", "c.tvxp", "d.tvxp", "e.tvxp"});
   for (int i = 0; i < 5; ++i)
-    d->_row_done(i, std::make_shared<const script::SummaryRow>(
-                        quick_row(d->paths()[i], "status " + std::to_string(i))));
+    d->row_finished(i, std::make_shared<const script::SummaryRow>(
+                           quick_row(d->paths()[i], "status " + std::to_string(i))));
   d->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
   // Nothing selected: nothing goes.

@@ -98,7 +98,7 @@ TEST_F(BatchRun, EachResultFillsItsRowAndMarksTheNext) {
   ok.head_movement = 12.3456;
   ok.movement_unit = "mm";
   ok.seconds = 1.26;
-  d->_row_done(0, std::make_shared<const script::SummaryRow>(ok));
+  d->row_finished(0, std::make_shared<const script::SummaryRow>(ok));
   EXPECT_EQ(QStringList({cell(*d, 0, 1), cell(*d, 0, 2), cell(*d, 0, 3), cell(*d, 0, 4),
                          cell(*d, 0, 5), cell(*d, 0, 6)}),
             (QStringList{"OK", "API", "1235 kN", "617.3 kN", "12.35 mm", "1.3"}));
@@ -107,13 +107,13 @@ TEST_F(BatchRun, EachResultFillsItsRowAndMarksTheNext) {
   EXPECT_EQ(d->summary->text(), "1 of 3 analysed.");
 
   // A row the table does not have changes nothing.
-  d->_row_done(3, std::make_shared<const script::SummaryRow>(quick_row("x.tvxp")));
-  d->_row_done(-1, std::make_shared<const script::SummaryRow>(quick_row("x.tvxp")));
+  d->row_finished(3, std::make_shared<const script::SummaryRow>(quick_row("x.tvxp")));
+  d->row_finished(-1, std::make_shared<const script::SummaryRow>(quick_row("x.tvxp")));
   EXPECT_EQ(d->rows.size(), 3u);
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Running\u2026", ""}));
   EXPECT_EQ(d->summary->text(), "1 of 3 analysed.");
 
-  d->_row_done(1, std::make_shared<const script::SummaryRow>(quick_row("b.tvxp")));
+  d->row_finished(1, std::make_shared<const script::SummaryRow>(quick_row("b.tvxp")));
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "OK", "Running\u2026"}));
   EXPECT_EQ(d->summary->text(), "2 of 3 analysed.");
 
@@ -121,7 +121,7 @@ TEST_F(BatchRun, EachResultFillsItsRowAndMarksTheNext) {
   // marks nothing below it.
   script::SummaryRow failed = quick_row("c.tvxp", "Analysis error: no root");
   failed.notes = {"Analysis error: no root", "layer 2", "Analysis error: no root", "layer 3"};
-  d->_row_done(2, std::make_shared<const script::SummaryRow>(failed));
+  d->row_finished(2, std::make_shared<const script::SummaryRow>(failed));
   EXPECT_EQ(d->table->item(2, 1)->toolTip(), "Analysis error: no root\nlayer 2\nlayer 3");
   EXPECT_EQ(
       QStringList({cell(*d, 2, 2), cell(*d, 2, 3), cell(*d, 2, 4), cell(*d, 2, 5), cell(*d, 2, 6)}),
@@ -170,7 +170,7 @@ TEST_F(BatchRun, RunAllRefusesAnEmptyListFirstThenARunningAnalysis) {
   const std::size_t before = history().size();
   auto d = dialog(&w);
   QTest::mouseClick(d->btn_run, Qt::LeftButton);  // disabled: nothing
-  d->_run_all();
+  d->run_all();
   ASSERT_EQ(asked, (std::vector<QString>{"Multi-File Analysis | Add at least one project file."}));
   d->add_paths({path("driven.tvxp")});
   QTest::mouseClick(d->btn_run, Qt::LeftButton);

@@ -34,14 +34,14 @@ class BoxScopes : public ::testing::Test {
 };
 
 TEST_F(BoxScopes, StaticsAreAnsweredOkAndQuestionsShown) {
-  pesan_otomatis scope;
-  scope.buka();
+  AutoAnswers scope;
+  scope.open_scope();
   EXPECT_EQ(warning(nullptr, "W", "careful", QMessageBox::Yes | QMessageBox::No), QMessageBox::Ok);
   EXPECT_EQ(information(nullptr, "I", "note"), QMessageBox::Ok);
   EXPECT_EQ(critical(nullptr, "C", "bad"), QMessageBox::Ok);
   EXPECT_EQ(question(nullptr, "Q", "sure?"), QMessageBox::Yes);
-  scope.tutup();
-  EXPECT_EQ(scope.teks, (std::vector<std::string>{"W: careful", "I: note", "C: bad"}));
+  scope.cap();
+  EXPECT_EQ(scope.text, (std::vector<std::string>{"W: careful", "I: note", "C: bad"}));
   EXPECT_EQ(shown, std::vector<std::string>{"Q"});
   information(nullptr, "after", "shown again");
   EXPECT_EQ(shown.back(), "after");
@@ -72,39 +72,39 @@ TEST_F(BoxScopes, BoxObjects) {
       box.setDefaultButton(ok);
       if (c.escape_reject) box.setEscapeButton(box.addButton("Stop", QMessageBox::RejectRole));
     }
-    pesan_otomatis scope;
-    scope.buka();
+    AutoAnswers scope;
+    scope.open_scope();
     EXPECT_EQ(exec(box), c.answer) << box.icon();
-    scope.tutup();
-    EXPECT_EQ(scope.teks, c.collected) << box.icon();
+    scope.cap();
+    EXPECT_EQ(scope.text, c.collected) << box.icon();
     EXPECT_EQ(shown.size(), c.collected.empty() ? 1u : 0u) << box.icon();
   }
 }
 
 TEST_F(BoxScopes, NestedScopesCollectInTheInnermostOnly) {
-  pesan_otomatis outer;
-  outer.buka();
+  AutoAnswers outer;
+  outer.open_scope();
   information(nullptr, "a", "1");
   {
-    pesan_otomatis inner;
-    inner.buka();
+    AutoAnswers inner;
+    inner.open_scope();
     information(nullptr, "b", "2");
-    inner.tutup();
-    EXPECT_EQ(inner.teks, std::vector<std::string>{"b: 2"});
+    inner.cap();
+    EXPECT_EQ(inner.text, std::vector<std::string>{"b: 2"});
   }
   information(nullptr, "c", "3");
-  outer.tutup();
-  EXPECT_EQ(outer.teks, (std::vector<std::string>{"a: 1", "c: 3"}));
+  outer.cap();
+  EXPECT_EQ(outer.text, (std::vector<std::string>{"a: 1", "c: 3"}));
   EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(BoxScopes, AFailureClosesTheScope) {
-  pesan_otomatis scope;
+  AutoAnswers scope;
   try {
     struct Open {
-      pesan_otomatis& s;
-      explicit Open(pesan_otomatis& s_) : s(s_) { s.buka(); }
-      ~Open() { s.tutup(); }
+      AutoAnswers& s;
+      explicit Open(AutoAnswers& s_) : s(s_) { s.open_scope(); }
+      ~Open() { s.cap(); }
     } open(scope);
     warning(nullptr, "W", "x");
     throw std::runtime_error("tool failed");
@@ -113,19 +113,19 @@ TEST_F(BoxScopes, AFailureClosesTheScope) {
   }
   information(nullptr, "after", "y");
   EXPECT_EQ(shown, std::vector<std::string>{"after"});
-  EXPECT_EQ(scope.teks, std::vector<std::string>{"W: x"});
+  EXPECT_EQ(scope.text, std::vector<std::string>{"W: x"});
 }
 
 TEST_F(BoxScopes, ReplyMessages) {
-  pesan_otomatis none;
+  AutoAnswers none;
   const Json reply{{"ok", true}, {"text", "t"}, {"window_messages", {"old"}}};
-  EXPECT_EQ(none.tambah_ke(reply), reply);
-  pesan_otomatis some;
-  some.teks = {"W: x", "I: y"};
-  EXPECT_EQ(some.tambah_ke(reply),
+  EXPECT_EQ(none.add_to(reply), reply);
+  AutoAnswers some;
+  some.text = {"W: x", "I: y"};
+  EXPECT_EQ(some.add_to(reply),
             (Json{{"ok", true}, {"text", "t"}, {"window_messages", {"W: x", "I: y"}}}));
-  EXPECT_EQ(some.tambah_ke(Json{{"ok", true}})["window_messages"], (Json{"W: x", "I: y"}));
-  EXPECT_EQ(some.tambah_ke(Json("text")), Json("text"));
+  EXPECT_EQ(some.add_to(Json{{"ok", true}})["window_messages"], (Json{"W: x", "I: y"}));
+  EXPECT_EQ(some.add_to(Json("text")), Json("text"));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ namespace tarvex::ui {
 namespace {
 
 using base::Json;
-using testing::Colour;
+using testing::Color;
 using testing::LogLine;
 namespace fs = std::filesystem;
 
@@ -100,7 +100,7 @@ std::vector<Row> rows() {
          EXPECT_EQ(r, (Json{{"ok", false}, {"error", "Nothing to undo."}}));
        },
        {},
-       {{"> undo", Colour::normal}, {"! Nothing to undo.", Colour::red}}},
+       {{"> undo", Color::normal}, {"! Nothing to undo.", Color::red}}},
       {"UNDO in capitals, one step",
        change,
        "tarvex_command",
@@ -183,8 +183,8 @@ std::vector<Row> rows() {
        {}},
       {"a replay that stops copies nothing",
        [](WindowTools&, MainWindow&) {
-         script::riwayat::catat("edit loads 1 load=777", "cli");
-         script::riwayat::catat("edit loads 9 load=1", "cli");
+         script::history::record("edit loads 1 load=777", "cli");
+         script::history::record("edit loads 9 load=1", "cli");
        },
        "tarvex_command",
        [](WindowTools& t) {
@@ -234,8 +234,8 @@ std::vector<Row> rows() {
          EXPECT_FALSE(fs::exists("my.tvxp"));
        },
        {{"mcp", "save my pile"}},
-       {{"> save my pile", Colour::normal},
-        {"! A file name with blanks must be quoted: save \"my pile\".", Colour::red}}},
+       {{"> save my pile", Color::normal},
+        {"! A file name with blanks must be quoted: save \"my pile\".", Color::red}}},
       {"an edit is one undo step and one mcp entry",
        nullptr,
        "tarvex_model",
@@ -249,7 +249,7 @@ std::vector<Row> rows() {
          EXPECT_EQ(w.project, before);
        },
        {{"mcp", "edit loads 1 load=900"}, {"gui", "undo"}},
-       {{"> edit loads 1 load=900", Colour::normal}, {"Changed loads row 1.", Colour::normal}}},
+       {{"> edit loads 1 load=900", Color::normal}, {"Changed loads row 1.", Color::normal}}},
       {"a refused edit is echoed red",
        nullptr,
        "tarvex_command",
@@ -259,8 +259,8 @@ std::vector<Row> rows() {
          EXPECT_EQ(w.project, before);
        },
        {{"mcp", "edit loads 9 load=1"}},
-       {{"> edit loads 9 load=1", Colour::normal},
-        {"! loads has 2 row(s); row 9 does not exist.", Colour::red}}},
+       {{"> edit loads 9 load=1", Color::normal},
+        {"! loads has 2 row(s); row 9 does not exist.", Color::red}}},
   };
 }
 
@@ -274,10 +274,10 @@ TEST_F(WindowTools, EachKindOfCall) {
     if (row.prepare) row.prepare(*this, w);
     const Json before = w.project;
     const std::size_t entries = history().size();
-    const int lines = w._cmd_win->panel->log->document()->blockCount();
-    const Json reply = w._mcp_alat(row.tool, row.args(*this), 1);
-    EXPECT_FALSE(w._riwayat_diam);
-    const auto all = testing::log_lines(*w._cmd_win->panel->log);
+    const int lines = w.cmd_win->panel->log->document()->blockCount();
+    const Json reply = w.run_mcp_tool(row.tool, row.args(*this), 1);
+    EXPECT_FALSE(w.history_quiet);
+    const auto all = testing::log_lines(*w.cmd_win->panel->log);
     if (!row.echo.empty()) {
       EXPECT_EQ(std::vector<LogLine>(all.begin() + lines, all.end()), row.echo);
     }
@@ -290,27 +290,28 @@ TEST_F(WindowTools, EachKindOfCall) {
 
 TEST_F(WindowTools, UnitsKeepTheResultAndARunBecomesTheWindowsResult) {
   MainWindow w(model::example_project("driven"));
-  Json reply = w._mcp_alat("tarvex_run", Json::object(), 1);
+  Json reply = w.run_mcp_tool("tarvex_run", Json::object(), 1);
   ASSERT_EQ(reply["ok"], true) << reply.dump();
   const auto result = w.current_results();
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(w.status_message->text(), "Analysis complete");
   EXPECT_EQ(w.dialog, nullptr);  // the results step does not open
 
-  reply = w._mcp_alat("tarvex_project", Json{{"action", "units"}, {"units", "US"}}, 1);
+  reply = w.run_mcp_tool("tarvex_project", Json{{"action", "units"}, {"units", "US"}}, 1);
   ASSERT_EQ(reply["ok"], true) << reply.dump();
   EXPECT_EQ(w.undo_stack.size(), 1u);
   EXPECT_EQ(w.current_results(), result);  // the same record, still current
 
-  w._mcp_alat("tarvex_results", Json::object(), 1);  // reading keeps the record
+  w.run_mcp_tool("tarvex_results", Json::object(), 1);  // reading keeps the record
   EXPECT_EQ(w.analysis_result, result);
 }
 
 TEST_F(WindowTools, WithoutACommandLineNothingIsEchoed) {
   MainWindow w(model::example_project("driven"));
-  const Json reply = w._mcp_alat("tarvex_command", Json{{"command", "edit loads 1 load=900"}}, 1);
+  const Json reply =
+      w.run_mcp_tool("tarvex_command", Json{{"command", "edit loads 1 load=900"}}, 1);
   EXPECT_EQ(reply["ok"], true);
-  EXPECT_EQ(w._cmd_win, nullptr);
+  EXPECT_EQ(w.cmd_win, nullptr);
   EXPECT_EQ(w.undo_stack.size(), 1u);
 }
 
@@ -319,12 +320,12 @@ TEST_F(WindowTools, ASecondWindowLeavesTheBridgeToTheFirst) {
   MainWindow first;
   MainWindow second;
   ::unsetenv("TARVEX_MCP_PIPE");
-  EXPECT_TRUE(first._mcp_live->listening);
-  EXPECT_FALSE(second._mcp_live->listening);
-  second._mcp_live->close();
+  EXPECT_TRUE(first.mcp_live->listening);
+  EXPECT_FALSE(second.mcp_live->listening);
+  second.mcp_live->close();
   ::setenv("TARVEX_MCP_PIPE", "tarvex-live-two-windows", 1);
   EXPECT_TRUE(std::filesystem::exists(mcp::marker_path()));
-  first._mcp_live->close();
+  first.mcp_live->close();
   EXPECT_FALSE(std::filesystem::exists(mcp::marker_path()));
   ::unsetenv("TARVEX_MCP_PIPE");
 }
@@ -332,7 +333,7 @@ TEST_F(WindowTools, ASecondWindowLeavesTheBridgeToTheFirst) {
 TEST_F(WindowTools, ArgumentsTheToolDoesNotTakeLeaveTheHandler) {
   MainWindow w(model::example_project("driven"));
   const std::size_t entries = history().size();
-  EXPECT_THROW(w._mcp_alat("tarvex_check", Json{{"nonsense", 1}}, 1), TypeError);
+  EXPECT_THROW(w.run_mcp_tool("tarvex_check", Json{{"nonsense", 1}}, 1), TypeError);
   EXPECT_EQ(history().size(), entries);
 }
 
@@ -353,7 +354,7 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
   ::setenv("TARVEX_MCP_PIPE", "tarvex-live-window-test", 1);
   MainWindow w(model::example_project("drilled"));
   ::unsetenv("TARVEX_MCP_PIPE");
-  ASSERT_TRUE(w._mcp_live->listening);
+  ASSERT_TRUE(w.mcp_live->listening);
   w.tgl_cmd->setChecked(true);
 
   QProcess client;
@@ -377,12 +378,12 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
   EXPECT_EQ(w.project["loads"][0]["load"], 900.0);
   EXPECT_EQ(w.undo_stack.size(), 1u);
   ASSERT_NE(w.current_results(), nullptr);
-  const QString log = w._cmd_win->panel->log->toPlainText();
+  const QString log = w.cmd_win->panel->log->toPlainText();
   EXPECT_TRUE(log.contains("> edit loads 1 load=900")) << log.toStdString();
   EXPECT_TRUE(log.contains("> run")) << log.toStdString();
   w.undo();
   EXPECT_EQ(w.project["loads"][0]["load"], 800.0);
-  w._mcp_live->close();
+  w.mcp_live->close();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The metre grid as a list of lines over an exposed area, and the colours it
+// The metre grid as a list of lines over an exposed area, and the colors it
 // is drawn in.
 #include <gtest/gtest.h>
 
@@ -130,7 +130,7 @@ TEST(CanvasGrid, AlphaCapped) {
   }
 }
 
-TEST(CanvasGrid, ViewDrawsStoredColoursAndNoneIn3D) {
+TEST(CanvasGrid, ViewDrawsStoredColorsAndNoneIn3D) {
   testing::ShownCanvas c;
   const QRectF area(-30, -30, 60, 60);
   GridLines g = c.view.grid_for(area);
@@ -177,9 +177,9 @@ int largest_difference(const QTransform& world, qreal dpr, bool antialiased) {
     QPainter p(&plain);
     p.setRenderHint(QPainter::Antialiasing, antialiased);
     p.setWorldTransform(world);
-    for (const auto& [lines, colour] :
+    for (const auto& [lines, paint_color] :
          {std::pair{&g.minor, g.minor_color}, {&g.major, g.major_color}}) {
-      QPen pen(colour);
+      QPen pen(paint_color);
       pen.setWidthF(0);
       pen.setCosmetic(true);
       p.setPen(pen);
@@ -214,7 +214,7 @@ TEST(CanvasGrid, FastPaintingMatchesLineByLine) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     // Two levels of 255 at most: the crossings of lines, blended in another
-    // order, and the rounding of translucent colours.
+    // order, and the rounding of translucent colors.
     EXPECT_LE(largest_difference(k.world, k.dpr, k.antialiased), 2);
   }
 }

@@ -1,4 +1,4 @@
-// The profile legend: its rows, colours and range texts, its rebuilds and
+// The profile legend: its rows, colors and range texts, its rebuilds and
 // where it goes beside the view-switch box.
 #include <gtest/gtest.h>
 

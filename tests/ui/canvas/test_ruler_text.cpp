@@ -34,7 +34,7 @@ TEST(CanvasRulerText, Labels) {
   };
   const bool comma = tarvex::testing::comma_locale();
   for (const Case& k : cases) {
-    EXPECT_EQ(CanvasView::_fmt_ruler(k.v, k.step), comma ? k.with_comma : k.with_point)
+    EXPECT_EQ(CanvasView::fmt_ruler(k.v, k.step), comma ? k.with_comma : k.with_point)
         << k.v << " step " << k.step;
   }
 }

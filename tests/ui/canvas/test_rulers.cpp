@@ -36,9 +36,9 @@ TEST(CanvasRulers, NiceStep) {
       {3, 0.5}, {1, 0.2},  {0.05, 0.01}, {0.02, 0.005}, {8e-6, 1e-6}, {1e-6, 2e-7},
   };
   for (const Case& k : cases) {
-    EXPECT_EQ(CanvasView::_nice_step(k.rng), k.step) << "range " << k.rng;
+    EXPECT_EQ(CanvasView::nice_step(k.rng), k.step) << "range " << k.rng;
   }
-  EXPECT_EQ(CanvasView::_nice_step(10, 2), 5) << "another target";
+  EXPECT_EQ(CanvasView::nice_step(10, 2), 5) << "another target";
 }
 
 // A ruler whose reading v sits at viewport pixel origin + v * scale.

@@ -105,9 +105,9 @@ TEST(CanvasView, FitNowWidensByEightPercentPlusTwenty) {
     const double s = fitted_scale(fc.fitted, c.viewport()->size());
     EXPECT_NEAR(t.m11(), s, 1e-12);
     EXPECT_NEAR(t.m22(), s, 1e-12);
-    const QPointF centre = on_screen(c.view, fc.fitted.center());
-    EXPECT_NEAR(centre.x(), c.viewport()->width() / 2.0, 1.0);
-    EXPECT_NEAR(centre.y(), c.viewport()->height() / 2.0, 1.0);
+    const QPointF center_point = on_screen(c.view, fc.fitted.center());
+    EXPECT_NEAR(center_point.x(), c.viewport()->width() / 2.0, 1.0);
+    EXPECT_NEAR(center_point.y(), c.viewport()->height() / 2.0, 1.0);
   }
 }
 
@@ -118,7 +118,7 @@ TEST(CanvasView, FitNowOnEmptySceneKeepsZoomAndMendsNonFinite) {
   EXPECT_EQ(c.view.transform(), QTransform::fromScale(2, 2));
 
   c.view.setTransform(QTransform(kNan, 0, 0, 1, 0, 0));
-  EXPECT_FALSE(c.view._finite_view());
+  EXPECT_FALSE(c.view.finite_view());
   c.view.fit_now();
   EXPECT_TRUE(is_identity(c.view.transform()));
 }
@@ -185,9 +185,10 @@ TEST(CanvasView, DeepPileIsFittedAndPannedToItsTip) {
   const double m = pile.height() * 0.08 + 20;
   const QRectF fitted = pile.adjusted(-m, -m, m, m);
   EXPECT_NEAR(c.view.transform().m22(), fitted_scale(fitted, c.viewport()->size()), 1e-12);
-  const QPointF centre = on_screen(c.view, fitted.center());
-  EXPECT_NEAR(centre.x(), c.viewport()->width() / 2.0, 1.0);
-  EXPECT_NEAR(centre.y(), c.viewport()->height() / 2.0, 1.0) << "not held back at 8,000 units";
+  const QPointF center_point = on_screen(c.view, fitted.center());
+  EXPECT_NEAR(center_point.x(), c.viewport()->width() / 2.0, 1.0);
+  EXPECT_NEAR(center_point.y(), c.viewport()->height() / 2.0, 1.0)
+      << "not held back at 8,000 units";
   EXPECT_TRUE(QRectF(c.viewport()->rect()).contains(on_screen(c.view, tip)));
 
   // Zoomed in on the tip, which the least area would have left out of reach.
@@ -213,21 +214,21 @@ TEST(CanvasView, DeepPileIsFittedAndPannedToItsTip) {
 
 TEST(CanvasView, FiniteRect) {
   const double inf = std::numeric_limits<double>::infinity();
-  EXPECT_TRUE(CanvasView::_finite_rect(QRectF(0, 0, 10, 10)));
-  EXPECT_TRUE(CanvasView::_finite_rect(QRectF()));  // empty but finite
-  EXPECT_FALSE(CanvasView::_finite_rect(QRectF(kNan, 0, 10, 10)));
-  EXPECT_FALSE(CanvasView::_finite_rect(QRectF(0, kNan, 10, 10)));
-  EXPECT_FALSE(CanvasView::_finite_rect(QRectF(0, 0, inf, 10)));
-  EXPECT_FALSE(CanvasView::_finite_rect(QRectF(0, 0, 10, -inf)));
+  EXPECT_TRUE(CanvasView::finite_rect(QRectF(0, 0, 10, 10)));
+  EXPECT_TRUE(CanvasView::finite_rect(QRectF()));  // empty but finite
+  EXPECT_FALSE(CanvasView::finite_rect(QRectF(kNan, 0, 10, 10)));
+  EXPECT_FALSE(CanvasView::finite_rect(QRectF(0, kNan, 10, 10)));
+  EXPECT_FALSE(CanvasView::finite_rect(QRectF(0, 0, inf, 10)));
+  EXPECT_FALSE(CanvasView::finite_rect(QRectF(0, 0, 10, -inf)));
 }
 
 TEST(CanvasView, FitRectRejectsEmptyAndMendsTransform) {
   ShownCanvas c;
   c.view.scale(3, 3);
-  c.view._fit_rect(QRectF(0, 0, 0, 10));
+  c.view.fit_rect(QRectF(0, 0, 0, 10));
   EXPECT_EQ(c.view.transform(), QTransform::fromScale(3, 3));
   c.view.setTransform(QTransform(kNan, 0, 0, 1, 0, 0));
-  c.view._fit_rect(QRectF(0, 0, 0, 10));
+  c.view.fit_rect(QRectF(0, 0, 0, 10));
   EXPECT_TRUE(is_identity(c.view.transform())) << "reset before the rectangle is judged";
 }
 
@@ -235,7 +236,7 @@ TEST(CanvasView, HomeView) {
   struct Case {
     const char* name;
     std::optional<QLineF> items;  // the diagonal of the items rectangle
-    QPointF centred;
+    QPointF centered;
   };
   const Case cases[] = {
       {"empty scene: the origin", std::nullopt, {0, 0}},
@@ -250,7 +251,7 @@ TEST(CanvasView, HomeView) {
     c.view.scale(0.5, 0.5);
     c.view.home_view();
     EXPECT_TRUE(is_identity(c.view.transform()));
-    const QPointF at = on_screen(c.view, k.centred);
+    const QPointF at = on_screen(c.view, k.centered);
     EXPECT_NEAR(at.x(), c.viewport()->width() / 2.0, 1.0);
     EXPECT_NEAR(at.y(), c.viewport()->height() / 2.0, 1.0);
   }
@@ -282,7 +283,7 @@ TEST(CanvasView, ElevRulerForms) {
   EXPECT_EQ(c.view.elev_ruler(), (R{0.0, 12.0})) << "no arguments restore the start";
 }
 
-TEST(CanvasView, ColourSettersStoreCopies) {
+TEST(CanvasView, ColorSettersStoreCopies) {
   ShownCanvas c;
   c.view.set_grid_colors(QColor(1, 2, 3, 4), QColor("#102030"));
   EXPECT_EQ(c.view.grid_minor(), QColor(1, 2, 3, 4));

@@ -53,7 +53,7 @@ QString artwork(GuideSlot* g) { return g->art()->artwork_name(); }
 QLabel* row_label(WorkflowDialog& d, const char* key) {
   for (QWidget* w : d.findChildren<QWidget*>())
     if (auto* f = dynamic_cast<BoundForm*>(w); f && f->editors.contains(key))
-      return f->_labels().value(key);
+      return f->field_labels().value(key);
   return nullptr;
 }
 
@@ -120,7 +120,7 @@ TEST_F(Capacity, TabsBoxesInMethodOrderAndCaptions) {
         "only; per-layer LRFD factors (Soil Parameters \u2192 Axial Parameters) override the "
         "global ones."})
     EXPECT_TRUE(captions.contains(text)) << text;
-  ASSERT_EQ(d._guides.size(), 2u);
+  ASSERT_EQ(d.guides.size(), 2u);
   EXPECT_NE(d.guide_check, nullptr);
 }
 
@@ -239,10 +239,10 @@ TEST_F(Capacity, PileWeightIsWrittenWithoutARedraw) {
   ASSERT_NE(weight, nullptr);
   EXPECT_EQ(weight->text(), "Include pile weight and buoyancy");
   EXPECT_FALSE(weight->isChecked());
-  const int drawn = w._host._canvas_revision;
+  const int drawn = w.host.canvas_revision;
   weight->click();
   EXPECT_EQ(d.draft["capacity"]["include_weight"], true);
-  EXPECT_EQ(w._host._canvas_revision, drawn);
+  EXPECT_EQ(w.host.canvas_revision, drawn);
   weight->click();
   EXPECT_EQ(d.draft["capacity"]["include_weight"], false);
 }

@@ -14,16 +14,16 @@
 
 namespace tarvex::testing {
 
-enum class Colour { normal, red, mixed };
+enum class Color { normal, red, mixed };
 
 struct LogLine {
   QString text;
-  Colour colour;
+  Color paint_color;
   bool operator==(const LogLine&) const = default;
 };
 
-inline Colour colour_of(const QTextBlock& block) {
-  const QColor red(ui::WARNA);
+inline Color color_of(const QTextBlock& block) {
+  const QColor red(ui::WARNING_COLOR);
   int reds = 0, others = 0;
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment f = it.fragment();
@@ -31,16 +31,15 @@ inline Colour colour_of(const QTextBlock& block) {
     else ++others;
   }
   if (reds == 0 && others == 0)  // an empty line: the format at its start
-    return QTextCursor(block).charFormat().foreground().color() == red ? Colour::red
-                                                                       : Colour::normal;
-  if (reds && others) return Colour::mixed;
-  return reds ? Colour::red : Colour::normal;
+    return QTextCursor(block).charFormat().foreground().color() == red ? Color::red : Color::normal;
+  if (reds && others) return Color::mixed;
+  return reds ? Color::red : Color::normal;
 }
 
 inline std::vector<LogLine> log_lines(const QPlainTextEdit& log) {
   std::vector<LogLine> out;
   for (QTextBlock b = log.document()->firstBlock(); b.isValid(); b = b.next())
-    out.push_back({b.text(), colour_of(b)});
+    out.push_back({b.text(), color_of(b)});
   return out;
 }
 
@@ -53,9 +52,9 @@ inline std::vector<LogLine> last_lines(const QPlainTextEdit& log, std::size_t n)
 
 inline void PrintTo(const LogLine& l, std::ostream* os) {
   *os << "{\"" << l.text.toStdString() << "\", "
-      << (l.colour == Colour::red     ? "red"
-          : l.colour == Colour::mixed ? "mixed"
-                                      : "normal")
+      << (l.paint_color == Color::red     ? "red"
+          : l.paint_color == Color::mixed ? "mixed"
+                                          : "normal")
       << "}";
 }
 

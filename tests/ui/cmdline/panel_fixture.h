@@ -55,7 +55,7 @@ class PanelTest : public WindowTest {
     w->tgl_cmd->setChecked(true);
     return w;
   }
-  static ui::CommandPanel& panel_of(ui::MainWindow& w) { return *w._cmd_win->panel; }
+  static ui::CommandPanel& panel_of(ui::MainWindow& w) { return *w.cmd_win->panel; }
 
   // Types the line into the input and presses Return.
   static void type(ui::CommandPanel& panel, const QString& line) {

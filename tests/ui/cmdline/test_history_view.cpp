@@ -23,12 +23,12 @@ namespace tarvex::ui {
 namespace {
 
 using base::Json;
-using testing::Colour;
+using testing::Color;
 using testing::Entry;
 using testing::LogLine;
-constexpr Colour N = Colour::normal;
-constexpr Colour R = Colour::red;
-namespace riwayat = script::riwayat;
+constexpr Color N = Color::normal;
+constexpr Color R = Color::red;
+namespace history = script::history;
 
 const QString READY = QString("Tarvex ") + QString::fromUtf8(VERSION_TEXT.data()) +
                       " \u2014 ready. The same commands drive the MCP server (tarvex-cli --mcp).";
@@ -37,8 +37,8 @@ class HistoryView : public testing::PanelTest {
  protected:
   // Appends one raw line to the history file (a line end is not added).
   static void append_raw(const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(riwayat::jalur()).parent_path());
-    std::ofstream(riwayat::jalur(), std::ios::binary | std::ios::app) << bytes;
+    std::filesystem::create_directories(std::filesystem::path(history::file_path()).parent_path());
+    std::ofstream(history::file_path(), std::ios::binary | std::ios::app) << bytes;
   }
   static void append_entry(long long pid, const std::string& src, const std::string& cmd,
                            bool ok = true, const std::string& out = {}) {
@@ -55,7 +55,7 @@ class HistoryView : public testing::PanelTest {
   // The lines a poll adds.
   static std::vector<LogLine> poll(CommandPanel& p) {
     const int before = p.log->document()->blockCount();
-    p.tampil_riwayat();
+    p.show_history();
     const auto all = testing::log_lines(*p.log);
     return std::vector<LogLine>(all.begin() + before, all.end());
   }
@@ -64,7 +64,7 @@ class HistoryView : public testing::PanelTest {
 TEST_F(HistoryView, ConstructionWithoutHistoryShowsTheReadyLineOnly) {
   auto w = open_window();
   EXPECT_EQ(testing::log_lines(*panel_of(*w).log), (std::vector<LogLine>{{READY, N}}));
-  EXPECT_EQ(panel_of(*w)._riwayat_pos, 0u);
+  EXPECT_EQ(panel_of(*w).history_position, 0u);
 }
 
 TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
@@ -80,7 +80,7 @@ TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
       "\u2014 recent commands (type 'history' for numbers, 'replay a-b' to run again) \u2014");
   EXPECT_EQ(lines[2].text, "[MCP 10:11:12] cmd 6");  // own entries too, no output lines
   EXPECT_EQ(lines[21], (LogLine{"[TYPED 10:11:12] cmd 25  (failed)", N}));
-  EXPECT_EQ(panel_of(*w)._riwayat_pos, std::filesystem::file_size(riwayat::jalur()));
+  EXPECT_EQ(panel_of(*w).history_position, std::filesystem::file_size(history::file_path()));
 }
 
 // A recent command wider than the log: the log opens at the start of its
@@ -92,7 +92,7 @@ TEST_F(HistoryView, TheLogOpensAtTheStartOfItsLines) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   CommandPanel& p = panel_of(*w);
-  if (!p.log->isVisible()) w->_cmd_win->show();
+  if (!p.log->isVisible()) w->cmd_win->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.log->isVisible(); }));
   QTest::qWait(20);
   EXPECT_GT(p.log->horizontalScrollBar()->maximum(), 0) << "the line is wider than the log";
@@ -221,22 +221,22 @@ TEST_F(HistoryView, AHistoryFileCreatedLaterIsShownWhole) {
 }
 
 TEST_F(HistoryView, ReadReportsANewIdentityAfterATrim) {
-  const auto saved = riwayat::trim_limits();
-  riwayat::trim_limits() = {300, 2};
-  riwayat::catat("a", "cli");
-  const riwayat::Bacaan first = riwayat::baca();
+  const auto saved = history::trim_limits();
+  history::trim_limits() = {300, 2};
+  history::record("a", "cli");
+  const history::Reading first = history::read_entries();
   ASSERT_TRUE(first.identity);
   // The second of these passes the cap: one trim, which swaps in a new file.
   for (int i = 0; i < 2; ++i)
-    riwayat::catat("entry " + std::to_string(i), "cli", true, std::string(100, 'x'));
-  const riwayat::Bacaan second = riwayat::baca();
-  riwayat::trim_limits() = saved;
+    history::record("entry " + std::to_string(i), "cli", true, std::string(100, 'x'));
+  const history::Reading second = history::read_entries();
+  history::trim_limits() = saved;
   ASSERT_TRUE(second.identity);
   EXPECT_NE(*first.identity, *second.identity);
   EXPECT_EQ(second.entries.size(), 2u);
 }
 
-// A child process appends through catat with a small trim cap while the
+// A child process appends through record with a small trim cap while the
 // panel polls after each entry: a trim swaps in a new file, often longer
 // than the panel's position, and still no entry is skipped and no part of
 // a line shows.
@@ -250,7 +250,7 @@ TEST_F(HistoryView, TrimsByAnotherProcessSkipNothing) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    riwayat::trim_limits() = {3000, 4};
+    history::trim_limits() = {3000, 4};
     std::mt19937 random(7);
     char c = 0;
     int n = 0;
@@ -258,7 +258,7 @@ TEST_F(HistoryView, TrimsByAnotherProcessSkipNothing) {
       if (::read(go[0], &c, 1) != 1) ::_exit(2);
       for (int k = 0; k < PER_ROUND; ++k, ++n) {
         const bool big = random() % 3 == 0;
-        riwayat::catat("c" + std::to_string(n), "cli", true, big ? std::string(1200, 'x') : "");
+        history::record("c" + std::to_string(n), "cli", true, big ? std::string(1200, 'x') : "");
       }
       if (::write(done[1], &c, 1) != 1) ::_exit(2);
     }
@@ -299,7 +299,7 @@ TEST_F(HistoryView, ReplayInThePanel) {
   EXPECT_EQ(w->project["loads"][0]["load"], 950.0);
 
   const std::filesystem::path other_file =
-      std::filesystem::path(riwayat::jalur()).parent_path() / "o.tvxp";
+      std::filesystem::path(history::file_path()).parent_path() / "o.tvxp";
   model::save_project(other_file, model::example_project("drilled"));
   type(p, "edit loads 1 load=700");
   answers.push_back(QMessageBox::Discard);

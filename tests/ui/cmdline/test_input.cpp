@@ -17,12 +17,12 @@ class Recall : public ::testing::Test {
   // The application comes first: a widget needs it.
   Recall() : app_((testing::qt_app(), 0)) {}
   int app_;
-  _Input line;
+  CommandInput line;
 };
 
 // Whether the line edit consumed a key press (the base line edit ignores Up
 // and Down, so they travel on to the parent).
-bool consumed(_Input& line, Qt::Key key) {
+bool consumed(CommandInput& line, Qt::Key key) {
   QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
   QApplication::sendEvent(&line, &ev);
   return ev.isAccepted();
@@ -33,7 +33,7 @@ TEST_F(Recall, EmptyHistoryLeavesTheKeysToTheLineEdit) {
   EXPECT_FALSE(consumed(line, Qt::Key_Up));
   EXPECT_FALSE(consumed(line, Qt::Key_Down));
   EXPECT_EQ(line.text(), "abc");
-  EXPECT_EQ(line._i, 0u);
+  EXPECT_EQ(line.input_line, 0u);
   line.remember("x");
   EXPECT_TRUE(consumed(line, Qt::Key_Up));
   EXPECT_EQ(line.text(), "x");
@@ -42,7 +42,7 @@ TEST_F(Recall, EmptyHistoryLeavesTheKeysToTheLineEdit) {
 TEST_F(Recall, WalkUpAndDown) {
   line.remember("help");
   line.remember("run");
-  ASSERT_EQ(line._i, 2u);
+  ASSERT_EQ(line.input_line, 2u);
   struct Step {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
@@ -58,7 +58,7 @@ TEST_F(Recall, WalkUpAndDown) {
   for (const Step& s : walk) {
     QTest::keyClick(&line, s.key, s.mods);
     EXPECT_EQ(line.text(), s.text);
-    EXPECT_EQ(line._i, s.i);
+    EXPECT_EQ(line.input_line, s.i);
   }
 }
 
@@ -84,11 +84,11 @@ TEST_F(Recall, OnlyAnImmediateRepeatIsDropped) {
       {{"help", ""}, {"help"}},
   };
   for (const Case& c : cases) {
-    _Input fresh;
+    CommandInput fresh;
     for (const QString& t : c.entered) {
-      fresh._i = 0;  // wherever the position was, remember moves it past the newest
+      fresh.input_line = 0;  // wherever the position was, remember moves it past the newest
       fresh.remember(t);
-      EXPECT_EQ(fresh._i, fresh.history.size());
+      EXPECT_EQ(fresh.input_line, fresh.history.size());
     }
     EXPECT_EQ(fresh.history, c.kept);
   }

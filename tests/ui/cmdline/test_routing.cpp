@@ -24,11 +24,11 @@ namespace tarvex::ui {
 namespace {
 
 using base::Json;
-using testing::Colour;
+using testing::Color;
 using testing::Entry;
 using testing::LogLine;
-constexpr Colour N = Colour::normal;
-constexpr Colour R = Colour::red;
+constexpr Color N = Color::normal;
+constexpr Color R = Color::red;
 namespace fs = std::filesystem;
 
 class Routing : public testing::PanelTest {
@@ -322,7 +322,7 @@ TEST_F(Routing, EachKindOfLine) {
 
     type(p, line);
 
-    EXPECT_FALSE(w->_riwayat_diam);
+    EXPECT_FALSE(w->history_quiet);
     EXPECT_TRUE(p.input->text().isEmpty());
     std::vector<LogLine> expected{{"> " + line, N}};
     const std::vector<LogLine> reply = row.reply ? row.reply(*this, before) : row.written;
@@ -350,7 +350,7 @@ TEST_F(Routing, RunAnswersAtOnceAndTheWindowsRunEntryFollows) {
   const std::vector<LogLine> last = testing::last_lines(*p.log, 1);
   EXPECT_TRUE(last[0].text.startsWith("[GUI ")) << last[0].text.toStdString();
   EXPECT_TRUE(last[0].text.endsWith("] run"));
-  EXPECT_EQ(last[0].colour, N);
+  EXPECT_EQ(last[0].paint_color, N);
 }
 
 TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
@@ -413,7 +413,7 @@ TEST_F(Routing, AFailureEscapingALineLowersTheQuietFlagAndReachesTheHandler) {
   type(p, "info");
   script::set_handler("info", info);
   base::set_unhandled_failure_handler(previous);
-  EXPECT_FALSE(w->_riwayat_diam);
+  EXPECT_FALSE(w->history_quiet);
   EXPECT_EQ(caught, std::vector<std::string>{"broken handler"});
   EXPECT_EQ(p.log->document()->blockCount(), lines + 1);  // the echo only
 }

@@ -12,11 +12,11 @@
 namespace tarvex::ui {
 namespace {
 
-using testing::Colour;
+using testing::Color;
 using testing::log_lines;
 using testing::LogLine;
-constexpr Colour N = Colour::normal;
-constexpr Colour R = Colour::red;
+constexpr Color N = Color::normal;
+constexpr Color R = Color::red;
 
 class WarningLines : public ::testing::Test {
  protected:
@@ -26,10 +26,10 @@ class WarningLines : public ::testing::Test {
   QPlainTextEdit log;
 };
 
-TEST_F(WarningLines, OnePassColoursByTheRuleAndItsContinuation) {
+TEST_F(WarningLines, OnePassColorsByTheRuleAndItsContinuation) {
   struct Case {
     const char* text;
-    std::vector<Colour> colours;
+    std::vector<Color> colors;
     const char* why;
   };
   const std::vector<Case> cases{
@@ -48,72 +48,72 @@ TEST_F(WarningLines, OnePassColoursByTheRuleAndItsContinuation) {
   };
   for (const Case& c : cases) {
     log.clear();
-    tulis(log, QString::fromUtf8(c.text));
+    write_text(log, QString::fromUtf8(c.text));
     const std::vector<LogLine> got = log_lines(log);
-    ASSERT_EQ(got.size(), c.colours.size()) << c.why;
+    ASSERT_EQ(got.size(), c.colors.size()) << c.why;
     for (std::size_t i = 0; i < got.size(); ++i)
-      EXPECT_EQ(got[i].colour, c.colours[i]) << c.why << ", line " << i;
+      EXPECT_EQ(got[i].paint_color, c.colors[i]) << c.why << ", line " << i;
   }
 }
 
 // The log shows control characters of a value instead of acting on them,
 // whichever way the lines come in.
 TEST_F(WarningLines, ControlCharactersAreShown) {
-  tulis(log, QString::fromUtf8("a\x1b[31mb\x07 \xC2\x9B"));
-  tulis_baris(log, {QString::fromUtf8(std::string("n\0ul", 4).c_str(), 4), "over\rwrite"});
+  write_text(log, QString::fromUtf8("a\x1b[31mb\x07 \xC2\x9B"));
+  write_line(log, {QString::fromUtf8(std::string("n\0ul", 4).c_str(), 4), "over\rwrite"});
   EXPECT_EQ(log_lines(log),
             (std::vector<LogLine>{
                 {"a\\u001b[31mb\\u0007 \\u009b", N}, {"n\\u0000ul", N}, {"over\\u000dwrite", N}}));
 }
 
 TEST_F(WarningLines, EachAppendIsItsOwnPass) {
-  tulis(log, "Error: first");
-  tulis(log, " indented");
+  write_text(log, "Error: first");
+  write_text(log, " indented");
   EXPECT_EQ(log_lines(log), (std::vector<LogLine>{{"Error: first", R}, {" indented", N}}));
 }
 
-TEST_F(WarningLines, ForcedRedColoursOnlyTheNewLines) {
-  tulis(log, "Error: kept\nplain");
-  tulis(log, "a\nb", true);
+TEST_F(WarningLines, ForcedRedColorsOnlyTheNewLines) {
+  write_text(log, "Error: kept\nplain");
+  write_text(log, "a\nb", true);
   EXPECT_EQ(log_lines(log),
             (std::vector<LogLine>{{"Error: kept", R}, {"plain", N}, {"a", R}, {"b", R}}));
 }
 
-TEST_F(WarningLines, NormalLinesGetTheThemeColourExplicitly) {
-  tulis(log, "x");
+TEST_F(WarningLines, NormalLinesGetTheThemeColorExplicitly) {
+  write_text(log, "x");
   QPalette p = log.palette();
   p.setColor(QPalette::Text, QColor("#123456"));
   log.setPalette(p);
-  tulis(log, "y");
-  warnai(log, 0);
+  write_text(log, "y");
+  color_warnings(log, 0);
   const QTextBlock first = log.document()->firstBlock();
   EXPECT_EQ(first.begin().fragment().charFormat().foreground().color(), QColor("#123456"));
 }
 
-TEST_F(WarningLines, WarnaiStartsNotRedAtItsFirstLine) {
+TEST_F(WarningLines, ColorWarningsStartsNotRedAtItsFirstLine) {
   log.setPlainText("Error: a\n b\n c");
-  warnai(log, 1);  // " b" begins the pass: nothing red above it counts
+  color_warnings(log, 1);  // " b" begins the pass: nothing red above it counts
   const std::vector<LogLine> got = log_lines(log);
-  EXPECT_EQ(got[1].colour, N);
-  EXPECT_EQ(got[2].colour, N);
+  EXPECT_EQ(got[1].paint_color, N);
+  EXPECT_EQ(got[2].paint_color, N);
 }
 
-TEST_F(WarningLines, AFullLogColoursTheAppendedLinesAsOneWithRoom) {
+TEST_F(WarningLines, AFullLogColorsTheAppendedLinesAsOneWithRoom) {
   log.setMaximumBlockCount(5);
-  for (int i = 0; i < 5; ++i) tulis(log, i % 2 ? "Error: old" : "old");
-  tulis(log, "Error: new\n more\nplain");
+  for (int i = 0; i < 5; ++i) write_text(log, i % 2 ? "Error: old" : "old");
+  write_text(log, "Error: new\n more\nplain");
   EXPECT_EQ(log_lines(log),
             (std::vector<LogLine>{
                 {"Error: old", R}, {"old", N}, {"Error: new", R}, {" more", R}, {"plain", N}}));
-  tulis(log, "a\nb\nc\nd\ne\nf\nWarning x", true);  // more lines than the limit
+  write_text(log, "a\nb\nc\nd\ne\nf\nWarning x", true);  // more lines than the limit
   const std::vector<LogLine> got = log_lines(log);
   ASSERT_EQ(got.size(), 5u);
-  for (const LogLine& l : got) EXPECT_EQ(l.colour, R) << l.text.toStdString();
+  for (const LogLine& l : got) EXPECT_EQ(l.paint_color, R) << l.text.toStdString();
   EXPECT_EQ(got.back().text, "Warning x");
 }
 
 TEST_F(WarningLines, SeparateLinesNeverContinueEachOther) {
-  tulis_baris(log, {"[CLI 10:00:00] x", "    Error: y", "      detail", "    fine"});
+  write_line(log, {"[CLI 10:00:00] x", "    Error: y", "      detail", "    fine"});
   EXPECT_EQ(
       log_lines(log),
       (std::vector<LogLine>{

@@ -32,9 +32,9 @@ class CommandLineWindow : public ::testing::Test {
     testing::styled_app();
     if (QGuiApplication::platformName() == "offscreen")
       GTEST_SKIP() << "placement needs a window system (it runs under Xvfb)";
-    was_on_ = script::riwayat::AKTIF.exchange(true);
+    was_on_ = script::history::ENABLED.exchange(true);
   }
-  void TearDown() override { script::riwayat::AKTIF = was_on_; }
+  void TearDown() override { script::history::ENABLED = was_on_; }
 
   // Shows the Command Line with the model views at width x height.
   static void show_for(MainWindow& w, int width, int height) {
@@ -43,7 +43,7 @@ class CommandLineWindow : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.tgl_cmd->setChecked(false);
     w.tgl_cmd->setChecked(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w._cmd_win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
   }
 
   testing::ScratchUserEnvironment env_;
@@ -59,7 +59,7 @@ TEST_F(CommandLineWindow, WidthAndHeightFollowTheModelViews) {
     MainWindow w(model::example_project("driven"));
     show_for(w, c.view_w, c.view_h);
     QTest::qWait(50);
-    const QRect g = w._cmd_win->geometry();
+    const QRect g = w.cmd_win->geometry();
     const QPoint tl = w.workspace_tabs->mapToGlobal(QPoint(0, 0));
     const QPoint br = w.workspace_tabs->mapToGlobal(QPoint(c.view_w - 1, c.view_h - 1));
     ASSERT_EQ(br.x() - tl.x(), c.view_w - 1);
@@ -73,27 +73,27 @@ TEST_F(CommandLineWindow, WidthAndHeightFollowTheModelViews) {
 TEST_F(CommandLineWindow, CloseAndEscapeHideItAndTheLogSurvives) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
-  CommandPanel* panel = w._cmd_win->panel;
+  CommandPanel* panel = w.cmd_win->panel;
   panel->write("kept line");
-  w._cmd_win->close();
+  w.cmd_win->close();
   EXPECT_FALSE(w.tgl_cmd->isChecked());
   EXPECT_FALSE(w.cmd_action->isChecked());
-  EXPECT_FALSE(w._cmd_win->isVisible());
+  EXPECT_FALSE(w.cmd_win->isVisible());
   w.tgl_cmd->setChecked(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w._cmd_win));
-  EXPECT_EQ(w._cmd_win->panel, panel);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
+  EXPECT_EQ(w.cmd_win->panel, panel);
   EXPECT_TRUE(panel->log->toPlainText().contains("kept line"));
   QTest::keyClick(panel->input, Qt::Key_Escape);
   EXPECT_FALSE(w.tgl_cmd->isChecked());
   EXPECT_FALSE(w.cmd_action->isChecked());
-  EXPECT_FALSE(w._cmd_win->isVisible());
+  EXPECT_FALSE(w.cmd_win->isVisible());
   EXPECT_TRUE(panel->log->toPlainText().contains("kept line"));
 }
 
 TEST_F(CommandLineWindow, Picture) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
-  CommandPanel& p = *w._cmd_win->panel;
+  CommandPanel& p = *w.cmd_win->panel;
   p.input->setText("info");
   QTest::keyClick(p.input, Qt::Key_Return);
   p.input->setText("edit loads 9 load=1");
@@ -104,11 +104,11 @@ TEST_F(CommandLineWindow, Picture) {
                          {"cmd", "check"},
                          {"ok", true},
                          {"out", "The input is complete: no findings."}};
-  std::ofstream(script::riwayat::jalur(), std::ios::app) << other.dump() << "\n";
-  p.tampil_riwayat();
+  std::ofstream(script::history::file_path(), std::ios::app) << other.dump() << "\n";
+  p.show_history();
   EXPECT_TRUE(p.log->toPlainText().contains("[MCP 10:11:12] check"));
   QTest::qWait(100);
-  EXPECT_TRUE(w._cmd_win->grab().save(testing::artifact_path("command-line.png")));
+  EXPECT_TRUE(w.cmd_win->grab().save(testing::artifact_path("command-line.png")));
 }
 
 }  // namespace

@@ -435,7 +435,7 @@ TEST(CptDialog, ProfileInElevationsWithLayerBands) {
   EXPECT_EQ(pw->itemCount(), 2);
 }
 
-TEST(CptDialog, AColourThatCannotBeReadGivesNoBand) {
+TEST(CptDialog, AColorThatCannotBeReadGivesNoBand) {
   FakeInterpreter fake({reading(1.0, 18.0, 20.0)});
   Json p = layered();
   p["materials"][1]["color"] = "sand-ish";
@@ -522,7 +522,7 @@ TEST(CptDialog, ChartModes) {
   }
 }
 
-TEST(CptDialog, ZonesTheirColoursNumbersAndLegends) {
+TEST(CptDialog, ZonesTheirColorsNumbersAndLegends) {
   FakeInterpreter fake({reading(1.0, 18.0, 20.0)});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
   QCustomPlot* pw = d.sbt->plot;

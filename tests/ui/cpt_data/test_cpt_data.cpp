@@ -95,11 +95,11 @@ TEST_F(CptData, ImportPasteAndThreeOksMakeOneUndoEntry) {
   EXPECT_EQ(cpt[13], (Json{{"depth", 7.5}, {"qc", 3.7}, {"fs", 42.0}, {"u2", 25.0}}));
   EXPECT_EQ(w.project["options"]["cpt"], true);
   EXPECT_EQ(w.undo_stack.size(), 1u);
-  const script::Setara expected = script::perintah_setara(old, w.project);
+  const script::EquivalentResult expected = script::equivalent_commands(old, w.project);
   const auto entries = history();
-  ASSERT_EQ(entries.size(), before + expected.perintah.size());
-  for (std::size_t i = 0; i < expected.perintah.size(); ++i)
-    EXPECT_EQ(entries[before + i]["cmd"], expected.perintah[i]);
+  ASSERT_EQ(entries.size(), before + expected.commands.size());
+  for (std::size_t i = 0; i < expected.commands.size(); ++i)
+    EXPECT_EQ(entries[before + i]["cmd"], expected.commands[i]);
 
   w.undo();
   EXPECT_TRUE(base::value_equals(w.project, old));

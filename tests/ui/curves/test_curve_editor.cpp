@@ -144,7 +144,7 @@ TEST_F(CurveEditor, AxisTitlesAreTheColumnHeadings) {
     EXPECT_EQ(d.plot->xAxis->label(), c.x);
     EXPECT_EQ(d.plot->yAxis->label(), c.y);
     EXPECT_FALSE(d.plot->yAxis->rangeReversed());
-    EXPECT_EQ(d.tbl->_label_header(), (QStringList{c.x, c.y}));
+    EXPECT_EQ(d.tbl->label_header(), (QStringList{c.x, c.y}));
   }
   CurveInputDialog plain("q", {col("a", "A"), col("b", "B")}, Json::array(), new_point(), "SI");
   EXPECT_EQ(plain.plot->xAxis->label(), "A");

@@ -252,7 +252,7 @@ TEST_F(LoadingStep, DepthOrElevationColumnAndAxis) {
     p["settlement"] = Json::array();
     MainWindow w(p);
     WorkflowDialog& d = open(w);
-    EXPECT_EQ(d.move_table->_label_header(), (QStringList{c.heading, "Soil Movement (mm)"}));
+    EXPECT_EQ(d.move_table->label_header(), (QStringList{c.heading, "Soil Movement (mm)"}));
     EXPECT_EQ(d.move_plot->yAxis->label(), c.heading);
     EXPECT_EQ(d.move_plot->yAxis->rangeReversed(), c.reversed);
     EXPECT_TRUE(d.move_plot->xAxis2->visible());
@@ -274,7 +274,7 @@ TEST_F(LoadingStep, UsUnitsInHeadingsAndPlotTitles) {
   p["options"]["units"] = "US";
   MainWindow w(p);
   WorkflowDialog& d = open(w);
-  EXPECT_EQ(d.load_table->_label_header(),
+  EXPECT_EQ(d.load_table->label_header(),
             (QStringList{"Load case", "Head load (kip)", "Tip movement (in)"}));
   EXPECT_EQ(d.move_plot->xAxis2->label(), "Soil Movement (in)");
   EXPECT_EQ(d.move_plot->yAxis->label(), "Depth (ft)");

@@ -60,7 +60,7 @@ TEST_F(OutputStep, TheSummaryCountsTheDepths) {
     EXPECT_EQ(d.output_summary->text(), QString::number(depths.size()) + SUMMARY_TAIL);
     EXPECT_EQ(depths_button(d)->text(), "  Output Depths of t-z Curves\u2026");
     EXPECT_EQ(d.windowTitle(), "Output Depths");
-    EXPECT_EQ(d._guides.size(), 1u);
+    EXPECT_EQ(d.guides.size(), 1u);
     d.reject();
   }
 }
@@ -91,7 +91,7 @@ TEST_F(OutputStep, TheDepthColumnFollowsTheElevationOption) {
     EXPECT_TRUE(noted);
     const bool ran = edit_depths(d, [&](CurveInputDialog& e) {
       EXPECT_EQ(e.windowTitle(), "Output Depths of t-z Curves");
-      EXPECT_EQ(e.tbl->_label_header(), QStringList{c.header});
+      EXPECT_EQ(e.tbl->label_header(), QStringList{c.header});
       EXPECT_EQ(e.plot, nullptr);
       // 300 px wide unless the clipboard buttons' texts need more.
       EXPECT_EQ(e.height(), 380);
@@ -171,7 +171,7 @@ TEST_F(OutputStep, OkInTheTipMovementEditorLeavesTheSummary) {
       &d, [&] { d.edit_output_movements(); },
       [](CurveInputDialog& e) {
         EXPECT_EQ(e.windowTitle(), "Additional tip-movement profiles");
-        EXPECT_EQ(e.tbl->_label_header(), QStringList{"Tip movement (mm)"});
+        EXPECT_EQ(e.tbl->label_header(), QStringList{"Tip movement (mm)"});
         e.tbl->add_row();
         QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
       }));

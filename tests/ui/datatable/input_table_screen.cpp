@@ -1,5 +1,5 @@
 // An input table as a dialog shows it: unit headers, a refused cell with its
-// error colours and the right-click menu open, shown for real under Xvfb and
+// error colors and the right-click menu open, shown for real under Xvfb and
 // saved as build/artifacts/input-table.png for a person to look at. Nothing
 // is compared.
 #include <gtest/gtest.h>

@@ -64,11 +64,11 @@ TEST(DataTableBuild, TableSettings) {
   // Numbers right-aligned, text as Qt places it.
   EXPECT_EQ(t->item(0, 0)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
   EXPECT_EQ(t->item(0, 2)->textAlignment(), 0);
-  EXPECT_FALSE(table._filling());
-  EXPECT_EQ(table._min_rows(), 2);
-  EXPECT_FALSE(table._stretch_rows());
-  EXPECT_EQ(table._system(), "SI");
-  EXPECT_EQ(&table._rows(), &rows);
+  EXPECT_FALSE(table.filling());
+  EXPECT_EQ(table.min_row_count(), 2);
+  EXPECT_FALSE(table.stretches_rows());
+  EXPECT_EQ(table.unit_system(), "SI");
+  EXPECT_EQ(&table.rows_of(), &rows);
 }
 
 TEST(DataTableBuild, AWidthMakesAnInteractiveColumnThatSurvivesTheLook) {
@@ -98,15 +98,15 @@ TEST(DataTableBuild, ButtonsAddInsertDeleteLeftAboveTheTable) {
     auto* b = qobject_cast<QPushButton*>(row->itemAt(i)->widget());
     ASSERT_NE(b, nullptr);
     captions << b->text();
-    EXPECT_EQ(table._action_buttons().value(b->text().toStdString()), b);
+    EXPECT_EQ(table.action_buttons().value(b->text().toStdString()), b);
   }
   EXPECT_EQ(captions, QStringList({"Add Row", "Insert Row", "Delete Row"}));
   EXPECT_NE(row->itemAt(3)->spacerItem(), nullptr);  // the buttons sit at the left
   EXPECT_EQ(v->itemAt(1)->widget(), table.t);
   // No current row in an empty table: only Delete is off.
-  EXPECT_TRUE(table._action_buttons().value("Add Row")->isEnabled());
-  EXPECT_TRUE(table._action_buttons().value("Insert Row")->isEnabled());
-  EXPECT_FALSE(table._action_buttons().value("Delete Row")->isEnabled());
+  EXPECT_TRUE(table.action_buttons().value("Add Row")->isEnabled());
+  EXPECT_TRUE(table.action_buttons().value("Insert Row")->isEnabled());
+  EXPECT_FALSE(table.action_buttons().value("Delete Row")->isEnabled());
   EXPECT_EQ(table.t->property("kosong"), QVariant(true));
 }
 
@@ -159,16 +159,16 @@ TEST(DataTableBuild, NumberColumnsGetTheNumericEditorWithTheirBounds) {
   cols.push_back(Column{.header = "Other", .attr = "o", .kind = "fraction"});
   DataTable table(cols, rows, new_point());
   for (int c : {0, 1, 3}) {
-    auto* d = dynamic_cast<_NumericDelegate*>(table.t->itemDelegateForColumn(c));
+    auto* d = dynamic_cast<NumericDelegate*>(table.t->itemDelegateForColumn(c));
     ASSERT_NE(d, nullptr) << c;
-    EXPECT_EQ(&d->column(), &table._cols()[std::size_t(c)]);
+    EXPECT_EQ(&d->column(), &table.column_list()[std::size_t(c)]);
   }
   // Text and unknown kinds take the look's own delegate.
   EXPECT_EQ(table.t->itemDelegateForColumn(2), nullptr);
   EXPECT_EQ(table.t->itemDelegateForColumn(4), nullptr);
-  EXPECT_NE(dynamic_cast<SorotQZ5*>(table.t->itemDelegate()), nullptr);
+  EXPECT_NE(dynamic_cast<CellPainter*>(table.t->itemDelegate()), nullptr);
 
-  auto* d = static_cast<_NumericDelegate*>(table.t->itemDelegateForColumn(0));
+  auto* d = static_cast<NumericDelegate*>(table.t->itemDelegateForColumn(0));
   QWidget parent;
   std::unique_ptr<QWidget> made(d->createEditor(&parent, {}, table.t->model()->index(0, 0)));
   auto* editor = dynamic_cast<NumericLineEdit*>(made.get());
@@ -178,7 +178,7 @@ TEST(DataTableBuild, NumberColumnsGetTheNumericEditorWithTheirBounds) {
   EXPECT_FALSE(editor->num_allow_blank());
   EXPECT_EQ(editor->text(), "");
   // The record is read at each new editor.
-  table._cols()[0].hi = 50.0;
+  table.column_list()[0].hi = 50.0;
   std::unique_ptr<QWidget> again(d->createEditor(&parent, {}, table.t->model()->index(0, 0)));
   EXPECT_EQ(dynamic_cast<NumericLineEdit*>(again.get())->num_hi(), std::optional<double>(50.0));
 }
@@ -202,7 +202,7 @@ TEST(DataTableBuild, OneClickOrF2OpensTheEditorWithItsTextSelected) {
   EXPECT_NE(dynamic_cast<NumericLineEdit*>(editor), nullptr);
   EXPECT_EQ(editor->text(), "3");
   EXPECT_EQ(editor->selectedText(), "3");
-  EXPECT_TRUE(table._action_buttons().value("Delete Row")->isEnabled());
+  EXPECT_TRUE(table.action_buttons().value("Delete Row")->isEnabled());
 
   QTest::keyClick(editor, Qt::Key_Escape);
   EXPECT_EQ(t->indexWidget(t->model()->index(1, 0)), nullptr);
@@ -259,12 +259,12 @@ TEST(DataTableBuild, AColumnThatLacksARequiredKeyIsRefusedByName) {
 TEST(DataTableBuild, WithoutCallbacksEditsAndButtonsStillWork) {
   Json rows = two_rows();
   DataTable table(three_columns(), rows, new_point());
-  table._action_buttons().value("Add Row")->click();
+  table.action_buttons().value("Add Row")->click();
   EXPECT_EQ(rows.size(), 3u);
   table.t->item(0, 0)->setText("2");
   EXPECT_EQ(rows[0]["z"], Json(2.0));
   table.t->setCurrentCell(2, 2);
-  table._action_buttons().value("Delete Row")->click();
+  table.action_buttons().value("Delete Row")->click();
   EXPECT_EQ(rows.size(), 2u);
 }
 

@@ -24,7 +24,7 @@ using testing::comma_run;
 using testing::new_point;
 using testing::with_point;
 
-const std::string kAmbiguous(PESAN_ANGKA_AMBIGU);
+const std::string kAmbiguous(AMBIGUOUS_NUMBER_MESSAGE);
 
 struct Case {
   const char* what;
@@ -120,7 +120,7 @@ TEST(DataTableCellCheck, AGoodValueOrARefreshClearsTheMark) {
   ASSERT_TRUE(table.t->item(1, 0)->data(CELL_ERROR_ROLE).isValid());
   EXPECT_EQ(log.calls, "");
 
-  // The accepted value goes in and the cell's own colours and tooltip go.
+  // The accepted value goes in and the cell's own colors and tooltip go.
   table.t->item(0, 0)->setText("1");
   QTableWidgetItem* fixed = table.t->item(0, 0);
   EXPECT_EQ(rows[0]["v"], Json(1.0));

@@ -68,7 +68,7 @@ TEST(InputTableImport, DataFilesInTheirEncodingsAreAppended) {
     int changes = 0;
     InputTable table(name_depth(), rows, factory(), "SI", [&] { ++changes; });
     BoxLog boxes;
-    table._import_path(dir / "points.csv");
+    table.import_path(dir / "points.csv");
     EXPECT_TRUE(boxes.boxes.empty());
     Json expected = Json::array({Json{{"n", "old"}, {"z", 0.0}}});
     for (const Json& r : c.expected) expected.push_back(r);
@@ -106,7 +106,7 @@ TEST(InputTableImport, AFileThatCannotBeReadShowsABoxAndChangesNothing) {
     InputTable table(name_depth(), rows, factory(), "SI", [&] { ++changes; });
     table.t->item(0, 1)->setText("x");  // a mark that must survive
     BoxLog boxes;
-    table._import_path(dir / c.file);
+    table.import_path(dir / c.file);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes.boxes[0].title, "Import data");

@@ -20,7 +20,7 @@ using testing::BoxLog;
 using testing::comma_run;
 using testing::with_point;
 
-const std::string kAmbiguous(PESAN_ANGKA_AMBIGU);
+const std::string kAmbiguous(AMBIGUOUS_NUMBER_MESSAGE);
 
 // Every new row starts like this, so that a test sees what the factory left.
 RowFactory factory(int* made = nullptr) {
@@ -355,10 +355,10 @@ TEST(InputTablePaste, ChangesOfTheDataTableReachTheChangeNotice) {
   EXPECT_EQ(changes, 1);
   table.t->item(0, 0)->setText("x");  // refused
   EXPECT_EQ(changes, 1);
-  table._action_buttons().value("Add Row")->click();
+  table.action_buttons().value("Add Row")->click();
   table.t->setCurrentCell(0, 1);
-  table._action_buttons().value("Insert Row")->click();
-  table._action_buttons().value("Delete Row")->click();
+  table.action_buttons().value("Insert Row")->click();
+  table.action_buttons().value("Delete Row")->click();
   EXPECT_EQ(changes, 4);
   table.refresh();
   table.set_rows(rows);

@@ -41,13 +41,13 @@ TEST(DataTableRows, InsertGoesBeforeTheCurrentRowOrAtTheEnd) {
   Json rows = numbered(4);
   CallLog log;
   DataTable table(depth_only(), rows, new_row(), "SI", log.snapshot(), log.commit());
-  table._action_buttons().value("Insert Row")->click();  // no current row: appended
+  table.action_buttons().value("Insert Row")->click();  // no current row: appended
   EXPECT_EQ(ids(rows), (std::vector<int>{0, 1, 2, 3, -1}));
   table.t->setCurrentCell(2, 0);
-  table._action_buttons().value("Insert Row")->click();
+  table.action_buttons().value("Insert Row")->click();
   EXPECT_EQ(ids(rows), (std::vector<int>{0, 1, -1, 2, 3, -1}));
   EXPECT_EQ(table.t->rowCount(), 6);
-  table._action_buttons().value("Add Row")->click();
+  table.action_buttons().value("Add Row")->click();
   EXPECT_EQ(ids(rows), (std::vector<int>{0, 1, -1, 2, 3, -1, -1}));
   EXPECT_EQ(log.calls, "scscsc");
 }
@@ -61,7 +61,7 @@ TEST(DataTableRows, DeletingTheOnlyRowEmptiesTheListBetweenSnapshotAndCommit) {
       [&] { seen += "snapshot with " + std::to_string(rows.size()) + ";"; },
       [&] { seen += "commit with " + std::to_string(shown->t->rowCount()) + " cells;"; });
   shown = &table;
-  QPushButton* del = table._action_buttons().value("Delete Row");
+  QPushButton* del = table.action_buttons().value("Delete Row");
   EXPECT_FALSE(del->isEnabled());
   del->click();  // no current row: nothing at all
   EXPECT_EQ(seen, "");
@@ -185,13 +185,13 @@ TEST(DataTableRows, SwitchingToUsRelabelsHeadersAndRebuildsChoices) {
 
   table.set_system("US");
   EXPECT_EQ(asked, std::vector<std::string>{"US"});
-  EXPECT_EQ(table._system(), "US");
+  EXPECT_EQ(table.unit_system(), "US");
   EXPECT_EQ(table.t->horizontalHeaderItem(0)->text(), "Depth (ft)");
   EXPECT_EQ(table.t->horizontalHeaderItem(0)->toolTip(), "From the head");
   EXPECT_EQ(table.t->horizontalHeaderItem(1)->text(), "Angle (\u00b0)");
   EXPECT_EQ(table.t->horizontalHeaderItem(2)->text(), "Unit");
-  ASSERT_TRUE(table._cols()[2].choices);
-  EXPECT_EQ(table._cols()[2].choices->front().second, "feet");
+  ASSERT_TRUE(table.column_list()[2].choices);
+  EXPECT_EQ(table.column_list()[2].choices->front().second, "feet");
   auto* combo = qobject_cast<QComboBox*>(table.t->cellWidget(0, 2));
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->count(), 2);
@@ -206,9 +206,9 @@ TEST(DataTableRows, SetRowsTakesTheNewListItself) {
   Json second = numbered(5);
   DataTable table(depth_only(), first, new_row());
   table.set_rows(second);
-  EXPECT_EQ(&table._rows(), &second);
+  EXPECT_EQ(&table.rows_of(), &second);
   EXPECT_EQ(table.t->rowCount(), 5);
-  table._action_buttons().value("Add Row")->click();
+  table.action_buttons().value("Add Row")->click();
   EXPECT_EQ(second.size(), 6u);
   EXPECT_EQ(first.size(), 2u);
 }

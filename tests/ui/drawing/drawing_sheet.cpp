@@ -43,12 +43,12 @@ void draw_soils(QGraphicsScene& scene, const QFont& font) {
   for (int i = 0; i < 8; ++i) {
     const double bottom = top + 3 * M;
     const QPolygonF band(QRectF(QPointF(-8 * M, top), QPointF(8 * M, bottom)));
-    const QColor color(QString::fromStdString(soil_colour(std::nullopt, i)));
+    const QColor color(QString::fromStdString(soil_color(std::nullopt, i)));
     QGraphicsPolygonItem* fill =
         scene.addPolygon(band, QPen(Qt::NoPen), soil_brush(color, top, bottom));
     fill->setData(DATA_MATERIAL, "soil");
     soil_texture(scene, band, kinds[i], color);
-    _tak_diklik(_halo_text(scene, kinds[i], font, "#25303A", -7.8 * M, top + 2));
+    not_clickable(halo_text(scene, kinds[i], font, "#25303A", -7.8 * M, top + 2));
     top = bottom;
   }
   scene.addLine(-8 * M, 0, 8 * M, 0, QPen(to_qcolor(GROUND), 1.4));
@@ -62,21 +62,21 @@ void draw_pile(QGraphicsScene& scene) {
     const QBrush brush = pile_brush(-kPileHalf, kPileHalf, metallic);
     section->setPen(edge);
     section->setBrush(brush);
-    section->pasang(idx, brush, edge);
+    section->highlight(idx, brush, edge);
     section->setData(0, "sections");
     section->setData(1, idx);
     section->setToolTip(name + " (double-click to edit)");
     scene.addItem(section);
   };
-  arm(new _SectionRect(QRectF(-kPileHalf, 0, 2 * kPileHalf, 8 * M)), 0, false, "Concrete");
-  arm(new _SectionRect(QRectF(-kPileHalf, 8 * M, 2 * kPileHalf, 8 * M)), 1, true, "Pipe");
-  arm(new _SectionPoly(QPolygonF({QPointF(-kPileHalf, 16 * M), QPointF(kPileHalf, 16 * M),
-                                  QPointF(0.3 * M, 23 * M), QPointF(-0.3 * M, 23 * M)})),
+  arm(new SectionRect(QRectF(-kPileHalf, 0, 2 * kPileHalf, 8 * M)), 0, false, "Concrete");
+  arm(new SectionRect(QRectF(-kPileHalf, 8 * M, 2 * kPileHalf, 8 * M)), 1, true, "Pipe");
+  arm(new SectionPoly(QPolygonF({QPointF(-kPileHalf, 16 * M), QPointF(kPileHalf, 16 * M),
+                                 QPointF(0.3 * M, 23 * M), QPointF(-0.3 * M, 23 * M)})),
       2, false, "Tapered");
   // The pile axis over the body lets clicks through.
   QPen axis(to_qcolor(PILE_EDGE), 0.8, Qt::DashDotLine);
   axis.setCosmetic(true);
-  _tak_diklik(scene.addLine(0, -1 * M, 0, 24 * M, axis));
+  not_clickable(scene.addLine(0, -1 * M, 0, 24 * M, axis));
 }
 
 void draw_arrows(QGraphicsScene& scene) {
@@ -91,11 +91,11 @@ void draw_water(QGraphicsScene& scene, const QFont& font) {
   QGraphicsLineItem* line =
       scene.addLine(-8 * M, depth * M, 8 * M, depth * M, QPen(to_qcolor(WATER), 1.2));
   line->setData(DATA_WATER, true);
-  _wt_symbol(scene, 6.5 * M, depth * M);
+  wt_symbol(scene, 6.5 * M, depth * M);
   const std::string label = water_label(
       model::new_project(), depth, [](double m) { return m; }, "m");
-  _tak_diklik(_halo_text(scene, QString::fromStdString(label), font, to_qcolor(WATER), 4.6 * M,
-                         depth * M - 20));
+  not_clickable(halo_text(scene, QString::fromStdString(label), font, to_qcolor(WATER), 4.6 * M,
+                          depth * M - 20));
 }
 
 Json profile() {

@@ -2,7 +2,7 @@
 // A paint device that keeps what is drawn on it instead of pixels: each
 // primitive with the painter's transform, pen, brush, antialiasing hint and
 // clip at the moment it was drawn. Lets a test read an item's paint as
-// geometry and colours.
+// geometry and colors.
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // The load arrow glyph: its sizes at several zooms, what a paint draws and in
-// which colours, its tags, and that presses pass through it.
+// which colors, its tags, and that presses pass through it.
 #include <gtest/gtest.h>
 
 #include <QGraphicsRectItem>

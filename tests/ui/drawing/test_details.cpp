@@ -27,12 +27,12 @@ struct Fixture : testing::SceneFixture {
   }
 };
 
-TEST(TakDiklik, SameItemNoButtonHoverKept) {
+TEST(NotClickable, SameItemNoButtonHoverKept) {
   Fixture f;
   QGraphicsRectItem* item = f.scene.addRect(0, 0, 10, 10);
   item->setAcceptHoverEvents(true);
   item->setCursor(Qt::CrossCursor);
-  EXPECT_EQ(_tak_diklik(item), item);
+  EXPECT_EQ(not_clickable(item), item);
   EXPECT_EQ(item->acceptedMouseButtons(), Qt::NoButton);
   EXPECT_TRUE(item->acceptHoverEvents());
   EXPECT_EQ(item->cursor().shape(), Qt::CrossCursor);
@@ -60,7 +60,7 @@ void check_hover_cycle(Section* section, Fixture& f, const char* what) {
   const QPen pen = edge_pen();
   section->setPen(pen);
   section->setBrush(brush);
-  EXPECT_EQ(section->pasang(4, brush, pen), section) << what;
+  EXPECT_EQ(section->highlight(4, brush, pen), section) << what;
   EXPECT_EQ(section->idx(), 4);
   EXPECT_TRUE(section->acceptHoverEvents());
   EXPECT_EQ(section->cursor().shape(), Qt::PointingHandCursor);
@@ -81,13 +81,13 @@ void check_hover_cycle(Section* section, Fixture& f, const char* what) {
 TEST(SectionItems, HoverLightsAndLeaveRestores) {
   {
     Fixture f;
-    auto* rect = new _SectionRect(QRectF(-3, 0, 6, 20));
+    auto* rect = new SectionRect(QRectF(-3, 0, 6, 20));
     f.scene.addItem(rect);
     check_hover_cycle(rect, f, "rectangle");
   }
   {
     Fixture f;
-    auto* poly = new _SectionPoly(
+    auto* poly = new SectionPoly(
         QPolygonF({QPointF(-3, 0), QPointF(3, 0), QPointF(2, 20), QPointF(-2, 20)}));
     f.scene.addItem(poly);
     check_hover_cycle(poly, f, "tapered polygon");
@@ -96,7 +96,7 @@ TEST(SectionItems, HoverLightsAndLeaveRestores) {
 
 TEST(SectionItems, UnarmedItemDoesNotLight) {
   Fixture f;
-  auto* rect = new _SectionRect(QRectF(-3, 0, 6, 20));
+  auto* rect = new SectionRect(QRectF(-3, 0, 6, 20));
   rect->setBrush(Qt::gray);
   f.scene.addItem(rect);
   f.move_to(QPointF(0, 5));
@@ -106,11 +106,11 @@ TEST(SectionItems, UnarmedItemDoesNotLight) {
 
 TEST(SectionItems, LightsUnderAnInertDecoration) {
   Fixture f;
-  auto* rect = new _SectionRect(QRectF(-3, 0, 6, 20));
+  auto* rect = new SectionRect(QRectF(-3, 0, 6, 20));
   f.scene.addItem(rect);
-  rect->pasang(0, QBrush(Qt::gray), edge_pen());
+  rect->highlight(0, QBrush(Qt::gray), edge_pen());
   // The pile axis drawn over the body.
-  _tak_diklik(f.scene.addLine(0, -2, 0, 22, edge_pen()));
+  not_clickable(f.scene.addLine(0, -2, 0, 22, edge_pen()));
   f.move_to(QPointF(0, 5));
   expect_lit(*rect, "under the axis");
 }
@@ -123,8 +123,8 @@ TEST(SectionItems, GroupedSectionsLightOnlyWithoutChildEventHandling) {
   const Case cases[] = {{true, false}, {false, true}};
   for (const Case& c : cases) {
     Fixture f;
-    auto* rect = new _SectionRect(QRectF(-3, 0, 6, 20));
-    rect->pasang(1, QBrush(Qt::gray), edge_pen());
+    auto* rect = new SectionRect(QRectF(-3, 0, 6, 20));
+    rect->highlight(1, QBrush(Qt::gray), edge_pen());
     rect->setBrush(Qt::gray);
     auto* group = new QGraphicsItemGroup;
     group->setHandlesChildEvents(c.handles_child_events);
@@ -136,24 +136,24 @@ TEST(SectionItems, GroupedSectionsLightOnlyWithoutChildEventHandling) {
   }
 }
 
-TEST(TandaiAnotasi, ItemAndDirectChildrenOnly) {
+TEST(MarkAnnotation, ItemAndDirectChildrenOnly) {
   Fixture f;
   QGraphicsRectItem* item = f.scene.addRect(0, 0, 10, 10);
   auto* child = new QGraphicsRectItem(0, 0, 5, 5, item);
   auto* second_child = new QGraphicsRectItem(0, 0, 5, 5, item);
   auto* grandchild = new QGraphicsRectItem(0, 0, 2, 2, child);
-  EXPECT_EQ(_tandai_anotasi(item), item);
-  EXPECT_EQ(item->data(DATA_ANOTASI), QVariant(true));
-  EXPECT_EQ(child->data(DATA_ANOTASI), QVariant(true));
-  EXPECT_EQ(second_child->data(DATA_ANOTASI), QVariant(true));
-  EXPECT_FALSE(grandchild->data(DATA_ANOTASI).isValid());
+  EXPECT_EQ(mark_annotation(item), item);
+  EXPECT_EQ(item->data(DATA_ANNOTATION), QVariant(true));
+  EXPECT_EQ(child->data(DATA_ANNOTATION), QVariant(true));
+  EXPECT_EQ(second_child->data(DATA_ANNOTATION), QVariant(true));
+  EXPECT_FALSE(grandchild->data(DATA_ANNOTATION).isValid());
 }
 
 TEST(HaloText, LabelAndPlate) {
   Fixture f;
   QFont font;
   font.setPointSize(9);
-  QGraphicsSimpleTextItem* label = _halo_text(f.scene, "Clay", font, "#4386A2", 30.5, -12);
+  QGraphicsSimpleTextItem* label = halo_text(f.scene, "Clay", font, "#4386A2", 30.5, -12);
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->scene(), &f.scene);
   EXPECT_EQ(label->text(), "Clay");
@@ -165,7 +165,7 @@ TEST(HaloText, LabelAndPlate) {
   // The text starts 4 screen px inside the label's corner.
   EXPECT_EQ(label->transform(), QTransform::fromTranslate(4, 4));
   EXPECT_EQ(label->zValue(), 21.0);
-  EXPECT_EQ(label->data(DATA_ANOTASI), QVariant(true));
+  EXPECT_EQ(label->data(DATA_ANNOTATION), QVariant(true));
   EXPECT_EQ(label->acceptedMouseButtons(), QGraphicsRectItem().acceptedMouseButtons());
 
   ASSERT_EQ(label->childItems().size(), 1);
@@ -182,7 +182,7 @@ TEST(HaloText, LabelAndPlate) {
   EXPECT_EQ(plate->pen().style(), Qt::NoPen);
   EXPECT_TRUE(plate->flags() & QGraphicsItem::ItemStacksBehindParent);
   EXPECT_FALSE(plate->flags() & QGraphicsItem::ItemIgnoresTransformations);
-  EXPECT_EQ(plate->data(DATA_ANOTASI), QVariant(true));
+  EXPECT_EQ(plate->data(DATA_ANNOTATION), QVariant(true));
   // The plate keeps its pixel size with its label: at twice the zoom it maps
   // to the same device rectangle size.
   const QTransform zoom = QTransform::fromScale(2, 2);
@@ -203,7 +203,7 @@ TEST(HaloText, MarkupShowsLiterally) {
   const QString names[] = {"<b>Clay</b>", "Sand & <i>gravel</i>", "a < b > c"};
   for (const QString& name : names) {
     // A simple text item never reads markup.
-    QGraphicsSimpleTextItem* label = _halo_text(f.scene, name, QFont(), "#25303A", 0, 0);
+    QGraphicsSimpleTextItem* label = halo_text(f.scene, name, QFont(), "#25303A", 0, 0);
     EXPECT_EQ(label->text(), name);
   }
 }
@@ -211,7 +211,7 @@ TEST(HaloText, MarkupShowsLiterally) {
 TEST(WaterSymbol, ThreeItemsOfFixedSize) {
   Fixture f;
   f.scene.addRect(-100, -100, 10, 10);  // an item of the drawing already there
-  _wt_symbol(f.scene, 40, 96);
+  wt_symbol(f.scene, 40, 96);
   QList<QGraphicsItem*> items = f.scene.items(Qt::AscendingOrder);
   ASSERT_EQ(items.size(), 4);
   items.removeFirst();
@@ -233,7 +233,7 @@ TEST(WaterSymbol, ThreeItemsOfFixedSize) {
     EXPECT_EQ(item->zValue(), 40.0);
     EXPECT_TRUE(item->flags() & QGraphicsItem::ItemIgnoresTransformations);
     EXPECT_EQ(item->parentItem(), nullptr);
-    EXPECT_FALSE(item->data(DATA_ANOTASI).isValid());
+    EXPECT_FALSE(item->data(DATA_ANNOTATION).isValid());
     EXPECT_NE(item->acceptedMouseButtons(), Qt::NoButton);
   }
   // At any zoom the tip sits on the level and the lines 1.5 and 3.9 px below.

@@ -16,7 +16,7 @@ namespace {
 
 using base::Json;
 
-const std::function<double(double)> kMetres = [](double m) { return m; };
+const std::function<double(double)> kMeters = [](double m) { return m; };
 const std::function<double(double)> kFeet = [](double m) { return m * 3.280839895013123; };
 
 Json with_options(Json options) { return Json{{"options", std::move(options)}}; }
@@ -34,17 +34,17 @@ TEST(WaterLabel, DepthOrElevation) {
   elevations["options"]["use_elevation"] = true;
   elevations["options"]["surface_elevation"] = 10.0;
   const Case cases[] = {
-      {model::new_project(), 2.5, kMetres, "m", "GWT · 2.5 m", "GWT · 2,5 m"},
-      {elevations, 2.5, kMetres, "m", "GWT · El. 7.5 m", "GWT · El. 7,5 m"},
-      {with_options({{"use_elevation", true}, {"surface_elevation", 0}}), 3, kMetres, "m",
+      {model::new_project(), 2.5, kMeters, "m", "GWT · 2.5 m", "GWT · 2,5 m"},
+      {elevations, 2.5, kMeters, "m", "GWT · El. 7.5 m", "GWT · El. 7,5 m"},
+      {with_options({{"use_elevation", true}, {"surface_elevation", 0}}), 3, kMeters, "m",
        "GWT · El. -3 m", "GWT · El. -3 m"},
-      {with_options({{"use_elevation", true}}), 3, kMetres, "m", "GWT · El. -3 m",
+      {with_options({{"use_elevation", true}}), 3, kMeters, "m", "GWT · El. -3 m",
        "GWT · El. -3 m"},                                                 // no surface elevation: 0
-      {Json::object(), 2.5, kMetres, "m", "GWT · 2.5 m", "GWT · 2,5 m"},  // no project
-      {with_options(Json::object()), 4, kMetres, "m", "GWT · 4 m", "GWT · 4 m"},
+      {Json::object(), 2.5, kMeters, "m", "GWT · 2.5 m", "GWT · 2,5 m"},  // no project
+      {with_options(Json::object()), 4, kMeters, "m", "GWT · 4 m", "GWT · 4 m"},
       {model::new_project(), 3.048, kFeet, "ft", "GWT · 10 ft", "GWT · 10 ft"},
       {model::new_project(), 1.0, kFeet, "ft", "GWT · 3.28084 ft", "GWT · 3,28084 ft"},
-      {with_options({{"use_elevation", false}, {"surface_elevation", 10}}), 2.5, kMetres, "m",
+      {with_options({{"use_elevation", false}, {"surface_elevation", 10}}), 2.5, kMeters, "m",
        "GWT · 2.5 m", "GWT · 2,5 m"},
   };
   const bool comma = testing::comma_locale();
@@ -56,7 +56,7 @@ TEST(WaterLabel, DepthOrElevation) {
 TEST(WaterLabel, SurfaceElevationOfTheWrongKind) {
   testing::comma_locale();
   EXPECT_THROW(water_label(with_options({{"use_elevation", true}, {"surface_elevation", "10"}}), 1,
-                           kMetres, "m"),
+                           kMeters, "m"),
                TypeError);
 }
 

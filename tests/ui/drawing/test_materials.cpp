@@ -44,7 +44,7 @@ TEST(Blend, Channels) {
       {QColor("#123456"), QColor("#ABCDEF"), 3.0, {0xAB, 0xCD, 0xEF, 255}, "beyond 1: second"},
   };
   for (const Case& c : cases) EXPECT_EQ(rgba(blend(c.first, c.second, c.amount)), c.want) << c.edge;
-  // Colour texts go in as colours.
+  // Color texts go in as colors.
   EXPECT_EQ(rgba(blend("#000000", "#FFFFFF", 1.0)), (Rgba{255, 255, 255, 255}));
 }
 
@@ -105,7 +105,7 @@ TEST(PileBrush, SteelAndConcrete) {
   struct Case {
     double left, right;
     bool metallic;
-    const std::vector<QString>& colours;
+    const std::vector<QString>& colors;
   };
   const Case cases[] = {
       {-3.6, 3.6, true, steel},
@@ -118,7 +118,7 @@ TEST(PileBrush, SteelAndConcrete) {
     ASSERT_EQ(g.stops.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
       EXPECT_DOUBLE_EQ(g.stops[i].first, positions[i]);
-      EXPECT_EQ(g.stops[i].second, c.colours[i]) << i;
+      EXPECT_EQ(g.stops[i].second, c.colors[i]) << i;
     }
     EXPECT_EQ(g.start, QPointF(c.left, 0.0));
     EXPECT_EQ(g.stop, QPointF(c.right, 0.0));

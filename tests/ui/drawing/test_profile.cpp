@@ -1,4 +1,4 @@
-// Result profiles beside the pile: scale, items and their order, colours by
+// Result profiles beside the pile: scale, items and their order, colors by
 // series position, thinned markers and the points left undrawn.
 #include <gtest/gtest.h>
 
@@ -148,7 +148,7 @@ TEST(DrawProfile, InfiniteDistanceMidSeries) {
   EXPECT_EQ(curve->data(RESULT_TAG + 1).value<Json>(), one);  // all three points
 }
 
-TEST(DrawProfile, SeriesColoursCountSkippedSeries) {
+TEST(DrawProfile, SeriesColorsCountSkippedSeries) {
   struct Case {
     std::vector<Json> series;
     std::vector<QColor> curves;

@@ -1,4 +1,4 @@
-// The drawing rules both model drawings share: soil colours and the head-load
+// The drawing rules both model drawings share: soil colors and the head-load
 // arrow. (The water-table label follows the display decimal point and has its
 // own program, test_labels.cpp.)
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 
 using base::Json;
 
-TEST(SoilColour, StoredOrAutomatic) {
+TEST(SoilColor, StoredOrAutomatic) {
   struct Case {
     std::optional<std::string_view> color;
     std::int64_t index;
@@ -38,7 +38,7 @@ TEST(SoilColour, StoredOrAutomatic) {
       {"", -21, "#B0A0C0", "far below zero, still never negative"},
       {"", INT64_MIN, "#9FB87A", "the smallest index (-9223372036854775808 mod 10 = 2)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(soil_colour(c.color, c.index), c.want) << c.edge;
+  for (const Case& c : cases) EXPECT_EQ(soil_color(c.color, c.index), c.want) << c.edge;
 }
 
 // A new project with the given mode, loading and load column values.

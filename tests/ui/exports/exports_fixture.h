@@ -28,7 +28,7 @@ inline const base::Json& driven_project() {
 }
 
 inline const engine::Result& driven_result() {
-  static const engine::Result result = engine::analyse(driven_project());
+  static const engine::Result result = engine::analyze(driven_project());
   return result;
 }
 

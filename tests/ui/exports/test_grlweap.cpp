@@ -164,7 +164,7 @@ TEST(GrlweapDialog, OkWithWrongValuesKeepsItOpenAndNamesEachInFieldOrder) {
   EXPECT_EQ(d.values["shape_factor"], 0.2);
 }
 
-TEST(GrlweapDialog, TheLimitDistanceIsTypedInDisplayUnitsAndReachesTheEngineInMetres) {
+TEST(GrlweapDialog, TheLimitDistanceIsTypedInDisplayUnitsAndReachesTheEngineInMeters) {
   const Json typed = {{"setup_clay", 1.2},
                       {"setup_sand", 0.9},
                       {"setup_time", 24.0},
@@ -232,8 +232,8 @@ TEST(GrlweapExport, WritesTheChosenMethodsFileAndLeavesTheWindowsProjectAlone) {
             "GRLWEAP data written \u00b7 pile1.srp \u00b7 review the values before use");
   EXPECT_EQ(window.project, before);
   EXPECT_EQ(window.project["capacity"]["reference"], "API");
-  EXPECT_TRUE(window._undo.empty());
-  EXPECT_TRUE(window._redo.empty());
+  EXPECT_TRUE(window.undo_stack.empty());
+  EXPECT_TRUE(window.redo_stack.empty());
   EXPECT_EQ(dir.names(), std::vector<std::string>{"pile1.srp"});
 }
 

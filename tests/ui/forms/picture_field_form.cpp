@@ -91,7 +91,7 @@ TEST(FieldFormPicture, StepDialog) {
 
   // Labels of one column end at one x; each unit sits right after its editor.
   std::map<QWidget*, int> label_right;
-  for (const auto& [key, label] : form->_labels()) {
+  for (const auto& [key, label] : form->field_labels()) {
     QWidget* holder = label->parentWidget();
     const int right = label->geometry().right();
     auto [it, fresh] = label_right.emplace(holder, right);

@@ -76,7 +76,7 @@ std::vector<int> rows_per_column(QWidget* block) {
 
 // The column layout that holds the row label of key.
 QFormLayout* column_of(const FieldForm& form, const std::string& key) {
-  QLabel* label = form._labels().value(key);
+  QLabel* label = form.field_labels().value(key);
   return label ? qobject_cast<QFormLayout*>(label->parentWidget()->layout()) : nullptr;
 }
 
@@ -92,7 +92,7 @@ bool marked(const QWidget* w) { return w->property("invalid") == QVariant(true);
 TEST_F(Form, ColumnsBySize) {
   struct Row {
     int fields;
-    int kolom_maks;
+    int max_columns;
     std::vector<int> rows;
   };
   const Row rows[] = {
@@ -101,8 +101,8 @@ TEST_F(Form, ColumnsBySize) {
       {9, 5, {5, 4}},  {8, 0, {8}},    {8, -1, {8}},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(std::to_string(r.fields) + " fields, kolom_maks " + std::to_string(r.kolom_maks));
-    FieldForm form(numbered(r.fields), Json::object(), {.kolom_maks = r.kolom_maks});
+    SCOPED_TRACE(std::to_string(r.fields) + " fields, kolom_maks " + std::to_string(r.max_columns));
+    FieldForm form(numbered(r.fields), Json::object(), {.max_columns = r.max_columns});
     const auto b = blocks(form);
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(rows_per_column(b[0]), r.rows);
@@ -118,8 +118,8 @@ TEST_F(Form, TwoColumnsSplitInOrder) {
     EXPECT_EQ(column_of(form, key), c[i < 5 ? 0 : 1]) << key;
   }
   // Rows keep the field order inside each column.
-  EXPECT_EQ(c[1]->itemAt(0, QFormLayout::LabelRole)->widget(), form._labels().value("f5"));
-  EXPECT_EQ(c[1]->itemAt(3, QFormLayout::LabelRole)->widget(), form._labels().value("f8"));
+  EXPECT_EQ(c[1]->itemAt(0, QFormLayout::LabelRole)->widget(), form.field_labels().value("f5"));
+  EXPECT_EQ(c[1]->itemAt(3, QFormLayout::LabelRole)->widget(), form.field_labels().value("f8"));
 }
 
 TEST_F(Form, GroupsInOrderOfFirstField) {
@@ -158,7 +158,7 @@ TEST_F(Form, AmpersandsAreShown) {
   FieldForm form(fields, Json::object());
   EXPECT_EQ(qobject_cast<QGroupBox*>(blocks(form)[0])->title(), "Modifiers && Factors");
   EXPECT_EQ(static_cast<QCheckBox*>(form.widget("y"))->text(), "Plug && cap");
-  EXPECT_EQ(form._labels().value("x")->text(), "Skin & toe:");  // a label shows "&" as it is
+  EXPECT_EQ(form.field_labels().value("x")->text(), "Skin & toe:");  // a label shows "&" as it is
 }
 
 TEST_F(Form, RowLabels) {
@@ -174,7 +174,7 @@ TEST_F(Form, RowLabels) {
       {"", ":"},
   };
   for (const Row& r : rows) {
-    QLabel* label = FieldForm::_fl({.key = "k", .label = r.label});
+    QLabel* label = FieldForm::fl({.key = "k", .label = r.label});
     std::unique_ptr<QLabel> owned(label);
     EXPECT_EQ(label->text(), r.shown);
     EXPECT_EQ(label->objectName(), "FieldLabel");
@@ -196,7 +196,7 @@ TEST_F(Form, LabelWidthsPerColumn) {
   auto expected = [&](const std::vector<std::string>& keys) {
     int widest = 0;
     for (const std::string& k : keys) {
-      QLabel* l = form._labels().value(k);
+      QLabel* l = form.field_labels().value(k);
       l->ensurePolished();
       widest = std::max(widest, l->fontMetrics().horizontalAdvance(l->text()));
     }
@@ -207,12 +207,12 @@ TEST_F(Form, LabelWidthsPerColumn) {
   const int left_w = expected(left);
   const int right_w = expected(right);
   EXPECT_LT(right_w, left_w);  // the columns are measured apart
-  for (const auto& k : left) EXPECT_EQ(form._labels().value(k)->minimumWidth(), left_w) << k;
-  for (const auto& k : right) EXPECT_EQ(form._labels().value(k)->minimumWidth(), right_w) << k;
-  EXPECT_EQ(form._labels().value("b"), nullptr);  // a check box row has no label
+  for (const auto& k : left) EXPECT_EQ(form.field_labels().value(k)->minimumWidth(), left_w) << k;
+  for (const auto& k : right) EXPECT_EQ(form.field_labels().value(k)->minimumWidth(), right_w) << k;
+  EXPECT_EQ(form.field_labels().value("b"), nullptr);  // a check box row has no label
   // A long label caps its column.
-  EXPECT_EQ(form._labels().value("long")->minimumWidth(), CAP_LABEL);
-  EXPECT_EQ(form._labels().value("short")->minimumWidth(), CAP_LABEL);
+  EXPECT_EQ(form.field_labels().value("long")->minimumWidth(), CAP_LABEL);
+  EXPECT_EQ(form.field_labels().value("short")->minimumWidth(), CAP_LABEL);
 }
 
 TEST_F(Form, LabelWidthsFollowTheStylesheetFont) {
@@ -221,11 +221,11 @@ TEST_F(Form, LabelWidthsFollowTheStylesheetFont) {
   QWidget dialog;
   dialog.setStyleSheet("QLabel#FieldLabel { font-size: 30px; }");
   auto* big = new FieldForm(fields, Json::object(), {}, &dialog);
-  QLabel* big_label = big->_labels().value("a");
+  QLabel* big_label = big->field_labels().value("a");
   EXPECT_EQ(big_label->font().pixelSize(), 30);
   EXPECT_EQ(big_label->minimumWidth(),
             big_label->fontMetrics().horizontalAdvance(big_label->text()) + 6);
-  EXPECT_GT(big_label->minimumWidth(), plain._labels().value("a")->minimumWidth());
+  EXPECT_GT(big_label->minimumWidth(), plain.field_labels().value("a")->minimumWidth());
 }
 
 TEST_F(Form, ComboWidthsByColumns) {
@@ -236,12 +236,12 @@ TEST_F(Form, ComboWidthsByColumns) {
   };
   struct Row {
     int fields;
-    int kolom_maks;
+    int max_columns;
     int min, max;
   };
   const Row rows[] = {{8, 2, 130, 200}, {7, 2, 180, 320}, {8, 1, 180, 320}};
   for (const Row& r : rows) {
-    FieldForm form(with_combo(r.fields), Json::object(), {.kolom_maks = r.kolom_maks});
+    FieldForm form(with_combo(r.fields), Json::object(), {.max_columns = r.max_columns});
     QWidget* combo = form.widget("c");
     EXPECT_EQ(combo->minimumWidth(), r.min) << r.fields;
     EXPECT_EQ(combo->maximumWidth(), r.max) << r.fields;
@@ -290,7 +290,7 @@ TEST_F(Form, CheckBoxRow) {
   EXPECT_EQ(box->parentWidget()->minimumHeight(), FIELD_H);
   QFormLayout* column = columns(blocks(form)[0])[0];
   EXPECT_EQ(column->itemAt(0, QFormLayout::SpanningRole)->widget(), box->parentWidget());
-  EXPECT_EQ(form._labels().value("plug"), nullptr);
+  EXPECT_EQ(form.field_labels().value("plug"), nullptr);
 }
 
 TEST_F(Form, StartValuesAndHints) {
@@ -384,7 +384,7 @@ TEST_F(Form, SetRowVisible) {
   FieldForm form(fields, Json::object());
   form.show();
   QWidget* x = form.widget("x");
-  QLabel* x_label = form._labels().value("x");
+  QLabel* x_label = form.field_labels().value("x");
   QWidget* b_row = form.widget("b")->parentWidget();
   struct Row {
     const char* key;

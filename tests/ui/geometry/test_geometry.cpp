@@ -45,11 +45,11 @@ void type_into_cell(QTableWidget* t, int row, int column, const QString& text) {
 
 void check_commands(const std::vector<Json>& entries, std::size_t before, const Json& old,
                     const Json& now) {
-  const script::Setara expected = script::perintah_setara(old, now);
-  ASSERT_FALSE(expected.perintah.empty());
-  ASSERT_EQ(entries.size(), before + expected.perintah.size());
-  for (std::size_t i = 0; i < expected.perintah.size(); ++i) {
-    EXPECT_EQ(entries[before + i]["cmd"], expected.perintah[i]);
+  const script::EquivalentResult expected = script::equivalent_commands(old, now);
+  ASSERT_FALSE(expected.commands.empty());
+  ASSERT_EQ(entries.size(), before + expected.commands.size());
+  for (std::size_t i = 0; i < expected.commands.size(); ++i) {
+    EXPECT_EQ(entries[before + i]["cmd"], expected.commands[i]);
     EXPECT_EQ(entries[before + i]["src"], "gui");
     EXPECT_EQ(entries[before + i]["ok"], true);
   }
@@ -264,7 +264,7 @@ TEST_F(Geometry, AssignWritesTheChosenIdsOnly) {
       EXPECT_EQ(d->result(), QDialog::Accepted);
       EXPECT_TRUE(base::value_equals(w.project["layers"], d->draft["layers"]));
     } else {
-      EXPECT_FALSE(d->_done);
+      EXPECT_FALSE(d->decided);
       EXPECT_EQ(d->error->text(), c.refusal);
       EXPECT_TRUE(base::value_equals(w.project, before));
     }
@@ -287,7 +287,7 @@ TEST_F(Geometry, AssignRowsCaptionAndWidth) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->itemText(0), "\u2014 not assigned \u2014");
   EXPECT_EQ(list->itemData(0).toString(), "");
-  EXPECT_TRUE(d->_asgn_empty->isHidden());
+  EXPECT_TRUE(d->asgn_empty->isHidden());
   EXPECT_GE(d->t_asgn->width(), 620);
   EXPECT_LE(d->t_asgn->width(), 780);
   d->resize(1500, d->height());
@@ -301,8 +301,8 @@ TEST_F(Geometry, AssignRowsCaptionAndWidth) {
   FoundationDialog* e = open(empty, "assign");
   ASSERT_TRUE(testing::show_active(*e));
   EXPECT_EQ(e->t_asgn->rowCount(), 0);
-  EXPECT_FALSE(e->_asgn_empty->isHidden());
-  EXPECT_EQ(e->_asgn_empty->text(), "No layers yet \u2014 add layers in the Geometry step.");
+  EXPECT_FALSE(e->asgn_empty->isHidden());
+  EXPECT_EQ(e->asgn_empty->text(), "No layers yet \u2014 add layers in the Geometry step.");
   e->reject();
 }
 

@@ -82,7 +82,7 @@ void check_cell(const CellCase& c, bool comma) {
     EXPECT_EQ(item->text().toStdString(), c.text);  // the rejected text stands
     d.buttons->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(d.error->text(), FoundationDialog::MARKED);
-    EXPECT_FALSE(d._done);
+    EXPECT_FALSE(d.decided);
   }
   for (std::size_t r = 0; r < c.rows.size(); ++r)
     EXPECT_EQ(row_text(d.t_geom, static_cast<int>(r)), local(c.rows[r], comma)) << r;
@@ -102,14 +102,21 @@ TEST(GeometryEdges, TypedThicknessesAndBottoms) {
       {"not finite", {}, 0, 1, "1e999", std::nullopt, kThickness, {}},
       {"bottom at the top", {}, 1, 3, "8", std::nullopt, kThickness, {}},
       {"bottom above the top", {}, 1, 3, "5", std::nullopt, kThickness, {}},
-      {"grouped", {}, 0, 1, ambiguous, std::nullopt, QString::fromUtf8(PESAN_ANGKA_AMBIGU), {}},
+      {"grouped",
+       {},
+       0,
+       1,
+       ambiguous,
+       std::nullopt,
+       QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE),
+       {}},
       {"grouped bottom",
        {},
        0,
        3,
        ambiguous,
        std::nullopt,
-       QString::fromUtf8(PESAN_ANGKA_AMBIGU),
+       QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE),
        {}},
       {"the other separator is a decimal",
        {},
@@ -349,9 +356,9 @@ TEST(GeometryEdges, UsSurfaceLabelAndShownElevation) {
   doc["options"]["surface_elevation"] = 30.48;
   MainWindow w(doc);
   FoundationDialog d(w, "geometry");
-  EXPECT_EQ(d._wt_surface(), 99.99999999999999);
+  EXPECT_EQ(d.wt_surface(), 99.99999999999999);
   EXPECT_EQ(d.lbl_wt->text(), "Water table elevation (\u2264\u00a0100)");
-  EXPECT_EQ(d.e_wt->text(), QString::fromStdString(fmt_num(d._wt_shown())));
+  EXPECT_EQ(d.e_wt->text(), QString::fromStdString(fmt_num(d.wt_shown())));
   EXPECT_EQ(d.lbl_wt_unit->text(), "ft");
 }
 
@@ -370,7 +377,7 @@ TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
   // Left alone and tabbed through: not a digit of the depth moves.
   emit d.e_wt->editingFinished();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), exact);
-  EXPECT_TRUE(base::value_equals(d.draft, d._initial));
+  EXPECT_TRUE(base::value_equals(d.draft, d.initial));
   d.e_wt->setText(filled + "0");  // the same number, another text
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 2.12346);
   // Another value, then the filled text again: the exact depth comes back.

@@ -35,12 +35,12 @@ void check(const FloatCase& c) {
   SCOPED_TRACE(std::string("\"") + c.text + "\"" + (c.settlement ? " settlement" : ""));
   MainWindow w(model::example_project(c.settlement ? "drilled" : "driven"));
   FoundationDialog d(w, "project");
-  NumericLineEdit* field = d._line("", 100);
-  d._bind_float(field, "pile_head_above_ground", {.dim = "depth", .kosong = 0.0});
+  NumericLineEdit* field = d.line("", 100);
+  d.bind_float(field, "pile_head_above_ground", {.dim = "depth", .placeholder = 0.0});
   EXPECT_EQ(field->objectName(), "input_free_length");
   EXPECT_EQ(field->placeholderText(), "0");
   d.draft["pile"]["free_length"] = kBefore;
-  const int revision = w._host._canvas_revision;
+  const int revision = w.host.canvas_revision;
   field->setText("9");  // a change first, so that "" is one as well
   field->setText(c.text);
   EXPECT_EQ(field_marked(field), c.marked);
@@ -49,7 +49,7 @@ void check(const FloatCase& c) {
   } else {
     EXPECT_EQ(d.draft["pile"]["free_length"].get<double>(), 9.0);
   }
-  EXPECT_GT(w._host._canvas_revision, revision);
+  EXPECT_GT(w.host.canvas_revision, revision);
 }
 
 TEST(BindFloat, EachTextWritesOrMarks) {
@@ -76,14 +76,14 @@ TEST(BindFloat, SettlementModeSaysSoAndFillingWritesNothing) {
   testing::qt_app();
   MainWindow w(model::example_project("drilled"));
   FoundationDialog d(w, "project");
-  NumericLineEdit* field = d._line();
-  d._bind_float(field, "pile_head_above_ground", {.dim = "depth", .kosong = std::nullopt});
+  NumericLineEdit* field = d.line();
+  d.bind_float(field, "pile_head_above_ground", {.dim = "depth", .placeholder = std::nullopt});
   EXPECT_EQ(field->toolTip(), "Negative: pile head below the ground surface.");
   EXPECT_EQ(field->placeholderText(), "");
   EXPECT_FALSE(field->num_lo().has_value());
   EXPECT_TRUE(field->num_allow_blank());
   const Json before = d.draft;
-  d._filling = true;
+  d.filling = true;
   field->setText("4");
   EXPECT_TRUE(base::value_equals(d.draft, before));
 }
@@ -92,14 +92,14 @@ TEST(BindFloat, LineWidthsAndFieldRows) {
   testing::qt_app();
   MainWindow w(model::example_project("driven"));
   FoundationDialog d(w, "project");
-  EXPECT_EQ(d._line()->width(), 120);
-  EXPECT_EQ(d._line("", 100)->width(), 104);
-  EXPECT_EQ(d._line("", 150)->width(), 150);
-  EXPECT_FALSE(d._line()->num_allow_blank());
-  EXPECT_EQ(d._line(2.5)->text(), "2.5");
+  EXPECT_EQ(d.line()->width(), 120);
+  EXPECT_EQ(d.line("", 100)->width(), 104);
+  EXPECT_EQ(d.line("", 150)->width(), 150);
+  EXPECT_FALSE(d.line()->num_allow_blank());
+  EXPECT_EQ(d.line(2.5)->text(), "2.5");
 
-  QWidget* with_unit = d._field_row("Free length", d._line(), "depth");
-  QWidget* without = d._field_row("Name", new QLineEdit);
+  QWidget* with_unit = d.field_row("Free length", d.line(), "depth");
+  QWidget* without = d.field_row("Name", new QLineEdit);
   auto labels = [](QWidget* row, const char* name) {
     QStringList texts;
     for (QLabel* l : row->findChildren<QLabel*>())
@@ -109,8 +109,8 @@ TEST(BindFloat, LineWidthsAndFieldRows) {
   EXPECT_EQ(labels(with_unit, "FieldLabel"), QStringList{"Free length:"});
   EXPECT_EQ(labels(with_unit, "UnitLabel"), QStringList{"m"});
   EXPECT_TRUE(labels(without, "UnitLabel").isEmpty());
-  EXPECT_EQ(d._unit("depth"), "m");
-  EXPECT_EQ(d._unit("not a quantity"), "not a quantity");
+  EXPECT_EQ(d.unit_label("depth"), "m");
+  EXPECT_EQ(d.unit_label("not a quantity"), "not a quantity");
   delete with_unit;
   delete without;
 }

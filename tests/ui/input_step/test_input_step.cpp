@@ -71,7 +71,7 @@ TEST_F(InputStep, ProjectInformationTypedIsOneUndoStepWithItsCommands) {
   testing::press(Qt::Key_Return);
 
   EXPECT_EQ(d->result(), QDialog::Accepted);
-  EXPECT_TRUE(d->_done);
+  EXPECT_TRUE(d->decided);
   const Json& info = w.project["info"];
   EXPECT_EQ(info["name"], "  Pier 4  ");
   EXPECT_EQ(info["company"], "Korvane");
@@ -82,17 +82,17 @@ TEST_F(InputStep, ProjectInformationTypedIsOneUndoStepWithItsCommands) {
   EXPECT_EQ(w.undo_stack.size(), 1u);
   EXPECT_TRUE(base::value_equals(w.undo_stack.back(), old));
 
-  const script::Setara expected = script::perintah_setara(old, w.project);
+  const script::EquivalentResult expected = script::equivalent_commands(old, w.project);
   const auto entries = history();
-  ASSERT_EQ(entries.size(), before + expected.perintah.size());
-  for (std::size_t i = 0; i < expected.perintah.size(); ++i) {
+  ASSERT_EQ(entries.size(), before + expected.commands.size());
+  for (std::size_t i = 0; i < expected.commands.size(); ++i) {
     const Json& e = entries[before + i];
-    EXPECT_EQ(e["cmd"], expected.perintah[i]);
+    EXPECT_EQ(e["cmd"], expected.commands[i]);
     EXPECT_EQ(e["src"], "gui");
     EXPECT_EQ(e["ok"], true);
     // The command language trims a set value, so the padded title is not
     // replayed exactly and the window says so in the output.
-    EXPECT_EQ(e["out"], expected.persis ? "" : "could not be replayed exactly");
+    EXPECT_EQ(e["out"], expected.exact ? "" : "could not be replayed exactly");
   }
   w.undo();
   EXPECT_TRUE(base::value_equals(w.project, old));
@@ -102,20 +102,20 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   MainWindow w(model::example_project("driven"));
   const Json old = w.project;
   // The construction's fit has not run yet: it is still owed.
-  ASSERT_TRUE(w._host._fit_pending);
+  ASSERT_TRUE(w.host.fit_pending);
   FoundationDialog* d = project_dialog(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_TRUE(d->_fit_pending_before);
+  EXPECT_TRUE(d->fit_pending_before);
   const QTransform transform = w.view->transform();
-  const QPointF centre = w.view->mapToScene(w.view->viewport()->rect().center());
+  const QPointF center_point = w.view->mapToScene(w.view->viewport()->rect().center());
   ASSERT_TRUE(testing::show_active(*d));
   QTest::qWait(20);
-  EXPECT_FALSE(w._host._fit_pending);
+  EXPECT_FALSE(w.host.fit_pending);
 
-  const int revision = w._host._canvas_revision;
+  const int revision = w.host.canvas_revision;
   d->e_info_title->setFocus();
   testing::type_text("X");
-  EXPECT_GT(w._host._canvas_revision, revision);  // the draft is drawn live
+  EXPECT_GT(w.host.canvas_revision, revision);  // the draft is drawn live
   EXPECT_EQ(d->draft["info"]["name"], old["info"]["name"].get<std::string>() + "X");
   w.view->scale(2.5, 2.5);
   w.view->centerOn(w.view->mapToScene(QPoint(5, 5)));
@@ -128,23 +128,23 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   EXPECT_EQ(history().size(), before);
   EXPECT_EQ(w.view->transform(), transform);
   const QPointF now = w.view->mapToScene(w.view->viewport()->rect().center());
-  EXPECT_NEAR(now.x(), centre.x(), 1.0);
-  EXPECT_NEAR(now.y(), centre.y(), 1.0);
-  EXPECT_TRUE(w._host._fit_pending);
+  EXPECT_NEAR(now.x(), center_point.x(), 1.0);
+  EXPECT_NEAR(now.y(), center_point.y(), 1.0);
+  EXPECT_TRUE(w.host.fit_pending);
   // Ended: a late change draws nothing.
-  const int after = w._host._canvas_revision;
+  const int after = w.host.canvas_revision;
   d->changed();
-  EXPECT_EQ(w._host._canvas_revision, after);
+  EXPECT_EQ(w.host.canvas_revision, after);
 }
 
 TEST_F(InputStep, WindowWithoutPendingFitKeepsNone) {
   MainWindow w(model::example_project("driven"));
   QTest::qWait(10);
-  ASSERT_FALSE(w._host._fit_pending);
+  ASSERT_FALSE(w.host.fit_pending);
   FoundationDialog d(w, "project");
-  EXPECT_FALSE(d._fit_pending_before);
+  EXPECT_FALSE(d.fit_pending_before);
   d.reject();
-  EXPECT_FALSE(w._host._fit_pending);
+  EXPECT_FALSE(w.host.fit_pending);
 }
 
 // One OK case: how the dialog is prepared, then what OK must end in.
@@ -181,9 +181,9 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
        FoundationDialog::MARKED, 0},
       {"marked cell", "driven",
        [](MainWindow&, FoundationDialog& d) {
-         const std::map<std::string, std::string> colours{{"error_bg", LIGHT.at("error_bg")},
-                                                          {"error", LIGHT.at("error")}};
-         mark_cell_error(panel_table(d)->item(0, 0), "bad", colours);
+         const std::map<std::string, std::string> colors{{"error_bg", LIGHT.at("error_bg")},
+                                                         {"error", LIGHT.at("error")}};
+         mark_cell_error(panel_table(d)->item(0, 0), "bad", colors);
        },
        FoundationDialog::MARKED, 0},
       {"a cell only coloured like an error", "driven",
@@ -236,10 +236,10 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
     d.buttons->button(QDialogButtonBox::Ok)->click();
     if (c.refusal.isEmpty()) {
       EXPECT_EQ(d.result(), QDialog::Accepted);
-      EXPECT_TRUE(d._done);
+      EXPECT_TRUE(d.decided);
       EXPECT_TRUE(d.error->isHidden());
     } else {
-      EXPECT_FALSE(d._done);
+      EXPECT_FALSE(d.decided);
       EXPECT_TRUE(d.isVisible());
       EXPECT_FALSE(d.error->isHidden());
       EXPECT_EQ(d.error->text(), c.refusal);
@@ -252,9 +252,9 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
 TEST_F(InputStep, BlankClearedByTheFirstChangeOnly) {
   MainWindow w(model::new_project());
   FoundationDialog d(w, "project");
-  const int revision = w._host._canvas_revision;
+  const int revision = w.host.canvas_revision;
   d.changed();  // the draft still as built: drawn, _blank kept
-  EXPECT_GT(w._host._canvas_revision, revision);
+  EXPECT_GT(w.host.canvas_revision, revision);
   EXPECT_EQ(d.draft["_blank"], true);
   d.e_info_title->setText("T");
   d.e_info_title->setText("");
@@ -289,7 +289,7 @@ TEST_F(InputStep, OnlyTheFirstOwnFindingShowsThenTheNext) {
   ASSERT_NE(next, own[0]);
   d.buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(d.error->text().toStdString(), next);
-  EXPECT_FALSE(d._done);
+  EXPECT_FALSE(d.decided);
   EXPECT_TRUE(w.undo_stack.empty());
 }
 
@@ -311,22 +311,22 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     MainWindow w(model::example_project("driven"));
     QTest::qWait(5);
     const Json old = w.project;
-    const int revision = w._host._canvas_revision;
+    const int revision = w.host.canvas_revision;
     FoundationDialog d(w, key);
-    EXPECT_EQ(w._host._canvas_revision, revision);
+    EXPECT_EQ(w.host.canvas_revision, revision);
     EXPECT_TRUE(base::value_equals(w.project, old));
-    EXPECT_FALSE(d._filling);
+    EXPECT_FALSE(d.filling);
     EXPECT_EQ(d.panel->objectName(), "StepPanel");
-    EXPECT_EQ(d.panel, d._panel);
+    EXPECT_EQ(d.panel, d.panel_frame);
     EXPECT_EQ(d.windowModality(), Qt::WindowModal);
     EXPECT_FALSE(d.isVisible());
 
     // Filling: bound fields write nothing and draw nothing.
-    d._filling = true;
+    d.filling = true;
     for (QLineEdit* le : d.panel->findChildren<QLineEdit*>()) le->setText("while filling");
-    d._filling = false;
-    EXPECT_TRUE(base::value_equals(d.draft, d._initial));
-    EXPECT_EQ(w._host._canvas_revision, revision);
+    d.filling = false;
+    EXPECT_TRUE(base::value_equals(d.draft, d.initial));
+    EXPECT_EQ(w.host.canvas_revision, revision);
 
     d.show();
     QTest::qWait(20);
@@ -334,7 +334,7 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     const QRect screen = d.screen()->availableGeometry();
     const int fit_w = std::max(300, screen.width() - 48);
     const int fit_h = std::max(240, screen.height() - 72);
-    EXPECT_TRUE(d._size_ready);
+    EXPECT_TRUE(d.size_ready);
     EXPECT_EQ(d.minimumWidth(), std::min(step.width, fit_w));
     EXPECT_GE(d.width(), std::min(step.width, fit_w));
     EXPECT_GE(d.height(), std::min(step.height, fit_h));
@@ -358,9 +358,9 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
       EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
 
     d.reject();
-    const int after = w._host._canvas_revision;
+    const int after = w.host.canvas_revision;
     d.changed();
-    EXPECT_EQ(w._host._canvas_revision, after);
+    EXPECT_EQ(w.host.canvas_revision, after);
     EXPECT_TRUE(base::value_equals(w.project, old));
   }
 }

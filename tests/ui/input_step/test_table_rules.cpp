@@ -23,13 +23,13 @@ namespace tarvex::ui {
 namespace {
 
 // A bare host of the rules: a dialog whose panel holds the given tables.
-class Host : public QDialog, public VantorLayouts {
+class Host : public QDialog, public InputPanels {
  public:
   Host() {
     auto* root = new QVBoxLayout(this);
-    _panel = new QWidget;
-    panel_layout = new QVBoxLayout(_panel);
-    root->addWidget(_panel);
+    panel_frame = new QWidget;
+    panel_layout = new QVBoxLayout(panel_frame);
+    root->addWidget(panel_frame);
   }
   QTableWidget* add_table(int rows, int cols) {
     auto* t = new QTableWidget(rows, cols);
@@ -39,12 +39,12 @@ class Host : public QDialog, public VantorLayouts {
   QVBoxLayout* panel_layout;
 
  protected:
-  QDialog& _dialog() override { return *this; }
-  std::pair<QGroupBox*, QVBoxLayout*> _gb(const QString& title) override {
+  QDialog& dialog_of() override { return *this; }
+  std::pair<QGroupBox*, QVBoxLayout*> gb(const QString& title) override {
     auto* box = new QGroupBox(title);
     return {box, new QVBoxLayout(box)};
   }
-  void _bind_text(QLineEdit*, const QString&) override {}
+  void bind_text(QLineEdit*, const QString&) override {}
 };
 
 void settle() { QTest::qWait(10); }
@@ -131,11 +131,11 @@ TEST(TableRules, AllFixedColumnsFixTheWidthAStretchingOneOnlyTheMinimum) {
   fit_table_h(fixed);
   fit_table_h(stretch);
   settle();
-  const int lebar =
+  const int expected_width =
       fixed->horizontalHeader()->length() + 2 * fixed->frameWidth() +
       (fixed->verticalScrollBar()->isVisible() ? fixed->verticalScrollBar()->width() : 0);
-  EXPECT_EQ(fixed->minimumWidth(), lebar);
-  EXPECT_EQ(fixed->maximumWidth(), lebar);
+  EXPECT_EQ(fixed->minimumWidth(), expected_width);
+  EXPECT_EQ(fixed->maximumWidth(), expected_width);
   EXPECT_EQ(stretch->minimumWidth(),
             stretch->verticalHeader()->width() + 2 * stretch->frameWidth() + 4 + 120);
   EXPECT_EQ(stretch->maximumWidth(), QWIDGETSIZE_MAX);
@@ -161,17 +161,17 @@ TEST(TableRules, WidthRuleCountsContentTitlesAndTheCap) {
   const QAbstractItemView* view = t;
   const int title = t->horizontalHeader()->fontMetrics().horizontalAdvance("Wider title") + 22;
   ASSERT_GT(title, view->sizeHintForColumn(1) + 8);
-  ASSERT_LT(title, VantorLayouts::MAKS_KOLOM);
+  ASSERT_LT(title, InputPanels::MAX_COLUMN_WIDTH);
   const int expected = 2 * t->frameWidth() + 4 + (view->sizeHintForColumn(0) + 8) + title +
-                       VantorLayouts::MAKS_KOLOM + std::max(0, host.width() - t->width());
-  EXPECT_EQ(host._lebar_tanpa_potong(), expected);
+                       InputPanels::MAX_COLUMN_WIDTH + std::max(0, host.width() - t->width());
+  EXPECT_EQ(host.uncut_width(), expected);
 
   // A fixed column counts at least its width, above the cap too.
   t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
   t->setColumnWidth(0, 400);
-  EXPECT_EQ(host._lebar_tanpa_potong(), expected - (view->sizeHintForColumn(0) + 8) + 400);
+  EXPECT_EQ(host.uncut_width(), expected - (view->sizeHintForColumn(0) + 8) + 400);
   t->hide();
-  EXPECT_EQ(host._lebar_tanpa_potong(), 0);
+  EXPECT_EQ(host.uncut_width(), 0);
 }
 
 TEST(TableRules, GrowthNeverShrinksStaysOnScreenAndFollowsUpThreeTimes) {
@@ -184,32 +184,32 @@ TEST(TableRules, GrowthNeverShrinksStaysOnScreenAndFollowsUpThreeTimes) {
   const QRect available = host.screen()->availableGeometry();
 
   host.resize(120, 90);  // dragged smaller than the content
-  host._tumbuh_bila_kurang();
-  EXPECT_GE(host.width(), std::min(host._lebar_tanpa_potong(), available.width() - 40));
+  host.grow_if_short();
+  EXPECT_GE(host.width(), std::min(host.uncut_width(), available.width() - 40));
   EXPECT_GE(host.height(), std::min(host.sizeHint().height(), available.height() - 60));
 
   const QSize dragged(host.width() + 80, host.height() + 50);
   host.resize(dragged);
-  host._tumbuh_bila_kurang();
+  host.grow_if_short();
   EXPECT_EQ(host.size(), dragged);
 
   host.resize(available.width() + 300, available.height() + 300);
-  host._tumbuh_bila_kurang();
+  host.grow_if_short();
   EXPECT_EQ(host.size(), QSize(available.width() - 40, available.height() - 60));
 
   for (int i = 0; i < 6; ++i) {
     host.resize(100, 80);
-    host._tumbuh_bila_kurang();
+    host.grow_if_short();
     settle();
   }
-  EXPECT_EQ(host._lewatan, 3);
+  EXPECT_EQ(host.follow_ups, 3);
 
-  host._menumbuhkan = true;  // a call from within the rule's own resize
+  host.growing = true;  // a call from within the rule's own resize
   host.resize(100, 80);
   const QSize small = host.size();
-  host._tumbuh_bila_kurang();
+  host.grow_if_short();
   EXPECT_EQ(host.size(), small);
-  host._menumbuhkan = false;
+  host.growing = false;
 }
 
 TEST(TableRules, FitDueAfterItsTableIsGoneDoesNothing) {

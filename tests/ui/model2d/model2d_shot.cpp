@@ -51,7 +51,7 @@ void shoot(const std::string& name, const Json& project, const Json& profile,
   win.scene = &scene;
   win.view = view;
   win.current_step = "loads";
-  win._result_profile = profile;
+  win.result_profile = profile;
   auto* legend = new ProfileLegend(view);
   legend->set_selection(profile);
 
@@ -61,10 +61,10 @@ void shoot(const std::string& name, const Json& project, const Json& profile,
   legend->place(0);
   draw_model(win, project, true);
   QTest::qWait(100);  // the queued fit, then a paint
-  EXPECT_FALSE(win._fit_pending) << name;
-  if (close_up && win._pile_group) {
+  EXPECT_FALSE(win.fit_pending) << name;
+  if (close_up && win.pile_group) {
     view->setTransform(QTransform::fromScale(5, 5));
-    view->centerOn(win._pile_group->mapToScene(QPointF(204, 190)));
+    view->centerOn(win.pile_group->mapToScene(QPointF(204, 190)));
     QTest::qWait(50);
   }
 

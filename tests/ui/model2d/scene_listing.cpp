@@ -23,7 +23,7 @@ namespace tarvex::testing {
 
 namespace {
 
-std::string colour_text(const QColor& c) {
+std::string color_text(const QColor& c) {
   return (c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb)).toStdString();
 }
 
@@ -76,9 +76,9 @@ std::string style_text(const QPen& pen) {
 // The kind and geometry of an item; the most specific class first.
 std::pair<std::string, std::string> shape_of(const QGraphicsItem& item) {
   using namespace tarvex::ui;
-  if (auto* s = dynamic_cast<const _SectionRect*>(&item))
+  if (auto* s = dynamic_cast<const SectionRect*>(&item))
     return {"section-rect", rect_text(s->rect()) + " idx=" + std::to_string(s->idx())};
-  if (auto* s = dynamic_cast<const _SectionPoly*>(&item))
+  if (auto* s = dynamic_cast<const SectionPoly*>(&item))
     return {"section-poly", polygon_text(s->polygon()) + " idx=" + std::to_string(s->idx())};
   if (auto* t = dynamic_cast<const Texture*>(&item))
     return {"texture", "clip " + polygon_text(t->clip().toFillPolygon()) + " strokes " +
@@ -131,7 +131,7 @@ std::string flags_text(const QGraphicsItem& item) {
 
 std::string data_text(const QGraphicsItem& item) {
   std::string out;
-  for (int key : {0, 1, ui::DATA_ANOTASI, 8, 10, 11, 12, 13, ui::RESULT_TAG}) {
+  for (int key : {0, 1, ui::DATA_ANNOTATION, 8, 10, 11, 12, 13, ui::RESULT_TAG}) {
     const QVariant v = item.data(key);
     if (v.isValid())
       out += (out.empty() ? "" : " ") + std::to_string(key) + "=" + v.toString().toStdString();
@@ -153,19 +153,19 @@ std::string pts(std::initializer_list<QPointF> points) {
 
 std::string pen_text(const QPen& pen) {
   if (pen.style() == Qt::NoPen) return "none";
-  return colour_text(pen.color()) + " " + num(pen.widthF()) +
+  return color_text(pen.color()) + " " + num(pen.widthF()) +
          (pen.isCosmetic() ? " cosmetic " : " ") + style_text(pen);
 }
 
 std::string brush_text(const QBrush& brush) {
   if (brush.style() == Qt::NoBrush) return "none";
-  if (brush.style() == Qt::SolidPattern) return colour_text(brush.color());
+  if (brush.style() == Qt::SolidPattern) return color_text(brush.color());
   if (brush.style() == Qt::LinearGradientPattern) {
     const auto* g = static_cast<const QLinearGradient*>(brush.gradient());
     std::string out = "linear " + pt(g->start().x(), g->start().y()) + ">" +
                       pt(g->finalStop().x(), g->finalStop().y());
     for (const QGradientStop& stop : g->stops())
-      out += " " + num(stop.first) + ":" + colour_text(stop.second);
+      out += " " + num(stop.first) + ":" + color_text(stop.second);
     return out;
   }
   return "other";
@@ -208,8 +208,8 @@ Lines scene_listing(const QGraphicsScene& scene) {
   return out;
 }
 
-QPen cosmetic(const char* colour, double width, Qt::PenStyle style) {
-  QPen pen(QColor(colour), width, style);
+QPen cosmetic(const char* paint_color, double width, Qt::PenStyle style) {
+  QPen pen(QColor(paint_color), width, style);
   pen.setCosmetic(true);
   return pen;
 }

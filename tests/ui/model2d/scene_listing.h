@@ -44,7 +44,7 @@ std::string line(const std::string& kind, const std::string& geometry, const std
                  const std::string& data, const std::string& tooltip = "");
 
 // A cosmetic pen of a colour text.
-QPen cosmetic(const char* colour, double width, Qt::PenStyle style = Qt::SolidLine);
+QPen cosmetic(const char* paint_color, double width, Qt::PenStyle style = Qt::SolidLine);
 
 // The font of the drawing's labels as listed: the UI font stack at 7 pt.
 inline const std::string LABEL_FONT = "Segoe UI,Inter,Roboto,Helvetica Neue,Arial,sans-serif 7pt";

@@ -42,14 +42,14 @@ QRectF padded(const QRectF& r) {
 }
 
 // The view shows r whole, as large as it fits (inside the 2 px margin Qt
-// keeps) and centred.
+// keeps) and centered.
 void expect_fitted(ModelTab& tab, const QRectF& r) {
   const QRectF inner = QRectF(tab.view.viewport()->rect()).adjusted(2, 2, -2, -2);
   const double scale = std::min(inner.width() / r.width(), inner.height() / r.height());
   EXPECT_NEAR(tab.view.transform().m11(), scale, 1e-12 * scale);
   EXPECT_NEAR(tab.view.transform().m22(), scale, 1e-12 * scale);
-  const QPointF centre = tab.view.mapToScene(tab.view.viewport()->rect().center());
-  EXPECT_LE(QLineF(centre, r.center()).length(), 1.5 / scale);
+  const QPointF center_point = tab.view.mapToScene(tab.view.viewport()->rect().center());
+  EXPECT_LE(QLineF(center_point, r.center()).length(), 1.5 / scale);
 }
 
 TEST(ModelFit, QueuedForTheNextTurnOfTheEventLoop) {
@@ -57,9 +57,9 @@ TEST(ModelFit, QueuedForTheNextTurnOfTheEventLoop) {
   ASSERT_TRUE(tab.exposed);
   tab.draw(pile_project(), true);
   EXPECT_TRUE(tab.view.transform().isIdentity()) << "not before the loop turns";
-  EXPECT_TRUE(tab.win._fit_pending);
+  EXPECT_TRUE(tab.win.fit_pending);
   ModelTab::turn();
-  EXPECT_FALSE(tab.win._fit_pending);
+  EXPECT_FALSE(tab.win.fit_pending);
   expect_fitted(tab, padded(tab.scene.itemsBoundingRect()));
 
   // Without fit, and nothing owed, the user's zoom stays.
@@ -70,8 +70,8 @@ TEST(ModelFit, QueuedForTheNextTurnOfTheEventLoop) {
 }
 
 // A pile of 1,000 m reaches 12,000 scene units below its head, beyond the
-// least scrollable area of +-8,000: the fit still shows it whole, centred.
-TEST(ModelFit, ThousandMetrePileIsFittedWhole) {
+// least scrollable area of +-8,000: the fit still shows it whole, centered.
+TEST(ModelFit, ThousandMeterPileIsFittedWhole) {
   ModelTab tab("loads");
   ASSERT_TRUE(tab.exposed);
   Json p = pile_project();
@@ -93,9 +93,9 @@ TEST(ModelFit, TwoDrawingsBeforeTheLoopTurnsFitOnceToTheSecond) {
   big["layers"][0]["thickness"] = 80.0;
   tab.draw(big, true);
   tab.draw(pile_project(), false);  // still fitted: the fit is owed
-  EXPECT_EQ(tab.win._canvas_revision, 2);
+  EXPECT_EQ(tab.win.canvas_revision, 2);
   ModelTab::turn();
-  EXPECT_FALSE(tab.win._fit_pending);
+  EXPECT_FALSE(tab.win.fit_pending);
   expect_fitted(tab, padded(tab.scene.itemsBoundingRect()));
 }
 
@@ -104,11 +104,11 @@ TEST(ModelFit, AStaleFitDoesNothingAndStaysOwed) {
   tab.draw(pile_project(), true);
   tab.draw(model::new_project(), false);  // blank: queues nothing, supersedes the first
   ModelTab::turn();
-  EXPECT_TRUE(tab.win._fit_pending);
+  EXPECT_TRUE(tab.win.fit_pending);
   EXPECT_TRUE(tab.view.transform().isIdentity());
   tab.draw(pile_project(), false);
   ModelTab::turn();
-  EXPECT_FALSE(tab.win._fit_pending);
+  EXPECT_FALSE(tab.win.fit_pending);
   expect_fitted(tab, padded(tab.scene.itemsBoundingRect()));
 }
 
@@ -118,7 +118,7 @@ TEST(ModelFit, AnEmptyRectangleSettlesTheFitWithoutFitting) {
   tab.draw(pile_project(), true);
   tab.scene.clear();  // nothing left when the fit runs
   ModelTab::turn();
-  EXPECT_FALSE(tab.win._fit_pending);
+  EXPECT_FALSE(tab.win.fit_pending);
   EXPECT_EQ(tab.view.transform(), QTransform::fromScale(2, 2));
 }
 
@@ -132,7 +132,7 @@ TEST(ModelFit, DiesWithTheView) {
   delete win.view;  // its queued fit goes with it
   win.view = nullptr;
   ModelTab::turn();
-  EXPECT_TRUE(win._fit_pending);
+  EXPECT_TRUE(win.fit_pending);
 }
 
 TEST(SectionPick, TopmostSectionUnderThePoint) {
@@ -156,7 +156,7 @@ TEST(SectionPick, TopmostSectionUnderThePoint) {
     SCOPED_TRACE(r.name);
     ModelTab tab("loads");
     tab.draw(pile_project(r.batter));
-    const QPointF at = tab.win._pile_group ? tab.win._pile_group->mapToScene(r.at) : r.at;
+    const QPointF at = tab.win.pile_group ? tab.win.pile_group->mapToScene(r.at) : r.at;
     EXPECT_EQ(section_at(tab.scene, at), r.index);
   }
 }
@@ -181,7 +181,7 @@ TEST(SectionPick, DoubleClickReachesSectionEditing) {
     arm_section_editing(tab.win);
     tab.draw(pile_project(r.batter), true);
     ModelTab::turn();  // fitted
-    const QPointF scene_at = tab.win._pile_group ? tab.win._pile_group->mapToScene(r.at) : r.at;
+    const QPointF scene_at = tab.win.pile_group ? tab.win.pile_group->mapToScene(r.at) : r.at;
     QTest::mouseDClick(tab.view.viewport(), Qt::LeftButton, Qt::NoModifier,
                        tab.view.mapFromScene(scene_at));
     ModelTab::turn();  // the view hands the double-click on from the event loop
@@ -199,7 +199,7 @@ TEST(SectionPick, DrivenExampleFittedAndItsPileEditable) {
   arm_section_editing(tab.win);
   tab.draw(model::example_project("driven"), true);
   ModelTab::turn();
-  EXPECT_FALSE(tab.win._fit_pending);
+  EXPECT_FALSE(tab.win.fit_pending);
   expect_fitted(tab, padded(tab.scene.itemsBoundingRect()));
   QTest::mouseDClick(tab.view.viewport(), Qt::LeftButton, Qt::NoModifier,
                      tab.view.mapFromScene(QPointF(204, 10 * 12)));
@@ -210,16 +210,16 @@ TEST(SectionPick, DrivenExampleFittedAndItsPileEditable) {
 TEST(SectionPick, TurnedSectionsStillLightUnderThePointer) {
   ModelTab tab;
   tab.draw(pile_project(10));
-  ASSERT_NE(tab.win._pile_group, nullptr);
-  EXPECT_FALSE(tab.win._pile_group->handlesChildEvents());
-  auto* lower = dynamic_cast<_SectionRect*>(
-      tab.scene.itemAt(tab.win._pile_group->mapToScene(QPointF(206, 200)), QTransform()));
+  ASSERT_NE(tab.win.pile_group, nullptr);
+  EXPECT_FALSE(tab.win.pile_group->handlesChildEvents());
+  auto* lower = dynamic_cast<SectionRect*>(
+      tab.scene.itemAt(tab.win.pile_group->mapToScene(QPointF(206, 200)), QTransform()));
   ASSERT_NE(lower, nullptr);
   EXPECT_EQ(lower->idx(), 2);
   const QBrush drawn = lower->brush();
 
   QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
-  move.setScenePos(tab.win._pile_group->mapToScene(QPointF(206, 200)));
+  move.setScenePos(tab.win.pile_group->mapToScene(QPointF(206, 200)));
   QApplication::sendEvent(&tab.scene, &move);
   EXPECT_EQ(lower->brush(), QBrush(to_qcolor(C_HOVER)));
   move.setScenePos(QPointF(40, 100));

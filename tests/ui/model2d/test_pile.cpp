@@ -74,18 +74,18 @@ std::string plate(double y, double half) {
 
 // The open end: the inside between walls of drawn thickness wall, h px high.
 std::string open_end(double y, double half, double wall, double h, const char* fill,
-                     const std::string& kondisi) {
+                     const std::string& tip_condition) {
   return line(
       "rect",
       pt(204 - half + wall, y - h) + " " + testing::num(2 * (half - wall)) + "x" + testing::num(h),
-      "none", fill, 0, "no-buttons", "0=pile_tip", "Pile tip: " + kondisi);
+      "none", fill, 0, "no-buttons", "0=pile_tip", "Pile tip: " + tip_condition);
 }
 
 const std::string kGround =
     line("line", "14,0>394,0", "#716a5e 1.25 cosmetic solid", "none", 0, "no-buttons", "");
 
-std::string tip_label(const std::string& kondisi, double y, double half) {
-  return line("text", "'" + kondisi + "' " + testing::LABEL_FONT, "none", "#4a5963", 21,
+std::string tip_label(const std::string& tip_condition, double y, double half) {
+  return line("text", "'" + tip_condition + "' " + testing::LABEL_FONT, "none", "#4a5963", 21,
               "ignore-tf tf 4,4 @" + pt(204 + half + 5, y + 2), "0=pile_tip 7=true");
 }
 
@@ -299,7 +299,7 @@ TEST(PileDrawing, EdgeCases) {
     c.edit(p);
     tab.draw(p);
     EXPECT_EQ(only(testing::scene_listing(tab.scene), c.kinds), c.expected);
-    EXPECT_EQ(tab.win._pile_group, nullptr);  // upright
+    EXPECT_EQ(tab.win.pile_group, nullptr);  // upright
   }
 }
 
@@ -346,7 +346,7 @@ TEST(PileDrawing, ProfileAt72PxAlongEveryRow) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ModelTab tab;
-    tab.win._result_profile = three_point_profile();
+    tab.win.result_profile = three_point_profile();
     Json p = testing::bare_project();
     p["materials"] = Json::array({testing::material("m", "Clay")});
     p["layers"] = Json::array({testing::layer(12, "m")});
@@ -378,10 +378,10 @@ TEST(PileDrawing, BatterTurnsThePileAboutItsHead) {
     ModelTab tab("loads");
     p["pile"]["batter"] = r.batter;
     tab.draw(p);
-    ASSERT_EQ(tab.win._pile_group != nullptr, r.grouped);
+    ASSERT_EQ(tab.win.pile_group != nullptr, r.grouped);
     if (!r.grouped) continue;
 
-    QGraphicsItemGroup* group = tab.win._pile_group;
+    QGraphicsItemGroup* group = tab.win.pile_group;
     EXPECT_EQ(testing::item_line(*group),
               line("group", "origin 204,0 rotation " + testing::num(-r.batter), "none", "none", 0,
                    "", ""));

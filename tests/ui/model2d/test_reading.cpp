@@ -103,12 +103,12 @@ TEST(ModelReading, TheDrawingFixture) {
   ModelTab tab("loads");
   tab.draw(model::load_project(TARVEX_TEST_DATA "/ui/drawing.tvxp"), true);
   ModelTab::turn();
-  EXPECT_FALSE(tab.win._fit_pending);
-  ASSERT_NE(tab.win._pile_group, nullptr);
-  EXPECT_EQ(tab.win._pile_group->rotation(), -10.0);
+  EXPECT_FALSE(tab.win.fit_pending);
+  ASSERT_NE(tab.win.pile_group, nullptr);
+  EXPECT_EQ(tab.win.pile_group->rotation(), -10.0);
 
   std::vector<std::string> kinds, labels;
-  for (QGraphicsItem* item : tab.win._pile_group->childItems()) {
+  for (QGraphicsItem* item : tab.win.pile_group->childItems()) {
     kinds.push_back(testing::kind_of(testing::item_line(*item)));
   }
   EXPECT_EQ(kinds, (std::vector<std::string>{"section-poly", "section-rect", "line", "section-rect",

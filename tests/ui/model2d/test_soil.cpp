@@ -40,24 +40,24 @@ QPolygonF band_polygon(double top, double bottom) {
       {QPointF(24, top), QPointF(384, top), QPointF(384, bottom), QPointF(24, bottom)});
 }
 
-std::string band(double top, double bottom, const char* colour) {
+std::string band(double top, double bottom, const char* paint_color) {
   return line("polygon", pts({{24, top}, {384, top}, {384, bottom}, {24, bottom}}),
               "#a39e93 0.7 cosmetic solid",
-              testing::brush_text(soil_brush(QColor(colour), top, bottom)), 0, "no-buttons",
+              testing::brush_text(soil_brush(QColor(paint_color), top, bottom)), 0, "no-buttons",
               "0=geometry 12=soil");
 }
 
 // What the shared texture piece makes for this band, family and colour.
-std::string texture(double top, double bottom, const char* family, const char* colour) {
+std::string texture(double top, double bottom, const char* family, const char* paint_color) {
   QGraphicsScene scratch;
   return testing::item_line(
-      *soil_texture(scratch, band_polygon(top, bottom), family, QColor(colour)));
+      *soil_texture(scratch, band_polygon(top, bottom), family, QColor(paint_color)));
 }
 
 // The water-table marker as the shared piece draws it.
 Lines marker(double x, double y) {
   QGraphicsScene scratch;
-  _wt_symbol(scratch, x, y);
+  wt_symbol(scratch, x, y);
   return testing::scene_listing(scratch);
 }
 
@@ -103,15 +103,16 @@ TEST(SoilDrawing, EdgeCases) {
        {},
        [](ModelTab& t) {
          EXPECT_TRUE(t.view.transform().isIdentity());
-         const QPointF centre = t.view.mapToScene(t.view.viewport()->rect().center());
-         EXPECT_LE(QLineF(centre, QPointF(0, 0)).length(), 1.5) << centre.x() << "," << centre.y();
+         const QPointF center_point = t.view.mapToScene(t.view.viewport()->rect().center());
+         EXPECT_LE(QLineF(center_point, QPointF(0, 0)).length(), 1.5)
+             << center_point.x() << "," << center_point.y();
          ASSERT_TRUE(t.view.elev_ruler());
          EXPECT_EQ(*t.view.elev_ruler(), (CanvasView::ElevRuler{0.0, 12.0}));
          EXPECT_EQ(t.view.ruler_unit, "m");
-         EXPECT_EQ(t.win._canvas_revision, 1);
-         EXPECT_TRUE(t.win._fit_pending);
+         EXPECT_EQ(t.win.canvas_revision, 1);
+         EXPECT_TRUE(t.win.fit_pending);
          ModelTab::turn();
-         EXPECT_TRUE(t.win._fit_pending) << "a blank drawing queues no fit";
+         EXPECT_TRUE(t.win.fit_pending) << "a blank drawing queues no fit";
          EXPECT_TRUE(t.view.transform().isIdentity());
          // The owed fit is done by the next real drawing, called without fit.
          Json real = testing::bare_project();
@@ -119,8 +120,8 @@ TEST(SoilDrawing, EdgeCases) {
          real["layers"] = Json::array({testing::layer(30, "m1")});
          t.draw(real, false);
          ModelTab::turn();
-         EXPECT_FALSE(t.win._fit_pending);
-         EXPECT_EQ(t.win._canvas_revision, 2);
+         EXPECT_FALSE(t.win.fit_pending);
+         EXPECT_EQ(t.win.canvas_revision, 2);
          EXPECT_LT(t.view.transform().m11(), 1.0) << "a 30 m column fits at a smaller scale";
        },
        true},
@@ -129,8 +130,8 @@ TEST(SoilDrawing, EdgeCases) {
        {},
        {},
        [](ModelTab& t) {
-         EXPECT_EQ(t.win._canvas_revision, 1);
-         EXPECT_FALSE(t.win._fit_pending);
+         EXPECT_EQ(t.win.canvas_revision, 1);
+         EXPECT_FALSE(t.win.fit_pending);
          EXPECT_TRUE(t.view.elev_ruler());
        }},
       {"layers only: bands, textures, labels, ground, water; no pile",

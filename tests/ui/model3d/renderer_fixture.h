@@ -89,7 +89,7 @@ inline const QPolygonF& polygon(const Face3D& face) { return std::get<QPolygonF>
 inline std::vector<QGraphicsItem*> model_items(const QGraphicsScene& scene) {
   std::vector<QGraphicsItem*> out;
   for (QGraphicsItem* item : scene.items()) {
-    if (item->zValue() != 0.0 || item->data(ui::DATA_ANOTASI).toBool() ||
+    if (item->zValue() != 0.0 || item->data(ui::DATA_ANNOTATION).toBool() ||
         item->data(ui::DATA_TRIAD).toBool())
       continue;
     if (auto* line = dynamic_cast<QGraphicsLineItem*>(item);

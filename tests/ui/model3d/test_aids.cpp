@@ -34,7 +34,7 @@ std::vector<QGraphicsSimpleTextItem*> texts(const QGraphicsScene& scene) {
   std::vector<QGraphicsSimpleTextItem*> out;
   for (QGraphicsItem* item : scene.items(Qt::AscendingOrder))
     if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item);
-        t && !t->parentItem() && t->data(ui::DATA_ANOTASI).toBool())
+        t && !t->parentItem() && t->data(ui::DATA_ANNOTATION).toBool())
       out.push_back(t);
   return out;
 }
@@ -109,7 +109,7 @@ TEST(Aids3D, LayerLabelsArePushedDownInLayerOrder) {
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.name);
     Renderer3D fx;
-    fx.r._k3d = c.camera;
+    fx.r.k3d = c.camera;
     const Frame3D f = fx.frame(c.rec);
     ASSERT_EQ(f.labels.size(), c.texts.size());
     double last = -1e9;
@@ -146,7 +146,7 @@ TEST(Aids3D, LayerLabelsArePushedDownInLayerOrder) {
 
 TEST(Aids3D, CloseAnchorsPushTheSecondLabelDownWithASlantedLeader) {
   Renderer3D fx;
-  fx.r._k3d = Camera3D{0, 0};
+  fx.r.k3d = Camera3D{0, 0};
   const Frame3D f = fx.frame(soil_record({0.5, 1.0 / 3.0}));
   ASSERT_EQ(f.labels.size(), 2u);
   EXPECT_NEAR(f.labels[1].anchor.y() - f.labels[0].anchor.y(), 5.0, 1e-9);
@@ -286,7 +286,7 @@ TEST(Aids3D, HeadAndTipLabelsGiveThePileLengthInDisplayUnits) {
                                                              : QStringLiteral("Tip  (65.6168 ft)"));
     EXPECT_EQ(f.tip_label.text, tip);
     EXPECT_EQ(f.head_label.text, "Pile head (z = 0)");
-    const Projection3D proj = ui::Family3D::_kamera3d(34, 22);
+    const Projection3D proj = ui::PileRenderer3D::camera_3d_step(34, 22);
     EXPECT_EQ(f.head_label.at, proj(0, 0, 0).first + QPointF(30, -8));
     EXPECT_EQ(f.tip_label.at, proj(0, 0, 240).first + QPointF(8, -4));
 
@@ -305,7 +305,7 @@ TEST(Aids3D, BatteredPileLabelsFollowTheTiltedAxis) {
   rec.pile_batter_angle = 20.0;
   const Frame3D f = fx.frame(rec);
   const double b = 20.0 * std::numbers::pi / 180.0;
-  const Projection3D proj = ui::Family3D::_kamera3d(34, 22);
+  const Projection3D proj = ui::PileRenderer3D::camera_3d_step(34, 22);
   const QPointF tip = proj(120.0 * std::sin(b), 0.0, 120.0 * std::cos(b)).first;
   EXPECT_NEAR(f.tip_label.at.x(), tip.x() + 8.0, 1e-9);
   EXPECT_NEAR(f.tip_label.at.y(), tip.y() - 4.0, 1e-9);
@@ -316,7 +316,8 @@ TEST(Aids3D, BatteredPileLabelsFollowTheTiltedAxis) {
 // ---- axis triad -----------------------------------------------------------------------
 
 TEST(Aids3D, TriadArmsAtTheDefaultCamera) {
-  const auto t = ui::Family3D::triad_plan(ui::Family3D::_kamera3d(34, 22), 50.0, 0.0);
+  const auto t =
+      ui::PileRenderer3D::triad_plan(ui::PileRenderer3D::camera_3d_step(34, 22), 50.0, 0.0);
   const std::array<QPointF, 3> want = {QPointF(31.02, 7.84), QPointF(27.98, -15.54),
                                        QPointF(0.0, 32.0)};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -336,11 +337,11 @@ TEST(Aids3D, TriadItemsAndEndOnAxis) {
   for (const Case& c : {Case{{34, 22}, 10, true}, Case{{90, 0}, 7, false}}) {
     SCOPED_TRACE(c.items);
     Renderer3D fx;
-    fx.r._k3d = c.camera;
+    fx.r.k3d = c.camera;
     const Record3D rec = soil_record({6.0});
     const Frame3D f = fx.frame(rec);
     fx.draw(rec);
-    ASSERT_EQ(fx.r._triad_ref.size(), c.items);
+    ASSERT_EQ(fx.r.triad_ref.size(), c.items);
     EXPECT_EQ(f.triad.ends[0].has_value(), c.x_drawn);
     if (!c.x_drawn) {
       EXPECT_NEAR(f.triad.ends[1]->x(), 32.0, 1e-9);
@@ -348,26 +349,27 @@ TEST(Aids3D, TriadItemsAndEndOnAxis) {
       EXPECT_NEAR(f.triad.ends[2]->x(), 0.0, 1e-9);
       EXPECT_NEAR(f.triad.ends[2]->y(), 32.0, 1e-9);
     }
-    auto* anchor = dynamic_cast<QGraphicsRectItem*>(fx.r._triad_ref[0]);
+    auto* anchor = dynamic_cast<QGraphicsRectItem*>(fx.r.triad_ref[0]);
     ASSERT_NE(anchor, nullptr);
     EXPECT_TRUE(anchor->rect().isNull());
     EXPECT_EQ(anchor->pen().style(), Qt::NoPen);
     EXPECT_TRUE(anchor->flags() & QGraphicsItem::ItemIgnoresTransformations);
-    const QPointF corner =
-        ui::Family3D::_kamera3d(c.camera.yaw, c.camera.pitch)(-1.12 * f.B, -1.12 * f.B, f.ground_z)
-            .first;
+    const QPointF corner = ui::PileRenderer3D::camera_3d_step(c.camera.yaw, c.camera.pitch)(
+                               -1.12 * f.B, -1.12 * f.B, f.ground_z)
+                               .first;
     EXPECT_EQ(anchor->pos(), corner);
     EXPECT_EQ(f.triad.anchor, corner);
 
     std::size_t k = 1;
     for (std::size_t axis = 0; axis < 3; ++axis) {
       if (!f.triad.ends[axis]) continue;
-      const QColor colour(QString::fromUtf8(ui::Family3D::WARNA_SUMBU[axis].second.data(),
-                                            ui::Family3D::WARNA_SUMBU[axis].second.size()));
+      const QColor paint_color(
+          QString::fromUtf8(ui::PileRenderer3D::AXIS_COLOR[axis].second.data(),
+                            ui::PileRenderer3D::AXIS_COLOR[axis].second.size()));
       const QPointF end = *f.triad.ends[axis];
-      auto* line = dynamic_cast<QGraphicsLineItem*>(fx.r._triad_ref[k]);
-      auto* head = dynamic_cast<QGraphicsPolygonItem*>(fx.r._triad_ref[k + 1]);
-      auto* letter = dynamic_cast<QGraphicsSimpleTextItem*>(fx.r._triad_ref[k + 2]);
+      auto* line = dynamic_cast<QGraphicsLineItem*>(fx.r.triad_ref[k]);
+      auto* head = dynamic_cast<QGraphicsPolygonItem*>(fx.r.triad_ref[k + 1]);
+      auto* letter = dynamic_cast<QGraphicsSimpleTextItem*>(fx.r.triad_ref[k + 2]);
       ASSERT_TRUE(line && head && letter);
       for (QGraphicsItem* item :
            {static_cast<QGraphicsItem*>(line), static_cast<QGraphicsItem*>(head),
@@ -377,7 +379,7 @@ TEST(Aids3D, TriadItemsAndEndOnAxis) {
         EXPECT_FALSE(item->flags() & QGraphicsItem::ItemIgnoresTransformations);
       }
       EXPECT_EQ(line->line(), QLineF(QPointF(0, 0), end));
-      EXPECT_EQ(line->pen().color(), colour);
+      EXPECT_EQ(line->pen().color(), paint_color);
       EXPECT_DOUBLE_EQ(line->pen().widthF(), 1.6);
       EXPECT_TRUE(line->pen().isCosmetic());
       const QPolygonF tri = head->polygon();
@@ -386,14 +388,14 @@ TEST(Aids3D, TriadItemsAndEndOnAxis) {
       const QPointF base_mid = (tri[1] + tri[2]) / 2.0;
       EXPECT_NEAR(QLineF(end, base_mid).length(), 6.5, 1e-9);
       EXPECT_NEAR(QLineF(tri[1], tri[2]).length(), 5.2, 1e-9);
-      EXPECT_EQ(head->brush().color(), colour);
-      EXPECT_EQ(letter->text(), QString(QChar(ui::Family3D::WARNA_SUMBU[axis].first)));
+      EXPECT_EQ(head->brush().color(), paint_color);
+      EXPECT_EQ(letter->text(), QString(QChar(ui::PileRenderer3D::AXIS_COLOR[axis].first)));
       EXPECT_TRUE(letter->font().bold());
       EXPECT_EQ(letter->font().pointSize(), 7);
-      const QPointF centre = letter->pos() + letter->boundingRect().center();
+      const QPointF center_point = letter->pos() + letter->boundingRect().center();
       const QPointF want = end + end / 32.0 * 7.0;
-      EXPECT_NEAR(centre.x(), want.x(), 1e-9);
-      EXPECT_NEAR(centre.y(), want.y(), 1e-9);
+      EXPECT_NEAR(center_point.x(), want.x(), 1e-9);
+      EXPECT_NEAR(center_point.y(), want.y(), 1e-9);
       k += 3;
     }
     EXPECT_EQ(k, c.items);
@@ -404,8 +406,8 @@ TEST(Aids3D, TriadKeepsItsPixelsUnderZoomAndPanAndPaintsNothingItself) {
   Renderer3D fx;
   fx.view.resize(600, 400);
   fx.draw(soil_record({6.0}));
-  auto* anchor = fx.r._triad_ref[0];
-  auto* x_line = dynamic_cast<QGraphicsLineItem*>(fx.r._triad_ref[1]);
+  auto* anchor = fx.r.triad_ref[0];
+  auto* x_line = dynamic_cast<QGraphicsLineItem*>(fx.r.triad_ref[1]);
   ASSERT_NE(x_line, nullptr);
   auto on_screen = [&] {
     const QTransform t = x_line->deviceTransform(fx.view.viewportTransform());
@@ -428,13 +430,13 @@ TEST(Aids3D, TwoDrawingsLeaveOnlyTheSecondTriad) {
   Renderer3D fx;
   fx.draw(soil_record({6.0}));
   fx.draw(soil_record({6.0}));
-  ASSERT_EQ(fx.r._triad_ref.size(), 10u);
+  ASSERT_EQ(fx.r.triad_ref.size(), 10u);
   int in_scene = 0;
   for (QGraphicsItem* item : fx.scene.items())
     if (item->data(ui::DATA_TRIAD).toBool()) {
       ++in_scene;
-      EXPECT_NE(std::find(fx.r._triad_ref.begin(), fx.r._triad_ref.end(), item),
-                fx.r._triad_ref.end());
+      EXPECT_NE(std::find(fx.r.triad_ref.begin(), fx.r.triad_ref.end(), item),
+                fx.r.triad_ref.end());
     }
   EXPECT_EQ(in_scene, 10);
 }
@@ -482,7 +484,7 @@ TEST(Aids3D, LoadArrowFollowsTheArrowRule) {
     ASSERT_EQ(drawn.size(), c.drawn ? 1u : 0u);
     EXPECT_EQ(f.arrow.has_value(), c.drawn);
     if (!c.drawn) continue;
-    const Projection3D proj = ui::Family3D::_kamera3d(34, 22);
+    const Projection3D proj = ui::PileRenderer3D::camera_3d_step(34, 22);
     const double anchor = c.movement ? f.tip_z : 0.0;
     QPointF far = proj(0, 0, anchor - 62.0).first, close = proj(0, 0, anchor - 8.0).first;
     if (c.up) std::swap(far, close);
@@ -505,7 +507,7 @@ TEST(Aids3D, BatteredArrowAndProfileLieOnTheTiltedAxis) {
   ui::draw_model_3d(fx.scene, p, Camera3D{}, &fx.view, "loads", profile);
   const Frame3D f = ui::family_renderer(fx.scene)->frame_3d();
   const double b = 15.0 * std::numbers::pi / 180.0;
-  const Projection3D proj = ui::Family3D::_kamera3d(34, 22);
+  const Projection3D proj = ui::PileRenderer3D::camera_3d_step(34, 22);
   ASSERT_TRUE(f.arrow);
   const QPointF far = proj(-62.0 * std::sin(b), 0, -62.0 * std::cos(b)).first;
   EXPECT_NEAR(f.arrow->start.x(), far.x(), 1e-9);
@@ -611,7 +613,7 @@ TEST(Aids3D, AidsAreAddedInTheirOrderAfterTheModel) {
       if (first_leader < 0) first_leader = i;
       last_leader = i;
     }
-    if (item == ui::family_renderer(fx.scene)->_triad_ref[0]) anchor = i;
+    if (item == ui::family_renderer(fx.scene)->triad_ref[0]) anchor = i;
   }
   ASSERT_GE(first_leader, 0);
   EXPECT_LT(last_model, first_leader);

@@ -11,7 +11,7 @@
 namespace tarvex::testing {
 namespace {
 
-using ui::Family3D;
+using ui::PileRenderer3D;
 
 struct ProjectionCase {
   double yaw, pitch;
@@ -36,7 +36,7 @@ TEST(Camera3D, ProjectsTheTableOfPoints) {
   for (const ProjectionCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "camera (" << c.yaw << ", " << c.pitch << ") point ("
                                       << c.X << ", " << c.Y << ", " << c.Z << ")");
-    const auto [screen, depth] = Family3D::_kamera3d(c.yaw, c.pitch)(c.X, c.Y, c.Z);
+    const auto [screen, depth] = PileRenderer3D::camera_3d_step(c.yaw, c.pitch)(c.X, c.Y, c.Z);
     EXPECT_NEAR(screen.x(), c.sx, c.tol);
     EXPECT_NEAR(screen.y(), c.sy, c.tol);
     EXPECT_NEAR(depth, c.depth, c.tol);
@@ -47,16 +47,16 @@ TEST(Camera3D, OriginStaysAtTheOriginForEveryCamera) {
   const std::pair<double, double> cameras[] = {
       {0.0, 0.0}, {34.0, 22.0}, {-170.0, 88.0}, {725.5, -40.0}};
   for (const auto& [yaw, pitch] : cameras) {
-    const auto [screen, depth] = Family3D::_kamera3d(yaw, pitch)(0, 0, 0);
+    const auto [screen, depth] = PileRenderer3D::camera_3d_step(yaw, pitch)(0, 0, 0);
     EXPECT_EQ(screen, QPointF(0, 0));
     EXPECT_EQ(depth, 0.0);
   }
 }
 
 TEST(Camera3D, WholeTurnsGiveTheSameProjection) {
-  const auto a = Family3D::_kamera3d(34, 22)(13.0, -7.5, 40.0);
-  const auto b = Family3D::_kamera3d(394, 22)(13.0, -7.5, 40.0);
-  const auto c = Family3D::_kamera3d(34, 22 - 360)(13.0, -7.5, 40.0);
+  const auto a = PileRenderer3D::camera_3d_step(34, 22)(13.0, -7.5, 40.0);
+  const auto b = PileRenderer3D::camera_3d_step(394, 22)(13.0, -7.5, 40.0);
+  const auto c = PileRenderer3D::camera_3d_step(34, 22 - 360)(13.0, -7.5, 40.0);
   EXPECT_TRUE(near(a.first, b.first, 1e-9));
   EXPECT_NEAR(a.second, b.second, 1e-9);
   EXPECT_TRUE(near(a.first, c.first, 1e-9));
@@ -69,7 +69,7 @@ TEST(Camera3D, KeepsLengthsAndDotProductsOfRandomVectors) {
   std::uniform_real_distribution<double> coord(-500.0, 500.0);
   std::uniform_real_distribution<double> angle(-720.0, 720.0);
   for (int trial = 0; trial < 200; ++trial) {
-    const ui::Projection3D proj = Family3D::_kamera3d(angle(gen), angle(gen));
+    const ui::Projection3D proj = PileRenderer3D::camera_3d_step(angle(gen), angle(gen));
     const double a[3] = {coord(gen), coord(gen), coord(gen)};
     const double b[3] = {coord(gen), coord(gen), coord(gen)};
     const auto [pa, da] = proj(a[0], a[1], a[2]);
@@ -87,13 +87,13 @@ TEST(Camera3D, RendererWithoutCameraUsesTheDefaultPair) {
   Renderer3D fx;
   const Frame3D f = fx.frame(soil_record({5.0}));
   EXPECT_EQ(f.camera, (ui::Camera3D{34.0, 22.0}));
-  fx.r._k3d = ui::Camera3D{120.0, 35.0};
+  fx.r.k3d = ui::Camera3D{120.0, 35.0};
   EXPECT_EQ(fx.frame(soil_record({5.0})).camera, (ui::Camera3D{120.0, 35.0}));
 }
 
-TEST(Camera3D, TandaiTagsAndReturnsTheItem) {
+TEST(Camera3D, MarkTagsAndReturnsTheItem) {
   QGraphicsRectItem item;
-  EXPECT_EQ(ui::_tandai(&item, ui::DATA_TRIAD), &item);
+  EXPECT_EQ(ui::mark_aid(&item, ui::DATA_TRIAD), &item);
   EXPECT_EQ(item.data(8), QVariant(true));
   EXPECT_FALSE(item.data(7).isValid());
 }

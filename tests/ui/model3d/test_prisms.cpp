@@ -15,7 +15,7 @@ namespace tarvex::testing {
 namespace {
 
 using ui::Camera3D;
-using ui::Family3D;
+using ui::PileRenderer3D;
 
 std::size_t count(const Frame3D& f, FaceItem kind) { return faces_of(f, kind).size(); }
 
@@ -108,7 +108,7 @@ TEST(Prisms3D, SectionsOfNoLengthDrawNoPileAndNoSectionsDrawNone) {
 // Seen from above (yaw 0, pitch 90) screen (x, y) is world (X, -Y).
 QRectF top_cap_extent(const ui::Params3D& params, const std::string& shape) {
   Renderer3D fx;
-  fx.r._k3d = Camera3D{0, 90};
+  fx.r.k3d = Camera3D{0, 90};
   const Frame3D f = fx.frame(pile_record({section(shape, 0, 10, params)}));
   for (const Face3D* cap : faces_of(f, FaceItem::plain))
     if (cap->brush.color() == ui::to_qcolor("#CBD0CD").lighter(113))
@@ -130,7 +130,7 @@ TEST(Prisms3D, BatterLeansThePileAndKeepsCapsSquareToItsAxis) {
   for (const bool incl : {true, false}) {
     SCOPED_TRACE(incl);
     Renderer3D fx;
-    fx.r._k3d = Camera3D{0, 0};  // screen (x, y) is world (X, Z)
+    fx.r.k3d = Camera3D{0, 0};  // screen (x, y) is world (X, Z)
     Record3D rec = pile_record({section("round", 0, 10, {{"diameter", 600}})});
     rec.pile_batter_angle = 10.0;
     rec.options.incl_batter_slope = incl;
@@ -148,20 +148,21 @@ TEST(Prisms3D, BatterLeansThePileAndKeepsCapsSquareToItsAxis) {
       }
     }
     EXPECT_EQ(checked, 64u);
-    const ui::World3D axis_tip = f.titik_tiang(120.0, 0, 0);
+    const ui::World3D axis_tip = f.pile_point_at(120.0, 0, 0);
     EXPECT_NEAR(axis_tip.X, tip.x(), 1e-12);
     EXPECT_NEAR(axis_tip.Z, tip.y(), 1e-12);
   }
 }
 
 // The wall between outline points k and k + 1 of a 14 px round pile 10 m long.
-QPolygonF wall(const Frame3D& f, const Family3D& r, std::size_t k) {
-  const auto pts = r._profil_penampang("round", 14.0, 14.0);
+QPolygonF wall(const Frame3D& f, const PileRenderer3D& r, std::size_t k) {
+  const auto pts = r.section_outline("round", 14.0, 14.0);
   const QPointF a = pts[k], b = pts[(k + 1) % pts.size()];
   const ui::Projection3D& proj = *f.proj;
-  return QPolygonF(
-      {proj(f.titik_tiang(0, a.x(), a.y())).first, proj(f.titik_tiang(0, b.x(), b.y())).first,
-       proj(f.titik_tiang(120, b.x(), b.y())).first, proj(f.titik_tiang(120, a.x(), a.y())).first});
+  return QPolygonF({proj(f.pile_point_at(0, a.x(), a.y())).first,
+                    proj(f.pile_point_at(0, b.x(), b.y())).first,
+                    proj(f.pile_point_at(120, b.x(), b.y())).first,
+                    proj(f.pile_point_at(120, a.x(), a.y())).first});
 }
 
 const Face3D* face_with(const Frame3D& f, const QPolygonF& poly) {
@@ -181,7 +182,7 @@ TEST(Prisms3D, TheLitWallTurnsWithTheCamera) {
   for (const auto& [yaw, lit] : cases) {
     SCOPED_TRACE(yaw);
     Renderer3D fx;
-    fx.r._k3d = Camera3D{yaw, 22};
+    fx.r.k3d = Camera3D{yaw, 22};
     const Frame3D f = fx.frame(pile_record({section("round", 0, 10, {{"diameter", 600}})}));
     int brightest = 0, darkest = 255;
     for (const Face3D* face : faces_of(f, FaceItem::solid)) {
@@ -228,16 +229,16 @@ TEST(Prisms3D, SubpathsRunCounterClockwiseAndSkipNonFinitePoints) {
   const QPolygonF cw({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
   const QPolygonF ccw({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
   for (const QPolygonF& poly : {cw, ccw}) {
-    const QList<QPolygonF> sub = Family3D::_subjalur(poly).toSubpathPolygons();
+    const QList<QPolygonF> sub = PileRenderer3D::subpath(poly).toSubpathPolygons();
     ASSERT_EQ(sub.size(), 1);
     double sum = 0;
     for (qsizetype i = 0; i + 1 < sub[0].size(); ++i)
       sum += sub[0][i].x() * sub[0][i + 1].y() - sub[0][i + 1].x() * sub[0][i].y();
     EXPECT_GT(sum, 0.0);
   }
-  EXPECT_EQ(Family3D::_subjalur(ccw).toSubpathPolygons()[0][1], QPointF(1, 0));
+  EXPECT_EQ(PileRenderer3D::subpath(ccw).toSubpathPolygons()[0][1], QPointF(1, 0));
   const QPolygonF bad({{0, 0}, {1, std::numeric_limits<double>::quiet_NaN()}, {1, 1}});
-  EXPECT_TRUE(Family3D::_subjalur(bad).isEmpty());
+  EXPECT_TRUE(PileRenderer3D::subpath(bad).isEmpty());
 }
 
 // ---- section sizes and outlines ----
@@ -270,10 +271,10 @@ TEST(Outlines3D, SizesPerAxisFromTheKeyTable) {
   for (const DimCase& c : cases) {
     SCOPED_TRACE(c.shape + " " + c.axis);
     const Section3D sec{0, 1, c.params, c.shape};
-    EXPECT_EQ(Family3D::_dim_penampang(sec, c.axis, c.shape), c.size);
+    EXPECT_EQ(PileRenderer3D::section_extent(sec, c.axis, c.shape), c.size);
   }
   const Section3D rect{0, 1, {{"width", 400}, {"depth", 250}, {"diameter", 900}}, "round"};
-  EXPECT_EQ(Family3D::_dim_penampang(rect, 'y'), (std::pair{250.0, 250.0}));
+  EXPECT_EQ(PileRenderer3D::section_extent(rect, 'y'), (std::pair{250.0, 250.0}));
 }
 
 TEST(Outlines3D, PointCountsDependOnTheShapeOnly) {
@@ -282,19 +283,19 @@ TEST(Outlines3D, PointCountsDependOnTheShapeOnly) {
                                                         {"h", 12},     {"rect", 4},  {"user", 4}};
   for (const auto& [shape, n] : counts)
     for (const double size : {0.5, 14.0, 900.0})
-      EXPECT_EQ(fx.r._profil_penampang(shape, size, size / 2).size(), n) << shape;
+      EXPECT_EQ(fx.r.section_outline(shape, size, size / 2).size(), n) << shape;
 }
 
 TEST(Outlines3D, HOutlineTakesDefaultOrGivenThicknesses) {
   Renderer3D fx;
-  auto h = fx.r._profil_penampang("h", 300, 300);
+  auto h = fx.r.section_outline("h", 300, 300);
   EXPECT_TRUE(near(h[2], QPointF(150, -126)));
   EXPECT_TRUE(near(h[3], QPointF(7.5, -126)));
   const ui::Params3D zero{{"flange_thickness", 0}};
-  h = fx.r._profil_penampang("h", 300, 300, &zero);
+  h = fx.r.section_outline("h", 300, 300, &zero);
   EXPECT_TRUE(near(h[2], QPointF(150, -126)));
   const ui::Params3D given{{"flange_thickness", 20}, {"web_thickness", 10}};
-  h = fx.r._profil_penampang("h", 300, 300, &given);
+  h = fx.r.section_outline("h", 300, 300, &given);
   EXPECT_TRUE(near(h[2], QPointF(150, -130)));
   EXPECT_TRUE(near(h[3], QPointF(5, -130)));
   EXPECT_TRUE(near(h[0], QPointF(-150, -150)));
@@ -303,12 +304,12 @@ TEST(Outlines3D, HOutlineTakesDefaultOrGivenThicknesses) {
 
 TEST(Outlines3D, OctagonAndEllipsePoints) {
   Renderer3D fx;
-  const auto oct = fx.r._profil_penampang("octagon", 2, 2);
+  const auto oct = fx.r.section_outline("octagon", 2, 2);
   EXPECT_NEAR(oct[0].x(), 0.92388, 5e-6);
   EXPECT_NEAR(oct[0].y(), 0.38268, 5e-6);
   EXPECT_NEAR(oct[7].x(), 0.92388, 5e-6);  // a flat side faces +dx
   EXPECT_NEAR(oct[2].y(), 0.92388, 5e-6);  // and one faces +dy
-  const auto ellipse = fx.r._profil_penampang("round", 2, 1);
+  const auto ellipse = fx.r.section_outline("round", 2, 1);
   EXPECT_TRUE(near(ellipse[0], QPointF(1, 0)));
   EXPECT_TRUE(near(ellipse[16], QPointF(0, 0.5), 1e-12));
 }

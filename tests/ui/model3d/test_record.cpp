@@ -50,7 +50,7 @@ Json project() {
   return p;
 }
 
-TEST(Record3D, SectionsTurnIntoMillimetreParamsAndShapeCodes) {
+TEST(Record3D, SectionsTurnIntoMillimeterParamsAndShapeCodes) {
   Json p = project();
   Json taper = section_row("Circular", 4.0, 0.6);
   taper["diameter_bottom"] = 0.4;
@@ -140,22 +140,22 @@ TEST(Record3D, WaterOnlyWhenEnabledAndPileHeadFromTheBatter) {
   EXPECT_DOUBLE_EQ(rec.pile_batter_angle, 20.0);
   EXPECT_NEAR(rec.pile_head_above_ground, 2.0 * std::cos(20.0 * M_PI / 180.0), 1e-12);
   EXPECT_DOUBLE_EQ(rec.ground_slope_angle, 0.0);
-  EXPECT_FALSE(rec._blank);
+  EXPECT_FALSE(rec.blank);
 }
 
 TEST(Record3D, HooksFollowTheDisplayUnits) {
   ui::Axial3D r;
-  EXPECT_DOUBLE_EQ(r._length_px(), 12.0);
-  EXPECT_DOUBLE_EQ(r._fd(2.5), 2.5);
+  EXPECT_DOUBLE_EQ(r.length_px(), 12.0);
+  EXPECT_DOUBLE_EQ(r.fd(2.5), 2.5);
   EXPECT_EQ(r.units("depth"), "m");
   EXPECT_EQ(r.units("diameter"), "mm");
   r.system = "US";
-  EXPECT_DOUBLE_EQ(r._fd(1.0), 3.280839895013123);
+  EXPECT_DOUBLE_EQ(r.fd(1.0), 3.280839895013123);
   EXPECT_EQ(r.units("depth"), "ft");
   EXPECT_EQ(r.units("length"), r.units("depth"));
   EXPECT_EQ(r.units("diameter"), "in");
   EXPECT_EQ(r.units("%"), "%");
-  EXPECT_EQ(r._bentuk_penampang(Section3D{0, 1, {}, "h"}), "h");
+  EXPECT_EQ(r.section_shape(Section3D{0, 1, {}, "h"}), "h");
 }
 
 TEST(Record3D, UsProjectGivesTheSameRecordAndItsOwnSystem) {
@@ -182,7 +182,7 @@ TEST(Record3D, EntryKeepsItsRendererOnTheSceneAndReplacesIt) {
   ASSERT_TRUE(first);
   EXPECT_EQ(first->parent(), &fx.scene);
   EXPECT_EQ(first->view, &fx.view);
-  EXPECT_EQ(first->_k3d, (Camera3D{50, 30}));
+  EXPECT_EQ(first->k3d, (Camera3D{50, 30}));
   EXPECT_EQ(first->current_step, "loads");
   EXPECT_FALSE(first->own_view);
   EXPECT_TRUE(fx.view.model_3d);
@@ -229,7 +229,7 @@ TEST(Record3D, BlankOrEmptyProjectsLeaveTheSceneEmpty) {
   p["_blank"] = true;
   ui::draw_model_3d(fx.scene, p, Camera3D{}, &fx.view);
   EXPECT_TRUE(fx.scene.items().isEmpty());
-  EXPECT_TRUE(ui::family_renderer(fx.scene)->proj._blank);
+  EXPECT_TRUE(ui::family_renderer(fx.scene)->proj.blank);
 }
 
 }  // namespace

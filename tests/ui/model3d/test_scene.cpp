@@ -26,7 +26,7 @@ TEST(Scene3D, BlankRecordClearsTheSceneAndSwitchesTheRulersOff) {
   Renderer3D fx;
   fx.scene.addRect(0, 0, 10, 10);
   Record3D rec = soil_record({5.0});
-  rec._blank = true;
+  rec.blank = true;
   fx.draw(rec);
   EXPECT_TRUE(fx.scene.items().isEmpty());
   EXPECT_TRUE(fx.view.model_3d);
@@ -104,7 +104,7 @@ TEST(Scene3D, GroundSlopeIsClampedReversedOrIgnored) {
   for (const SlopeCase& c : cases) {
     SCOPED_TRACE(c.angle);
     Renderer3D fx;
-    fx.r._k3d = Camera3D{0, 0};
+    fx.r.k3d = Camera3D{0, 0};
     Record3D rec = soil_record({10.0});
     rec.pile_head_above_ground = 2.0;
     rec.ground_slope_angle = c.angle;
@@ -130,7 +130,7 @@ bool level_face_at(const Frame3D& f, double y) {
 
 TEST(Scene3D, EmptyLayersAreSkippedButKeepTheirNumbers) {
   Renderer3D fx;
-  fx.r._k3d = Camera3D{0, 0};
+  fx.r.k3d = Camera3D{0, 0};
   Frame3D f = fx.frame(soil_record({3.0, 0.0, 4.0}));
   EXPECT_EQ(f.faces.size(), 11u);  // five faces, then six with the bottom
   ASSERT_EQ(f.soil_labels.size(), 2u);
@@ -171,9 +171,9 @@ TEST(Scene3D, OneLayerGivesSixTranslucentFacesAndFourGroundLines) {
   EXPECT_EQ(alphas, (std::multiset<int>{48, 48, 40, 40, 54, 40}));
 }
 
-TEST(Scene3D, LayerWithoutAValidSoilTakesItsPositionsColour) {
+TEST(Scene3D, LayerWithoutAValidSoilTakesItsPositionsColor) {
   Renderer3D fx;
-  fx.r._k3d = Camera3D{0, 90};  // from above: the top face is the whole block
+  fx.r.k3d = Camera3D{0, 90};  // from above: the top face is the whole block
   Record3D rec = soil_record({5.0, 5.0});
   rec.layers[1].soil_idx = 5;
   rec.soils.push_back({"Third", std::string("#102030")});

@@ -36,7 +36,7 @@ TEST(Ambiguity, DecimalCommaWithPointGroups) {
       {"1,000,000", false},  {"2,5", false},
       {"", false},           {"abc", false},
   };
-  for (const Row& row : rows) EXPECT_EQ(angka_ambigu(row.text, de), row.ambiguous) << row.text;
+  for (const Row& row : rows) EXPECT_EQ(ambiguous_number(row.text, de), row.ambiguous) << row.text;
 }
 
 TEST(Ambiguity, DecimalPointWithCommaGroups) {
@@ -50,7 +50,7 @@ TEST(Ambiguity, DecimalPointWithCommaGroups) {
       {"1,000e2", false}, {"1.000", false},    // the program's own display writes such numbers
       {"200.000", false}, {"1.234.567", false},
   };
-  for (const Row& row : rows) EXPECT_EQ(angka_ambigu(row.text, us), row.ambiguous) << row.text;
+  for (const Row& row : rows) EXPECT_EQ(ambiguous_number(row.text, us), row.ambiguous) << row.text;
 }
 
 TEST(Ambiguity, NothingForOtherSeparatorPairs) {
@@ -59,34 +59,34 @@ TEST(Ambiguity, NothingForOtherSeparatorPairs) {
   for (const char* name : {"fr_FR", "de_CH", "ar_EG"}) {
     const QLocale locale(QString::fromLatin1(name));
     for (const char* text : {"200.000", "1.234.567", "1,000", "12,345,678", "2*1.000", "2^1,000"})
-      EXPECT_FALSE(angka_ambigu(text, locale)) << name << " " << text;
+      EXPECT_FALSE(ambiguous_number(text, locale)) << name << " " << text;
   }
 }
 
 TEST(Ambiguity, WholeTextForOneNumber) {
   const QLocale de(QStringLiteral("de_DE"));
   const QLocale us(QStringLiteral("en_US"));
-  EXPECT_TRUE(_scalar_angka_ambigu(" 200.000\t", de));
-  EXPECT_TRUE(_scalar_angka_ambigu("+1.500", de));
-  EXPECT_TRUE(_scalar_angka_ambigu("-1,500", us));
-  EXPECT_FALSE(_scalar_angka_ambigu("2*1.000", de));  // more than one number
-  EXPECT_FALSE(_scalar_angka_ambigu("1234.000", de));
-  EXPECT_FALSE(_scalar_angka_ambigu("1.00", de));
+  EXPECT_TRUE(scalar_number_ambiguous(" 200.000\t", de));
+  EXPECT_TRUE(scalar_number_ambiguous("+1.500", de));
+  EXPECT_TRUE(scalar_number_ambiguous("-1,500", us));
+  EXPECT_FALSE(scalar_number_ambiguous("2*1.000", de));  // more than one number
+  EXPECT_FALSE(scalar_number_ambiguous("1234.000", de));
+  EXPECT_FALSE(scalar_number_ambiguous("1.00", de));
   // Any decimal digit counts, not only 0 to 9.
-  EXPECT_TRUE(_scalar_angka_ambigu("\u0661.\u0662\u0663\u0664", de));
-  EXPECT_FALSE(_scalar_angka_ambigu("200.000", us));
+  EXPECT_TRUE(scalar_number_ambiguous("\u0661.\u0662\u0663\u0664", de));
+  EXPECT_FALSE(scalar_number_ambiguous("200.000", us));
 }
 
 TEST(Ambiguity, WithoutALocaleAsksTheDefaultOnEveryCall) {
   {
     tarvex::testing::DefaultLocale de("de_DE");
-    EXPECT_TRUE(angka_ambigu("200.000"));
-    EXPECT_FALSE(angka_ambigu("1,000"));
+    EXPECT_TRUE(ambiguous_number("200.000"));
+    EXPECT_FALSE(ambiguous_number("1,000"));
   }
   {
     tarvex::testing::DefaultLocale us("en_US");
-    EXPECT_FALSE(angka_ambigu("200.000"));
-    EXPECT_TRUE(angka_ambigu("1,000"));
+    EXPECT_FALSE(ambiguous_number("200.000"));
+    EXPECT_TRUE(ambiguous_number("1,000"));
   }
 }
 

@@ -21,7 +21,8 @@ using tarvex::testing::DefaultLocale;
 
 namespace {
 
-const QString kAmbiguous = QString::fromUtf8(PESAN_ANGKA_AMBIGU.data(), PESAN_ANGKA_AMBIGU.size());
+const QString kAmbiguous =
+    QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE.data(), AMBIGUOUS_NUMBER_MESSAGE.size());
 
 bool marked(const QLineEdit& le) { return le.property("invalid") == QVariant(true); }
 

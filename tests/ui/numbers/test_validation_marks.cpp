@@ -29,7 +29,7 @@ namespace {
 
 bool marked(const QLineEdit& le) { return le.property("invalid") == QVariant(true); }
 
-const std::map<std::string, std::string> kColours = {{"error_bg", "#FAE8E6"}, {"error", "#B3261E"}};
+const std::map<std::string, std::string> kColors = {{"error_bg", "#FAE8E6"}, {"error", "#B3261E"}};
 
 }  // namespace
 
@@ -72,7 +72,8 @@ TEST(FloatValidation, CheckAndTooltip) {
     bool acceptable;
     QString tooltip;
   };
-  const QString ambiguous = QString::fromUtf8(PESAN_ANGKA_AMBIGU.data(), PESAN_ANGKA_AMBIGU.size());
+  const QString ambiguous =
+      QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE.data(), AMBIGUOUS_NUMBER_MESSAGE.size());
   const Row rows[] = {
       // The worked tooltips, two blanks after the full stop.
       {"en_US", 0, 10, false, "12", false, "Value must be between 0 and 10.  Current: 12"},
@@ -205,7 +206,7 @@ TEST_P(CellMarks, MarkAndClearWithoutItemChanged) {
   table.blockSignals(c.blocked_before);
   QSignalSpy changed(&table, &QTableWidget::itemChanged);
 
-  mark_cell_error(item, "Depth must be positive.", kColours);
+  mark_cell_error(item, "Depth must be positive.", kColors);
   EXPECT_EQ(item->data(CELL_ERROR_ROLE).toString(), "Depth must be positive.");
   EXPECT_EQ(item->background().color(), QColor("#FAE8E6"));
   EXPECT_EQ(item->background().style(), Qt::SolidPattern);
@@ -235,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, CellMarks,
                            return std::string(info.param.blocked_before ? "BlockedTable" : "Table");
                          });
 
-TEST(CellMarkColours, MissingColourKeepsTheCallersBlocking) {
+TEST(CellMarkColors, MissingColorKeepsTheCallersBlocking) {
   for (const bool blocked_before : {false, true}) {
     QTableWidget table(1, 1);
     auto* item = new QTableWidgetItem("1");
@@ -250,19 +251,19 @@ TEST(CellMarkColours, MissingColourKeepsTheCallersBlocking) {
   }
 }
 
-TEST(CellMarkColours, AnyMappingOfColourTexts) {
+TEST(CellMarkColors, AnyMappingOfColorTexts) {
   QTableWidgetItem item("1");
   const QMap<QString, QString> qt_map = {{"error_bg", "#FAE8E6"}, {"error", "#B3261E"}};
   mark_cell_error(&item, "m", qt_map);
   EXPECT_EQ(item.background().color(), QColor("#FAE8E6"));
-  const std::map<std::string_view, QColor, std::less<>> colours = {{"error_bg", QColor(1, 2, 3)},
-                                                                   {"error", QColor(4, 5, 6)}};
-  mark_cell_error(&item, "n", colours);
+  const std::map<std::string_view, QColor, std::less<>> colors = {{"error_bg", QColor(1, 2, 3)},
+                                                                  {"error", QColor(4, 5, 6)}};
+  mark_cell_error(&item, "n", colors);
   EXPECT_EQ(item.foreground().color(), QColor(4, 5, 6));
   EXPECT_EQ(item.data(CELL_ERROR_ROLE).toString(), "n");
 }
 
-TEST(JalankanModal, ReturnsTheCodeAndDeletesOnTheNextTurn) {
+TEST(RunModal, ReturnsTheCodeAndDeletesOnTheNextTurn) {
   QWidget window;
   auto* dlg = new QDialog(&window);
   auto* field = new QLineEdit(dlg);
@@ -271,7 +272,7 @@ TEST(JalankanModal, ReturnsTheCodeAndDeletesOnTheNextTurn) {
     field->setText("42");
     dlg->done(7);
   });
-  EXPECT_EQ(jalankan_modal(dlg), 7);
+  EXPECT_EQ(run_modal(dlg), 7);
   ASSERT_TRUE(alive) << "still readable right after the run";
   EXPECT_EQ(field->text(), "42");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -279,12 +280,12 @@ TEST(JalankanModal, ReturnsTheCodeAndDeletesOnTheNextTurn) {
   EXPECT_TRUE(window.findChildren<QDialog*>().isEmpty());
 }
 
-TEST(JalankanModal, ADialogThatDeletesItselfOnClose) {
+TEST(RunModal, ADialogThatDeletesItselfOnClose) {
   auto* dlg = new QDialog;
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   QPointer<QDialog> alive(dlg);
   QTimer::singleShot(0, dlg, [dlg] { dlg->accept(); });
-  EXPECT_EQ(jalankan_modal(dlg), QDialog::Accepted);
+  EXPECT_EQ(run_modal(dlg), QDialog::Accepted);
   EXPECT_FALSE(alive);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

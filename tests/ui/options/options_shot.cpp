@@ -42,7 +42,7 @@ TEST(OptionsShot, StepAndUnitsPage) {
   AxialOptionsDialog o(*d);
   o.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
-  o.lst_kategori->setCurrentRow(1);
+  o.category_list->setCurrentRow(1);
   o.unit_buttons.at("US")->click();
   QTest::qWait(150);
   EXPECT_EQ(o.stack->currentIndex(), 1);

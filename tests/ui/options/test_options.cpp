@@ -52,14 +52,14 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   EXPECT_EQ(d->opt_summary->objectName(), "ResultCard");
   const auto before = history().size();
   const auto undo_before = w.undo_stack.size();
-  const int revision = w._host._canvas_revision;
+  const int revision = w.host.canvas_revision;
 
   bool ran = false;
   testing::on_options_dialog(
       [&](O& o) {
         EXPECT_EQ(o.windowTitle(), "Program Options and Settings");
         EXPECT_EQ(o.stack->currentIndex(), 0);
-        QListWidget* list = o.lst_kategori;
+        QListWidget* list = o.category_list;
         ASSERT_EQ(list->item(1)->text(), "Units");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualItemRect(list->item(1)).center());
@@ -81,7 +81,7 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
         EXPECT_EQ(testing::unit_of(*o.axial_form, "shaft_start"), "ft");
         EXPECT_EQ(testing::unit_of(*o.axial_form, "increment"), "ft");
         EXPECT_EQ(testing::unit_of(*o.elevation_form, "surface_elevation"), "ft");
-        EXPECT_GT(w._host._canvas_revision, revision);
+        EXPECT_GT(w.host.canvas_revision, revision);
         // Every section length, now shown in feet.
         ASSERT_EQ(d->draft["sections"].size(), old["sections"].size());
         for (std::size_t i = 0; i < old["sections"].size(); ++i)
@@ -156,7 +156,7 @@ bool greyed_with(QWidget* w, const QString& reason) {
   return w && !w->isEnabled() && w->toolTip() == reason;
 }
 
-QLabel* label_of(const InputForm& form, const char* key) { return form._labels().value(key); }
+QLabel* label_of(const InputForm& form, const char* key) { return form.field_labels().value(key); }
 
 TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
   const Json base_project = driven();

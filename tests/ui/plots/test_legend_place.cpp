@@ -23,7 +23,7 @@ TEST(EmptiestCorner, Cases) {
   struct Case {
     const char* edge;
     SeriesList series;
-    bool terbalik;
+    bool reversed;
     std::optional<Corner> expected;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -49,14 +49,14 @@ TEST(EmptiestCorner, Cases) {
        Corner::right_bottom},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(emptiest_corner(c.series, c.terbalik), c.expected) << c.edge;
+    EXPECT_EQ(emptiest_corner(c.series, c.reversed), c.expected) << c.edge;
 }
 
 TEST(CornerCounts, RegionBoundsIncluded) {
   // u = 0.55 and v = 0.7 are in the right-top region; 0.45 and 0.3 in left-bottom.
   const SeriesList s = one({{0, 0}, {100, 100}, {55, 70}, {45, 30}, {50, 50}});
-  const std::array<long long, 4> isi = corner_counts(s, false);
-  EXPECT_EQ(isi, (std::array<long long, 4>{2, 0, 0, 2}));
+  const std::array<long long, 4> content = corner_counts(s, false);
+  EXPECT_EQ(content, (std::array<long long, 4>{2, 0, 0, 2}));
 }
 
 namespace {
@@ -122,6 +122,6 @@ TEST(LegendPlacement, LegendGoneBeforeThePlacementRuns) {
   redraw_series(pw, one({{0, 0}, {1, 1}}), true, false);  // no legend now
   QApplication::processEvents();
   EXPECT_EQ(pw->legend, nullptr);
-  _letak_legenda(pw, one({{0, 0}}));  // called directly: nothing to do, nothing thrown
+  place_legend(pw, one({{0, 0}}));  // called directly: nothing to do, nothing thrown
   delete pw;
 }

@@ -1,4 +1,4 @@
-// Filling plots: colours and marker shapes by position, marker thinning, the
+// Filling plots: colors and marker shapes by position, marker thinning, the
 // legend and its rows, one-curve additions.
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ struct Plot {
 
 }  // namespace
 
-TEST(PlotSeries, ColourAndShapeByPositionSkipsCounted) {
+TEST(PlotSeries, ColorAndShapeByPositionSkipsCounted) {
   Plot p;
   redraw_series(p.pw, {{"empty", "", {}}, {"A", "", line(3)}, {"B", "#123456", line(3)}});
   ASSERT_EQ(p.pw->plottableCount(), 2);
@@ -71,7 +71,7 @@ TEST(PlotSeries, ColourAndShapeByPositionSkipsCounted) {
   EXPECT_EQ(legend_rows(p.pw), QStringList({"A", "B"}));
 }
 
-TEST(PlotSeries, HollowMarkerInTheSeriesColour) {
+TEST(PlotSeries, HollowMarkerInTheSeriesColor) {
   Plot p;
   redraw_series(p.pw, {{"A", "", line(5)}});
   const QCPScatterStyle style = curve(p.pw, 0)->scatterStyle();

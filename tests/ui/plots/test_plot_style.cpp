@@ -177,14 +177,14 @@ TEST(MirrorAxes, TopAndRightFollowRangeAndDirection) {
 }
 
 TEST(Font, UiStackAtThePointSize) {
-  const QFont plain = _font(9);
+  const QFont plain = axis_font(9);
   EXPECT_EQ(plain.families().value(0), "Segoe UI");
   EXPECT_EQ(plain.pointSize(), 9);
   EXPECT_FALSE(plain.bold());
-  expect_bold_ui_font(_font(8, true), 8, "bold");
+  expect_bold_ui_font(axis_font(8, true), 8, "bold");
 }
 
-TEST(NamaLegenda, EscapesMarkupAndNothingElse) {
+TEST(LegendName, EscapesMarkupAndNothingElse) {
   struct Case {
     QString name, expected;
   };
@@ -196,9 +196,9 @@ TEST(NamaLegenda, EscapesMarkupAndNothingElse) {
       {"\"Soft\" clay's", "\"Soft\" clay's"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(nama_legenda(c.name), c.expected) << c.name.toStdString();
-  EXPECT_EQ(nama_legenda(std::optional<QString>()), std::nullopt);
-  EXPECT_EQ(nama_legenda(std::optional<QString>("a>b")), std::optional<QString>("a&gt;b"));
+  for (const Case& c : cases) EXPECT_EQ(legend_name(c.name), c.expected) << c.name.toStdString();
+  EXPECT_EQ(legend_name(std::optional<QString>()), std::nullopt);
+  EXPECT_EQ(legend_name(std::optional<QString>("a>b")), std::optional<QString>("a&gt;b"));
 }
 
 TEST(PlotMenu, ShowAllAndExportImage) {

@@ -86,7 +86,7 @@ TEST(PlainDecimalLabels, AsLongAsTheShorterList) {
 TEST(PlainDecimalLabels, SecondRuleOverTheFirstChangesNothing) {
   tarvex::testing::qt_app();
   QCustomPlot* pw = make_plot();
-  _tanpa_notasi_ilmiah(pw->xAxis);  // styled twice
+  plain_tick_labels(pw->xAxis);  // styled twice
   auto ticker = pw->xAxis->ticker().dynamicCast<PlotTicker>();
   ASSERT_TRUE(ticker);
   EXPECT_EQ(ticker->labels()({0, 2e6, 12345678.5}, 1.0, 0.5),

@@ -46,7 +46,7 @@ TEST(PileLayout, TwoSectionsAtTheMinimumSize) {
   ASSERT_FALSE(lay.empty);
   EXPECT_EQ(lay.frame.r, QRectF(0, 0, 195, 249));
   EXPECT_EQ(lay.frame.title_box, QRectF(0, 5, 195, 18));
-  EXPECT_EQ(lay.kotak, QRectF(10, 26, 131, 207));
+  EXPECT_EQ(lay.box_rect, QRectF(10, 26, 131, 207));
   EXPECT_NEAR(lay.sy, 10.35, 1e-12);
   EXPECT_EQ(lay.cx, 75.5);
 
@@ -100,7 +100,7 @@ TEST(PileLayout, SamePileInFeetAndInches) {
       pile_preview_layout(kMinimum, pile({{12.0, disc(600)}, {8.0, disc(400)}}));
   const PilePreviewLayout us = pile_preview_layout(
       kMinimum, pile({{12.0 / ft, disc(600 / in)}, {8.0 / ft, disc(400 / in)}}, "US"));
-  EXPECT_EQ(us.kotak, si.kotak);
+  EXPECT_EQ(us.box_rect, si.box_rect);
   EXPECT_NEAR(us.sy * 20 / ft, si.sy * 20, 1e-9);
   ASSERT_EQ(us.bodies.size(), si.bodies.size());
   for (std::size_t i = 0; i < si.bodies.size(); ++i) {
@@ -186,7 +186,7 @@ TEST(PileLayout, TaperAndItsShadeBand) {
   const double wt = 34.06 / 2, wb = 34.06;
   EXPECT_NEAR(width_of(body, false), wt, kHalfCent);
   EXPECT_NEAR(width_of(body, true), wb, kHalfCent);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(body[k].y(), k < 2 ? lay.kotak.top() : body[2].y());
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(body[k].y(), k < 2 ? lay.box_rect.top() : body[2].y());
   EXPECT_DOUBLE_EQ(body[0].x() + body[1].x(), 2 * lay.cx);
   EXPECT_DOUBLE_EQ(body[2].x() + body[3].x(), 2 * lay.cx);
   EXPECT_NEAR(shade_of(shade, false), 0.22 * wt, 1e-9);

@@ -58,7 +58,7 @@ TEST(PilePreviewWidget, NameSizeAndUnits) {
   };
   for (const Case c : {Case{"SI", 0.001}, Case{"US", 0.0254}, Case{"metric", 0.0254}}) {
     owner.view.units = c.units;
-    EXPECT_EQ(preview._satuan_ke_m(), c.factor) << c.units;
+    EXPECT_EQ(preview.unit_to_meters(), c.factor) << c.units;
   }
 }
 
@@ -73,10 +73,10 @@ TEST(PilePreviewWidget, ReadsTheOwnerAtEveryPaint) {
   owner.view = pile({{12.0, disc(600)}, {8.0, disc(400)}});
   const PilePreviewLayout lay = preview.pile_layout();
   EXPECT_FALSE(lay.empty);
-  EXPECT_EQ(lay.kotak, QRectF(10, 26, 131, 207));
+  EXPECT_EQ(lay.box_rect, QRectF(10, 26, 131, 207));
   EXPECT_EQ(lay.labels.size(), 3u);
   preview.resize(300, 400);
-  EXPECT_EQ(preview.pile_layout().kotak, QRectF(10, 26, 235, 357));
+  EXPECT_EQ(preview.pile_layout().box_rect, QRectF(10, 26, 235, 357));
   CaughtFailures failures;
   paint_once(preview);
   EXPECT_TRUE(failures.messages.empty());

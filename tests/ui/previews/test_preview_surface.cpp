@@ -26,7 +26,7 @@ QRectF on_screen(const QGraphicsView& view, const QRectF& r) {
   return view.viewportTransform().mapRect(r);
 }
 
-// A fitted drawing: whole, centred, the same scale both ways, and (with its
+// A fitted drawing: whole, centered, the same scale both ways, and (with its
 // 3 % margin) as large as the viewport allows along one of its sides.
 void expect_fitted(const QGraphicsView& view, const QRectF& drawing, const char* what) {
   const QRectF shown = on_screen(view, drawing);
@@ -48,7 +48,7 @@ QGraphicsRectItem* draw_rect(PreviewSurface& s, const QRectF& r) {
   s.scene()->clear();
   QGraphicsRectItem* item = s.scene()->addRect(r, QPen(Qt::NoPen), QBrush(Qt::gray));
   s.scene()->setSceneRect(s.scene()->itemsBoundingRect());
-  s._pas();
+  s.fit_view();
   return item;
 }
 
@@ -114,7 +114,7 @@ TEST(PreviewSurface, EmptySentenceLeavesABlankBoxAndTheViewAsItWas) {
   EXPECT_TRUE(s.scene()->items().isEmpty());
   EXPECT_EQ(s.transform(), before);
   EXPECT_EQ(s.scene()->sceneRect(), scene_rect);
-  s._pas();  // an empty scene: nothing changes
+  s.fit_view();  // an empty scene: nothing changes
   EXPECT_EQ(s.transform(), before);
   s.resize(400, 300);
   QApplication::processEvents();

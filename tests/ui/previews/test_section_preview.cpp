@@ -26,7 +26,7 @@ const QColor kConcrete("#D3D3D3");
 const QColor kSteel("#7F8B8F");
 const QColor kVoid("#EDEFF1");
 const QColor kOutline("#111111");
-const QColor kCentreLine("#0A4D8C");
+const QColor kCenterLine("#0A4D8C");
 const QString kEnterSizes = "Enter the section dimensions to see the preview.";
 
 Json row(const char* shape, double diameter, double width = 0.0, double wall = 0.0,
@@ -59,7 +59,7 @@ void expect_outline(const QAbstractGraphicsShapeItem* item, const QColor& fill, 
 
 // The last item: a dash-dot line on y = 0 from 10 units left of the section's
 // bounding rectangle to 10 units right of it; the scene rectangle holds it all.
-void expect_centre_line(const SectionPreview& p, const char* what) {
+void expect_center_line(const SectionPreview& p, const char* what) {
   const QList<QGraphicsItem*> items = in_order(p);
   ASSERT_GE(items.size(), 2) << what;
   auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(items.back());
@@ -67,7 +67,7 @@ void expect_centre_line(const SectionPreview& p, const char* what) {
   QRectF section;
   for (int i = 0; i + 1 < items.size(); ++i) section |= items[i]->sceneBoundingRect();
   EXPECT_EQ(line->line(), QLineF(section.left() - 10, 0, section.right() + 10, 0)) << what;
-  EXPECT_EQ(line->pen().color(), kCentreLine) << what;
+  EXPECT_EQ(line->pen().color(), kCenterLine) << what;
   EXPECT_EQ(line->pen().style(), Qt::DashDotLine) << what;
   EXPECT_TRUE(line->pen().isCosmetic()) << what;
   EXPECT_EQ(line->pen().widthF(), 1.0) << what;
@@ -90,7 +90,7 @@ TEST(SectionPreview, DiscsByMaterial) {
     auto* disc = qgraphicsitem_cast<QGraphicsEllipseItem*>(items[0]);
     expect_outline(disc, c.fill, c.material);
     EXPECT_EQ(disc->rect(), QRectF(-300, -300, 600, 600)) << c.material;
-    expect_centre_line(p, c.material);
+    expect_center_line(p, c.material);
   }
 }
 
@@ -123,7 +123,7 @@ TEST(SectionPreview, PipeBoreWhenTheWallLeavesOne) {
       expect_outline(bore, kVoid, c.what);
       EXPECT_EQ(bore->rect(), QRectF(-c.bore / 2, -c.bore / 2, c.bore, c.bore)) << c.what;
     }
-    expect_centre_line(p, c.what);
+    expect_center_line(p, c.what);
   }
 }
 
@@ -136,7 +136,7 @@ TEST(SectionPreview, Rectangle) {
   auto* rect = qgraphicsitem_cast<QGraphicsRectItem*>(items[0]);
   expect_outline(rect, kConcrete, "rectangle");
   EXPECT_EQ(rect->rect(), QRectF(-150, -250, 300, 500));
-  expect_centre_line(p, "rectangle");
+  expect_center_line(p, "rectangle");
 
   data["material"] = "Steel";
   p.redraw();
@@ -178,7 +178,7 @@ TEST(SectionPreview, SchematicH) {
                               {-4.5, -135},
                               {xl, -135}});
     EXPECT_EQ(h->polygon(), expected) << c.what;
-    expect_centre_line(p, c.what);
+    expect_center_line(p, c.what);
   }
 }
 
@@ -269,7 +269,7 @@ TEST(SectionPreview, ShowsTheRowAtTheLastRedraw) {
   EXPECT_EQ(in_order(p).size(), 3);
   EXPECT_EQ(data, row("Pipe", 600, 0, 20));
 
-  // Fitted: the whole drawing centred, the same scale both ways.
+  // Fitted: the whole drawing centered, the same scale both ways.
   const QRectF shown = p.viewportTransform().mapRect(p.scene()->itemsBoundingRect());
   EXPECT_TRUE(QRectF(p.viewport()->rect()).contains(shown));
   EXPECT_NEAR(shown.center().x(), p.viewport()->rect().center().x(), 1.0);

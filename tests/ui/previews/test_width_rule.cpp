@@ -63,9 +63,9 @@ TEST(WidthRule, LargestOuterDimensionAtEachEnd) {
   };
   for (const Case& c : cases) {
     const PileViewSection sec = with_params(c.params);
-    EXPECT_EQ(lebar_penampang(sec), c.top) << c.what;
-    EXPECT_EQ(lebar_penampang(sec, true), c.bottom) << c.what;
-    EXPECT_EQ(_lebar_terbesar(sec, true), c.bottom) << c.what;
+    EXPECT_EQ(section_width(sec), c.top) << c.what;
+    EXPECT_EQ(section_width(sec, true), c.bottom) << c.what;
+    EXPECT_EQ(largest_width(sec, true), c.bottom) << c.what;
   }
 }
 
@@ -164,9 +164,9 @@ TEST(WidthUnit, MillimetresForSIElseInches) {
   for (const Case& c : cases) {
     PileView view;
     view.units = c.units;
-    EXPECT_EQ(satuan_ke_m(view), c.factor) << c.units;
+    EXPECT_EQ(unit_to_meters_for(view), c.factor) << c.units;
   }
-  EXPECT_EQ(satuan_ke_m(PileView{}), 0.001);  // a view without units is SI
+  EXPECT_EQ(unit_to_meters_for(PileView{}), 0.001);  // a view without units is SI
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ const ReportChoice& choice(const std::vector<ReportChoice>& choices, const std::
   throw std::out_of_range(key);
 }
 
-std::shared_ptr<const Json> analysed(const Json& project) {
-  return engine::analyse(project).shared();
+std::shared_ptr<const Json> analyzed(const Json& project) {
+  return engine::analyze(project).shared();
 }
 
 TEST(ReportChoices, WithoutAResult) {
@@ -62,7 +62,7 @@ TEST(ReportChoices, WithoutAResult) {
 
 TEST(ReportChoices, AfterAFullRun) {
   const Json project = model::example_project("driven");
-  const auto result = analysed(project);
+  const auto result = analyzed(project);
   const auto choices = report_choices(project, result);
   const auto keys = keys_of(choices);
   const std::vector<std::string> head(keys.begin(), keys.begin() + 12);
@@ -92,7 +92,7 @@ TEST(ReportChoices, AfterAFullRun) {
 TEST(ReportChoices, ACapacityOnlyRunAndARunWithoutLayerCurves) {
   Json project = model::example_project("driven");
   project["options"]["mode"] = "capacity";
-  const auto capacity_only = report_choices(project, analysed(project));
+  const auto capacity_only = report_choices(project, analyzed(project));
   EXPECT_EQ(
       with_prefix(capacity_only, "chart:"),
       (std::vector<std::string>{"chart:capacity", "chart:unit_shaft", "chart:combined_capacity"}));
@@ -101,7 +101,7 @@ TEST(ReportChoices, ACapacityOnlyRunAndARunWithoutLayerCurves) {
   EXPECT_EQ(std::count(keys.begin(), keys.end(), "capacity"), 1);
 
   Json full = model::example_project("driven");
-  Json result = *analysed(full);
+  Json result = *analyzed(full);
   result.erase("generated_shaft_curves");
   const auto choices = report_choices(full, std::make_shared<const Json>(result));
   const auto charts = with_prefix(choices, "chart:");
@@ -111,7 +111,7 @@ TEST(ReportChoices, ACapacityOnlyRunAndARunWithoutLayerCurves) {
 
 TEST(ReportChoices, StoredValuesWinAndChartsAreForcedOn) {
   Json project = model::example_project("driven");
-  const auto result = analysed(project);
+  const auto result = analyzed(project);
   project["report"] = {{"capacity", false},
                        {"chart:force", true},
                        {"charts", false},

@@ -175,11 +175,11 @@ TEST(CommandWindows, TheHiddenWindowServesNoBridge) {
   tarvex::testing::ScratchUserEnvironment env;
   env.set("TARVEX_MCP_PIPE", "tarvex-report-window-test");
   MainWindow shown_kind(model::example_project("driven"));
-  ASSERT_NE(shown_kind._mcp_live, nullptr);
-  EXPECT_TRUE(shown_kind._mcp_live->listening) << "an ordinary window serves the named pipe";
+  ASSERT_NE(shown_kind.mcp_live, nullptr);
+  EXPECT_TRUE(shown_kind.mcp_live->listening) << "an ordinary window serves the named pipe";
   const std::unique_ptr<MainWindow> hidden =
-      _report_window(model::example_project("driven"), nullptr);
-  EXPECT_EQ(hidden->_mcp_live, nullptr);
+      report_window(model::example_project("driven"), nullptr);
+  EXPECT_EQ(hidden->mcp_live, nullptr);
 }
 
 TEST(CommandWindows, NoHiddenWindowOutlivesACommand) {

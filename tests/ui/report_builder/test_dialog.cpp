@@ -39,9 +39,9 @@ using base::Json;
 
 class Builder : public tarvex::testing::WindowTest {
  protected:
-  std::unique_ptr<MainWindow> window(const Json& project, bool analysed) {
+  std::unique_ptr<MainWindow> window(const Json& project, bool analyzed) {
     auto w = std::make_unique<MainWindow>(project);
-    if (analysed) w->analysis_result = engine::analyse(w->project).shared();
+    if (analyzed) w->analysis_result = engine::analyze(w->project).shared();
     return w;
   }
   static std::vector<QString> groups_of(ReportDialog& d) {
@@ -129,7 +129,7 @@ TEST_F(Builder, ConstructionChangesNothingAndStoredValuesWin) {
   EXPECT_TRUE(base::value_equals(w->project, before));
   EXPECT_EQ(w->undo_stack.size(), 1u);
   EXPECT_EQ(w->redo_stack.size(), 1u);
-  EXPECT_FALSE(d._undo_pushed.has_value());
+  EXPECT_FALSE(d.undo_pushed.has_value());
   EXPECT_TRUE(d.check_of("chart:force")->isChecked());
   EXPECT_FALSE(d.check_of("capacity")->isChecked());
   EXPECT_FALSE(d.check_of("chart:movement")->isChecked());
@@ -217,7 +217,7 @@ TEST_F(Builder, PreviewWidthAndRebuildOnResize) {
   for (const auto& [viewport, image] :
        std::vector<std::pair<int, int>>{{100, 160}, {208, 160}, {209, 161}, {300, 252}}) {
     d.preview->viewport()->resize(viewport, 100);
-    EXPECT_EQ(d._image_width(), image) << viewport;
+    EXPECT_EQ(d.image_width_value(), image) << viewport;
   }
   // No preview yet: a resize schedules nothing.
   QResizeEvent event(d.size(), d.size());
@@ -225,7 +225,7 @@ TEST_F(Builder, PreviewWidthAndRebuildOnResize) {
   EXPECT_FALSE(d.timer->isActive());
   d.preview->viewport()->resize(600, 100);
   d.refresh_preview();
-  ASSERT_EQ(d._built_width, std::optional<int>(552));
+  ASSERT_EQ(d.built_width, std::optional<int>(552));
   EXPECT_TRUE(d.preview->toHtml().contains("Analysis settings"));
   EXPECT_EQ(d.note->text(),
             "Preview: up to 30 rows per table and the first result tables. "
@@ -252,7 +252,7 @@ TEST_F(Builder, AFailedPreviewKeepsThePreviousOne) {
       base::set_unhandled_failure_handler([&](std::exception_ptr) { ++failures; });
   w->project["options"].erase("units");
   w->project["options"]["mode"] = Json::array();
-  d._built_width.reset();
+  d.built_width.reset();
   d.timer->setInterval(0);
   d.timer->start();
   QEventLoop later;
@@ -261,7 +261,7 @@ TEST_F(Builder, AFailedPreviewKeepsThePreviousOne) {
   base::set_unhandled_failure_handler(previous);
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(d.preview->toHtml(), shown);
-  EXPECT_FALSE(d._built_width.has_value());
+  EXPECT_FALSE(d.built_width.has_value());
 }
 
 TEST_F(Builder, ExportNames) {

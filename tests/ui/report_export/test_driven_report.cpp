@@ -64,7 +64,7 @@ std::vector<std::size_t> in_order(const std::string& text, const std::vector<std
 
 TEST_F(DrivenReport, EveryChartAndBothModelsInEveryFormat) {
   MainWindow w(model::example_project("driven"));
-  w.analysis_result = engine::analyse(w.project).shared();
+  w.analysis_result = engine::analyze(w.project).shared();
   ASSERT_TRUE(w.current_results());
   Json choices = w.project.at("report");
   for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;

@@ -87,14 +87,14 @@ TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
     return build_report(in, &choices, false, cancel);
   };
   testing::DialogWatch watch;
-  const auto prepared = win->_prepare_report({{"model2d", true}, {"inputs", false}});
+  const auto prepared = win->prepare_report({{"model2d", true}, {"inputs", false}});
   QEventLoop later;
   QTimer::singleShot(500, &later, &QEventLoop::quit);
   later.exec();
   EXPECT_EQ(watch.seen, std::vector<std::string>{});
   EXPECT_EQ(thread_name, "tarvex-report");
   ASSERT_TRUE(prepared.has_value());
-  EXPECT_TRUE(win->_report_figure_cache.contains("model2d"));
+  EXPECT_TRUE(win->report_figure_cache.contains("model2d"));
   EXPECT_EQ(prepared->title, win->project["info"]["name"].get<std::string>());
   const report::Snapshot back = report::parse_snapshot(prepared->snapshot);
   EXPECT_EQ(back.title, prepared->title);
@@ -121,7 +121,7 @@ TEST_F(WindowExport, CancelShowsCancellingUntilTheBuildStops) {
     if (d.labelText() == "Preparing report\u2026")
       if (auto* button = d.findChild<QPushButton*>()) button->click();
   };
-  EXPECT_FALSE(win->_prepare_report(Json::object()).has_value());
+  EXPECT_FALSE(win->prepare_report(Json::object()).has_value());
   EXPECT_TRUE(stopped_early);
   EXPECT_EQ(watch.seen, (std::vector<std::string>{"Preparing report\u2026", "Cancelling\u2026"}));
 }
@@ -139,7 +139,7 @@ TEST_F(WindowExport, ACancelWinsOverWhateverTheWorkerLeft) {
       return built;
     };
     std::optional<MainWindow::PreparedReport> prepared;
-    EXPECT_NO_THROW(prepared = win->_prepare_report(Json::object()));
+    EXPECT_NO_THROW(prepared = win->prepare_report(Json::object()));
     EXPECT_FALSE(prepared.has_value());
   }
 }
@@ -149,7 +149,7 @@ TEST_F(WindowExport, ANonFiniteNumberIsAWarningAndNoHistory) {
     return Built{testing::small_report(report::Num{std::nan(""), "nan"}), "Report"};
   };
   try {
-    win->_prepare_report(Json::object());
+    win->prepare_report(Json::object());
     ADD_FAILURE() << "no failure";
   } catch (const ValueError& e) {
     EXPECT_STREQ(e.what(), "The report contains a non-finite number; run the analysis again.");
@@ -313,7 +313,7 @@ TEST_F(WindowExport, CloseWaitsForTheExport) {
   QTimer::singleShot(100, &later, &QEventLoop::quit);
   later.exec();
   EXPECT_EQ(asked, std::vector<QString>{"Unsaved changes | Save changes to the current project?"});
-  EXPECT_FALSE(win->_exporting);
+  EXPECT_FALSE(win->exporting);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 
 namespace tarvex::testing {
 
-class AnalysedWindow : public ui::ResultsWindow {
+class AnalyzedWindow : public ui::ResultsWindow {
  public:
-  explicit AnalysedWindow(base::Json project)
-      : doc(std::move(project)), results(engine::analyse(doc).shared()) {}
+  explicit AnalyzedWindow(base::Json project)
+      : doc(std::move(project)), results(engine::analyze(doc).shared()) {}
   base::Json doc;
   std::shared_ptr<const base::Json> results;
   const base::Json& project() const override { return doc; }

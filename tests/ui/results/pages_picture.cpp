@@ -47,7 +47,7 @@ class PagesPicture : public ::testing::Test {
     if (QGuiApplication::platformName() == "offscreen")
       GTEST_SKIP() << "the picture needs a display (it runs under Xvfb)";
   }
-  std::unique_ptr<ResultsWidget> show(testing::AnalysedWindow& win) {
+  std::unique_ptr<ResultsWidget> show(testing::AnalyzedWindow& win) {
     Json draft = Json::object();
     draft["options"] = {{"units", "SI"}};
     auto view = std::make_unique<ResultsWidget>(win, draft);
@@ -58,14 +58,14 @@ class PagesPicture : public ::testing::Test {
     return view;
   }
   void go(ResultsWidget& view, const QString& page) {
-    view.navigation->setCurrentItem(view._nav_groups.at(page));
+    view.navigation->setCurrentItem(view.nav_groups.at(page));
     ASSERT_EQ(view.tabs->tabText(view.tabs->currentIndex()), page);
     QTest::qWait(200);  // legend placement and queued replots
   }
 };
 
 TEST_F(PagesPicture, SettlementProfilesAndTransfer) {
-  testing::AnalysedWindow win(model::example_project("driven"));
+  testing::AnalyzedWindow win(model::example_project("driven"));
   auto view = show(win);
   go(*view, SETTLEMENT_PAGE);
   EXPECT_TRUE(view->grab().save(testing::artifact_path("results-load-settlement.png")));
@@ -80,7 +80,7 @@ TEST_F(PagesPicture, SettlementProfilesAndTransfer) {
 }
 
 TEST_F(PagesPicture, NeutralPlaneOfTheDowndragExample) {
-  testing::AnalysedWindow win(example_with_fhwa("downdrag"));
+  testing::AnalyzedWindow win(example_with_fhwa("downdrag"));
   auto view = show(win);
   go(*view, NEUTRAL_PLANE_PAGE);
   ASSERT_TRUE(view->np_plot->note->isHidden()) << view->np_plot->note->text().toStdString();

@@ -1,6 +1,6 @@
 #pragma once
 // What a plot draws, read back as data: its named curves (the marker curves
-// of the plot kit are unnamed) with their colours and points.
+// of the plot kit are unnamed) with their colors and points.
 #include <QPointF>
 #include <QString>
 #include <QStringList>

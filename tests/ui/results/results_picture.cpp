@@ -25,7 +25,7 @@ TEST(ResultsPicture, SummaryAndCapacityOfTheDrivenExample) {
   testing::styled_app();
   if (QGuiApplication::platformName() == "offscreen")
     GTEST_SKIP() << "the picture needs a display (it runs under Xvfb)";
-  testing::AnalysedWindow win(model::example_project("driven"));
+  testing::AnalyzedWindow win(model::example_project("driven"));
   Json draft = Json::object();
   draft["options"] = {{"units", "SI"}};
   ResultsWidget view(win, draft);
@@ -37,7 +37,7 @@ TEST(ResultsPicture, SummaryAndCapacityOfTheDrivenExample) {
   QTest::qWait(100);
   EXPECT_TRUE(view.grab().save(testing::artifact_path("results-summary.png")));
 
-  view.navigation->setCurrentItem(view._nav_groups.at(CAPACITY_PAGE));
+  view.navigation->setCurrentItem(view.nav_groups.at(CAPACITY_PAGE));
   ASSERT_EQ(view.tabs->tabText(view.tabs->currentIndex()), CAPACITY_PAGE);
   QTest::qWait(200);
   EXPECT_TRUE(view.grab().save(testing::artifact_path("results-capacity.png")));

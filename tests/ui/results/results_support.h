@@ -92,7 +92,7 @@ inline std::shared_ptr<const Json> example_result(const std::string& kind) {
   static std::map<std::string, std::shared_ptr<const Json>> done;
   auto found = done.find(kind);
   if (found == done.end()) {
-    found = done.emplace(kind, engine::analyse(model::example_project(kind)).shared()).first;
+    found = done.emplace(kind, engine::analyze(model::example_project(kind)).shared()).first;
   }
   return found->second;
 }

@@ -195,7 +195,7 @@ TEST_F(CapacityPages, AllMethodsDrawsOneCurvePerMethodAndTheJoinedTable) {
       EXPECT_EQ(drawn[m].points[qsizetype(r)].y(), method["rows"][r]["depth"].get<double>());
     }
   }
-  EXPECT_EQ(drawn[0].color, "#0A4D8C");  // palette colours by position
+  EXPECT_EQ(drawn[0].color, "#0A4D8C");  // palette colors by position
   EXPECT_EQ(drawn[1].color, "#B5462E");
   EXPECT_TRUE(view->capacity_plot->note->isHidden());
   QCustomPlot* plot = view->capacity_plot->plot;
@@ -330,14 +330,14 @@ TEST_F(CapacityPages, ExamplesBuildEveryPageTheyHave) {
     FakeWindow fake(model::example_project(kind), testing::example_result(kind));
     ResultsWidget view(fake, testing::draft_in("SI"));
     const Json& result = *fake.results;
-    EXPECT_EQ(view._nav_groups.count(CAPACITY_PAGE), result["capacity"].empty() ? 0u : 1u) << kind;
+    EXPECT_EQ(view.nav_groups.count(CAPACITY_PAGE), result["capacity"].empty() ? 0u : 1u) << kind;
     if (view.capacity_plot) {
       const std::vector<Curve> drawn = curves(view.capacity_plot->plot);
       ASSERT_EQ(drawn.size(), result["capacity"].size()) << kind;
       EXPECT_EQ(drawn[0].points.size(), qsizetype(result["capacity"][0]["rows"].size()));
       EXPECT_EQ(drawn[0].points.back().x(), result["capacity"][0]["tip"]["nominal"].get<double>());
     }
-    EXPECT_EQ(view._nav_groups.count(SETTLEMENT_PAGE), result["cases"].empty() ? 0u : 1u) << kind;
+    EXPECT_EQ(view.nav_groups.count(SETTLEMENT_PAGE), result["cases"].empty() ? 0u : 1u) << kind;
     EXPECT_TRUE(fake.profiles.empty());
   }
 }

@@ -38,7 +38,7 @@ Json downdrag(bool elevations = false) {
 }
 
 std::shared_ptr<const Json> downdrag_result() {
-  static const std::shared_ptr<const Json> done = engine::analyse(downdrag()).shared();
+  static const std::shared_ptr<const Json> done = engine::analyze(downdrag()).shared();
   return done;
 }
 
@@ -91,14 +91,14 @@ class NeutralPlanePage : public ::testing::Test {
     view.reset();
     win = std::make_unique<FakeWindow>(downdrag(elevations), downdrag_result());
     view = std::make_unique<ResultsWidget>(*win, testing::draft_in(system));
-    ASSERT_TRUE(view->_nav_groups.contains(NEUTRAL_PLANE_PAGE));
+    ASSERT_TRUE(view->nav_groups.contains(NEUTRAL_PLANE_PAGE));
     view->np_source = [this](engine::CapacityRun& run, engine::Method method, double length) {
       ++calls;
       lengths.push_back(length);
       return engine::capacity_at(run, method, length);
     };
   }
-  void go(const QString& page) { view->navigation->setCurrentItem(view->_nav_groups.at(page)); }
+  void go(const QString& page) { view->navigation->setCurrentItem(view->nav_groups.at(page)); }
   NumericLineEdit* toe() const { return view->np_fields.at(0).field; }
   NumericLineEdit* load() const { return view->np_fields.at(1).field; }
   // Types text into a field and finishes the edit with Enter.

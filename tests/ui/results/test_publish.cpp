@@ -28,7 +28,7 @@ class ResultProfile : public ::testing::Test {
                                        testing::shared(std::move(record)));
     view = std::make_unique<ResultsWidget>(*win, testing::draft_in(system));
   }
-  void go(const QString& page) { view->navigation->setCurrentItem(view->_nav_groups.at(page)); }
+  void go(const QString& page) { view->navigation->setCurrentItem(view->nav_groups.at(page)); }
   const Json& record() const { return *win->results; }
   // The series pairs of one capacity method for a value key, as stored.
   Json pairs(std::size_t method, const std::string& key, double factor = 1.0) const {
@@ -56,11 +56,11 @@ TEST_F(ResultProfile, NothingWhileBuildingNorOnSummaryOrExport) {
   EXPECT_EQ(win->profiles.size(), 1u);  // the drawing keeps the capacity profile
 
   // A page built later may redraw on another page than Summary.
-  view->_building = true;
+  view->building = true;
   go(CAPACITY_PAGE);
   view->capacity_kind->setCurrentIndex(2);
   EXPECT_EQ(win->profiles.size(), 1u);
-  view->_building = false;
+  view->building = false;
   view->capacity_kind->setCurrentIndex(3);
   EXPECT_EQ(win->profiles.size(), 2u);
 }

@@ -54,7 +54,7 @@ class SettlementPages : public ::testing::Test {
     win = std::make_unique<FakeWindow>(project, testing::shared(std::move(record)));
     view = std::make_unique<ResultsWidget>(*win, testing::draft_in(system));
   }
-  void go(const QString& page) { view->navigation->setCurrentItem(view->_nav_groups.at(page)); }
+  void go(const QString& page) { view->navigation->setCurrentItem(view->nav_groups.at(page)); }
   const Json& record() const { return *win->results; }
   QCustomPlot* single() const { return view->profile_plot->plot; }
 
@@ -233,7 +233,7 @@ TEST_F(SettlementPages, EveryKindDrawsItsData) {
 
 TEST_F(SettlementPages, KindsAreListedInTheTree) {
   make(testing::profiled_record());
-  QTreeWidgetItem* group = view->_nav_groups.at(PROFILES_PAGE);
+  QTreeWidgetItem* group = view->nav_groups.at(PROFILES_PAGE);
   ASSERT_EQ(group->childCount(), 9);
   EXPECT_EQ(group->child(3)->text(0), "Soil / pile movement");
   view->navigation->setCurrentItem(group->child(7));

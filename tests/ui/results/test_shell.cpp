@@ -91,7 +91,7 @@ TEST_F(ResultsShell, PagesFollowTheResult) {
     EXPECT_EQ(page_titles(view), c.expected) << c.name;
     EXPECT_EQ(view.tabs->currentIndex(), 0) << c.name;
     EXPECT_EQ(view.navigation->currentItem(), view.navigation->topLevelItem(0)) << c.name;
-    EXPECT_FALSE(view._building);
+    EXPECT_FALSE(view.building);
     for (QPushButton* button : view.findChildren<QPushButton*>()) {
       EXPECT_NE(button->text(), "Run Analysis") << c.name;
     }
@@ -251,7 +251,7 @@ TEST_F(ResultsShell, ColumnControlsReachEveryMarkedTable) {
 TEST_F(ResultsShell, GraphItemsSwitchPageAndEntry) {
   FakeWindow win(testing::fixture_project(), testing::shared(testing::combined_record()));
   ResultsWidget view(win, testing::draft_in("SI"));
-  QTreeWidgetItem* capacity = view._nav_groups.at(CAPACITY_PAGE);
+  QTreeWidgetItem* capacity = view.nav_groups.at(CAPACITY_PAGE);
   ASSERT_EQ(capacity->childCount(), view.capacity_kind->count());
   for (int i = 0; i < capacity->childCount(); ++i) {
     EXPECT_EQ(capacity->child(i)->text(0), view.capacity_kind->itemText(i));
@@ -263,7 +263,7 @@ TEST_F(ResultsShell, GraphItemsSwitchPageAndEntry) {
   EXPECT_EQ(view.tabs->tabText(view.tabs->currentIndex()), CAPACITY_PAGE);
   EXPECT_EQ(view.capacity_kind->currentIndex(), 3);
 
-  view.navigation->setCurrentItem(view._nav_groups.at(SUMMARY_PAGE));
+  view.navigation->setCurrentItem(view.nav_groups.at(SUMMARY_PAGE));
   EXPECT_EQ(view.tabs->currentIndex(), 0);
   view.navigation->setCurrentItem(capacity);
   EXPECT_EQ(view.tabs->tabText(view.tabs->currentIndex()), CAPACITY_PAGE);
@@ -272,7 +272,7 @@ TEST_F(ResultsShell, GraphItemsSwitchPageAndEntry) {
   // A change on the page itself is not mirrored in the tree.
   view.capacity_kind->setCurrentIndex(0);
   EXPECT_EQ(view.navigation->currentItem(), capacity);
-  view._choose_result(nullptr);
+  view.choose_result(nullptr);
   EXPECT_EQ(view.tabs->tabText(view.tabs->currentIndex()), CAPACITY_PAGE);
 }
 

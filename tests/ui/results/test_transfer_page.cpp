@@ -99,7 +99,7 @@ TEST_F(TransferPage, NoPageForLayerCurvesAlone) {
   r["shaft_curves"] = Json::array();
   r["tip_curve"] = Json::array();
   make(r);
-  EXPECT_FALSE(view->_nav_groups.contains(TRANSFER_PAGE));
+  EXPECT_FALSE(view->nav_groups.contains(TRANSFER_PAGE));
   EXPECT_EQ(view->transfer_choose, nullptr);
   for (int i = 0; i < view->tabs->count(); ++i) EXPECT_NE(view->tabs->tabText(i), TRANSFER_PAGE);
 }
@@ -143,7 +143,7 @@ TEST_F(TransferPage, TitlesAndPointsFollowTheCurve) {
 
 TEST_F(TransferPage, ACurveChangePublishesOnceAndKeepsTheTableView) {
   make(testing::combined_record());
-  view->navigation->setCurrentItem(view->_nav_groups.at(TRANSFER_PAGE));
+  view->navigation->setCurrentItem(view->nav_groups.at(TRANSFER_PAGE));
   win->profiles.clear();
   QTableView* table = view->transfer_table;
   table->setProperty("show_details", true);
@@ -154,7 +154,7 @@ TEST_F(TransferPage, ACurveChangePublishesOnceAndKeepsTheTableView) {
   EXPECT_TRUE(table->property("show_details").toBool());
   EXPECT_EQ(shown_table(table)->key, "auto-tz-0");
   // The curves are chosen on the page only.
-  EXPECT_EQ(view->_nav_groups.at(TRANSFER_PAGE)->childCount(), 0);
+  EXPECT_EQ(view->nav_groups.at(TRANSFER_PAGE)->childCount(), 0);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(SectionsShot, StepWithTwoSectionsAndTheEditorOnAPipe) {
   d->sec_copy();
   QTest::qWait(150);  // sizing, table fit, growth
   EXPECT_EQ(d->t_sec->rowCount(), 2);
-  for (auto& [text, b] : d->_sec_buttons)
+  for (auto& [text, b] : d->sec_buttons)
     EXPECT_GE(b->width(), b->sizeHint().width()) << text.toStdString();  // no text cut
   EXPECT_TRUE(d->grab().save(testing::artifact_path("input-sections.png")));
 
@@ -44,8 +44,8 @@ TEST(SectionsShot, StepWithTwoSectionsAndTheEditorOnAPipe) {
     auto* e = dynamic_cast<AxialSectionDialog*>(QApplication::activeModalWidget());
     if (!e) return;
     e->cb_type->setCurrentText("Pipe");
-    qobject_cast<QLineEdit*>(e->_forms[0]->widget("diameter"))->setText("500");
-    qobject_cast<QLineEdit*>(e->_forms[0]->widget("wall"))->setText("20");
+    qobject_cast<QLineEdit*>(e->forms[0]->widget("diameter"))->setText("500");
+    qobject_cast<QLineEdit*>(e->forms[0]->widget("wall"))->setText("20");
     QTest::qWait(150);
     saved = e->grab().save(testing::artifact_path("section-editor.png"));
     e->reject();

@@ -116,9 +116,9 @@ TEST(EditorForms, FormValuesGivesAllOrNothing) {
 TEST(EditorForms, NewChoiceAndTheFormsAttributes) {
   testing::qt_app();
   std::unique_ptr<InputForm> form(input_form(fields(), data(), "US"));
-  EXPECT_EQ(form->_tarvex_fields.size(), 5u);
-  EXPECT_EQ(form->_initial_data, data());
-  EXPECT_EQ(form->_initial_values["material"], "Concrete");  // shown: the first entry
+  EXPECT_EQ(form->tarvex_fields.size(), 5u);
+  EXPECT_EQ(form->initial_data, data());
+  EXPECT_EQ(form->initial_values["material"], "Concrete");  // shown: the first entry
   qobject_cast<QComboBox*>(form->widget("material"))->setCurrentIndex(1);
   EXPECT_EQ((*form_values(*form))["material"], "Steel");
 }

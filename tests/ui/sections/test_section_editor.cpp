@@ -49,7 +49,7 @@ struct Bench {
 };
 
 QLineEdit* field(AxialSectionDialog& e, int form, const char* key) {
-  InputForm* f = form < 2 ? e._forms.at(static_cast<std::size_t>(form)) : e.pile_form;
+  InputForm* f = form < 2 ? e.forms.at(static_cast<std::size_t>(form)) : e.pile_form;
   return qobject_cast<QLineEdit*>(f->widget(key));
 }
 void type(AxialSectionDialog& e, int form, const char* key, const QString& text) {
@@ -268,7 +268,7 @@ TEST_F(Editor, GreyingFollowsTheDraft) {
     SCOPED_TRACE(c.name);
     Bench b(Rows{}, c.changes);
     auto e = b.edit(0);
-    InputForm* props = e->_forms.at(1);
+    InputForm* props = e->forms.at(1);
     EXPECT_EQ(props->widget("modulus")->isEnabled(), c.modulus);
     EXPECT_EQ(props->widget("modulus_bottom")->isEnabled(), c.modulus);
     EXPECT_EQ(props->widget("unit_weight")->isEnabled(), c.unit_weight);

@@ -29,7 +29,7 @@ QStringList row_texts(const QTableWidget* t, int r) {
   return out;
 }
 
-QPushButton* button(FoundationDialog& d, const char* text) { return d._sec_buttons.at(text); }
+QPushButton* button(FoundationDialog& d, const char* text) { return d.sec_buttons.at(text); }
 
 std::vector<bool> states(FoundationDialog& d) {
   std::vector<bool> out;
@@ -70,7 +70,7 @@ TEST_F(Sections, AddSectionMainRoadIsOneUndoStep) {
   QString total;
   testing::in_next_editor([&](AxialSectionDialog& e) {
     seen_name = e.data["name"].get<std::string>();
-    auto* length = qobject_cast<QLineEdit*>(e._forms[0]->widget("length"));
+    auto* length = qobject_cast<QLineEdit*>(e.forms[0]->widget("length"));
     length->selectAll();
     QTest::keyClicks(length, "10");
     QTest::keyClick(length, Qt::Key_Tab);
@@ -94,11 +94,11 @@ TEST_F(Sections, AddSectionMainRoadIsOneUndoStep) {
   EXPECT_NE(added["id"], old["sections"][0]["id"]);
   EXPECT_EQ(added["name"], "Section 2");
   EXPECT_EQ(w.undo_stack.size(), 1u);
-  const script::Setara expected = script::perintah_setara(old, w.project);
+  const script::EquivalentResult expected = script::equivalent_commands(old, w.project);
   const auto entries = history();
-  ASSERT_EQ(entries.size(), before + expected.perintah.size());
-  for (std::size_t i = 0; i < expected.perintah.size(); ++i)
-    EXPECT_EQ(entries[before + i]["cmd"], expected.perintah[i]);
+  ASSERT_EQ(entries.size(), before + expected.commands.size());
+  for (std::size_t i = 0; i < expected.commands.size(); ++i)
+    EXPECT_EQ(entries[before + i]["cmd"], expected.commands[i]);
 }
 
 TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
@@ -107,15 +107,15 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   const auto before = history().size();
-  const int revision = w._host._canvas_revision;
+  const int revision = w.host.canvas_revision;
   d->t_sec->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
-    qobject_cast<QLineEdit*>(e._forms[0]->widget("length"))->setText("3");
+    qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("3");
     e.reject();
   });
   d->sec_edit();
   EXPECT_EQ(row_texts(d->t_sec, 0), (QStringList{"1", "Circular", "0", "20", "20"}));
-  EXPECT_EQ(w._host._canvas_revision, revision);  // nothing redrawn
+  EXPECT_EQ(w.host.canvas_revision, revision);  // nothing redrawn
   d->reject();
   EXPECT_TRUE(base::value_equals(w.project, old));
   EXPECT_EQ(history().size(), before);
@@ -230,16 +230,16 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
   EXPECT_EQ(d.t_sec->currentRow(), last - 1);
 
   // An edit keeps its row current; the drawing follows.
-  const int revision = w._host._canvas_revision;
+  const int revision = w.host.canvas_revision;
   d.t_sec->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
-    qobject_cast<QLineEdit*>(e._forms[0]->widget("length"))->setText("4");
+    qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("4");
     e.accept();
   });
   d.sec_edit();
   EXPECT_EQ(d.draft["sections"][0]["length"], 4.0);
   EXPECT_EQ(d.t_sec->currentRow(), 0);
-  EXPECT_GT(w._host._canvas_revision, revision);
+  EXPECT_GT(w.host.canvas_revision, revision);
 }
 
 TEST_F(Sections, FreeLengthTypedGoesToThePile) {
@@ -257,20 +257,20 @@ TEST_F(Sections, EditorOnADialogNeverShown) {
     SCOPED_TRACE(accepted);
     MainWindow w(model::example_project("driven"));
     auto* d = new FoundationDialog(w, "sections");
-    const int revision = w._host._canvas_revision;
+    const int revision = w.host.canvas_revision;
     testing::in_next_editor([accepted](AxialSectionDialog& e) {
-      qobject_cast<QLineEdit*>(e._forms[0]->widget("length"))->setText("12");
+      qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("12");
       if (accepted) e.accept();
       else e.reject();
     });
-    const auto result = d->_section_editor(d->draft["sections"][0], 0);
+    const auto result = d->open_section_editor(d->draft["sections"][0], 0);
     EXPECT_EQ(result.has_value(), accepted);
     if (result) {
       EXPECT_EQ((*result)["length"], 12.0);
     }
     EXPECT_FALSE(d->isVisible());
-    EXPECT_FALSE(d->_size_ready);
-    EXPECT_EQ(w._host._canvas_revision, revision);
+    EXPECT_FALSE(d->size_ready);
+    EXPECT_EQ(w.host.canvas_revision, revision);
     delete d;
   }
 }
@@ -285,7 +285,7 @@ TEST_F(Sections, EditFromTheDrawingWithTheRealEditor) {
     testing::in_next_editor([&](AxialSectionDialog& e) {
       seen = e.data;
       EXPECT_FALSE(e.parentWidget()->isVisible());  // the lending dialog is never shown
-      qobject_cast<QLineEdit*>(e._forms[0]->widget("length"))->setText("12");
+      qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("12");
       if (accepted) e.accept();
       else e.reject();
     });
@@ -295,7 +295,8 @@ TEST_F(Sections, EditFromTheDrawingWithTheRealEditor) {
       EXPECT_EQ(w.project["sections"][1]["length"], 12.0);
       EXPECT_EQ(w.project["sections"][0]["length"], 10.0);
       EXPECT_EQ(w.undo_stack.size(), 1u);
-      EXPECT_EQ(history().size(), before + script::perintah_setara(old, w.project).perintah.size());
+      EXPECT_EQ(history().size(),
+                before + script::equivalent_commands(old, w.project).commands.size());
     } else {
       EXPECT_TRUE(base::value_equals(w.project, old));
       EXPECT_TRUE(w.undo_stack.empty());
@@ -311,7 +312,7 @@ TEST_F(Sections, EditFromTheDrawingWhileTheStepIsOpen) {
   Json seen;
   testing::in_next_editor([&](AxialSectionDialog& e) {
     seen = e.data;
-    qobject_cast<QLineEdit*>(e._forms[0]->widget("length"))->setText("12");
+    qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("12");
     e.accept();
   });
   w.edit_section_from_canvas(1);

@@ -1,6 +1,6 @@
 // The soil material editor on one material of a real step dialog: name,
 // weights kept by their text, family changes, greying, OK's refusals,
-// elevations in the depth list, colours, and the axial parameter dialog.
+// elevations in the depth list, colors, and the axial parameter dialog.
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
@@ -42,7 +42,7 @@ struct Bench {
 
 std::vector<std::string> keys(const AxialSoilDialog& e) {
   std::vector<std::string> out;
-  for (const Field& f : e.form->_tarvex_fields) out.push_back(f.key);
+  for (const Field& f : e.form->tarvex_fields) out.push_back(f.key);
   return out;
 }
 
@@ -98,7 +98,7 @@ TEST_F(SoilEditor, FamilyChangesKeepTypedAndStoredValues) {
   for (const char* family : {"Rock", "User defined"}) {
     choose(e, family);
     EXPECT_EQ(keys(e), (std::vector<std::string>{"shaft_limit", "tip_limit", "phi", "k0"}));
-    for (const Field& f : e.form->_tarvex_fields) EXPECT_EQ(f.group, "") << f.key;
+    for (const Field& f : e.form->tarvex_fields) EXPECT_EQ(f.group, "") << f.key;
   }
   EXPECT_TRUE(e.error->isHidden());
 }
@@ -218,13 +218,13 @@ TEST_F(SoilEditor, UnknownFamilyBuildsNoFieldsUntilChosen) {
   doc["materials"][0]["family"] = "Gravel";
   Bench b(doc);
   EXPECT_EQ(b.e->cb_model->currentIndex(), -1);
-  EXPECT_TRUE(b.e->form->_tarvex_fields.empty());
+  EXPECT_TRUE(b.e->form->tarvex_fields.empty());
   choose(*b.e, "Sand");
   EXPECT_EQ(keys(*b.e), (std::vector<std::string>{"phi", "n60", "k0", "delta"}));
   EXPECT_EQ(b.e->data["family"], "Sand");
 }
 
-TEST_F(SoilEditor, SwatchTakesOnlyValidColours) {
+TEST_F(SoilEditor, SwatchTakesOnlyValidColors) {
   struct Case {
     const char* stored;
     QString sheet;
@@ -239,7 +239,7 @@ TEST_F(SoilEditor, SwatchTakesOnlyValidColours) {
   }
 }
 
-TEST_F(SoilEditor, ColourDialogCancelKeepsChosenIsLowerHex) {
+TEST_F(SoilEditor, ColorDialogCancelKeepsChosenIsLowerHex) {
   Json doc = testing::driven();
   doc["materials"][0]["color"] = "#E7C66B";
   Bench b(doc);

@@ -40,15 +40,15 @@ QStringList headers(const QTableWidget* t) {
   return out;
 }
 
-QPushButton* button(FoundationDialog& d, const char* text) { return d._soil_buttons.at(text); }
+QPushButton* button(FoundationDialog& d, const char* text) { return d.soil_buttons.at(text); }
 
 void check_commands(const std::vector<Json>& entries, std::size_t before, const Json& old,
                     const Json& now) {
-  const script::Setara expected = script::perintah_setara(old, now);
-  ASSERT_FALSE(expected.perintah.empty());
-  ASSERT_EQ(entries.size(), before + expected.perintah.size());
-  for (std::size_t i = 0; i < expected.perintah.size(); ++i) {
-    EXPECT_EQ(entries[before + i]["cmd"], expected.perintah[i]);
+  const script::EquivalentResult expected = script::equivalent_commands(old, now);
+  ASSERT_FALSE(expected.commands.empty());
+  ASSERT_EQ(entries.size(), before + expected.commands.size());
+  for (std::size_t i = 0; i < expected.commands.size(); ++i) {
+    EXPECT_EQ(entries[before + i]["cmd"], expected.commands[i]);
     EXPECT_EQ(entries[before + i]["src"], "gui");
   }
 }
@@ -109,7 +109,7 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
     opened_color = e.data["color"].get<std::string>();
     e.e_name->setText("Stiff silt");
     e.cb_model->setCurrentIndex(e.cb_model->findText("Silt"));
-    for (const Field& f : e.form->_tarvex_fields) groups.push_back(f.key + ":" + f.group);
+    for (const Field& f : e.form->tarvex_fields) groups.push_back(f.key + ":" + f.group);
     param(e, "su_top")->setText("40");
     param(e, "su_bottom")->setText("60");
     e.accept();
@@ -258,14 +258,14 @@ TEST_F(Soils, StatusFollowsTheDraft) {
   EXPECT_EQ(d->t_soilmat->item(0, 4)->text(), "Incomplete");
 }
 
-TEST_F(Soils, NewMaterialColourNameAndStart) {
+TEST_F(Soils, NewMaterialColorNameAndStart) {
   const std::vector<std::string> chips{"#C9A24B", "#9FB87A", "#7FA0B5", "#B58C6A", "#8FA8C2",
                                        "#C2B280", "#A0816A", "#6FA8A0", "#B0A0C0"};
   struct Case {
     const char* what;
     std::vector<std::array<std::string, 3>> rows;
     int selected;
-    std::string colour;
+    std::string paint_color;
     std::string name;
     std::string family;
   };
@@ -310,7 +310,7 @@ TEST_F(Soils, NewMaterialColourNameAndStart) {
       e.reject();
     });
     d->soilmat_add();
-    EXPECT_EQ(seen["color"], c.colour);
+    EXPECT_EQ(seen["color"], c.paint_color);
     EXPECT_EQ(seen["name"], c.name);
     EXPECT_EQ(seen["family"], c.family);
     EXPECT_EQ(seen["id"].get<std::string>().size(), 12u);
@@ -349,7 +349,7 @@ TEST_F(Soils, OneMaterialCannotBeDeletedAndRockCardEndsWithHeading) {
   EXPECT_TRUE(d->lbl_soilmat_prev->text().endsWith("<br><b>Model parameters</b>"));
 }
 
-TEST_F(Soils, PaleColourDoesNotBlockOk) {
+TEST_F(Soils, PaleColorDoesNotBlockOk) {
   Json doc = testing::driven();
   doc["materials"][0]["color"] = "#FAE8E6";
   MainWindow w(doc);

@@ -123,12 +123,12 @@ TEST(StartShot, DrivenExampleMaximised) {
     EXPECT_TRUE(w.frameGeometry().contains(editor.center()));
 
     w.tgl_cmd->setChecked(true);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w._cmd_win));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
     QTest::qWait(400);  // framed by the window manager, then painted
-    const ui::MainWindow::DimensionBox& d = w._dimension_boxes[0];
+    const ui::MainWindow::DimensionBox& d = w.dimension_boxes[0];
     const QRect box(d.canvas->mapToGlobal(d.box->pos()), d.box->size());
     EXPECT_TRUE(d.box->isVisible());
-    EXPECT_FALSE(box.intersects(w._cmd_win->frameGeometry()));
+    EXPECT_FALSE(box.intersects(w.cmd_win->frameGeometry()));
     EXPECT_TRUE(save_screen(w, "command-line-switch.png"));
   };
   EXPECT_EQ(window_main(options, hooks), 0);

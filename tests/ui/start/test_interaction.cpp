@@ -195,7 +195,7 @@ TEST(Mnemonics, FirstAltTurnsUnderlinesOnAndRepaintsOnce) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
   QTest::qWait(50);
 
-  ASSERT_FALSE(_MnemonicStyle::show) << "another test pressed Alt first";
+  ASSERT_FALSE(MnemonicStyle::show) << "another test pressed Alt first";
   EXPECT_EQ(app.style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, first.menuBar()), 0);
 
   PaintCounter first_paints, second_paints;
@@ -225,20 +225,20 @@ TEST(Mnemonics, TheStyleWrapsTheLooksStyleNotTheDesktops) {
   // The application started on the overriding style; the look replaced it by
   // Fusion before the proxy wrapped it.
   ASSERT_EQ(g_first_style.toLower(), "windows");
-  const _MnemonicStyle* style = installed_mnemonic_style();
+  const MnemonicStyle* style = installed_mnemonic_style();
   ASSERT_NE(style, nullptr);
   ASSERT_NE(style->baseStyle(), nullptr);
   EXPECT_EQ(style->baseStyle()->objectName().toLower(), "fusion");
   // The stylesheet stays on top of it.
   EXPECT_FALSE(app.styleSheet().isEmpty());
   // A second installation changes nothing.
-  _install_mnemonic_style();
+  install_mnemonic_style();
   EXPECT_EQ(installed_mnemonic_style(), style);
 }
 
 TEST(Mnemonics, BeforeTheApplicationExistsNothingIsInstalled) {
   if (QCoreApplication::instance()) GTEST_SKIP() << "needs a process of its own (ctest runs one)";
-  _install_mnemonic_style();
+  install_mnemonic_style();
   EXPECT_EQ(installed_mnemonic_style(), nullptr);
   started_app();  // a later call still installs
   EXPECT_NE(installed_mnemonic_style(), nullptr);
@@ -246,13 +246,13 @@ TEST(Mnemonics, BeforeTheApplicationExistsNothingIsInstalled) {
 
 TEST(Mnemonics, WithoutABaseStyleTheSwitchStillAnswers) {
   // What the installation makes when the factory knows no style by the name.
-  _MnemonicStyle bare;
-  const bool was = _MnemonicStyle::show;
-  _MnemonicStyle::show = false;
+  MnemonicStyle bare;
+  const bool was = MnemonicStyle::show;
+  MnemonicStyle::show = false;
   EXPECT_EQ(bare.styleHint(QStyle::SH_UnderlineShortcut), 0);
-  _MnemonicStyle::show = true;
+  MnemonicStyle::show = true;
   EXPECT_EQ(bare.styleHint(QStyle::SH_UnderlineShortcut), 1);
-  _MnemonicStyle::show = was;
+  MnemonicStyle::show = was;
 }
 
 std::vector<QWidget*> g_title_bar_calls;
@@ -283,11 +283,11 @@ TEST(WheelFilter, InstalledOnceAsAChildOfTheApplication) {
   auto* filter = app.property(app::WHEEL_FILTER_PROPERTY).value<QObject*>();
   ASSERT_NE(filter, nullptr);
   EXPECT_EQ(filter->parent(), &app);
-  EXPECT_NE(dynamic_cast<_WheelFocusFilter*>(filter), nullptr);
+  EXPECT_NE(dynamic_cast<WheelFocusFilter*>(filter), nullptr);
   app::create_app();
   EXPECT_EQ(app.property(app::WHEEL_FILTER_PROPERTY).value<QObject*>(), filter);
   int filters = 0;
-  for (QObject* child : app.children()) filters += dynamic_cast<_WheelFocusFilter*>(child) ? 1 : 0;
+  for (QObject* child : app.children()) filters += dynamic_cast<WheelFocusFilter*>(child) ? 1 : 0;
   EXPECT_EQ(filters, 1);
 }
 

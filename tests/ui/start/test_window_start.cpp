@@ -59,7 +59,7 @@ class WindowStart : public ::testing::Test {
 
   std::string log_text() const { return testing::read_bytes(log_file_path()); }
 
-  std::vector<base::Json> history() const { return script::riwayat::baca().entries; }
+  std::vector<base::Json> history() const { return script::history::read_entries().entries; }
 
   testing::ScratchUserEnvironment user_;
   std::vector<ui::message_box::Request> boxes_;
@@ -109,7 +109,7 @@ class WindowStartWithoutPictures : public WindowStart {};
 TEST_F(START_SUITE, BlankStartIsMaximisedAndDrawnOnceMoreOnTheFirstTurn) {
   create_app();
   // A window built alone tells how many drawings its construction makes.
-  const int built = MainWindow()._host._canvas_revision;
+  const int built = MainWindow().host.canvas_revision;
   int drawings = -1;
   const int code = start({}, [&](MainWindow& w) {
     EXPECT_TRUE(w.isVisible());
@@ -125,7 +125,7 @@ TEST_F(START_SUITE, BlankStartIsMaximisedAndDrawnOnceMoreOnTheFirstTurn) {
     EXPECT_EQ(splashes().made, 1);
     EXPECT_EQ(splashes().visible, 0);
 #endif
-    drawings = w._host._canvas_revision;
+    drawings = w.host.canvas_revision;
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(drawings, built + 1);
@@ -145,7 +145,7 @@ TEST_F(WindowStart, AnExampleIsFittedToTheViewOnTheFirstTurn) {
   o.example = "drilled";
   start(o, [&](MainWindow& w) {
     EXPECT_TRUE(is_example(w.project, "drilled"));
-    EXPECT_FALSE(w._host._fit_pending);
+    EXPECT_FALSE(w.host.fit_pending);
     EXPECT_TRUE(shows_whole_drawing(w));
   });
 }

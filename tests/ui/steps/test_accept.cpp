@@ -193,7 +193,7 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
     c.act(*d, w);
     d->buttons->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(d->isVisible(), !c.closes);
-    EXPECT_EQ(d->_done, c.closes);
+    EXPECT_EQ(d->decided, c.closes);
     EXPECT_EQ(d->error->text(), c.message);
     EXPECT_EQ(w.undo_stack.size(), undo_before + static_cast<std::size_t>(c.undo_entries));
     EXPECT_EQ(history().size() > history_before, c.history_grows);
@@ -241,7 +241,7 @@ TEST_F(StepAccept, ADraftThatConvertsBackExactlyIsHandedOverWithoutAnUndoEntry) 
   ASSERT_NE(d, nullptr);
   double& shown = d->draft["loads"][0]["load"].get_ref<double&>();
   shown = std::nextafter(shown, 1e300);  // a different display value, 1 ulp from the stored one
-  ASSERT_FALSE(base::value_equals(d->draft, d->_initial_display));
+  ASSERT_FALSE(base::value_equals(d->draft, d->initial_display));
   const std::size_t history_before = history().size();
   w.status_message->setText("before OK");
   d->buttons->button(QDialogButtonBox::Ok)->click();
@@ -268,28 +268,28 @@ TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
     w.view->scale(1.7, 1.7);
     w.view->centerOn(QPointF(200, 150));
     const QTransform transform = w.view->transform();
-    const QPointF centre = w.view->mapToScene(w.view->viewport()->rect().center());
-    w._host._fit_pending = true;
+    const QPointF center_point = w.view->mapToScene(w.view->viewport()->rect().center());
+    w.host.fit_pending = true;
     const Json before = w.project;
     const std::size_t history_before = history().size();
     auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("probe"));
     ASSERT_NE(d, nullptr);
-    w._host._fit_pending = false;
+    w.host.fit_pending = false;
     type_into(editor(*d, "safety_factor"), "3");
     w.view->scale(0.5, 0.5);
     w.view->centerOn(QPointF(0, 0));
     leave(*d);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_TRUE(d->_done);
+    EXPECT_TRUE(d->decided);
     EXPECT_TRUE(base::value_equals(w.project, before));
     EXPECT_TRUE(w.undo_stack.empty());
     EXPECT_EQ(history().size(), history_before);
     EXPECT_EQ(w.view->transform(), transform);
     const QPointF now = w.view->mapToScene(w.view->viewport()->rect().center());
-    EXPECT_NEAR(now.x(), centre.x(), 1.0);
-    EXPECT_NEAR(now.y(), centre.y(), 1.0);
-    EXPECT_TRUE(w._host._fit_pending);
-    EXPECT_TRUE(base::value_equals(w._preview_project, w.project));  // the draft is no longer shown
+    EXPECT_NEAR(now.x(), center_point.x(), 1.0);
+    EXPECT_NEAR(now.y(), center_point.y(), 1.0);
+    EXPECT_TRUE(w.host.fit_pending);
+    EXPECT_TRUE(base::value_equals(w.preview_project, w.project));  // the draft is no longer shown
   }
 }
 

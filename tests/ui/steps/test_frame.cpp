@@ -73,7 +73,7 @@ TEST_F(StepFrame, TheDraftIsADisplayCopyOfTheProject) {
   MainWindow w(us);
   WorkflowDialog d(w, "probe");
   EXPECT_EQ(d.system, "US");
-  EXPECT_TRUE(base::value_equals(d.draft, d._initial_display));
+  EXPECT_TRUE(base::value_equals(d.draft, d.initial_display));
   // 4 m deep output depth shown as an elevation in feet: (10 - 4) m.
   EXPECT_NEAR(d.draft["output_depths"][1]["depth"].get<double>(), 6.0 * 3.280839895013123, 1e-9);
   d.draft["info"]["name"] = "changed";
@@ -113,9 +113,9 @@ TEST_F(StepFrame, TheStoredGuideChoiceIsReadAndOpeningWritesNothing) {
       ASSERT_NE(d.guide_check, nullptr);
       EXPECT_EQ(d.guide_check->text(), "Show visual guide");
       EXPECT_EQ(d.guide_check->isChecked(), c.shown);
-      ASSERT_EQ(d._guides.size(), 2u);  // one of them inside a tab page's layout
+      ASSERT_EQ(d.guides.size(), 2u);  // one of them inside a tab page's layout
       // One guide sits on the tab not shown: hidden means hidden by the switch.
-      for (QWidget* g : d._guides) EXPECT_EQ(g->isHidden(), !c.shown);
+      for (QWidget* g : d.guides) EXPECT_EQ(g->isHidden(), !c.shown);
       d.show();
       QTest::qWait(1);
       d.reject();
@@ -136,7 +136,7 @@ TEST_F(StepFrame, TheSwitchIsRememberedForTheNextDialog) {
     WorkflowDialog d(w, "probe");
     d.show();
     d.guide_check->click();
-    for (QWidget* g : d._guides) EXPECT_FALSE(g->isHidden());
+    for (QWidget* g : d.guides) EXPECT_FALSE(g->isHidden());
     d.reject();
   }
   EXPECT_NE(testing::read_bytes(settings_file()).find("show_visual_guide=true"), std::string::npos);
@@ -145,9 +145,9 @@ TEST_F(StepFrame, TheSwitchIsRememberedForTheNextDialog) {
     WorkflowDialog d(w, "probe");
     EXPECT_TRUE(d.guide_check->isChecked());
     d.show();
-    for (QWidget* g : d._guides) EXPECT_FALSE(g->isHidden());
+    for (QWidget* g : d.guides) EXPECT_FALSE(g->isHidden());
     d.guide_check->click();  // untick: every guide hides at once
-    for (QWidget* g : d._guides) EXPECT_TRUE(g->isHidden());
+    for (QWidget* g : d.guides) EXPECT_TRUE(g->isHidden());
     d.reject();
   }
   EXPECT_NE(testing::read_bytes(settings_file()).find("show_visual_guide=false"),
@@ -180,19 +180,19 @@ TEST_F(StepFrame, EditsRedrawTheWindowUntilOkOrCancel) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("probe"));
     ASSERT_NE(d, nullptr);
-    int drawn = w._host._canvas_revision;
+    int drawn = w.host.canvas_revision;
     auto* safety = d->findChild<QLineEdit*>("input_safety_factor");
     safety->setFocus();
     safety->selectAll();
     QTest::keyClicks(safety, "3");
     EXPECT_EQ(d->draft["capacity"]["safety_factor"], 3.0);
-    EXPECT_GT(w._host._canvas_revision, drawn);
+    EXPECT_GT(w.host.canvas_revision, drawn);
     if (ok) d->buttons->button(QDialogButtonBox::Ok)->click();
     else d->buttons->button(QDialogButtonBox::Cancel)->click();
     EXPECT_FALSE(d->isVisible());
-    drawn = w._host._canvas_revision;
+    drawn = w.host.canvas_revision;
     d->changed();  // a late change signal of a closing editor
-    EXPECT_EQ(w._host._canvas_revision, drawn);
+    EXPECT_EQ(w.host.canvas_revision, drawn);
   }
 }
 
@@ -224,16 +224,16 @@ TEST_F(StepFrame, AFormWithItsOwnCallbackRedrawsOnlyThroughChanged) {
         if (pass_on) d.changed();
       });
   auto* name = own->findChild<QLineEdit*>("input_name");
-  int drawn = w._host._canvas_revision;
+  int drawn = w.host.canvas_revision;
   name->setText("Pier 4");
   emit name->editingFinished();
   EXPECT_GT(calls, 0);
   EXPECT_EQ(d.draft["info"]["name"], "Pier 4");
-  EXPECT_EQ(w._host._canvas_revision, drawn);
+  EXPECT_EQ(w.host.canvas_revision, drawn);
   pass_on = true;
   name->setText("Pier 5");
   emit name->editingFinished();
-  EXPECT_GT(w._host._canvas_revision, drawn);
+  EXPECT_GT(w.host.canvas_revision, drawn);
 }
 
 TEST_F(StepFrame, TableHeightsFollowTheirRowsUpToFourteen) {
@@ -285,7 +285,7 @@ TEST_F(StepFrame, TheLoadingSplitterIsSizedAtTheFirstShowOnly) {
     WorkflowDialog d(w, "split");
     d.show();
     QTest::qWait(20);
-    EXPECT_TRUE(d._guide_sized);
+    EXPECT_TRUE(d.guide_sized);
     const QList<int> sizes = d.loading_splitter->sizes();
     ASSERT_EQ(sizes.size(), 2);
     // Asked for [max(100, height - 180), 180]; the splitter shares out its
@@ -306,7 +306,7 @@ TEST_F(StepFrame, TheLoadingSplitterIsSizedAtTheFirstShowOnly) {
     WorkflowDialog d(w, "probe");
     d.show();
     QTest::qWait(20);
-    EXPECT_FALSE(d._guide_sized);
+    EXPECT_FALSE(d.guide_sized);
     d.reject();
   }
   WorkflowDialog::extra_builders().erase("split");

@@ -45,8 +45,8 @@ QTableWidget* layer_table(int rows) {
   h->setSectionResizeMode(QHeaderView::Fixed);
   const int widths[] = {44, 80, 90, 120, 130};
   for (int c = 0; c < 5; ++c) t->setColumnWidth(c, widths[c]);
-  pasang_gaya_tabel_qz5(t);
-  pasang_penanda_kosong(t);
+  install_table_look(t);
+  install_empty_marker(t);
   return t;
 }
 
@@ -54,7 +54,7 @@ TEST(TableLookScreen, FilledEmptyAndToggle) {
   QApplication& app = tarvex::testing::styled_app();
   if (QGuiApplication::platformName() == "offscreen")
     GTEST_SKIP() << "the screenshot needs a display (it runs under Xvfb)";
-  pasang_klik_pilih_semua(app);
+  install_select_on_click(app);
 
   QDialog window;  // opaque and light; a plain QWidget is transparent in the stylesheet
   window.setWindowTitle("Tarvex tables");

@@ -54,10 +54,10 @@ class ResettableModel : public QAbstractTableModel {
   int columns_;
 };
 
-QVariant kosong(const QTableView& t) { return t.property("kosong"); }
+QVariant placeholder(const QTableView& t) { return t.property("kosong"); }
 
 // The body's colour in its bottom-right corner: below the rows, right of the columns.
-QString void_colour(QTableView& t) {
+QString void_color(QTableView& t) {
   const QImage body = t.viewport()->grab().toImage();
   return body.pixelColor(body.width() - 4, body.height() - 4).name().toUpper();
 }
@@ -86,9 +86,9 @@ TEST_P(EmptyMarker, FollowsFirstAndLastRow) {
   tables_app();
   SampleTable s = sample_table(GetParam(), 0, {"No", "Depth (m)"});
   QTableView& t = *s.table;
-  ASSERT_EQ(kosong(t), QVariant());  // unmarked until the first marking
-  pasang_gaya_tabel_qz5(&t);
-  pasang_penanda_kosong(&t);
+  ASSERT_EQ(placeholder(t), QVariant());  // unmarked until the first marking
+  install_table_look(&t);
+  install_empty_marker(&t);
   show(t);
 
   struct Step {
@@ -107,8 +107,8 @@ TEST_P(EmptyMarker, FollowsFirstAndLastRow) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     if (step.act) step.act(s);
-    EXPECT_EQ(kosong(t), QVariant(step.empty));
-    EXPECT_EQ(void_colour(t), step.body);
+    EXPECT_EQ(placeholder(t), QVariant(step.empty));
+    EXPECT_EQ(void_color(t), step.body);
   }
 }
 
@@ -118,13 +118,13 @@ TEST_P(EmptyMarker, RowsWithoutColumnsAndHiddenRowsCount) {
   s.table->model()->removeColumns(0, 1);
   ASSERT_EQ(s.table->model()->columnCount(), 0);
   ASSERT_EQ(s.table->model()->rowCount(), 3);
-  EXPECT_FALSE(tandai_tabel_kosong(s.table.get()));
+  EXPECT_FALSE(mark_empty_table(s.table.get()));
 
   SampleTable hidden = sample_table(GetParam(), 2, {"No"});
   hidden.table->setRowHidden(0, true);
   hidden.table->setRowHidden(1, true);
-  EXPECT_FALSE(tandai_tabel_kosong(hidden.table.get()));
-  EXPECT_EQ(kosong(*hidden.table), QVariant(false));
+  EXPECT_FALSE(mark_empty_table(hidden.table.get()));
+  EXPECT_EQ(placeholder(*hidden.table), QVariant(false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EmptyMarker, ::testing::Values(TableKind::widget, TableKind::view),
@@ -135,9 +135,9 @@ TEST(EmptyMarkerModel, ResetsAndRelayouts) {
   ResettableModel model(2);
   QTableView t;
   t.setModel(&model);
-  pasang_penanda_kosong(&t);
+  install_empty_marker(&t);
   show(t);
-  ASSERT_EQ(kosong(t), QVariant(false));
+  ASSERT_EQ(placeholder(t), QVariant(false));
 
   struct Step {
     const char* what;
@@ -156,16 +156,16 @@ TEST(EmptyMarkerModel, ResetsAndRelayouts) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     step.reset ? model.reset_to(step.rows) : model.relayout_to(step.rows);
-    EXPECT_EQ(kosong(t), QVariant(step.empty));
-    EXPECT_EQ(void_colour(t), step.body);
+    EXPECT_EQ(placeholder(t), QVariant(step.empty));
+    EXPECT_EQ(void_color(t), step.body);
   }
 }
 
 TEST(EmptyMarkerModel, TableWithoutModelIsEmpty) {
   tables_app();
   QTableView t;
-  pasang_penanda_kosong(&t);
-  EXPECT_EQ(kosong(t), QVariant(true));
+  install_empty_marker(&t);
+  EXPECT_EQ(placeholder(t), QVariant(true));
 }
 
 TEST(EmptyMarkerModel, RepolishesOnlyWhenTheMarkChanges) {
@@ -195,13 +195,13 @@ TEST(EmptyMarkerModel, RepolishesOnlyWhenTheMarkChanges) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     if (step.rows == -2) {
-      pasang_penanda_kosong(&t);
+      install_empty_marker(&t);
     } else if (step.rows == -1) {
-      EXPECT_EQ(tandai_tabel_kosong(&t), step.empty);
+      EXPECT_EQ(mark_empty_table(&t), step.empty);
     } else {
       model.reset_to(step.rows);
     }
-    EXPECT_EQ(kosong(t), QVariant(step.empty));
+    EXPECT_EQ(placeholder(t), QVariant(step.empty));
     EXPECT_EQ(style.polished, step.restyled);
     EXPECT_EQ(style.unpolished, step.restyled);
   }
@@ -213,17 +213,17 @@ TEST(EmptyMarkerModel, DestroyedTableIgnoresItsFormerModel) {
   ResettableModel model(2);
   auto first = std::make_unique<QTableView>();
   first->setModel(&model);
-  pasang_penanda_kosong(first.get());
+  install_empty_marker(first.get());
   QTableView second;
   second.setModel(&model);
-  pasang_penanda_kosong(&second);
+  install_empty_marker(&second);
 
   first.reset();
   model.reset_to(0);
   model.relayout_to(3);
   model.reset_to(0);
   QApplication::processEvents();
-  EXPECT_EQ(kosong(second), QVariant(true));  // the living table still follows
+  EXPECT_EQ(placeholder(second), QVariant(true));  // the living table still follows
 }
 
 namespace {
@@ -256,9 +256,9 @@ TEST(EmptyMarkerModel, OwnedModelResettingDuringTableDestruction) {
   MarkProbe probe;
   auto t = std::make_unique<QTableView>();
   t->setModel(new LastWordModel(2, 2, t.get()));
-  pasang_penanda_kosong(t.get());
+  install_empty_marker(t.get());
   t->installEventFilter(&probe);
-  ASSERT_EQ(kosong(*t), QVariant(false));
+  ASSERT_EQ(placeholder(*t), QVariant(false));
   t.reset();
   EXPECT_EQ(probe.changes, 0);
 }

@@ -24,7 +24,7 @@ namespace {
 
 QApplication& app_with_filter() {
   QApplication& app = tables_app();
-  pasang_klik_pilih_semua(app);
+  install_select_on_click(app);
   return app;
 }
 
@@ -177,19 +177,19 @@ TEST(SelectAll, ReadOnlyFieldAndFixedComboAreLeftAlone) {
   Form::settle();
   EXPECT_TRUE(f.locked->hasFocus());
   EXPECT_FALSE(f.locked->hasSelectedText());
-  EXPECT_FALSE(f.locked->property(PILIH_STLH_KLIK).toBool());
+  EXPECT_FALSE(f.locked->property(SELECT_AFTER_CLICK).toBool());
   f.first->setFocus();
   Form::settle();
   f.locked->setFocus(Qt::OtherFocusReason);
   Form::settle();
   EXPECT_FALSE(f.locked->hasSelectedText());
 
-  EXPECT_EQ(FilterKlik::_kotak(f.fixed), nullptr);
-  EXPECT_EQ(FilterKlik::_kotak(f.combo), f.combo->lineEdit());
-  EXPECT_EQ(FilterKlik::_kotak(f.spin), box_of(f.spin));
-  EXPECT_EQ(FilterKlik::_kotak(f.value), f.value);
-  EXPECT_EQ(FilterKlik::_kotak(&f.window), nullptr);
-  EXPECT_EQ(FilterKlik::_kotak(nullptr), nullptr);
+  EXPECT_EQ(ClickFilter::box_of(f.fixed), nullptr);
+  EXPECT_EQ(ClickFilter::box_of(f.combo), f.combo->lineEdit());
+  EXPECT_EQ(ClickFilter::box_of(f.spin), box_of(f.spin));
+  EXPECT_EQ(ClickFilter::box_of(f.value), f.value);
+  EXPECT_EQ(ClickFilter::box_of(&f.window), nullptr);
+  EXPECT_EQ(ClickFilter::box_of(nullptr), nullptr);
 }
 
 TEST(SelectAll, WindowReactivationSelectsOnlyUnmodifiedText) {
@@ -256,7 +256,7 @@ class DyingProbe : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::FocusOut && watched == target) {
       ++focus_outs;
-      box = FilterKlik::_kotak(watched);
+      box = ClickFilter::box_of(watched);
     }
     return false;
   }
@@ -293,7 +293,7 @@ class OrderProbe : public QObject {
     if (e->type() == QEvent::FocusIn && watched == target &&
         static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
       ++seen;
-      marked_before_me = target->property(PILIH_STLH_KLIK).toBool();
+      marked_before_me = target->property(SELECT_AFTER_CLICK).toBool();
     }
     return false;
   }
@@ -306,18 +306,18 @@ class OrderProbe : public QObject {
 
 TEST(SelectAll, SecondInstallationDoesNothing) {
   Form f;
-  const FilterKlik* installed = filter_klik();
+  const ClickFilter* installed = click_filter();
   ASSERT_NE(installed, nullptr);
   OrderProbe probe;
   probe.target = f.value;
   QApplication::instance()->installEventFilter(&probe);
 
   // Another installation would put a filter in front of the probe again.
-  pasang_klik_pilih_semua(*QApplication::instance());
-  EXPECT_EQ(filter_klik(), installed);
+  install_select_on_click(*QApplication::instance());
+  EXPECT_EQ(click_filter(), installed);
   EXPECT_EQ(installed->parent(), nullptr);
 
-  f.value->setProperty(PILIH_STLH_KLIK, false);
+  f.value->setProperty(SELECT_AFTER_CLICK, false);
   QTest::mouseClick(f.value, Qt::LeftButton, {}, QPoint(4, f.value->height() / 2));
   Form::settle();
   QApplication::instance()->removeEventFilter(&probe);

@@ -1,4 +1,4 @@
-// The table look, checked by the colours it paints at fixed cell geometry
+// The table look, checked by the colors it paints at fixed cell geometry
 // (pixels sampled away from any text, so no font metric matters), the
 // row-number column, the header's height and kept settings, and the repaint
 // when the current cell moves. Every case runs on a QTableWidget and on a
@@ -38,7 +38,7 @@ SampleTable styled_sample(TableKind kind) {
   SampleTable s = sample_table(kind, 4, kTitles, {{2, 2, kMaterial}, {3, 0, kRowNumberOwn}});
   // A brush that paints nothing is no background: the cell stays opaque white.
   s.table->model()->setData(s.table->model()->index(0, 1), QBrush(), Qt::BackgroundRole);
-  EXPECT_TRUE(pasang_gaya_tabel_qz5(s.table.get()));
+  EXPECT_TRUE(install_table_look(s.table.get()));
   s.table->resize(300, 200);
   s.table->show();
   s.table->activateWindow();
@@ -71,7 +71,7 @@ QPoint spot(const QRect& r, Spot s) {
   return {};
 }
 
-QString cell_colour(QTableView& t, const QImage& body, int row, int column, Spot s) {
+QString cell_color(QTableView& t, const QImage& body, int row, int column, Spot s) {
   const QRect r = t.visualRect(t.model()->index(row, column));
   return hex(body.pixelColor(spot(r, s)));
 }
@@ -79,7 +79,7 @@ QString cell_colour(QTableView& t, const QImage& body, int row, int column, Spot
 // Where a header section is sampled: its fill, its bottom line, its right line.
 enum class Line { fill, bottom, right };
 
-QString section_colour(QTableView& t, const QImage& head, int section, Line line) {
+QString section_color(QTableView& t, const QImage& head, int section, Line line) {
   QHeaderView* h = t.horizontalHeader();
   const int x = h->sectionViewportPosition(section);
   const int w = h->sectionSize(section);
@@ -111,7 +111,7 @@ void set_state(QTableView& t, std::optional<QPoint> current, std::optional<int> 
 struct CellSample {
   int row, column;
   Spot spot;
-  const char* colour;
+  const char* paint_color;
 };
 
 struct LookCase {
@@ -187,7 +187,7 @@ class TableLook : public ::testing::TestWithParam<TableKind> {};
 
 }  // namespace
 
-TEST_P(TableLook, ColoursByCase) {
+TEST_P(TableLook, ColorsByCase) {
   SampleTable s = styled_sample(GetParam());
   QTableView& t = *s.table;
   for (const LookCase& c : look_cases()) {
@@ -200,15 +200,15 @@ TEST_P(TableLook, ColoursByCase) {
                        .arg(cell.column)
                        .arg(int(cell.spot))
                        .toStdString());
-      EXPECT_EQ(cell_colour(t, body, cell.row, cell.column, cell.spot), cell.colour);
+      EXPECT_EQ(cell_color(t, body, cell.row, cell.column, cell.spot), cell.paint_color);
     }
     const QImage head = head_of(t);
     for (int section = 0; section < 3; ++section) {
       SCOPED_TRACE("section " + std::to_string(section));
-      EXPECT_EQ(section_colour(t, head, section, Line::fill),
+      EXPECT_EQ(section_color(t, head, section, Line::fill),
                 section == c.active_section ? "#BFDDF2" : "#EFEFEF");
-      EXPECT_EQ(section_colour(t, head, section, Line::bottom), "#ADADAD");
-      EXPECT_EQ(section_colour(t, head, section, Line::right), "#C4C4C4");
+      EXPECT_EQ(section_color(t, head, section, Line::bottom), "#ADADAD");
+      EXPECT_EQ(section_color(t, head, section, Line::right), "#C4C4C4");
     }
   }
 }
@@ -225,11 +225,11 @@ TEST_P(TableLook, SelectedCellLooksUnselected) {
   const QImage selected = body_of(t).copy(cell);
   EXPECT_EQ(plain, selected);
   // And the cell does show its text: more than one colour.
-  std::set<QRgb> colours;
+  std::set<QRgb> colors;
   for (int y = 0; y < plain.height(); ++y) {
-    for (int x = 0; x < plain.width(); ++x) colours.insert(plain.pixel(x, y));
+    for (int x = 0; x < plain.width(); ++x) colors.insert(plain.pixel(x, y));
   }
-  EXPECT_GT(colours.size(), 1u);
+  EXPECT_GT(colors.size(), 1u);
 }
 
 namespace {
@@ -268,20 +268,20 @@ TEST_P(TableLook, MovingTheCurrentCellRepaintsAtOnce) {
     EXPECT_TRUE(head.painted.contains(r)) << "section " << section;
   }
   const QImage head_now = head_of(t);
-  EXPECT_EQ(section_colour(t, head_now, 1, Line::fill), "#EFEFEF");
-  EXPECT_EQ(section_colour(t, head_now, 2, Line::fill), "#BFDDF2");
+  EXPECT_EQ(section_color(t, head_now, 1, Line::fill), "#EFEFEF");
+  EXPECT_EQ(section_color(t, head_now, 2, Line::fill), "#BFDDF2");
 }
 
-TEST_P(TableLook, RenamedTitleDropsTheRowNumberColour) {
+TEST_P(TableLook, RenamedTitleDropsTheRowNumberColor) {
   SampleTable s = styled_sample(GetParam());
   QTableView& t = *s.table;
   set_state(t, std::nullopt, std::nullopt);
-  ASSERT_EQ(cell_colour(t, body_of(t), 0, 0, Spot::inside), "#EEECEB");
+  ASSERT_EQ(cell_color(t, body_of(t), 0, 0, Spot::inside), "#EEECEB");
   t.model()->setHeaderData(0, Qt::Horizontal, "Nr");
-  EXPECT_EQ(cell_colour(t, body_of(t), 0, 0, Spot::inside), "#FFFFFF");
-  EXPECT_EQ(cell_colour(t, body_of(t), 3, 0, Spot::inside), "#E7C66B");  // the model's own
+  EXPECT_EQ(cell_color(t, body_of(t), 0, 0, Spot::inside), "#FFFFFF");
+  EXPECT_EQ(cell_color(t, body_of(t), 3, 0, Spot::inside), "#E7C66B");  // the model's own
   t.model()->setHeaderData(0, Qt::Horizontal, "no");
-  EXPECT_EQ(cell_colour(t, body_of(t), 0, 0, Spot::inside), "#EEECEB");
+  EXPECT_EQ(cell_color(t, body_of(t), 0, 0, Spot::inside), "#EEECEB");
 }
 
 TEST_P(TableLook, RowNumberColumnByTitle) {
@@ -307,7 +307,7 @@ TEST_P(TableLook, RowNumberColumnByTitle) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.titles.join('|').toStdString());
     SampleTable s = sample_table(GetParam(), 2, r.titles);
-    EXPECT_EQ(kolom_nomor(s.table.get()), r.expected);
+    EXPECT_EQ(row_number_column(s.table.get()), r.expected);
   }
 }
 
@@ -316,13 +316,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TableLook, ::testing::Values(TableKind::widget, 
 
 TEST(RowNumberColumn, NothingToAsk) {
   tables_app();
-  EXPECT_EQ(kolom_nomor(nullptr), std::nullopt);
+  EXPECT_EQ(row_number_column(nullptr), std::nullopt);
   QTableView no_model;
-  EXPECT_EQ(kolom_nomor(&no_model), std::nullopt);
+  EXPECT_EQ(row_number_column(&no_model), std::nullopt);
   QStandardItemModel no_columns(3, 0);
   QTableView view;
   view.setModel(&no_columns);
-  EXPECT_EQ(kolom_nomor(&view), std::nullopt);
+  EXPECT_EQ(row_number_column(&view), std::nullopt);
 }
 
 namespace {
@@ -359,7 +359,7 @@ HeaderExpectation expected_header(TableKind kind, int width, int wrap_width, con
 int header_height_with_look(TableKind kind, int width, const QString& title) {
   SampleTable s = sample_table(kind, 1, {title});
   s.table->setColumnWidth(0, width);
-  pasang_gaya_tabel_qz5(s.table.get());
+  install_table_look(s.table.get());
   // A new header's minimum section size comes from the style; a narrow
   // column needs a smaller one, set after the look as a builder would.
   QHeaderView* h = s.table->horizontalHeader();
@@ -425,7 +425,7 @@ TEST_P(HeaderLook, ColumnSettingsSurvive) {
     old->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     old->setSectionsClickable(clickable);
 
-    ASSERT_TRUE(pasang_gaya_tabel_qz5(&t));
+    ASSERT_TRUE(install_table_look(&t));
     t.resize(420, 200);
     t.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
@@ -449,14 +449,14 @@ TEST_P(HeaderLook, SecondApplicationChangesNothing) {
   tables_app();
   SampleTable s = sample_table(GetParam(), 3, kTitles);
   QTableView& t = *s.table;
-  ASSERT_TRUE(pasang_gaya_tabel_qz5(&t));
+  ASSERT_TRUE(install_table_look(&t));
   QHeaderView* header = t.horizontalHeader();
   QAbstractItemDelegate* delegate = t.itemDelegate();
-  ASSERT_NE(qobject_cast<SorotQZ5*>(delegate), nullptr);
+  ASSERT_NE(qobject_cast<CellPainter*>(delegate), nullptr);
   header->resizeSection(1, 111);  // a user's later change must not be undone
 
-  EXPECT_FALSE(pasang_gaya_tabel_qz5(&t));
-  pasang_header_qz5(&t);
+  EXPECT_FALSE(install_table_look(&t));
+  install_table_header(&t);
   EXPECT_EQ(t.horizontalHeader(), header);
   EXPECT_EQ(t.itemDelegate(), delegate);
   EXPECT_EQ(header->sectionSize(1), 111);
@@ -472,7 +472,7 @@ TEST(TableLookLifetime, DestroyedTableIgnoresItsFormerSelectionModel) {
   SampleTable s = sample_table(TableKind::view, 3, kTitles);
   QItemSelectionModel outside(s.model.get());
   s.table->setSelectionModel(&outside);
-  ASSERT_TRUE(pasang_gaya_tabel_qz5(s.table.get()));
+  ASSERT_TRUE(install_table_look(s.table.get()));
   outside.setCurrentIndex(s.model->index(1, 1), QItemSelectionModel::NoUpdate);
   s.table.reset();
   outside.setCurrentIndex(s.model->index(2, 2), QItemSelectionModel::NoUpdate);

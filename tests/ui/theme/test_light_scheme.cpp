@@ -36,7 +36,7 @@ QPalette dark_palette() {
 TEST(ForceLightPalette, OverADarkPalette) {
   QApplication& app = tarvex::testing::qt_app();
   QApplication::setPalette(dark_palette());
-  EXPECT_NO_THROW(_force_light_palette(app, LIGHT));  // Qt 6.4 has no colour-scheme setting
+  EXPECT_NO_THROW(force_light_palette(app, LIGHT));  // Qt 6.4 has no colour-scheme setting
 
   struct Role {
     QPalette::ColorRole role;
@@ -66,14 +66,14 @@ TEST(ForceLightPalette, MissingKeyChangesNothing) {
     std::vector<Palette::Entry> kept;
     for (const auto& e : LIGHT.entries())
       if (e.first != key) kept.push_back(e);
-    EXPECT_THROW(_force_light_palette(app, Palette(std::move(kept))), LookupError);
+    EXPECT_THROW(force_light_palette(app, Palette(std::move(kept))), LookupError);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#202124"));
   }
 }
 
 TEST(ApplyStylesheet, KeepsTheStyleName) {
   QApplication& app = tarvex::testing::qt_app();
-  _force_light_palette(app, LIGHT);
+  force_light_palette(app, LIGHT);
   apply_stylesheet(app, build_qss(LIGHT));
   EXPECT_FALSE(app.styleSheet().isEmpty());
   const QString name = app.style()->objectName();
@@ -90,9 +90,9 @@ TEST(WhiteTitleBar, NothingHappensHere) {
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   const Qt::WindowFlags flags = dialog.windowFlags();
-  bilah_judul_putih(&dialog);
-  bilah_judul_putih(&dialog);  // a second show applies it again
-  bilah_judul_putih(nullptr);
+  white_title_bar(&dialog);
+  white_title_bar(&dialog);  // a second show applies it again
+  white_title_bar(nullptr);
   EXPECT_EQ(dialog.windowFlags(), flags);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.size(), QSize(180, 90));

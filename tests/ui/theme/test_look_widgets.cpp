@@ -1,5 +1,5 @@
 // The look on real widgets, offscreen: heights of a form row (from the pinned
-// rules, not from font metrics) and sampled colours of the looks that widgets
+// rules, not from font metrics) and sampled colors of the looks that widgets
 // ask for by property.
 #include <gtest/gtest.h>
 

@@ -251,7 +251,7 @@ TEST(BuildQss, EverySelectorOnceInOrder) {
 
 TEST(BuildQss, ValuesComeFromThePalette) {
   // A palette with every colour changed: no LIGHT colour may survive in a rule
-  // that reads a key (the fixed colours of the look are not palette values).
+  // that reads a key (the fixed colors of the look are not palette values).
   std::vector<Palette::Entry> changed;
   for (const auto& e : LIGHT.entries()) changed.push_back({e.first, "#123456"});
   const QString qss = build_qss(Palette(std::move(changed)));
@@ -275,8 +275,8 @@ std::pair<QString, qsizetype> rule_of(const QString& qss, const QString& selecto
   return {qss.mid(body, qss.indexOf('}', body) - body), at};
 }
 
-// The colours of a radial gradient's stops, in order.
-QStringList stop_colours(const QString& declarations) {
+// The colors of a radial gradient's stops, in order.
+QStringList stop_colors(const QString& declarations) {
   QStringList out;
   QRegularExpression re(R"(stop:[0-9.]+ (#[0-9A-Fa-f]{6}))");
   for (auto it = re.globalMatch(declarations); it.hasNext();) out << it.next().captured(1);
@@ -296,7 +296,7 @@ TEST(BuildQss, GreyedChoicesKeepTheirMark) {
   ASSERT_GE(plain_at, 0);
   EXPECT_GT(dot_at, plain_at);
   EXPECT_TRUE(dot.contains("qradialgradient(")) << dot.toStdString();
-  EXPECT_EQ(stop_colours(dot), (QStringList{faint, faint, greyed, greyed}));
+  EXPECT_EQ(stop_colors(dot), (QStringList{faint, faint, greyed, greyed}));
   EXPECT_NE(faint.toUpper(), greyed.toUpper()) << "the dot must differ from the face";
   EXPECT_FALSE(plain.contains("gradient")) << "the unchosen greyed face stays plain";
 

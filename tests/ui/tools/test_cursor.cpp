@@ -41,7 +41,7 @@ TEST(Cursor, ReadsTheHeightOrElevationUnderTheMouse) {
   struct Case {
     const char* edge;
     Json project;
-    double metres_below_head;
+    double meters_below_head;
     const char* shown;  // with a decimal point; the comma run swaps it
   };
   const Case cases[] = {
@@ -61,7 +61,7 @@ TEST(Cursor, ReadsTheHeightOrElevationUnderTheMouse) {
   for (const Case& c : cases) {
     MainWindow w(c.project);
     EXPECT_EQ(w.status_coord->text(), QString("z = \u2014")) << c.edge;
-    w._cursor(QPointF(77, c.metres_below_head * CanvasView::PX_PER_M));
+    w.cursor_mode(QPointF(77, c.meters_below_head * CanvasView::PX_PER_M));
     EXPECT_EQ(w.status_coord->text(), local(c.shown)) << c.edge;
   }
 }
@@ -71,11 +71,11 @@ TEST(Cursor, AnythingButAPointIsIgnored) {
   MainWindow w(model::example_project("driven"));
   for (const QVariant& v :
        {QVariant(), QVariant(QString("1.5")), QVariant(39), QVariant(QPoint(0, 39))}) {
-    w._cursor(v);
+    w.cursor_mode(v);
     EXPECT_EQ(w.status_coord->text(), QString("z = \u2014")) << v.typeName();
   }
-  w._cursor(QPointF(0, 39));
-  w._cursor(QVariant(QString("x")));
+  w.cursor_mode(QPointF(0, 39));
+  w.cursor_mode(QVariant(QString("x")));
   EXPECT_EQ(w.status_coord->text(), local("z = -3.25 m")) << "the last read-out stays";
 }
 

@@ -131,7 +131,7 @@ TEST_F(ModelImage, TheViewOnScreenPixelForPixel) {
   const QImage two = comparable(read_png(dir / "two.png"));
   EXPECT_EQ(two, comparable(w->view->grab().toImage()));
 
-  w->_set_model_mode(1);
+  w->set_model_mode(1);
   QTest::qWait(20);
   ASSERT_EQ(w->active_model_view(), w->view3d);
   ASSERT_TRUE(w->export_image(in_folder("three.png")));
@@ -149,7 +149,7 @@ TEST_F(ModelImage, SizeIsTheWidgetInDevicePixels) {
                            : 1.0;
   EXPECT_DOUBLE_EQ(w->view->devicePixelRatio(), scale);
   for (int tab : {0, 1}) {
-    w->_set_model_mode(tab);
+    w->set_model_mode(tab);
     const QString file = in_folder("tab" + std::to_string(tab) + ".png");
     ASSERT_TRUE(w->export_image(file));
     const QImage image = read_png(dir / ("tab" + std::to_string(tab) + ".png"));

@@ -55,7 +55,7 @@ class SectionEdit : public testing::ToolsTest {
     };
   }
 
-  // The centre of the first section item that the drawing tagged with row.
+  // The center_point of the first section item that the drawing tagged with row.
   static QPointF section_point(MainWindow& w, int row) {
     for (QGraphicsItem* item : w.scene->items())
       if (item->data(0) == QVariant(QStringLiteral("sections")) && item->data(1) == row)
@@ -105,12 +105,12 @@ TEST_F(SectionEdit, AcceptedChangeIsOneUndoEntryWithItsCommands) {
   EXPECT_EQ(w.project["sections"][1]["length"], before["sections"][1]["length"]);
   EXPECT_TRUE(asked.empty());
 
-  const script::Setara commands = script::perintah_setara(before, w.project);
+  const script::EquivalentResult commands = script::equivalent_commands(before, w.project);
   const std::vector<Json> entries = history();
-  ASSERT_EQ(entries.size(), history_before + commands.perintah.size());
-  ASSERT_FALSE(commands.perintah.empty());
-  for (std::size_t i = 0; i < commands.perintah.size(); ++i) {
-    EXPECT_EQ(entries[history_before + i]["cmd"], commands.perintah[i]);
+  ASSERT_EQ(entries.size(), history_before + commands.commands.size());
+  ASSERT_FALSE(commands.commands.empty());
+  for (std::size_t i = 0; i < commands.commands.size(); ++i) {
+    EXPECT_EQ(entries[history_before + i]["cmd"], commands.commands[i]);
     EXPECT_EQ(entries[history_before + i]["src"], "gui");
   }
 
@@ -209,10 +209,10 @@ TEST_F(SectionEdit, WrongIndexesAndPlacesAreIgnored) {
     EXPECT_TRUE(editor_calls.empty()) << index.typeName() << " " << index.toString().toStdString();
   }
   // Soil beside the pile, empty space far away, and anything but a point.
-  w._canvas_double_click(QPointF(30, 5 * 12));
-  w._canvas_double_click(QPointF(-5000, -5000));
-  w._canvas_double_click(QVariant(1));
-  w._canvas_double_click(QVariant());
+  w.canvas_double_click(QPointF(30, 5 * 12));
+  w.canvas_double_click(QPointF(-5000, -5000));
+  w.canvas_double_click(QVariant(1));
+  w.canvas_double_click(QVariant());
   EXPECT_TRUE(editor_calls.empty());
   EXPECT_TRUE(owners.empty()) << "no owner is built for nothing";
   EXPECT_TRUE(asked.empty());
@@ -226,10 +226,10 @@ TEST_F(SectionEdit, ATaggedItemWithABadIndexIsIgnored) {
   stray->setZValue(1000);
   stray->setData(0, QStringLiteral("sections"));
   stray->setData(1, QStringLiteral("first"));
-  w._canvas_double_click(section_point(w, 0));
+  w.canvas_double_click(section_point(w, 0));
   EXPECT_TRUE(editor_calls.empty());
   stray->setData(1, 1);
-  w._canvas_double_click(QPointF(-5000, -5000));
+  w.canvas_double_click(QPointF(-5000, -5000));
   ASSERT_EQ(editor_calls.size(), 1u) << "the top-most tagged item decides";
   EXPECT_EQ(editor_calls[0].second, 1);
 }

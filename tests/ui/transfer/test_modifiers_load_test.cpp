@@ -89,12 +89,12 @@ TEST_F(ModifiersStep, ThePageAndANewRow) {
     WorkflowDialog& d = open(w, "modifiers");
     EXPECT_EQ(d.windowTitle(), "Modifiers & Factors");
     EXPECT_EQ(d.size(), QSize(650, 530));
-    EXPECT_EQ(d.mod_table->_label_header(),
+    EXPECT_EQ(d.mod_table->label_header(),
               (QStringList{c.depth_header, "t-multiplier", "Q-multiplier", "z-multiplier",
                            "w-multiplier"}));
-    ASSERT_EQ(d._guides.size(), 1u);
-    EXPECT_EQ(static_cast<GuideSlot*>(d._guides[0])->code(), "I-07");
-    EXPECT_EQ(static_cast<GuideSlot*>(d._guides[0])->context()->text(),
+    ASSERT_EQ(d.guides.size(), 1u);
+    EXPECT_EQ(static_cast<GuideSlot*>(d.guides[0])->code(), "I-07");
+    EXPECT_EQ(static_cast<GuideSlot*>(d.guides[0])->context()->text(),
               "Resistance and movement scales");
     bool captioned = false;
     for (auto* l : d.findChildren<QLabel*>())
@@ -177,15 +177,15 @@ TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
   auto* box = qobject_cast<QGroupBox*>(d.test_table->parentWidget());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->title(), "Load Test Data Points");
-  EXPECT_EQ(d.test_table->_label_header(), (QStringList{"Load (kN)", "Settlement (mm)"}));
-  ASSERT_EQ(d._guides.size(), 1u);
-  EXPECT_EQ(static_cast<GuideSlot*>(d._guides[0])->code(), "I-08");
+  EXPECT_EQ(d.test_table->label_header(), (QStringList{"Load (kN)", "Settlement (mm)"}));
+  ASSERT_EQ(d.guides.size(), 1u);
+  EXPECT_EQ(static_cast<GuideSlot*>(d.guides[0])->code(), "I-08");
 
   EXPECT_TRUE(d.chk_lt->isChecked());
   EXPECT_TRUE(d.test_table->isEnabled());
   QTest::mouseClick(d.chk_lt, Qt::LeftButton);
   EXPECT_FALSE(d.test_table->isEnabled());
-  EXPECT_TRUE(d.test_table->_action_buttons().value("Add Row")->isEnabled() == false);
+  EXPECT_TRUE(d.test_table->action_buttons().value("Add Row")->isEnabled() == false);
   EXPECT_TRUE(box->isEnabled());
   EXPECT_EQ(d.draft["options"]["load_test"], false);
   QTest::mouseClick(d.chk_lt, Qt::LeftButton);
@@ -212,7 +212,7 @@ TEST_F(LoadTestStep, UsHeadingsNewRowsAndTheTwoPointFinding) {
   p["options"]["units"] = "US";
   MainWindow w(p);
   WorkflowDialog& d = open(w, "load_test");
-  EXPECT_EQ(d.test_table->_label_header(), (QStringList{"Load (kip)", "Settlement (in)"}));
+  EXPECT_EQ(d.test_table->label_header(), (QStringList{"Load (kip)", "Settlement (in)"}));
   d.test_table->add_row();
   EXPECT_EQ(d.draft["load_test"].back(), measured(0.0, 0.0));
   // Both columns take negative numbers (uplift tests).
@@ -266,13 +266,13 @@ TEST_F(EveryNewStep, CancelAfterEditsChangesNothing) {
     const std::size_t entries = history().size();
     WorkflowDialog& d = open(w, e.key);
     e.apply(d);
-    EXPECT_FALSE(base::value_equals(d.draft, d._initial_display));
+    EXPECT_FALSE(base::value_equals(d.draft, d.initial_display));
     QTest::mouseClick(d.buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(w.project, before);
     EXPECT_TRUE(w.undo_stack.empty());
     EXPECT_EQ(history().size(), entries);
-    EXPECT_TRUE(base::value_equals(w._preview_project, before));
+    EXPECT_TRUE(base::value_equals(w.preview_project, before));
   }
 }
 

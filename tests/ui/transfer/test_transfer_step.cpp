@@ -148,7 +148,7 @@ TEST_F(TransferStep, TheAutomaticModelsPageFollowsInstallationModeAndBasis) {
     QComboBox* method = choice(d, "method");
     ASSERT_EQ(method != nullptr, c.model_form);
     EXPECT_EQ(choice(d, "clay_model") != nullptr, c.model_form);
-    EXPECT_EQ(d._guides.size(), 1u);
+    EXPECT_EQ(d.guides.size(), 1u);
     ASSERT_NE(d.guide_check, nullptr);
     if (!method) {
       EXPECT_EQ(d.draft["transfer"], w.project["transfer"]);  // left as stored
@@ -161,8 +161,8 @@ TEST_F(TransferStep, TheAutomaticModelsPageFollowsInstallationModeAndBasis) {
     EXPECT_EQ(method->itemData(1, Qt::ToolTipRole).toString(), c.usace_tip);
     EXPECT_EQ(method->currentText(), c.method);
     BoundForm* models = form_of(d, "clay_model");
-    EXPECT_EQ(models->_labels().value("clay_model")->isHidden(), !c.clay_sand_shown);
-    EXPECT_EQ(models->_labels().value("sand_model")->isHidden(), !c.clay_sand_shown);
+    EXPECT_EQ(models->field_labels().value("clay_model")->isHidden(), !c.clay_sand_shown);
+    EXPECT_EQ(models->field_labels().value("sand_model")->isHidden(), !c.clay_sand_shown);
     EXPECT_EQ(choice(d, "clay_model")->isVisibleTo(&d), c.clay_sand_shown);
     d.reject();
   }
@@ -178,11 +178,11 @@ TEST_F(TransferStep, AStoredUsaceCanBeLeftAndPickedAgain) {
   QComboBox* method = choice(d, "method");
   method->setCurrentText("Soil models");
   EXPECT_EQ(d.draft["transfer"]["method"], "Soil models");
-  EXPECT_FALSE(models->_labels().value("clay_model")->isHidden());
-  EXPECT_FALSE(models->_labels().value("sand_model")->isHidden());
+  EXPECT_FALSE(models->field_labels().value("clay_model")->isHidden());
+  EXPECT_FALSE(models->field_labels().value("sand_model")->isHidden());
   method->setCurrentText("USACE");
   EXPECT_EQ(d.draft["transfer"]["method"], "USACE");
-  EXPECT_TRUE(models->_labels().value("clay_model")->isHidden());
+  EXPECT_TRUE(models->field_labels().value("clay_model")->isHidden());
   d.reject();
 }
 
@@ -225,7 +225,7 @@ TEST_F(TransferStep, TwoNewRowsAtGroundLevelMustBeOrderedBeforeOk) {
   MainWindow w(p);
   const Json before = w.project;
   WorkflowDialog& d = open(w);
-  EXPECT_EQ(d.shaft_table->_label_header(), (QStringList{"Curve", "Depth (m)", "Points"}));
+  EXPECT_EQ(d.shaft_table->label_header(), (QStringList{"Curve", "Depth (m)", "Points"}));
   d.shaft_table->add_row();
   d.shaft_table->add_row();
   const Json& rows = d.draft["transfer"]["shaft_curves"];
@@ -278,7 +278,7 @@ TEST_F(TransferStep, TheDepthColumnFollowsTheElevationOption) {
     p["transfer"]["shaft_source"] = "Manual";
     MainWindow w(p);
     WorkflowDialog& d = open(w);
-    EXPECT_EQ(d.shaft_table->_label_header()[1], c.header);
+    EXPECT_EQ(d.shaft_table->label_header()[1], c.header);
     d.shaft_table->add_row();
     d.shaft_table->add_row();
     EXPECT_EQ(d.draft["transfer"]["shaft_curves"][0]["depth"], c.new_depth);
@@ -311,7 +311,7 @@ TEST_F(TransferStep, TheTipEditorReplacesThePointsAndTheSummary) {
   EXPECT_EQ(d.tip_summary->text(), "0" + TIP_TAIL);
   ASSERT_TRUE(edit_tip(d, [](CurveInputDialog& e) {
     EXPECT_EQ(e.windowTitle(), "Tip Load-transfer Curve Q-w");
-    EXPECT_EQ(e.tbl->_label_header(), (QStringList{"Tip Movement w (in)", "Tip Force Q (kip)"}));
+    EXPECT_EQ(e.tbl->label_header(), (QStringList{"Tip Movement w (in)", "Tip Force Q (kip)"}));
     EXPECT_EQ(e.form, nullptr);
     e.tbl->add_row();
     EXPECT_EQ(e.rows, Json::array({pt(0.0, 0.0)}));
@@ -352,10 +352,10 @@ TEST_F(TransferStep, RenamingACurveLandsOnOkOnly) {
   const auto rename = [](const char* name, bool accept) {
     return [name, accept](CurveInputDialog& e) {
       EXPECT_EQ(e.windowTitle(), "Shaft Load-transfer Curve t-z");
-      EXPECT_EQ(e.tbl->_label_header(), (QStringList{"Movement z (mm)", "Unit Friction t (kPa)"}));
+      EXPECT_EQ(e.tbl->label_header(), (QStringList{"Movement z (mm)", "Unit Friction t (kPa)"}));
       ASSERT_NE(e.form, nullptr);
-      EXPECT_EQ(e.form->_labels().value("name")->text(), "Curve name:");
-      EXPECT_EQ(e.form->_labels().value("depth")->text(), "Depth below ground:");
+      EXPECT_EQ(e.form->field_labels().value("name")->text(), "Curve name:");
+      EXPECT_EQ(e.form->field_labels().value("depth")->text(), "Depth below ground:");
       auto* edit = e.findChild<QLineEdit*>("input_name");
       ASSERT_NE(edit, nullptr);
       edit->selectAll();
@@ -405,7 +405,7 @@ TEST_F(TransferStep, TheCurveEditorDepthFieldFollowsTheElevationOption) {
     WorkflowDialog& d = open(w);
     tabs(d)->setCurrentIndex(1);
     ASSERT_TRUE(edit_row(d, 0, [&](CurveInputDialog& e) {
-      EXPECT_EQ(e.form->_labels().value("depth")->text(), c.label);
+      EXPECT_EQ(e.form->field_labels().value("depth")->text(), c.label);
       auto* depth = e.findChild<QLineEdit*>("input_depth");
       ASSERT_NE(depth, nullptr);
       depth->selectAll();
@@ -491,7 +491,7 @@ TEST_F(TransferStep, ManualCurveThenRunThenUndo) {
   choice(d, "shaft_source")->setCurrentText("Manual");
   ASSERT_TRUE(tabs(d)->isTabVisible(1));
   tabs(d)->setCurrentIndex(1);
-  QTest::mouseClick(d.shaft_table->_action_buttons().value("Add Row"), Qt::LeftButton);
+  QTest::mouseClick(d.shaft_table->action_buttons().value("Add Row"), Qt::LeftButton);
   QGuiApplication::clipboard()->setText("0\t0\n5\t40\n");
   ASSERT_TRUE(edit_row(d, 0, [](CurveInputDialog& e) {
     for (auto* b : e.findChildren<QPushButton*>())

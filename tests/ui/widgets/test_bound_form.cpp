@@ -118,7 +118,7 @@ TEST_F(Bound, EditorsFromDescriptions) {
   for (const auto& [key, editor] : form.editors) {
     EXPECT_EQ(editor->objectName().toStdString(), "input_" + key);
   }
-  EXPECT_EQ(&form.editors, &form._widgets());
+  EXPECT_EQ(&form.editors, &form.widgets());
   EXPECT_EQ(form.fields, fields);
   EXPECT_EQ(&form.data, &data);
   // Untitled, and nothing below the rows.
@@ -163,7 +163,7 @@ TEST_F(Bound, TwoColumnsFromEightFields) {
     }
     BoundForm form(data, fields);
     std::set<QWidget*> columns;
-    for (const auto& [key, label] : form._labels()) columns.insert(label->parentWidget());
+    for (const auto& [key, label] : form.field_labels()) columns.insert(label->parentWidget());
     EXPECT_EQ(columns.size(), count >= 8 ? 2u : 1u);
   }
 }
@@ -277,7 +277,7 @@ TEST_F(Bound, ThousandsSeparatorIsRefused) {
   EXPECT_EQ(calls, 5);
   EXPECT_FALSE(form.valid());
   EXPECT_EQ(calls, 6);
-  EXPECT_EQ(edit->toolTip().toStdString(), PESAN_ANGKA_AMBIGU);
+  EXPECT_EQ(edit->toolTip().toStdString(), AMBIGUOUS_NUMBER_MESSAGE);
   EXPECT_EQ(data["load"], 1.0);
   EXPECT_EQ(edit->text(), "1,000");  // what the user typed is never rewritten
 }
@@ -332,8 +332,8 @@ TEST_F(Bound, OwnerReplacesTheBaseline) {
   form.load({{"phi", 0.123456789}});
   EXPECT_EQ(data["phi"].get<double>(), 0.123457);
   data["phi"] = 0.123456789;
-  form._initial_values = form.values();
-  form._initial_data = data;
+  form.initial_values = form.values();
+  form.initial_data = data;
   EXPECT_TRUE(form.valid());
   EXPECT_EQ(data["phi"].get<double>(), 0.123456789);
 }

@@ -18,7 +18,7 @@ namespace {
 using base::Json;
 
 // The colour of the editor's left frame, half way down, as it is drawn now.
-QColor frame_colour(QLineEdit* edit) {
+QColor frame_color(QLineEdit* edit) {
   const QImage image = edit->grab().toImage();
   return image.pixelColor(0, image.height() / 2);
 }
@@ -34,20 +34,20 @@ TEST(BoundFormMark, RefusedEditorsAreDrawnRed) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   auto* length = qobject_cast<QLineEdit*>(form.widget("length"));
   auto* diameter = qobject_cast<QLineEdit*>(form.widget("diameter"));
-  EXPECT_NE(frame_colour(length), error);
+  EXPECT_NE(frame_color(length), error);
 
   length->selectAll();
   QTest::keyClicks(length, "240");
   EXPECT_FALSE(form.valid());
-  EXPECT_EQ(frame_colour(length), error);
-  EXPECT_NE(frame_colour(diameter), error);
+  EXPECT_EQ(frame_color(length), error);
+  EXPECT_NE(frame_color(diameter), error);
   EXPECT_TRUE(tarvex::testing::save_artifact(form, "bound-form-mark.png"));
 
   QTest::keyClick(length, Qt::Key_Backspace);  // "24": valid again
-  EXPECT_NE(frame_colour(length), error);
+  EXPECT_NE(frame_color(length), error);
   EXPECT_TRUE(length->toolTip().isEmpty());
   EXPECT_TRUE(form.valid());
-  EXPECT_NE(frame_colour(length), error);
+  EXPECT_NE(frame_color(length), error);
 }
 
 }  // namespace

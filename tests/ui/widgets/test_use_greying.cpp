@@ -172,11 +172,11 @@ TEST(ApplyUse, GreysTheNamedInputsOfAForm) {
   apply_use(form, {{"phi", "Only sand layers read it"},
                    {"plug", "Only open pipes read it"},
                    {"no_such_field", "ignored"}});
-  for (const auto& [key, editor] : form._widgets()) {
+  for (const auto& [key, editor] : form.widgets()) {
     SCOPED_TRACE(key);
     const bool greyed = key == "phi" || key == "plug";
     EXPECT_EQ(editor->isEnabled(), !greyed);
-    if (QLabel* label = form._labels().value(key)) {
+    if (QLabel* label = form.field_labels().value(key)) {
       EXPECT_EQ(label->isEnabled(), !greyed);
       EXPECT_EQ(label->toolTip(), greyed ? "Only sand layers read it" : "");
     }
@@ -187,13 +187,13 @@ TEST(ApplyUse, GreysTheNamedInputsOfAForm) {
   EXPECT_EQ(form.widget("type")->toolTip(), "Sand");
 
   // An empty mapping makes every input used again and clears the labels' tooltips.
-  for (const auto& [key, label] : form._labels()) label->setToolTip("stale");
+  for (const auto& [key, label] : form.field_labels()) label->setToolTip("stale");
   apply_use(form, {});
-  for (const auto& [key, editor] : form._widgets()) {
+  for (const auto& [key, editor] : form.widgets()) {
     SCOPED_TRACE(key);
     EXPECT_TRUE(editor->isEnabled());
   }
-  for (const auto& [key, label] : form._labels()) {
+  for (const auto& [key, label] : form.field_labels()) {
     SCOPED_TRACE(key);
     EXPECT_TRUE(label->isEnabled());
     EXPECT_EQ(label->toolTip(), "");

@@ -60,19 +60,19 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
     EXPECT_TRUE(w.run_action->isEnabled());
     EXPECT_EQ(w.current_step, "project");
     EXPECT_FALSE(w.current_file.has_value());
-    EXPECT_FALSE(w._disk_stamp.has_value());
+    EXPECT_FALSE(w.disk_stamp.has_value());
     EXPECT_EQ(w.analysis_result, nullptr);
     EXPECT_EQ(w.workspace_tabs->currentIndex(), 0);
     EXPECT_FALSE(w.workspace_tabs->tabBar()->isVisibleTo(&w));
     EXPECT_EQ(w.workspace_tabs->tabText(0), "Model 2D");
     EXPECT_EQ(w.workspace_tabs->tabText(1), "Model 3D");
     EXPECT_FALSE(w.tgl_cmd->isChecked());
-    EXPECT_EQ(w._cmd_win, nullptr);
-    ASSERT_NE(w._mcp_live, nullptr);
-    EXPECT_FALSE(w._mcp_live->listening);  // offscreen without a pipe name
+    EXPECT_EQ(w.cmd_win, nullptr);
+    ASSERT_NE(w.mcp_live, nullptr);
+    EXPECT_FALSE(w.mcp_live->listening);  // offscreen without a pipe name
     EXPECT_EQ(w.size(), QSize(1280, 880));
-    EXPECT_EQ(w._camera3d[0], 34.0);
-    EXPECT_EQ(w._camera3d[1], 22.0);
+    EXPECT_EQ(w.camera3d[0], 34.0);
+    EXPECT_EQ(w.camera3d[1], 22.0);
     EXPECT_TRUE(w.nav_buttons.at("project")->isChecked());
     EXPECT_FALSE(w.nav_buttons.at("options")->isChecked());
   }
@@ -121,10 +121,10 @@ TEST_F(Window, CallbacksOfTheTwoViews) {
 
 TEST_F(Window, SwitchBoxesKeepOneButtonChecked) {
   MainWindow w;
-  ASSERT_EQ(w._dimension_boxes.size(), 2u);
-  EXPECT_EQ(w._dimension_boxes[0].canvas, w.view);
-  EXPECT_EQ(w._dimension_boxes[1].canvas, w.view3d);
-  for (const auto& d : w._dimension_boxes) {
+  ASSERT_EQ(w.dimension_boxes.size(), 2u);
+  EXPECT_EQ(w.dimension_boxes[0].canvas, w.view);
+  EXPECT_EQ(w.dimension_boxes[1].canvas, w.view3d);
+  for (const auto& d : w.dimension_boxes) {
     EXPECT_EQ(d.box->objectName(), "KotakDimensi");
     EXPECT_EQ(d.box->parentWidget(), d.canvas);
     EXPECT_TRUE(d.buttons->button(0)->isChecked());
@@ -132,15 +132,15 @@ TEST_F(Window, SwitchBoxesKeepOneButtonChecked) {
     EXPECT_EQ(d.buttons->button(0)->text(), "2D");
     EXPECT_EQ(d.buttons->button(1)->size(), QSize(30, 21));
   }
-  w._dimension_boxes[0].buttons->button(1)->click();
+  w.dimension_boxes[0].buttons->button(1)->click();
   EXPECT_EQ(w.workspace_tabs->currentIndex(), 1);
-  for (const auto& d : w._dimension_boxes) {
+  for (const auto& d : w.dimension_boxes) {
     EXPECT_FALSE(d.buttons->button(0)->isChecked());
     EXPECT_TRUE(d.buttons->button(1)->isChecked());
   }
-  w._dimension_boxes[1].buttons->button(0)->click();
+  w.dimension_boxes[1].buttons->button(0)->click();
   EXPECT_EQ(w.workspace_tabs->currentIndex(), 0);
-  EXPECT_TRUE(w._dimension_boxes[0].buttons->button(0)->isChecked());
+  EXPECT_TRUE(w.dimension_boxes[0].buttons->button(0)->isChecked());
 }
 
 TEST_F(Window, StatusBarWidgetsInOrder) {
@@ -319,8 +319,9 @@ TEST_F(Window, SidebarButtonsFollowTheSteps) {
   for (const Step& step : STEPS) {
     QPushButton* button = w.nav_buttons.at(std::string(step.key));
     const QString icon = QString::fromUtf8(step.icon.data(), int(step.icon.size()));
-    const QString colour = QString::fromUtf8(step.colour.data(), int(step.colour.size()));
-    EXPECT_EQ(icon_image(button->icon()), icon_image(artwork::load_icon(icon, colour, 18)))
+    const QString paint_color =
+        QString::fromUtf8(step.paint_color.data(), int(step.paint_color.size()));
+    EXPECT_EQ(icon_image(button->icon()), icon_image(artwork::load_icon(icon, paint_color, 18)))
         << step.key;
     const int y = button->mapTo(w.sidebar, QPoint(0, 0)).y();
     EXPECT_GT(y, previous_y) << step.key;
@@ -365,7 +366,7 @@ TEST_F(Window, ViewsAndRefusedGeometry) {
 
 TEST_F(Window, CursorReadOut) {
   MainWindow w(model::example_project("driven"));
-  w._cursor(QPointF(0, 60));
+  w.cursor_mode(QPointF(0, 60));
   EXPECT_TRUE(w.status_coord->text().startsWith("z = -5")) << w.status_coord->text().toStdString();
   EXPECT_TRUE(w.status_coord->text().endsWith(" m"));
 }
@@ -380,27 +381,27 @@ TEST_F(Window, RotationWrapsAndTiltIsHeld) {
   };
   for (const Case& c : cases) {
     MainWindow w;
-    w._rotate3d(c.dx, c.dy);
-    EXPECT_NEAR(w._camera3d[0], c.yaw, 1e-9) << c.dx;
-    EXPECT_LT(w._camera3d[0], 360.0);
-    EXPECT_GE(w._camera3d[0], 0.0);
-    EXPECT_NEAR(w._camera3d[1], c.pitch, 1e-9) << c.dy;
+    w.rotate3d(c.dx, c.dy);
+    EXPECT_NEAR(w.camera3d[0], c.yaw, 1e-9) << c.dx;
+    EXPECT_LT(w.camera3d[0], 360.0);
+    EXPECT_GE(w.camera3d[0], 0.0);
+    EXPECT_NEAR(w.camera3d[1], c.pitch, 1e-9) << c.dy;
   }
 }
 
 TEST_F(Window, DiskStamp) {
-  EXPECT_FALSE(_disk_stamp(std::nullopt).has_value());
+  EXPECT_FALSE(disk_stamp(std::nullopt).has_value());
   QTemporaryDir dir;
   const std::string path = dir.filePath("a.tvxp").toStdString();
-  EXPECT_FALSE(_disk_stamp(path).has_value());
-  EXPECT_FALSE(_disk_stamp(std::string("a\0b", 3)).has_value());
+  EXPECT_FALSE(disk_stamp(path).has_value());
+  EXPECT_FALSE(disk_stamp(std::string("a\0b", 3)).has_value());
   { std::ofstream(path) << "abcd"; }
-  const auto first = _disk_stamp(path);
+  const auto first = disk_stamp(path);
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->size, 4);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   { std::ofstream(path) << "wxyz"; }
-  const auto second = _disk_stamp(path);
+  const auto second = disk_stamp(path);
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->size, 4);
   EXPECT_NE(*first, *second);

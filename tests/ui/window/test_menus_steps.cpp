@@ -108,7 +108,7 @@ TEST_F(Menus, F9DoesNothingWhileAnalysing) {
 TEST_F(Menus, ZoomInThenOutRestoresTheActiveView) {
   MainWindow w(model::example_project("driven"));
   for (int page : {0, 1}) {
-    w._set_model_mode(page);
+    w.set_model_mode(page);
     CanvasView* active = page == 0 ? w.view : w.view3d;
     CanvasView* other = page == 0 ? w.view3d : w.view;
     EXPECT_EQ(w.active_model_view(), active);
@@ -140,16 +140,16 @@ TEST_F(Menus, CommandLineEntryToggleAndCloseButtonAgree) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.cmd_action->trigger();
   EXPECT_TRUE(w.tgl_cmd->isChecked());
-  ASSERT_NE(w._cmd_win, nullptr);
-  EXPECT_TRUE(w._cmd_win->isVisible());
-  EXPECT_EQ(w._cmd_win->windowTitle(), "Command Line");
+  ASSERT_NE(w.cmd_win, nullptr);
+  EXPECT_TRUE(w.cmd_win->isVisible());
+  EXPECT_EQ(w.cmd_win->windowTitle(), "Command Line");
   w.tgl_cmd->click();
   EXPECT_FALSE(w.cmd_action->isChecked());
-  EXPECT_FALSE(w._cmd_win->isVisible());
+  EXPECT_FALSE(w.cmd_win->isVisible());
   w.tgl_cmd->click();
   EXPECT_TRUE(w.cmd_action->isChecked());
-  EXPECT_TRUE(w._cmd_win->isVisible());
-  w._cmd_win->close();
+  EXPECT_TRUE(w.cmd_win->isVisible());
+  w.cmd_win->close();
   EXPECT_FALSE(w.tgl_cmd->isChecked());
   EXPECT_FALSE(w.cmd_action->isChecked());
 }
@@ -162,8 +162,8 @@ TEST_F(Menus, ExampleEntriesLoadTheirOwnKind) {
     QAction* a = entry(w, "&File", text);
     ASSERT_NE(a, nullptr) << text;
     a->trigger();
-    EXPECT_TRUE(base::value_equals(script::_normal(w.project),
-                                   script::_normal(model::example_project(kind))))
+    EXPECT_TRUE(
+        base::value_equals(script::normal(w.project), script::normal(model::example_project(kind))))
         << text;
     EXPECT_EQ(history().back()["cmd"], std::string("new ") + kind);
   }
@@ -206,26 +206,26 @@ TEST_F(Menus, CommandLineDocksToTheModelViewsWhenShown) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.tgl_cmd->click();
-  ASSERT_NE(w._cmd_win, nullptr);
+  ASSERT_NE(w.cmd_win, nullptr);
   auto area = [&w] {
     return command_dock(w.workspace_tabs->mapToGlobal(QPoint(0, 0)),
                         w.workspace_tabs->mapToGlobal(
                             QPoint(w.workspace_tabs->width() - 1, w.workspace_tabs->height() - 1)));
   };
-  EXPECT_EQ(w._cmd_win->geometry(), area());
+  EXPECT_EQ(w.cmd_win->geometry(), area());
   // Hidden, a resize leaves it where it was; shown again, it docks anew.
   w.tgl_cmd->click();
-  const QRect before = w._cmd_win->geometry();
+  const QRect before = w.cmd_win->geometry();
   w.resize(1000, 700);
   QApplication::processEvents();
-  EXPECT_EQ(w._cmd_win->geometry(), before);
+  EXPECT_EQ(w.cmd_win->geometry(), before);
   w.cmd_action->trigger();
-  EXPECT_EQ(w._cmd_win->geometry(), area());
-  EXPECT_NE(w._cmd_win->geometry(), before);
+  EXPECT_EQ(w.cmd_win->geometry(), area());
+  EXPECT_NE(w.cmd_win->geometry(), before);
   // Shown, a resize docks it at once.
   w.resize(1200, 800);
   QApplication::processEvents();
-  EXPECT_EQ(w._cmd_win->geometry(), area());
+  EXPECT_EQ(w.cmd_win->geometry(), area());
 }
 
 // A step dialog of a test: OK hands a changed project to the window.
@@ -344,7 +344,7 @@ TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
   EXPECT_EQ(w.undo_stack.size(), 1u);
   EXPECT_TRUE(w.nav_buttons.at("geometry")->isChecked());
   EXPECT_EQ(w.current_step, "geometry");
-  EXPECT_TRUE(base::value_equals(w._preview_project, w.project));
+  EXPECT_TRUE(base::value_equals(w.preview_project, w.project));
 
   // Cancel: nothing applied; the next step replaces the closed dialog.
   QDialog* closed = w.dialog;

@@ -36,7 +36,7 @@ class Placement : public testing::WindowTest {
   }
 };
 
-// The centre of the first item of section row 0 in the 2-D scene.
+// The center_point of the first item of section row 0 in the 2-D scene.
 std::optional<QPointF> first_section(const MainWindow& w) {
   for (QGraphicsItem* item : w.scene->items())
     if (item->data(0) == QVariant(QStringLiteral("sections")) && item->data(1) == 0)
@@ -80,9 +80,9 @@ TEST_F(Placement, SectionEditorFromTheDrawingOpensOverTheWindow) {
   // Centred over the window as over the Pile Sections dialog; Qt's placement
   // allows for a frame it cannot measure before showing: up to 10 px to the
   // left and 40 px up.
-  const QPoint centre = w.frameGeometry().center();
-  EXPECT_LE(std::abs(frame.center().x() - centre.x()), 12) << frame.x();
-  EXPECT_LE(std::abs(frame.center().y() - centre.y()), 42) << frame.y();
+  const QPoint center_point = w.frameGeometry().center();
+  EXPECT_LE(std::abs(frame.center().x() - center_point.x()), 12) << frame.x();
+  EXPECT_LE(std::abs(frame.center().y() - center_point.y()), 42) << frame.y();
   EXPECT_TRUE(w.undo_stack.empty()) << "cancelled: nothing changed";
 }
 
@@ -92,7 +92,7 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
   w.setGeometry(desk.x() + 100, desk.y() + 80, 1400, 800);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  const MainWindow::DimensionBox& d = w._dimension_boxes[0];
+  const MainWindow::DimensionBox& d = w.dimension_boxes[0];
   const int alone = d.box->x();
   EXPECT_EQ(alone, d.canvas->width() - d.box->width() - 12);
 
@@ -100,9 +100,9 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
     return QRect(d.canvas->mapToGlobal(d.box->pos()), d.box->size());
   };
   w.tgl_cmd->setChecked(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w._cmd_win));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
   QTest::qWait(50);
-  const QRect cmd = w._cmd_win->frameGeometry();
+  const QRect cmd = w.cmd_win->frameGeometry();
   ASSERT_TRUE(
       cmd.intersects(QRect(d.canvas->mapToGlobal(QPoint(alone, d.box->y())), d.box->size())))
       << "the Command Line lies where the switch would be";
@@ -112,16 +112,16 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
   EXPECT_EQ(switch_on_desk().right() + 1 + 12, cmd.left()) << "12 px left of it";
 
   // The 3-D view's switch too, once it shows.
-  w._dimension_boxes[0].buttons->button(1)->click();
-  const MainWindow::DimensionBox& d3 = w._dimension_boxes[1];
+  w.dimension_boxes[0].buttons->button(1)->click();
+  const MainWindow::DimensionBox& d3 = w.dimension_boxes[1];
   EXPECT_TRUE(d3.box->isVisible());
   EXPECT_FALSE(QRect(d3.canvas->mapToGlobal(d3.box->pos()), d3.box->size()).intersects(cmd));
-  w._dimension_boxes[1].buttons->button(0)->click();
+  w.dimension_boxes[1].buttons->button(0)->click();
 
   // The window resized: the Command Line follows the views, the switch follows it.
   w.resize(1200, 760);
   QTest::qWait(50);
-  EXPECT_FALSE(switch_on_desk().intersects(w._cmd_win->frameGeometry()));
+  EXPECT_FALSE(switch_on_desk().intersects(w.cmd_win->frameGeometry()));
 
   // Hidden, the switch goes back to the right edge.
   w.tgl_cmd->setChecked(false);

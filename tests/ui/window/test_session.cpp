@@ -39,14 +39,14 @@ TEST_F(Session, EqualDocumentChangesNothingButStillRedraws) {
   ASSERT_EQ(w.redo_stack.size(), 1u);
   const auto before = history().size();
   w.status_message->setText("something else");
-  const int revision = w._host._canvas_revision;
+  const int revision = w.host.canvas_revision;
   Json same = w.project;
   same["info"]["name"] = "A";  // the same value again: an equal document
   w.apply_project(same);
   EXPECT_EQ(history().size(), before);
   EXPECT_EQ(w.undo_stack.size(), 1u);
   EXPECT_EQ(w.redo_stack.size(), 1u);
-  EXPECT_GT(w._host._canvas_revision, revision);
+  EXPECT_GT(w.host.canvas_revision, revision);
   EXPECT_EQ(w.status_message->text(), "Input updated");
 
   w.undo();  // back to the saved content
@@ -57,7 +57,7 @@ TEST_F(Session, EqualDocumentChangesNothingButStillRedraws) {
 }
 
 TEST_F(Session, FiftyOneChangesKeepFiftyUndoEntries) {
-  script::riwayat::AKTIF = false;
+  script::history::ENABLED = false;
   MainWindow w(model::example_project("driven"));
   for (int i = 1; i <= 51; ++i) w.apply_project(named(w.project, "n" + std::to_string(i)));
   EXPECT_EQ(w.undo_stack.size(), 50u);
@@ -169,7 +169,7 @@ TEST_F(Session, RecordsEquivalentCommandsAsGui) {
 
 TEST_F(Session, FailingEquivalentCommandsLeaveOneNote) {
   MainWindow w(model::example_project("driven"));
-  w.equivalent_commands = [](const Json&, const Json&) -> script::Setara {
+  w.equivalent_commands = [](const Json&, const Json&) -> script::EquivalentResult {
     throw ValueError("The change is too large to record as commands.");
   };
   const auto before = history().size();
@@ -188,20 +188,20 @@ TEST_F(Session, QuietFlagAndRecordingOffComputeNothing) {
   int calls = 0;
   w.equivalent_commands = [&calls](const Json& a, const Json& b) {
     ++calls;
-    return script::perintah_setara(a, b);
+    return script::equivalent_commands(a, b);
   };
   const auto before = history().size();
-  w._riwayat_diam = true;
+  w.history_quiet = true;
   w.apply_project(named(w.project, "quiet"));
   w.undo();
   EXPECT_EQ(w.redo_stack.size(), 1u);
-  w._riwayat_diam = false;
-  script::riwayat::AKTIF = false;
+  w.history_quiet = false;
+  script::history::ENABLED = false;
   w.apply_project(named(w.project, "off"));
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(w.project["info"]["name"], "off");
   EXPECT_EQ(w.undo_stack.size(), 1u);
-  script::riwayat::AKTIF = true;
+  script::history::ENABLED = true;
   EXPECT_EQ(history().size(), before);
   w.apply_project(named(w.project, "on"));
   EXPECT_EQ(calls, 1);
@@ -219,8 +219,8 @@ TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
   EXPECT_TRUE(w.undo_stack.empty());
   EXPECT_EQ(w.analysis_result, nullptr);
   EXPECT_EQ(w.status_message->text(), "Ready");
-  EXPECT_TRUE(base::value_equals(script::_normal(w.project),
-                                 script::_normal(model::example_project("drilled"))));
+  EXPECT_TRUE(base::value_equals(script::normal(w.project),
+                                 script::normal(model::example_project("drilled"))));
   EXPECT_EQ(history().back()["cmd"], "new drilled");
 
   // Cancel, then Save with the file dialog cancelled: nothing is replaced.
@@ -228,8 +228,8 @@ TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
   for (int button : {int(QMessageBox::Cancel), int(QMessageBox::Save)}) {
     answers = {button};
     w.new_project();
-    EXPECT_TRUE(base::value_equals(script::_normal(w.project),
-                                   script::_normal(model::example_project("drilled"))));
+    EXPECT_TRUE(base::value_equals(script::normal(w.project),
+                                   script::normal(model::example_project("drilled"))));
     EXPECT_EQ(history().back()["cmd"], "new drilled");
   }
 }
@@ -257,7 +257,7 @@ TEST_F(Session, ReplacingWithAFile) {
   EXPECT_FALSE(w.modified());
   EXPECT_TRUE(w.undo_stack.empty());
   EXPECT_EQ(w.current_step, "project");
-  EXPECT_FALSE(w._disk_stamp.has_value());  // no such file
+  EXPECT_FALSE(w.disk_stamp.has_value());  // no such file
   w.replace_project(model::example_project("driven"), std::string(), false);
   EXPECT_FALSE(w.current_file.has_value());
   EXPECT_TRUE(w.modified());

@@ -54,21 +54,21 @@ TEST_F(Views, RotationSequence) {
       {0, 400, 349.0, -52.0}, {0, 1000, 349.0, -88.0}, {349.0 / 0.45, 0, 0.0, -88.0},
   };
   for (const Step& s : steps) {
-    w._rotate3d(s.dx, s.dy);
-    EXPECT_NEAR(w._camera3d[0], s.yaw, 1e-9) << s.dx << " " << s.dy;
-    EXPECT_NEAR(w._camera3d[1], s.pitch, 1e-9) << s.dx << " " << s.dy;
-    EXPECT_GE(w._camera3d[0], 0.0);
-    EXPECT_LT(w._camera3d[0], 360.0);
+    w.rotate3d(s.dx, s.dy);
+    EXPECT_NEAR(w.camera3d[0], s.yaw, 1e-9) << s.dx << " " << s.dy;
+    EXPECT_NEAR(w.camera3d[1], s.pitch, 1e-9) << s.dx << " " << s.dy;
+    EXPECT_GE(w.camera3d[0], 0.0);
+    EXPECT_LT(w.camera3d[0], 360.0);
   }
   EXPECT_GT(w.scene3d->items().size(), 5);  // each step draws the 3-D scene
 }
 
-TEST_F(Views, RefusalTextColourAndMargin) {
+TEST_F(Views, RefusalTextColorAndMargin) {
   MainWindow w(model::example_project("driven"));
-  w._set_model_mode(1);
+  w.set_model_mode(1);
   const int before3d = w.scene3d->items().size();
   ASSERT_GT(before3d, 5);
-  w._set_model_mode(0);
+  w.set_model_mode(0);
   w.draw_project(refused(w.project));
   auto* note = only_text(*w.scene);
   ASSERT_NE(note, nullptr);
@@ -79,7 +79,7 @@ TEST_F(Views, RefusalTextColourAndMargin) {
   EXPECT_EQ(w.scene->sceneRect(), note->sceneBoundingRect().adjusted(-40, -40, 40, 40));
   // The 3-D scene keeps its picture until it is shown again.
   EXPECT_EQ(w.scene3d->items().size(), before3d);
-  w._set_model_mode(1);
+  w.set_model_mode(1);
   ASSERT_NE(only_text(*w.scene3d), nullptr);
   EXPECT_EQ(only_text(*w.scene3d)->text(), note->text());
   // Drawing resumes with the next drawable document.
@@ -93,53 +93,53 @@ TEST_F(Views, ThreeDIsDrawnOnlyWhenShown) {
   EXPECT_TRUE(w.scene3d->items().isEmpty());
   w.draw_project(w.project);
   EXPECT_TRUE(w.scene3d->items().isEmpty());
-  w._dimension_boxes[0].buttons->button(1)->click();
+  w.dimension_boxes[0].buttons->button(1)->click();
   const auto drawn = w.scene3d->items();
   ASSERT_FALSE(drawn.isEmpty());
   // "3D" again: no redraw, the same items remain.
-  w._dimension_boxes[1].buttons->button(1)->click();
+  w.dimension_boxes[1].buttons->button(1)->click();
   EXPECT_EQ(w.scene3d->items(), drawn);
-  EXPECT_TRUE(w._dimension_boxes[0].buttons->button(1)->isChecked());
+  EXPECT_TRUE(w.dimension_boxes[0].buttons->button(1)->isChecked());
 }
 
 TEST_F(Views, NarrowViewPutsTheSwitchAtTheLeft) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  const auto& d = w._dimension_boxes[0];
+  const auto& d = w.dimension_boxes[0];
   EXPECT_EQ(d.box->x(), d.canvas->width() - d.box->width() - 12);
   EXPECT_EQ(d.box->y(), 28);
   d.canvas->setMinimumSize(10, 10);
   d.canvas->resize(d.box->width() + 5, 200);
-  w._place_dimensions();
+  w.place_dimensions();
   EXPECT_EQ(d.box->x(), 0);
 }
 
 TEST_F(Views, OverlayNeedsACurrentResult) {
   MainWindow w(model::example_project("driven"));
   w.show_result_profile(profile());
-  EXPECT_TRUE(w._result_profile.is_null());
-  EXPECT_FALSE(w._result_legends[0]->isVisibleTo(w.view));
+  EXPECT_TRUE(w.result_profile.is_null());
+  EXPECT_FALSE(w.result_legends[0]->isVisibleTo(w.view));
 
   w.analysis_result =
       std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project)}});
   w.show_result_profile(profile());
-  EXPECT_EQ(w._result_profile, profile());
-  EXPECT_EQ(w._host._result_profile, profile());
-  EXPECT_TRUE(w._result_legends[0]->isVisibleTo(w.view));
-  EXPECT_TRUE(w._result_legends[1]->isVisibleTo(w.view3d));
+  EXPECT_EQ(w.result_profile, profile());
+  EXPECT_EQ(w.host.result_profile, profile());
+  EXPECT_TRUE(w.result_legends[0]->isVisibleTo(w.view));
+  EXPECT_TRUE(w.result_legends[1]->isVisibleTo(w.view3d));
   w.draw_project(w.project);
-  EXPECT_EQ(w._result_profile, profile());  // the same signature keeps it
+  EXPECT_EQ(w.result_profile, profile());  // the same signature keeps it
 
   // A draft in US units drops it, and Cancel's redraw does not bring it back.
   Json us = w.project;
   us["options"]["units"] = "US";
   w.draw_project(us);
-  EXPECT_TRUE(w._result_profile.is_null());
-  EXPECT_FALSE(w._profile_signature.has_value());
+  EXPECT_TRUE(w.result_profile.is_null());
+  EXPECT_FALSE(w.profile_signature.has_value());
   w.draw_project(w.project);
-  EXPECT_TRUE(w._result_profile.is_null());
-  EXPECT_FALSE(w._result_legends[0]->isVisibleTo(w.view));
+  EXPECT_TRUE(w.result_profile.is_null());
+  EXPECT_FALSE(w.result_legends[0]->isVisibleTo(w.view));
 }
 
 // Total capacity, then Combined capacity on the shown window: the legend
@@ -161,7 +161,7 @@ TEST_F(Views, ALegendShownTakesTheRowsOfTheNextProfile) {
       {"series", Json::array({series("Shaft \u00b7 API", 1378.7), series("Tip \u00b7 API", 565.5),
                               series("Total \u00b7 API", 1944.2)})}});
   QCoreApplication::processEvents();
-  ProfileLegend* legend = w._result_legends[0];
+  ProfileLegend* legend = w.result_legends[0];
   ASSERT_TRUE(legend->isVisible());
   ASSERT_EQ(legend->body->count(), 4);  // the title and three rows
   for (int i = 0; i < legend->body->count(); ++i) {
@@ -179,16 +179,16 @@ TEST_F(Views, AnotherResultDropsTheOverlay) {
   w.analysis_result =
       std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project)}});
   w.show_result_profile(profile());
-  ASSERT_FALSE(w._result_profile.is_null());
+  ASSERT_FALSE(w.result_profile.is_null());
   // The input changes and is analysed again: another hash.
   Json changed = w.project;
   changed["options"]["mode"] = "capacity";
   w.apply_project(changed);
-  EXPECT_TRUE(w._result_profile.is_null());
+  EXPECT_TRUE(w.result_profile.is_null());
   w.analysis_result =
       std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project)}});
   w.undo();
-  EXPECT_TRUE(w._result_profile.is_null());
+  EXPECT_TRUE(w.result_profile.is_null());
 }
 
 TEST_F(Views, ShownWindowLetsResizesKeepTheScrollPosition) {

@@ -19,7 +19,7 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qt_app();
-    was_on_ = script::riwayat::AKTIF.exchange(true);
+    was_on_ = script::history::ENABLED.exchange(true);
     previous_ = ui::message_box::set_answerer([this](const ui::message_box::Request& r) {
       asked.push_back(r.title + " | " + r.text);
       if (answers.empty()) return std::optional<int>(QMessageBox::Close);
@@ -30,11 +30,11 @@ class WindowTest : public ::testing::Test {
   }
   void TearDown() override {
     ui::message_box::set_answerer(previous_);
-    script::riwayat::AKTIF = was_on_;
+    script::history::ENABLED = was_on_;
   }
 
   // The history entries written so far, as (src, cmd, ok, out).
-  std::vector<base::Json> history() const { return script::riwayat::baca().entries; }
+  std::vector<base::Json> history() const { return script::history::read_entries().entries; }
 
   std::vector<QString> asked;  // "title | text" of every box, in order
   std::deque<int> answers;     // the buttons to press, in order; Close when none is left

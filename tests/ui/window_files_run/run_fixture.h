@@ -29,7 +29,7 @@ struct FakeAnalysis {
   std::atomic<int> calls{0};
   std::chrono::milliseconds pause{0};  // between progress texts
 
-  ui::AnalyseFn fn() {
+  ui::AnalyzeFn fn() {
     return [this](const base::Json& p, const engine::CancelFn& cancel,
                   const engine::ProgressFn& report) {
       ++calls;
@@ -44,7 +44,7 @@ struct FakeAnalysis {
       }
       if (fail) fail();
       // The Results step the window opens after a run reads a whole record.
-      return engine::analyse(p);
+      return engine::analyze(p);
     };
   }
 };

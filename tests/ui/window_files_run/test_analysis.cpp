@@ -177,7 +177,7 @@ TEST_F(Run, OutcomesOfARun) {
     EXPECT_EQ(w.current_step == "results" && w.dialog && w.dialog->isVisible(), c.results_opened);
     EXPECT_EQ(w.analysis_progress, nullptr);
     EXPECT_TRUE(w.run_action->isEnabled());
-    EXPECT_FALSE(w._analysis_succeeded);
+    EXPECT_FALSE(w.analysis_succeeded);
     EXPECT_EQ(fake.calls, 1);
   }
 }
@@ -358,10 +358,10 @@ TEST_F(Run, CloseDuringARun) {
   answers = {QMessageBox::Cancel};
   EXPECT_FALSE(w.close());
   EXPECT_TRUE(w.isVisible());
-  EXPECT_TRUE(w._close_after_analysis);
+  EXPECT_TRUE(w.close_after_analysis);
   EXPECT_TRUE(asked.empty());  // nothing asked while the run lasts
   ASSERT_TRUE(testing::wait_for_run_end(w));
-  EXPECT_FALSE(w._close_after_analysis);
+  EXPECT_FALSE(w.close_after_analysis);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
   EXPECT_TRUE(w.isVisible());  // Cancel kept it open
@@ -388,7 +388,7 @@ TEST_F(Run, RealRunOfTheDrivenExample) {
   ASSERT_TRUE(testing::wait_for_run_end(w, 120000));
   EXPECT_EQ(w.status_message->text(), "Analysis complete");
   ASSERT_NE(w.current_results(), nullptr);
-  const engine::Result direct = engine::analyse(w.project);
+  const engine::Result direct = engine::analyze(w.project);
   EXPECT_EQ((*w.analysis_result)["input_hash"], direct->at("input_hash"));
   EXPECT_TRUE(base::value_equals((*w.analysis_result)["capacity"], direct->at("capacity")));
   EXPECT_TRUE(base::value_equals((*w.analysis_result)["cases"], direct->at("cases")));

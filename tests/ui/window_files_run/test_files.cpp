@@ -219,7 +219,7 @@ TEST_F(Files, ChangedOnDiskGuard) {
     auto w = window();
     w->open_project(path);
     w->apply_project(renamed(w->project, "Window"));
-    const DiskStamp before = *w->_disk_stamp;
+    const DiskStamp before = *w->disk_stamp;
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     if (c.change == time_only) {
@@ -232,7 +232,7 @@ TEST_F(Files, ChangedOnDiskGuard) {
       model::save_project(path, other);
       const timespec times[2] = {st.st_atim, st.st_mtim};
       ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-      ASSERT_EQ(ui::_disk_stamp(path)->mtime_ns, before.mtime_ns);
+      ASSERT_EQ(ui::disk_stamp(path)->mtime_ns, before.mtime_ns);
     } else if (c.change == deleted) {
       fs::remove(path);
     }
@@ -247,7 +247,7 @@ TEST_F(Files, ChangedOnDiskGuard) {
     }
     if (c.written) {
       EXPECT_EQ(disk_name(path), "Window");
-      EXPECT_EQ(w->_disk_stamp, ui::_disk_stamp(path));
+      EXPECT_EQ(w->disk_stamp, ui::disk_stamp(path));
       EXPECT_FALSE(w->modified());
       // A second save in a row asks nothing: the first renewed the stamp.
       asked.clear();
@@ -258,7 +258,7 @@ TEST_F(Files, ChangedOnDiskGuard) {
       EXPECT_EQ(w->status_message->text(), "Save cancelled: the file on disk was kept");
       EXPECT_TRUE(w->modified());
       EXPECT_TRUE(w->windowTitle().startsWith("*"));
-      EXPECT_EQ(w->_disk_stamp, before);
+      EXPECT_EQ(w->disk_stamp, before);
     }
   }
 }
@@ -376,7 +376,7 @@ TEST_F(Files, FailedWritesChangeNothing) {
     auto w = window();
     w->open_project(path);
     w->apply_project(renamed(w->project, "In the window"));
-    const auto stamp = w->_disk_stamp;
+    const auto stamp = w->disk_stamp;
     const Json saved = w->saved_state;
     const std::vector<std::string> names = dir.names();
     const std::string bytes = testing::read_bytes(path);
@@ -393,7 +393,7 @@ TEST_F(Files, FailedWritesChangeNothing) {
     // The sentence as written: a file name holding markup stays literal.
     EXPECT_EQ(asked, std::vector<QString>{"Save project | " + QString::fromStdString(expected)});
     EXPECT_EQ(w->current_file, path);
-    EXPECT_EQ(w->_disk_stamp, stamp);
+    EXPECT_EQ(w->disk_stamp, stamp);
     EXPECT_TRUE(base::value_equals(w->saved_state, saved));
     EXPECT_TRUE(w->modified());
     EXPECT_EQ(dir.names(), names);
@@ -433,7 +433,7 @@ TEST_F(Files, HistoryEntriesOfOpenAndSave) {
   // The quiet flag keeps the window's own entries out.
   auto w = window();
   const std::size_t entries = history().size();
-  w->_riwayat_diam = true;
+  w->history_quiet = true;
   w->open_project(at("plain name.tvxp"));
   EXPECT_EQ(history().size(), entries);
 }
