@@ -16,7 +16,7 @@
 #include "model/examples.h"
 #include "rounds.h"
 #include "scratch_user.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "styled_qt_main.h"
 #include "ui/command_line/command_input.h"
 #include "ui/command_line/command_panel.h"

@@ -15,7 +15,7 @@
 
 #include "model/examples.h"
 #include "rounds.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "styled_qt_main.h"
 #include "ui/foundation_editors/options_dialog.h"
 #include "ui/foundations/foundations.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "base/json.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/canvas_materials/soil_texture.h"
 #include "ui/canvas_results/result_profile.h"
 #include "ui/common/look.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "styled_qt_main.h"
 #include "ui/foundation_editors/options_dialog.h"
 #include "ui/foundations/foundations.h"

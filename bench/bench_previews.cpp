@@ -7,7 +7,7 @@
 #include <QImage>
 
 #include "styled_qt_main.h"
-#include "ui/pilepreview/pilepreview.h"
+#include "ui/pilepreview/pile_preview.h"
 #include "ui/section_preview/section_preview.h"
 
 namespace {

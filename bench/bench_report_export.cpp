@@ -23,7 +23,7 @@
 #include "ui/common/stylesheet.h"
 #include "ui/main_window/main_window.h"
 #include "ui/message_box/message_box.h"
-#include "ui/report/report_figures.h"
+#include "ui/report/window_report/report_figures.h"
 #include "ui/theme/light_scheme.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "model/examples.h"
 #include "rounds.h"
 #include "styled_qt_main.h"
-#include "ui/results/analysed_window.h"
+#include "ui/results/analyzed_window.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_widget.h"
 #include "worst_project.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "model/examples.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "styled_qt_main.h"
 #include "ui/foundation_editors/soil_editor.h"
 #include "ui/foundations/foundations.h"

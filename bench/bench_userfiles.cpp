@@ -11,7 +11,7 @@
 
 #include "base/data_folder.h"
 #include "scratch_user.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "script/session.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/examples.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "styled_qt_main.h"
 #include "ui/main_window/main_window.h"
 #include "worst_project.h"

@@ -17,7 +17,7 @@
 #include "model/examples.h"
 #include "rounds.h"
 #include "scratch_user.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "styled_qt_main.h"
 #include "ui/engine_inputs/soil_engine_dialog.h"
 #include "ui/main_window/main_window.h"

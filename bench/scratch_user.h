@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "script/riwayat.h"
+#include "script/command_history.h"
 
 namespace tarvex::bench {
 

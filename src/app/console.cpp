@@ -22,7 +22,7 @@
 #include "base/unicode_space.h"
 #include "base/version.h"
 #include "base/visible_text.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "script/session.h"
 #include "script/value_tokens.h"
 #include "script/warning_lines.h"

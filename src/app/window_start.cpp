@@ -18,7 +18,7 @@
 #include "base/errors.h"
 #include "base/failure_report.h"
 #include "model/examples.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "ui/artwork/artwork.h"
 #include "ui/common/numbers.h"
 #include "ui/common/palette.h"

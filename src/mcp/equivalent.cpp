@@ -7,7 +7,7 @@
 #include "base/numtext.h"
 #include "base/unicode_space.h"
 #include "mcp/tools.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "script/session.h"
 
 namespace tarvex::mcp {

@@ -11,7 +11,7 @@
 
 #include "mcp/guard.h"
 #include "mcp/protocol.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 
 namespace tarvex::mcp {
 namespace {

@@ -10,8 +10,8 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "script/command_history.h"
 #include "script/decimal.h"
-#include "script/riwayat.h"
 #include "script/session.h"
 
 namespace tarvex::script {

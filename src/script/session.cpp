@@ -14,9 +14,9 @@
 #include "model/examples.h"
 #include "model/reader.h"
 #include "model/validation.h"
+#include "script/command_history.h"
 #include "script/failures.h"
 #include "script/handlers.h"
-#include "script/riwayat.h"
 #include "script/scanner.h"
 
 namespace tarvex::script {

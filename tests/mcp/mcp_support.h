@@ -9,7 +9,7 @@
 #include "base/json.h"
 #include "mcp/guard.h"
 #include "mcp/tools.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "support/user_env.h"
 
 namespace tarvex::testing {

@@ -5,7 +5,7 @@
 #include <QPolygonF>
 #include <array>
 
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 
 namespace tarvex::ui {
 

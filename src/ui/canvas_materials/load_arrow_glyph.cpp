@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/canvas_materials/drawing_guard.h"
 
 namespace tarvex::ui {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/canvas_materials/drawing_guard.h"
 
 namespace tarvex::ui {

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <utility>
 
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "script/session.h"
 
 class QPlainTextEdit;

@@ -20,9 +20,9 @@
 
 #include "base/json.h"
 #include "ui/common/numeric_edit.h"
-#include "ui/main_window/section_owner.h"
-#include "ui/pilepreview/pilepreview.h"
-#include "ui/vantor_layouts/vantor_layouts.h"
+#include "ui/foundations/section_owner.h"
+#include "ui/pilepreview/pile_preview.h"
+#include "ui/vantor_layouts/input_panels.h"
 
 class QDialogButtonBox;
 class QEvent;

@@ -15,7 +15,7 @@
 #include "ui/common/validation_marks.h"
 #include "ui/foundation_editors/section_editor.h"
 #include "ui/foundations/foundations.h"
-#include "ui/pilepreview/pilepreview.h"
+#include "ui/pilepreview/pile_preview.h"
 
 namespace tarvex::ui {
 

@@ -38,7 +38,7 @@
 #include "model/units.h"
 #include "model/validation_geometry.h"
 #include "model/validation_materials.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "ui/akses/accessibility_pass.h"
 #include "ui/artwork/artwork.h"
 #include "ui/batch_dialog/batch_dialog.h"

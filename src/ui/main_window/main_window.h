@@ -22,11 +22,11 @@
 #include "base/json.h"
 #include "report/structure.h"
 #include "script/equivalent.h"
-#include "ui/main_window/section_owner.h"
+#include "ui/foundations/section_owner.h"
 #include "ui/model_canvas/model_canvas.h"
-#include "ui/results/export_host.h"
-#include "ui/results/analysis_worker.h"
 #include "ui/report/report_body.h"
+#include "ui/results/analysis_worker.h"
+#include "ui/results/export_host.h"
 
 class QAction;
 class QCloseEvent;

@@ -14,7 +14,7 @@
 #include "mcp/live_server.h"
 #include "mcp/tools.h"
 #include "script/arguments.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "script/scanner.h"
 #include "script/session.h"
 #include "ui/command_line/command_panel.h"

@@ -20,7 +20,7 @@
 #include "ui/message_box/message_box.h"
 #include "ui/report/report_build.h"
 #include "ui/report/report_export.h"
-#include "ui/report/report_figures.h"
+#include "ui/report/window_report/report_figures.h"
 #include "ui/tablekit/slot_boundary.h"
 #include "ui/widgets/export_target.h"
 

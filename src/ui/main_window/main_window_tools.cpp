@@ -30,7 +30,7 @@
 #include "ui/common/window_log.h"
 #include "ui/main_window/main_window.h"
 #include "ui/message_box/message_box.h"
-#include "ui/report/report_dialog.h"
+#include "ui/report/window_report/report_dialog.h"
 #include "ui/widgets/export_target.h"
 
 namespace tarvex::ui {

@@ -8,7 +8,7 @@
 #include "model/geometry.h"
 #include "model/units.h"
 #include "ui/canvas/canvas_view.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/canvas_materials/load_arrow_glyph.h"
 #include "ui/canvas_results/result_profile.h"
 #include "ui/canvas_rules/drawing_rules.h"

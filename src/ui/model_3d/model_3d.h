@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/json.h"
-#include "ui/family_3d/family_3d.h"
+#include "ui/family_3d/renderer_3d.h"
 
 class QGraphicsScene;
 

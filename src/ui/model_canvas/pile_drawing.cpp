@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ui/canvas_details/canvas_details.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/canvas_materials/load_arrow_glyph.h"
 #include "ui/canvas_results/result_profile.h"
 #include "ui/canvas_rules/drawing_rules.h"

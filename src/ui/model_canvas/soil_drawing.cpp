@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ui/canvas_details/canvas_details.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/canvas_materials/soil_texture.h"
 #include "ui/canvas_rules/drawing_rules.h"
 #include "ui/common/look.h"

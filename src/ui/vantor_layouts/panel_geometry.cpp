@@ -17,8 +17,8 @@
 #include "ui/common/look.h"
 #include "ui/formkit/section_header.h"
 #include "ui/tablekit/slot_boundary.h"
+#include "ui/vantor_layouts/input_panels.h"
 #include "ui/vantor_layouts/panel_parts.h"
-#include "ui/vantor_layouts/vantor_layouts.h"
 
 namespace tarvex::ui {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/json.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 
 namespace tarvex::testing {
 

@@ -14,7 +14,7 @@
 #include "base/json.h"
 #include "cli_history.h"
 #include "model/examples.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "support/files.h"
 #include "support/user_env.h"
 

@@ -12,8 +12,8 @@
 #include "equivalent_fixture.h"
 #include "model/examples.h"
 #include "model/project.h"
+#include "script/command_history.h"
 #include "script/equivalent.h"
-#include "script/riwayat.h"
 #include "script/session.h"
 #include "support/user_env.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/files.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "support/files.h"
 #include "support/fixed_time.h"
 #include "support/user_env.h"

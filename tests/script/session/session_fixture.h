@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "fake_handlers.h"
+#include "script/command_history.h"
 #include "script/commands.h"
-#include "script/riwayat.h"
 #include "script/session.h"
 #include "support/fixed_time.h"
 #include "support/user_env.h"

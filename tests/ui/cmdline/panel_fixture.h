@@ -17,7 +17,7 @@
 
 #include "log_lines.h"
 #include "model/examples.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "ui/command_line/command_input.h"
 #include "ui/command_line/command_panel.h"
 #include "ui/command_line/command_window.h"

@@ -14,7 +14,7 @@
 
 #include "base/json.h"
 #include "model/examples.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "support/user_env.h"

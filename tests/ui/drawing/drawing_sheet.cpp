@@ -20,7 +20,7 @@
 #include "support/styled_app.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/canvas_details/canvas_details.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/canvas_materials/load_arrow_glyph.h"
 #include "ui/canvas_materials/soil_texture.h"
 #include "ui/canvas_results/profile_legend.h"

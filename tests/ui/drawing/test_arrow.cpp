@@ -10,7 +10,7 @@
 
 #include "recording_painter.h"
 #include "support/qt_app.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/canvas_materials/load_arrow_glyph.h"
 #include "ui/common/look.h"
 

@@ -11,7 +11,7 @@
 
 #include "scene_fixture.h"
 #include "ui/canvas_details/canvas_details.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/common/look.h"
 
 namespace tarvex::ui {

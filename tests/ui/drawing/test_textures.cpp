@@ -11,7 +11,7 @@
 
 #include "recording_painter.h"
 #include "scene_fixture.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/canvas_materials/soil_texture.h"
 
 namespace tarvex::ui {

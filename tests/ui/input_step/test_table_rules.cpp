@@ -17,7 +17,7 @@
 
 #include "support/qt_app.h"
 #include "ui/common/look.h"
-#include "ui/vantor_layouts/vantor_layouts.h"
+#include "ui/vantor_layouts/input_panels.h"
 
 namespace tarvex::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include "model_fixture.h"
 #include "scene_listing.h"
 #include "ui/canvas_details/canvas_details.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/canvas_materials/soil_texture.h"
 #include "ui/common/look.h"
 

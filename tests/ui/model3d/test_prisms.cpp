@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "renderer_fixture.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/common/look.h"
 
 namespace tarvex::testing {

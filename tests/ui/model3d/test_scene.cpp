@@ -9,7 +9,7 @@
 #include <set>
 
 #include "renderer_fixture.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/common/look.h"
 
 namespace tarvex::testing {

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "ui/pilepreview/pilepreview.h"
+#include "ui/pilepreview/pile_preview.h"
 
 namespace tarvex::ui::fixture {
 

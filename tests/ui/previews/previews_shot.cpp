@@ -15,7 +15,7 @@
 #include "model/examples.h"
 #include "model/reader.h"
 #include "support/styled_app.h"
-#include "ui/pilepreview/pilepreview.h"
+#include "ui/pilepreview/pile_preview.h"
 #include "ui/previews/preview_fixture.h"
 #include "ui/section_preview/section_preview.h"
 

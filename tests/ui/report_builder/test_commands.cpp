@@ -18,7 +18,7 @@
 #include "support/user_env.h"
 #include "ui/main_window/main_window.h"
 #include "ui/report/report_export.h"
-#include "ui/report/report_service.h"
+#include "ui/report/window_report/report_service.h"
 
 namespace tarvex::ui {
 namespace {

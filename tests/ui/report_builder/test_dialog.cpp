@@ -27,8 +27,8 @@
 #include "support/qt_app.h"
 #include "ui/main_window/main_window.h"
 #include "ui/panels/workflow_dialog.h"
-#include "ui/report/report_dialog.h"
 #include "ui/report/report_export.h"
+#include "ui/report/window_report/report_dialog.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

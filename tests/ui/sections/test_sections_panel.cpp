@@ -15,7 +15,7 @@
 #include "script/equivalent.h"
 #include "sections_fixture.h"
 #include "ui/common/numeric_edit.h"
-#include "ui/pilepreview/pilepreview.h"
+#include "ui/pilepreview/pile_preview.h"
 
 namespace tarvex::ui {
 namespace {

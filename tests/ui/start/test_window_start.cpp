@@ -17,7 +17,7 @@
 #include "model/examples.h"
 #include "model/project.h"
 #include "model/reader.h"
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "support/files.h"
 #include "support/user_env.h"
 #include "ui/canvas/canvas_view.h"

@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "script/riwayat.h"
+#include "script/command_history.h"
 #include "support/qt_app.h"
 #include "support/user_env.h"
 #include "ui/message_box/message_box.h"

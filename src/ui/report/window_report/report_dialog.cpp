@@ -1,4 +1,4 @@
-#include "ui/report/report_dialog.h"
+#include "ui/report/window_report/report_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -22,7 +22,7 @@
 #include "ui/panels/workflow_dialog.h"
 #include "ui/report/report_build.h"
 #include "ui/report/report_choices.h"
-#include "ui/report/report_figures.h"
+#include "ui/report/window_report/report_figures.h"
 #include "ui/results/exports.h"
 #include "ui/results/grlweap_dialog.h"
 #include "ui/tablekit/slot_boundary.h"

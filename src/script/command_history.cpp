@@ -1,4 +1,4 @@
-#include "script/riwayat.h"
+#include "script/command_history.h"
 
 #include <fcntl.h>
 #include <locale.h>

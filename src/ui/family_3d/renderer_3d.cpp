@@ -1,4 +1,4 @@
-#include "ui/family_3d/family_3d.h"
+#include "ui/family_3d/renderer_3d.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
@@ -12,7 +12,7 @@
 
 #include "ui/canvas/canvas_view.h"
 #include "ui/canvas_details/canvas_details.h"
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 #include "ui/canvas_rules/drawing_rules.h"
 #include "ui/common/look.h"
 #include "ui/common/numbers.h"

@@ -16,8 +16,8 @@
 #include "engine/analysis/analysis.h"
 #include "engine/analysis/fingerprint.h"
 #include "engine/capacity/results.h"
-#include "engine/settlement/solver.h"
 #include "engine/checks/checks.h"
+#include "engine/settlement/solver.h"
 #include "model/examples.h"
 
 namespace tarvex::engine {
@@ -494,8 +494,8 @@ TEST(Analyze, KeptRowsWriteTheWholeRecord) {
       ASSERT_TRUE(c["nodes"].is_array()) << kind;
       EXPECT_EQ(c["nodes"].size(), c["elements"].size() + 1) << kind;
       EXPECT_EQ(keys_of(c["elements"][0]),
-                (Texts{"distance", "depth", "movement", "soil_movement", "relative",
-                       "shaft_stress", "shaft_force", "weight", "strain"}));
+                (Texts{"distance", "depth", "movement", "soil_movement", "relative", "shaft_stress",
+                       "shaft_force", "weight", "strain"}));
     }
   }
 }
@@ -575,16 +575,15 @@ TEST(Analyze, KeptRowsNameNonFiniteNumbersAsTheirRecords) {
       [](NodeRow& r, double x) { r.distance = x; }, [](NodeRow& r, double x) { r.depth = x; },
       [](NodeRow& r, double x) { r.movement = x; }, [](NodeRow& r, double x) { r.force = x; }};
   using ElementSet = void (*)(ElementRow&, double);
-  const ElementSet element_fields[] = {
-      [](ElementRow& r, double x) { r.distance = x; },
-      [](ElementRow& r, double x) { r.depth = x; },
-      [](ElementRow& r, double x) { r.movement = x; },
-      [](ElementRow& r, double x) { r.soil_movement = x; },
-      [](ElementRow& r, double x) { r.relative = x; },
-      [](ElementRow& r, double x) { r.shaft_stress = x; },
-      [](ElementRow& r, double x) { r.shaft_force = x; },
-      [](ElementRow& r, double x) { r.weight = x; },
-      [](ElementRow& r, double x) { r.strain = x; }};
+  const ElementSet element_fields[] = {[](ElementRow& r, double x) { r.distance = x; },
+                                       [](ElementRow& r, double x) { r.depth = x; },
+                                       [](ElementRow& r, double x) { r.movement = x; },
+                                       [](ElementRow& r, double x) { r.soil_movement = x; },
+                                       [](ElementRow& r, double x) { r.relative = x; },
+                                       [](ElementRow& r, double x) { r.shaft_stress = x; },
+                                       [](ElementRow& r, double x) { r.shaft_force = x; },
+                                       [](ElementRow& r, double x) { r.weight = x; },
+                                       [](ElementRow& r, double x) { r.strain = x; }};
   auto solution_case = [&](const std::function<void(Solution&)>& spoil, const std::string& what) {
     Solution s;
     s.details = true;

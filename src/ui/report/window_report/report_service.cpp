@@ -1,4 +1,4 @@
-#include "ui/report/report_service.h"
+#include "ui/report/window_report/report_service.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -15,7 +15,7 @@
 #include "ui/report/report_build.h"
 #include "ui/report/report_choices.h"
 #include "ui/report/report_export.h"
-#include "ui/report/report_figures.h"
+#include "ui/report/window_report/report_figures.h"
 
 namespace tarvex::ui {
 

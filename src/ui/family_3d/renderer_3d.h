@@ -305,9 +305,9 @@ class PileRenderer3D {
 
   QGraphicsScene* scene = nullptr;
   CanvasView* view = nullptr;
-  Record3D proj;                 // the renderer record
-  std::optional<Camera3D> k3d;   // none: (K3D_YAW0, K3D_PITCH0)
-  base::Json axial_project;      // the project drawn; read for the water text
+  Record3D proj;                // the renderer record
+  std::optional<Camera3D> k3d;  // none: (K3D_YAW0, K3D_PITCH0)
+  base::Json axial_project;     // the project drawn; read for the water text
   // The items of this renderer's last triad: anchor, then line, head and
   // letter per drawn axis.
   std::vector<QGraphicsItem*> triad_ref;

@@ -1,4 +1,4 @@
-#include "ui/report/report_figures.h"
+#include "ui/report/window_report/report_figures.h"
 
 #include <QBuffer>
 #include <QGraphicsScene>

@@ -1,4 +1,4 @@
-#include "ui/vantor_layouts/vantor_layouts.h"
+#include "ui/vantor_layouts/input_panels.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -22,7 +22,7 @@
 #include "ui/common/table_look.h"
 #include "ui/formkit/section_header.h"
 #include "ui/foundations/foundations.h"
-#include "ui/pilepreview/pilepreview.h"
+#include "ui/pilepreview/pile_preview.h"
 #include "ui/tablekit/slot_boundary.h"
 
 namespace tarvex::ui {

@@ -69,8 +69,8 @@ class ReportDialog : public QDialog {
   std::vector<std::pair<std::string, QCheckBox*>> checks;  // display order
   QTimer* timer = nullptr;
   std::vector<std::pair<std::string, std::string>> titles;
-  std::vector<std::pair<std::string, std::string>> parents;   // choice -> its section
-  std::vector<QPushButton*> export_buttons;                   // Word, PDF, Excel
+  std::vector<std::pair<std::string, std::string>> parents;  // choice -> its section
+  std::vector<QPushButton*> export_buttons;                  // Word, PDF, Excel
   QPushButton* other_formats = nullptr;
   QMenu* other_menu = nullptr;
   std::shared_ptr<const base::Json> result;  // set only with a current result

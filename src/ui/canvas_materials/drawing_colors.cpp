@@ -1,4 +1,4 @@
-#include "ui/canvas_materials/drawing_colours.h"
+#include "ui/canvas_materials/drawing_colors.h"
 
 #include <QLinearGradient>
 #include <QPainter>

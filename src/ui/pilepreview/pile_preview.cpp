@@ -1,4 +1,4 @@
-#include "ui/pilepreview/pilepreview.h"
+#include "ui/pilepreview/pile_preview.h"
 
 #include <QBrush>
 #include <QFont>
