@@ -14,9 +14,9 @@
 #include <QTableWidget>
 #include <memory>
 
-#include "ui/akses/accessibility_pass.h"
-#include "ui/akses/accessible_names.h"
-#include "ui/akses/default_button.h"
+#include "ui/kit/accessibility/accessibility_pass.h"
+#include "ui/kit/accessibility/accessible_names.h"
+#include "ui/kit/accessibility/default_button.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // stylesheet. Made at the first call and kept until the process ends.
 #include <QApplication>
 
-#include "ui/common/palette.h"
-#include "ui/common/stylesheet.h"
-#include "ui/theme/light_scheme.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/stylesheet.h"
+#include "ui/kit/theme/light_scheme.h"
 
 inline QApplication& styled_bench_app() {
   static int argc = 1;

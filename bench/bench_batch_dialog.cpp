@@ -21,7 +21,7 @@
 #include "model/reader.h"
 #include "rounds.h"
 #include "script/batch.h"
-#include "ui/batch_dialog/batch_worker.h"
+#include "ui/dialogs/batch/batch_worker.h"
 #include "worst_project.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 #include "styled_qt_main.h"
-#include "ui/widgets/bound_form.h"
+#include "ui/kit/widgets/bound_form.h"
 
 namespace {
 

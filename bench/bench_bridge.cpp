@@ -20,7 +20,7 @@
 #include "model/examples.h"
 #include "scratch_user.h"
 #include "styled_qt_main.h"
-#include "ui/main_window/main_window.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QGraphicsScene>
 #include <QWheelEvent>
 
-#include "ui/canvas/canvas_view.h"
+#include "ui/drawing/canvas/canvas_view.h"
 
 namespace {
 

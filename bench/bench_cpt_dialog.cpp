@@ -13,7 +13,7 @@
 #include "model/project.h"
 #include "rounds.h"
 #include "styled_qt_main.h"
-#include "ui/cpt_dialog/cpt_interpret_dialog.h"
+#include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "rounds.h"
 #include "scratch_user.h"
 #include "styled_qt_main.h"
-#include "ui/curve_editor/curve_input_dialog.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
-#include "ui/steps/step_fields.h"
-#include "ui/widgets/input_table.h"
+#include "ui/dialogs/curves/curve_input_dialog.h"
+#include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/widgets/input_table.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <cmath>
 
 #include "base/json.h"
-#include "ui/canvas_materials/drawing_colors.h"
-#include "ui/canvas_materials/soil_texture.h"
-#include "ui/canvas_results/result_profile.h"
-#include "ui/common/look.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
+#include "ui/drawing/canvas_materials/soil_texture.h"
+#include "ui/drawing/canvas_results/result_profile.h"
+#include "ui/kit/common/look.h"
 
 namespace {
 

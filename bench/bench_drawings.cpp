@@ -20,9 +20,9 @@
 
 #include "model/examples.h"
 #include "styled_qt_main.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/model_3d/model_3d.h"
-#include "ui/model_canvas/model_canvas.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/model_2d/model_canvas.h"
+#include "ui/drawing/model_3d/model_3d.h"
 #include "worst_project.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "base/json.h"
 #include "styled_qt_main.h"
-#include "ui/formkit/field_form.h"
+#include "ui/kit/forms/field_form.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/common/numbers.h"
+#include "ui/kit/common/numbers.h"
 
 namespace {
 

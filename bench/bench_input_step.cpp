@@ -17,8 +17,8 @@
 #include "script/command_history.h"
 #include "script/equivalent.h"
 #include "styled_qt_main.h"
-#include "ui/foundations/foundations.h"
-#include "ui/main_window/main_window.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
 namespace {

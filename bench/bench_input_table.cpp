@@ -13,8 +13,8 @@
 
 #include "base/json.h"
 #include "bench_app.h"
-#include "ui/tablekit/table_text.h"
-#include "ui/widgets/input_table.h"
+#include "ui/kit/tables/table_text.h"
+#include "ui/kit/widgets/input_table.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "model/examples.h"
 #include "script/command_history.h"
 #include "styled_qt_main.h"
-#include "ui/main_window/main_window.h"
+#include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "script/command_history.h"
 #include "styled_qt_main.h"
-#include "ui/foundation_editors/options_dialog.h"
-#include "ui/foundations/foundations.h"
-#include "ui/main_window/main_window.h"
+#include "ui/dialogs/editors/options_dialog.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
 namespace {

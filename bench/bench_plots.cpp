@@ -14,11 +14,11 @@
 
 #include "base/json.h"
 #include "styled_qt_main.h"
-#include "ui/plotkit/legend_place.h"
-#include "ui/plotkit/plot_series.h"
-#include "ui/plotkit/plot_style.h"
-#include "ui/result_style/result_style.h"
-#include "ui/soil_strip/soil_strip.h"
+#include "ui/drawing/soil_strip/soil_strip.h"
+#include "ui/kit/plots/legend_place.h"
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/plots/plot_style.h"
+#include "ui/kit/result_style/result_style.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QImage>
 
 #include "styled_qt_main.h"
-#include "ui/pilepreview/pile_preview.h"
-#include "ui/section_preview/section_preview.h"
+#include "ui/drawing/pile_preview/pile_preview.h"
+#include "ui/drawing/section_preview/section_preview.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "script/report_service.h"
 #include "script/session.h"
 #include "support/files.h"
-#include "ui/report/window_report/report_service.h"
+#include "ui/window/report/report_service.h"
 
 namespace {
 

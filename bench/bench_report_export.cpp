@@ -19,12 +19,12 @@
 #include "report/pdf.h"
 #include "rounds.h"
 #include "support/files.h"
-#include "ui/common/palette.h"
-#include "ui/common/stylesheet.h"
-#include "ui/main_window/main_window.h"
-#include "ui/message_box/message_box.h"
-#include "ui/report/window_report/report_figures.h"
-#include "ui/theme/light_scheme.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/stylesheet.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/theme/light_scheme.h"
+#include "ui/window/main_window/main_window.h"
+#include "ui/window/report/report_figures.h"
 
 namespace {
 

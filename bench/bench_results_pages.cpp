@@ -15,7 +15,7 @@
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "styled_qt_main.h"
-#include "ui/common/numeric_edit.h"
+#include "ui/kit/common/numeric_edit.h"
 #include "ui/results/analyzed_window.h"
 #include "ui/results/results_widget.h"
 #include "worst_project.h"

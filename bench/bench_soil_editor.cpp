@@ -12,10 +12,10 @@
 #include "model/examples.h"
 #include "script/command_history.h"
 #include "styled_qt_main.h"
-#include "ui/foundation_editors/soil_editor.h"
-#include "ui/foundations/foundations.h"
-#include "ui/main_window/main_window.h"
-#include "ui/widgets/data_plot.h"
+#include "ui/dialogs/editors/soil_editor.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/kit/widgets/data_plot.h"
+#include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "app/window_start.h"
 #include "rounds.h"
 #include "scratch_user.h"
-#include "ui/common/select_all.h"
-#include "ui/first_click/first_click.h"
-#include "ui/main_window/main_window.h"
+#include "ui/kit/common/select_all.h"
+#include "ui/kit/first_click/first_click.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <QTableView>
 
 #include "bench_app.h"
-#include "ui/common/empty_marker.h"
-#include "ui/common/look.h"
-#include "ui/common/table_look.h"
+#include "ui/kit/common/empty_marker.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/common/table_look.h"
 
 namespace {
 

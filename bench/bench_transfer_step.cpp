@@ -7,9 +7,9 @@
 #include "rounds.h"
 #include "scratch_user.h"
 #include "styled_qt_main.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
-#include "ui/widgets/input_table.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/widgets/input_table.h"
+#include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
 namespace {

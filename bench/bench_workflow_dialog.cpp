@@ -19,11 +19,11 @@
 #include "scratch_user.h"
 #include "script/command_history.h"
 #include "styled_qt_main.h"
-#include "ui/engine_inputs/soil_engine_dialog.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
-#include "ui/steps/step_fields.h"
-#include "ui/widgets/bound_form.h"
+#include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
+#include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
 namespace {

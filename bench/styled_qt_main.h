@@ -6,9 +6,9 @@
 
 #include <QApplication>
 
-#include "ui/common/palette.h"
-#include "ui/common/stylesheet.h"
-#include "ui/theme/light_scheme.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/stylesheet.h"
+#include "ui/kit/theme/light_scheme.h"
 
 namespace tarvex::bench {
 

@@ -21,7 +21,7 @@
 #include "mcp/server.h"
 #include "script/report_service.h"
 #include "ui/report/report_export.h"
-#include "ui/report/window_report/report_service.h"
+#include "ui/window/report/report_service.h"
 
 namespace tarvex::app {
 namespace {

@@ -13,7 +13,7 @@
 #include "app/logging_setup.h"
 #include "base/failure_report.h"
 #include "base/unhandled_failure.h"
-#include "ui/message_box/message_box.h"
+#include "ui/kit/message_box/message_box.h"
 
 namespace tarvex::app {
 

@@ -26,7 +26,7 @@
 #include "report/pdf.h"
 #include "report/snapshot.h"
 #include "report/xlsx.h"
-#include "ui/common/numbers.h"
+#include "ui/kit/common/numbers.h"
 
 namespace tarvex::app::report_worker {
 

@@ -2,9 +2,9 @@
 // The test program's QApplication with the window's look as the window start
 // sets it: light palette and style, then the stylesheet.
 #include "support/qt_app.h"
-#include "ui/common/palette.h"
-#include "ui/common/stylesheet.h"
-#include "ui/theme/light_scheme.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/stylesheet.h"
+#include "ui/kit/theme/light_scheme.h"
 
 namespace tarvex::testing {
 

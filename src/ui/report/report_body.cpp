@@ -15,8 +15,8 @@
 #include "model/validation_materials.h"
 #include "report/cells.h"
 #include "results/html.h"
-#include "ui/common/numbers.h"
-#include "ui/steps/steps.h"
+#include "ui/dialogs/steps/steps.h"
+#include "ui/kit/common/numbers.h"
 
 namespace tarvex::ui {
 

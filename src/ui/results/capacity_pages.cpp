@@ -14,14 +14,14 @@
 
 #include "results/columns.h"
 #include "results/display.h"
-#include "ui/plotkit/plot_series.h"
-#include "ui/result_style/result_style.h"
+#include "ui/drawing/soil_strip/soil_strip.h"
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/result_style/result_style.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/data_plot.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_widget.h"
-#include "ui/soil_strip/soil_strip.h"
-#include "ui/tablekit/slot_boundary.h"
-#include "ui/widgets/caption.h"
-#include "ui/widgets/data_plot.h"
 
 namespace tarvex::ui {
 

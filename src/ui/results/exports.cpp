@@ -10,8 +10,8 @@
 #include "base/files.h"
 #include "base/json.h"
 #include "results/csv.h"
-#include "ui/message_box/message_box.h"
-#include "ui/widgets/export_target.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/widgets/export_target.h"
 
 namespace tarvex::ui {
 

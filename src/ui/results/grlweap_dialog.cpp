@@ -15,11 +15,11 @@
 #include "base/errors.h"
 #include "model/project.h"
 #include "model/units.h"
-#include "ui/dialog_bounds/dialog_bounds.h"
-#include "ui/message_box/message_box.h"
-#include "ui/widgets/bound_form.h"
-#include "ui/widgets/caption.h"
-#include "ui/widgets/export_target.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/export_target.h"
 
 namespace tarvex::ui {
 

@@ -15,15 +15,15 @@
 
 #include "base/errors.h"
 #include "model/units.h"
-#include "ui/common/numbers.h"
-#include "ui/common/numeric_edit.h"
-#include "ui/plotkit/plot_series.h"
-#include "ui/plotkit/plot_widget.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/plots/plot_widget.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/data_plot.h"
+#include "ui/kit/widgets/summary_table.h"
 #include "ui/results/results_widget.h"
-#include "ui/tablekit/slot_boundary.h"
-#include "ui/widgets/caption.h"
-#include "ui/widgets/data_plot.h"
-#include "ui/widgets/summary_table.h"
 
 namespace tarvex::ui {
 

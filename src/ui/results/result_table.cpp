@@ -15,10 +15,10 @@
 
 #include "base/unhandled_failure.h"
 #include "results/display.h"
-#include "ui/common/empty_marker.h"
-#include "ui/common/look.h"
-#include "ui/common/table_look.h"
-#include "ui/tablekit/slot_boundary.h"
+#include "ui/kit/common/empty_marker.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/common/table_look.h"
+#include "ui/kit/tables/slot_boundary.h"
 
 namespace tarvex::ui {
 

@@ -15,9 +15,9 @@
 
 #include "model/units.h"
 #include "results/builder.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/caption.h"
 #include "ui/results/result_table.h"
-#include "ui/tablekit/slot_boundary.h"
-#include "ui/widgets/caption.h"
 
 namespace tarvex::ui {
 

@@ -14,12 +14,12 @@
 
 #include <qcustomplot.h>
 
-#include "ui/plotkit/plot_series.h"
-#include "ui/result_style/result_style.h"
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/result_style/result_style.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/data_plot.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_widget.h"
-#include "ui/tablekit/slot_boundary.h"
-#include "ui/widgets/data_plot.h"
 
 namespace tarvex::ui {
 

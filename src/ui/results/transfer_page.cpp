@@ -8,11 +8,11 @@
 #include <qcustomplot.h>
 
 #include "model/units.h"
-#include "ui/common/numbers.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/data_plot.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_widget.h"
-#include "ui/tablekit/slot_boundary.h"
-#include "ui/widgets/data_plot.h"
 
 namespace tarvex::ui {
 

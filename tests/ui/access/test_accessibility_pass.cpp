@@ -17,8 +17,8 @@
 
 #include "support/qt_app.h"
 #include "ui/access/dialog_fixtures.h"
-#include "ui/akses/accessibility_pass.h"
-#include "ui/akses/accessible_names.h"
+#include "ui/kit/accessibility/accessibility_pass.h"
+#include "ui/kit/accessibility/accessible_names.h"
 
 namespace tarvex::ui::accessibility {
 namespace {

@@ -26,7 +26,7 @@
 
 #include "support/qt_app.h"
 #include "ui/access/dialog_fixtures.h"
-#include "ui/akses/accessible_names.h"
+#include "ui/kit/accessibility/accessible_names.h"
 
 namespace tarvex::ui::accessibility {
 namespace {

@@ -21,7 +21,7 @@
 
 #include "support/qt_app.h"
 #include "ui/access/dialog_fixtures.h"
-#include "ui/akses/default_button.h"
+#include "ui/kit/accessibility/default_button.h"
 
 namespace tarvex::ui::accessibility {
 namespace {

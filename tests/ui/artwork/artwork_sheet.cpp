@@ -11,13 +11,13 @@
 
 #include "names.h"
 #include "support/styled_app.h"
-#include "ui/artwork/artwork.h"
-#include "ui/artwork/vector_art.h"
-#include "ui/common/palette.h"
-#include "ui/common/resources.h"
-#include "ui/common/stylesheet.h"
-#include "ui/common/toolkit_icons.h"
-#include "ui/theme/light_scheme.h"
+#include "ui/kit/artwork/artwork.h"
+#include "ui/kit/artwork/vector_art.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/resources.h"
+#include "ui/kit/common/stylesheet.h"
+#include "ui/kit/common/toolkit_icons.h"
+#include "ui/kit/theme/light_scheme.h"
 
 namespace tarvex::ui {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "fixtures.h"
 #include "support/qt_app.h"
-#include "ui/artwork/artwork.h"
-#include "ui/common/resources.h"
-#include "ui/common/toolkit_icons.h"
+#include "ui/kit/artwork/artwork.h"
+#include "ui/kit/common/resources.h"
+#include "ui/kit/common/toolkit_icons.h"
 
 namespace tarvex::ui::artwork {
 namespace {

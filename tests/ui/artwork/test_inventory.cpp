@@ -8,7 +8,7 @@
 
 #include "names.h"
 #include "support/qt_app.h"
-#include "ui/common/resources.h"
+#include "ui/kit/common/resources.h"
 
 namespace tarvex::ui {
 namespace {

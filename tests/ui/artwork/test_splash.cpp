@@ -8,8 +8,8 @@
 #include "fixtures.h"
 #include "support/files.h"
 #include "support/qt_app.h"
-#include "ui/common/resources.h"
-#include "ui/splash/splash.h"
+#include "ui/kit/common/resources.h"
+#include "ui/window/splash/splash.h"
 
 namespace tarvex::ui {
 namespace {

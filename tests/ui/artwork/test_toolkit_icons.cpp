@@ -8,9 +8,9 @@
 
 #include "fixtures.h"
 #include "support/qt_app.h"
-#include "ui/common/display_text.h"
-#include "ui/common/resources.h"
-#include "ui/common/toolkit_icons.h"
+#include "ui/kit/common/display_text.h"
+#include "ui/kit/common/resources.h"
+#include "ui/kit/common/toolkit_icons.h"
 
 namespace tarvex::ui {
 namespace {

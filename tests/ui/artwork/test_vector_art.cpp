@@ -7,8 +7,8 @@
 #include "base/errors.h"
 #include "fixtures.h"
 #include "support/qt_app.h"
-#include "ui/artwork/vector_art.h"
-#include "ui/common/resources.h"
+#include "ui/kit/artwork/vector_art.h"
+#include "ui/kit/common/resources.h"
 
 namespace tarvex::ui::artwork {
 namespace {

@@ -28,7 +28,7 @@
 #include "model/examples.h"
 #include "script/batch.h"
 #include "support/files.h"
-#include "ui/batch_dialog/batch_dialog.h"
+#include "ui/dialogs/batch/batch_dialog.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::testing {

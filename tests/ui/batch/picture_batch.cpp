@@ -14,7 +14,7 @@
 
 #include "support/files.h"
 #include "support/styled_app.h"
-#include "ui/batch_dialog/batch_dialog.h"
+#include "ui/dialogs/batch/batch_dialog.h"
 
 namespace fs = std::filesystem;
 

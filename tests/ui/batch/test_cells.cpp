@@ -4,7 +4,7 @@
 
 #include "batch_fixture.h"
 #include "support/comma_locale.h"
-#include "ui/common/numbers.h"
+#include "ui/kit/common/numbers.h"
 
 namespace tarvex::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "batch_fixture.h"
-#include "ui/main_window/main_window.h"
 #include "ui/results/analysis_worker.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::testing {
 namespace {

@@ -4,7 +4,7 @@
 # window bridge's automatic answers reach only boxes shown through the layer.
 src="$1"
 found=0
-for f in $(grep -rlE 'QMessageBox' "$src" --include='*.cpp' --include='*.h' | grep -v '/ui/message_box/'); do
+for f in $(grep -rlE 'QMessageBox' "$src" --include='*.cpp' --include='*.h' | grep -v '/ui/kit/message_box/'); do
   if grep -nE 'QMessageBox::(information|warning|critical|question|about)[[:space:]]*\(' "$f"; then
     echo "$f: a QMessageBox static; use ui::message_box" >&2
     found=1

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "support/qt_app.h"
-#include "ui/message_box/message_box.h"
+#include "ui/kit/message_box/message_box.h"
 
 namespace tarvex::ui::message_box {
 namespace {

@@ -22,9 +22,9 @@
 #include "model/reader.h"
 #include "support/files.h"
 #include "ui/cmdline/log_lines.h"
-#include "ui/command_line/command_panel.h"
-#include "ui/command_line/command_window.h"
-#include "ui/main_window/main_window.h"
+#include "ui/window/command_line/command_panel.h"
+#include "ui/window/command_line/command_window.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

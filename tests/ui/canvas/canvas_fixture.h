@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/qt_app.h"
-#include "ui/canvas/canvas_view.h"
+#include "ui/drawing/canvas/canvas_view.h"
 
 namespace tarvex::testing {
 

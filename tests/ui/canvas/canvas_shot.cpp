@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "support/styled_app.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/canvas_results/profile_legend.h"
-#include "ui/common/look.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/canvas_results/profile_legend.h"
+#include "ui/kit/common/look.h"
 
 namespace tarvex::ui {
 namespace {

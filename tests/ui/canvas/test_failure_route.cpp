@@ -10,7 +10,7 @@
 
 #include "base/unhandled_failure.h"
 #include "support/qt_app.h"
-#include "ui/canvas/canvas_view.h"
+#include "ui/drawing/canvas/canvas_view.h"
 
 namespace tarvex::ui {
 namespace {

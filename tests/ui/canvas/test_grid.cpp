@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "canvas_fixture.h"
-#include "ui/canvas/canvas_grid.h"
+#include "ui/drawing/canvas/canvas_grid.h"
 
 namespace tarvex::ui {
 namespace {

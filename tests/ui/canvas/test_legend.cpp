@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "canvas_fixture.h"
-#include "ui/canvas_results/profile_legend.h"
+#include "ui/drawing/canvas_results/profile_legend.h"
 
 namespace tarvex::ui {
 namespace {

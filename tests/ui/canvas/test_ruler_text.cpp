@@ -7,7 +7,7 @@
 
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
-#include "ui/canvas/canvas_view.h"
+#include "ui/drawing/canvas/canvas_view.h"
 
 namespace tarvex::ui {
 namespace {

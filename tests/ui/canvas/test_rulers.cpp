@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "canvas_fixture.h"
-#include "ui/canvas/canvas_overlay.h"
-#include "ui/common/numbers.h"
+#include "ui/drawing/canvas/canvas_overlay.h"
+#include "ui/kit/common/numbers.h"
 
 namespace tarvex::ui {
 namespace {

@@ -11,8 +11,8 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "support/user_env.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {

@@ -13,7 +13,7 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
-#include "ui/engine_inputs/soil_engine_dialog.h"
+#include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
 
 namespace tarvex::ui {
 namespace {

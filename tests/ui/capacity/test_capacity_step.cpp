@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "model/examples.h"
-#include "ui/artwork/vector_art.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
-#include "ui/widgets/bound_form.h"
-#include "ui/widgets/guide_slot.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/artwork/vector_art.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/widgets/guide_slot.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

@@ -20,8 +20,8 @@
 #include "model/examples.h"
 #include "model/soil_use.h"
 #include "support/qt_app.h"
-#include "ui/engine_inputs/soil_engine_dialog.h"
-#include "ui/widgets/bound_form.h"
+#include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
+#include "ui/kit/widgets/bound_form.h"
 
 namespace tarvex::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include <QTextFragment>
 #include <vector>
 
-#include "ui/warning_lines/warning_lines.h"
+#include "ui/kit/warning_lines/warning_lines.h"
 
 namespace tarvex::testing {
 

@@ -18,10 +18,10 @@
 #include "log_lines.h"
 #include "model/examples.h"
 #include "script/command_history.h"
-#include "ui/command_line/command_input.h"
-#include "ui/command_line/command_panel.h"
-#include "ui/command_line/command_window.h"
-#include "ui/main_window/main_window.h"
+#include "ui/window/command_line/command_input.h"
+#include "ui/window/command_line/command_panel.h"
+#include "ui/window/command_line/command_window.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::testing {

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "support/qt_app.h"
-#include "ui/command_line/command_input.h"
+#include "ui/window/command_line/command_input.h"
 
 namespace tarvex::ui {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "log_lines.h"
 #include "support/qt_app.h"
-#include "ui/warning_lines/warning_lines.h"
+#include "ui/kit/warning_lines/warning_lines.h"
 
 namespace tarvex::ui {
 namespace {

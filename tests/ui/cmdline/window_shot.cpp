@@ -18,10 +18,10 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "support/user_env.h"
-#include "ui/command_line/command_input.h"
-#include "ui/command_line/command_panel.h"
-#include "ui/command_line/command_window.h"
-#include "ui/main_window/main_window.h"
+#include "ui/window/command_line/command_input.h"
+#include "ui/window/command_line/command_panel.h"
+#include "ui/window/command_line/command_window.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {

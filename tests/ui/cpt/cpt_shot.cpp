@@ -16,7 +16,7 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "support/user_env.h"
-#include "ui/cpt_dialog/cpt_interpret_dialog.h"
+#include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 
 namespace tarvex::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/styled_app.h"
-#include "ui/common/numbers.h"
+#include "ui/kit/common/numbers.h"
 
 int main(int argc, char** argv) {
   tarvex::testing::styled_app();

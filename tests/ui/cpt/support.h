@@ -11,7 +11,7 @@
 #include "base/json.h"
 #include "cpt/cpt_interpret.h"
 #include "model/project.h"
-#include "ui/cpt_dialog/cpt_interpret_dialog.h"
+#include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 
 namespace tarvex::ui::cpttest {
 

@@ -23,9 +23,9 @@
 #include "cpt/cpt_import.h"
 #include "model/examples.h"
 #include "support.h"
-#include "ui/common/numbers.h"
-#include "ui/widgets/bound_form.h"
-#include "ui/widgets/data_plot.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/widgets/data_plot.h"
 
 namespace tarvex::ui::cpttest {
 

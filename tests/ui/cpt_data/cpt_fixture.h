@@ -15,7 +15,7 @@
 #include <string>
 
 #include "../options/options_fixture.h"
-#include "ui/widgets/input_table.h"
+#include "ui/kit/widgets/input_table.h"
 
 namespace tarvex::testing {
 

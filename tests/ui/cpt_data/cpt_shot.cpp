@@ -16,10 +16,10 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
-#include "ui/foundation_editors/options_dialog.h"
-#include "ui/foundations/foundations.h"
-#include "ui/main_window/main_window.h"
-#include "ui/widgets/input_table.h"
+#include "ui/dialogs/editors/options_dialog.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/kit/widgets/input_table.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {

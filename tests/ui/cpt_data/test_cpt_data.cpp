@@ -13,7 +13,7 @@
 #include "cpt_fixture.h"
 #include "model/examples.h"
 #include "script/equivalent.h"
-#include "ui/cpt_dialog/cpt_interpret_dialog.h"
+#include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 
 namespace tarvex::ui {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "cpt_fixture.h"
 #include "model/examples.h"
-#include "ui/common/numeric_edit.h"
+#include "ui/kit/common/numeric_edit.h"
 
 namespace tarvex::ui {
 namespace {

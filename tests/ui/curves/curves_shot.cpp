@@ -15,10 +15,10 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "support/user_env.h"
-#include "ui/curve_editor/curve_input_dialog.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
-#include "ui/steps/step_fields.h"
+#include "ui/dialogs/curves/curve_input_dialog.h"
+#include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {

@@ -12,7 +12,7 @@
 
 #include <qcustomplot.h>
 
-#include "ui/curve_editor/curve_input_dialog.h"
+#include "ui/dialogs/curves/curve_input_dialog.h"
 
 namespace tarvex::testing {
 

@@ -18,10 +18,10 @@
 #include "curves_support.h"
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
-#include "ui/message_box/message_box.h"
-#include "ui/steps/step_fields.h"
-#include "ui/widgets/bound_form.h"
-#include "ui/widgets/input_table.h"
+#include "ui/dialogs/steps/step_fields.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/widgets/input_table.h"
 
 namespace tarvex::ui {
 namespace {

@@ -13,9 +13,9 @@
 #include <QString>
 
 #include "base/json.h"
-#include "ui/common/numbers.h"
-#include "ui/message_box/message_box.h"
-#include "ui/tablekit/column.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/tables/column.h"
 
 namespace tarvex::testing {
 

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "support/styled_app.h"
-#include "ui/common/numbers.h"
-#include "ui/widgets/input_table.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/widgets/input_table.h"
 
 namespace tarvex::ui {
 namespace {

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "base/errors.h"
-#include "ui/common/numeric_edit.h"
-#include "ui/common/table_look.h"
 #include "ui/datatable/datatable_support.h"
-#include "ui/tablekit/data_table.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/common/table_look.h"
+#include "ui/kit/tables/data_table.h"
 
 namespace tarvex::ui {
 namespace {

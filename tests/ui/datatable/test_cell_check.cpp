@@ -12,9 +12,9 @@
 
 #include "base/errors.h"
 #include "base/unhandled_failure.h"
-#include "ui/common/validation_marks.h"
 #include "ui/datatable/datatable_support.h"
-#include "ui/tablekit/data_table.h"
+#include "ui/kit/common/validation_marks.h"
+#include "ui/kit/tables/data_table.h"
 
 namespace tarvex::ui {
 namespace {

@@ -13,7 +13,7 @@
 #include <QGuiApplication>
 
 #include "ui/datatable/datatable_support.h"
-#include "ui/widgets/input_table.h"
+#include "ui/kit/widgets/input_table.h"
 
 namespace tarvex::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 
 #include "ui/datatable/datatable_support.h"
-#include "ui/tablekit/data_table.h"
+#include "ui/kit/tables/data_table.h"
 
 namespace tarvex::ui {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "support/files.h"
 #include "ui/datatable/datatable_support.h"
-#include "ui/widgets/input_table.h"
+#include "ui/kit/widgets/input_table.h"
 
 namespace tarvex::ui {
 namespace {

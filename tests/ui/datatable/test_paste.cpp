@@ -9,9 +9,9 @@
 #include <QMenu>
 
 #include "base/errors.h"
-#include "ui/common/validation_marks.h"
 #include "ui/datatable/datatable_support.h"
-#include "ui/widgets/input_table.h"
+#include "ui/kit/common/validation_marks.h"
+#include "ui/kit/widgets/input_table.h"
 
 namespace tarvex::ui {
 namespace {

@@ -18,15 +18,15 @@
 
 #include "model/project.h"
 #include "support/styled_app.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/canvas_details/canvas_details.h"
-#include "ui/canvas_materials/drawing_colors.h"
-#include "ui/canvas_materials/load_arrow_glyph.h"
-#include "ui/canvas_materials/soil_texture.h"
-#include "ui/canvas_results/profile_legend.h"
-#include "ui/canvas_results/result_profile.h"
-#include "ui/canvas_rules/drawing_rules.h"
-#include "ui/common/look.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/canvas_details/canvas_details.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
+#include "ui/drawing/canvas_materials/load_arrow_glyph.h"
+#include "ui/drawing/canvas_materials/soil_texture.h"
+#include "ui/drawing/canvas_results/profile_legend.h"
+#include "ui/drawing/canvas_results/result_profile.h"
+#include "ui/drawing/canvas_rules/drawing_rules.h"
+#include "ui/kit/common/look.h"
 
 namespace tarvex::ui {
 namespace {

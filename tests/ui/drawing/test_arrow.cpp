@@ -10,9 +10,9 @@
 
 #include "recording_painter.h"
 #include "support/qt_app.h"
-#include "ui/canvas_materials/drawing_colors.h"
-#include "ui/canvas_materials/load_arrow_glyph.h"
-#include "ui/common/look.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
+#include "ui/drawing/canvas_materials/load_arrow_glyph.h"
+#include "ui/kit/common/look.h"
 
 namespace tarvex::ui {
 namespace {

@@ -10,9 +10,9 @@
 #include <QGraphicsSimpleTextItem>
 
 #include "scene_fixture.h"
-#include "ui/canvas_details/canvas_details.h"
-#include "ui/canvas_materials/drawing_colors.h"
-#include "ui/common/look.h"
+#include "ui/drawing/canvas_details/canvas_details.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
+#include "ui/kit/common/look.h"
 
 namespace tarvex::ui {
 namespace {

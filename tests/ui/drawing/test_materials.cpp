@@ -11,7 +11,7 @@
 
 #include "recording_painter.h"
 #include "support/qt_app.h"
-#include "ui/canvas_materials/drawing_colors.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
 
 namespace tarvex::ui {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "base/errors.h"
 #include "scene_fixture.h"
-#include "ui/canvas_results/result_profile.h"
+#include "ui/drawing/canvas_results/result_profile.h"
 
 namespace tarvex::ui {
 namespace {

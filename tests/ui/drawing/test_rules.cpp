@@ -9,7 +9,7 @@
 
 #include "base/errors.h"
 #include "model/project.h"
-#include "ui/canvas_rules/drawing_rules.h"
+#include "ui/drawing/canvas_rules/drawing_rules.h"
 
 namespace tarvex::ui {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "recording_painter.h"
 #include "scene_fixture.h"
-#include "ui/canvas_materials/drawing_colors.h"
-#include "ui/canvas_materials/soil_texture.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
+#include "ui/drawing/canvas_materials/soil_texture.h"
 
 namespace tarvex::ui {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/analysis/analysis.h"
 #include "model/reader.h"
 #include "support/qt_app.h"
-#include "ui/message_box/message_box.h"
+#include "ui/kit/message_box/message_box.h"
 #include "ui/results/export_host.h"
 
 namespace tarvex::testing {

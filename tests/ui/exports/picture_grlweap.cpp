@@ -13,8 +13,8 @@
 
 #include "model/reader.h"
 #include "support/styled_app.h"
+#include "ui/kit/widgets/bound_form.h"
 #include "ui/results/grlweap_dialog.h"
-#include "ui/widgets/bound_form.h"
 
 using tarvex::base::Json;
 using tarvex::ui::GrlweapDialog;

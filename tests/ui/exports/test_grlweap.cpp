@@ -23,9 +23,9 @@
 #include "exports_fixture.h"
 #include "script/session.h"
 #include "support/files.h"
+#include "ui/kit/widgets/bound_form.h"
 #include "ui/results/exports.h"
 #include "ui/results/grlweap_dialog.h"
-#include "ui/widgets/bound_form.h"
 
 namespace {
 

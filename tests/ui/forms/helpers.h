@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/styled_app.h"
-#include "ui/common/numbers.h"
+#include "ui/kit/common/numbers.h"
 
 namespace tarvex::testing {
 

@@ -15,9 +15,9 @@
 #include <map>
 
 #include "support/styled_app.h"
-#include "ui/dialog_bounds/dialog_bounds.h"
-#include "ui/formkit/field_form.h"
-#include "ui/formkit/section_header.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
+#include "ui/kit/forms/field_form.h"
+#include "ui/kit/forms/section_header.h"
 
 using namespace tarvex::ui;
 using tarvex::base::Json;

@@ -14,8 +14,8 @@
 #include <set>
 
 #include "support/qt_app.h"
-#include "ui/dialog_bounds/dialog_bounds.h"
 #include "ui/forms/helpers.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
 
 using namespace tarvex::ui;
 

@@ -16,9 +16,9 @@
 
 #include "base/errors.h"
 #include "support/qt_app.h"
-#include "ui/common/numeric_edit.h"
-#include "ui/formkit/field_spec.h"
 #include "ui/forms/helpers.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/forms/field_spec.h"
 
 using namespace tarvex::ui;
 using tarvex::ValueError;

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "ui/common/look.h"
-#include "ui/common/numeric_edit.h"
-#include "ui/common/validation_marks.h"
-#include "ui/formkit/field_form.h"
 #include "ui/forms/helpers.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/common/validation_marks.h"
+#include "ui/kit/forms/field_form.h"
 
 using namespace tarvex::ui;
 using tarvex::ValueError;

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "ui/formkit/section_header.h"
 #include "ui/forms/helpers.h"
+#include "ui/kit/forms/section_header.h"
 
 using namespace tarvex::ui;
 

@@ -18,8 +18,8 @@
 #include "model/examples.h"
 #include "model/project.h"
 #include "script/equivalent.h"
-#include "ui/common/numeric_edit.h"
-#include "ui/common/validation_marks.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/common/validation_marks.h"
 
 namespace tarvex::ui {
 namespace {

@@ -20,11 +20,11 @@
 #include "model/project.h"
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
-#include "ui/common/numbers.h"
-#include "ui/common/numeric_edit.h"
-#include "ui/common/validation_marks.h"
-#include "ui/foundations/foundations.h"
-#include "ui/main_window/main_window.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/common/validation_marks.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ui/foundations/foundations.h"
-#include "ui/main_window/main_window.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::testing {

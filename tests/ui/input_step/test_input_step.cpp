@@ -23,9 +23,9 @@
 #include "model/project.h"
 #include "model/validation.h"
 #include "script/equivalent.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/common/palette.h"
-#include "ui/common/validation_marks.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/validation_marks.h"
 
 namespace tarvex::ui {
 namespace {

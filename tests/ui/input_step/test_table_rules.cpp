@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "support/qt_app.h"
-#include "ui/common/look.h"
-#include "ui/vantor_layouts/input_panels.h"
+#include "ui/dialogs/input_panels/input_panels.h"
+#include "ui/kit/common/look.h"
 
 namespace tarvex::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/qt_app.h"
-#include "ui/message_box/message_box.h"
+#include "ui/kit/message_box/message_box.h"
 
 namespace {
 

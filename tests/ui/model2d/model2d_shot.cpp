@@ -15,10 +15,10 @@
 
 #include "model/reader.h"
 #include "support/styled_app.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/canvas_results/profile_legend.h"
-#include "ui/model_canvas/model_canvas.h"
-#include "ui/theme/light_scheme.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/canvas_results/profile_legend.h"
+#include "ui/drawing/model_2d/model_canvas.h"
+#include "ui/kit/theme/light_scheme.h"
 
 namespace tarvex::ui {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "model/project.h"
 #include "support/qt_app.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/model_canvas/model_canvas.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/model_2d/model_canvas.h"
 
 namespace tarvex::testing {
 

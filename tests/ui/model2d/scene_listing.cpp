@@ -14,10 +14,10 @@
 #include <QPainterPath>
 
 #include "base/numtext.h"
-#include "ui/canvas_details/canvas_details.h"
-#include "ui/canvas_materials/load_arrow_glyph.h"
-#include "ui/canvas_materials/soil_texture.h"
-#include "ui/canvas_results/result_profile.h"
+#include "ui/drawing/canvas_details/canvas_details.h"
+#include "ui/drawing/canvas_materials/load_arrow_glyph.h"
+#include "ui/drawing/canvas_materials/soil_texture.h"
+#include "ui/drawing/canvas_results/result_profile.h"
 
 namespace tarvex::testing {
 

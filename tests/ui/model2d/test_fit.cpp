@@ -11,8 +11,8 @@
 
 #include "model/examples.h"
 #include "model_fixture.h"
-#include "ui/canvas_details/canvas_details.h"
-#include "ui/common/look.h"
+#include "ui/drawing/canvas_details/canvas_details.h"
+#include "ui/kit/common/look.h"
 
 namespace tarvex::ui {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "model_fixture.h"
 #include "scene_listing.h"
-#include "ui/canvas_materials/drawing_colors.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
 
 namespace tarvex::ui {
 namespace {

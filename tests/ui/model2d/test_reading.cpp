@@ -12,8 +12,8 @@
 #include "model/reader.h"
 #include "model_fixture.h"
 #include "scene_listing.h"
-#include "ui/canvas_details/canvas_details.h"
-#include "ui/widgets/plain_tip.h"
+#include "ui/drawing/canvas_details/canvas_details.h"
+#include "ui/kit/widgets/plain_tip.h"
 
 namespace tarvex::ui {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "model_fixture.h"
 #include "scene_listing.h"
-#include "ui/canvas_details/canvas_details.h"
-#include "ui/canvas_materials/drawing_colors.h"
-#include "ui/canvas_materials/soil_texture.h"
-#include "ui/common/look.h"
+#include "ui/drawing/canvas_details/canvas_details.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
+#include "ui/drawing/canvas_materials/soil_texture.h"
+#include "ui/kit/common/look.h"
 
 namespace tarvex::ui {
 namespace {

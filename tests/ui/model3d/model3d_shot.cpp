@@ -16,9 +16,9 @@
 
 #include "model/reader.h"
 #include "support/styled_app.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/model_3d/model_3d.h"
-#include "ui/theme/light_scheme.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/model_3d/model_3d.h"
+#include "ui/kit/theme/light_scheme.h"
 
 namespace tarvex::ui {
 namespace {

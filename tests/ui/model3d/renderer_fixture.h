@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "support/qt_app.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/canvas_details/canvas_details.h"
-#include "ui/model_3d/model_3d.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/canvas_details/canvas_details.h"
+#include "ui/drawing/model_3d/model_3d.h"
 
 namespace tarvex::testing {
 

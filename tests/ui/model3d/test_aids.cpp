@@ -14,10 +14,10 @@
 #include "model/examples.h"
 #include "renderer_fixture.h"
 #include "support/comma_locale.h"
-#include "ui/canvas_materials/drawing_colors.h"
-#include "ui/canvas_materials/load_arrow_glyph.h"
-#include "ui/canvas_results/result_profile.h"
-#include "ui/common/look.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
+#include "ui/drawing/canvas_materials/load_arrow_glyph.h"
+#include "ui/drawing/canvas_results/result_profile.h"
+#include "ui/kit/common/look.h"
 
 namespace tarvex::testing {
 namespace {

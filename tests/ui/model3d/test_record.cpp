@@ -10,7 +10,7 @@
 #include "base/errors.h"
 #include "model/project.h"
 #include "renderer_fixture.h"
-#include "ui/canvas_materials/drawing_colors.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
 
 namespace tarvex::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "renderer_fixture.h"
-#include "ui/canvas_materials/drawing_colors.h"
-#include "ui/common/look.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
+#include "ui/kit/common/look.h"
 
 namespace tarvex::testing {
 namespace {

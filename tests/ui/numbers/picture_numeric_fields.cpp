@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ui/common/numbers.h"
-#include "ui/common/numeric_edit.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/numeric_edit.h"
 
 using namespace tarvex::ui;
 

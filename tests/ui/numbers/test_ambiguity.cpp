@@ -5,7 +5,7 @@
 
 #include <QLocale>
 
-#include "ui/common/numbers.h"
+#include "ui/kit/common/numbers.h"
 #include "ui/numbers/default_locale.h"
 
 using namespace tarvex::ui;

@@ -16,7 +16,7 @@
 
 #include "model/messages.h"
 #include "results/display.h"
-#include "ui/common/numbers.h"
+#include "ui/kit/common/numbers.h"
 
 using namespace tarvex::ui;
 

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ui/common/numbers.h"
-#include "ui/common/numeric_edit.h"
-#include "ui/common/validation_marks.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/common/validation_marks.h"
 #include "ui/numbers/default_locale.h"
 
 using namespace tarvex::ui;

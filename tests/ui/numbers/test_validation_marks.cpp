@@ -17,8 +17,8 @@
 #include <QTimer>
 
 #include "support/counting_style.h"
-#include "ui/common/numbers.h"
-#include "ui/common/validation_marks.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/validation_marks.h"
 #include "ui/numbers/default_locale.h"
 
 using namespace tarvex::ui;

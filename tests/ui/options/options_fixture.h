@@ -15,7 +15,7 @@
 
 #include "../input_step/input_step_fixture.h"
 #include "base/json.h"
-#include "ui/foundation_editors/options_dialog.h"
+#include "ui/dialogs/editors/options_dialog.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

@@ -11,10 +11,10 @@
 
 #include "model/examples.h"
 #include "options_fixture.h"
-#include "ui/artwork/vector_art.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/common/numeric_edit.h"
-#include "ui/widgets/guide_slot.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/artwork/vector_art.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/widgets/guide_slot.h"
 
 namespace tarvex::ui {
 namespace {

@@ -14,13 +14,13 @@
 
 #include "base/json.h"
 #include "support/styled_app.h"
-#include "ui/plotkit/plot_series.h"
-#include "ui/plotkit/plot_style.h"
-#include "ui/result_style/result_style.h"
-#include "ui/soil_strip/soil_strip.h"
-#include "ui/widgets/caption.h"
-#include "ui/widgets/data_plot.h"
-#include "ui/widgets/summary_table.h"
+#include "ui/drawing/soil_strip/soil_strip.h"
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/plots/plot_style.h"
+#include "ui/kit/result_style/result_style.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/data_plot.h"
+#include "ui/kit/widgets/summary_table.h"
 
 using namespace tarvex::ui;
 using tarvex::base::Json;

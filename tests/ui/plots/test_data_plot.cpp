@@ -6,8 +6,8 @@
 #include <qcustomplot.h>
 
 #include "support/qt_app.h"
-#include "ui/common/look.h"
-#include "ui/widgets/data_plot.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/widgets/data_plot.h"
 
 using namespace tarvex::ui;
 

@@ -8,11 +8,11 @@
 #include "base/errors.h"
 #include "support/files.h"
 #include "support/qt_app.h"
-#include "ui/message_box/message_box.h"
-#include "ui/plotkit/plot_menu.h"
-#include "ui/plotkit/plot_series.h"
-#include "ui/plotkit/plot_style.h"
-#include "ui/widgets/export_target.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/plots/plot_menu.h"
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/plots/plot_style.h"
+#include "ui/kit/widgets/export_target.h"
 
 using namespace tarvex::ui;
 using tarvex::testing::ScratchFolder;

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "support/qt_app.h"
-#include "ui/plotkit/legend_place.h"
-#include "ui/plotkit/plot_series.h"
-#include "ui/plotkit/plot_style.h"
+#include "ui/kit/plots/legend_place.h"
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/plots/plot_style.h"
 
 using namespace tarvex::ui;
 

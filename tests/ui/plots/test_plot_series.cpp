@@ -7,10 +7,10 @@
 
 #include "base/errors.h"
 #include "support/qt_app.h"
-#include "ui/common/look.h"
-#include "ui/common/palette.h"
-#include "ui/plotkit/plot_series.h"
-#include "ui/plotkit/plot_style.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/plots/plot_style.h"
 
 using namespace tarvex::ui;
 

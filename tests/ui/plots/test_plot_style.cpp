@@ -9,13 +9,13 @@
 #include <optional>
 
 #include "support/qt_app.h"
-#include "ui/common/palette.h"
-#include "ui/plotkit/plot_menu.h"
-#include "ui/plotkit/plot_series.h"
-#include "ui/plotkit/plot_style.h"
-#include "ui/plotkit/plot_widget.h"
-#include "ui/plotkit/tick_labels.h"
-#include "ui/result_style/result_style.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/plots/plot_menu.h"
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/plots/plot_style.h"
+#include "ui/kit/plots/plot_widget.h"
+#include "ui/kit/plots/tick_labels.h"
+#include "ui/kit/result_style/result_style.h"
 
 using namespace tarvex::ui;
 

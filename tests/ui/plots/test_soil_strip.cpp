@@ -15,9 +15,9 @@
 #include "base/errors.h"
 #include "base/json.h"
 #include "support/qt_app.h"
-#include "ui/plotkit/plot_style.h"
-#include "ui/soil_strip/soil_strip.h"
-#include "ui/widgets/data_plot.h"
+#include "ui/drawing/soil_strip/soil_strip.h"
+#include "ui/kit/plots/plot_style.h"
+#include "ui/kit/widgets/data_plot.h"
 
 using namespace tarvex::ui;
 using tarvex::base::Json;

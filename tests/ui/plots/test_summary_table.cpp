@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "support/qt_app.h"
-#include "ui/common/look.h"
-#include "ui/widgets/summary_table.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/widgets/summary_table.h"
 
 using namespace tarvex::ui;
 

@@ -9,9 +9,9 @@
 
 #include "base/numtext.h"
 #include "support/qt_app.h"
-#include "ui/plotkit/plot_style.h"
-#include "ui/plotkit/tick_labels.h"
-#include "ui/result_style/result_style.h"
+#include "ui/kit/plots/plot_style.h"
+#include "ui/kit/plots/tick_labels.h"
+#include "ui/kit/result_style/result_style.h"
 
 using namespace tarvex::ui;
 

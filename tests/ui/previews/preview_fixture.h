@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "ui/pilepreview/pile_preview.h"
+#include "ui/drawing/pile_preview/pile_preview.h"
 
 namespace tarvex::ui::fixture {
 

@@ -15,9 +15,9 @@
 #include "model/examples.h"
 #include "model/reader.h"
 #include "support/styled_app.h"
-#include "ui/pilepreview/pile_preview.h"
+#include "ui/drawing/pile_preview/pile_preview.h"
+#include "ui/drawing/section_preview/section_preview.h"
 #include "ui/previews/preview_fixture.h"
-#include "ui/section_preview/section_preview.h"
 
 namespace tarvex::ui {
 namespace {

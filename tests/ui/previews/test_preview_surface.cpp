@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "support/styled_app.h"
-#include "ui/preview_surface/preview_surface.h"
+#include "ui/drawing/preview_surface/preview_surface.h"
 #include "ui/previews/preview_fixture.h"
 
 namespace tarvex::ui {

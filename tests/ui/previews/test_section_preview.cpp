@@ -14,8 +14,8 @@
 #include <string>
 
 #include "support/styled_app.h"
+#include "ui/drawing/section_preview/section_preview.h"
 #include "ui/previews/preview_fixture.h"
-#include "ui/section_preview/section_preview.h"
 
 namespace tarvex::ui {
 namespace {

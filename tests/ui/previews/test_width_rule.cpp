@@ -3,7 +3,7 @@
 // first at the lower end.
 #include <gtest/gtest.h>
 
-#include "ui/pilepreview/pile_preview.h"
+#include "ui/drawing/pile_preview/pile_preview.h"
 
 namespace tarvex::ui {
 namespace {

@@ -16,9 +16,9 @@
 #include "support/process.h"
 #include "support/qt_app.h"
 #include "support/user_env.h"
-#include "ui/main_window/main_window.h"
 #include "ui/report/report_export.h"
-#include "ui/report/window_report/report_service.h"
+#include "ui/window/main_window/main_window.h"
+#include "ui/window/report/report_service.h"
 
 namespace tarvex::ui {
 namespace {

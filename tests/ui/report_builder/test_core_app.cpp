@@ -9,7 +9,7 @@
 #include "script/session.h"
 #include "support/files.h"
 #include "support/user_env.h"
-#include "ui/report/window_report/report_service.h"
+#include "ui/window/report/report_service.h"
 
 namespace tarvex::ui {
 namespace {

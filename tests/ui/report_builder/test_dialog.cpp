@@ -25,10 +25,10 @@
 #include "model/project.h"
 #include "support/files.h"
 #include "support/qt_app.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/report/report_export.h"
-#include "ui/report/window_report/report_dialog.h"
+#include "ui/window/main_window/main_window.h"
+#include "ui/window/report/report_dialog.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

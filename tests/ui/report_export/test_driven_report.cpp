@@ -13,7 +13,7 @@
 #include "model/examples.h"
 #include "report/office/package.h"
 #include "support/process.h"
-#include "ui/main_window/main_window.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

@@ -15,7 +15,7 @@
 #include "report/png.h"
 #include "results/html.h"
 #include "support/qt_app.h"
-#include "ui/report/window_report/report_figures.h"
+#include "ui/window/report/report_figures.h"
 
 namespace tarvex::ui {
 namespace {

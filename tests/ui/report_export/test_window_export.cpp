@@ -17,8 +17,8 @@
 #include "export_fixture.h"
 #include "model/examples.h"
 #include "report/snapshot.h"
-#include "ui/main_window/main_window.h"
 #include "ui/report/report_build.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

@@ -16,9 +16,9 @@
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "support/styled_app.h"
+#include "ui/kit/widgets/data_plot.h"
 #include "ui/results/analyzed_window.h"
 #include "ui/results/results_widget.h"
-#include "ui/widgets/data_plot.h"
 
 namespace tarvex::ui {
 namespace {

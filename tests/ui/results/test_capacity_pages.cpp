@@ -12,10 +12,10 @@
 #include <qcustomplot.h>
 
 #include "results/display.h"
+#include "ui/kit/widgets/data_plot.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_support.h"
 #include "ui/results/results_widget.h"
-#include "ui/widgets/data_plot.h"
 
 namespace tarvex::ui {
 namespace {

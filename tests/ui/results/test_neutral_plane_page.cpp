@@ -13,12 +13,12 @@
 #include "base/unhandled_failure.h"
 #include "engine/capacity/neutral_plane.h"
 #include "model/units.h"
-#include "ui/common/numbers.h"
-#include "ui/common/numeric_edit.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/widgets/data_plot.h"
 #include "ui/results/plot_curves.h"
 #include "ui/results/results_support.h"
 #include "ui/results/results_widget.h"
-#include "ui/widgets/data_plot.h"
 
 namespace tarvex::ui {
 namespace {

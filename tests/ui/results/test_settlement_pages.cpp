@@ -12,12 +12,12 @@
 #include <qcustomplot.h>
 
 #include "model/examples.h"
-#include "ui/common/numbers.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/widgets/data_plot.h"
 #include "ui/results/plot_curves.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_support.h"
 #include "ui/results/results_widget.h"
-#include "ui/widgets/data_plot.h"
 
 namespace tarvex::ui {
 namespace {

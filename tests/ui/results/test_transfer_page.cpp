@@ -7,11 +7,11 @@
 
 #include <qcustomplot.h>
 
+#include "ui/kit/widgets/data_plot.h"
 #include "ui/results/plot_curves.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_support.h"
 #include "ui/results/results_widget.h"
-#include "ui/widgets/data_plot.h"
 
 namespace tarvex::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <QComboBox>
 
 #include "support/comma_locale.h"
-#include "ui/common/numbers.h"
+#include "ui/kit/common/numbers.h"
 #include "ui/results/results_support.h"
 #include "ui/results/results_widget.h"
 

@@ -19,8 +19,8 @@
 
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
-#include "ui/common/validation_marks.h"
-#include "ui/foundation_editors/editor_forms.h"
+#include "ui/dialogs/editors/editor_forms.h"
+#include "ui/kit/common/validation_marks.h"
 
 namespace tarvex::ui {
 namespace {

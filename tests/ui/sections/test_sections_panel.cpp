@@ -14,8 +14,8 @@
 #include "model/project.h"
 #include "script/equivalent.h"
 #include "sections_fixture.h"
-#include "ui/common/numeric_edit.h"
-#include "ui/pilepreview/pile_preview.h"
+#include "ui/drawing/pile_preview/pile_preview.h"
+#include "ui/kit/common/numeric_edit.h"
 
 namespace tarvex::ui {
 namespace {

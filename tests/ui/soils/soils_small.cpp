@@ -8,8 +8,8 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
-#include "ui/foundations/foundations.h"
-#include "ui/main_window/main_window.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {

@@ -15,9 +15,9 @@
 
 #include "model/soil_use.h"
 #include "soils_fixture.h"
-#include "ui/common/validation_marks.h"
-#include "ui/engine_inputs/soil_engine_dialog.h"
-#include "ui/widgets/data_plot.h"
+#include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
+#include "ui/kit/common/validation_marks.h"
+#include "ui/kit/widgets/data_plot.h"
 
 namespace tarvex::ui {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/profile/profile.h"
 #include "engine/settlement/transfer.h"
 #include "soils_fixture.h"
-#include "ui/widgets/data_plot.h"
+#include "ui/kit/widgets/data_plot.h"
 
 namespace tarvex::ui {
 namespace {

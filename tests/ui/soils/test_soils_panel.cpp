@@ -14,8 +14,8 @@
 #include "model/project.h"
 #include "script/equivalent.h"
 #include "soils_fixture.h"
-#include "ui/common/palette.h"
-#include "ui/formkit/field_form.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/forms/field_form.h"
 
 namespace tarvex::ui {
 namespace {

@@ -27,9 +27,9 @@
 #include "app/window_start.h"
 #include "support/qt_app.h"
 #include "support/user_env.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/command_line/command_window.h"
-#include "ui/main_window/main_window.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/window/command_line/command_window.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::app {
 namespace {

@@ -20,7 +20,7 @@
 
 #include "app/window_start.h"
 #include "support/qt_app.h"
-#include "ui/first_click/first_click.h"
+#include "ui/kit/first_click/first_click.h"
 
 namespace tarvex::ui::first_click {
 namespace {

@@ -24,7 +24,7 @@
 #include "app/application.h"
 #include "app/window_start.h"
 #include "support/qt_app.h"
-#include "ui/interaction/interaction.h"
+#include "ui/window/interaction/interaction.h"
 
 namespace tarvex::ui {
 namespace {

@@ -20,10 +20,10 @@
 #include "script/command_history.h"
 #include "support/files.h"
 #include "support/user_env.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/common/window_log.h"
-#include "ui/main_window/main_window.h"
-#include "ui/message_box/message_box.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/common/window_log.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::app {
 namespace {

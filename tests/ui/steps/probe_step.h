@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/panels/workflow_dialog.h"
-#include "ui/steps/step_fields.h"
-#include "ui/widgets/bound_form.h"
-#include "ui/widgets/guide_slot.h"
-#include "ui/widgets/input_table.h"
+#include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/widgets/guide_slot.h"
+#include "ui/kit/widgets/input_table.h"
 
 namespace tarvex::testing {
 

@@ -20,9 +20,9 @@
 #include "model/examples.h"
 #include "model/project.h"
 #include "probe_step.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

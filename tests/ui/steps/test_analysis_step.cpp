@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "model/examples.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/results/results_widget.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

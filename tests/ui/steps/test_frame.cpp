@@ -21,8 +21,8 @@
 #include "model/project.h"
 #include "probe_step.h"
 #include "support/files.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

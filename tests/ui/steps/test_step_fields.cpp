@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/qt_app.h"
-#include "ui/steps/step_fields.h"
-#include "ui/steps/steps.h"
+#include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/steps/steps.h"
 
 namespace tarvex::ui {
 namespace {

@@ -15,11 +15,11 @@
 #include <QWidget>
 
 #include "support/styled_app.h"
-#include "ui/common/empty_marker.h"
-#include "ui/common/look.h"
-#include "ui/common/segmented_toggle.h"
-#include "ui/common/select_all.h"
-#include "ui/common/table_look.h"
+#include "ui/kit/common/empty_marker.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/common/segmented_toggle.h"
+#include "ui/kit/common/select_all.h"
+#include "ui/kit/common/table_look.h"
 
 namespace tarvex::ui {
 namespace {

@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include "support/counting_style.h"
-#include "ui/common/empty_marker.h"
-#include "ui/common/table_look.h"
+#include "ui/kit/common/empty_marker.h"
+#include "ui/kit/common/table_look.h"
 #include "ui/tables/sample_table.h"
 #include "ui/tables/tables_app.h"
 

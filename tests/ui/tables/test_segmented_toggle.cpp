@@ -11,8 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ui/common/palette.h"
-#include "ui/common/segmented_toggle.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/segmented_toggle.h"
 #include "ui/tables/tables_app.h"
 
 using namespace tarvex::ui;

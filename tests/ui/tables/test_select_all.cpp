@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "ui/common/select_all.h"
+#include "ui/kit/common/select_all.h"
 #include "ui/tables/tables_app.h"
 
 using namespace tarvex::ui;

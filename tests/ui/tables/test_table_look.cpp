@@ -19,8 +19,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
-#include "ui/common/look.h"
-#include "ui/common/table_look.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/common/table_look.h"
 #include "ui/tables/sample_table.h"
 #include "ui/tables/tables_app.h"
 

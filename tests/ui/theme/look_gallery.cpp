@@ -37,10 +37,10 @@
 #include <QVBoxLayout>
 
 #include "support/styled_app.h"
-#include "ui/common/look.h"
-#include "ui/common/palette.h"
-#include "ui/common/stylesheet.h"
-#include "ui/theme/light_scheme.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/stylesheet.h"
+#include "ui/kit/theme/light_scheme.h"
 
 namespace tarvex::ui {
 namespace {

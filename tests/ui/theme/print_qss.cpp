@@ -1,8 +1,8 @@
 // Writes build_qss(LIGHT) to standard output (a helper of the stylesheet test).
 #include <cstdio>
 
-#include "ui/common/palette.h"
-#include "ui/common/stylesheet.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/stylesheet.h"
 
 int main() {
   const QByteArray text = tarvex::ui::build_qss(tarvex::ui::LIGHT).toUtf8();

@@ -11,11 +11,11 @@
 
 #include "base/errors.h"
 #include "support/qt_app.h"
-#include "ui/common/look.h"
-#include "ui/common/palette.h"
-#include "ui/common/resources.h"
-#include "ui/common/stylesheet.h"
-#include "ui/theme/light_scheme.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/resources.h"
+#include "ui/kit/common/stylesheet.h"
+#include "ui/kit/theme/light_scheme.h"
 
 namespace tarvex::ui {
 namespace {

@@ -17,9 +17,9 @@
 #include "base/errors.h"
 #include "support/files.h"
 #include "support/qt_app.h"
-#include "ui/common/palette.h"
-#include "ui/common/resources.h"
-#include "ui/common/stylesheet.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/resources.h"
+#include "ui/kit/common/stylesheet.h"
 
 namespace tarvex::ui {
 namespace {

@@ -11,8 +11,8 @@
 #include "model/examples.h"
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/main_window/main_window.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {

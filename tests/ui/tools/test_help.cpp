@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tools_fixture.h"
-#include "ui/artwork/vector_art.h"
+#include "ui/kit/artwork/vector_art.h"
 
 namespace tarvex::ui {
 namespace {

@@ -16,7 +16,7 @@
 #include "model/examples.h"
 #include "support/files.h"
 #include "tools_fixture.h"
-#include "ui/canvas/canvas_view.h"
+#include "ui/drawing/canvas/canvas_view.h"
 
 namespace tarvex::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "tools_fixture.h"
-#include "ui/report/window_report/report_dialog.h"
+#include "ui/window/report/report_dialog.h"
 
 namespace tarvex::ui {
 namespace {

@@ -17,7 +17,7 @@
 #include "model/validation.h"
 #include "script/equivalent.h"
 #include "tools_fixture.h"
-#include "ui/canvas/canvas_view.h"
+#include "ui/drawing/canvas/canvas_view.h"
 
 namespace tarvex::ui {
 namespace {

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "modal.h"
-#include "ui/main_window/main_window.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::testing {

@@ -16,10 +16,10 @@
 
 #include "model/examples.h"
 #include "ui/curves/curves_support.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
-#include "ui/widgets/guide_slot.h"
-#include "ui/widgets/input_table.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/widgets/guide_slot.h"
+#include "ui/kit/widgets/input_table.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

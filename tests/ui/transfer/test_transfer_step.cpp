@@ -20,10 +20,10 @@
 
 #include "model/examples.h"
 #include "ui/curves/curves_support.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
-#include "ui/widgets/bound_form.h"
-#include "ui/widgets/input_table.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/widgets/input_table.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 #include "ui/window_files_run/run_fixture.h"
 

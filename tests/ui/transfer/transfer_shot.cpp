@@ -17,10 +17,10 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "support/user_env.h"
-#include "ui/curve_editor/curve_input_dialog.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
-#include "ui/widgets/input_table.h"
+#include "ui/dialogs/curves/curve_input_dialog.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/widgets/input_table.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {

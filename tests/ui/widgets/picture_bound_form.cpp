@@ -18,12 +18,12 @@
 #include <QVBoxLayout>
 
 #include "support/styled_app.h"
-#include "ui/formkit/section_header.h"
-#include "ui/widgets/bound_form.h"
-#include "ui/widgets/caption.h"
-#include "ui/widgets/group_box.h"
-#include "ui/widgets/guide_slot.h"
-#include "ui/widgets/use_greying.h"
+#include "ui/kit/forms/section_header.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/group_box.h"
+#include "ui/kit/widgets/guide_slot.h"
+#include "ui/kit/widgets/use_greying.h"
 
 using namespace tarvex::ui;
 using tarvex::base::Json;

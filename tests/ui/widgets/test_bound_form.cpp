@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "ui/common/numbers.h"
-#include "ui/common/numeric_edit.h"
 #include "ui/forms/helpers.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/widgets/bound_form.h"
 #include "ui/numbers/default_locale.h"
-#include "ui/widgets/bound_form.h"
 
 namespace tarvex::ui {
 namespace {

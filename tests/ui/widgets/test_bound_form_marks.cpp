@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "support/styled_app.h"
-#include "ui/common/palette.h"
-#include "ui/widgets/bound_form.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/widgets/bound_form.h"
 
 namespace tarvex::ui {
 namespace {

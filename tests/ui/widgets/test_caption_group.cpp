@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "support/styled_app.h"
-#include "ui/widgets/caption.h"
-#include "ui/widgets/group_box.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/group_box.h"
 
 namespace tarvex::ui {
 namespace {

@@ -11,8 +11,8 @@
 #include "base/errors.h"
 #include "support/styled_app.h"
 #include "ui/artwork/fixtures.h"
-#include "ui/common/resources.h"
-#include "ui/widgets/guide_slot.h"
+#include "ui/kit/common/resources.h"
+#include "ui/kit/widgets/guide_slot.h"
 
 namespace tarvex::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <QTextDocument>
 
 #include "support/qt_app.h"
-#include "ui/widgets/plain_tip.h"
+#include "ui/kit/widgets/plain_tip.h"
 
 namespace tarvex::ui {
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "support/styled_app.h"
-#include "ui/common/numeric_edit.h"
-#include "ui/formkit/field_form.h"
-#include "ui/widgets/plain_tip.h"
-#include "ui/widgets/use_greying.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/forms/field_form.h"
+#include "ui/kit/widgets/plain_tip.h"
+#include "ui/kit/widgets/use_greying.h"
 
 namespace tarvex::ui {
 namespace {

@@ -27,11 +27,11 @@
 #include "model/examples.h"
 #include "model/project.h"
 #include "support/qt_app.h"
-#include "ui/artwork/artwork.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/common/palette.h"
-#include "ui/main_window/main_window.h"
-#include "ui/steps/steps.h"
+#include "ui/dialogs/steps/steps.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/artwork/artwork.h"
+#include "ui/kit/common/palette.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {

@@ -19,10 +19,10 @@
 
 #include "model/examples.h"
 #include "script/equivalent.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/command_line/command_window.h"
-#include "ui/main_window/main_window.h"
-#include "ui/panels/workflow_dialog.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/window/command_line/command_window.h"
+#include "ui/window/main_window/main_window.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {

@@ -15,9 +15,9 @@
 #include <optional>
 
 #include "model/examples.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/command_line/command_window.h"
-#include "ui/main_window/main_window.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/window/command_line/command_window.h"
+#include "ui/window/main_window/main_window.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {

@@ -11,7 +11,7 @@
 #include "engine/analysis/fingerprint.h"
 #include "model/examples.h"
 #include "model/project.h"
-#include "ui/main_window/main_window.h"
+#include "ui/window/main_window/main_window.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {

@@ -14,9 +14,9 @@
 #include "engine/analysis/fingerprint.h"
 #include "model/examples.h"
 #include "model/validation_geometry.h"
-#include "ui/canvas/canvas_view.h"
-#include "ui/canvas_results/profile_legend.h"
-#include "ui/main_window/main_window.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/canvas_results/profile_legend.h"
+#include "ui/window/main_window/main_window.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {

@@ -11,7 +11,7 @@
 #include "script/command_history.h"
 #include "support/qt_app.h"
 #include "support/user_env.h"
-#include "ui/message_box/message_box.h"
+#include "ui/kit/message_box/message_box.h"
 
 namespace tarvex::testing {
 

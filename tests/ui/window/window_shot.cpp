@@ -9,7 +9,7 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
-#include "ui/main_window/main_window.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {

@@ -14,7 +14,7 @@
 #include "run_fixture.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
-#include "ui/main_window/main_window.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {

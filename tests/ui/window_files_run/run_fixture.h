@@ -16,7 +16,7 @@
 #include "engine/analysis/fingerprint.h"
 #include "engine/analysis/result.h"
 #include "engine/profile/common.h"
-#include "ui/main_window/main_window.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::testing {
 

@@ -20,8 +20,8 @@
 #include "model/examples.h"
 #include "run_fixture.h"
 #include "support/files.h"
-#include "ui/main_window/main_window.h"
 #include "ui/results/analysis_worker.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

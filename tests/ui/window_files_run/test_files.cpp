@@ -28,9 +28,9 @@
 #include "model/examples.h"
 #include "model/reader.h"
 #include "support/files.h"
-#include "ui/main_window/main_window.h"
-#include "ui/message_box/message_box.h"
-#include "ui/widgets/plain_tip.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/widgets/plain_tip.h"
+#include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
 namespace tarvex::ui {

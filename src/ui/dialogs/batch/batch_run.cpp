@@ -1,0 +1,142 @@
+// The run side of the multi-file analysis dialog: Run All, Stop, each file's
+// result row as it arrives, the end of a run, and the close that waits.
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QTableWidget>
+
+#include <algorithm>
+
+#include "base/json.h"
+#include "base/numtext.h"
+#include "script/value_tokens.h"
+#include "ui/dialogs/batch/batch_dialog.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/window/main_window/main_window.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+const QString TITLE = QStringLiteral("Multi-File Analysis");
+
+// The history line of a run: each path as a command word; a path that no
+// quoting can hold is left out, since a replay would split it.
+std::string batch_command(const std::vector<std::string>& paths) {
+  std::string line;
+  for (const std::string& p : paths) {
+    const std::optional<std::string> token = script::token_of(base::Json(p));
+    if (!token) continue;
+    line += line.empty() ? "batch " : " ";
+    line += *token;
+  }
+  return line;
+}
+
+void set_text(QTableWidget* table, int row, int column, const QString& text) {
+  table->item(row, column)->setText(text);
+}
+
+}  // namespace
+
+void BatchRunDialog::run_all() {
+  if (worker) return;
+  const std::vector<std::string> listed = paths();
+  if (listed.empty()) {
+    message_box::information(this, TITLE, "Add at least one project file.");
+    return;
+  }
+  if (win && win->analysis_worker) {
+    message_box::information(this, TITLE, "Another analysis is still running.");
+    return;
+  }
+  rows.assign(listed.size(), nullptr);
+  for (int r = 0; r < table->rowCount(); ++r) {
+    set_text(table, r, 1, "Waiting");
+    for (int c = 2; c < table->columnCount(); ++c) set_text(table, r, c, QString());
+  }
+  if (win) {
+    const std::string line = batch_command(listed);
+    if (!line.empty()) win->record_history(line);
+  }
+  // Not a child of the dialog: a worker outliving a close must not be
+  // destroyed with it. The keeper deletes it once it has finished.
+  auto* w = new BatchWorker(listed, nullptr, run_one);
+  keep_until_finished(w);
+  connect(w, &BatchWorker::row_done, this, [this](int i, const SummaryRowPtr& rec) {
+    at_slot_boundary([&] { row_finished(i, rec); });
+  });
+  connect(w, &QThread::finished, this, [this] { at_slot_boundary([&] { batch_finished(); }); });
+  worker = w;
+  if (worker_made) worker_made(*w);
+  w->start();
+  sync_controls();
+}
+
+void BatchRunDialog::stop() {
+  if (worker) worker->requestInterruption();
+}
+
+void BatchRunDialog::row_finished(int i, const SummaryRowPtr& rec) {
+  if (!rec || i < 0 || i >= table->rowCount() || static_cast<std::size_t>(i) >= rows.size()) return;
+  rows[static_cast<std::size_t>(i)] = rec;
+  const script::SummaryRow& row = *rec;
+  set_text(table, i, 1, QString::fromStdString(row.status));
+  set_text(table, i, 2, QString::fromStdString(row.method));
+  set_text(table, i, 3, num(row.nominal, row.force_unit));
+  set_text(table, i, 4, num(row.design, row.force_unit));
+  set_text(table, i, 5, num(row.head_movement, row.movement_unit));
+  set_text(table, i, 6, QString::fromStdString(base::format_f(row.seconds, 1)));
+  for (int c = 3; c <= 6; ++c)
+    table->item(i, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  QString tip = QString::fromStdString(row.status);
+  for (const std::string& note : row.notes)
+    if (note != row.status) tip += "\n" + QString::fromStdString(note);
+  table->item(i, 1)->setToolTip(tip);
+
+  if (i + 1 < table->rowCount()) set_text(table, i + 1, 1, "Running\u2026");
+  const auto done =
+      std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r != nullptr; });
+  summary->setText(QString("%1 of %2 analysed.").arg(done).arg(rows.size()));
+}
+
+void BatchRunDialog::batch_finished() {
+  worker = nullptr;  // the keeper deletes it
+  long long done = 0, ok = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i]) {
+      ++done;
+      if (rows[i]->status == script::STATUS_OK) ++ok;
+    } else if (static_cast<int>(i) < table->rowCount()) {
+      set_text(table, static_cast<int>(i), 1, "Not run");
+    }
+  }
+  const long long bad = done - ok;
+  QString text = QString("%1 of %2 analysed: %3 OK").arg(done).arg(rows.size()).arg(ok);
+  if (bad == 0) text += ".";
+  else text += QString(", %1 with a problem (the status names it; hover for the notes).").arg(bad);
+  summary->setText(text);
+  sync_controls();
+}
+
+void BatchRunDialog::stop_and_wait() {
+  if (!worker) return;
+  worker->requestInterruption();
+  worker->wait(QDeadlineTimer(static_cast<qint64>(close_wait_ms)));
+}
+
+void BatchRunDialog::closeEvent(QCloseEvent* event) {
+  closing_ = true;
+  at_slot_boundary([&] { stop_and_wait(); });
+  QDialog::closeEvent(event);  // rejects, without waiting a second time
+  closing_ = false;
+}
+
+void BatchRunDialog::reject() {
+  if (!closing_) at_slot_boundary([&] { stop_and_wait(); });
+  QDialog::reject();
+}
+
+}  // namespace tarvex::ui

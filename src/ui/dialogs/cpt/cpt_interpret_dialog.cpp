@@ -1,0 +1,579 @@
+#include "ui/dialogs/cpt/cpt_interpret_dialog.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTableWidgetItem>
+#include <QVBoxLayout>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include <qcustomplot.h>
+
+#include "base/errors.h"
+#include "base/numtext.h"
+#include "cpt/cpt_charts.h"
+#include "cpt/cpt_layers.h"
+#include "model/messages.h"
+#include "model/units.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/plots/plot_style.h"
+#include "ui/kit/plots/tick_labels.h"
+#include "ui/kit/result_style/result_style.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/data_plot.h"
+#include "ui/kit/widgets/summary_table.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+struct Quantity {
+  const char* label;
+  const char* key;
+  const char* kind;  // empty: shown as stored
+};
+
+constexpr std::array<Quantity, 9> PROPERTIES{{
+    {"Cone qc", "qc", "modulus"},
+    {"Sleeve friction", "fs", "stress"},
+    {"Pore pressure", "u2", "stress"},
+    {"Total unit weight", "unit_weight", "unit_weight"},
+    {"Undrained strength", "su", "stress"},
+    {"Friction angle", "phi", ""},
+    {"SPT N60", "n60", ""},
+    {"Behaviour index Icn", "icn", ""},
+    {"Effective stress", "effective_stress", "stress"},
+}};
+
+// The label a quantity has in the property list; the key itself for one
+// the list lacks.
+QString field_label(std::string_view key) {
+  for (const Quantity& q : PROPERTIES)
+    if (key == q.key) return q.label;
+  return qs(key);
+}
+
+struct Column {
+  const char* heading;  // without the unit
+  const char* kind;     // empty: heading as it is, value as stored
+  const char* key;
+};
+
+constexpr std::array<Column, 13> COLUMNS{{
+    {"Depth", "length", "depth"},
+    {"qt", "stress", "qt"},
+    {"γ", "unit_weight", "unit_weight"},
+    {"σv", "stress", "total_stress"},
+    {"σ′v", "stress", "effective_stress"},
+    {"Qtn", "", "qtn"},
+    {"F (%)", "", "normalized_friction_ratio"},
+    {"Ic", "", "ic"},
+    {"Icn", "", "icn"},
+    {"N60", "", "n60"},
+    {"φ (°)", "", "phi"},
+    {"su", "stress", "su"},
+    {"Ic type", "", "ic_type"},
+}};
+
+constexpr std::array<const char*, 3> CHARTS{
+    "Robertson (1986) · qt / Rf", "Robertson (2010) · qt / pa / Rf", "Normalized · Icn (Qtn / F)"};
+
+constexpr const char* ZONE_LAYER = "zones";
+constexpr const char* BAND_LAYER = "bands";
+constexpr double PADDING = 0.03;
+constexpr int MARKER_DIAMETER = 4;
+constexpr const char* MARKER_COLOR = "#1F4E79";
+
+// A layer below the curves for zone fills (-10) or layer bands (-20).
+QCPLayer* layer_below_main(QCustomPlot* pw, const char* name) {
+  if (QCPLayer* l = pw->layer(name)) return l;
+  pw->addLayer(name, pw->layer("main"), QCustomPlot::limBelow);
+  return pw->layer(name);
+}
+
+void clear_plot(QCustomPlot* pw) {
+  pw->clearPlottables();
+  pw->clearItems();
+}
+
+// Ticks at the decades of a logarithmic axis, labelled by log_tick_labels.
+class LogTicker : public QCPAxisTickerLog {
+ protected:
+  QVector<QString> createLabelVector(const QVector<double>& ticks, const QLocale&, QChar,
+                                     int) override {
+    QVector<double> decades;
+    decades.reserve(ticks.size());
+    for (double t : ticks) decades.push_back(std::log10(t));
+    const QStringList texts = log_tick_labels(decades, 1.0, 0.0);
+    return QVector<QString>(texts.begin(), texts.end());
+  }
+};
+
+// Sets an axis and its mirror to one scale, each with the ticker of that
+// scale: decades labelled by value, or the widget's own linear labels.
+void set_scale(QCPAxis* axis, QCPAxis* mirror, bool log) {
+  for (QCPAxis* a : {axis, mirror}) {
+    a->setScaleType(log ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+    const bool is_log = dynamic_cast<QCPAxisTickerLog*>(a->ticker().data()) != nullptr;
+    if (log && !is_log) a->setTicker(QSharedPointer<QCPAxisTicker>(new LogTicker));
+    else if (!log && is_log)
+      a->setTicker(QSharedPointer<QCPAxisTicker>(new PlotTicker(own_tick_labels)));
+  }
+}
+
+// A view range of lo to hi (decades on a logarithmic axis) padded by a
+// fraction of its span on both sides.
+void set_padded_range(QCPAxis* axis, double lo, double hi, bool log) {
+  const double pad = PADDING * (hi - lo);
+  if (log) axis->setRange(std::pow(10.0, lo - pad), std::pow(10.0, hi + pad));
+  else axis->setRange(lo - pad, hi + pad);
+}
+
+// The reading marker, a 4 px disc without outline, painted once: drawn as
+// an ellipse per reading, 10,000 markers took most of a chart's redraw.
+QPixmap marker_dot() {
+  static const QPixmap dot = [] {
+    QPixmap pm(MARKER_DIAMETER, MARKER_DIAMETER);
+    pm.fill(Qt::transparent);
+    QPainter painter(&pm);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(MARKER_COLOR));
+    painter.drawEllipse(QRectF(0, 0, MARKER_DIAMETER, MARKER_DIAMETER));
+    return pm;
+  }();
+  return dot;
+}
+
+QString cell_text(std::optional<double> v) {
+  if (!v) return QStringLiteral("—");
+  return qs(fmt_num(*v, ".5g"));
+}
+
+}  // namespace
+
+QStringList log_tick_labels(const QVector<double>& decades, double, double) {
+  QStringList texts;
+  texts.reserve(decades.size());
+  for (double d : decades) texts.push_back(qs(base::format_g(std::pow(10.0, d), 4)));
+  return texts;
+}
+
+CptInterpretDialog::Interpreter& CptInterpretDialog::interpreter() {
+  static Interpreter fn = [](std::span<const cpt::Reading> readings,
+                             const cpt::InterpretSettings& s) {
+    return cpt::interpret(readings, s);
+  };
+  return fn;
+}
+
+CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
+    : QDialog(parent),
+      system(base::child(base::child(given, "options"), "units").get<std::string>()),
+      settings(base::child(given, "cpt_options")),
+      project_(given) {
+  setWindowTitle("CPT Interpretation");
+  setObjectName("DialogBody");
+  resize(1100, 700);
+  auto* root = new QVBoxLayout(this);
+
+  Json methods = Json::array();
+  for (std::string_view m : cpt::PHI_METHODS) methods.push_back(std::string(m));
+  form = new BoundForm(
+      settings,
+      {Json{{"key", "net_area_ratio"}, {"label", "Net area ratio"}, {"lo", 0.0}, {"hi", 1.0}},
+       Json{{"key", "nkt"}, {"label", "Nkt (0 = auto)"}, {"lo", 0.0}},
+       Json{{"key", "phi_method"}, {"label", "Friction angle"}, {"choices", methods}}},
+      system);
+  root->addWidget(form);
+
+  tabs = new QTabWidget;
+  root->addWidget(tabs, 1);
+
+  QStringList headings;
+  for (const Column& c : COLUMNS) {
+    QString h = qs(c.heading);
+    if (*c.kind) h += " (" + qs(model::u(system, c.kind)) + ")";
+    headings << h;
+  }
+  table = summary_table(headings, {});
+
+  auto* profile_page = new QWidget;
+  auto* profile_layout = new QVBoxLayout(profile_page);
+  property = new QComboBox;
+  for (const Quantity& q : PROPERTIES)
+    property->addItem(qs(q.label), QVariant(QStringList{qs(q.key), qs(q.kind)}));
+  profile = new DataPlot("Cone qc", "Depth");
+  profile_layout->addWidget(property);
+  profile_layout->addWidget(profile, 1);
+  tabs->addTab(profile_page, "Depth profile");
+
+  auto* chart_page = new QWidget;
+  auto* chart_layout = new QVBoxLayout(chart_page);
+  chart_mode = new QComboBox;
+  for (const char* text : CHARTS) chart_mode->addItem(qs(text));
+  sbt = new DataPlot("Friction ratio (%)", "Cone resistance ratio");
+  chart_legend = caption("");
+  chart_layout->addWidget(chart_mode);
+  chart_layout->addWidget(sbt, 1);
+  chart_layout->addWidget(chart_legend);
+  chart_layout->addWidget(
+      caption("SBT describes soil behaviour. Boundaries are digitized from "
+              "the published chart; verify the layer type."));
+  // The chart's axes label their ticks as the widget does; the plain-decimal
+  // rule of the styled plots would write the decades of a log axis wrongly.
+  for (QCPAxis* a : sbt->plot->axisRect()->axes())
+    a->setTicker(QSharedPointer<QCPAxisTicker>(new PlotTicker(own_tick_labels)));
+  tabs->addTab(chart_page, "Behaviour chart");
+  tabs->addTab(table, "Data");
+
+  note = caption("");
+  root->addWidget(note);
+
+  auto* footer = new QHBoxLayout;
+  fill_button = new QPushButton("Fill layers with CPT data…");
+  buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  footer->addWidget(fill_button);
+  footer->addStretch(1);
+  footer->addWidget(buttons);
+  root->addLayout(footer);
+  connect(fill_button, &QPushButton::clicked, this,
+          [this] { at_slot_boundary([this] { fill_layers(); }); });
+  connect(buttons, &QDialogButtonBox::accepted, this,
+          [this] { at_slot_boundary([this] { accept(); }); });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  // After the form's own connections, so refresh finds the value stored.
+  for (const auto& [key, editor] : form->editors) {
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+      connect(line, &QLineEdit::editingFinished, this,
+              [this] { at_slot_boundary([this] { refresh(); }); });
+    else if (auto* combo = qobject_cast<QComboBox*>(editor))
+      connect(combo, &QComboBox::currentIndexChanged, this,
+              [this] { at_slot_boundary([this] { refresh(); }); });
+  }
+  connect(property, &QComboBox::currentIndexChanged, this,
+          [this] { at_slot_boundary([this] { draw_profile(); }); });
+  connect(chart_mode, &QComboBox::currentIndexChanged, this,
+          [this] { at_slot_boundary([this] { draw_sbt(); }); });
+
+  refresh();
+}
+
+CptInterpretDialog::~CptInterpretDialog() = default;
+
+const Json& CptInterpretDialog::project() const {
+  project_["cpt_options"] = settings;
+  return project_;
+}
+
+void CptInterpretDialog::clear_plots() {
+  clear_plot(profile->plot);
+  profile->plot->replot();
+  clear_plot(sbt->plot);
+  sbt->plot->replot();
+}
+
+void CptInterpretDialog::refresh() {
+  if (!form->valid()) return;
+  try {
+    std::vector<cpt::Reading> readings;
+    const Json& table_rows = base::child(project_, "cpt");
+    if (table_rows.is_array()) {
+      readings.reserve(table_rows.size());
+      for (std::size_t i = 0; i < table_rows.size(); ++i) {
+        const Json& row = table_rows[i];
+        auto number = [&](const char* key, bool required) {
+          const Json* v = base::find_member(row, key);
+          if (v == nullptr || !v->is_number()) {
+            if (!required) return 0.0;
+            throw ValueError("CPT row " + std::to_string(i + 1) + " has no number in " + key + ".");
+          }
+          return v->get<double>();
+        };
+        readings.push_back(cpt::Reading{number("depth", true), number("qc", true) * 1000.0,
+                                        number("fs", true), number("u2", false)});
+      }
+    }
+    cpt::InterpretSettings s;
+    const Json& water = base::child(project_, "water");
+    if (base::flag(water, "enabled")) s.water_depth = base::number_or(water, "depth", 0.0);
+    s.net_area_ratio = base::number_or(settings, "net_area_ratio", 0.78);
+    const double nkt = base::number_or(settings, "nkt", 0.0);
+    if (nkt != 0) s.nkt = nkt;
+    const Json* method = base::find_member(settings, "phi_method");
+    s.phi_method = method && method->is_string() ? method->get<std::string>() : std::string();
+    rows = interpreter()(readings, s);
+  } catch (const ValueError& e) {
+    rows.clear();
+    table->setRowCount(0);
+    note->setText(QString::fromUtf8(e.what()));
+    clear_plots();
+    return;
+  } catch (const ArithmeticError& e) {
+    rows.clear();
+    table->setRowCount(0);
+    note->setText(QString::fromUtf8(e.what()));
+    clear_plots();
+    return;
+  }
+
+  std::vector<const cpt::Interpreted*> valid;
+  for (const cpt::Interpreted& r : rows)
+    if (r.valid) valid.push_back(&r);
+  fill_table(valid);
+
+  long long missing = 0;
+  for (const cpt::Interpreted* r : valid)
+    if (!r->phi_valid) ++missing;
+  const long long skipped = static_cast<long long>(rows.size() - valid.size());
+  note->setText(qs(model::counted_text(valid.size(), "valid reading") + " · " +
+                   std::to_string(skipped) + " skipped · " +
+                   model::counted_text(missing, "unavailable φ value")));
+  draw_profile();
+  draw_sbt();
+}
+
+void CptInterpretDialog::fill_table(const std::vector<const cpt::Interpreted*>& valid) {
+  // Repainting per item would cost more than the items on a long sounding.
+  table->setUpdatesEnabled(false);
+  table->setRowCount(0);
+  table->setRowCount(static_cast<int>(valid.size()));
+  for (int i = 0; i < static_cast<int>(valid.size()); ++i) {
+    for (int j = 0; j < static_cast<int>(COLUMNS.size()); ++j) {
+      const Column& c = COLUMNS[static_cast<std::size_t>(j)];
+      std::optional<double> v = cpt::quantity(*valid[static_cast<std::size_t>(i)], c.key);
+      if (v && *c.kind) v = model::shown(*v, system, c.kind);
+      table->setItem(i, j, new QTableWidgetItem(cell_text(v)));
+    }
+  }
+  table->setUpdatesEnabled(true);
+}
+
+void CptInterpretDialog::draw_profile() {
+  QCustomPlot* pw = profile->plot;
+  if (rows.empty()) {
+    clear_plot(pw);
+    pw->replot();
+    return;
+  }
+  const QStringList pair = property->currentData().toStringList();
+  const std::string key = pair.value(0).toStdString();
+  const std::string kind = pair.value(1).toStdString();
+  const QString label = property->currentText();
+  const model::ElevationSetting elev = model::elevation(project_);
+  auto depth_y = [&](double z) {
+    return model::shown(elev.use ? elev.surface - z : z, system, "length");
+  };
+  const bool measured = key == "qc" || key == "fs" || key == "u2";
+
+  QVector<QPointF> points;
+  points.reserve(static_cast<int>(rows.size()));
+  for (const cpt::Interpreted& r : rows) {
+    if (!measured && !r.valid) continue;
+    std::optional<double> v = cpt::quantity(r, key);
+    if (!v || !std::isfinite(*v)) continue;
+    double x = *v;
+    if (!kind.empty()) x = model::shown(key == "qc" ? x / 1000.0 : x, system, kind);
+    points.push_back({x, depth_y(r.depth)});
+  }
+  redraw_series(pw, {Series{label, QString(), points}}, true, false);
+
+  QString xlabel = label;
+  if (!kind.empty()) xlabel += " (" + qs(model::u(system, kind)) + ")";
+  const QString ylabel =
+      QString(elev.use ? "Elevation" : "Depth") + " (" + qs(model::u(system, "length")) + ")";
+  set_axis_labels(pw, xlabel, ylabel);
+  x_axis_top(pw);
+  pw->yAxis->setRangeReversed(!elev.use);
+  profile->note->hide();
+
+  // Layer bands behind the curve; a layer without its material keeps its depth.
+  QCPLayer* bands = layer_below_main(pw, BAND_LAYER);
+  const Json& materials = base::child(project_, "materials");
+  const Json& layers = base::child(project_, "layers");
+  double top = 0.0;
+  if (layers.is_array()) {
+    for (const Json& layer : layers) {
+      const double bottom = top + base::number_or(layer, "thickness", 0.0);
+      const Json* material = nullptr;
+      if (const Json* id = base::find_member(layer, "material_id"); id && materials.is_array())
+        for (const Json& m : materials)
+          if (const Json* mid = base::find_member(m, "id"); mid && *mid == *id) material = &m;
+      const Json* color = material ? base::find_member(*material, "color") : nullptr;
+      QColor fill = color && color->is_string() ? QColor(qs(color->get<std::string>())) : QColor();
+      if (fill.isValid()) {
+        fill.setAlpha(32);
+        const double y1 = depth_y(top), y2 = depth_y(bottom);
+        auto* band = new QCPItemRect(pw);
+        band->setLayer(bands);
+        band->topLeft->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        band->topLeft->setTypeY(QCPItemPosition::ptPlotCoords);
+        band->bottomRight->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        band->bottomRight->setTypeY(QCPItemPosition::ptPlotCoords);
+        band->topLeft->setCoords(0.0, std::min(y1, y2));
+        band->bottomRight->setCoords(1.0, std::max(y1, y2));
+        band->setPen(Qt::NoPen);
+        band->setBrush(fill);
+        band->setSelectable(false);
+      }
+      top = bottom;
+    }
+  }
+  pw->replot();
+}
+
+void CptInterpretDialog::draw_sbt() {
+  QCustomPlot* pw = sbt->plot;
+  if (rows.empty()) {
+    clear_plot(pw);
+    pw->replot();
+    return;
+  }
+  const int mode = chart_mode->currentIndex();
+  const bool normalized = mode == 2;
+  const bool old = mode == 0;
+  clear_plot(pw);
+  QCPAxisRect* area = pw->axisRect();
+  QCPAxis* bottom = area->axis(QCPAxis::atBottom);
+  QCPAxis* top = area->axis(QCPAxis::atTop);
+  QCPAxis* left = area->axis(QCPAxis::atLeft);
+  QCPAxis* right = area->axis(QCPAxis::atRight);
+  left->setRangeReversed(false);
+  set_scale(bottom, top, !old);
+  set_scale(left, right, true);
+
+  if (normalized) {
+    const QPen contour(QColor("#8995A0"), 1);
+    for (double b : cpt::BANDS) {
+      QVector<double> xs, ys;
+      for (int i = 0; i < 150; ++i) {
+        const double f = std::pow(10.0, -1.0 + 2.0 * i / 149.0);
+        const double lf = std::log10(f) + 1.22;
+        const double d = b * b - lf * lf;
+        if (d < 0) continue;
+        xs.push_back(f);
+        ys.push_back(std::pow(10.0, 3.47 - std::sqrt(d)));
+      }
+      auto* line = new QCPCurve(bottom, left);
+      line->setData(xs, ys);
+      line->setPen(contour);
+    }
+    chart_legend->setText("Icn contours: 1.31 · 2.05 · 2.60 · 2.95 · 3.60");
+  } else {
+    QCPLayer* zones_layer = layer_below_main(pw, ZONE_LAYER);
+    const std::vector<cpt::ChartZone> zones = old ? cpt::chart1986() : cpt::chart2010();
+    const QPen outline(QColor("#71808B"), 1);
+    QStringList legend;
+    for (const cpt::ChartZone& z : zones) {
+      QColor fill(qs(cpt::COLORS[static_cast<std::size_t>(z.zone - 1)]));
+      fill.setAlpha(95);
+      QVector<double> xs, ys;
+      for (const cpt::ChartPoint& p : z.points) {
+        xs.push_back(p.x);
+        ys.push_back(p.y);
+      }
+      if (!z.points.empty()) {
+        xs.push_back(z.points.front().x);
+        ys.push_back(z.points.front().y);
+      }
+      auto* zone = new QCPCurve(bottom, left);
+      zone->setData(xs, ys);
+      zone->setPen(outline);
+      zone->setBrush(fill);
+      zone->setLayer(zones_layer);
+      auto* number = new QCPItemText(pw);
+      number->setText(QString::number(z.zone));
+      number->setColor(QColor("#354650"));
+      number->setPositionAlignment(Qt::AlignCenter);
+      number->position->setCoords(z.label.x, z.label.y);
+      legend << QString::number(z.zone) + " " + qs(z.name);
+    }
+    chart_legend->setText(legend.join("  ·  "));
+  }
+
+  QVector<double> xs, ys;
+  for (const cpt::Interpreted& r : rows) {
+    if (!r.valid) continue;
+    const double x = normalized ? r.normalized_friction_ratio : r.friction_ratio;
+    const double y = normalized ? r.qtn : r.qt / (old ? 1000.0 : 100.0);
+    if (x > 0 && y > 0) {
+      xs.push_back(x);
+      ys.push_back(y);
+    }
+  }
+  if (!xs.isEmpty()) {
+    auto* markers = new QCPCurve(bottom, left);
+    markers->setData(xs, ys);
+    markers->setLineStyle(QCPCurve::lsNone);
+    markers->setPen(Qt::NoPen);
+    markers->setScatterStyle(QCPScatterStyle(marker_dot()));
+  }
+
+  set_axis_labels(pw, normalized ? "F (%)" : "Rf (%)",
+                  normalized ? "Qtn" : (old ? "qt (MPa)" : "qt / pa (pa = 100 kPa)"));
+  x_axis_top(pw);
+  if (old) set_padded_range(bottom, 0.0, 8.0, false);
+  else set_padded_range(bottom, -1.0, 1.0, true);
+  if (old) set_padded_range(left, -1.0, 2.0, true);
+  else set_padded_range(left, 0.0, 3.0, true);
+  sbt->note->hide();
+  pw->replot();
+}
+
+void CptInterpretDialog::fill_layers() {
+  if (rows.empty()) return;
+  cpt::LayerFill fill = cpt::fill_layers(project(), rows, system);
+
+  QList<QVariantList> changes;
+  for (const cpt::LayerChange& c : fill.changes)
+    changes.push_back({qs(c.layer), qs(c.family), field_label(c.field), qs(fmt_num(c.top, ".6g")),
+                       qs(fmt_num(c.bottom, ".6g")), qs(c.unit)});
+
+  auto* review = new QDialog(this);
+  review->setWindowTitle("Review CPT layer values");
+  review->setObjectName("DialogBody");
+  review->resize(800, 500);
+  auto* layout = new QVBoxLayout(review);
+  layout->addWidget(summary_table({"Layer", "Soil", "Parameter", "Top", "Bottom", "Unit"}, changes),
+                    1);
+  QStringList notes;
+  for (const std::string& n : fill.notes) notes << qs(n);
+  layout->addWidget(caption(notes.isEmpty() ? "Apply the displayed values to the assigned layers."
+                                            : notes.join("\n")));
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  box->button(QDialogButtonBox::Ok)->setEnabled(!changes.isEmpty());
+  connect(box, &QDialogButtonBox::accepted, review, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, review, &QDialog::reject);
+  layout->addWidget(box);
+
+  const bool accepted = review->exec() == QDialog::Accepted;
+  review->deleteLater();
+  if (!accepted) return;
+  project_ = std::move(fill.proposal);
+  project_["cpt_options"] = settings;
+  draw_profile();
+}
+
+void CptInterpretDialog::accept() {
+  if (form->valid()) QDialog::accept();
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,288 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/errors.h"
+#include "cpt/cpt_import.h"
+#include "model/messages.h"
+#include "model/numeric.h"
+#include "model/reader.h"
+#include "model/units.h"
+#include "ui/dialogs/editors/options_dialog.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/input_table.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+constexpr int kColumnWidth = 60;
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+template <std::size_t N>
+QStringList names_of(const std::array<cpt::Unit, N>& units) {
+  QStringList out;
+  for (const cpt::Unit& unit : units) out << qs(unit.name);
+  return out;
+}
+
+QComboBox* combo(const QStringList& items, const QString& current) {
+  auto* box = new QComboBox;
+  box->addItems(items);
+  box->setCurrentText(current);
+  return box;
+}
+
+// The whole number in field, at least minimum; ValueError otherwise. One
+// beyond the int range stands for the largest int: no line has that column.
+long long integer(const NumericLineEdit* field, const std::string& label, int minimum = 1) {
+  const std::optional<double> v = model::to_float(field->text().toStdString());
+  if (!v || !std::isfinite(*v) || *v < minimum || *v != std::floor(*v))
+    throw ValueError(label + " must be an integer of at least " + std::to_string(minimum) + ".");
+  return *v >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<long long>(*v);
+}
+
+// One reading row of the settings: its column field, unit box and, for the
+// pore pressure, the "import" box.
+struct Reading {
+  NumericLineEdit* column = nullptr;
+  QComboBox* unit = nullptr;
+  QCheckBox* take = nullptr;
+};
+
+}  // namespace
+
+std::function<std::filesystem::path(QWidget*)> AxialOptionsDialog::choose_cpt_file =
+    [](QWidget* parent) {
+      const QString path = QFileDialog::getOpenFileName(
+          parent, IMPORT_TITLE, QString(), "CPT data (*.cpd *.txt *.csv *.dat);;All files (*)");
+      return path.isEmpty() ? std::filesystem::path()
+                            : std::filesystem::path(QFile::encodeName(path).toStdString());
+    };
+
+void AxialOptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevation) {
+  const std::filesystem::path path = choose_cpt_file(this);
+  if (path.empty()) return;
+  std::string text;
+  try {
+    text = model::read_data_file(path);
+  } catch (const ValueError& e) {
+    message_box::warning(this, IMPORT_TITLE, QString::fromStdString(e.what()));
+    return;
+  } catch (const OSError& e) {
+    message_box::warning(this, IMPORT_TITLE, QString::fromStdString(e.what()));
+    return;
+  }
+
+  auto dialog = std::unique_ptr<QDialog>(new QDialog(this));
+  dialog->setWindowTitle(IMPORT_TITLE);
+  auto* lay = new QVBoxLayout(dialog.get());
+  QLabel* file = caption(QFile::decodeName(QByteArray::fromStdString(path.filename().string())) +
+                         " \u00b7 " + QString::number(cpt::line_count(text)) + " lines");
+  file->setObjectName("ImportFile");
+  lay->addWidget(file);
+  auto* form = new QFormLayout;
+  lay->addLayout(form);
+
+  const QStringList lengths = names_of(cpt::LENGTH);
+  const QStringList stresses = names_of(cpt::STRESS);
+  const struct {
+    const char* key;
+    const char* label;
+    int column;
+    const QStringList& units;
+    const char* unit;
+  } reading_rows[] = {{"depth", "Depth", 1, lengths, "m"},
+                      {"tip", "Tip resistance", 2, stresses, "MPa"},
+                      {"friction", "Friction", 3, stresses, "kPa"},
+                      {"pore", "Pore pressure", 4, stresses, "kPa"}};
+  std::map<std::string, Reading> readings;
+  const auto numeric = [](const QString& value) {
+    return new NumericLineEdit(value, nullptr, NumericRange{.allow_blank = false});
+  };
+  for (const auto& s : reading_rows) {
+    Reading r;
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel("column"));
+    r.column = numeric(QString::number(s.column));
+    r.column->setObjectName(QString("column_") + s.key);
+    r.column->setFixedWidth(kColumnWidth);
+    h->addWidget(r.column);
+    r.unit = combo(s.units, s.unit);
+    r.unit->setObjectName(QString("unit_") + s.key);
+    h->addWidget(r.unit);
+    if (std::string(s.key) == "pore") {
+      r.take = new QCheckBox("import");
+      r.take->setChecked(true);
+      h->addWidget(r.take);
+    }
+    h->addStretch();
+    form->addRow(s.label, row);
+    readings[s.key] = r;
+  }
+  NumericLineEdit* first = numeric("1");
+  first->setObjectName("first_row");
+  form->addRow("First row", first);
+  NumericLineEdit* last = numeric("0");
+  last->setObjectName("last_row");
+  form->addRow("Last row (0 = end)", last);
+  QComboBox* decimal = combo({".", ","}, ".");
+  decimal->setObjectName("decimal");
+  form->addRow("Decimal character", decimal);
+  const std::pair<char, const char*> delimiter_names[] = {
+      {',', "Comma"}, {' ', "Space"}, {';', "Semicolon"}, {'\t', "Tab"}};
+  std::vector<std::pair<char, QCheckBox*>> boxes;
+  auto* delimiter_row = new QWidget;
+  auto* dh = new QHBoxLayout(delimiter_row);
+  dh->setContentsMargins(0, 0, 0, 0);
+  for (const auto& [c, name] : delimiter_names) {
+    auto* box = new QCheckBox(name);
+    box->setChecked(true);
+    dh->addWidget(box);
+    boxes.emplace_back(c, box);
+  }
+  dh->addStretch();
+  form->addRow("Delimiters", delimiter_row);
+  QLabel* note = caption("");
+  note->setObjectName("ImportNote");
+  // Room for the count and three readings from the start, so the form does
+  // not move when the note shrinks to one line.
+  note->ensurePolished();
+  note->setMinimumHeight(4 * note->fontMetrics().lineSpacing());
+  lay->addWidget(note);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  lay->addWidget(buttons);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  QDialog* d = dialog.get();
+  connect(buttons, &QDialogButtonBox::accepted, d, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
+
+  const auto column_of = [&](const Reading& r) {
+    return cpt::Column{integer(r.column, "Column number"), r.unit->currentText().toStdString()};
+  };
+  const auto parse = [&] {
+    cpt::ReadSettings settings;
+    const Reading& pore = readings.at("pore");
+    settings.pore = pore.take->isChecked() ? std::optional(column_of(pore)) : std::nullopt;
+    settings.depth = column_of(readings.at("depth"));
+    settings.tip = column_of(readings.at("tip"));
+    settings.friction = column_of(readings.at("friction"));
+    settings.first_row = integer(first, "First row", 1);
+    const long long last_row = integer(last, "Last row", 0);
+    settings.last_row = last_row == 0 ? std::nullopt : std::optional(last_row);
+    settings.decimal = decimal->currentText().toStdString();
+    settings.delimiters.clear();
+    for (const auto& [c, box] : boxes)
+      if (box->isChecked()) settings.delimiters += c;
+    return cpt::read(text, settings);
+  };
+  const auto preview = [&] {
+    try {
+      const cpt::ReadResult result = parse();
+      QString shown = QString::fromStdString(
+          model::counted_text(static_cast<long long>(result.rows.size()), "record") + ", " +
+          model::counted_text(result.skipped, "line") + " skipped.");
+      for (std::size_t i = 0; i < result.rows.size() && i < 3; ++i) {
+        const cpt::Reading& r = result.rows[i];
+        shown += QString::fromStdString("\n" + fmt_num(r.depth) + " m \u00b7 qc " + fmt_num(r.qc) +
+                                        " MPa \u00b7 fs " + fmt_num(r.fs) + " kPa \u00b7 u\u2082 " +
+                                        fmt_num(r.u2) + " kPa");
+      }
+      note->setText(shown);
+      ok->setEnabled(!result.rows.empty());
+    } catch (const ValueError& e) {
+      note->setText(QString::fromStdString(e.what()));
+      ok->setEnabled(false);
+    } catch (const LookupError& e) {
+      note->setText(QString::fromStdString(e.what()));
+      ok->setEnabled(false);
+    }
+  };
+  QCheckBox* comma = boxes.front().second;
+  connect(decimal, &QComboBox::currentIndexChanged, d, [decimal, comma] {
+    at_slot_boundary([&] {
+      if (decimal->currentText() == ",") {
+        comma->setChecked(false);
+        comma->setEnabled(false);
+      } else {
+        comma->setEnabled(true);
+      }
+    });
+  });
+  const auto run_preview = [&preview] { at_slot_boundary([&] { preview(); }); };
+  for (QLineEdit* edit : d->findChildren<QLineEdit*>())
+    connect(edit, &QLineEdit::editingFinished, d, run_preview);
+  for (QComboBox* box : d->findChildren<QComboBox*>())
+    connect(box, &QComboBox::currentIndexChanged, d, run_preview);
+  for (QCheckBox* box : d->findChildren<QCheckBox*>())
+    connect(box, &QCheckBox::toggled, d, run_preview);
+  // The handlers use this function's locals: cut them before those go, as
+  // an editor losing the focus while the dialog is destroyed still signals.
+  struct Disconnect {
+    QDialog* d;
+    ~Disconnect() {
+      for (QObject* child : d->findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, d, nullptr);
+    }
+  } disconnect_on_return{d};
+  preview();
+
+  if (d->exec() != QDialog::Accepted) return;
+  cpt::ReadResult result;
+  try {
+    result = parse();
+  } catch (const ValueError& e) {
+    message_box::warning(this, IMPORT_TITLE, QString::fromStdString(e.what()));
+    return;
+  } catch (const LookupError& e) {
+    message_box::warning(this, IMPORT_TITLE, QString::fromStdString(e.what()));
+    return;
+  }
+  const std::string& system = owner.system;
+  double surface = 0.0;
+  const Json& options = owner.draft.at("options");
+  if (auto s = options.find("surface_elevation"); s != options.end() && s->is_number())
+    surface = s->get<double>();
+  const double length = model::factor(system, "length");
+  const double modulus = model::factor(system, "modulus");
+  const double stress = model::factor(system, "stress");
+  Json fresh = Json::array();
+  for (const cpt::Reading& r : result.rows) {
+    const double depth = r.depth * length;
+    fresh.push_back(Json{{"depth", elevation ? surface - depth : depth},
+                         {"qc", r.qc * modulus},
+                         {"fs", r.fs * stress},
+                         {"u2", r.u2 * stress}});
+  }
+  // The table holds this very list: its content is replaced, not the list.
+  rows.get_ref<Json::array_t&>().swap(fresh.get_ref<Json::array_t&>());
+  table->refresh();
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,63 @@
+#pragma once
+// What the input editor dialogs share: a dialog base that refits itself to
+// its screen at every show (BoundedDialog), the field record of an editor
+// form (Field), the form built over one dictionary of display-unit values
+// (input_form) and its one checked read (form_values), which gives back
+// every stored number the user left alone exactly as it was. GUI thread only.
+#include <QDialog>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json.h"
+#include "ui/kit/forms/field_form.h"
+#include "ui/kit/forms/field_spec.h"
+
+class QShowEvent;
+
+namespace tarvex::ui {
+
+class BoundedDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+
+ protected:
+  // After the base's show handling, a fit to the screen on the next turn of
+  // the event loop; at every show, not only the first.
+  void showEvent(QShowEvent* event) override;
+};
+
+// One input of an editor form, written positionally as key, label, unit,
+// lo, hi, with the rest by name.
+using Field = FieldSpec;
+
+// A form of input_form: the form with what it was built from.
+class InputForm : public FieldForm {
+ public:
+  InputForm(const std::vector<Field>& fields, const base::Json& data, FormOptions options);
+
+  std::vector<Field> tarvex_fields;
+  // What the editors gave right after building, and the data they showed
+  // then (its own keys and values): a value still equal to the first comes
+  // back as the second.
+  base::Json initial_values;
+  base::Json initial_data;
+};
+
+// A form without parent over data (display units of system): one untitled
+// block, no stretch unless asked. callback runs after every change of an
+// input: each change of a line edit's text, the end of its editing, and each
+// change of a list, spin box or check box; never while the form is built.
+InputForm* input_form(const std::vector<Field>& fields, const base::Json& data,
+                      const std::string& system, std::function<void()> callback = {},
+                      bool add_stretch = false);
+
+// The form's values by key, or none when any input is unusable: a blank,
+// unreadable or non-finite number (greyed or not), a number outside its
+// inclusive bounds in an enabled input, or an enabled numeric editor whose
+// own check fails (checked without marking it). A value still equal to its
+// initial one comes back as the stored value it was built from.
+std::optional<base::Json> form_values(const InputForm& form);
+
+}  // namespace tarvex::ui

@@ -1,0 +1,442 @@
+#include "ui/dialogs/editors/options_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "model/drafts.h"
+#include "model/project.h"
+#include "model/units.h"
+#include "ui/dialogs/cpt/cpt_interpret_dialog.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
+#include "ui/kit/forms/field_spec.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/guide_slot.h"
+#include "ui/kit/widgets/use_greying.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+constexpr int kSidebarWidth = 178;
+constexpr int kSpacing = 8;
+constexpr int kGuideHeight = 185;
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+void spacing(QVBoxLayout* lay) { lay->addSpacing(kSpacing); }
+
+Field int_field(const char* key, const char* label, double lo, double hi) {
+  Field f{key, label, "", lo, hi};
+  f.kind = "int";
+  return f;
+}
+
+// Greys or frees the editor of key in form, with its row label.
+void use_field(const InputForm& form, const char* key, const std::optional<QString>& reason) {
+  if (QWidget* editor = form.widget(key)) set_used(editor, reason, form.field_labels().value(key));
+}
+
+std::optional<QString> when(bool greyed, const QString& reason) {
+  return greyed ? std::optional<QString>(reason) : std::nullopt;
+}
+
+}  // namespace
+
+const std::array<AxialOptionsDialog::Page, 6> AxialOptionsDialog::PAGES{{
+    {"analysis", "Analysis",
+     "What the analysis computes, and which additional inputs it includes."},
+    {"units", "Units", "Unit system for every input and result."},
+    {"loading", "Loading", "Direction and control of the axial loading."},
+    {"soil", "Load transfer", "Sources of the shaft and tip load-transfer curves."},
+    {"solver", "Solver", "Discretisation, iteration limits, and convergence tolerance."},
+    {"data", "Data & output", "Optional measurements and output data."},
+}};
+
+AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
+    : BoundedDialog(&parent), owner(parent), data(parent.draft) {
+  setWindowTitle("Program Options and Settings");
+  setObjectName("DialogBody");
+  resize(880, 630);
+  setMinimumSize(720, 560);
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  root->addLayout(body, 1);
+
+  category_list = new QListWidget;
+  category_list->setObjectName("SidebarOpsi");
+  category_list->setFixedWidth(kSidebarWidth);
+  category_list->setFrameShape(QFrame::NoFrame);
+  body->addWidget(category_list);
+  auto* line = new QFrame;
+  line->setObjectName("PemisahOpsi");
+  line->setFrameShape(QFrame::VLine);
+  body->addWidget(line);
+  stack = new QStackedWidget;
+  body->addWidget(stack, 1);
+
+  for (const Page& page : PAGES) {
+    auto* widget = new QWidget;
+    auto* lay = new QVBoxLayout(widget);
+    lay->setContentsMargins(22, 18, 22, 14);
+    lay->setSpacing(9);
+    auto* heading = new QLabel(qs(page.title));
+    heading->setObjectName("JudulOpsi");
+    lay->addWidget(heading);
+    lay->addWidget(caption(qs(page.description)));
+    lay->addSpacing(4);
+    stack->addWidget(scroll_body(widget));
+    pages[std::string(page.key)] = lay;
+    category_list->addItem(qs(page.title));
+  }
+  connect(category_list, &QListWidget::currentRowChanged, stack, &QStackedWidget::setCurrentIndex);
+  category_list->setCurrentRow(0);
+
+  const std::string& system = owner.system;
+
+  // Analysis.
+  QVBoxLayout* lay = pages["analysis"];
+  sub(lay, "Computation mode");
+  Choices modes;
+  for (const model::ModeEntry& m : model::MODES) modes.emplace_back(m.key, qs(m.label));
+  mode_buttons = radios(lay, "options", "mode", modes, [this] { mode_changed(); });
+  spacing(lay);
+  sub(lay, "Pile installation");
+  install_buttons = radios(lay, "options", "installation",
+                           {{"Driven pile", "Driven pile"}, {"Drilled shaft", "Drilled shaft"}},
+                           [this] { installation_changed(); });
+  spacing(lay);
+  sub(lay, "Include in the analysis");
+  response_boxes.push_back(check(lay, "options", "downdrag", "Include Soil Settlement / Downdrag"));
+  response_boxes.push_back(
+      check(lay, "options", "modifiers", "Include Load-transfer Modification Factors"));
+  install_guide = new GuideSlot("I-01", "Pile installation and axial workflow");
+  install_guide->setMaximumHeight(kGuideHeight);
+  lay->addWidget(install_guide);
+  lay->addStretch();
+  installation_changed();
+
+  // Units.
+  lay = pages["units"];
+  unit_buttons = radios(lay, "options", "units",
+                        {{"US", "US Customary (inches, feet, kips)"},
+                         {"SI", "SI (millimeters, meters, kilonewtons)"}});
+  lay->addWidget(caption("Values are converted when you click OK or Apply."));
+  spacing(lay);
+  sub(lay, "Depth / elevation");
+  QCheckBox* use_elevation =
+      check(lay, "options", "use_elevation", "Use elevations instead of depths");
+  elevation_form = input_form({{"surface_elevation", "Elevation at Soil Surface", "length"}},
+                              data["options"], system);
+  lay->addWidget(elevation_form);
+  connect(use_elevation, &QCheckBox::toggled, this,
+          [this](bool on) { at_slot_boundary([&] { elevation(on); }); });
+  elevation(model::detail::elevation_use(data["options"]));
+  lay->addWidget(
+      caption("Depth inputs (CPT, soil movement, modifiers, output depths, t-z curve depths), the "
+              "water table, the canvas ruler and the results then use elevations. Layer "
+              "thicknesses and lengths are unchanged."));
+  lay->addStretch();
+
+  // Loading.
+  lay = pages["loading"];
+  sub(lay, "Load direction");
+  direction_buttons =
+      radios(lay, "loading", "direction",
+             {{"Compression", "Compression"}, {"Uplift", "Uplift"}, {"Signed", "Signed"}},
+             [this] { loading_guide_changed(); });
+  mode_changed();
+  spacing(lay);
+  sub(lay, "Load control");
+  control_buttons = radios(lay, "loading", "control",
+                           {{"Head load", "User-defined loads at the pile head"},
+                            {"Tip movement", "User-defined tip movements"}},
+                           [this] { loading_guide_changed(); });
+  options_load_guide = new GuideSlot("I-05", "");
+  lay->addWidget(options_load_guide);
+  loading_guide_changed();
+  lay->addStretch();
+
+  // Load transfer.
+  lay = pages["soil"];
+  sub(lay, "Shaft t-z curves");
+  for (const auto& [value, button] :
+       radios(lay, "transfer", "shaft_source",
+              {{"Automatic", "Generated from the soil model"}, {"Manual", "User-defined curves"}}))
+    source_buttons.push_back(button);
+  spacing(lay);
+  sub(lay, "Tip Q-w curve");
+  for (const auto& [value, button] :
+       radios(lay, "transfer", "tip_source",
+              {{"Automatic", "Generated from the soil model"}, {"Manual", "User-defined curve"}}))
+    source_buttons.push_back(button);
+  lay->addWidget(new GuideSlot("I-04", "Local shaft friction and total tip force"));
+  lay->addStretch();
+
+  // Solver.
+  lay = pages["solver"];
+  solver_form =
+      input_form({int_field("increments", "Number of Pile Increments", 1, 10000),
+                  int_field("max_iterations", "Maximum Number of Iterations", 1, 10000),
+                  {"tolerance", "Convergence Tolerance (relative force)", "", 1e-15, 0.1}},
+                 data["solver"], system);
+  lay->addWidget(solver_form);
+  lay->addWidget(caption(
+      "Nonlinear axial solver. A head load is converged when |computed \u2212 target| \u2264 "
+      "tolerance \u00d7 max(1 kN, |target|); the tip-movement search narrows relative to the "
+      "root, down to adjacent floating-point values. Stiff springs can trigger local mesh "
+      "refinement."));
+  check(lay, "solver", "align_boundaries",
+        "Align increments to soil boundaries and movement changes");
+  axial_form = input_form({{"shaft_start", "Ignore shaft above", "length", 0.0},
+                           {"uplift_factor", "Uplift shaft factor", "", 1e-06, 1.0},
+                           {"increment", "Capacity step (0 = automatic)", "length", 0.0}},
+                          data["capacity"], system);
+  lay->addWidget(axial_form);
+  check(lay, "capacity", "include_weight", "Include pile weight and buoyancy");
+  lay->addStretch();
+
+  // Data & output.
+  lay = pages["data"];
+  response_boxes.push_back(check(lay, "options", "load_test",
+                                 "Input Data from Load Test for Comparison to Computed Values"));
+  mode_changed();
+  QCheckBox* cpt = check(lay, "options", "cpt", "Input CPT Measurements");
+  connect(cpt, &QCheckBox::toggled, this, [this](bool) { at_slot_boundary([&] { use_state(); }); });
+  cpt_button = new QPushButton("CPT Data\u2026");
+  connect(cpt_button, &QPushButton::clicked, this,
+          [this] { at_slot_boundary([&] { open_cpt(); }); });
+  auto* cpt_row = new QHBoxLayout;
+  cpt_row->addWidget(cpt_button);
+  cpt_row->addStretch();
+  lay->addLayout(cpt_row);
+  lay->addWidget(
+      caption("Specific curve depths are edited in Output Depths. Report layout is "
+              "managed from Results / Graphics."));
+  lay->addStretch();
+
+  // Footer.
+  auto* footer = new QFrame;
+  footer->setObjectName("KakiOpsi");
+  auto* foot = new QHBoxLayout(footer);
+  foot->setContentsMargins(16, 8, 16, 10);
+  error = caption("");
+  error->setObjectName("ErrorText");
+  foot->addWidget(error, 1);
+  buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Apply |
+                                 QDialogButtonBox::Cancel);
+  foot->addWidget(buttons);
+  root->addWidget(footer);
+  connect(buttons, &QDialogButtonBox::accepted, this, &AxialOptionsDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
+          [this] { at_slot_boundary([&] { apply(); }); });
+  buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
+
+  use_state();
+}
+
+void AxialOptionsDialog::sub(QVBoxLayout* lay, const QString& text) {
+  auto* label = new QLabel(text);
+  label->setWordWrap(true);
+  label->setStyleSheet("font-weight:600;color:" + LIGHT.text("band_fg") + ";");
+  lay->addWidget(label);
+}
+
+AxialOptionsDialog::RadioMap AxialOptionsDialog::radios(QVBoxLayout* lay,
+                                                        const std::string& section,
+                                                        const std::string& key,
+                                                        const Choices& choices,
+                                                        std::function<void()> callback) {
+  auto* group = new QButtonGroup(this);
+  group->setExclusive(true);
+  groups.push_back(group);
+  const Json& stored = data.at(section).at(key);
+  RadioMap out;
+  for (const auto& [value, text] : choices) {
+    auto* button = new QRadioButton(text);
+    button->setChecked(stored.is_string() && stored.get<std::string>() == value);
+    group->addButton(button);
+    lay->addWidget(button);
+    out[value] = button;
+    // Written through the key path at each toggle: a reference into the
+    // tree would dangle once a record grows.
+    connect(button, &QRadioButton::toggled, this, [this, section, key, value, callback](bool on) {
+      at_slot_boundary([&] {
+        if (!on) return;
+        data[section][key] = value;
+        if (callback) callback();
+      });
+    });
+  }
+  return out;
+}
+
+QCheckBox* AxialOptionsDialog::check(QVBoxLayout* lay, const std::string& section,
+                                     const std::string& key, const QString& label) {
+  auto* box = new QCheckBox(label);
+  box->setChecked(base::truthy(data.at(section).at(key)));
+  connect(box, &QCheckBox::toggled, this,
+          [this, section, key](bool on) { at_slot_boundary([&] { data[section][key] = on; }); });
+  lay->addWidget(box);
+  return box;
+}
+
+std::string AxialOptionsDialog::text_of(const char* section, const char* key) const {
+  const Json& v = data.at(section).at(key);
+  return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+void AxialOptionsDialog::use_state() {
+  if (!cpt_button) return;
+  const std::string mode = text_of("options", "mode");
+  const auto no_response = when(mode == "capacity", NO_RESPONSE);
+  for (const auto& [value, button] : control_buttons) set_used(button, no_response);
+  for (QRadioButton* button : source_buttons) set_used(button, no_response);
+  use_field(*solver_form, "max_iterations", no_response);
+  use_field(*solver_form, "tolerance", no_response);
+  use_field(*axial_form, "increment", when(mode == "settlement", NO_CAPACITY));
+  use_field(*axial_form, "uplift_factor",
+            when(text_of("loading", "direction") != "Uplift", UPLIFT_ONLY));
+  set_used(cpt_button, when(!base::truthy(data.at("options").at("cpt")), NEEDS_CPT));
+}
+
+void AxialOptionsDialog::elevation(bool on) {
+  use_field(*elevation_form, "surface_elevation", when(!on, NEEDS_ELEVATION));
+}
+
+void AxialOptionsDialog::mode_changed() {
+  use_state();
+  const std::string mode = text_of("options", "mode");
+  const bool response = mode != "capacity";
+  for (QCheckBox* box : response_boxes) {
+    box->setEnabled(response);
+    box->setToolTip(response ? QString() : NEEDS_RESPONSE);
+  }
+  auto found = direction_buttons.find("Signed");
+  if (found == direction_buttons.end()) return;
+  QRadioButton* signed_button = found->second;
+  const bool alone = mode == "settlement";
+  signed_button->setEnabled(alone || signed_button->isChecked());
+  signed_button->setToolTip(alone ? QString() : SIGNED_ALONE);
+}
+
+void AxialOptionsDialog::installation_changed() {
+  const bool drilled = text_of("options", "installation") == "Drilled shaft";
+  for (const char* mode : {"combined", "capacity"})
+    if (auto it = mode_buttons.find(mode); it != mode_buttons.end())
+      it->second->setEnabled(!drilled);
+  // Checking the radio stores "settlement" and runs mode_changed through its
+  // own handler, as a click would; an already checked radio does neither.
+  if (drilled)
+    if (auto it = mode_buttons.find("settlement"); it != mode_buttons.end())
+      it->second->setChecked(true);
+  if (install_guide) install_guide->set_artwork(drilled ? "options-drilled" : "options-driven");
+}
+
+void AxialOptionsDialog::loading_guide_changed() {
+  use_state();
+  if (options_load_guide)
+    options_load_guide->set_context(qs(text_of("loading", "direction")) + " \u00b7 " +
+                                    qs(text_of("loading", "control")));
+}
+
+bool AxialOptionsDialog::take(InputForm* form, const char* section, const QString& refusal) {
+  const std::optional<Json> values = form_values(*form);
+  if (!values) {
+    error->setText(refusal);
+    return false;
+  }
+  for (const auto& [k, v] : values->items()) data[section][k] = v;
+  return true;
+}
+
+void AxialOptionsDialog::refresh(InputForm* form, const char* section, const std::string& system) {
+  form->load(data.at(section));
+  form->initial_values = form->values();
+  form->initial_data = data.at(section);
+  const QString unit = unit_suffix(system, "length");
+  for (QLabel* label : form->findChildren<QLabel*>())
+    if (label->objectName() == "UnitLabel") label->setText(unit);
+}
+
+bool AxialOptionsDialog::apply() {
+  if (!take(solver_form, "solver", SOLVER_INPUT)) return false;
+  if (!take(axial_form, "capacity", AXIAL_INPUT)) return false;
+  if (!take(elevation_form, "options", SURFACE_INPUT)) return false;
+  error->clear();
+
+  const std::string system = text_of("options", "units");
+  const model::ElevationSetting before = model::elevation(owner.draft, true, owner.system);
+  const model::ElevationSetting after = model::elevation(data, true, owner.system);
+  if (system != owner.system || before.use != after.use || before.surface != after.surface) {
+    const Json stored = model::convert(data, owner.system, false, before);
+    const Json shown = model::convert(stored, system, true, after);
+    // Records are updated by key so that what is bound to them stays bound;
+    // tables and plain values are replaced.
+    for (const auto& [k, v] : shown.items()) {
+      Json& old = data[k];
+      if (v.is_object() && old.is_object()) {
+        for (const auto& [field, value] : v.items()) old[field] = value;
+      } else {
+        old = v;
+      }
+    }
+    owner.system = system;
+    refresh(solver_form, "solver", system);
+    refresh(elevation_form, "options", system);
+    refresh(axial_form, "capacity", system);
+  }
+  owner.draft = data;
+  owner.fill_options();
+  owner.changed();
+  return true;
+}
+
+void AxialOptionsDialog::accept() {
+  at_slot_boundary([&] {
+    if (apply()) QDialog::accept();
+  });
+}
+
+void AxialOptionsDialog::interpret_cpt(const Json& rows, bool /*elevation*/) {
+  // The readings are numbered as the draft shows them (an unapplied change
+  // of the depth/elevation setting has not converted them yet), so the
+  // candidate takes the draft's options and water table, with this dialog's
+  // working materials, layers and CPT settings and the table's readings.
+  Json candidate = owner.draft;
+  for (const char* key : {"materials", "layers", "cpt_options"}) {
+    auto it = data.find(key);
+    if (it != data.end()) candidate[key] = *it;
+  }
+  candidate["cpt"] = rows;
+  auto* dialog = new CptInterpretDialog(model::convert(candidate, owner.system, false), this);
+  if (dialog->exec() == QDialog::Accepted) {
+    const Json back = model::convert(dialog->project(), owner.system, true);
+    for (const char* key : {"materials", "layers", "cpt_options"})
+      data[key] = base::child(back, key);
+  }
+  dialog->deleteLater();
+}
+
+}  // namespace tarvex::ui

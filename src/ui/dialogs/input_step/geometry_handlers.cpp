@@ -1,0 +1,247 @@
+// The Geometry and Assign Materials steps of the input step dialog: filling
+// their panels from the draft and taking every edit back into it.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include <algorithm>
+
+#include "base/errors.h"
+#include "model/messages.h"
+#include "model/units.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/validation_marks.h"
+#include "ui/kit/tables/slot_boundary.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+const QString kThicknessRefusal = "Enter a positive thickness / a bottom below the layer top.";
+const QString kNotAssigned = "\u2014 not assigned \u2014";
+
+void mark_refused(QTableWidgetItem* item, const QString& message) {
+  detail::mark_cell_error(item, message, [](const char* k) { return LIGHT.color(k); });
+}
+
+// The draft's layer rows; an absent list reads as none.
+const Json& layers_of(const Json& draft) {
+  static const Json none = Json::array();
+  auto it = draft.find("layers");
+  return it != draft.end() && it->is_array() ? *it : none;
+}
+
+double thickness_of(const Json& layer) { return layer.at("thickness").get<double>(); }
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment align) {
+  auto* item = new QTableWidgetItem(text);
+  item->setTextAlignment(align);
+  return item;
+}
+
+}  // namespace
+
+double FoundationDialog::wt_surface() const {
+  auto options = draft.find("options");
+  if (options == draft.end() || !options->is_object()) return 0.0;
+  if (!model::detail::elevation_use(*options)) return 0.0;
+  auto surface = options->find("surface_elevation");
+  if (surface == options->end()) return 0.0;
+  return model::detail::number_value(*surface, "The surface elevation");
+}
+
+double FoundationDialog::wt_shown() const {
+  return wt_surface() - draft.at("water").at("depth").get<double>();
+}
+
+void FoundationDialog::fill_geometry() {
+  const bool enabled = draft.at("water").at("enabled").get<bool>();
+  chk_no_wt->setChecked(!enabled);
+  const double surface = wt_surface();
+  e_wt->configure_range(std::nullopt, model::surface_bound(surface), false);
+  if (lbl_wt) lbl_wt->setText("Water table elevation (\u2264\u00a0" + qs(fmt_num(surface)) + ")");
+  wt_text_filled = enabled ? qs(fmt_num(wt_shown())) : QString();
+  wt_depth_filled = draft["water"]["depth"].get<double>();
+  e_wt->setText(*wt_text_filled);
+  e_wt->setEnabled(enabled);
+  // Connected only now: the field's own check, connected when it was made,
+  // runs first and the mark set here is the one that stands.
+  connect(e_wt, &QLineEdit::textChanged, this, [this] { at_slot_boundary([&] { wt_commit(); }); });
+  fill_table_geom();
+}
+
+void FoundationDialog::fill_table_geom() {
+  const Json& layers = layers_of(draft);
+  const auto blank_it = draft.find("_blank");
+  const bool blank = blank_it != draft.end() && blank_it->is_boolean() && blank_it->get<bool>();
+  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+  double top = 0.0;
+  {
+    const QSignalBlocker block(t_geom);
+    t_geom->setRowCount(static_cast<int>(layers.size()));
+    for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+      const double t = thickness_of(layers[i]);
+      auto number = [&](double v) { return blank ? QString() : qs(fmt_num(v, ".2f")); };
+      auto* no = new QTableWidgetItem(QString::number(i + 1));
+      no->setFlags(Qt::ItemIsEnabled);
+      t_geom->setItem(i, 0, no);
+      t_geom->setItem(i, 1, cell(number(t), right));
+      auto* top_cell = cell(number(top), right);
+      top_cell->setFlags(Qt::ItemIsEnabled);
+      t_geom->setItem(i, 2, top_cell);
+      t_geom->setItem(i, 3, cell(number(top + t), right));
+      top += t;
+    }
+  }
+  fit_table_h(t_geom);
+  lbl_geom_summary->setText("<b>Summary:</b>&nbsp; " +
+                            qs(model::counted_text(layers.size(), "layer")) +
+                            " &nbsp;\u00b7&nbsp; total depth " + qs(fmt_num(top, ".2f")) + " " +
+                            qs(model::u(system, "length")));
+}
+
+void FoundationDialog::geom_changed(QTableWidgetItem* item) {
+  if (filling || !item) return;
+  const int column = item->column();
+  if (column != 1 && column != 3) return;
+  const int i = item->row();
+  Json& layers = draft["layers"];
+  if (!layers.is_array() || i < 0 || i >= static_cast<int>(layers.size())) return;
+  const std::string text = item->text().toStdString();
+  const std::optional<double> value = to_float(text);
+  // The exact top, not the rounded texts above it.
+  double top = 0.0;
+  for (int k = 0; k < i; ++k) top += thickness_of(layers[k]);
+  if (ambiguous_number(text)) return mark_refused(item, qs(AMBIGUOUS_NUMBER_MESSAGE));
+  std::optional<double> thickness;
+  if (value) thickness = column == 1 ? *value : *value - top;
+  if (!thickness || *thickness <= 0.0) return mark_refused(item, kThicknessRefusal);
+  layers[i]["thickness"] = *thickness;
+  changed();
+  fill_table_geom();
+}
+
+void FoundationDialog::geom_add() {
+  const auto materials = draft.find("materials");
+  const bool any = materials != draft.end() && materials->is_array() && !materials->empty();
+  Json row = Json::object();
+  row["thickness"] = model::shown(1.0, system, "length");
+  row["material_id"] = any ? (*materials)[0].at("id") : Json("");
+  if (!draft.contains("layers") || !draft["layers"].is_array()) draft["layers"] = Json::array();
+  draft["layers"].push_back(std::move(row));
+  changed();
+  fill_table_geom();
+}
+
+void FoundationDialog::geom_del() {
+  const int i = t_geom->currentRow();
+  const Json& layers = layers_of(draft);
+  if (i < 0 || layers.size() < 2 || i >= static_cast<int>(layers.size())) return;
+  draft["layers"].erase(static_cast<std::size_t>(i));
+  changed();
+  fill_table_geom();
+}
+
+void FoundationDialog::wt_toggle(bool on) {
+  if (filling) return;
+  draft["water"]["enabled"] = !on;
+  e_wt->setEnabled(!on);
+  changed();
+  if (on) {
+    mark_field(e_wt, true);
+    return;
+  }
+  if (e_wt->text().trimmed().isEmpty()) {
+    wt_text_filled = qs(fmt_num(wt_shown()));
+    wt_depth_filled = draft["water"]["depth"].get<double>();
+    e_wt->setText(*wt_text_filled);
+  } else {
+    wt_commit();
+  }
+}
+
+void FoundationDialog::wt_commit() {
+  if (filling) return;
+  const QString text = e_wt->text();
+  if (text == wt_text_filled.value_or(QString())) {
+    mark_field(e_wt, true);
+    // The shown text may have rounded the depth it stands for: back to that
+    // exact depth, not to whatever was typed in between.
+    Json& depth = draft["water"]["depth"];
+    if (!depth.is_number() || depth.get<double>() != wt_depth_filled) {
+      depth = wt_depth_filled;
+      changed();
+    }
+    return;
+  }
+  const double surface = wt_surface();
+  const std::string typed = text.toStdString();
+  const std::optional<double> value = to_float(typed);
+  const bool valid =
+      value && model::below_surface(surface, *value) >= 0.0 && !ambiguous_number(typed);
+  mark_field(e_wt, valid);
+  if (!valid) return;
+  draft["water"]["depth"] = model::below_surface(surface, *value);
+  changed();
+}
+
+void FoundationDialog::fill_table_assign() {
+  const Json& layers = layers_of(draft);
+  const auto materials_it = draft.find("materials");
+  const bool has_materials = materials_it != draft.end() && materials_it->is_array();
+  const Qt::Alignment centered = Qt::AlignCenter;
+  const QString unit = unit_label("length");
+  t_asgn->setRowCount(0);
+  asgn_empty->setHidden(!layers.empty());
+  double top = 0.0;
+  for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+    const double bottom = top + thickness_of(layers[i]);
+    t_asgn->insertRow(i);
+    const QString n = QString::number(i + 1);
+    t_asgn->setItem(i, 0, cell("L" + n, centered));
+    t_asgn->setItem(i, 1, cell("Layer " + n, centered));
+    t_asgn->setItem(
+        i, 2,
+        cell("z " + qs(fmt_num(top, ".2f")) + "\u2013" + qs(fmt_num(bottom, ".2f")) + " " + unit,
+             centered));
+    auto* list = new QComboBox;
+    list->addItem(kNotAssigned, QString());
+    if (has_materials)
+      for (const Json& m : *materials_it)
+        list->addItem(qs(m.at("name").get<std::string>()), qs(m.at("id").get<std::string>()));
+    const Json& current = layers[i].contains("material_id") ? layers[i]["material_id"] : Json("");
+    const int index = current.is_string()
+                          ? list->findData(qs(current.get<std::string>()), Qt::UserRole,
+                                           Qt::MatchExactly | Qt::MatchCaseSensitive)
+                          : -1;
+    list->setCurrentIndex(std::max(index, 0));
+    // Connected after the index is set, so that filling writes nothing. The
+    // list keeps its layer's position: a reference into the draft's array
+    // would die with the array.
+    connect(list, &QComboBox::currentIndexChanged, this, [this, list, i](int) {
+      at_slot_boundary([&] { assign(i, list->currentData().toString().toStdString()); });
+    });
+    t_asgn->setCellWidget(i, 3, list);
+    top = bottom;
+  }
+  fit_table_h(t_asgn);
+}
+
+void FoundationDialog::assign(int row, const std::string& value) {
+  Json& layers = draft["layers"];
+  if (!layers.is_array() || row < 0 || row >= static_cast<int>(layers.size()))
+    throw LookupError("The draft has no layer " + std::to_string(row + 1) + ".");
+  layers[row]["material_id"] = value;
+  changed();
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,199 @@
+// The Soil Parameters step of the input step dialog: the materials table with
+// each material's status, the read-out card of the current row, and adding,
+// editing and deleting materials. Every change goes into the draft and is
+// followed by changed(); the window's project changes only on the step's OK.
+#include <QBrush>
+#include <QColor>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QTableWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/drafts.h"
+#include "model/project.h"
+#include "model/validation_materials.h"
+#include "ui/dialogs/editors/soil_editor.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/common/validation_marks.h"
+#include "ui/kit/message_box/message_box.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// Escapes the ampersand, both angle brackets and both quote characters.
+QString escaped(const std::string& text) {
+  QString out;
+  for (const QChar c : qs(text)) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '"') out += "&quot;";
+    else if (c == '\'') out += "&#x27;";
+    else out += c;
+  }
+  return out;
+}
+
+bool complete(const Json& m, const Json& project) {
+  return base::number_or(m, "gamma", 0.0) > 0.0 && base::number_or(m, "gamma_sat", 0.0) > 0.0 &&
+         !model::strength_issue(m, project) && !model::graded_sentinel_issue(m, project);
+}
+
+// The automatic colour of a new material: the first chip (without the
+// first, a new project's own) that no material uses, else one by count.
+std::string new_color(const Json& materials) {
+  std::vector<std::string> candidates;
+  for (std::string_view chip : SOIL_CHIPS)
+    if (QString::fromUtf8(chip.data(), static_cast<int>(chip.size())).toUpper() != "#E7C66B")
+      candidates.emplace_back(chip);
+  std::vector<std::string> used;
+  for (const Json& m : materials) used.push_back(base::text_or(m, "color"));
+  for (const std::string& c : candidates)
+    if (std::find(used.begin(), used.end(), c) == used.end()) return c;
+  return candidates[materials.size() % candidates.size()];
+}
+
+}  // namespace
+
+void FoundationDialog::fill_table_soilmat() {
+  const int current = t_soilmat->currentRow();
+  const Json& materials = draft.at("materials");
+  {
+    const QSignalBlocker quiet(t_soilmat);
+    t_soilmat->setRowCount(static_cast<int>(materials.size()));
+    t_soilmat->setHorizontalHeaderLabels({"No", "", "Name", "Soil Model", "Status"});
+    int r = 0;
+    for (const Json& m : materials) {
+      const bool ok = complete(m, draft);
+      auto* number = new QTableWidgetItem(QString::number(r + 1));
+      number->setTextAlignment(Qt::AlignCenter);
+      auto* chip = new QTableWidgetItem;
+      const QColor paint_color(qs(base::text_or(m, "color")));
+      if (paint_color.isValid()) chip->setBackground(paint_color);
+      auto* status = new QTableWidgetItem(ok ? "OK" : "Incomplete");
+      status->setTextAlignment(Qt::AlignCenter);
+      status->setForeground(LIGHT.color(ok ? "success" : "warning"));
+      t_soilmat->setItem(r, 0, number);
+      t_soilmat->setItem(r, 1, chip);
+      t_soilmat->setItem(r, 2, new QTableWidgetItem(qs(base::text_or(m, "name"))));
+      t_soilmat->setItem(r, 3, new QTableWidgetItem(qs(base::text_or(m, "family"))));
+      t_soilmat->setItem(r, 4, status);
+      ++r;
+    }
+  }
+  fit_table_h(t_soilmat);
+  if (current >= 0 && t_soilmat->rowCount() > 0)
+    t_soilmat->selectRow(std::min(current, t_soilmat->rowCount() - 1));
+  soilmat_preview();
+  update_soil_actions();
+}
+
+void FoundationDialog::soilmat_preview() {
+  const int r = t_soilmat->currentRow();
+  const Json& materials = draft.at("materials");
+  if (r < 0 || static_cast<std::size_t>(r) >= materials.size()) {
+    lbl_soilmat_prev->setText("Select a soil to preview its parameters.");
+    return;
+  }
+  const Json& m = materials[static_cast<std::size_t>(r)];
+  const std::string family = base::text_or(m, "family");
+  const QString weight = " " + unit_label("unit_weight");
+  const QString stress = " " + unit_label("stress");
+  const auto num = [&m](const char* key) { return qs(fmt_num(base::number_or(m, key, 0.0))); };
+  QStringList lines{"<b>" + escaped(base::text_or(m, "name")) + "</b>",
+                    escaped(family),
+                    "<br><b>Unit weights</b>",
+                    "\u03b3 unsat: " + num("gamma") + weight,
+                    "\u03b3 sat: " + num("gamma_sat") + weight,
+                    "<br><b>Model parameters</b>"};
+  if (family == "Clay" || family == "Silt") {
+    lines << "Undrained strength, top: " + num("su_top") + stress;
+    lines << "Undrained strength, bottom: " + num("su_bottom") + stress;
+  }
+  if (family == "Sand" || family == "Silt") {
+    lines << "Friction angle: " + num("phi") + "\u00b0";
+    lines << "SPT N60: " + num("n60");
+  }
+  lbl_soilmat_prev->setText(lines.join("<br>"));
+}
+
+void FoundationDialog::update_soil_actions() {
+  const bool has_row = t_soilmat->currentRow() >= 0;
+  soil_buttons.at("Edit Soil")->setEnabled(has_row);
+  soil_buttons.at("Delete Soil")->setEnabled(has_row && draft.at("materials").size() > 1);
+}
+
+void FoundationDialog::soilmat_add() {
+  const Json& materials = draft.at("materials");
+  const std::size_t n = materials.size();
+  const int i = t_soilmat->currentRow();
+  Json row;
+  if (i >= 0 && static_cast<std::size_t>(i) < n) {
+    row = materials[static_cast<std::size_t>(i)];
+  } else {
+    Json fresh = model::new_project();
+    fresh["materials"] = Json::array({model::material()});
+    row = model::convert(fresh, system)["materials"][0];
+  }
+  row["color"] = new_color(materials);
+  row["id"] = model::identifier();
+  row["name"] = "Soil " + std::to_string(n + 1);
+  auto* editor = new AxialSoilDialog(row, system, *this);
+  if (run_modal(editor) != QDialog::Accepted) return;
+  draft["materials"].push_back(editor->data);
+  fill_table_soilmat();
+  t_soilmat->selectRow(static_cast<int>(n));
+  changed();
+}
+
+void FoundationDialog::soilmat_edit() {
+  const int i = t_soilmat->currentRow();
+  const Json& materials = draft.at("materials");
+  if (i < 0 || static_cast<std::size_t>(i) >= materials.size()) return;
+  auto* editor = new AxialSoilDialog(materials[static_cast<std::size_t>(i)], system, *this);
+  if (run_modal(editor) != QDialog::Accepted) return;
+  draft["materials"][static_cast<std::size_t>(i)] = editor->data;
+  fill_table_soilmat();
+  changed();
+}
+
+void FoundationDialog::soilmat_del() {
+  const int i = t_soilmat->currentRow();
+  Json& materials = draft["materials"];
+  if (i < 0 || static_cast<std::size_t>(i) >= materials.size() || materials.size() <= 1) return;
+  const Json& m = materials[static_cast<std::size_t>(i)];
+  const std::string id = base::text_or(m, "id");
+  QStringList users;
+  int number = 0;
+  for (const Json& layer : draft.at("layers")) {
+    ++number;
+    if (base::text_or(layer, "material_id") == id) users << QString::number(number);
+  }
+  QString question = "Delete soil material \"" + qs(base::text_or(m, "name")) + "\"?";
+  if (!users.isEmpty())
+    question += "\n\nLayers using it will become UNASSIGNED: " + users.join(", ");
+  // The box shows its text as plain text already: a name that looks like
+  // markup stays literal without converting it here.
+  if (message_box::question(this, "Delete soil", question, QMessageBox::Ok | QMessageBox::Cancel) !=
+      QMessageBox::Ok)
+    return;
+  materials.erase(materials.begin() + i);
+  for (Json& layer : draft["layers"])
+    if (base::text_or(layer, "material_id") == id) layer["material_id"] = "";
+  fill_table_soilmat();
+  changed();
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,85 @@
+#include "ui/dialogs/steps/step_fields.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+Json or_null(const std::optional<double>& v) { return v ? Json(*v) : Json(); }
+
+const Json& option(const Json& draft, const char* key) {
+  static const Json none;
+  const auto options = draft.find("options");
+  if (options == draft.end() || !options->is_object()) return none;
+  const auto v = options->find(key);
+  return v == options->end() ? none : *v;
+}
+
+int size_of(const StepSize* table, std::size_t n, std::string_view key, int fallback) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (table[i].key == key) return table[i].px;
+  return fallback;
+}
+
+}  // namespace
+
+Json field(const std::string& key, const std::string& label, const std::optional<std::string>& unit,
+           std::optional<double> lo, std::optional<double> hi, const Json& further) {
+  Json f = Json::object();
+  f["key"] = key;
+  f["label"] = label;
+  f["unit"] = unit ? Json(*unit) : Json();
+  f["lo"] = or_null(lo);
+  f["hi"] = or_null(hi);
+  if (further.is_object())
+    for (const auto& [k, v] : further.items())
+      if (!f.contains(k)) f[k] = v;
+  return f;
+}
+
+Column col(const std::string& key, const std::string& title, const std::optional<std::string>& unit,
+           std::optional<double> lo, std::optional<double> hi) {
+  Column c;
+  c.attr = key;
+  c.header = title;
+  c.unit = unit.value_or("");
+  c.lo = lo;
+  c.hi = hi;
+  return c;
+}
+
+bool elevation_mode(const Json& draft) {
+  const Json& use = option(draft, "use_elevation");
+  return base::truthy(use);
+}
+
+double zero_depth(const Json& draft) {
+  if (!elevation_mode(draft)) return 0.0;
+  const Json& surface = option(draft, "surface_elevation");
+  return surface.is_number() ? surface.get<double>() : 0.0;
+}
+
+Column depth_col(const Json& draft, const std::string& title) {
+  if (elevation_mode(draft)) return col("depth", "Elevation", "length");
+  return col("depth", title, "length", 0.0);
+}
+
+std::pair<QWidget*, QVBoxLayout*> page() {
+  auto* widget = new QWidget;
+  auto* layout = new QVBoxLayout(widget);
+  layout->setContentsMargins(STEP_PAGE_MARGIN, STEP_PAGE_MARGIN, STEP_PAGE_MARGIN,
+                             STEP_PAGE_MARGIN);
+  layout->setSpacing(STEP_PAGE_SPACING);
+  return {widget, layout};
+}
+
+int step_width(std::string_view key) {
+  return size_of(STEP_WIDTHS, std::size(STEP_WIDTHS), key, STEP_DEFAULT_WIDTH);
+}
+
+int step_height(std::string_view key) {
+  return size_of(STEP_HEIGHTS, std::size(STEP_HEIGHTS), key, STEP_DEFAULT_HEIGHT);
+}
+
+}  // namespace tarvex::ui

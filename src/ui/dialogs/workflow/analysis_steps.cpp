@@ -1,0 +1,122 @@
+// The last two workflow steps: Analysis lists what stops an analysis and
+// leads to the step that fixes it, or runs it; Results hosts the results
+// view of the window's current result.
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <string>
+
+#include "engine/checks/checks.h"
+#include "model/drafts.h"
+#include "ui/dialogs/steps/steps.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/group_box.h"
+#include "ui/kit/widgets/summary_table.h"
+#include "ui/results/results_widget.h"
+#include "ui/results/results_window.h"
+#include "ui/window/main_window/main_window.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+// What the results view asks of the window, answered by the main window.
+class WindowResults final : public ResultsWindow {
+ public:
+  explicit WindowResults(MainWindow& win) : win_(win) {}
+  const Json& project() const override { return win_.project; }
+  std::optional<std::string> current_file() const override { return win_.current_file; }
+  std::shared_ptr<const Json> current_results() const override { return win_.current_results(); }
+  QDialog* dialog() const override { return win_.dialog; }
+  void run_analysis() override { run_window_analysis(win_); }
+  void show_report() override { win_.show_report(); }
+  void show_result_profile(const Json& selection) override { win_.show_result_profile(selection); }
+  QLabel* status_message() const override { return win_.status_message; }
+
+ private:
+  MainWindow& win_;
+};
+
+QLabel* plain_label(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+}  // namespace
+
+std::function<model::Findings(const Json&)>& analysis_check() {
+  static std::function<model::Findings(const Json&)> check = &engine::analysis_issues;
+  return check;
+}
+
+void run_window_analysis(MainWindow& win) { win.run_action->trigger(); }
+
+void WorkflowDialog::build_analysis() {
+  // Checked once, on the draft as opened: the page edits nothing.
+  const model::Findings findings = analysis_check()(model::convert(draft, system, false));
+  body->addWidget(plain_label("Input check"));
+  if (!findings.empty()) {
+    QList<QVariantList> rows;
+    for (const model::Finding& f : findings)
+      rows.push_back(
+          {QString::fromStdString(step_title(f.step)), QString::fromStdString(f.message)});
+    QTableWidget* list = summary_table({"Input", "Needs attention"}, rows);
+    list->setObjectName("InputCheck");
+    list->setToolTip("Double-click a row to open the corresponding input.");
+    MainWindow* window = &win;
+    connect(list, &QTableWidget::cellDoubleClicked, this, [this, window, findings](int row, int) {
+      at_slot_boundary([&] {
+        if (row < 0 || row >= static_cast<int>(findings.size())) return;
+        const std::string step = findings[static_cast<std::size_t>(row)].step;
+        reject();
+        // After this dialog has closed, so the window opens the step instead
+        // of raising this dialog.
+        QTimer::singleShot(0, window,
+                           [window, step] { at_slot_boundary([&] { window->open_step(step); }); });
+      });
+    });
+    body->addWidget(list, 1);
+  } else {
+    const QList<QVariantList> rows{{"Pile / soil / assignments", "Input complete"},
+                                   {"Active analysis options", "Input complete"},
+                                   {"Numbers and depths", "Input complete"}};
+    QTableWidget* list = summary_table({"Check", "Status"}, rows);
+    list->setObjectName("InputCheck");
+    body->addWidget(list, 1);
+  }
+
+  auto [box, layout] = group("Analysis");
+  body->addWidget(box);
+  layout->addWidget(plain_label("Axial capacity \u00b7 nonlinear t-z / Q-w analysis"));
+  auto* run = new QPushButton("Run Analysis");
+  run->setObjectName("RunAnalysis");
+  run->setEnabled(findings.empty());
+  MainWindow* window = &win;
+  connect(run, &QPushButton::clicked, this, [this, window] {
+    at_slot_boundary([&] {
+      reject();
+      QTimer::singleShot(0, window,
+                         [window] { at_slot_boundary([&] { run_window_analysis(*window); }); });
+    });
+  });
+  layout->addWidget(run);
+  layout->addWidget(
+      caption("Input complete means the form is ready. It does not establish design capacity, "
+              "settlement, or numerical validity."));
+}
+
+void WorkflowDialog::build_results() {
+  results_host_ = std::make_unique<WindowResults>(win);
+  result_widget = new ResultsWidget(*results_host_, draft, this);
+  body->addWidget(result_widget, 1);
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,163 @@
+// The Loading step: how the pile head is loaded (direction, control), the
+// load cases, and, with downdrag on, the soil-movement profile with its
+// plot. Everything edits the display draft in place.
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <string>
+
+#include "model/units.h"
+#include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/result_style/result_style.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/guide_slot.h"
+#include "ui/kit/widgets/input_table.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+std::string text_or(const Json& v, const std::string& fallback) {
+  return v.is_string() ? v.get<std::string>() : fallback;
+}
+
+QString unit_label(const std::string& system, const char* key) {
+  return QString::fromStdString(model::u(system, key));
+}
+
+}  // namespace
+
+void WorkflowDialog::build_loads() {
+  body->setContentsMargins(0, 0, 0, 0);
+  loading_tabs = new QTabWidget;
+  loading_tabs->setObjectName("loading_tabs");
+  body->addWidget(loading_tabs, 1);
+
+  auto [head_page, head] = page();
+  head->setContentsMargins(8, 8, 8, 8);
+  loading_tabs->addTab(head_page, "Pile Head");
+
+  const Json& options = draft["options"];
+  Json& loading = draft["loading"];
+  Json directions = Json::array({"Compression", "Uplift"});
+  if (text_or(options.value("mode", Json()), "") == "settlement" ||
+      text_or(loading.value("direction", Json()), "") == "Signed")
+    directions.push_back("Signed");
+  form(loading,
+       {field("direction", "Direction", std::nullopt, std::nullopt, std::nullopt,
+              Json{{"choices", directions}}),
+        field("control", "Control", std::nullopt, std::nullopt, std::nullopt,
+              Json{{"choices", Json::array({"Head load", "Tip movement"})}})},
+       head, [this] { load_changed(); });
+  head->addWidget(
+      caption("Compression / uplift use positive magnitudes. Signed mode: positive down, negative "
+              "up; Settlement only, with symmetric t-z curves (the uplift shaft factor applies to "
+              "Uplift only)."));
+
+  Column name = col("name", "Load case");
+  name.kind = "text";
+  load_table = new InputTable(
+      {name, col("load", "Head load", "force"), col("tip_movement", "Tip movement", "movement")},
+      draft["loads"],
+      [this] {
+        const Json& loads = draft["loads"];
+        const std::size_t n = loads.is_array() ? loads.size() : 0;
+        return Json{{"name", "LC " + std::to_string(n + 1)}, {"load", 0.0}, {"tip_movement", 0.0}};
+      },
+      system, [this] { changed(); }, 2, true);
+  load_table->t->verticalHeader()->show();
+  load_table->t->verticalHeader()->setToolTip("Load case number");
+
+  auto* movements = new QPushButton("Additional tip-movement profiles\u2026");
+  movements->setObjectName("EditOutputMovements");
+  connect(movements, &QPushButton::clicked, this,
+          [this] { at_slot_boundary([&] { edit_output_movements(); }); });
+  head->addWidget(movements);
+
+  load_guide = new GuideSlot("I-05", QString());
+  guides.push_back(load_guide);
+
+  loading_splitter = new QSplitter(Qt::Vertical);
+  loading_splitter->setChildrenCollapsible(false);
+  loading_splitter->setHandleWidth(7);
+  loading_splitter->setStyleSheet(
+      "QSplitter::handle:vertical {background: #DCE5EA; border: 2px solid #F4F7F9;}");
+  loading_splitter->addWidget(load_table);
+  loading_splitter->addWidget(load_guide);
+  loading_splitter->setStretchFactor(0, 1);
+  loading_splitter->setStretchFactor(1, 0);
+  loading_splitter->setSizes({200, 180});
+  loading_splitter->handle(1)->setToolTip("Drag to resize the table and illustrations.");
+  head->addWidget(loading_splitter, 1);
+
+  auto [soil_page, soil] = page();
+  soil->setContentsMargins(8, 8, 8, 8);
+  loading_tabs->addTab(soil_page, "Soil Movement");
+  const bool downdrag = options.value("downdrag", Json(false)) == Json(true);
+  loading_tabs->setTabVisible(1, downdrag);
+  loading_tabs->setTabEnabled(1, downdrag);
+  loading_tabs->setTabToolTip(1, "Enable Soil Settlement / Downdrag in Program Options.");
+
+  const bool elevations = elevation_mode(draft);
+  move_plot = make_profile_plot(
+      "Soil Movement (" + unit_label(system, "movement") + ")",
+      QString(elevations ? "Elevation" : "Depth") + " (" + unit_label(system, "length") + ")",
+      !elevations);
+  x_axis_top(move_plot);
+  auto* plot_row = new QHBoxLayout;
+  plot_row->addWidget(move_plot, 3);
+  GuideSlot* movement_guide = guide("I-06", "Positive movement is downward.", plot_row);
+  plot_row->setStretchFactor(movement_guide, 2);
+  soil->addLayout(plot_row);
+
+  // Redraws the profile in table order, then the window's model.
+  const auto update = [this] {
+    QVector<QPointF> points;
+    const Json& rows = draft["settlement"];
+    points.reserve(static_cast<int>(rows.size()));
+    for (const Json& row : rows) {
+      const Json& m = rget(row, "movement");
+      const Json& d = rget(row, "depth");
+      if (m.is_number() && d.is_number()) points.push_back({m.get<double>(), d.get<double>()});
+    }
+    SeriesList series;
+    if (!points.isEmpty()) series.push_back({QString("Soil movement"), QString(), points});
+    redraw_series(move_plot, series, true, false);
+    changed();
+  };
+  move_table = table(
+      {depth_col(draft), col("movement", "Soil Movement", "movement")}, draft["settlement"],
+      [this] {
+        return Json{{"depth", zero_depth(draft)}, {"movement", 0.0}};
+      },
+      soil, update, 2, true);
+
+  update();
+  load_changed();
+}
+
+void WorkflowDialog::load_changed() {
+  if (load_table) {
+    const Json& loading = draft["loading"];
+    const std::string direction = text_or(loading.value("direction", Json()), "");
+    const std::string control = text_or(loading.value("control", Json()), "");
+    const bool head = control == "Head load";
+    load_table->t->setColumnHidden(1, !head);
+    load_table->t->setColumnHidden(2, head);
+    load_guide->set_context(QString::fromStdString(direction + " \u00b7 " + control));
+  }
+  changed();
+}
+
+}  // namespace tarvex::ui

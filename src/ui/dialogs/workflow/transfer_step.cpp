@@ -1,0 +1,212 @@
+// The Load Transfer step: whether the shaft t-z curves and the tip Q-w curve
+// are generated from the soil or entered by hand, the automatic model, the
+// manual shaft curves by depth and the manual tip curve. The point lists are
+// edited in the curve editor on copies and land in the draft only on its OK.
+// Choosing Automatic hides a manual tab but keeps its curves.
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <string>
+
+#include "model/project.h"
+#include "ui/dialogs/curves/curve_input_dialog.h"
+#include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/input_table.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+constexpr const char* USACE_TIP =
+    "Needs Capacity + Settlement mode with USACE as the transfer basis.";
+
+Json choices(std::initializer_list<const char*> values) {
+  Json out = Json::array();
+  for (const char* v : values) out.push_back(v);
+  return out;
+}
+
+Json choice_field(const char* key, const char* label, Json values) {
+  return field(key, label, std::nullopt, std::nullopt, std::nullopt,
+               Json{{"choices", std::move(values)}});
+}
+
+QComboBox* combo_of(BoundForm* form, const char* key) {
+  return qobject_cast<QComboBox*>(form->editors.value(key));
+}
+
+// Runs a curve editor modally, hands its result to take after OK, and
+// disposes of it however it closed.
+void run_editor(CurveInputDialog* editor, const std::function<void(CurveInputDialog&)>& take) {
+  struct Dispose {
+    CurveInputDialog* d;
+    ~Dispose() { d->deleteLater(); }
+  } dispose{editor};
+  if (editor->exec() == QDialog::Accepted) take(*editor);
+}
+
+Json new_point() { return Json{{"movement", 0.0}, {"resistance", 0.0}}; }
+
+}  // namespace
+
+void WorkflowDialog::build_transfer() {
+  Json& transfer = draft["transfer"];
+  const Json& options = draft["options"];
+  const std::string mode = base::text_or(options, "mode");
+
+  BoundForm* source_form = form(
+      transfer, {choice_field("shaft_source", "Shaft t-z curves", choices({"Automatic", "Manual"})),
+                 choice_field("tip_source", "Tip Q-w curve", choices({"Automatic", "Manual"}))});
+
+  auto* tabs = new QTabWidget;
+  tabs->setObjectName("transfer_tabs");
+  body->addWidget(tabs, 1);
+  auto [auto_page, automatic] = page();
+  auto [shaft_page, shaft] = page();
+  auto [tip_page, tip] = page();
+  tabs->addTab(auto_page, "Automatic models");
+  tabs->addTab(shaft_page, "Manual shaft t-z");
+  tabs->addTab(tip_page, "Manual tip Q-w");
+
+  // Automatic models. The installation, USACE's availability and the mode
+  // note are taken once, from the project as opened.
+  if (base::text_or(options, "installation") == "Drilled shaft") {
+    auto* drilled = new QLabel("Drilled shaft \u00b7 Reese & O\u2019Neill (1987), clay / sand");
+    drilled->setTextFormat(Qt::PlainText);
+    automatic->addWidget(drilled);
+  } else {
+    if (!transfer.contains("method")) transfer["method"] = "Soil models";
+    BoundForm* model_form =
+        form(transfer,
+             {choice_field("method", "Model", choices({"Soil models", "USACE"})),
+              choice_field("clay_model", "Clay", choices({"API", "Coyle & Reese (1966)"})),
+              choice_field("sand_model", "Sand", choices({"API", "Mosher (1984)"}))},
+             automatic);
+    const bool usace_available =
+        mode == "combined" && base::text_or(draft["capacity"], "reference") == "USACE";
+    QComboBox* method = combo_of(model_form, "method");
+    const int usace = method->findText("USACE");
+    if (auto* items = qobject_cast<QStandardItemModel*>(method->model()); items && usace >= 0) {
+      // A stored USACE stays pickable, so the user may leave it and come back.
+      items->item(usace)->setEnabled(usace_available ||
+                                     base::text_or(transfer, "method") == "USACE");
+      method->setItemData(usace, usace_available ? QString() : QString(USACE_TIP), Qt::ToolTipRole);
+    }
+    const auto model_fields = [this, model_form] {
+      const bool soil_models = base::text_or(draft["transfer"], "method") != "USACE";
+      model_form->set_row_visible("clay_model", soil_models);
+      model_form->set_row_visible("sand_model", soil_models);
+    };
+    model_fields();
+    connect(method, &QComboBox::currentIndexChanged, this,
+            [model_fields] { at_slot_boundary([&] { model_fields(); }); });
+    automatic->addWidget(
+        caption("USACE needs Capacity + Settlement mode with USACE as the reference method; the "
+                "clay / sand choices then do not apply."));
+  }
+  if (mode == "combined")
+    automatic->addWidget(
+        caption("Combined mode uses the capacity reference for resistance levels."));
+  else if (mode == "settlement")
+    automatic->addWidget(
+        caption("Settlement mode uses each soil's unit shaft and tip resistance (Soil Parameters "
+                "\u2192 Axial Parameters \u2192 Transfer)."));
+  automatic->addStretch();
+
+  // Manual shaft t-z.
+  Column name = col("name", "Curve");
+  name.kind = "text";
+  Column points = col("points", "Points");
+  points.kind = "button";
+  points.text = [](int) { return std::string("Edit t-z\u2026"); };
+  points.on_click = [this](Json& curve, int index) { edit_shaft_curve(curve, index); };
+  shaft_table = table(
+      {name, depth_col(draft), points}, transfer["shaft_curves"],
+      [this] {
+        return Json{{"id", model::identifier()},
+                    {"name", "Shaft curve"},
+                    {"depth", zero_depth(draft)},
+                    {"points", Json::array()}};
+      },
+      shaft);
+  shaft->addWidget(caption("t = unit shaft friction. Curves are defined by depth below ground."));
+  shaft->addStretch();
+
+  // Manual tip Q-w.
+  auto* row = new QHBoxLayout;
+  auto* edit_tip = new QPushButton("Edit Q-w\u2026");
+  edit_tip->setObjectName("EditTipCurve");
+  connect(edit_tip, &QPushButton::clicked, this,
+          [this] { at_slot_boundary([&] { edit_tip_curve(); }); });
+  row->addWidget(edit_tip);
+  row->addStretch();
+  tip->addLayout(row);
+  tip_summary = caption(QString());
+  tip->addWidget(tip_summary);
+  update_tip_summary();
+  tip->addStretch();
+
+  const auto sources = [this, tabs] {
+    const Json& t = draft["transfer"];
+    const bool shaft_manual = base::text_or(t, "shaft_source") == "Manual";
+    const bool tip_manual = base::text_or(t, "tip_source") == "Manual";
+    tabs->setTabVisible(0, !shaft_manual || !tip_manual);
+    tabs->setTabVisible(1, shaft_manual);
+    tabs->setTabVisible(2, tip_manual);
+  };
+  sources();
+  for (const char* key : {"shaft_source", "tip_source"})
+    connect(combo_of(source_form, key), &QComboBox::currentIndexChanged, this,
+            [sources] { at_slot_boundary([&] { sources(); }); });
+
+  guide("I-04", "t-z: local shaft friction \u00b7 Q-w: total tip force");
+}
+
+void WorkflowDialog::update_tip_summary() {
+  const Json& points = draft["transfer"]["tip_points"];
+  const std::size_t n = points.is_array() ? points.size() : 0;
+  tip_summary->setText(QString::number(n) +
+                       " point(s) defined. Q is the total force at the pile tip.");
+}
+
+void WorkflowDialog::edit_shaft_curve(Json& curve, int /*index*/) {
+  const Json depth = elevation_mode(draft) ? field("depth", "Elevation", "length")
+                                           : field("depth", "Depth below ground", "length", 0.0);
+  auto* editor = new CurveInputDialog("Shaft Load-transfer Curve t-z",
+                                      {col("movement", "Movement z", "movement", 0.0),
+                                       col("resistance", "Unit Friction t", "stress", 0.0)},
+                                      curve["points"], &new_point, system, this, curve,
+                                      {field("name", "Curve name", std::nullopt, std::nullopt,
+                                             std::nullopt, Json{{"kind", "text"}}),
+                                       depth});
+  run_editor(editor, [this, &curve](CurveInputDialog& e) {
+    for (const auto& [k, v] : e.data.items()) curve[k] = v;
+    curve["points"] = e.rows;
+    shaft_table->refresh();
+    changed();
+  });
+}
+
+void WorkflowDialog::edit_tip_curve() {
+  auto* editor = new CurveInputDialog("Tip Load-transfer Curve Q-w",
+                                      {col("movement", "Tip Movement w", "movement", 0.0),
+                                       col("resistance", "Tip Force Q", "force", 0.0)},
+                                      draft["transfer"]["tip_points"], &new_point, system, this);
+  run_editor(editor, [this](CurveInputDialog& e) {
+    draft["transfer"]["tip_points"] = e.rows;
+    update_tip_summary();
+    changed();
+  });
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,367 @@
+#include "ui/dialogs/workflow/workflow_dialog.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "base/errors.h"
+#include "base/log_folder.h"
+#include "model/drafts.h"
+#include "model/validation.h"
+#include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/steps/steps.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
+#include "ui/kit/forms/section_header.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/theme/light_scheme.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/widgets/guide_slot.h"
+#include "ui/kit/widgets/input_table.h"
+#include "ui/results/results_widget.h"
+#include "ui/window/main_window/main_window.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+using BuildStep = void (WorkflowDialog::*)();
+
+// The step builders by key; each step adds its own line.
+const std::map<std::string_view, BuildStep>& step_builders() {
+  static const std::map<std::string_view, BuildStep> builders{
+      {"capacity", &WorkflowDialog::build_capacity},
+      {"analysis", &WorkflowDialog::build_analysis},
+      {"results", &WorkflowDialog::build_results},
+      {"loads", &WorkflowDialog::build_loads},
+      {"output", &WorkflowDialog::build_output},
+      {"transfer", &WorkflowDialog::build_transfer},
+      {"modifiers", &WorkflowDialog::build_modifiers},
+      {"load_test", &WorkflowDialog::build_load_test},
+  };
+  return builders;
+}
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// The grid's height fixed to its header and its rows (min_rows to max_rows
+// of them), refitted whenever rows come or go; the input step dialog's
+// panel layouts fit their tables by the same rule.
+void fit_grid_height(QTableWidget* t, int min_rows = 1, int max_rows = 14) {
+  const auto fit = [t, min_rows, max_rows] {
+    const int rows = std::clamp(t->rowCount(), min_rows, max_rows);
+    int h = rows * t->verticalHeader()->defaultSectionSize() + 2 * t->frameWidth();
+    if (!t->horizontalHeader()->isHidden()) h += t->horizontalHeader()->sizeHint().height();
+    if (t->horizontalScrollBar()->isVisible()) h += t->horizontalScrollBar()->sizeHint().height();
+    t->setMinimumHeight(h);
+    t->setMaximumHeight(h);
+    t->setSizePolicy(t->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    int w = 2 * t->frameWidth();
+    if (!t->verticalHeader()->isHidden()) w += t->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < t->columnCount(); ++c)
+      if (!t->isColumnHidden(c)) w += t->columnWidth(c);
+    t->setMinimumWidth(std::max(t->minimumWidth(), w));
+  };
+  fit();
+  QTimer::singleShot(0, t, fit);
+  if (t->property("_autofit_wired").toBool()) return;
+  t->setProperty("_autofit_wired", true);
+  QObject::connect(t->model(), &QAbstractItemModel::rowsInserted, t, fit);
+  QObject::connect(t->model(), &QAbstractItemModel::rowsRemoved, t, fit);
+}
+
+const Json& member_or_null(const Json& doc, const std::string& k) {
+  static const Json none;
+  const auto it = doc.find(k);
+  return it == doc.end() ? none : *it;
+}
+
+// Whether a top-level block of the window's project changed since opening
+// and the converted draft does not hold it equally (an outside edit OK would
+// silently undo).
+bool changed_outside(const Json& now, const Json& opened, const Json& converted) {
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : now.items()) keys.push_back(k);
+  for (const auto& [k, v] : opened.items())
+    if (!now.contains(k)) keys.push_back(k);
+  for (const std::string& k : keys) {
+    const Json& current = member_or_null(now, k);
+    if (base::value_equals(current, member_or_null(opened, k))) continue;
+    if (!base::value_equals(member_or_null(converted, k), current)) return true;
+  }
+  return false;
+}
+
+bool owns(const QWidget* dialog, const QWidget* w) { return w->window() == dialog; }
+
+// The descendants of a type, in child order. The form and table classes have
+// no meta-object of their own, so Qt's typed search cannot tell them apart.
+template <class T>
+std::vector<T*> descendants(const QWidget& parent) {
+  std::vector<T*> out;
+  for (QWidget* w : parent.findChildren<QWidget*>())
+    if (auto* t = dynamic_cast<T*>(w)) out.push_back(t);
+  return out;
+}
+
+}  // namespace
+
+std::string settings_path() {
+  const std::filesystem::path logs(base::find_log_folder().path);
+  return (logs.parent_path() / SETTINGS_FILE).native();
+}
+
+std::map<std::string, WorkflowDialog::Builder>& WorkflowDialog::extra_builders() {
+  static std::map<std::string, Builder> extra;
+  return extra;
+}
+
+bool WorkflowDialog::has_builder(std::string_view key) {
+  return extra_builders().count(std::string(key)) || step_builders().count(key);
+}
+
+WorkflowDialog::WorkflowDialog(MainWindow& window, const std::string& step)
+    : QDialog(&window), win(window), key(step) {
+  const auto extra = extra_builders().find(key);
+  const auto own = step_builders().find(key);
+  if (extra == extra_builders().end() && own == step_builders().end())
+    throw LookupError("The workflow step dialog has no builder build_" + key + ".");
+  setObjectName("DialogBody");
+  const Json& units = win.project.at("options").at("units");
+  system = units.is_string() ? units.get<std::string>() : "SI";
+  draft = model::convert(win.project, system);
+  initial_display = draft;
+  opened_project = win.project;
+
+  view_transform = win.view->transform();
+  view_center = win.view->mapToScene(win.view->viewport()->rect().center());
+  fit_pending_before = win.host.fit_pending;
+
+  const QString title = qs(step_title(key));
+  setWindowTitle(title);
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setWindowModality(Qt::WindowModal);
+  setSizeGripEnabled(true);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(STEP_OUTER_MARGIN, STEP_OUTER_MARGIN, STEP_OUTER_MARGIN,
+                            STEP_OUTER_MARGIN);
+  outer->setSpacing(STEP_OUTER_SPACING);
+
+  panel = new QWidget;
+  panel->setObjectName("StepPanel");
+  auto* panel_layout = new QVBoxLayout(panel);
+  panel_layout->setContentsMargins(0, 0, 0, 0);
+  panel_layout->setSpacing(STEP_PANEL_SPACING);
+  panel_layout->addWidget(section_header(title));
+  auto* content = new QWidget;
+  body = new QVBoxLayout(content);
+  body->setContentsMargins(STEP_BODY_MARGINS[0], STEP_BODY_MARGINS[1], STEP_BODY_MARGINS[2],
+                           STEP_BODY_MARGINS[3]);
+  body->setSpacing(STEP_BODY_SPACING);
+  panel_layout->addWidget(content, 1);
+  body_scroll = scroll_body(panel);
+  outer->addWidget(body_scroll, 1);
+
+  if (extra != extra_builders().end()) extra->second(*this);
+  else (this->*(own->second))();
+
+  error = new QLabel;
+  error->setObjectName("ErrorText");
+  error->setWordWrap(true);
+  error->setTextFormat(Qt::PlainText);
+  outer->addWidget(error);
+
+  auto* footer = new QHBoxLayout;
+  if (!guides.empty()) {
+    // Reading only: opening a dialog never writes the setting.
+    settings_ =
+        std::make_unique<QSettings>(QString::fromStdString(settings_path()), QSettings::IniFormat);
+    const bool shown =
+        settings_->value(GUIDE_SETTING, "true").toString().toLower() != QLatin1String("false");
+    guide_check = new QCheckBox(GUIDE_CHECK_TEXT);
+    guide_check->setChecked(shown);
+    for (QWidget* g : guides) g->setVisible(shown);
+    connect(guide_check, &QCheckBox::toggled, this,
+            [this](bool on) { at_slot_boundary([&] { remember(on); }); });
+    footer->addWidget(guide_check);
+  }
+  footer->addStretch();
+  buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::accepted, this, &WorkflowDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &WorkflowDialog::reject);
+  footer->addWidget(buttons);
+  outer->addLayout(footer);
+
+  resize(step_width(key), step_height(key));
+}
+
+WorkflowDialog::~WorkflowDialog() {
+  // The results view refers to the host this dialog owns.
+  delete result_widget;
+}
+
+void WorkflowDialog::remember(bool on) {
+  for (QWidget* g : guides) g->setVisible(on);
+  const std::string path = settings_path();
+  // A new settings file is private to the user from its first byte; the
+  // settings writer keeps the mode of the file it replaces.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) ::close(fd);
+  settings_->setValue(GUIDE_SETTING, on ? "true" : "false");
+  settings_->sync();
+  ::chmod(path.c_str(), 0600);
+}
+
+void WorkflowDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  white_title_bar(this);
+  QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog_to_contents(this); }); });
+  if (const QScreen* s = screen()) {
+    const QSize free = s->availableGeometry().size();
+    resize(std::min(width(), free.width() - 40), std::min(height(), free.height() - 60));
+  }
+  QTimer::singleShot(0, this, [this] {
+    // 75 px unless the styled text needs more ("Cancel" with its icon does).
+    for (QAbstractButton* b : buttons->buttons())
+      b->setFixedWidth(std::max(STEP_BUTTON_WIDTH, b->sizeHint().width()));
+  });
+  if (loading_splitter && !guide_sized) {
+    guide_sized = true;
+    QTimer::singleShot(0, this, [this] {
+      const int h = loading_splitter->height();
+      loading_splitter->setSizes({std::max(100, h - 180), 180});
+    });
+  }
+}
+
+void WorkflowDialog::changed() {
+  if (decided) return;
+  // Only an existing _blank is written: a key inserted at the top would move
+  // the blocks the forms and tables are bound to.
+  if (draft.contains("_blank") && !base::value_equals(draft, initial_display))
+    draft["_blank"] = false;
+  win.draw_project(model::convert(draft, system, false), false);
+}
+
+BoundForm* WorkflowDialog::form(Json& data, std::vector<Json> fields, QBoxLayout* layout,
+                                std::function<void()> on_change) {
+  if (!on_change) on_change = [this] { changed(); };
+  auto* f = new BoundForm(data, std::move(fields), system, std::move(on_change));
+  (layout ? layout : body)->addWidget(f);
+  return f;
+}
+
+InputTable* WorkflowDialog::table(std::vector<Column> columns, Json& rows, RowFactory factory,
+                                  QBoxLayout* layout, Callback on_change, int min_rows,
+                                  bool stretch_rows) {
+  if (!on_change) on_change = [this] { changed(); };
+  auto* t = new InputTable(std::move(columns), rows, std::move(factory), system,
+                           std::move(on_change), min_rows, stretch_rows);
+  if (!stretch_rows) fit_grid_height(t->t);
+  (layout ? layout : body)->addWidget(t, stretch_rows ? 1 : 0);
+  return t;
+}
+
+GuideSlot* WorkflowDialog::guide(const QString& code, const QString& text, QBoxLayout* layout) {
+  auto* g = new GuideSlot(code, text);
+  guides.push_back(g);
+  (layout ? layout : body)->addWidget(g);
+  return g;
+}
+
+void WorkflowDialog::accept() {
+  at_slot_boundary([&] { accept_step(); });
+}
+
+void WorkflowDialog::accept_step() {
+  if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+    focus->clearFocus();
+
+  bool inputs_valid = true;
+  for (BoundForm* f : descendants<BoundForm>(*this))
+    if (owns(this, f) && !f->valid()) {
+      inputs_valid = false;
+      break;
+    }
+  if (inputs_valid)
+    for (InputTable* t : descendants<InputTable>(*this))
+      // A disabled table is not read, as forms skip disabled inputs.
+      if (owns(this, t) && t->isEnabled() && !t->valid()) {
+        inputs_valid = false;
+        break;
+      }
+  if (!inputs_valid) {
+    error->setText(INVALID_INPUT_TEXT);
+    return;
+  }
+
+  if (base::value_equals(draft, initial_display)) {
+    decided = true;
+    QDialog::accept();
+    return;
+  }
+
+  const Json project = model::canonical_draft(draft, system, win.project);
+  if (changed_outside(win.project, opened_project, project)) {
+    error->setText(CHANGED_OUTSIDE_TEXT);
+    return;
+  }
+
+  std::vector<std::string> own;
+  for (const model::Finding& f : model::validate(project)) {
+    if (f.message.rfind("Non-finite", 0) == 0) own.push_back(NON_FINITE_TEXT);
+    else if (f.step == key || (key == "loads" && f.step == "settlement")) own.push_back(f.message);
+  }
+  if (!own.empty() && key != "analysis" && key != "results") {
+    error->setText(QString::fromStdString(own.front()));
+    return;
+  }
+
+  decided = true;
+  win.apply_project(project);
+  QDialog::accept();
+}
+
+void WorkflowDialog::reject() {
+  at_slot_boundary([&] { reject_step(); });
+}
+
+void WorkflowDialog::reject_step() {
+  decided = true;
+  try {
+    win.draw_project(win.project, false);
+    win.view->setTransform(view_transform);
+    win.view->centerOn(view_center);
+    win.host.fit_pending = fit_pending_before;
+  } catch (...) {
+    // The dialog closes whatever the drawing did; the failure is still reported.
+    QDialog::reject();
+    throw;
+  }
+  QDialog::reject();
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,240 @@
+// The overlay of the canvas view: rulers, ruler corner, origin marker and
+// the hover read-out, painted in viewport pixels over the scene.
+#include "ui/drawing/canvas/canvas_overlay.h"
+
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/common/numbers.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+constexpr double kRulerTarget = 8;  // wanted major intervals across a ruler
+// Ticks this far past the viewport's far edge are left out: their labels (at
+// most 34 px either side of the tick) can no longer reach into view.
+constexpr double kFarSide = 40;
+
+// Top ruler label box: 68 wide, centered on its tick, RULER_TOP - 5 high.
+constexpr int kTopLabelHalf = 34;
+// Left ruler label box: from x 0, RULER_LEFT - 11 wide, 14 high, centered on its
+// tick, so it ends 2 px before a major tick starts.
+constexpr int kLeftLabelHalfHeight = 7;
+
+// Origin marker, in pixels: arrow shaft, head length and head half-width.
+constexpr double kShaft = 30.0;
+constexpr double kHead = 7.0;
+constexpr double kHeadHalf = 2.5;
+constexpr double kCircle = 4.0;
+const char* const kXColor = "#C0392B";
+const char* const kYColor = "#1E8449";
+const char* const kCircleColor = "#3A4750";
+
+// Read-out offsets from the pointer, and the inset it keeps from the edges.
+constexpr double kReadoutRight = 14;
+constexpr double kReadoutAbove = 8;
+constexpr double kReadoutBelow = 16;
+constexpr double kReadoutInset = 2;
+
+}  // namespace
+
+int whole_pixel(double v) {
+  if (!std::isfinite(v)) return 0;
+  return int(std::clamp(v, -1e9, 1e9));
+}
+
+int nearest_pixel(double v) { return std::isfinite(v) ? qRound(std::clamp(v, -1e9, 1e9)) : 0; }
+
+QPoint nearest_pixel(const QPointF& p) {
+  return QPoint(nearest_pixel(p.x()), nearest_pixel(p.y()));
+}
+
+double CanvasView::nice_step(double rng, double target) {
+  if (!(rng > 0)) return 1.0;
+  const double raw = rng / target;
+  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double mlt : {1.0, 2.0, 5.0, 10.0}) {
+    if (raw <= mlt * mag) return mlt * mag;  // a tie takes the smaller multiple
+  }
+  return 10.0 * mag;  // only through rounding of the logarithm
+}
+
+QString CanvasView::fmt_ruler(double v, double step) {
+  const bool whole = std::isfinite(step) && step >= 1.0 && std::floor(step) == step;
+  return QString::fromStdString(whole ? fmt_num(v) : fmt_num(v, ".2f"));
+}
+
+RulerTicks ruler_ticks(double lo, double hi, const std::function<double(double)>& pos_of,
+                       double from, double to) {
+  RulerTicks out;
+  out.step = CanvasView::nice_step(hi - lo, kRulerTarget);
+  const double minor = out.step / MINORS_PER_MAJOR;
+  // Each value is a product, never a running sum, so k = 0 reads exactly 0.
+  // Where k passes 2^53 a counting loop would never end, hence the cap.
+  const double k0 = std::floor(lo / minor);
+  const double count = std::ceil(hi / minor) - k0 + 1;
+  if (!(count >= 1 && count <= MAX_RULER_TICKS)) return out;
+  out.ticks.reserve(std::size_t(count));
+  for (int i = 0; i < int(count); ++i) {
+    const double k = k0 + i;
+    const double value = k * minor;
+    const double pos = pos_of(value);
+    if (!(pos >= from && pos < to)) continue;
+    const bool major = std::fmod(k, MINORS_PER_MAJOR) == 0.0;
+    out.ticks.push_back({value, nearest_pixel(pos), major,
+                         major ? CanvasView::fmt_ruler(value, out.step) : QString()});
+  }
+  return out;
+}
+
+std::optional<QPoint> origin_marker_at(const QPointF& origin, const QSize& viewport) {
+  const double x = origin.x(), y = origin.y();
+  const bool near = x >= -MARKER_MARGIN && x <= viewport.width() + MARKER_MARGIN &&
+                    y >= -MARKER_MARGIN && y <= viewport.height() + MARKER_MARGIN;
+  if (!near) return std::nullopt;
+  return nearest_pixel(origin);
+}
+
+QPoint readout_position(const QPointF& pointer, const QSize& label, const QSize& viewport) {
+  const double w = label.width(), h = label.height();
+  const double vw = viewport.width(), vh = viewport.height();
+  double x = pointer.x() + kReadoutRight;
+  double y = pointer.y() - h - kReadoutAbove;
+  if (x + w > vw) x = pointer.x() - w - kReadoutRight;
+  if (x < 0) x = kReadoutInset;
+  if (y < 0) y = pointer.y() + kReadoutBelow;
+  if (y + h > vh) y = std::max(kReadoutInset, vh - h - kReadoutInset);
+  return QPoint(whole_pixel(x), whole_pixel(y));
+}
+
+std::optional<CanvasView::ElevRuler> CanvasView::overlay_ruler() const {
+  if (!elev_ruler_ || lock_fit_ || !finite_view()) return std::nullopt;
+  const ElevRuler r = *elev_ruler_;
+  if (!std::isfinite(r.elev0) || !std::isfinite(r.ppm) || !(r.ppm > 0)) return std::nullopt;
+  return r;
+}
+
+RulerTicks CanvasView::top_ruler_ticks(const ElevRuler& ruler) const {
+  const int w = viewport()->width();
+  const double xl = mapToScene(QPoint(RULER_LEFT, RULER_TOP)).x() / ruler.ppm;
+  const double xr = mapToScene(QPoint(w, RULER_TOP)).x() / ruler.ppm;
+  const QTransform to_view = viewportTransform();
+  return ruler_ticks(
+      std::min(xl, xr), std::max(xl, xr),
+      [&](double v) { return to_view.map(QPointF(v * ruler.ppm, 0.0)).x(); }, RULER_LEFT,
+      w + kFarSide);
+}
+
+RulerTicks CanvasView::left_ruler_ticks(const ElevRuler& ruler) const {
+  const int h = viewport()->height();
+  const double e_top = ruler.elev0 - mapToScene(QPoint(RULER_LEFT, RULER_TOP)).y() / ruler.ppm;
+  const double e_bot = ruler.elev0 - mapToScene(QPoint(RULER_LEFT, h)).y() / ruler.ppm;
+  const QTransform to_view = viewportTransform();
+  return ruler_ticks(
+      std::min(e_top, e_bot), std::max(e_top, e_bot),
+      [&](double v) { return to_view.map(QPointF(0.0, (ruler.elev0 - v) * ruler.ppm)).y(); },
+      RULER_TOP, h + kFarSide);
+}
+
+std::optional<QPoint> CanvasView::origin_marker(const ElevRuler& ruler) const {
+  return origin_marker_at(viewportTransform().map(QPointF(0.0, ruler.elev0 * ruler.ppm)),
+                          viewport()->size());
+}
+
+void CanvasView::draw_origin_marker(QPainter& p, double elev0, double ppm) const {
+  const std::optional<QPoint> at = origin_marker({elev0, ppm});
+  if (!at) return;
+  const double ox = at->x(), oy = at->y();
+  p.setRenderHint(QPainter::Antialiasing, true);
+
+  const QColor x_color(kXColor), y_color(kYColor);
+  p.setPen(QPen(x_color, 1.6));
+  p.drawLine(QPointF(ox, oy), QPointF(ox + kShaft, oy));
+  p.setPen(Qt::NoPen);
+  p.setBrush(x_color);
+  p.drawPolygon(QPolygonF({QPointF(ox + kShaft + kHead, oy), QPointF(ox + kShaft, oy - kHeadHalf),
+                           QPointF(ox + kShaft, oy + kHeadHalf)}));
+
+  p.setPen(QPen(y_color, 1.6));  // pointing up the screen
+  p.drawLine(QPointF(ox, oy), QPointF(ox, oy - kShaft));
+  p.setPen(Qt::NoPen);
+  p.setBrush(y_color);
+  p.drawPolygon(QPolygonF({QPointF(ox, oy - kShaft - kHead), QPointF(ox - kHeadHalf, oy - kShaft),
+                           QPointF(ox + kHeadHalf, oy - kShaft)}));
+
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(kCircleColor), 1.3));
+  p.drawEllipse(QPointF(ox, oy), kCircle, kCircle);
+
+  QFont bold = axis_font();
+  bold.setBold(true);
+  p.setFont(bold);
+  p.setPen(x_color);
+  p.drawText(QPointF(ox + 28, oy + 14), QStringLiteral("X"));
+  p.setPen(y_color);
+  p.drawText(QPointF(ox - 14, oy - 26), QStringLiteral("Y"));
+}
+
+void CanvasView::paintEvent(QPaintEvent* event) {
+  QGraphicsView::paintEvent(event);
+  const std::optional<ElevRuler> ruler = overlay_ruler();
+  if (!ruler) return;
+
+  const int w = viewport()->width(), h = viewport()->height();
+  QPainter p(viewport());
+  draw_origin_marker(p, ruler->elev0, ruler->ppm);  // the strips then cover what lies under them
+
+  p.fillRect(QRect(0, 0, w, RULER_TOP), ruler_bg);
+  p.fillRect(QRect(0, 0, RULER_LEFT, h), ruler_bg);
+  const QPen line(ruler_line, 1);
+  const QPen text(ruler_text, 1);
+  p.setPen(line);
+  p.drawLine(0, RULER_TOP, w, RULER_TOP);
+  p.drawLine(RULER_LEFT, 0, RULER_LEFT, h);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setFont(axis_font());
+
+  for (const RulerTick& t : top_ruler_ticks(*ruler).ticks) {
+    p.setPen(line);
+    p.drawLine(t.pos, RULER_TOP - (t.major ? MAJOR_TICK : MINOR_TICK), t.pos, RULER_TOP);
+    if (!t.major) continue;
+    p.setPen(text);
+    p.drawText(QRect(t.pos - kTopLabelHalf, 0, 2 * kTopLabelHalf, RULER_TOP - 5),
+               Qt::AlignHCenter | Qt::AlignVCenter, t.label);
+  }
+  for (const RulerTick& t : left_ruler_ticks(*ruler).ticks) {
+    p.setPen(line);
+    p.drawLine(RULER_LEFT - (t.major ? MAJOR_TICK : MINOR_TICK), t.pos, RULER_LEFT, t.pos);
+    if (!t.major) continue;  // labels stay horizontal
+    p.setPen(text);
+    p.drawText(QRect(0, t.pos - kLeftLabelHalfHeight, RULER_LEFT - 11, 2 * kLeftLabelHalfHeight),
+               Qt::AlignRight | Qt::AlignVCenter, t.label);
+  }
+
+  // Corner: covers labels that ran into it, then the unit label.
+  p.fillRect(QRect(0, 0, RULER_LEFT, RULER_TOP), ruler_bg);
+  p.setPen(line);
+  p.drawLine(0, RULER_TOP, RULER_LEFT, RULER_TOP);
+  p.drawLine(RULER_LEFT, 0, RULER_LEFT, RULER_TOP);
+  p.setPen(text);
+  p.drawText(QRect(0, 0, RULER_LEFT - 4, RULER_TOP), Qt::AlignRight | Qt::AlignVCenter, ruler_unit);
+}
+
+void CanvasView::show_readout(const QString& text, const QPointF& view_pos) {
+  readout_->setText(text);
+  readout_->adjustSize();
+  readout_->move(readout_position(view_pos, readout_->size(), viewport()->size()));
+  readout_->show();
+  readout_->raise();
+}
+
+void CanvasView::hide_readout() { readout_->hide(); }
+
+}  // namespace tarvex::ui

@@ -1,0 +1,140 @@
+#include "ui/drawing/canvas_results/result_profile.h"
+
+#include <QGraphicsEllipseItem>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QPainterPath>
+#include <QPen>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/errors.h"
+#include "ui/drawing/canvas_details/canvas_details.h"
+#include "ui/kit/common/look.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+using base::Json;
+
+constexpr std::string_view kBaselineColor = "#78828A";
+constexpr double kBaselineWidth = 0.8;
+constexpr double kGlowWidth = 6.0;
+constexpr int kGlowAlpha = 46;
+constexpr double kCurveWidth = 1.6;
+constexpr double kMarkerDiameter = 5.0;
+constexpr double kPathZ = 40.0;
+constexpr double kMarkerZ = 41.0;
+// Markers per series: every point below 36, else every k-th, k = n / 18.
+constexpr std::size_t kMarkerSpread = 18;
+
+// The two members of a pair; TypeError naming what for anything else.
+const Json& first_of(const Json& pair, const char* what) {
+  if (!pair.is_array() || pair.size() != 2)
+    throw TypeError(std::string("A result profile ") + what + " must be a pair.");
+  return pair[0];
+}
+
+double number_of(const Json& v, const char* what) {
+  if (!v.is_number())
+    throw TypeError(std::string("A result profile ") + what + " must be a number.");
+  return v.get<double>();
+}
+
+struct Point {
+  double distance, value;
+};
+
+std::vector<Point> points_of(const Json& series) {
+  first_of(series, "series");
+  const Json& points = series[1];
+  if (!points.is_array()) throw TypeError("The points of a result profile series must be a list.");
+  std::vector<Point> out;
+  out.reserve(points.size());
+  for (const Json& p : points) {
+    first_of(p, "point");
+    out.push_back({number_of(p[0], "distance"), number_of(p[1], "value")});
+  }
+  return out;
+}
+
+QGraphicsPathItem* add_path(QGraphicsScene& scene, const std::vector<QPointF>& points,
+                            const QColor& color, double width, const QString& tag) {
+  QPainterPath path;
+  path.moveTo(points.front());
+  for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i]);
+  QPen pen(color, width);
+  pen.setCosmetic(true);
+  if (tag == u"baseline") pen.setStyle(Qt::DotLine);
+  // Set after construction: the constructor would drop a path of one point.
+  auto* item = new QGraphicsPathItem;
+  item->setPath(path);
+  item->setPen(pen);
+  item->setBrush(Qt::NoBrush);
+  scene.addItem(item);
+  item->setData(RESULT_TAG, tag);
+  item->setZValue(kPathZ);
+  return not_clickable(item);
+}
+
+}  // namespace
+
+void draw_profile(QGraphicsScene& scene, const Json& selection, const ProjectPoint& project_point,
+                  double width, double length) {
+  if (selection.is_null() || selection.empty()) return;
+  if (!selection.is_object()) throw TypeError("A result profile must be a mapping.");
+  const Json* series = base::find_member(selection, "series");
+  if (!series) throw LookupError("The result profile has no series.");
+  if (!series->is_array()) throw TypeError("The series of a result profile must be a list.");
+  if (series->empty()) return;
+
+  // Read every series first, so that a malformed one adds nothing at all.
+  std::vector<std::vector<Point>> all;
+  all.reserve(series->size());
+  double peak = 0.0;
+  for (const Json& one : *series) {
+    all.push_back(points_of(one));
+    // A non-finite value is left out: infinity would flatten every curve and
+    // NaN leave every offset without a number.
+    for (const Point& p : all.back())
+      if (std::isfinite(p.value)) peak = std::max(peak, std::fabs(p.value));
+  }
+  const double scale = peak != 0.0 ? width / peak : 0.0;
+
+  add_path(scene, {project_point(0.0, 0.0), project_point(length, 0.0)}, to_qcolor(kBaselineColor),
+           kBaselineWidth, QStringLiteral("baseline"));
+
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const QColor color = to_qcolor(series_color(i));
+    std::vector<QPointF> drawn;
+    drawn.reserve(all[i].size());
+    for (const Point& p : all[i])
+      if (std::isfinite(p.distance) && std::isfinite(p.value))
+        drawn.push_back(project_point(p.distance, p.value * scale));
+    if (drawn.empty()) continue;  // its colour is used up all the same
+
+    QColor glow = color;
+    glow.setAlpha(kGlowAlpha);
+    add_path(scene, drawn, glow, kGlowWidth, QStringLiteral("glow"));
+    add_path(scene, drawn, color, kCurveWidth, QStringLiteral("curve"))
+        ->setData(RESULT_TAG + 1, QVariant::fromValue((*series)[i]));
+
+    const std::size_t step = std::max<std::size_t>(1, drawn.size() / kMarkerSpread);
+    for (std::size_t k = 0; k < drawn.size(); k += step) {
+      const double r = kMarkerDiameter / 2;
+      QGraphicsEllipseItem* marker = scene.addEllipse(
+          QRectF(-r, -r, kMarkerDiameter, kMarkerDiameter), QPen(color), QBrush(QColor("white")));
+      marker->setPos(drawn[k]);
+      marker->setFlag(IGNORE_TF);
+      marker->setZValue(kMarkerZ);
+      marker->setData(RESULT_TAG, QStringLiteral("marker"));
+      not_clickable(marker);
+    }
+  }
+}
+
+}  // namespace tarvex::ui

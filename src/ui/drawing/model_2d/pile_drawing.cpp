@@ -1,0 +1,251 @@
+// The pile half of the 2-D model drawing: section bodies with taper and
+// joints, the tip of a pipe pile, the axis, the load arrow and the result
+// profile.
+#include <QBrush>
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QPen>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "ui/drawing/canvas_details/canvas_details.h"
+#include "ui/drawing/canvas_materials/drawing_colors.h"
+#include "ui/drawing/canvas_materials/load_arrow_glyph.h"
+#include "ui/drawing/canvas_results/result_profile.h"
+#include "ui/drawing/canvas_rules/drawing_rules.h"
+#include "ui/drawing/model_2d/model_canvas.h"
+#include "ui/drawing/model_2d/model_frame.h"
+#include "ui/drawing/model_2d/project_fields.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/widgets/plain_tip.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+using base::Json;
+namespace f = model_fields;
+
+// Widths, scene px.
+constexpr double kSlenderWidth = 10.0;  // the widest section is drawn at least this wide
+constexpr double kMinWidth = 2.5;       // floor of every other section
+constexpr double kPlainWidth = 12.0;    // a section without a width ("User defined")
+constexpr double kMinTaperEnd = 2.0;    // floor of a taper's lower end
+// Pens, screen px.
+constexpr double kOutlineWidth = 0.9;
+constexpr double kJointWidth = 0.8;
+constexpr double kPlateWidth = 2.6;
+constexpr double kAxisWidth = 0.65;
+// Tip glyphs, scene px.
+constexpr double kPlateOverhang = 1.5;
+constexpr double kWallShare = 0.4;  // drawn wall at most this share of the half width
+constexpr double kMinWall = 1.0;
+constexpr double kMinPlug = 6.0, kMaxPlug = 14.0;
+constexpr std::string_view kEmptyPipe = "#FFFFFF";
+constexpr std::string_view kSoilPlug = "#B89B6A";
+constexpr double kTipLabelGap = 5.0, kTipLabelDrop = 2.0;
+// The axis stops short of the head and of the tip.
+constexpr double kAxisInset = 3.0;
+// Load arrow: 54 px long, ending 8 px above its level; beside the tip it
+// stands the largest drawn width plus 12 px off the axis.
+constexpr double kArrowFar = 62.0, kArrowNear = 8.0;
+constexpr double kArrowBeside = 12.0;
+// Largest absolute profile value, scene px from the axis.
+constexpr double kProfileWidth = 72.0;
+
+// One row of the sections table as drawn, stored units.
+struct Section {
+  QString shape;
+  QString name;
+  double length, diameter, width, wall, diameter_bottom;
+};
+
+std::vector<Section> read_sections(const Json& p) {
+  std::vector<Section> out;
+  for (const Json& row : f::table(p, "sections", "the project")) {
+    const Json* bottom = row.is_object() ? base::find_member(row, "diameter_bottom") : nullptr;
+    out.push_back(
+        {f::text(row, "shape", "a pile section"), f::text(row, "name", "a pile section"),
+         f::number(row, "length", "a pile section"), f::number(row, "diameter", "a pile section"),
+         f::number(row, "width", "a pile section"), f::number(row, "wall", "a pile section"),
+         bottom ? f::number(row, "diameter_bottom", "a pile section") : 0.0});
+  }
+  return out;
+}
+
+bool is_round(const Section& s) { return s.shape == "Circular" || s.shape == "Pipe"; }
+
+// Width in m before the drawing's magnification: none for "User defined",
+// the larger side of a rectangle or H section, the diameter otherwise.
+double raw_width(const Section& s) {
+  if (s.shape == "User defined") return 0.0;
+  if (s.shape == "Rectangular" || s.shape == "H section") return std::max(s.diameter, s.width);
+  return s.diameter;
+}
+
+struct Widths {
+  std::vector<double> drawn;  // one per row, skipped rows included
+  double boost = 1.0;         // common magnification of a slender pile
+};
+
+// Every section magnified alike so the widest is at least 10 px; then a
+// floor of 2.5 px, and 12 px for a section without a width.
+Widths drawn_widths(const std::vector<Section>& sections, double px) {
+  Widths w;
+  double largest = 0.0;
+  for (const Section& s : sections) largest = std::max(largest, raw_width(s) * px);
+  if (largest > 0.0) w.boost = std::max(1.0, kSlenderWidth / largest);
+  for (const Section& s : sections) {
+    const double raw = raw_width(s) * px;
+    w.drawn.push_back(raw > 0.0 ? std::max(kMinWidth, raw * w.boost) : kPlainWidth);
+  }
+  return w;
+}
+
+// The lowest drawn section, as its tip glyph needs it.
+struct TipEnd {
+  double width;  // drawn width at its lower end
+  double wall;   // wall thickness, scene px, magnified like the width
+  QString shape;
+};
+
+struct PileEnd {
+  double tip_y = 0.0;  // y of the pile tip; 0 when no section was drawn
+  std::optional<TipEnd> tip;
+};
+
+PileEnd draw_sections(QGraphicsScene& scene, const std::vector<Section>& sections,
+                      const Widths& widths, double pile_x, double px) {
+  const QPen outline = cosmetic_pen(to_qcolor(PILE_EDGE), kOutlineWidth);
+  PileEnd end;
+  double& top = end.tip_y;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const Section& s = sections[i];
+    const double w = widths.drawn[i];
+    const double bottom = top + s.length * px;
+    // A length of 0 or less draws nothing; the next row starts here.
+    if (!(bottom > top)) continue;
+
+    const bool metallic = s.shape == "Pipe" || s.shape == "H section";
+    const QBrush brush = pile_brush(pile_x - w / 2, pile_x + w / 2, metallic);
+    const double lower_diameter = is_round(s) ? s.diameter_bottom : 0.0;
+    double low = w;
+    QAbstractGraphicsShapeItem* body = nullptr;
+    const int index = static_cast<int>(i);
+    if (lower_diameter > 0.0 && s.diameter > 0.0) {
+      // The true ratio of the diameters, widening too; only the 2 px floor.
+      low = std::max(kMinTaperEnd, w * lower_diameter / s.diameter);
+      auto* poly = new SectionPoly(
+          QPolygonF({QPointF(pile_x - w / 2, top), QPointF(pile_x + w / 2, top),
+                     QPointF(pile_x + low / 2, bottom), QPointF(pile_x - low / 2, bottom)}));
+      poly->highlight(index, brush, outline);
+      body = poly;
+    } else {
+      auto* rect = new SectionRect(QRectF(pile_x - w / 2, top, w, bottom - top));
+      rect->highlight(index, brush, outline);
+      body = rect;
+    }
+    body->setPen(outline);
+    body->setBrush(brush);
+    body->setData(0, "sections");
+    body->setData(1, index);
+    body->setToolTip(plain_tip(s.name + " (double-click to edit)"));
+    scene.addItem(body);
+
+    // By row index: a row after skipped ones still gets its joint, at the
+    // head when row 0 was skipped. As wide as the lower section.
+    if (i != 0)
+      not_clickable(scene.addLine(pile_x - w / 2, top, pile_x + w / 2, top,
+                                  cosmetic_pen(to_qcolor(PILE_EDGE), kJointWidth)));
+
+    end.tip = TipEnd{low, s.wall * px * widths.boost, s.shape};
+    top = bottom;
+  }
+  return end;
+}
+
+// The closed plate or the open end of a pipe pile, and its condition
+// written beside the tip. Other shapes get neither.
+void draw_pipe_tip(QGraphicsScene& scene, const Json& p, const PileEnd& end, double pile_x) {
+  if (!(end.tip_y > 0.0) || !end.tip || end.tip->shape != "Pipe") return;
+  const Json& pile = f::member(p, "pile", "the project");
+  const QString tip_condition = base::find_member(pile, "tip")
+                                    ? f::text(pile, "tip", "the pile block")
+                                    : QStringLiteral("Closed end");
+  const double top = end.tip_y;
+  const double half = end.tip->width / 2;
+
+  QGraphicsItem* glyph = nullptr;
+  if (tip_condition == "Closed end") {
+    glyph = scene.addLine(pile_x - half - kPlateOverhang, top, pile_x + half + kPlateOverhang, top,
+                          cosmetic_pen(to_qcolor(PILE_EDGE), kPlateWidth));
+  } else {
+    // Any other condition is an open end: the inside of the pipe between its
+    // walls over the lowest h px, white when empty, else a soil plug.
+    const double wall = std::max(kMinWall, std::min(end.tip->wall, half * kWallShare));
+    const double h = std::min(std::max(end.tip->width, kMinPlug), kMaxPlug);
+    const std::string_view content =
+        tip_condition == "Open \u00b7 unplugged" ? kEmptyPipe : kSoilPlug;
+    glyph = scene.addRect(QRectF(pile_x - half + wall, top - h, 2 * (half - wall), h), Qt::NoPen,
+                          QBrush(to_qcolor(content)));
+  }
+  glyph->setToolTip(plain_tip("Pile tip: " + tip_condition));
+  glyph->setData(0, "pile_tip");
+  not_clickable(glyph);
+
+  auto* label = halo_text(scene, tip_condition, ui_font(kLabelPoints), to_qcolor(C_DIMENSION),
+                          pile_x + half + kTipLabelGap, top + kTipLabelDrop);
+  label->setData(0, "pile_tip");
+}
+
+void draw_axis(QGraphicsScene& scene, double tip_y, double pile_x) {
+  if (!(tip_y > 0.0)) return;
+  not_clickable(scene.addLine(pile_x, kAxisInset, pile_x, tip_y - kAxisInset,
+                              cosmetic_pen(QColor(70, 81, 86, 100), kAxisWidth, Qt::DashDotLine)));
+}
+
+// On the head under load control; beside the tip, dashed, under tip-movement
+// control. Only on the steps and loadings load_arrow allows.
+void draw_load_arrow(QGraphicsScene& scene, const Json& p, const ModelCanvasHost& win,
+                     const PileEnd& end, const Widths& widths, double pile_x) {
+  if (!(end.tip_y > 0.0)) return;
+  const ArrowRule rule = load_arrow(p, win.current_step);
+  if (!rule.draw) return;
+  double x = pile_x, y = 0.0;
+  if (rule.displacement) {
+    const double widest = widths.drawn.empty()
+                              ? kPlainWidth
+                              : *std::max_element(widths.drawn.begin(), widths.drawn.end());
+    x = pile_x + widest + kArrowBeside;
+    y = end.tip_y;
+  }
+  QPointF a(x, y - kArrowFar), b(x, y - kArrowNear);
+  if (rule.upward) std::swap(a, b);
+  scene.addItem(
+      new LoadArrow(a, b, to_qcolor(rule.displacement ? MOVEMENT : LOAD), rule.displacement));
+}
+
+}  // namespace
+
+void draw_pile(QGraphicsScene& scene, const Json& p, const ModelCanvasHost& win,
+               const ModelFrame& frame) {
+  const double px = frame.px, pile_x = frame.pile_x;
+  const std::vector<Section> sections = read_sections(p);
+  const Widths widths = drawn_widths(sections, px);
+  const PileEnd end = draw_sections(scene, sections, widths, pile_x, px);
+  draw_pipe_tip(scene, p, end, pile_x);
+  draw_axis(scene, end.tip_y, pile_x);
+  draw_load_arrow(scene, p, win, end, widths, pile_x);
+
+  // Along every row, skipped ones too, summed in table order.
+  double length = 0.0;
+  for (const Section& s : sections) length += s.length;
+  draw_profile(
+      scene, win.result_profile,
+      [&](double distance, double offset) { return QPointF(pile_x + offset, distance * px); },
+      kProfileWidth, length);
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,72 @@
+#include "ui/kit/common/numeric_edit.h"
+
+#include <QTimer>
+
+#include "base/numtext.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/validation_marks.h"
+
+namespace tarvex::ui {
+
+InitialValue::InitialValue(double value) : text_(QString::fromStdString(base::shortest(value))) {}
+
+NumericLineEdit::NumericLineEdit(InitialValue value, QWidget* parent, NumericRange range)
+    : QLineEdit(parent), range_(range) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (!value.text().isEmpty()) setText(value.text());
+  connect(this, &QLineEdit::editingFinished, this, [this] { validate_value(true); });
+  connect(this, &QLineEdit::textChanged, this, [this] { clear_error_when_valid(); });
+}
+
+NumericLineEdit& NumericLineEdit::configure_range(std::optional<double> lo_,
+                                                  std::optional<double> hi_, bool allow_blank_) {
+  range_ = NumericRange{lo_, hi_, allow_blank_};
+  return *this;
+}
+
+std::optional<double> NumericLineEdit::numeric_value(std::optional<double> default_value) const {
+  const QString text = this->text().trimmed();
+  if (text.isEmpty() && range_.allow_blank) return std::nullopt;
+  return to_float(text.toStdString(), default_value);
+}
+
+namespace {
+
+// "Enter between 0 and 100. Current value: abc"
+constexpr RefusalWords kWords{
+    .lead = "Enter ",
+    .between = "between ",
+    .at_least = "at least ",
+    .at_most = "at most ",
+    .no_bounds = "a valid number",
+    .current = ". Current value: ",
+};
+
+}  // namespace
+
+bool NumericLineEdit::validate_value(bool mark) {
+  const NumericVerdict verdict = judge_number(text(), range_);
+  if (!mark) return verdict.acceptable;
+  mark_field(this, verdict.acceptable);
+  setToolTip(verdict_tooltip(verdict, range_, kWords));
+  return verdict.acceptable;
+}
+
+void NumericLineEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  const Qt::FocusReason reason = event->reason();
+  if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+      reason == Qt::ShortcutFocusReason) {
+    // After the focus event is fully handled; skipped if the field is gone.
+    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+  }
+}
+
+void NumericLineEdit::clear_error_when_valid() {
+  if (!field_marked(this)) return;
+  if (!validate_value(false)) return;
+  mark_field(this, true);
+  setToolTip(QString());
+}
+
+}  // namespace tarvex::ui

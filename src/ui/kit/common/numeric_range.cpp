@@ -1,0 +1,52 @@
+#include "ui/kit/common/numeric_range.h"
+
+#include "base/numtext.h"
+#include "ui/kit/common/numbers.h"
+
+namespace tarvex::ui {
+
+NumericVerdict judge_number(const QString& text, const NumericRange& range) {
+  NumericVerdict verdict;
+  verdict.text = text.trimmed();
+  if (range.allow_blank && verdict.text.isEmpty()) {
+    verdict.acceptable = true;
+    return verdict;
+  }
+  const std::string utf8 = verdict.text.toStdString();
+  const std::optional<double> value = to_float(utf8);
+  verdict.ambiguous = ambiguous_number(utf8);
+  verdict.acceptable = value && !verdict.ambiguous && (!range.lo || *value >= *range.lo) &&
+                       (!range.hi || *value <= *range.hi);
+  return verdict;
+}
+
+namespace {
+
+QString bound_text(double bound) { return QString::fromStdString(base::format_g(bound, 6)); }
+
+}  // namespace
+
+QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range,
+                        const RefusalWords& words) {
+  if (verdict.acceptable) return QString();
+  if (verdict.ambiguous) {
+    return QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE.data(),
+                             static_cast<qsizetype>(AMBIGUOUS_NUMBER_MESSAGE.size()));
+  }
+  QString tip = QString::fromUtf8(words.lead);
+  if (range.lo && range.hi) {
+    tip += QString::fromUtf8(words.between) + bound_text(*range.lo) + QStringLiteral(" and ") +
+           bound_text(*range.hi);
+  } else if (range.lo) {
+    tip += QString::fromUtf8(words.at_least) + bound_text(*range.lo);
+  } else if (range.hi) {
+    tip += QString::fromUtf8(words.at_most) + bound_text(*range.hi);
+  } else {
+    tip += QString::fromUtf8(words.no_bounds);
+  }
+  tip += QString::fromUtf8(words.current);
+  tip += verdict.text.isEmpty() ? QStringLiteral("(empty)") : verdict.text;
+  return tip;
+}
+
+}  // namespace tarvex::ui

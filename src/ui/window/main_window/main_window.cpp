@@ -1,0 +1,725 @@
+#include "ui/window/main_window/main_window.h"
+
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "engine/analysis/fingerprint.h"
+#include "mcp/live_server.h"
+#include "model/examples.h"
+#include "model/geometry.h"
+#include "model/project.h"
+#include "model/units.h"
+#include "model/validation_geometry.h"
+#include "model/validation_materials.h"
+#include "script/command_history.h"
+#include "ui/dialogs/batch/batch_dialog.h"
+#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/steps/steps.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/canvas_results/profile_legend.h"
+#include "ui/drawing/model_3d/model_3d.h"
+#include "ui/kit/accessibility/accessibility_pass.h"
+#include "ui/kit/artwork/artwork.h"
+#include "ui/kit/common/display_text.h"
+#include "ui/kit/common/look.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/palette.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/theme/light_scheme.h"
+#include "ui/window/command_line/command_input.h"
+#include "ui/window/command_line/command_panel.h"
+#include "ui/window/command_line/command_window.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+const char* const CMD_TIP =
+    "Command Line: build, change and analyse the project with text commands. The same "
+    "commands drive the MCP server for AI assistants (tarvex-cli --mcp).";
+const char* const DISABLED_TIP =
+    "Enable this input in Program Options / the relevant analysis mode.";
+
+// A step opens the input step dialog or the workflow step dialog that has
+// its panel; a step without one shows a window-modal notice in its place.
+QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
+  if (FoundationDialog::builder_of(key)) return new FoundationDialog(window, key);
+  if (WorkflowDialog::has_builder(key)) return new WorkflowDialog(window, key);
+  auto* box = new QDialog(&window);
+  const QString title = QString::fromStdString(step_title(key));
+  box->setWindowTitle(title);
+  box->setWindowModality(Qt::WindowModal);
+  auto* layout = new QVBoxLayout(box);
+  auto* text = new QLabel(title + " is not available in this version of Tarvex.");
+  text->setObjectName("NotAvailable");
+  text->setTextFormat(Qt::PlainText);
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::reject);
+  layout->addWidget(buttons);
+  return box;
+}
+
+}  // namespace
+
+std::optional<DiskStamp> disk_stamp(const std::optional<std::string>& path) {
+  if (!path) return std::nullopt;
+  if (path->find('\0') != std::string::npos) return std::nullopt;
+  struct stat st {};
+  if (::stat(path->c_str(), &st) != 0) return std::nullopt;
+  return DiskStamp{static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   static_cast<std::int64_t>(st.st_size)};
+}
+
+MainWindow::MainWindow(const Json& doc, bool bridge)
+    : QMainWindow(nullptr),
+      equivalent_commands(&script::equivalent_commands),
+      step_dialog_factory(&unavailable_step_dialog),
+      section_editing(input_step_section_editing()) {
+  open_file_dialog = &open_dialog_answer;
+  save_file_dialog = &save_dialog_answer;
+  accessibility::install(QCoreApplication::instance());
+
+  const bool empty = doc.is_null() || (doc.is_object() && doc.empty());
+  project = empty ? model::new_project() : doc;  // a Json copy is a deep copy
+  current_file.reset();
+  disk_stamp.reset();
+  saved_state = project;
+
+  scene = new QGraphicsScene(this);
+  view = new CanvasView(scene);
+  view->setMinimumSize(320, 320);
+  view->on_double_click = [this](const QPointF& p) { canvas_double_click(p); };
+  view->on_cursor = [this](const QPointF& p) { cursor_mode(p); };
+  view->setBackgroundBrush(LIGHT.color("canvas"));
+  host.scene = scene;
+  host.view = view;
+
+  build_menu();
+  build_toolbar();
+
+  auto* content = new QWidget;
+  content->setObjectName("ContentArea");
+  auto* content_layout = new QVBoxLayout(content);
+  content_layout->setContentsMargins(8, 8, 8, 8);
+  content_layout->setSpacing(0);
+
+  workspace_tabs = new QTabWidget;
+  content_layout->addWidget(workspace_tabs, 1);
+  workspace_tabs->tabBar()->hide();
+  workspace_tabs->setStyleSheet("QTabWidget::pane{border:0;top:0;margin:0;padding:0}");
+  workspace_tabs->addTab(view, "Model 2D");
+  view->setResizeAnchor(QGraphicsView::AnchorViewCenter);
+
+  scene3d = new QGraphicsScene(this);
+  view3d = new CanvasView(scene3d);
+  view3d->model_3d = true;
+  camera3d = {34.0, 22.0};
+  view3d->set_elev_ruler(std::nullopt);
+  view3d->on_rotate = [this](double dx, double dy) { rotate3d(dx, dy); };
+  view3d->setToolTip("Middle-drag to rotate \u00b7 scroll to zoom");
+  workspace_tabs->addTab(view3d, "Model 3D");
+
+  result_profile = Json();
+  profile_signature.reset();
+  connect(workspace_tabs, &QTabWidget::currentChanged, this,
+          [this](int index) { at_slot_boundary([&] { workspace_changed(index); }); });
+
+  result_legends = {new ProfileLegend(view), new ProfileLegend(view3d)};
+
+  for (CanvasView* canvas : {view, view3d}) {
+    auto* box = new QFrame(canvas);
+    box->setObjectName("KotakDimensi");
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(3, 3, 3, 3);
+    row->setSpacing(2);
+    auto* group = new QButtonGroup(box);
+    group->setExclusive(true);
+    for (int id : {0, 1}) {
+      auto* button = new QPushButton(id == 0 ? "2D" : "3D", box);
+      button->setObjectName("SegButton");
+      button->setCheckable(true);
+      button->setFixedSize(30, 21);
+      button->setChecked(id == 0);
+      row->addWidget(button);
+      group->addButton(button, id);
+    }
+    connect(group, &QButtonGroup::idClicked, this,
+            [this](int id) { at_slot_boundary([&] { set_model_mode(id); }); });
+    dimension_boxes.push_back({canvas, box, group});
+    canvas->on_resize = [this] { place_dimensions(); };
+  }
+  place_dimensions();
+
+  auto* body = new QWidget;
+  auto* body_layout = new QHBoxLayout(body);
+  body_layout->setContentsMargins(0, 0, 0, 0);
+  body_layout->setSpacing(0);
+  body_layout->addWidget(build_sidebar());
+  body_layout->addWidget(content, 1);
+  setCentralWidget(body);
+
+  status_message = new QLabel("Ready");
+  status_message->setTextFormat(Qt::PlainText);
+  status_coord = new QLabel("z = \u2014");
+  status_coord->setMinimumWidth(130);
+  status_units = new QLabel;
+  status_mode = new QLabel;
+  statusBar()->addWidget(status_message, 1);
+  statusBar()->addPermanentWidget(status_coord);
+  statusBar()->addPermanentWidget(status_units);
+  statusBar()->addPermanentWidget(status_mode);
+  statusBar()->setMinimumHeight(26);
+
+  tgl_cmd = new QToolButton;
+  tgl_cmd->setObjectName("StatusToggle");
+  tgl_cmd->setText("Command");
+  tgl_cmd->setCheckable(true);
+  tgl_cmd->setCursor(Qt::PointingHandCursor);
+  tgl_cmd->setToolTip(CMD_TIP);
+  connect(tgl_cmd, &QToolButton::toggled, this,
+          [this](bool on) { at_slot_boundary([&] { toggle_cmd(on); }); });
+  statusBar()->addPermanentWidget(tgl_cmd);
+
+  resize(1280, 880);
+  setWindowIcon(artwork::app_icon());
+  refresh(true);
+  if (bridge) start_bridge();
+}
+
+MainWindow::~MainWindow() {
+  // A run still going when the window goes (its owner) must end first.
+  if (analysis_worker) {
+    analysis_worker->requestInterruption();
+    analysis_worker->wait();
+  }
+  // Gone before the members it re-places the 2D/3D switch with.
+  delete cmd_win;
+  cmd_win = nullptr;
+}
+
+bool MainWindow::modified() const { return !base::value_equals(project, saved_state); }
+
+QAction* MainWindow::action_named(QMenu* menu, const QString& text, const QString& icon,
+                                  std::function<void()> fn, const QString& shortcut) {
+  QIcon ic = icon.isEmpty() ? QIcon() : artwork::load_icon(icon, LIGHT.text("text"), 18);
+  auto* action = new QAction(ic, text, this);
+  if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
+  connect(action, &QAction::triggered, this,
+          [fn = std::move(fn)](bool) { at_slot_boundary([&] { fn(); }); });
+  menu->addAction(action);
+  return action;
+}
+
+void MainWindow::build_menu() {
+  QMenuBar* bar = menuBar();
+  QMenu* file = bar->addMenu("&File");
+  act_new = action_named(
+      file, "&New", "file-plus", [this] { new_project(); }, "Ctrl+N");
+  act_open = action_named(
+      file, "&Open\u2026", "folder-open", [this] { open_file(); }, "Ctrl+O");
+  act_save = action_named(
+      file, "&Save", "save", [this] { save_file(); }, "Ctrl+S");
+  action_named(
+      file, "Save &As\u2026", "save", [this] { save_file(true); }, "Ctrl+Shift+S");
+  QMenu* examples = file->addMenu("Input examples");
+  for (const auto& [text, kind] :
+       {std::pair{"Driven pile", "driven"}, std::pair{"Drilled shaft", "drilled"},
+        std::pair{"Pile with downdrag", "downdrag"}}) {
+    const std::string bound(kind);
+    action_named(examples, text, "file-plus", [this, bound] { load_example(bound); });
+  }
+  file->addSeparator();
+  export_action = action_named(file, "Export\u2026", "file-text", [this] { show_report(); });
+  file->addSeparator();
+  action_named(
+      file, "Exit", QString(), [this] { close(); }, "Alt+F4");
+
+  QMenu* edit = bar->addMenu("&Edit");
+  act_undo = action_named(
+      edit, "Undo", "undo-2", [this] { undo(); }, "Ctrl+Z");
+  act_redo = action_named(
+      edit, "Redo", "redo-2", [this] { redo(); }, "Ctrl+Y");
+
+  QMenu* data = bar->addMenu("&Data");
+  for (std::size_t i = 0; i + 2 < STEPS.size(); ++i) {
+    const std::string key(STEPS[i].key);
+    data_actions[key] = action_named(data, display_text(qs(STEPS[i].title)), qs(STEPS[i].icon),
+                                     [this, key] { open_step(key); });
+  }
+
+  QMenu* look = bar->addMenu("&View");
+  zoom_in = action_named(
+      look, "Zoom In", "zoom-in", [this] { zoom(1.2); }, "Ctrl++");
+  zoom_out = action_named(
+      look, "Zoom Out", "zoom-out", [this] { zoom(1.0 / 1.2); }, "Ctrl+-");
+  fit_action = action_named(
+      look, "Fit to View", "maximize", [this] { active_model_view()->fit_now(); }, "Ctrl+0");
+  side_action = new QAction("Data Sidebar", this);
+  side_action->setCheckable(true);
+  side_action->setChecked(true);
+  connect(side_action, &QAction::toggled, this, [this](bool on) {
+    at_slot_boundary([&] {
+      if (sidebar) sidebar->setVisible(on);
+    });
+  });
+  look->addAction(side_action);
+  cmd_action = new QAction("Command Line", this);
+  cmd_action->setCheckable(true);
+  connect(cmd_action, &QAction::toggled, this, [this](bool on) {
+    at_slot_boundary([&] {
+      if (tgl_cmd) tgl_cmd->setChecked(on);
+    });
+  });
+  look->addAction(cmd_action);
+
+  QMenu* analysis = bar->addMenu("&Analysis");
+  check_action = action_named(
+      analysis, "Check Input", "shield-check", [this] { open_step("analysis"); }, "F8");
+  run_action = action_named(
+      analysis, "Run Analysis", "play", [this] { run_analysis(); }, "F9");
+  run_action->setToolTip("Calculate axial capacity and load\u2013settlement response.");
+  batch_action = action_named(analysis, "Multi-File Analysis (Batch Run)\u2026", "play",
+                              [this] { open_batch(); });
+  batch_action->setToolTip(
+      "Analyse several Tarvex projects one after the other; the open project is not modified.");
+
+  QMenu* results = bar->addMenu("&Results");
+  action_named(results, "Results / Graphics", "chart-spline", [this] { show_results(); });
+
+  QMenu* help = bar->addMenu("&Help");
+  action_named(
+      help, "Workflow Guide", "info", [this] { show_help(); }, "F1");
+  action_named(help, "About Tarvex", "info", [this] { show_about(); });
+}
+
+void MainWindow::build_toolbar() {
+  QToolBar* bar = addToolBar("Main");
+  bar->setObjectName("Main");
+  bar->setMovable(false);
+  bar->setIconSize(QSize(18, 18));
+  const std::vector<std::vector<QAction*>> groups{{act_new, act_open, act_save},
+                                                  {act_undo, act_redo},
+                                                  {zoom_in, zoom_out, fit_action},
+                                                  {check_action, run_action},
+                                                  {export_action}};
+  bool first = true;
+  for (const auto& group : groups) {
+    if (!first) bar->addSeparator();
+    first = false;
+    for (QAction* action : group) bar->addAction(action);
+  }
+}
+
+QWidget* MainWindow::build_sidebar() {
+  auto* side = new QWidget;
+  side->setObjectName("StepSidebar");
+  side->setFixedWidth(216);
+  auto* layout = new QVBoxLayout(side);
+  layout->setContentsMargins(0, 12, 0, 10);
+  layout->setSpacing(0);
+  auto* header = new QLabel("DATA  \u00b7  INPUT");
+  header->setObjectName("SidebarHeader");
+  layout->addWidget(header);
+  layout->addSpacing(6);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* inner = new QWidget;
+  auto* stack = new QVBoxLayout(inner);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(0);
+  for (const Step& step : STEPS) {
+    const std::string key(step.key);
+    auto* button = new QPushButton("  " + display_text(qs(step.title)));
+    button->setObjectName("StepNavButton");
+    button->setCheckable(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(artwork::load_icon(qs(step.icon), qs(step.paint_color), 18));
+    button->setIconSize(QSize(18, 18));
+    connect(button, &QPushButton::clicked, this, [this, key] {
+      at_slot_boundary([&] {
+        if (key == "results") show_results();
+        else open_step(key);
+      });
+    });
+    stack->addWidget(button);
+    nav_buttons[key] = button;
+  }
+  stack->addStretch();
+  scroll->setWidget(inner);
+  layout->addWidget(scroll, 1);
+  sidebar = side;
+  return side;
+}
+
+void MainWindow::refresh(bool fit) {
+  refresh_state();
+  const std::string units = base::text_or(base::child(project, "options"), "units");
+  status_units->setText(units == "SI" ? "SI \u00b7 kN, m, mm" : "US \u00b7 kip, ft, in");
+  const std::string mode = base::text_or(base::child(project, "options"), "mode");
+  QString mode_label;
+  for (const auto& entry : model::MODES)
+    if (entry.key == mode) mode_label = qs(entry.label);
+  status_mode->setText(mode_label);
+  const model::EffectiveSteps steps = model::effective_steps(project);
+  for (auto& [key, button] : nav_buttons) {
+    const bool on = steps[key];
+    button->setEnabled(on);
+    button->setChecked(key == current_step);
+    button->setToolTip(on ? QString() : DISABLED_TIP);
+    auto found = data_actions.find(key);
+    if (found != data_actions.end()) {
+      found->second->setEnabled(on);
+      found->second->setToolTip(on ? QString() : DISABLED_TIP);
+    }
+  }
+  draw_project(project, fit);
+  run_action->setEnabled(analysis_worker == nullptr);
+}
+
+void MainWindow::refresh_state() {
+  const std::string name = [&] {
+    std::string n = base::text_or(base::child(project, "info"), "name");
+    const auto b = n.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return std::string();
+    return n.substr(b, n.find_last_not_of(" \t\r\n") - b + 1);
+  }();
+  QString label;
+  if (!current_file) {
+    label = name.empty() ? QString("Untitled") : QString::fromStdString(name);
+  } else {
+    const QString path = QString::fromStdString(*current_file);
+    const QString file = path.section('/', -1);
+    const QString stem = file.contains('.') ? file.section('.', 0, -2) : file;
+    const QString n = QString::fromStdString(name);
+    label = (n.isEmpty() || n == stem) ? file : n + " \u2014 " + file;
+  }
+  setWindowTitle((modified() ? "*" : "") + label + " \u2014 Tarvex");
+  act_undo->setEnabled(!undo_stack.empty());
+  act_redo->setEnabled(!redo_stack.empty());
+}
+
+void MainWindow::draw_project(const Json& doc, bool fit) {
+  std::optional<std::pair<std::string, std::string>> signature;
+  if (const auto result = current_results())
+    signature = std::pair{result->at("input_hash").get<std::string>(),
+                          base::text_or(base::child(doc, "options"), "units")};
+  if (signature != profile_signature) {
+    result_profile = Json();
+    profile_signature.reset();
+  }
+  for (ProfileLegend* legend : result_legends) legend->set_selection(result_profile);
+  place_dimensions();
+  preview_project = doc;
+  if (draw_refused(*scene, *view, doc)) return;
+  host.current_step = current_step;
+  host.result_profile = result_profile;
+  draw_model(host, doc, fit);
+  if (workspace_tabs->currentIndex() == 1) draw3d(fit);
+}
+
+bool MainWindow::draw_refused(QGraphicsScene& target, CanvasView& canvas, const Json& doc) {
+  const std::string reason = model::geometry_issue(doc);
+  if (reason.empty()) return false;
+  target.clear();
+  auto* note = target.addSimpleText(QString::fromStdString("The model is not drawn: " + reason));
+  note->setBrush(QColor("#B23B3B"));
+  const QRectF box = note->sceneBoundingRect();
+  target.setSceneRect(box.adjusted(-40, -40, 40, 40));
+  canvas.centerOn(note);
+  return true;
+}
+
+void MainWindow::draw3d(bool fit) {
+  if (draw_refused(*scene3d, *view3d, preview_project)) return;
+  draw_model_3d(*scene3d, preview_project, Camera3D{camera3d[0], camera3d[1]}, view3d, current_step,
+                result_profile);
+  if (fit) view3d->fit_now();
+}
+
+void MainWindow::show_result_profile(const Json& selection) {
+  if (const auto result = current_results()) {
+    result_profile = selection;
+    profile_signature = std::pair{result->at("input_hash").get<std::string>(),
+                                  base::text_or(base::child(project, "options"), "units")};
+  } else {
+    result_profile = Json();
+    profile_signature.reset();
+  }
+  draw_project(project, true);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  QPointer<CanvasView> canvas = view;
+  QTimer::singleShot(0, this, [canvas] {
+    at_slot_boundary([&] {
+      if (canvas) canvas->setResizeAnchor(QGraphicsView::NoAnchor);
+    });
+  });
+}
+void MainWindow::apply_project(const Json& doc) {
+  if (!base::value_equals(doc, project)) {
+    if (!history_quiet && script::history::ENABLED.load()) {
+      script::EquivalentResult equivalent;
+      try {
+        equivalent = equivalent_commands(project, doc);
+      } catch (...) {
+        equivalent.commands = {"# input changed in the window (not expressible as commands)"};
+        equivalent.exact = false;
+      }
+      for (const std::string& line : equivalent.commands)
+        record_history(line, true, equivalent.exact ? "" : "could not be replayed exactly");
+    }
+    undo_stack.push_back(project);
+    if (undo_stack.size() > UNDO_LIMIT)
+      undo_stack.erase(undo_stack.begin(),
+                       undo_stack.begin() + static_cast<long>(undo_stack.size() - UNDO_LIMIT));
+    redo_stack.clear();
+    project = doc;
+  }
+  refresh(false);
+  status_after_change(modified() ? "Input updated" : "Ready");
+}
+
+void MainWindow::undo() {
+  if (undo_stack.empty()) return;
+  redo_stack.push_back(std::move(project));
+  project = std::move(undo_stack.back());
+  undo_stack.pop_back();
+  refresh(false);
+  status_after_change("Undo");
+  record_history("undo");
+}
+
+void MainWindow::redo() {
+  if (redo_stack.empty()) return;
+  undo_stack.push_back(std::move(project));
+  project = std::move(redo_stack.back());
+  redo_stack.pop_back();
+  refresh(false);
+  status_after_change("Redo");
+  record_history("redo");
+}
+
+void MainWindow::record_history(const std::string& cmd, bool ok, const std::string& output) {
+  if (history_quiet) return;
+  script::history::record(cmd, "gui", ok, output);
+  if (cmd_win) cmd_win->panel->show_history();  // shown at once, not at the next poll
+}
+
+void MainWindow::status_after_change(const QString& action) {
+  QString text = action;
+  if (current_results()) text += " \u00b7 results still current";
+  else if (analysis_result) text += " \u00b7 run analysis to refresh results";
+  status_message->setText(text);
+}
+
+std::shared_ptr<const Json> MainWindow::current_results() const {
+  if (!analysis_result) return nullptr;
+  std::string hash;
+  try {
+    hash = engine::fingerprint(project);
+  } catch (const ValueError&) {
+    return nullptr;
+  }
+  const Json& r = *analysis_result;
+  if (!r.is_object()) return nullptr;
+  auto h = r.find("input_hash");
+  if (h == r.end() || !h->is_string() || h->get<std::string>() != hash) return nullptr;
+  return analysis_result;
+}
+
+bool MainWindow::confirm_unsaved() {
+  if (!modified()) return true;
+  const auto answer = message_box::question(
+      this, "Unsaved changes", "Save changes to the current project?",
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (answer == QMessageBox::Save) return save_file();
+  return answer == QMessageBox::Discard;
+}
+
+void MainWindow::replace_project(const Json& doc, const std::optional<std::string>& path,
+                                 bool saved) {
+  analysis_result.reset();
+  project = doc;
+  current_file = (path && !path->empty()) ? path : std::nullopt;
+  disk_stamp = ui::disk_stamp(current_file);
+  saved_state = saved ? doc : model::new_project();
+  undo_stack.clear();
+  redo_stack.clear();
+  current_step = "project";
+  refresh(true);
+  status_message->setText(current_file ? "Opened \u00b7 " +
+                                             QString::fromStdString(*current_file).section('/', -1)
+                                       : QString("Ready"));
+}
+
+void MainWindow::new_project() {
+  if (!confirm_unsaved()) return;
+  replace_project(model::new_project(), std::nullopt, true);
+  open_step("project");
+  record_history("new blank");
+}
+
+void MainWindow::load_example(const std::string& kind) {
+  if (!confirm_unsaved()) return;
+  replace_project(model::example_project(kind), std::nullopt, false);
+  record_history("new " + kind);
+}
+
+void MainWindow::place_dimensions() {
+  // The shown Command Line lies over the right of the model views, a window
+  // of its own: the switch moves left of it rather than hide under it.
+  const bool beside_cmd = cmd_win && cmd_win->isVisible();
+  const QRect cmd = beside_cmd ? cmd_win->frameGeometry() : QRect();
+  for (std::size_t i = 0; i < dimension_boxes.size(); ++i) {
+    const DimensionBox& d = dimension_boxes[i];
+    d.box->adjustSize();
+    const int y = RULER_TOP + 8;
+    int x = std::max(0, d.canvas->width() - d.box->width() - 12);
+    int reserved = d.box->width();  // room the legend leaves at the right
+    if (beside_cmd && QRect(d.canvas->mapToGlobal(QPoint(x, y)), d.box->size()).intersects(cmd)) {
+      x = std::max(0, d.canvas->mapFromGlobal(cmd.topLeft()).x() - d.box->width() - 12);
+      reserved = d.canvas->width() - 12 - x;
+    }
+    if (i < result_legends.size()) result_legends[i]->place(reserved);
+    d.box->move(x, y);
+    d.box->raise();
+  }
+}
+
+void MainWindow::set_model_mode(int id) {
+  workspace_tabs->setCurrentIndex(id);
+  for (const DimensionBox& d : dimension_boxes)
+    if (auto* b = d.buttons->button(id)) b->setChecked(true);
+  place_dimensions();
+}
+
+void MainWindow::workspace_changed(int index) {
+  if (index == 1) draw3d(true);
+}
+void MainWindow::rotate3d(double dx, double dy) {
+  double yaw = std::fmod(camera3d[0] - 0.45 * dx, 360.0);
+  if (yaw < 0) yaw += 360.0;
+  if (yaw >= 360.0) yaw = 0.0;  // a tiny negative remainder rounds up to 360
+  camera3d[0] = yaw;
+  camera3d[1] = std::clamp(camera3d[1] - 0.35 * dy, -88.0, 88.0);
+  draw3d(false);
+}
+
+void MainWindow::toggle_cmd(bool on) {
+  if (on && !cmd_win) cmd_win = new CommandWindow(*this);
+  if (!cmd_win) return;
+  if (on) {
+    cmd_win->stick_right();
+    cmd_win->show();
+    cmd_win->raise();
+    white_title_bar(cmd_win);
+    cmd_win->panel->input->setFocus();
+  } else {
+    cmd_win->hide();
+  }
+  place_dimensions();
+  if (cmd_action->isChecked() != on) cmd_action->setChecked(on);
+}
+
+void MainWindow::stick_cmd() {
+  if (cmd_win && cmd_win->isVisible()) cmd_win->stick_right();
+  place_dimensions();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  at_slot_boundary([&] { stick_cmd(); });
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  at_slot_boundary([&] { stick_cmd(); });
+}
+
+void MainWindow::open_batch() {
+  auto* batch = new BatchRunDialog(this);
+  batch->exec();
+  batch->deleteLater();
+}
+
+CanvasView* MainWindow::active_model_view() const {
+  return workspace_tabs->currentIndex() == 1 ? view3d : view;
+}
+
+void MainWindow::zoom(double factor) { active_model_view()->scale(factor, factor); }
+
+QDialog* MainWindow::open_step(const std::string& requested) {
+  const std::string key = requested == "settlement" ? "loads" : requested;
+  if (!model::effective_steps(project)[key]) return nullptr;
+  if (dialog && dialog->isVisible()) {
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+  }
+  current_step = key;
+  draw_project(project);
+  for (auto& [k, button] : nav_buttons) button->setChecked(k == key);
+  QDialog* old = dialog;
+  dialog = step_dialog_factory(*this, key);
+  if (old) old->deleteLater();
+  if (requested == "settlement")
+    if (auto* tabs = dialog->findChild<QTabWidget*>("loading_tabs")) tabs->setCurrentIndex(1);
+  connect(dialog, &QDialog::finished, this,
+          [this](int) { at_slot_boundary([&] { dialog_finished(); }); });
+  dialog->show();
+  return dialog;
+}
+
+void MainWindow::dialog_finished() { refresh(); }
+
+void MainWindow::show_results() { open_step("results"); }
+
+void MainWindow::not_available(const QString& title) {
+  QMessageBox box(this);
+  box.setWindowModality(Qt::WindowModal);
+  box.setWindowTitle(title);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(title + " is not available in this version of Tarvex.");
+  box.setStandardButtons(QMessageBox::Close);
+  message_box::exec(box);
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,303 @@
+#pragma once
+// The desktop program's main window and the one owner of the open project:
+// every edit, undo, redo, open, save and analysis made in the window goes
+// through its members. Construction builds the menus, the toolbar, the step
+// sidebar, the two model views with their 2D/3D switch boxes and the status
+// bar, then draws the project once. GUI thread only.
+#include <QMainWindow>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/json.h"
+#include "report/structure.h"
+#include "script/equivalent.h"
+#include "ui/dialogs/input_step/section_owner.h"
+#include "ui/drawing/model_2d/model_canvas.h"
+#include "ui/report/report_body.h"
+#include "ui/results/analysis_worker.h"
+#include "ui/results/export_host.h"
+
+class QAction;
+class QCloseEvent;
+class QMoveEvent;
+class QResizeEvent;
+class QShowEvent;
+class QButtonGroup;
+class QDialog;
+class QFrame;
+class QGraphicsScene;
+class QImage;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace tarvex::mcp {
+class LiveServer;
+}
+
+namespace tarvex::ui {
+
+class CanvasView;
+class ProfileLegend;
+class CommandWindow;
+
+// Modification time in nanoseconds and size in bytes of a file.
+struct DiskStamp {
+  std::int64_t mtime_ns = 0;
+  std::int64_t size = 0;
+  bool operator==(const DiskStamp&) const = default;
+};
+
+// The stamp of the file at path; none for no path, a path holding a NUL or
+// a file whose status cannot be read.
+std::optional<DiskStamp> disk_stamp(const std::optional<std::string>& path);
+
+class MainWindow;
+// Qt's own open and save dialogs: what a window asks with unless a test
+// answers in their place.
+QString open_dialog_answer(MainWindow& window, const QString& suggested);
+QString save_dialog_answer(MainWindow& window, const QString& suggested);
+
+class MainWindow : public QMainWindow {
+ public:
+  // A null or empty document opens a new blank project. The window keeps its
+  // own deep copy and is not shown. Without bridge it never serves
+  // assistants' tool calls: a hidden report window inside the MCP server
+  // would otherwise listen on the very socket its server calls.
+  explicit MainWindow(const base::Json& project = base::Json(), bool bridge = true);
+  ~MainWindow() override;
+
+  // One switch box per model view: the 2D/3D buttons floating at its top right.
+  struct DimensionBox {
+    CanvasView* canvas = nullptr;
+    QFrame* box = nullptr;
+    QButtonGroup* buttons = nullptr;
+  };
+
+  bool modified() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ public:
+  // The open project's session: every edit arrives as a whole document.
+  // One changed document is one undo entry (at most UNDO_LIMIT are kept) and,
+  // unless the quiet flag is up, its equivalent commands in the history.
+  static constexpr std::size_t UNDO_LIMIT = 50;
+  void apply_project(const base::Json& doc);
+  void undo();
+  void redo();
+  void record_history(const std::string& cmd, bool ok = true, const std::string& output = {});
+  void status_after_change(const QString& action);
+  // The held result while its input hash matches the project, else null:
+  // the very record the window keeps.
+  std::shared_ptr<const base::Json> current_results() const;
+  bool confirm_unsaved();
+  void replace_project(const base::Json& doc, const std::optional<std::string>& path = std::nullopt,
+                       bool saved = true);
+  void new_project();
+  void load_example(const std::string& kind = "driven");
+
+  // Project files and the background run (main_window_files.cpp,
+  // main_window_run.cpp). save_file writes project to path, else to
+  // current_file, asking for a name when there is none or with save_as;
+  // ".tvxp" is appended to a name that does not end so in any letter case.
+  // True only when the file was written.
+  void open_file();
+  base::Json open_project(const std::string& path);
+  bool save_file(bool save_as = false, const std::optional<std::string>& path = std::nullopt);
+  bool may_replace(const std::string& target);
+  void run_analysis();
+  void analysis_ready(const ResultRecord& result);
+  void analysis_failed(const QString& message);
+  void analysis_finished();
+  // The file dialogs: the answer, or empty when cancelled. Tests answer here.
+  std::function<QString(MainWindow&, const QString& suggested)> open_file_dialog;
+  std::function<QString(MainWindow&, const QString& suggested)> save_file_dialog;
+  // What a run analyses with; tests put a stand-in here.
+  AnalyzeFn analysis_function;
+
+  // The window bridge: its listener, made as the last step of construction,
+  // and the handler of one assistant's tool call on the open project (the
+  // reply object; TypeError for arguments the tool does not take).
+  void start_bridge();
+  base::Json run_mcp_tool(const std::string& tool, const base::Json& args, long long pid);
+
+  // The equivalent commands of a change; tests put a failing one here.
+  std::function<script::EquivalentResult(const base::Json&, const base::Json&)> equivalent_commands;
+
+  // Building blocks of the construction.
+  QAction* action_named(QMenu* menu, const QString& text, const QString& icon,
+                        std::function<void()> fn, const QString& shortcut = QString());
+  void build_menu();
+  void build_toolbar();
+  QWidget* build_sidebar();
+
+  void refresh(bool fit = false);
+  void refresh_state();
+  // Draws doc in the 2-D view, and in the 3-D view while it is shown; a
+  // geometry that cannot be drawn shows its reason instead.
+  void draw_project(const base::Json& doc, bool fit = false);
+  bool draw_refused(QGraphicsScene& target, CanvasView& canvas, const base::Json& doc);
+  void draw3d(bool fit = false);
+  // Lays selection over both drawings while a current result exists;
+  // clears the overlay otherwise.
+  void show_result_profile(const base::Json& selection);
+  void place_dimensions();
+  void set_model_mode(int id);
+  void workspace_changed(int index);
+  void rotate3d(double dx, double dy);
+  void toggle_cmd(bool on);
+  void stick_cmd();
+  void open_batch();
+  CanvasView* active_model_view() const;
+  void zoom(double factor);
+
+  // Opens the step dialog of key (settlement: the Loading step's second
+  // tab) and returns it; null when the step is not in effect. A visible step
+  // dialog is only raised and returned.
+  QDialog* open_step(const std::string& key);
+  void dialog_finished();
+  // Makes the step dialog of a key; until the step dialogs exist, a notice
+  // that the step is not available. Tests put their own dialog here.
+  std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
+
+  // Report export (main_window_report.cpp). The figures are drawn here on
+  // the GUI thread; the report is built, checked and written as a snapshot
+  // on the thread "tarvex-report" under a busy dialog shown after 400 ms,
+  // then the export driver renders it in the report worker child. A Close
+  // asked for meanwhile waits until the export has ended.
+  struct PreparedReport {
+    report::Report report;
+    std::string title;
+    std::string snapshot;  // the report worker's snapshot text
+  };
+  // None when the user cancelled. Failures of the figures, the build or the
+  // check are raised here, on the GUI thread.
+  std::optional<PreparedReport> prepare_report(const base::Json& selection);
+  // True when the report was written. No path: the window asks for a PDF or
+  // HTML file. selection: the report choices (null: the project's own).
+  bool export_report(const QString& path = QString(), const base::Json* selection = nullptr);
+  // The whole report as one HTML document, built on the calling thread.
+  std::string report_html(const base::Json* selection = nullptr, bool preview = false);
+  // The build run by the preparation thread; tests slow it down here.
+  std::function<std::pair<report::Report, std::string>(
+      const ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
+      report_builder;
+  // The save-file dialog of export_report: (parent, title, proposed file,
+  // filters) -> the chosen path, empty when none. Tests answer it here.
+  std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
+      report_save_dialog;
+  bool exporting = false;
+  bool close_after_export = false;
+
+  // Entries whose dialogs come later show a short notice instead.
+  void show_results();
+  void not_available(const QString& title);
+
+  // Help, the Report Builder, the model image, the cursor read-out and
+  // editing a pile section from the drawing.
+  void show_help();
+  void show_about();
+  // The Report Builder on screen: a visible one raised, else a new one (the
+  // hidden one deleted later).
+  QDialog* show_report();
+  // Writes the model view on screen as a PNG file, through a temporary file
+  // beside it; an empty path asks for the file. False when nothing was written.
+  bool export_image(const QString& path = QString());
+  // The height (or elevation) under the mouse; anything but a QPointF is ignored.
+  void cursor_mode(const QVariant& pos);
+  // Edits the pile section drawn at pos, if any; anything but a QPointF is ignored.
+  void canvas_double_click(const QVariant& pos);
+  // Edits section index of the window's project; anything but an integer
+  // within its sections is ignored.
+  void edit_section_from_canvas(const QVariant& index);
+  QPointer<QDialog> report_dialog;
+  // The artwork of the About box in the "brand" folder.
+  QString about_logo = "logo";
+  // Writes image as a PNG file, false when it could not; empty: Qt's writer.
+  std::function<bool(const QImage& image, const QString& path)> image_writer;
+  // The save-file dialog of the model image; tests answer it.
+  SaveFileAsker ask_export_file = ask_save_file;
+  // The input step dialog's part in editing a section; empty: not available.
+  SectionEditing section_editing;
+
+  // The open project and its history.
+  base::Json project;
+  std::optional<std::string> current_file;
+  std::optional<DiskStamp> disk_stamp;
+  base::Json saved_state;
+  std::vector<base::Json> undo_stack;
+  std::vector<base::Json> redo_stack;
+  QDialog* dialog = nullptr;
+  std::string current_step = "project";
+  std::shared_ptr<const base::Json> analysis_result;
+  AnalysisWorker* analysis_worker = nullptr;
+  QPointer<QProgressDialog> analysis_progress;
+  bool analysis_succeeded = false;
+  bool close_after_analysis = false;
+  bool history_quiet = false;
+
+  QGraphicsScene* scene = nullptr;
+  CanvasView* view = nullptr;
+  QTabWidget* workspace_tabs = nullptr;
+  QGraphicsScene* scene3d = nullptr;
+  CanvasView* view3d = nullptr;
+  std::array<double, 2> camera3d{34.0, 22.0};
+  base::Json result_profile;  // null: none
+  std::optional<std::pair<std::string, std::string>> profile_signature;
+  std::vector<ProfileLegend*> result_legends;
+  std::vector<DimensionBox> dimension_boxes;
+  base::Json preview_project;
+  ModelCanvasHost host;  // what the 2-D drawing remembers between drawings
+
+  // Set by later features; absent until then.
+  base::Json report_figure_signature;  // the report figures' cache (report_figures.h)
+  base::Json report_figure_cache;
+  std::unique_ptr<mcp::LiveServer> mcp_live;  // serves assistants' tool calls (bridge)
+
+  QLabel* status_message = nullptr;
+  QLabel* status_coord = nullptr;
+  QLabel* status_units = nullptr;
+  QLabel* status_mode = nullptr;
+  QToolButton* tgl_cmd = nullptr;
+  CommandWindow* cmd_win = nullptr;
+
+  QAction* act_new = nullptr;
+  QAction* act_open = nullptr;
+  QAction* act_save = nullptr;
+  QAction* export_action = nullptr;
+  QAction* act_undo = nullptr;
+  QAction* act_redo = nullptr;
+  std::map<std::string, QAction*> data_actions;
+  QAction* zoom_in = nullptr;
+  QAction* zoom_out = nullptr;
+  QAction* fit_action = nullptr;
+  QAction* side_action = nullptr;
+  QAction* cmd_action = nullptr;
+  QAction* check_action = nullptr;
+  QAction* run_action = nullptr;
+  QAction* batch_action = nullptr;
+
+  std::map<std::string, QPushButton*> nav_buttons;
+  QWidget* sidebar = nullptr;
+};
+
+}  // namespace tarvex::ui

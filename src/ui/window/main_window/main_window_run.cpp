@@ -1,0 +1,137 @@
+// The window's analysis on a worker thread under a busy dialog with Cancel.
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStyle>
+#include <QTimer>
+
+#include "base/errors.h"
+#include "engine/analysis/fingerprint.h"
+#include "engine/checks/checks.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/plain_tip.h"
+#include "ui/results/analysis_worker.h"
+#include "ui/window/main_window/main_window.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+// Width a title bar gives its icon and its window buttons, in px.
+constexpr int TITLE_BAR_CONTROLS = 160;
+
+}  // namespace
+
+void MainWindow::run_analysis() {
+  if (analysis_worker) return;
+  if (dialog && dialog->isVisible()) {
+    dialog->raise();
+    return;
+  }
+  if (!engine::analysis_issues(project).empty()) {
+    open_step("analysis");
+    return;
+  }
+  analysis_succeeded = false;
+
+  auto* worker = new AnalysisWorker(project, this, analysis_function);
+  analysis_worker = worker;
+
+  auto* busy = new QProgressDialog(this);
+  analysis_progress = busy;
+  busy->setWindowTitle("Tarvex \u00b7 Analysis");
+  // The title bar keeps room for its icon and buttons beside the title.
+  busy->setMinimumWidth(busy->fontMetrics().horizontalAdvance(busy->windowTitle()) +
+                        TITLE_BAR_CONTROLS);
+  const int align =
+      busy->style()->styleHint(QStyle::SH_ProgressDialog_TextLabelAlignment, nullptr, busy);
+  auto* label = new QLabel("Starting analysis\u2026");
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::Alignment(align));
+  busy->setLabel(label);
+  busy->setCancelButtonText("Cancel");
+  busy->setRange(0, 0);
+  busy->setWindowModality(Qt::ApplicationModal);
+  busy->setMinimumDuration(0);
+
+  connect(busy, &QProgressDialog::canceled, worker, &QThread::requestInterruption);
+  // Through the dialog, which grows to a longer text; the label alone would not.
+  connect(worker, &AnalysisWorker::status, busy, &QProgressDialog::setLabelText);
+  connect(worker, &AnalysisWorker::status, this, [this](const QString& text) {
+    at_slot_boundary([&] { status_message->setText(text); });
+  });
+  connect(worker, &AnalysisWorker::result_ready, this, [this](const ResultRecord& result) {
+    at_slot_boundary([&] { analysis_ready(result); });
+  });
+  connect(worker, &AnalysisWorker::failed, this,
+          [this](const QString& message) { at_slot_boundary([&] { analysis_failed(message); }); });
+  connect(worker, &AnalysisWorker::cancelled, this,
+          [this] { at_slot_boundary([&] { status_message->setText("Analysis cancelled"); }); });
+  connect(worker, &QThread::finished, this,
+          [this] { at_slot_boundary([&] { analysis_finished(); }); });
+
+  run_action->setEnabled(false);
+  busy->show();
+  worker->start();
+}
+
+void MainWindow::analysis_ready(const ResultRecord& result) {
+  std::optional<std::string> now;
+  try {
+    now = engine::fingerprint(project);
+  } catch (const ValueError&) {
+    // A project the fingerprint refuses matches no result.
+  }
+  const Json* hash = nullptr;
+  if (result && result->is_object()) {
+    auto found = result->find("input_hash");
+    if (found != result->end() && found->is_string()) hash = &*found;
+  }
+  if (!now || !hash || hash->get<std::string>() != *now) {
+    status_message->setText("Input changed during analysis \u00b7 run again");
+    return;
+  }
+  analysis_result = result;
+  analysis_succeeded = true;
+  status_message->setText("Analysis complete");
+  record_history("run", true, "Analysis complete.");
+}
+
+void MainWindow::analysis_failed(const QString& message) {
+  const QString first = message.section('\n', 0, 0);
+  status_message->setText("Analysis failed \u00b7 " +
+                          (message.isEmpty() ? "Unknown error" : first));
+  if (analysis_progress) analysis_progress->hide();
+  // The run's finished may be handled inside this box: nothing of the worker
+  // or the busy dialog is used after it.
+  QMessageBox box(QMessageBox::Warning, "Analysis", plain_tip(message), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::AutoText);
+  message_box::exec(box);
+}
+
+void MainWindow::analysis_finished() {
+  AnalysisWorker* worker = analysis_worker;
+  analysis_worker = nullptr;
+  if (analysis_progress) {
+    analysis_progress->reset();
+    analysis_progress->deleteLater();
+    analysis_progress = nullptr;
+  }
+  if (worker) {
+    worker->wait();  // finished comes just before the thread's very end
+    worker->deleteLater();
+  }
+  refresh();
+  if (close_after_analysis) {
+    close_after_analysis = false;
+    QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { close(); }); });
+  } else if (analysis_succeeded && current_results()) {
+    show_results();
+  }
+  analysis_succeeded = false;
+}
+
+}  // namespace tarvex::ui

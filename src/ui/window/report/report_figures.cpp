@@ -1,0 +1,374 @@
+#include "ui/window/report/report_figures.h"
+
+#include <QBuffer>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QLayout>
+#include <QPainter>
+#include <QVariant>
+#include <array>
+#include <cmath>
+#include <set>
+
+#include <qcustomplot.h>
+
+#include "base/base64.h"
+#include "model/units.h"
+#include "model/validation_geometry.h"
+#include "results/html.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/model_2d/model_canvas.h"
+#include "ui/drawing/model_3d/model_3d.h"
+#include "ui/drawing/soil_strip/soil_strip.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/plots/legend_place.h"
+#include "ui/kit/plots/plot_style.h"
+#include "ui/kit/plots/plot_widget.h"
+#include "ui/kit/result_style/result_style.h"
+#include "ui/window/main_window/main_window.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+// Stands for "no current result" in the signature; no created_utc looks so.
+constexpr std::string_view NO_RESULT = "\n-no-result-";
+constexpr int FIGURE_MARGIN = 20;  // scene units around a model drawing
+constexpr Camera3D REPORT_CAMERA{34.0, 22.0};
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+bool chosen(const Json& selection, const std::string& key) {
+  if (!selection.is_object()) return false;
+  const auto it = selection.find(key);
+  return it != selection.end() && it->is_boolean() && it->get<bool>();
+}
+
+bool switched_off(const Json& selection, const std::string& key) {
+  if (!selection.is_object()) return false;
+  const auto it = selection.find(key);
+  return it != selection.end() && it->is_boolean() && !it->get<bool>();
+}
+
+double number(const Json& record, const char* key) {
+  return model::detail::number_value(record.at(key), key);
+}
+
+const Json& optional_list(const Json& record, const char* key) {
+  static const Json none = Json::array();
+  const auto it = record.find(key);
+  return it != record.end() && it->is_array() ? *it : none;
+}
+
+std::string figure(std::string_view title, const std::string& data) {
+  return "<h3 style=\"page-break-before:always\">" + results::html_escape(title) +
+         "</h3><img width=\"620\" src=\"data:image/png;base64," + data + "\">";
+}
+
+std::string encoded(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) throw OSError("The report image could not be encoded.");
+  return base::base64_encode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+std::string signature_of(const Json& project, const std::shared_ptr<const Json>& result) {
+  Json stripped = project;
+  if (stripped.is_object()) stripped.erase("report");
+  std::string text = base::write_fingerprint_text(stripped);
+  if (result && result->is_object() && result->contains("created_utc"))
+    text += "\n" + base::write_fingerprint_text(result->at("created_utc"));
+  else text += NO_RESULT;
+  return text;
+}
+
+std::string model_fragment(const Json& project, bool three_d) {
+  const std::string title = three_d ? "Model 3D" : "Model 2D";
+  const std::string reason = model::geometry_issue(project);
+  if (!reason.empty())
+    return "<h3>" + title + "</h3><p>" + results::html_escape("The model is not drawn: " + reason) +
+           "</p>";
+
+  QGraphicsScene scene;
+  CanvasView* view = nullptr;
+  if (three_d) {
+    draw_model_3d(scene, project, REPORT_CAMERA);
+  } else {
+    view = new CanvasView(&scene);
+    ModelCanvasHost host;
+    host.scene = &scene;
+    host.view = view;
+    host.current_step = "project";
+    // The image is taken from the scene, not the view: no fit is queued.
+    draw_model(host, project, false);
+  }
+  const QRectF rect = scene.itemsBoundingRect().adjusted(-FIGURE_MARGIN, -FIGURE_MARGIN,
+                                                         FIGURE_MARGIN, FIGURE_MARGIN);
+  QImage image(MODEL_IMAGE_W, MODEL_IMAGE_H, QImage::Format_ARGB32);
+  image.fill(0xFFFFFFFF);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(0, 0, MODEL_IMAGE_W, MODEL_IMAGE_H), rect);
+  }
+  const std::string fragment = figure(title, encoded(image));
+
+  if (Axial3D* renderer = family_renderer(scene)) {
+    scene.setProperty("_family_renderer", QVariant());
+    renderer->view = nullptr;
+    renderer->scene = nullptr;
+    view = renderer->own_view.release();
+    delete renderer;
+  }
+  if (view) {
+    view->setScene(nullptr);
+    view->deleteLater();
+  }
+  scene.clear();
+  return fragment;
+}
+
+std::string chart_fragment(const ChartEntry& entry, const Json& project) {
+  SeriesList series = entry.series;
+  std::string note;
+  if (series.size() > MAX_SERIES) {
+    const std::vector<std::size_t> picked = spread_series(series.size());
+    note = std::to_string(picked.size()) + " of " + std::to_string(series.size()) +
+           " curves shown, evenly spaced; the tables list all of them.";
+    SeriesList kept;
+    for (std::size_t i : picked) kept.push_back(series[i]);
+    series = std::move(kept);
+  }
+  ChartView view = chart_view(entry, series, project);
+  const QImage image = view.widget->grab().toImage();
+  std::string fragment = figure(entry.title, encoded(image));
+  if (!note.empty()) fragment += "<p>" + results::html_escape(note) + "</p>";
+  view.widget.release()->deleteLater();
+  return fragment;
+}
+
+}  // namespace
+
+ChartView chart_view(const ChartEntry& entry, const SeriesList& series, const Json& project) {
+  const std::string system = project.at("options").at("units").get<std::string>();
+  ChartView view;
+  view.plot = make_plot(entry.x_label, entry.y_label);
+  view.widget.reset(view.plot);
+  view.plot->resize(CHART_W, CHART_H);
+  x_axis_top(view.plot);
+  view.plot->yAxis->setRangeReversed(entry.inverted && !model::elevation(project).use);
+  redraw_series(view.plot, series, true, true);
+  show_all(view.plot);
+  place_legend(view.plot, series);
+  if (entry.id == "capacity" || entry.id == "combined_capacity" || entry.id == "unit_shaft") {
+    SoilStripPanel* panel = with_soil_strip(view.plot, project, system);
+    view.widget.release();
+    view.widget.reset(panel);
+    panel->resize(STRIP_CHART_W, CHART_H);
+    panel->layout()->activate();
+  }
+  view.plot->replot(QCustomPlot::rpImmediateRefresh);
+  return view;
+}
+
+std::vector<std::size_t> spread_series(std::size_t n) {
+  std::vector<std::size_t> out;
+  if (n <= MAX_SERIES) {
+    for (std::size_t i = 0; i < n; ++i) out.push_back(i);
+    return out;
+  }
+  std::set<std::size_t> picked;
+  for (std::size_t i = 0; i < MAX_SERIES; ++i)
+    picked.insert(std::size_t(std::llround(double(i * (n - 1)) / double(MAX_SERIES - 1))));
+  return {picked.begin(), picked.end()};
+}
+
+std::string curve_label(double depth, std::string_view system, bool use, double surface) {
+  const double shown = model::shown(use ? surface - depth : depth, system, "length");
+  return std::string(use ? "El. " : "") + fmt_num(shown, ".5g") + " " + model::u(system, "length");
+}
+
+std::vector<ChartEntry> chart_entries(const Json& project, const Json& result) {
+  const std::string system = project.at("options").at("units").get<std::string>();
+  const model::ElevationSetting level = model::elevation(project);
+  auto axis = [&](const char* name, const char* kind) {
+    return qs(std::string(name) + " (" + model::u(system, kind) + ")");
+  };
+  const QString profile = axis(level.use ? "Elevation" : "Depth", "length");
+  auto show = [&](double v, const char* kind) { return model::shown(v, system, kind); };
+  auto depth = [&](const Json& row) {
+    const double d = number(row, "depth");
+    return show(level.use ? level.surface - d : d, "length");
+  };
+
+  std::vector<ChartEntry> out;
+  const Json& capacity = result.at("capacity");
+  if (!capacity.empty()) {
+    const Json& capacity_block = project.at("capacity");
+    const auto ref = capacity_block.find("reference");
+    const Json* reference = &capacity.at(0);
+    if (ref != capacity_block.end() && ref->is_string())
+      for (const Json& entry : capacity)
+        if (entry.at("method") == *ref) {
+          reference = &entry;
+          break;
+        }
+    const std::string ref_name = reference->at("method").get<std::string>();
+    ChartEntry combined{
+        "Combined capacity", "combined_capacity", axis("Capacity", "force"), profile, true, {}};
+    for (const auto& [word, paint_color, key] :
+         {std::tuple{"Shaft", "#30343B", "shaft"}, std::tuple{"Tip", "#2863AD", "tip"},
+          std::tuple{"Total", "#CB363B", "nominal"}}) {
+      Series s{qs(std::string(word) + " \u00b7 " + ref_name), paint_color, {}};
+      for (const Json& row : reference->at("rows"))
+        s.data.append(QPointF(show(number(row, key), "force"), depth(row)));
+      combined.series.push_back(std::move(s));
+    }
+    out.push_back(std::move(combined));
+
+    ChartEntry total{"Capacity", "capacity", axis("Capacity", "force"), profile, true, {}};
+    for (const Json& entry : capacity) {
+      Series s{qs(entry.at("method").get<std::string>()), QString(), {}};
+      for (const Json& row : entry.at("rows"))
+        s.data.append(QPointF(show(number(row, "nominal"), "force"), depth(row)));
+      total.series.push_back(std::move(s));
+    }
+    out.push_back(std::move(total));
+
+    bool every_tip = true;
+    for (const Json& entry : capacity)
+      every_tip = every_tip && entry.at("tip").contains("unit_shaft");
+    if (every_tip) {
+      ChartEntry unit{"Unit shaft resistance",
+                      "unit_shaft",
+                      axis("Unit shaft resistance", "stress"),
+                      profile,
+                      true,
+                      {}};
+      for (const Json& entry : capacity) {
+        Series s{qs(entry.at("method").get<std::string>()), QString(), {}};
+        for (const Json& row : entry.at("rows"))
+          s.data.append(QPointF(show(number(row, "unit_shaft"), "stress"), depth(row)));
+        unit.series.push_back(std::move(s));
+      }
+      out.push_back(std::move(unit));
+    }
+  }
+
+  const Json& cases = result.at("cases");
+  if (!cases.empty()) {
+    ChartEntry settle{"Load\u2013settlement",     "settlement", axis("Head movement", "movement"),
+                      axis("Head load", "force"), false,        {}};
+    Series computed{QString("Computed"), QString(), {}};
+    for (const Json& p : result.at("load_settlement"))
+      computed.data.append(QPointF(show(number(p, "head_movement"), "movement"),
+                                   show(number(p, "head_load"), "force")));
+    Series points{QString("Load cases"), QString(), {}};
+    for (const Json& c : cases)
+      points.data.append(QPointF(show(number(c, "head_movement"), "movement"),
+                                 show(number(c, "head_load"), "force")));
+    settle.series.push_back(std::move(computed));
+    settle.series.push_back(std::move(points));
+    const Json& measured = optional_list(result, "load_test");
+    if (!measured.empty()) {
+      const Json& loading = project.at("loading");
+      const auto direction = loading.find("direction");
+      const double sign = direction != loading.end() && *direction == Json("Uplift") ? -1.0 : 1.0;
+      Series test{QString("Measured"), QString(), {}};
+      for (const Json& p : measured)
+        test.data.append(QPointF(show(sign * number(p, "movement"), "movement"),
+                                 show(sign * number(p, "load"), "force")));
+      settle.series.push_back(std::move(test));
+    }
+    out.push_back(std::move(settle));
+
+    for (const auto& [title, id, name, key, kind] :
+         {std::tuple{"Axial force", "force", "Axial force", "force", "force"},
+          std::tuple{"Pile movement", "movement", "Pile movement", "movement", "movement"}}) {
+      ChartEntry e{title, id, axis(name, kind), profile, true, {}};
+      for (const Json& c : cases) {
+        Series s{qs(c.at("name").get<std::string>()), QString(), {}};
+        for (const Json& node : c.at("nodes"))
+          s.data.append(QPointF(show(number(node, key), kind), depth(node)));
+        e.series.push_back(std::move(s));
+      }
+      out.push_back(std::move(e));
+    }
+  }
+
+  auto curves = [&](const char* title, const char* id, const Json& list) {
+    ChartEntry e{title, id, axis("Movement", "movement"), axis("Shaft stress", "stress"),
+                 false, {}};
+    for (const Json& curve : list) {
+      Series s{
+          qs(curve_label(number(curve, "depth"), system, level.use, level.surface)), QString(), {}};
+      for (const Json& p : curve.at("points"))
+        s.data.append(QPointF(show(number(p, "movement"), "movement"),
+                              show(number(p, "resistance"), "stress")));
+      e.series.push_back(std::move(s));
+    }
+    out.push_back(std::move(e));
+  };
+  if (!result.at("shaft_curves").empty()) curves("Shaft t-z", "tz", result.at("shaft_curves"));
+
+  const Json& tip = result.at("tip_curve");
+  if (!tip.empty()) {
+    ChartEntry e{"Tip Q-w", "qw", axis("Movement", "movement"), axis("Tip load", "force"),
+                 false,     {}};
+    Series s{QString("Tip"), QString(), {}};
+    for (const Json& p : tip)
+      s.data.append(
+          QPointF(show(number(p, "movement"), "movement"), show(number(p, "resistance"), "force")));
+    e.series.push_back(std::move(s));
+    out.push_back(std::move(e));
+  }
+
+  const Json& generated = optional_list(result, "generated_shaft_curves");
+  if (!generated.empty()) curves("Layer t-z", "auto_tz", generated);
+  return out;
+}
+
+std::string report_figures(const Json& project, const std::shared_ptr<const Json>& result,
+                           const Json& selection, Json& signature, Json& cache) {
+  std::vector<std::string> keys;
+  for (const char* key : {"model2d", "model3d", "charts"})
+    if (chosen(selection, key)) keys.emplace_back(key);
+  if (keys.empty()) return {};
+
+  const std::string now = signature_of(project, result);
+  if (!signature.is_string() || signature.get<std::string>() != now) {
+    signature = now;
+    cache = Json::object();
+  }
+  if (!cache.is_object()) cache = Json::object();
+
+  for (const std::string& key : keys) {
+    if (key != "charts") {
+      if (!cache.contains(key)) cache[key] = model_fragment(project, key == "model3d");
+      continue;
+    }
+    std::string output;
+    if (result) {
+      for (const ChartEntry& entry : chart_entries(project, *result)) {
+        const std::string choice = "chart:" + entry.id;
+        if (switched_off(selection, choice)) continue;
+        if (!cache.contains(choice)) cache[choice] = chart_fragment(entry, project);
+        output += cache[choice].get<std::string>();
+      }
+    }
+    cache["charts"] = output;
+  }
+  std::string out;
+  for (const std::string& key : keys) out += cache[key].get<std::string>();
+  return out;
+}
+
+std::string report_figures(MainWindow& win, const Json& selection) {
+  return report_figures(win.project, win.current_results(), selection, win.report_figure_signature,
+                        win.report_figure_cache);
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,92 @@
+#pragma once
+// Selected model and result images shared by report preview and export.
+//
+// report_figures turns the figure choices of a report (model2d, model3d,
+// charts and chart:<id>) into one HTML fragment: each figure an h3 with a
+// page break before it and an embedded PNG 620 px wide. Images are drawn
+// offscreen from the project and its current result, in the project's
+// display units, and kept in a cache that belongs to the caller (the main
+// window keeps one). The cache holds until the project outside its report
+// choices, or the result, changes; toggling choices redraws nothing.
+//
+// GUI thread only: drawing uses scenes and widgets. The cache has no lock;
+// callers never run two calls at once.
+#include <QString>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "ui/kit/plots/plot_series.h"
+
+class QCustomPlot;
+class QWidget;
+
+namespace tarvex::ui {
+
+class MainWindow;
+
+// The most curves one chart shows; a note under a thinned chart says so.
+inline constexpr std::size_t MAX_SERIES = 12;
+
+// Image sizes in pixels: models, charts, and charts with the soil column.
+inline constexpr int MODEL_IMAGE_W = 900;
+inline constexpr int MODEL_IMAGE_H = 660;
+inline constexpr int CHART_W = 900;
+inline constexpr int CHART_H = 620;
+inline constexpr int STRIP_CHART_W = 1000;
+
+// One result chart, built afresh on every call from the result.
+struct ChartEntry {
+  std::string title;      // "Capacity", "Load–settlement", ...
+  std::string id;         // its choice is "chart:" + id
+  QString x_label;        // "Capacity (kN)"
+  QString y_label;        // "Depth (m)", "Elevation (ft)", "Head load (kip)"
+  bool inverted = false;  // a profile along the pile: depth grows downward
+  SeriesList series;      // display units
+};
+
+// The charts the result has data for, in the order they are placed. The
+// project gives the units, the elevation display, the reference method and
+// the loading direction. A missing field of a listed record fails with
+// LookupError, a value of the wrong kind with TypeError.
+std::vector<ChartEntry> chart_entries(const base::Json& project, const base::Json& result);
+
+// The series kept of n: all when n <= MAX_SERIES, else MAX_SERIES indices
+// spread evenly from 0 to n - 1 (i (n - 1) / 11 rounded, for i = 0 .. 11).
+std::vector<std::size_t> spread_series(std::size_t n);
+
+// The widget a chart figure is grabbed from, never shown: the plot of the
+// given series (x axis on top, fitted, legend in the emptiest corner, y axis
+// reversed for a profile shown in depths) at CHART_W x CHART_H, or, for the
+// capacity and unit shaft charts, a panel of that plot and the project's
+// soil column at STRIP_CHART_W x CHART_H. The caller owns it.
+struct ChartView {
+  std::unique_ptr<QWidget> widget;
+  QCustomPlot* plot = nullptr;  // inside widget
+};
+ChartView chart_view(const ChartEntry& entry, const SeriesList& series, const base::Json& project);
+
+// The legend of a t-z curve at depth (m): the shown depth, or "El. " and the
+// shown elevation (surface minus depth) when use; five significant digits,
+// the display decimal point, a blank and the length unit: "12.5 m",
+// "El. 87.5 m".
+std::string curve_label(double depth, std::string_view system, bool use, double surface);
+
+// The figures' HTML for selection, from project and result (null: no current
+// result), through the cache held in signature (null until the first call)
+// and cache (key -> fragment). Nothing is drawn, and neither cache value is
+// touched, when none of model2d, model3d and charts is chosen. Failures of
+// drawing, plotting or encoding pass to the caller; fragments made before
+// the failure stay cached.
+std::string report_figures(const base::Json& project,
+                           const std::shared_ptr<const base::Json>& result,
+                           const base::Json& selection, base::Json& signature, base::Json& cache);
+
+// The same for the main window: its project, its current result and its
+// figure cache.
+std::string report_figures(MainWindow& win, const base::Json& selection);
+
+}  // namespace tarvex::ui

@@ -1,0 +1,158 @@
+#include "ui/window/report/report_service.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "base/errors.h"
+#include "base/private_folder.h"
+#include "model/messages.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/report/report_build.h"
+#include "ui/report/report_choices.h"
+#include "ui/report/report_export.h"
+#include "ui/window/main_window/main_window.h"
+#include "ui/window/report/report_figures.h"
+
+namespace tarvex::ui {
+
+namespace fs = std::filesystem;
+using base::Json;
+
+namespace {
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// Whether a display platform can open its display: Qt aborts the process
+// when it cannot, so the plain cases are checked first. X: a local display
+// (":N") needs its socket; a remote one is left to Qt. Wayland: a display
+// name. Other platforms are left to Qt.
+bool display_reachable(const std::string& platform) {
+  if (platform == "xcb") {
+    const std::string display = env("DISPLAY");
+    if (display.empty()) return false;
+    if (display.front() != ':') return true;
+    const std::string number = display.substr(1, display.find('.') - 1);
+    std::error_code ec;
+    return fs::exists("/tmp/.X11-unix/X" + number, ec);
+  }
+  if (platform.starts_with("wayland")) return !env("WAYLAND_DISPLAY").empty();
+  return true;
+}
+
+// Deletes the hidden window and everything its report left for deferred
+// deletion (the figures' plots and views, the progress dialogs).
+struct WindowEnd {
+  std::unique_ptr<MainWindow>& window;
+  ~WindowEnd() {
+    if (window) window->saved_state = window->project;  // never asks about unsaved changes
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
+// A report made here shows numbers as the window's report does, with the
+// display decimal point; the console's own replies keep ".".
+class DisplayPointForReports {
+ public:
+  DisplayPointForReports() : saved_(model::decimal_point_provider()) {
+    install_display_decimal_point();
+  }
+  ~DisplayPointForReports() { model::set_decimal_point_provider(saved_); }
+  DisplayPointForReports(const DisplayPointForReports&) = delete;
+  DisplayPointForReports& operator=(const DisplayPointForReports&) = delete;
+
+ private:
+  model::DecimalPointProvider saved_;
+};
+
+std::string sorted_names(const std::vector<ReportChoice>& choices) {
+  std::vector<std::string> names;
+  for (const auto& c : choices) names.push_back(c.key);
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+class WindowReportService : public script::ReportService {
+ public:
+  Json report_options(const Json& project, const std::shared_ptr<const Json>& result) override {
+    std::unique_ptr<MainWindow> window = report_window(project, result);
+    WindowEnd end{window};
+    const auto current = window->current_results();
+    const auto choices = report_choices(window->project, current);
+    return report_options_of(choices, report_selection(window->project, current, choices));
+  }
+
+  fs::path export_report(const Json& project, const std::shared_ptr<const Json>& result,
+                         const fs::path& target, const std::vector<std::string>& with,
+                         const std::vector<std::string>& without) override {
+    std::unique_ptr<MainWindow> window = report_window(project, result);
+    WindowEnd end{window};
+    const DisplayPointForReports point;
+    const auto current = window->current_results();
+    const auto choices = report_choices(window->project, current);
+    Json selection = report_selection(window->project, current, choices);
+    std::set<std::string> offered;
+    for (const auto& c : choices) offered.insert(c.key);
+    for (const auto* list : {&with, &without})
+      for (const std::string& name : *list)
+        if (!offered.contains(name))
+          throw CommandError("Unknown report option '" + name +
+                             "'. Options: " + sorted_names(choices) + ".");
+    for (const std::string& name : with) selection[name] = true;
+    for (const std::string& name : without) selection[name] = false;
+
+    ReportInput input;
+    input.figures = [html = report_figures(*window, selection)](const Json&) { return html; };
+    input.project = window->project;
+    input.result = current;
+    const auto [report, title] = build_report(input, &selection);
+    try {
+      if (!ui::export_report(report, title, target, window.get(), std::nullopt,
+                             HEADLESS_EXPORT_LIMIT))
+        throw CommandError("The report export was cancelled.");
+    } catch (const ValueError& e) {
+      throw CommandError(e.what());
+    } catch (const OSError& e) {
+      throw CommandError(e.what());
+    }
+    return target;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<MainWindow> report_window(const Json& project,
+                                          const std::shared_ptr<const Json>& result) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!QCoreApplication::instance()) {
+    const std::string platform = env("QT_QPA_PLATFORM");
+    if (!display_reachable(platform))
+      throw CommandError("Reports need a display for the Qt platform '" + platform +
+                         "'; unset QT_QPA_PLATFORM or set it to offscreen.");
+    base::give_runtime_folder_to_qt();
+    static int argc = 1;
+    static char name[] = "tarvex";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // kept for the rest of the process
+  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    throw CommandError("Reports need a widget application; export from a new process.");
+  auto window = std::make_unique<MainWindow>(project, false);
+  window->analysis_result = result;
+  return window;
+}
+
+std::shared_ptr<script::ReportService> window_report_service() {
+  return std::make_shared<WindowReportService>();
+}
+
+}  // namespace tarvex::ui
