@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <mutex>
 
+#include "base/failure_log.h"
 #include "base/failure_report.h"
 #include "base/clock.h"
 
@@ -78,6 +79,10 @@ void configure_root_logger(LogLevel level, std::vector<std::unique_ptr<LogHandle
   std::lock_guard<std::mutex> hold(r.mutex);
   r.level = level;
   r.handlers = std::move(handlers);
+  // The window layer logs its unexpected failures through base.
+  base::set_failure_log_writer([](std::string_view message, std::exception_ptr failure) {
+    log(LogLevel::error, "tarvex", message, failure);
+  });
 }
 
 void log(LogLevel level, std::string_view logger, std::string_view message,

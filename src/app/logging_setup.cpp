@@ -13,7 +13,7 @@ using base::LogFolder;
 
 std::string log_dir() { return find_log_folder().path; }
 
-std::string log_file_path() { return log_dir() + "/tarvex.log"; }
+std::string log_file_path() { return base::log_file_path(); }
 
 std::optional<std::string> setup_logging(LogLevel level) {
   std::vector<std::unique_ptr<LogHandler>> handlers;

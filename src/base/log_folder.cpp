@@ -15,4 +15,6 @@ LogFolder find_log_folder() {
   return {fallback, false};
 }
 
+std::string log_file_path() { return find_log_folder().path + "/tarvex.log"; }
+
 }  // namespace tarvex::base

@@ -17,4 +17,7 @@ struct LogFolder {
 };
 LogFolder find_log_folder();
 
+// The window's log file: "tarvex.log" in the folder find_log_folder() gives.
+std::string log_file_path();
+
 }  // namespace tarvex::base

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/log.h"
-#include "app/logging_setup.h"
 #include "base/errors.h"
+#include "base/failure_log.h"
 #include "base/failure_report.h"
+#include "base/log_folder.h"
 #include "engine/analysis/analysis.h"
 
 namespace tarvex::ui {
@@ -53,7 +53,7 @@ void AnalysisWorker::run() {
 
 std::string unexpected_failure(std::string_view action, const std::exception_ptr& failure) {
   try {
-    app::log(app::LogLevel::error, "tarvex", std::string(action) + " failed", failure);
+    base::log_failure(std::string(action) + " failed", failure);
   } catch (...) {
   }
   std::string text;
@@ -64,7 +64,7 @@ std::string unexpected_failure(std::string_view action, const std::exception_ptr
     text = "Unknown error";
   }
   try {
-    const std::string path = app::log_file_path();
+    const std::string path = base::log_file_path();
     if (!path.empty()) text += "\n\nThe details were written to the log file:\n" + path;
   } catch (...) {
   }

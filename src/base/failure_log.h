@@ -1,0 +1,20 @@
+#pragma once
+// Logging an unexpected failure from the window layer, which sits below the
+// application's log: the log puts its writer here when it is configured.
+// Until then a failure goes to the error stream, as the log itself writes a
+// record before it has handlers.
+#include <exception>
+#include <functional>
+#include <string_view>
+
+namespace tarvex::base {
+
+using FailureLogWriter = std::function<void(std::string_view message, std::exception_ptr failure)>;
+
+// Puts writer in place; an empty one brings back the error stream.
+void set_failure_log_writer(FailureLogWriter writer);
+
+// Logs message and the failure's report as an error. Never throws.
+void log_failure(std::string_view message, std::exception_ptr failure) noexcept;
+
+}  // namespace tarvex::base
