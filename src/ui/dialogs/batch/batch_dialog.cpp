@@ -20,13 +20,13 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "script/batch.h"
+#include "ui/dialogs/step_window.h"
 #include "ui/kit/common/empty_marker.h"
 #include "ui/kit/common/table_look.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
 #include "ui/kit/widgets/export_target.h"
-#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 
@@ -52,7 +52,10 @@ QString file_cell_text(const QString& path) { return path.mid(path.lastIndexOf('
 }  // namespace
 
 BatchRunDialog::BatchRunDialog(MainWindow* window, QWidget* parent)
-    : QDialog(parent ? parent : static_cast<QWidget*>(window)), win(window) {
+    : QDialog(parent   ? parent
+              : window ? step_window_of(window)->window_widget()
+                       : nullptr),
+      win(step_window_of(window)) {
   open_files = [](QWidget* p, const QString& title, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileNames(p, title, folder, filter);
   };

@@ -28,6 +28,7 @@ class QTableWidget;
 namespace tarvex::ui {
 
 class MainWindow;
+class StepWindow;
 
 // The file-type filter of "Add Files…".
 inline const QString FILTER = QStringLiteral("Tarvex project (*.tvxp);;All files (*)");
@@ -69,7 +70,7 @@ class BatchRunDialog : public QDialog {
   // the path written, or none when the user declined or the write failed.
   std::optional<QString> export_csv(const QString& path);
 
-  MainWindow* win = nullptr;
+  StepWindow* win = nullptr;
   QPointer<BatchWorker> worker;
   std::vector<SummaryRowPtr> rows;                        // null until that row has a result
   std::vector<std::pair<QString, QPushButton*>> buttons;  // the five list buttons, in order

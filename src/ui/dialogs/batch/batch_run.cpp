@@ -11,9 +11,9 @@
 #include "base/numtext.h"
 #include "script/value_tokens.h"
 #include "ui/dialogs/batch/batch_dialog.h"
+#include "ui/dialogs/step_window.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
-#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 
@@ -47,7 +47,7 @@ void BatchRunDialog::run_all() {
     message_box::information(this, TITLE, "Add at least one project file.");
     return;
   }
-  if (win && win->analysis_worker) {
+  if (win && win->running_analysis()) {
     message_box::information(this, TITLE, "Another analysis is still running.");
     return;
   }

@@ -20,6 +20,7 @@
 #include "model/drafts.h"
 #include "model/units.h"
 #include "model/validation.h"
+#include "ui/dialogs/step_window.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/common/numbers.h"
@@ -27,7 +28,6 @@
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/theme/light_scheme.h"
-#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 
@@ -57,18 +57,18 @@ const StepBuilder* FoundationDialog::builder_of(std::string_view key) {
   return nullptr;
 }
 
-FoundationDialog::FoundationDialog(MainWindow& w, const std::string& k)
-    : QDialog(&w), win(w), key(k) {
+FoundationDialog::FoundationDialog(StepWindow& w, const std::string& k)
+    : QDialog(w.window_widget()), win(w), key(k) {
   const StepBuilder* step = builder_of(key);
   if (!step) throw LookupError("The input step dialog has no step \"" + key + "\".");
-  system = base::text_or(base::child(win.project, "options"), "units");
-  draft = model::convert(win.project, system);
+  system = base::text_or(base::child(win.window_project(), "options"), "units");
+  draft = model::convert(win.window_project(), system);
   initial = draft;
-  baseline = win.project;
+  baseline = win.window_project();
 
-  view_transform = win.view->transform();
-  view_center = win.view->mapToScene(win.view->viewport()->rect().center());
-  fit_pending_before = win.host.fit_pending;
+  view_transform = win.model_view()->transform();
+  view_center = win.model_view()->mapToScene(win.model_view()->viewport()->rect().center());
+  fit_pending_before = win.view_fit_pending();
 
   setWindowTitle(qs(step_title(key)));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -267,10 +267,10 @@ void FoundationDialog::accept_step() {
     focus->clearFocus();
   // The draft was taken from baseline: handing it over now would undo what
   // was applied meanwhile (a tool call of the window bridge, say).
-  if (!base::value_equals(win.project, baseline)) return refuse(CHANGED_OUTSIDE);
+  if (!base::value_equals(win.window_project(), baseline)) return refuse(CHANGED_OUTSIDE);
   const bool marked = input_marked();
-  Json fresh = model::canonical_draft(draft, system, win.project);
-  if (!marked && base::value_equals(fresh, win.project)) {
+  Json fresh = model::canonical_draft(draft, system, win.window_project());
+  if (!marked && base::value_equals(fresh, win.window_project())) {
     decided = true;
     QDialog::accept();
     return;
@@ -292,10 +292,10 @@ void FoundationDialog::accept_step() {
 void FoundationDialog::reject() {
   at_slot_boundary([&] {
     decided = true;
-    win.draw_project(win.project, false);
-    win.view->setTransform(view_transform);
-    win.view->centerOn(view_center);
-    win.host.fit_pending = fit_pending_before;
+    win.draw_project(win.window_project(), false);
+    win.model_view()->setTransform(view_transform);
+    win.model_view()->centerOn(view_center);
+    win.view_fit_pending() = fit_pending_before;
     QDialog::reject();
   });
 }

@@ -35,6 +35,7 @@ class QWidget;
 namespace tarvex::ui {
 
 class MainWindow;
+class StepWindow;
 
 // One input step the dialog builds: its key, the builder of its panel, and
 // the size the dialog takes on its first show (the width is also its minimum).
@@ -65,7 +66,7 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   // Builds the dialog of step key (a BUILDERS key) for win; shows nothing,
   // draws nothing and leaves win's project as it is. LookupError for any
   // other key.
-  FoundationDialog(MainWindow& win, const std::string& key);
+  FoundationDialog(StepWindow& win, const std::string& key);
 
   // The pile of the draft, built afresh at every call.
   PileView proj() const override;
@@ -153,7 +154,7 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   std::optional<QString> wt_text_filled;
   double wt_depth_filled = 0.0;
 
-  MainWindow& win;
+  StepWindow& win;
   std::string key;  // findings of this step hold up OK
   std::string system;
   base::Json draft;

@@ -13,6 +13,7 @@
 #include "model/units.h"
 #include "ui/dialogs/editors/section_editor.h"
 #include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/step_window.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/validation_marks.h"
@@ -155,7 +156,7 @@ void FoundationDialog::sec_del() {
 SectionEditing input_step_section_editing() {
   SectionEditing hooks;
   hooks.make_owner = [](MainWindow& window) {
-    auto* dialog = new FoundationDialog(window, "sections");
+    auto* dialog = new FoundationDialog(*step_window_of(&window), "sections");
     SectionOwner owner;
     owner.object = dialog;
     owner.draft = &dialog->draft;

@@ -11,6 +11,7 @@
 
 #include "engine/checks/checks.h"
 #include "model/drafts.h"
+#include "ui/dialogs/step_window.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/tables/slot_boundary.h"
@@ -19,7 +20,6 @@
 #include "ui/kit/widgets/summary_table.h"
 #include "ui/results/results_widget.h"
 #include "ui/results/results_window.h"
-#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 
@@ -30,18 +30,18 @@ namespace {
 // What the results view asks of the window, answered by the main window.
 class WindowResults final : public ResultsWindow {
  public:
-  explicit WindowResults(MainWindow& win) : win_(win) {}
-  const Json& project() const override { return win_.project; }
-  std::optional<std::string> current_file() const override { return win_.current_file; }
+  explicit WindowResults(StepWindow& win) : win_(win) {}
+  const Json& project() const override { return win_.window_project(); }
+  std::optional<std::string> current_file() const override { return win_.window_file(); }
   std::shared_ptr<const Json> current_results() const override { return win_.current_results(); }
-  QDialog* dialog() const override { return win_.dialog; }
+  QDialog* dialog() const override { return win_.current_dialog(); }
   void run_analysis() override { run_window_analysis(win_); }
   void show_report() override { win_.show_report(); }
   void show_result_profile(const Json& selection) override { win_.show_result_profile(selection); }
-  QLabel* status_message() const override { return win_.status_message; }
+  QLabel* status_message() const override { return win_.status_label(); }
 
  private:
-  MainWindow& win_;
+  StepWindow& win_;
 };
 
 QLabel* plain_label(const QString& text) {
@@ -57,7 +57,7 @@ std::function<model::Findings(const Json&)>& analysis_check() {
   return check;
 }
 
-void run_window_analysis(MainWindow& win) { win.run_action->trigger(); }
+void run_window_analysis(StepWindow& win) { win.start_analysis(); }
 
 void WorkflowDialog::build_analysis() {
   // Checked once, on the draft as opened: the page edits nothing.
@@ -71,7 +71,7 @@ void WorkflowDialog::build_analysis() {
     QTableWidget* list = summary_table({"Input", "Needs attention"}, rows);
     list->setObjectName("InputCheck");
     list->setToolTip("Double-click a row to open the corresponding input.");
-    MainWindow* window = &win;
+    StepWindow* window = &win;
     connect(list, &QTableWidget::cellDoubleClicked, this, [this, window, findings](int row, int) {
       at_slot_boundary([&] {
         if (row < 0 || row >= static_cast<int>(findings.size())) return;
@@ -79,7 +79,7 @@ void WorkflowDialog::build_analysis() {
         reject();
         // After this dialog has closed, so the window opens the step instead
         // of raising this dialog.
-        QTimer::singleShot(0, window,
+        QTimer::singleShot(0, window->window_widget(),
                            [window, step] { at_slot_boundary([&] { window->open_step(step); }); });
       });
     });
@@ -99,11 +99,11 @@ void WorkflowDialog::build_analysis() {
   auto* run = new QPushButton("Run Analysis");
   run->setObjectName("RunAnalysis");
   run->setEnabled(findings.empty());
-  MainWindow* window = &win;
+  StepWindow* window = &win;
   connect(run, &QPushButton::clicked, this, [this, window] {
     at_slot_boundary([&] {
       reject();
-      QTimer::singleShot(0, window,
+      QTimer::singleShot(0, window->window_widget(),
                          [window] { at_slot_boundary([&] { run_window_analysis(*window); }); });
     });
   });

@@ -28,6 +28,7 @@
 #include "base/log_folder.h"
 #include "model/drafts.h"
 #include "model/validation.h"
+#include "ui/dialogs/step_window.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/drawing/canvas/canvas_view.h"
@@ -39,7 +40,6 @@
 #include "ui/kit/widgets/guide_slot.h"
 #include "ui/kit/widgets/input_table.h"
 #include "ui/results/results_widget.h"
-#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 
@@ -142,22 +142,22 @@ bool WorkflowDialog::has_builder(std::string_view key) {
   return extra_builders().count(std::string(key)) || step_builders().count(key);
 }
 
-WorkflowDialog::WorkflowDialog(MainWindow& window, const std::string& step)
-    : QDialog(&window), win(window), key(step) {
+WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
+    : QDialog(window.window_widget()), win(window), key(step) {
   const auto extra = extra_builders().find(key);
   const auto own = step_builders().find(key);
   if (extra == extra_builders().end() && own == step_builders().end())
     throw LookupError("The workflow step dialog has no builder build_" + key + ".");
   setObjectName("DialogBody");
-  const Json& units = win.project.at("options").at("units");
+  const Json& units = win.window_project().at("options").at("units");
   system = units.is_string() ? units.get<std::string>() : "SI";
-  draft = model::convert(win.project, system);
+  draft = model::convert(win.window_project(), system);
   initial_display = draft;
-  opened_project = win.project;
+  opened_project = win.window_project();
 
-  view_transform = win.view->transform();
-  view_center = win.view->mapToScene(win.view->viewport()->rect().center());
-  fit_pending_before = win.host.fit_pending;
+  view_transform = win.model_view()->transform();
+  view_center = win.model_view()->mapToScene(win.model_view()->viewport()->rect().center());
+  fit_pending_before = win.view_fit_pending();
 
   const QString title = qs(step_title(key));
   setWindowTitle(title);
@@ -324,8 +324,8 @@ void WorkflowDialog::accept_step() {
     return;
   }
 
-  const Json project = model::canonical_draft(draft, system, win.project);
-  if (changed_outside(win.project, opened_project, project)) {
+  const Json project = model::canonical_draft(draft, system, win.window_project());
+  if (changed_outside(win.window_project(), opened_project, project)) {
     error->setText(CHANGED_OUTSIDE_TEXT);
     return;
   }
@@ -352,10 +352,10 @@ void WorkflowDialog::reject() {
 void WorkflowDialog::reject_step() {
   decided = true;
   try {
-    win.draw_project(win.project, false);
-    win.view->setTransform(view_transform);
-    win.view->centerOn(view_center);
-    win.host.fit_pending = fit_pending_before;
+    win.draw_project(win.window_project(), false);
+    win.model_view()->setTransform(view_transform);
+    win.model_view()->centerOn(view_center);
+    win.view_fit_pending() = fit_pending_before;
   } catch (...) {
     // The dialog closes whatever the drawing did; the failure is still reported.
     QDialog::reject();

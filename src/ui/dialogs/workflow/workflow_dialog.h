@@ -43,6 +43,7 @@ class BoundForm;
 class GuideSlot;
 class InputTable;
 class MainWindow;
+class StepWindow;
 class ResultsWidget;
 class ResultsWindow;
 
@@ -59,7 +60,7 @@ class WorkflowDialog : public QDialog {
 
   // Builds the hidden dialog of a step key on win's project; the caller
   // shows it. A key without builder fails with LookupError naming it.
-  WorkflowDialog(MainWindow& win, const std::string& key);
+  WorkflowDialog(StepWindow& win, const std::string& key);
   ~WorkflowDialog() override;
 
   // Whether a step key has a builder (the window's stand-in serves the rest).
@@ -132,7 +133,7 @@ class WorkflowDialog : public QDialog {
   void build_modifiers();
   void build_load_test();
 
-  MainWindow& win;
+  StepWindow& win;
   const std::string key;
   std::string system;          // "SI" or "US", of the window's project at opening
   base::Json draft;            // display draft: everything the dialog edits
@@ -191,6 +192,6 @@ std::function<model::Findings(const base::Json&)>& analysis_check();
 
 // The window's analysis entry (F9). Kept to one call so that every run the
 // step dialogs start takes the window's own path.
-void run_window_analysis(MainWindow& win);
+void run_window_analysis(StepWindow& win);
 
 }  // namespace tarvex::ui

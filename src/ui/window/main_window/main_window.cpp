@@ -434,6 +434,10 @@ void MainWindow::refresh_state() {
   act_redo->setEnabled(!redo_stack.empty());
 }
 
+StepWindow* step_window_of(MainWindow* window) { return window; }
+
+void MainWindow::start_analysis() { run_action->trigger(); }
+
 void MainWindow::draw_project(const Json& doc, bool fit) {
   std::optional<std::pair<std::string, std::string>> signature;
   if (const auto result = current_results())

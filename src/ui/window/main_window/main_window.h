@@ -23,6 +23,7 @@
 #include "report/structure.h"
 #include "script/equivalent.h"
 #include "ui/dialogs/input_step/section_owner.h"
+#include "ui/dialogs/step_window.h"
 #include "ui/drawing/model_2d/model_canvas.h"
 #include "ui/report/report_body.h"
 #include "ui/results/analysis_worker.h"
@@ -72,7 +73,7 @@ class MainWindow;
 QString open_dialog_answer(MainWindow& window, const QString& suggested);
 QString save_dialog_answer(MainWindow& window, const QString& suggested);
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public StepWindow {
  public:
   // A null or empty document opens a new blank project. The window keeps its
   // own deep copy and is not shown. Without bridge it never serves
@@ -101,14 +102,26 @@ class MainWindow : public QMainWindow {
   // One changed document is one undo entry (at most UNDO_LIMIT are kept) and,
   // unless the quiet flag is up, its equivalent commands in the history.
   static constexpr std::size_t UNDO_LIMIT = 50;
-  void apply_project(const base::Json& doc);
+
+  // What the step dialogs and the batch run ask of the window.
+  QWidget* window_widget() override { return this; }
+  const base::Json& window_project() const override { return project; }
+  std::optional<std::string> window_file() const override { return current_file; }
+  QDialog* current_dialog() const override { return dialog; }
+  QLabel* status_label() const override { return status_message; }
+  CanvasView* model_view() const override { return view; }
+  bool& view_fit_pending() override { return host.fit_pending; }
+  void start_analysis() override;
+  AnalysisWorker* running_analysis() const override { return analysis_worker; }
+  void apply_project(const base::Json& doc) override;
   void undo();
   void redo();
-  void record_history(const std::string& cmd, bool ok = true, const std::string& output = {});
+  void record_history(const std::string& cmd, bool ok = true,
+                      const std::string& output = {}) override;
   void status_after_change(const QString& action);
   // The held result while its input hash matches the project, else null:
   // the very record the window keeps.
-  std::shared_ptr<const base::Json> current_results() const;
+  std::shared_ptr<const base::Json> current_results() const override;
   bool confirm_unsaved();
   void replace_project(const base::Json& doc, const std::optional<std::string>& path = std::nullopt,
                        bool saved = true);
@@ -154,12 +167,12 @@ class MainWindow : public QMainWindow {
   void refresh_state();
   // Draws doc in the 2-D view, and in the 3-D view while it is shown; a
   // geometry that cannot be drawn shows its reason instead.
-  void draw_project(const base::Json& doc, bool fit = false);
+  void draw_project(const base::Json& doc, bool fit = false) override;
   bool draw_refused(QGraphicsScene& target, CanvasView& canvas, const base::Json& doc);
   void draw3d(bool fit = false);
   // Lays selection over both drawings while a current result exists;
   // clears the overlay otherwise.
-  void show_result_profile(const base::Json& selection);
+  void show_result_profile(const base::Json& selection) override;
   void place_dimensions();
   void set_model_mode(int id);
   void workspace_changed(int index);
@@ -173,7 +186,7 @@ class MainWindow : public QMainWindow {
   // Opens the step dialog of key (settlement: the Loading step's second
   // tab) and returns it; null when the step is not in effect. A visible step
   // dialog is only raised and returned.
-  QDialog* open_step(const std::string& key);
+  QDialog* open_step(const std::string& key) override;
   void dialog_finished();
   // Makes the step dialog of a key; until the step dialogs exist, a notice
   // that the step is not available. Tests put their own dialog here.
@@ -218,7 +231,7 @@ class MainWindow : public QMainWindow {
   void show_about();
   // The Report Builder on screen: a visible one raised, else a new one (the
   // hidden one deleted later).
-  QDialog* show_report();
+  QDialog* show_report() override;
   // Writes the model view on screen as a PNG file, through a temporary file
   // beside it; an empty path asks for the file. False when nothing was written.
   bool export_image(const QString& path = QString());
