@@ -364,6 +364,10 @@ std::optional<ShellLine> TerminalInput::read_line(std::FILE* out, std::string_vi
   std::fflush(out);
   int count = 0;
   const wchar_t* got = nullptr;
+  // The editor's terminal modes before the prompt shows, not after: keys
+  // typed once the prompt is seen (an arrow, Ctrl+C) must reach the editor,
+  // not the terminal's own line editing.
+  ::el_wset(e.el, EL_PREP_TERM, 1);
   {
     const CtrlC ctrl_c;
     const WindowResize resize;
