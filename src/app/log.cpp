@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <mutex>
 
+#include "base/clock.h"
 #include "base/failure_log.h"
 #include "base/failure_report.h"
-#include "base/clock.h"
 
 namespace tarvex::app {
 
@@ -23,16 +23,6 @@ struct RootLogger {
 RootLogger& root() {
   static RootLogger logger;
   return logger;
-}
-
-void write_error_stream(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(2, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 }  // namespace
@@ -70,7 +60,7 @@ std::string format_record(const LogRecord& record) {
   return text;
 }
 
-void ErrorStreamHandler::write(const std::string& text) { write_error_stream(text + "\n"); }
+void ErrorStreamHandler::write(const std::string& text) { base::write_error_stream(text + "\n"); }
 
 bool has_error_stream() { return ::fcntl(2, F_GETFD) != -1; }
 
@@ -93,7 +83,7 @@ void log(LogLevel level, std::string_view logger, std::string_view message,
     if (level < LogLevel::warning) return;
     std::string text(message);
     if (failure) text += "\n" + base::failure_report(failure);
-    write_error_stream(text + "\n");
+    base::write_error_stream(text + "\n");
     return;
   }
   if (level < r.level) return;

@@ -23,7 +23,9 @@ FailureLogWriter& writer() {
   return w;
 }
 
-void write_error_stream(const std::string& text) {
+}  // namespace
+
+void write_error_stream(std::string_view text) noexcept {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(2, text.data() + done, text.size() - done);
@@ -32,8 +34,6 @@ void write_error_stream(const std::string& text) {
     done += static_cast<std::size_t>(n);
   }
 }
-
-}  // namespace
 
 void set_failure_log_writer(FailureLogWriter w) {
   std::lock_guard<std::mutex> hold(writer_mutex());

@@ -14,6 +14,10 @@ using FailureLogWriter = std::function<void(std::string_view message, std::excep
 // Puts writer in place; an empty one brings back the error stream.
 void set_failure_log_writer(FailureLogWriter writer);
 
+// Writes text to the error stream as far as it goes (retrying short writes);
+// what cannot be written is dropped. For log lines, which must never throw.
+void write_error_stream(std::string_view text) noexcept;
+
 // Logs message and the failure's report as an error. Never throws.
 void log_failure(std::string_view message, std::exception_ptr failure) noexcept;
 
