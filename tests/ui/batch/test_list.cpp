@@ -38,7 +38,7 @@ TEST_F(BatchList, ANewDialogIsEmptyWithItsCaptionsAndColumns) {
   EXPECT_EQ(titles, (QStringList{"File", "Status", "Capacity method", "Nominal capacity",
                                  "Design capacity", "Max head movement", "Time (s)"}));
   EXPECT_EQ(d->table->rowCount(), 0);
-  EXPECT_EQ(d->table->property("kosong"), QVariant(true)) << "the empty-table mark, not grey";
+  EXPECT_EQ(d->table->property("empty_table"), QVariant(true)) << "the empty-table mark, not grey";
   EXPECT_FALSE(d->table->verticalHeader()->isVisible());
   EXPECT_EQ(d->table->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(d->table->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -170,12 +170,12 @@ TEST_F(BatchList, RemoveSelectedTakesExactlyTheSelectedRowsAndTheirResults) {
   EXPECT_EQ(column(*d, 1), (QStringList{"status 0", "status 2", ""}));
   EXPECT_EQ(d->rows[2], nullptr);
   EXPECT_EQ(states(*d), "11111 101");
-  EXPECT_EQ(d->table->property("kosong"), QVariant(false));
+  EXPECT_EQ(d->table->property("empty_table"), QVariant(false));
   QTest::mouseClick(d->button("Clear List"), Qt::LeftButton);
   EXPECT_EQ(d->table->rowCount(), 0);
   EXPECT_TRUE(d->rows.empty());
   EXPECT_EQ(states(*d), "11111 000");
-  EXPECT_EQ(d->table->property("kosong"), QVariant(true)) << "white again once cleared";
+  EXPECT_EQ(d->table->property("empty_table"), QVariant(true)) << "white again once cleared";
 }
 
 TEST_F(BatchList, SaveListCompletesTheNameAndReopensTheSamePaths) {

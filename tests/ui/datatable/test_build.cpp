@@ -107,7 +107,7 @@ TEST(DataTableBuild, ButtonsAddInsertDeleteLeftAboveTheTable) {
   EXPECT_TRUE(table.action_buttons().value("Add Row")->isEnabled());
   EXPECT_TRUE(table.action_buttons().value("Insert Row")->isEnabled());
   EXPECT_FALSE(table.action_buttons().value("Delete Row")->isEnabled());
-  EXPECT_EQ(table.t->property("kosong"), QVariant(true));
+  EXPECT_EQ(table.t->property("empty_table"), QVariant(true));
 }
 
 // Without the window's stylesheet (which paints tables itself), as in a

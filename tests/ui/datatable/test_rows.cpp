@@ -72,7 +72,7 @@ TEST(DataTableRows, DeletingTheOnlyRowEmptiesTheListBetweenSnapshotAndCommit) {
   EXPECT_TRUE(rows.is_array());
   EXPECT_EQ(seen, "snapshot with 1;commit with 0 cells;");
   EXPECT_FALSE(del->isEnabled());
-  EXPECT_EQ(table.t->property("kosong"), QVariant(true));
+  EXPECT_EQ(table.t->property("empty_table"), QVariant(true));
 }
 
 TEST(DataTableRows, CellsShowNumbersTextsAndGaps) {

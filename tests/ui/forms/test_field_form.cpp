@@ -101,7 +101,7 @@ TEST_F(Form, ColumnsBySize) {
       {9, 5, {5, 4}},  {8, 0, {8}},    {8, -1, {8}},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(std::to_string(r.fields) + " fields, kolom_maks " + std::to_string(r.max_columns));
+    SCOPED_TRACE(std::to_string(r.fields) + " fields, max_columns " + std::to_string(r.max_columns));
     FieldForm form(numbered(r.fields), Json::object(), {.max_columns = r.max_columns});
     const auto b = blocks(form);
     ASSERT_EQ(b.size(), 1u);

@@ -35,11 +35,11 @@ TEST(SummaryTable, NoRowsOnlyTheHeader) {
   EXPECT_EQ(t->rowCount(), 0);
   EXPECT_EQ(t->columnCount(), 2);
   EXPECT_EQ(t->horizontalHeaderItem(1)->text(), "Result");
-  EXPECT_EQ(t->property("kosong"), QVariant(true));
+  EXPECT_EQ(t->property("empty_table"), QVariant(true));
   EXPECT_EQ(t->minimumHeight(), 130);
   EXPECT_EQ(t->property("_gaya_qz5"), QVariant(true));
   t->setRowCount(1);  // the mark follows the rows from then on
-  EXPECT_EQ(t->property("kosong"), QVariant(false));
+  EXPECT_EQ(t->property("empty_table"), QVariant(false));
 }
 
 TEST(SummaryTable, CellsArePlainTexts) {
@@ -54,7 +54,7 @@ TEST(SummaryTable, CellsArePlainTexts) {
   EXPECT_EQ(cell(t.get(), 1, 1), "x");
   EXPECT_EQ(cell(t.get(), 1, 2), "<none>");  // a short row leaves its last cell empty
   EXPECT_EQ(t->columnCount(), 3);
-  EXPECT_EQ(t->property("kosong"), QVariant(false));
+  EXPECT_EQ(t->property("empty_table"), QVariant(false));
 }
 
 TEST(SummaryTable, PlainTextOfValues) {

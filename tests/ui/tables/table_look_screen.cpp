@@ -77,7 +77,7 @@ TEST(TableLookScreen, FilledEmptyAndToggle) {
   filled->selectRow(2);
   filled->setCurrentCell(2, 3);
   ASSERT_EQ(filled->currentRow(), 2);
-  ASSERT_EQ(empty->property("kosong"), QVariant(true));
+  ASSERT_EQ(empty->property("empty_table"), QVariant(true));
   QTest::qWait(200);
 
   QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,4 +1,4 @@
-// The empty-table mark: the "kosong" property follows the rows through every
+// The empty-table mark: the "empty_table" property follows the rows through every
 // kind of model change, the body is white while empty and grey below the last
 // row otherwise, and the style is re-applied only when the mark changes.
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ class ResettableModel : public QAbstractTableModel {
   int columns_;
 };
 
-QVariant placeholder(const QTableView& t) { return t.property("kosong"); }
+QVariant placeholder(const QTableView& t) { return t.property("empty_table"); }
 
 // The body's colour in its bottom-right corner: below the rows, right of the columns.
 QString void_color(QTableView& t) {
@@ -228,12 +228,12 @@ TEST(EmptyMarkerModel, DestroyedTableIgnoresItsFormerModel) {
 
 namespace {
 
-// Counts the changes of "kosong" on the object it watches.
+// Counts the changes of "empty_table" on the object it watches.
 class MarkProbe : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::DynamicPropertyChange &&
-        static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == "kosong") {
+        static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == "empty_table") {
       ++changes;
     }
     return false;

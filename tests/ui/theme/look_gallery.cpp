@@ -74,7 +74,7 @@ QTableWidget* soil_table(int rows) {
     table->setItem(r, 1, new QTableWidgetItem(QString::number(r * 4.0 + 4.0, 'f', 1)));
     table->setItem(r, 2, new QTableWidgetItem(soils[r % 3]));
   }
-  if (rows == 0) table->setProperty("kosong", true);
+  if (rows == 0) table->setProperty("empty_table", true);
   table->setFixedHeight(170);
   return table;
 }

@@ -153,7 +153,7 @@ TEST_F(LookWidgets, TableEndsInGreyUnlessEmpty) {
   auto* swatch = new QTableWidgetItem("Clay");
   swatch->setBackground(to_qcolor(SOIL_CHIPS[0]));
   table->setItem(0, 0, swatch);
-  empty->setProperty("kosong", true);
+  empty->setProperty("empty_table", true);
   repolish(*empty);
   pair.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair));
@@ -174,7 +174,7 @@ TEST_F(LookWidgets, TableEndsInGreyUnlessEmpty) {
   EXPECT_TRUE(save_artifact(pair, "look-tables.png"));
 
   // The table with rows, marked empty, turns white too.
-  table->setProperty("kosong", true);
+  table->setProperty("empty_table", true);
   repolish(*table);
   table->viewport()->update();
   EXPECT_EQ(below_rows(table), light("field_bg"));

@@ -84,7 +84,7 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
   root->addLayout(body, 1);
 
   category_list = new QListWidget;
-  category_list->setObjectName("SidebarOpsi");
+  category_list->setObjectName("OptionsSidebar");
   category_list->setFixedWidth(kSidebarWidth);
   category_list->setFrameShape(QFrame::NoFrame);
   body->addWidget(category_list);

@@ -10,7 +10,7 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr const char* kEmptyProperty = "kosong";
+constexpr const char* kEmptyProperty = "empty_table";
 
 int row_count(const QTableView& table) {
   const QAbstractItemModel* model = table.model();

@@ -2,13 +2,13 @@
 // The empty-table mark. The stylesheet paints a table's body grey (grid_void)
 // so the space below the last row shows where the table ends; a table with no
 // rows would then be grey all over and read as broken, so while it has no rows
-// it carries the dynamic property "kosong" = true and the stylesheet paints it
+// it carries the dynamic property "empty_table" = true and the stylesheet paints it
 // white (field_bg). GUI thread only.
 class QTableView;
 
 namespace tarvex::ui {
 
-// Sets "kosong" to whether the table has no rows (a table without a model has
+// Sets "empty_table" to whether the table has no rows (a table without a model has
 // none) and returns that. Only when the value changes (an absent property
 // always does) is the table re-polished and repainted, since a changed dynamic
 // property alone does not make the stylesheet apply anew. Hidden rows count as

@@ -41,7 +41,7 @@ const Palette LIGHT = {
     {"btn_hover", "#E5F1FB"},    {"btn_hover_br", "#0078D7"},   {"focus_ring", "#0078D7"},
     {"list_sel", "#0078D7"},     {"group_frame", "#D6D6D6"},    {"grid_head", "#EFEFEF"},
     {"grid_rownum", "#EFEEED"},  {"grid_void", "#A0A0A0"},      {"grid_head_hi", "#BFDDF2"},
-    {"cell_focus", "#202020"},   {"rownum_bg", "#EEECEB"},      {"rownum_aktif", "#C3D9E9"},
+    {"cell_focus", "#202020"},   {"rownum_bg", "#EEECEB"},      {"rownum_current", "#C3D9E9"},
     {"band_from", "#F2F2F2"},    {"band_mid", "#DAEAF6"},       {"band_to", "#4FA0DE"},
 };
 

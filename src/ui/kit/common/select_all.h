@@ -21,7 +21,7 @@ namespace tarvex::ui {
 // selects its whole text (unset counts as false). The focus-in rule below
 // raises it; the first-click rule of the forms raises it too, on a field that
 // got its focus from the keyboard or the program.
-inline constexpr const char* SELECT_AFTER_CLICK = "_pilih_stlh_klik";
+inline constexpr const char* SELECT_AFTER_CLICK = "select_after_click";
 
 // The filter. It holds no state; the marker lives on each line edit.
 class ClickFilter : public QObject {

@@ -168,7 +168,7 @@ constexpr Rule kRules[] = {
     {"QGraphicsView#PlotSurface",
      "background-color: {field_bg}; border: 1px solid {field_border}; border-radius: 0px"},
     // Lists, tables and headers. A table's body is grid_void so the grey below
-    // the last row marks its end; an empty table ("kosong") is white instead.
+    // the last row marks its end; an empty table ("empty_table") is white instead.
     // No rule colors items or horizontal sections: that would override the
     // model's background role (soil swatches, the active column).
     {"QListWidget, QListView, QTreeWidget, QTreeView",
@@ -176,7 +176,7 @@ constexpr Rule kRules[] = {
      "border: 1px solid {btn_border}; border-radius: 0px; selection-background-color: {list_sel}; "
      "selection-color: #FFFFFF"},
     {"QListWidget::item, QListView::item, QTreeWidget::item", "padding: 3px 4px"},
-    {"QTableWidget[kosong=\"true\"], QTableView[kosong=\"true\"]", "background-color: {field_bg}"},
+    {"QTableWidget[empty_table=\"true\"], QTableView[empty_table=\"true\"]", "background-color: {field_bg}"},
     {"QTableWidget, QTableView",
      "background-color: {grid_void}; alternate-background-color: {field_bg}; "
      "gridline-color: #BDBDBD; border: 1px solid {btn_border}; border-radius: 0px; "
@@ -297,12 +297,12 @@ constexpr Rule kRules[] = {
      "border-radius: 4px"},
     {"QFrame#KotakDimensi QPushButton#SegButton", "padding: 1px 4px; font-weight: 600"},
     // Program options dialog and stacked pages.
-    {"QListWidget#SidebarOpsi",
+    {"QListWidget#OptionsSidebar",
      "background-color: {bg}; border: none; outline: none; padding: 8px 0px"},
-    {"QListWidget#SidebarOpsi::item",
+    {"QListWidget#OptionsSidebar::item",
      "padding: 7px 14px; color: {text}; border-left: 3px solid transparent"},
-    {"QListWidget#SidebarOpsi::item:hover", "background-color: {hover}"},
-    {"QListWidget#SidebarOpsi::item:selected",
+    {"QListWidget#OptionsSidebar::item:hover", "background-color: {hover}"},
+    {"QListWidget#OptionsSidebar::item:selected",
      "background-color: {panel}; border-left: 3px solid {accent}; color: {accent}; font-weight: "
      "600"},
     {"QFrame#PemisahOpsi", "color: {border}; max-width: 1px"},

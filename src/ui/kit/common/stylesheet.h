@@ -2,7 +2,7 @@
 // The application stylesheet: one flat, light, square-cornered look built from
 // a palette. Widgets ask for a special look only by object name (StepBand,
 // PrimaryButton, StatusToggle, ...) or by the dynamic properties "invalid" (a
-// line edit) and "kosong" (a table without rows); whoever sets a property
+// line edit) and "empty_table" (a table without rows); whoever sets a property
 // re-polishes the widget.
 #include <QString>
 

@@ -22,7 +22,7 @@ namespace {
 struct TableColors {
   QColor field_bg = LIGHT.color("field_bg");
   QColor rownum_bg = LIGHT.color("rownum_bg");
-  QColor rownum_current = LIGHT.color("rownum_aktif");
+  QColor rownum_current = LIGHT.color("rownum_current");
   QColor cell_focus = LIGHT.color("cell_focus");
   QColor grid_head = LIGHT.color("grid_head");
   QColor grid_head_hi = LIGHT.color("grid_head_hi");

@@ -44,7 +44,7 @@ class CellPainter : public QStyledItemDelegate {
   explicit CellPainter(QTableView* table);
 
   // The model's background (else field_bg); over it, in the row-number
-  // column, rownum_aktif for the current row and rownum_bg for the others
+  // column, rownum_current for the current row and rownum_bg for the others
   // unless the model gives the cell a background; the content as the model
   // gives it, drawn as if unselected and unfocused; and, on the current cell, a 1 px
   // cell_focus frame along the inside of the cell, whether or not the table
