@@ -593,42 +593,6 @@ void write_file_atomically(
   }
 }
 
-void write_file_directly(const fs::path& target, std::string_view bytes) {
-  // Looked at before opening, so that a device or pipe is never opened, and
-  // again through the descriptor, in case the path changed meanwhile.
-  struct stat st {};
-  if (calls().lstat(target.c_str(), &st) == 0) {
-    if (auto error = special_file_error(target, st)) throw *error;
-  }
-  const int fd = calls().open(
-      target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-      0666);
-  if (fd < 0) {
-    const auto exc = std::make_exception_ptr(SystemCallError(errno));
-    if (calls().lstat(target.c_str(), &st) == 0) {
-      if (auto error = special_file_error(target, st)) throw *error;
-    } else if (auto error = folder_error(target, exc)) {
-      throw *error;
-    }
-    throw_worded(target, exc);
-  }
-  if (calls().fstat(fd, &st) != 0) {
-    const auto exc = std::make_exception_ptr(SystemCallError(errno));
-    calls().close(fd);
-    throw_worded(target, exc);
-  }
-  if (auto error = special_file_error(target, st)) {
-    calls().close(fd);
-    throw *error;
-  }
-  try {
-    write_and_close(fd, bytes, false);
-  } catch (...) {
-    const std::exception_ptr exc = std::current_exception();
-    remove_quietly(target.native());
-    throw_worded(target, exc);
-  }
-}
 
 }  // namespace tarvex::base
 

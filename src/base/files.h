@@ -237,14 +237,4 @@ void write_atomic(const std::filesystem::path& path,
                   std::optional<std::string_view> newline = std::nullopt,
                   std::string_view encoding = "utf-8");
 
-// Writes bytes straight into target (no temporary file): for files nobody
-// keeps a previous copy of; user-visible files go through the atomic writers. The target must be a regular file or not exist: a link is
-// refused and never followed, a pipe is never waited on, a folder or device is
-// refused with a sentence and left untouched. The descriptor is not inherited
-// by child processes. Every write and the close are checked; on a failure the
-// partial file is removed and the failure is worded by write_error (a file
-// over the size limit fails with "File too large", since the process ignores
-// SIGXFSZ).
-void write_file_directly(const std::filesystem::path& target, std::string_view bytes);
-
 }  // namespace tarvex::base
