@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,20 @@ ProjectBuilder clay_over_sand(const char* mode, double sand_shaft, double sand_t
   return pr;
 }
 
+// The transfer curves of one project in settlement and in combined mode, with
+// group.key set to value in both.
+struct BothModes {
+  BothModes(double sand_shaft, double sand_tip, const char* group, const char* key,
+            const Json& value)
+      : settlement(clay_over_sand("settlement", sand_shaft, sand_tip).set(group, key, value).build()),
+        combined(clay_over_sand("combined", sand_shaft, sand_tip).set(group, key, value).build()),
+        in_settlement(*settlement),
+        in_combined(*combined) {}
+
+  std::unique_ptr<testing::ProfileRun> settlement, combined;
+  Transfer in_settlement, in_combined;
+};
+
 void expect_same_curve(const Curve& got, const Curve& want) {
   EXPECT_EQ(got.label(), want.label());
   EXPECT_EQ(values(got.x()), values(want.x()));
@@ -40,20 +55,14 @@ void expect_same_curve(const Curve& got, const Curve& want) {
 TEST(SettlementLimits, ZeroShaftResistanceIsTheCombinedModeShaft) {
   for (const char* sand_model : {"API", "Mosher (1984)"}) {
     SCOPED_TRACE(sand_model);
-    ProjectBuilder settlement = clay_over_sand("settlement", 0.0, 3000.0);
-    ProjectBuilder combined = clay_over_sand("combined", 0.0, 3000.0);
-    settlement.set("transfer", "sand_model", sand_model);
-    combined.set("transfer", "sand_model", sand_model);
-    auto s = settlement.build();
-    auto c = combined.build();
-    Transfer ts(*s), tc(*c);
+    BothModes t(0.0, 3000.0, "transfer", "sand_model", sand_model);
     for (const double depth : {5.5, 8.0, 11.9}) {
       SCOPED_TRACE(depth);
-      const Curve curve = ts.shaft(depth);
-      expect_same_curve(curve, tc.shaft(depth));
+      const Curve curve = t.in_settlement.shaft(depth);
+      expect_same_curve(curve, t.in_combined.shaft(depth));
       // Scaled to the reference method's unit shaft resistance, never to 0
       // (the API curve reaches it; the Mosher hyperbola only tends to it).
-      const double peak = ts.capacity_shaft(depth);
+      const double peak = t.in_settlement.capacity_shaft(depth);
       EXPECT_GT(peak, 0.0);
       const double top = *std::max_element(curve.y().begin(), curve.y().end());
       if (std::string(sand_model) == "API") {
@@ -84,15 +93,9 @@ TEST(SettlementLimits, PositiveResistanceStaysThePeak) {
 TEST(SettlementLimits, ZeroTipResistanceIsTheCombinedModeToe) {
   for (const char* tip : {"Closed end", "Open \u00b7 unplugged"}) {
     SCOPED_TRACE(tip);
-    ProjectBuilder settlement = clay_over_sand("settlement", 40.0, 0.0);
-    ProjectBuilder combined = clay_over_sand("combined", 40.0, 0.0);
-    settlement.set("pile", "tip", tip);
-    combined.set("pile", "tip", tip);
-    auto s = settlement.build();
-    auto c = combined.build();
-    Transfer ts(*s), tc(*c);
-    const Curve toe = ts.tip();
-    expect_same_curve(toe, tc.tip());
+    BothModes t(40.0, 0.0, "pile", "tip", tip);
+    const Curve toe = t.in_settlement.tip();
+    expect_same_curve(toe, t.in_combined.tip());
     EXPECT_GT(toe.y().back(), 0.0);
   }
   // A positive tip resistance is still the level over the toe area.
