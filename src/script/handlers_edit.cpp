@@ -80,8 +80,9 @@ std::optional<std::string> surplus_words(const Session& s, const Resolved& found
     const bool texts =
         std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_string(); });
     if (!texts || pos.size() <= 2) return std::nullopt;
-    return path + " takes one list: names separated by commas without blanks (API,FHWA), or "
-                  "the whole list in quotes.";
+    return path +
+           " takes one list: names separated by commas without blanks (API,FHWA), or "
+           "the whole list in quotes.";
   }
   if (!value.is_number() && !value.is_boolean()) return std::nullopt;
   if (!holds_blank(joined(pos, 1, " "))) return std::nullopt;

@@ -14,26 +14,30 @@ namespace tarvex::testing {
 
 struct TypedValueCase {
   std::string name;
-  std::string units;     // "SI" or "US": the project's units before the line
-  std::string line;      // as typed on a command line
-  base::Json tool;       // tarvex_model arguments, or null
-  std::string at;        // JSON pointer of the value in the stored project
+  std::string units;  // "SI" or "US": the project's units before the line
+  std::string line;   // as typed on a command line
+  base::Json tool;    // tarvex_model arguments, or null
+  std::string at;     // JSON pointer of the value in the stored project
   bool ok = false;
-  base::Json stored;     // when ok: the stored value at `at`
-  std::string reply;     // the reply's text or the refusal
+  base::Json stored;              // when ok: the stored value at `at`
+  std::string reply;              // the reply's text or the refusal
   std::vector<std::string> same;  // pointers whose values an accepted line keeps
 };
 
 inline std::vector<TypedValueCase> typed_value_cases() {
-  const base::Json table = base::read_json(
-      read_bytes(fs::path(TARVEX_TEST_DATA) / "script" / "typed_values.json"));
+  const base::Json table =
+      base::read_json(read_bytes(fs::path(TARVEX_TEST_DATA) / "script" / "typed_values.json"));
   std::vector<TypedValueCase> cases;
   for (const base::Json& c : table.at("cases")) {
-    TypedValueCase one{c.at("name").get<std::string>(), c.at("units").get<std::string>(),
-                       c.at("line").get<std::string>(), c.at("tool"),
-                       c.at("at").get<std::string>(), c.at("ok").get<bool>(),
+    TypedValueCase one{c.at("name").get<std::string>(),
+                       c.at("units").get<std::string>(),
+                       c.at("line").get<std::string>(),
+                       c.at("tool"),
+                       c.at("at").get<std::string>(),
+                       c.at("ok").get<bool>(),
                        c.contains("stored") ? c.at("stored") : base::Json(),
-                       c.at("reply").get<std::string>(), {}};
+                       c.at("reply").get<std::string>(),
+                       {}};
     for (const base::Json& s : c.at("same")) one.same.push_back(s.get<std::string>());
     cases.push_back(std::move(one));
   }

@@ -26,8 +26,8 @@ std::vector<double> values(std::span<const double> s) { return {s.begin(), s.end
 ProjectBuilder clay_over_sand(const char* mode, double sand_shaft, double sand_tip) {
   ProjectBuilder pr;
   pr.section(12.0, 0.5).set("options", "mode", mode);
-  pr.layer(5.0, "Clay", {{"su_top", 30.0}, {"su_bottom", 40.0}, {"shaft_limit", 50.0},
-                         {"tip_limit", 1000.0}});
+  pr.layer(5.0, "Clay",
+           {{"su_top", 30.0}, {"su_bottom", 40.0}, {"shaft_limit", 50.0}, {"tip_limit", 1000.0}});
   pr.layer(25.0, "Sand", {{"phi", 33.0}, {"shaft_limit", sand_shaft}, {"tip_limit", sand_tip}});
   return pr;
 }
@@ -37,7 +37,8 @@ ProjectBuilder clay_over_sand(const char* mode, double sand_shaft, double sand_t
 struct BothModes {
   BothModes(double sand_shaft, double sand_tip, const char* group, const char* key,
             const Json& value)
-      : settlement(clay_over_sand("settlement", sand_shaft, sand_tip).set(group, key, value).build()),
+      : settlement(
+            clay_over_sand("settlement", sand_shaft, sand_tip).set(group, key, value).build()),
         combined(clay_over_sand("combined", sand_shaft, sand_tip).set(group, key, value).build()),
         in_settlement(*settlement),
         in_combined(*combined) {}

@@ -366,8 +366,8 @@ TEST(Drafts, ReconvertedDraftKeepsEveryDepthWhenTheSettingChangesInOneStep) {
       {"SI", true, 105.3, true, -7.25},   // and down, below sea level
       {"SI", true, 105.3, false, 105.3},  // switched off
       {"US", false, 12.5, true, 300.0},   // switched on and moved at once
-      {"US", true, 105.3, true, 90.0},
-      {"US", true, 105.3, false, 0.0},
+      {"US", true, 105.3, true, 90.0},    // moved in feet
+      {"US", true, 105.3, false, 0.0},    // switched off, the surface cleared
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.system) + (c.was_use ? " on " : " off ") +
@@ -377,8 +377,7 @@ TEST(Drafts, ReconvertedDraftKeepsEveryDepthWhenTheSettingChangesInOneStep) {
     Json draft = convert(stored, c.system);
     draft["options"]["use_elevation"] = c.use;
     draft["options"]["surface_elevation"] = c.surface;
-    const Json back =
-        canonical_draft(reconverted_draft(draft, c.system, stored), c.system, stored);
+    const Json back = canonical_draft(reconverted_draft(draft, c.system, stored), c.system, stored);
     for (const char* table : {"settlement", "modifiers", "output_depths", "cpt"})
       EXPECT_TRUE(identical(back[table], stored[table])) << table;
     EXPECT_TRUE(identical(back["transfer"], stored["transfer"]));

@@ -102,8 +102,8 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
       {"driven", "set capacity.methods API, FHWA", false,
        "capacity.methods takes one list: names separated by commas without blanks (API,FHWA), "
        "or the whole list in quotes."},
-      {"driven", "set capacity.methods \"API, FHWA\"", true, "capacity.methods = API, FHWA",
-       true, stored("/capacity/methods", {"API", "FHWA"})},
+      {"driven", "set capacity.methods \"API, FHWA\"", true, "capacity.methods = API, FHWA", true,
+       stored("/capacity/methods", {"API", "FHWA"})},
       {"driven", "set solver.increments 20.0", true, "solver.increments = 20", true,
        [](const Reply&, const Session& s) {
          EXPECT_TRUE(s.project["solver"]["increments"].is_number_integer());

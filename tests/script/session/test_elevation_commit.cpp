@@ -26,12 +26,11 @@ const fs::path SOUNDING =
 // elevations: settlement, modifiers, output depths and a shaft curve.
 Json with_depth_rows() {
   Json p = model::example_project("driven");
-  p["settlement"] = Json::array({{{"depth", 0.3}, {"movement", 0.01}},
-                                 {{"depth", 7.1}, {"movement", 0.002}}});
-  p["modifiers"] = Json::array({{{"depth", 0.0}, {"shaft", 0.9}, {"tip", 1.0}, {"movement", 1.0},
-                                 {"tip_movement", 1.0}},
-                                {{"depth", 13.7}, {"shaft", 1.1}, {"tip", 1.0}, {"movement", 1.0},
-                                 {"tip_movement", 1.0}}});
+  p["settlement"] =
+      Json::array({{{"depth", 0.3}, {"movement", 0.01}}, {{"depth", 7.1}, {"movement", 0.002}}});
+  p["modifiers"] = Json::array(
+      {{{"depth", 0.0}, {"shaft", 0.9}, {"tip", 1.0}, {"movement", 1.0}, {"tip_movement", 1.0}},
+       {{"depth", 13.7}, {"shaft", 1.1}, {"tip", 1.0}, {"movement", 1.0}, {"tip_movement", 1.0}}});
   p["transfer"]["shaft_curves"] =
       Json::array({{{"id", "a1b2c3d4e5f6"},
                     {"name", "Upper"},

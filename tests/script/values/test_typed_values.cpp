@@ -51,8 +51,8 @@ TEST(TypedValues, AtTheShellPrompt) {
     ScratchUserEnvironment env;
     std::vector<std::string> lines = case_lines(c, env.root());
     lines.push_back("quit");
-    const ProcessResult r = run_process(TARVEX_CLI, {"--shell"},
-                                        ChildLimits{.watchdog_seconds = 120}, joined(lines));
+    const ProcessResult r =
+        run_process(TARVEX_CLI, {"--shell"}, ChildLimits{.watchdog_seconds = 120}, joined(lines));
     ASSERT_EQ(r.exit_code, 0) << r.err;
     // The reply to each line follows its prompt; the case's line is the one
     // before the last save.

@@ -19,7 +19,8 @@ class BridgeTypedValues : public testing::WindowTest {};
 void run_case(const testing::TypedValueCase& c, const std::string& tool, const Json& args) {
   MainWindow w(model::example_project("driven"));
   if (c.units != "SI") {
-    const Json units = w.run_mcp_tool("tarvex_project", {{"action", "units"}, {"units", c.units}}, 1);
+    const Json units =
+        w.run_mcp_tool("tarvex_project", {{"action", "units"}, {"units", c.units}}, 1);
     ASSERT_EQ(units["ok"], true) << units.dump();
   }
   const Json before = w.project;
