@@ -85,7 +85,8 @@ std::string quote_token(const Json& value) {
   bool plain = !text.empty();
   for (std::size_t i = 0; plain && i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '"' || c == '\'' || c == '=' || base::space_at(text, i) != 0) plain = false;
+    if (c == '"' || c == '\'' || c == '=' || c == '#' || base::space_at(text, i) != 0)
+      plain = false;
   }
   if (plain) return text;
   if (text.find('"') != std::string::npos) return "'" + text + "'";

@@ -16,8 +16,8 @@ struct Tool;
 std::string text_form(const base::Json& value);
 
 // One value as one command token: bare when it is not empty and holds no
-// quote, "=" or white space the scanner splits on; else in double quotes, or
-// in single quotes when it holds a double quote.
+// quote, "=", "#" (a note) or white space the scanner splits on; else in
+// double quotes, or in single quotes when it holds a double quote.
 std::string quote_token(const base::Json& value);
 
 // The field=value assignments of a values object, joined by blanks; "" for

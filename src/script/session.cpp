@@ -144,7 +144,11 @@ Json Session::display_draft() const { return model::convert(project, system()); 
 std::string Session::commit_draft(const Json& draft, std::string label) {
   Json checked;
   try {
-    checked = model::canonical_draft(draft, system(), project);
+    // A draft that switched elevations or moved the surface still shows its
+    // rows under the old setting; they follow the new one first, so no
+    // stored depth moves.
+    checked = model::canonical_draft(model::reconverted_draft(draft, system(), project), system(),
+                                     project);
   } catch (const TypeError& e) {
     // A value of the wrong shape given to a command: its sentence says what
     // to give instead.

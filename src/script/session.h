@@ -67,7 +67,10 @@ class Session {
   // "Refused: " and every finding message the project does not have yet, one
   // a line; a failure of the conversion back passes through as it is. Every
   // failure leaves the session as it was. Findings the project already has,
-  // under any step, never block a change.
+  // under any step, never block a change. A draft that changed the elevation
+  // switch or the surface elevation has its elevation rows reconverted first
+  // (model::reconverted_draft), so every depth it did not edit keeps its
+  // stored number.
   std::string commit_draft(const base::Json& draft, std::string label = {});
 
   // Makes next the project as one undo step: the project goes on undo_stack,

@@ -13,15 +13,18 @@ namespace tarvex::script {
 // - true/false: "1", "true", "yes", "on" or "0", "false", "no", "off" in any
 //   letter case;
 // - a number: read_decimal, where a text with exactly one comma and no point
-//   takes that comma as its decimal point ("2,5" is 2.5, "1,000" is 1.0,
-//   "1,000,000" is no number); an integer field gets an integer when the value
-//   is whole and fits 64 bits (12.0 and "-0" give 12 and 0; 2.5 and 1e300
-//   stay floating values for the input checks to judge);
+//   takes that comma as its decimal point ("2,5" is 2.5, "1,2345" is 1.2345,
+//   "1,000.5" is no number), and a point is always the decimal point. A text
+//   grouped in thousands with commas ("3,000", "-12,345,678", "0,001") is
+//   refused: it is 3000 to one reader and 3 to another. An integer field gets
+//   an integer when the value is whole and fits 64 bits (12.0 and "-0" give
+//   12 and 0; 2.5 and 1e300 stay floating values for the input checks);
 // - a list of texts (the empty list too): the parts between commas, trimmed,
 //   empty ones dropped;
 // - a text: the trimmed text.
 // Refuses with CommandError, where <where> and <raw> are as passed:
 //   "<where>: enter true or false, not '<raw>'."
+//   "<where>: " and model::AMBIGUOUS_NUMBER_MESSAGE (a comma-grouped number)
 //   "<where> must be a number, not '<raw>'."
 //   "<where> must be a finite number."
 //   "<where> is a table; change its rows with add / edit / delete." (any other kind of old)

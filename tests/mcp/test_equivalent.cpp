@@ -37,6 +37,8 @@ TEST(McpTextForms, TokensReadBackAsOneWord) {
       {"", "\"\""},
       {"two words", "\"two words\""},
       {"a=b", "\"a=b\""},
+      {"#1", "\"#1\""},  // bare, it would start a note
+      {"a#b", "\"a#b\""},
       {"it's", "\"it's\""},
       {"say \"hi\"", "'say \"hi\"'"},
       {"both ' \"", "'both ' \"'"},
