@@ -34,6 +34,12 @@ class Executable : public ::testing::Test {
     write_bytes(p, bytes);
     return p.native();
   }
+  // The driven example as a project file in the scratch folder.
+  fs::path driven_file(const std::string& name = "p.tvxp") {
+    const fs::path p = env_.root() / name;
+    write_bytes(p, base::write_project_text(model::example_project("driven")));
+    return p;
+  }
   // Standard input is always given, so no test reads the terminal it runs in.
   ProcessResult cli(const std::vector<std::string>& args, const std::string& input = "") {
     return run_process(TARVEX_CLI, args, ChildLimits{.watchdog_seconds = 60}, input);
@@ -198,8 +204,7 @@ TEST_F(Executable, OutOfMemoryInOneCommandLeavesTheShellRunning) {
 // client's reduced environment, a cron job) Qt must not warn on standard error.
 TEST_F(Executable, ReportExportsSayNothingOnStandardError) {
   env_.set("XDG_RUNTIME_DIR", std::nullopt);
-  const fs::path project = env_.root() / "p.tvxp";
-  write_bytes(project, base::write_project_text(model::example_project("driven")));
+  const fs::path project = driven_file();
   const fs::path report = env_.root() / "r.html";
   const ProcessResult r =
       cli({project.native(), "--script", command_file("run\nexport " + report.native() + "\n")});
@@ -239,8 +244,7 @@ std::vector<std::string> named_in(const fs::path& folder, const std::string& pre
 // over MCP: the worker is stopped, both temporary folders go and the program
 // ends by the signal.
 TEST_F(Executable, ASignalDuringAReportExportLeavesNothingBehind) {
-  const fs::path project = env_.root() / "p.tvxp";
-  write_bytes(project, base::write_project_text(model::example_project("driven")));
+  const fs::path project = driven_file();
   const fs::path out = env_.root() / "out";
   fs::create_directory(out);
   const fs::path report = out / "r.pdf";
@@ -347,8 +351,7 @@ TEST_F(Executable, WindowProgramRunsTheConsoleToo) {
 // A batch with a damaged file ends the command file as a failure, exit 1,
 // after its rows; --keep-going runs on and still ends with 1.
 TEST_F(Executable, BatchWithADamagedFileFailsTheScript) {
-  const fs::path good = env_.root() / "good.tvxp";
-  write_bytes(good, base::write_project_text(model::example_project("driven")));
+  driven_file("good.tvxp");
   write_bytes(env_.root() / "bad.tvxp", "{\"format\": ");
   const std::string file = command_file("batch " + (env_.root() / "*.tvxp").native() + "\ninfo\n");
   const ProcessResult r = cli({"--script", file});
@@ -375,8 +378,7 @@ TEST_F(Executable, ErrorStreamKeepsEveryByteInAPipe) {
 // Every command that writes a file makes the folders on its way, reports
 // included.
 TEST_F(Executable, ReportsMakeTheirFoldersLikeEveryExport) {
-  const fs::path project = env_.root() / "p.tvxp";
-  write_bytes(project, base::write_project_text(model::example_project("driven")));
+  const fs::path project = driven_file();
   const fs::path deep = env_.root() / "new" / "deeper";
   const ProcessResult r = cli({project.native(), "--script",
                                command_file("run\nexport " + (deep / "r.html").native() +
@@ -389,8 +391,7 @@ TEST_F(Executable, ReportsMakeTheirFoldersLikeEveryExport) {
 // Ctrl+C while the shell exports a report stops the export (the worker is
 // killed, its folders go) and the shell goes on with its session.
 TEST_F(Executable, CtrlCDuringAShellReportExportStopsTheExportOnly) {
-  const fs::path project = env_.root() / "p.tvxp";
-  write_bytes(project, base::write_project_text(model::example_project("driven")));
+  const fs::path project = driven_file();
   const fs::path out = env_.root() / "out";
   fs::create_directory(out);
   const fs::path report = out / "r.pdf";

@@ -60,6 +60,11 @@ class TerminalChild {
     seen_ = out_.find(text, seen_) + text.size();
     return true;
   }
+  // Types line and Enter at the prompt and waits for the next prompt.
+  bool enter(const std::string& line) {
+    type(line + "\r");
+    return wait_for("tarvex> ");
+  }
   void type(std::string_view keys) {
     ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
@@ -254,8 +259,7 @@ TEST_F(Terminal, UnsavedChangesAskOnce) {
   TerminalChild asked({"--shell"});
   ASSERT_TRUE(asked.started());
   ASSERT_TRUE(asked.wait_for("tarvex> "));
-  asked.type("set info.name Unsaved\r");
-  ASSERT_TRUE(asked.wait_for("tarvex> "));
+  ASSERT_TRUE(asked.enter("set info.name Unsaved"));
   for (const char* command : {"quit\r", "new\r", "open "}) {
     std::string line = command;
     if (line == "open ") line += other.native() + "\r";
@@ -272,8 +276,7 @@ TEST_F(Terminal, UnsavedChangesAskOnce) {
   asked.type("open " + other.native() + "\r");  // repeated: it goes on
   ASSERT_TRUE(asked.wait_for("Opened " + other.native() + "."));
   ASSERT_TRUE(asked.wait_for("tarvex> "));
-  asked.type("set info.name Again\r");
-  ASSERT_TRUE(asked.wait_for("tarvex> "));
+  ASSERT_TRUE(asked.enter("set info.name Again"));
   asked.type("\x04");  // the end of input asks too
   ASSERT_TRUE(asked.wait_for(UNSAVED));
   ASSERT_TRUE(asked.wait_for("tarvex> "));
@@ -291,10 +294,8 @@ TEST_F(Terminal, SavedProjectLeavesAtOnce) {
   TerminalChild child({"--shell"});
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.wait_for("tarvex> "));
-  child.type("set info.name Kept\r");
-  ASSERT_TRUE(child.wait_for("tarvex> "));
-  child.type("save " + saved.native() + "\r");
-  ASSERT_TRUE(child.wait_for("tarvex> "));
+  ASSERT_TRUE(child.enter("set info.name Kept"));
+  ASSERT_TRUE(child.enter("save " + saved.native()));
   child.type("q\r");
   EXPECT_EQ(child.finish(), 0);
   EXPECT_EQ(child.out().find(UNSAVED), std::string::npos) << child.out();
@@ -318,8 +319,7 @@ TEST_F(Terminal, CtrlCStopsALongBatchAndTheShellGoesOn) {
   TerminalChild child({"--shell"});
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.wait_for("tarvex> "));
-  child.type("set info.name Kept\r");
-  ASSERT_TRUE(child.wait_for("tarvex> "));
+  ASSERT_TRUE(child.enter("set info.name Kept"));
   child.type("batch list=" + files.native() + " csv=" + csv.native() + "\r");
   ::sleep(1);  // the line taken, the batch under way
   child.type("\x03");
