@@ -197,8 +197,10 @@ std::string error_line(const std::exception_ptr& failure) {
   } catch (const std::bad_alloc&) {
     return std::string(NOT_WRITTEN) + "not enough memory.";
   } catch (...) {
+    // The sentence alone: the kind of failure means nothing to the reader.
     const base::FailureText text = base::describe_failure(failure);
-    return std::string(NOT_WRITTEN) + text.kind + ": " + text.message;
+    return std::string(NOT_WRITTEN) +
+           (text.message.empty() ? std::string("an unexpected failure.") : text.message);
   }
 }
 

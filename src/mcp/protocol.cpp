@@ -98,9 +98,11 @@ std::optional<std::string> schema_check(const Tool& tool, Json& args) {
         if (v->is_number_integer() || v->is_number_unsigned()) {
           fits = true;
         } else if (v->is_number_float()) {
+          // A whole number beyond 64 bits stays a double, so that a row
+          // number out of range is echoed as the client sent it.
           const double x = v->get<double>();
-          fits = std::isfinite(x) && std::trunc(x) == x && std::fabs(x) < 9.2e18;
-          if (fits) *v = static_cast<long long>(x);
+          fits = std::isfinite(x) && std::trunc(x) == x;
+          if (fits && std::fabs(x) < 9.2e18) *v = static_cast<long long>(x);
         }
         break;
       case ParamKind::object_or_null:
@@ -163,7 +165,7 @@ Protocol::Sorted Protocol::sort(std::string_view line) const {
   Sorted out;
   Json msg;
   try {
-    msg = base::read_json(base::decode_utf8_lossy(line));
+    msg = base::read_message_json(base::decode_utf8_lossy(line));
   } catch (const std::exception& e) {
     out.now = protocol_line(error_reply(nullptr, -32700, std::string("Parse error: ") + e.what()));
     return out;
@@ -244,18 +246,15 @@ Json Protocol::call_tool(const Json& params) {
   if (args.is_null()) args = Json::object();
   Json reply;
   if (auto mismatch = schema_check(tool, args)) {
-    reply = failed("TypeError: " + *mismatch);
+    reply = failed(*mismatch);
   } else {
     try {
       reply = guarded_call(state_, tool, args);
     } catch (const std::bad_alloc&) {
       reply = failed(NOT_ENOUGH_MEMORY_FOR_COMMAND);
     } catch (const std::exception& e) {
-      // File and content failures carry a sentence for the user already.
-      const auto* ours = dynamic_cast<const Error*>(&e);
-      const bool worded =
-          dynamic_cast<const OSError*>(&e) != nullptr || dynamic_cast<const ValueError*>(&e) != nullptr;
-      reply = failed(ours && !worded ? std::string(ours->kind()) + ": " + e.what() : e.what());
+      // The sentence alone: a failure's kind means nothing to the reader.
+      reply = failed(e.what());
     } catch (...) {
       reply = failed("The tool failed.");
     }

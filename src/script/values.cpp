@@ -124,9 +124,10 @@ Json parse(std::string_view raw, const Json& old, std::string_view where) {
 
 std::string num(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
-  if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
+  // As the command language takes them back.
+  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
   if (v.is_array() || v.is_object()) return base::write_history_line(v);
-  if (!v.is_number()) return "None";
+  if (!v.is_number()) return "";
   const double x = v.get<double>();
   if (x == 0.0) return "0";
   const double magnitude = std::fabs(x);

@@ -34,8 +34,9 @@ base::Json parse(std::string_view raw, const base::Json& old, std::string_view w
 // sign, six significant digits in general form for 0.0001 <= |v| < 1e7
 // ("22", "0.000123457", "1.23457e+06", "1e+06" for 999999.5), otherwise four
 // decimals in exponent form ("1.0000e+07", "1.0000e-04" for 0.0000999999,
-// "1.0000e+300"); "nan", "inf", "-inf". true and false give "True" and
-// "False", null "None", a text itself, a list or record its one-line JSON.
+// "1.0000e+300"); "nan", "inf", "-inf". true and false give "true" and
+// "false" (as set reads them back), null an empty text, a text itself, a
+// list or record its one-line JSON.
 std::string num(const base::Json& v);
 
 }  // namespace tarvex::script

@@ -96,22 +96,23 @@ TEST_F(McpProtocol, SchemaCheckFailsBeforeTheGuard) {
     Json args;
     std::string error;
   } cases[] = {
-      {"tarvex_project", Json::object(),
-       "TypeError: Missing argument 'action' for tarvex_project."},
-      {"tarvex_project",
-       {{"action", 1}},
-       "TypeError: Argument 'action' of tarvex_project must be a text."},
+      // The sentence alone, never a failure's kind in front.
+      {"tarvex_project", Json::object(), "Missing argument 'action' for tarvex_project."},
+      {"tarvex_project", {{"action", 1}}, "Argument 'action' of tarvex_project must be a text."},
       {"tarvex_model",
        {{"action", "edit"}, {"row", "1"}},
-       "TypeError: Argument 'row' of tarvex_model must be an integer."},
+       "Argument 'row' of tarvex_model must be an integer."},
       {"tarvex_model",
        {{"action", "edit"}, {"row", 1.5}},
-       "TypeError: Argument 'row' of tarvex_model must be an integer."},
+       "Argument 'row' of tarvex_model must be an integer."},
+      {"tarvex_model",
+       {{"action", "edit"}, {"row", std::numeric_limits<double>::infinity()}},
+       "Argument 'row' of tarvex_model must be an integer."},
       {"tarvex_model",
        {{"action", "add"}, {"values", Json::array()}},
-       "TypeError: Argument 'values' of tarvex_model must be an object or null."},
-      {"tarvex_export", Json::object(), "TypeError: Missing argument 'path' for tarvex_export."},
-      {"tarvex_run", {{"fast", true}}, "TypeError: Unexpected argument 'fast' for tarvex_run."},
+       "Argument 'values' of tarvex_model must be an object or null."},
+      {"tarvex_export", Json::object(), "Missing argument 'path' for tarvex_export."},
+      {"tarvex_run", {{"fast", true}}, "Unexpected argument 'fast' for tarvex_run."},
   };
   for (const auto& c : cases) {
     const Json r = tool(c.tool, c.args);
@@ -199,19 +200,20 @@ TEST_F(McpProtocol, OutOfMemoryInAToolFailsThatCall) {
   EXPECT_EQ(request(3, "ping")["result"], Json::object());
 }
 
-// A file or content failure reaches the client as its sentence alone; other
-// failures keep their family's name.
+// A failure that leaves the guard reaches the client as its sentence alone,
+// never with its kind in front.
 TEST_F(McpProtocol, WordedFailuresAreTheirSentenceAlone) {
   state.live = true;
   const struct {
     std::exception_ptr failure;
     const char* text;
   } cases[] = {
-      {std::make_exception_ptr(FileError("The folder /proc cannot be written. Choose another folder.")),
+      {std::make_exception_ptr(
+           FileError("The folder /proc cannot be written. Choose another folder.")),
        "The folder /proc cannot be written. Choose another folder."},
       {std::make_exception_ptr(ContentError("The project file is damaged.")),
        "The project file is damaged."},
-      {std::make_exception_ptr(LookupError("no key")), "LookupError: no key"},
+      {std::make_exception_ptr(LookupError("No such key.")), "No such key."},
   };
   for (const auto& c : cases) {
     state.window = [&](const std::string&, const Json&) -> std::optional<Json> {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <regex>
 
+#include "base/errors.h"
 #include "base/files.h"
 #include "report/snapshot.h"
 #include "script/value_tokens.h"
@@ -85,7 +86,8 @@ void write_new_file(const fs::path& path, const std::string& bytes, const fs::pa
 
 // SIGINT and SIGTERM while the child renders: the handler only writes the
 // signal's number into a pipe that the event loop watches, so the export can
-// stop the child and remove its folders before the signal ends the process.
+// stop the child and remove its folders before the signal ends the process,
+// or, when the program had its own handler for it, goes on to that handler.
 int g_signal_pipe[2] = {-1, -1};
 
 extern "C" void on_stop_signal(int sig) {
@@ -119,6 +121,8 @@ class StopSignals {
       sigemptyset(&caught.sa_mask);
       caught.sa_flags = SA_RESTART;
       installed_[i] = ::sigaction(SIGNALS[i], &caught, &old_[i]) == 0;
+      handled_[i] =
+          installed_[i] && ((old_[i].sa_flags & SA_SIGINFO) != 0 || old_[i].sa_handler != SIG_DFL);
     }
     sigset_t open{};
     sigemptyset(&open);
@@ -129,8 +133,10 @@ class StopSignals {
   // the end) ends the process now, after the folders went.
   ~StopSignals() {
     const int sig = arrived();
+    const bool handled = program_handles(sig);
     restore();
-    if (sig != 0) end_by(sig);
+    if (sig != 0 && handled) ::raise(sig);
+    else if (sig != 0) end_by(sig);
   }
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
@@ -142,6 +148,14 @@ class StopSignals {
     unsigned char byte = 0;
     if (g_signal_pipe[0] < 0 || ::read(g_signal_pipe[0], &byte, 1) != 1) return 0;
     return byte;
+  }
+
+  // Whether the program had a handler of its own for sig before the export
+  // (the console shell's, which stops the command instead of the process).
+  bool program_handles(int sig) const {
+    for (std::size_t i = 0; i < SIGNALS.size(); ++i)
+      if (SIGNALS[i] == sig) return handled_[i];
+    return false;
   }
 
   // Puts everything back; a signal that stopped the export is then raised
@@ -162,6 +176,7 @@ class StopSignals {
   static constexpr std::array<int, 2> SIGNALS{SIGINT, SIGTERM};
   std::array<struct sigaction, 2> old_{};
   std::array<bool, 2> installed_{};
+  std::array<bool, 2> handled_{};
   sigset_t old_mask_{};
   bool restored_ = false;
 };
@@ -413,8 +428,11 @@ bool export_report(const report::Report& report, const std::string& title,
   if (stopped_by != 0) {
     // The child is gone (killed and waited for): nothing of the export stays.
     folders.remove();
+    const bool handled = stop_signals.program_handles(stopped_by);
     stop_signals.restore();
-    end_by(stopped_by);
+    if (!handled) end_by(stopped_by);
+    ::raise(stopped_by);
+    throw AnalysisCancelled("The report export was stopped.");
   }
 
   if (cancelled) return false;

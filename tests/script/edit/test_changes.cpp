@@ -52,7 +52,7 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
        "Refused: Output elevations must lie within the embedded pile (elevation 306.084 to "
        "328.0839 ft)."},
       {"driven", "set sections.1.length 20", true, "No change."},
-      {"driven", "set solver.align_boundaries yes", true, "solver.align_boundaries = True", true,
+      {"driven", "set solver.align_boundaries yes", true, "solver.align_boundaries = true", true,
        stored("/solver/align_boundaries", true)},
       {"driven", "set solver.align_boundaries maybe", false,
        "solver.align_boundaries: enter true or false, not 'maybe'."},
@@ -131,7 +131,8 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
        "sections, materials, layers, water, solver, capacity, transfer, loading, loads, "
        "settlement, modifiers, load_test, output_depths, output_movements, output_curve_offset, "
        "cpt, cpt_options, report."},
-      {"driven", "set options.mode nonsense", false, "Unsupported units or analysis mode."},
+      {"driven", "set options.mode nonsense", false,
+       "options.mode must be one of: capacity, settlement, combined."},
       {"driven", "set options.mode settlement", true, "options.mode = settlement", true},
       {"driven", "set sections.1.length 0", false,
        "Refused: Section 1: length and modulus must be positive.\nOutput depths must lie between "

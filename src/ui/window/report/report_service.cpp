@@ -8,6 +8,7 @@
 #include <set>
 
 #include "base/errors.h"
+#include "base/files.h"
 #include "base/private_folder.h"
 #include "model/messages.h"
 #include "ui/kit/common/numbers.h"
@@ -116,6 +117,8 @@ class WindowReportService : public script::ReportService {
     input.result = current;
     const auto [report, title] = build_report(input, &selection);
     try {
+      // Missing folders are made, as for every command that writes a file.
+      base::create_folders(target.parent_path());
       if (!ui::export_report(report, title, target, window.get(), std::nullopt,
                              HEADLESS_EXPORT_LIMIT))
         throw CommandError("The report export was cancelled.");
