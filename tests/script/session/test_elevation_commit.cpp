@@ -62,7 +62,7 @@ TEST(ElevationCommit, SurfaceMovedAfterACptImportKeepsEveryDepth) {
     ScratchUserEnvironment env;
     Session s(with_depth_rows());
     if (std::string(units) == "US") expect_ok(s, "units US", "Units: US.");
-    expect_ok(s, "set options.use_elevation true", "options.use_elevation = True");
+    expect_ok(s, "set options.use_elevation true", "options.use_elevation = true");
     expect_ok(s, "set options.surface_elevation 100", "options.surface_elevation = 100");
     const script::Reply imported = s.command("cpt import \"" + SOUNDING.native() + "\"");
     ASSERT_TRUE(imported.ok) << imported.text;
@@ -100,12 +100,12 @@ TEST(ElevationCommit, SwitchingOnAndOffKeepsTheExamplesDepths) {
       s.save(start);
       const std::vector<std::string> stored = depth_tables(start);
       const std::vector<std::pair<std::string, std::string>> steps = {
-          {"set options.use_elevation true", "options.use_elevation = True"},
+          {"set options.use_elevation true", "options.use_elevation = true"},
           {"set options.surface_elevation 37.5", "options.surface_elevation = 37.5"},
           {"set options.surface_elevation -12", "options.surface_elevation = -12"},
-          {"set options.use_elevation false", "options.use_elevation = False"},
+          {"set options.use_elevation false", "options.use_elevation = false"},
           {"set options.surface_elevation 3", "options.surface_elevation = 3"},
-          {"set options.use_elevation yes", "options.use_elevation = True"},
+          {"set options.use_elevation yes", "options.use_elevation = true"},
       };
       for (const auto& [line, reply] : steps) {
         expect_ok(s, line, reply);
