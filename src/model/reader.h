@@ -10,7 +10,6 @@
 namespace tarvex::model {
 
 // The file helpers shared with every other writer of user files.
-using base::durable;
 using base::long_path_error;
 using base::publish;
 using base::read_error;
