@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench fuzz sanitize clean
 
 deps:
 	bash scripts/install-deps
@@ -27,6 +27,18 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bash scripts/run-benchmarks $(BUILD)
 	bash scripts/bench-memory $(BUILD)
+
+# The fuzzing harnesses of fuzz/ under clang's libFuzzer with ASan and UBSan,
+# each for FUZZ_SECONDS (default 60); prints the inputs each one ran.
+fuzz:
+	bash scripts/install-deps --sanitizers
+	JOBS=$(JOBS) bash scripts/run-fuzzers $(BUILD)-fuzz
+
+# The libraries below the window and their tests built with ASan and UBSan
+# (clang) in $(BUILD)-sanitize, and run.
+sanitize:
+	bash scripts/install-deps --sanitizers
+	JOBS=$(JOBS) bash scripts/run-sanitized-tests $(BUILD)-sanitize
 
 clean:
 	rm -rf $(BUILD)
