@@ -235,7 +235,7 @@ std::string g_error_file;  // for the terminate handler, made before memory can 
 // sentence, as a caught failure would; anything else ends as before.
 std::terminate_handler g_previous_terminate = nullptr;
 
-[[noreturn]] void end_on_uncaught_failure() {
+[[noreturn]] void end_on_unhandled_failure() {
   bool memory = false;
   if (const std::exception_ptr failure = std::current_exception()) {
     try {
@@ -259,7 +259,7 @@ std::terminate_handler g_previous_terminate = nullptr;
 
 int run(const std::vector<std::string>& args) {
   if (!args.empty()) g_error_file = args[0] + ".err";
-  g_previous_terminate = std::set_terminate(end_on_uncaught_failure);
+  g_previous_terminate = std::set_terminate(end_on_unhandled_failure);
   try {
     main(args);
     return 0;

@@ -156,7 +156,7 @@ TEST_F(SwappedTemporary, EveryWriterRefusesATemporarySwappedForALink) {
 
 // The race as the other user runs it: a thread that sees each new temporary
 // file appear (inotify) and swaps it for a link while saves run.
-TEST_F(SwappedTemporary, SavesRacingALinkSwapperNeverTouchTheLinkedFile) {
+TEST_F(SwappedTemporary, SavesRacingAnotherUsersSwapsNeverTouchTheLinkedFile) {
   const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
