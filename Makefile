@@ -35,9 +35,8 @@ fuzz:
 	JOBS=$(JOBS) bash scripts/run-fuzzers $(BUILD)-fuzz
 
 # The libraries below the window and their tests built with ASan and UBSan
-# (clang) in $(BUILD)-sanitize, and run.
-sanitize:
-	bash scripts/install-deps --sanitizers
+# in $(BUILD)-sanitize, and run.
+sanitize: deps
 	JOBS=$(JOBS) bash scripts/run-sanitized-tests $(BUILD)-sanitize
 
 clean:
