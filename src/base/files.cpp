@@ -463,6 +463,9 @@ void publish(int fd, const fs::path& temporary, const fs::path& target) {
     if (err == EACCES || err == EPERM) throw replace_refused(target, err);
     throw SystemCallError(err);
   }
+  // A swap between the look and the rename cannot be prevented (a rename
+  // goes by name), only told: the target must now be our file.
+  if (!names_open_file(target, fd)) throw temporary_replaced(target);
   sync_folder(absolute_of(target).parent_path());
 }
 

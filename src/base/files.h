@@ -163,9 +163,11 @@ bool names_open_file(const std::filesystem::path& path, int fd);
 // Renames temporary over target in one step. fd is open on the temporary
 // file: through it the file gets target's permissions (a new target: 0666
 // minus the umask) and is flushed, and just before the rename temporary must
-// still name that file, else the sentence "{name} could not be written:
-// another program replaced its temporary copy. Choose a folder that only you
-// can write." (the name is never opened, changed or followed). A target
+// still name that file, and just after it target, else the sentence "{name}
+// could not be written: another program replaced its temporary copy. Choose
+// a folder that only you can write." (the name is never opened, changed or
+// followed; a swap in the moment between the look and the rename cannot be
+// prevented, and is reported so). A target
 // without its owner's write permission, or a rename refused for permission,
 // gives the permission-denied "could not be replaced" sentence. Neither
 // closes fd nor removes the temporary file.

@@ -124,6 +124,30 @@ int seam_fchmod(int fd, mode_t mode) {
   return base::real_system_calls().fchmod(fd, mode);
 }
 
+// The swap in the moment between the last look and the rename: the rename
+// publishes the other user's link, which cannot be prevented by a rename
+// that goes by name, and the writer says the save failed.
+int seam_rename(const char* from, const char* to) {
+  if (is_temporary_name(fs::path(from).filename().native())) swap_for_link(from, g_victim);
+  return base::real_system_calls().rename(from, to);
+}
+
+TEST_F(SwappedTemporary, ASwapJustBeforeTheRenameIsReported) {
+  g_victim = victim;
+  {
+    SeamGuard guard;
+    base::system_calls().rename = seam_rename;
+    try {
+      save_project(target, example_project());
+      ADD_FAILURE() << "reported as saved";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.what(), SWAPPED);
+    }
+  }
+  EXPECT_EQ(mode_of(victim), 0600u);
+  EXPECT_EQ(read_bytes(victim), SECRET);
+}
+
 TEST_F(SwappedTemporary, EveryWriterRefusesATemporarySwappedForALink) {
   for (const Writer& w : WRITERS) {
     SCOPED_TRACE(w.name);
@@ -183,6 +207,10 @@ TEST_F(SwappedTemporary, SavesRacingAnotherUsersSwapsNeverTouchTheLinkedFile) {
     try {
       save_project(target, example_project());
       ++saved;
+      // A save that says it saved has put the saver's own file there.
+      struct stat st {};
+      ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) << "round " << round;
     } catch (const FileError& e) {
       EXPECT_EQ(e.what(), SWAPPED);
       ++refused;
@@ -191,10 +219,21 @@ TEST_F(SwappedTemporary, SavesRacingAnotherUsersSwapsNeverTouchTheLinkedFile) {
   stop = true;
   other_user.join();
   ::close(watch);
-
-  expect_untouched();
   EXPECT_GT(swaps.load(), 0) << "the other user never got a swap in";
   EXPECT_EQ(saved + refused, 200);
+
+  // The linked file was never written or changed, and with the other user
+  // gone the next save puts the saver's regular file in place. (Its mode is
+  // the target's; a swap in the moment before a rename may have left the
+  // link there, whose file's mode a save keeps.)
+  EXPECT_EQ(mode_of(victim), 0600u);
+  EXPECT_EQ(read_bytes(victim), SECRET);
+  save_project(target, example_project());
+  struct stat st {};
+  ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_NO_THROW(load_project(target));
   // What is left at temporary names is the other user's links, never a
   // temporary file of the saver.
   for (const auto& e : fs::directory_iterator(dir.path())) {
