@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_WERROR=ON
 PROGRAMS = tarvex tarvex-cli
 
-.PHONY: deps configure build programs test run bench package clean
+.PHONY: deps configure build programs test run bench package fuzz sanitize clean
 
 deps:
 	bash scripts/install-deps
@@ -37,6 +37,17 @@ bench: configure
 # The Debian package build/tarvex_<version>_<arch>.deb, for apt install ./<file>.
 package: programs
 	cd $(BUILD) && cpack -G DEB
+
+# The fuzzing harnesses of fuzz/ under clang's libFuzzer with ASan and UBSan,
+# each for FUZZ_SECONDS (default 60); prints the inputs each one ran.
+fuzz:
+	bash scripts/install-deps --sanitizers
+	JOBS=$(JOBS) bash scripts/run-fuzzers $(BUILD)-fuzz
+
+# The libraries below the window and their tests built with ASan and UBSan
+# in $(BUILD)-sanitize, and run.
+sanitize: deps
+	JOBS=$(JOBS) bash scripts/run-sanitized-tests $(BUILD)-sanitize
 
 clean:
 	rm -rf $(BUILD)

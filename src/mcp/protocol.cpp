@@ -347,10 +347,22 @@ int serve(State& state, int in_fd, int out_fd) {
   Protocol protocol(state);
   Output output(out_fd);
   std::mutex mutex;
-  std::condition_variable ready;
-  std::deque<Json> queue;
+  std::condition_variable ready;  // a request waits, or the input ended
+  std::condition_variable room;   // the queue has room, or the server stops
+  struct Waiting {
+    Json request;
+    std::size_t bytes;  // of its message
+  };
+  std::deque<Waiting> queue;
+  std::size_t queued_bytes = 0;
   bool ended = false;
   std::atomic<bool> stop{false};
+  // Whether one more message of bytes may wait behind the running call: the
+  // first always may, so that a message the size limit lets through is run.
+  auto has_room = [&](std::size_t bytes) {
+    return queue.empty() ||
+           (queue.size() < MAX_PENDING_REQUESTS && queued_bytes + bytes <= MAX_PENDING_BYTES);
+  };
 
   std::thread reader([&] {
     auto take = [&](std::string_view line) {
@@ -364,8 +376,13 @@ int serve(State& state, int in_fd, int out_fd) {
       }
       if (s.now) output.write_line(*s.now);
       if (s.later) {
-        std::lock_guard<std::mutex> hold(mutex);
-        queue.push_back(std::move(*s.later));
+        // Nothing more is read while the queue is full: a client that sends
+        // faster than the tools run waits on the pipe instead.
+        std::unique_lock<std::mutex> hold(mutex);
+        room.wait(hold, [&] { return stop.load() || has_room(line.size()); });
+        if (stop.load()) return;
+        queue.push_back({std::move(*s.later), line.size()});
+        queued_bytes += line.size();
         ready.notify_one();
       }
     };
@@ -395,8 +412,10 @@ int serve(State& state, int in_fd, int out_fd) {
       std::unique_lock<std::mutex> hold(mutex);
       ready.wait(hold, [&] { return ended || !queue.empty(); });
       if (queue.empty()) break;
-      request = std::move(queue.front());
+      request = std::move(queue.front().request);
+      queued_bytes -= queue.front().bytes;
       queue.pop_front();
+      room.notify_one();
     }
     std::string reply;
     try {
@@ -411,7 +430,11 @@ int serve(State& state, int in_fd, int out_fd) {
   }
   // A client that stopped reading ends the server even while its input
   // stays open.
-  stop = true;
+  {
+    std::lock_guard<std::mutex> hold(mutex);
+    stop = true;
+  }
+  room.notify_all();
   reader.join();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "ui/report/report_export.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/prctl.h>
@@ -65,10 +66,56 @@ fs::path private_folder(const fs::path& folder, const std::string& prefix) {
   throw base::SystemCallError(EEXIST);
 }
 
+// The folder just made at path, opened (never through a link) and locked, so
+// that the clean-up of another export leaves it alone. Refused unless it is
+// a folder of this user that only this user can enter: someone may have
+// put another in its place between the making and the opening.
+base::FileDescriptor own_folder(const fs::path& path) {
+  base::FileDescriptor fd = base::lock_exclusively(path);
+  if (!fd) throw base::SystemCallError(errno != 0 ? errno : EACCES);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) throw base::SystemCallError(errno);
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0)
+    throw base::SystemCallError(EACCES);
+  return fd;
+}
+
+// A path that reaches the folder open on fd whatever its name has become,
+// in this process and in a child that inherits fd.
+fs::path anchored(int fd) { return fs::path("/proc/self/fd") / std::to_string(fd); }
+
 void remove_tree(const fs::path& path) {
   if (path.empty()) return;
   std::error_code ec;
   fs::remove_all(path, ec);  // a file still held open may keep it; nothing to tell the user
+}
+
+// Empties the export folder open on fd through the descriptor (it holds
+// files only), then removes the folder by its name only while that name
+// still holds it.
+void remove_own_folder(const fs::path& path, int fd) {
+  if (path.empty()) return;
+  if (fd < 0) {
+    ::rmdir(path.c_str());  // only ever removes an empty folder
+    return;
+  }
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr) {
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name(entry->d_name);
+      if (name != "." && name != "..") names.emplace_back(name);
+    }
+    for (const std::string& name : names) ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    ::closedir(dir);
+  } else if (copy >= 0) {
+    ::close(copy);
+  }
+  struct stat own {};
+  struct stat named {};
+  if (::fstat(fd, &own) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
+      named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+    ::rmdir(path.c_str());
 }
 
 // Writes bytes as a new file (never through a link), 0600. A failure names
@@ -300,7 +347,7 @@ bool export_report(const report::Report& report, const std::string& title,
     ~Folders() { remove(); }
     void remove() {
       remove_tree(snapshot);
-      remove_tree(out);
+      remove_own_folder(out, out_lock.get());
       snapshot.clear();
       out.clear();
       snapshot_lock.reset();
@@ -312,7 +359,7 @@ bool export_report(const report::Report& report, const std::string& title,
   remove_stale_snapshot_folders();
   try {
     folders.out = private_folder(base::folder_of(target), EXPORT_FOLDER_PREFIX);
-    folders.out_lock = base::lock_exclusively(folders.out);
+    folders.out_lock = own_folder(folders.out);
   } catch (const base::SystemCallError&) {
     const std::exception_ptr first = std::current_exception();
     if (auto error = base::folder_error(target, first)) throw *error;
@@ -326,7 +373,10 @@ bool export_report(const report::Report& report, const std::string& title,
     if (auto error = base::write_error(target, std::current_exception())) throw *error;
     throw;
   }
-  const fs::path output = folders.out / ("report." + ext);
+  // The export folder lies in the target's folder, which other users may be
+  // able to write: it is reached through its descriptor (which the child
+  // inherits), never by its name, so it cannot be swapped for a link.
+  const fs::path output = anchored(folders.out_lock.get()) / ("report." + ext);
   const fs::path snapshot_path = folders.snapshot / SNAPSHOT_NAME;
   if (snapshot) {
     write_new_file(snapshot_path, *snapshot, target);
@@ -406,7 +456,11 @@ bool export_report(const report::Report& report, const std::string& title,
   // protocol stream, say); only its error stream is read.
   process->setStandardOutputFile(QProcess::nullDevice());
   // The child ends with this process, so a killed window leaves no renderer.
-  process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  const int inherited = folders.out_lock.get();
+  process->setChildProcessModifier([inherited] {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::fcntl(inherited, F_SETFD, 0);  // in the child only: the output path goes through it
+  });
   process->start();
   if (deadline) deadline->start(int(std::min<long long>(limit.count(), INT32_MAX)));
   if (!ended) loop.exec();
@@ -442,14 +496,16 @@ bool export_report(const report::Report& report, const std::string& title,
   std::error_code ec;
   const bool written = fs::is_regular_file(output, ec) && fs::file_size(output, ec) > 0 && !ec;
   if (failed.empty() && normal && code == 0 && written) {
-    base::publish(output, target);
+    const base::FileDescriptor file(::open(output.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file) throw base::SystemCallError(errno);
+    base::publish(file.get(), output, target);
     return true;
   }
   const fs::path error_file = snapshot_path.native() + ".err";
   throw OSError(for_the_user(child_failure_text(read_small_file(error_file), error_stream, failed),
                              target,
                              {output.native(), snapshot_path.native(), output.filename().native(),
-                              SNAPSHOT_NAME}));
+                              SNAPSHOT_NAME, output.parent_path().native()}));
 }
 
 }  // namespace tarvex::ui

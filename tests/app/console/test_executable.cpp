@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -427,6 +428,59 @@ TEST_F(Executable, CtrlCDuringAShellReportExportStopsTheExportOnly) {
     EXPECT_EQ(named_in(tmp, "tarvex-snapshot-"), std::vector<std::string>{});
   }
   EXPECT_TRUE(caught_in_time) << "every export ended before the signal";
+}
+
+}  // namespace
+}  // namespace tarvex::testing
+
+namespace tarvex::testing {
+namespace {
+
+// A new user's shared history made a named pipe (mkfifo), or a link: the
+// shell, a command file and the MCP server run every command, say once that
+// the history is off, and write nothing through the link.
+TEST_F(Executable, HistoryThatIsNoFileSwitchesRecordingOffWithOneWarning) {
+  const fs::path history = env_.data_folder() / "command_history.jsonl";
+  const fs::path elsewhere = env_.root() / "elsewhere.jsonl";
+  fs::create_directories(env_.data_folder());
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string kind;
+  };
+  const Case cases[] = {
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(history.c_str(), 0600), 0); }, "a named pipe"},
+      {"link", [&] { fs::create_symlink(elsewhere, history); }, "a link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(history);
+    write_bytes(elsewhere, "");
+    c.make();
+    const std::string warning = "Warning: command history switched off: " + history.native() +
+                                " is " + c.kind + ", not a regular file.\n";
+
+    const ProcessResult shell = cli({"--shell"}, "info\nset info.name Pier\nundo\nhistory\n");
+    EXPECT_EQ(shell.exit_code, 0);
+    EXPECT_NE(shell.out.find("name: Axial pile"), std::string::npos) << shell.out;
+    EXPECT_NE(shell.out.find("Undone"), std::string::npos) << shell.out;
+    EXPECT_EQ(shell.err, warning);
+
+    const ProcessResult file = cli({"--script", command_file("info\nundo\n")});
+    EXPECT_EQ(file.err, warning);
+    EXPECT_NE(file.out.find("> undo\n! Nothing to undo.\n"), std::string::npos) << file.out;
+
+    env_.set("TARVEX_MCP_HEADLESS", "1");
+    const ProcessResult mcp = run_process(
+        TARVEX_CLI, {"--mcp"}, ChildLimits{.watchdog_seconds = 60},
+        R"({"jsonrpc": "2.0", "id": 1, "method": "tools/call", "params": {"name": "tarvex_command", "arguments": {"command": "info"}}})"
+        "\n");
+    EXPECT_EQ(mcp.exit_code, 0);
+    EXPECT_NE(mcp.out.find("\"id\":1"), std::string::npos) << mcp.out;
+    EXPECT_EQ(mcp.err, warning);
+
+    EXPECT_EQ(read_bytes(elsewhere), "") << "written through the link";
+  }
 }
 
 }  // namespace

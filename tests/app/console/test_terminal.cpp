@@ -213,6 +213,9 @@ TEST_F(Terminal, ControlCharactersOfAValueAreShownNotSent) {
        "p\xC2\x9B"
        "2Jq",
        "p\\u009b2Jq"},
+      // Shown raw, the override would make the name read "pileexe.tvxp".
+      {"RightToLeftOverride", "pile\xE2\x80\xAEpvxt.exe", "pile\\u202epvxt.exe"},
+      {"FirstStrongIsolate", "\xE2\x81\xA8Pier 3\xE2\x81\xA9", "\\u2068Pier 3\\u2069"},
   };
   for (const Case& c : cases) {
     base::Json project = model::example_project("driven");

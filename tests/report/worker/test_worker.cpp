@@ -315,8 +315,12 @@ TEST(ErrorLine, FileSystemFailuresAndOthers) {
       {std::make_exception_ptr(base::SystemCallError(EIO)),
        "The report could not be written: Input/output error"},
       {std::make_exception_ptr(ValueError("bad")), "The report could not be written: bad"},
-      {std::make_exception_ptr(std::bad_alloc()),
-       "The report could not be written: not enough memory."},
+      // Memory running out, whoever noticed it, is the report's sentence alone.
+      {std::make_exception_ptr(std::bad_alloc()), "Not enough memory to write this report."},
+      {std::make_exception_ptr(OSError("Not enough memory to write this report.", ENOMEM)),
+       "Not enough memory to write this report."},
+      {std::make_exception_ptr(base::SystemCallError(ENOMEM)),
+       "Not enough memory to write this report."},
       {std::make_exception_ptr(42), "The report could not be written: an unexpected failure."},
   };
   for (const Case& c : cases) EXPECT_EQ(report_worker::error_line(c.failure), c.line);
