@@ -167,7 +167,7 @@ int window_main(const Options& options, const WindowStartHooks& hooks) {
 
   QTimer::singleShot(0, window, [window, after = hooks.after_first_turn] {
     ui::at_slot_boundary([&] {
-      if (window) window->draw_project(window->project, true);
+      if (window) window->draw_project(window->project(), true);
     });
     if (!after) return;
     // The drawing queued its fit for the next turn; the hook comes after it.

@@ -165,7 +165,7 @@ TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
 
 TEST_F(BatchRun, RunAllRefusesAnEmptyListFirstThenARunningAnalysis) {
   MainWindow w;
-  ui::AnalysisWorker running(w.project);  // never started: it only marks a run
+  ui::AnalysisWorker running(w.project());  // never started: it only marks a run
   w.analysis_worker = &running;
   const std::size_t before = history().size();
   auto d = dialog(&w);

@@ -79,7 +79,7 @@ struct Row {
 };
 
 std::vector<Row> rows() {
-  auto change = [](WindowTools&, MainWindow& w) { w.apply_project(named(w.project, "A")); };
+  auto change = [](WindowTools&, MainWindow& w) { w.apply_project(named(w.project(), "A")); };
   auto fixed = [](Json j) { return [j](WindowTools&) { return j; }; };
   return {
       {"an unknown tool",
@@ -88,7 +88,7 @@ std::vector<Row> rows() {
        fixed(Json::object()),
        [](WindowTools&, MainWindow& w, const Json& r, const Json& before) {
          EXPECT_EQ(r, (Json{{"ok", false}, {"error", "Unknown tool 'tarvex_nothing'."}}));
-         EXPECT_EQ(w.project, before);
+         EXPECT_EQ(w.project(), before);
        },
        {},
        {}},
@@ -107,8 +107,8 @@ std::vector<Row> rows() {
        fixed(Json{{"command", "UNDO"}}),
        [](WindowTools&, MainWindow& w, const Json& r, const Json&) {
          EXPECT_EQ(r, (Json{{"ok", true}, {"text", "Undone."}}));
-         EXPECT_EQ(w.undo_stack.size(), 0u);
-         EXPECT_EQ(w.redo_stack.size(), 1u);
+         EXPECT_EQ(w.document().undo_stack().size(), 0u);
+         EXPECT_EQ(w.document().redo_stack().size(), 1u);
        },
        {{"gui", "undo"}},
        {}},
@@ -118,13 +118,13 @@ std::vector<Row> rows() {
        fixed(Json{{"action", "undo"}}),
        [](WindowTools&, MainWindow& w, const Json& r, const Json&) {
          EXPECT_EQ(r["ok"], false);
-         EXPECT_EQ(w.undo_stack.size(), 1u);
+         EXPECT_EQ(w.document().undo_stack().size(), 1u);
        },
        {{"mcp", "# tarvex_project undo"}},
        {}},
       {"new with unsaved changes, Cancel",
        [](WindowTools& t, MainWindow& w) {
-         w.apply_project(named(w.project, "A"));
+         w.apply_project(named(w.project(), "A"));
          t.answers.push_back(QMessageBox::Cancel);
        },
        "tarvex_project",
@@ -132,8 +132,8 @@ std::vector<Row> rows() {
        [](WindowTools& t, MainWindow& w, const Json& r, const Json& before) {
          EXPECT_EQ(r, (Json{{"ok", false},
                             {"error", "Cancelled in the window (unsaved changes kept)."}}));
-         EXPECT_EQ(w.project, before);
-         EXPECT_EQ(w.undo_stack.size(), 1u);
+         EXPECT_EQ(w.project(), before);
+         EXPECT_EQ(w.document().undo_stack().size(), 1u);
          EXPECT_EQ(t.asked.size(), 1u);
        },
        {},
@@ -145,7 +145,7 @@ std::vector<Row> rows() {
        [](WindowTools&, MainWindow& w, const Json& r, const Json&) {
          EXPECT_EQ(r["ok"], true);
          EXPECT_FALSE(w.modified());
-         EXPECT_EQ(w.project["_blank"], true);
+         EXPECT_EQ(w.project()["_blank"], true);
        },
        {{"mcp", "new blank"}},
        {}},
@@ -159,15 +159,15 @@ std::vector<Row> rows() {
        },
        [](WindowTools& t, MainWindow& w, const Json& r, const Json&) {
          EXPECT_EQ(r["ok"], true) << r.dump();
-         EXPECT_EQ(w.current_file, (t.files / "o.tvxp").string());
+         EXPECT_EQ(w.current_file(), (t.files / "o.tvxp").string());
          EXPECT_FALSE(w.modified());
-         EXPECT_TRUE(w.undo_stack.empty());
+         EXPECT_TRUE(w.document().undo_stack().empty());
        },
        {},
        {}},
       {"an unreadable open after Discard",
        [](WindowTools& t, MainWindow& w) {
-         w.apply_project(named(w.project, "A"));
+         w.apply_project(named(w.project(), "A"));
          t.answers.push_back(QMessageBox::Discard);
        },
        "tarvex_project",
@@ -176,7 +176,7 @@ std::vector<Row> rows() {
        },
        [](WindowTools&, MainWindow& w, const Json& r, const Json& before) {
          EXPECT_EQ(r["ok"], false);
-         EXPECT_EQ(w.project, before);
+         EXPECT_EQ(w.project(), before);
          EXPECT_TRUE(w.modified());
        },
        {},
@@ -193,8 +193,8 @@ std::vector<Row> rows() {
        },
        [](WindowTools&, MainWindow& w, const Json& r, const Json& before) {
          EXPECT_EQ(r["ok"], false);
-         EXPECT_EQ(w.project, before);
-         EXPECT_TRUE(w.undo_stack.empty());
+         EXPECT_EQ(w.project(), before);
+         EXPECT_TRUE(w.document().undo_stack().empty());
        },
        {},
        {}},
@@ -204,7 +204,7 @@ std::vector<Row> rows() {
        fixed(Json{{"action", "save"}}),
        [](WindowTools&, MainWindow& w, const Json& r, const Json&) {
          EXPECT_EQ(r, (Json{{"ok", false}, {"text", "Cancelled."}, {"file", ""}}));
-         EXPECT_FALSE(w.current_file);
+         EXPECT_FALSE(w.current_file());
        },
        {{"mcp", "save"}},
        {}},
@@ -217,7 +217,7 @@ std::vector<Row> rows() {
        [](WindowTools& t, MainWindow& w, const Json& r, const Json&) {
          const std::string file = (t.files / "a b/p.tvxp").string();
          EXPECT_EQ(r, (Json{{"ok", true}, {"text", "Saved " + file + "."}, {"file", file}}));
-         EXPECT_EQ(model::load_project(file), w.project);
+         EXPECT_EQ(model::load_project(file), w.project());
        },
        {},
        {}},
@@ -229,8 +229,8 @@ std::vector<Row> rows() {
          EXPECT_EQ(r,
                    (Json{{"ok", false},
                          {"error", "A file name with blanks must be quoted: save \"my pile\"."}}));
-         EXPECT_FALSE(w.current_file);
-         EXPECT_EQ(w.project, before);
+         EXPECT_FALSE(w.current_file());
+         EXPECT_EQ(w.project(), before);
          EXPECT_FALSE(fs::exists("my.tvxp"));
        },
        {{"mcp", "save my pile"}},
@@ -243,10 +243,10 @@ std::vector<Row> rows() {
            Json{{"action", "edit"}, {"target", "loads"}, {"row", 1}, {"values", {{"load", 900}}}}),
        [](WindowTools&, MainWindow& w, const Json& r, const Json& before) {
          EXPECT_EQ(r["ok"], true);
-         EXPECT_EQ(w.undo_stack.size(), 1u);
-         EXPECT_EQ(w.project["loads"][0]["load"], 900.0);
+         EXPECT_EQ(w.document().undo_stack().size(), 1u);
+         EXPECT_EQ(w.project()["loads"][0]["load"], 900.0);
          w.undo();
-         EXPECT_EQ(w.project, before);
+         EXPECT_EQ(w.project(), before);
        },
        {{"mcp", "edit loads 1 load=900"}, {"gui", "undo"}},
        {{"> edit loads 1 load=900", Color::normal}, {"Changed loads row 1.", Color::normal}}},
@@ -256,7 +256,7 @@ std::vector<Row> rows() {
        fixed(Json{{"command", "edit loads 9 load=1"}}),
        [](WindowTools&, MainWindow& w, const Json& r, const Json& before) {
          EXPECT_EQ(r["ok"], false);
-         EXPECT_EQ(w.project, before);
+         EXPECT_EQ(w.project(), before);
        },
        {{"mcp", "edit loads 9 load=1"}},
        {{"> edit loads 9 load=1", Color::normal},
@@ -272,7 +272,7 @@ TEST_F(WindowTools, EachKindOfCall) {
     MainWindow w(model::example_project("driven"));
     w.tgl_cmd->setChecked(true);
     if (row.prepare) row.prepare(*this, w);
-    const Json before = w.project;
+    const Json before = w.project();
     const std::size_t entries = history().size();
     const int lines = w.cmd_win->panel->log->document()->blockCount();
     const Json reply = w.run_mcp_tool(row.tool, row.args(*this), 1);
@@ -299,11 +299,11 @@ TEST_F(WindowTools, UnitsKeepTheResultAndARunBecomesTheWindowsResult) {
 
   reply = w.run_mcp_tool("tarvex_project", Json{{"action", "units"}, {"units", "US"}}, 1);
   ASSERT_EQ(reply["ok"], true) << reply.dump();
-  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
   EXPECT_EQ(w.current_results(), result);  // the same record, still current
 
   w.run_mcp_tool("tarvex_results", Json::object(), 1);  // reading keeps the record
-  EXPECT_EQ(w.analysis_result, result);
+  EXPECT_EQ(w.analysis_result(), result);
 }
 
 TEST_F(WindowTools, WithoutACommandLineNothingIsEchoed) {
@@ -312,7 +312,7 @@ TEST_F(WindowTools, WithoutACommandLineNothingIsEchoed) {
       w.run_mcp_tool("tarvex_command", Json{{"command", "edit loads 1 load=900"}}, 1);
   EXPECT_EQ(reply["ok"], true);
   EXPECT_EQ(w.cmd_win, nullptr);
-  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
 }
 
 TEST_F(WindowTools, ASecondWindowLeavesTheBridgeToTheFirst) {
@@ -374,15 +374,15 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
     EXPECT_EQ(r["ok"], true) << r.dump();
     EXPECT_FALSE(r.contains("note")) << r.dump();
   }
-  EXPECT_EQ(w.project["options"]["installation"], "Driven pile");
-  EXPECT_EQ(w.project["loads"][0]["load"], 900.0);
-  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_EQ(w.project()["options"]["installation"], "Driven pile");
+  EXPECT_EQ(w.project()["loads"][0]["load"], 900.0);
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
   ASSERT_NE(w.current_results(), nullptr);
   const QString log = w.cmd_win->panel->log->toPlainText();
   EXPECT_TRUE(log.contains("> edit loads 1 load=900")) << log.toStdString();
   EXPECT_TRUE(log.contains("> run")) << log.toStdString();
   w.undo();
-  EXPECT_EQ(w.project["loads"][0]["load"], 800.0);
+  EXPECT_EQ(w.project()["loads"][0]["load"], 800.0);
   w.mcp_live->close();
 }
 

@@ -23,11 +23,11 @@ void run_case(const testing::TypedValueCase& c, const std::string& tool, const J
         w.run_mcp_tool("tarvex_project", {{"action", "units"}, {"units", c.units}}, 1);
     ASSERT_EQ(units["ok"], true) << units.dump();
   }
-  const Json before = w.project;
+  const Json before = w.project();
   const Json reply = w.run_mcp_tool(tool, args, 1);
   const bool ok = reply.value("ok", false);
   testing::expect_typed_value_outcome(c, "bridge " + tool, ok,
-                                      reply.value(ok ? "text" : "error", ""), before, w.project);
+                                      reply.value(ok ? "text" : "error", ""), before, w.project());
 }
 
 TEST_F(BridgeTypedValues, ModelAndCommandToolsReadEveryValueAsTheShellDoes) {

@@ -227,8 +227,8 @@ TEST_F(Capacity, AHiddenOutOfRangeFactorDoesNotBlockOk) {
     d->buttons->button(QDialogButtonBox::Ok)->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(d->error->text().toStdString(), "");
-    EXPECT_EQ(w.project["capacity"]["design"], c.then_basis);
-    EXPECT_EQ(w.project["capacity"][c.key], c.kept);
+    EXPECT_EQ(w.project()["capacity"]["design"], c.then_basis);
+    EXPECT_EQ(w.project()["capacity"][c.key], c.kept);
   }
 }
 
@@ -330,7 +330,7 @@ TEST_F(Capacity, UserDefinedAloneNoneTickedAndTheModes) {
 TEST_F(Capacity, OkIsOneUndoStepWithItsCommands) {
   MainWindow w(model::example_project("driven"));
   w.show();
-  const Json before = w.project;
+  const Json before = w.project();
   const std::size_t history_before = history().size();
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("capacity"));
   ASSERT_NE(d, nullptr);
@@ -338,26 +338,26 @@ TEST_F(Capacity, OkIsOneUndoStepWithItsCommands) {
   choose(combo(*d, "design"), "ASD");
   d->buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
-  ASSERT_EQ(w.undo_stack.size(), 1u);
-  EXPECT_EQ(w.project["capacity"]["methods"], Json({"API", "USACE"}));
-  EXPECT_EQ(w.project["capacity"]["design"], "ASD");
+  ASSERT_EQ(w.document().undo_stack().size(), 1u);
+  EXPECT_EQ(w.project()["capacity"]["methods"], Json({"API", "USACE"}));
+  EXPECT_EQ(w.project()["capacity"]["design"], "ASD");
   const auto entries = history();
   ASSERT_GT(entries.size(), history_before);
   for (std::size_t i = history_before; i < entries.size(); ++i) EXPECT_EQ(entries[i]["src"], "gui");
   w.undo();
-  EXPECT_TRUE(base::value_equals(w.project, before));
+  EXPECT_TRUE(base::value_equals(w.project(), before));
 
   // An outside change while the step is open: OK refuses.
   d = dynamic_cast<WorkflowDialog*>(w.open_step("capacity"));
   d->method_checks.value("FHWA")->click();
-  Json outside = w.project;
+  Json outside = w.project();
   outside["capacity"]["methods"] = {"API", "UWA"};
   w.apply_project(outside);
   d->buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_TRUE(d->isVisible());
   EXPECT_EQ(d->error->text(),
             "The project was changed outside this dialog. Press Cancel and open the step again.");
-  EXPECT_EQ(w.project["capacity"]["methods"], Json({"API", "UWA"}));
+  EXPECT_EQ(w.project()["capacity"]["methods"], Json({"API", "UWA"}));
   d->reject();
 }
 

@@ -200,7 +200,7 @@ TEST_F(HistoryView, AWindowActionShowsAtOnce) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
   w->tgl_cmd->setChecked(false);  // hidden: still shown in its log
-  Json d = w->project;
+  Json d = w->project();
   d["info"]["name"] = "B";
   w->apply_project(d);
   const int before = p.log->document()->blockCount();
@@ -293,10 +293,10 @@ TEST_F(HistoryView, ReplayInThePanel) {
   type(p, "edit loads 1 load=950");
   type(p, "undo");
   type(p, "undo");
-  ASSERT_EQ(w->undo_stack.size(), 0u);
+  ASSERT_EQ(w->document().undo_stack().size(), 0u);
   type(p, "replay 1-2");
-  EXPECT_EQ(w->undo_stack.size(), 1u);
-  EXPECT_EQ(w->project["loads"][0]["load"], 950.0);
+  EXPECT_EQ(w->document().undo_stack().size(), 1u);
+  EXPECT_EQ(w->project()["loads"][0]["load"], 950.0);
 
   const std::filesystem::path other_file =
       std::filesystem::path(history::file_path()).parent_path() / "o.tvxp";
@@ -304,11 +304,11 @@ TEST_F(HistoryView, ReplayInThePanel) {
   type(p, "edit loads 1 load=700");
   answers.push_back(QMessageBox::Discard);
   type(p, "open \"" + QString::fromStdString(other_file.string()) + "\"");
-  ASSERT_EQ(w->current_file, other_file.string());
+  ASSERT_EQ(w->current_file(), other_file.string());
   type(p, "new driven");  // no changes to save: the example is installed
-  ASSERT_FALSE(w->current_file);
+  ASSERT_FALSE(w->current_file());
   const std::size_t n = history().size();  // ... 6 edit, 7 open, 8 new
-  const Json before = w->project;
+  const Json before = w->project();
   type(p, QString("replay %1-%2").arg(n - 2).arg(n - 1));
   EXPECT_EQ(
       testing::last_lines(*p.log, 4),
@@ -316,10 +316,10 @@ TEST_F(HistoryView, ReplayInThePanel) {
                             {"Changed loads row 1.", R},
                             {"'open' cannot be replayed in the Command Line; type it instead.", R},
                             {"Stopped at entry " + QString::number(n - 1) + ".", R}}));
-  EXPECT_FALSE(w->current_file);
-  EXPECT_EQ(w->project["loads"][0]["load"], 700.0);  // the entry before open still ran
-  EXPECT_EQ(w->undo_stack.size(), 1u);
-  EXPECT_NE(w->project, before);
+  EXPECT_FALSE(w->current_file());
+  EXPECT_EQ(w->project()["loads"][0]["load"], 700.0);  // the entry before open still ran
+  EXPECT_EQ(w->document().undo_stack().size(), 1u);
+  EXPECT_NE(w->project(), before);
 
   script::Session console;  // the console's refused list is empty: open runs
   const script::Reply r =

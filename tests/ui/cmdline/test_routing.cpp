@@ -78,7 +78,7 @@ Json without_ids(Json doc) {
 
 std::vector<Row> rows() {
   auto change = [](Routing&, MainWindow& w, CommandPanel&) {
-    w.apply_project(named(w.project, "A"));
+    w.apply_project(named(w.project(), "A"));
   };
   auto none = [](Routing&, const QString&) { return std::vector<Entry>{}; };
   auto typed = [](bool ok, std::string out) {
@@ -96,7 +96,7 @@ std::vector<Row> rows() {
        1,
        typed(true, "Undone."),
        [](Routing&, MainWindow& w, const Json&) {
-         EXPECT_EQ(without_ids(w.project), without_ids(model::example_project("driven")));
+         EXPECT_EQ(without_ids(w.project()), without_ids(model::example_project("driven")));
        }},
       {"undo with an empty stack",
        nullptr,
@@ -109,9 +109,9 @@ std::vector<Row> rows() {
        nullptr},
       {"redo after a typed change",
        [](Routing&, MainWindow& w, CommandPanel& p) {
-         w.apply_project(named(w.project, "A"));
+         w.apply_project(named(w.project(), "A"));
          w.undo();
-         ASSERT_EQ(w.redo_stack.size(), 1u);
+         ASSERT_EQ(w.document().redo_stack().size(), 1u);
          Routing::type(p, "edit loads 1 load=900");
        },
        [](Routing&) { return fixed("redo"); },
@@ -123,7 +123,7 @@ std::vector<Row> rows() {
        nullptr},
       {"f5 with two findings",
        [](Routing&, MainWindow& w, CommandPanel&) {
-         Json d = w.project;
+         Json d = w.project();
          d["sections"][0]["length"] = 0.0;
          ASSERT_EQ(engine::analysis_issues(d).size(), 2u);
          w.replace_project(d);
@@ -140,7 +140,7 @@ std::vector<Row> rows() {
        none,
        [](Routing&, MainWindow& w, const Json&) {
          EXPECT_EQ(w.dialog, nullptr);  // no Analysis step
-         EXPECT_EQ(w.analysis_result, nullptr);
+         EXPECT_EQ(w.analysis_result(), nullptr);
        }},
       {"save untitled, chooser cancelled",
        [](Routing& t, MainWindow&, CommandPanel&) { t.answer_file_chooser(""); },
@@ -152,14 +152,14 @@ std::vector<Row> rows() {
        typed(false, ""),
        [](Routing& t, MainWindow& w, const Json&) {
          EXPECT_EQ(t.choosers_seen, std::vector<QString>{"Save Tarvex project"});
-         EXPECT_FALSE(w.current_file);
+         EXPECT_FALSE(w.current_file());
        }},
       {"save to a read-only file",
        [](Routing& t, MainWindow& w, CommandPanel&) {
          const fs::path file = t.files / "ro.tvxp";
-         model::save_project(file, w.project);
+         model::save_project(file, w.project());
          ::chmod(file.c_str(), 0444);
-         w.replace_project(named(w.project, "changed"), file.string(), false);
+         w.replace_project(named(w.project(), "changed"), file.string(), false);
        },
        [](Routing&) { return fixed("save"); },
        {},
@@ -191,12 +191,12 @@ std::vector<Row> rows() {
                                     "Saved " + (t.files / "a b/x.tvxp").string() + "."}};
        },
        [](Routing& t, MainWindow& w, const Json&) {
-         EXPECT_EQ(w.current_file, (t.files / "a b/x.tvxp").string());
-         EXPECT_EQ(model::load_project(t.files / "a b/x.tvxp"), w.project);
+         EXPECT_EQ(w.current_file(), (t.files / "a b/x.tvxp").string());
+         EXPECT_EQ(model::load_project(t.files / "a b/x.tvxp"), w.project());
        }},
       {"save with only a name=value token",
        [](Routing& t, MainWindow& w, CommandPanel&) {
-         w.replace_project(w.project, (t.files / "k.tvxp").string(), false);
+         w.replace_project(w.project(), (t.files / "k.tvxp").string(), false);
        },
        [](Routing&) { return fixed("save k=v"); },
        {},
@@ -228,7 +228,7 @@ std::vector<Row> rows() {
              {"typed", line.toStdString(), true, s.command("new blank").text}};
        },
        [](Routing&, MainWindow& w, const Json&) {
-         EXPECT_EQ(without_ids(w.project), without_ids(model::new_project()));
+         EXPECT_EQ(without_ids(w.project()), without_ids(model::new_project()));
          EXPECT_FALSE(w.modified());
        }},
       {"new drilled",
@@ -244,12 +244,12 @@ std::vector<Row> rows() {
              {"typed", line.toStdString(), true, s.command("new drilled").text}};
        },
        [](Routing&, MainWindow& w, const Json&) {
-         EXPECT_EQ(without_ids(w.project), without_ids(model::example_project("drilled")));
+         EXPECT_EQ(without_ids(w.project()), without_ids(model::example_project("drilled")));
          EXPECT_TRUE(w.modified());
        }},
       {"new with changes, Cancel",
        [](Routing& t, MainWindow& w, CommandPanel&) {
-         w.apply_project(named(w.project, "A"));
+         w.apply_project(named(w.project(), "A"));
          t.answers.push_back(QMessageBox::Cancel);
        },
        [](Routing&) { return fixed("new blank"); },
@@ -259,7 +259,7 @@ std::vector<Row> rows() {
        0,
        none,
        [](Routing& t, MainWindow& w, const Json& before) {
-         EXPECT_EQ(w.project, before);
+         EXPECT_EQ(w.project(), before);
          ASSERT_EQ(t.asked.size(), 1u);
          EXPECT_TRUE(t.asked[0].startsWith("Unsaved changes | "));
        }},
@@ -277,7 +277,7 @@ std::vector<Row> rows() {
        nullptr},
       {"an edit is one undo step and one typed entry",
        [](Routing&, MainWindow& w, CommandPanel&) {
-         w.apply_project(named(w.project, "A"));
+         w.apply_project(named(w.project(), "A"));
          w.undo();
        },
        [](Routing&) { return fixed("edit loads 1 load=900"); },
@@ -291,8 +291,8 @@ std::vector<Row> rows() {
              {"typed", line.toStdString(), true, s.command("edit loads 1 load=900").text}};
        },
        [](Routing&, MainWindow& w, const Json& before) {
-         EXPECT_EQ(w.undo_stack.back(), before);
-         EXPECT_EQ(w.project["loads"][0]["load"], 900.0);
+         EXPECT_EQ(w.document().undo_stack().back(), before);
+         EXPECT_EQ(w.project()["loads"][0]["load"], 900.0);
        }},
       {"a note", nullptr, [](Routing&) { return fixed("#x"); }, {}, nullptr, 0, 0, none, nullptr},
       {"a failing command",
@@ -315,7 +315,7 @@ TEST_F(Routing, EachKindOfLine) {
     auto w = open_window();
     CommandPanel& p = panel_of(*w);
     if (row.prepare) row.prepare(*this, *w, p);
-    const Json before = w->project;
+    const Json before = w->project();
     const std::size_t entries_before = history().size();
     const int lines_before = p.log->document()->blockCount();
     const QString line = row.line(*this);
@@ -329,8 +329,8 @@ TEST_F(Routing, EachKindOfLine) {
     expected.insert(expected.end(), reply.begin(), reply.end());
     const std::vector<LogLine> all = testing::log_lines(*p.log);
     EXPECT_EQ(std::vector<LogLine>(all.begin() + lines_before, all.end()), expected);
-    EXPECT_EQ(w->undo_stack.size(), row.undo);
-    EXPECT_EQ(w->redo_stack.size(), row.redo);
+    EXPECT_EQ(w->document().undo_stack().size(), row.undo);
+    EXPECT_EQ(w->document().redo_stack().size(), row.redo);
     EXPECT_EQ(entries_since(entries_before), row.recorded(*this, line));
     if (row.check) row.check(*this, *w, before);
   }
@@ -357,7 +357,7 @@ TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
   for (int i = 0; i < CommandPanel::LOG_LINES; ++i) p.write(QString("line %1").arg(i));
-  Json d = w->project;
+  Json d = w->project();
   d["sections"][0]["length"] = 0.0;
   w->replace_project(d);
   type(p, "run");

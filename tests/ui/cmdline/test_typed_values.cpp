@@ -16,7 +16,7 @@ TEST_F(CommandLineTypedValues, EveryLineReadsAsAtTheShell) {
     auto w = open_window();
     ui::CommandPanel& p = panel_of(*w);
     if (c.units != "SI") type(p, QString::fromStdString("units " + c.units));
-    const base::Json before = w->project;
+    const base::Json before = w->project();
     const int lines_before = p.log->document()->blockCount();
     type(p, QString::fromStdString(c.line));
 
@@ -28,7 +28,7 @@ TEST_F(CommandLineTypedValues, EveryLineReadsAsAtTheShell) {
     const bool ok = shown.rfind("! ", 0) != 0;
     EXPECT_EQ(reply.paint_color, ok ? Color::normal : Color::red) << c.line;
     expect_typed_value_outcome(c, "Command Line", ok, ok ? shown : shown.substr(2), before,
-                               w->project);
+                               w->project());
   }
 }
 
@@ -37,13 +37,13 @@ TEST_F(CommandLineTypedValues, EveryLineReadsAsAtTheShell) {
 TEST_F(CommandLineTypedValues, RefusedEditsLeaveTheLoadsAsTheyWere) {
   auto w = open_window();
   ui::CommandPanel& p = panel_of(*w);
-  const base::Json loads = w->project["loads"];
+  const base::Json loads = w->project()["loads"];
   const int lines_before = p.log->document()->blockCount();
   for (const char* line : {"edit loads 2 load=3,000", "set sections.1.length 22 ft",
                            "set info.name Bored # my note", "list loads"})
     type(p, line);
-  EXPECT_TRUE(base::value_equals(w->project["loads"], loads));
-  EXPECT_EQ(w->project["info"]["name"], "Bored");
+  EXPECT_TRUE(base::value_equals(w->project()["loads"], loads));
+  EXPECT_EQ(w->project()["info"]["name"], "Bored");
   std::vector<LogLine> shown = log_lines(*p.log);
   shown.erase(shown.begin(), shown.begin() + lines_before);
   ASSERT_EQ(shown.size(), 11u);

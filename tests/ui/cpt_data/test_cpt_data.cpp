@@ -33,7 +33,7 @@ InputTable* table_of(QDialog& d) { return d.findChild<InputTable*>(); }
 
 TEST_F(CptData, ImportPasteAndThreeOksMakeOneUndoEntry) {
   MainWindow w(model::example_project("driven"));
-  const Json old = w.project;
+  const Json old = w.project();
   auto* step = dynamic_cast<FoundationDialog*>(w.open_step("options"));
   ASSERT_NE(step, nullptr);
   ASSERT_TRUE(testing::show_active(*step));
@@ -89,20 +89,20 @@ TEST_F(CptData, ImportPasteAndThreeOksMakeOneUndoEntry) {
   EXPECT_EQ(step->draft["cpt"].size(), 14u);
   step->buttons->button(QDialogButtonBox::Ok)->click();
 
-  const Json& cpt = w.project["cpt"];
+  const Json& cpt = w.project()["cpt"];
   ASSERT_EQ(cpt.size(), 14u);
   EXPECT_EQ(cpt[0], (Json{{"depth", 0.5}, {"qc", 1.2}, {"fs", 10.0}, {"u2", 0.0}}));
   EXPECT_EQ(cpt[13], (Json{{"depth", 7.5}, {"qc", 3.7}, {"fs", 42.0}, {"u2", 25.0}}));
-  EXPECT_EQ(w.project["options"]["cpt"], true);
-  EXPECT_EQ(w.undo_stack.size(), 1u);
-  const script::EquivalentResult expected = script::equivalent_commands(old, w.project);
+  EXPECT_EQ(w.project()["options"]["cpt"], true);
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
+  const script::EquivalentResult expected = script::equivalent_commands(old, w.project());
   const auto entries = history();
   ASSERT_EQ(entries.size(), before + expected.commands.size());
   for (std::size_t i = 0; i < expected.commands.size(); ++i)
     EXPECT_EQ(entries[before + i]["cmd"], expected.commands[i]);
 
   w.undo();
-  EXPECT_TRUE(base::value_equals(w.project, old));
+  EXPECT_TRUE(base::value_equals(w.project(), old));
 }
 
 // Opens "CPT Measurements" on o and runs body on it.
@@ -245,7 +245,7 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
 
 TEST_F(CptData, RowsOutOfDepthOrderHoldUpTheStepsOk) {
   MainWindow w(model::example_project("driven"));
-  const Json old = w.project;
+  const Json old = w.project();
   auto* step = dynamic_cast<FoundationDialog*>(w.open_step("options"));
   ASSERT_NE(step, nullptr);
   {
@@ -259,7 +259,7 @@ TEST_F(CptData, RowsOutOfDepthOrderHoldUpTheStepsOk) {
   }
   step->accept();
   EXPECT_EQ(step->error->text(), "CPT depths must be nonnegative and nondecreasing.");
-  EXPECT_TRUE(base::value_equals(w.project, old));
+  EXPECT_TRUE(base::value_equals(w.project(), old));
 }
 
 TEST_F(CptData, NoFileChosenChangesNothing) {

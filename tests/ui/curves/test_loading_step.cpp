@@ -175,8 +175,8 @@ TEST_F(LoadingStep, TypingAHeadLoadReachesTheProjectOnOk) {
   QTest::keyClick(cell, Qt::Key_Tab);
   ok(d);
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(w.project["loads"][row]["load"], 950.0);
-  EXPECT_EQ(w.project["loads"][row]["name"], "LC " + std::to_string(row + 1));
+  EXPECT_EQ(w.project()["loads"][row]["load"], 950.0);
+  EXPECT_EQ(w.project()["loads"][row]["name"], "LC " + std::to_string(row + 1));
 }
 
 TEST_F(LoadingStep, TheSoilMovementTabFollowsDowndrag) {
@@ -327,7 +327,7 @@ TEST_F(LoadingStep, FindingsOfLoadsAndSoilMovementKeepTheStepOpen) {
     Json p = model::example_project("downdrag");
     c.prepare(p);
     MainWindow w(p);
-    const Json before = w.project;
+    const Json before = w.project();
     WorkflowDialog& d = open(w);
     // One more tip-movement profile: an edit that brings the second case over.
     ASSERT_TRUE(with_editor(
@@ -339,7 +339,7 @@ TEST_F(LoadingStep, FindingsOfLoadsAndSoilMovementKeepTheStepOpen) {
     ok(d);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.error->text(), c.message);
-    EXPECT_EQ(w.project, before);
+    EXPECT_EQ(w.project(), before);
     d.reject();
   }
 }
@@ -347,14 +347,14 @@ TEST_F(LoadingStep, FindingsOfLoadsAndSoilMovementKeepTheStepOpen) {
 TEST_F(LoadingStep, AProjectChangedOutsideKeepsTheStepOpen) {
   MainWindow w(model::example_project("driven"));
   WorkflowDialog& d = open(w);
-  Json changed = w.project;
+  Json changed = w.project();
   changed["loads"][0]["load"] = 640.0;
   w.apply_project(changed);
   d.load_table->add_row();
   ok(d);
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.error->text(), CHANGED_OUTSIDE_TEXT);
-  EXPECT_EQ(w.project["loads"][0]["load"], 640.0);
+  EXPECT_EQ(w.project()["loads"][0]["load"], 640.0);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(OutputStep, OkInTheDepthEditorReplacesTheListAndTheSummary) {
   EXPECT_EQ(d.output_summary->text(), "1" + SUMMARY_TAIL);
   QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(w.project["output_depths"], depth_rows({4.5}));
+  EXPECT_EQ(w.project()["output_depths"], depth_rows({4.5}));
 }
 
 TEST_F(OutputStep, CancelInEitherEditorChangesNothing) {
@@ -198,12 +198,12 @@ TEST_F(OutputStep, TheOffsetTakesZeroAndMarksANegativeValue) {
   QTest::keyClicks(offset, "0");
   QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(w.project["output_curve_offset"], 0.0);
+  EXPECT_EQ(w.project()["output_curve_offset"], 0.0);
 }
 
 TEST_F(OutputStep, ADepthBelowThePileTipKeepsTheStepOpen) {
   MainWindow w(model::example_project("driven"));
-  const Json before = w.project;
+  const Json before = w.project();
   WorkflowDialog& d = open(w);
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
     e.tbl->add_row();
@@ -215,13 +215,13 @@ TEST_F(OutputStep, ADepthBelowThePileTipKeepsTheStepOpen) {
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.error->text(), "Output depths must lie between ground level and the pile tip.");
   EXPECT_EQ(d.draft, draft);
-  EXPECT_EQ(w.project, before);
+  EXPECT_EQ(w.project(), before);
 }
 
 TEST_F(OutputStep, AProjectChangedOutsideKeepsTheStepOpen) {
   MainWindow w(model::example_project("driven"));
   WorkflowDialog& d = open(w);
-  Json changed = w.project;
+  Json changed = w.project();
   changed["output_depths"] = depth_rows({1.0});
   w.apply_project(changed);
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
@@ -231,7 +231,7 @@ TEST_F(OutputStep, AProjectChangedOutsideKeepsTheStepOpen) {
   QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.error->text(), CHANGED_OUTSIDE_TEXT);
-  EXPECT_EQ(w.project["output_depths"], depth_rows({1.0}));
+  EXPECT_EQ(w.project()["output_depths"], depth_rows({1.0}));
 }
 
 }  // namespace
@@ -246,7 +246,7 @@ TEST_F(OutputStep, LoadThenDepthThenTwoUndos) {
   Json p = model::example_project("driven");
   p["output_depths"] = depth_rows({2.0, 6.0});
   MainWindow w(p);
-  const Json opened = w.project;
+  const Json opened = w.project();
   auto* loads = dynamic_cast<WorkflowDialog*>(w.open_step("loads"));
   ASSERT_NE(loads, nullptr);
   loads->load_table->add_row();
@@ -255,8 +255,8 @@ TEST_F(OutputStep, LoadThenDepthThenTwoUndos) {
   QTest::keyClick(cell, Qt::Key_Tab);
   QTest::mouseClick(loads->buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   ASSERT_FALSE(loads->isVisible()) << loads->error->text().toStdString();
-  ASSERT_EQ(w.project["loads"].size(), 3u);
-  EXPECT_EQ(w.project["loads"][2]["load"], 1500.0);
+  ASSERT_EQ(w.project()["loads"].size(), 3u);
+  EXPECT_EQ(w.project()["loads"][2]["load"], 1500.0);
 
   WorkflowDialog& d = open(w);
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
@@ -266,13 +266,13 @@ TEST_F(OutputStep, LoadThenDepthThenTwoUndos) {
   }));
   QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   ASSERT_FALSE(d.isVisible()) << d.error->text().toStdString();
-  EXPECT_EQ(w.project["output_depths"].size(), opened["output_depths"].size() + 1);
+  EXPECT_EQ(w.project()["output_depths"].size(), opened["output_depths"].size() + 1);
 
   w.undo();
-  EXPECT_EQ(w.project["output_depths"], opened["output_depths"]);
-  EXPECT_EQ(w.project["loads"].size(), 3u);
+  EXPECT_EQ(w.project()["output_depths"], opened["output_depths"]);
+  EXPECT_EQ(w.project()["loads"].size(), 3u);
   w.undo();
-  EXPECT_EQ(w.project, opened);
+  EXPECT_EQ(w.project(), opened);
 }
 
 }  // namespace

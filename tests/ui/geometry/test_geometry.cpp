@@ -57,7 +57,7 @@ void check_commands(const std::vector<Json>& entries, std::size_t before, const 
 
 TEST_F(Geometry, BottomAndWaterTableTypedAreOneUndoStep) {
   MainWindow w(model::example_project("driven"));
-  const Json old = w.project;
+  const Json old = w.project();
   FoundationDialog* d = open(w, "geometry");
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(testing::show_active(*d));
@@ -85,22 +85,22 @@ TEST_F(Geometry, BottomAndWaterTableTypedAreOneUndoStep) {
   testing::press(Qt::Key_Tab);
   EXPECT_EQ(d->draft["water"]["depth"].get<double>(), 3.0);
   EXPECT_FALSE(field_marked(d->e_wt));
-  EXPECT_TRUE(base::value_equals(w.project, old));  // nothing before OK
+  EXPECT_TRUE(base::value_equals(w.project(), old));  // nothing before OK
 
   d->buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(d->result(), QDialog::Accepted);
-  EXPECT_EQ(w.project["layers"][0]["thickness"].get<double>(), 10.0);
-  EXPECT_EQ(w.project["water"]["depth"].get<double>(), 3.0);
-  EXPECT_TRUE(base::value_equals(w.project["layers"][1], old["layers"][1]));
-  EXPECT_EQ(w.undo_stack.size(), 1u);
-  check_commands(history(), before, old, w.project);
+  EXPECT_EQ(w.project()["layers"][0]["thickness"].get<double>(), 10.0);
+  EXPECT_EQ(w.project()["water"]["depth"].get<double>(), 3.0);
+  EXPECT_TRUE(base::value_equals(w.project()["layers"][1], old["layers"][1]));
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
+  check_commands(history(), before, old, w.project());
   w.undo();
-  EXPECT_TRUE(base::value_equals(w.project, old));
+  EXPECT_TRUE(base::value_equals(w.project(), old));
 }
 
 TEST_F(Geometry, CancelKeepsProjectAndHistory) {
   MainWindow w(model::example_project("driven"));
-  const Json old = w.project;
+  const Json old = w.project();
   FoundationDialog* d = open(w, "geometry");
   ASSERT_TRUE(testing::show_active(*d));
   const auto before = history().size();
@@ -111,8 +111,8 @@ TEST_F(Geometry, CancelKeepsProjectAndHistory) {
   ASSERT_EQ(d->draft["water"]["enabled"], false);
   d->buttons->button(QDialogButtonBox::Cancel)->click();
   EXPECT_EQ(d->result(), QDialog::Rejected);
-  EXPECT_TRUE(base::value_equals(w.project, old));
-  EXPECT_TRUE(w.undo_stack.empty());
+  EXPECT_TRUE(base::value_equals(w.project(), old));
+  EXPECT_TRUE(w.document().undo_stack().empty());
   EXPECT_EQ(history().size(), before);
 }
 
@@ -182,7 +182,7 @@ TEST_F(Geometry, ACellStillBeingTypedIsHandedOverAtOk) {
   testing::type_text("12");
   d->accept();
   EXPECT_EQ(d->result(), QDialog::Accepted);
-  EXPECT_EQ(w.project["layers"][1]["thickness"].get<double>(), 12.0);
+  EXPECT_EQ(w.project()["layers"][1]["thickness"].get<double>(), 12.0);
 }
 
 // One assignment case: what is done in the Assign step and what the layers'
@@ -251,7 +251,7 @@ TEST_F(Geometry, AssignWritesTheChosenIdsOnly) {
     Json doc = example;
     c.project(doc);
     MainWindow w(doc);
-    const Json before = w.project;
+    const Json before = w.project();
     FoundationDialog* d = open(w, "assign");
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(testing::show_active(*d));
@@ -262,13 +262,13 @@ TEST_F(Geometry, AssignWritesTheChosenIdsOnly) {
     d->buttons->button(QDialogButtonBox::Ok)->click();
     if (c.refusal.isEmpty()) {
       EXPECT_EQ(d->result(), QDialog::Accepted);
-      EXPECT_TRUE(base::value_equals(w.project["layers"], d->draft["layers"]));
+      EXPECT_TRUE(base::value_equals(w.project()["layers"], d->draft["layers"]));
     } else {
       EXPECT_FALSE(d->decided);
       EXPECT_EQ(d->error->text(), c.refusal);
-      EXPECT_TRUE(base::value_equals(w.project, before));
+      EXPECT_TRUE(base::value_equals(w.project(), before));
     }
-    EXPECT_EQ(w.undo_stack.size(), c.undo_entries);
+    EXPECT_EQ(w.document().undo_stack().size(), c.undo_entries);
     d->reject();
   }
 }
@@ -308,7 +308,7 @@ TEST_F(Geometry, AssignRowsCaptionAndWidth) {
 
 TEST_F(Geometry, GeometryThenAssignThenUndoTwice) {
   MainWindow w(model::example_project("driven"));
-  const Json old = w.project;
+  const Json old = w.project();
   const std::string clay = old["materials"][0]["id"];
   FoundationDialog* g = open(w, "geometry");
   ASSERT_TRUE(testing::show_active(*g));
@@ -318,7 +318,7 @@ TEST_F(Geometry, GeometryThenAssignThenUndoTwice) {
   testing::type_text("-3");
   testing::press(Qt::Key_Return);
   ASSERT_EQ(g->result(), QDialog::Accepted);
-  const Json after_geometry = w.project;
+  const Json after_geometry = w.project();
 
   FoundationDialog* a = open(w, "assign");
   ASSERT_TRUE(testing::show_active(*a));
@@ -328,13 +328,13 @@ TEST_F(Geometry, GeometryThenAssignThenUndoTwice) {
   QTest::keyClick(list, Qt::Key_Up);
   a->buttons->button(QDialogButtonBox::Ok)->click();
   ASSERT_EQ(a->result(), QDialog::Accepted);
-  EXPECT_EQ(w.project["layers"][1]["material_id"], clay);
-  EXPECT_EQ(w.undo_stack.size(), 2u);
+  EXPECT_EQ(w.project()["layers"][1]["material_id"], clay);
+  EXPECT_EQ(w.document().undo_stack().size(), 2u);
 
   w.undo();
-  EXPECT_TRUE(base::value_equals(w.project, after_geometry));
+  EXPECT_TRUE(base::value_equals(w.project(), after_geometry));
   w.undo();
-  EXPECT_TRUE(base::value_equals(w.project, old));
+  EXPECT_TRUE(base::value_equals(w.project(), old));
 }
 
 }  // namespace

@@ -409,8 +409,8 @@ TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
   d.chk_no_wt->click();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 6.0);
   d.buttons->button(QDialogButtonBox::Ok)->click();
-  EXPECT_EQ(w.project["water"]["depth"].get<double>(), 6.0);
-  EXPECT_EQ(w.project["water"]["enabled"], true);
+  EXPECT_EQ(w.project()["water"]["depth"].get<double>(), 6.0);
+  EXPECT_EQ(w.project()["water"]["enabled"], true);
 }
 
 TEST(GeometryEdges, AssignDetailsFollowTheDecimalSeparator) {

@@ -39,7 +39,7 @@ FoundationDialog* project_dialog(MainWindow& w) {
 
 TEST_F(InputStep, ProjectInformationTypedIsOneUndoStepWithItsCommands) {
   MainWindow w(model::example_project("driven"));
-  const Json old = w.project;
+  const Json old = w.project();
   FoundationDialog* d = project_dialog(w);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Project Information");
@@ -67,22 +67,22 @@ TEST_F(InputStep, ProjectInformationTypedIsOneUndoStepWithItsCommands) {
   ASSERT_EQ(testing::focused(), d->findChild<QLineEdit*>("input_date"));
   testing::type_text("2025-01-31");
   // The drawing follows the draft while typing; the project waits for OK.
-  EXPECT_TRUE(base::value_equals(w.project, old));
+  EXPECT_TRUE(base::value_equals(w.project(), old));
   testing::press(Qt::Key_Return);
 
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_TRUE(d->decided);
-  const Json& info = w.project["info"];
+  const Json& info = w.project()["info"];
   EXPECT_EQ(info["name"], "  Pier 4  ");
   EXPECT_EQ(info["company"], "Korvane");
   EXPECT_EQ(info["notes"], "Line one\nLine two");
   EXPECT_EQ(info["engineer"], "A. Tanoto");
   EXPECT_EQ(info["date"], "2025-01-31");
   EXPECT_EQ(info["number"], old["info"]["number"]);
-  EXPECT_EQ(w.undo_stack.size(), 1u);
-  EXPECT_TRUE(base::value_equals(w.undo_stack.back(), old));
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
+  EXPECT_TRUE(base::value_equals(w.document().undo_stack().back(), old));
 
-  const script::EquivalentResult expected = script::equivalent_commands(old, w.project);
+  const script::EquivalentResult expected = script::equivalent_commands(old, w.project());
   const auto entries = history();
   ASSERT_EQ(entries.size(), before + expected.commands.size());
   for (std::size_t i = 0; i < expected.commands.size(); ++i) {
@@ -95,12 +95,12 @@ TEST_F(InputStep, ProjectInformationTypedIsOneUndoStepWithItsCommands) {
     EXPECT_EQ(e["out"], expected.exact ? "" : "could not be replayed exactly");
   }
   w.undo();
-  EXPECT_TRUE(base::value_equals(w.project, old));
+  EXPECT_TRUE(base::value_equals(w.project(), old));
 }
 
 TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   MainWindow w(model::example_project("driven"));
-  const Json old = w.project;
+  const Json old = w.project();
   // The construction's fit has not run yet: it is still owed.
   ASSERT_TRUE(w.host.fit_pending);
   FoundationDialog* d = project_dialog(w);
@@ -123,8 +123,8 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   testing::press(Qt::Key_Escape);
 
   EXPECT_EQ(d->result(), QDialog::Rejected);
-  EXPECT_TRUE(base::value_equals(w.project, old));
-  EXPECT_TRUE(w.undo_stack.empty());
+  EXPECT_TRUE(base::value_equals(w.project(), old));
+  EXPECT_TRUE(w.document().undo_stack().empty());
   EXPECT_EQ(history().size(), before);
   EXPECT_EQ(w.view->transform(), transform);
   const QPointF now = w.view->mapToScene(w.view->viewport()->rect().center());
@@ -210,7 +210,7 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
        FoundationDialog::MARKED, 0},
       {"project applied while open", "driven",
        [](MainWindow& w, FoundationDialog& d) {
-         Json other = w.project;
+         Json other = w.project();
          other["info"]["company"] = "Elsewhere";
          w.apply_project(other);
          d.e_info_title->setText("T");
@@ -231,8 +231,8 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
     FoundationDialog d(w, "project");
     d.show();
     c.prepare(w, d);
-    const Json before = w.project;
-    const auto undo_before = w.undo_stack.size();
+    const Json before = w.project();
+    const auto undo_before = w.document().undo_stack().size();
     d.buttons->button(QDialogButtonBox::Ok)->click();
     if (c.refusal.isEmpty()) {
       EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -243,9 +243,9 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
       EXPECT_TRUE(d.isVisible());
       EXPECT_FALSE(d.error->isHidden());
       EXPECT_EQ(d.error->text(), c.refusal);
-      EXPECT_TRUE(base::value_equals(w.project, before));
+      EXPECT_TRUE(base::value_equals(w.project(), before));
     }
-    EXPECT_EQ(w.undo_stack.size(), c.undo_entries) << undo_before;
+    EXPECT_EQ(w.document().undo_stack().size(), c.undo_entries) << undo_before;
   }
 }
 
@@ -260,8 +260,8 @@ TEST_F(InputStep, BlankClearedByTheFirstChangeOnly) {
   d.e_info_title->setText("");
   EXPECT_EQ(d.draft["_blank"], false);
   d.buttons->button(QDialogButtonBox::Ok)->click();
-  EXPECT_EQ(w.project["_blank"], false);
-  EXPECT_EQ(w.project["info"]["name"], "");
+  EXPECT_EQ(w.project()["_blank"], false);
+  EXPECT_EQ(w.project()["info"]["name"], "");
 }
 
 TEST_F(InputStep, OnlyTheFirstOwnFindingShowsThenTheNext) {
@@ -271,7 +271,7 @@ TEST_F(InputStep, OnlyTheFirstOwnFindingShowsThenTheNext) {
   d.draft["sections"][0]["length"] = -1.0;
   d.draft["sections"][0]["diameter"] = -1.0;
   const model::Findings findings =
-      model::validate(model::canonical_draft(d.draft, d.system, w.project));
+      model::validate(model::canonical_draft(d.draft, d.system, w.project()));
   std::vector<std::string> own;
   for (const auto& f : findings)
     if (f.step == "sections") own.push_back(f.message);
@@ -279,9 +279,9 @@ TEST_F(InputStep, OnlyTheFirstOwnFindingShowsThenTheNext) {
   d.show();
   d.buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(d.error->text().toStdString(), own[0]);
-  d.draft["sections"][0]["length"] = w.project["sections"][0]["length"];
+  d.draft["sections"][0]["length"] = w.project()["sections"][0]["length"];
   const model::Findings rest =
-      model::validate(model::canonical_draft(d.draft, d.system, w.project));
+      model::validate(model::canonical_draft(d.draft, d.system, w.project()));
   std::string next;
   for (const auto& f : rest)
     if (f.step == "sections" && next.empty()) next = f.message;
@@ -290,7 +290,7 @@ TEST_F(InputStep, OnlyTheFirstOwnFindingShowsThenTheNext) {
   d.buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(d.error->text().toStdString(), next);
   EXPECT_FALSE(d.decided);
-  EXPECT_TRUE(w.undo_stack.empty());
+  EXPECT_TRUE(w.document().undo_stack().empty());
 }
 
 TEST_F(InputStep, TextStillBeingTypedIsHandedOverFirst) {
@@ -301,7 +301,7 @@ TEST_F(InputStep, TextStillBeingTypedIsHandedOverFirst) {
   date->setFocus();
   testing::type_text("2026");
   d.accept();
-  EXPECT_EQ(w.project["info"]["date"], "2026");
+  EXPECT_EQ(w.project()["info"]["date"], "2026");
 }
 
 TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
@@ -310,11 +310,11 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     SCOPED_TRACE(key);
     MainWindow w(model::example_project("driven"));
     QTest::qWait(5);
-    const Json old = w.project;
+    const Json old = w.project();
     const int revision = w.host.canvas_revision;
     FoundationDialog d(w, key);
     EXPECT_EQ(w.host.canvas_revision, revision);
-    EXPECT_TRUE(base::value_equals(w.project, old));
+    EXPECT_TRUE(base::value_equals(w.project(), old));
     EXPECT_FALSE(d.filling);
     EXPECT_EQ(d.panel->objectName(), "StepPanel");
     EXPECT_EQ(d.panel, d.panel_frame);
@@ -361,7 +361,7 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     const int after = w.host.canvas_revision;
     d.changed();
     EXPECT_EQ(w.host.canvas_revision, after);
-    EXPECT_TRUE(base::value_equals(w.project, old));
+    EXPECT_TRUE(base::value_equals(w.project(), old));
   }
 }
 

@@ -43,7 +43,7 @@ void click(QAbstractButton* b) {
 
 TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   MainWindow w(model::example_project("driven"));
-  const Json old = w.project;
+  const Json old = w.project();
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Program Options");
@@ -51,7 +51,7 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   EXPECT_EQ(d->opt_summary->text(), NEW_SUMMARY);
   EXPECT_EQ(d->opt_summary->objectName(), "ResultCard");
   const auto before = history().size();
-  const auto undo_before = w.undo_stack.size();
+  const auto undo_before = w.document().undo_stack().size();
   const int revision = w.host.canvas_revision;
 
   bool ran = false;
@@ -99,15 +99,15 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
       &ran);
   click(testing::edit_button(*d));
   ASSERT_TRUE(ran);
-  EXPECT_EQ(w.project, old);  // only the step's OK reaches the project
+  EXPECT_EQ(w.project(), old);  // only the step's OK reaches the project
   EXPECT_TRUE(d->opt_summary->text().contains("<b>Units:</b> US<br>"));
 
   click(d->buttons->button(QDialogButtonBox::Ok));
   EXPECT_FALSE(d->isVisible());
   Json expected = old;
   expected["options"]["units"] = "US";
-  EXPECT_EQ(testing::first_bit_difference(w.project, expected), "");
-  EXPECT_EQ(w.undo_stack.size(), undo_before + 1);
+  EXPECT_EQ(testing::first_bit_difference(w.project(), expected), "");
+  EXPECT_EQ(w.document().undo_stack().size(), undo_before + 1);
   const auto entries = history();
   ASSERT_EQ(entries.size(), before + 1);
   EXPECT_EQ(entries.back()["cmd"].get<std::string>().rfind("units", 0), 0u)
@@ -115,12 +115,12 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   EXPECT_EQ(entries.back()["src"], "gui");
 
   w.undo();
-  EXPECT_EQ(testing::first_bit_difference(w.project, old), "");
+  EXPECT_EQ(testing::first_bit_difference(w.project(), old), "");
 }
 
 TEST_F(Options, StepCancelAfterApplyKeepsTheProject) {
   MainWindow w(model::example_project("driven"));
-  const Json old = w.project;
+  const Json old = w.project();
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(testing::show_active(*d));
@@ -138,7 +138,7 @@ TEST_F(Options, StepCancelAfterApplyKeepsTheProject) {
   ASSERT_TRUE(ran);
   EXPECT_EQ(d->system, "US");  // an Apply stays with the step after Cancel
   click(d->buttons->button(QDialogButtonBox::Cancel));
-  EXPECT_TRUE(base::value_equals(w.project, old));
+  EXPECT_TRUE(base::value_equals(w.project(), old));
   EXPECT_EQ(history().size(), before);
 }
 

@@ -56,9 +56,9 @@ TEST_F(OptionsApply, NewSurfaceElevationMovesShownElevationsNotStoredDepths) {
   EXPECT_EQ(on.step->system, "SI");
 
   on.step->accept();
-  EXPECT_EQ(on.w->project["settlement"][0]["depth"].get<double>(), 10.0);
-  EXPECT_EQ(on.w->project["settlement"][0]["movement"].get<double>(), 0.02);
-  EXPECT_EQ(on.w->project["options"]["surface_elevation"].get<double>(), 105.0);
+  EXPECT_EQ(on.w->project()["settlement"][0]["depth"].get<double>(), 10.0);
+  EXPECT_EQ(on.w->project()["settlement"][0]["movement"].get<double>(), 0.02);
+  EXPECT_EQ(on.w->project()["options"]["surface_elevation"].get<double>(), 105.0);
 }
 
 TEST_F(OptionsApply, TickingElevationsShowsCptDepthsAsElevations) {
@@ -138,7 +138,7 @@ TEST_F(OptionsApply, ModeChangeAloneConvertsNothing) {
 
 TEST_F(OptionsApply, UsBackToSiRestoresTheStoredNumbersExactly) {
   OptionsOn on(model::example_project("driven"));
-  const Json old = on.w->project;
+  const Json old = on.w->project();
   O& o = *on.dialog;
   click(o.unit_buttons.at("US"));
   ASSERT_TRUE(o.apply());
@@ -149,7 +149,7 @@ TEST_F(OptionsApply, UsBackToSiRestoresTheStoredNumbersExactly) {
   EXPECT_EQ(on.step->system, "SI");
   EXPECT_EQ(testing::unit_of(*o.axial_form, "shaft_start"), "m");
   on.step->accept();
-  EXPECT_EQ(testing::first_bit_difference(on.w->project, old), "");
+  EXPECT_EQ(testing::first_bit_difference(on.w->project(), old), "");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class Builder : public tarvex::testing::WindowTest {
  protected:
   std::unique_ptr<MainWindow> window(const Json& project, bool analyzed) {
     auto w = std::make_unique<MainWindow>(project);
-    if (analyzed) w->analysis_result = engine::analyze(w->project).shared();
+    if (analyzed) w->set_analysis_result(engine::analyze(w->project()).shared());
     return w;
   }
   static std::vector<QString> groups_of(ReportDialog& d) {
@@ -122,13 +122,17 @@ TEST_F(Builder, ConstructionChangesNothingAndStoredValuesWin) {
   Json p = model::example_project("driven");
   p["report"] = {{"capacity", false}, {"chart:force", true}, {"charts", false}};
   auto w = window(p, true);
-  w->undo_stack = {Json("older")};
-  w->redo_stack = {Json("newer")};
-  const Json before = w->project;
+  Json edited = w->project();
+  edited["info"]["name"] = "older";
+  w->apply_project(edited);
+  edited["info"]["name"] = "newer";
+  w->apply_project(edited);
+  w->undo();  // one undo entry, one redo entry
+  const Json before = w->project();
   ReportDialog d(w.get());
-  EXPECT_TRUE(base::value_equals(w->project, before));
-  EXPECT_EQ(w->undo_stack.size(), 1u);
-  EXPECT_EQ(w->redo_stack.size(), 1u);
+  EXPECT_TRUE(base::value_equals(w->project(), before));
+  EXPECT_EQ(w->document().undo_stack().size(), 1u);
+  EXPECT_EQ(w->document().redo_stack().size(), 1u);
   EXPECT_FALSE(d.undo_pushed.has_value());
   EXPECT_TRUE(d.check_of("chart:force")->isChecked());
   EXPECT_FALSE(d.check_of("capacity")->isChecked());
@@ -141,33 +145,39 @@ TEST_F(Builder, ConstructionChangesNothingAndStoredValuesWin) {
 
 TEST_F(Builder, OneUndoEntryPerOpening) {
   auto w = window(model::example_project("driven"), false);
-  w->undo_stack.assign(50, Json("old"));
-  w->redo_stack = {Json("newer")};
-  const Json before = w->project;
+  Json edited = w->project();
+  for (int i = 0; i <= 50; ++i) {  // undo entries "old 0" to "old 49"
+    edited["info"]["name"] = "old " + std::to_string(i);
+    w->apply_project(edited);
+  }
+  w->undo();  // 49 undo entries, one redo entry
+  ASSERT_EQ(w->document().undo_stack().size(), 49u);
+  ASSERT_EQ(w->document().redo_stack().size(), 1u);
+  const Json before = w->project();
   {
     ReportDialog d(w.get());
     d.check_of("model3d")->setChecked(true);
-    ASSERT_EQ(w->undo_stack.size(), 50u);
-    EXPECT_TRUE(base::value_equals(w->undo_stack.back(), before));
-    EXPECT_TRUE(w->redo_stack.empty());
-    EXPECT_TRUE(base::value_equals(w->project.at("report"), d.selection));
-    EXPECT_EQ(w->project.at("report").at("model3d"), Json(true));
-    EXPECT_EQ(w->project.at("report").at("diagnostics"), Json(false));  // defaults written too
+    ASSERT_EQ(w->document().undo_stack().size(), 50u);
+    EXPECT_TRUE(base::value_equals(w->document().undo_stack().back(), before));
+    EXPECT_TRUE(w->document().redo_stack().empty());
+    EXPECT_TRUE(base::value_equals(w->project().at("report"), d.selection));
+    EXPECT_EQ(w->project().at("report").at("model3d"), Json(true));
+    EXPECT_EQ(w->project().at("report").at("diagnostics"), Json(false));  // defaults written too
     EXPECT_TRUE(w->act_undo->isEnabled());
     EXPECT_TRUE(w->windowTitle().startsWith("*"));
     d.check_of("model3d")->setChecked(false);
     d.check_of("diagnostics")->setChecked(true);
-    EXPECT_EQ(w->undo_stack.size(), 50u);
-    EXPECT_EQ(w->undo_stack[48], Json("old"));
+    EXPECT_EQ(w->document().undo_stack().size(), 50u);
+    EXPECT_EQ(w->document().undo_stack()[48]["info"]["name"], "old 48");
   }
   ReportDialog again(w.get());
-  const Json second = w->project;
+  const Json second = w->project();
   again.check_of("diagnostics")->setChecked(false);
-  EXPECT_TRUE(base::value_equals(w->undo_stack.back(), second));
+  EXPECT_TRUE(base::value_equals(w->document().undo_stack().back(), second));
   w->undo();
-  EXPECT_TRUE(base::value_equals(w->project, second));
+  EXPECT_TRUE(base::value_equals(w->project(), second));
   w->undo();
-  EXPECT_TRUE(base::value_equals(w->project, before));
+  EXPECT_TRUE(base::value_equals(w->project(), before));
 }
 
 // The Results step commits its draft whole: a choice ticked in the Report
@@ -250,8 +260,10 @@ TEST_F(Builder, AFailedPreviewKeepsThePreviousOne) {
   int failures = 0;
   const auto previous =
       base::set_unhandled_failure_handler([&](std::exception_ptr) { ++failures; });
-  w->project["options"].erase("units");
-  w->project["options"]["mode"] = Json::array();
+  Json broken = w->project();
+  broken["options"].erase("units");
+  broken["options"]["mode"] = Json::array();
+  w->amend_project(broken, false);
   d.built_width.reset();
   d.timer->setInterval(0);
   d.timer->start();

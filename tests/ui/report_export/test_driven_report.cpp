@@ -64,9 +64,9 @@ std::vector<std::size_t> in_order(const std::string& text, const std::vector<std
 
 TEST_F(DrivenReport, EveryChartAndBothModelsInEveryFormat) {
   MainWindow w(model::example_project("driven"));
-  w.analysis_result = engine::analyze(w.project).shared();
+  w.set_analysis_result(engine::analyze(w.project()).shared());
   ASSERT_TRUE(w.current_results());
-  Json choices = w.project.at("report");
+  Json choices = w.project().at("report");
   for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
 
   for (const char* name : {"driven.pdf", "driven.docx", "driven.xlsx", "driven.html"}) {

@@ -101,7 +101,7 @@ TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
   EXPECT_EQ(thread_name, "tarvex-report");
   ASSERT_TRUE(prepared.has_value());
   EXPECT_TRUE(win->report_figure_cache.contains("model2d"));
-  EXPECT_EQ(prepared->title, win->project["info"]["name"].get<std::string>());
+  EXPECT_EQ(prepared->title, win->project()["info"]["name"].get<std::string>());
   const report::Snapshot back = report::parse_snapshot(prepared->snapshot);
   EXPECT_EQ(back.title, prepared->title);
   ASSERT_EQ(back.report.size(), prepared->report.size());
@@ -288,7 +288,7 @@ TEST_F(WindowExport, HistoryListsTheChoicesAndQuotesThePath) {
   EXPECT_EQ(commands().back(), "export '" + (scratch / "say \"hi\".pdf").native() +
                                    "' with=inputs without=model2d,chart:tz");
   // Without choices of its own the export takes the project's.
-  Json project = win->project;
+  Json project = win->project();
   project["report"] = {{"inputs", false}, {"geometry", false}};
   win->apply_project(project);
   EXPECT_TRUE(win->export_report(QString::fromStdString((scratch / "b.pdf").native())));
@@ -302,7 +302,7 @@ TEST_F(WindowExport, CloseWaitsForTheExport) {
     std::this_thread::sleep_for(300ms);
     return build_report(in, &choices, false, cancel);
   };
-  Json changed = win->project;
+  Json changed = win->project();
   changed["info"]["name"] = "Changed";
   win->apply_project(changed);  // unsaved: a real close asks first
   bool closed_during = false;
@@ -346,7 +346,7 @@ TEST(WindowLowMemoryDeathTest, ExportFailsWithTheSentenceAndTheEditStays) {
         });
         set_report_worker_program(TARVEX_CLI);
         auto win = std::make_unique<MainWindow>(model::example_project("driven"));
-        Json edited = win->project;
+        Json edited = win->project();
         edited["info"]["name"] = "Pier 7";
         win->apply_project(edited);
         const fs::path target = env.root() / "report.pdf";
@@ -354,7 +354,7 @@ TEST(WindowLowMemoryDeathTest, ExportFailsWithTheSentenceAndTheEditStays) {
         const bool exported = win->export_report(QString::fromStdString(target.native()));
         tarvex::testing::lift_address_space_cap();
         for (const QString& a : asked) std::fprintf(stderr, "asked: %s\n", qPrintable(a));
-        const bool kept = win->project["info"]["name"] == "Pier 7" && win->modified();
+        const bool kept = win->project()["info"]["name"] == "Pier 7" && win->modified();
         std::_Exit(!exported && !fs::exists(target) && kept &&
                            asked ==
                                std::vector<QString>{

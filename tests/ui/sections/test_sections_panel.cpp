@@ -56,7 +56,7 @@ Json with_lengths(const std::vector<double>& lengths) {
 
 TEST_F(Sections, AddSectionMainRoadIsOneUndoStep) {
   MainWindow w(model::example_project("driven"));
-  const Json old = w.project;
+  const Json old = w.project();
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Pile Sections");
@@ -87,14 +87,14 @@ TEST_F(Sections, AddSectionMainRoadIsOneUndoStep) {
   EXPECT_EQ(d->proj().sections.size(), 2u);
 
   d->buttons->button(QDialogButtonBox::Ok)->click();
-  ASSERT_EQ(w.project["sections"].size(), 2u);
-  const Json& added = w.project["sections"][1];
+  ASSERT_EQ(w.project()["sections"].size(), 2u);
+  const Json& added = w.project()["sections"][1];
   EXPECT_EQ(added["length"].get<double>(), 10.0);
   EXPECT_EQ(added["diameter"].get<double>(), 0.6);  // exactly the stored number
   EXPECT_NE(added["id"], old["sections"][0]["id"]);
   EXPECT_EQ(added["name"], "Section 2");
-  EXPECT_EQ(w.undo_stack.size(), 1u);
-  const script::EquivalentResult expected = script::equivalent_commands(old, w.project);
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
+  const script::EquivalentResult expected = script::equivalent_commands(old, w.project());
   const auto entries = history();
   ASSERT_EQ(entries.size(), before + expected.commands.size());
   for (std::size_t i = 0; i < expected.commands.size(); ++i)
@@ -103,7 +103,7 @@ TEST_F(Sections, AddSectionMainRoadIsOneUndoStep) {
 
 TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
   MainWindow w(model::example_project("driven"));
-  const Json old = w.project;
+  const Json old = w.project();
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   const auto before = history().size();
@@ -117,7 +117,7 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
   EXPECT_EQ(row_texts(d->t_sec, 0), (QStringList{"1", "Circular", "0", "20", "20"}));
   EXPECT_EQ(w.host.canvas_revision, revision);  // nothing redrawn
   d->reject();
-  EXPECT_TRUE(base::value_equals(w.project, old));
+  EXPECT_TRUE(base::value_equals(w.project(), old));
   EXPECT_EQ(history().size(), before);
 }
 
@@ -249,7 +249,7 @@ TEST_F(Sections, FreeLengthTypedGoesToThePile) {
   d.e_free->setText("1.5");
   EXPECT_EQ(d.draft["pile"]["free_length"], 1.5);
   d.buttons->button(QDialogButtonBox::Ok)->click();
-  EXPECT_EQ(w.project["pile"]["free_length"], 1.5);
+  EXPECT_EQ(w.project()["pile"]["free_length"], 1.5);
 }
 
 TEST_F(Sections, EditorOnADialogNeverShown) {
@@ -279,7 +279,7 @@ TEST_F(Sections, EditFromTheDrawingWithTheRealEditor) {
   for (const bool accepted : {true, false}) {
     SCOPED_TRACE(accepted);
     MainWindow w(with_lengths({10.0, 15.0}));
-    const Json old = w.project;
+    const Json old = w.project();
     const auto before = history().size();
     Json seen;
     testing::in_next_editor([&](AxialSectionDialog& e) {
@@ -292,14 +292,14 @@ TEST_F(Sections, EditFromTheDrawingWithTheRealEditor) {
     w.edit_section_from_canvas(1);
     EXPECT_EQ(seen["id"], "s1");
     if (accepted) {
-      EXPECT_EQ(w.project["sections"][1]["length"], 12.0);
-      EXPECT_EQ(w.project["sections"][0]["length"], 10.0);
-      EXPECT_EQ(w.undo_stack.size(), 1u);
+      EXPECT_EQ(w.project()["sections"][1]["length"], 12.0);
+      EXPECT_EQ(w.project()["sections"][0]["length"], 10.0);
+      EXPECT_EQ(w.document().undo_stack().size(), 1u);
       EXPECT_EQ(history().size(),
-                before + script::equivalent_commands(old, w.project).commands.size());
+                before + script::equivalent_commands(old, w.project()).commands.size());
     } else {
-      EXPECT_TRUE(base::value_equals(w.project, old));
-      EXPECT_TRUE(w.undo_stack.empty());
+      EXPECT_TRUE(base::value_equals(w.project(), old));
+      EXPECT_TRUE(w.document().undo_stack().empty());
       EXPECT_EQ(history().size(), before);
     }
   }
@@ -319,8 +319,8 @@ TEST_F(Sections, EditFromTheDrawingWhileTheStepIsOpen) {
   EXPECT_EQ(seen["id"], "s1");
   EXPECT_EQ(d->t_sec->currentRow(), 1);
   EXPECT_EQ(d->draft["sections"][1]["length"], 12.0);
-  EXPECT_EQ(w.project["sections"][1]["length"], 15.0);  // the step's OK commits it
-  EXPECT_TRUE(w.undo_stack.empty());
+  EXPECT_EQ(w.project()["sections"][1]["length"], 15.0);  // the step's OK commits it
+  EXPECT_TRUE(w.document().undo_stack().empty());
   d->reject();
 }
 

@@ -77,7 +77,7 @@ Json with_materials(const std::vector<std::array<std::string, 3>>& rows) {
 
 TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   MainWindow w(testing::driven());
-  const Json old = w.project;
+  const Json old = w.project();
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Soil Parameters");
@@ -127,8 +127,8 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   EXPECT_EQ(d->t_soilmat->item(2, 3)->text(), "Silt");
 
   d->buttons->button(QDialogButtonBox::Ok)->click();
-  ASSERT_EQ(w.project["materials"].size(), 3u);
-  const Json& added = w.project["materials"][2];
+  ASSERT_EQ(w.project()["materials"].size(), 3u);
+  const Json& added = w.project()["materials"][2];
   EXPECT_EQ(added["name"], "Stiff silt");
   EXPECT_EQ(added["family"], "Silt");
   EXPECT_EQ(added["color"], "#9FB87A");
@@ -137,13 +137,13 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   EXPECT_EQ(added["gamma"].get<double>(), 20.0);
   EXPECT_EQ(added["phi"].get<double>(), 36.0);  // carried over from Dense sand
   EXPECT_NE(added["id"], old["materials"][1]["id"]);
-  EXPECT_EQ(w.undo_stack.size(), 1u);
-  check_commands(history(), before, old, w.project);
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
+  check_commands(history(), before, old, w.project());
 }
 
 TEST_F(Soils, DoubleClickEditsOnlyThatValue) {
   MainWindow w(testing::driven());
-  Json expected = w.project;
+  Json expected = w.project();
   expected["materials"][0]["su_top"] = 30.0;
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
@@ -160,8 +160,8 @@ TEST_F(Soils, DoubleClickEditsOnlyThatValue) {
   QTest::mouseDClick(d->t_soilmat->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   EXPECT_EQ(edited, "Soft clay");
   d->buttons->button(QDialogButtonBox::Ok)->click();
-  EXPECT_TRUE(base::value_equals(w.project, expected)) << w.project.dump();
-  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_TRUE(base::value_equals(w.project(), expected)) << w.project().dump();
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
 }
 
 TEST_F(Soils, CancelInEditorLeavesMaterialAlthoughNameWasTyped) {
@@ -364,7 +364,7 @@ TEST_F(Soils, PaleColorDoesNotBlockOk) {
   d->buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
   EXPECT_FALSE(d->error->isVisible());
-  EXPECT_EQ(w.project["materials"][1]["n60"].get<double>(), 30.0);
+  EXPECT_EQ(w.project()["materials"][1]["n60"].get<double>(), 30.0);
 }
 
 TEST_F(Soils, TableIsNotEditableInPlace) {
@@ -407,9 +407,9 @@ TEST_F(Soils, AddSiltAssignItThenUndo) {
   button(*d, "Add Soil")->click();
   EXPECT_EQ(first_refusal, "Enter positive total unit weights.");
   d->buttons->button(QDialogButtonBox::Ok)->click();
-  ASSERT_EQ(w.project["materials"].size(), 3u);
-  EXPECT_EQ(w.project["materials"][2]["gamma_sat"].get<double>(), 19.0);
-  const Json added = w.project;
+  ASSERT_EQ(w.project()["materials"].size(), 3u);
+  EXPECT_EQ(w.project()["materials"][2]["gamma_sat"].get<double>(), 19.0);
+  const Json added = w.project();
   const std::string silt_id = added["materials"][2]["id"];
   EXPECT_EQ(added["materials"][2]["name"], "Soil 3");
 
@@ -419,11 +419,11 @@ TEST_F(Soils, AddSiltAssignItThenUndo) {
   ASSERT_NE(list, nullptr);
   list->setCurrentIndex(list->findText("Soil 3"));
   a->buttons->button(QDialogButtonBox::Ok)->click();
-  EXPECT_EQ(w.project["layers"][1]["material_id"], silt_id);
-  EXPECT_EQ(w.undo_stack.size(), 2u);
+  EXPECT_EQ(w.project()["layers"][1]["material_id"], silt_id);
+  EXPECT_EQ(w.document().undo_stack().size(), 2u);
 
   w.undo();
-  EXPECT_TRUE(base::value_equals(w.project, added));
+  EXPECT_TRUE(base::value_equals(w.project(), added));
 }
 
 TEST_F(Soils, NoMaterialsAddStartsFromSoil1) {

@@ -112,7 +112,7 @@ TEST(StartShot, DrivenExampleMaximised) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTest::qWait(300);  // the window manager's maximising, then a paint
     EXPECT_TRUE(w.isMaximized());
-    EXPECT_EQ(w.current_file, *options.project);
+    EXPECT_EQ(w.current_file(), *options.project);
     EXPECT_GT(w.scene->items().size(), 10);
     shot = save_screen(w, "main-window.png");
 

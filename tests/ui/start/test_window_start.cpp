@@ -114,8 +114,8 @@ TEST_F(START_SUITE, BlankStartIsMaximisedAndDrawnOnceMoreOnTheFirstTurn) {
   const int code = start({}, [&](MainWindow& w) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
-    EXPECT_TRUE(is_blank(w.project));
-    EXPECT_FALSE(w.current_file);
+    EXPECT_TRUE(is_blank(w.project()));
+    EXPECT_FALSE(w.current_file());
     EXPECT_FALSE(w.modified());
 #ifdef TARVEX_WITHOUT_RESOURCES
     // Without its picture the start goes straight to the window.
@@ -144,7 +144,7 @@ TEST_F(WindowStart, AnExampleIsFittedToTheViewOnTheFirstTurn) {
   Options o;
   o.example = "drilled";
   start(o, [&](MainWindow& w) {
-    EXPECT_TRUE(is_example(w.project, "drilled"));
+    EXPECT_TRUE(is_example(w.project(), "drilled"));
     EXPECT_FALSE(w.host.fit_pending);
     EXPECT_TRUE(shows_whole_drawing(w));
   });
@@ -157,10 +157,10 @@ TEST_F(WindowStart, AProjectFileIsOpenedAndRecordedAsGui) {
   o.example = "downdrag";  // the file replaces the example
   o.project = file.native();
   start(o, [&](MainWindow& w) {
-    EXPECT_TRUE(w.project == model::load_project(file));
-    EXPECT_EQ(w.current_file, file.native());
+    EXPECT_TRUE(w.project() == model::load_project(file));
+    EXPECT_EQ(w.current_file(), file.native());
     EXPECT_FALSE(w.modified());
-    EXPECT_TRUE(w.undo_stack.empty());
+    EXPECT_TRUE(w.document().undo_stack().empty());
     EXPECT_TRUE(shows_whole_drawing(w));
   });
   EXPECT_TRUE(boxes_.empty());
@@ -201,8 +201,8 @@ TEST_F(WindowStart, AFileThatDoesNotOpenLeavesTheExample) {
     o.example = "downdrag";
     o.project = c.path;
     start(o, [&](MainWindow& w) {
-      EXPECT_TRUE(is_example(w.project, "downdrag")) << c.name;
-      EXPECT_FALSE(w.current_file) << c.name;
+      EXPECT_TRUE(is_example(w.project(), "downdrag")) << c.name;
+      EXPECT_FALSE(w.current_file()) << c.name;
     });
     ASSERT_EQ(boxes_.size(), 1u) << c.name;
     EXPECT_EQ(boxes_[0].icon, QMessageBox::Warning);
@@ -239,7 +239,7 @@ TEST_F(WindowStart, AnUnexpectedFailureOfOpeningIsLoggedAndShownWithItsKind) {
     Options o;
     o.project = path;
     start(
-        o, [&](MainWindow& w) { EXPECT_TRUE(is_blank(w.project)) << c.name; },
+        o, [&](MainWindow& w) { EXPECT_TRUE(is_blank(w.project())) << c.name; },
         [&](MainWindow&, const std::string& p) {
           EXPECT_EQ(p, path);
           c.fail();

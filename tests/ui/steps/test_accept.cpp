@@ -24,6 +24,7 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
        0, false},
       {"an edit: one undo entry with its commands", "probe",
        [](WorkflowDialog& d, MainWindow&) { type_into(editor(d, "safety_factor"), "3"); }, true, "",
-       1, true, [](MainWindow& w) { EXPECT_EQ(w.project["capacity"]["safety_factor"], 3.0); }},
+       1, true, [](MainWindow& w) { EXPECT_EQ(w.project()["capacity"]["safety_factor"], 3.0); }},
       {"the old value typed back: nothing applied", "probe",
        [](WorkflowDialog& d, MainWindow&) {
          type_into(editor(d, "safety_factor"), "3");
@@ -137,7 +138,7 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
        true, "", 1, true},
       {"a value still being typed in a cell is taken", "probe",
        [](WorkflowDialog& d, MainWindow&) { type_into_cell(d, 0, 1, "950"); }, true, "", 1, true,
-       [](MainWindow& w) { EXPECT_EQ(w.project["loads"][0]["load"], 950.0); }},
+       [](MainWindow& w) { EXPECT_EQ(w.project()["loads"][0]["load"], 950.0); }},
       {"a refused value still being typed in a cell", "probe",
        [](WorkflowDialog& d, MainWindow&) { type_into_cell(d, 0, 2, "-1"); }, false,
        INVALID_INPUT_TEXT, 0, false},
@@ -152,33 +153,33 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
        false, "Define at least two soil-settlement points.", 0, false},
       {"a sections finding does not refuse in the capacity step", "capacity",
        [](WorkflowDialog& d, MainWindow&) { d.draft["sections"] = Json::array(); }, true, "", 1,
-       true, [](MainWindow& w) { EXPECT_TRUE(w.project["sections"].empty()); }},
+       true, [](MainWindow& w) { EXPECT_TRUE(w.project()["sections"].empty()); }},
       {"a non-finite number refuses in any step", "capacity",
        [](WorkflowDialog& d, MainWindow&) { d.draft["capacity"]["shaft_start"] = inf; }, false,
        NON_FINITE_TEXT, 0, false},
       {"findings never refuse in the analysis step", "analysis",
        [](WorkflowDialog& d, MainWindow&) { d.draft["loads"] = Json::array(); }, true, "", 1, true,
-       [](MainWindow& w) { EXPECT_TRUE(w.project["loads"].empty()); }},
+       [](MainWindow& w) { EXPECT_TRUE(w.project()["loads"].empty()); }},
       {"an outside change the draft does not hold refuses", "probe",
        [](WorkflowDialog& d, MainWindow& w) {
          type_into(editor(d, "safety_factor"), "3");
-         Json outside = w.project;
+         Json outside = w.project();
          outside["info"]["name"] = "renamed by a tool";
          w.apply_project(outside);  // one undo entry, before OK
        },
        false, CHANGED_OUTSIDE_TEXT, 1, true,
        [](MainWindow& w) {
-         EXPECT_EQ(w.project["info"]["name"], "renamed by a tool");
-         EXPECT_EQ(w.project["capacity"]["safety_factor"], 2.5);
+         EXPECT_EQ(w.project()["info"]["name"], "renamed by a tool");
+         EXPECT_EQ(w.project()["capacity"]["safety_factor"], 2.5);
        }},
       {"a report choice written into both passes", "results",
        [](WorkflowDialog& d, MainWindow& w) {
-         w.project["report"]["title"] = "Pile report";
+         WindowTestHook::project(w)["report"]["title"] = "Pile report";
          d.draft["report"]["title"] = "Pile report";
        },
        // The Report Builder records its own undo entry; OK adds none.
        true, "", 0, false,
-       [](MainWindow& w) { EXPECT_EQ(w.project["report"]["title"], "Pile report"); }},
+       [](MainWindow& w) { EXPECT_EQ(w.project()["report"]["title"], "Pile report"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,13 +190,13 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->key, c.key);
     const std::size_t history_before = history().size();
-    const std::size_t undo_before = w.undo_stack.size();
+    const std::size_t undo_before = w.document().undo_stack().size();
     c.act(*d, w);
     d->buttons->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(d->isVisible(), !c.closes);
     EXPECT_EQ(d->decided, c.closes);
     EXPECT_EQ(d->error->text(), c.message);
-    EXPECT_EQ(w.undo_stack.size(), undo_before + static_cast<std::size_t>(c.undo_entries));
+    EXPECT_EQ(w.document().undo_stack().size(), undo_before + static_cast<std::size_t>(c.undo_entries));
     EXPECT_EQ(history().size() > history_before, c.history_grows);
     if (c.check) c.check(w);
     if (!c.closes) d->reject();
@@ -205,15 +206,15 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
 TEST_F(StepAccept, UndoAfterAnUntouchedOkUndoesTheEarlierChange) {
   MainWindow w(model::example_project("driven"));
   w.show();
-  Json before = w.project;
-  Json renamed = w.project;
+  Json before = w.project();
+  Json renamed = w.project();
   renamed["info"]["name"] = "Earlier";
   w.apply_project(renamed);
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("probe"));
   d->buttons->button(QDialogButtonBox::Ok)->click();
-  ASSERT_EQ(w.undo_stack.size(), 1u);
+  ASSERT_EQ(w.document().undo_stack().size(), 1u);
   w.undo();
-  EXPECT_TRUE(base::value_equals(w.project, before));
+  EXPECT_TRUE(base::value_equals(w.project(), before));
 }
 
 TEST_F(StepAccept, ABlankProjectEditedBackIsAppliedOnceAndUndoBringsTheFlagBack) {
@@ -226,10 +227,10 @@ TEST_F(StepAccept, ABlankProjectEditedBackIsAppliedOnceAndUndoBringsTheFlagBack)
   type_into(editor(*d, "safety_factor"), old);
   d->buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
-  EXPECT_EQ(w.project["_blank"], false);
-  ASSERT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_EQ(w.project()["_blank"], false);
+  ASSERT_EQ(w.document().undo_stack().size(), 1u);
   w.undo();
-  EXPECT_EQ(w.project["_blank"], true);
+  EXPECT_EQ(w.project()["_blank"], true);
 }
 
 TEST_F(StepAccept, ADraftThatConvertsBackExactlyIsHandedOverWithoutAnUndoEntry) {
@@ -247,9 +248,9 @@ TEST_F(StepAccept, ADraftThatConvertsBackExactlyIsHandedOverWithoutAnUndoEntry) 
   d->buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
   EXPECT_NE(w.status_message->text(), "before OK");  // the window took the project
-  EXPECT_TRUE(w.undo_stack.empty());
+  EXPECT_TRUE(w.document().undo_stack().empty());
   EXPECT_EQ(history().size(), history_before);
-  EXPECT_EQ(w.project["loads"][0]["load"], 800.0);
+  EXPECT_EQ(w.project()["loads"][0]["load"], 800.0);
 }
 
 TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
@@ -270,7 +271,7 @@ TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
     const QTransform transform = w.view->transform();
     const QPointF center_point = w.view->mapToScene(w.view->viewport()->rect().center());
     w.host.fit_pending = true;
-    const Json before = w.project;
+    const Json before = w.project();
     const std::size_t history_before = history().size();
     auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("probe"));
     ASSERT_NE(d, nullptr);
@@ -281,15 +282,15 @@ TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
     leave(*d);
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(d->decided);
-    EXPECT_TRUE(base::value_equals(w.project, before));
-    EXPECT_TRUE(w.undo_stack.empty());
+    EXPECT_TRUE(base::value_equals(w.project(), before));
+    EXPECT_TRUE(w.document().undo_stack().empty());
     EXPECT_EQ(history().size(), history_before);
     EXPECT_EQ(w.view->transform(), transform);
     const QPointF now = w.view->mapToScene(w.view->viewport()->rect().center());
     EXPECT_NEAR(now.x(), center_point.x(), 1.0);
     EXPECT_NEAR(now.y(), center_point.y(), 1.0);
     EXPECT_TRUE(w.host.fit_pending);
-    EXPECT_TRUE(base::value_equals(w.preview_project, w.project));  // the draft is no longer shown
+    EXPECT_TRUE(base::value_equals(w.preview_project, w.project()));  // the draft is no longer shown
   }
 }
 

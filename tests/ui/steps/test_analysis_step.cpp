@@ -90,7 +90,7 @@ TEST_F(AnalysisStep, WithoutFindingsThreeFixedRowsAndRunAnalysisClosesFirst) {
   EXPECT_TRUE(runs.empty());  // not yet: on the next turn of the event loop
   QTest::qWait(5);
   EXPECT_EQ(runs, std::vector<bool>{false});
-  EXPECT_TRUE(w.undo_stack.empty());
+  EXPECT_TRUE(w.document().undo_stack().empty());
 }
 
 TEST_F(AnalysisStep, FindingsInCheckOrderLeadToTheirSteps) {
@@ -157,7 +157,7 @@ TEST_F(AnalysisStep, OkWithFindingsListedAppliesWithoutAMessage) {
   d->buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
   EXPECT_TRUE(d->error->text().isEmpty());
-  EXPECT_TRUE(w.undo_stack.empty());  // the page edits nothing
+  EXPECT_TRUE(w.document().undo_stack().empty());  // the page edits nothing
 }
 
 TEST_F(AnalysisStep, ResultsWithoutCurrentResultsShowTheEmptyState) {

@@ -77,7 +77,7 @@ TEST_F(StepFrame, TheDraftIsADisplayCopyOfTheProject) {
   // 4 m deep output depth shown as an elevation in feet: (10 - 4) m.
   EXPECT_NEAR(d.draft["output_depths"][1]["depth"].get<double>(), 6.0 * 3.280839895013123, 1e-9);
   d.draft["info"]["name"] = "changed";
-  EXPECT_NE(w.project["info"]["name"], "changed");
+  EXPECT_NE(w.project()["info"]["name"], "changed");
   EXPECT_THROW(WorkflowDialog(w, "project"), LookupError);  // an input step has no builder here
 }
 
@@ -198,7 +198,7 @@ TEST_F(StepFrame, EditsRedrawTheWindowUntilOkOrCancel) {
 
 TEST_F(StepFrame, TheFirstEditOfABlankProjectClearsItsBlankFlagForGood) {
   MainWindow w;  // new blank project
-  ASSERT_EQ(w.project["_blank"], true);
+  ASSERT_EQ(w.project()["_blank"], true);
   WorkflowDialog d(w, "probe");
   auto* safety = d.findChild<QLineEdit*>("input_safety_factor");
   const QString old = safety->text();
@@ -207,7 +207,7 @@ TEST_F(StepFrame, TheFirstEditOfABlankProjectClearsItsBlankFlagForGood) {
   EXPECT_EQ(d.draft["_blank"], false);
   safety->selectAll();
   QTest::keyClicks(safety, old);
-  EXPECT_EQ(d.draft["capacity"]["safety_factor"], w.project["capacity"]["safety_factor"]);
+  EXPECT_EQ(d.draft["capacity"]["safety_factor"], w.project()["capacity"]["safety_factor"]);
   EXPECT_EQ(d.draft["_blank"], false);
 }
 

@@ -17,6 +17,7 @@
 #include "support/files.h"
 #include "tools_fixture.h"
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(ModelImage, ChosenNamesAndTheReplaceQuestion) {
 TEST_F(ModelImage, ProposedBesideTheProjectFile) {
   answer_dialog(QString());
   w->export_image();
-  w->current_file = (dir / "Pier 4.tvxp").string();
+  WindowTestHook::file(*w) = (dir / "Pier 4.tvxp").string();
   w->export_image(QString());
   EXPECT_EQ(dialog_asked, QStringList({"Export input model | Tarvex-model.png | PNG image (*.png)",
                                        "Export input model | " + in_folder("Pier 4-model.png") +

@@ -37,8 +37,8 @@ class SectionEdit : public testing::ToolsTest {
   void plug(MainWindow& w, std::function<std::optional<Json>(Json)> edit) {
     w.section_editing.make_owner = [this, edit](MainWindow& window) {
       auto* owner = new FakeOwner;
-      const std::string system = window.project["options"]["units"].get<std::string>();
-      owner->draft = model::convert(window.project, system);
+      const std::string system = window.project()["options"]["units"].get<std::string>();
+      owner->draft = model::convert(window.project(), system);
       owners.push_back(owner);
       SectionOwner out;
       out.object = owner;
@@ -91,21 +91,21 @@ TEST_F(SectionEdit, AcceptedChangeIsOneUndoEntryWithItsCommands) {
     s["diameter"] = 450.0;  // mm: the editor works in display units
     return std::optional<Json>(s);
   });
-  const Json before = w.project;
+  const Json before = w.project();
   const std::size_t history_before = history().size();
   w.view->on_double_click(section_point(w, 1));  // as the view delivers it
 
   ASSERT_EQ(editor_calls.size(), 1u);
   EXPECT_EQ(editor_calls[0].second, 1);
   EXPECT_EQ(editor_calls[0].first["name"], "Lower pile");
-  ASSERT_EQ(w.undo_stack.size(), 1u);
-  EXPECT_TRUE(base::value_equals(w.undo_stack[0], before));
-  EXPECT_DOUBLE_EQ(w.project["sections"][1]["diameter"].get<double>(), 0.45);
-  EXPECT_DOUBLE_EQ(w.project["sections"][0]["diameter"].get<double>(), 0.6);
-  EXPECT_EQ(w.project["sections"][1]["length"], before["sections"][1]["length"]);
+  ASSERT_EQ(w.document().undo_stack().size(), 1u);
+  EXPECT_TRUE(base::value_equals(w.document().undo_stack()[0], before));
+  EXPECT_DOUBLE_EQ(w.project()["sections"][1]["diameter"].get<double>(), 0.45);
+  EXPECT_DOUBLE_EQ(w.project()["sections"][0]["diameter"].get<double>(), 0.6);
+  EXPECT_EQ(w.project()["sections"][1]["length"], before["sections"][1]["length"]);
   EXPECT_TRUE(asked.empty());
 
-  const script::EquivalentResult commands = script::equivalent_commands(before, w.project);
+  const script::EquivalentResult commands = script::equivalent_commands(before, w.project());
   const std::vector<Json> entries = history();
   ASSERT_EQ(entries.size(), history_before + commands.commands.size());
   ASSERT_FALSE(commands.commands.empty());
@@ -138,8 +138,8 @@ TEST_F(SectionEdit, NothingChangesWhenNothingWasChanged) {
     const std::size_t history_before = history().size();
     w.edit_section_from_canvas(0);
     EXPECT_EQ(editor_calls.size(), 1u) << c.edge;
-    EXPECT_TRUE(w.undo_stack.empty()) << c.edge;
-    EXPECT_TRUE(base::value_equals(w.project, p)) << c.edge;
+    EXPECT_TRUE(w.document().undo_stack().empty()) << c.edge;
+    EXPECT_TRUE(base::value_equals(w.project(), p)) << c.edge;
     EXPECT_EQ(history().size(), history_before) << c.edge;
     EXPECT_TRUE(asked.empty()) << c.edge;
     drain_deletions();
@@ -151,15 +151,15 @@ TEST_F(SectionEdit, NothingChangesWhenNothingWasChanged) {
 
 TEST_F(SectionEdit, AnEditedBlankProjectIsNoLongerBlank) {
   MainWindow w;
-  ASSERT_EQ(w.project["_blank"], true);
+  ASSERT_EQ(w.project()["_blank"], true);
   // The editor gives a complete section: the driven example's, in display units.
   const Json filled = model::convert(model::example_project("driven"), "SI")["sections"][0];
   plug(w, [&](Json) { return std::optional<Json>(filled); });
   w.edit_section_from_canvas(0);
   EXPECT_TRUE(asked.empty()) << asked.front().toStdString();
-  ASSERT_EQ(w.undo_stack.size(), 1u);
-  EXPECT_EQ(w.project["_blank"], false);
-  EXPECT_EQ(w.project["sections"][0]["name"], "Concrete pile");
+  ASSERT_EQ(w.document().undo_stack().size(), 1u);
+  EXPECT_EQ(w.project()["_blank"], false);
+  EXPECT_EQ(w.project()["sections"][0]["name"], "Concrete pile");
 }
 
 TEST_F(SectionEdit, SectionsFindingsRefuseTheEditOnePerLine) {
@@ -169,7 +169,7 @@ TEST_F(SectionEdit, SectionsFindingsRefuseTheEditOnePerLine) {
     s["length"] = 0.0;
     return std::optional<Json>(s);
   });
-  const Json before = w.project;
+  const Json before = w.project();
   const std::size_t history_before = history().size();
   w.edit_section_from_canvas(1);
   ASSERT_EQ(asked.size(), 1u);
@@ -178,8 +178,8 @@ TEST_F(SectionEdit, SectionsFindingsRefuseTheEditOnePerLine) {
   EXPECT_GE(lines.size(), 2) << asked[0].toStdString();
   for (const QString& line : lines)
     EXPECT_TRUE(line.startsWith("Section 2: ")) << line.toStdString();
-  EXPECT_TRUE(w.undo_stack.empty());
-  EXPECT_TRUE(base::value_equals(w.project, before));
+  EXPECT_TRUE(w.document().undo_stack().empty());
+  EXPECT_TRUE(base::value_equals(w.project(), before));
   EXPECT_EQ(history().size(), history_before);
   drain_deletions();
   EXPECT_TRUE(owners.at(0).isNull());
@@ -196,8 +196,8 @@ TEST_F(SectionEdit, FindingsOfOtherStepsDoNotStopIt) {
   ASSERT_FALSE(model::validate(p).empty());
   w.edit_section_from_canvas(1);
   EXPECT_TRUE(asked.empty()) << asked.front().toStdString();
-  EXPECT_EQ(w.undo_stack.size(), 1u);
-  EXPECT_DOUBLE_EQ(w.project["sections"][1]["diameter"].get<double>(), 0.5);
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
+  EXPECT_DOUBLE_EQ(w.project()["sections"][1]["diameter"].get<double>(), 0.5);
 }
 
 TEST_F(SectionEdit, WrongIndexesAndPlacesAreIgnored) {
@@ -258,7 +258,7 @@ TEST_F(SectionEdit, WithAStepDialogOpen) {
   EXPECT_EQ(dialog_rows[0].first, sections);
   EXPECT_EQ(dialog_rows[0].second, 1);
   EXPECT_TRUE(owners.empty());
-  EXPECT_TRUE(w.undo_stack.empty());
+  EXPECT_TRUE(w.document().undo_stack().empty());
   EXPECT_TRUE(asked.empty());
 }
 
@@ -271,7 +271,7 @@ TEST_F(SectionEdit, WithoutTheInputStepDialogTheEditorIsNotAvailable) {
   const QString box =
       "Pile Sections | The pile section editor is not available in this version of Tarvex.";
   EXPECT_EQ(asked, std::vector<QString>({box, box}));
-  EXPECT_TRUE(w.undo_stack.empty());
+  EXPECT_TRUE(w.document().undo_stack().empty());
 }
 
 TEST_F(SectionEdit, OwnerGoneDuringTheEditCommitsNothing) {
@@ -283,7 +283,7 @@ TEST_F(SectionEdit, OwnerGoneDuringTheEditCommitsNothing) {
   });
   w.edit_section_from_canvas(0);
   EXPECT_EQ(editor_calls.size(), 1u);
-  EXPECT_TRUE(w.undo_stack.empty());
+  EXPECT_TRUE(w.document().undo_stack().empty());
 }
 
 }  // namespace

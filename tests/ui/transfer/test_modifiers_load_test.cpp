@@ -162,8 +162,8 @@ TEST_F(ModifiersStep, NoRowsRefusesOkAndATypedFactorReachesTheProject) {
   EXPECT_EQ(type(d, d.mod_table, 0, 1, "0.8"), "");
   ok(d);
   EXPECT_FALSE(d.isVisible()) << d.error->text().toStdString();
-  EXPECT_EQ(w.project["modifiers"], Json::array({modifier(0.0, 0.8, 1.0, 1.0, 1.0)}));
-  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_EQ(w.project()["modifiers"], Json::array({modifier(0.0, 0.8, 1.0, 1.0, 1.0)}));
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
 }
 
 TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
@@ -199,8 +199,8 @@ TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
   QTest::mouseClick(d.chk_lt, Qt::LeftButton);
   ok(d);
   EXPECT_FALSE(d.isVisible()) << d.error->text().toStdString();
-  EXPECT_EQ(w.project["options"]["load_test"], false);
-  EXPECT_EQ(w.project["load_test"], p["load_test"]);  // the points stay
+  EXPECT_EQ(w.project()["options"]["load_test"], false);
+  EXPECT_EQ(w.project()["load_test"], p["load_test"]);  // the points stay
   QPushButton* step = w.nav_buttons.at("load_test");
   EXPECT_FALSE(step->isEnabled());
   EXPECT_EQ(step->toolTip(), "Enable this input in Program Options / the relevant analysis mode.");
@@ -262,15 +262,15 @@ TEST_F(EveryNewStep, CancelAfterEditsChangesNothing) {
   for (const Edit& e : edits()) {
     SCOPED_TRACE(e.key);
     MainWindow w(both_on());
-    const Json before = w.project;
+    const Json before = w.project();
     const std::size_t entries = history().size();
     WorkflowDialog& d = open(w, e.key);
     e.apply(d);
     EXPECT_FALSE(base::value_equals(d.draft, d.initial_display));
     QTest::mouseClick(d.buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(w.project, before);
-    EXPECT_TRUE(w.undo_stack.empty());
+    EXPECT_EQ(w.project(), before);
+    EXPECT_TRUE(w.document().undo_stack().empty());
     EXPECT_EQ(history().size(), entries);
     EXPECT_TRUE(base::value_equals(w.preview_project, before));
   }
@@ -281,7 +281,7 @@ TEST_F(EveryNewStep, AProjectChangedOutsideKeepsTheStepOpen) {
     SCOPED_TRACE(e.key);
     MainWindow w(both_on());
     WorkflowDialog& d = open(w, e.key);
-    Json changed = w.project;
+    Json changed = w.project();
     changed["transfer"]["tip_points"] = Json::array({Json{{"movement", 0.0}, {"resistance", 0.0}}});
     changed["modifiers"][0]["shaft"] = 0.5;
     changed["load_test"][1]["load"] = 640.0;
@@ -290,7 +290,7 @@ TEST_F(EveryNewStep, AProjectChangedOutsideKeepsTheStepOpen) {
     ok(d);
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.error->text(), CHANGED_OUTSIDE_TEXT);
-    EXPECT_EQ(w.project, changed);
+    EXPECT_EQ(w.project(), changed);
     d.reject();
   }
 }

@@ -151,7 +151,7 @@ TEST_F(TransferStep, TheAutomaticModelsPageFollowsInstallationModeAndBasis) {
     EXPECT_EQ(d.guides.size(), 1u);
     ASSERT_NE(d.guide_check, nullptr);
     if (!method) {
-      EXPECT_EQ(d.draft["transfer"], w.project["transfer"]);  // left as stored
+      EXPECT_EQ(d.draft["transfer"], w.project()["transfer"]);  // left as stored
       d.reject();
       continue;
     }
@@ -223,7 +223,7 @@ TEST_F(TransferStep, TwoNewRowsAtGroundLevelMustBeOrderedBeforeOk) {
   Json p = model::example_project("driven");
   p["transfer"]["shaft_source"] = "Manual";
   MainWindow w(p);
-  const Json before = w.project;
+  const Json before = w.project();
   WorkflowDialog& d = open(w);
   EXPECT_EQ(d.shaft_table->label_header(), (QStringList{"Curve", "Depth (m)", "Points"}));
   d.shaft_table->add_row();
@@ -253,7 +253,7 @@ TEST_F(TransferStep, TwoNewRowsAtGroundLevelMustBeOrderedBeforeOk) {
   EXPECT_TRUE(d.isVisible());
   // The depths pass now; the curves' own points come next.
   EXPECT_EQ(d.error->text(), "Shaft curve: define at least two curve points.");
-  EXPECT_EQ(w.project, before);
+  EXPECT_EQ(w.project(), before);
   d.reject();
 }
 
@@ -433,9 +433,9 @@ TEST_F(TransferStep, OnePointFailsWhileManualAndPassesWhenAutomatic) {
   choice(d, "shaft_source")->setCurrentText("Automatic");
   ok(d);
   EXPECT_FALSE(d.isVisible()) << d.error->text().toStdString();
-  EXPECT_EQ(w.project["transfer"]["shaft_source"], "Automatic");
-  EXPECT_EQ(w.project["transfer"]["shaft_curves"], p["transfer"]["shaft_curves"]);
-  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_EQ(w.project()["transfer"]["shaft_source"], "Automatic");
+  EXPECT_EQ(w.project()["transfer"]["shaft_curves"], p["transfer"]["shaft_curves"]);
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
 }
 
 // A name with markup is quoted as written, never drawn as rich text.
@@ -469,14 +469,14 @@ TEST_F(TransferStep, OkAtOnceHandsNothingToTheWindow) {
   for (const char* example : {"driven", "drilled"}) {
     SCOPED_TRACE(example);
     MainWindow w(model::example_project(example));
-    const Json before = w.project;
+    const Json before = w.project();
     const std::size_t entries = history().size();
     WorkflowDialog& d = open(w);
     ok(d);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_TRUE(w.undo_stack.empty());
-    EXPECT_EQ(w.project, before);
+    EXPECT_TRUE(w.document().undo_stack().empty());
+    EXPECT_EQ(w.project(), before);
     EXPECT_EQ(history().size(), entries);
   }
 }
@@ -486,7 +486,7 @@ TEST_F(TransferStep, OkAtOnceHandsNothingToTheWindow) {
 TEST_F(TransferStep, ManualCurveThenRunThenUndo) {
   MainWindow w(model::example_project("driven"));
   w.show();
-  const Json opened = w.project;
+  const Json opened = w.project();
   WorkflowDialog& d = open(w);
   choice(d, "shaft_source")->setCurrentText("Manual");
   ASSERT_TRUE(tabs(d)->isTabVisible(1));
@@ -501,10 +501,10 @@ TEST_F(TransferStep, ManualCurveThenRunThenUndo) {
   }));
   ok(d);
   ASSERT_FALSE(d.isVisible()) << d.error->text().toStdString();
-  const Json& manual = w.project["transfer"]["shaft_curves"];
+  const Json& manual = w.project()["transfer"]["shaft_curves"];
   ASSERT_EQ(manual.size(), 1u);
   EXPECT_EQ(manual[0]["points"], Json::array({pt(0, 0), pt(0.005, 40)}));  // stored in m
-  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
 
   QApplication::setActiveWindow(&w);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -513,7 +513,7 @@ TEST_F(TransferStep, ManualCurveThenRunThenUndo) {
   EXPECT_NE(w.current_results(), nullptr);
   if (w.dialog && w.dialog->isVisible()) w.dialog->reject();
   w.undo();
-  EXPECT_EQ(w.project, opened);
+  EXPECT_EQ(w.project(), opened);
 }
 
 }  // namespace

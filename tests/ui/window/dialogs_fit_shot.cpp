@@ -88,7 +88,7 @@ TEST_F(DialogsFit, ResultsDialogOpensWholeOnEveryPage) {
   base::Json project = model::example_project("driven");
   project["capacity"]["methods"] = {"API", "USACE", "FHWA", "Revised Lambda"};
   MainWindow w(project);
-  w.analysis_result = std::make_shared<const base::Json>(engine::analyze(w.project));
+  w.set_analysis_result(std::make_shared<const base::Json>(engine::analyze(w.project())));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("results"));

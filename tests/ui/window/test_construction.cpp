@@ -32,6 +32,7 @@
 #include "ui/kit/artwork/artwork.h"
 #include "ui/kit/common/palette.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -47,8 +48,8 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
   for (const Json& arg : {Json(), Json::object()}) {
     MainWindow w(arg);
     // A new blank: same blocks as any other blank (row ids differ).
-    EXPECT_EQ(w.project.value("_blank", false), true);
-    EXPECT_EQ(w.project["options"], model::new_project()["options"]);
+    EXPECT_EQ(w.project().value("_blank", false), true);
+    EXPECT_EQ(w.project()["options"], model::new_project()["options"]);
     EXPECT_FALSE(w.modified());
     EXPECT_EQ(w.windowTitle(), QString("Untitled \u2014 Tarvex"));
     EXPECT_EQ(w.status_message->text(), "Ready");
@@ -59,9 +60,9 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
     EXPECT_FALSE(w.act_redo->isEnabled());
     EXPECT_TRUE(w.run_action->isEnabled());
     EXPECT_EQ(w.current_step, "project");
-    EXPECT_FALSE(w.current_file.has_value());
-    EXPECT_FALSE(w.disk_stamp.has_value());
-    EXPECT_EQ(w.analysis_result, nullptr);
+    EXPECT_FALSE(w.current_file().has_value());
+    EXPECT_FALSE(w.document().stamp().has_value());
+    EXPECT_EQ(w.analysis_result(), nullptr);
     EXPECT_EQ(w.workspace_tabs->currentIndex(), 0);
     EXPECT_FALSE(w.workspace_tabs->tabBar()->isVisibleTo(&w));
     EXPECT_EQ(w.workspace_tabs->tabText(0), "Model 2D");
@@ -81,11 +82,11 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
 TEST_F(Window, ProjectIsADeepCopyBothWays) {
   Json doc = model::example_project("driven");
   MainWindow w(doc);
-  EXPECT_TRUE(base::value_equals(w.project, doc));
+  EXPECT_TRUE(base::value_equals(w.project(), doc));
   EXPECT_FALSE(w.modified());
   doc["info"]["name"] = "caller changed";
-  EXPECT_NE(w.project["info"]["name"], "caller changed");
-  w.project["pile"] = "window changed";
+  EXPECT_NE(w.project()["info"]["name"], "caller changed");
+  WindowTestHook::project(w)["pile"] = "window changed";
   EXPECT_NE(doc["pile"], "window changed");
   EXPECT_TRUE(w.modified());
 }
@@ -95,10 +96,10 @@ TEST_F(Window, TitleNamesTheProject) {
   doc["info"]["name"] = "  Pier 7  ";
   MainWindow w(doc);
   EXPECT_EQ(w.windowTitle(), QString("Pier 7 \u2014 Tarvex"));
-  w.current_file = "/tmp/x/pier.tvxp";
+  WindowTestHook::file(w) = "/tmp/x/pier.tvxp";
   w.refresh_state();
   EXPECT_EQ(w.windowTitle(), QString("Pier 7 \u2014 pier.tvxp \u2014 Tarvex"));
-  w.project["info"]["name"] = "pier";
+  WindowTestHook::project(w)["info"]["name"] = "pier";
   w.refresh_state();
   EXPECT_EQ(w.windowTitle(), QString("*pier.tvxp \u2014 Tarvex"));
 }
@@ -338,7 +339,7 @@ TEST_F(Window, SidebarButtonsFollowTheSteps) {
   }
   EXPECT_TRUE(w.nav_buttons.at("geometry")->isEnabled());
   EXPECT_EQ(w.nav_buttons.at("geometry")->toolTip(), "");
-  w.project["options"]["modifiers"] = true;
+  WindowTestHook::project(w)["options"]["modifiers"] = true;
   w.refresh();
   EXPECT_TRUE(w.nav_buttons.at("modifiers")->isEnabled());
   EXPECT_TRUE(w.data_actions.at("modifiers")->isEnabled());
@@ -348,13 +349,13 @@ TEST_F(Window, ViewsAndRefusedGeometry) {
   MainWindow w(model::example_project("driven"));
   EXPECT_GT(w.scene->items().size(), 10);
   EXPECT_EQ(w.status_units->text(), QString("SI \u00b7 kN, m, mm"));
-  w.project["options"]["units"] = "US";
-  w.project["options"]["mode"] = "capacity";
+  WindowTestHook::project(w)["options"]["units"] = "US";
+  WindowTestHook::project(w)["options"]["mode"] = "capacity";
   w.refresh();
   EXPECT_EQ(w.status_units->text(), QString("US \u00b7 kip, ft, in"));
   EXPECT_EQ(w.status_mode->text(), "Capacity");
   // A pile far beyond the geometry limits is refused with its reason.
-  w.project["sections"][0]["length"] = 1e6;
+  WindowTestHook::project(w)["sections"][0]["length"] = 1e6;
   w.refresh();
   const QList<QGraphicsItem*> items = w.scene->items();
   ASSERT_EQ(items.size(), 1);

@@ -24,6 +24,7 @@
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "window_fixture.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -53,12 +54,12 @@ TEST_F(Menus, CtrlZAndCtrlYUndoAndRedo) {
   MainWindow w(model::example_project("driven"));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.apply_project(named(w.project, "A"));
+  w.apply_project(named(w.project(), "A"));
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(w.project["info"]["name"], model::example_project("driven")["info"]["name"]);
+  EXPECT_EQ(w.project()["info"]["name"], model::example_project("driven")["info"]["name"]);
   EXPECT_FALSE(w.act_undo->isEnabled());
   QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(w.project["info"]["name"], "A");
+  EXPECT_EQ(w.project()["info"]["name"], "A");
   EXPECT_TRUE(w.act_undo->isEnabled());
 }
 
@@ -68,19 +69,19 @@ TEST_F(Menus, CtrlNStartsANewProject) {
   MainWindow w(model::example_project("driven"));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.apply_project(named(w.project, "A"));
+  w.apply_project(named(w.project(), "A"));
   answers = {QMessageBox::Cancel};
   QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
-  EXPECT_EQ(w.project["info"]["name"], "A");
+  EXPECT_EQ(w.project()["info"]["name"], "A");
 
   answers = {QMessageBox::Discard};
   QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(asked.size(), 2u);
-  EXPECT_EQ(w.project.value("_blank", false), true);
+  EXPECT_EQ(w.project().value("_blank", false), true);
   EXPECT_FALSE(w.modified());
-  EXPECT_TRUE(w.undo_stack.empty());
+  EXPECT_TRUE(w.document().undo_stack().empty());
   ASSERT_NE(w.dialog, nullptr);
   EXPECT_EQ(w.dialog->windowTitle(), "Project Information");
   EXPECT_EQ(history().back()["cmd"], "new blank");
@@ -90,7 +91,7 @@ TEST_F(Menus, F9DoesNothingWhileAnalysing) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  AnalysisWorker worker(w.project);
+  AnalysisWorker worker(w.project());
   w.analysis_worker = &worker;
   w.refresh();
   QTest::keyClick(&w, Qt::Key_F9);
@@ -163,7 +164,7 @@ TEST_F(Menus, ExampleEntriesLoadTheirOwnKind) {
     ASSERT_NE(a, nullptr) << text;
     a->trigger();
     EXPECT_TRUE(
-        base::value_equals(script::normal(w.project), script::normal(model::example_project(kind))))
+        base::value_equals(script::normal(w.project()), script::normal(model::example_project(kind))))
         << text;
     EXPECT_EQ(history().back()["cmd"], std::string("new ") + kind);
   }
@@ -173,7 +174,7 @@ TEST_F(Menus, ExitWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.apply_project(named(w.project, "A"));
+  w.apply_project(named(w.project(), "A"));
   answers = {QMessageBox::Cancel};
   entry(w, "&File", "Exit")->trigger();
   ASSERT_EQ(asked.size(), 1u);
@@ -243,7 +244,7 @@ QDialog* fake_dialog(MainWindow& w, const std::string& key) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   layout->addWidget(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, d, [&w, d] {
-    w.apply_project(named(w.project, "from " + d->objectName().toStdString()));
+    w.apply_project(named(w.project(), "from " + d->objectName().toStdString()));
     d->accept();
   });
   QObject::connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
@@ -270,12 +271,12 @@ TEST_F(Steps, GatesDecideWhatOpens) {
       {"combined", "analysis", true},   {"settlement", "results", true},
   };
   for (const Case& c : cases) {
-    w.project["options"]["mode"] = c.mode;
+    WindowTestHook::project(w)["options"]["mode"] = c.mode;
     QDialog* d = w.open_step(c.key);
     EXPECT_EQ(d != nullptr, c.opens) << c.mode << " " << c.key;
     if (d) d->reject();
   }
-  w.project["options"]["modifiers"] = true;
+  WindowTestHook::project(w)["options"]["modifiers"] = true;
   QDialog* d = w.open_step("modifiers");
   ASSERT_NE(d, nullptr);
   d->reject();
@@ -285,9 +286,9 @@ TEST_F(Steps, GatesDecideWhatOpens) {
 // entry or button is made.
 TEST_F(Steps, EachEntryOpensItsOwnStep) {
   MainWindow w(model::example_project("driven"));
-  w.project["options"]["mode"] = "combined";
-  w.project["options"]["modifiers"] = true;
-  w.project["options"]["load_test"] = true;
+  WindowTestHook::project(w)["options"]["mode"] = "combined";
+  WindowTestHook::project(w)["options"]["modifiers"] = true;
+  WindowTestHook::project(w)["options"]["load_test"] = true;
   w.refresh();
   w.step_dialog_factory = fake_dialog;
   std::vector<std::pair<std::string, std::function<void()>>> ways;
@@ -340,11 +341,11 @@ TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
   ASSERT_NE(w.dialog, nullptr);
   w.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(w.dialog->isVisible());
-  EXPECT_EQ(w.project["info"]["name"], "from geometry");
-  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_EQ(w.project()["info"]["name"], "from geometry");
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
   EXPECT_TRUE(w.nav_buttons.at("geometry")->isChecked());
   EXPECT_EQ(w.current_step, "geometry");
-  EXPECT_TRUE(base::value_equals(w.preview_project, w.project));
+  EXPECT_TRUE(base::value_equals(w.preview_project, w.project()));
 
   // Cancel: nothing applied; the next step replaces the closed dialog.
   QDialog* closed = w.dialog;
@@ -352,7 +353,7 @@ TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
   EXPECT_NE(w.dialog, closed);
   EXPECT_EQ(w.dialog->objectName(), "sections");
   w.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
-  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
   EXPECT_TRUE(w.nav_buttons.at("sections")->isChecked());
   EXPECT_FALSE(w.nav_buttons.at("geometry")->isChecked());
 }

@@ -83,7 +83,7 @@ TEST_F(Placement, SectionEditorFromTheDrawingOpensOverTheWindow) {
   const QPoint center_point = w.frameGeometry().center();
   EXPECT_LE(std::abs(frame.center().x() - center_point.x()), 12) << frame.x();
   EXPECT_LE(std::abs(frame.center().y() - center_point.y()), 42) << frame.y();
-  EXPECT_TRUE(w.undo_stack.empty()) << "cancelled: nothing changed";
+  EXPECT_TRUE(w.document().undo_stack().empty()) << "cancelled: nothing changed";
 }
 
 TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {

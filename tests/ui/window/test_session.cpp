@@ -13,6 +13,7 @@
 #include "model/project.h"
 #include "ui/window/main_window/main_window.h"
 #include "window_fixture.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -32,58 +33,58 @@ std::shared_ptr<const Json> result_for(const Json& project) {
 
 TEST_F(Session, EqualDocumentChangesNothingButStillRedraws) {
   MainWindow w(model::example_project("driven"));
-  w.apply_project(named(w.project, "A"));
-  w.apply_project(named(w.project, "Z"));
+  w.apply_project(named(w.project(), "A"));
+  w.apply_project(named(w.project(), "Z"));
   w.undo();
-  ASSERT_EQ(w.undo_stack.size(), 1u);
-  ASSERT_EQ(w.redo_stack.size(), 1u);
+  ASSERT_EQ(w.document().undo_stack().size(), 1u);
+  ASSERT_EQ(w.document().redo_stack().size(), 1u);
   const auto before = history().size();
   w.status_message->setText("something else");
   const int revision = w.host.canvas_revision;
-  Json same = w.project;
+  Json same = w.project();
   same["info"]["name"] = "A";  // the same value again: an equal document
   w.apply_project(same);
   EXPECT_EQ(history().size(), before);
-  EXPECT_EQ(w.undo_stack.size(), 1u);
-  EXPECT_EQ(w.redo_stack.size(), 1u);
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
+  EXPECT_EQ(w.document().redo_stack().size(), 1u);
   EXPECT_GT(w.host.canvas_revision, revision);
   EXPECT_EQ(w.status_message->text(), "Input updated");
 
   w.undo();  // back to the saved content
   w.status_message->setText("something else");
-  w.apply_project(w.project);
+  w.apply_project(w.project());
   EXPECT_EQ(w.status_message->text(), "Ready");
-  EXPECT_EQ(w.redo_stack.size(), 2u);
+  EXPECT_EQ(w.document().redo_stack().size(), 2u);
 }
 
 TEST_F(Session, FiftyOneChangesKeepFiftyUndoEntries) {
   script::history::ENABLED = false;
   MainWindow w(model::example_project("driven"));
-  for (int i = 1; i <= 51; ++i) w.apply_project(named(w.project, "n" + std::to_string(i)));
-  EXPECT_EQ(w.undo_stack.size(), 50u);
+  for (int i = 1; i <= 51; ++i) w.apply_project(named(w.project(), "n" + std::to_string(i)));
+  EXPECT_EQ(w.document().undo_stack().size(), 50u);
   for (int i = 0; i < 50; ++i) w.undo();
-  EXPECT_EQ(w.project["info"]["name"], "n1");
+  EXPECT_EQ(w.project()["info"]["name"], "n1");
   EXPECT_FALSE(w.act_undo->isEnabled());
   EXPECT_TRUE(w.act_redo->isEnabled());
   w.undo();  // empty: nothing
-  EXPECT_EQ(w.project["info"]["name"], "n1");
-  EXPECT_EQ(w.redo_stack.size(), 50u);
+  EXPECT_EQ(w.project()["info"]["name"], "n1");
+  EXPECT_EQ(w.document().redo_stack().size(), 50u);
 }
 
 TEST_F(Session, ChangeAfterUndoEmptiesRedo) {
   MainWindow w(model::example_project("driven"));
-  w.apply_project(named(w.project, "A"));
-  w.apply_project(named(w.project, "B"));
+  w.apply_project(named(w.project(), "A"));
+  w.apply_project(named(w.project(), "B"));
   w.undo();
   EXPECT_TRUE(w.act_redo->isEnabled());
   w.redo();
-  EXPECT_EQ(w.project["info"]["name"], "B");
+  EXPECT_EQ(w.project()["info"]["name"], "B");
   EXPECT_EQ(w.status_message->text(), "Redo");
   w.undo();
-  w.apply_project(named(w.project, "C"));
-  EXPECT_TRUE(w.redo_stack.empty());
+  w.apply_project(named(w.project(), "C"));
+  EXPECT_TRUE(w.document().redo_stack().empty());
   EXPECT_FALSE(w.act_redo->isEnabled());
-  EXPECT_EQ(w.undo_stack.size(), 2u);
+  EXPECT_EQ(w.document().undo_stack().size(), 2u);
 }
 
 TEST_F(Session, UndoWithEmptyStackSaysNothing) {
@@ -98,21 +99,21 @@ TEST_F(Session, UndoWithEmptyStackSaysNothing) {
 
 TEST_F(Session, RestoringTheSavedContentClearsTheMark) {
   MainWindow w(model::example_project("driven"));
-  const Json saved = w.project;
-  w.apply_project(named(w.project, "changed"));
+  const Json saved = w.project();
+  w.apply_project(named(w.project(), "changed"));
   EXPECT_TRUE(w.windowTitle().startsWith("*"));
   EXPECT_EQ(w.status_message->text(), "Input updated");
   w.apply_project(saved);  // a new entry, the saved content again
   EXPECT_FALSE(w.modified());
   EXPECT_FALSE(w.windowTitle().startsWith("*"));
   EXPECT_EQ(w.status_message->text(), "Ready");
-  EXPECT_EQ(w.undo_stack.size(), 2u);
+  EXPECT_EQ(w.document().undo_stack().size(), 2u);
 }
 
 TEST_F(Session, ResultFollowsTheInput) {
   MainWindow w(model::example_project("driven"));
-  w.analysis_result = result_for(w.project);
-  EXPECT_EQ(w.current_results(), w.analysis_result);  // the very record
+  w.set_analysis_result(result_for(w.project()));
+  EXPECT_EQ(w.current_results(), w.analysis_result());  // the very record
 
   struct Row {
     const char* what;
@@ -120,11 +121,11 @@ TEST_F(Session, ResultFollowsTheInput) {
     const char* status;
   };
   const Row rows[] = {
-      {"name only", [](MainWindow& m) { m.apply_project(named(m.project, "x")); },
+      {"name only", [](MainWindow& m) { m.apply_project(named(m.project(), "x")); },
        "Input updated \u00b7 results still current"},
       {"mode",
        [](MainWindow& m) {
-         Json d = m.project;
+         Json d = m.project();
          d["options"]["mode"] = "capacity";
          m.apply_project(d);
        },
@@ -138,18 +139,18 @@ TEST_F(Session, ResultFollowsTheInput) {
     EXPECT_EQ(w.status_message->text(), QString(r.status)) << r.what;
   }
   EXPECT_EQ(w.current_results(), nullptr);
-  w.analysis_result.reset();
+  w.set_analysis_result(nullptr);
   w.undo();
   EXPECT_EQ(w.status_message->text(), "Undo");
   // A number without a JSON form: no current result.
-  w.analysis_result = result_for(w.project);
-  w.project["sections"][0]["length"] = std::nan("");
+  w.set_analysis_result(result_for(w.project()));
+  WindowTestHook::project(w)["sections"][0]["length"] = std::nan("");
   EXPECT_EQ(w.current_results(), nullptr);
 }
 
 TEST_F(Session, RecordsEquivalentCommandsAsGui) {
   MainWindow w(model::example_project("driven"));
-  Json d = w.project;
+  Json d = w.project();
   d["options"]["mode"] = "capacity";
   const auto before = history().size();
   w.apply_project(d);
@@ -173,14 +174,14 @@ TEST_F(Session, FailingEquivalentCommandsLeaveOneNote) {
     throw ValueError("The change is too large to record as commands.");
   };
   const auto before = history().size();
-  w.apply_project(named(w.project, "x"));
+  w.apply_project(named(w.project(), "x"));
   const auto entries = history();
   ASSERT_EQ(entries.size(), before + 1);
   EXPECT_EQ(entries.back()["cmd"], "# input changed in the window (not expressible as commands)");
   EXPECT_EQ(entries.back()["src"], "gui");
   EXPECT_EQ(entries.back()["ok"], true);
   EXPECT_EQ(entries.back()["out"], "could not be replayed exactly");
-  EXPECT_EQ(w.project["info"]["name"], "x");
+  EXPECT_EQ(w.project()["info"]["name"], "x");
 }
 
 TEST_F(Session, QuietFlagAndRecordingOffComputeNothing) {
@@ -192,34 +193,34 @@ TEST_F(Session, QuietFlagAndRecordingOffComputeNothing) {
   };
   const auto before = history().size();
   w.history_quiet = true;
-  w.apply_project(named(w.project, "quiet"));
+  w.apply_project(named(w.project(), "quiet"));
   w.undo();
-  EXPECT_EQ(w.redo_stack.size(), 1u);
+  EXPECT_EQ(w.document().redo_stack().size(), 1u);
   w.history_quiet = false;
   script::history::ENABLED = false;
-  w.apply_project(named(w.project, "off"));
+  w.apply_project(named(w.project(), "off"));
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(w.project["info"]["name"], "off");
-  EXPECT_EQ(w.undo_stack.size(), 1u);
+  EXPECT_EQ(w.project()["info"]["name"], "off");
+  EXPECT_EQ(w.document().undo_stack().size(), 1u);
   script::history::ENABLED = true;
   EXPECT_EQ(history().size(), before);
-  w.apply_project(named(w.project, "on"));
+  w.apply_project(named(w.project(), "on"));
   EXPECT_EQ(calls, 1);
 }
 
 TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
   MainWindow w;
-  w.apply_project(named(w.project, "draft"));
-  w.analysis_result = result_for(w.project);
+  w.apply_project(named(w.project(), "draft"));
+  w.set_analysis_result(result_for(w.project()));
   answers = {QMessageBox::Discard};
   w.load_example("drilled");
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
   EXPECT_TRUE(w.windowTitle().startsWith("*"));
-  EXPECT_TRUE(w.undo_stack.empty());
-  EXPECT_EQ(w.analysis_result, nullptr);
+  EXPECT_TRUE(w.document().undo_stack().empty());
+  EXPECT_EQ(w.analysis_result(), nullptr);
   EXPECT_EQ(w.status_message->text(), "Ready");
-  EXPECT_TRUE(base::value_equals(script::normal(w.project),
+  EXPECT_TRUE(base::value_equals(script::normal(w.project()),
                                  script::normal(model::example_project("drilled"))));
   EXPECT_EQ(history().back()["cmd"], "new drilled");
 
@@ -228,7 +229,7 @@ TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
   for (int button : {int(QMessageBox::Cancel), int(QMessageBox::Save)}) {
     answers = {button};
     w.new_project();
-    EXPECT_TRUE(base::value_equals(script::normal(w.project),
+    EXPECT_TRUE(base::value_equals(script::normal(w.project()),
                                    script::normal(model::example_project("drilled"))));
     EXPECT_EQ(history().back()["cmd"], "new drilled");
   }
@@ -242,31 +243,31 @@ TEST_F(Session, NewOnACleanProjectAsksNothing) {
   EXPECT_TRUE(w.dialog->isVisible());
   EXPECT_EQ(w.dialog->windowTitle(), "Project Information");
   EXPECT_FALSE(w.modified());
-  EXPECT_EQ(w.project.value("_blank", false), true);
+  EXPECT_EQ(w.project().value("_blank", false), true);
   EXPECT_EQ(history().back()["cmd"], "new blank");
   EXPECT_EQ(w.windowTitle(), QString("Untitled \u2014 Tarvex"));
 }
 
 TEST_F(Session, ReplacingWithAFile) {
   MainWindow w;
-  w.apply_project(named(w.project, "x"));
+  w.apply_project(named(w.project(), "x"));
   w.current_step = "loads";
   w.replace_project(named(model::example_project("driven"), "Pier 7"), "/nowhere/pier.tvxp");
   EXPECT_EQ(w.status_message->text(), QString("Opened \u00b7 pier.tvxp"));
   EXPECT_EQ(w.windowTitle(), QString("Pier 7 \u2014 pier.tvxp \u2014 Tarvex"));
   EXPECT_FALSE(w.modified());
-  EXPECT_TRUE(w.undo_stack.empty());
+  EXPECT_TRUE(w.document().undo_stack().empty());
   EXPECT_EQ(w.current_step, "project");
-  EXPECT_FALSE(w.disk_stamp.has_value());  // no such file
+  EXPECT_FALSE(w.document().stamp().has_value());  // no such file
   w.replace_project(model::example_project("driven"), std::string(), false);
-  EXPECT_FALSE(w.current_file.has_value());
+  EXPECT_FALSE(w.current_file().has_value());
   EXPECT_TRUE(w.modified());
 }
 
 TEST_F(Session, GatesFollowTheMode) {
   MainWindow w(model::example_project("driven"));
   const char* tip = "Enable this input in Program Options / the relevant analysis mode.";
-  Json d = w.project;
+  Json d = w.project();
   d["options"]["mode"] = "capacity";
   w.apply_project(d);
   for (const char* key : {"transfer", "output", "loads"}) {
@@ -281,7 +282,7 @@ TEST_F(Session, GatesFollowTheMode) {
   EXPECT_EQ(w.nav_buttons.at("loads")->toolTip(), "");
   EXPECT_NE(w.data_actions.at("loads")->toolTip(), tip);  // an action's empty tip shows its text
   // A running analysis keeps Run Analysis off through a refresh.
-  AnalysisWorker worker(w.project);
+  AnalysisWorker worker(w.project());
   w.analysis_worker = &worker;
   w.refresh();
   EXPECT_FALSE(w.run_action->isEnabled());

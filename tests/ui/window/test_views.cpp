@@ -69,11 +69,11 @@ TEST_F(Views, RefusalTextColorAndMargin) {
   const int before3d = w.scene3d->items().size();
   ASSERT_GT(before3d, 5);
   w.set_model_mode(0);
-  w.draw_project(refused(w.project));
+  w.draw_project(refused(w.project()));
   auto* note = only_text(*w.scene);
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->text().toStdString(),
-            "The model is not drawn: " + model::geometry_issue(refused(w.project)));
+            "The model is not drawn: " + model::geometry_issue(refused(w.project())));
   EXPECT_TRUE(note->text().startsWith("The model is not drawn: Section 1: the length"));
   EXPECT_EQ(note->brush().color(), QColor("#B23B3B"));
   EXPECT_EQ(w.scene->sceneRect(), note->sceneBoundingRect().adjusted(-40, -40, 40, 40));
@@ -83,7 +83,7 @@ TEST_F(Views, RefusalTextColorAndMargin) {
   ASSERT_NE(only_text(*w.scene3d), nullptr);
   EXPECT_EQ(only_text(*w.scene3d)->text(), note->text());
   // Drawing resumes with the next drawable document.
-  w.draw_project(w.project);
+  w.draw_project(w.project());
   EXPECT_GT(w.scene->items().size(), 5);
   EXPECT_GT(w.scene3d->items().size(), 5);
 }
@@ -91,7 +91,7 @@ TEST_F(Views, RefusalTextColorAndMargin) {
 TEST_F(Views, ThreeDIsDrawnOnlyWhenShown) {
   MainWindow w(model::example_project("driven"));
   EXPECT_TRUE(w.scene3d->items().isEmpty());
-  w.draw_project(w.project);
+  w.draw_project(w.project());
   EXPECT_TRUE(w.scene3d->items().isEmpty());
   w.dimension_boxes[0].buttons->button(1)->click();
   const auto drawn = w.scene3d->items();
@@ -121,23 +121,22 @@ TEST_F(Views, OverlayNeedsACurrentResult) {
   EXPECT_TRUE(w.result_profile.is_null());
   EXPECT_FALSE(w.result_legends[0]->isVisibleTo(w.view));
 
-  w.analysis_result =
-      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project)}});
+  w.set_analysis_result(std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.show_result_profile(profile());
   EXPECT_EQ(w.result_profile, profile());
   EXPECT_EQ(w.host.result_profile, profile());
   EXPECT_TRUE(w.result_legends[0]->isVisibleTo(w.view));
   EXPECT_TRUE(w.result_legends[1]->isVisibleTo(w.view3d));
-  w.draw_project(w.project);
+  w.draw_project(w.project());
   EXPECT_EQ(w.result_profile, profile());  // the same signature keeps it
 
   // A draft in US units drops it, and Cancel's redraw does not bring it back.
-  Json us = w.project;
+  Json us = w.project();
   us["options"]["units"] = "US";
   w.draw_project(us);
   EXPECT_TRUE(w.result_profile.is_null());
   EXPECT_FALSE(w.profile_signature.has_value());
-  w.draw_project(w.project);
+  w.draw_project(w.project());
   EXPECT_TRUE(w.result_profile.is_null());
   EXPECT_FALSE(w.result_legends[0]->isVisibleTo(w.view));
 }
@@ -148,8 +147,7 @@ TEST_F(Views, ALegendShownTakesTheRowsOfTheNextProfile) {
   MainWindow w(model::example_project("driven"));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.analysis_result =
-      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project)}});
+  w.set_analysis_result(std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   const auto series = [](const char* name, double top) {
     return Json::array({name, Json::array({Json::array({0.0, 0.0}), Json::array({20.0, top})})});
   };
@@ -176,17 +174,15 @@ TEST_F(Views, ALegendShownTakesTheRowsOfTheNextProfile) {
 
 TEST_F(Views, AnotherResultDropsTheOverlay) {
   MainWindow w(model::example_project("driven"));
-  w.analysis_result =
-      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project)}});
+  w.set_analysis_result(std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.show_result_profile(profile());
   ASSERT_FALSE(w.result_profile.is_null());
   // The input changes and is analysed again: another hash.
-  Json changed = w.project;
+  Json changed = w.project();
   changed["options"]["mode"] = "capacity";
   w.apply_project(changed);
   EXPECT_TRUE(w.result_profile.is_null());
-  w.analysis_result =
-      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project)}});
+  w.set_analysis_result(std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.undo();
   EXPECT_TRUE(w.result_profile.is_null());
 }

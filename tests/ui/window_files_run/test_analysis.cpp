@@ -103,7 +103,7 @@ TEST_F(Run, OutcomesOfARun) {
       {"an input edit during the run",
        true,
        {},
-       [](MainWindow& w) { w.apply_project(with(w.project, "water", "depth", 3.0)); },
+       [](MainWindow& w) { w.apply_project(with(w.project(), "water", "depth", 3.0)); },
        "Input changed during analysis \u00b7 run again",
        false,
        {},
@@ -112,8 +112,8 @@ TEST_F(Run, OutcomesOfARun) {
        true,
        {},
        [](MainWindow& w) {
-         w.apply_project(with(w.project, "options", "units", "US"));
-         w.apply_project(with(w.project, "info", "name", "Renamed"));
+         w.apply_project(with(w.project(), "options", "units", "US"));
+         w.apply_project(with(w.project(), "info", "name", "Renamed"));
        },
        "Analysis complete",
        true,
@@ -154,7 +154,7 @@ TEST_F(Run, OutcomesOfARun) {
     MainWindow w(model::example_project("driven"));
     w.analysis_function = fake.fn();
     w.show();
-    w.analysis_result = OLDER;
+    w.set_analysis_result(OLDER);
     const int entries_before = run_entries();
     w.run_analysis();
     ASSERT_NE(w.analysis_worker, nullptr);
@@ -168,9 +168,9 @@ TEST_F(Run, OutcomesOfARun) {
     }
     ASSERT_TRUE(testing::wait_for_run_end(w));
     EXPECT_EQ(w.status_message->text(), c.status);
-    EXPECT_EQ(w.analysis_result != OLDER, c.stored);
+    EXPECT_EQ(w.analysis_result() != OLDER, c.stored);
     if (c.stored) {
-      EXPECT_EQ((*w.analysis_result)["input_hash"], engine::fingerprint(w.project));
+      EXPECT_EQ((*w.analysis_result())["input_hash"], engine::fingerprint(w.project()));
     }
     EXPECT_EQ(asked, c.boxes);
     EXPECT_EQ(run_entries() - entries_before, c.stored ? 1 : 0);
@@ -218,7 +218,7 @@ TEST_F(Run, WhatKeepsARunFromStarting) {
 
   // Findings open the Analysis step; no worker, no busy dialog, status kept.
   w.dialog->hide();
-  Json bad = w.project;
+  Json bad = w.project();
   bad["sections"] = Json::array();
   w.apply_project(bad);
   w.status_message->setText("kept");
@@ -352,7 +352,7 @@ TEST_F(Run, CloseDuringARun) {
   MainWindow w(model::example_project("driven"));
   w.analysis_function = fake.fn();
   w.show();
-  w.apply_project(with(w.project, "info", "name", "Pier 4"));
+  w.apply_project(with(w.project(), "info", "name", "Pier 4"));
   w.run_analysis();
   ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
   answers = {QMessageBox::Cancel};
@@ -388,10 +388,10 @@ TEST_F(Run, RealRunOfTheDrivenExample) {
   ASSERT_TRUE(testing::wait_for_run_end(w, 120000));
   EXPECT_EQ(w.status_message->text(), "Analysis complete");
   ASSERT_NE(w.current_results(), nullptr);
-  const engine::Result direct = engine::analyze(w.project);
-  EXPECT_EQ((*w.analysis_result)["input_hash"], direct->at("input_hash"));
-  EXPECT_TRUE(base::value_equals((*w.analysis_result)["capacity"], direct->at("capacity")));
-  EXPECT_TRUE(base::value_equals((*w.analysis_result)["cases"], direct->at("cases")));
+  const engine::Result direct = engine::analyze(w.project());
+  EXPECT_EQ((*w.analysis_result())["input_hash"], direct->at("input_hash"));
+  EXPECT_TRUE(base::value_equals((*w.analysis_result())["capacity"], direct->at("capacity")));
+  EXPECT_TRUE(base::value_equals((*w.analysis_result())["cases"], direct->at("cases")));
   EXPECT_EQ(w.current_step, "results");
   EXPECT_EQ(run_entries(), 1);
 }

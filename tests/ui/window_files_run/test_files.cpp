@@ -113,7 +113,7 @@ TEST_F(Files, SuffixRuleOnTypedNames) {
     suggestions.clear();
     ASSERT_TRUE(w->save_file());
     EXPECT_EQ(suggestions, std::vector<QString>{"Untitled.tvxp"});
-    EXPECT_EQ(w->current_file, at(c.written));
+    EXPECT_EQ(w->current_file(), at(c.written));
     EXPECT_TRUE(fs::exists(at(c.written)));
     EXPECT_EQ(w->status_message->text(), "Project saved \u00b7 " + QString(c.written));
     EXPECT_FALSE(w->modified());
@@ -128,13 +128,13 @@ TEST_F(Files, SuffixRuleOnTypedNames) {
 
 TEST_F(Files, CancelledDialogWritesNothing) {
   auto w = window();
-  w->apply_project(renamed(w->project, "Draft"));
+  w->apply_project(renamed(w->project(), "Draft"));
   typed.clear();
   EXPECT_FALSE(w->save_file());
   EXPECT_FALSE(w->save_file(true));
   EXPECT_TRUE(dir.names().empty());
   EXPECT_TRUE(w->modified());
-  EXPECT_EQ(w->current_file, std::nullopt);
+  EXPECT_EQ(w->current_file(), std::nullopt);
 }
 
 // The replace question comes after the suffix rule, defaults to No, and is
@@ -143,7 +143,7 @@ TEST_F(Files, ReplacingAnotherExistingFile) {
   const std::string other = put_project("other.tvxp", "Other");
   auto w = window();
   w->open_project(put_project("mine.tvxp", "Mine"));
-  w->apply_project(renamed(w->project, "Mine 2"));
+  w->apply_project(renamed(w->project(), "Mine 2"));
   const struct {
     const char* typed;
     int answer;
@@ -162,7 +162,7 @@ TEST_F(Files, ReplacingAnotherExistingFile) {
     ASSERT_EQ(asked, std::vector<QString>{"Save project | other.tvxp already exists. Replace it?"});
     EXPECT_EQ(defaults, std::vector{QMessageBox::No});
     EXPECT_EQ(disk_name(other), c.written ? "Mine 2" : "Other");
-    EXPECT_EQ(w->current_file, c.written ? other : at("mine.tvxp"));
+    EXPECT_EQ(w->current_file(), c.written ? other : at("mine.tvxp"));
   }
   // Save As onto the open file's own path asks nothing.
   asked.clear();
@@ -178,10 +178,10 @@ TEST_F(Files, PlainSaveAfterOpeningAJsonFile) {
   w->open_project(json);
   EXPECT_EQ(w->status_message->text(), "Opened \u00b7 x.json");
   EXPECT_EQ(w->windowTitle(), "x.json \u2014 Tarvex");
-  w->apply_project(renamed(w->project, "Y"));
+  w->apply_project(renamed(w->project(), "Y"));
   ASSERT_TRUE(w->save_file());
   EXPECT_TRUE(suggestions.empty());
-  EXPECT_EQ(w->current_file, at("x.json.tvxp"));
+  EXPECT_EQ(w->current_file(), at("x.json.tvxp"));
   EXPECT_EQ(disk_name(json), "x");
   EXPECT_EQ(disk_name(at("x.json.tvxp")), "Y");
   EXPECT_EQ(w->windowTitle(), "Y \u2014 x.json.tvxp \u2014 Tarvex");
@@ -218,8 +218,8 @@ TEST_F(Files, ChangedOnDiskGuard) {
     const std::string path = put_project("guarded.tvxp", "Original");
     auto w = window();
     w->open_project(path);
-    w->apply_project(renamed(w->project, "Window"));
-    const DiskStamp before = *w->disk_stamp;
+    w->apply_project(renamed(w->project(), "Window"));
+    const DiskStamp before = *w->document().stamp();
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     if (c.change == time_only) {
@@ -247,7 +247,7 @@ TEST_F(Files, ChangedOnDiskGuard) {
     }
     if (c.written) {
       EXPECT_EQ(disk_name(path), "Window");
-      EXPECT_EQ(w->disk_stamp, ui::disk_stamp(path));
+      EXPECT_EQ(w->document().stamp(), ui::disk_stamp(path));
       EXPECT_FALSE(w->modified());
       // A second save in a row asks nothing: the first renewed the stamp.
       asked.clear();
@@ -258,7 +258,7 @@ TEST_F(Files, ChangedOnDiskGuard) {
       EXPECT_EQ(w->status_message->text(), "Save cancelled: the file on disk was kept");
       EXPECT_TRUE(w->modified());
       EXPECT_TRUE(w->windowTitle().startsWith("*"));
-      EXPECT_EQ(w->disk_stamp, before);
+      EXPECT_EQ(w->document().stamp(), before);
     }
   }
 }
@@ -271,7 +271,7 @@ TEST_F(Files, RelativeAndAbsolutePathsOfTheOpenFile) {
   put_project("rel.tvxp", "Rel");
   auto w = window();
   w->open_project("rel.tvxp");
-  EXPECT_EQ(w->current_file, "rel.tvxp");
+  EXPECT_EQ(w->current_file(), "rel.tvxp");
   ASSERT_EQ(::truncate("rel.tvxp", 10), 0);  // another program's change
   typed = QString::fromStdString(at("rel.tvxp"));
   answers = {QMessageBox::Yes, QMessageBox::No};
@@ -297,10 +297,10 @@ TEST_F(Files, FilesThatCannotBeOpened) {
   ASSERT_EQ(fs::file_size(big), 20000001u);
 
   auto w = window();
-  w->apply_project(renamed(w->project, "Kept"));
+  w->apply_project(renamed(w->project(), "Kept"));
   const auto result = std::make_shared<const Json>(Json{{"input_hash", "x"}});
-  w->analysis_result = result;
-  const Json before = w->project;
+  w->set_analysis_result(result);
+  const Json before = w->project();
   for (const std::string& path : {damaged, big, utf16, fifo, missing}) {
     SCOPED_TRACE(path);
     QString expected;
@@ -317,10 +317,10 @@ TEST_F(Files, FilesThatCannotBeOpened) {
     w->open_file();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1], "Open project | " + plain_tip(expected));
-    EXPECT_TRUE(base::value_equals(w->project, before));
-    EXPECT_EQ(w->current_file, std::nullopt);
-    EXPECT_EQ(w->undo_stack.size(), 1u);
-    EXPECT_EQ(w->analysis_result, result);
+    EXPECT_TRUE(base::value_equals(w->project(), before));
+    EXPECT_EQ(w->current_file(), std::nullopt);
+    EXPECT_EQ(w->document().undo_stack().size(), 1u);
+    EXPECT_EQ(w->analysis_result(), result);
   }
   EXPECT_EQ(history().back()["cmd"].get<std::string>().rfind("open", 0), std::string::npos);
 }
@@ -333,7 +333,7 @@ TEST_F(Files, FailedSaveInTheQuestionStopsNewOpenAndClose) {
   const std::string path = put_project("busy.tvxp", "Busy");
   w->open_project(path);
   w->show();
-  w->apply_project(renamed(w->project, "Edited"));
+  w->apply_project(renamed(w->project(), "Edited"));
   base::system_calls().write = testing::write_to_full_disk;
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"new", [&] { w->new_project(); }},
@@ -348,8 +348,8 @@ TEST_F(Files, FailedSaveInTheQuestionStopsNewOpenAndClose) {
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
     EXPECT_TRUE(asked[1].startsWith("Save project | "));
-    EXPECT_EQ(w->project["info"]["name"], "Edited");
-    EXPECT_EQ(w->current_file, path);
+    EXPECT_EQ(w->project()["info"]["name"], "Edited");
+    EXPECT_EQ(w->current_file(), path);
     EXPECT_TRUE(w->isVisible());
   }
   EXPECT_EQ(opens_asked, 0);
@@ -375,15 +375,15 @@ TEST_F(Files, FailedWritesChangeNothing) {
     const std::string path = put_project("target.tvxp", "On disk");
     auto w = window();
     w->open_project(path);
-    w->apply_project(renamed(w->project, "In the window"));
-    const auto stamp = w->disk_stamp;
-    const Json saved = w->saved_state;
+    w->apply_project(renamed(w->project(), "In the window"));
+    const auto stamp = w->document().stamp();
+    const Json saved = w->document().saved_state();
     const std::vector<std::string> names = dir.names();
     const std::string bytes = testing::read_bytes(path);
     c.arrange(path);
     std::string expected;
     try {
-      model::save_project(path, w->project);
+      model::save_project(path, w->project());
     } catch (const OSError& e) {
       expected = e.what();
     }
@@ -392,9 +392,9 @@ TEST_F(Files, FailedWritesChangeNothing) {
     EXPECT_FALSE(w->save_file());
     // The sentence as written: a file name holding markup stays literal.
     EXPECT_EQ(asked, std::vector<QString>{"Save project | " + QString::fromStdString(expected)});
-    EXPECT_EQ(w->current_file, path);
-    EXPECT_EQ(w->disk_stamp, stamp);
-    EXPECT_TRUE(base::value_equals(w->saved_state, saved));
+    EXPECT_EQ(w->current_file(), path);
+    EXPECT_EQ(w->document().stamp(), stamp);
+    EXPECT_TRUE(base::value_equals(w->document().saved_state(), saved));
     EXPECT_TRUE(w->modified());
     EXPECT_EQ(dir.names(), names);
     EXPECT_EQ(testing::read_bytes(path), bytes);
@@ -440,20 +440,20 @@ TEST_F(Files, HistoryEntriesOfOpenAndSave) {
 
 TEST_F(Files, SavedFileReadsBackAsTheWindowsProject) {
   auto w = window();
-  Json edited = w->project;
+  Json edited = w->project();
   edited["info"]["name"] = "Pier <7> \u00e9";
   edited["water"]["depth"] = 3.25;
   w->apply_project(edited);
   typed = QString::fromStdString(at("round"));
   ASSERT_TRUE(w->save_file());
-  EXPECT_TRUE(base::value_equals(model::load_project(at("round.tvxp")), w->project));
-  EXPECT_TRUE(base::value_equals(w->saved_state, w->project));
+  EXPECT_TRUE(base::value_equals(model::load_project(at("round.tvxp")), w->project()));
+  EXPECT_TRUE(base::value_equals(w->document().saved_state(), w->project()));
 
   // And opening it gives the same document.
   auto again = window();
   const Json read = again->open_project(at("round.tvxp"));
-  EXPECT_TRUE(base::value_equals(read, w->project));
-  EXPECT_TRUE(base::value_equals(again->project, w->project));
+  EXPECT_TRUE(base::value_equals(read, w->project()));
+  EXPECT_TRUE(base::value_equals(again->project(), w->project()));
   EXPECT_FALSE(again->modified());
 }
 
@@ -504,7 +504,7 @@ TEST_F(Files, TypingIntoTheSaveDialog) {
   EXPECT_EQ(title, "Save Tarvex project");
   EXPECT_EQ(suggested, "Untitled.tvxp");
   EXPECT_EQ(filters, "Tarvex project (*.tvxp)");
-  EXPECT_EQ(w.current_file, at("typed pile.tvxp"));
+  EXPECT_EQ(w.current_file(), at("typed pile.tvxp"));
   EXPECT_TRUE(fs::exists(at("typed pile.tvxp")));
 
   // The open dialog lists project files whatever the case of their suffix,
@@ -538,8 +538,8 @@ TEST_F(Files, TypingIntoTheSaveDialog) {
   w.open_file();
   EXPECT_EQ(title, "Open Tarvex project");
   EXPECT_EQ(listed, (std::vector<QString>{"B.TVXP", "typed pile.tvxp"}));
-  EXPECT_EQ(w.current_file, at("B.TVXP"));
-  EXPECT_EQ(w.project["info"]["name"], "Upper");
+  EXPECT_EQ(w.current_file(), at("B.TVXP"));
+  EXPECT_EQ(w.project()["info"]["name"], "Upper");
 }
 
 }  // namespace

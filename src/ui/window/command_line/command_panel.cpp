@@ -129,7 +129,7 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
 
   if (word == "undo" || word == "redo") {
     const bool back = word == "undo";
-    if ((back ? win->undo_stack : win->redo_stack).empty())
+    if ((back ? win->document().undo_stack() : win->document().redo_stack()).empty())
       return {false, back ? "Nothing to undo." : "Nothing to redo."};
     if (back) win->undo();
     else win->redo();
@@ -138,7 +138,7 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
     return {true, reply};
   }
   if (word == "run" || word == "analyze" || word == "analyse" || word == "f5") {
-    const engine::Findings findings = engine::analysis_issues(win->project);
+    const engine::Findings findings = engine::analysis_issues(win->project());
     if (!findings.empty()) {
       std::string messages;
       for (const engine::Finding& f : findings) {
@@ -151,9 +151,9 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
     return {true, RUNNING};
   }
 
-  session.project = win->project;  // a deep copy
+  session.project = win->project();  // a deep copy
   session.path =
-      win->current_file ? std::filesystem::path(*win->current_file) : std::filesystem::path();
+      win->current_file() ? std::filesystem::path(*win->current_file()) : std::filesystem::path();
   session.result = win->current_results();
 
   if (word == "save") {
@@ -163,7 +163,7 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
       if (!tokens[i].key) target = tokens[i].text;
     const bool saved = target ? win->save_file(false, target) : win->save_file();
     const std::string reply =
-        saved && win->current_file ? "Saved " + *win->current_file + "." : std::string();
+        saved && win->current_file() ? "Saved " + *win->current_file() + "." : std::string();
     record_line(line, saved, reply);
     return {saved, reply};
   }
@@ -185,7 +185,7 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
   const script::Reply reply = session.command(line);
   // Only a replay that stopped part way fails with a changed project: the
   // commands it ran are in the history, so the window takes them too.
-  if (!base::value_equals(session.project, win->project)) win->apply_project(session.project);
+  if (!base::value_equals(session.project, win->project())) win->apply_project(session.project);
   return {reply.ok, reply.text};
 }
 

@@ -29,6 +29,7 @@
 #include "ui/report/report_body.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/results/export_host.h"
+#include "ui/window/project/project_document.h"
 
 class QAction;
 class QCloseEvent;
@@ -57,17 +58,6 @@ class CanvasView;
 class ProfileLegend;
 class CommandWindow;
 
-// Modification time in nanoseconds and size in bytes of a file.
-struct DiskStamp {
-  std::int64_t mtime_ns = 0;
-  std::int64_t size = 0;
-  bool operator==(const DiskStamp&) const = default;
-};
-
-// The stamp of the file at path; none for no path, a path holding a NUL or
-// a file whose status cannot be read.
-std::optional<DiskStamp> disk_stamp(const std::optional<std::string>& path);
-
 class MainWindow;
 // Qt's own open and save dialogs: what a window asks with unless a test
 // answers in their place.
@@ -90,7 +80,21 @@ class MainWindow : public QMainWindow, public StepWindow {
     QButtonGroup* buttons = nullptr;
   };
 
-  bool modified() const;
+  bool modified() const { return document_.modified(); }
+
+  // The open project, its file, stamp, saved state, stacks and result.
+  const ProjectDocument& document() const { return document_; }
+  const base::Json& project() const { return document_.project(); }
+  const std::optional<std::string>& current_file() const { return document_.file(); }
+  // The last result, whatever input it belongs to; null: none.
+  const std::shared_ptr<const base::Json>& analysis_result() const { return document_.result(); }
+  void set_analysis_result(std::shared_ptr<const base::Json> result);
+  // Edits gathered into one undo entry (the Report Builder's choices): see
+  // ProjectDocument::amend. Redraws nothing; callers refresh_state.
+  void amend_project(const base::Json& doc, bool new_entry);
+  // The open project counts as saved from now on (a hidden report window
+  // that must never ask about unsaved changes).
+  void mark_saved() { document_.mark_saved(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -102,12 +106,12 @@ class MainWindow : public QMainWindow, public StepWindow {
   // The open project's session: every edit arrives as a whole document.
   // One changed document is one undo entry (at most UNDO_LIMIT are kept) and,
   // unless the quiet flag is up, its equivalent commands in the history.
-  static constexpr std::size_t UNDO_LIMIT = 50;
+  static constexpr std::size_t UNDO_LIMIT = ProjectDocument::UNDO_LIMIT;
 
   // What the step dialogs and the batch run ask of the window.
   QWidget* window_widget() override { return this; }
-  const base::Json& window_project() const override { return project; }
-  std::optional<std::string> window_file() const override { return current_file; }
+  const base::Json& window_project() const override { return document_.project(); }
+  std::optional<std::string> window_file() const override { return document_.file(); }
   QDialog* current_dialog() const override { return dialog; }
   QLabel* status_label() const override { return status_message; }
   CanvasView* model_view() const override { return view; }
@@ -253,16 +257,8 @@ class MainWindow : public QMainWindow, public StepWindow {
   // The input step dialog's part in editing a section; empty: not available.
   SectionEditing section_editing;
 
-  // The open project and its history.
-  base::Json project;
-  std::optional<std::string> current_file;
-  std::optional<DiskStamp> disk_stamp;
-  base::Json saved_state;
-  std::vector<base::Json> undo_stack;
-  std::vector<base::Json> redo_stack;
   QDialog* dialog = nullptr;
   std::string current_step = "project";
-  std::shared_ptr<const base::Json> analysis_result;
   AnalysisWorker* analysis_worker = nullptr;
   QPointer<QProgressDialog> analysis_progress;
   bool analysis_succeeded = false;
@@ -312,6 +308,10 @@ class MainWindow : public QMainWindow, public StepWindow {
 
   std::map<std::string, QPushButton*> nav_buttons;
   QWidget* sidebar = nullptr;
+
+ private:
+  friend struct WindowTestHook;  // tests set a project up in place
+  ProjectDocument document_;
 };
 
 }  // namespace tarvex::ui

@@ -61,7 +61,7 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
   mcp::State state;  // the tool session: no history source of its own, no window
   state.live = false;
   state.session = std::make_unique<script::Session>(
-      project, current_file ? std::filesystem::path(*current_file) : std::filesystem::path());
+      project(), current_file() ? std::filesystem::path(*current_file()) : std::filesystem::path());
   state.session->result = current_results();
   script::Session& session = *state.session;
 
@@ -69,7 +69,7 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
   const bool command_tool = tool_name.ends_with("_command");
   if ((word == "undo" || word == "redo") && command_tool) {
     const bool back = word == "undo";
-    if ((back ? undo_stack : redo_stack).empty()) {
+    if ((back ? document_.undo_stack() : document_.redo_stack()).empty()) {
       reply = failed(back ? "Nothing to undo." : "Nothing to redo.");
     } else {
       if (back) undo();
@@ -91,7 +91,7 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
       script::history::record(cmd, "mcp", false, refusal);
     } else {
       const bool saved = target ? save_file(false, target) : save_file();
-      const std::string file = current_file.value_or(std::string());
+      const std::string file = current_file().value_or(std::string());
       const std::string text = saved ? "Saved " + file + "." : "Cancelled.";
       reply = Json{{"ok", saved}, {"text", text}, {"file", file}};
       script::history::record(cmd, "mcp", saved, text);
@@ -114,11 +114,11 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
                           session.path.empty() ? std::nullopt
                                                : std::optional<std::string>(session.path.string()),
                           saved);
-        } else if (!base::value_equals(session.project, project)) {
+        } else if (!base::value_equals(session.project, project())) {
           apply_project(session.project);
         }
         if (session.result && session.result != current_results()) {
-          analysis_result = session.result;
+          document_.set_result(session.result);
           analysis_succeeded = true;
           refresh();
           status_message->setText("Analysis complete");

@@ -125,6 +125,7 @@ Json MainWindow::open_project(const std::string& path) {
 }
 
 bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path) {
+  const std::optional<std::string>& current_file = document_.file();
   std::optional<std::string> target = (path && !path->empty()) ? path : current_file;
   if (!target || save_as) {
     const QString suggested =
@@ -145,7 +146,7 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
   if (!may_replace(*target)) return false;
 
   try {
-    model::save_project(*target, project);
+    model::save_project(*target, project());
   } catch (const ValueError& e) {
     message_box::warning(this, "Save project", QString::fromStdString(e.what()));
     return false;
@@ -153,9 +154,7 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
     message_box::warning(this, "Save project", QString::fromStdString(e.what()));
     return false;
   }
-  current_file = *target;
-  disk_stamp = ui::disk_stamp(current_file);
-  saved_state = project;
+  document_.mark_saved(*target);
   refresh();
   status_message->setText("Project saved \u00b7 " + qname_of(*target));
   record_history(file_command("save", *target));
@@ -163,6 +162,8 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
 }
 
 bool MainWindow::may_replace(const std::string& target) {
+  const std::optional<DiskStamp>& disk_stamp = document_.stamp();
+  const std::optional<std::string>& current_file = document_.file();
   if (!disk_stamp) return true;
   if (!current_file) return true;
   // Absolute without resolving links or "..": the same spelling of the same

@@ -178,7 +178,7 @@ bool MainWindow::export_image(const QString& requested) {
   QString path = requested;
   if (path.isEmpty()) {
     const QString proposed =
-        export_name(current_file ? qs(*current_file) : QString(), "-model", "Tarvex-model.png");
+        export_name(current_file() ? qs(*current_file()) : QString(), "-model", "Tarvex-model.png");
     const QString chosen =
         ask_export_file(this, "Export input model", proposed, "PNG image (*.png)");
     if (chosen.isEmpty()) return false;
@@ -208,9 +208,9 @@ bool MainWindow::export_image(const QString& requested) {
 void MainWindow::cursor_mode(const QVariant& pos) {
   if (pos.typeId() != QMetaType::QPointF) return;
   double value = -pos.toPointF().y() / CanvasView::PX_PER_M;
-  const std::string system = units_of(project);
-  const model::ElevationSetting elevation = model::elevation(project);
-  if (elevation.use) value += elevation.surface + model::head_elevation_above_ground(project);
+  const std::string system = units_of(project());
+  const model::ElevationSetting elevation = model::elevation(project());
+  if (elevation.use) value += elevation.surface + model::head_elevation_above_ground(project());
   std::string text = elevation.use ? "El. = " : "z = ";
   text += fmt_num(model::shown(value, system, "length"), ".2f");
   text += ' ';
@@ -231,6 +231,7 @@ void MainWindow::canvas_double_click(const QVariant& pos) {
 
 void MainWindow::edit_section_from_canvas(const QVariant& requested) {
   const std::optional<long long> index = whole_number(requested);
+  const Json& project = this->project();
   const auto sections = project.find("sections");
   if (!index || sections == project.end() || !sections->is_array()) return;
   if (*index < 0 || *index >= static_cast<long long>(sections->size())) return;
