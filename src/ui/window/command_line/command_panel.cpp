@@ -12,18 +12,15 @@
 #include <algorithm>
 #include <exception>
 
-#include "base/ascii.h"
 #include "base/json.h"
 #include "base/text_lines.h"
 #include "base/unhandled_failure.h"
-#include "base/unicode_space.h"
 #include "base/version.h"
-#include "engine/checks/checks.h"
-#include "script/scanner.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/warning_lines/warning_lines.h"
 #include "ui/window/command_line/command_input.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/main_window/window_commands.h"
 
 namespace tarvex::ui {
 
@@ -35,8 +32,6 @@ namespace {
 QString qs(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
-
-const std::string RUNNING = "Running the analysis (progress window). Then: results";
 
 std::string text_of(const Json& v) {
   if (v.is_null()) return {};
@@ -125,30 +120,17 @@ void CommandPanel::enter() {
 
 std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
   const std::string line = text.toStdString();
-  const std::string word = base::ascii_lower(script::first_word(line));
+  const WindowWord word = window_word(script::first_word(line));
+  WindowCommands window(*win);
 
-  if (word == "undo" || word == "redo") {
-    const bool back = word == "undo";
-    if ((back ? win->document().undo_stack() : win->document().redo_stack()).empty())
-      return {false, back ? "Nothing to undo." : "Nothing to redo."};
-    if (back) win->undo();
-    else win->redo();
-    const std::string reply = back ? "Undone." : "Redone.";
-    record_line(line, true, reply);
-    return {true, reply};
+  if (word == WindowWord::undo || word == WindowWord::redo) {
+    const script::Reply reply = window.step(word);
+    if (reply.ok) record_line(line, true, reply.text);
+    return {reply.ok, reply.text};
   }
-  if (word == "run" || word == "analyze" || word == "analyse" || word == "f5") {
-    const engine::Findings findings = engine::analysis_issues(win->project());
-    if (!findings.empty()) {
-      std::string messages;
-      for (const engine::Finding& f : findings) {
-        if (!messages.empty()) messages += '\n';
-        messages += f.message;
-      }
-      return {false, messages};
-    }
-    win->run_analysis();
-    return {true, RUNNING};
+  if (word == WindowWord::run) {
+    const script::Reply reply = window.run();
+    return {reply.ok, reply.text};
   }
 
   session.project = win->project();  // a deep copy
@@ -156,29 +138,15 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
       win->current_file() ? std::filesystem::path(*win->current_file()) : std::filesystem::path();
   session.result = win->current_results();
 
-  if (word == "save") {
-    std::optional<std::string> target;
-    const std::vector<script::Token> tokens = script::tokens_of(line);
-    for (std::size_t i = 1; i < tokens.size() && !target; ++i)
-      if (!tokens[i].key) target = tokens[i].text;
-    const bool saved = target ? win->save_file(false, target) : win->save_file();
-    const std::string reply =
-        saved && win->current_file() ? "Saved " + *win->current_file() + "." : std::string();
-    record_line(line, saved, reply);
-    return {saved, reply};
+  if (word == WindowWord::save) {
+    const script::Reply reply = window.save(positional_words(line));
+    record_line(line, reply.ok, reply.text);
+    return {reply.ok, reply.text};
   }
-  if (word == "new" || word == "open") {
-    if (!win->confirm_unsaved()) return {false, "Cancelled."};
+  if (word == WindowWord::new_project || word == WindowWord::open_project) {
+    if (!window.may_replace()) return {false, "Cancelled."};
     const script::Reply reply = session.command(line);
-    if (reply.ok) {
-      const std::string_view rest = line.substr(script::first_word(line).size());
-      const std::string second(script::first_word(base::trim_space(rest)));
-      const bool saved = word == "open" || second == "blank";
-      win->replace_project(
-          session.project,
-          session.path.empty() ? std::nullopt : std::optional<std::string>(session.path.string()),
-          saved);
-    }
+    if (reply.ok) window.install(word, session);
     return {reply.ok, reply.text};
   }
 
