@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/capacity/neutral_plane.h"
+#include "engine/analysis/preview.h"
 #include "results/table.h"
 #include "ui/results/results_window.h"
 
@@ -208,11 +208,10 @@ class ResultsWidget : public QWidget {
   DataPlot* np_plot = nullptr;
   QTableWidget* np_table = nullptr;
   int np_index = -1;
-  // The project copy's engine profile and the run that keeps the capacity
-  // rows fetched so far: made at the first computation that passes the
-  // field test, then kept for the life of the view.
-  std::unique_ptr<engine::Profile> np_profile;
-  std::unique_ptr<engine::CapacityRun> np_run;
+  // The project copy's preview, which keeps the capacity rows fetched so
+  // far: made at the first computation that passes the field test, then
+  // kept for the life of the view.
+  std::unique_ptr<engine::ProjectPreview> np_preview;
   bool np_done = false;
   // Where the capacity rows come from; empty: the engine's own.
   engine::CapacitySource np_source;

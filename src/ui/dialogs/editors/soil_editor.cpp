@@ -18,9 +18,7 @@
 #include <optional>
 
 #include "base/errors.h"
-#include "engine/capacity/run.h"
-#include "engine/profile/profile.h"
-#include "engine/settlement/transfer.h"
+#include "engine/analysis/preview.h"
 #include "model/drafts.h"
 #include "model/soil_use.h"
 #include "model/units.h"
@@ -418,9 +416,9 @@ void AxialSoilDialog::preview_failed(const QString& message) {
 
 void AxialSoilDialog::update_preview_from(const Json& draft, const Json& candidate) {
   const Json p = model::convert(draft, system, false);
-  const engine::Profile profile(p);
+  engine::ProjectPreview preview(p);
   const double depth = preview_depth->currentData().toDouble() / model::factor(system, "length");
-  if (!(depth >= 0.0 && depth <= profile.depth)) {
+  if (!(depth >= 0.0 && depth <= preview.depth())) {
     plot->note->setText(PREVIEW_OUTSIDE);
     return;
   }
@@ -432,21 +430,19 @@ void AxialSoilDialog::update_preview_from(const Json& draft, const Json& candida
     plot->note->setText(PREVIEW_MANUAL);
     return;
   }
-  engine::CapacityRun run(profile);
-  engine::Transfer curves(run);
-  const engine::Curve curve = curves.shaft(depth);
+  const engine::CurvePoints curve = preview.shaft_curve(depth);
   QVector<QPointF> points;
-  points.reserve(static_cast<qsizetype>(curve.size()));
-  for (std::size_t i = 0; i < curve.size(); ++i) {
-    const double x = model::shown(curve.x()[i], system, "movement");
-    const double y = model::shown(curve.y()[i], system, "stress");
+  points.reserve(static_cast<qsizetype>(curve.movement.size()));
+  for (std::size_t i = 0; i < curve.movement.size(); ++i) {
+    const double x = model::shown(curve.movement[i], system, "movement");
+    const double y = model::shown(curve.stress[i], system, "stress");
     // A division by zero gives no failure of its own.
     if (!std::isfinite(x) || !std::isfinite(y))
       throw ArithmeticError("The curve has a value that is not a finite number.");
     points.push_back({x, y});
   }
   plot->set_points(points);
-  preview_context->setText(qs(curve.label()) + " \u00b7 current pile and soil input");
+  preview_context->setText(qs(curve.label) + " \u00b7 current pile and soil input");
 }
 
 }  // namespace tarvex::ui
