@@ -96,7 +96,7 @@ class Pass : public ::testing::Test {
 TEST_F(Pass, InstalledOnceAndRunOncePerShowing) {
   install(qApp);
   install(nullptr);
-  EXPECT_EQ(qApp->findChildren<QObject*>("_tarvex_akses").size(), 1);
+  EXPECT_EQ(qApp->findChildren<QObject*>("tarvex_accessibility_filter").size(), 1);
 
   SideButtonDialog d;
   d.show();

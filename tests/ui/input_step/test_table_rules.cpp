@@ -85,8 +85,8 @@ TEST(TableRules, RealTablesFitTheirRowsAndRefitOnInsertion) {
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     host.show();
     fit_table_h(t);
-    EXPECT_TRUE(t->property("_autofit_wired").toBool());
-    EXPECT_TRUE(t->property("_gaya_qz5").toBool());
+    EXPECT_TRUE(t->property("auto_fit_wired").toBool());
+    EXPECT_TRUE(t->property("table_look_applied").toBool());
     settle();
     EXPECT_TRUE(t->horizontalHeader()->isVisible());
     const int shown = std::max(1, std::min(rows, 14));

@@ -37,7 +37,7 @@ TEST(SummaryTable, NoRowsOnlyTheHeader) {
   EXPECT_EQ(t->horizontalHeaderItem(1)->text(), "Result");
   EXPECT_EQ(t->property("empty_table"), QVariant(true));
   EXPECT_EQ(t->minimumHeight(), 130);
-  EXPECT_EQ(t->property("_gaya_qz5"), QVariant(true));
+  EXPECT_EQ(t->property("table_look_applied"), QVariant(true));
   t->setRowCount(1);  // the mark follows the rows from then on
   EXPECT_EQ(t->property("empty_table"), QVariant(false));
 }

@@ -460,7 +460,7 @@ TEST_P(HeaderLook, SecondApplicationChangesNothing) {
   EXPECT_EQ(t.horizontalHeader(), header);
   EXPECT_EQ(t.itemDelegate(), delegate);
   EXPECT_EQ(header->sectionSize(1), 111);
-  EXPECT_EQ(t.property("_gaya_qz5"), QVariant(true));
+  EXPECT_EQ(t.property("table_look_applied"), QVariant(true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HeaderLook, ::testing::Values(TableKind::widget, TableKind::view),

@@ -222,7 +222,7 @@ struct Gallery {
     }
     auto* seg_row = new QHBoxLayout;
     seg_row->addWidget(seg);
-    auto* box = named(new QFrame, "KotakDimensi");
+    auto* box = named(new QFrame, "DimensionBox");
     auto* bh = new QHBoxLayout(box);
     bh->setContentsMargins(2, 2, 2, 2);
     for (const char* t : {"2D", "3D"}) {

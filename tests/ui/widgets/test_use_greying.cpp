@@ -134,7 +134,7 @@ TEST(SetUsed, EdgeTable) {
         set_used(input.get(), s.reason, with_label ? &label : nullptr);
         EXPECT_EQ(input->isEnabled(), s.enabled);
         EXPECT_EQ(input->toolTip(), plain_tip(s.tip));
-        EXPECT_EQ(input->property("_tip_used"), QVariant(c.first_tip));
+        EXPECT_EQ(input->property("tip_used"), QVariant(c.first_tip));
         if (with_label) {
           EXPECT_EQ(label.isEnabled(), s.enabled);
           EXPECT_EQ(label.toolTip(), plain_tip(s.label_tip));

@@ -126,7 +126,7 @@ TEST_F(Window, SwitchBoxesKeepOneButtonChecked) {
   EXPECT_EQ(w.dimension_boxes[0].canvas, w.view);
   EXPECT_EQ(w.dimension_boxes[1].canvas, w.view3d);
   for (const auto& d : w.dimension_boxes) {
-    EXPECT_EQ(d.box->objectName(), "KotakDimensi");
+    EXPECT_EQ(d.box->objectName(), "DimensionBox");
     EXPECT_EQ(d.box->parentWidget(), d.canvas);
     EXPECT_TRUE(d.buttons->button(0)->isChecked());
     EXPECT_FALSE(d.buttons->button(1)->isChecked());

@@ -89,7 +89,7 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
   category_list->setFrameShape(QFrame::NoFrame);
   body->addWidget(category_list);
   auto* line = new QFrame;
-  line->setObjectName("PemisahOpsi");
+  line->setObjectName("OptionsDivider");
   line->setFrameShape(QFrame::VLine);
   body->addWidget(line);
   stack = new QStackedWidget;
@@ -101,7 +101,7 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
     lay->setContentsMargins(22, 18, 22, 14);
     lay->setSpacing(9);
     auto* heading = new QLabel(qs(page.title));
-    heading->setObjectName("JudulOpsi");
+    heading->setObjectName("OptionsHeading");
     lay->addWidget(heading);
     lay->addWidget(caption(qs(page.description)));
     lay->addSpacing(4);
@@ -237,7 +237,7 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
 
   // Footer.
   auto* footer = new QFrame;
-  footer->setObjectName("KakiOpsi");
+  footer->setObjectName("OptionsFooter");
   auto* foot = new QHBoxLayout(footer);
   foot->setContentsMargins(16, 8, 16, 10);
   error = caption("");

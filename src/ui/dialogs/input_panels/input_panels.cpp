@@ -124,8 +124,8 @@ void fit_table_now(QTableView* t, int min_rows, int max_rows) {
 void fit_table_h(QTableWidget* t, int min_rows, int max_rows) {
   if (!t) return;
   schedule_fit(t, min_rows, max_rows);
-  if (t->property("_autofit_wired").toBool()) return;
-  t->setProperty("_autofit_wired", true);
+  if (t->property("auto_fit_wired").toBool()) return;
+  t->setProperty("auto_fit_wired", true);
   install_table_look(t);
   QAbstractItemModel* model = t->model();
   const auto refit = [t, min_rows, max_rows] { schedule_fit(t, min_rows, max_rows); };

@@ -60,7 +60,7 @@ int fitted_table_height(const TableFitInput& in);
 // fitted_table_height, and a minimum width from its fixed columns (exact
 // width when every visible column is fixed). The first call also gives t the
 // house table look and refits it after every row insertion or removal, with
-// that call's bounds (property "_autofit_wired"). A fit whose table is gone
+// that call's bounds (property "auto_fit_wired"). A fit whose table is gone
 // by then does nothing.
 void fit_table_h(QTableWidget* t, int min_rows = 1, int max_rows = 14);
 // The fit itself, now.

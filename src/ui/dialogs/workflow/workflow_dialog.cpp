@@ -86,8 +86,8 @@ void fit_grid_height(QTableWidget* t, int min_rows = 1, int max_rows = 14) {
   };
   fit();
   QTimer::singleShot(0, t, fit);
-  if (t->property("_autofit_wired").toBool()) return;
-  t->setProperty("_autofit_wired", true);
+  if (t->property("auto_fit_wired").toBool()) return;
+  t->setProperty("auto_fit_wired", true);
   QObject::connect(t->model(), &QAbstractItemModel::rowsInserted, t, fit);
   QObject::connect(t->model(), &QAbstractItemModel::rowsRemoved, t, fit);
 }

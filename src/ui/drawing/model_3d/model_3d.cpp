@@ -22,7 +22,7 @@ namespace {
 using base::Json;
 namespace f = model_fields;
 
-constexpr const char* kRendererProperty = "_family_renderer";
+constexpr const char* kRendererProperty = "family_renderer";
 constexpr double kArrowFar = 62.0;      // px before the anchor along the axis: the tail
 constexpr double kArrowNear = 8.0;      // px before it: the head
 constexpr double kProfileShare = 0.55;  // peak offset as a share of the block half-width

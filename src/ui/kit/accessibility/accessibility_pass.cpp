@@ -13,7 +13,7 @@ namespace tarvex::ui::accessibility {
 
 namespace {
 
-constexpr const char* kFilterName = "_tarvex_akses";
+constexpr const char* kFilterName = "tarvex_accessibility_filter";
 
 NamingStep naming_step = &name_widgets;
 

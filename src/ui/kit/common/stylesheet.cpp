@@ -292,10 +292,10 @@ constexpr Rule kRules[] = {
     {"QPushButton#SegButton:hover", "background-color: {hover}; color: {text}"},
     {"QPushButton#SegButton:checked", "background-color: {accent}; color: #FFFFFF"},
     {"QPushButton#SegButton:disabled", "color: {text_faint}"},
-    {"QFrame#KotakDimensi",
+    {"QFrame#DimensionBox",
      "background-color: rgba(255, 255, 255, 235); border: 1px solid {border_strong}; "
      "border-radius: 4px"},
-    {"QFrame#KotakDimensi QPushButton#SegButton", "padding: 1px 4px; font-weight: 600"},
+    {"QFrame#DimensionBox QPushButton#SegButton", "padding: 1px 4px; font-weight: 600"},
     // Program options dialog and stacked pages.
     {"QListWidget#OptionsSidebar",
      "background-color: {bg}; border: none; outline: none; padding: 8px 0px"},
@@ -305,9 +305,9 @@ constexpr Rule kRules[] = {
     {"QListWidget#OptionsSidebar::item:selected",
      "background-color: {panel}; border-left: 3px solid {accent}; color: {accent}; font-weight: "
      "600"},
-    {"QFrame#PemisahOpsi", "color: {border}; max-width: 1px"},
-    {"QLabel#JudulOpsi", "font-size: 13pt; font-weight: 600; color: {text}"},
-    {"QFrame#KakiOpsi", "background-color: {bg}; border-top: 1px solid {border}"},
+    {"QFrame#OptionsDivider", "color: {border}; max-width: 1px"},
+    {"QLabel#OptionsHeading", "font-size: 13pt; font-weight: 600; color: {text}"},
+    {"QFrame#OptionsFooter", "background-color: {bg}; border-top: 1px solid {border}"},
     {"QStackedWidget > QWidget", "background-color: {panel}"},
     // Form labels.
     {"QLabel#UnitLabel", "color: {text_dim}; padding-left: 2px"},

@@ -191,8 +191,8 @@ void install_table_header(QTableView* table) {
 }
 
 bool install_table_look(QTableView* table) {
-  if (table->property("_gaya_qz5").toBool()) return false;
-  table->setProperty("_gaya_qz5", true);
+  if (table->property("table_look_applied").toBool()) return false;
+  table->setProperty("table_look_applied", true);
   install_table_header(table);
   table->setItemDelegate(new CellPainter(table));
 

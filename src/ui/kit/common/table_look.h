@@ -81,7 +81,7 @@ void install_table_header(QTableView* table);
 // as its item delegate (column delegates set before stay in force), and a
 // repaint of the viewport and the header whenever the current cell of its
 // present selection model moves. The table is marked with the property
-// "_gaya_qz5". Returns false, changing nothing, when it had the look already.
+// "table_look_applied". Returns false, changing nothing, when it had the look already.
 // Builders set columns, resize modes and widths first and call this last.
 bool install_table_look(QTableView* table);
 

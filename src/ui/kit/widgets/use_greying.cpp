@@ -8,7 +8,7 @@
 namespace tarvex::ui {
 
 namespace {
-constexpr const char* kTipUsed = "_tip_used";
+constexpr const char* kTipUsed = "tip_used";
 }  // namespace
 
 void set_used(QWidget* widget, const std::optional<QString>& reason, QLabel* label) {

@@ -147,7 +147,7 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
 
   for (CanvasView* canvas : {view, view3d}) {
     auto* box = new QFrame(canvas);
-    box->setObjectName("KotakDimensi");
+    box->setObjectName("DimensionBox");
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(2);
