@@ -28,6 +28,7 @@
 #include "ui/dialogs/input_step/foundations.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
@@ -40,8 +41,6 @@ using base::Json;
 namespace {
 
 constexpr int kColumnWidth = 60;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 template <std::size_t N>
 QStringList names_of(const std::array<cpt::Unit, N>& units) {

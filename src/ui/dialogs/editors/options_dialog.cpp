@@ -19,6 +19,7 @@
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 #include "ui/dialogs/input_step/foundations.h"
 #include "ui/kit/common/palette.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/forms/field_spec.h"
 #include "ui/kit/message_box/message_box.h"
@@ -36,8 +37,6 @@ namespace {
 constexpr int kSidebarWidth = 178;
 constexpr int kSpacing = 8;
 constexpr int kGuideHeight = 185;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 void spacing(QVBoxLayout* lay) { lay->addSpacing(kSpacing); }
 

@@ -22,6 +22,7 @@
 #include "ui/dialogs/input_step/foundations.h"
 #include "ui/drawing/section_preview/section_preview.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
@@ -41,8 +42,6 @@ const char* const TIP_TIP =
     "Plugged: gross base area. Unplugged: annulus (API, USACE, FHWA, Lambda); for the CPT methods "
     "annulus plus inner friction of the full soil column, which can exceed the plugged value. "
     "Automatic: plug history during driving.";
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 double number_in(const Json& row, const char* key) {
   auto v = row.find(key);

@@ -26,6 +26,7 @@
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/tables/slot_boundary.h"
@@ -41,8 +42,6 @@ namespace {
 
 constexpr int kNameLength = 64;
 constexpr double kPositive = 1e-6;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // The message of a failed look-up: a missing key as the key in quotes.
 QString lookup_message(const std::string& what) {

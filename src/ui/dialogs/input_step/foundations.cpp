@@ -24,6 +24,7 @@
 #include "ui/dialogs/steps/steps.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/tables/slot_boundary.h"
@@ -37,8 +38,6 @@ namespace {
 
 constexpr int kButtonWidth = 75;
 constexpr int kLineMinWidth = 104;
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "ui/dialogs/input_step/foundations.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/palette.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/tables/slot_boundary.h"
 
@@ -22,9 +23,6 @@ namespace tarvex::ui {
 using base::Json;
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 const QString kThicknessRefusal = "Enter a positive thickness / a bottom below the layer top.";
 const QString kNotAssigned = "\u2014 not assigned \u2014";

@@ -21,6 +21,7 @@
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/palette.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/message_box/message_box.h"
 
@@ -29,8 +30,6 @@ namespace tarvex::ui {
 using base::Json;
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // Escapes the ampersand, both angle brackets and both quote characters.
 QString escaped(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "ui/dialogs/step_window.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 
 namespace tarvex::ui {
@@ -23,8 +24,6 @@ namespace tarvex::ui {
 using base::Json;
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

@@ -32,6 +32,7 @@
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/forms/section_header.h"
 #include "ui/kit/tables/slot_boundary.h"
@@ -63,8 +64,6 @@ const std::map<std::string_view, BuildStep>& step_builders() {
   };
   return builders;
 }
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // The grid's height fixed to its header and its rows (min_rows to max_rows
 // of them), refitted whenever rows come or go; the input step dialog's

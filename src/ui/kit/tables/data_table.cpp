@@ -20,6 +20,7 @@
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/forms/field_spec.h"  // base::Json as QVariant data
 #include "ui/kit/tables/slot_boundary.h"
@@ -33,8 +34,6 @@ const std::map<std::string, std::string> kErrorColors = {{"error_bg", "#FAE8E6"}
                                                          {"error", "#B3261E"}};
 
 constexpr int kMostRowsShown = 12;
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 void check_columns(const std::vector<Column>& cols) {
   for (std::size_t i = 0; i < cols.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "base/text_lines.h"
 #include "base/unhandled_failure.h"
 #include "base/version.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/warning_lines/warning_lines.h"
 #include "ui/window/command_line/command_input.h"
@@ -28,10 +29,6 @@ namespace history = script::history;
 using base::Json;
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 std::string text_of(const Json& v) {
   if (v.is_null()) return {};

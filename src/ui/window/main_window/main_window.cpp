@@ -50,6 +50,7 @@
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/palette.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/theme/light_scheme.h"
@@ -62,8 +63,6 @@ namespace tarvex::ui {
 using base::Json;
 
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 const char* const CMD_TIP =
     "Command Line: build, change and analyse the project with text commands. The same "
@@ -102,7 +101,6 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
   open_file_dialog = &open_dialog_answer;
   save_file_dialog = &save_dialog_answer;
   accessibility::install(QCoreApplication::instance());
-
 
   scene = new QGraphicsScene(this);
   view = new CanvasView(scene);

@@ -28,6 +28,7 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/artwork/vector_art.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/window_log.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/widgets/export_target.h"
@@ -65,8 +66,6 @@ const char* const GUIDE_HTML =
     "profiles and transfer curves. Editing engineering input makes previous results stale. "
     "Advanced soil parameters are edited from Soil Parameters. CPT methods (NGI/ICP/Fugro/UWA) "
     "use CPT readings, or qc estimated from the layer SPT N60 when there are none.</p>";
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 std::string units_of(const Json& project) {
   if (!project.is_object()) return "SI";

@@ -18,6 +18,7 @@
 
 #include "report/html.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/export_target.h"
@@ -34,8 +35,6 @@ namespace tarvex::ui {
 using base::Json;
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 QWidget* owner_of(MainWindow* win) {
   if (win->dialog && win->dialog->isVisible()) return win->dialog;

@@ -22,6 +22,7 @@
 #include "ui/drawing/model_3d/model_3d.h"
 #include "ui/drawing/soil_strip/soil_strip.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/plots/legend_place.h"
 #include "ui/kit/plots/plot_style.h"
 #include "ui/kit/plots/plot_widget.h"
@@ -38,8 +39,6 @@ namespace {
 constexpr std::string_view NO_RESULT = "\n-no-result-";
 constexpr int FIGURE_MARGIN = 20;  // scene units around a model drawing
 constexpr Camera3D REPORT_CAMERA{34.0, 22.0};
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 bool chosen(const Json& selection, const std::string& key) {
   if (!selection.is_object()) return false;
