@@ -33,7 +33,7 @@ namespace history = tarvex::script::history;
 // A window on the driven example with its Command Line built.
 std::unique_ptr<MainWindow> window_with_command_line() {
   auto w = std::make_unique<MainWindow>(tarvex::model::example_project("driven"));
-  w->tgl_cmd->setChecked(true);
+  w->command_toggle->setChecked(true);
   return w;
 }
 

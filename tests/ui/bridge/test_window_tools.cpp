@@ -270,7 +270,7 @@ TEST_F(WindowTools, EachKindOfCall) {
     asked.clear();
     answers.clear();
     MainWindow w(model::example_project("driven"));
-    w.tgl_cmd->setChecked(true);
+    w.command_toggle->setChecked(true);
     if (row.prepare) row.prepare(*this, w);
     const Json before = w.project();
     const std::size_t entries = history().size();
@@ -355,7 +355,7 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
   MainWindow w(model::example_project("drilled"));
   ::unsetenv("TARVEX_MCP_PIPE");
   ASSERT_TRUE(w.mcp_live->listening);
-  w.tgl_cmd->setChecked(true);
+  w.command_toggle->setChecked(true);
 
   QProcess client;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

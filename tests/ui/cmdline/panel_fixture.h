@@ -52,7 +52,7 @@ class PanelTest : public WindowTest {
   std::unique_ptr<ui::MainWindow> open_window(
       const base::Json& doc = model::example_project("driven")) {
     auto w = std::make_unique<ui::MainWindow>(doc);
-    w->tgl_cmd->setChecked(true);
+    w->command_toggle->setChecked(true);
     return w;
   }
   static ui::CommandPanel& panel_of(ui::MainWindow& w) { return *w.cmd_win->panel; }

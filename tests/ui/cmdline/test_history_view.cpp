@@ -199,7 +199,7 @@ TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
 TEST_F(HistoryView, AWindowActionShowsAtOnce) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  w->tgl_cmd->setChecked(false);  // hidden: still shown in its log
+  w->command_toggle->setChecked(false);  // hidden: still shown in its log
   Json d = w->project();
   d["info"]["name"] = "B";
   w->apply_project(d);

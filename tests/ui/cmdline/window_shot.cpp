@@ -41,8 +41,8 @@ class CommandLineWindow : public ::testing::Test {
     w.workspace_tabs->setFixedSize(width, height);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.tgl_cmd->setChecked(false);
-    w.tgl_cmd->setChecked(true);
+    w.command_toggle->setChecked(false);
+    w.command_toggle->setChecked(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
   }
 
@@ -76,15 +76,15 @@ TEST_F(CommandLineWindow, CloseAndEscapeHideItAndTheLogSurvives) {
   CommandPanel* panel = w.cmd_win->panel;
   panel->write("kept line");
   w.cmd_win->close();
-  EXPECT_FALSE(w.tgl_cmd->isChecked());
+  EXPECT_FALSE(w.command_toggle->isChecked());
   EXPECT_FALSE(w.cmd_action->isChecked());
   EXPECT_FALSE(w.cmd_win->isVisible());
-  w.tgl_cmd->setChecked(true);
+  w.command_toggle->setChecked(true);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
   EXPECT_EQ(w.cmd_win->panel, panel);
   EXPECT_TRUE(panel->log->toPlainText().contains("kept line"));
   QTest::keyClick(panel->input, Qt::Key_Escape);
-  EXPECT_FALSE(w.tgl_cmd->isChecked());
+  EXPECT_FALSE(w.command_toggle->isChecked());
   EXPECT_FALSE(w.cmd_action->isChecked());
   EXPECT_FALSE(w.cmd_win->isVisible());
   EXPECT_TRUE(panel->log->toPlainText().contains("kept line"));

@@ -31,11 +31,11 @@ TEST(SectionsShot, StepWithTwoSectionsAndTheEditorOnAPipe) {
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
-  d->t_sec->selectRow(0);
+  d->sections_table->selectRow(0);
   d->sec_copy();
   QTest::qWait(150);  // sizing, table fit, growth
-  EXPECT_EQ(d->t_sec->rowCount(), 2);
-  for (auto& [text, b] : d->sec_buttons)
+  EXPECT_EQ(d->sections_table->rowCount(), 2);
+  for (auto& [text, b] : d->section_buttons)
     EXPECT_GE(b->width(), b->sizeHint().width()) << text.toStdString();  // no text cut
   EXPECT_TRUE(d->grab().save(testing::artifact_path("input-sections.png")));
 
@@ -43,7 +43,7 @@ TEST(SectionsShot, StepWithTwoSectionsAndTheEditorOnAPipe) {
   QTimer::singleShot(0, [&saved] {
     auto* e = dynamic_cast<AxialSectionDialog*>(QApplication::activeModalWidget());
     if (!e) return;
-    e->cb_type->setCurrentText("Pipe");
+    e->type_combo->setCurrentText("Pipe");
     qobject_cast<QLineEdit*>(e->forms[0]->widget("diameter"))->setText("500");
     qobject_cast<QLineEdit*>(e->forms[0]->widget("wall"))->setText("20");
     QTest::qWait(150);

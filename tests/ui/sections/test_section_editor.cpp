@@ -78,14 +78,14 @@ TEST_F(Editor, OpenTipsOnlyAtAPipeToe) {
   EXPECT_EQ(open_tips(*b.edit(0)), open);          // not the toe
   EXPECT_EQ(open_tips(*b.edit(0, true)), open);    // a new row before the others
   auto e = b.edit(1);
-  e->cb_type->setCurrentText("Pipe");
+  e->type_combo->setCurrentText("Pipe");
   EXPECT_EQ(open_tips(*e), open);
 }
 
 TEST_F(Editor, AnOpenTipStaysThroughAChangeToCircular) {
   Bench b(Rows{kPipe}, {{"pile", {{"tip", "Open \u00b7 plugged"}}}});
   auto e = b.edit(0);
-  e->cb_type->setCurrentText("Circular");
+  e->type_combo->setCurrentText("Circular");
   EXPECT_EQ(e->shape_text(), "Circular");
   EXPECT_EQ(tips(*e)->currentText(), "Open \u00b7 plugged");
   EXPECT_FALSE(open_tips(*e)[0].first);
@@ -97,16 +97,16 @@ TEST_F(Editor, AnOpenTipStaysThroughAChangeToCircular) {
 TEST_F(Editor, TotalLengthFollowsTheUsableLength) {
   Bench b(Rows{{{"length", 10.0}}, {{"length", 15.0}}});
   auto e = b.edit(1);
-  EXPECT_EQ(e->lbl_total->text(), "Total Length = 25 m");
+  EXPECT_EQ(e->total_label->text(), "Total Length = 25 m");
   type(*e, 0, "length", "20");
-  EXPECT_EQ(e->lbl_total->text(), "Total Length = 30 m");
+  EXPECT_EQ(e->total_label->text(), "Total Length = 30 m");
   for (const char* bad : {"-5", "", "abc"}) {
     type(*e, 0, "length", bad);
-    EXPECT_EQ(e->lbl_total->text(), "Total Length = 30 m") << bad;
+    EXPECT_EQ(e->total_label->text(), "Total Length = 30 m") << bad;
     EXPECT_EQ(e->data["length"], 20.0) << bad;
   }
   type(*e, 0, "length", "0");  // written, but refused on OK
-  EXPECT_EQ(e->lbl_total->text(), "Total Length = 10 m");
+  EXPECT_EQ(e->total_label->text(), "Total Length = 10 m");
   e->accept();
   EXPECT_EQ(e->error->text(), AxialSectionDialog::NUMERIC);
   EXPECT_FALSE(e->error->isHidden());
@@ -114,21 +114,21 @@ TEST_F(Editor, TotalLengthFollowsTheUsableLength) {
   Json added = b.dialog->draft["sections"][0];
   added["length"] = 5.0;
   AxialSectionDialog fresh(added, "SI", *b.dialog, 2, true);
-  EXPECT_EQ(fresh.lbl_total->text(), "Total Length = 30 m");
+  EXPECT_EQ(fresh.total_label->text(), "Total Length = 30 m");
 }
 
 TEST_F(Editor, ChangeOfTypeRefusedWhileANewNumberIsUnusable) {
   Bench b;
   auto e = b.edit(0);
   type(*e, 2, "batter", "95");
-  e->cb_type->setCurrentText("Pipe");
-  EXPECT_EQ(e->cb_type->currentText(), "Circular");
+  e->type_combo->setCurrentText("Pipe");
+  EXPECT_EQ(e->type_combo->currentText(), "Circular");
   EXPECT_EQ(e->shape_text(), "Circular");
   EXPECT_EQ(e->error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
   EXPECT_FALSE(e->error->isHidden());
   type(*e, 2, "batter", "89.9");
   EXPECT_TRUE(e->error->isHidden()) << "the refusal goes once the input is corrected";
-  e->cb_type->setCurrentText("Pipe");
+  e->type_combo->setCurrentText("Pipe");
   EXPECT_EQ(e->shape_text(), "Pipe");
   EXPECT_EQ(field(*e, 2, "batter")->text(), "89.9");  // survived the rebuild
   EXPECT_TRUE(e->error->isHidden());
@@ -139,7 +139,7 @@ TEST_F(Editor, ARefusedTypeChangeStaysShownUntilEveryInputIsCorrected) {
   auto e = b.edit(0);
   type(*e, 0, "length", "-5");
   type(*e, 2, "batter", "95");
-  e->cb_type->setCurrentText("Pipe");
+  e->type_combo->setCurrentText("Pipe");
   EXPECT_EQ(e->error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
   type(*e, 2, "batter", "5");
   EXPECT_FALSE(e->error->isHidden()) << "the length is still unusable";
@@ -163,7 +163,7 @@ TEST_F(Editor, AStoredZeroWallBlocksOkNotTheTypeChange) {
   EXPECT_EQ(e->result(), QDialog::Accepted);
   Bench c(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.0}}});
   auto f = c.edit(0);
-  f->cb_type->setCurrentText("Circular");
+  f->type_combo->setCurrentText("Circular");
   EXPECT_EQ(f->shape_text(), "Circular");
 }
 
@@ -207,7 +207,7 @@ TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
     Bench b(Rows{kPipe});
     auto e = b.edit(0);
     type(*e, 0, "diameter_bottom", "300");
-    e->cb_type->setCurrentText("Rectangular");
+    e->type_combo->setCurrentText("Rectangular");
     type(*e, 0, "width", "400");
     e->accept();
     EXPECT_EQ(e->data["wall"], 0.0);
@@ -217,8 +217,8 @@ TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
   {
     Bench b(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.02}, {"width", 0.3}}});
     auto e = b.edit(0);
-    e->cb_type->setCurrentText("Circular");
-    e->cb_type->setCurrentText("Pipe");
+    e->type_combo->setCurrentText("Circular");
+    e->type_combo->setCurrentText("Pipe");
     e->accept();
     EXPECT_EQ(e->data["wall"], 20.0);
     EXPECT_EQ(e->data["width"], 300.0);
@@ -226,10 +226,10 @@ TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
   {
     Bench b(Rows{{{"area", 0.1}, {"perimeter", 2.0}, {"base_area", 0.2}}});
     auto e = b.edit(0);
-    e->cb_type->setCurrentText("User defined");
-    e->cb_type->setCurrentText("Rectangular");
+    e->type_combo->setCurrentText("User defined");
+    e->type_combo->setCurrentText("Rectangular");
     type(*e, 0, "width", "300");
-    e->cb_type->setCurrentText("User defined");
+    e->type_combo->setCurrentText("User defined");
     e->accept();
     EXPECT_EQ(e->result(), QDialog::Accepted);
     EXPECT_EQ(e->data["diameter"], 0.0);
@@ -287,7 +287,7 @@ TEST_F(Editor, CancelLeavesTheDraftAlone) {
   auto e = b.edit(0);
   type(*e, 2, "batter", "12");
   tips(*e)->setCurrentIndex(2);
-  e->cb_type->setCurrentText("Circular");
+  e->type_combo->setCurrentText("Circular");
   e->reject();
   EXPECT_TRUE(base::value_equals(b.dialog->draft, before));
 }
@@ -295,16 +295,16 @@ TEST_F(Editor, CancelLeavesTheDraftAlone) {
 TEST_F(Editor, NameLengthAndTheHNote) {
   Bench b(Rows{{{"name", std::string(80, 'n')}}});
   auto e = b.edit(0);
-  EXPECT_EQ(e->e_name->maxLength(), 80);
-  e->e_name->setText("Toe");
+  EXPECT_EQ(e->name_edit->maxLength(), 80);
+  e->name_edit->setText("Toe");
   EXPECT_EQ(e->data["name"], "Toe");
   Bench c;
   auto f = c.edit(0);
-  EXPECT_EQ(f->e_name->maxLength(), 64);
+  EXPECT_EQ(f->name_edit->maxLength(), 64);
   EXPECT_EQ(f->note->text(), "");
-  f->cb_type->setCurrentText("H section");
+  f->type_combo->setCurrentText("H section");
   EXPECT_EQ(f->note->text(), AxialSectionDialog::H_NOTE);
-  f->cb_type->setCurrentText("Circular");
+  f->type_combo->setCurrentText("Circular");
   EXPECT_EQ(f->note->text(), "");
   QStringList tabs;
   for (int i = 0; i < f->opt_tabs->count(); ++i) tabs << f->opt_tabs->tabText(i);

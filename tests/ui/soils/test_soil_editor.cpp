@@ -47,7 +47,7 @@ std::vector<std::string> keys(const AxialSoilDialog& e) {
 }
 
 void choose(AxialSoilDialog& e, const char* family) {
-  e.cb_model->setCurrentIndex(e.cb_model->findText(family));
+  e.model_combo->setCurrentIndex(e.model_combo->findText(family));
 }
 
 TEST_F(SoilEditor, NameLengthIs64OrTheStoredLength) {
@@ -55,8 +55,8 @@ TEST_F(SoilEditor, NameLengthIs64OrTheStoredLength) {
     Json doc = testing::driven();
     doc["materials"][0]["name"] = std::string(static_cast<std::size_t>(length), 'n');
     Bench b(doc);
-    EXPECT_EQ(b.e->e_name->maxLength(), std::max(64, length)) << length;
-    EXPECT_EQ(b.e->e_name->text().size(), length);
+    EXPECT_EQ(b.e->name_edit->maxLength(), std::max(64, length)) << length;
+    EXPECT_EQ(b.e->name_edit->text().size(), length);
   }
 }
 
@@ -108,12 +108,12 @@ TEST_F(SoilEditor, BadParameterRefusesFamilyChangeOnce) {
   AxialSoilDialog& e = *b.e;
   const Json before = e.data;
   const InputForm* form = e.form;
-  QSignalSpy changes(e.cb_model, &QComboBox::currentIndexChanged);
+  QSignalSpy changes(e.model_combo, &QComboBox::currentIndexChanged);
   param(e, "su_top")->setText("-1");  // below 0
   choose(e, "Sand");
   EXPECT_EQ(e.error->text(), "Correct the numeric input before changing soil model.");
   EXPECT_FALSE(e.error->isHidden());
-  EXPECT_EQ(e.cb_model->currentText(), "Clay");
+  EXPECT_EQ(e.model_combo->currentText(), "Clay");
   EXPECT_EQ(changes.count(), 1);  // the snap back is silent
   EXPECT_EQ(e.form, form);
   EXPECT_TRUE(base::value_equals(e.data, before));
@@ -217,7 +217,7 @@ TEST_F(SoilEditor, UnknownFamilyBuildsNoFieldsUntilChosen) {
   Json doc = testing::driven();
   doc["materials"][0]["family"] = "Gravel";
   Bench b(doc);
-  EXPECT_EQ(b.e->cb_model->currentIndex(), -1);
+  EXPECT_EQ(b.e->model_combo->currentIndex(), -1);
   EXPECT_TRUE(b.e->form->tarvex_fields.empty());
   choose(*b.e, "Sand");
   EXPECT_EQ(keys(*b.e), (std::vector<std::string>{"phi", "n60", "k0", "delta"}));
@@ -235,7 +235,7 @@ TEST_F(SoilEditor, SwatchTakesOnlyValidColors) {
     Json doc = testing::driven();
     doc["materials"][0]["color"] = c.stored;
     Bench b(doc);
-    EXPECT_EQ(b.e->btn_color->styleSheet(), c.sheet) << c.stored;
+    EXPECT_EQ(b.e->color_button->styleSheet(), c.sheet) << c.stored;
   }
 }
 
@@ -259,7 +259,7 @@ TEST_F(SoilEditor, ColorDialogCancelKeepsChosenIsLowerHex) {
   });
   e.pick_color();
   EXPECT_EQ(e.data["color"], "#abcdef");
-  EXPECT_EQ(e.btn_color->styleSheet(), "background:#abcdef;border:1px solid #6B6B6B;");
+  EXPECT_EQ(e.color_button->styleSheet(), "background:#abcdef;border:1px solid #6B6B6B;");
 }
 
 TEST_F(SoilEditor, AxialParametersAccepted) {

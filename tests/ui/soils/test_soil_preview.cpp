@@ -73,18 +73,18 @@ TEST_F(Preview, NoteForEveryInputThatCannotBeDrawn) {
       {"midpoint at the pile's depth", [](Json& p) { p["sections"][0]["length"] = 16.5; }, 1, keep,
        ""},
       {"silt here", none, 0,
-       [](AxialSoilDialog& e) { e.cb_model->setCurrentIndex(e.cb_model->findText("Silt")); },
+       [](AxialSoilDialog& e) { e.model_combo->setCurrentIndex(e.model_combo->findText("Silt")); },
        "This soil family requires manual t-z curves."},
       {"rock", none, 0,
-       [](AxialSoilDialog& e) { e.cb_model->setCurrentIndex(e.cb_model->findText("Rock")); },
+       [](AxialSoilDialog& e) { e.model_combo->setCurrentIndex(e.model_combo->findText("Rock")); },
        "This soil family requires manual t-z curves."},
       {"user defined", none, 0,
        [](AxialSoilDialog& e) {
-         e.cb_model->setCurrentIndex(e.cb_model->findText("User defined"));
+         e.model_combo->setCurrentIndex(e.model_combo->findText("User defined"));
        },
        "This soil family requires manual t-z curves."},
       {"silt under USACE", [](Json& p) { p["transfer"]["method"] = "USACE"; }, 0,
-       [](AxialSoilDialog& e) { e.cb_model->setCurrentIndex(e.cb_model->findText("Silt")); }, ""},
+       [](AxialSoilDialog& e) { e.model_combo->setCurrentIndex(e.model_combo->findText("Silt")); }, ""},
       {"layer without material", [](Json& p) { p["layers"][1]["material_id"] = ""; }, 0, keep,
        "Complete pile / soil / transfer input to preview. "},
   };

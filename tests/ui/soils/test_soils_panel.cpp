@@ -105,10 +105,10 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   std::vector<std::string> groups;
   testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
     title = e.windowTitle().toStdString();
-    opened_name = e.e_name->text().toStdString();
+    opened_name = e.name_edit->text().toStdString();
     opened_color = e.data["color"].get<std::string>();
-    e.e_name->setText("Stiff silt");
-    e.cb_model->setCurrentIndex(e.cb_model->findText("Silt"));
+    e.name_edit->setText("Stiff silt");
+    e.model_combo->setCurrentIndex(e.model_combo->findText("Silt"));
     for (const Field& f : e.form->tarvex_fields) groups.push_back(f.key + ":" + f.group);
     param(e, "su_top")->setText("40");
     param(e, "su_bottom")->setText("60");
@@ -171,7 +171,7 @@ TEST_F(Soils, CancelInEditorLeavesMaterialAlthoughNameWasTyped) {
   const Json before = d->draft;
   d->t_soilmat->selectRow(0);
   testing::in_next<AxialSoilDialog>([](AxialSoilDialog& e) {
-    e.e_name->setText("Renamed");
+    e.name_edit->setText("Renamed");
     EXPECT_EQ(e.data["name"], "Renamed");
     e.reject();
   });
@@ -397,7 +397,7 @@ TEST_F(Soils, AddSiltAssignItThenUndo) {
   ASSERT_NE(d, nullptr);
   QString first_refusal;
   testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
-    e.cb_model->setCurrentIndex(e.cb_model->findText("Silt"));
+    e.model_combo->setCurrentIndex(e.model_combo->findText("Silt"));
     e.accept();  // no row was selected: the defaults have no unit weights
     first_refusal = e.error->text();
     testing::weight(e, "gamma")->setText("18");
@@ -415,7 +415,7 @@ TEST_F(Soils, AddSiltAssignItThenUndo) {
 
   auto* a = dynamic_cast<FoundationDialog*>(w.open_step("assign"));
   ASSERT_NE(a, nullptr);
-  auto* list = qobject_cast<QComboBox*>(a->t_asgn->cellWidget(1, 3));
+  auto* list = qobject_cast<QComboBox*>(a->assignment_table->cellWidget(1, 3));
   ASSERT_NE(list, nullptr);
   list->setCurrentIndex(list->findText("Soil 3"));
   a->buttons->button(QDialogButtonBox::Ok)->click();

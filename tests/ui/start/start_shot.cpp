@@ -122,7 +122,7 @@ TEST(StartShot, DrivenExampleMaximised) {
     EXPECT_TRUE(desk.contains(editor)) << "title bar and all on the screen";
     EXPECT_TRUE(w.frameGeometry().contains(editor.center()));
 
-    w.tgl_cmd->setChecked(true);
+    w.command_toggle->setChecked(true);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
     QTest::qWait(400);  // framed by the window manager, then painted
     const ui::MainWindow::DimensionBox& d = w.dimension_boxes[0];

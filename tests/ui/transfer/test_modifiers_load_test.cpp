@@ -89,7 +89,7 @@ TEST_F(ModifiersStep, ThePageAndANewRow) {
     WorkflowDialog& d = open(w, "modifiers");
     EXPECT_EQ(d.windowTitle(), "Modifiers & Factors");
     EXPECT_EQ(d.size(), QSize(650, 530));
-    EXPECT_EQ(d.mod_table->label_header(),
+    EXPECT_EQ(d.modifiers_table->label_header(),
               (QStringList{c.depth_header, "t-multiplier", "Q-multiplier", "z-multiplier",
                            "w-multiplier"}));
     ASSERT_EQ(d.guides.size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(ModifiersStep, ThePageAndANewRow) {
                            "interval. Tip factors are evaluated at the toe. ASD / LRFD factors are "
                            "separate.";
     EXPECT_TRUE(captioned);
-    d.mod_table->add_row();
+    d.modifiers_table->add_row();
     EXPECT_EQ(d.draft["modifiers"], Json::array({modifier(c.ground, 1.0, 1.0, 1.0, 1.0)}));
     d.reject();
   }
@@ -138,8 +138,8 @@ TEST_F(ModifiersStep, CellsTakeOrRefuseByColumn) {
     p["options"]["surface_elevation"] = 4.0;  // depth 2 m shows as elevation 2 m
     MainWindow w(p);
     WorkflowDialog& d = open(w, "modifiers");
-    EXPECT_EQ(type(d, d.mod_table, 0, c.column, c.typed), c.refusal);
-    EXPECT_EQ(d.mod_table->valid(), c.refusal.isEmpty());
+    EXPECT_EQ(type(d, d.modifiers_table, 0, c.column, c.typed), c.refusal);
+    EXPECT_EQ(d.modifiers_table->valid(), c.refusal.isEmpty());
     EXPECT_EQ(d.draft["modifiers"][0][c.key], c.stored);
     if (!c.refusal.isEmpty()) {
       ok(d);
@@ -153,13 +153,13 @@ TEST_F(ModifiersStep, CellsTakeOrRefuseByColumn) {
 TEST_F(ModifiersStep, NoRowsRefusesOkAndATypedFactorReachesTheProject) {
   MainWindow w(both_on());
   WorkflowDialog& d = open(w, "modifiers");
-  d.mod_table->t->setCurrentCell(0, 0);
-  d.mod_table->delete_row();
+  d.modifiers_table->t->setCurrentCell(0, 0);
+  d.modifiers_table->delete_row();
   ok(d);
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.error->text(), "Add modification factors or disable them in Program Options.");
-  d.mod_table->add_row();
-  EXPECT_EQ(type(d, d.mod_table, 0, 1, "0.8"), "");
+  d.modifiers_table->add_row();
+  EXPECT_EQ(type(d, d.modifiers_table, 0, 1, "0.8"), "");
   ok(d);
   EXPECT_FALSE(d.isVisible()) << d.error->text().toStdString();
   EXPECT_EQ(w.project()["modifiers"], Json::array({modifier(0.0, 0.8, 1.0, 1.0, 1.0)}));
@@ -173,7 +173,7 @@ TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
   WorkflowDialog& d = open(w, "load_test");
   EXPECT_EQ(d.windowTitle(), "Load Test");
   EXPECT_EQ(d.size(), QSize(650, 720));
-  EXPECT_EQ(d.chk_lt->text(), "Input data from load test for comparison to computed values");
+  EXPECT_EQ(d.load_test_check->text(), "Input data from load test for comparison to computed values");
   auto* box = qobject_cast<QGroupBox*>(d.test_table->parentWidget());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->title(), "Load Test Data Points");
@@ -181,14 +181,14 @@ TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
   ASSERT_EQ(d.guides.size(), 1u);
   EXPECT_EQ(static_cast<GuideSlot*>(d.guides[0])->code(), "I-08");
 
-  EXPECT_TRUE(d.chk_lt->isChecked());
+  EXPECT_TRUE(d.load_test_check->isChecked());
   EXPECT_TRUE(d.test_table->isEnabled());
-  QTest::mouseClick(d.chk_lt, Qt::LeftButton);
+  QTest::mouseClick(d.load_test_check, Qt::LeftButton);
   EXPECT_FALSE(d.test_table->isEnabled());
   EXPECT_TRUE(d.test_table->action_buttons().value("Add Row")->isEnabled() == false);
   EXPECT_TRUE(box->isEnabled());
   EXPECT_EQ(d.draft["options"]["load_test"], false);
-  QTest::mouseClick(d.chk_lt, Qt::LeftButton);
+  QTest::mouseClick(d.load_test_check, Qt::LeftButton);
   EXPECT_TRUE(d.test_table->isEnabled());
   EXPECT_EQ(d.draft["options"]["load_test"], true);
 
@@ -196,7 +196,7 @@ TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
   EXPECT_EQ(type(d, d.test_table, 1, 0, "abc"), "Enter a valid number.");
   ok(d);
   EXPECT_EQ(d.error->text(), INVALID_INPUT_TEXT);
-  QTest::mouseClick(d.chk_lt, Qt::LeftButton);
+  QTest::mouseClick(d.load_test_check, Qt::LeftButton);
   ok(d);
   EXPECT_FALSE(d.isVisible()) << d.error->text().toStdString();
   EXPECT_EQ(w.project()["options"]["load_test"], false);
@@ -249,11 +249,11 @@ std::vector<Edit> edits() {
                QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
              }));
        }},
-      {"modifiers", [](WorkflowDialog& d) { d.mod_table->add_row(); }},
+      {"modifiers", [](WorkflowDialog& d) { d.modifiers_table->add_row(); }},
       {"load_test",
        [](WorkflowDialog& d) {
          d.test_table->add_row();
-         d.chk_lt->setChecked(false);
+         d.load_test_check->setChecked(false);
        }},
   };
 }

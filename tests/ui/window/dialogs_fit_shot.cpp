@@ -66,7 +66,7 @@ TEST_F(DialogsFit, SectionEditorOpensWhole) {
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
-  d->t_sec->selectRow(0);
+  d->sections_table->selectRow(0);
   bool ran = false;
   QTimer::singleShot(0, [&ran] {
     auto* e = dynamic_cast<AxialSectionDialog*>(QApplication::activeModalWidget());

@@ -67,7 +67,7 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
     EXPECT_FALSE(w.workspace_tabs->tabBar()->isVisibleTo(&w));
     EXPECT_EQ(w.workspace_tabs->tabText(0), "Model 2D");
     EXPECT_EQ(w.workspace_tabs->tabText(1), "Model 3D");
-    EXPECT_FALSE(w.tgl_cmd->isChecked());
+    EXPECT_FALSE(w.command_toggle->isChecked());
     EXPECT_EQ(w.cmd_win, nullptr);
     ASSERT_NE(w.mcp_live, nullptr);
     EXPECT_FALSE(w.mcp_live->listening);  // offscreen without a pipe name
@@ -149,17 +149,17 @@ TEST_F(Window, StatusBarWidgetsInOrder) {
   QList<QWidget*> order;
   for (QWidget* child : w.statusBar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (child == w.status_message || child == w.status_coord || child == w.status_units ||
-        child == w.status_mode || child == w.tgl_cmd)
+        child == w.status_mode || child == w.command_toggle)
       order << child;
   w.show();
   // Laid out left to right: the message first, the toggle last.
   const QList<QWidget*> expected{w.status_message, w.status_coord, w.status_units, w.status_mode,
-                                 w.tgl_cmd};
+                                 w.command_toggle};
   for (int i = 0; i + 1 < expected.size(); ++i)
     EXPECT_LT(expected[i]->geometry().x(), expected[i + 1]->geometry().x()) << i;
   EXPECT_GE(w.status_message->width(), 300);
-  EXPECT_EQ(w.tgl_cmd->objectName(), "StatusToggle");
-  EXPECT_EQ(w.tgl_cmd->text(), "Command");
+  EXPECT_EQ(w.command_toggle->objectName(), "StatusToggle");
+  EXPECT_EQ(w.command_toggle->text(), "Command");
   EXPECT_EQ(w.status_coord->minimumWidth(), 130);
 }
 

@@ -140,18 +140,18 @@ TEST_F(Menus, CommandLineEntryToggleAndCloseButtonAgree) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.cmd_action->trigger();
-  EXPECT_TRUE(w.tgl_cmd->isChecked());
+  EXPECT_TRUE(w.command_toggle->isChecked());
   ASSERT_NE(w.cmd_win, nullptr);
   EXPECT_TRUE(w.cmd_win->isVisible());
   EXPECT_EQ(w.cmd_win->windowTitle(), "Command Line");
-  w.tgl_cmd->click();
+  w.command_toggle->click();
   EXPECT_FALSE(w.cmd_action->isChecked());
   EXPECT_FALSE(w.cmd_win->isVisible());
-  w.tgl_cmd->click();
+  w.command_toggle->click();
   EXPECT_TRUE(w.cmd_action->isChecked());
   EXPECT_TRUE(w.cmd_win->isVisible());
   w.cmd_win->close();
-  EXPECT_FALSE(w.tgl_cmd->isChecked());
+  EXPECT_FALSE(w.command_toggle->isChecked());
   EXPECT_FALSE(w.cmd_action->isChecked());
 }
 
@@ -206,7 +206,7 @@ TEST_F(Menus, CommandLineDocksToTheModelViewsWhenShown) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.tgl_cmd->click();
+  w.command_toggle->click();
   ASSERT_NE(w.cmd_win, nullptr);
   auto area = [&w] {
     return command_dock(w.workspace_tabs->mapToGlobal(QPoint(0, 0)),
@@ -215,7 +215,7 @@ TEST_F(Menus, CommandLineDocksToTheModelViewsWhenShown) {
   };
   EXPECT_EQ(w.cmd_win->geometry(), area());
   // Hidden, a resize leaves it where it was; shown again, it docks anew.
-  w.tgl_cmd->click();
+  w.command_toggle->click();
   const QRect before = w.cmd_win->geometry();
   w.resize(1000, 700);
   QApplication::processEvents();

@@ -99,7 +99,7 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
   const auto switch_on_desk = [&] {
     return QRect(d.canvas->mapToGlobal(d.box->pos()), d.box->size());
   };
-  w.tgl_cmd->setChecked(true);
+  w.command_toggle->setChecked(true);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
   QTest::qWait(50);
   const QRect cmd = w.cmd_win->frameGeometry();
@@ -124,7 +124,7 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
   EXPECT_FALSE(switch_on_desk().intersects(w.cmd_win->frameGeometry()));
 
   // Hidden, the switch goes back to the right edge.
-  w.tgl_cmd->setChecked(false);
+  w.command_toggle->setChecked(false);
   EXPECT_EQ(d.box->x(), d.canvas->width() - d.box->width() - 12);
 }
 

@@ -133,26 +133,26 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   head->setSpacing(8);
   head->addWidget(new QLabel("Name:"));
   const QString name = qs(data.value("name", std::string()));
-  e_name = new QLineEdit(name);
-  e_name->setMinimumWidth(190);
-  e_name->setObjectName("input_name");
-  e_name->setMaxLength(std::max(kNameLength, static_cast<int>(name.size())));
-  connect(e_name, &QLineEdit::textChanged, this, [this](const QString& text) {
+  name_edit = new QLineEdit(name);
+  name_edit->setMinimumWidth(190);
+  name_edit->setObjectName("input_name");
+  name_edit->setMaxLength(std::max(kNameLength, static_cast<int>(name.size())));
+  connect(name_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
     at_slot_boundary([&] { data["name"] = text.toStdString(); });
   });
-  head->addWidget(e_name);
+  head->addWidget(name_edit);
   head->addSpacing(14);
   head->addWidget(new QLabel("Type:"));
-  cb_type = new QComboBox;
-  cb_type->setMinimumWidth(330);
-  for (std::string_view s : model::SHAPES) cb_type->addItem(qs(s), qs(s));
-  cb_type->setCurrentIndex(cb_type->findData(qs(shape_at_open)));
-  connect(cb_type, &QComboBox::currentIndexChanged, this,
+  type_combo = new QComboBox;
+  type_combo->setMinimumWidth(330);
+  for (std::string_view s : model::SHAPES) type_combo->addItem(qs(s), qs(s));
+  type_combo->setCurrentIndex(type_combo->findData(qs(shape_at_open)));
+  connect(type_combo, &QComboBox::currentIndexChanged, this,
           [this](int) { at_slot_boundary([&] { shape_changed(); }); });
-  head->addWidget(cb_type);
+  head->addWidget(type_combo);
   head->addStretch();
-  lbl_total = new QLabel;
-  head->addWidget(lbl_total);
+  total_label = new QLabel;
+  head->addWidget(total_label);
   outer->addLayout(head);
   for (const Json& s : sections) other_length += number_in(s, "length");
   if (!is_new) other_length -= number_in(row, "length");
@@ -309,7 +309,7 @@ void AxialSectionDialog::sync_controls() {
       data[f.key] = v;
     }
   }
-  lbl_total->setText(qs("Total Length = " + fmt_num(other_length + number_in(data, "length")) +
+  total_label->setText(qs("Total Length = " + fmt_num(other_length + number_in(data, "length")) +
                         " " + model::u(system, "length")));
   note->setText(shape() == "H section" ? H_NOTE : QString());
   preview->redraw();
@@ -320,8 +320,8 @@ void AxialSectionDialog::shape_changed() {
   for (InputForm* form : {forms.at(0), forms.at(1), pile_form}) {
     if (!newly_unusable(*form)) continue;
     {
-      const QSignalBlocker quiet(cb_type);
-      cb_type->setCurrentIndex(cb_type->findData(qs(shape())));
+      const QSignalBlocker quiet(type_combo);
+      type_combo->setCurrentIndex(type_combo->findData(qs(shape())));
     }
     refuse(NUMERIC_BEFORE_TYPE);
     return;
@@ -329,7 +329,7 @@ void AxialSectionDialog::shape_changed() {
   if (const auto values = form_values(*pile_form))
     for (const auto& [key, value] : values->items()) pile[key] = value;
   sync_controls();
-  data["shape"] = cb_type->currentData().toString().toStdString();
+  data["shape"] = type_combo->currentData().toString().toStdString();
   rebuild();
 }
 

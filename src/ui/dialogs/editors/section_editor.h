@@ -72,9 +72,9 @@ class AxialSectionDialog : public BoundedDialog {
   bool building = false;
   double other_length = 0.0;
 
-  QLineEdit* e_name = nullptr;
-  QComboBox* cb_type = nullptr;
-  QLabel* lbl_total = nullptr;
+  QLineEdit* name_edit = nullptr;
+  QComboBox* type_combo = nullptr;
+  QLabel* total_label = nullptr;
   QTabWidget* opt_tabs = nullptr;
   SectionPreview* preview = nullptr;
   QLabel* note = nullptr;

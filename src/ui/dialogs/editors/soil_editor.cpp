@@ -116,34 +116,34 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   rows->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
 
   const QString name = qs(base::text_or(data, "name"));
-  e_name = new QLineEdit(name);
-  e_name->setObjectName("input_name");
-  e_name->setMinimumWidth(240);
-  e_name->setMaximumWidth(320);
-  e_name->setMaxLength(std::max(kNameLength, static_cast<int>(name.size())));
-  connect(e_name, &QLineEdit::textChanged, this, [this](const QString& text) {
+  name_edit = new QLineEdit(name);
+  name_edit->setObjectName("input_name");
+  name_edit->setMinimumWidth(240);
+  name_edit->setMaximumWidth(320);
+  name_edit->setMaxLength(std::max(kNameLength, static_cast<int>(name.size())));
+  connect(name_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
     at_slot_boundary([&] { data["name"] = text.toStdString(); });
   });
-  rows->addRow("Name:", e_name);
+  rows->addRow("Name:", name_edit);
 
   auto* color_row = new QWidget;
   auto* color_layout = new QHBoxLayout(color_row);
   color_layout->setContentsMargins(0, 0, 0, 0);
   color_layout->setSpacing(6);
-  btn_color = new QPushButton;
-  btn_color->setFixedSize(60, 23);
-  connect(btn_color, &QPushButton::clicked, this,
+  color_button = new QPushButton;
+  color_button->setFixedSize(60, 23);
+  connect(color_button, &QPushButton::clicked, this,
           [this] { at_slot_boundary([&] { pick_color(); }); });
-  color_layout->addWidget(btn_color);
+  color_layout->addWidget(color_button);
   color_layout->addStretch();
   rows->addRow("Colour:", color_row);
 
-  cb_model = new QComboBox;
-  cb_model->setMinimumWidth(260);
-  cb_model->setMaximumWidth(360);
-  for (std::string_view f : SOIL_FAMILIES) cb_model->addItem(qs(f), qs(f));
-  cb_model->setCurrentIndex(cb_model->findData(qs(base::text_or(data, "family"))));
-  rows->addRow("Axial Soil Model:", cb_model);
+  model_combo = new QComboBox;
+  model_combo->setMinimumWidth(260);
+  model_combo->setMaximumWidth(360);
+  for (std::string_view f : SOIL_FAMILIES) model_combo->addItem(qs(f), qs(f));
+  model_combo->setCurrentIndex(model_combo->findData(qs(base::text_or(data, "family"))));
+  rows->addRow("Axial Soil Model:", model_combo);
 
   const QString weight_unit = qs(model::u(system, "unit_weight"));
   for (const auto& [key, label] :
@@ -161,10 +161,10 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   rows->addRow(caption("Enter total unit weights. Water table elevation is set in Geometry."));
   left->addWidget(material_box);
 
-  gb_par = new QGroupBox("Soil Parameters");
-  par_lay = new QVBoxLayout(gb_par);
-  par_lay->setContentsMargins(8, 10, 8, 8);
-  left->addWidget(gb_par);
+  parameters_box = new QGroupBox("Soil Parameters");
+  parameters_layout = new QVBoxLayout(parameters_box);
+  parameters_layout->setContentsMargins(8, 10, 8, 8);
+  left->addWidget(parameters_box);
   left->addStretch(1);
   body_layout->addLayout(left, 4);
 
@@ -207,7 +207,7 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   root->addWidget(buttons);
 
   // Only now, so that the initial selection runs no family change.
-  connect(cb_model, &QComboBox::currentIndexChanged, this,
+  connect(model_combo, &QComboBox::currentIndexChanged, this,
           [this](int) { at_slot_boundary([&] { family_changed(); }); });
   rebuild();
   swatch();
@@ -251,7 +251,7 @@ AxialSoilDialog::~AxialSoilDialog() = default;
 
 void AxialSoilDialog::swatch() {
   const QString paint_color = swatch_color(base::text_or(data, "color"));
-  btn_color->setStyleSheet((paint_color.isEmpty() ? QString() : "background:" + paint_color + ";") +
+  color_button->setStyleSheet((paint_color.isEmpty() ? QString() : "background:" + paint_color + ";") +
                            "border:1px solid #6B6B6B;");
 }
 
@@ -265,14 +265,14 @@ void AxialSoilDialog::pick_color() {
 
 void AxialSoilDialog::rebuild() {
   if (form) {
-    par_lay->removeWidget(form);
+    parameters_layout->removeWidget(form);
     form->hide();
     form->deleteLater();
     form = nullptr;
   }
   form = input_form(soil_family_fields(base::text_or(data, "family")), data, system,
                     [this] { at_slot_boundary([&] { input_changed(); }); });
-  par_lay->addWidget(form);
+  parameters_layout->addWidget(form);
   apply_use_state();
 }
 
@@ -302,12 +302,12 @@ void AxialSoilDialog::family_changed() {
       form ? form_values(*form) : std::optional<Json>(Json::object());
   if (!values) {
     refuse(NUMERIC_BEFORE_FAMILY);
-    const QSignalBlocker quiet(cb_model);
-    cb_model->setCurrentIndex(cb_model->findData(qs(base::text_or(data, "family"))));
+    const QSignalBlocker quiet(model_combo);
+    model_combo->setCurrentIndex(model_combo->findData(qs(base::text_or(data, "family"))));
     return;
   }
   for (const auto& [key, value] : values->items()) data[key] = value;
-  data["family"] = cb_model->currentData().toString().toStdString();
+  data["family"] = model_combo->currentData().toString().toStdString();
   rebuild();
   queue_preview();
 }

@@ -87,13 +87,13 @@ class AxialSoilDialog : public BoundedDialog {
   FoundationDialog& host;
   InputForm* form = nullptr;
 
-  QLineEdit* e_name = nullptr;
-  QPushButton* btn_color = nullptr;
-  QComboBox* cb_model = nullptr;
+  QLineEdit* name_edit = nullptr;
+  QPushButton* color_button = nullptr;
+  QComboBox* model_combo = nullptr;
   std::vector<std::pair<std::string, NumericLineEdit*>> weight_fields;  // gamma, gamma_sat
   std::map<std::string, std::pair<QString, base::Json>> initial_weights;
-  QGroupBox* gb_par = nullptr;
-  QVBoxLayout* par_lay = nullptr;
+  QGroupBox* parameters_box = nullptr;
+  QVBoxLayout* parameters_layout = nullptr;
   QGroupBox* preview_box = nullptr;
   QComboBox* preview_depth = nullptr;
   QLabel* preview_context = nullptr;

@@ -201,12 +201,12 @@ QWidget* InputPanels::panel_sections() {
 
   auto [box, box_layout] = gb("Pile Geometry");
   box->setMinimumHeight(118);
-  e_free = d.line("", 100);
-  d.bind_float(e_free, "pile_head_above_ground", {.dim = "depth", .placeholder = 0.0});
-  box_layout->addWidget(d.field_row("Pile Length Above Ground (free)", e_free, "depth"));
-  lbl_total_len = new QLabel("Total pile length: \u2014");
-  lbl_total_len->setObjectName("Caption");
-  box_layout->addWidget(lbl_total_len);
+  free_length_edit = d.line("", 100);
+  d.bind_float(free_length_edit, "pile_head_above_ground", {.dim = "depth", .placeholder = 0.0});
+  box_layout->addWidget(d.field_row("Pile Length Above Ground (free)", free_length_edit, "depth"));
+  total_length_label = new QLabel("Total pile length: \u2014");
+  total_length_label->setObjectName("Caption");
+  box_layout->addWidget(total_length_label);
   body_layout->addWidget(box);
 
   auto* actions = new QHBoxLayout;
@@ -222,29 +222,29 @@ QWidget* InputPanels::panel_sections() {
     QObject::connect(button, &QPushButton::clicked, &d,
                      [&d, run = handler] { at_slot_boundary([&] { (d.*run)(); }); });
     actions->addWidget(button);
-    sec_buttons[text] = button;
+    section_buttons[text] = button;
   }
   actions->addStretch();
   body_layout->addLayout(actions);
 
   const QString unit = d.unit_label("depth");
-  t_sec = new QTableWidget(0, 5);
-  t_sec->setHorizontalHeaderLabels({"No", "Section Type", "Top (" + unit + ")",
+  sections_table = new QTableWidget(0, 5);
+  sections_table->setHorizontalHeaderLabels({"No", "Section Type", "Top (" + unit + ")",
                                     "Bottom (" + unit + ")", "Length (" + unit + ")"});
-  t_sec->verticalHeader()->hide();
-  t_sec->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t_sec->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t_sec->verticalHeader()->setDefaultSectionSize(ROW_H_INFO);
-  install_empty_marker(t_sec);
-  QHeaderView* header = t_sec->horizontalHeader();
+  sections_table->verticalHeader()->hide();
+  sections_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sections_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sections_table->verticalHeader()->setDefaultSectionSize(ROW_H_INFO);
+  install_empty_marker(sections_table);
+  QHeaderView* header = sections_table->horizontalHeader();
   header->setSectionResizeMode(1, QHeaderView::Stretch);
   for (const auto& [column, width] : {std::pair{0, 40}, {2, 90}, {3, 96}, {4, 96}})
-    t_sec->setColumnWidth(column, width);
-  QObject::connect(t_sec, &QTableWidget::doubleClicked, &d,
+    sections_table->setColumnWidth(column, width);
+  QObject::connect(sections_table, &QTableWidget::doubleClicked, &d,
                    [&d](const QModelIndex&) { at_slot_boundary([&] { d.sec_edit(); }); });
-  QObject::connect(t_sec, &QTableWidget::itemSelectionChanged, &d,
+  QObject::connect(sections_table, &QTableWidget::itemSelectionChanged, &d,
                    [&d] { at_slot_boundary([&] { d.update_section_actions(); }); });
-  body_layout->addWidget(t_sec);
+  body_layout->addWidget(sections_table);
   body_layout->addStretch();
   return panel;
 }

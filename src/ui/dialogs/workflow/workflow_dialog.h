@@ -167,8 +167,8 @@ class WorkflowDialog : public QDialog {
   QLabel* output_summary = nullptr;   // the output step
   InputTable* shaft_table = nullptr;  // the transfer step
   QLabel* tip_summary = nullptr;
-  InputTable* mod_table = nullptr;  // the modifiers step
-  QCheckBox* chk_lt = nullptr;      // the load test step
+  InputTable* modifiers_table = nullptr;  // the modifiers step
+  QCheckBox* load_test_check = nullptr;      // the load test step
   InputTable* test_table = nullptr;
   bool guide_sized = false;
   ResultsWidget* result_widget = nullptr;  // the results step

@@ -45,7 +45,7 @@ void CommandWindow::stick_right() {
 
 void CommandWindow::closeEvent(QCloseEvent* ev) {
   ev->ignore();
-  at_slot_boundary([&] { win->tgl_cmd->setChecked(false); });
+  at_slot_boundary([&] { win->command_toggle->setChecked(false); });
 }
 
 void CommandWindow::reject() { close(); }

@@ -187,15 +187,15 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
   statusBar()->addPermanentWidget(status_mode);
   statusBar()->setMinimumHeight(26);
 
-  tgl_cmd = new QToolButton;
-  tgl_cmd->setObjectName("StatusToggle");
-  tgl_cmd->setText("Command");
-  tgl_cmd->setCheckable(true);
-  tgl_cmd->setCursor(Qt::PointingHandCursor);
-  tgl_cmd->setToolTip(CMD_TIP);
-  connect(tgl_cmd, &QToolButton::toggled, this,
+  command_toggle = new QToolButton;
+  command_toggle->setObjectName("StatusToggle");
+  command_toggle->setText("Command");
+  command_toggle->setCheckable(true);
+  command_toggle->setCursor(Qt::PointingHandCursor);
+  command_toggle->setToolTip(CMD_TIP);
+  connect(command_toggle, &QToolButton::toggled, this,
           [this](bool on) { at_slot_boundary([&] { toggle_cmd(on); }); });
-  statusBar()->addPermanentWidget(tgl_cmd);
+  statusBar()->addPermanentWidget(command_toggle);
 
   resize(1280, 880);
   setWindowIcon(artwork::app_icon());
@@ -288,7 +288,7 @@ void MainWindow::build_menu() {
   cmd_action->setCheckable(true);
   connect(cmd_action, &QAction::toggled, this, [this](bool on) {
     at_slot_boundary([&] {
-      if (tgl_cmd) tgl_cmd->setChecked(on);
+      if (command_toggle) command_toggle->setChecked(on);
     });
   });
   look->addAction(cmd_action);

@@ -287,7 +287,7 @@ class MainWindow : public QMainWindow, public StepWindow {
   QLabel* status_coord = nullptr;
   QLabel* status_units = nullptr;
   QLabel* status_mode = nullptr;
-  QToolButton* tgl_cmd = nullptr;
+  QToolButton* command_toggle = nullptr;
   CommandWindow* cmd_win = nullptr;
 
   QAction* act_new = nullptr;
