@@ -52,8 +52,7 @@ QtMessageHandler g_previous_handler = nullptr;
 // The window's own records (a picture that could not be loaded, say) reach
 // the application log; every other Qt message goes where it went before.
 void log_window_records(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (context.category &&
-      std::string_view(context.category) == ui::window_log().categoryName()) {
+  if (context.category && std::string_view(context.category) == ui::window_log().categoryName()) {
     log(LogLevel::error, "tarvex", text.toStdString());
     return;
   }

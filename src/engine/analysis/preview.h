@@ -2,9 +2,9 @@
 // The engine's door for the previews of the dialogs, views and reports, which
 // need a part of an analysis, not the whole of one: the shaft transfer curve
 // of the soil at one depth (the soil editor), the neutral plane of the pile
-// (the results' neutral plane page) and a section's outline (the report). A preview is built once on a project,
-// in stored units, and keeps its profile and the capacity rows it fetched
-// for its later calls; it never changes the project.
+// (the results' neutral plane page) and a section's outline (the report). A preview is built once
+// on a project, in stored units, and keeps its profile and the capacity rows it fetched for its
+// later calls; it never changes the project.
 #include <memory>
 #include <optional>
 #include <string>

@@ -6,8 +6,8 @@
 
 #include "base/errors.h"
 #include "base/numtext.h"
-#include "engine/checks/checks.h"
 #include "engine/analysis/preview.h"
+#include "engine/checks/checks.h"
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/soil_use.h"

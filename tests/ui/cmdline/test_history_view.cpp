@@ -335,9 +335,9 @@ TEST_F(HistoryView, AHistoryThatIsANamedPipeIsSaidOnceAndCommandsRun) {
   ASSERT_EQ(::mkfifo(history::file_path().c_str(), 0600), 0);
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  const QString warning = QString::fromStdString("Warning: command history switched off: " +
-                                                 history::file_path() +
-                                                 " is a named pipe, not a regular file.");
+  const QString warning =
+      QString::fromStdString("Warning: command history switched off: " + history::file_path() +
+                             " is a named pipe, not a regular file.");
   EXPECT_EQ(testing::log_lines(*p.log), (std::vector<LogLine>{{READY, N}, {warning, R}}));
   type(p, "set info.name Pier");
   type(p, "undo");

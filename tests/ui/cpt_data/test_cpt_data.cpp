@@ -206,7 +206,8 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
          ASSERT_EQ(t.append_text("1\t1\t1\t1\n"), 1);
          o.data["layers"] = Json::array();  // as an accepted interpretation would
          bool shown = false;
-         testing::on_modal("CPT Interpretation", [](QDialog& i) { i.reject(); }, &shown);
+         testing::on_modal(
+             "CPT Interpretation", [](QDialog& i) { i.reject(); }, &shown);
          testing::button_named(d, "Interpret CPT\u2026")->click();
          EXPECT_TRUE(shown);
          d.reject();
@@ -324,7 +325,6 @@ TEST_F(CptData, InterpretationTakesTheTableAndGivesBackItsResult) {
     EXPECT_EQ(o.data["cpt"][0]["depth"].get<double>(), 3.28084) << "the table's own reading";
   }
 }
-
 
 // The readings in the options dialog's copy are numbered as the step's draft
 // shows them until Apply converts them; an unapplied change of the

@@ -278,7 +278,8 @@ TEST_F(Geometry, AssignRowsCaptionAndWidth) {
   FoundationDialog* d = open(w, "assign");
   ASSERT_TRUE(testing::show_active(*d));
   QTest::qWait(30);
-  EXPECT_EQ(testing::header_texts(d->assignment_table), (QStringList{"No", "Region", "Detail", "Material"}));
+  EXPECT_EQ(testing::header_texts(d->assignment_table),
+            (QStringList{"No", "Region", "Detail", "Material"}));
   ASSERT_EQ(d->assignment_table->rowCount(), 2);
   EXPECT_EQ(row_text(d->assignment_table, 0), "L1, Layer 1, z 0.00\u20138.00 m, Soft clay");
   EXPECT_EQ(row_text(d->assignment_table, 1), "L2, Layer 2, z 8.00\u201325.00 m, Dense sand");

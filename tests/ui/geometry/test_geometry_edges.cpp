@@ -404,7 +404,8 @@ TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), exact);
   // On with a typed text: that text is committed.
   d.no_water_check->click();
-  d.water_depth_edit->setText("-7");  // typed while off: the field is disabled, the text still commits
+  d.water_depth_edit->setText(
+      "-7");  // typed while off: the field is disabled, the text still commits
   d.water_depth_edit->setText("-6");
   d.no_water_check->click();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 6.0);
@@ -418,8 +419,10 @@ TEST(GeometryEdges, AssignDetailsFollowTheDecimalSeparator) {
   const bool comma = testing::comma_locale();
   MainWindow w(driven_with_layers({2.5, 4}));
   FoundationDialog d(w, "assign");
-  EXPECT_EQ(row_text(d.assignment_table, 0), local("L1, Layer 1, z 0.00\u20132.50 m, Soft clay", comma));
-  EXPECT_EQ(row_text(d.assignment_table, 1), local("L2, Layer 2, z 2.50\u20136.50 m, Soft clay", comma));
+  EXPECT_EQ(row_text(d.assignment_table, 0),
+            local("L1, Layer 1, z 0.00\u20132.50 m, Soft clay", comma));
+  EXPECT_EQ(row_text(d.assignment_table, 1),
+            local("L2, Layer 2, z 2.50\u20136.50 m, Soft clay", comma));
   MainWindow driven(model::example_project("driven"));
   FoundationDialog e(driven, "assign");
   EXPECT_EQ(e.assignment_table->item(0, 2)->text(), local("z 0.00\u20138.00 m", comma));

@@ -145,13 +145,16 @@ TEST_F(Sections, TableCaptionAndUnits) {
     MainWindow w(doc);
     FoundationDialog d(w, "sections");
     QStringList headers;
-    for (int col = 0; col < 5; ++col) headers << d.sections_table->horizontalHeaderItem(col)->text();
+    for (int col = 0; col < 5; ++col)
+      headers << d.sections_table->horizontalHeaderItem(col)->text();
     EXPECT_EQ(headers, c.headers);
     EXPECT_EQ(row_texts(d.sections_table, 0), c.first_row);
     EXPECT_EQ(d.total_length_label->text(), c.caption);
     if (std::string(c.system) == "SI") {
-      EXPECT_EQ(row_texts(d.sections_table, 1), (QStringList{"2", "Circular", "2", "12.5", "10.5"}));
-      EXPECT_EQ(row_texts(d.sections_table, 2), (QStringList{"3", "Circular", "12.5", "20", "7.5"}));
+      EXPECT_EQ(row_texts(d.sections_table, 1),
+                (QStringList{"2", "Circular", "2", "12.5", "10.5"}));
+      EXPECT_EQ(row_texts(d.sections_table, 2),
+                (QStringList{"3", "Circular", "12.5", "20", "7.5"}));
     }
   }
 }

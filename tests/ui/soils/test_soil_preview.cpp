@@ -84,7 +84,8 @@ TEST_F(Preview, NoteForEveryInputThatCannotBeDrawn) {
        },
        "This soil family requires manual t-z curves."},
       {"silt under USACE", [](Json& p) { p["transfer"]["method"] = "USACE"; }, 0,
-       [](AxialSoilDialog& e) { e.model_combo->setCurrentIndex(e.model_combo->findText("Silt")); }, ""},
+       [](AxialSoilDialog& e) { e.model_combo->setCurrentIndex(e.model_combo->findText("Silt")); },
+       ""},
       {"layer without material", [](Json& p) { p["layers"][1]["material_id"] = ""; }, 0, keep,
        "Complete pile / soil / transfer input to preview. "},
   };

@@ -196,7 +196,8 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
     EXPECT_EQ(d->isVisible(), !c.closes);
     EXPECT_EQ(d->decided, c.closes);
     EXPECT_EQ(d->error->text(), c.message);
-    EXPECT_EQ(w.document().undo_stack().size(), undo_before + static_cast<std::size_t>(c.undo_entries));
+    EXPECT_EQ(w.document().undo_stack().size(),
+              undo_before + static_cast<std::size_t>(c.undo_entries));
     EXPECT_EQ(history().size() > history_before, c.history_grows);
     if (c.check) c.check(w);
     if (!c.closes) d->reject();
@@ -290,7 +291,8 @@ TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
     EXPECT_NEAR(now.x(), center_point.x(), 1.0);
     EXPECT_NEAR(now.y(), center_point.y(), 1.0);
     EXPECT_TRUE(w.host.fit_pending);
-    EXPECT_TRUE(base::value_equals(w.preview_project, w.project()));  // the draft is no longer shown
+    EXPECT_TRUE(
+        base::value_equals(w.preview_project, w.project()));  // the draft is no longer shown
   }
 }
 

@@ -173,7 +173,8 @@ TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
   WorkflowDialog& d = open(w, "load_test");
   EXPECT_EQ(d.windowTitle(), "Load Test");
   EXPECT_EQ(d.size(), QSize(650, 720));
-  EXPECT_EQ(d.load_test_check->text(), "Input data from load test for comparison to computed values");
+  EXPECT_EQ(d.load_test_check->text(),
+            "Input data from load test for comparison to computed values");
   auto* box = qobject_cast<QGroupBox*>(d.test_table->parentWidget());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->title(), "Load Test Data Points");

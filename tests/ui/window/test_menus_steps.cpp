@@ -23,8 +23,8 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
-#include "window_fixture.h"
 #include "ui/window/window_test_hook.h"
+#include "window_fixture.h"
 
 namespace tarvex::ui {
 namespace {
@@ -163,8 +163,8 @@ TEST_F(Menus, ExampleEntriesLoadTheirOwnKind) {
     QAction* a = entry(w, "&File", text);
     ASSERT_NE(a, nullptr) << text;
     a->trigger();
-    EXPECT_TRUE(
-        base::value_equals(script::normal(w.project()), script::normal(model::example_project(kind))))
+    EXPECT_TRUE(base::value_equals(script::normal(w.project()),
+                                   script::normal(model::example_project(kind))))
         << text;
     EXPECT_EQ(history().back()["cmd"], std::string("new ") + kind);
   }

@@ -155,7 +155,8 @@ TEST(ProjectDocumentAlone, AmendGathersEditsIntoOneEntry) {
 
 TEST(ProjectDocumentAlone, TheResultIsCurrentOnlyForItsInput) {
   ProjectDocument d(model::example_project("driven"));
-  auto result = std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(d.project())}});
+  auto result =
+      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(d.project())}});
   d.set_result(result);
   EXPECT_EQ(d.current_result(), result);
   d.apply(named(d.project(), "only the name"));  // outside the fingerprint

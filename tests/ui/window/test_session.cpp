@@ -12,8 +12,8 @@
 #include "model/examples.h"
 #include "model/project.h"
 #include "ui/window/main_window/main_window.h"
-#include "window_fixture.h"
 #include "ui/window/window_test_hook.h"
+#include "window_fixture.h"
 
 namespace tarvex::ui {
 namespace {

@@ -121,7 +121,8 @@ TEST_F(Views, OverlayNeedsACurrentResult) {
   EXPECT_TRUE(w.result_profile.is_null());
   EXPECT_FALSE(w.result_legends[0]->isVisibleTo(w.view));
 
-  w.set_analysis_result(std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
+  w.set_analysis_result(
+      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.show_result_profile(profile());
   EXPECT_EQ(w.result_profile, profile());
   EXPECT_EQ(w.host.result_profile, profile());
@@ -147,7 +148,8 @@ TEST_F(Views, ALegendShownTakesTheRowsOfTheNextProfile) {
   MainWindow w(model::example_project("driven"));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.set_analysis_result(std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
+  w.set_analysis_result(
+      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   const auto series = [](const char* name, double top) {
     return Json::array({name, Json::array({Json::array({0.0, 0.0}), Json::array({20.0, top})})});
   };
@@ -174,7 +176,8 @@ TEST_F(Views, ALegendShownTakesTheRowsOfTheNextProfile) {
 
 TEST_F(Views, AnotherResultDropsTheOverlay) {
   MainWindow w(model::example_project("driven"));
-  w.set_analysis_result(std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
+  w.set_analysis_result(
+      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.show_result_profile(profile());
   ASSERT_FALSE(w.result_profile.is_null());
   // The input changes and is analysed again: another hash.
@@ -182,7 +185,8 @@ TEST_F(Views, AnotherResultDropsTheOverlay) {
   changed["options"]["mode"] = "capacity";
   w.apply_project(changed);
   EXPECT_TRUE(w.result_profile.is_null());
-  w.set_analysis_result(std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
+  w.set_analysis_result(
+      std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.undo();
   EXPECT_TRUE(w.result_profile.is_null());
 }

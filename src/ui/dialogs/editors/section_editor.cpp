@@ -310,7 +310,7 @@ void AxialSectionDialog::sync_controls() {
     }
   }
   total_label->setText(qs("Total Length = " + fmt_num(other_length + number_in(data, "length")) +
-                        " " + model::u(system, "length")));
+                          " " + model::u(system, "length")));
   note->setText(shape() == "H section" ? H_NOTE : QString());
   preview->redraw();
 }

@@ -251,8 +251,9 @@ AxialSoilDialog::~AxialSoilDialog() = default;
 
 void AxialSoilDialog::swatch() {
   const QString paint_color = swatch_color(base::text_or(data, "color"));
-  color_button->setStyleSheet((paint_color.isEmpty() ? QString() : "background:" + paint_color + ";") +
-                           "border:1px solid #6B6B6B;");
+  color_button->setStyleSheet(
+      (paint_color.isEmpty() ? QString() : "background:" + paint_color + ";") +
+      "border:1px solid #6B6B6B;");
 }
 
 void AxialSoilDialog::pick_color() {

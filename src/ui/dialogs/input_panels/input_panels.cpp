@@ -230,7 +230,7 @@ QWidget* InputPanels::panel_sections() {
   const QString unit = d.unit_label("depth");
   sections_table = new QTableWidget(0, 5);
   sections_table->setHorizontalHeaderLabels({"No", "Section Type", "Top (" + unit + ")",
-                                    "Bottom (" + unit + ")", "Length (" + unit + ")"});
+                                             "Bottom (" + unit + ")", "Length (" + unit + ")"});
   sections_table->verticalHeader()->hide();
   sections_table->setSelectionBehavior(QAbstractItemView::SelectRows);
   sections_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -74,8 +74,9 @@ QWidget* InputPanels::panel_geometry() {
   for (int c = 0; c < 4; ++c) layers_table->setColumnWidth(c, widths[c]);
   layers_table->setMaximumWidth(460);
   // Any key press edits, so typing into the focused cell replaces its value.
-  layers_table->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
-                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  layers_table->setEditTriggers(
+      QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+      QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   QObject::connect(layers_table, &QTableWidget::itemChanged, host, [this](QTableWidgetItem* item) {
     at_slot_boundary([&] { geom_changed(item); });
   });

@@ -126,7 +126,8 @@ void FoundationDialog::fill() {
   } else if (key == "sections") {
     const bool blank = draft.value("_blank", false);
     const Json& free = draft.at("pile").at("free_length");
-    free_length_edit->setText(blank || !free.is_number() ? QString() : qs(fmt_num(free.get<double>())));
+    free_length_edit->setText(blank || !free.is_number() ? QString()
+                                                         : qs(fmt_num(free.get<double>())));
     fill_table_sections();
   } else if (key == "geometry") {
     fill_geometry();

@@ -66,14 +66,16 @@ void FoundationDialog::fill_geometry() {
   no_water_check->setChecked(!enabled);
   const double surface = wt_surface();
   water_depth_edit->configure_range(std::nullopt, model::surface_bound(surface), false);
-  if (water_depth_label) water_depth_label->setText("Water table elevation (\u2264\u00a0" + qs(fmt_num(surface)) + ")");
+  if (water_depth_label)
+    water_depth_label->setText("Water table elevation (\u2264\u00a0" + qs(fmt_num(surface)) + ")");
   wt_text_filled = enabled ? qs(fmt_num(wt_shown())) : QString();
   wt_depth_filled = draft["water"]["depth"].get<double>();
   water_depth_edit->setText(*wt_text_filled);
   water_depth_edit->setEnabled(enabled);
   // Connected only now: the field's own check, connected when it was made,
   // runs first and the mark set here is the one that stands.
-  connect(water_depth_edit, &QLineEdit::textChanged, this, [this] { at_slot_boundary([&] { wt_commit(); }); });
+  connect(water_depth_edit, &QLineEdit::textChanged, this,
+          [this] { at_slot_boundary([&] { wt_commit(); }); });
   fill_table_geom();
 }
 
@@ -102,9 +104,9 @@ void FoundationDialog::fill_table_geom() {
   }
   fit_table_h(layers_table);
   layers_summary->setText("<b>Summary:</b>&nbsp; " +
-                            qs(model::counted_text(layers.size(), "layer")) +
-                            " &nbsp;\u00b7&nbsp; total depth " + qs(fmt_num(top, ".2f")) + " " +
-                            qs(model::u(system, "length")));
+                          qs(model::counted_text(layers.size(), "layer")) +
+                          " &nbsp;\u00b7&nbsp; total depth " + qs(fmt_num(top, ".2f")) + " " +
+                          qs(model::u(system, "length")));
 }
 
 void FoundationDialog::geom_changed(QTableWidgetItem* item) {

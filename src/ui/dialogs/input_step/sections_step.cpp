@@ -23,9 +23,7 @@ namespace tarvex::ui {
 
 using base::Json;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void FoundationDialog::fill_table_sections() {
   const int current = sections_table->currentRow();

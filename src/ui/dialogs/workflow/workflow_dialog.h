@@ -168,7 +168,7 @@ class WorkflowDialog : public QDialog {
   InputTable* shaft_table = nullptr;  // the transfer step
   QLabel* tip_summary = nullptr;
   InputTable* modifiers_table = nullptr;  // the modifiers step
-  QCheckBox* load_test_check = nullptr;      // the load test step
+  QCheckBox* load_test_check = nullptr;   // the load test step
   InputTable* test_table = nullptr;
   bool guide_sized = false;
   ResultsWidget* result_widget = nullptr;  // the results step

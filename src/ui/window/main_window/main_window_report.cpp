@@ -149,8 +149,9 @@ std::optional<MainWindow::PreparedReport> MainWindow::prepare_report(const Json&
 bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   QString path = path_in;
   if (path.isEmpty()) {
-    const QString proposed = export_name(
-        current_file() ? QString::fromStdString(*current_file()) : QString(), "", "Tarvex-report.pdf");
+    const QString proposed =
+        export_name(current_file() ? QString::fromStdString(*current_file()) : QString(), "",
+                    "Tarvex-report.pdf");
     QString chosen =
         report_save_dialog
             ? report_save_dialog(this, "Export report", proposed, REPORT_FILTERS)

@@ -195,7 +195,8 @@ bool MainWindow::export_image(const QString& requested) {
     buffer.open(QIODevice::WriteOnly);
     const bool written = image_writer ? image_writer(image, buffer) : write_png(image, buffer);
     if (!written) throw OSError("The image could not be saved.");
-    base::write_file_atomically(target, std::string_view(bytes.constData(), std::size_t(bytes.size())),
+    base::write_file_atomically(target,
+                                std::string_view(bytes.constData(), std::size_t(bytes.size())),
                                 ".tarvex-export-", ".png");
   } catch (const OSError& e) {
     message_box::warning(this, EXPORT_MODEL_TITLE, QString::fromUtf8(e.what()));

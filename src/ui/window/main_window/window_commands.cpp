@@ -72,12 +72,12 @@ bool WindowCommands::may_replace() { return window_.confirm_unsaved(); }
 
 void WindowCommands::install(WindowWord word, const script::Session& session) {
   // The session marks its blank project: new BLANK is as saved as new blank.
-  const bool saved = word == WindowWord::open_project ||
-                     base::truthy(base::child(session.project, "_blank"));
-  window_.replace_project(session.project,
-                          session.path.empty() ? std::nullopt
-                                               : std::optional<std::string>(session.path.string()),
-                          saved);
+  const bool saved =
+      word == WindowWord::open_project || base::truthy(base::child(session.project, "_blank"));
+  window_.replace_project(
+      session.project,
+      session.path.empty() ? std::nullopt : std::optional<std::string>(session.path.string()),
+      saved);
 }
 
 }  // namespace tarvex::ui

@@ -155,7 +155,9 @@ ReportDialog::ReportDialog(MainWindow* w) : QDialog(owner_of(w)), win(w) {
   });
   export_model_image = [this] { win->export_image(); };
   host.widget = this;
-  host.win.current_file = [this] { return win->current_file() ? qs(*win->current_file()) : QString(); };
+  host.win.current_file = [this] {
+    return win->current_file() ? qs(*win->current_file()) : QString();
+  };
   host.win.project = [this] { return win->project(); };
   host.win.set_status = [this](const QString& text) { win->status_message->setText(text); };
   if (current) {
@@ -253,8 +255,8 @@ void ReportDialog::refresh_preview() {
 }
 
 void ReportDialog::export_format(const std::string& extension) {
-  const QString proposed = export_name(win->current_file() ? qs(*win->current_file()) : QString(), "",
-                                       qs("Tarvex-report." + extension));
+  const QString proposed = export_name(win->current_file() ? qs(*win->current_file()) : QString(),
+                                       "", qs("Tarvex-report." + extension));
   const QString chosen = save_file(this, "Export report", proposed, filter_of(extension));
   if (chosen.isEmpty()) return;
   const auto target = export_target(this, chosen, qs("." + extension), "Export report");
