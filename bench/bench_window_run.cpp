@@ -77,7 +77,7 @@ void window_over_bare(benchmark::State& state) {
   state.counters["gui_cpu_ms"] = gui_cpu_total / n;
 }
 
-constexpr int kReplays = 200;
+constexpr int REPLAYS = 200;
 
 void worst_progress_texts(benchmark::State& state) {
   tarvex::script::history::ENABLED = false;
@@ -98,7 +98,7 @@ void worst_progress_texts(benchmark::State& state) {
     return [&, with_texts](const Json&, const tarvex::engine::CancelFn&,
                            const tarvex::engine::ProgressFn& report) {
       if (with_texts)
-        for (int round = 0; round < kReplays; ++round)
+        for (int round = 0; round < REPLAYS; ++round)
           for (const std::string& text : texts) report(text);
       return real;
     };
@@ -115,7 +115,7 @@ void worst_progress_texts(benchmark::State& state) {
     without_total += ms_since(t);
   }
   const double n = static_cast<double>(state.iterations());
-  const double per_replay_ms = (with_total - without_total) / n / kReplays;
+  const double per_replay_ms = (with_total - without_total) / n / REPLAYS;
   state.counters["gui_ms_on_texts"] = per_replay_ms;
   state.counters["us_per_text"] = texts.empty() ? 0.0 : 1000.0 * per_replay_ms / texts.size();
 }

@@ -32,8 +32,8 @@ namespace tarvex::ui::accessibility {
 namespace {
 
 // The field under test sits at x 100..219, y 50..69 unless a row says otherwise.
-constexpr QRect kField{100, 50, 120, 20};
-const QString kTitle = "Pile data";  // the dialog's title, trimmed
+constexpr QRect FIELD{100, 50, 120, 20};
+const QString TITLE = "Pile data";  // the dialog's title, trimmed
 
 QLabel* label(QWidget* parent, const QString& text, QRect where) {
   auto* l = new QLabel(text, parent);
@@ -42,7 +42,7 @@ QLabel* label(QWidget* parent, const QString& text, QRect where) {
 }
 
 template <class W = QLineEdit>
-W* target(QWidget* parent, QRect where = kField) {
+W* target(QWidget* parent, QRect where = FIELD) {
   auto* w = new W(parent);
   w->setObjectName("target");
   w->setGeometry(where);
@@ -74,7 +74,7 @@ W* cell_target(QTableWidget* t, int row, int column) {
 
 // A label and the line edit under test.
 std::function<void(QWidget&)> label_and_field(const QString& text, QRect label_at,
-                                              QRect field_at = kField) {
+                                              QRect field_at = FIELD) {
   return [=](QWidget& w) {
     label(&w, text, label_at);
     target(&w, field_at);
@@ -92,7 +92,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
-const Case kCases[] = {
+const Case CASES[] = {
     // Label on the left.
     {"a label on the left", label_and_field("Name:", {20, 50, 60, 20}), "Name"},
     {"the nearer of two left labels",
@@ -131,7 +131,7 @@ const Case kCases[] = {
      },
      "Check"},
     {"a label reaching 6 px into the field", label_and_field("Name", {20, 50, 87, 20}), "Name"},
-    {"a label reaching 7 px into the field", label_and_field("Name", {20, 50, 88, 20}), kTitle},
+    {"a label reaching 7 px into the field", label_and_field("Name", {20, 50, 88, 20}), TITLE},
     {"vertical overlap of 0.4 of equal heights",
      [](QWidget& w) {
        QGroupBox* g = group(&w, "Soil layer");
@@ -149,16 +149,16 @@ const Case kCases[] = {
     {"the overlap is measured on the smaller height, here the field's",
      label_and_field("Name", {20, 0, 60, 40}, {100, 35, 120, 10}), "Name"},
     {"below 0.4 of the field's height",
-     label_and_field("Name", {20, 0, 60, 40}, {100, 36, 120, 10}), kTitle},
+     label_and_field("Name", {20, 0, 60, 40}, {100, 36, 120, 10}), TITLE},
     // Label above.
     {"a label 44 px above", label_and_field("Name", {100, 0, 120, 20}, {100, 63, 120, 20}), "Name"},
-    {"a label 45 px above", label_and_field("Name", {100, 0, 120, 20}, {100, 64, 120, 20}), kTitle},
+    {"a label 45 px above", label_and_field("Name", {100, 0, 120, 20}, {100, 64, 120, 20}), TITLE},
     {"a label above reaching 6 px into the field",
      label_and_field("Name", {100, 0, 120, 20}, {100, 13, 120, 20}), "Name"},
     {"a label above reaching 7 px into the field",
-     label_and_field("Name", {100, 0, 120, 20}, {100, 12, 120, 20}), kTitle},
+     label_and_field("Name", {100, 0, 120, 20}, {100, 12, 120, 20}), TITLE},
     {"a label above that ends where the field begins",
-     label_and_field("Name", {0, 0, 101, 20}, {100, 30, 120, 20}), kTitle},
+     label_and_field("Name", {0, 0, 101, 20}, {100, 30, 120, 20}), TITLE},
     {"a label above overlapping the field by one column",
      label_and_field("Name", {0, 0, 102, 20}, {100, 30, 120, 20}), "Name"},
     {"the nearer of two labels above",
@@ -175,10 +175,10 @@ const Case kCases[] = {
        target(&w);
      },
      "Left"},
-    {"a unit above does not name the field", label_and_field("m", {100, 25, 120, 20}), kTitle},
-    {"two characters above do not either", label_and_field("mm", {100, 25, 120, 20}), kTitle},
+    {"a unit above does not name the field", label_and_field("m", {100, 25, 120, 20}), TITLE},
+    {"two characters above do not either", label_and_field("mm", {100, 25, 120, 20}), TITLE},
     {"two characters, one outside the basic plane, do not either",
-     label_and_field(QString::fromUtf8("𝛔′"), {100, 25, 120, 20}), kTitle},
+     label_and_field(QString::fromUtf8("𝛔′"), {100, 25, 120, 20}), TITLE},
     {"three characters above do", label_and_field("kPa", {100, 25, 120, 20}), "kPa"},
     {"a unit on the left does", label_and_field("m", {20, 50, 60, 20}), "m"},
     // Check boxes and radio buttons name only the control to their right.
@@ -193,7 +193,7 @@ const Case kCases[] = {
        (new QCheckBox("Limit", &w))->setGeometry(100, 25, 120, 20);
        target(&w);
      },
-     kTitle},
+     TITLE},
     {"a radio button names the control to its right",
      [](QWidget& w) {
        (new QRadioButton("Fixed", &w))->setGeometry(20, 50, 60, 20);
@@ -206,20 +206,20 @@ const Case kCases[] = {
        label(&w, "Name:", {20, 50, 60, 20})->setBuddy(new QLineEdit(&w));
        target(&w);
      },
-     kTitle},
-    {"a label of markup only", label_and_field("<b></b>", {20, 50, 60, 20}), kTitle},
+     TITLE},
+    {"a label of markup only", label_and_field("<b></b>", {20, 50, 60, 20}), TITLE},
     {"a picture label",
      [](QWidget& w) {
        label(&w, "", {20, 50, 60, 20})->setPixmap(QPixmap(16, 16));
        target(&w);
      },
-     kTitle},
+     TITLE},
     {"a hidden label",
      [](QWidget& w) {
        label(&w, "Name", {20, 50, 60, 20})->hide();
        target(&w);
      },
-     kTitle},
+     TITLE},
     {"a label of a nested dialog that lies left of the field on screen",
      [](QWidget& w) {
        auto* child = new QDialog(&w);
@@ -228,7 +228,7 @@ const Case kCases[] = {
        child->show();
        target(&w);
      },
-     kTitle},
+     TITLE},
     // Containers.
     {"a table in a titled group box takes the title before a left label",
      [](QWidget& w) {
@@ -269,7 +269,7 @@ const Case kCases[] = {
        dock->setFloating(true);
      },
      "", Window::main_window},
-    {"the dialog's title as the last resort", [](QWidget& w) { target(&w); }, kTitle},
+    {"the dialog's title as the last resort", [](QWidget& w) { target(&w); }, TITLE},
     {"no title in a window that is no dialog", [](QWidget& w) { target(&w); }, "", Window::plain},
     {"no title in the main window", [](QWidget& w) { target(new QWidget(&w)); }, "",
      Window::main_window},
@@ -321,7 +321,7 @@ const Case kCases[] = {
      [](QWidget& w) {
        label(&w, "Count:", {20, 50, 60, 20});
        auto* spin = new QSpinBox(&w);
-       spin->setGeometry(kField);
+       spin->setGeometry(FIELD);
        spin->findChild<QLineEdit*>()->setObjectName("target");
      },
      ""},
@@ -335,7 +335,7 @@ const Case kCases[] = {
      [](QWidget& w) {
        label(&w, "Method:", {20, 50, 60, 20});
        auto* combo = new QComboBox(&w);
-       combo->setGeometry(kField);
+       combo->setGeometry(FIELD);
        combo->setEditable(true);
        combo->lineEdit()->setObjectName("target");
      },
@@ -441,7 +441,7 @@ std::unique_ptr<QWidget> make_window(Window kind) {
       w = std::make_unique<QMainWindow>();
       break;
   }
-  w->setWindowTitle("  " + kTitle + "  ");
+  w->setWindowTitle("  " + TITLE + "  ");
   return w;
 }
 
@@ -474,7 +474,7 @@ TEST_P(AccessibleNames, NamesTheControl) {
   EXPECT_EQ(name_widgets(window.get()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AccessibleNames, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, AccessibleNames, ::testing::ValuesIn(CASES));
 
 TEST(AccessibleNamesWindow, NullGivesZero) { EXPECT_EQ(name_widgets(nullptr), 0); }
 

@@ -47,7 +47,7 @@ void close_box_with(QDialog& d, const std::function<void(QDialog&)>& input) {
   input(d);
 }
 
-const Case kCases[] = {
+const Case CASES[] = {
     {"OK and Cancel",
      [](QDialog& d) {
        line_edit(&d);
@@ -256,7 +256,7 @@ TEST_P(DefaultButton, AlignsTheMainButton) {
   EXPECT_EQ(default_buttons(d), c.defaults);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DefaultButton, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultButton, ::testing::ValuesIn(CASES));
 
 // Dialogs that manage their own buttons, and windows that are no dialogs, are
 // left as they are: none of their push buttons is the default, and a plain "OK"

@@ -52,7 +52,7 @@ TEST(ArtworkSheet, EveryPicture) {
 
   auto* glyphs = new QGridLayout;
   int column = 0;
-  for (const char* name : kToolkitGlyphs) {
+  for (const char* name : TOOLKIT_GLYPHS) {
     glyphs->addWidget(picture(load_icon(name, LIGHT.text("text"), 18).pixmap(18, 18), "#FFFFFF"), 0,
                       column, Qt::AlignCenter);
     glyphs->addWidget(picture(load_icon(name, "#FFFFFF", 18).pixmap(18, 18), LIGHT.text("accent")),
@@ -77,7 +77,7 @@ TEST(ArtworkSheet, EveryPicture) {
 
   auto* guides = new QGridLayout;
   int index = 0;
-  for (const char* name : kGuides) {
+  for (const char* name : GUIDES) {
     auto* art = new artwork::VectorArt(name);
     art->setFixedSize(250, 106);
     art->setStyleSheet("background-color: #FFFFFF;");

@@ -21,7 +21,7 @@ QString text_of(const QString& path) {
 }
 
 TEST(Inventory, ToolkitGlyphsFollowTheCallersColor) {
-  for (const char* name : kToolkitGlyphs) {
+  for (const char* name : TOOLKIT_GLYPHS) {
     const QString path = ICON_DIR() + "/" + name + ".svg";
     EXPECT_TRUE(QSvgRenderer(path).isValid()) << name;
     EXPECT_TRUE(text_of(path).contains("currentColor")) << name;
@@ -45,7 +45,7 @@ TEST(Inventory, AxialIconsAreSquarePairs) {
 }
 
 TEST(Inventory, GuidesAndLogoHaveAViewBox) {
-  for (const char* name : kGuides) {
+  for (const char* name : GUIDES) {
     QSvgRenderer renderer(RES() + "/guides/" + name + ".svg");
     EXPECT_TRUE(renderer.isValid()) << name;
     EXPECT_FALSE(renderer.viewBoxF().isEmpty()) << name;

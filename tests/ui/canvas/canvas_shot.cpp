@@ -18,7 +18,7 @@
 namespace tarvex::ui {
 namespace {
 
-constexpr double kFeetPerMeter = 3.280839895013123;
+constexpr double FEET_PER_METER = 3.280839895013123;
 
 TEST(CanvasShot, GridRulersMarkerReadoutAndLegend) {
   tarvex::testing::styled_app();
@@ -37,7 +37,7 @@ TEST(CanvasShot, GridRulersMarkerReadoutAndLegend) {
 
   // Rulers in feet with the pile head at elevation 12.5 m.
   view.ruler_unit = "ft";
-  view.set_elev_ruler(12.5 * kFeetPerMeter, m / kFeetPerMeter);
+  view.set_elev_ruler(12.5 * FEET_PER_METER, m / FEET_PER_METER);
 
   ProfileLegend* legend = new ProfileLegend(&view);
   legend->set_selection(base::Json{

@@ -16,7 +16,7 @@
 namespace tarvex::ui {
 namespace {
 
-constexpr double kStep = 12.0;
+constexpr double STEP = 12.0;
 
 std::vector<double> xs(const QList<QLineF>& lines) {
   std::vector<double> out;
@@ -64,7 +64,7 @@ TEST(CanvasGrid, LinesOverExposedArea) {
   };
   for (const GridCase& k : cases) {
     SCOPED_TRACE(k.name);
-    const GridLines g = grid_lines(k.exposed, kStep, QColor(0, 0, 0, 255), QColor(0, 0, 0, 255));
+    const GridLines g = grid_lines(k.exposed, STEP, QColor(0, 0, 0, 255), QColor(0, 0, 0, 255));
     EXPECT_EQ(xs(g.minor), k.minor_x);
     EXPECT_EQ(xs(g.major), k.major_x);
     EXPECT_EQ(ys(g.minor), k.minor_y);
@@ -73,7 +73,7 @@ TEST(CanvasGrid, LinesOverExposedArea) {
 }
 
 TEST(CanvasGrid, VerticalLinesSpanTheExposedHeight) {
-  const GridLines g = grid_lines({-30, -20, 60, 50}, kStep, QColor(), QColor());
+  const GridLines g = grid_lines({-30, -20, 60, 50}, STEP, QColor(), QColor());
   for (const QLineF& l : g.minor + g.major) {
     if (l.x1() == l.x2()) {
       EXPECT_EQ(l.y1(), -20);
@@ -94,13 +94,13 @@ TEST(CanvasGrid, NoGridBeyondFourHundredSteps) {
     bool drawn;
   };
   const Case cases[] = {
-      {"400 steps wide", {0, 0, 4800, 100}, kStep, true},
-      {"401 steps wide", {0, 0, 4812, 100}, kStep, false},
-      {"401 steps high", {0, 0, 100, 4812}, kStep, false},
-      {"non-finite area", {nan, 0, 100, 100}, kStep, false},
+      {"400 steps wide", {0, 0, 4800, 100}, STEP, true},
+      {"401 steps wide", {0, 0, 4812, 100}, STEP, false},
+      {"401 steps high", {0, 0, 100, 4812}, STEP, false},
+      {"non-finite area", {nan, 0, 100, 100}, STEP, false},
       {"zero step", {0, 0, 100, 100}, 0.0, false},
       {"NaN step", {0, 0, 100, 100}, nan, false},
-      {"far off, where adding a step moves nothing", {1e18, 1e18, 4800, 4800}, kStep, true},
+      {"far off, where adding a step moves nothing", {1e18, 1e18, 4800, 4800}, STEP, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -122,7 +122,7 @@ TEST(CanvasGrid, AlphaCapped) {
   };
   const Case cases[] = {{15, 42, 9, 24}, {255, 255, 9, 24}, {5, 20, 5, 20}};
   for (const Case& k : cases) {
-    const GridLines g = grid_lines({0, 0, 24, 24}, kStep, QColor(40, 60, 80, k.minor_alpha),
+    const GridLines g = grid_lines({0, 0, 24, 24}, STEP, QColor(40, 60, 80, k.minor_alpha),
                                    QColor(40, 60, 80, k.major_alpha));
     EXPECT_EQ(g.minor_color.alpha(), k.drawn_minor);
     EXPECT_EQ(g.major_color.alpha(), k.drawn_major);
@@ -163,7 +163,7 @@ int largest_difference(const QTransform& world, qreal dpr, bool antialiased) {
     return img;
   };
   const QRectF exposed = world.inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(size)));
-  const GridLines g = grid_lines(exposed, kStep, QColor(40, 60, 80, 9), QColor(40, 60, 80, 24));
+  const GridLines g = grid_lines(exposed, STEP, QColor(40, 60, 80, 9), QColor(40, 60, 80, 24));
   EXPECT_FALSE(g.minor.isEmpty());
 
   QImage fast = canvas(), plain = canvas();

@@ -54,7 +54,7 @@ TEST(DataTableBuild, TableSettings) {
                                    QAbstractItemView::EditKeyPressed);
   EXPECT_EQ(t->verticalHeader()->defaultSectionSize(), 28);
   // The header in use is the table look's, and it keeps the 70 px minimum.
-  EXPECT_NE(qobject_cast<HeaderQZ5*>(t->horizontalHeader()), nullptr);
+  EXPECT_NE(qobject_cast<TableLookHeader*>(t->horizontalHeader()), nullptr);
   EXPECT_EQ(t->horizontalHeader()->minimumSectionSize(), 70);
   EXPECT_EQ(t->horizontalHeaderItem(0)->text(), "Depth (m)");
   EXPECT_EQ(t->horizontalHeaderItem(1)->text(), "Load (kN)");

@@ -24,7 +24,7 @@ using testing::comma_run;
 using testing::new_point;
 using testing::with_point;
 
-const std::string kAmbiguous(AMBIGUOUS_NUMBER_MESSAGE);
+const std::string AMBIGUOUS(AMBIGUOUS_NUMBER_MESSAGE);
 
 struct Case {
   const char* what;
@@ -73,13 +73,13 @@ std::vector<Case> cases() {
   };
   if (comma_run()) {
     out.push_back({"comma, de_DE", plain, "1,500", 1.5, ""});
-    out.push_back({"point groups, de_DE", plain, "1.500", nullptr, kAmbiguous});
-    out.push_back({"point groups in an int column", count, "1.000", nullptr, kAmbiguous});
+    out.push_back({"point groups, de_DE", plain, "1.500", nullptr, AMBIGUOUS});
+    out.push_back({"point groups in an int column", count, "1.000", nullptr, AMBIGUOUS});
   } else {
-    out.push_back({"comma groups, en_US", plain, "1,500", nullptr, kAmbiguous});
+    out.push_back({"comma groups, en_US", plain, "1,500", nullptr, AMBIGUOUS});
     out.push_back({"a point, en_US", plain, "1.500", 1.5, ""});
-    out.push_back({"comma groups in an int column", count, "1,000", nullptr, kAmbiguous});
-    out.push_back({"grouped inside an expression", plain, "2*1,500", nullptr, kAmbiguous});
+    out.push_back({"comma groups in an int column", count, "1,000", nullptr, AMBIGUOUS});
+    out.push_back({"grouped inside an expression", plain, "2*1,500", nullptr, AMBIGUOUS});
   }
   return out;
 }

@@ -20,7 +20,7 @@ using testing::BoxLog;
 using testing::comma_run;
 using testing::with_point;
 
-const std::string kAmbiguous(AMBIGUOUS_NUMBER_MESSAGE);
+const std::string AMBIGUOUS(AMBIGUOUS_NUMBER_MESSAGE);
 
 // Every new row starts like this, so that a test sees what the factory left.
 RowFactory factory(int* made = nullptr) {
@@ -183,7 +183,7 @@ std::vector<Case> cases() {
                    Set::depth_load,
                    "1\t2\n1.234\t5",
                    {},
-                   "Row 2: Depth: " + kAmbiguous});
+                   "Row 2: Depth: " + AMBIGUOUS});
     out.push_back(
         {"a decimal comma, de_DE", Set::depth_load, "1\t2\n1,234\t5", R{{1.0, 2.0}, {1.234, 5.0}}});
   } else {
@@ -191,7 +191,7 @@ std::vector<Case> cases() {
                    Set::depth_load,
                    "1\t2\n1,234\t5",
                    {},
-                   "Row 2: Depth: " + kAmbiguous});
+                   "Row 2: Depth: " + AMBIGUOUS});
     out.push_back(
         {"a decimal point, en_US", Set::depth_load, "1\t2\n1.234\t5", R{{1.0, 2.0}, {1.234, 5.0}}});
   }

@@ -34,7 +34,7 @@ namespace {
 using base::Json;
 
 constexpr double M = CanvasView::PX_PER_M;
-constexpr double kPileHalf = 0.6 * M;
+constexpr double PILE_HALF = 0.6 * M;
 
 void draw_soils(QGraphicsScene& scene, const QFont& font) {
   const char* const kinds[] = {"Sand", "Gravel", "Clay", "Silty clay",
@@ -59,7 +59,7 @@ void draw_pile(QGraphicsScene& scene) {
   QPen edge(to_qcolor(PILE_EDGE), 0.9);
   edge.setCosmetic(true);
   auto arm = [&](auto* section, int idx, bool metallic, const QString& name) {
-    const QBrush brush = pile_brush(-kPileHalf, kPileHalf, metallic);
+    const QBrush brush = pile_brush(-PILE_HALF, PILE_HALF, metallic);
     section->setPen(edge);
     section->setBrush(brush);
     section->highlight(idx, brush, edge);
@@ -68,9 +68,9 @@ void draw_pile(QGraphicsScene& scene) {
     section->setToolTip(name + " (double-click to edit)");
     scene.addItem(section);
   };
-  arm(new SectionRect(QRectF(-kPileHalf, 0, 2 * kPileHalf, 8 * M)), 0, false, "Concrete");
-  arm(new SectionRect(QRectF(-kPileHalf, 8 * M, 2 * kPileHalf, 8 * M)), 1, true, "Pipe");
-  arm(new SectionPoly(QPolygonF({QPointF(-kPileHalf, 16 * M), QPointF(kPileHalf, 16 * M),
+  arm(new SectionRect(QRectF(-PILE_HALF, 0, 2 * PILE_HALF, 8 * M)), 0, false, "Concrete");
+  arm(new SectionRect(QRectF(-PILE_HALF, 8 * M, 2 * PILE_HALF, 8 * M)), 1, true, "Pipe");
+  arm(new SectionPoly(QPolygonF({QPointF(-PILE_HALF, 16 * M), QPointF(PILE_HALF, 16 * M),
                                  QPointF(0.3 * M, 23 * M), QPointF(-0.3 * M, 23 * M)})),
       2, false, "Tapered");
   // The pile axis over the body lets clicks through.

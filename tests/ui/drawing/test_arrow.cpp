@@ -17,7 +17,7 @@
 namespace tarvex::ui {
 namespace {
 
-constexpr double kTol = 1e-12;
+constexpr double TOL = 1e-12;
 
 void expect_near(const QPointF& got, const QPointF& want, const char* what) {
   EXPECT_NEAR(got.x(), want.x(), 1e-9) << what;
@@ -40,9 +40,9 @@ TEST(LoadArrowGlyph, SizesAtEachZoom) {
   };
   for (const Case& c : cases) {
     const LoadArrow::Glyph g = LoadArrow::glyph(c.length, c.scale);
-    EXPECT_NEAR(g.tip, c.tip, kTol) << c.edge;
-    EXPECT_NEAR(g.half, c.half, kTol) << c.edge;
-    EXPECT_NEAR(g.wing, c.wing, kTol) << c.edge;
+    EXPECT_NEAR(g.tip, c.tip, TOL) << c.edge;
+    EXPECT_NEAR(g.half, c.half, TOL) << c.edge;
+    EXPECT_NEAR(g.wing, c.wing, TOL) << c.edge;
     EXPECT_NEAR(g.shaft_end, c.shaft_end, 1e-9) << c.edge;
     EXPECT_NEAR(g.dashed_end, c.dashed_end, 1e-9) << c.edge;
   }

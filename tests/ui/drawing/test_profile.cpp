@@ -18,8 +18,8 @@ namespace {
 
 using base::Json;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double NA_N = std::numeric_limits<double>::quiet_NaN();
 
 // The 2-D drawing's mapping: distances down the scene at 12 units per metre,
 // offsets to the right of an axis at x = 100.
@@ -136,7 +136,7 @@ TEST(DrawProfile, MarkersThinned) {
 
 TEST(DrawProfile, InfiniteDistanceMidSeries) {
   Fixture f;
-  const Json one = series("LC 1", {{0, 10}, {kInf, -200}, {20, 100}});
+  const Json one = series("LC 1", {{0, 10}, {INF, -200}, {20, 100}});
   f.draw(record({one}));
   const QList<QGraphicsItem*> items = f.items();
   ASSERT_EQ(items.size(), 5);  // baseline, glow, curve, two markers
@@ -156,7 +156,7 @@ TEST(DrawProfile, SeriesColorsCountSkippedSeries) {
   };
   const Case cases[] = {
       {{series("empty", {}), series("B", {{0, 1}, {1, 2}})}, {"#B5462E"}, "no points"},
-      {{series("off", {{kInf, 5}, {kNaN, 1}}), series("B", {{0, 1}})},
+      {{series("off", {{INF, 5}, {NA_N, 1}}), series("B", {{0, 1}})},
        {"#B5462E"},
        "no finite distance"},
       {{series("1", {{0, 1}}), series("2", {{0, 1}}), series("3", {{0, 1}}), series("4", {{0, 1}}),
@@ -202,7 +202,7 @@ TEST(DrawProfile, OnePointAndZeroLength) {
 
 TEST(DrawProfile, NonFiniteValuesLeftOutOfThePeak) {
   // A NaN or infinite value is neither drawn nor counted: the peak stays 50.
-  for (double odd : {kNaN, kInf, -kInf}) {
+  for (double odd : {NA_N, INF, -INF}) {
     Fixture f;
     f.draw(record({series("A", {{0, 25}, {10, odd}, {20, -50}})}));
     const QList<QGraphicsItem*> items = f.items();

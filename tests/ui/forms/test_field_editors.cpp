@@ -27,8 +27,8 @@ using tarvex::testing::with_dec_point;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double NA_N = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
 
 class Editors : public ::testing::Test {
  protected:
@@ -136,7 +136,7 @@ TEST_F(Editors, CheckBoxTruth) {
   const Row rows[] = {
       {Json(), false}, {false, false}, {true, true}, {0, false},   {0.0, false}, {-0.0, false},
       {2, true},       {0.5, true},    {"", false},  {"no", true},  // any non-empty text is true
-      {"0", true},     {kNaN, true},
+      {"0", true},     {NA_N, true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.value.dump());
@@ -232,13 +232,13 @@ TEST_F(Editors, IntegerRangeAndInitialValue) {
       {"negative bound toward zero", -0.5, 10.0, -3, 0, 10, 0},
       {"value above int", {}, {}, 1e300, 0, 1'000'000, 1'000'000},
       {"value below int", -5.0, {}, -1e300, -5, 1'000'000, -5},
-      {"NaN value ignored", 3.0, {}, kNaN, 3, 1'000'000, 3},
-      {"infinite value ignored", {}, {}, kInf, 0, 1'000'000, 0},
+      {"NaN value ignored", 3.0, {}, NA_N, 3, 1'000'000, 3},
+      {"infinite value ignored", {}, {}, INF, 0, 1'000'000, 0},
       {"64-bit value", {}, {}, 5'000'000'000LL, 0, 1'000'000, 1'000'000},
       {"long digit text", {}, 10.0, "99999999999999999999", 0, 10, 10},
       {"bounds beyond int", -1e300, 1e300, 7, INT_MIN, INT_MAX, 7},
-      {"NaN bounds take the defaults", kNaN, kNaN, 7, 0, 1'000'000, 7},
-      {"infinite bounds take the defaults", -kInf, kInf, -7, 0, 1'000'000, 0},
+      {"NaN bounds take the defaults", NA_N, NA_N, 7, 0, 1'000'000, 7},
+      {"infinite bounds take the defaults", -INF, INF, -7, 0, 1'000'000, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.edge);
@@ -261,7 +261,7 @@ TEST_F(Editors, IntegerSetter) {
   const Row rows[] = {
       {Json(), 1},  // false as a truth value: 0, clamped into 1..100
       {false, 1},   {"", 1},    {0.0, 1},     {7.9, 7},    {"12", 12}, {" 42\t", 42}, {true, 1},
-      {1e300, 100}, {250, 100}, {"12.5", {}}, {"abc", {}}, {kNaN, {}}, {kInf, {}},    {-kInf, {}},
+      {1e300, 100}, {250, 100}, {"12.5", {}}, {"abc", {}}, {NA_N, {}}, {INF, {}},     {-INF, {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.value.dump());

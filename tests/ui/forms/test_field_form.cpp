@@ -101,7 +101,8 @@ TEST_F(Form, ColumnsBySize) {
       {9, 5, {5, 4}},  {8, 0, {8}},    {8, -1, {8}},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(std::to_string(r.fields) + " fields, max_columns " + std::to_string(r.max_columns));
+    SCOPED_TRACE(std::to_string(r.fields) + " fields, max_columns " +
+                 std::to_string(r.max_columns));
     FieldForm form(numbered(r.fields), Json::object(), {.max_columns = r.max_columns});
     const auto b = blocks(form);
     ASSERT_EQ(b.size(), 1u);
@@ -422,7 +423,7 @@ const std::vector<FieldSpec>& every_kind() {
   return fields;
 }
 
-const Json kStart = {{"b", false}, {"c", 1}, {"n", 3}, {"x", 1.5}, {"t", "a"}};
+const Json START = {{"b", false}, {"c", 1}, {"n", 3}, {"x", 1.5}, {"t", "a"}};
 
 }  // namespace
 
@@ -438,21 +439,21 @@ TEST_F(Form, LoadReachesTheCallbackThroughSignalEditors) {
        {{"b", true}, {"c", 2}, {"n", 9}, {"x", 7}, {"t", "z"}},
        3,
        {{"b", true}, {"c", 2}, {"n", 9}, {"x", 7.0}, {"t", "z"}}},
-      {"same values", kStart, 0, kStart},
+      {"same values", START, 0, START},
       {"text and number only",
        {{"x", 2}, {"t", "q"}},
        0,
        {{"b", false}, {"c", 1}, {"n", 3}, {"x", 2.0}, {"t", "q"}}},
       {"check box only", {{"b", 1}}, 1, {{"b", true}, {"c", 1}, {"n", 3}, {"x", 1.5}, {"t", "a"}}},
-      {"choice not offered", {{"c", 5}}, 0, kStart},
-      {"spin box keeps its value", {{"n", 3.9}}, 0, kStart},
-      {"unknown keys", {{"zz", 1}}, 0, kStart},
-      {"not a mapping", Json::array({1, 2}), 0, kStart},
+      {"choice not offered", {{"c", 5}}, 0, START},
+      {"spin box keeps its value", {{"n", 3.9}}, 0, START},
+      {"unknown keys", {{"zz", 1}}, 0, START},
+      {"not a mapping", Json::array({1, 2}), 0, START},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.edge);
     int calls = 0;
-    FieldForm form(every_kind(), kStart, {.on_change = [&calls] { ++calls; }});
+    FieldForm form(every_kind(), START, {.on_change = [&calls] { ++calls; }});
     form.load(r.params);
     EXPECT_EQ(calls, r.calls);
     EXPECT_EQ(form.values(), r.values);
@@ -460,7 +461,7 @@ TEST_F(Form, LoadReachesTheCallbackThroughSignalEditors) {
 }
 
 TEST_F(Form, LoadLeavesTheIntegerErrorToTheCaller) {
-  FieldForm form(every_kind(), kStart);
+  FieldForm form(every_kind(), START);
   EXPECT_THROW(form.load({{"b", true}, {"n", "12.5"}, {"t", "later"}}), ValueError);
   EXPECT_EQ(form.values()["b"], Json(true));  // fields before it are loaded
   EXPECT_EQ(form.values()["n"], Json(3));
@@ -482,13 +483,13 @@ TEST_F(Form, WiredOnlyWithACallback) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.key);
-    FieldForm quiet(every_kind(), kStart);
-    FieldForm wired(every_kind(), kStart, {.on_change = [] {}});
+    FieldForm quiet(every_kind(), START);
+    FieldForm wired(every_kind(), START, {.on_change = [] {}});
     EXPECT_FALSE(connected(quiet.widget(r.key), r.signal));
     EXPECT_TRUE(connected(wired.widget(r.key), r.signal));
   }
   // Text editors are heard when editing ends, never at every key.
-  FieldForm wired(every_kind(), kStart, {.on_change = [] {}});
+  FieldForm wired(every_kind(), START, {.on_change = [] {}});
   EXPECT_FALSE(connected(wired.widget("t"), SIGNAL(textChanged(QString))));
   EXPECT_FALSE(connected(wired.widget("t"), SIGNAL(textEdited(QString))));
   EXPECT_TRUE(connected(wired.widget("t"), SIGNAL(editingFinished())));
@@ -496,7 +497,7 @@ TEST_F(Form, WiredOnlyWithACallback) {
 
 TEST_F(Form, TypingReportsWhenEditingEnds) {
   int calls = 0;
-  FieldForm form(every_kind(), kStart, {.on_change = [&calls] { ++calls; }});
+  FieldForm form(every_kind(), START, {.on_change = [&calls] { ++calls; }});
   for (const char* key : {"x", "t"}) {
     SCOPED_TRACE(key);
     calls = 0;
@@ -519,7 +520,7 @@ TEST_F(Form, TypingReportsWhenEditingEnds) {
 // may reach the owner's callback then.
 TEST_F(Form, ClosingAShownFormCallsNothingBack) {
   int calls = 0;
-  auto form = std::make_unique<FieldForm>(every_kind(), kStart,
+  auto form = std::make_unique<FieldForm>(every_kind(), START,
                                           FormOptions{.on_change = [&calls] { ++calls; }});
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -534,7 +535,7 @@ TEST_F(Form, ClosingAShownFormCallsNothingBack) {
 
 TEST_F(Form, OwnersConnectionsRunAfterTheForms) {
   std::vector<std::string> order;
-  FieldForm form(every_kind(), kStart, {.on_change = [&order] { order.push_back("form"); }});
+  FieldForm form(every_kind(), START, {.on_change = [&order] { order.push_back("form"); }});
   QObject::connect(static_cast<QCheckBox*>(form.widget("b")), &QCheckBox::toggled,
                    [&order] { order.push_back("owner"); });
   form.load({{"b", true}});
@@ -543,7 +544,7 @@ TEST_F(Form, OwnersConnectionsRunAfterTheForms) {
 
 TEST_F(Form, CallbackFailureStaysInside) {
   int calls = 0;
-  FieldForm form(every_kind(), kStart, {.on_change = [&calls] {
+  FieldForm form(every_kind(), START, {.on_change = [&calls] {
                    ++calls;
                    throw ValueError("broken owner");
                  }});

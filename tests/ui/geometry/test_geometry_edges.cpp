@@ -33,7 +33,7 @@ using base::Json;
 using testing::local;
 using testing::row_text;
 
-const QString kThickness = "Enter a positive thickness / a bottom below the layer top.";
+const QString THICKNESS = "Enter a positive thickness / a bottom below the layer top.";
 
 Json driven_with_layers(const std::vector<double>& thicknesses) {
   Json doc = model::example_project("driven");
@@ -95,13 +95,13 @@ TEST(GeometryEdges, TypedThicknessesAndBottoms) {
   const std::string ambiguous = comma ? "1.000" : "1,000";
   const std::string grouped_other = comma ? "1,000" : "1.000";  // a plain decimal here
   const std::vector<CellCase> cases{
-      {"zero", {}, 0, 1, "0", std::nullopt, kThickness, {"1, 0, 0.00, 8.00"}},
-      {"negative", {}, 0, 1, "-1", std::nullopt, kThickness, {}},
-      {"blank", {}, 0, 1, "", std::nullopt, kThickness, {}},
-      {"letters", {}, 1, 1, "thick", std::nullopt, kThickness, {}},
-      {"not finite", {}, 0, 1, "1e999", std::nullopt, kThickness, {}},
-      {"bottom at the top", {}, 1, 3, "8", std::nullopt, kThickness, {}},
-      {"bottom above the top", {}, 1, 3, "5", std::nullopt, kThickness, {}},
+      {"zero", {}, 0, 1, "0", std::nullopt, THICKNESS, {"1, 0, 0.00, 8.00"}},
+      {"negative", {}, 0, 1, "-1", std::nullopt, THICKNESS, {}},
+      {"blank", {}, 0, 1, "", std::nullopt, THICKNESS, {}},
+      {"letters", {}, 1, 1, "thick", std::nullopt, THICKNESS, {}},
+      {"not finite", {}, 0, 1, "1e999", std::nullopt, THICKNESS, {}},
+      {"bottom at the top", {}, 1, 3, "8", std::nullopt, THICKNESS, {}},
+      {"bottom above the top", {}, 1, 3, "5", std::nullopt, THICKNESS, {}},
       {"grouped",
        {},
        0,

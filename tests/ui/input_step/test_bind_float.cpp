@@ -22,13 +22,13 @@ namespace {
 
 using base::Json;
 
-constexpr double kBefore = 7.0;  // the draft's free length before each text
+constexpr double BEFORE = 7.0;  // the draft's free length before each text
 
 struct FloatCase {
   const char* text;
   bool settlement;  // the drilled example analyses settlement only
   bool marked;
-  std::optional<double> written;  // none: the draft keeps kBefore
+  std::optional<double> written;  // none: the draft keeps BEFORE
 };
 
 void check(const FloatCase& c) {
@@ -39,7 +39,7 @@ void check(const FloatCase& c) {
   d.bind_float(field, "pile_head_above_ground", {.dim = "depth", .placeholder = 0.0});
   EXPECT_EQ(field->objectName(), "input_free_length");
   EXPECT_EQ(field->placeholderText(), "0");
-  d.draft["pile"]["free_length"] = kBefore;
+  d.draft["pile"]["free_length"] = BEFORE;
   const int revision = w.host.canvas_revision;
   field->setText("9");  // a change first, so that "" is one as well
   field->setText(c.text);

@@ -161,7 +161,7 @@ Json negative_length(Json doc) {
   return doc;
 }
 
-const double kInf = std::numeric_limits<double>::infinity();
+const double INF = std::numeric_limits<double>::infinity();
 
 // A table inside the panel, for the cell marks.
 QTableWidget* panel_table(FoundationDialog& d) {
@@ -193,7 +193,7 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
        },
        "", 1},
       {"infinity in the draft", "driven",
-       [](MainWindow&, FoundationDialog& d) { d.draft["sections"][0]["length"] = kInf; },
+       [](MainWindow&, FoundationDialog& d) { d.draft["sections"][0]["length"] = INF; },
        FoundationDialog::NON_FINITE, 0},
       {"another step's finding", "driven",
        [](MainWindow&, FoundationDialog& d) {

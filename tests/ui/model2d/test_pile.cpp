@@ -28,9 +28,9 @@ using testing::pt;
 using testing::pts;
 using testing::section;
 
-const std::string kOutline = "#57616a 0.9 cosmetic solid";
-const std::string kJoint = "#57616a 0.8 cosmetic solid";
-const std::string kAxis = "#64465156 0.65 cosmetic dashdot";
+const std::string OUTLINE = "#57616a 0.9 cosmetic solid";
+const std::string JOINT = "#57616a 0.8 cosmetic solid";
+const std::string AXIS = "#64465156 0.65 cosmetic dashdot";
 
 std::string brush(double left, double right, bool metallic) {
   return testing::brush_text(pile_brush(left, right, metallic));
@@ -42,7 +42,7 @@ std::string body(int idx, double top, double bottom, double w, const std::string
   return line("section-rect",
               pt(204 - w / 2, top) + " " + testing::num(w) + "x" + testing::num(bottom - top) +
                   " idx=" + std::to_string(idx),
-              kOutline, brush(204 - w / 2, 204 + w / 2, metallic), 0, "hover hand",
+              OUTLINE, brush(204 - w / 2, 204 + w / 2, metallic), 0, "hover hand",
               "0=sections 1=" + std::to_string(idx), name + " (double-click to edit)");
 }
 
@@ -53,17 +53,17 @@ std::string tapered(int idx, double top, double bottom, double w, double low) {
                    {204 + low / 2, bottom},
                    {204 - low / 2, bottom}}) +
                   " idx=" + std::to_string(idx),
-              kOutline, brush(204 - w / 2, 204 + w / 2, false), 0, "hover hand",
+              OUTLINE, brush(204 - w / 2, 204 + w / 2, false), 0, "hover hand",
               "0=sections 1=" + std::to_string(idx), "S (double-click to edit)");
 }
 
 std::string joint(double y, double w) {
-  return line("line", pt(204 - w / 2, y) + ">" + pt(204 + w / 2, y), kJoint, "none", 0,
-              "no-buttons", "");
+  return line("line", pt(204 - w / 2, y) + ">" + pt(204 + w / 2, y), JOINT, "none", 0, "no-buttons",
+              "");
 }
 
 std::string axis(double tip) {
-  return line("line", pt(204, 3) + ">" + pt(204, tip - 3), kAxis, "none", 0, "no-buttons", "");
+  return line("line", pt(204, 3) + ">" + pt(204, tip - 3), AXIS, "none", 0, "no-buttons", "");
 }
 
 std::string plate(double y, double half) {
@@ -81,7 +81,7 @@ std::string open_end(double y, double half, double wall, double h, const char* f
       "none", fill, 0, "no-buttons", "0=pile_tip", "Pile tip: " + tip_condition);
 }
 
-const std::string kGround =
+const std::string GROUND =
     line("line", "14,0>394,0", "#716a5e 1.25 cosmetic solid", "none", 0, "no-buttons", "");
 
 std::string tip_label(const std::string& tip_condition, double y, double half) {
@@ -113,35 +113,35 @@ struct Case {
   const char* step = "project";
 };
 
-const std::set<std::string> kBodies = {"section-rect", "section-poly"};
-const std::set<std::string> kPile = {"section-rect", "section-poly", "line"};
-const std::set<std::string> kTip = {"section-rect", "rect", "line", "text"};
+const std::set<std::string> BODIES = {"section-rect", "section-poly"};
+const std::set<std::string> PILE = {"section-rect", "section-poly", "line"};
+const std::set<std::string> TIP = {"section-rect", "rect", "line", "text"};
 
 TEST(PileDrawing, EdgeCases) {
   const double boost = 10.0 / 6.0;
   const Case cases[] = {
       {"0.5 m alone: boosted to 10 px",
        [](Json& p) { p["sections"] = Json::array({section("Circular", 10, 0.5)}); },
-       kBodies,
+       BODIES,
        {body(0, 0, 120, 10)}},
       {"0.5 m over 0.2 and 0.05 m: one boost of 10/6 for all, then the 2.5 px floor",
        [](Json& p) {
          p["sections"] = Json::array({section("Circular", 5, 0.5), section("Circular", 5, 0.2),
                                       section("Circular", 5, 0.05)});
        },
-       kPile,
-       {kGround, body(0, 0, 60, 10), body(1, 60, 120, 2.4 * boost), joint(60, 2.4 * boost),
+       PILE,
+       {GROUND, body(0, 0, 60, 10), body(1, 60, 120, 2.4 * boost), joint(60, 2.4 * boost),
         body(2, 120, 180, 2.5), joint(120, 2.5), axis(180)}},
       {"1.0 m: kept at 12 px",
        [](Json& p) { p["sections"] = Json::array({section("Circular", 10, 1.0)}); },
-       kBodies,
+       BODIES,
        {body(0, 0, 120, 12)}},
       {"all User defined: no boost, 12 px",
        [](Json& p) {
          p["sections"] =
              Json::array({section("User defined", 5, 0.3), section("User defined", 5, 2.0)});
        },
-       kBodies,
+       BODIES,
        {body(0, 0, 60, 12), body(1, 60, 120, 12)}},
       {"rectangle 0.4 x 0.6 drawn 0.6 m wide, an H section by its larger side, steel-look",
        [](Json& p) {
@@ -149,32 +149,32 @@ TEST(PileDrawing, EdgeCases) {
              Json::array({section("Circular", 5, 1.0), section("Rectangular", 5, 0.4, "S", 0.6),
                           section("H section", 5, 0.35, "S", 0.3)});
        },
-       kBodies,
+       BODIES,
        {body(0, 0, 60, 12), body(1, 60, 120, 7.2), body(2, 120, 180, 4.2, "S", true)}},
       {"a zero-length row between two: no body, no joint, indices kept",
        [](Json& p) {
          p["sections"] = Json::array({section("Circular", 5, 1.0), section("Circular", 0, 1.0),
                                       section("Circular", 5, 1.0)});
        },
-       kPile,
-       {kGround, body(0, 0, 60, 12), body(2, 60, 120, 12), joint(60, 12), axis(120)}},
+       PILE,
+       {GROUND, body(0, 0, 60, 12), body(2, 60, 120, 12), joint(60, 12), axis(120)}},
       {"row 0 of length 0: the next section from the head, with a joint at y 0",
        [](Json& p) {
          p["sections"] = Json::array({section("Circular", 0, 1.0), section("Circular", -3, 1.0),
                                       section("Circular", 5, 1.0)});
        },
-       kPile,
-       {kGround, body(2, 0, 60, 12), joint(0, 12), axis(60)}},
+       PILE,
+       {GROUND, body(2, 0, 60, 12), joint(0, 12), axis(60)}},
       {"taper 0.8 to 0.4 m: half the top width at the bottom",
        [](Json& p) { p["sections"] = Json::array({section("Circular", 10, 0.8, "S", 0, 0, 0.4)}); },
-       kBodies,
+       BODIES,
        {tapered(0, 0, 120, 10, 5)}},
       {"taper widening 0.4 to 0.8 m, and to almost nothing: the 2 px floor",
        [](Json& p) {
          p["sections"] = Json::array({section("Circular", 5, 0.4, "S", 0, 0, 0.8),
                                       section("Circular", 5, 0.8, "S", 0, 0, 0.01)});
        },
-       kBodies,
+       BODIES,
        {tapered(0, 0, 60, 4.8 * 10 / 9.6, 4.8 * 10 / 9.6 * 2), tapered(1, 60, 120, 10, 2)}},
       {"no taper without a diameter, nor for a rectangle or an H section",
        [](Json& p) {
@@ -182,15 +182,15 @@ TEST(PileDrawing, EdgeCases) {
                                       section("Rectangular", 5, 1.0, "S", 1.0, 0, 0.4),
                                       section("H section", 5, 1.0, "S", 0.5, 0, 0.4)});
        },
-       kBodies,
+       BODIES,
        {body(0, 0, 60, 12), body(1, 60, 120, 12), body(2, 120, 180, 12, "S", true)}},
       {"pipe, closed end: a plate 3 px wider than the tip, its label beside",
        [](Json& p) {
          p["sections"] = Json::array({pipe(10, 1.0, 0.02)});
          p["pile"]["tip"] = "Closed end";
        },
-       kTip,
-       {kGround, body(0, 0, 120, 12, "S", true), plate(120, 6), axis(120), testing::LABEL_PLATE,
+       TIP,
+       {GROUND, body(0, 0, 120, 12, "S", true), plate(120, 6), axis(120), testing::LABEL_PLATE,
         tip_label("Closed end", 120, 6)}},
       {"pipe without a tip entry: a closed end",
        [](Json& p) {
@@ -198,14 +198,14 @@ TEST(PileDrawing, EdgeCases) {
          p["pile"].erase("tip");
        },
        {"line", "text"},
-       {kGround, plate(120, 6), axis(120), tip_label("Closed end", 120, 6)}},
+       {GROUND, plate(120, 6), axis(120), tip_label("Closed end", 120, 6)}},
       {"pipe, open unplugged: white between walls floored at 1 px, 12 px high",
        [](Json& p) {
          p["sections"] = Json::array({pipe(10, 1.0, 0.02)});
          p["pile"]["tip"] = "Open \u00b7 unplugged";
        },
-       kTip,
-       {kGround, body(0, 0, 120, 12, "S", true),
+       TIP,
+       {GROUND, body(0, 0, 120, 12, "S", true),
         open_end(120, 6, 1, 12, "#ffffff", "Open \u00b7 unplugged"), axis(120),
         testing::LABEL_PLATE, tip_label("Open \u00b7 unplugged", 120, 6)}},
       {"pipe, open plugged: a soil plug, a thick wall capped at 0.4 of the half width",

@@ -26,7 +26,7 @@ using base::Json;
 using ui::Camera3D;
 using ui::Projection3D;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double NA_N = std::numeric_limits<double>::quiet_NaN();
 
 // Top-level annotation texts in stacking order, which for equal z is the
 // order they were added in.
@@ -582,8 +582,8 @@ TEST(Aids3D, ProfileBesideThePile) {
 
 TEST(Aids3D, NonFinitePointsAreLeftOut) {
   Renderer3D fx;
-  const Json pts = Json::array({Json::array({0.0, 100.0}), Json::array({kNaN, 50.0}),
-                                Json::array({5.0, kNaN}), Json::array({10.0, 20.0})});
+  const Json pts = Json::array({Json::array({0.0, 100.0}), Json::array({NA_N, 50.0}),
+                                Json::array({5.0, NA_N}), Json::array({10.0, 20.0})});
   ui::draw_model_3d(fx.scene, loads_project("Compression", 800.0), Camera3D{}, &fx.view, "loads",
                     profile_of(pts));
   auto* curve = dynamic_cast<QGraphicsPathItem*>(with_role(fx.scene, "curve"));

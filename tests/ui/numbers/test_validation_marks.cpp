@@ -29,7 +29,7 @@ namespace {
 
 bool marked(const QLineEdit& le) { return le.property("invalid") == QVariant(true); }
 
-const std::map<std::string, std::string> kColors = {{"error_bg", "#FAE8E6"}, {"error", "#B3261E"}};
+const std::map<std::string, std::string> COLORS = {{"error_bg", "#FAE8E6"}, {"error", "#B3261E"}};
 
 }  // namespace
 
@@ -206,7 +206,7 @@ TEST_P(CellMarks, MarkAndClearWithoutItemChanged) {
   table.blockSignals(c.blocked_before);
   QSignalSpy changed(&table, &QTableWidget::itemChanged);
 
-  mark_cell_error(item, "Depth must be positive.", kColors);
+  mark_cell_error(item, "Depth must be positive.", COLORS);
   EXPECT_EQ(item->data(CELL_ERROR_ROLE).toString(), "Depth must be positive.");
   EXPECT_EQ(item->background().color(), QColor("#FAE8E6"));
   EXPECT_EQ(item->background().style(), Qt::SolidPattern);

@@ -17,9 +17,9 @@ using fixture::disc;
 using fixture::pile;
 
 // Figures quoted to two decimals are compared to within half their last digit.
-constexpr double kHalfCent = 0.005;
+constexpr double HALF_CENT = 0.005;
 
-const QSize kMinimum(196, 250);
+const QSize MINIMUM(196, 250);
 
 double width_of(const QPolygonF& body, bool bottom) {
   return bottom ? body[2].x() - body[3].x() : body[1].x() - body[0].x();
@@ -42,7 +42,7 @@ std::vector<double> label_ys(const PilePreviewLayout& lay) {
 TEST(PileLayout, TwoSectionsAtTheMinimumSize) {
   tarvex::testing::qt_app();
   const PilePreviewLayout lay =
-      pile_preview_layout(kMinimum, pile({{12.0, disc(600)}, {8.0, disc(400)}}));
+      pile_preview_layout(MINIMUM, pile({{12.0, disc(600)}, {8.0, disc(400)}}));
   ASSERT_FALSE(lay.empty);
   EXPECT_EQ(lay.frame.r, QRectF(0, 0, 195, 249));
   EXPECT_EQ(lay.frame.title_box, QRectF(0, 5, 195, 18));
@@ -60,8 +60,8 @@ TEST(PileLayout, TwoSectionsAtTheMinimumSize) {
     EXPECT_NEAR(body[0].y(), ys[i][0], 1e-9) << i;
     EXPECT_NEAR(body[2].y(), ys[i][1], 1e-9) << i;
     for (const bool bottom : {false, true}) {
-      EXPECT_NEAR(width_of(body, bottom), widths[i], kHalfCent) << i;
-      EXPECT_NEAR(shade_of(lay.shades[i], bottom), shades[i], kHalfCent) << i;
+      EXPECT_NEAR(width_of(body, bottom), widths[i], HALF_CENT) << i;
+      EXPECT_NEAR(shade_of(lay.shades[i], bottom), shades[i], HALF_CENT) << i;
     }
     // Symmetric about the axis; the band ends on the body's right edge.
     EXPECT_DOUBLE_EQ(body[0].x() + body[1].x(), 2 * lay.cx) << i;
@@ -72,7 +72,7 @@ TEST(PileLayout, TwoSectionsAtTheMinimumSize) {
   ASSERT_EQ(lay.joints.size(), 1u);
   EXPECT_NEAR(lay.joints[0].y1(), 150.2, 1e-9);
   EXPECT_EQ(lay.joints[0].y1(), lay.joints[0].y2());
-  EXPECT_NEAR(lay.joints[0].length(), 34.06, kHalfCent);
+  EXPECT_NEAR(lay.joints[0].length(), 34.06, HALF_CENT);
   EXPECT_DOUBLE_EQ(lay.joints[0].center().x(), 75.5);
 
   EXPECT_EQ(lay.axis, QLineF(157, 26, 157, 233));
@@ -97,9 +97,9 @@ TEST(PileLayout, SamePileInFeetAndInches) {
   tarvex::testing::qt_app();
   const double ft = 0.3048, in = 25.4;
   const PilePreviewLayout si =
-      pile_preview_layout(kMinimum, pile({{12.0, disc(600)}, {8.0, disc(400)}}));
+      pile_preview_layout(MINIMUM, pile({{12.0, disc(600)}, {8.0, disc(400)}}));
   const PilePreviewLayout us = pile_preview_layout(
-      kMinimum, pile({{12.0 / ft, disc(600 / in)}, {8.0 / ft, disc(400 / in)}}, "US"));
+      MINIMUM, pile({{12.0 / ft, disc(600 / in)}, {8.0 / ft, disc(400 / in)}}, "US"));
   EXPECT_EQ(us.box_rect, si.box_rect);
   EXPECT_NEAR(us.sy * 20 / ft, si.sy * 20, 1e-9);
   ASSERT_EQ(us.bodies.size(), si.bodies.size());
@@ -125,7 +125,7 @@ TEST(PileLayout, NothingToDrawLeavesTheSentence) {
       pile({{-3.0, disc(600)}}),                   // no length below the head
   };
   for (const PileView& view : cases) {
-    const PilePreviewLayout lay = pile_preview_layout(kMinimum, view);
+    const PilePreviewLayout lay = pile_preview_layout(MINIMUM, view);
     EXPECT_TRUE(lay.empty);
     EXPECT_EQ(lay.frame.r, QRectF(0, 0, 195, 249));
     EXPECT_TRUE(lay.bodies.empty());
@@ -138,11 +138,11 @@ TEST(PileLayout, NothingToDrawLeavesTheSentence) {
 
 TEST(PileLayout, OneSectionHasNoJoint) {
   tarvex::testing::qt_app();
-  const PilePreviewLayout lay = pile_preview_layout(kMinimum, pile({{15.5, disc(900)}}));
+  const PilePreviewLayout lay = pile_preview_layout(MINIMUM, pile({{15.5, disc(900)}}));
   EXPECT_TRUE(lay.joints.empty());
   EXPECT_EQ(texts(lay), (std::vector<std::string>{"0", "15.5"}));
   EXPECT_EQ(label_ys(lay), (std::vector<double>{26, 233}));
-  EXPECT_NEAR(width_of(lay.bodies[0], false), 34.06, kHalfCent);
+  EXPECT_NEAR(width_of(lay.bodies[0], false), 34.06, HALF_CENT);
 }
 
 // Least drawn width 9 px: a section without sizes, one far narrower than the
@@ -162,16 +162,16 @@ TEST(PileLayout, LeastDrawnWidth) {
       {"far narrower than the widest", pile({{10.0, disc(600)}, {10.0, disc(10)}}), {34.06, 9.0}},
   };
   for (const Case& c : cases) {
-    const PilePreviewLayout lay = pile_preview_layout(kMinimum, c.view);
+    const PilePreviewLayout lay = pile_preview_layout(MINIMUM, c.view);
     ASSERT_EQ(lay.bodies.size(), c.widths.size()) << c.what;
     for (std::size_t i = 0; i < c.widths.size(); ++i) {
-      EXPECT_NEAR(width_of(lay.bodies[i], false), c.widths[i], kHalfCent) << c.what << i;
-      EXPECT_NEAR(width_of(lay.bodies[i], true), c.widths[i], kHalfCent) << c.what << i;
+      EXPECT_NEAR(width_of(lay.bodies[i], false), c.widths[i], HALF_CENT) << c.what << i;
+      EXPECT_NEAR(width_of(lay.bodies[i], true), c.widths[i], HALF_CENT) << c.what << i;
     }
     // The joint spans the wider of the two ends that meet.
-    EXPECT_NEAR(lay.joints[0].length(), std::max(c.widths[0], c.widths[1]), kHalfCent) << c.what;
+    EXPECT_NEAR(lay.joints[0].length(), std::max(c.widths[0], c.widths[1]), HALF_CENT) << c.what;
   }
-  EXPECT_EQ(pile_preview_layout(kMinimum, cases[1].view).sx, 0.0);
+  EXPECT_EQ(pile_preview_layout(MINIMUM, cases[1].view).sx, 0.0);
 }
 
 // A taper: a trapezoid symmetric about the axis, its shade band following the
@@ -179,13 +179,13 @@ TEST(PileLayout, LeastDrawnWidth) {
 TEST(PileLayout, TaperAndItsShadeBand) {
   tarvex::testing::qt_app();
   const PilePreviewLayout lay =
-      pile_preview_layout(kMinimum, pile({{20.0, {{"diameter", 300}, {"diameter_bottom", 600}}},
-                                          {5.0, {{"diameter", 20}, {"diameter_bottom", 600}}}}));
+      pile_preview_layout(MINIMUM, pile({{20.0, {{"diameter", 300}, {"diameter_bottom", 600}}},
+                                         {5.0, {{"diameter", 20}, {"diameter_bottom", 600}}}}));
   const QPolygonF& body = lay.bodies[0];
   const QPolygonF& shade = lay.shades[0];
   const double wt = 34.06 / 2, wb = 34.06;
-  EXPECT_NEAR(width_of(body, false), wt, kHalfCent);
-  EXPECT_NEAR(width_of(body, true), wb, kHalfCent);
+  EXPECT_NEAR(width_of(body, false), wt, HALF_CENT);
+  EXPECT_NEAR(width_of(body, true), wb, HALF_CENT);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(body[k].y(), k < 2 ? lay.box_rect.top() : body[2].y());
   EXPECT_DOUBLE_EQ(body[0].x() + body[1].x(), 2 * lay.cx);
   EXPECT_DOUBLE_EQ(body[2].x() + body[3].x(), 2 * lay.cx);
@@ -204,14 +204,14 @@ TEST(PileLayout, TaperAndItsShadeBand) {
 TEST(PileLayout, ZeroLengthSection) {
   tarvex::testing::qt_app();
   const PilePreviewLayout lay =
-      pile_preview_layout(kMinimum, pile({{10.0, disc(600)}, {0.0, disc(900)}, {10.0, disc(300)}}));
+      pile_preview_layout(MINIMUM, pile({{10.0, disc(600)}, {0.0, disc(900)}, {10.0, disc(300)}}));
   ASSERT_EQ(lay.bodies.size(), 3u);
   const QPolygonF& flat = lay.bodies[1];
   EXPECT_EQ(flat[0].y(), flat[2].y());
   EXPECT_NEAR(flat[0].y(), 26 + 207 / 2.0, 1e-9);
   ASSERT_EQ(lay.joints.size(), 2u);
   EXPECT_EQ(lay.joints[0].y1(), lay.joints[1].y1());
-  EXPECT_NEAR(lay.joints[0].length(), 34.06, kHalfCent);  // the 900 mm top
+  EXPECT_NEAR(lay.joints[0].length(), 34.06, HALF_CENT);  // the 900 mm top
   EXPECT_EQ(texts(lay), (std::vector<std::string>{"0", "10", "20"}));
 }
 
@@ -254,9 +254,9 @@ TEST(PileLayout, CrowdedLabels) {
 TEST(PileLayout, CommonFactorLooksTheSame) {
   tarvex::testing::qt_app();
   const PilePreviewLayout a = pile_preview_layout(
-      kMinimum, pile({{12.0, disc(600)}, {8.0, {{"diameter", 400}, {"diameter_bottom", 500}}}}));
+      MINIMUM, pile({{12.0, disc(600)}, {8.0, {{"diameter", 400}, {"diameter_bottom", 500}}}}));
   const PilePreviewLayout b = pile_preview_layout(
-      kMinimum, pile({{12.0, disc(1800)}, {8.0, {{"diameter", 1200}, {"diameter_bottom", 1500}}}}));
+      MINIMUM, pile({{12.0, disc(1800)}, {8.0, {{"diameter", 1200}, {"diameter_bottom", 1500}}}}));
   ASSERT_EQ(a.bodies.size(), b.bodies.size());
   for (std::size_t i = 0; i < a.bodies.size(); ++i) {
     for (int k = 0; k < 4; ++k) {
@@ -265,7 +265,7 @@ TEST(PileLayout, CommonFactorLooksTheSame) {
     }
   }
   EXPECT_NEAR(a.joints[0].length(), b.joints[0].length(), 1e-9);
-  EXPECT_NEAR(width_of(b.bodies[0], false), 34.06, kHalfCent);
+  EXPECT_NEAR(width_of(b.bodies[0], false), 34.06, HALF_CENT);
 }
 
 }  // namespace

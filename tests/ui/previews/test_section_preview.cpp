@@ -22,12 +22,12 @@ namespace {
 
 using base::Json;
 
-const QColor kConcrete("#D3D3D3");
-const QColor kSteel("#7F8B8F");
-const QColor kVoid("#EDEFF1");
-const QColor kOutline("#111111");
-const QColor kCenterLine("#0A4D8C");
-const QString kEnterSizes = "Enter the section dimensions to see the preview.";
+const QColor CONCRETE("#D3D3D3");
+const QColor STEEL("#7F8B8F");
+const QColor VOID("#EDEFF1");
+const QColor OUTLINE("#111111");
+const QColor CENTER_LINE("#0A4D8C");
+const QString ENTER_SIZES = "Enter the section dimensions to see the preview.";
 
 Json row(const char* shape, double diameter, double width = 0.0, double wall = 0.0,
          const char* material = "Concrete") {
@@ -49,7 +49,7 @@ QString sentence_of(const SectionPreview& p) {
 
 void expect_outline(const QAbstractGraphicsShapeItem* item, const QColor& fill, const char* what) {
   ASSERT_NE(item, nullptr) << what;
-  EXPECT_EQ(item->pen().color(), kOutline) << what;
+  EXPECT_EQ(item->pen().color(), OUTLINE) << what;
   EXPECT_EQ(item->pen().widthF(), 1.6) << what;
   EXPECT_TRUE(item->pen().isCosmetic()) << what;
   EXPECT_EQ(item->pen().style(), Qt::SolidLine) << what;
@@ -67,7 +67,7 @@ void expect_center_line(const SectionPreview& p, const char* what) {
   QRectF section;
   for (int i = 0; i + 1 < items.size(); ++i) section |= items[i]->sceneBoundingRect();
   EXPECT_EQ(line->line(), QLineF(section.left() - 10, 0, section.right() + 10, 0)) << what;
-  EXPECT_EQ(line->pen().color(), kCenterLine) << what;
+  EXPECT_EQ(line->pen().color(), CENTER_LINE) << what;
   EXPECT_EQ(line->pen().style(), Qt::DashDotLine) << what;
   EXPECT_TRUE(line->pen().isCosmetic()) << what;
   EXPECT_EQ(line->pen().widthF(), 1.0) << what;
@@ -81,7 +81,7 @@ TEST(SectionPreview, DiscsByMaterial) {
     QColor fill;
   };
   const Case cases[] = {
-      {"Concrete", kConcrete}, {"Steel", kSteel}, {"Timber", kConcrete}, {"Other", kConcrete}};
+      {"Concrete", CONCRETE}, {"Steel", STEEL}, {"Timber", CONCRETE}, {"Other", CONCRETE}};
   for (const Case& c : cases) {
     Json data = row("Circular", 600, 600, 12, c.material);
     SectionPreview p(data);
@@ -116,11 +116,11 @@ TEST(SectionPreview, PipeBoreWhenTheWallLeavesOne) {
     const QList<QGraphicsItem*> items = in_order(p);
     ASSERT_EQ(items.size(), c.bore > 0 ? 3 : 2) << c.what;
     auto* disc = qgraphicsitem_cast<QGraphicsEllipseItem*>(items[0]);
-    expect_outline(disc, kSteel, c.what);
+    expect_outline(disc, STEEL, c.what);
     EXPECT_EQ(disc->rect(), QRectF(-300, -300, 600, 600)) << c.what;
     if (c.bore > 0) {
       auto* bore = qgraphicsitem_cast<QGraphicsEllipseItem*>(items[1]);
-      expect_outline(bore, kVoid, c.what);
+      expect_outline(bore, VOID, c.what);
       EXPECT_EQ(bore->rect(), QRectF(-c.bore / 2, -c.bore / 2, c.bore, c.bore)) << c.what;
     }
     expect_center_line(p, c.what);
@@ -134,13 +134,13 @@ TEST(SectionPreview, Rectangle) {
   const QList<QGraphicsItem*> items = in_order(p);
   ASSERT_EQ(items.size(), 2);
   auto* rect = qgraphicsitem_cast<QGraphicsRectItem*>(items[0]);
-  expect_outline(rect, kConcrete, "rectangle");
+  expect_outline(rect, CONCRETE, "rectangle");
   EXPECT_EQ(rect->rect(), QRectF(-150, -250, 300, 500));
   expect_center_line(p, "rectangle");
 
   data["material"] = "Steel";
   p.redraw();
-  expect_outline(qgraphicsitem_cast<QGraphicsRectItem*>(in_order(p).value(0)), kSteel,
+  expect_outline(qgraphicsitem_cast<QGraphicsRectItem*>(in_order(p).value(0)), STEEL,
                  "steel rectangle");
 }
 
@@ -162,7 +162,7 @@ TEST(SectionPreview, SchematicH) {
     const QList<QGraphicsItem*> items = in_order(p);
     ASSERT_EQ(items.size(), 2) << c.what;
     auto* h = qgraphicsitem_cast<QGraphicsPolygonItem*>(items[0]);
-    expect_outline(h, kSteel, c.what);
+    expect_outline(h, STEEL, c.what);
     // Flanges 15 thick, a web 9 thick.
     const double xl = -c.w / 2, xr = c.w / 2;
     const QPolygonF expected({{xl, -150},
@@ -196,16 +196,16 @@ TEST(SectionPreview, SentencesInsteadOfADrawing) {
     QString sentence;
   };
   const Case cases[] = {
-      {"a new section row", Json(row("Circular", 0)), kEnterSizes},
+      {"a new section row", Json(row("Circular", 0)), ENTER_SIZES},
       {"user defined, tested before the sizes", row("User defined", 0), "Manual area / perimeter."},
       {"user defined with sizes", row("User defined", 600, 600), "Manual area / perimeter."},
-      {"negative diameter", row("Pipe", -600, 600, 12), kEnterSizes},
-      {"rectangle without width", row("Rectangular", 500, 0), kEnterSizes},
-      {"rectangle with a negative width", row("Rectangular", 500, -300), kEnterSizes},
-      {"a row without diameter", no_diameter, kEnterSizes},
-      {"a diameter that is not a number", text_diameter, kEnterSizes},
-      {"no shape and no size", no_shape, kEnterSizes},
-      {"not a record at all", Json::array({600}), kEnterSizes},
+      {"negative diameter", row("Pipe", -600, 600, 12), ENTER_SIZES},
+      {"rectangle without width", row("Rectangular", 500, 0), ENTER_SIZES},
+      {"rectangle with a negative width", row("Rectangular", 500, -300), ENTER_SIZES},
+      {"a row without diameter", no_diameter, ENTER_SIZES},
+      {"a diameter that is not a number", text_diameter, ENTER_SIZES},
+      {"no shape and no size", no_shape, ENTER_SIZES},
+      {"not a record at all", Json::array({600}), ENTER_SIZES},
   };
   for (const Case& c : cases) {
     Json data = c.data;
@@ -253,10 +253,10 @@ TEST(SectionPreview, ShowsTheRowAtTheLastRedraw) {
   SectionPreview p(data);
   EXPECT_EQ(p.data, &data);
   ASSERT_TRUE(fixture::shown_at(p, QSize(250, 300)));
-  EXPECT_EQ(sentence_of(p), kEnterSizes);
+  EXPECT_EQ(sentence_of(p), ENTER_SIZES);
 
   data["diameter"] = 600.0;
-  EXPECT_EQ(sentence_of(p), kEnterSizes);
+  EXPECT_EQ(sentence_of(p), ENTER_SIZES);
   p.redraw();
   auto* disc = qgraphicsitem_cast<QGraphicsEllipseItem*>(in_order(p).value(0));
   ASSERT_NE(disc, nullptr);

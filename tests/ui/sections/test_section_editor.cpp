@@ -67,7 +67,7 @@ std::vector<std::pair<bool, QString>> open_tips(AxialSectionDialog& e) {
   return out;
 }
 
-const Json kPipe = {{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.02}};
+const Json PIPE = {{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.02}};
 
 TEST_F(Editor, OpenTipsOnlyAtAPipeToe) {
   const std::vector<std::pair<bool, QString>> closed(3, {false, AxialSectionDialog::OPEN_TOE});
@@ -83,7 +83,7 @@ TEST_F(Editor, OpenTipsOnlyAtAPipeToe) {
 }
 
 TEST_F(Editor, AnOpenTipStaysThroughAChangeToCircular) {
-  Bench b(Rows{kPipe}, {{"pile", {{"tip", "Open \u00b7 plugged"}}}});
+  Bench b(Rows{PIPE}, {{"pile", {{"tip", "Open \u00b7 plugged"}}}});
   auto e = b.edit(0);
   e->type_combo->setCurrentText("Circular");
   EXPECT_EQ(e->shape_text(), "Circular");
@@ -187,7 +187,7 @@ TEST_F(Editor, PipeAndTaperChecks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Bench b(Rows{std::string(c.shape) == "Pipe" ? kPipe : Json::object()});
+    Bench b(Rows{std::string(c.shape) == "Pipe" ? PIPE : Json::object()});
     auto e = b.edit(0);
     type(*e, 0, "diameter", c.diameter);
     if (c.wall) type(*e, 0, "wall", c.wall);
@@ -204,7 +204,7 @@ TEST_F(Editor, PipeAndTaperChecks) {
 
 TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
   {
-    Bench b(Rows{kPipe});
+    Bench b(Rows{PIPE});
     auto e = b.edit(0);
     type(*e, 0, "diameter_bottom", "300");
     e->type_combo->setCurrentText("Rectangular");
@@ -282,7 +282,7 @@ TEST_F(Editor, GreyingFollowsTheDraft) {
 }
 
 TEST_F(Editor, CancelLeavesTheDraftAlone) {
-  Bench b(Rows{kPipe});
+  Bench b(Rows{PIPE});
   const Json before = b.dialog->draft;
   auto e = b.edit(0);
   type(*e, 2, "batter", "12");

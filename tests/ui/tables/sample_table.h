@@ -28,8 +28,8 @@ struct CellSpec {
   QColor background;  // invalid: the model gives none
 };
 
-constexpr int kRowHeight = 28;
-constexpr int kColumnWidths[] = {60, 80, 90};
+constexpr int ROW_HEIGHT = 28;
+constexpr int COLUMN_WIDTHS[] = {60, 80, 90};
 
 // The table and, for a view, the model it shows; members go in reverse
 // order, so the model outlives the table.
@@ -39,7 +39,7 @@ struct SampleTable {
 };
 
 // rows x 3 cells "r,c" under titles, with the given cell backgrounds; the
-// columns are Fixed at kColumnWidths, the rows kRowHeight high, no vertical header.
+// columns are Fixed at COLUMN_WIDTHS, the rows ROW_HEIGHT high, no vertical header.
 inline SampleTable sample_table(TableKind kind, int rows, const QStringList& titles,
                                 std::initializer_list<CellSpec> backgrounds = {}) {
   SampleTable s;
@@ -71,9 +71,9 @@ inline SampleTable sample_table(TableKind kind, int rows, const QStringList& tit
   QTableView& t = *s.table;
   t.verticalHeader()->hide();
   t.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  t.verticalHeader()->setDefaultSectionSize(kRowHeight);
+  t.verticalHeader()->setDefaultSectionSize(ROW_HEIGHT);
   t.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  for (int c = 0; c < columns && c < 3; ++c) t.setColumnWidth(c, kColumnWidths[c]);
+  for (int c = 0; c < columns && c < 3; ++c) t.setColumnWidth(c, COLUMN_WIDTHS[c]);
   return s;
 }
 

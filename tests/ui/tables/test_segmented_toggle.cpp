@@ -37,8 +37,8 @@ struct ToggleCase {
   std::vector<Step> steps;
 };
 
-const std::vector<SegmentedToggle::Option> kTwo = {{"driven", "Driven"}, {"drilled", "Drilled"}};
-const std::vector<SegmentedToggle::Option> kThree = {
+const std::vector<SegmentedToggle::Option> TWO = {{"driven", "Driven"}, {"drilled", "Drilled"}};
+const std::vector<SegmentedToggle::Option> THREE = {
     {"si", "SI"}, {"us", "US customary"}, {"mixed", "Mixed"}};
 
 const std::vector<ToggleCase>& cases() {
@@ -48,39 +48,36 @@ const std::vector<ToggleCase>& cases() {
        std::nullopt,
        {{Act::none, -1, "", std::nullopt, {}}, {Act::set_value, -1, "a", std::nullopt, {}}}},
       {"no value: the first option, without a signal",
-       kTwo,
+       TWO,
        std::nullopt,
        {{Act::none, -1, "", "driven", {}}}},
-      {"a given value is selected, without a signal",
-       kThree,
-       "us",
-       {{Act::none, -1, "", "us", {}}}},
+      {"a given value is selected, without a signal", THREE, "us", {{Act::none, -1, "", "us", {}}}},
       {"an unmatched value selects nothing until the first click",
-       kTwo,
+       TWO,
        "bored",
        {{Act::none, -1, "", std::nullopt, {}},
         {Act::set_value, -1, "cast", std::nullopt, {}},
         {Act::click, 1, "", "drilled", {"drilled"}}}},
       {"set_value is silent; an unmatched one keeps the selection",
-       kTwo,
+       TWO,
        std::nullopt,
        {{Act::set_value, -1, "drilled", "drilled", {}},
         {Act::set_value, -1, "cast", "drilled", {}},
         {Act::set_value, -1, "driven", "driven", {}}}},
       {"a click on the selected segment emits its value again",
-       kThree,
+       THREE,
        "si",
        {{Act::click, 0, "", "si", {"si"}}, {Act::click, 0, "", "si", {"si"}}}},
       {"a click on another segment moves the selection and emits once",
-       kThree,
+       THREE,
        "si",
        {{Act::click, 2, "", "mixed", {"mixed"}}, {Act::click, 1, "", "us", {"us"}}}},
       {"keyboard activation of the focused segment counts as a click",
-       kThree,
+       THREE,
        "si",
        {{Act::key, 1, "", "us", {"us"}}, {Act::key, 1, "", "us", {"us"}}}},
       {"disabled segments take no clicks; enabled again they do",
-       kTwo,
+       TWO,
        std::nullopt,
        {{Act::disable, -1, "", "driven", {}},
         {Act::click, 1, "", "driven", {}},
@@ -144,7 +141,7 @@ TEST(SegmentedToggle, EdgeCases) {
 // white; disabled segments are drawn in text_faint.
 TEST(SegmentedToggle, StylesheetHooks) {
   tables_app();
-  SegmentedToggle toggle(kThree, "us");
+  SegmentedToggle toggle(THREE, "us");
   toggle.resize(400, toggle.sizeHint().height());
   toggle.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&toggle));
@@ -157,7 +154,7 @@ TEST(SegmentedToggle, StylesheetHooks) {
   for (int i = 0; i < 3; ++i) {
     QPushButton* b = toggle.buttons()[i];
     EXPECT_EQ(b->objectName(), "SegButton");
-    EXPECT_EQ(b->text(), kThree[std::size_t(i)].second);
+    EXPECT_EQ(b->text(), THREE[std::size_t(i)].second);
     const QPoint top_middle = b->mapTo(&toggle, QPoint(b->width() / 2, 2));
     EXPECT_EQ(picture.pixelColor(top_middle).name().toUpper(),
               i == 1 ? LIGHT.text("accent") : LIGHT.text("input_bg"))

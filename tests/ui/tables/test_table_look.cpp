@@ -29,13 +29,13 @@ using namespace tarvex::testing;
 
 namespace {
 
-const QStringList kTitles = {"No", "Depth (m)", "Soil"};
-const QColor kMaterial = to_qcolor(soil_chip(2));  // #9FB87A, a soil swatch
-const QColor kRowNumberOwn("#E7C66B");             // the model's colour for a row-number cell
+const QStringList TITLES = {"No", "Depth (m)", "Soil"};
+const QColor MATERIAL = to_qcolor(soil_chip(2));  // #9FB87A, a soil swatch
+const QColor ROW_NUMBER_OWN("#E7C66B");           // the model's colour for a row-number cell
 
 SampleTable styled_sample(TableKind kind) {
   tables_app();
-  SampleTable s = sample_table(kind, 4, kTitles, {{2, 2, kMaterial}, {3, 0, kRowNumberOwn}});
+  SampleTable s = sample_table(kind, 4, TITLES, {{2, 2, MATERIAL}, {3, 0, ROW_NUMBER_OWN}});
   // A brush that paints nothing is no background: the cell stays opaque white.
   s.table->model()->setData(s.table->model()->index(0, 1), QBrush(), Qt::BackgroundRole);
   EXPECT_TRUE(install_table_look(s.table.get()));
@@ -334,10 +334,10 @@ class BaseHeader : public QHeaderView {
   using QHeaderView::sectionSizeFromContents;
 };
 
-constexpr int kWrapFlags = Qt::AlignCenter | Qt::TextWordWrap;
+constexpr int WRAP_FLAGS = Qt::AlignCenter | Qt::TextWordWrap;
 
 int wrapped_height(const QFontMetrics& fm, int width, const QString& title) {
-  return fm.boundingRect(QRect(0, 0, width, 1000), kWrapFlags, title).height();
+  return fm.boundingRect(QRect(0, 0, width, 1000), WRAP_FLAGS, title).height();
 }
 
 // The header height the look must give a one-section table titled title in a
@@ -430,7 +430,7 @@ TEST_P(HeaderLook, ColumnSettingsSurvive) {
     t.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
     QHeaderView* h = t.horizontalHeader();
-    ASSERT_NE(qobject_cast<HeaderQZ5*>(h), nullptr);
+    ASSERT_NE(qobject_cast<TableLookHeader*>(h), nullptr);
     EXPECT_EQ(h->sectionResizeMode(0), QHeaderView::Interactive);
     EXPECT_EQ(h->sectionResizeMode(1), QHeaderView::Fixed);
     EXPECT_EQ(h->sectionResizeMode(2), QHeaderView::Stretch);
@@ -447,7 +447,7 @@ TEST_P(HeaderLook, ColumnSettingsSurvive) {
 
 TEST_P(HeaderLook, SecondApplicationChangesNothing) {
   tables_app();
-  SampleTable s = sample_table(GetParam(), 3, kTitles);
+  SampleTable s = sample_table(GetParam(), 3, TITLES);
   QTableView& t = *s.table;
   ASSERT_TRUE(install_table_look(&t));
   QHeaderView* header = t.horizontalHeader();
@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HeaderLook, ::testing::Values(TableKind::widget,
 // A selection model that outlives its table: its later moves touch nothing.
 TEST(TableLookLifetime, DestroyedTableIgnoresItsFormerSelectionModel) {
   tables_app();
-  SampleTable s = sample_table(TableKind::view, 3, kTitles);
+  SampleTable s = sample_table(TableKind::view, 3, TITLES);
   QItemSelectionModel outside(s.model.get());
   s.table->setSelectionModel(&outside);
   ASSERT_TRUE(install_table_look(s.table.get()));

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 // The selectors of the look, in the order they must be written (later rules
 // of equal specificity win, so the order is part of the look).
-const char* const kSelectors[] = {
+const char* const SELECTORS[] = {
     "*",
     "QMainWindow",
     "QWidget",
@@ -183,7 +183,7 @@ const char* const kSelectors[] = {
 };
 
 // Every palette key a rule reads.
-const char* const kKeysRead[] = {
+const char* const KEYS_READ[] = {
     "bg",          "dialog_bg",      "panel",        "sidebar",      "field_bg",
     "input_bg",    "input_disabled", "toolbar_bg",   "menubar_bg",   "menu_bg",
     "header_bg",   "text",           "text_dim",     "text_faint",   "selection_fg",
@@ -240,7 +240,7 @@ TEST(BuildQss, PureAndFramedByLineBreaks) {
 TEST(BuildQss, EverySelectorOnceInOrder) {
   const QString qss = build_qss(LIGHT);
   qsizetype from = 0;
-  for (const char* selector : kSelectors) {
+  for (const char* selector : SELECTORS) {
     const QString head = "\n" + QString::fromUtf8(selector) + " {\n";
     EXPECT_EQ(qss.count(head), 1) << selector;
     qsizetype at = qss.indexOf(head, from);
@@ -318,7 +318,7 @@ TEST(BuildQss, GreyedChoicesKeepTheirMark) {
 }
 
 TEST(BuildQss, EachMissingKeyIsNamed) {
-  for (const char* key : kKeysRead) {
+  for (const char* key : KEYS_READ) {
     SCOPED_TRACE(key);
     try {
       build_qss(without(LIGHT, key));

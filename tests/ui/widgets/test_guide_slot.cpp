@@ -18,7 +18,7 @@ namespace tarvex::ui {
 namespace {
 
 // Written out here, not read from the class, so a changed entry shows.
-const std::map<std::string, QString> kFirstPictures = {
+const std::map<std::string, QString> FIRST_PICTURES = {
     {"I-01", "options-driven"},
     {"I-02", "section-geometry"},
     {"I-03", "capacity-compression"},
@@ -38,12 +38,12 @@ class Guide : public ::testing::Test {
 };
 
 TEST_F(Guide, ElevenCodesWithTheirPicturesAndSizes) {
-  ASSERT_EQ(GuideSlot::DEFAULTS.size(), kFirstPictures.size());
+  ASSERT_EQ(GuideSlot::DEFAULTS.size(), FIRST_PICTURES.size());
   for (const auto& d : GuideSlot::DEFAULTS) {
-    EXPECT_EQ(kFirstPictures.count(std::string(d.code)), 1u) << d.code;
+    EXPECT_EQ(FIRST_PICTURES.count(std::string(d.code)), 1u) << d.code;
   }
   QWidget parent;
-  for (const auto& [code, picture] : kFirstPictures) {
+  for (const auto& [code, picture] : FIRST_PICTURES) {
     SCOPED_TRACE(code);
     const QString context = "Context of " + QString::fromStdString(code);
     auto* slot = new GuideSlot(QString::fromStdString(code), context, &parent);

@@ -40,7 +40,7 @@ using base::Json;
 
 namespace {
 
-constexpr int kColumnWidth = 60;
+constexpr int COLUMN_WIDTH = 60;
 
 template <std::size_t N>
 QStringList names_of(const std::array<cpt::Unit, N>& units) {
@@ -131,7 +131,7 @@ void AxialOptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevatio
     h->addWidget(new QLabel("column"));
     r.column = numeric(QString::number(s.column));
     r.column->setObjectName(QString("column_") + s.key);
-    r.column->setFixedWidth(kColumnWidth);
+    r.column->setFixedWidth(COLUMN_WIDTH);
     h->addWidget(r.column);
     r.unit = combo(s.units, s.unit);
     r.unit->setObjectName(QString("unit_") + s.key);

@@ -34,11 +34,11 @@ using base::Json;
 
 namespace {
 
-constexpr int kSidebarWidth = 178;
-constexpr int kSpacing = 8;
-constexpr int kGuideHeight = 185;
+constexpr int SIDEBAR_WIDTH = 178;
+constexpr int SPACING = 8;
+constexpr int GUIDE_HEIGHT = 185;
 
-void spacing(QVBoxLayout* lay) { lay->addSpacing(kSpacing); }
+void spacing(QVBoxLayout* lay) { lay->addSpacing(SPACING); }
 
 Field int_field(const char* key, const char* label, double lo, double hi) {
   Field f{key, label, "", lo, hi};
@@ -84,7 +84,7 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
 
   category_list = new QListWidget;
   category_list->setObjectName("OptionsSidebar");
-  category_list->setFixedWidth(kSidebarWidth);
+  category_list->setFixedWidth(SIDEBAR_WIDTH);
   category_list->setFrameShape(QFrame::NoFrame);
   body->addWidget(category_list);
   auto* line = new QFrame;
@@ -130,7 +130,7 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
   response_boxes.push_back(
       check(lay, "options", "modifiers", "Include Load-transfer Modification Factors"));
   install_guide = new GuideSlot("I-01", "Pile installation and axial workflow");
-  install_guide->setMaximumHeight(kGuideHeight);
+  install_guide->setMaximumHeight(GUIDE_HEIGHT);
   lay->addWidget(install_guide);
   lay->addStretch();
   installation_changed();

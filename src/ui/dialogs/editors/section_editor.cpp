@@ -35,8 +35,8 @@ using base::Json;
 
 namespace {
 
-constexpr double kPositive = 1e-6;  // a lower bound that asks for a positive value
-constexpr int kNameLength = 64;
+constexpr double POSITIVE = 1e-6;  // a lower bound that asks for a positive value
+constexpr int NAME_LENGTH = 64;
 
 const char* const TIP_TIP =
     "Plugged: gross base area. Unplugged: annulus (API, USACE, FHWA, Lambda); for the CPT methods "
@@ -58,17 +58,17 @@ Field choice_field(const char* key, const char* label, auto const& entries) {
 std::vector<Field> dimension_fields(const std::string& type) {
   const bool round = type == "Circular" || type == "Pipe";
   const bool manual = type == "User defined" || type == "H section";
-  std::vector<Field> out{{"length", "Length of Section", "length", kPositive}};
+  std::vector<Field> out{{"length", "Length of Section", "length", POSITIVE}};
   if (type != "User defined")
-    out.push_back({"diameter", round ? "Diameter" : "Section Depth", "diameter", kPositive});
+    out.push_back({"diameter", round ? "Diameter" : "Section Depth", "diameter", POSITIVE});
   if (round)
     out.push_back(
         {"diameter_bottom", "Diameter at Section Bottom (0 = straight)", "diameter", 0.0});
-  if (type == "Rectangular") out.push_back({"width", "Section Width", "diameter", kPositive});
-  if (type == "Pipe") out.push_back({"wall", "Wall Thickness", "diameter", kPositive});
+  if (type == "Rectangular") out.push_back({"width", "Section Width", "diameter", POSITIVE});
+  if (type == "Pipe") out.push_back({"wall", "Wall Thickness", "diameter", POSITIVE});
   if (manual) {
-    out.push_back({"area", "Cross-sectional Area", "area", kPositive});
-    out.push_back({"perimeter", "Contact Perimeter", "length", kPositive});
+    out.push_back({"area", "Cross-sectional Area", "area", POSITIVE});
+    out.push_back({"perimeter", "Contact Perimeter", "length", POSITIVE});
     out.push_back(
         {"base_area",
          type == "H section" ? "Bearing Area (required)" : "Bearing Area (0 = material area)",
@@ -79,7 +79,7 @@ std::vector<Field> dimension_fields(const std::string& type) {
 
 std::vector<Field> property_fields() {
   return {choice_field("material", "Material", model::SECTION_MATERIALS),
-          {"modulus", "Elastic Modulus E", "modulus", kPositive},
+          {"modulus", "Elastic Modulus E", "modulus", POSITIVE},
           {"modulus_bottom", "E at Section Bottom (0 = constant)", "modulus", 0.0},
           {"unit_weight", "Unit Weight", "unit_weight", 0.0},
           choice_field("nordlund_type", "Nordlund Pile Type (FHWA)", model::NORDLUND_TYPES)};
@@ -136,7 +136,7 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   name_edit = new QLineEdit(name);
   name_edit->setMinimumWidth(190);
   name_edit->setObjectName("input_name");
-  name_edit->setMaxLength(std::max(kNameLength, static_cast<int>(name.size())));
+  name_edit->setMaxLength(std::max(NAME_LENGTH, static_cast<int>(name.size())));
   connect(name_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
     at_slot_boundary([&] { data["name"] = text.toStdString(); });
   });

@@ -40,8 +40,8 @@ using base::Json;
 
 namespace {
 
-constexpr int kNameLength = 64;
-constexpr double kPositive = 1e-6;
+constexpr int NAME_LENGTH = 64;
+constexpr double POSITIVE = 1e-6;
 
 // The message of a failed look-up: a missing key as the key in quotes.
 QString lookup_message(const std::string& what) {
@@ -120,7 +120,7 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   name_edit->setObjectName("input_name");
   name_edit->setMinimumWidth(240);
   name_edit->setMaximumWidth(320);
-  name_edit->setMaxLength(std::max(kNameLength, static_cast<int>(name.size())));
+  name_edit->setMaxLength(std::max(NAME_LENGTH, static_cast<int>(name.size())));
   connect(name_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
     at_slot_boundary([&] { data["name"] = text.toStdString(); });
   });
@@ -151,7 +151,7 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
     const Json stored = data.contains(key) ? data[key] : Json(0.0);
     const QString text = qs(fmt_num(base::number_or(data, key, 0.0)));
     auto* field =
-        new NumericLineEdit(text, nullptr, NumericRange{.lo = kPositive, .allow_blank = false});
+        new NumericLineEdit(text, nullptr, NumericRange{.lo = POSITIVE, .allow_blank = false});
     field->setObjectName(qs(std::string("input_") + key));
     field->setMaximumWidth(110);
     weight_fields.emplace_back(key, field);

@@ -30,18 +30,18 @@ namespace tarvex::ui {
 namespace {
 
 // Stand-ins for sizes a header reports as 0 (not laid out yet).
-constexpr int kHeaderFallback = 26;
-constexpr int kRowFallback = 28;
+constexpr int HEADER_FALLBACK = 26;
+constexpr int ROW_FALLBACK = 28;
 // Room a table needs besides its columns and headers.
-constexpr int kFrameAllowanceH = 2;
-constexpr int kFrameAllowanceW = 4;
+constexpr int FRAME_ALLOWANCE_H = 2;
+constexpr int FRAME_ALLOWANCE_W = 4;
 // What one column needs besides its content, and besides its title.
-constexpr int kColumnAllowance = 8;
-constexpr int kTitleAllowance = 22;
+constexpr int COLUMN_ALLOWANCE = 8;
+constexpr int TITLE_ALLOWANCE = 22;
 // Room left free on the screen around a growing dialog.
-constexpr int kScreenSpareW = 40;
-constexpr int kScreenSpareH = 60;
-constexpr int kMostFollowUps = 3;
+constexpr int SCREEN_SPARE_W = 40;
+constexpr int SCREEN_SPARE_H = 60;
+constexpr int MOST_FOLLOW_UPS = 3;
 
 // A hidden header keeps the geometry it last had (or a default one), which
 // is no room the table takes.
@@ -69,10 +69,10 @@ QLabel* caption(const QString& text, Qt::Alignment align) {
 
 int fitted_table_height(const TableFitInput& in) {
   const int rows = std::max(in.min_rows, std::min(in.rows, in.max_rows));
-  const int rh = in.row_height > 0 ? in.row_height : kRowFallback;
+  const int rh = in.row_height > 0 ? in.row_height : ROW_FALLBACK;
   int header = std::max(in.header_height, in.header_hint);
-  if (header <= 0) header = kHeaderFallback;
-  return header + rows * rh + 2 * in.frame + kFrameAllowanceH + std::max(0, in.hbar);
+  if (header <= 0) header = HEADER_FALLBACK;
+  return header + rows * rh + 2 * in.frame + FRAME_ALLOWANCE_H + std::max(0, in.hbar);
 }
 
 void fit_table_now(QTableView* t, int min_rows, int max_rows) {
@@ -98,7 +98,7 @@ void fit_table_now(QTableView* t, int min_rows, int max_rows) {
   t->setSizePolicy(policy);
   if (!model) return;
 
-  int needed = shown_width(vh) + 2 * t->frameWidth() + kFrameAllowanceW;
+  int needed = shown_width(vh) + 2 * t->frameWidth() + FRAME_ALLOWANCE_W;
   bool any_fixed = false;
   bool all_fixed = true;
   for (int c = 0; c < model->columnCount(); ++c) {
@@ -261,13 +261,13 @@ int InputPanels::uncut_width() {
     const QHeaderView* hh = t->horizontalHeader();
     // sizeHintForColumn is public on the item view, protected on the table.
     const QAbstractItemView* view = t;
-    int table_width = shown_width(vh) + 2 * t->frameWidth() + kFrameAllowanceW;
+    int table_width = shown_width(vh) + 2 * t->frameWidth() + FRAME_ALLOWANCE_W;
     for (int c = 0; c < model->columnCount(); ++c) {
       if (t->isColumnHidden(c)) continue;
       const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
       const int title_w =
-          title.isEmpty() ? 0 : hh->fontMetrics().horizontalAdvance(title) + kTitleAllowance;
-      int column_width = std::min(std::max(view->sizeHintForColumn(c) + kColumnAllowance, title_w),
+          title.isEmpty() ? 0 : hh->fontMetrics().horizontalAdvance(title) + TITLE_ALLOWANCE;
+      int column_width = std::min(std::max(view->sizeHintForColumn(c) + COLUMN_ALLOWANCE, title_w),
                                   MAX_COLUMN_WIDTH);
       if (hh->sectionResizeMode(c) != QHeaderView::Stretch)
         column_width = std::max(column_width, t->columnWidth(c));
@@ -296,8 +296,8 @@ void InputPanels::grow_if_short() {
   int h = std::max(dialog.height(), hint.height());
   if (const QScreen* screen = dialog.screen()) {
     const QRect available = screen->availableGeometry();
-    w = std::min(w, available.width() - kScreenSpareW);
-    h = std::min(h, available.height() - kScreenSpareH);
+    w = std::min(w, available.width() - SCREEN_SPARE_W);
+    h = std::min(h, available.height() - SCREEN_SPARE_H);
   }
   if (w == dialog.width() && h == dialog.height()) return;
   growing = true;
@@ -309,7 +309,7 @@ void InputPanels::grow_if_short() {
   }
   growing = false;
   // The new size can re-wrap text and re-fit tables, changing the hint again.
-  if (follow_ups < kMostFollowUps) {
+  if (follow_ups < MOST_FOLLOW_UPS) {
     ++follow_ups;
     QPointer<QDialog> guard(&dialog);
     QTimer::singleShot(0, &dialog, [this, guard] {

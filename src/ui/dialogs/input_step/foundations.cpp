@@ -36,8 +36,8 @@ using base::Json;
 
 namespace {
 
-constexpr int kButtonWidth = 75;
-constexpr int kLineMinWidth = 104;
+constexpr int BUTTON_WIDTH = 75;
+constexpr int LINE_MIN_WIDTH = 104;
 
 }  // namespace
 
@@ -149,7 +149,7 @@ QString FoundationDialog::unit_label(const std::string& k) const { return qs(mod
 
 NumericLineEdit* FoundationDialog::line(InitialValue value, int width) {
   auto* field = new NumericLineEdit(std::move(value), nullptr, NumericRange{.allow_blank = false});
-  field->setFixedWidth(std::max(kLineMinWidth, width));
+  field->setFixedWidth(std::max(LINE_MIN_WIDTH, width));
   return field;
 }
 
@@ -309,7 +309,7 @@ void FoundationDialog::showEvent(QShowEvent* event) {
         // Never narrower than its own text and icon need: a cut "Cancel"
         // reads as a fault.
         for (QAbstractButton* b : buttons->buttons())
-          b->setFixedWidth(std::max(kButtonWidth, b->sizeHint().width()));
+          b->setFixedWidth(std::max(BUTTON_WIDTH, b->sizeHint().width()));
       });
     });
     QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { settle_initial_layout(); }); });

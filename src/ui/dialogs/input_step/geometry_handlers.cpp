@@ -24,8 +24,8 @@ using base::Json;
 
 namespace {
 
-const QString kThicknessRefusal = "Enter a positive thickness / a bottom below the layer top.";
-const QString kNotAssigned = "\u2014 not assigned \u2014";
+const QString THICKNESS_REFUSAL = "Enter a positive thickness / a bottom below the layer top.";
+const QString NOT_ASSIGNED = "\u2014 not assigned \u2014";
 
 void mark_refused(QTableWidgetItem* item, const QString& message) {
   detail::mark_cell_error(item, message, [](const char* k) { return LIGHT.color(k); });
@@ -124,7 +124,7 @@ void FoundationDialog::geom_changed(QTableWidgetItem* item) {
   if (ambiguous_number(text)) return mark_refused(item, qs(AMBIGUOUS_NUMBER_MESSAGE));
   std::optional<double> thickness;
   if (value) thickness = column == 1 ? *value : *value - top;
-  if (!thickness || *thickness <= 0.0) return mark_refused(item, kThicknessRefusal);
+  if (!thickness || *thickness <= 0.0) return mark_refused(item, THICKNESS_REFUSAL);
   layers[i]["thickness"] = *thickness;
   changed();
   fill_table_geom();
@@ -214,7 +214,7 @@ void FoundationDialog::fill_table_assign() {
         cell("z " + qs(fmt_num(top, ".2f")) + "\u2013" + qs(fmt_num(bottom, ".2f")) + " " + unit,
              centered));
     auto* list = new QComboBox;
-    list->addItem(kNotAssigned, QString());
+    list->addItem(NOT_ASSIGNED, QString());
     if (has_materials)
       for (const Json& m : *materials_it)
         list->addItem(qs(m.at("name").get<std::string>()), qs(m.at("id").get<std::string>()));

@@ -19,7 +19,7 @@ struct Rule {
 // The rules in the order they must be written: where two rules have the same
 // specificity the later wins (QDialog after QWidget keeps dialogs opaque and
 // light whatever the desktop theme).
-constexpr Rule kRules[] = {
+constexpr Rule RULES[] = {
     // Application base and windows.
     {"*", "font-family: {FONT_UI}; font-size: 13px; color: {text}; outline: none"},
     {"QMainWindow", "background-color: {bg}"},
@@ -371,7 +371,7 @@ void replace_all(std::string& s, std::string_view from, const std::string& to) {
 QString build_qss(const Palette& p) {
   std::string out = "\n";
   bool first = true;
-  for (const Rule& rule : kRules) {
+  for (const Rule& rule : RULES) {
     if (!first) out += "\n";
     first = false;
     out += rule.selector;

@@ -25,8 +25,8 @@ using base::Json;
 
 namespace {
 
-constexpr char kSuffix[] = ".tvxp";
-constexpr char kFilter[] = "Tarvex project (*.tvxp)";
+constexpr char SUFFIX[] = ".tvxp";
+constexpr char FILTER[] = "Tarvex project (*.tvxp)";
 
 std::string name_of(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -46,9 +46,9 @@ std::string suffix_of(const std::string& name) {
 }
 
 bool is_project_suffix(const std::string& suffix) {
-  if (suffix.size() != sizeof(kSuffix) - 1) return false;
+  if (suffix.size() != sizeof(SUFFIX) - 1) return false;
   for (std::size_t i = 0; i < suffix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(suffix[i])) != kSuffix[i]) return false;
+    if (std::tolower(static_cast<unsigned char>(suffix[i])) != SUFFIX[i]) return false;
   return true;
 }
 
@@ -65,7 +65,7 @@ std::string file_command(const std::string& word, const std::string& path) {
 QString ask_file(MainWindow& window, bool saving, const QString& suggested) {
   QFileDialog chooser(&window, saving ? "Save Tarvex project" : "Open Tarvex project");
   chooser.setOption(QFileDialog::DontUseNativeDialog);
-  chooser.setNameFilter(kFilter);
+  chooser.setNameFilter(FILTER);
   if (saving) {
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);
@@ -134,7 +134,7 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
     if (chosen.isEmpty()) return false;
     target = from_dialog(chosen);
   }
-  if (!is_project_suffix(suffix_of(name_of(*target)))) *target += kSuffix;
+  if (!is_project_suffix(suffix_of(name_of(*target)))) *target += SUFFIX;
 
   std::error_code ec;
   if (std::filesystem::exists(*target, ec) && target != current_file) {
