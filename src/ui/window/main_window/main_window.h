@@ -193,8 +193,8 @@ class MainWindow : public QMainWindow, public StepWindow {
   // dialog is only raised and returned.
   QDialog* open_step(const std::string& key) override;
   void dialog_finished();
-  // Makes the step dialog of a key; until the step dialogs exist, a notice
-  // that the step is not available. Tests put their own dialog here.
+  // Makes the step dialog of a key; a step without a dialog of its own gets
+  // a notice that it is not available. Tests put their own dialog here.
   std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
 
   // Report export (main_window_report.cpp). The figures are drawn here on
@@ -278,7 +278,6 @@ class MainWindow : public QMainWindow, public StepWindow {
   base::Json preview_project;
   ModelCanvasHost host;  // what the 2-D drawing remembers between drawings
 
-  // Set by later features; absent until then.
   base::Json report_figure_signature;  // the report figures' cache (report_figures.h)
   base::Json report_figure_cache;
   std::unique_ptr<mcp::LiveServer> mcp_live;  // serves assistants' tool calls (bridge)
