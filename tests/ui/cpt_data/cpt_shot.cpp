@@ -17,7 +17,7 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "ui/dialogs/editors/options_dialog.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
 

@@ -20,7 +20,7 @@
 #include "model/project.h"
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/validation_marks.h"

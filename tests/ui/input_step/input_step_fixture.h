@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/dialogs/editors/section_editor.h"
+#include "ui/dialogs/editors/axial_section_dialog.h"
 #include "ui/input_step/input_step_fixture.h"
 
 namespace tarvex::testing {

@@ -14,8 +14,8 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
-#include "ui/dialogs/editors/section_editor.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/editors/axial_section_dialog.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {

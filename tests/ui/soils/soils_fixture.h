@@ -9,7 +9,7 @@
 
 #include "base/json.h"
 #include "model/examples.h"
-#include "ui/dialogs/editors/soil_editor.h"
+#include "ui/dialogs/editors/axial_soil_dialog.h"
 #include "ui/input_step/input_step_fixture.h"
 
 namespace tarvex::testing {

@@ -12,8 +12,8 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
-#include "ui/dialogs/editors/soil_editor.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/editors/axial_soil_dialog.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/widgets/data_plot.h"
 #include "ui/window/main_window/main_window.h"
 

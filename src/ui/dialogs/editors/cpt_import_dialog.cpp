@@ -25,7 +25,7 @@
 #include "model/reader.h"
 #include "model/units.h"
 #include "ui/dialogs/editors/options_dialog.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/qt_text.h"

@@ -17,7 +17,7 @@
 #include "model/project.h"
 #include "model/units.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/common/palette.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
 #include "ui/kit/common/empty_marker.h"
 #include "ui/kit/common/look.h"

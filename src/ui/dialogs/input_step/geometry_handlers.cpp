@@ -11,7 +11,7 @@
 #include "base/errors.h"
 #include "model/messages.h"
 #include "model/units.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/palette.h"
 #include "ui/kit/common/qt_text.h"

@@ -38,7 +38,7 @@
 #include "model/validation_materials.h"
 #include "script/command_history.h"
 #include "ui/dialogs/batch/batch_dialog.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/drawing/canvas/canvas_view.h"

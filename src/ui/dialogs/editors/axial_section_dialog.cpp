@@ -1,4 +1,4 @@
-#include "ui/dialogs/editors/section_editor.h"
+#include "ui/dialogs/editors/axial_section_dialog.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -19,7 +19,7 @@
 #include "model/project.h"
 #include "model/units.h"
 #include "model/validation_materials.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/drawing/section_preview/section_preview.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/qt_text.h"

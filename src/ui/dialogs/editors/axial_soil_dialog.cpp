@@ -1,4 +1,4 @@
-#include "ui/dialogs/editors/soil_editor.h"
+#include "ui/dialogs/editors/axial_soil_dialog.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -22,7 +22,7 @@
 #include "model/drafts.h"
 #include "model/soil_use.h"
 #include "model/units.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"

@@ -1,4 +1,4 @@
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
