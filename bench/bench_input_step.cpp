@@ -50,9 +50,9 @@ void ok_checks(benchmark::State& state, const std::string& which) {
   FoundationDialog d(w, "project");
   d.e_info_title->setText("Pier 4");
   for (auto _ : state) {
-    Json fresh = tarvex::model::canonical_draft(d.draft, d.system, w.project);
+    Json fresh = tarvex::model::canonical_draft(d.draft, d.system, w.project());
     benchmark::DoNotOptimize(tarvex::model::validate(fresh));
-    benchmark::DoNotOptimize(tarvex::script::equivalent_commands(w.project, fresh));
+    benchmark::DoNotOptimize(tarvex::script::equivalent_commands(w.project(), fresh));
   }
 }
 

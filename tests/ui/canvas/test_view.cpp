@@ -18,7 +18,7 @@ using testing::send_mouse;
 using testing::send_wheel;
 using testing::ShownCanvas;
 
-constexpr double NAN = std::numeric_limits<double>::quiet_NaN();
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
 // A pen that adds nothing to a line's bounding rectangle.
 QPen zero_width_pen() {
@@ -117,7 +117,7 @@ TEST(CanvasView, FitNowOnEmptySceneKeepsZoomAndMendsNonFinite) {
   c.view.fit_now();
   EXPECT_EQ(c.view.transform(), QTransform::fromScale(2, 2));
 
-  c.view.setTransform(QTransform(NAN, 0, 0, 1, 0, 0));
+  c.view.setTransform(QTransform(NOT_A_NUMBER, 0, 0, 1, 0, 0));
   EXPECT_FALSE(c.view.finite_view());
   c.view.fit_now();
   EXPECT_TRUE(is_identity(c.view.transform()));
@@ -141,7 +141,7 @@ TEST(CanvasView, NonFiniteItemsAreNotFitted) {
     c.view.fit_now();
     EXPECT_EQ(c.view.transform(), QTransform::fromScale(2, 2));
 
-    c.view.setTransform(QTransform(1, 0, 0, NAN, 0, 0));
+    c.view.setTransform(QTransform(1, 0, 0, NOT_A_NUMBER, 0, 0));
     c.view.fit_now();
     EXPECT_TRUE(is_identity(c.view.transform()));
   }
@@ -216,8 +216,8 @@ TEST(CanvasView, FiniteRect) {
   const double inf = std::numeric_limits<double>::infinity();
   EXPECT_TRUE(CanvasView::finite_rect(QRectF(0, 0, 10, 10)));
   EXPECT_TRUE(CanvasView::finite_rect(QRectF()));  // empty but finite
-  EXPECT_FALSE(CanvasView::finite_rect(QRectF(NAN, 0, 10, 10)));
-  EXPECT_FALSE(CanvasView::finite_rect(QRectF(0, NAN, 10, 10)));
+  EXPECT_FALSE(CanvasView::finite_rect(QRectF(NOT_A_NUMBER, 0, 10, 10)));
+  EXPECT_FALSE(CanvasView::finite_rect(QRectF(0, NOT_A_NUMBER, 10, 10)));
   EXPECT_FALSE(CanvasView::finite_rect(QRectF(0, 0, inf, 10)));
   EXPECT_FALSE(CanvasView::finite_rect(QRectF(0, 0, 10, -inf)));
 }
@@ -227,7 +227,7 @@ TEST(CanvasView, FitRectRejectsEmptyAndMendsTransform) {
   c.view.scale(3, 3);
   c.view.fit_rect(QRectF(0, 0, 0, 10));
   EXPECT_EQ(c.view.transform(), QTransform::fromScale(3, 3));
-  c.view.setTransform(QTransform(NAN, 0, 0, 1, 0, 0));
+  c.view.setTransform(QTransform(NOT_A_NUMBER, 0, 0, 1, 0, 0));
   c.view.fit_rect(QRectF(0, 0, 0, 10));
   EXPECT_TRUE(is_identity(c.view.transform())) << "reset before the rectangle is judged";
 }

@@ -54,7 +54,7 @@ std::string shown(const Value& v, const char* spec) {
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double NAN = std::numeric_limits<double>::quiet_NaN();
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -96,8 +96,8 @@ TEST(DisplayNumbers, Table) {
       {5.5, "d", "5.5", "5.5"},                 // no such type: the value's own text
       // Further types and precisions.
       {-kInf, "g", "-inf", "-inf"},
-      {NAN, "g", "nan", "nan"},
-      {-NAN, "g", "nan", "nan"},
+      {NOT_A_NUMBER, "g", "nan", "nan"},
+      {-NOT_A_NUMBER, "g", "nan", "nan"},
       {1.5e20, "G", "1,5E+20", "1.5E+20"},
       {kInf, "G", "INF", "INF"},
       {12345.678, ".2E", "12345,678", "12345.678"},
