@@ -22,6 +22,7 @@
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/cmdline/panel_test_hook.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void BM_PollFourMegabytesFromStart(benchmark::State& state) {
   auto w = window_with_command_line();
   CommandPanel& p = *w->cmd_win->panel;
   for (auto _ : state) {
-    p.history_position = 0;
+    tarvex::ui::CommandPanelTestHook::history_position(p) = 0;
     p.show_history();
   }
   std::filesystem::remove(user.history());
@@ -100,7 +101,7 @@ void BM_TypedEdit(benchmark::State& state) {
   CommandPanel& p = *w->cmd_win->panel;
   bool flip = false;
   for (auto _ : state) {
-    p.input->setText(flip ? "edit loads 1 load=900" : "edit loads 1 load=950");
+    tarvex::ui::CommandPanelTestHook::input(p)->setText(flip ? "edit loads 1 load=900" : "edit loads 1 load=950");
     p.enter();  // what Return runs
     flip = !flip;
   }

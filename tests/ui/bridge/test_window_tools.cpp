@@ -26,6 +26,7 @@
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
+#include "ui/cmdline/panel_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -274,10 +275,10 @@ TEST_F(WindowTools, EachKindOfCall) {
     if (row.prepare) row.prepare(*this, w);
     const Json before = w.project();
     const std::size_t entries = history().size();
-    const int lines = w.cmd_win->panel->log->document()->blockCount();
+    const int lines = CommandPanelTestHook::log(*w.cmd_win->panel)->document()->blockCount();
     const Json reply = w.run_mcp_tool(row.tool, row.args(*this), 1);
     EXPECT_FALSE(w.history_quiet);
-    const auto all = testing::log_lines(*w.cmd_win->panel->log);
+    const auto all = testing::log_lines(*CommandPanelTestHook::log(*w.cmd_win->panel));
     if (!row.echo.empty()) {
       EXPECT_EQ(std::vector<LogLine>(all.begin() + lines, all.end()), row.echo);
     }
@@ -378,7 +379,7 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
   EXPECT_EQ(w.project()["loads"][0]["load"], 900.0);
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
   ASSERT_NE(w.current_results(), nullptr);
-  const QString log = w.cmd_win->panel->log->toPlainText();
+  const QString log = CommandPanelTestHook::log(*w.cmd_win->panel)->toPlainText();
   EXPECT_TRUE(log.contains("> edit loads 1 load=900")) << log.toStdString();
   EXPECT_TRUE(log.contains("> run")) << log.toStdString();
   w.undo();

@@ -23,6 +23,7 @@
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
+#include "panel_test_hook.h"
 
 namespace tarvex::testing {
 
@@ -59,9 +60,9 @@ class PanelTest : public WindowTest {
 
   // Types the line into the input and presses Return.
   static void type(ui::CommandPanel& panel, const QString& line) {
-    panel.input->setFocus();
-    QTest::keyClicks(panel.input, line);
-    QTest::keyClick(panel.input, Qt::Key_Return);
+    ui::CommandPanelTestHook::input(panel)->setFocus();
+    QTest::keyClicks(ui::CommandPanelTestHook::input(panel), line);
+    QTest::keyClick(ui::CommandPanelTestHook::input(panel), Qt::Key_Return);
   }
 
   // The next file chooser that opens gets file (empty: Cancel).

@@ -18,6 +18,7 @@
 #include "model/reader.h"
 #include "panel_fixture.h"
 #include "script/session.h"
+#include "panel_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -54,17 +55,17 @@ class HistoryView : public testing::PanelTest {
 
   // The lines a poll adds.
   static std::vector<LogLine> poll(CommandPanel& p) {
-    const int before = p.log->document()->blockCount();
+    const int before = CommandPanelTestHook::log(p)->document()->blockCount();
     p.show_history();
-    const auto all = testing::log_lines(*p.log);
+    const auto all = testing::log_lines(*CommandPanelTestHook::log(p));
     return std::vector<LogLine>(all.begin() + before, all.end());
   }
 };
 
 TEST_F(HistoryView, ConstructionWithoutHistoryShowsTheReadyLineOnly) {
   auto w = open_window();
-  EXPECT_EQ(testing::log_lines(*panel_of(*w).log), (std::vector<LogLine>{{READY, N}}));
-  EXPECT_EQ(panel_of(*w).history_position, 0u);
+  EXPECT_EQ(testing::log_lines(*CommandPanelTestHook::log(panel_of(*w))), (std::vector<LogLine>{{READY, N}}));
+  EXPECT_EQ(CommandPanelTestHook::history_position(panel_of(*w)), 0u);
 }
 
 TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
@@ -72,7 +73,7 @@ TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
     append_entry(i % 2 ? other() : ::getpid(), i % 3 ? "typed" : "mcp", "cmd " + std::to_string(i),
                  i != 25, "out");
   auto w = open_window();
-  const auto lines = testing::log_lines(*panel_of(*w).log);
+  const auto lines = testing::log_lines(*CommandPanelTestHook::log(panel_of(*w)));
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[0], (LogLine{READY, N}));
   EXPECT_EQ(
@@ -80,7 +81,7 @@ TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
       "\u2014 recent commands (type 'history' for numbers, 'replay a-b' to run again) \u2014");
   EXPECT_EQ(lines[2].text, "[MCP 10:11:12] cmd 6");  // own entries too, no output lines
   EXPECT_EQ(lines[21], (LogLine{"[TYPED 10:11:12] cmd 25  (failed)", N}));
-  EXPECT_EQ(panel_of(*w).history_position, std::filesystem::file_size(history::file_path()));
+  EXPECT_EQ(CommandPanelTestHook::history_position(panel_of(*w)), std::filesystem::file_size(history::file_path()));
 }
 
 // A recent command wider than the log: the log opens at the start of its
@@ -92,12 +93,12 @@ TEST_F(HistoryView, TheLogOpensAtTheStartOfItsLines) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   CommandPanel& p = panel_of(*w);
-  if (!p.log->isVisible()) w->cmd_win->show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p.log->isVisible(); }));
+  if (!CommandPanelTestHook::log(p)->isVisible()) w->cmd_win->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return CommandPanelTestHook::log(p)->isVisible(); }));
   QTest::qWait(20);
-  EXPECT_GT(p.log->horizontalScrollBar()->maximum(), 0) << "the line is wider than the log";
-  EXPECT_EQ(p.log->horizontalScrollBar()->value(), 0);
-  EXPECT_EQ(p.log->verticalScrollBar()->value(), p.log->verticalScrollBar()->maximum());
+  EXPECT_GT(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0) << "the line is wider than the log";
+  EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(), CommandPanelTestHook::log(p)->verticalScrollBar()->maximum());
 }
 
 TEST_F(HistoryView, PollShowsOthersAndSkipsWhatThePanelShowedItself) {
@@ -175,11 +176,11 @@ TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
   for (int i = 0; i < 100; ++i) p.write(QString("filler %1 ").arg(i).repeated(20));
-  p.log->verticalScrollBar()->setValue(3);
-  p.log->horizontalScrollBar()->setValue(40);
+  CommandPanelTestHook::log(p)->verticalScrollBar()->setValue(3);
+  CommandPanelTestHook::log(p)->horizontalScrollBar()->setValue(40);
   EXPECT_TRUE(poll(p).empty());
-  EXPECT_EQ(p.log->verticalScrollBar()->value(), 3);
-  EXPECT_EQ(p.log->horizontalScrollBar()->value(), 40);
+  EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(), 3);
+  EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->value(), 40);
 
   const std::string line = Json{
       {"t", "2026-12-18 10:11:12"},
@@ -192,8 +193,8 @@ TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
   EXPECT_TRUE(poll(p).empty());
   append_raw(line.substr(20) + "\n");
   EXPECT_EQ(poll(p), (std::vector<LogLine>{{"[CLI 10:11:12] late", N}}));
-  EXPECT_EQ(p.log->verticalScrollBar()->value(), p.log->verticalScrollBar()->maximum());
-  EXPECT_EQ(p.log->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(), CommandPanelTestHook::log(p)->verticalScrollBar()->maximum());
+  EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(HistoryView, AWindowActionShowsAtOnce) {
@@ -203,9 +204,9 @@ TEST_F(HistoryView, AWindowActionShowsAtOnce) {
   Json d = w->project();
   d["info"]["name"] = "B";
   w->apply_project(d);
-  const int before = p.log->document()->blockCount();
+  const int before = CommandPanelTestHook::log(p)->document()->blockCount();
   w->undo();
-  const auto all = testing::log_lines(*p.log);
+  const auto all = testing::log_lines(*CommandPanelTestHook::log(p));
   ASSERT_EQ(all.size(), static_cast<std::size_t>(before + 1));
   EXPECT_TRUE(all.back().text.startsWith("[GUI ") && all.back().text.endsWith("] undo"))
       << all.back().text.toStdString();
@@ -311,7 +312,7 @@ TEST_F(HistoryView, ReplayInThePanel) {
   const Json before = w->project();
   type(p, QString("replay %1-%2").arg(n - 2).arg(n - 1));
   EXPECT_EQ(
-      testing::last_lines(*p.log, 4),
+      testing::last_lines(*CommandPanelTestHook::log(p), 4),
       (std::vector<LogLine>{{"! " + QString("%1> edit loads 1 load=700").arg(n - 2), R},
                             {"Changed loads row 1.", R},
                             {"'open' cannot be replayed in the Command Line; type it instead.", R},
@@ -338,11 +339,11 @@ TEST_F(HistoryView, AHistoryThatIsANamedPipeIsSaidOnceAndCommandsRun) {
   const QString warning =
       QString::fromStdString("Warning: command history switched off: " + history::file_path() +
                              " is a named pipe, not a regular file.");
-  EXPECT_EQ(testing::log_lines(*p.log), (std::vector<LogLine>{{READY, N}, {warning, R}}));
+  EXPECT_EQ(testing::log_lines(*CommandPanelTestHook::log(p)), (std::vector<LogLine>{{READY, N}, {warning, R}}));
   type(p, "set info.name Pier");
   type(p, "undo");
   EXPECT_EQ(poll(p), (std::vector<LogLine>{}));
-  const auto lines = testing::log_lines(*p.log);
+  const auto lines = testing::log_lines(*CommandPanelTestHook::log(p));
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[2].text, "> set info.name Pier");
   EXPECT_EQ(lines.back().text, "Undone.");

@@ -19,6 +19,7 @@
 #include "script/commands.h"
 #include "script/session.h"
 #include "support/files.h"
+#include "panel_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -317,17 +318,17 @@ TEST_F(Routing, EachKindOfLine) {
     if (row.prepare) row.prepare(*this, *w, p);
     const Json before = w->project();
     const std::size_t entries_before = history().size();
-    const int lines_before = p.log->document()->blockCount();
+    const int lines_before = CommandPanelTestHook::log(p)->document()->blockCount();
     const QString line = row.line(*this);
 
     type(p, line);
 
     EXPECT_FALSE(w->history_quiet);
-    EXPECT_TRUE(p.input->text().isEmpty());
+    EXPECT_TRUE(CommandPanelTestHook::input(p)->text().isEmpty());
     std::vector<LogLine> expected{{"> " + line, N}};
     const std::vector<LogLine> reply = row.reply ? row.reply(*this, before) : row.written;
     expected.insert(expected.end(), reply.begin(), reply.end());
-    const std::vector<LogLine> all = testing::log_lines(*p.log);
+    const std::vector<LogLine> all = testing::log_lines(*CommandPanelTestHook::log(p));
     EXPECT_EQ(std::vector<LogLine>(all.begin() + lines_before, all.end()), expected);
     EXPECT_EQ(w->document().undo_stack().size(), row.undo);
     EXPECT_EQ(w->document().redo_stack().size(), row.redo);
@@ -341,13 +342,13 @@ TEST_F(Routing, RunAnswersAtOnceAndTheWindowsRunEntryFollows) {
   CommandPanel& p = panel_of(*w);
   const std::size_t entries_before = history().size();
   type(p, "run");
-  EXPECT_EQ(testing::last_lines(*p.log, 2),
+  EXPECT_EQ(testing::last_lines(*CommandPanelTestHook::log(p), 2),
             (std::vector<LogLine>{{"> run", N},
                                   {"Running the analysis (progress window). Then: results", N}}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->current_results() != nullptr; }, 20000));
   EXPECT_EQ(entries_since(entries_before),
             (std::vector<Entry>{{"gui", "run", true, "Analysis complete."}}));
-  const std::vector<LogLine> last = testing::last_lines(*p.log, 1);
+  const std::vector<LogLine> last = testing::last_lines(*CommandPanelTestHook::log(p), 1);
   EXPECT_TRUE(last[0].text.startsWith("[GUI ")) << last[0].text.toStdString();
   EXPECT_TRUE(last[0].text.endsWith("] run"));
   EXPECT_EQ(last[0].paint_color, N);
@@ -361,9 +362,9 @@ TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
   d["sections"][0]["length"] = 0.0;
   w->replace_project(d);
   type(p, "run");
-  EXPECT_EQ(p.log->document()->blockCount(), CommandPanel::LOG_LINES);
+  EXPECT_EQ(CommandPanelTestHook::log(p)->document()->blockCount(), CommandPanel::LOG_LINES);
   const auto f = engine::analysis_issues(d);
-  EXPECT_EQ(testing::last_lines(*p.log, 3),
+  EXPECT_EQ(testing::last_lines(*CommandPanelTestHook::log(p), 3),
             (std::vector<LogLine>{{"> run", N},
                                   {QString::fromStdString("! " + f[0].message), R},
                                   {QString::fromStdString(f[1].message), R}}));
@@ -372,12 +373,12 @@ TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
 TEST_F(Routing, BlankLineDoesNothing) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  const int lines = p.log->document()->blockCount();
+  const int lines = CommandPanelTestHook::log(p)->document()->blockCount();
   const std::size_t entries = history().size();
   type(p, "   ");
-  EXPECT_TRUE(p.input->text().isEmpty());
-  EXPECT_TRUE(p.input->history.empty());
-  EXPECT_EQ(p.log->document()->blockCount(), lines);
+  EXPECT_TRUE(CommandPanelTestHook::input(p)->text().isEmpty());
+  EXPECT_TRUE(CommandPanelTestHook::input(p)->history.empty());
+  EXPECT_EQ(CommandPanelTestHook::log(p)->document()->blockCount(), lines);
   EXPECT_EQ(history().size(), entries);
 }
 
@@ -386,10 +387,10 @@ TEST_F(Routing, TypedLinesAreRecalledWithUp) {
   CommandPanel& p = panel_of(*w);
   type(p, "info");
   type(p, "undo");
-  QTest::keyClick(p.input, Qt::Key_Up);
-  EXPECT_EQ(p.input->text(), "undo");
-  QTest::keyClick(p.input, Qt::Key_Up);
-  EXPECT_EQ(p.input->text(), "info");
+  QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Up);
+  EXPECT_EQ(CommandPanelTestHook::input(p)->text(), "undo");
+  QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Up);
+  EXPECT_EQ(CommandPanelTestHook::input(p)->text(), "info");
 }
 
 TEST_F(Routing, AFailureEscapingALineLowersTheQuietFlagAndReachesTheHandler) {
@@ -409,13 +410,13 @@ TEST_F(Routing, AFailureEscapingALineLowersTheQuietFlagAndReachesTheHandler) {
                          const script::KeywordArgs&) -> script::Reply {
                         throw std::logic_error("broken handler");
                       });
-  const int lines = p.log->document()->blockCount();
+  const int lines = CommandPanelTestHook::log(p)->document()->blockCount();
   type(p, "info");
   script::set_handler("info", info);
   base::set_unhandled_failure_handler(previous);
   EXPECT_FALSE(w->history_quiet);
   EXPECT_EQ(caught, std::vector<std::string>{"broken handler"});
-  EXPECT_EQ(p.log->document()->blockCount(), lines + 1);  // the echo only
+  EXPECT_EQ(CommandPanelTestHook::log(p)->document()->blockCount(), lines + 1);  // the echo only
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "panel_fixture.h"
 #include "support/typed_values.h"
+#include "panel_test_hook.h"
 
 namespace tarvex::testing {
 namespace {
@@ -17,10 +18,10 @@ TEST_F(CommandLineTypedValues, EveryLineReadsAsAtTheShell) {
     ui::CommandPanel& p = panel_of(*w);
     if (c.units != "SI") type(p, QString::fromStdString("units " + c.units));
     const base::Json before = w->project();
-    const int lines_before = p.log->document()->blockCount();
+    const int lines_before = ui::CommandPanelTestHook::log(p)->document()->blockCount();
     type(p, QString::fromStdString(c.line));
 
-    const std::vector<LogLine> all = log_lines(*p.log);
+    const std::vector<LogLine> all = log_lines(*ui::CommandPanelTestHook::log(p));
     ASSERT_EQ(all.size(), static_cast<std::size_t>(lines_before) + 2) << c.line;
     EXPECT_EQ(all[lines_before].text.toStdString(), "> " + c.line);
     const LogLine& reply = all[lines_before + 1];
@@ -38,13 +39,13 @@ TEST_F(CommandLineTypedValues, RefusedEditsLeaveTheLoadsAsTheyWere) {
   auto w = open_window();
   ui::CommandPanel& p = panel_of(*w);
   const base::Json loads = w->project()["loads"];
-  const int lines_before = p.log->document()->blockCount();
+  const int lines_before = ui::CommandPanelTestHook::log(p)->document()->blockCount();
   for (const char* line : {"edit loads 2 load=3,000", "set sections.1.length 22 ft",
                            "set info.name Bored # my note", "list loads"})
     type(p, line);
   EXPECT_TRUE(base::value_equals(w->project()["loads"], loads));
   EXPECT_EQ(w->project()["info"]["name"], "Bored");
-  std::vector<LogLine> shown = log_lines(*p.log);
+  std::vector<LogLine> shown = log_lines(*ui::CommandPanelTestHook::log(p));
   shown.erase(shown.begin(), shown.begin() + lines_before);
   ASSERT_EQ(shown.size(), 11u);
   EXPECT_EQ(shown[0].text.toStdString(), "> edit loads 2 load=3,000");

@@ -22,6 +22,7 @@
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
+#include "panel_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -82,22 +83,22 @@ TEST_F(CommandLineWindow, CloseAndEscapeHideItAndTheLogSurvives) {
   w.command_toggle->setChecked(true);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
   EXPECT_EQ(w.cmd_win->panel, panel);
-  EXPECT_TRUE(panel->log->toPlainText().contains("kept line"));
-  QTest::keyClick(panel->input, Qt::Key_Escape);
+  EXPECT_TRUE(CommandPanelTestHook::log(*panel)->toPlainText().contains("kept line"));
+  QTest::keyClick(CommandPanelTestHook::input(*panel), Qt::Key_Escape);
   EXPECT_FALSE(w.command_toggle->isChecked());
   EXPECT_FALSE(w.cmd_action->isChecked());
   EXPECT_FALSE(w.cmd_win->isVisible());
-  EXPECT_TRUE(panel->log->toPlainText().contains("kept line"));
+  EXPECT_TRUE(CommandPanelTestHook::log(*panel)->toPlainText().contains("kept line"));
 }
 
 TEST_F(CommandLineWindow, Picture) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
   CommandPanel& p = *w.cmd_win->panel;
-  p.input->setText("info");
-  QTest::keyClick(p.input, Qt::Key_Return);
-  p.input->setText("edit loads 9 load=1");
-  QTest::keyClick(p.input, Qt::Key_Return);
+  CommandPanelTestHook::input(p)->setText("info");
+  QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Return);
+  CommandPanelTestHook::input(p)->setText("edit loads 9 load=1");
+  QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Return);
   const base::Json other{{"t", "2026-12-18 10:11:12"},
                          {"pid", ::getpid() + 1},
                          {"src", "mcp"},
@@ -106,7 +107,7 @@ TEST_F(CommandLineWindow, Picture) {
                          {"out", "The input is complete: no findings."}};
   std::ofstream(script::history::file_path(), std::ios::app) << other.dump() << "\n";
   p.show_history();
-  EXPECT_TRUE(p.log->toPlainText().contains("[MCP 10:11:12] check"));
+  EXPECT_TRUE(CommandPanelTestHook::log(p)->toPlainText().contains("[MCP 10:11:12] check"));
   QTest::qWait(100);
   EXPECT_TRUE(w.cmd_win->grab().save(testing::artifact_path("command-line.png")));
 }

@@ -43,7 +43,7 @@ void record_text(std::string_view text, bool ok, std::string_view out) {
 }
 
 CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
-    : QFrame(parent), win(&w), session(Json()) {
+    : QFrame(parent), win_(&w), session_(Json()) {
   setObjectName("CommandPanel");
   setMinimumWidth(260);
   auto* layout = new QVBoxLayout(this);
@@ -52,32 +52,32 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
   auto* title = new QLabel("COMMAND LINE");
   title->setObjectName("CommandTitle");
   layout->addWidget(title);
-  log = new QPlainTextEdit;
-  log->setObjectName("CommandLog");
-  log->setReadOnly(true);
-  log->setMaximumBlockCount(LOG_LINES);
-  log->setLineWrapMode(QPlainTextEdit::NoWrap);
-  layout->addWidget(log, 1);
+  log_ = new QPlainTextEdit;
+  log_->setObjectName("CommandLog");
+  log_->setReadOnly(true);
+  log_->setMaximumBlockCount(LOG_LINES);
+  log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layout->addWidget(log_, 1);
   auto* row = new QHBoxLayout;
   row->setSpacing(4);
   auto* prompt = new QLabel(">");
   prompt->setObjectName("CommandPrompt");
   row->addWidget(prompt);
-  input = new CommandInput;
-  input->setObjectName("CommandInput");
-  input->setPlaceholderText("command \u2014 type 'help' for the list");
-  row->addWidget(input, 1);
+  input_ = new CommandInput;
+  input_->setObjectName("CommandInput");
+  input_->setPlaceholderText("command \u2014 type 'help' for the list");
+  row->addWidget(input_, 1);
   layout->addLayout(row);
-  connect(input, &QLineEdit::returnPressed, this, [this] { at_slot_boundary([&] { enter(); }); });
+  connect(input_, &QLineEdit::returnPressed, this, [this] { at_slot_boundary([&] { enter(); }); });
 
-  session.history_source = "typed";
-  session.replay_refused = {"new", "open", "save", "undo", "redo"};
+  session_.history_source = "typed";
+  session_.replay_refused = {"new", "open", "save", "undo", "redo"};
 
   write("Tarvex " + qs(VERSION_TEXT) +
         " \u2014 ready. The same commands drive the MCP server (tarvex-cli --mcp).");
   const history::Reading recent = history::read_entries(RECENT);
-  history_position = recent.end;
-  history_file = recent.identity;
+  history_position_ = recent.end;
+  history_file_ = recent.identity;
   if (!recent.entries.empty()) {
     QStringList lines{
         "\u2014 recent commands (type 'history' for numbers, 'replay a-b' to run again) \u2014"};
@@ -86,30 +86,30 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
   }
   show_history_warning();
 
-  history_timer = new QTimer(this);
-  history_timer->setInterval(POLL_MS);
-  connect(history_timer, &QTimer::timeout, this,
+  history_timer_ = new QTimer(this);
+  history_timer_->setInterval(POLL_MS);
+  connect(history_timer_, &QTimer::timeout, this,
           [this] { at_slot_boundary([&] { show_history(); }); });
-  history_timer->start();
+  history_timer_->start();
 }
 
 void CommandPanel::enter() {
-  const QString text = input->text().trimmed();
-  input->clear();
+  const QString text = input_->text().trimmed();
+  input_->clear();
   if (text.isEmpty()) return;
-  input->remember(text);
+  input_->remember(text);
   show_history();
   write("> " + text);
   std::pair<bool, std::string> reply;
-  win->history_quiet = true;
+  win_->history_quiet = true;
   try {
     reply = execute(text);
   } catch (...) {
-    win->history_quiet = false;
+    win_->history_quiet = false;
     base::handle_unhandled_failure(std::current_exception());
     return;
   }
-  win->history_quiet = false;
+  win_->history_quiet = false;
   if (reply.second.empty()) return;
   if (reply.first) write(qs(reply.second));
   else write("! " + qs(reply.second), true);
@@ -118,7 +118,7 @@ void CommandPanel::enter() {
 std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
   const std::string line = text.toStdString();
   const WindowWord word = window_word(script::first_word(line));
-  WindowCommands window(*win);
+  WindowCommands window(*win_);
 
   if (word == WindowWord::undo || word == WindowWord::redo) {
     const script::Reply reply = window.step(word);
@@ -130,10 +130,10 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
     return {reply.ok, reply.text};
   }
 
-  session.project = win->project();  // a deep copy
-  session.path =
-      win->current_file() ? std::filesystem::path(*win->current_file()) : std::filesystem::path();
-  session.result = win->current_results();
+  session_.project = win_->project();  // a deep copy
+  session_.path =
+      win_->current_file() ? std::filesystem::path(*win_->current_file()) : std::filesystem::path();
+  session_.result = win_->current_results();
 
   if (word == WindowWord::save) {
     const script::Reply reply = window.save(positional_words(line));
@@ -142,15 +142,15 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
   }
   if (word == WindowWord::new_project || word == WindowWord::open_project) {
     if (!window.may_replace()) return {false, "Cancelled."};
-    const script::Reply reply = session.command(line);
-    if (reply.ok) window.install(word, session);
+    const script::Reply reply = session_.command(line);
+    if (reply.ok) window.install(word, session_);
     return {reply.ok, reply.text};
   }
 
-  const script::Reply reply = session.command(line);
+  const script::Reply reply = session_.command(line);
   // Only a replay that stopped part way fails with a changed project: the
   // commands it ran are in the history, so the window takes them too.
-  if (!base::value_equals(session.project, win->project())) win->apply_project(session.project);
+  if (!base::value_equals(session_.project, win_->project())) win_->apply_project(session_.project);
   return {reply.ok, reply.text};
 }
 
@@ -172,34 +172,36 @@ void show_newest(QPlainTextEdit& log) {
 
 }  // namespace
 
+void CommandPanel::focus_input() { input_->setFocus(); }
+
 void CommandPanel::write(const QString& text, bool red) {
-  write_text(*log, text, red);
-  show_newest(*log);
+  write_text(*log_, text, red);
+  show_newest(*log_);
 }
 
 void CommandPanel::show_history_warning() {
-  if (history_warning_shown) return;
+  if (history_warning_shown_) return;
   const std::string warning = history::switched_off_warning();
   if (warning.empty()) return;
-  history_warning_shown = true;
+  history_warning_shown_ = true;
   write(qs(warning));
 }
 
 void CommandPanel::write_lines(const QStringList& lines) {
   if (lines.isEmpty()) return;
-  write_line(*log, lines);
-  show_newest(*log);
+  write_line(*log_, lines);
+  show_newest(*log_);
 }
 
 void CommandPanel::show_history() {
-  history::Reading read = history::read_entries(0, history_position);
+  history::Reading read = history::read_entries(0, history_position_);
   show_history_warning();
   // A trim swaps in a new file that may be longer than the old position:
   // resuming there would start mid-line and skip entries.
-  if (history_position != 0 && history_file && read.identity && *read.identity != *history_file)
+  if (history_position_ != 0 && history_file_ && read.identity && *read.identity != *history_file_)
     read = history::read_entries(0, 0);
-  history_position = read.end;
-  if (read.identity) history_file = read.identity;
+  history_position_ = read.end;
+  if (read.identity) history_file_ = read.identity;
 
   const auto self = static_cast<std::int64_t>(::getpid());
   QStringList lines;

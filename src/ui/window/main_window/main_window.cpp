@@ -615,7 +615,7 @@ void MainWindow::toggle_cmd(bool on) {
     cmd_win->show();
     cmd_win->raise();
     white_title_bar(cmd_win);
-    cmd_win->panel->input->setFocus();
+    cmd_win->panel->focus_input();
   } else {
     cmd_win->hide();
   }
