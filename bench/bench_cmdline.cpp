@@ -18,11 +18,12 @@
 #include "scratch_user.h"
 #include "script/command_history.h"
 #include "styled_qt_main.h"
+#include "ui/cmdline/panel_test_hook.h"
 #include "ui/window/command_line/command_input.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/cmdline/panel_test_hook.h"
+#include "ui/window/window_test_hook.h"
 
 namespace {
 
@@ -34,14 +35,14 @@ namespace history = tarvex::script::history;
 // A window on the driven example with its Command Line built.
 std::unique_ptr<MainWindow> window_with_command_line() {
   auto w = std::make_unique<MainWindow>(tarvex::model::example_project("driven"));
-  w->command_toggle->setChecked(true);
+  window_parts(*w).command_toggle->setChecked(true);
   return w;
 }
 
 void BM_WriteIntoFullLog(benchmark::State& state) {
   tarvex::bench::user();
   auto w = window_with_command_line();
-  CommandPanel& p = *w->cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).cmd_win->panel;
   for (int i = 0; i < CommandPanel::LOG_LINES; ++i) p.write(QString("line %1").arg(i));
   bool red = false;
   for (auto _ : state) {
@@ -55,7 +56,7 @@ void BM_EmptyPoll(benchmark::State& state) {
   tarvex::bench::user();
   history::record("info", "cli", true, "something");
   auto w = window_with_command_line();
-  CommandPanel& p = *w->cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).cmd_win->panel;
   for (auto _ : state) p.show_history();
 }
 BENCHMARK(BM_EmptyPoll)->Unit(benchmark::kMicrosecond);
@@ -84,7 +85,7 @@ void BM_PollFourMegabytesFromStart(benchmark::State& state) {
     }
   }
   auto w = window_with_command_line();
-  CommandPanel& p = *w->cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).cmd_win->panel;
   for (auto _ : state) {
     tarvex::ui::CommandPanelTestHook::history_position(p) = 0;
     p.show_history();
@@ -98,10 +99,11 @@ BENCHMARK(BM_PollFourMegabytesFromStart)
 void BM_TypedEdit(benchmark::State& state) {
   tarvex::bench::user();
   auto w = window_with_command_line();
-  CommandPanel& p = *w->cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).cmd_win->panel;
   bool flip = false;
   for (auto _ : state) {
-    tarvex::ui::CommandPanelTestHook::input(p)->setText(flip ? "edit loads 1 load=900" : "edit loads 1 load=950");
+    tarvex::ui::CommandPanelTestHook::input(p)->setText(flip ? "edit loads 1 load=900"
+                                                             : "edit loads 1 load=950");
     p.enter();  // what Return runs
     flip = !flip;
   }

@@ -9,6 +9,7 @@
 #include "batch_fixture.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::testing {
 namespace {
@@ -166,7 +167,7 @@ TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
 TEST_F(BatchRun, RunAllRefusesAnEmptyListFirstThenARunningAnalysis) {
   MainWindow w;
   ui::AnalysisWorker running(w.project());  // never started: it only marks a run
-  w.analysis_worker = &running;
+  window_parts(w).analysis_worker = &running;
   const std::size_t before = history().size();
   auto d = dialog(&w);
   QTest::mouseClick(d->btn_run, Qt::LeftButton);  // disabled: nothing
@@ -181,7 +182,7 @@ TEST_F(BatchRun, RunAllRefusesAnEmptyListFirstThenARunningAnalysis) {
   EXPECT_EQ(d->rows[0], nullptr);
   EXPECT_EQ(cell(*d, 0, 1), "");
   EXPECT_EQ(history().size(), before);
-  w.analysis_worker = nullptr;
+  window_parts(w).analysis_worker = nullptr;
 }
 
 TEST_F(BatchRun, StopInTheSecondOfFourFilesCancelsItAndRunsNoMore) {
@@ -361,7 +362,7 @@ TEST_F(BatchRun, TheMenuEntryOpensAFreshModalDialogEachTime) {
   };
   for (int i = 0; i < 2; ++i) {
     QTimer::singleShot(0, &w, inspect);
-    w.batch_action->trigger();
+    window_parts(w).batch_action->trigger();
   }
   EXPECT_EQ(rows_seen, (std::vector<int>{0, 0}));
   EXPECT_EQ(modal_over_window, (std::vector<bool>{true, true}));

@@ -22,11 +22,12 @@
 #include "model/reader.h"
 #include "support/files.h"
 #include "ui/cmdline/log_lines.h"
+#include "ui/cmdline/panel_test_hook.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
-#include "ui/cmdline/panel_test_hook.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -271,14 +272,16 @@ TEST_F(WindowTools, EachKindOfCall) {
     asked.clear();
     answers.clear();
     MainWindow w(model::example_project("driven"));
-    w.command_toggle->setChecked(true);
+    window_parts(w).command_toggle->setChecked(true);
     if (row.prepare) row.prepare(*this, w);
     const Json before = w.project();
     const std::size_t entries = history().size();
-    const int lines = CommandPanelTestHook::log(*w.cmd_win->panel)->document()->blockCount();
+    const int lines =
+        CommandPanelTestHook::log(*window_parts(w).cmd_win->panel)->document()->blockCount();
     const Json reply = w.run_mcp_tool(row.tool, row.args(*this), 1);
-    EXPECT_FALSE(w.history_quiet);
-    const auto all = testing::log_lines(*CommandPanelTestHook::log(*w.cmd_win->panel));
+    EXPECT_FALSE(w.history_quiet());
+    const auto all =
+        testing::log_lines(*CommandPanelTestHook::log(*window_parts(w).cmd_win->panel));
     if (!row.echo.empty()) {
       EXPECT_EQ(std::vector<LogLine>(all.begin() + lines, all.end()), row.echo);
     }
@@ -295,8 +298,8 @@ TEST_F(WindowTools, UnitsKeepTheResultAndARunBecomesTheWindowsResult) {
   ASSERT_EQ(reply["ok"], true) << reply.dump();
   const auto result = w.current_results();
   ASSERT_NE(result, nullptr);
-  EXPECT_EQ(w.status_message->text(), "Analysis complete");
-  EXPECT_EQ(w.dialog, nullptr);  // the results step does not open
+  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis complete");
+  EXPECT_EQ(window_parts(w).dialog, nullptr);  // the results step does not open
 
   reply = w.run_mcp_tool("tarvex_project", Json{{"action", "units"}, {"units", "US"}}, 1);
   ASSERT_EQ(reply["ok"], true) << reply.dump();
@@ -312,7 +315,7 @@ TEST_F(WindowTools, WithoutACommandLineNothingIsEchoed) {
   const Json reply =
       w.run_mcp_tool("tarvex_command", Json{{"command", "edit loads 1 load=900"}}, 1);
   EXPECT_EQ(reply["ok"], true);
-  EXPECT_EQ(w.cmd_win, nullptr);
+  EXPECT_EQ(window_parts(w).cmd_win, nullptr);
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
 }
 
@@ -321,12 +324,12 @@ TEST_F(WindowTools, ASecondWindowLeavesTheBridgeToTheFirst) {
   MainWindow first;
   MainWindow second;
   ::unsetenv("TARVEX_MCP_PIPE");
-  EXPECT_TRUE(first.mcp_live->listening);
-  EXPECT_FALSE(second.mcp_live->listening);
-  second.mcp_live->close();
+  EXPECT_TRUE(window_parts(first).mcp_live->listening);
+  EXPECT_FALSE(window_parts(second).mcp_live->listening);
+  window_parts(second).mcp_live->close();
   ::setenv("TARVEX_MCP_PIPE", "tarvex-live-two-windows", 1);
   EXPECT_TRUE(std::filesystem::exists(mcp::marker_path()));
-  first.mcp_live->close();
+  window_parts(first).mcp_live->close();
   EXPECT_FALSE(std::filesystem::exists(mcp::marker_path()));
   ::unsetenv("TARVEX_MCP_PIPE");
 }
@@ -355,8 +358,8 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
   ::setenv("TARVEX_MCP_PIPE", "tarvex-live-window-test", 1);
   MainWindow w(model::example_project("drilled"));
   ::unsetenv("TARVEX_MCP_PIPE");
-  ASSERT_TRUE(w.mcp_live->listening);
-  w.command_toggle->setChecked(true);
+  ASSERT_TRUE(window_parts(w).mcp_live->listening);
+  window_parts(w).command_toggle->setChecked(true);
 
   QProcess client;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -379,12 +382,12 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
   EXPECT_EQ(w.project()["loads"][0]["load"], 900.0);
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
   ASSERT_NE(w.current_results(), nullptr);
-  const QString log = CommandPanelTestHook::log(*w.cmd_win->panel)->toPlainText();
+  const QString log = CommandPanelTestHook::log(*window_parts(w).cmd_win->panel)->toPlainText();
   EXPECT_TRUE(log.contains("> edit loads 1 load=900")) << log.toStdString();
   EXPECT_TRUE(log.contains("> run")) << log.toStdString();
   w.undo();
   EXPECT_EQ(w.project()["loads"][0]["load"], 800.0);
-  w.mcp_live->close();
+  window_parts(w).mcp_live->close();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "ui/kit/widgets/guide_slot.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -239,10 +240,10 @@ TEST_F(Capacity, PileWeightIsWrittenWithoutARedraw) {
   ASSERT_NE(weight, nullptr);
   EXPECT_EQ(weight->text(), "Include pile weight and buoyancy");
   EXPECT_FALSE(weight->isChecked());
-  const int drawn = w.host.canvas_revision;
+  const int drawn = window_parts(w).host.canvas_revision;
   weight->click();
   EXPECT_EQ(d.draft["capacity"]["include_weight"], true);
-  EXPECT_EQ(w.host.canvas_revision, drawn);
+  EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
   weight->click();
   EXPECT_EQ(d.draft["capacity"]["include_weight"], false);
 }

@@ -17,13 +17,14 @@
 
 #include "log_lines.h"
 #include "model/examples.h"
+#include "panel_test_hook.h"
 #include "script/command_history.h"
 #include "ui/window/command_line/command_input.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
-#include "panel_test_hook.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::testing {
 
@@ -53,10 +54,10 @@ class PanelTest : public WindowTest {
   std::unique_ptr<ui::MainWindow> open_window(
       const base::Json& doc = model::example_project("driven")) {
     auto w = std::make_unique<ui::MainWindow>(doc);
-    w->command_toggle->setChecked(true);
+    window_parts(*w).command_toggle->setChecked(true);
     return w;
   }
-  static ui::CommandPanel& panel_of(ui::MainWindow& w) { return *w.cmd_win->panel; }
+  static ui::CommandPanel& panel_of(ui::MainWindow& w) { return *window_parts(w).cmd_win->panel; }
 
   // Types the line into the input and presses Return.
   static void type(ui::CommandPanel& panel, const QString& line) {

@@ -17,8 +17,9 @@
 #include "base/version.h"
 #include "model/reader.h"
 #include "panel_fixture.h"
-#include "script/session.h"
 #include "panel_test_hook.h"
+#include "script/session.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -64,7 +65,8 @@ class HistoryView : public testing::PanelTest {
 
 TEST_F(HistoryView, ConstructionWithoutHistoryShowsTheReadyLineOnly) {
   auto w = open_window();
-  EXPECT_EQ(testing::log_lines(*CommandPanelTestHook::log(panel_of(*w))), (std::vector<LogLine>{{READY, N}}));
+  EXPECT_EQ(testing::log_lines(*CommandPanelTestHook::log(panel_of(*w))),
+            (std::vector<LogLine>{{READY, N}}));
   EXPECT_EQ(CommandPanelTestHook::history_position(panel_of(*w)), 0u);
 }
 
@@ -81,7 +83,8 @@ TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
       "\u2014 recent commands (type 'history' for numbers, 'replay a-b' to run again) \u2014");
   EXPECT_EQ(lines[2].text, "[MCP 10:11:12] cmd 6");  // own entries too, no output lines
   EXPECT_EQ(lines[21], (LogLine{"[TYPED 10:11:12] cmd 25  (failed)", N}));
-  EXPECT_EQ(CommandPanelTestHook::history_position(panel_of(*w)), std::filesystem::file_size(history::file_path()));
+  EXPECT_EQ(CommandPanelTestHook::history_position(panel_of(*w)),
+            std::filesystem::file_size(history::file_path()));
 }
 
 // A recent command wider than the log: the log opens at the start of its
@@ -93,12 +96,14 @@ TEST_F(HistoryView, TheLogOpensAtTheStartOfItsLines) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   CommandPanel& p = panel_of(*w);
-  if (!CommandPanelTestHook::log(p)->isVisible()) w->cmd_win->show();
+  if (!CommandPanelTestHook::log(p)->isVisible()) window_parts(*w).cmd_win->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return CommandPanelTestHook::log(p)->isVisible(); }));
   QTest::qWait(20);
-  EXPECT_GT(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0) << "the line is wider than the log";
+  EXPECT_GT(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0)
+      << "the line is wider than the log";
   EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->value(), 0);
-  EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(), CommandPanelTestHook::log(p)->verticalScrollBar()->maximum());
+  EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(),
+            CommandPanelTestHook::log(p)->verticalScrollBar()->maximum());
 }
 
 TEST_F(HistoryView, PollShowsOthersAndSkipsWhatThePanelShowedItself) {
@@ -193,14 +198,15 @@ TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
   EXPECT_TRUE(poll(p).empty());
   append_raw(line.substr(20) + "\n");
   EXPECT_EQ(poll(p), (std::vector<LogLine>{{"[CLI 10:11:12] late", N}}));
-  EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(), CommandPanelTestHook::log(p)->verticalScrollBar()->maximum());
+  EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(),
+            CommandPanelTestHook::log(p)->verticalScrollBar()->maximum());
   EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(HistoryView, AWindowActionShowsAtOnce) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  w->command_toggle->setChecked(false);  // hidden: still shown in its log
+  window_parts(*w).command_toggle->setChecked(false);  // hidden: still shown in its log
   Json d = w->project();
   d["info"]["name"] = "B";
   w->apply_project(d);
@@ -339,7 +345,8 @@ TEST_F(HistoryView, AHistoryThatIsANamedPipeIsSaidOnceAndCommandsRun) {
   const QString warning =
       QString::fromStdString("Warning: command history switched off: " + history::file_path() +
                              " is a named pipe, not a regular file.");
-  EXPECT_EQ(testing::log_lines(*CommandPanelTestHook::log(p)), (std::vector<LogLine>{{READY, N}, {warning, R}}));
+  EXPECT_EQ(testing::log_lines(*CommandPanelTestHook::log(p)),
+            (std::vector<LogLine>{{READY, N}, {warning, R}}));
   type(p, "set info.name Pier");
   type(p, "undo");
   EXPECT_EQ(poll(p), (std::vector<LogLine>{}));

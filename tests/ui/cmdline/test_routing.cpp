@@ -16,10 +16,11 @@
 #include "engine/checks/checks.h"
 #include "model/reader.h"
 #include "panel_fixture.h"
+#include "panel_test_hook.h"
 #include "script/commands.h"
 #include "script/session.h"
 #include "support/files.h"
-#include "panel_test_hook.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -140,7 +141,7 @@ std::vector<Row> rows() {
        0,
        none,
        [](Routing&, MainWindow& w, const Json&) {
-         EXPECT_EQ(w.dialog, nullptr);  // no Analysis step
+         EXPECT_EQ(window_parts(w).dialog, nullptr);  // no Analysis step
          EXPECT_EQ(w.analysis_result(), nullptr);
        }},
       {"save untitled, chooser cancelled",
@@ -323,7 +324,7 @@ TEST_F(Routing, EachKindOfLine) {
 
     type(p, line);
 
-    EXPECT_FALSE(w->history_quiet);
+    EXPECT_FALSE(w->history_quiet());
     EXPECT_TRUE(CommandPanelTestHook::input(p)->text().isEmpty());
     std::vector<LogLine> expected{{"> " + line, N}};
     const std::vector<LogLine> reply = row.reply ? row.reply(*this, before) : row.written;
@@ -414,7 +415,7 @@ TEST_F(Routing, AFailureEscapingALineLowersTheQuietFlagAndReachesTheHandler) {
   type(p, "info");
   script::set_handler("info", info);
   base::set_unhandled_failure_handler(previous);
-  EXPECT_FALSE(w->history_quiet);
+  EXPECT_FALSE(w->history_quiet());
   EXPECT_EQ(caught, std::vector<std::string>{"broken handler"});
   EXPECT_EQ(CommandPanelTestHook::log(p)->document()->blockCount(), lines + 1);  // the echo only
 }

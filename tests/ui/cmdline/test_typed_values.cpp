@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "panel_fixture.h"
-#include "support/typed_values.h"
 #include "panel_test_hook.h"
+#include "support/typed_values.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::testing {
 namespace {
@@ -56,8 +57,8 @@ TEST_F(CommandLineTypedValues, RefusedEditsLeaveTheLoadsAsTheyWere) {
   EXPECT_EQ(shown[5], (LogLine{"info.name = Bored", Color::normal}));
   EXPECT_EQ(shown[8].text.toStdString().substr(0, 22), "1  Service  800   2   ");
   EXPECT_EQ(shown[9].text.toStdString().substr(0, 22), "2  Test     1200  10  ");
-  w->cmd_win->resize(1100, 320);
-  EXPECT_TRUE(save_artifact(*w->cmd_win, "command-line-typed-values.png"));
+  window_parts(*w).cmd_win->resize(1100, 320);
+  EXPECT_TRUE(save_artifact(*window_parts(*w).cmd_win, "command-line-typed-values.png"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "base/json.h"
 #include "model/examples.h"
+#include "panel_test_hook.h"
 #include "script/command_history.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
@@ -22,7 +23,7 @@
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
-#include "panel_test_hook.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -39,12 +40,12 @@ class CommandLineWindow : public ::testing::Test {
 
   // Shows the Command Line with the model views at width x height.
   static void show_for(MainWindow& w, int width, int height) {
-    w.workspace_tabs->setFixedSize(width, height);
+    window_parts(w).workspace_tabs->setFixedSize(width, height);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.command_toggle->setChecked(false);
-    w.command_toggle->setChecked(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
+    window_parts(w).command_toggle->setChecked(false);
+    window_parts(w).command_toggle->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).cmd_win));
   }
 
   testing::ScratchUserEnvironment env_;
@@ -60,9 +61,10 @@ TEST_F(CommandLineWindow, WidthAndHeightFollowTheModelViews) {
     MainWindow w(model::example_project("driven"));
     show_for(w, c.view_w, c.view_h);
     QTest::qWait(50);
-    const QRect g = w.cmd_win->geometry();
-    const QPoint tl = w.workspace_tabs->mapToGlobal(QPoint(0, 0));
-    const QPoint br = w.workspace_tabs->mapToGlobal(QPoint(c.view_w - 1, c.view_h - 1));
+    const QRect g = window_parts(w).cmd_win->geometry();
+    const QPoint tl = window_parts(w).workspace_tabs->mapToGlobal(QPoint(0, 0));
+    const QPoint br =
+        window_parts(w).workspace_tabs->mapToGlobal(QPoint(c.view_w - 1, c.view_h - 1));
     ASSERT_EQ(br.x() - tl.x(), c.view_w - 1);
     EXPECT_EQ(g.width(), c.width) << c.view_w;
     EXPECT_EQ(g.height(), c.height) << c.view_h;
@@ -74,27 +76,27 @@ TEST_F(CommandLineWindow, WidthAndHeightFollowTheModelViews) {
 TEST_F(CommandLineWindow, CloseAndEscapeHideItAndTheLogSurvives) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
-  CommandPanel* panel = w.cmd_win->panel;
+  CommandPanel* panel = window_parts(w).cmd_win->panel;
   panel->write("kept line");
-  w.cmd_win->close();
-  EXPECT_FALSE(w.command_toggle->isChecked());
-  EXPECT_FALSE(w.cmd_action->isChecked());
-  EXPECT_FALSE(w.cmd_win->isVisible());
-  w.command_toggle->setChecked(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
-  EXPECT_EQ(w.cmd_win->panel, panel);
+  window_parts(w).cmd_win->close();
+  EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
+  EXPECT_FALSE(window_parts(w).cmd_action->isChecked());
+  EXPECT_FALSE(window_parts(w).cmd_win->isVisible());
+  window_parts(w).command_toggle->setChecked(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).cmd_win));
+  EXPECT_EQ(window_parts(w).cmd_win->panel, panel);
   EXPECT_TRUE(CommandPanelTestHook::log(*panel)->toPlainText().contains("kept line"));
   QTest::keyClick(CommandPanelTestHook::input(*panel), Qt::Key_Escape);
-  EXPECT_FALSE(w.command_toggle->isChecked());
-  EXPECT_FALSE(w.cmd_action->isChecked());
-  EXPECT_FALSE(w.cmd_win->isVisible());
+  EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
+  EXPECT_FALSE(window_parts(w).cmd_action->isChecked());
+  EXPECT_FALSE(window_parts(w).cmd_win->isVisible());
   EXPECT_TRUE(CommandPanelTestHook::log(*panel)->toPlainText().contains("kept line"));
 }
 
 TEST_F(CommandLineWindow, Picture) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
-  CommandPanel& p = *w.cmd_win->panel;
+  CommandPanel& p = *window_parts(w).cmd_win->panel;
   CommandPanelTestHook::input(p)->setText("info");
   QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Return);
   CommandPanelTestHook::input(p)->setText("edit loads 9 load=1");
@@ -109,7 +111,7 @@ TEST_F(CommandLineWindow, Picture) {
   p.show_history();
   EXPECT_TRUE(CommandPanelTestHook::log(p)->toPlainText().contains("[MCP 10:11:12] check"));
   QTest::qWait(100);
-  EXPECT_TRUE(w.cmd_win->grab().save(testing::artifact_path("command-line.png")));
+  EXPECT_TRUE(window_parts(w).cmd_win->grab().save(testing::artifact_path("command-line.png")));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -40,7 +41,7 @@ void check(const FloatCase& c) {
   EXPECT_EQ(field->objectName(), "input_free_length");
   EXPECT_EQ(field->placeholderText(), "0");
   d.draft["pile"]["free_length"] = BEFORE;
-  const int revision = w.host.canvas_revision;
+  const int revision = window_parts(w).host.canvas_revision;
   field->setText("9");  // a change first, so that "" is one as well
   field->setText(c.text);
   EXPECT_EQ(field_marked(field), c.marked);
@@ -49,7 +50,7 @@ void check(const FloatCase& c) {
   } else {
     EXPECT_EQ(d.draft["pile"]["free_length"].get<double>(), 9.0);
   }
-  EXPECT_GT(w.host.canvas_revision, revision);
+  EXPECT_GT(window_parts(w).host.canvas_revision, revision);
 }
 
 TEST(BindFloat, EachTextWritesOrMarks) {

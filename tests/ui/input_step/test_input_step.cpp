@@ -26,6 +26,7 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/common/palette.h"
 #include "ui/kit/common/validation_marks.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -102,23 +103,24 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   MainWindow w(model::example_project("driven"));
   const Json old = w.project();
   // The construction's fit has not run yet: it is still owed.
-  ASSERT_TRUE(w.host.fit_pending);
+  ASSERT_TRUE(window_parts(w).host.fit_pending);
   FoundationDialog* d = project_dialog(w);
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->fit_pending_before);
-  const QTransform transform = w.view->transform();
-  const QPointF center_point = w.view->mapToScene(w.view->viewport()->rect().center());
+  const QTransform transform = window_parts(w).view->transform();
+  const QPointF center_point =
+      window_parts(w).view->mapToScene(window_parts(w).view->viewport()->rect().center());
   ASSERT_TRUE(testing::show_active(*d));
   QTest::qWait(20);
-  EXPECT_FALSE(w.host.fit_pending);
+  EXPECT_FALSE(window_parts(w).host.fit_pending);
 
-  const int revision = w.host.canvas_revision;
+  const int revision = window_parts(w).host.canvas_revision;
   d->e_info_title->setFocus();
   testing::type_text("X");
-  EXPECT_GT(w.host.canvas_revision, revision);  // the draft is drawn live
+  EXPECT_GT(window_parts(w).host.canvas_revision, revision);  // the draft is drawn live
   EXPECT_EQ(d->draft["info"]["name"], old["info"]["name"].get<std::string>() + "X");
-  w.view->scale(2.5, 2.5);
-  w.view->centerOn(w.view->mapToScene(QPoint(5, 5)));
+  window_parts(w).view->scale(2.5, 2.5);
+  window_parts(w).view->centerOn(window_parts(w).view->mapToScene(QPoint(5, 5)));
   const auto before = history().size();
   testing::press(Qt::Key_Escape);
 
@@ -126,25 +128,26 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   EXPECT_TRUE(base::value_equals(w.project(), old));
   EXPECT_TRUE(w.document().undo_stack().empty());
   EXPECT_EQ(history().size(), before);
-  EXPECT_EQ(w.view->transform(), transform);
-  const QPointF now = w.view->mapToScene(w.view->viewport()->rect().center());
+  EXPECT_EQ(window_parts(w).view->transform(), transform);
+  const QPointF now =
+      window_parts(w).view->mapToScene(window_parts(w).view->viewport()->rect().center());
   EXPECT_NEAR(now.x(), center_point.x(), 1.0);
   EXPECT_NEAR(now.y(), center_point.y(), 1.0);
-  EXPECT_TRUE(w.host.fit_pending);
+  EXPECT_TRUE(window_parts(w).host.fit_pending);
   // Ended: a late change draws nothing.
-  const int after = w.host.canvas_revision;
+  const int after = window_parts(w).host.canvas_revision;
   d->changed();
-  EXPECT_EQ(w.host.canvas_revision, after);
+  EXPECT_EQ(window_parts(w).host.canvas_revision, after);
 }
 
 TEST_F(InputStep, WindowWithoutPendingFitKeepsNone) {
   MainWindow w(model::example_project("driven"));
   QTest::qWait(10);
-  ASSERT_FALSE(w.host.fit_pending);
+  ASSERT_FALSE(window_parts(w).host.fit_pending);
   FoundationDialog d(w, "project");
   EXPECT_FALSE(d.fit_pending_before);
   d.reject();
-  EXPECT_FALSE(w.host.fit_pending);
+  EXPECT_FALSE(window_parts(w).host.fit_pending);
 }
 
 // One OK case: how the dialog is prepared, then what OK must end in.
@@ -252,9 +255,9 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
 TEST_F(InputStep, BlankClearedByTheFirstChangeOnly) {
   MainWindow w(model::new_project());
   FoundationDialog d(w, "project");
-  const int revision = w.host.canvas_revision;
+  const int revision = window_parts(w).host.canvas_revision;
   d.changed();  // the draft still as built: drawn, _blank kept
-  EXPECT_GT(w.host.canvas_revision, revision);
+  EXPECT_GT(window_parts(w).host.canvas_revision, revision);
   EXPECT_EQ(d.draft["_blank"], true);
   d.e_info_title->setText("T");
   d.e_info_title->setText("");
@@ -311,9 +314,9 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     MainWindow w(model::example_project("driven"));
     QTest::qWait(5);
     const Json old = w.project();
-    const int revision = w.host.canvas_revision;
+    const int revision = window_parts(w).host.canvas_revision;
     FoundationDialog d(w, key);
-    EXPECT_EQ(w.host.canvas_revision, revision);
+    EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
     EXPECT_TRUE(base::value_equals(w.project(), old));
     EXPECT_FALSE(d.filling);
     EXPECT_EQ(d.panel->objectName(), "StepPanel");
@@ -326,7 +329,7 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     for (QLineEdit* le : d.panel->findChildren<QLineEdit*>()) le->setText("while filling");
     d.filling = false;
     EXPECT_TRUE(base::value_equals(d.draft, d.initial));
-    EXPECT_EQ(w.host.canvas_revision, revision);
+    EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
 
     d.show();
     QTest::qWait(20);
@@ -358,9 +361,9 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
       EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
 
     d.reject();
-    const int after = w.host.canvas_revision;
+    const int after = window_parts(w).host.canvas_revision;
     d.changed();
-    EXPECT_EQ(w.host.canvas_revision, after);
+    EXPECT_EQ(window_parts(w).host.canvas_revision, after);
     EXPECT_TRUE(base::value_equals(w.project(), old));
   }
 }

@@ -15,6 +15,7 @@
 #include "ui/kit/artwork/vector_art.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/widgets/guide_slot.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   EXPECT_EQ(d->opt_summary->objectName(), "ResultCard");
   const auto before = history().size();
   const auto undo_before = w.document().undo_stack().size();
-  const int revision = w.host.canvas_revision;
+  const int revision = window_parts(w).host.canvas_revision;
 
   bool ran = false;
   testing::on_options_dialog(
@@ -81,7 +82,7 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
         EXPECT_EQ(testing::unit_of(*o.axial_form, "shaft_start"), "ft");
         EXPECT_EQ(testing::unit_of(*o.axial_form, "increment"), "ft");
         EXPECT_EQ(testing::unit_of(*o.elevation_form, "surface_elevation"), "ft");
-        EXPECT_GT(w.host.canvas_revision, revision);
+        EXPECT_GT(window_parts(w).host.canvas_revision, revision);
         // Every section length, now shown in feet.
         ASSERT_EQ(d->draft["sections"].size(), old["sections"].size());
         for (std::size_t i = 0; i < old["sections"].size(); ++i)

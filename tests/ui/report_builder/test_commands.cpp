@@ -19,6 +19,7 @@
 #include "ui/report/report_export.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_service.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -26,8 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using base::Json;
 using tarvex::testing::read_bytes;
-using tarvex::testing::write_bytes;
 using tarvex::testing::run_process;
+using tarvex::testing::write_bytes;
 
 class Commands : public ::testing::Test {
  protected:
@@ -180,11 +181,12 @@ TEST(CommandWindows, TheHiddenWindowServesNoBridge) {
   tarvex::testing::ScratchUserEnvironment env;
   env.set("TARVEX_MCP_PIPE", "tarvex-report-window-test");
   MainWindow shown_kind(model::example_project("driven"));
-  ASSERT_NE(shown_kind.mcp_live, nullptr);
-  EXPECT_TRUE(shown_kind.mcp_live->listening) << "an ordinary window serves the named pipe";
+  ASSERT_NE(window_parts(shown_kind).mcp_live, nullptr);
+  EXPECT_TRUE(window_parts(shown_kind).mcp_live->listening)
+      << "an ordinary window serves the named pipe";
   const std::unique_ptr<MainWindow> hidden =
       report_window(model::example_project("driven"), nullptr);
-  EXPECT_EQ(hidden->mcp_live, nullptr);
+  EXPECT_EQ(window_parts(*hidden).mcp_live, nullptr);
 }
 
 TEST(CommandWindows, NoHiddenWindowOutlivesACommand) {

@@ -30,6 +30,7 @@
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_dialog.h"
 #include "ui/window/window_fixture.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -163,7 +164,7 @@ TEST_F(Builder, OneUndoEntryPerOpening) {
     EXPECT_TRUE(base::value_equals(w->project().at("report"), d.selection));
     EXPECT_EQ(w->project().at("report").at("model3d"), Json(true));
     EXPECT_EQ(w->project().at("report").at("diagnostics"), Json(false));  // defaults written too
-    EXPECT_TRUE(w->act_undo->isEnabled());
+    EXPECT_TRUE(window_parts(*w).act_undo->isEnabled());
     EXPECT_TRUE(w->windowTitle().startsWith("*"));
     d.check_of("model3d")->setChecked(false);
     d.check_of("diagnostics")->setChecked(true);
@@ -295,7 +296,7 @@ TEST_F(Builder, ExportNames) {
   d.export_format("docx");
   EXPECT_EQ(offered, (std::vector<QString>{"Export report", "Tarvex-report.docx",
                                            "Word document (*.docx)"}));
-  EXPECT_EQ(w->status_message->text(), "Ready");
+  EXPECT_EQ(window_parts(*w).status_message->text(), "Ready");
   for (const auto& [chosen, written] :
        std::vector<std::pair<std::string, std::string>>{{"Pier 4", "Pier 4.pdf"},
                                                         {"Pier 4.txt", "Pier 4.txt.pdf"},
@@ -303,7 +304,8 @@ TEST_F(Builder, ExportNames) {
     answer = QString::fromStdString((scratch / chosen).native());
     d.export_format("pdf");
     EXPECT_TRUE(fs::exists(scratch / written)) << chosen;
-    EXPECT_EQ(w->status_message->text().toStdString(), "Report exported \u00b7 " + written);
+    EXPECT_EQ(window_parts(*w).status_message->text().toStdString(),
+              "Report exported \u00b7 " + written);
   }
   // "Pier 4.txt.pdf" exists now: No keeps it.
   std::ofstream(scratch / "Pier 4.txt.pdf") << "kept";

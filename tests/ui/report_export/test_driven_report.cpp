@@ -15,6 +15,7 @@
 #include "support/process.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(DrivenReport, EveryChartAndBothModelsInEveryFormat) {
   for (const char* name : {"driven.pdf", "driven.docx", "driven.xlsx", "driven.html"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(w.export_report(QString::fromStdString((scratch / name).native()), &choices));
-    EXPECT_EQ(w.status_message->text().toStdString(),
+    EXPECT_EQ(window_parts(w).status_message->text().toStdString(),
               std::string("Report exported \u00b7 ") + name);
   }
   EXPECT_EQ(asked, std::vector<QString>{});

@@ -26,6 +26,7 @@
 #include "ui/report/report_build.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -85,8 +86,8 @@ void on_gui_thread(const std::function<void()>& fn) {
 
 TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
   std::string thread_name;
-  win->report_builder = [&](const ReportInput& in, const Json& choices,
-                            const std::function<bool()>& cancel) {
+  window_parts(*win).report_builder = [&](const ReportInput& in, const Json& choices,
+                                          const std::function<bool()>& cancel) {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     thread_name = name;
@@ -100,7 +101,7 @@ TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
   EXPECT_EQ(watch.seen, std::vector<std::string>{});
   EXPECT_EQ(thread_name, "tarvex-report");
   ASSERT_TRUE(prepared.has_value());
-  EXPECT_TRUE(win->report_figure_cache.contains("model2d"));
+  EXPECT_TRUE(win->report_figure_cache().fragments.contains("model2d"));
   EXPECT_EQ(prepared->title, win->project()["info"]["name"].get<std::string>());
   const report::Snapshot back = report::parse_snapshot(prepared->snapshot);
   EXPECT_EQ(back.title, prepared->title);
@@ -114,8 +115,8 @@ TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
 
 TEST_F(WindowExport, CancelShowsCancellingUntilTheBuildStops) {
   std::atomic<bool> stopped_early{false};
-  win->report_builder = [&](const ReportInput&, const Json&,
-                            const std::function<bool()>& cancel) -> Built {
+  window_parts(*win).report_builder = [&](const ReportInput&, const Json&,
+                                          const std::function<bool()>& cancel) -> Built {
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (!cancel() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     std::this_thread::sleep_for(300ms);  // the next checkpoint is a while away
@@ -135,8 +136,8 @@ TEST_F(WindowExport, CancelShowsCancellingUntilTheBuildStops) {
 TEST_F(WindowExport, ACancelWinsOverWhateverTheWorkerLeft) {
   for (bool fails : {false, true}) {
     SCOPED_TRACE(fails);
-    win->report_builder = [&](const ReportInput& in, const Json& choices,
-                              const std::function<bool()>&) -> Built {
+    window_parts(*win).report_builder = [&](const ReportInput& in, const Json& choices,
+                                            const std::function<bool()>&) -> Built {
       Built built = build_report(in, &choices);
       on_gui_thread([&] {
         if (auto* d = preparation_dialog(*win)) emit d->canceled();
@@ -151,7 +152,8 @@ TEST_F(WindowExport, ACancelWinsOverWhateverTheWorkerLeft) {
 }
 
 TEST_F(WindowExport, ANonFiniteNumberIsAWarningAndNoHistory) {
-  win->report_builder = [](const ReportInput&, const Json&, const std::function<bool()>&) {
+  window_parts(*win).report_builder = [](const ReportInput&, const Json&,
+                                         const std::function<bool()>&) {
     return Built{testing::small_report(report::Num{std::nan(""), "nan"}), "Report"};
   };
   try {
@@ -172,8 +174,8 @@ TEST_F(WindowExport, ANonFiniteNumberIsAWarningAndNoHistory) {
 
 TEST_F(WindowExport, CancelInThePreparationStartsNoChild) {
   marking_worker();
-  win->report_builder = [](const ReportInput&, const Json&,
-                           const std::function<bool()>& cancel) -> Built {
+  window_parts(*win).report_builder = [](const ReportInput&, const Json&,
+                                         const std::function<bool()>& cancel) -> Built {
     while (!cancel()) std::this_thread::sleep_for(5ms);
     throw ReportCancelled();
   };
@@ -183,7 +185,7 @@ TEST_F(WindowExport, CancelInThePreparationStartsNoChild) {
   };
   const auto before = history().size();
   EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native())));
-  EXPECT_EQ(win->status_message->text(), "Report export cancelled");
+  EXPECT_EQ(window_parts(*win).status_message->text(), "Report export cancelled");
   EXPECT_FALSE(fs::exists(scratch / "ran"));
   EXPECT_EQ(history().size(), before);
   expect_no_leftovers();
@@ -202,7 +204,7 @@ TEST_F(WindowExport, CancelInTheExportDriver) {
   const auto before = history().size();
   const Json choices = {{"inputs", true}};
   EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native()), &choices));
-  EXPECT_EQ(win->status_message->text(), "Report export cancelled");
+  EXPECT_EQ(window_parts(*win).status_message->text(), "Report export cancelled");
   EXPECT_EQ(history().size(), before);
   expect_no_leftovers();
 }
@@ -234,7 +236,8 @@ TEST_F(WindowExport, TargetSuffixes) {
       continue;
     }
     EXPECT_EQ(read_bytes(scratch / c.written).substr(0, c.starts.size()), c.starts);
-    EXPECT_EQ(win->status_message->text().toStdString(), "Report exported \u00b7 " + c.written);
+    EXPECT_EQ(window_parts(*win).status_message->text().toStdString(),
+              "Report exported \u00b7 " + c.written);
     ASSERT_EQ(history().size(), before + 1);
     EXPECT_EQ(commands().back(), "export \"" + (scratch / c.written).native() + "\" with=inputs");
   }
@@ -244,8 +247,8 @@ TEST_F(WindowExport, TargetSuffixes) {
 TEST_F(WindowExport, TheWindowsOwnDialog) {
   std::vector<QString> offered;
   QString answer;
-  win->report_save_dialog = [&](QWidget* parent, const QString& title, const QString& proposed,
-                                const QString& filters) {
+  window_parts(*win).report_save_dialog = [&](QWidget* parent, const QString& title,
+                                              const QString& proposed, const QString& filters) {
     EXPECT_EQ(parent, win.get());
     offered = {title, proposed, filters};
     return answer;
@@ -297,8 +300,8 @@ TEST_F(WindowExport, HistoryListsTheChoicesAndQuotesThePath) {
 }
 
 TEST_F(WindowExport, CloseWaitsForTheExport) {
-  win->report_builder = [](const ReportInput& in, const Json& choices,
-                           const std::function<bool()>& cancel) {
+  window_parts(*win).report_builder = [](const ReportInput& in, const Json& choices,
+                                         const std::function<bool()>& cancel) {
     std::this_thread::sleep_for(300ms);
     return build_report(in, &choices, false, cancel);
   };
@@ -319,7 +322,7 @@ TEST_F(WindowExport, CloseWaitsForTheExport) {
   QTimer::singleShot(100, &later, &QEventLoop::quit);
   later.exec();
   EXPECT_EQ(asked, std::vector<QString>{"Unsaved changes | Save changes to the current project?"});
-  EXPECT_FALSE(win->exporting);
+  EXPECT_FALSE(window_parts(*win).exporting);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "sections_fixture.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
 #include "ui/kit/common/numeric_edit.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   const auto before = history().size();
-  const int revision = w.host.canvas_revision;
+  const int revision = window_parts(w).host.canvas_revision;
   d->sections_table->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
     qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("3");
@@ -115,7 +116,7 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
   });
   d->sec_edit();
   EXPECT_EQ(row_texts(d->sections_table, 0), (QStringList{"1", "Circular", "0", "20", "20"}));
-  EXPECT_EQ(w.host.canvas_revision, revision);  // nothing redrawn
+  EXPECT_EQ(window_parts(w).host.canvas_revision, revision);  // nothing redrawn
   d->reject();
   EXPECT_TRUE(base::value_equals(w.project(), old));
   EXPECT_EQ(history().size(), before);
@@ -233,7 +234,7 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
   EXPECT_EQ(d.sections_table->currentRow(), last - 1);
 
   // An edit keeps its row current; the drawing follows.
-  const int revision = w.host.canvas_revision;
+  const int revision = window_parts(w).host.canvas_revision;
   d.sections_table->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
     qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("4");
@@ -242,7 +243,7 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
   d.sec_edit();
   EXPECT_EQ(d.draft["sections"][0]["length"], 4.0);
   EXPECT_EQ(d.sections_table->currentRow(), 0);
-  EXPECT_GT(w.host.canvas_revision, revision);
+  EXPECT_GT(window_parts(w).host.canvas_revision, revision);
 }
 
 TEST_F(Sections, FreeLengthTypedGoesToThePile) {
@@ -260,7 +261,7 @@ TEST_F(Sections, EditorOnADialogNeverShown) {
     SCOPED_TRACE(accepted);
     MainWindow w(model::example_project("driven"));
     auto* d = new FoundationDialog(w, "sections");
-    const int revision = w.host.canvas_revision;
+    const int revision = window_parts(w).host.canvas_revision;
     testing::in_next_editor([accepted](AxialSectionDialog& e) {
       qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("12");
       if (accepted) e.accept();
@@ -273,7 +274,7 @@ TEST_F(Sections, EditorOnADialogNeverShown) {
     }
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(d->size_ready);
-    EXPECT_EQ(w.host.canvas_revision, revision);
+    EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
     delete d;
   }
 }

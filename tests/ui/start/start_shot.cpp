@@ -30,6 +30,7 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::app {
 namespace {
@@ -70,7 +71,7 @@ bool save_screen(ui::MainWindow& w, const QString& name) {
 }
 
 std::optional<QPointF> first_section(const ui::MainWindow& w) {
-  for (QGraphicsItem* item : w.scene->items())
+  for (QGraphicsItem* item : window_parts(w).scene->items())
     if (item->data(0) == QVariant(QStringLiteral("sections")) && item->data(1) == 0)
       return item->sceneBoundingRect().center();
   return std::nullopt;
@@ -93,7 +94,7 @@ QRect section_editor_shot(ui::MainWindow& w) {
     editor->reject();
   });
   poll.start(50);
-  w.view->on_double_click(*at);
+  window_parts(w).view->on_double_click(*at);
   poll.stop();
   return frame;
 }
@@ -113,7 +114,7 @@ TEST(StartShot, DrivenExampleMaximised) {
     QTest::qWait(300);  // the window manager's maximising, then a paint
     EXPECT_TRUE(w.isMaximized());
     EXPECT_EQ(w.current_file(), *options.project);
-    EXPECT_GT(w.scene->items().size(), 10);
+    EXPECT_GT(window_parts(w).scene->items().size(), 10);
     shot = save_screen(w, "main-window.png");
 
     const QRect desk = w.screen()->geometry();
@@ -122,13 +123,13 @@ TEST(StartShot, DrivenExampleMaximised) {
     EXPECT_TRUE(desk.contains(editor)) << "title bar and all on the screen";
     EXPECT_TRUE(w.frameGeometry().contains(editor.center()));
 
-    w.command_toggle->setChecked(true);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
+    window_parts(w).command_toggle->setChecked(true);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).cmd_win));
     QTest::qWait(400);  // framed by the window manager, then painted
-    const ui::MainWindow::DimensionBox& d = w.dimension_boxes[0];
+    const ui::MainWindow::DimensionBox& d = window_parts(w).dimension_boxes[0];
     const QRect box(d.canvas->mapToGlobal(d.box->pos()), d.box->size());
     EXPECT_TRUE(d.box->isVisible());
-    EXPECT_FALSE(box.intersects(w.cmd_win->frameGeometry()));
+    EXPECT_FALSE(box.intersects(window_parts(w).cmd_win->frameGeometry()));
     EXPECT_TRUE(save_screen(w, "command-line-switch.png"));
   };
   EXPECT_EQ(window_main(options, hooks), 0);

@@ -24,6 +24,7 @@
 #include "ui/kit/common/window_log.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::app {
 namespace {
@@ -93,8 +94,9 @@ bool is_blank(const base::Json& p) { return p.value("_blank", false); }
 }
 
 [[maybe_unused]] bool shows_whole_drawing(const MainWindow& w) {
-  const QRectF drawn = w.scene->itemsBoundingRect();
-  const QRectF seen = w.view->mapToScene(w.view->viewport()->rect()).boundingRect();
+  const QRectF drawn = window_parts(w).scene->itemsBoundingRect();
+  const QRectF seen =
+      window_parts(w).view->mapToScene(window_parts(w).view->viewport()->rect()).boundingRect();
   return !drawn.isEmpty() && seen.adjusted(-1, -1, 1, 1).contains(drawn);
 }
 
@@ -109,7 +111,7 @@ class WindowStartWithoutPictures : public WindowStart {};
 TEST_F(START_SUITE, BlankStartIsMaximisedAndDrawnOnceMoreOnTheFirstTurn) {
   create_app();
   // A window built alone tells how many drawings its construction makes.
-  const int built = MainWindow().host.canvas_revision;
+  const int built = window_parts(MainWindow()).host.canvas_revision;
   int drawings = -1;
   const int code = start({}, [&](MainWindow& w) {
     EXPECT_TRUE(w.isVisible());
@@ -125,7 +127,7 @@ TEST_F(START_SUITE, BlankStartIsMaximisedAndDrawnOnceMoreOnTheFirstTurn) {
     EXPECT_EQ(splashes().made, 1);
     EXPECT_EQ(splashes().visible, 0);
 #endif
-    drawings = w.host.canvas_revision;
+    drawings = window_parts(w).host.canvas_revision;
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(drawings, built + 1);
@@ -145,7 +147,7 @@ TEST_F(WindowStart, AnExampleIsFittedToTheViewOnTheFirstTurn) {
   o.example = "drilled";
   start(o, [&](MainWindow& w) {
     EXPECT_TRUE(is_example(w.project(), "drilled"));
-    EXPECT_FALSE(w.host.fit_pending);
+    EXPECT_FALSE(window_parts(w).host.fit_pending);
     EXPECT_TRUE(shows_whole_drawing(w));
   });
 }

@@ -113,7 +113,7 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
        },
        false, INVALID_INPUT_TEXT, 0, false,
        [](MainWindow& w) {
-         EXPECT_EQ(dynamic_cast<WorkflowDialog*>(w.dialog)
+         EXPECT_EQ(dynamic_cast<WorkflowDialog*>(window_parts(w).dialog)
                        ->findChild<QTabWidget*>("probe_tabs")
                        ->currentIndex(),
                    0);  // OK does not switch pages
@@ -245,10 +245,10 @@ TEST_F(StepAccept, ADraftThatConvertsBackExactlyIsHandedOverWithoutAnUndoEntry) 
   shown = std::nextafter(shown, 1e300);  // a different display value, 1 ulp from the stored one
   ASSERT_FALSE(base::value_equals(d->draft, d->initial_display));
   const std::size_t history_before = history().size();
-  w.status_message->setText("before OK");
+  window_parts(w).status_message->setText("before OK");
   d->buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
-  EXPECT_NE(w.status_message->text(), "before OK");  // the window took the project
+  EXPECT_NE(window_parts(w).status_message->text(), "before OK");  // the window took the project
   EXPECT_TRUE(w.document().undo_stack().empty());
   EXPECT_EQ(history().size(), history_before);
   EXPECT_EQ(w.project()["loads"][0]["load"], 800.0);
@@ -267,32 +267,34 @@ TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTest::qWait(20);
-    w.view->scale(1.7, 1.7);
-    w.view->centerOn(QPointF(200, 150));
-    const QTransform transform = w.view->transform();
-    const QPointF center_point = w.view->mapToScene(w.view->viewport()->rect().center());
-    w.host.fit_pending = true;
+    window_parts(w).view->scale(1.7, 1.7);
+    window_parts(w).view->centerOn(QPointF(200, 150));
+    const QTransform transform = window_parts(w).view->transform();
+    const QPointF center_point =
+        window_parts(w).view->mapToScene(window_parts(w).view->viewport()->rect().center());
+    window_parts(w).host.fit_pending = true;
     const Json before = w.project();
     const std::size_t history_before = history().size();
     auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("probe"));
     ASSERT_NE(d, nullptr);
-    w.host.fit_pending = false;
+    window_parts(w).host.fit_pending = false;
     type_into(editor(*d, "safety_factor"), "3");
-    w.view->scale(0.5, 0.5);
-    w.view->centerOn(QPointF(0, 0));
+    window_parts(w).view->scale(0.5, 0.5);
+    window_parts(w).view->centerOn(QPointF(0, 0));
     leave(*d);
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(d->decided);
     EXPECT_TRUE(base::value_equals(w.project(), before));
     EXPECT_TRUE(w.document().undo_stack().empty());
     EXPECT_EQ(history().size(), history_before);
-    EXPECT_EQ(w.view->transform(), transform);
-    const QPointF now = w.view->mapToScene(w.view->viewport()->rect().center());
+    EXPECT_EQ(window_parts(w).view->transform(), transform);
+    const QPointF now =
+        window_parts(w).view->mapToScene(window_parts(w).view->viewport()->rect().center());
     EXPECT_NEAR(now.x(), center_point.x(), 1.0);
     EXPECT_NEAR(now.y(), center_point.y(), 1.0);
-    EXPECT_TRUE(w.host.fit_pending);
-    EXPECT_TRUE(
-        base::value_equals(w.preview_project, w.project()));  // the draft is no longer shown
+    EXPECT_TRUE(window_parts(w).host.fit_pending);
+    EXPECT_TRUE(base::value_equals(window_parts(w).preview_project,
+                                   w.project()));  // the draft is no longer shown
   }
 }
 

@@ -16,6 +16,7 @@
 #include "ui/results/results_widget.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -32,9 +33,10 @@ class AnalysisStep : public testing::WindowTest {
   // Puts a recorder behind the window's analysis entry: it notes whether a
   // step dialog was still showing when the run was asked for.
   void record_runs(MainWindow& w) {
-    QObject::disconnect(w.run_action, &QAction::triggered, nullptr, nullptr);
-    QObject::connect(w.run_action, &QAction::triggered,
-                     [this, &w] { runs.push_back(w.dialog && w.dialog->isVisible()); });
+    QObject::disconnect(window_parts(w).run_action, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(window_parts(w).run_action, &QAction::triggered, [this, &w] {
+      runs.push_back(window_parts(w).dialog && window_parts(w).dialog->isVisible());
+    });
   }
   std::vector<bool> runs;  // per run: a step dialog was visible
 
@@ -117,12 +119,12 @@ TEST_F(AnalysisStep, FindingsInCheckOrderLeadToTheirSteps) {
 
   double_click_row(list, 2, 0);
   EXPECT_FALSE(d->isVisible());
-  EXPECT_EQ(w.dialog, d);  // the step opens on the next turn, after this one closed
+  EXPECT_EQ(window_parts(w).dialog, d);  // the step opens on the next turn, after this one closed
   QTest::qWait(5);
-  ASSERT_NE(w.dialog, d);
-  EXPECT_TRUE(w.dialog->isVisible());
-  EXPECT_EQ(w.current_step, "loads");
-  EXPECT_EQ(w.dialog->windowTitle(), "Loading");
+  ASSERT_NE(window_parts(w).dialog, d);
+  EXPECT_TRUE(window_parts(w).dialog->isVisible());
+  EXPECT_EQ(window_parts(w).current_step, "loads");
+  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "Loading");
   EXPECT_TRUE(runs.empty());
 }
 
@@ -144,8 +146,8 @@ TEST_F(AnalysisStep, TitlesOrBareKeysAndStepsSwitchedOff) {
   double_click_row(list, 2, 1);
   QTest::qWait(5);
   EXPECT_FALSE(d->isVisible());
-  EXPECT_EQ(w.dialog, d);  // nothing opened
-  EXPECT_EQ(w.current_step, "analysis");
+  EXPECT_EQ(window_parts(w).dialog, d);  // nothing opened
+  EXPECT_EQ(window_parts(w).current_step, "analysis");
 }
 
 TEST_F(AnalysisStep, OkWithFindingsListedAppliesWithoutAMessage) {

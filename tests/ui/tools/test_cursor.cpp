@@ -13,6 +13,7 @@
 #include "support/qt_app.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -60,9 +61,9 @@ TEST(Cursor, ReadsTheHeightOrElevationUnderTheMouse) {
   };
   for (const Case& c : cases) {
     MainWindow w(c.project);
-    EXPECT_EQ(w.status_coord->text(), QString("z = \u2014")) << c.edge;
+    EXPECT_EQ(window_parts(w).status_coord->text(), QString("z = \u2014")) << c.edge;
     w.cursor_mode(QPointF(77, c.meters_below_head * CanvasView::PX_PER_M));
-    EXPECT_EQ(w.status_coord->text(), local(c.shown)) << c.edge;
+    EXPECT_EQ(window_parts(w).status_coord->text(), local(c.shown)) << c.edge;
   }
 }
 
@@ -72,11 +73,12 @@ TEST(Cursor, AnythingButAPointIsIgnored) {
   for (const QVariant& v :
        {QVariant(), QVariant(QString("1.5")), QVariant(39), QVariant(QPoint(0, 39))}) {
     w.cursor_mode(v);
-    EXPECT_EQ(w.status_coord->text(), QString("z = \u2014")) << v.typeName();
+    EXPECT_EQ(window_parts(w).status_coord->text(), QString("z = \u2014")) << v.typeName();
   }
   w.cursor_mode(QPointF(0, 39));
   w.cursor_mode(QVariant(QString("x")));
-  EXPECT_EQ(w.status_coord->text(), local("z = -3.25 m")) << "the last read-out stays";
+  EXPECT_EQ(window_parts(w).status_coord->text(), local("z = -3.25 m"))
+      << "the last read-out stays";
 }
 
 TEST(Cursor, FollowsTheMouseOverThe2DViewAndStaysWhenItLeaves) {
@@ -85,15 +87,15 @@ TEST(Cursor, FollowsTheMouseOverThe2DViewAndStaysWhenItLeaves) {
   w.resize(1000, 760);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QWidget* port = w.view->viewport();
+  QWidget* port = window_parts(w).view->viewport();
   const QPoint at(port->width() / 2, port->height() / 2);
   QTest::mouseMove(port, at);
-  const double y = w.view->mapToScene(at).y();
+  const double y = window_parts(w).view->mapToScene(at).y();
   const QString expected = local(QString("z = %1 m").arg(-y / CanvasView::PX_PER_M, 0, 'f', 2));
-  EXPECT_EQ(w.status_coord->text(), expected);
-  QTest::mouseMove(w.status_coord, QPoint(2, 2));
-  EXPECT_EQ(w.status_coord->text(), expected);
-  EXPECT_FALSE(w.view3d->on_cursor) << "the 3-D view has no read-out";
+  EXPECT_EQ(window_parts(w).status_coord->text(), expected);
+  QTest::mouseMove(window_parts(w).status_coord, QPoint(2, 2));
+  EXPECT_EQ(window_parts(w).status_coord->text(), expected);
+  EXPECT_FALSE(window_parts(w).view3d->on_cursor) << "the 3-D view has no read-out";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "tools_fixture.h"
 #include "ui/kit/artwork/vector_art.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(Help, AboutBoxShowsTheLogoAndThreeLinesAndClosesEitherWay) {
 TEST_F(Help, AboutBoxWithoutItsLogoStillShowsAndLogsOnce) {
   for (const char* missing : {"no-such-logo", "../brand/logo"}) {
     MainWindow w;
-    w.about_logo = missing;
+    window_parts(w).about_logo = missing;
     AboutSeen seen;
     bool any_art = false;
     on_next_modal([&](QDialog& dialog) {

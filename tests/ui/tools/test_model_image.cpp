@@ -43,8 +43,9 @@ class ModelImage : public testing::ToolsTest {
   // Makes the save dialog answer chosen (a name in the scratch folder, or
   // empty for Cancel) and remembers what it was asked.
   void answer_dialog(const QString& chosen) {
-    w->ask_export_file = [this, chosen](QWidget* parent, const QString& title,
-                                        const QString& proposed, const QString& filter) {
+    window_parts(*w).ask_export_file = [this, chosen](QWidget* parent, const QString& title,
+                                                      const QString& proposed,
+                                                      const QString& filter) {
       EXPECT_EQ(parent, &*w);
       dialog_asked << title + " | " + proposed + " | " + filter;
       return chosen;
@@ -104,7 +105,8 @@ TEST_F(ModelImage, ChosenNamesAndTheReplaceQuestion) {
     else EXPECT_TRUE(asked.empty());
     if (c.written) {
       const QImage image = read_png(dir / "Pile.png");
-      EXPECT_EQ(image.size(), w->view->size() * w->view->devicePixelRatio());
+      EXPECT_EQ(image.size(),
+                window_parts(*w).view->size() * window_parts(*w).view->devicePixelRatio());
     } else if (c.png_exists) {
       EXPECT_EQ(testing::read_bytes(dir / "Pile.png"), old_bytes);
     }
@@ -127,17 +129,17 @@ TEST_F(ModelImage, ProposedBesideTheProjectFile) {
 
 TEST_F(ModelImage, TheViewOnScreenPixelForPixel) {
   // Zoomed in the 2-D tab, then the 3-D tab: each image is that view as shown.
-  w->zoom_in->trigger();
+  window_parts(*w).zoom_in->trigger();
   ASSERT_TRUE(w->export_image(in_folder("two.png")));
   const QImage two = comparable(read_png(dir / "two.png"));
-  EXPECT_EQ(two, comparable(w->view->grab().toImage()));
+  EXPECT_EQ(two, comparable(window_parts(*w).view->grab().toImage()));
 
   w->set_model_mode(1);
   QTest::qWait(20);
-  ASSERT_EQ(w->active_model_view(), w->view3d);
+  ASSERT_EQ(w->active_model_view(), window_parts(*w).view3d);
   ASSERT_TRUE(w->export_image(in_folder("three.png")));
   const QImage three = comparable(read_png(dir / "three.png"));
-  EXPECT_EQ(three, comparable(w->view3d->grab().toImage()));
+  EXPECT_EQ(three, comparable(window_parts(*w).view3d->grab().toImage()));
   EXPECT_NE(three, two);
   EXPECT_TRUE(asked.empty());
   EXPECT_TRUE(dialog_asked.empty()) << "a path given is not asked for";
@@ -148,13 +150,13 @@ TEST_F(ModelImage, SizeIsTheWidgetInDevicePixels) {
   const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
                            : 1.0;
-  EXPECT_DOUBLE_EQ(w->view->devicePixelRatio(), scale);
+  EXPECT_DOUBLE_EQ(window_parts(*w).view->devicePixelRatio(), scale);
   for (int tab : {0, 1}) {
     w->set_model_mode(tab);
     const QString file = in_folder("tab" + std::to_string(tab) + ".png");
     ASSERT_TRUE(w->export_image(file));
     const QImage image = read_png(dir / ("tab" + std::to_string(tab) + ".png"));
-    const CanvasView* shown = tab == 0 ? w->view : w->view3d;
+    const CanvasView* shown = tab == 0 ? window_parts(*w).view : window_parts(*w).view3d;
     EXPECT_EQ(image.size(), QSize(qRound(shown->width() * scale), qRound(shown->height() * scale)))
         << tab;
   }
@@ -174,7 +176,7 @@ TEST_F(ModelImage, ReadOnlyTargetKeepsItsContentAndNoTemporaryFileIsLeft) {
 
 TEST_F(ModelImage, FailedWriteAndAnExportAfterIt) {
   int calls = 0;
-  w->image_writer = [&](const QImage& image, QIODevice& device) {
+  window_parts(*w).image_writer = [&](const QImage& image, QIODevice& device) {
     ++calls;
     EXPECT_FALSE(image.isNull());
     device.write("half a picture");  // what a failing encoder may leave
@@ -185,7 +187,7 @@ TEST_F(ModelImage, FailedWriteAndAnExportAfterIt) {
   EXPECT_EQ(asked, std::vector<QString>({"Export model | The image could not be saved."}));
   EXPECT_TRUE(dir.names().empty()) << "nothing is made for an image that was not encoded";
 
-  w->image_writer = nullptr;
+  window_parts(*w).image_writer = nullptr;
   asked.clear();
   EXPECT_TRUE(w->export_image(in_folder("Pile.png")));
   EXPECT_TRUE(asked.empty());

@@ -2,8 +2,8 @@
 // offers the model image.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QTest>
 
@@ -11,6 +11,7 @@
 #include "support/qt_app.h"
 #include "tools_fixture.h"
 #include "ui/window/report/report_dialog.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -27,9 +28,9 @@ QAction* menu_entry(ReportDialog& d, const QString& text) {
 
 TEST_F(ReportEntry, ExportEntryOpensTheReportBuilder) {
   MainWindow w(model::example_project("driven"));
-  EXPECT_EQ(w.report_dialog, nullptr);
+  EXPECT_EQ(window_parts(w).report_dialog, nullptr);
   entry(w, "&File", "Export\u2026")->trigger();
-  auto* shown = dynamic_cast<ReportDialog*>(w.report_dialog.data());
+  auto* shown = dynamic_cast<ReportDialog*>(window_parts(w).report_dialog.data());
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->isVisible());
   EXPECT_EQ(shown->parent(), &w);
@@ -41,14 +42,15 @@ TEST_F(ReportEntry, ExportEntryOpensTheReportBuilder) {
   shown->reject();
   EXPECT_FALSE(shown->isVisible());
   drain_deletions();
-  EXPECT_EQ(w.report_dialog, shown);
+  EXPECT_EQ(window_parts(w).report_dialog, shown);
   EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(ReportEntry, ModelImageEntryAsksForTheImageFile) {
   MainWindow w;
   QStringList titles;
-  w.ask_export_file = [&](QWidget* parent, const QString& title, const QString&, const QString&) {
+  window_parts(w).ask_export_file = [&](QWidget* parent, const QString& title, const QString&,
+                                        const QString&) {
     EXPECT_EQ(parent, &w);
     titles << title;
     return QString();  // cancelled
@@ -74,7 +76,7 @@ TEST_F(ReportEntry, VisibleOneIsRaisedClosedOneIsReplaced) {
   QDialog* second = w.show_report();
   EXPECT_NE(second, first);
   EXPECT_TRUE(second->isVisible());
-  EXPECT_EQ(w.report_dialog, second);
+  EXPECT_EQ(window_parts(w).report_dialog, second);
   drain_deletions();
   EXPECT_TRUE(old.isNull()) << "the hidden one is deleted";
   EXPECT_EQ(w.findChildren<ReportDialog*>().size(), 1);
@@ -93,14 +95,14 @@ TEST_F(ReportEntry, BuiltUnderAStepDialogThatWasDeleted) {
   step->reject();
   w.open_step("capacity");
   drain_deletions();
-  EXPECT_TRUE(w.report_dialog.isNull());
+  EXPECT_TRUE(window_parts(w).report_dialog.isNull());
 
-  w.dialog->reject();
+  window_parts(w).dialog->reject();
   QDialog* next = w.show_report();
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->isVisible());
   EXPECT_EQ(next->parent(), &w) << "no step dialog is visible any more";
-  EXPECT_EQ(w.report_dialog, next);
+  EXPECT_EQ(window_parts(w).report_dialog, next);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "script/equivalent.h"
 #include "tools_fixture.h"
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -35,7 +36,7 @@ class SectionEdit : public testing::ToolsTest {
   // Plugs fakes into w: an owner whose editor gives edit(section) (none:
   // cancel) and a Pile Sections dialog that records its rows.
   void plug(MainWindow& w, std::function<std::optional<Json>(Json)> edit) {
-    w.section_editing.make_owner = [this, edit](MainWindow& window) {
+    window_parts(w).section_editing.make_owner = [this, edit](MainWindow& window) {
       auto* owner = new FakeOwner;
       const std::string system = window.project()["options"]["units"].get<std::string>();
       owner->draft = model::convert(window.project(), system);
@@ -50,14 +51,14 @@ class SectionEdit : public testing::ToolsTest {
       };
       return out;
     };
-    w.section_editing.edit_in_dialog = [this](QDialog& dialog, int index) {
+    window_parts(w).section_editing.edit_in_dialog = [this](QDialog& dialog, int index) {
       dialog_rows.push_back({&dialog, index});
     };
   }
 
   // The center_point of the first section item that the drawing tagged with row.
   static QPointF section_point(MainWindow& w, int row) {
-    for (QGraphicsItem* item : w.scene->items())
+    for (QGraphicsItem* item : window_parts(w).scene->items())
       if (item->data(0) == QVariant(QStringLiteral("sections")) && item->data(1) == row)
         return item->sceneBoundingRect().center();
     ADD_FAILURE() << "no section item " << row;
@@ -93,7 +94,7 @@ TEST_F(SectionEdit, AcceptedChangeIsOneUndoEntryWithItsCommands) {
   });
   const Json before = w.project();
   const std::size_t history_before = history().size();
-  w.view->on_double_click(section_point(w, 1));  // as the view delivers it
+  window_parts(w).view->on_double_click(section_point(w, 1));  // as the view delivers it
 
   ASSERT_EQ(editor_calls.size(), 1u);
   EXPECT_EQ(editor_calls[0].second, 1);
@@ -222,7 +223,7 @@ TEST_F(SectionEdit, ATaggedItemWithABadIndexIsIgnored) {
   MainWindow w(two_sections());
   plug(w, [](Json s) { return std::optional<Json>(s); });
   // A stray item on top of the pile whose index is not a whole number.
-  auto* stray = w.scene->addRect(QRectF(-10000, -10000, 20000, 20000));
+  auto* stray = window_parts(w).scene->addRect(QRectF(-10000, -10000, 20000, 20000));
   stray->setZValue(1000);
   stray->setData(0, QStringLiteral("sections"));
   stray->setData(1, QStringLiteral("first"));
@@ -264,7 +265,7 @@ TEST_F(SectionEdit, WithAStepDialogOpen) {
 
 TEST_F(SectionEdit, WithoutTheInputStepDialogTheEditorIsNotAvailable) {
   MainWindow w(two_sections());
-  w.section_editing = {};  // a window without the input step dialog's hooks
+  window_parts(w).section_editing = {};  // a window without the input step dialog's hooks
   w.edit_section_from_canvas(0);
   w.open_step("sections");
   w.edit_section_from_canvas(1);

@@ -21,6 +21,7 @@
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
   EXPECT_FALSE(d.isVisible()) << d.error->text().toStdString();
   EXPECT_EQ(w.project()["options"]["load_test"], false);
   EXPECT_EQ(w.project()["load_test"], p["load_test"]);  // the points stay
-  QPushButton* step = w.nav_buttons.at("load_test");
+  QPushButton* step = window_parts(w).nav_buttons.at("load_test");
   EXPECT_FALSE(step->isEnabled());
   EXPECT_EQ(step->toolTip(), "Enable this input in Program Options / the relevant analysis mode.");
   EXPECT_EQ(w.open_step("load_test"), nullptr);
@@ -273,7 +274,7 @@ TEST_F(EveryNewStep, CancelAfterEditsChangesNothing) {
     EXPECT_EQ(w.project(), before);
     EXPECT_TRUE(w.document().undo_stack().empty());
     EXPECT_EQ(history().size(), entries);
-    EXPECT_TRUE(base::value_equals(w.preview_project, before));
+    EXPECT_TRUE(base::value_equals(window_parts(w).preview_project, before));
   }
 }
 

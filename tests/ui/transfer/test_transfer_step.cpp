@@ -25,6 +25,7 @@
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
+#include "ui/window/window_test_hook.h"
 #include "ui/window_files_run/run_fixture.h"
 
 namespace tarvex::ui {
@@ -511,7 +512,8 @@ TEST_F(TransferStep, ManualCurveThenRunThenUndo) {
   QTest::keyClick(&w, Qt::Key_F9);
   ASSERT_TRUE(testing::wait_for_run_end(w));
   EXPECT_NE(w.current_results(), nullptr);
-  if (w.dialog && w.dialog->isVisible()) w.dialog->reject();
+  if (window_parts(w).dialog && window_parts(w).dialog->isVisible())
+    window_parts(w).dialog->reject();
   w.undo();
   EXPECT_EQ(w.project(), opened);
 }

@@ -52,30 +52,30 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
     EXPECT_EQ(w.project()["options"], model::new_project()["options"]);
     EXPECT_FALSE(w.modified());
     EXPECT_EQ(w.windowTitle(), QString("Untitled \u2014 Tarvex"));
-    EXPECT_EQ(w.status_message->text(), "Ready");
-    EXPECT_EQ(w.status_coord->text(), QString("z = \u2014"));
-    EXPECT_EQ(w.status_units->text(), QString("SI \u00b7 kN, m, mm"));
-    EXPECT_EQ(w.status_mode->text(), "Capacity + Settlement");
-    EXPECT_FALSE(w.act_undo->isEnabled());
-    EXPECT_FALSE(w.act_redo->isEnabled());
-    EXPECT_TRUE(w.run_action->isEnabled());
-    EXPECT_EQ(w.current_step, "project");
+    EXPECT_EQ(window_parts(w).status_message->text(), "Ready");
+    EXPECT_EQ(window_parts(w).status_coord->text(), QString("z = \u2014"));
+    EXPECT_EQ(window_parts(w).status_units->text(), QString("SI \u00b7 kN, m, mm"));
+    EXPECT_EQ(window_parts(w).status_mode->text(), "Capacity + Settlement");
+    EXPECT_FALSE(window_parts(w).act_undo->isEnabled());
+    EXPECT_FALSE(window_parts(w).act_redo->isEnabled());
+    EXPECT_TRUE(window_parts(w).run_action->isEnabled());
+    EXPECT_EQ(window_parts(w).current_step, "project");
     EXPECT_FALSE(w.current_file().has_value());
     EXPECT_FALSE(w.document().stamp().has_value());
     EXPECT_EQ(w.analysis_result(), nullptr);
-    EXPECT_EQ(w.workspace_tabs->currentIndex(), 0);
-    EXPECT_FALSE(w.workspace_tabs->tabBar()->isVisibleTo(&w));
-    EXPECT_EQ(w.workspace_tabs->tabText(0), "Model 2D");
-    EXPECT_EQ(w.workspace_tabs->tabText(1), "Model 3D");
-    EXPECT_FALSE(w.command_toggle->isChecked());
-    EXPECT_EQ(w.cmd_win, nullptr);
-    ASSERT_NE(w.mcp_live, nullptr);
-    EXPECT_FALSE(w.mcp_live->listening);  // offscreen without a pipe name
+    EXPECT_EQ(window_parts(w).workspace_tabs->currentIndex(), 0);
+    EXPECT_FALSE(window_parts(w).workspace_tabs->tabBar()->isVisibleTo(&w));
+    EXPECT_EQ(window_parts(w).workspace_tabs->tabText(0), "Model 2D");
+    EXPECT_EQ(window_parts(w).workspace_tabs->tabText(1), "Model 3D");
+    EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
+    EXPECT_EQ(window_parts(w).cmd_win, nullptr);
+    ASSERT_NE(window_parts(w).mcp_live, nullptr);
+    EXPECT_FALSE(window_parts(w).mcp_live->listening);  // offscreen without a pipe name
     EXPECT_EQ(w.size(), QSize(1280, 880));
-    EXPECT_EQ(w.camera3d[0], 34.0);
-    EXPECT_EQ(w.camera3d[1], 22.0);
-    EXPECT_TRUE(w.nav_buttons.at("project")->isChecked());
-    EXPECT_FALSE(w.nav_buttons.at("options")->isChecked());
+    EXPECT_EQ(window_parts(w).camera3d[0], 34.0);
+    EXPECT_EQ(window_parts(w).camera3d[1], 22.0);
+    EXPECT_TRUE(window_parts(w).nav_buttons.at("project")->isChecked());
+    EXPECT_FALSE(window_parts(w).nav_buttons.at("options")->isChecked());
   }
 }
 
@@ -106,26 +106,27 @@ TEST_F(Window, TitleNamesTheProject) {
 
 TEST_F(Window, CallbacksOfTheTwoViews) {
   MainWindow w;
-  EXPECT_TRUE(w.view->on_cursor);
-  EXPECT_TRUE(w.view->on_double_click);
-  EXPECT_TRUE(w.view->on_resize);
-  EXPECT_FALSE(w.view->on_rotate);
-  EXPECT_TRUE(w.view3d->on_rotate);
-  EXPECT_TRUE(w.view3d->on_resize);
-  EXPECT_FALSE(w.view3d->on_cursor);
-  EXPECT_FALSE(w.view3d->on_double_click);
-  EXPECT_TRUE(w.view3d->model_3d);
-  EXPECT_FALSE(w.view3d->elev_ruler().has_value());
-  EXPECT_EQ(w.view3d->toolTip(), QString("Middle-drag to rotate \u00b7 scroll to zoom"));
-  EXPECT_EQ(w.view->minimumSize(), QSize(320, 320));
+  EXPECT_TRUE(window_parts(w).view->on_cursor);
+  EXPECT_TRUE(window_parts(w).view->on_double_click);
+  EXPECT_TRUE(window_parts(w).view->on_resize);
+  EXPECT_FALSE(window_parts(w).view->on_rotate);
+  EXPECT_TRUE(window_parts(w).view3d->on_rotate);
+  EXPECT_TRUE(window_parts(w).view3d->on_resize);
+  EXPECT_FALSE(window_parts(w).view3d->on_cursor);
+  EXPECT_FALSE(window_parts(w).view3d->on_double_click);
+  EXPECT_TRUE(window_parts(w).view3d->model_3d);
+  EXPECT_FALSE(window_parts(w).view3d->elev_ruler().has_value());
+  EXPECT_EQ(window_parts(w).view3d->toolTip(),
+            QString("Middle-drag to rotate \u00b7 scroll to zoom"));
+  EXPECT_EQ(window_parts(w).view->minimumSize(), QSize(320, 320));
 }
 
 TEST_F(Window, SwitchBoxesKeepOneButtonChecked) {
   MainWindow w;
-  ASSERT_EQ(w.dimension_boxes.size(), 2u);
-  EXPECT_EQ(w.dimension_boxes[0].canvas, w.view);
-  EXPECT_EQ(w.dimension_boxes[1].canvas, w.view3d);
-  for (const auto& d : w.dimension_boxes) {
+  ASSERT_EQ(window_parts(w).dimension_boxes.size(), 2u);
+  EXPECT_EQ(window_parts(w).dimension_boxes[0].canvas, window_parts(w).view);
+  EXPECT_EQ(window_parts(w).dimension_boxes[1].canvas, window_parts(w).view3d);
+  for (const auto& d : window_parts(w).dimension_boxes) {
     EXPECT_EQ(d.box->objectName(), "DimensionBox");
     EXPECT_EQ(d.box->parentWidget(), d.canvas);
     EXPECT_TRUE(d.buttons->button(0)->isChecked());
@@ -133,34 +134,36 @@ TEST_F(Window, SwitchBoxesKeepOneButtonChecked) {
     EXPECT_EQ(d.buttons->button(0)->text(), "2D");
     EXPECT_EQ(d.buttons->button(1)->size(), QSize(30, 21));
   }
-  w.dimension_boxes[0].buttons->button(1)->click();
-  EXPECT_EQ(w.workspace_tabs->currentIndex(), 1);
-  for (const auto& d : w.dimension_boxes) {
+  window_parts(w).dimension_boxes[0].buttons->button(1)->click();
+  EXPECT_EQ(window_parts(w).workspace_tabs->currentIndex(), 1);
+  for (const auto& d : window_parts(w).dimension_boxes) {
     EXPECT_FALSE(d.buttons->button(0)->isChecked());
     EXPECT_TRUE(d.buttons->button(1)->isChecked());
   }
-  w.dimension_boxes[1].buttons->button(0)->click();
-  EXPECT_EQ(w.workspace_tabs->currentIndex(), 0);
-  EXPECT_TRUE(w.dimension_boxes[0].buttons->button(0)->isChecked());
+  window_parts(w).dimension_boxes[1].buttons->button(0)->click();
+  EXPECT_EQ(window_parts(w).workspace_tabs->currentIndex(), 0);
+  EXPECT_TRUE(window_parts(w).dimension_boxes[0].buttons->button(0)->isChecked());
 }
 
 TEST_F(Window, StatusBarWidgetsInOrder) {
   MainWindow w;
   QList<QWidget*> order;
   for (QWidget* child : w.statusBar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (child == w.status_message || child == w.status_coord || child == w.status_units ||
-        child == w.status_mode || child == w.command_toggle)
+    if (child == window_parts(w).status_message || child == window_parts(w).status_coord ||
+        child == window_parts(w).status_units || child == window_parts(w).status_mode ||
+        child == window_parts(w).command_toggle)
       order << child;
   w.show();
   // Laid out left to right: the message first, the toggle last.
-  const QList<QWidget*> expected{w.status_message, w.status_coord, w.status_units, w.status_mode,
-                                 w.command_toggle};
+  const QList<QWidget*> expected{window_parts(w).status_message, window_parts(w).status_coord,
+                                 window_parts(w).status_units, window_parts(w).status_mode,
+                                 window_parts(w).command_toggle};
   for (int i = 0; i + 1 < expected.size(); ++i)
     EXPECT_LT(expected[i]->geometry().x(), expected[i + 1]->geometry().x()) << i;
-  EXPECT_GE(w.status_message->width(), 300);
-  EXPECT_EQ(w.command_toggle->objectName(), "StatusToggle");
-  EXPECT_EQ(w.command_toggle->text(), "Command");
-  EXPECT_EQ(w.status_coord->minimumWidth(), 130);
+  EXPECT_GE(window_parts(w).status_message->width(), 300);
+  EXPECT_EQ(window_parts(w).command_toggle->objectName(), "StatusToggle");
+  EXPECT_EQ(window_parts(w).command_toggle->text(), "Command");
+  EXPECT_EQ(window_parts(w).status_coord->minimumWidth(), 130);
 }
 
 struct MenuEntry {
@@ -217,8 +220,8 @@ TEST_F(Window, MenuTable) {
           << e.text << " should show " << e.icon;
     }
   }
-  EXPECT_TRUE(w.side_action->isChecked());
-  EXPECT_FALSE(w.cmd_action->isChecked());
+  EXPECT_TRUE(window_parts(w).side_action->isChecked());
+  EXPECT_FALSE(window_parts(w).cmd_action->isChecked());
 
   // Every menu in its order; "|" is a separator, a submenu shows its entries in [].
   const auto layout = [](QMenu* menu) {
@@ -253,9 +256,9 @@ TEST_F(Window, MenuTable) {
       }
     }
   }
-  EXPECT_EQ(w.run_action->toolTip(),
+  EXPECT_EQ(window_parts(w).run_action->toolTip(),
             QString("Calculate axial capacity and load\u2013settlement response."));
-  EXPECT_EQ(w.batch_action->toolTip(),
+  EXPECT_EQ(window_parts(w).batch_action->toolTip(),
             QString("Analyse several Tarvex projects one after the other; the open project is not "
                     "modified."));
 }
@@ -272,13 +275,13 @@ TEST_F(Window, DataMenuHasTwelveStepEntries) {
   EXPECT_EQ(texts.front(), "Project Information");
   EXPECT_EQ(texts.back(), "Output Depths");
   EXPECT_EQ(texts[9], "Modifiers && Factors");
-  EXPECT_EQ(w.data_actions.size(), 12u);
-  EXPECT_EQ(w.data_actions.count("analysis"), 0u);
-  EXPECT_EQ(w.data_actions.at("loads")->text(), "Loading");
+  EXPECT_EQ(window_parts(w).data_actions.size(), 12u);
+  EXPECT_EQ(window_parts(w).data_actions.count("analysis"), 0u);
+  EXPECT_EQ(window_parts(w).data_actions.at("loads")->text(), "Loading");
   // Each entry shows its step's icon in the text colour, never the step's accent.
   for (std::size_t i = 0; i + 2 < STEPS.size(); ++i) {
     const QString icon = QString::fromUtf8(STEPS[i].icon.data(), int(STEPS[i].icon.size()));
-    EXPECT_EQ(icon_image(w.data_actions.at(std::string(STEPS[i].key))->icon()),
+    EXPECT_EQ(icon_image(window_parts(w).data_actions.at(std::string(STEPS[i].key))->icon()),
               icon_image(artwork::load_icon(icon, LIGHT.text("text"), 18)))
         << STEPS[i].key;
   }
@@ -297,67 +300,70 @@ TEST_F(Window, ToolbarHoldsElevenMenuActionsInFiveGroups) {
     else buttons << a;
   }
   EXPECT_EQ(groups, 5);
-  EXPECT_EQ(buttons, (QList<QAction*>{w.act_new, w.act_open, w.act_save, w.act_undo, w.act_redo,
-                                      w.zoom_in, w.zoom_out, w.fit_action, w.check_action,
-                                      w.run_action, w.export_action}));
+  EXPECT_EQ(buttons,
+            (QList<QAction*>{
+                window_parts(w).act_new, window_parts(w).act_open, window_parts(w).act_save,
+                window_parts(w).act_undo, window_parts(w).act_redo, window_parts(w).zoom_in,
+                window_parts(w).zoom_out, window_parts(w).fit_action, window_parts(w).check_action,
+                window_parts(w).run_action, window_parts(w).export_action}));
 }
 
 TEST_F(Window, SidebarButtonsFollowTheSteps) {
   MainWindow w;
-  ASSERT_NE(w.sidebar, nullptr);
-  EXPECT_EQ(w.sidebar->objectName(), "StepSidebar");
-  EXPECT_EQ(w.sidebar->width(), 216);
-  ASSERT_EQ(w.nav_buttons.size(), STEPS.size());
-  EXPECT_EQ(w.nav_buttons.at("modifiers")->text(), "  Modifiers && Factors");
-  EXPECT_EQ(w.nav_buttons.at("results")->objectName(), "StepNavButton");
-  auto* header = w.sidebar->findChild<QLabel*>("SidebarHeader");
+  ASSERT_NE(window_parts(w).sidebar, nullptr);
+  EXPECT_EQ(window_parts(w).sidebar->objectName(), "StepSidebar");
+  EXPECT_EQ(window_parts(w).sidebar->width(), 216);
+  ASSERT_EQ(window_parts(w).nav_buttons.size(), STEPS.size());
+  EXPECT_EQ(window_parts(w).nav_buttons.at("modifiers")->text(), "  Modifiers && Factors");
+  EXPECT_EQ(window_parts(w).nav_buttons.at("results")->objectName(), "StepNavButton");
+  auto* header = window_parts(w).sidebar->findChild<QLabel*>("SidebarHeader");
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->text(), QString("DATA  \u00b7  INPUT"));
   // Top to bottom in step order, each icon in its step's accent colour.
   int previous_y = -1;
-  w.sidebar->resize(216, 900);
-  w.sidebar->show();
+  window_parts(w).sidebar->resize(216, 900);
+  window_parts(w).sidebar->show();
   for (const Step& step : STEPS) {
-    QPushButton* button = w.nav_buttons.at(std::string(step.key));
+    QPushButton* button = window_parts(w).nav_buttons.at(std::string(step.key));
     const QString icon = QString::fromUtf8(step.icon.data(), int(step.icon.size()));
     const QString paint_color =
         QString::fromUtf8(step.paint_color.data(), int(step.paint_color.size()));
     EXPECT_EQ(icon_image(button->icon()), icon_image(artwork::load_icon(icon, paint_color, 18)))
         << step.key;
-    const int y = button->mapTo(w.sidebar, QPoint(0, 0)).y();
+    const int y = button->mapTo(window_parts(w).sidebar, QPoint(0, 0)).y();
     EXPECT_GT(y, previous_y) << step.key;
     previous_y = y;
   }
-  w.sidebar->hide();
+  window_parts(w).sidebar->hide();
   // A blank project switches the optional inputs off: the button and the
   // Data entry share the enabled state and the tooltip.
   for (const char* key : {"modifiers", "load_test"}) {
-    EXPECT_FALSE(w.nav_buttons.at(key)->isEnabled()) << key;
-    EXPECT_FALSE(w.data_actions.at(key)->isEnabled()) << key;
-    EXPECT_EQ(w.data_actions.at(key)->toolTip(),
+    EXPECT_FALSE(window_parts(w).nav_buttons.at(key)->isEnabled()) << key;
+    EXPECT_FALSE(window_parts(w).data_actions.at(key)->isEnabled()) << key;
+    EXPECT_EQ(window_parts(w).data_actions.at(key)->toolTip(),
               "Enable this input in Program Options / the relevant analysis mode.");
   }
-  EXPECT_TRUE(w.nav_buttons.at("geometry")->isEnabled());
-  EXPECT_EQ(w.nav_buttons.at("geometry")->toolTip(), "");
+  EXPECT_TRUE(window_parts(w).nav_buttons.at("geometry")->isEnabled());
+  EXPECT_EQ(window_parts(w).nav_buttons.at("geometry")->toolTip(), "");
   WindowTestHook::project(w)["options"]["modifiers"] = true;
   w.refresh();
-  EXPECT_TRUE(w.nav_buttons.at("modifiers")->isEnabled());
-  EXPECT_TRUE(w.data_actions.at("modifiers")->isEnabled());
+  EXPECT_TRUE(window_parts(w).nav_buttons.at("modifiers")->isEnabled());
+  EXPECT_TRUE(window_parts(w).data_actions.at("modifiers")->isEnabled());
 }
 
 TEST_F(Window, ViewsAndRefusedGeometry) {
   MainWindow w(model::example_project("driven"));
-  EXPECT_GT(w.scene->items().size(), 10);
-  EXPECT_EQ(w.status_units->text(), QString("SI \u00b7 kN, m, mm"));
+  EXPECT_GT(window_parts(w).scene->items().size(), 10);
+  EXPECT_EQ(window_parts(w).status_units->text(), QString("SI \u00b7 kN, m, mm"));
   WindowTestHook::project(w)["options"]["units"] = "US";
   WindowTestHook::project(w)["options"]["mode"] = "capacity";
   w.refresh();
-  EXPECT_EQ(w.status_units->text(), QString("US \u00b7 kip, ft, in"));
-  EXPECT_EQ(w.status_mode->text(), "Capacity");
+  EXPECT_EQ(window_parts(w).status_units->text(), QString("US \u00b7 kip, ft, in"));
+  EXPECT_EQ(window_parts(w).status_mode->text(), "Capacity");
   // A pile far beyond the geometry limits is refused with its reason.
   WindowTestHook::project(w)["sections"][0]["length"] = 1e6;
   w.refresh();
-  const QList<QGraphicsItem*> items = w.scene->items();
+  const QList<QGraphicsItem*> items = window_parts(w).scene->items();
   ASSERT_EQ(items.size(), 1);
   auto* note = dynamic_cast<QGraphicsSimpleTextItem*>(items.front());
   ASSERT_NE(note, nullptr);
@@ -368,8 +374,9 @@ TEST_F(Window, ViewsAndRefusedGeometry) {
 TEST_F(Window, CursorReadOut) {
   MainWindow w(model::example_project("driven"));
   w.cursor_mode(QPointF(0, 60));
-  EXPECT_TRUE(w.status_coord->text().startsWith("z = -5")) << w.status_coord->text().toStdString();
-  EXPECT_TRUE(w.status_coord->text().endsWith(" m"));
+  EXPECT_TRUE(window_parts(w).status_coord->text().startsWith("z = -5"))
+      << window_parts(w).status_coord->text().toStdString();
+  EXPECT_TRUE(window_parts(w).status_coord->text().endsWith(" m"));
 }
 
 TEST_F(Window, RotationWrapsAndTiltIsHeld) {
@@ -383,10 +390,10 @@ TEST_F(Window, RotationWrapsAndTiltIsHeld) {
   for (const Case& c : cases) {
     MainWindow w;
     w.rotate3d(c.dx, c.dy);
-    EXPECT_NEAR(w.camera3d[0], c.yaw, 1e-9) << c.dx;
-    EXPECT_LT(w.camera3d[0], 360.0);
-    EXPECT_GE(w.camera3d[0], 0.0);
-    EXPECT_NEAR(w.camera3d[1], c.pitch, 1e-9) << c.dy;
+    EXPECT_NEAR(window_parts(w).camera3d[0], c.yaw, 1e-9) << c.dx;
+    EXPECT_LT(window_parts(w).camera3d[0], 360.0);
+    EXPECT_GE(window_parts(w).camera3d[0], 0.0);
+    EXPECT_NEAR(window_parts(w).camera3d[1], c.pitch, 1e-9) << c.dy;
   }
 }
 

@@ -57,10 +57,10 @@ TEST_F(Menus, CtrlZAndCtrlYUndoAndRedo) {
   w.apply_project(named(w.project(), "A"));
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(w.project()["info"]["name"], model::example_project("driven")["info"]["name"]);
-  EXPECT_FALSE(w.act_undo->isEnabled());
+  EXPECT_FALSE(window_parts(w).act_undo->isEnabled());
   QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(w.project()["info"]["name"], "A");
-  EXPECT_TRUE(w.act_undo->isEnabled());
+  EXPECT_TRUE(window_parts(w).act_undo->isEnabled());
 }
 
 // Ctrl+N starts a new blank project: asked first when the open one has
@@ -82,8 +82,8 @@ TEST_F(Menus, CtrlNStartsANewProject) {
   EXPECT_EQ(w.project().value("_blank", false), true);
   EXPECT_FALSE(w.modified());
   EXPECT_TRUE(w.document().undo_stack().empty());
-  ASSERT_NE(w.dialog, nullptr);
-  EXPECT_EQ(w.dialog->windowTitle(), "Project Information");
+  ASSERT_NE(window_parts(w).dialog, nullptr);
+  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "Project Information");
   EXPECT_EQ(history().back()["cmd"], "new blank");
 }
 
@@ -92,33 +92,33 @@ TEST_F(Menus, F9DoesNothingWhileAnalysing) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   AnalysisWorker worker(w.project());
-  w.analysis_worker = &worker;
+  window_parts(w).analysis_worker = &worker;
   w.refresh();
   QTest::keyClick(&w, Qt::Key_F9);
   EXPECT_TRUE(asked.empty());
-  EXPECT_EQ(w.dialog, nullptr);
-  w.analysis_worker = nullptr;
+  EXPECT_EQ(window_parts(w).dialog, nullptr);
+  window_parts(w).analysis_worker = nullptr;
   w.refresh();
   // The blank project has findings: F9 opens the Analysis step instead.
   QTest::keyClick(&w, Qt::Key_F9);
   EXPECT_TRUE(asked.empty());
-  ASSERT_NE(w.dialog, nullptr);
-  EXPECT_EQ(w.current_step, "analysis");
+  ASSERT_NE(window_parts(w).dialog, nullptr);
+  EXPECT_EQ(window_parts(w).current_step, "analysis");
 }
 
 TEST_F(Menus, ZoomInThenOutRestoresTheActiveView) {
   MainWindow w(model::example_project("driven"));
   for (int page : {0, 1}) {
     w.set_model_mode(page);
-    CanvasView* active = page == 0 ? w.view : w.view3d;
-    CanvasView* other = page == 0 ? w.view3d : w.view;
+    CanvasView* active = page == 0 ? window_parts(w).view : window_parts(w).view3d;
+    CanvasView* other = page == 0 ? window_parts(w).view3d : window_parts(w).view;
     EXPECT_EQ(w.active_model_view(), active);
     const QTransform start = active->transform();
     const QTransform other_start = other->transform();
-    w.zoom_in->trigger();
+    window_parts(w).zoom_in->trigger();
     EXPECT_NEAR(active->transform().m11(), start.m11() * 1.2, 1e-12);
     EXPECT_EQ(other->transform(), other_start);
-    w.zoom_out->trigger();
+    window_parts(w).zoom_out->trigger();
     EXPECT_NEAR(active->transform().m11(), start.m11(), 1e-12);
     EXPECT_NEAR(active->transform().m22(), start.m22(), 1e-12);
   }
@@ -128,31 +128,31 @@ TEST_F(Menus, DataSidebarShowsAndHides) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  EXPECT_TRUE(w.sidebar->isVisible());
-  w.side_action->trigger();
-  EXPECT_FALSE(w.sidebar->isVisible());
-  w.side_action->trigger();
-  EXPECT_TRUE(w.sidebar->isVisible());
+  EXPECT_TRUE(window_parts(w).sidebar->isVisible());
+  window_parts(w).side_action->trigger();
+  EXPECT_FALSE(window_parts(w).sidebar->isVisible());
+  window_parts(w).side_action->trigger();
+  EXPECT_TRUE(window_parts(w).sidebar->isVisible());
 }
 
 TEST_F(Menus, CommandLineEntryToggleAndCloseButtonAgree) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.cmd_action->trigger();
-  EXPECT_TRUE(w.command_toggle->isChecked());
-  ASSERT_NE(w.cmd_win, nullptr);
-  EXPECT_TRUE(w.cmd_win->isVisible());
-  EXPECT_EQ(w.cmd_win->windowTitle(), "Command Line");
-  w.command_toggle->click();
-  EXPECT_FALSE(w.cmd_action->isChecked());
-  EXPECT_FALSE(w.cmd_win->isVisible());
-  w.command_toggle->click();
-  EXPECT_TRUE(w.cmd_action->isChecked());
-  EXPECT_TRUE(w.cmd_win->isVisible());
-  w.cmd_win->close();
-  EXPECT_FALSE(w.command_toggle->isChecked());
-  EXPECT_FALSE(w.cmd_action->isChecked());
+  window_parts(w).cmd_action->trigger();
+  EXPECT_TRUE(window_parts(w).command_toggle->isChecked());
+  ASSERT_NE(window_parts(w).cmd_win, nullptr);
+  EXPECT_TRUE(window_parts(w).cmd_win->isVisible());
+  EXPECT_EQ(window_parts(w).cmd_win->windowTitle(), "Command Line");
+  window_parts(w).command_toggle->click();
+  EXPECT_FALSE(window_parts(w).cmd_action->isChecked());
+  EXPECT_FALSE(window_parts(w).cmd_win->isVisible());
+  window_parts(w).command_toggle->click();
+  EXPECT_TRUE(window_parts(w).cmd_action->isChecked());
+  EXPECT_TRUE(window_parts(w).cmd_win->isVisible());
+  window_parts(w).cmd_win->close();
+  EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
+  EXPECT_FALSE(window_parts(w).cmd_action->isChecked());
 }
 
 TEST_F(Menus, ExampleEntriesLoadTheirOwnKind) {
@@ -206,27 +206,28 @@ TEST_F(Menus, CommandLineDocksToTheModelViewsWhenShown) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.command_toggle->click();
-  ASSERT_NE(w.cmd_win, nullptr);
+  window_parts(w).command_toggle->click();
+  ASSERT_NE(window_parts(w).cmd_win, nullptr);
   auto area = [&w] {
-    return command_dock(w.workspace_tabs->mapToGlobal(QPoint(0, 0)),
-                        w.workspace_tabs->mapToGlobal(
-                            QPoint(w.workspace_tabs->width() - 1, w.workspace_tabs->height() - 1)));
+    return command_dock(window_parts(w).workspace_tabs->mapToGlobal(QPoint(0, 0)),
+                        window_parts(w).workspace_tabs->mapToGlobal(
+                            QPoint(window_parts(w).workspace_tabs->width() - 1,
+                                   window_parts(w).workspace_tabs->height() - 1)));
   };
-  EXPECT_EQ(w.cmd_win->geometry(), area());
+  EXPECT_EQ(window_parts(w).cmd_win->geometry(), area());
   // Hidden, a resize leaves it where it was; shown again, it docks anew.
-  w.command_toggle->click();
-  const QRect before = w.cmd_win->geometry();
+  window_parts(w).command_toggle->click();
+  const QRect before = window_parts(w).cmd_win->geometry();
   w.resize(1000, 700);
   QApplication::processEvents();
-  EXPECT_EQ(w.cmd_win->geometry(), before);
-  w.cmd_action->trigger();
-  EXPECT_EQ(w.cmd_win->geometry(), area());
-  EXPECT_NE(w.cmd_win->geometry(), before);
+  EXPECT_EQ(window_parts(w).cmd_win->geometry(), before);
+  window_parts(w).cmd_action->trigger();
+  EXPECT_EQ(window_parts(w).cmd_win->geometry(), area());
+  EXPECT_NE(window_parts(w).cmd_win->geometry(), before);
   // Shown, a resize docks it at once.
   w.resize(1200, 800);
   QApplication::processEvents();
-  EXPECT_EQ(w.cmd_win->geometry(), area());
+  EXPECT_EQ(window_parts(w).cmd_win->geometry(), area());
 }
 
 // A step dialog of a test: OK hands a changed project to the window.
@@ -255,7 +256,7 @@ using Steps = testing::WindowTest;
 
 TEST_F(Steps, GatesDecideWhatOpens) {
   MainWindow w(model::example_project("driven"));
-  w.step_dialog_factory = fake_dialog;
+  window_parts(w).step_dialog_factory = fake_dialog;
   struct Case {
     const char* mode;
     const char* key;
@@ -290,72 +291,72 @@ TEST_F(Steps, EachEntryOpensItsOwnStep) {
   WindowTestHook::project(w)["options"]["modifiers"] = true;
   WindowTestHook::project(w)["options"]["load_test"] = true;
   w.refresh();
-  w.step_dialog_factory = fake_dialog;
+  window_parts(w).step_dialog_factory = fake_dialog;
   std::vector<std::pair<std::string, std::function<void()>>> ways;
-  for (const auto& [key, action] : w.data_actions)
+  for (const auto& [key, action] : window_parts(w).data_actions)
     ways.push_back({key, [a = action] { a->trigger(); }});
-  for (const auto& [key, button] : w.nav_buttons)
+  for (const auto& [key, button] : window_parts(w).nav_buttons)
     ways.push_back({key, [b = button] { b->click(); }});
-  ways.push_back({"analysis", [&] { w.check_action->trigger(); }});
+  ways.push_back({"analysis", [&] { window_parts(w).check_action->trigger(); }});
   ways.push_back({"results", [&] { entry(w, "&Results", "Results / Graphics")->trigger(); }});
   ASSERT_EQ(ways.size(), 12u + 14u + 2u);
   for (const auto& [key, way] : ways) {
     way();
-    ASSERT_NE(w.dialog, nullptr) << key;
-    EXPECT_EQ(w.dialog->objectName().toStdString(), key);
-    EXPECT_EQ(w.current_step, key);
-    w.dialog->reject();
+    ASSERT_NE(window_parts(w).dialog, nullptr) << key;
+    EXPECT_EQ(window_parts(w).dialog->objectName().toStdString(), key);
+    EXPECT_EQ(window_parts(w).current_step, key);
+    window_parts(w).dialog->reject();
   }
 }
 
 TEST_F(Steps, SettlementOpensTheLoadingStepOnItsSecondTab) {
   MainWindow w(model::example_project("driven"));
-  w.step_dialog_factory = fake_dialog;
+  window_parts(w).step_dialog_factory = fake_dialog;
   QDialog* d = w.open_step("settlement");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->objectName(), "loads");
   EXPECT_EQ(d->findChild<QTabWidget*>("loading_tabs")->currentIndex(), 1);
-  EXPECT_EQ(w.current_step, "loads");
-  EXPECT_TRUE(w.nav_buttons.at("loads")->isChecked());
-  EXPECT_FALSE(w.nav_buttons.at("project")->isChecked());
+  EXPECT_EQ(window_parts(w).current_step, "loads");
+  EXPECT_TRUE(window_parts(w).nav_buttons.at("loads")->isChecked());
+  EXPECT_FALSE(window_parts(w).nav_buttons.at("project")->isChecked());
 }
 
 TEST_F(Steps, AVisibleDialogIsOnlyRaised) {
   MainWindow w(model::example_project("driven"));
-  w.step_dialog_factory = fake_dialog;
+  window_parts(w).step_dialog_factory = fake_dialog;
   w.show();
   QDialog* first = w.open_step("geometry");
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(w.open_step("loads"), first);
-  EXPECT_EQ(w.current_step, "geometry");
-  EXPECT_TRUE(w.nav_buttons.at("geometry")->isChecked());
-  EXPECT_FALSE(w.nav_buttons.at("loads")->isChecked());
+  EXPECT_EQ(window_parts(w).current_step, "geometry");
+  EXPECT_TRUE(window_parts(w).nav_buttons.at("geometry")->isChecked());
+  EXPECT_FALSE(window_parts(w).nav_buttons.at("loads")->isChecked());
 }
 
 TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
   MainWindow w(model::example_project("driven"));
-  w.step_dialog_factory = fake_dialog;
+  window_parts(w).step_dialog_factory = fake_dialog;
   w.show();
-  w.nav_buttons.at("geometry")->click();
-  ASSERT_NE(w.dialog, nullptr);
-  w.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  EXPECT_FALSE(w.dialog->isVisible());
+  window_parts(w).nav_buttons.at("geometry")->click();
+  ASSERT_NE(window_parts(w).dialog, nullptr);
+  window_parts(w).dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  EXPECT_FALSE(window_parts(w).dialog->isVisible());
   EXPECT_EQ(w.project()["info"]["name"], "from geometry");
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
-  EXPECT_TRUE(w.nav_buttons.at("geometry")->isChecked());
-  EXPECT_EQ(w.current_step, "geometry");
-  EXPECT_TRUE(base::value_equals(w.preview_project, w.project()));
+  EXPECT_TRUE(window_parts(w).nav_buttons.at("geometry")->isChecked());
+  EXPECT_EQ(window_parts(w).current_step, "geometry");
+  EXPECT_TRUE(base::value_equals(window_parts(w).preview_project, w.project()));
 
   // Cancel: nothing applied; the next step replaces the closed dialog.
-  QDialog* closed = w.dialog;
-  w.data_actions.at("sections")->trigger();
-  EXPECT_NE(w.dialog, closed);
-  EXPECT_EQ(w.dialog->objectName(), "sections");
-  w.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  QDialog* closed = window_parts(w).dialog;
+  window_parts(w).data_actions.at("sections")->trigger();
+  EXPECT_NE(window_parts(w).dialog, closed);
+  EXPECT_EQ(window_parts(w).dialog->objectName(), "sections");
+  window_parts(w).dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
-  EXPECT_TRUE(w.nav_buttons.at("sections")->isChecked());
-  EXPECT_FALSE(w.nav_buttons.at("geometry")->isChecked());
+  EXPECT_TRUE(window_parts(w).nav_buttons.at("sections")->isChecked());
+  EXPECT_FALSE(window_parts(w).nav_buttons.at("geometry")->isChecked());
 }
 
 // The stand-in notice stays for a step whose dialog nobody has built: the
@@ -363,22 +364,24 @@ TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
 TEST_F(Steps, UnbuiltStepsSayTheyAreNotAvailable) {
   MainWindow w(model::example_project("driven"));
   w.show();
-  const auto own = w.step_dialog_factory;
+  const auto own = window_parts(w).step_dialog_factory;
   ASSERT_FALSE(WorkflowDialog::has_builder("unbuilt"));
-  w.step_dialog_factory = [own](MainWindow& m, const std::string&) { return own(m, "unbuilt"); };
-  w.data_actions.at("transfer")->trigger();
-  ASSERT_NE(w.dialog, nullptr);
-  EXPECT_TRUE(w.dialog->isVisible());
-  EXPECT_EQ(w.dialog->windowModality(), Qt::WindowModal);
-  EXPECT_EQ(w.dialog->windowTitle(), "unbuilt");
-  EXPECT_EQ(w.dialog->findChild<QLabel*>("NotAvailable")->text(),
+  window_parts(w).step_dialog_factory = [own](MainWindow& m, const std::string&) {
+    return own(m, "unbuilt");
+  };
+  window_parts(w).data_actions.at("transfer")->trigger();
+  ASSERT_NE(window_parts(w).dialog, nullptr);
+  EXPECT_TRUE(window_parts(w).dialog->isVisible());
+  EXPECT_EQ(window_parts(w).dialog->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "unbuilt");
+  EXPECT_EQ(window_parts(w).dialog->findChild<QLabel*>("NotAvailable")->text(),
             "unbuilt is not available in this version of Tarvex.");
-  w.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
-  EXPECT_FALSE(w.dialog->isVisible());
-  w.nav_buttons.at("transfer")->click();
-  EXPECT_EQ(w.current_step, "transfer");
-  EXPECT_NE(w.dialog->findChild<QLabel*>("NotAvailable"), nullptr);
-  testing::save_artifact(*w.dialog, "main-window-step-notice.png");
+  window_parts(w).dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+  EXPECT_FALSE(window_parts(w).dialog->isVisible());
+  window_parts(w).nav_buttons.at("transfer")->click();
+  EXPECT_EQ(window_parts(w).current_step, "transfer");
+  EXPECT_NE(window_parts(w).dialog->findChild<QLabel*>("NotAvailable"), nullptr);
+  testing::save_artifact(*window_parts(w).dialog, "main-window-step-notice.png");
 }
 
 // Every workflow step now has its page: the window's own factory gives each
@@ -407,14 +410,14 @@ TEST_F(Steps, EveryWorkflowStepOpensItsStepDialog) {
 TEST_F(Steps, AnalysisAndResultsOpenTheirStepDialogs) {
   MainWindow w(model::example_project("driven"));
   w.show();
-  w.check_action->trigger();
-  ASSERT_NE(dynamic_cast<WorkflowDialog*>(w.dialog), nullptr);
-  EXPECT_EQ(w.dialog->windowTitle(), "Analysis");
-  w.dialog->reject();
-  w.nav_buttons.at("results")->click();
-  ASSERT_NE(dynamic_cast<WorkflowDialog*>(w.dialog), nullptr);
-  EXPECT_EQ(w.dialog->windowTitle(), "Results / Graphics");
-  w.dialog->reject();
+  window_parts(w).check_action->trigger();
+  ASSERT_NE(dynamic_cast<WorkflowDialog*>(window_parts(w).dialog), nullptr);
+  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "Analysis");
+  window_parts(w).dialog->reject();
+  window_parts(w).nav_buttons.at("results")->click();
+  ASSERT_NE(dynamic_cast<WorkflowDialog*>(window_parts(w).dialog), nullptr);
+  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "Results / Graphics");
+  window_parts(w).dialog->reject();
 }
 
 }  // namespace

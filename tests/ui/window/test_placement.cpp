@@ -18,6 +18,7 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window_test_hook.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {
@@ -38,7 +39,7 @@ class Placement : public testing::WindowTest {
 
 // The center_point of the first item of section row 0 in the 2-D scene.
 std::optional<QPointF> first_section(const MainWindow& w) {
-  for (QGraphicsItem* item : w.scene->items())
+  for (QGraphicsItem* item : window_parts(w).scene->items())
     if (item->data(0) == QVariant(QStringLiteral("sections")) && item->data(1) == 0)
       return item->sceneBoundingRect().center();
   return std::nullopt;
@@ -71,7 +72,7 @@ TEST_F(Placement, SectionEditorFromTheDrawingOpensOverTheWindow) {
     editor->reject();
   });
   poll.start(30);
-  w.view->on_double_click(*at);  // as the view delivers it, from the event loop
+  window_parts(w).view->on_double_click(*at);  // as the view delivers it, from the event loop
   poll.stop();
 
   ASSERT_FALSE(frame.isNull()) << "no section editor opened";
@@ -92,17 +93,17 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
   w.setGeometry(desk.x() + 100, desk.y() + 80, 1400, 800);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  const MainWindow::DimensionBox& d = w.dimension_boxes[0];
+  const MainWindow::DimensionBox& d = window_parts(w).dimension_boxes[0];
   const int alone = d.box->x();
   EXPECT_EQ(alone, d.canvas->width() - d.box->width() - 12);
 
   const auto switch_on_desk = [&] {
     return QRect(d.canvas->mapToGlobal(d.box->pos()), d.box->size());
   };
-  w.command_toggle->setChecked(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
+  window_parts(w).command_toggle->setChecked(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).cmd_win));
   QTest::qWait(50);
-  const QRect cmd = w.cmd_win->frameGeometry();
+  const QRect cmd = window_parts(w).cmd_win->frameGeometry();
   ASSERT_TRUE(
       cmd.intersects(QRect(d.canvas->mapToGlobal(QPoint(alone, d.box->y())), d.box->size())))
       << "the Command Line lies where the switch would be";
@@ -112,19 +113,19 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
   EXPECT_EQ(switch_on_desk().right() + 1 + 12, cmd.left()) << "12 px left of it";
 
   // The 3-D view's switch too, once it shows.
-  w.dimension_boxes[0].buttons->button(1)->click();
-  const MainWindow::DimensionBox& d3 = w.dimension_boxes[1];
+  window_parts(w).dimension_boxes[0].buttons->button(1)->click();
+  const MainWindow::DimensionBox& d3 = window_parts(w).dimension_boxes[1];
   EXPECT_TRUE(d3.box->isVisible());
   EXPECT_FALSE(QRect(d3.canvas->mapToGlobal(d3.box->pos()), d3.box->size()).intersects(cmd));
-  w.dimension_boxes[1].buttons->button(0)->click();
+  window_parts(w).dimension_boxes[1].buttons->button(0)->click();
 
   // The window resized: the Command Line follows the views, the switch follows it.
   w.resize(1200, 760);
   QTest::qWait(50);
-  EXPECT_FALSE(switch_on_desk().intersects(w.cmd_win->frameGeometry()));
+  EXPECT_FALSE(switch_on_desk().intersects(window_parts(w).cmd_win->frameGeometry()));
 
   // Hidden, the switch goes back to the right edge.
-  w.command_toggle->setChecked(false);
+  window_parts(w).command_toggle->setChecked(false);
   EXPECT_EQ(d.box->x(), d.canvas->width() - d.box->width() - 12);
 }
 

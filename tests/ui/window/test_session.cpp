@@ -39,21 +39,21 @@ TEST_F(Session, EqualDocumentChangesNothingButStillRedraws) {
   ASSERT_EQ(w.document().undo_stack().size(), 1u);
   ASSERT_EQ(w.document().redo_stack().size(), 1u);
   const auto before = history().size();
-  w.status_message->setText("something else");
-  const int revision = w.host.canvas_revision;
+  window_parts(w).status_message->setText("something else");
+  const int revision = window_parts(w).host.canvas_revision;
   Json same = w.project();
   same["info"]["name"] = "A";  // the same value again: an equal document
   w.apply_project(same);
   EXPECT_EQ(history().size(), before);
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
   EXPECT_EQ(w.document().redo_stack().size(), 1u);
-  EXPECT_GT(w.host.canvas_revision, revision);
-  EXPECT_EQ(w.status_message->text(), "Input updated");
+  EXPECT_GT(window_parts(w).host.canvas_revision, revision);
+  EXPECT_EQ(window_parts(w).status_message->text(), "Input updated");
 
   w.undo();  // back to the saved content
-  w.status_message->setText("something else");
+  window_parts(w).status_message->setText("something else");
   w.apply_project(w.project());
-  EXPECT_EQ(w.status_message->text(), "Ready");
+  EXPECT_EQ(window_parts(w).status_message->text(), "Ready");
   EXPECT_EQ(w.document().redo_stack().size(), 2u);
 }
 
@@ -64,8 +64,8 @@ TEST_F(Session, FiftyOneChangesKeepFiftyUndoEntries) {
   EXPECT_EQ(w.document().undo_stack().size(), 50u);
   for (int i = 0; i < 50; ++i) w.undo();
   EXPECT_EQ(w.project()["info"]["name"], "n1");
-  EXPECT_FALSE(w.act_undo->isEnabled());
-  EXPECT_TRUE(w.act_redo->isEnabled());
+  EXPECT_FALSE(window_parts(w).act_undo->isEnabled());
+  EXPECT_TRUE(window_parts(w).act_redo->isEnabled());
   w.undo();  // empty: nothing
   EXPECT_EQ(w.project()["info"]["name"], "n1");
   EXPECT_EQ(w.document().redo_stack().size(), 50u);
@@ -76,24 +76,24 @@ TEST_F(Session, ChangeAfterUndoEmptiesRedo) {
   w.apply_project(named(w.project(), "A"));
   w.apply_project(named(w.project(), "B"));
   w.undo();
-  EXPECT_TRUE(w.act_redo->isEnabled());
+  EXPECT_TRUE(window_parts(w).act_redo->isEnabled());
   w.redo();
   EXPECT_EQ(w.project()["info"]["name"], "B");
-  EXPECT_EQ(w.status_message->text(), "Redo");
+  EXPECT_EQ(window_parts(w).status_message->text(), "Redo");
   w.undo();
   w.apply_project(named(w.project(), "C"));
   EXPECT_TRUE(w.document().redo_stack().empty());
-  EXPECT_FALSE(w.act_redo->isEnabled());
+  EXPECT_FALSE(window_parts(w).act_redo->isEnabled());
   EXPECT_EQ(w.document().undo_stack().size(), 2u);
 }
 
 TEST_F(Session, UndoWithEmptyStackSaysNothing) {
   MainWindow w;
-  w.status_message->setText("kept");
+  window_parts(w).status_message->setText("kept");
   const auto before = history().size();
   w.undo();
   w.redo();
-  EXPECT_EQ(w.status_message->text(), "kept");
+  EXPECT_EQ(window_parts(w).status_message->text(), "kept");
   EXPECT_EQ(history().size(), before);
 }
 
@@ -102,11 +102,11 @@ TEST_F(Session, RestoringTheSavedContentClearsTheMark) {
   const Json saved = w.project();
   w.apply_project(named(w.project(), "changed"));
   EXPECT_TRUE(w.windowTitle().startsWith("*"));
-  EXPECT_EQ(w.status_message->text(), "Input updated");
+  EXPECT_EQ(window_parts(w).status_message->text(), "Input updated");
   w.apply_project(saved);  // a new entry, the saved content again
   EXPECT_FALSE(w.modified());
   EXPECT_FALSE(w.windowTitle().startsWith("*"));
-  EXPECT_EQ(w.status_message->text(), "Ready");
+  EXPECT_EQ(window_parts(w).status_message->text(), "Ready");
   EXPECT_EQ(w.document().undo_stack().size(), 2u);
 }
 
@@ -136,12 +136,12 @@ TEST_F(Session, ResultFollowsTheInput) {
   };
   for (const Row& r : rows) {
     r.act(w);
-    EXPECT_EQ(w.status_message->text(), QString(r.status)) << r.what;
+    EXPECT_EQ(window_parts(w).status_message->text(), QString(r.status)) << r.what;
   }
   EXPECT_EQ(w.current_results(), nullptr);
   w.set_analysis_result(nullptr);
   w.undo();
-  EXPECT_EQ(w.status_message->text(), "Undo");
+  EXPECT_EQ(window_parts(w).status_message->text(), "Undo");
   // A number without a JSON form: no current result.
   w.set_analysis_result(result_for(w.project()));
   WindowTestHook::project(w)["sections"][0]["length"] = std::nan("");
@@ -170,7 +170,7 @@ TEST_F(Session, RecordsEquivalentCommandsAsGui) {
 
 TEST_F(Session, FailingEquivalentCommandsLeaveOneNote) {
   MainWindow w(model::example_project("driven"));
-  w.equivalent_commands = [](const Json&, const Json&) -> script::EquivalentResult {
+  window_parts(w).equivalent_commands = [](const Json&, const Json&) -> script::EquivalentResult {
     throw ValueError("The change is too large to record as commands.");
   };
   const auto before = history().size();
@@ -187,16 +187,16 @@ TEST_F(Session, FailingEquivalentCommandsLeaveOneNote) {
 TEST_F(Session, QuietFlagAndRecordingOffComputeNothing) {
   MainWindow w(model::example_project("driven"));
   int calls = 0;
-  w.equivalent_commands = [&calls](const Json& a, const Json& b) {
+  window_parts(w).equivalent_commands = [&calls](const Json& a, const Json& b) {
     ++calls;
     return script::equivalent_commands(a, b);
   };
   const auto before = history().size();
-  w.history_quiet = true;
+  w.set_history_quiet(true);
   w.apply_project(named(w.project(), "quiet"));
   w.undo();
   EXPECT_EQ(w.document().redo_stack().size(), 1u);
-  w.history_quiet = false;
+  w.set_history_quiet(false);
   script::history::ENABLED = false;
   w.apply_project(named(w.project(), "off"));
   EXPECT_EQ(calls, 0);
@@ -219,13 +219,13 @@ TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
   EXPECT_TRUE(w.windowTitle().startsWith("*"));
   EXPECT_TRUE(w.document().undo_stack().empty());
   EXPECT_EQ(w.analysis_result(), nullptr);
-  EXPECT_EQ(w.status_message->text(), "Ready");
+  EXPECT_EQ(window_parts(w).status_message->text(), "Ready");
   EXPECT_TRUE(base::value_equals(script::normal(w.project()),
                                  script::normal(model::example_project("drilled"))));
   EXPECT_EQ(history().back()["cmd"], "new drilled");
 
   // Cancel, then Save with the file dialog cancelled: nothing is replaced.
-  w.save_file_dialog = [](MainWindow&, const QString&) { return QString(); };
+  window_parts(w).save_file_dialog = [](MainWindow&, const QString&) { return QString(); };
   for (int button : {int(QMessageBox::Cancel), int(QMessageBox::Save)}) {
     answers = {button};
     w.new_project();
@@ -239,9 +239,9 @@ TEST_F(Session, NewOnACleanProjectAsksNothing) {
   MainWindow w(model::example_project("driven"));
   w.new_project();
   EXPECT_TRUE(asked.empty());
-  ASSERT_NE(w.dialog, nullptr);
-  EXPECT_TRUE(w.dialog->isVisible());
-  EXPECT_EQ(w.dialog->windowTitle(), "Project Information");
+  ASSERT_NE(window_parts(w).dialog, nullptr);
+  EXPECT_TRUE(window_parts(w).dialog->isVisible());
+  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "Project Information");
   EXPECT_FALSE(w.modified());
   EXPECT_EQ(w.project().value("_blank", false), true);
   EXPECT_EQ(history().back()["cmd"], "new blank");
@@ -251,13 +251,13 @@ TEST_F(Session, NewOnACleanProjectAsksNothing) {
 TEST_F(Session, ReplacingWithAFile) {
   MainWindow w;
   w.apply_project(named(w.project(), "x"));
-  w.current_step = "loads";
+  window_parts(w).current_step = "loads";
   w.replace_project(named(model::example_project("driven"), "Pier 7"), "/nowhere/pier.tvxp");
-  EXPECT_EQ(w.status_message->text(), QString("Opened \u00b7 pier.tvxp"));
+  EXPECT_EQ(window_parts(w).status_message->text(), QString("Opened \u00b7 pier.tvxp"));
   EXPECT_EQ(w.windowTitle(), QString("Pier 7 \u2014 pier.tvxp \u2014 Tarvex"));
   EXPECT_FALSE(w.modified());
   EXPECT_TRUE(w.document().undo_stack().empty());
-  EXPECT_EQ(w.current_step, "project");
+  EXPECT_EQ(window_parts(w).current_step, "project");
   EXPECT_FALSE(w.document().stamp().has_value());  // no such file
   w.replace_project(model::example_project("driven"), std::string(), false);
   EXPECT_FALSE(w.current_file().has_value());
@@ -271,22 +271,23 @@ TEST_F(Session, GatesFollowTheMode) {
   d["options"]["mode"] = "capacity";
   w.apply_project(d);
   for (const char* key : {"transfer", "output", "loads"}) {
-    EXPECT_FALSE(w.nav_buttons.at(key)->isEnabled()) << key;
-    EXPECT_FALSE(w.data_actions.at(key)->isEnabled()) << key;
-    EXPECT_EQ(w.nav_buttons.at(key)->toolTip(), tip) << key;
+    EXPECT_FALSE(window_parts(w).nav_buttons.at(key)->isEnabled()) << key;
+    EXPECT_FALSE(window_parts(w).data_actions.at(key)->isEnabled()) << key;
+    EXPECT_EQ(window_parts(w).nav_buttons.at(key)->toolTip(), tip) << key;
   }
-  EXPECT_TRUE(w.nav_buttons.at("capacity")->isEnabled());
+  EXPECT_TRUE(window_parts(w).nav_buttons.at("capacity")->isEnabled());
   d["options"]["mode"] = "combined";
   w.apply_project(d);
-  EXPECT_TRUE(w.nav_buttons.at("loads")->isEnabled());
-  EXPECT_EQ(w.nav_buttons.at("loads")->toolTip(), "");
-  EXPECT_NE(w.data_actions.at("loads")->toolTip(), tip);  // an action's empty tip shows its text
+  EXPECT_TRUE(window_parts(w).nav_buttons.at("loads")->isEnabled());
+  EXPECT_EQ(window_parts(w).nav_buttons.at("loads")->toolTip(), "");
+  EXPECT_NE(window_parts(w).data_actions.at("loads")->toolTip(),
+            tip);  // an action's empty tip shows its text
   // A running analysis keeps Run Analysis off through a refresh.
   AnalysisWorker worker(w.project());
-  w.analysis_worker = &worker;
+  window_parts(w).analysis_worker = &worker;
   w.refresh();
-  EXPECT_FALSE(w.run_action->isEnabled());
-  w.analysis_worker = nullptr;
+  EXPECT_FALSE(window_parts(w).run_action->isEnabled());
+  window_parts(w).analysis_worker = nullptr;
 }
 
 }  // namespace

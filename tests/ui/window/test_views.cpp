@@ -17,6 +17,7 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/drawing/canvas_results/profile_legend.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window_test_hook.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {
@@ -55,58 +56,59 @@ TEST_F(Views, RotationSequence) {
   };
   for (const Step& s : steps) {
     w.rotate3d(s.dx, s.dy);
-    EXPECT_NEAR(w.camera3d[0], s.yaw, 1e-9) << s.dx << " " << s.dy;
-    EXPECT_NEAR(w.camera3d[1], s.pitch, 1e-9) << s.dx << " " << s.dy;
-    EXPECT_GE(w.camera3d[0], 0.0);
-    EXPECT_LT(w.camera3d[0], 360.0);
+    EXPECT_NEAR(window_parts(w).camera3d[0], s.yaw, 1e-9) << s.dx << " " << s.dy;
+    EXPECT_NEAR(window_parts(w).camera3d[1], s.pitch, 1e-9) << s.dx << " " << s.dy;
+    EXPECT_GE(window_parts(w).camera3d[0], 0.0);
+    EXPECT_LT(window_parts(w).camera3d[0], 360.0);
   }
-  EXPECT_GT(w.scene3d->items().size(), 5);  // each step draws the 3-D scene
+  EXPECT_GT(window_parts(w).scene3d->items().size(), 5);  // each step draws the 3-D scene
 }
 
 TEST_F(Views, RefusalTextColorAndMargin) {
   MainWindow w(model::example_project("driven"));
   w.set_model_mode(1);
-  const int before3d = w.scene3d->items().size();
+  const int before3d = window_parts(w).scene3d->items().size();
   ASSERT_GT(before3d, 5);
   w.set_model_mode(0);
   w.draw_project(refused(w.project()));
-  auto* note = only_text(*w.scene);
+  auto* note = only_text(*window_parts(w).scene);
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->text().toStdString(),
             "The model is not drawn: " + model::geometry_issue(refused(w.project())));
   EXPECT_TRUE(note->text().startsWith("The model is not drawn: Section 1: the length"));
   EXPECT_EQ(note->brush().color(), QColor("#B23B3B"));
-  EXPECT_EQ(w.scene->sceneRect(), note->sceneBoundingRect().adjusted(-40, -40, 40, 40));
+  EXPECT_EQ(window_parts(w).scene->sceneRect(),
+            note->sceneBoundingRect().adjusted(-40, -40, 40, 40));
   // The 3-D scene keeps its picture until it is shown again.
-  EXPECT_EQ(w.scene3d->items().size(), before3d);
+  EXPECT_EQ(window_parts(w).scene3d->items().size(), before3d);
   w.set_model_mode(1);
-  ASSERT_NE(only_text(*w.scene3d), nullptr);
-  EXPECT_EQ(only_text(*w.scene3d)->text(), note->text());
+  ASSERT_NE(only_text(*window_parts(w).scene3d), nullptr);
+  EXPECT_EQ(only_text(*window_parts(w).scene3d)->text(), note->text());
   // Drawing resumes with the next drawable document.
   w.draw_project(w.project());
-  EXPECT_GT(w.scene->items().size(), 5);
-  EXPECT_GT(w.scene3d->items().size(), 5);
+  EXPECT_GT(window_parts(w).scene->items().size(), 5);
+  EXPECT_GT(window_parts(w).scene3d->items().size(), 5);
 }
 
 TEST_F(Views, ThreeDIsDrawnOnlyWhenShown) {
   MainWindow w(model::example_project("driven"));
-  EXPECT_TRUE(w.scene3d->items().isEmpty());
+  EXPECT_TRUE(window_parts(w).scene3d->items().isEmpty());
   w.draw_project(w.project());
-  EXPECT_TRUE(w.scene3d->items().isEmpty());
-  w.dimension_boxes[0].buttons->button(1)->click();
-  const auto drawn = w.scene3d->items();
+  EXPECT_TRUE(window_parts(w).scene3d->items().isEmpty());
+  window_parts(w).dimension_boxes[0].buttons->button(1)->click();
+  const auto drawn = window_parts(w).scene3d->items();
   ASSERT_FALSE(drawn.isEmpty());
   // "3D" again: no redraw, the same items remain.
-  w.dimension_boxes[1].buttons->button(1)->click();
-  EXPECT_EQ(w.scene3d->items(), drawn);
-  EXPECT_TRUE(w.dimension_boxes[0].buttons->button(1)->isChecked());
+  window_parts(w).dimension_boxes[1].buttons->button(1)->click();
+  EXPECT_EQ(window_parts(w).scene3d->items(), drawn);
+  EXPECT_TRUE(window_parts(w).dimension_boxes[0].buttons->button(1)->isChecked());
 }
 
 TEST_F(Views, NarrowViewPutsTheSwitchAtTheLeft) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  const auto& d = w.dimension_boxes[0];
+  const auto& d = window_parts(w).dimension_boxes[0];
   EXPECT_EQ(d.box->x(), d.canvas->width() - d.box->width() - 12);
   EXPECT_EQ(d.box->y(), 28);
   d.canvas->setMinimumSize(10, 10);
@@ -118,28 +120,28 @@ TEST_F(Views, NarrowViewPutsTheSwitchAtTheLeft) {
 TEST_F(Views, OverlayNeedsACurrentResult) {
   MainWindow w(model::example_project("driven"));
   w.show_result_profile(profile());
-  EXPECT_TRUE(w.result_profile.is_null());
-  EXPECT_FALSE(w.result_legends[0]->isVisibleTo(w.view));
+  EXPECT_TRUE(window_parts(w).result_profile.is_null());
+  EXPECT_FALSE(window_parts(w).result_legends[0]->isVisibleTo(window_parts(w).view));
 
   w.set_analysis_result(
       std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.show_result_profile(profile());
-  EXPECT_EQ(w.result_profile, profile());
-  EXPECT_EQ(w.host.result_profile, profile());
-  EXPECT_TRUE(w.result_legends[0]->isVisibleTo(w.view));
-  EXPECT_TRUE(w.result_legends[1]->isVisibleTo(w.view3d));
+  EXPECT_EQ(window_parts(w).result_profile, profile());
+  EXPECT_EQ(window_parts(w).host.result_profile, profile());
+  EXPECT_TRUE(window_parts(w).result_legends[0]->isVisibleTo(window_parts(w).view));
+  EXPECT_TRUE(window_parts(w).result_legends[1]->isVisibleTo(window_parts(w).view3d));
   w.draw_project(w.project());
-  EXPECT_EQ(w.result_profile, profile());  // the same signature keeps it
+  EXPECT_EQ(window_parts(w).result_profile, profile());  // the same signature keeps it
 
   // A draft in US units drops it, and Cancel's redraw does not bring it back.
   Json us = w.project();
   us["options"]["units"] = "US";
   w.draw_project(us);
-  EXPECT_TRUE(w.result_profile.is_null());
-  EXPECT_FALSE(w.profile_signature.has_value());
+  EXPECT_TRUE(window_parts(w).result_profile.is_null());
+  EXPECT_FALSE(window_parts(w).profile_signature.has_value());
   w.draw_project(w.project());
-  EXPECT_TRUE(w.result_profile.is_null());
-  EXPECT_FALSE(w.result_legends[0]->isVisibleTo(w.view));
+  EXPECT_TRUE(window_parts(w).result_profile.is_null());
+  EXPECT_FALSE(window_parts(w).result_legends[0]->isVisibleTo(window_parts(w).view));
 }
 
 // Total capacity, then Combined capacity on the shown window: the legend
@@ -161,7 +163,7 @@ TEST_F(Views, ALegendShownTakesTheRowsOfTheNextProfile) {
       {"series", Json::array({series("Shaft \u00b7 API", 1378.7), series("Tip \u00b7 API", 565.5),
                               series("Total \u00b7 API", 1944.2)})}});
   QCoreApplication::processEvents();
-  ProfileLegend* legend = w.result_legends[0];
+  ProfileLegend* legend = window_parts(w).result_legends[0];
   ASSERT_TRUE(legend->isVisible());
   ASSERT_EQ(legend->body->count(), 4);  // the title and three rows
   for (int i = 0; i < legend->body->count(); ++i) {
@@ -171,7 +173,8 @@ TEST_F(Views, ALegendShownTakesTheRowsOfTheNextProfile) {
     EXPECT_GT(row->height(), 0);
     EXPECT_TRUE(legend->contentsRect().contains(row->geometry()));
   }
-  EXPECT_TRUE(testing::save_artifact(*w.view, "model-view-combined-capacity-legend.png"));
+  EXPECT_TRUE(
+      testing::save_artifact(*window_parts(w).view, "model-view-combined-capacity-legend.png"));
 }
 
 TEST_F(Views, AnotherResultDropsTheOverlay) {
@@ -179,25 +182,25 @@ TEST_F(Views, AnotherResultDropsTheOverlay) {
   w.set_analysis_result(
       std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.show_result_profile(profile());
-  ASSERT_FALSE(w.result_profile.is_null());
+  ASSERT_FALSE(window_parts(w).result_profile.is_null());
   // The input changes and is analysed again: another hash.
   Json changed = w.project();
   changed["options"]["mode"] = "capacity";
   w.apply_project(changed);
-  EXPECT_TRUE(w.result_profile.is_null());
+  EXPECT_TRUE(window_parts(w).result_profile.is_null());
   w.set_analysis_result(
       std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.undo();
-  EXPECT_TRUE(w.result_profile.is_null());
+  EXPECT_TRUE(window_parts(w).result_profile.is_null());
 }
 
 TEST_F(Views, ShownWindowLetsResizesKeepTheScrollPosition) {
   MainWindow w(model::example_project("driven"));
-  EXPECT_EQ(w.view->resizeAnchor(), QGraphicsView::AnchorViewCenter);
+  EXPECT_EQ(window_parts(w).view->resizeAnchor(), QGraphicsView::AnchorViewCenter);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(10);
-  EXPECT_EQ(w.view->resizeAnchor(), QGraphicsView::NoAnchor);
+  EXPECT_EQ(window_parts(w).view->resizeAnchor(), QGraphicsView::NoAnchor);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -29,17 +30,17 @@ TEST(AnalysisShot, BusyDialogDuringASlowRun) {
   fake.pause = std::chrono::milliseconds(60);
   fake.released = false;
   MainWindow w(model::example_project("driven"));
-  w.analysis_function = fake.fn();
+  window_parts(w).analysis_function = fake.fn();
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.run_analysis();
-  QProgressDialog* busy = w.analysis_progress;
+  QProgressDialog* busy = window_parts(w).analysis_progress;
   ASSERT_NE(busy, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(busy));
   ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
   QTest::qWait(150);  // the last progress text, then a paint
   EXPECT_EQ(busy->findChild<QLabel*>()->text(), "Load case 1 of 3");
-  EXPECT_EQ(w.status_message->text(), "Load case 1 of 3");
+  EXPECT_EQ(window_parts(w).status_message->text(), "Load case 1 of 3");
   // The window with the busy dialog over it, as the screen shows them.
   QPixmap shot = w.grab();
   {

@@ -17,6 +17,7 @@
 #include "engine/analysis/result.h"
 #include "engine/profile/common.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::testing {
 
@@ -52,7 +53,8 @@ struct FakeAnalysis {
 // Waits (handling events) until the window's run has ended and its clean-up
 // and the turn after it have run.
 inline bool wait_for_run_end(ui::MainWindow& w, int ms = 20000) {
-  const bool ended = QTest::qWaitFor([&] { return w.analysis_worker == nullptr; }, ms);
+  const bool ended =
+      QTest::qWaitFor([&] { return window_parts(w).analysis_worker == nullptr; }, ms);
   QTest::qWait(20);
   return ended;
 }

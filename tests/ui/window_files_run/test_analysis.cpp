@@ -23,6 +23,7 @@
 #include "ui/results/analysis_worker.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -84,9 +85,9 @@ TEST_F(Run, OutcomesOfARun) {
        true,
        {},
        [](MainWindow& w) {
-         cancel_button(w.analysis_progress)->click();
-         EXPECT_FALSE(w.analysis_progress->isVisible());  // hidden at once
-         EXPECT_FALSE(w.run_action->isEnabled());         // until the worker ends
+         cancel_button(window_parts(w).analysis_progress)->click();
+         EXPECT_FALSE(window_parts(w).analysis_progress->isVisible());  // hidden at once
+         EXPECT_FALSE(window_parts(w).run_action->isEnabled());         // until the worker ends
        },
        "Analysis cancelled",
        false,
@@ -95,7 +96,7 @@ TEST_F(Run, OutcomesOfARun) {
       {"interruption after the last check",
        false,
        {},
-       [](MainWindow& w) { w.analysis_worker->requestInterruption(); },
+       [](MainWindow& w) { window_parts(w).analysis_worker->requestInterruption(); },
        "Analysis cancelled",
        false,
        {},
@@ -152,32 +153,34 @@ TEST_F(Run, OutcomesOfARun) {
     fake.fail = c.fail;
     fake.released = !c.during;
     MainWindow w(model::example_project("driven"));
-    w.analysis_function = fake.fn();
+    window_parts(w).analysis_function = fake.fn();
     w.show();
     w.set_analysis_result(OLDER);
     const int entries_before = run_entries();
     w.run_analysis();
-    ASSERT_NE(w.analysis_worker, nullptr);
-    ASSERT_NE(w.analysis_progress, nullptr);
-    EXPECT_TRUE(w.analysis_progress->isVisible());
-    EXPECT_FALSE(w.run_action->isEnabled());
+    ASSERT_NE(window_parts(w).analysis_worker, nullptr);
+    ASSERT_NE(window_parts(w).analysis_progress, nullptr);
+    EXPECT_TRUE(window_parts(w).analysis_progress->isVisible());
+    EXPECT_FALSE(window_parts(w).run_action->isEnabled());
     if (c.during) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
       c.during(w);
       fake.released = true;
     }
     ASSERT_TRUE(testing::wait_for_run_end(w));
-    EXPECT_EQ(w.status_message->text(), c.status);
+    EXPECT_EQ(window_parts(w).status_message->text(), c.status);
     EXPECT_EQ(w.analysis_result() != OLDER, c.stored);
     if (c.stored) {
       EXPECT_EQ((*w.analysis_result())["input_hash"], engine::fingerprint(w.project()));
     }
     EXPECT_EQ(asked, c.boxes);
     EXPECT_EQ(run_entries() - entries_before, c.stored ? 1 : 0);
-    EXPECT_EQ(w.current_step == "results" && w.dialog && w.dialog->isVisible(), c.results_opened);
-    EXPECT_EQ(w.analysis_progress, nullptr);
-    EXPECT_TRUE(w.run_action->isEnabled());
-    EXPECT_FALSE(w.analysis_succeeded);
+    EXPECT_EQ(window_parts(w).current_step == "results" && window_parts(w).dialog &&
+                  window_parts(w).dialog->isVisible(),
+              c.results_opened);
+    EXPECT_EQ(window_parts(w).analysis_progress, nullptr);
+    EXPECT_TRUE(window_parts(w).run_action->isEnabled());
+    EXPECT_FALSE(window_parts(w).analysis_succeeded);
     EXPECT_EQ(fake.calls, 1);
   }
 }
@@ -187,46 +190,46 @@ TEST_F(Run, WhatKeepsARunFromStarting) {
   FakeAnalysis fake;
   fake.released = false;
   MainWindow w(model::example_project("driven"));
-  w.analysis_function = fake.fn();
+  window_parts(w).analysis_function = fake.fn();
   w.show();
   w.run_analysis();
-  AnalysisWorker* first = w.analysis_worker;
-  QProgressDialog* busy = w.analysis_progress;
+  AnalysisWorker* first = window_parts(w).analysis_worker;
+  QProgressDialog* busy = window_parts(w).analysis_progress;
   ASSERT_NE(first, nullptr);
-  w.status_message->setText("unchanged");
+  window_parts(w).status_message->setText("unchanged");
   w.run_analysis();  // as the Command Line could while F9 is off
-  EXPECT_EQ(w.analysis_worker, first);
-  EXPECT_EQ(w.analysis_progress, busy);
-  EXPECT_EQ(w.status_message->text(), "unchanged");
+  EXPECT_EQ(window_parts(w).analysis_worker, first);
+  EXPECT_EQ(window_parts(w).analysis_progress, busy);
+  EXPECT_EQ(window_parts(w).status_message->text(), "unchanged");
   fake.released = true;
   ASSERT_TRUE(testing::wait_for_run_end(w));
   EXPECT_EQ(fake.calls, 1);
 
   // A visible step dialog comes to the front instead; a hidden one does not stop the run.
-  ASSERT_EQ(w.current_step, "results");
-  w.dialog->hide();
+  ASSERT_EQ(window_parts(w).current_step, "results");
+  window_parts(w).dialog->hide();
   QDialog* step = w.open_step("geometry");
   ASSERT_NE(step, nullptr);
   w.run_analysis();
-  EXPECT_EQ(w.analysis_worker, nullptr);
-  EXPECT_EQ(w.dialog, step);
+  EXPECT_EQ(window_parts(w).analysis_worker, nullptr);
+  EXPECT_EQ(window_parts(w).dialog, step);
   step->hide();
   w.run_analysis();
-  EXPECT_NE(w.analysis_worker, nullptr);
+  EXPECT_NE(window_parts(w).analysis_worker, nullptr);
   ASSERT_TRUE(testing::wait_for_run_end(w));
   EXPECT_EQ(fake.calls, 2);
 
   // Findings open the Analysis step; no worker, no busy dialog, status kept.
-  w.dialog->hide();
+  window_parts(w).dialog->hide();
   Json bad = w.project();
   bad["sections"] = Json::array();
   w.apply_project(bad);
-  w.status_message->setText("kept");
+  window_parts(w).status_message->setText("kept");
   w.run_analysis();
-  EXPECT_EQ(w.analysis_worker, nullptr);
-  EXPECT_EQ(w.analysis_progress, nullptr);
-  EXPECT_EQ(w.current_step, "analysis");
-  EXPECT_EQ(w.status_message->text(), "kept");
+  EXPECT_EQ(window_parts(w).analysis_worker, nullptr);
+  EXPECT_EQ(window_parts(w).analysis_progress, nullptr);
+  EXPECT_EQ(window_parts(w).current_step, "analysis");
+  EXPECT_EQ(window_parts(w).status_message->text(), "kept");
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(fake.calls, 2);
 }
@@ -237,10 +240,10 @@ TEST_F(Run, ProgressTextsAreShownLiterally) {
   fake.progress = {"Capacity \u00b7 <b>API</b> & more"};
   fake.released = false;
   MainWindow w(model::example_project("driven"));
-  w.analysis_function = fake.fn();
+  window_parts(w).analysis_function = fake.fn();
   w.show();
   w.run_analysis();
-  QProgressDialog* busy = w.analysis_progress;
+  QProgressDialog* busy = window_parts(w).analysis_progress;
   EXPECT_EQ(busy->windowTitle(), "Tarvex \u00b7 Analysis");
   EXPECT_EQ(busy->minimum(), 0);
   EXPECT_EQ(busy->maximum(), 0);
@@ -250,7 +253,7 @@ TEST_F(Run, ProgressTextsAreShownLiterally) {
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
   const QString text = "Capacity \u00b7 <b>API</b> & more";
   ASSERT_TRUE(QTest::qWaitFor([&] { return label->text() == text; }, 10000));
-  EXPECT_EQ(w.status_message->text(), text);
+  EXPECT_EQ(window_parts(w).status_message->text(), text);
   fake.released = true;
   ASSERT_TRUE(testing::wait_for_run_end(w));
 }
@@ -265,10 +268,10 @@ TEST_F(Run, TheBusyDialogFitsItsTexts) {
   fake.progress = {long_text};
   fake.released = false;
   MainWindow w(model::example_project("driven"));
-  w.analysis_function = fake.fn();
+  window_parts(w).analysis_function = fake.fn();
   w.show();
   w.run_analysis();
-  QProgressDialog* busy = w.analysis_progress;
+  QProgressDialog* busy = window_parts(w).analysis_progress;
   ASSERT_NE(busy, nullptr);
   auto* label = busy->findChild<QLabel*>();
   ASSERT_NE(label, nullptr);
@@ -293,7 +296,7 @@ TEST_F(Run, UnexpectedFailureIsLoggedWithItsCauses) {
     }
   };
   MainWindow w(model::example_project("driven"));
-  w.analysis_function = fake.fn();
+  window_parts(w).analysis_function = fake.fn();
   w.run_analysis();
   ASSERT_TRUE(testing::wait_for_run_end(w));
   ASSERT_EQ(asked.size(), 1u);
@@ -301,7 +304,8 @@ TEST_F(Run, UnexpectedFailureIsLoggedWithItsCauses) {
             "Analysis | OSError: Cannot read the table\n\nThe details were written to the log "
             "file:\n" +
                 log_path);
-  EXPECT_EQ(w.status_message->text(), "Analysis failed \u00b7 OSError: Cannot read the table");
+  EXPECT_EQ(window_parts(w).status_message->text(),
+            "Analysis failed \u00b7 OSError: Cannot read the table");
 
   asked.clear();
   fake.fail = [] { throw std::logic_error("index past the end"); };
@@ -327,13 +331,14 @@ TEST_F(Run, CleanUpInsideTheFailureBox) {
   FakeAnalysis fake;
   fake.fail = [] { throw AnalysisError("No soil below the tip"); };
   MainWindow w(model::example_project("driven"));
-  w.analysis_function = fake.fn();
+  window_parts(w).analysis_function = fake.fn();
   w.show();
   bool cleaned_inside = false;
   message_box::set_answerer([&](const message_box::Request& r) -> std::optional<int> {
     asked.push_back(r.title + " | " + r.text);
-    cleaned_inside = QTest::qWaitFor([&] { return w.analysis_worker == nullptr; }, 10000) &&
-                     w.analysis_progress == nullptr && w.run_action->isEnabled();
+    cleaned_inside =
+        QTest::qWaitFor([&] { return window_parts(w).analysis_worker == nullptr; }, 10000) &&
+        window_parts(w).analysis_progress == nullptr && window_parts(w).run_action->isEnabled();
     return QMessageBox::Ok;
   });
   w.run_analysis();
@@ -341,7 +346,7 @@ TEST_F(Run, CleanUpInsideTheFailureBox) {
   EXPECT_TRUE(cleaned_inside);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Analysis | No soil below the tip");
-  EXPECT_EQ(w.status_message->text(), "Analysis failed \u00b7 No soil below the tip");
+  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis failed \u00b7 No soil below the tip");
 }
 
 // Closing during a run cancels it; the window closes itself afterwards,
@@ -350,7 +355,7 @@ TEST_F(Run, CloseDuringARun) {
   FakeAnalysis fake;
   fake.released = false;
   MainWindow w(model::example_project("driven"));
-  w.analysis_function = fake.fn();
+  window_parts(w).analysis_function = fake.fn();
   w.show();
   w.apply_project(with(w.project(), "info", "name", "Pier 4"));
   w.run_analysis();
@@ -358,15 +363,15 @@ TEST_F(Run, CloseDuringARun) {
   answers = {QMessageBox::Cancel};
   EXPECT_FALSE(w.close());
   EXPECT_TRUE(w.isVisible());
-  EXPECT_TRUE(w.close_after_analysis);
+  EXPECT_TRUE(window_parts(w).close_after_analysis);
   EXPECT_TRUE(asked.empty());  // nothing asked while the run lasts
   ASSERT_TRUE(testing::wait_for_run_end(w));
-  EXPECT_FALSE(w.close_after_analysis);
+  EXPECT_FALSE(window_parts(w).close_after_analysis);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
   EXPECT_TRUE(w.isVisible());  // Cancel kept it open
-  EXPECT_NE(w.current_step, "results");
-  EXPECT_EQ(w.status_message->text(), "Analysis cancelled");
+  EXPECT_NE(window_parts(w).current_step, "results");
+  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis cancelled");
 
   // Again, with Discard: the window closes once the run has ended.
   fake.started = false;
@@ -384,15 +389,15 @@ TEST_F(Run, RealRunOfTheDrivenExample) {
   MainWindow w(model::example_project("driven"));
   w.show();
   w.run_analysis();
-  ASSERT_NE(w.analysis_worker, nullptr);
+  ASSERT_NE(window_parts(w).analysis_worker, nullptr);
   ASSERT_TRUE(testing::wait_for_run_end(w, 120000));
-  EXPECT_EQ(w.status_message->text(), "Analysis complete");
+  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis complete");
   ASSERT_NE(w.current_results(), nullptr);
   const engine::Result direct = engine::analyze(w.project());
   EXPECT_EQ((*w.analysis_result())["input_hash"], direct->at("input_hash"));
   EXPECT_TRUE(base::value_equals((*w.analysis_result())["capacity"], direct->at("capacity")));
   EXPECT_TRUE(base::value_equals((*w.analysis_result())["cases"], direct->at("cases")));
-  EXPECT_EQ(w.current_step, "results");
+  EXPECT_EQ(window_parts(w).current_step, "results");
   EXPECT_EQ(run_entries(), 1);
 }
 

@@ -32,6 +32,7 @@
 #include "ui/kit/widgets/plain_tip.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
+#include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -71,11 +72,11 @@ class Files : public testing::WindowTest {
   // `typed` (empty: cancelled) and remembered.
   std::unique_ptr<MainWindow> window() {
     auto w = std::make_unique<MainWindow>(model::example_project("driven"));
-    w->save_file_dialog = [this](MainWindow&, const QString& suggested) {
+    window_parts(*w).save_file_dialog = [this](MainWindow&, const QString& suggested) {
       suggestions.push_back(suggested);
       return typed;
     };
-    w->open_file_dialog = [this](MainWindow&, const QString&) {
+    window_parts(*w).open_file_dialog = [this](MainWindow&, const QString&) {
       ++opens_asked;
       return typed;
     };
@@ -115,7 +116,8 @@ TEST_F(Files, SuffixRuleOnTypedNames) {
     EXPECT_EQ(suggestions, std::vector<QString>{"Untitled.tvxp"});
     EXPECT_EQ(w->current_file(), at(c.written));
     EXPECT_TRUE(fs::exists(at(c.written)));
-    EXPECT_EQ(w->status_message->text(), "Project saved \u00b7 " + QString(c.written));
+    EXPECT_EQ(window_parts(*w).status_message->text(),
+              "Project saved \u00b7 " + QString(c.written));
     EXPECT_FALSE(w->modified());
     EXPECT_FALSE(w->windowTitle().startsWith("*"));
     EXPECT_EQ(history().back()["cmd"], "save \"" + at(c.written) + "\"");
@@ -176,7 +178,7 @@ TEST_F(Files, PlainSaveAfterOpeningAJsonFile) {
   const std::string json = put_project("x.json", "x");
   auto w = window();
   w->open_project(json);
-  EXPECT_EQ(w->status_message->text(), "Opened \u00b7 x.json");
+  EXPECT_EQ(window_parts(*w).status_message->text(), "Opened \u00b7 x.json");
   EXPECT_EQ(w->windowTitle(), "x.json \u2014 Tarvex");
   w->apply_project(renamed(w->project(), "Y"));
   ASSERT_TRUE(w->save_file());
@@ -255,7 +257,8 @@ TEST_F(Files, ChangedOnDiskGuard) {
       EXPECT_TRUE(asked.empty());
     } else {
       EXPECT_EQ(testing::read_bytes(path), on_disk);
-      EXPECT_EQ(w->status_message->text(), "Save cancelled: the file on disk was kept");
+      EXPECT_EQ(window_parts(*w).status_message->text(),
+                "Save cancelled: the file on disk was kept");
       EXPECT_TRUE(w->modified());
       EXPECT_TRUE(w->windowTitle().startsWith("*"));
       EXPECT_EQ(w->document().stamp(), before);
@@ -433,7 +436,7 @@ TEST_F(Files, HistoryEntriesOfOpenAndSave) {
   // The quiet flag keeps the window's own entries out.
   auto w = window();
   const std::size_t entries = history().size();
-  w->history_quiet = true;
+  w->set_history_quiet(true);
   w->open_project(at("plain name.tvxp"));
   EXPECT_EQ(history().size(), entries);
 }

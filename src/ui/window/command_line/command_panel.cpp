@@ -101,15 +101,15 @@ void CommandPanel::enter() {
   show_history();
   write("> " + text);
   std::pair<bool, std::string> reply;
-  win_->history_quiet = true;
+  win_->set_history_quiet(true);
   try {
     reply = execute(text);
   } catch (...) {
-    win_->history_quiet = false;
+    win_->set_history_quiet(false);
     base::handle_unhandled_failure(std::current_exception());
     return;
   }
-  win_->history_quiet = false;
+  win_->set_history_quiet(false);
   if (reply.second.empty()) return;
   if (reply.first) write(qs(reply.second));
   else write("! " + qs(reply.second), true);

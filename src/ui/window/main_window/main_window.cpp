@@ -487,7 +487,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 void MainWindow::apply_project(const Json& doc) {
   if (!base::value_equals(doc, project())) {
-    if (!history_quiet && script::history::ENABLED.load()) {
+    if (!history_quiet_ && script::history::ENABLED.load()) {
       script::EquivalentResult equivalent;
       try {
         equivalent = equivalent_commands(project(), doc);
@@ -519,7 +519,7 @@ void MainWindow::redo() {
 }
 
 void MainWindow::record_history(const std::string& cmd, bool ok, const std::string& output) {
-  if (history_quiet) return;
+  if (history_quiet_) return;
   script::history::record(cmd, "gui", ok, output);
   if (cmd_win) cmd_win->panel->show_history();  // shown at once, not at the next poll
 }
@@ -606,6 +606,10 @@ void MainWindow::rotate3d(double dx, double dy) {
   camera3d[1] = std::clamp(camera3d[1] - 0.35 * dy, -88.0, 88.0);
   draw3d(false);
 }
+
+QWidget* MainWindow::model_area() const { return workspace_tabs; }
+
+void MainWindow::set_command_line_shown(bool on) { command_toggle->setChecked(on); }
 
 void MainWindow::toggle_cmd(bool on) {
   if (on && !cmd_win) cmd_win = new CommandWindow(*this);

@@ -146,20 +146,12 @@ class MainWindow : public QMainWindow, public StepWindow {
   void analysis_ready(const ResultRecord& result);
   void analysis_failed(const QString& message);
   void analysis_finished();
-  // The file dialogs: the answer, or empty when cancelled. Tests answer here.
-  std::function<QString(MainWindow&, const QString& suggested)> open_file_dialog;
-  std::function<QString(MainWindow&, const QString& suggested)> save_file_dialog;
-  // What a run analyses with; tests put a stand-in here.
-  AnalyzeFn analysis_function;
 
   // The window bridge: its listener, made as the last step of construction,
   // and the handler of one assistant's tool call on the open project (the
   // reply object; TypeError for arguments the tool does not take).
   void start_bridge();
   base::Json run_mcp_tool(const std::string& tool, const base::Json& args, long long pid);
-
-  // The equivalent commands of a change; tests put a failing one here.
-  std::function<script::EquivalentResult(const base::Json&, const base::Json&)> equivalent_commands;
 
   // Building blocks of the construction.
   QAction* action_named(QMenu* menu, const QString& text, const QString& icon,
@@ -193,9 +185,6 @@ class MainWindow : public QMainWindow, public StepWindow {
   // dialog is only raised and returned.
   QDialog* open_step(const std::string& key) override;
   void dialog_finished();
-  // Makes the step dialog of a key; a step without a dialog of its own gets
-  // a notice that it is not available. Tests put their own dialog here.
-  std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
 
   // Report export (main_window_report.cpp). The figures are drawn here on
   // the GUI thread; the report is built, checked and written as a snapshot
@@ -215,16 +204,6 @@ class MainWindow : public QMainWindow, public StepWindow {
   bool export_report(const QString& path = QString(), const base::Json* selection = nullptr);
   // The whole report as one HTML document, built on the calling thread.
   std::string report_html(const base::Json* selection = nullptr, bool preview = false);
-  // The build run by the preparation thread; tests slow it down here.
-  std::function<std::pair<report::Report, std::string>(
-      const ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
-      report_builder;
-  // The save-file dialog of export_report: (parent, title, proposed file,
-  // filters) -> the chosen path, empty when none. Tests answer it here.
-  std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
-      report_save_dialog;
-  bool exporting = false;
-  bool close_after_export = false;
 
   // Entries whose dialogs come later show a short notice instead.
   void show_results();
@@ -247,6 +226,48 @@ class MainWindow : public QMainWindow, public StepWindow {
   // Edits section index of the window's project; anything but an integer
   // within its sections is ignored.
   void edit_section_from_canvas(const QVariant& index);
+
+  // The report figures' cache (report_figures.h): what they were drawn from
+  // and the drawn fragments.
+  struct FigureCache {
+    base::Json signature;
+    base::Json fragments;
+  };
+  FigureCache& report_figure_cache() { return figure_cache_; }
+
+  // The quiet flag: while up, the window records nothing in the shared
+  // history (a Command Line line or an assistant's call records its own).
+  bool history_quiet() const { return history_quiet_; }
+  void set_history_quiet(bool on) { history_quiet_ = on; }
+
+  // The model views' area, which the Command Line window lies beside.
+  QWidget* model_area() const;
+  // Shows or hides the Command Line window through the status-bar toggle.
+  void set_command_line_shown(bool on);
+
+ private:
+  // The window's insides: its widgets, the state of a run, an export and the
+  // drawings, and the stand-ins tests put in place of dialogs and the engine.
+  // The file dialogs: the answer, or empty when cancelled. Tests answer here.
+  std::function<QString(MainWindow&, const QString& suggested)> open_file_dialog;
+  std::function<QString(MainWindow&, const QString& suggested)> save_file_dialog;
+  // What a run analyses with; tests put a stand-in here.
+  AnalyzeFn analysis_function;
+  // The equivalent commands of a change; tests put a failing one here.
+  std::function<script::EquivalentResult(const base::Json&, const base::Json&)> equivalent_commands;
+  // Makes the step dialog of a key; a step without a dialog of its own gets
+  // a notice that it is not available. Tests put their own dialog here.
+  std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
+  // The build run by the preparation thread; tests slow it down here.
+  std::function<std::pair<report::Report, std::string>(
+      const ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
+      report_builder;
+  // The save-file dialog of export_report: (parent, title, proposed file,
+  // filters) -> the chosen path, empty when none. Tests answer it here.
+  std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
+      report_save_dialog;
+  bool exporting = false;
+  bool close_after_export = false;
   QPointer<QDialog> report_dialog;
   // The artwork of the About box in the "brand" folder.
   QString about_logo = "logo";
@@ -256,15 +277,13 @@ class MainWindow : public QMainWindow, public StepWindow {
   SaveFileAsker ask_export_file = ask_save_file;
   // The input step dialog's part in editing a section; empty: not available.
   SectionEditing section_editing;
-
   QDialog* dialog = nullptr;
   std::string current_step = "project";
   AnalysisWorker* analysis_worker = nullptr;
   QPointer<QProgressDialog> analysis_progress;
   bool analysis_succeeded = false;
   bool close_after_analysis = false;
-  bool history_quiet = false;
-
+  bool history_quiet_ = false;
   QGraphicsScene* scene = nullptr;
   CanvasView* view = nullptr;
   QTabWidget* workspace_tabs = nullptr;
@@ -276,19 +295,12 @@ class MainWindow : public QMainWindow, public StepWindow {
   std::vector<ProfileLegend*> result_legends;
   std::vector<DimensionBox> dimension_boxes;
   base::Json preview_project;
-  ModelCanvasHost host;  // what the 2-D drawing remembers between drawings
-
-  base::Json report_figure_signature;  // the report figures' cache (report_figures.h)
-  base::Json report_figure_cache;
-  std::unique_ptr<mcp::LiveServer> mcp_live;  // serves assistants' tool calls (bridge)
-
   QLabel* status_message = nullptr;
   QLabel* status_coord = nullptr;
   QLabel* status_units = nullptr;
   QLabel* status_mode = nullptr;
   QToolButton* command_toggle = nullptr;
   CommandWindow* cmd_win = nullptr;
-
   QAction* act_new = nullptr;
   QAction* act_open = nullptr;
   QAction* act_save = nullptr;
@@ -304,11 +316,12 @@ class MainWindow : public QMainWindow, public StepWindow {
   QAction* check_action = nullptr;
   QAction* run_action = nullptr;
   QAction* batch_action = nullptr;
-
   std::map<std::string, QPushButton*> nav_buttons;
   QWidget* sidebar = nullptr;
+  ModelCanvasHost host;  // what the 2-D drawing remembers between drawings
+  FigureCache figure_cache_;
+  std::unique_ptr<mcp::LiveServer> mcp_live;  // serves assistants' tool calls (bridge)
 
- private:
   friend struct WindowTestHook;  // tests set a project up in place
   ProjectDocument document_;
 };

@@ -80,8 +80,8 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
       script::history::record(cmd, "mcp", saved.ok, text);
     }
   } else {
-    const bool quiet = history_quiet;
-    history_quiet = true;
+    const bool quiet = history_quiet_;
+    history_quiet_ = true;
     try {
       const std::shared_ptr<const Json> seeded = session.result;
       message_box::AutoAnswers boxes;
@@ -103,10 +103,10 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
         }
       }
     } catch (...) {
-      history_quiet = quiet;
+      history_quiet_ = quiet;
       throw;
     }
-    history_quiet = quiet;
+    history_quiet_ = quiet;
   }
 
   if (cmd_win && cmd_win->panel) {

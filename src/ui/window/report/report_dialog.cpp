@@ -37,7 +37,7 @@ using base::Json;
 namespace {
 
 QWidget* owner_of(MainWindow* win) {
-  if (win->dialog && win->dialog->isVisible()) return win->dialog;
+  if (win->current_dialog() && win->current_dialog()->isVisible()) return win->current_dialog();
   return win;
 }
 
@@ -159,7 +159,7 @@ ReportDialog::ReportDialog(MainWindow* w) : QDialog(owner_of(w)), win(w) {
     return win->current_file() ? qs(*win->current_file()) : QString();
   };
   host.win.project = [this] { return win->project(); };
-  host.win.set_status = [this](const QString& text) { win->status_message->setText(text); };
+  host.win.set_status = [this](const QString& text) { win->status_label()->setText(text); };
   if (current) {
     result = current;
     system = project.at("options").at("units").get<std::string>();
@@ -216,7 +216,8 @@ void ReportDialog::changed(const std::string& key, bool on) {
   undo_pushed = true;
   // An open Results step commits its whole draft on OK: it must hold the
   // same choices, or its OK would take them back.
-  if (auto* step = dynamic_cast<WorkflowDialog*>(win->dialog); step && step->key == "results")
+  if (auto* step = dynamic_cast<WorkflowDialog*>(win->current_dialog());
+      step && step->key == "results")
     step->draft["report"] = selection;
   win->refresh_state();
   sync_children();

@@ -381,7 +381,7 @@ std::string report_figures(const Json& project, const std::shared_ptr<const Json
 
 std::string report_figures(MainWindow& win, const Json& selection) {
   return report_figures(win.project(), win.current_results(), selection,
-                        win.report_figure_signature, win.report_figure_cache);
+                        win.report_figure_cache().signature, win.report_figure_cache().fragments);
 }
 
 }  // namespace tarvex::ui
