@@ -20,6 +20,7 @@
 #include "ui/kit/artwork/vector_art.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/guide_slot.h"
+#include "ui/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 #include "ui/window/window_test_hook.h"
@@ -72,7 +73,8 @@ void retype(QLineEdit* e, const QString& text) {
 
 std::vector<std::string> methods_of(const WorkflowDialog& d) {
   std::vector<std::string> out;
-  for (const Json& m : d.draft["capacity"]["methods"]) out.push_back(m.get<std::string>());
+  for (const Json& m : workflow_parts(d).draft["capacity"]["methods"])
+    out.push_back(m.get<std::string>());
   return out;
 }
 
@@ -88,7 +90,7 @@ TEST_F(Capacity, TabsBoxesInMethodOrderAndCaptions) {
   EXPECT_EQ(tabs->currentIndex(), 0);
 
   std::vector<std::string> order;
-  for (const auto& [name, box] : d.method_checks) {
+  for (const auto& [name, box] : workflow_parts(d).method_checks) {
     order.push_back(name);
     EXPECT_EQ(box->isChecked(), name == "NGI" || name == "API") << name;
     const QString group = qobject_cast<QGroupBox*>(box->parentWidget())->title();
@@ -121,8 +123,8 @@ TEST_F(Capacity, TabsBoxesInMethodOrderAndCaptions) {
         "only; per-layer LRFD factors (Soil Parameters \u2192 Axial Parameters) override the "
         "global ones."})
     EXPECT_TRUE(captions.contains(text)) << text;
-  ASSERT_EQ(d.guides.size(), 2u);
-  EXPECT_NE(d.guide_check, nullptr);
+  ASSERT_EQ(workflow_parts(d).guides.size(), 2u);
+  EXPECT_NE(workflow_parts(d).guide_check, nullptr);
 }
 
 TEST_F(Capacity, DirectionsOffered) {
@@ -140,8 +142,10 @@ TEST_F(Capacity, DirectionsOffered) {
     EXPECT_EQ(combo(d, "direction")->currentText(), c.direction);
     const bool uplift = std::string(c.direction) == "Uplift";
     EXPECT_EQ(row_label(d, "uplift_factor")->isHidden(), !uplift);
-    EXPECT_EQ(artwork(d.capacity_guide), uplift ? "capacity-uplift" : "capacity-compression");
-    EXPECT_EQ(artwork(d.design_guide), uplift ? "factors-nominal-uplift" : "factors-nominal");
+    EXPECT_EQ(artwork(workflow_parts(d).capacity_guide),
+              uplift ? "capacity-uplift" : "capacity-compression");
+    EXPECT_EQ(artwork(workflow_parts(d).design_guide),
+              uplift ? "factors-nominal-uplift" : "factors-nominal");
   }
 }
 
@@ -166,8 +170,8 @@ TEST_F(Capacity, FactorRowsAndGuidesFollowBasisAndDirection) {
     SCOPED_TRACE(std::string(c.design) + " " + c.direction);
     choose(combo(d, "design"), c.design);
     choose(combo(d, "direction"), c.direction);
-    EXPECT_EQ(d.draft["capacity"]["design"], c.design);
-    EXPECT_EQ(d.draft["loading"]["direction"], c.direction);
+    EXPECT_EQ(workflow_parts(d).draft["capacity"]["design"], c.design);
+    EXPECT_EQ(workflow_parts(d).draft["loading"]["direction"], c.direction);
     for (const char* key : {"safety_factor", "phi_shaft", "phi_tip", "uplift_factor"}) {
       const bool shown = std::find_if(c.shown.begin(), c.shown.end(), [&](const char* s) {
                            return std::string(s) == key;
@@ -175,8 +179,8 @@ TEST_F(Capacity, FactorRowsAndGuidesFollowBasisAndDirection) {
       EXPECT_EQ(row_label(d, key)->isHidden(), !shown) << key;
       EXPECT_EQ(edit(d, key)->isEnabled(), shown) << key;
     }
-    EXPECT_EQ(artwork(d.design_guide), c.factors);
-    EXPECT_EQ(artwork(d.capacity_guide),
+    EXPECT_EQ(artwork(workflow_parts(d).design_guide), c.factors);
+    EXPECT_EQ(artwork(workflow_parts(d).capacity_guide),
               std::string(c.direction) == "Uplift" ? "capacity-uplift" : "capacity-compression");
   }
 }
@@ -198,10 +202,10 @@ TEST_F(Capacity, FactorBoundsAreInclusive) {
     SCOPED_TRACE(std::string(c.key) + " " + c.typed);
     retype(edit(d, "safety_factor"), "2");
     retype(edit(d, "uplift_factor"), "0.5");
-    const Json before = d.draft["capacity"][c.key];
+    const Json before = workflow_parts(d).draft["capacity"][c.key];
     edit(d, c.key)->setText(c.typed);  // at once: no shorter prefix is stored on the way
-    if (c.taken) EXPECT_EQ(d.draft["capacity"][c.key], std::stod(c.typed));
-    else EXPECT_EQ(d.draft["capacity"][c.key], before);
+    if (c.taken) EXPECT_EQ(workflow_parts(d).draft["capacity"][c.key], std::stod(c.typed));
+    else EXPECT_EQ(workflow_parts(d).draft["capacity"][c.key], before);
     EXPECT_EQ(edit(d, c.key)->property("invalid").toBool(), !c.taken);
   }
 }
@@ -225,9 +229,9 @@ TEST_F(Capacity, AHiddenOutOfRangeFactorDoesNotBlockOk) {
     retype(edit(*d, c.key), c.refused);
     EXPECT_TRUE(edit(*d, c.key)->property("invalid").toBool());
     choose(combo(*d, "design"), c.then_basis);
-    d->buttons->button(QDialogButtonBox::Ok)->click();
+    workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(d->error->text().toStdString(), "");
+    EXPECT_EQ(workflow_parts(*d).error->text().toStdString(), "");
     EXPECT_EQ(w.project()["capacity"]["design"], c.then_basis);
     EXPECT_EQ(w.project()["capacity"][c.key], c.kept);
   }
@@ -242,10 +246,10 @@ TEST_F(Capacity, PileWeightIsWrittenWithoutARedraw) {
   EXPECT_FALSE(weight->isChecked());
   const int drawn = window_parts(w).host.canvas_revision;
   weight->click();
-  EXPECT_EQ(d.draft["capacity"]["include_weight"], true);
+  EXPECT_EQ(workflow_parts(d).draft["capacity"]["include_weight"], true);
   EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
   weight->click();
-  EXPECT_EQ(d.draft["capacity"]["include_weight"], false);
+  EXPECT_EQ(workflow_parts(d).draft["capacity"]["include_weight"], false);
 }
 
 struct Greying {
@@ -275,25 +279,25 @@ TEST_F(Capacity, TickingKeepsTheTransferBasisAmongTheTickedMethods) {
   }));
   WorkflowDialog d(w, "capacity");
   expect_greying(d, {false, false, true});  // NGI reads no clay toe
-  d.method_checks.value("API")->click();
+  workflow_parts(d).method_checks.value("API")->click();
   EXPECT_EQ(methods_of(d), std::vector<std::string>{"NGI"});
-  EXPECT_EQ(d.draft["capacity"]["reference"], "NGI");
-  d.method_checks.value("API")->click();
+  EXPECT_EQ(workflow_parts(d).draft["capacity"]["reference"], "NGI");
+  workflow_parts(d).method_checks.value("API")->click();
   EXPECT_EQ(methods_of(d), (std::vector<std::string>{"NGI", "API"}));
   EXPECT_EQ(items(combo(d, "reference")), (QStringList{"API", "NGI"}));
-  EXPECT_EQ(d.draft["capacity"]["reference"], "NGI");
-  d.method_checks.value("ICP")->click();
+  EXPECT_EQ(workflow_parts(d).draft["capacity"]["reference"], "NGI");
+  workflow_parts(d).method_checks.value("ICP")->click();
   expect_greying(d, {false, true, true});
   // Choosing another basis stores it through the form.
   choose(combo(d, "reference"), "ICP");
-  EXPECT_EQ(d.draft["capacity"]["reference"], "ICP");
+  EXPECT_EQ(workflow_parts(d).draft["capacity"]["reference"], "ICP");
 }
 
 TEST_F(Capacity, TickedInOrderListedInMethodOrder) {
   MainWindow w(model::example_project("driven"));  // [API]
   WorkflowDialog d(w, "capacity");
-  d.method_checks.value("Fugro")->click();
-  d.method_checks.value("USACE")->click();
+  workflow_parts(d).method_checks.value("Fugro")->click();
+  workflow_parts(d).method_checks.value("USACE")->click();
   EXPECT_EQ(methods_of(d), (std::vector<std::string>{"API", "Fugro", "USACE"}));
   EXPECT_EQ(items(combo(d, "reference")), (QStringList{"API", "USACE", "Fugro"}));
   expect_greying(d, {true, true, true});
@@ -302,30 +306,31 @@ TEST_F(Capacity, TickedInOrderListedInMethodOrder) {
 TEST_F(Capacity, UserDefinedAloneNoneTickedAndTheModes) {
   MainWindow w(model::example_project("driven"));
   WorkflowDialog d(w, "capacity");
-  EXPECT_TRUE(d.user_method_note->isHidden());
-  d.method_checks.value("User defined")->click();
-  d.method_checks.value("API")->click();
+  EXPECT_TRUE(workflow_parts(d).user_method_note->isHidden());
+  workflow_parts(d).method_checks.value("User defined")->click();
+  workflow_parts(d).method_checks.value("API")->click();
   EXPECT_EQ(methods_of(d), std::vector<std::string>{"User defined"});
-  EXPECT_FALSE(d.user_method_note->isHidden());
+  EXPECT_FALSE(workflow_parts(d).user_method_note->isHidden());
   expect_greying(d, {false, false, false});
-  d.method_checks.value("User defined")->click();
+  workflow_parts(d).method_checks.value("User defined")->click();
   EXPECT_TRUE(methods_of(d).empty());
   EXPECT_EQ(combo(d, "reference")->count(), 0);
-  EXPECT_EQ(d.draft["capacity"]["reference"], "User defined");  // kept while none is ticked
+  EXPECT_EQ(workflow_parts(d).draft["capacity"]["reference"],
+            "User defined");  // kept while none is ticked
   expect_greying(d, {false, false, false});
-  d.method_checks.value("FHWA")->click();
-  EXPECT_EQ(d.draft["capacity"]["reference"], "FHWA");
+  workflow_parts(d).method_checks.value("FHWA")->click();
+  EXPECT_EQ(workflow_parts(d).draft["capacity"]["reference"], "FHWA");
   expect_greying(d, {false, false, true});
-  EXPECT_FALSE(d.reference_form->isHidden());  // combined mode
+  EXPECT_FALSE(workflow_parts(d).reference_form->isHidden());  // combined mode
 
   MainWindow c(driven_with([](Json& p) {
     p["options"]["mode"] = "capacity";
     p["capacity"]["methods"] = {"API", "NGI"};
   }));
   WorkflowDialog e(c, "capacity");
-  EXPECT_TRUE(e.reference_form->isHidden());
-  e.method_checks.value("API")->click();
-  EXPECT_EQ(e.draft["capacity"]["reference"], "NGI");
+  EXPECT_TRUE(workflow_parts(e).reference_form->isHidden());
+  workflow_parts(e).method_checks.value("API")->click();
+  EXPECT_EQ(workflow_parts(e).draft["capacity"]["reference"], "NGI");
 }
 
 TEST_F(Capacity, OkIsOneUndoStepWithItsCommands) {
@@ -335,9 +340,9 @@ TEST_F(Capacity, OkIsOneUndoStepWithItsCommands) {
   const std::size_t history_before = history().size();
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("capacity"));
   ASSERT_NE(d, nullptr);
-  d->method_checks.value("USACE")->click();
+  workflow_parts(*d).method_checks.value("USACE")->click();
   choose(combo(*d, "design"), "ASD");
-  d->buttons->button(QDialogButtonBox::Ok)->click();
+  workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
   ASSERT_EQ(w.document().undo_stack().size(), 1u);
   EXPECT_EQ(w.project()["capacity"]["methods"], Json({"API", "USACE"}));
@@ -350,13 +355,13 @@ TEST_F(Capacity, OkIsOneUndoStepWithItsCommands) {
 
   // An outside change while the step is open: OK refuses.
   d = dynamic_cast<WorkflowDialog*>(w.open_step("capacity"));
-  d->method_checks.value("FHWA")->click();
+  workflow_parts(*d).method_checks.value("FHWA")->click();
   Json outside = w.project();
   outside["capacity"]["methods"] = {"API", "UWA"};
   w.apply_project(outside);
-  d->buttons->button(QDialogButtonBox::Ok)->click();
+  workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(d->error->text(),
+  EXPECT_EQ(workflow_parts(*d).error->text(),
             "The project was changed outside this dialog. Press Cancel and open the step again.");
   EXPECT_EQ(w.project()["capacity"]["methods"], Json({"API", "UWA"}));
   d->reject();

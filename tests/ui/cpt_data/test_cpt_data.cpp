@@ -14,6 +14,7 @@
 #include "model/examples.h"
 #include "script/equivalent.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
+#include "ui/input_step/foundation_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(CptData, ImportPasteAndThreeOksMakeOneUndoEntry) {
   testing::edit_button(*step)->click();
   ASSERT_TRUE(ran_options && ran_table && ran_import);
   EXPECT_EQ(step->draft["cpt"].size(), 14u);
-  step->buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(*step).buttons->button(QDialogButtonBox::Ok)->click();
 
   const Json& cpt = w.project()["cpt"];
   ASSERT_EQ(cpt.size(), 14u);
@@ -259,7 +260,8 @@ TEST_F(CptData, RowsOutOfDepthOrderHoldUpTheStepsOk) {
     ASSERT_TRUE(o.apply());
   }
   step->accept();
-  EXPECT_EQ(step->error->text(), "CPT depths must be nonnegative and nondecreasing.");
+  EXPECT_EQ(foundation_parts(*step).error->text(),
+            "CPT depths must be nonnegative and nondecreasing.");
   EXPECT_TRUE(base::value_equals(w.project(), old));
 }
 

@@ -14,6 +14,7 @@
 #include "model/examples.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/input_table.h"
+#include "ui/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 
@@ -57,10 +58,11 @@ TEST_F(OutputStep, TheSummaryCountsTheDepths) {
     p["output_depths"] = depths;
     MainWindow w(p);
     WorkflowDialog& d = open(w);
-    EXPECT_EQ(d.output_summary->text(), QString::number(depths.size()) + SUMMARY_TAIL);
+    EXPECT_EQ(workflow_parts(d).output_summary->text(),
+              QString::number(depths.size()) + SUMMARY_TAIL);
     EXPECT_EQ(depths_button(d)->text(), "  Output Depths of t-z Curves\u2026");
     EXPECT_EQ(d.windowTitle(), "Output Depths");
-    EXPECT_EQ(d.guides.size(), 1u);
+    EXPECT_EQ(workflow_parts(d).guides.size(), 1u);
     d.reject();
   }
 }
@@ -106,7 +108,7 @@ TEST_F(OutputStep, TheDepthColumnFollowsTheElevationOption) {
       e.reject();
     });
     EXPECT_TRUE(ran);
-    EXPECT_EQ(d.draft["output_depths"], Json::array());
+    EXPECT_EQ(workflow_parts(d).draft["output_depths"], Json::array());
     d.reject();
   }
 }
@@ -123,8 +125,8 @@ TEST_F(OutputStep, OkInTheDepthEditorReplacesTheListAndTheSummary) {
     }
     QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
-  EXPECT_EQ(d.draft["output_depths"], Json::array());
-  EXPECT_EQ(d.output_summary->text(), "0" + SUMMARY_TAIL);
+  EXPECT_EQ(workflow_parts(d).draft["output_depths"], Json::array());
+  EXPECT_EQ(workflow_parts(d).output_summary->text(), "0" + SUMMARY_TAIL);
 
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
     e.tbl->add_row();
@@ -132,9 +134,9 @@ TEST_F(OutputStep, OkInTheDepthEditorReplacesTheListAndTheSummary) {
     ASSERT_NE(cell, nullptr);
     QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
-  EXPECT_EQ(d.draft["output_depths"], depth_rows({4.5}));
-  EXPECT_EQ(d.output_summary->text(), "1" + SUMMARY_TAIL);
-  QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  EXPECT_EQ(workflow_parts(d).draft["output_depths"], depth_rows({4.5}));
+  EXPECT_EQ(workflow_parts(d).output_summary->text(), "1" + SUMMARY_TAIL);
+  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(w.project()["output_depths"], depth_rows({4.5}));
 }
@@ -145,8 +147,8 @@ TEST_F(OutputStep, CancelInEitherEditorChangesNothing) {
   p["output_movements"] = Json::array({Json{{"movement", 0.005}}});
   MainWindow w(p);
   WorkflowDialog& d = open(w);
-  const Json draft = d.draft;
-  const QString summary = d.output_summary->text();
+  const Json draft = workflow_parts(d).draft;
+  const QString summary = workflow_parts(d).output_summary->text();
   const auto edit_then_cancel = [](CurveInputDialog& e) {
     e.tbl->add_row();
     e.tbl->add_row();
@@ -156,8 +158,8 @@ TEST_F(OutputStep, CancelInEitherEditorChangesNothing) {
   ASSERT_TRUE(edit_depths(d, edit_then_cancel));
   ASSERT_TRUE(with_editor(
       &d, [&] { d.edit_output_movements(); }, edit_then_cancel));
-  EXPECT_EQ(d.draft, draft);
-  EXPECT_EQ(d.output_summary->text(), summary);
+  EXPECT_EQ(workflow_parts(d).draft, draft);
+  EXPECT_EQ(workflow_parts(d).output_summary->text(), summary);
 }
 
 TEST_F(OutputStep, OkInTheTipMovementEditorLeavesTheSummary) {
@@ -165,8 +167,8 @@ TEST_F(OutputStep, OkInTheTipMovementEditorLeavesTheSummary) {
   p["output_depths"] = depth_rows({2.0});
   MainWindow w(p);
   WorkflowDialog& d = open(w);
-  const QString summary = d.output_summary->text();
-  const std::size_t before = d.draft["output_movements"].size();
+  const QString summary = workflow_parts(d).output_summary->text();
+  const std::size_t before = workflow_parts(d).draft["output_movements"].size();
   ASSERT_TRUE(with_editor(
       &d, [&] { d.edit_output_movements(); },
       [](CurveInputDialog& e) {
@@ -175,9 +177,9 @@ TEST_F(OutputStep, OkInTheTipMovementEditorLeavesTheSummary) {
         e.tbl->add_row();
         QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
       }));
-  ASSERT_EQ(d.draft["output_movements"].size(), before + 1);
-  EXPECT_EQ(d.draft["output_movements"].back(), (Json{{"movement", 0.0}}));
-  EXPECT_EQ(d.output_summary->text(), summary);
+  ASSERT_EQ(workflow_parts(d).draft["output_movements"].size(), before + 1);
+  EXPECT_EQ(workflow_parts(d).draft["output_movements"].back(), (Json{{"movement", 0.0}}));
+  EXPECT_EQ(workflow_parts(d).output_summary->text(), summary);
 }
 
 TEST_F(OutputStep, TheOffsetTakesZeroAndMarksANegativeValue) {
@@ -187,16 +189,16 @@ TEST_F(OutputStep, TheOffsetTakesZeroAndMarksANegativeValue) {
   ASSERT_NE(offset, nullptr);
   offset->selectAll();
   QTest::keyClicks(offset, "0");
-  EXPECT_EQ(d.draft["output_curve_offset"], 0.0);
+  EXPECT_EQ(workflow_parts(d).draft["output_curve_offset"], 0.0);
   offset->selectAll();
   QTest::keyClicks(offset, "-1");
-  EXPECT_EQ(d.draft["output_curve_offset"], 0.0);
-  QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  EXPECT_EQ(workflow_parts(d).draft["output_curve_offset"], 0.0);
+  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(d.error->text(), INVALID_INPUT_TEXT);
+  EXPECT_EQ(workflow_parts(d).error->text(), INVALID_INPUT_TEXT);
   offset->selectAll();
   QTest::keyClicks(offset, "0");
-  QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(w.project()["output_curve_offset"], 0.0);
 }
@@ -210,11 +212,12 @@ TEST_F(OutputStep, ADepthBelowThePileTipKeepsTheStepOpen) {
     ASSERT_NE(type_in_cell(&e, e.tbl->t, e.tbl->t->rowCount() - 1, 0, "900"), nullptr);
     QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
-  const Json draft = d.draft;
-  QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  const Json draft = workflow_parts(d).draft;
+  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(d.error->text(), "Output depths must lie between ground level and the pile tip.");
-  EXPECT_EQ(d.draft, draft);
+  EXPECT_EQ(workflow_parts(d).error->text(),
+            "Output depths must lie between ground level and the pile tip.");
+  EXPECT_EQ(workflow_parts(d).draft, draft);
   EXPECT_EQ(w.project(), before);
 }
 
@@ -228,9 +231,9 @@ TEST_F(OutputStep, AProjectChangedOutsideKeepsTheStepOpen) {
     e.tbl->add_row();
     QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
-  QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(d.error->text(), CHANGED_OUTSIDE_TEXT);
+  EXPECT_EQ(workflow_parts(d).error->text(), CHANGED_OUTSIDE_TEXT);
   EXPECT_EQ(w.project()["output_depths"], depth_rows({1.0}));
 }
 
@@ -249,12 +252,12 @@ TEST_F(OutputStep, LoadThenDepthThenTwoUndos) {
   const Json opened = w.project();
   auto* loads = dynamic_cast<WorkflowDialog*>(w.open_step("loads"));
   ASSERT_NE(loads, nullptr);
-  loads->load_table->add_row();
-  QLineEdit* cell = type_in_cell(loads, loads->load_table->t, 2, 1, "1500");
+  workflow_parts(*loads).load_table->add_row();
+  QLineEdit* cell = type_in_cell(loads, workflow_parts(*loads).load_table->t, 2, 1, "1500");
   ASSERT_NE(cell, nullptr);
   QTest::keyClick(cell, Qt::Key_Tab);
-  QTest::mouseClick(loads->buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-  ASSERT_FALSE(loads->isVisible()) << loads->error->text().toStdString();
+  QTest::mouseClick(workflow_parts(*loads).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  ASSERT_FALSE(loads->isVisible()) << workflow_parts(*loads).error->text().toStdString();
   ASSERT_EQ(w.project()["loads"].size(), 3u);
   EXPECT_EQ(w.project()["loads"][2]["load"], 1500.0);
 
@@ -264,8 +267,8 @@ TEST_F(OutputStep, LoadThenDepthThenTwoUndos) {
     ASSERT_NE(type_in_cell(&e, e.tbl->t, e.tbl->t->rowCount() - 1, 0, "10"), nullptr);
     QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
-  QTest::mouseClick(d.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-  ASSERT_FALSE(d.isVisible()) << d.error->text().toStdString();
+  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  ASSERT_FALSE(d.isVisible()) << workflow_parts(d).error->text().toStdString();
   EXPECT_EQ(w.project()["output_depths"].size(), opened["output_depths"].size() + 1);
 
   w.undo();

@@ -18,6 +18,7 @@
 #include "model/examples.h"
 #include "model/project.h"
 #include "script/equivalent.h"
+#include "ui/input_step/foundation_test_hook.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/validation_marks.h"
 
@@ -87,7 +88,7 @@ TEST_F(Geometry, BottomAndWaterTableTypedAreOneUndoStep) {
   EXPECT_FALSE(field_marked(d->water_depth_edit));
   EXPECT_TRUE(base::value_equals(w.project(), old));  // nothing before OK
 
-  d->buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_EQ(w.project()["layers"][0]["thickness"].get<double>(), 10.0);
   EXPECT_EQ(w.project()["water"]["depth"].get<double>(), 3.0);
@@ -109,7 +110,7 @@ TEST_F(Geometry, CancelKeepsProjectAndHistory) {
   d->geom_add();
   ASSERT_EQ(d->draft["layers"].size(), 3u);
   ASSERT_EQ(d->draft["water"]["enabled"], false);
-  d->buttons->button(QDialogButtonBox::Cancel)->click();
+  foundation_parts(*d).buttons->button(QDialogButtonBox::Cancel)->click();
   EXPECT_EQ(d->result(), QDialog::Rejected);
   EXPECT_TRUE(base::value_equals(w.project(), old));
   EXPECT_TRUE(w.document().undo_stack().empty());
@@ -142,7 +143,7 @@ TEST_F(Geometry, CellsButtonsAndWidthsPerUnitSystem) {
     d->resize(1400, d->height());
     QTest::qWait(30);
     QGroupBox* water = nullptr;
-    for (QGroupBox* g : d->panel->findChildren<QGroupBox*>())
+    for (QGroupBox* g : foundation_parts(*d).panel->findChildren<QGroupBox*>())
       if (g->title() == "Water Table") water = g;
     ASSERT_NE(water, nullptr);
     EXPECT_LE(d->layers_table->width(), 460);
@@ -259,13 +260,13 @@ TEST_F(Geometry, AssignWritesTheChosenIdsOnly) {
     ASSERT_EQ(d->draft["layers"].size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i)
       EXPECT_EQ(d->draft["layers"][i]["material_id"], c.expected[i]) << i;
-    d->buttons->button(QDialogButtonBox::Ok)->click();
+    foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
     if (c.refusal.isEmpty()) {
       EXPECT_EQ(d->result(), QDialog::Accepted);
       EXPECT_TRUE(base::value_equals(w.project()["layers"], d->draft["layers"]));
     } else {
-      EXPECT_FALSE(d->decided);
-      EXPECT_EQ(d->error->text(), c.refusal);
+      EXPECT_FALSE(foundation_parts(*d).decided);
+      EXPECT_EQ(foundation_parts(*d).error->text(), c.refusal);
       EXPECT_TRUE(base::value_equals(w.project(), before));
     }
     EXPECT_EQ(w.document().undo_stack().size(), c.undo_entries);
@@ -327,7 +328,7 @@ TEST_F(Geometry, GeometryThenAssignThenUndoTwice) {
   auto* list = qobject_cast<QComboBox*>(a->assignment_table->cellWidget(1, 3));
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Up);
-  a->buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(*a).buttons->button(QDialogButtonBox::Ok)->click();
   ASSERT_EQ(a->result(), QDialog::Accepted);
   EXPECT_EQ(w.project()["layers"][1]["material_id"], clay);
   EXPECT_EQ(w.document().undo_stack().size(), 2u);

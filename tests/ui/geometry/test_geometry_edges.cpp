@@ -21,6 +21,7 @@
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/input_step/foundation_test_hook.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/validation_marks.h"
@@ -80,9 +81,9 @@ void check_cell(const CellCase& c, bool comma) {
     EXPECT_EQ(item->toolTip(), c.refusal);
     EXPECT_EQ(item->data(CELL_ERROR_ROLE).toString(), c.refusal);
     EXPECT_EQ(item->text().toStdString(), c.text);  // the rejected text stands
-    d.buttons->button(QDialogButtonBox::Ok)->click();
-    EXPECT_EQ(d.error->text(), FoundationDialog::MARKED);
-    EXPECT_FALSE(d.decided);
+    foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(foundation_parts(d).error->text(), FoundationDialog::MARKED);
+    EXPECT_FALSE(foundation_parts(d).decided);
   }
   for (std::size_t r = 0; r < c.rows.size(); ++r)
     EXPECT_EQ(row_text(d.layers_table, static_cast<int>(r)), local(c.rows[r], comma)) << r;
@@ -183,14 +184,14 @@ TEST(GeometryEdges, AddingAndRemovingLayers) {
   };
   auto press = [](const char* button) {
     return [button](FoundationDialog& d) {
-      for (QPushButton* b : d.panel->findChildren<QPushButton*>())
+      for (QPushButton* b : foundation_parts(d).panel->findChildren<QPushButton*>())
         if (b->text() == button) b->click();
     };
   };
   auto remove_row = [](int row) {
     return [row](FoundationDialog& d) {
       d.layers_table->setCurrentCell(row, 1);
-      for (QPushButton* b : d.panel->findChildren<QPushButton*>())
+      for (QPushButton* b : foundation_parts(d).panel->findChildren<QPushButton*>())
         if (b->text() == "Remove Selected") b->click();
     };
   };
@@ -341,8 +342,8 @@ TEST(GeometryEdges, TypedWaterTableElevations) {
     EXPECT_EQ(field_marked(d.water_depth_edit), c.marked);
     EXPECT_NEAR(d.draft["water"]["depth"].get<double>(), c.depth, 1e-12);
     if (c.marked) {
-      d.buttons->button(QDialogButtonBox::Ok)->click();
-      EXPECT_EQ(d.error->text(), FoundationDialog::MARKED);
+      foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
+      EXPECT_EQ(foundation_parts(d).error->text(), FoundationDialog::MARKED);
     }
     d.reject();
   }
@@ -377,7 +378,7 @@ TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
   // Left alone and tabbed through: not a digit of the depth moves.
   emit d.water_depth_edit->editingFinished();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), exact);
-  EXPECT_TRUE(base::value_equals(d.draft, d.initial));
+  EXPECT_TRUE(base::value_equals(d.draft, foundation_parts(d).initial));
   d.water_depth_edit->setText(filled + "0");  // the same number, another text
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 2.12346);
   // Another value, then the filled text again: the exact depth comes back.
@@ -409,7 +410,7 @@ TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
   d.water_depth_edit->setText("-6");
   d.no_water_check->click();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 6.0);
-  d.buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(w.project()["water"]["depth"].get<double>(), 6.0);
   EXPECT_EQ(w.project()["water"]["enabled"], true);
 }

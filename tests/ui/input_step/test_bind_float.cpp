@@ -13,6 +13,7 @@
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/input_step/foundation_test_hook.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/window/main_window/main_window.h"
@@ -84,7 +85,7 @@ TEST(BindFloat, SettlementModeSaysSoAndFillingWritesNothing) {
   EXPECT_FALSE(field->num_lo().has_value());
   EXPECT_TRUE(field->num_allow_blank());
   const Json before = d.draft;
-  d.filling = true;
+  foundation_parts(d).filling = true;
   field->setText("4");
   EXPECT_TRUE(base::value_equals(d.draft, before));
 }

@@ -24,6 +24,7 @@
 #include "model/validation.h"
 #include "script/equivalent.h"
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/input_step/foundation_test_hook.h"
 #include "ui/kit/common/palette.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/window/window_test_hook.h"
@@ -72,7 +73,7 @@ TEST_F(InputStep, ProjectInformationTypedIsOneUndoStepWithItsCommands) {
   testing::press(Qt::Key_Return);
 
   EXPECT_EQ(d->result(), QDialog::Accepted);
-  EXPECT_TRUE(d->decided);
+  EXPECT_TRUE(foundation_parts(*d).decided);
   const Json& info = w.project()["info"];
   EXPECT_EQ(info["name"], "  Pier 4  ");
   EXPECT_EQ(info["company"], "Korvane");
@@ -106,7 +107,7 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   ASSERT_TRUE(window_parts(w).host.fit_pending);
   FoundationDialog* d = project_dialog(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_TRUE(d->fit_pending_before);
+  EXPECT_TRUE(foundation_parts(*d).fit_pending_before);
   const QTransform transform = window_parts(w).view->transform();
   const QPointF center_point =
       window_parts(w).view->mapToScene(window_parts(w).view->viewport()->rect().center());
@@ -145,7 +146,7 @@ TEST_F(InputStep, WindowWithoutPendingFitKeepsNone) {
   QTest::qWait(10);
   ASSERT_FALSE(window_parts(w).host.fit_pending);
   FoundationDialog d(w, "project");
-  EXPECT_FALSE(d.fit_pending_before);
+  EXPECT_FALSE(foundation_parts(d).fit_pending_before);
   d.reject();
   EXPECT_FALSE(window_parts(w).host.fit_pending);
 }
@@ -170,7 +171,7 @@ const double INF = std::numeric_limits<double>::infinity();
 QTableWidget* panel_table(FoundationDialog& d) {
   auto* t = new QTableWidget(1, 1);
   t->setItem(0, 0, new QTableWidgetItem("3"));
-  d.panel->layout()->addWidget(t);
+  foundation_parts(d).panel->layout()->addWidget(t);
   return t;
 }
 
@@ -206,7 +207,7 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
        "", 1},
       {"mark beats finding", "driven",
        [](MainWindow&, FoundationDialog& d) {
-         d.key = "sections";
+         foundation_parts(d).key = "sections";
          d.draft = negative_length(d.draft);
          mark_field(d.e_info_title, false);
        },
@@ -236,16 +237,16 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
     c.prepare(w, d);
     const Json before = w.project();
     const auto undo_before = w.document().undo_stack().size();
-    d.buttons->button(QDialogButtonBox::Ok)->click();
+    foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
     if (c.refusal.isEmpty()) {
       EXPECT_EQ(d.result(), QDialog::Accepted);
-      EXPECT_TRUE(d.decided);
-      EXPECT_TRUE(d.error->isHidden());
+      EXPECT_TRUE(foundation_parts(d).decided);
+      EXPECT_TRUE(foundation_parts(d).error->isHidden());
     } else {
-      EXPECT_FALSE(d.decided);
+      EXPECT_FALSE(foundation_parts(d).decided);
       EXPECT_TRUE(d.isVisible());
-      EXPECT_FALSE(d.error->isHidden());
-      EXPECT_EQ(d.error->text(), c.refusal);
+      EXPECT_FALSE(foundation_parts(d).error->isHidden());
+      EXPECT_EQ(foundation_parts(d).error->text(), c.refusal);
       EXPECT_TRUE(base::value_equals(w.project(), before));
     }
     EXPECT_EQ(w.document().undo_stack().size(), c.undo_entries) << undo_before;
@@ -262,7 +263,7 @@ TEST_F(InputStep, BlankClearedByTheFirstChangeOnly) {
   d.e_info_title->setText("T");
   d.e_info_title->setText("");
   EXPECT_EQ(d.draft["_blank"], false);
-  d.buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(w.project()["_blank"], false);
   EXPECT_EQ(w.project()["info"]["name"], "");
 }
@@ -270,7 +271,7 @@ TEST_F(InputStep, BlankClearedByTheFirstChangeOnly) {
 TEST_F(InputStep, OnlyTheFirstOwnFindingShowsThenTheNext) {
   MainWindow w(model::example_project("driven"));
   FoundationDialog d(w, "project");
-  d.key = "sections";  // findings are matched against the dialog's step
+  foundation_parts(d).key = "sections";  // findings are matched against the dialog's step
   d.draft["sections"][0]["length"] = -1.0;
   d.draft["sections"][0]["diameter"] = -1.0;
   const model::Findings findings =
@@ -280,8 +281,8 @@ TEST_F(InputStep, OnlyTheFirstOwnFindingShowsThenTheNext) {
     if (f.step == "sections") own.push_back(f.message);
   ASSERT_GE(own.size(), 2u);
   d.show();
-  d.buttons->button(QDialogButtonBox::Ok)->click();
-  EXPECT_EQ(d.error->text().toStdString(), own[0]);
+  foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
+  EXPECT_EQ(foundation_parts(d).error->text().toStdString(), own[0]);
   d.draft["sections"][0]["length"] = w.project()["sections"][0]["length"];
   const model::Findings rest =
       model::validate(model::canonical_draft(d.draft, d.system, w.project()));
@@ -290,9 +291,9 @@ TEST_F(InputStep, OnlyTheFirstOwnFindingShowsThenTheNext) {
     if (f.step == "sections" && next.empty()) next = f.message;
   ASSERT_FALSE(next.empty());
   ASSERT_NE(next, own[0]);
-  d.buttons->button(QDialogButtonBox::Ok)->click();
-  EXPECT_EQ(d.error->text().toStdString(), next);
-  EXPECT_FALSE(d.decided);
+  foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
+  EXPECT_EQ(foundation_parts(d).error->text().toStdString(), next);
+  EXPECT_FALSE(foundation_parts(d).decided);
   EXPECT_TRUE(w.document().undo_stack().empty());
 }
 
@@ -318,17 +319,18 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     FoundationDialog d(w, key);
     EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
     EXPECT_TRUE(base::value_equals(w.project(), old));
-    EXPECT_FALSE(d.filling);
-    EXPECT_EQ(d.panel->objectName(), "StepPanel");
-    EXPECT_EQ(d.panel, d.panel_frame);
+    EXPECT_FALSE(foundation_parts(d).filling);
+    EXPECT_EQ(foundation_parts(d).panel->objectName(), "StepPanel");
+    EXPECT_EQ(foundation_parts(d).panel, d.panel_frame);
     EXPECT_EQ(d.windowModality(), Qt::WindowModal);
     EXPECT_FALSE(d.isVisible());
 
     // Filling: bound fields write nothing and draw nothing.
-    d.filling = true;
-    for (QLineEdit* le : d.panel->findChildren<QLineEdit*>()) le->setText("while filling");
-    d.filling = false;
-    EXPECT_TRUE(base::value_equals(d.draft, d.initial));
+    foundation_parts(d).filling = true;
+    for (QLineEdit* le : foundation_parts(d).panel->findChildren<QLineEdit*>())
+      le->setText("while filling");
+    foundation_parts(d).filling = false;
+    EXPECT_TRUE(base::value_equals(d.draft, foundation_parts(d).initial));
     EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
 
     d.show();
@@ -337,13 +339,13 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     const QRect screen = d.screen()->availableGeometry();
     const int fit_w = std::max(300, screen.width() - 48);
     const int fit_h = std::max(240, screen.height() - 72);
-    EXPECT_TRUE(d.size_ready);
+    EXPECT_TRUE(foundation_parts(d).size_ready);
     EXPECT_EQ(d.minimumWidth(), std::min(step.width, fit_w));
     EXPECT_GE(d.width(), std::min(step.width, fit_w));
     EXPECT_GE(d.height(), std::min(step.height, fit_h));
-    for (QAbstractButton* b : d.buttons->buttons())
+    for (QAbstractButton* b : foundation_parts(d).buttons->buttons())
       EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
-    for (QPushButton* b : d.panel->findChildren<QPushButton*>())
+    for (QPushButton* b : foundation_parts(d).panel->findChildren<QPushButton*>())
       EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
 
     // Dragged larger, it stays; shown again, it keeps its size.
@@ -357,7 +359,7 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     d.show();
     QTest::qWait(20);
     EXPECT_EQ(d.size(), dragged);
-    for (QAbstractButton* b : d.buttons->buttons())
+    for (QAbstractButton* b : foundation_parts(d).buttons->buttons())
       EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
 
     d.reject();
@@ -398,7 +400,7 @@ TEST_F(InputStep, InfoWithoutDesignerOrDateShowsEmptyAndTypingCreatesTheKey) {
   EXPECT_EQ(d.draft["info"]["date"], "not a date");
   // Captions: the field grid's labels, with their colon.
   QStringList captions;
-  for (QLabel* l : d.panel->findChildren<QLabel*>())
+  for (QLabel* l : foundation_parts(d).panel->findChildren<QLabel*>())
     if (l->objectName() == "FieldLabel") captions << l->text();
   EXPECT_EQ(captions, (QStringList{"Title:", "Company:", "Description:", "Designer:", "Date:"}));
 }

@@ -12,6 +12,7 @@
 #include "model/examples.h"
 #include "options_fixture.h"
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/input_step/foundation_test_hook.h"
 #include "ui/kit/artwork/vector_art.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/widgets/guide_slot.h"
@@ -103,7 +104,7 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   EXPECT_EQ(w.project(), old);  // only the step's OK reaches the project
   EXPECT_TRUE(d->opt_summary->text().contains("<b>Units:</b> US<br>"));
 
-  click(d->buttons->button(QDialogButtonBox::Ok));
+  click(foundation_parts(*d).buttons->button(QDialogButtonBox::Ok));
   EXPECT_FALSE(d->isVisible());
   Json expected = old;
   expected["options"]["units"] = "US";
@@ -138,7 +139,7 @@ TEST_F(Options, StepCancelAfterApplyKeepsTheProject) {
   click(testing::edit_button(*d));
   ASSERT_TRUE(ran);
   EXPECT_EQ(d->system, "US");  // an Apply stays with the step after Cancel
-  click(d->buttons->button(QDialogButtonBox::Cancel));
+  click(foundation_parts(*d).buttons->button(QDialogButtonBox::Cancel));
   EXPECT_TRUE(base::value_equals(w.project(), old));
   EXPECT_EQ(history().size(), before);
 }

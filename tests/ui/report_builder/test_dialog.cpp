@@ -27,6 +27,7 @@
 #include "support/qt_app.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/report/report_export.h"
+#include "ui/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_dialog.h"
 #include "ui/window/window_fixture.h"
@@ -189,13 +190,13 @@ TEST_F(Builder, AChangeReachesAnOpenResultsStepOnly) {
     auto w = window(model::example_project("driven"), false);
     auto* step = dynamic_cast<WorkflowDialog*>(w->open_step(key));
     ASSERT_NE(step, nullptr);
-    const Json draft_before = step->draft;
+    const Json draft_before = workflow_parts(*step).draft;
     ReportDialog d(w.get());
     d.check_of("model3d")->setChecked(true);
     if (key == "results") {
-      EXPECT_TRUE(base::value_equals(step->draft.at("report"), d.selection));
+      EXPECT_TRUE(base::value_equals(workflow_parts(*step).draft.at("report"), d.selection));
     } else {
-      EXPECT_TRUE(base::value_equals(step->draft, draft_before));
+      EXPECT_TRUE(base::value_equals(workflow_parts(*step).draft, draft_before));
     }
     step->reject();
   }

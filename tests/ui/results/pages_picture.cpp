@@ -18,6 +18,7 @@
 #include "support/styled_app.h"
 #include "ui/kit/widgets/data_plot.h"
 #include "ui/results/analyzed_window.h"
+#include "ui/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
@@ -58,8 +59,8 @@ class PagesPicture : public ::testing::Test {
     return view;
   }
   void go(ResultsWidget& view, const QString& page) {
-    view.navigation->setCurrentItem(view.nav_groups.at(page));
-    ASSERT_EQ(view.tabs->tabText(view.tabs->currentIndex()), page);
+    results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(page));
+    ASSERT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()), page);
     QTest::qWait(200);  // legend placement and queued replots
   }
 };
@@ -71,7 +72,8 @@ TEST_F(PagesPicture, SettlementProfilesAndTransfer) {
   EXPECT_TRUE(view->grab().save(testing::artifact_path("results-load-settlement.png")));
 
   go(*view, PROFILES_PAGE);
-  view->profile_kind->setCurrentIndex(view->profile_kind->findText(COMBINED_PROFILE));
+  results_parts(*view).profile_kind->setCurrentIndex(
+      results_parts(*view).profile_kind->findText(COMBINED_PROFILE));
   QTest::qWait(200);
   EXPECT_TRUE(view->grab().save(testing::artifact_path("results-profiles.png")));
 
@@ -83,13 +85,14 @@ TEST_F(PagesPicture, NeutralPlaneOfTheDowndragExample) {
   testing::AnalyzedWindow win(example_with_fhwa("downdrag"));
   auto view = show(win);
   go(*view, NEUTRAL_PLANE_PAGE);
-  ASSERT_TRUE(view->np_plot->note->isHidden()) << view->np_plot->note->text().toStdString();
+  ASSERT_TRUE(results_parts(*view).np_plot->note->isHidden())
+      << results_parts(*view).np_plot->note->text().toStdString();
   const QPixmap graph = view->grab();
-  QTabWidget* pair = graph_and_table(view->tabs->currentWidget());
+  QTabWidget* pair = graph_and_table(results_parts(*view).tabs->currentWidget());
   ASSERT_NE(pair, nullptr);
   pair->setCurrentIndex(1);
   QTest::qWait(100);
-  const QPixmap table = view->tabs->currentWidget()->grab();
+  const QPixmap table = results_parts(*view).tabs->currentWidget()->grab();
   QPixmap both(graph.width() + table.width(), std::max(graph.height(), table.height()));
   both.fill(Qt::white);
   QPainter painter(&both);

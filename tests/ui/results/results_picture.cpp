@@ -14,6 +14,7 @@
 #include "model/examples.h"
 #include "support/styled_app.h"
 #include "ui/results/analyzed_window.h"
+#include "ui/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
@@ -33,12 +34,13 @@ TEST(ResultsPicture, SummaryAndCapacityOfTheDrivenExample) {
   view.resize(950, 650);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  view.detailed_columns->setChecked(true);
+  results_parts(view).detailed_columns->setChecked(true);
   QTest::qWait(100);
   EXPECT_TRUE(view.grab().save(testing::artifact_path("results-summary.png")));
 
-  view.navigation->setCurrentItem(view.nav_groups.at(CAPACITY_PAGE));
-  ASSERT_EQ(view.tabs->tabText(view.tabs->currentIndex()), CAPACITY_PAGE);
+  results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(CAPACITY_PAGE));
+  ASSERT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()),
+            CAPACITY_PAGE);
   QTest::qWait(200);
   EXPECT_TRUE(view.grab().save(testing::artifact_path("results-capacity.png")));
 }

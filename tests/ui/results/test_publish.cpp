@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "ui/results/results_support.h"
+#include "ui/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
@@ -28,7 +29,9 @@ class ResultProfile : public ::testing::Test {
                                        testing::shared(std::move(record)));
     view = std::make_unique<ResultsWidget>(*win, testing::draft_in(system));
   }
-  void go(const QString& page) { view->navigation->setCurrentItem(view->nav_groups.at(page)); }
+  void go(const QString& page) {
+    results_parts(*view).navigation->setCurrentItem(results_parts(*view).nav_groups.at(page));
+  }
   const Json& record() const { return *win->results; }
   // The series pairs of one capacity method for a value key, as stored.
   Json pairs(std::size_t method, const std::string& key, double factor = 1.0) const {
@@ -56,12 +59,12 @@ TEST_F(ResultProfile, NothingWhileBuildingNorOnSummaryOrExport) {
   EXPECT_EQ(win->profiles.size(), 1u);  // the drawing keeps the capacity profile
 
   // A page built later may redraw on another page than Summary.
-  view->building = true;
+  results_parts(*view).building = true;
   go(CAPACITY_PAGE);
-  view->capacity_kind->setCurrentIndex(2);
+  results_parts(*view).capacity_kind->setCurrentIndex(2);
   EXPECT_EQ(win->profiles.size(), 1u);
-  view->building = false;
-  view->capacity_kind->setCurrentIndex(3);
+  results_parts(*view).building = false;
+  results_parts(*view).capacity_kind->setCurrentIndex(3);
   EXPECT_EQ(win->profiles.size(), 2u);
 }
 
@@ -92,7 +95,8 @@ TEST_F(ResultProfile, AllMethodsSendsOneSeriesPerMethod) {
 
 TEST_F(ResultProfile, EveryChangeOfMethodOrKindRepublishes) {
   go(CAPACITY_PAGE);
-  view->capacity_kind->setCurrentIndex(view->capacity_kind->findText("Combined capacity"));
+  results_parts(*view).capacity_kind->setCurrentIndex(
+      results_parts(*view).capacity_kind->findText("Combined capacity"));
   ASSERT_EQ(win->profiles.size(), 2u);
   Json series =
       Json::array({Json::array({"Shaft", pairs(0, "shaft")}), Json::array({"Tip", pairs(0, "tip")}),
@@ -100,18 +104,19 @@ TEST_F(ResultProfile, EveryChangeOfMethodOrKindRepublishes) {
   EXPECT_EQ(win->profiles[1]["label"], "Combined capacity (kN)");
   EXPECT_EQ(win->profiles[1]["series"], series);
 
-  view->capacity_method->setCurrentIndex(2);
+  results_parts(*view).capacity_method->setCurrentIndex(2);
   ASSERT_EQ(win->profiles.size(), 3u);
   series =
       Json::array({Json::array({"Shaft", pairs(1, "shaft")}), Json::array({"Tip", pairs(1, "tip")}),
                    Json::array({"Total", pairs(1, "nominal")})});
   EXPECT_EQ(win->profiles[2]["series"], series);
 
-  view->capacity_kind->setCurrentIndex(view->capacity_kind->findText("Plug length"));
+  results_parts(*view).capacity_kind->setCurrentIndex(
+      results_parts(*view).capacity_kind->findText("Plug length"));
   ASSERT_EQ(win->profiles.size(), 4u);
   EXPECT_TRUE(win->profiles[3].is_null());  // FHWA has no plug history
 
-  view->capacity_method->setCurrentIndex(0);
+  results_parts(*view).capacity_method->setCurrentIndex(0);
   ASSERT_EQ(win->profiles.size(), 5u);
   EXPECT_EQ(win->profiles[4]["label"], "Plug length (m)");
   EXPECT_EQ(win->profiles[4]["series"],
@@ -135,7 +140,7 @@ TEST_F(ResultProfile, ValuesInDisplayUnitsDistancesAsStored) {
 TEST_F(ResultProfile, AStaleViewSendsNothing) {
   win->results = testing::shared(record());  // equal, but another analysis
   go(CAPACITY_PAGE);
-  view->capacity_kind->setCurrentIndex(2);
+  results_parts(*view).capacity_kind->setCurrentIndex(2);
   go(SETTLEMENT_PAGE);
   EXPECT_TRUE(win->profiles.empty());
   win->results = nullptr;
@@ -152,8 +157,8 @@ class ProfilesPage : public ResultProfile {
     make(testing::profiled_record());
   }
   Json publish(int source, int kind) {
-    view->profile_case->setCurrentIndex(source);
-    view->profile_kind->setCurrentIndex(kind);
+    results_parts(*view).profile_case->setCurrentIndex(source);
+    results_parts(*view).profile_kind->setCurrentIndex(kind);
     go(SUMMARY_PAGE);  // sends nothing; the tree moves only on a change
     win->profiles.clear();
     go(PROFILES_PAGE);

@@ -15,6 +15,7 @@
 
 #include "ui/results/result_table.h"
 #include "ui/results/results_support.h"
+#include "ui/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
@@ -25,13 +26,13 @@ using testing::FakeWindow;
 
 QStringList page_titles(const ResultsWidget& view) {
   QStringList out;
-  for (int i = 0; i < view.navigation->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* item = view.navigation->topLevelItem(i);
+  for (int i = 0; i < results_parts(view).navigation->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = results_parts(view).navigation->topLevelItem(i);
     EXPECT_EQ(nav_target(item).page, i) << item->text(0).toStdString();
-    EXPECT_EQ(view.tabs->tabText(i), item->text(0));
+    EXPECT_EQ(results_parts(view).tabs->tabText(i), item->text(0));
     out.push_back(item->text(0));
   }
-  EXPECT_EQ(view.tabs->count(), out.size());
+  EXPECT_EQ(results_parts(view).tabs->count(), out.size());
   return out;
 }
 
@@ -89,9 +90,11 @@ TEST_F(ResultsShell, PagesFollowTheResult) {
     win.project_doc["loading"]["direction"] = c.direction;
     ResultsWidget view(win, testing::draft_in("SI"));
     EXPECT_EQ(page_titles(view), c.expected) << c.name;
-    EXPECT_EQ(view.tabs->currentIndex(), 0) << c.name;
-    EXPECT_EQ(view.navigation->currentItem(), view.navigation->topLevelItem(0)) << c.name;
-    EXPECT_FALSE(view.building);
+    EXPECT_EQ(results_parts(view).tabs->currentIndex(), 0) << c.name;
+    EXPECT_EQ(results_parts(view).navigation->currentItem(),
+              results_parts(view).navigation->topLevelItem(0))
+        << c.name;
+    EXPECT_FALSE(results_parts(view).building);
     for (QPushButton* button : view.findChildren<QPushButton*>()) {
       EXPECT_NE(button->text(), "Run Analysis") << c.name;
     }
@@ -103,8 +106,8 @@ TEST_F(ResultsShell, WithoutAResultOnlyExportAndRunAnalysis) {
     FakeWindow win(testing::fixture_project(), result);
     ResultsWidget view(win, testing::draft_in("SI"));
     EXPECT_EQ(page_titles(view), QStringList{EXPORT_PAGE});
-    EXPECT_EQ(view.navigation->currentItem()->text(0), EXPORT_PAGE);
-    EXPECT_TRUE(view.tables.empty());
+    EXPECT_EQ(results_parts(view).navigation->currentItem()->text(0), EXPORT_PAGE);
+    EXPECT_TRUE(results_parts(view).tables.empty());
     QStringList captions;
     for (QLabel* label : view.findChildren<QLabel*>()) {
       if (label->objectName() == "Caption") captions.push_back(label->text());
@@ -113,10 +116,10 @@ TEST_F(ResultsShell, WithoutAResultOnlyExportAndRunAnalysis) {
     QStringList buttons;
     for (QPushButton* button : view.findChildren<QPushButton*>()) buttons.push_back(button->text());
     EXPECT_EQ(buttons, (QStringList{"Run Analysis", "Export..."}));
-    EXPECT_FALSE(view.detailed_columns->isChecked());
-    EXPECT_EQ(view.column_groups->count(), 1);
-    EXPECT_EQ(view.column_groups->itemText(0), "Group 1");
-    EXPECT_TRUE(view.column_groups->isHidden());
+    EXPECT_FALSE(results_parts(view).detailed_columns->isChecked());
+    EXPECT_EQ(results_parts(view).column_groups->count(), 1);
+    EXPECT_EQ(results_parts(view).column_groups->itemText(0), "Group 1");
+    EXPECT_TRUE(results_parts(view).column_groups->isHidden());
     EXPECT_TRUE(win.profiles.empty());
   }
 }
@@ -155,8 +158,8 @@ TEST_F(ResultsShell, ExportOpensTheReportBuilder) {
   view.resize(1000, 600);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  view.navigation->setCurrentItem(
-      view.navigation->findItems(EXPORT_PAGE, Qt::MatchRecursive).value(0));
+  results_parts(view).navigation->setCurrentItem(
+      results_parts(view).navigation->findItems(EXPORT_PAGE, Qt::MatchRecursive).value(0));
   QCoreApplication::processEvents();
   ASSERT_TRUE(open->isVisible());
   EXPECT_EQ(open->width(), open->sizeHint().width());
@@ -199,15 +202,16 @@ TEST_F(ResultsShell, ColumnGroupsCoverTheWidestTable) {
   for (const auto& [keys, groups] : cases) {
     FakeWindow win(testing::fixture_project(), testing::shared(capacity_only(keys)));
     ResultsWidget view(win, testing::draft_in("SI"));
-    ASSERT_EQ(view.column_groups->count(), groups) << keys + 1 << " columns";
-    EXPECT_EQ(view.column_groups->itemText(groups - 1), "Group " + QString::number(groups));
+    ASSERT_EQ(results_parts(view).column_groups->count(), groups) << keys + 1 << " columns";
+    EXPECT_EQ(results_parts(view).column_groups->itemText(groups - 1),
+              "Group " + QString::number(groups));
   }
 }
 
 TEST_F(ResultsShell, ColumnControlsReachEveryMarkedTable) {
   FakeWindow win(testing::fixture_project(), testing::shared(testing::combined_record()));
   ResultsWidget view(win, testing::draft_in("SI"));
-  auto* unmarked = new QTableWidget(2, 8, view.tabs->widget(0));
+  auto* unmarked = new QTableWidget(2, 8, results_parts(view).tabs->widget(0));
   std::vector<QTableView*> marked;
   for (QTableView* table : view.findChildren<QTableView*>()) {
     if (shown_table(table)) marked.push_back(table);
@@ -217,8 +221,8 @@ TEST_F(ResultsShell, ColumnControlsReachEveryMarkedTable) {
   // elements; Transfer curves: its table.
   ASSERT_EQ(marked.size(), 11u);
 
-  view.detailed_columns->setChecked(true);
-  EXPECT_FALSE(view.column_groups->isHidden());
+  results_parts(view).detailed_columns->setChecked(true);
+  EXPECT_FALSE(results_parts(view).column_groups->isHidden());
   for (QTableView* table : marked) {
     EXPECT_TRUE(table->property("show_details").toBool()) << shown_table(table)->key;
     EXPECT_LE(
@@ -231,7 +235,7 @@ TEST_F(ResultsShell, ColumnControlsReachEveryMarkedTable) {
             }(),
         5);
   }
-  view.column_groups->setCurrentIndex(1);
+  results_parts(view).column_groups->setCurrentIndex(1);
   for (QTableView* table : marked) {
     EXPECT_EQ(table->property("detail_page").toInt(), 1) << shown_table(table)->key;
     // The second group starts at column 5 where the table has one.
@@ -243,37 +247,40 @@ TEST_F(ResultsShell, ColumnControlsReachEveryMarkedTable) {
   EXPECT_FALSE(unmarked->property("show_details").isValid());
   EXPECT_FALSE(unmarked->property("detail_page").isValid());
 
-  view.detailed_columns->setChecked(false);
-  EXPECT_TRUE(view.column_groups->isHidden());
+  results_parts(view).detailed_columns->setChecked(false);
+  EXPECT_TRUE(results_parts(view).column_groups->isHidden());
   for (QTableView* table : marked) EXPECT_FALSE(table->property("show_details").toBool());
 }
 
 TEST_F(ResultsShell, GraphItemsSwitchPageAndEntry) {
   FakeWindow win(testing::fixture_project(), testing::shared(testing::combined_record()));
   ResultsWidget view(win, testing::draft_in("SI"));
-  QTreeWidgetItem* capacity = view.nav_groups.at(CAPACITY_PAGE);
-  ASSERT_EQ(capacity->childCount(), view.capacity_kind->count());
+  QTreeWidgetItem* capacity = results_parts(view).nav_groups.at(CAPACITY_PAGE);
+  ASSERT_EQ(capacity->childCount(), results_parts(view).capacity_kind->count());
   for (int i = 0; i < capacity->childCount(); ++i) {
-    EXPECT_EQ(capacity->child(i)->text(0), view.capacity_kind->itemText(i));
-    EXPECT_EQ(capacity->child(i)->toolTip(0), view.capacity_kind->itemText(i));
+    EXPECT_EQ(capacity->child(i)->text(0), results_parts(view).capacity_kind->itemText(i));
+    EXPECT_EQ(capacity->child(i)->toolTip(0), results_parts(view).capacity_kind->itemText(i));
   }
   EXPECT_TRUE(capacity->isExpanded());
 
-  view.navigation->setCurrentItem(capacity->child(3));
-  EXPECT_EQ(view.tabs->tabText(view.tabs->currentIndex()), CAPACITY_PAGE);
-  EXPECT_EQ(view.capacity_kind->currentIndex(), 3);
+  results_parts(view).navigation->setCurrentItem(capacity->child(3));
+  EXPECT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()),
+            CAPACITY_PAGE);
+  EXPECT_EQ(results_parts(view).capacity_kind->currentIndex(), 3);
 
-  view.navigation->setCurrentItem(view.nav_groups.at(SUMMARY_PAGE));
-  EXPECT_EQ(view.tabs->currentIndex(), 0);
-  view.navigation->setCurrentItem(capacity);
-  EXPECT_EQ(view.tabs->tabText(view.tabs->currentIndex()), CAPACITY_PAGE);
-  EXPECT_EQ(view.capacity_kind->currentIndex(), 3);
+  results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(SUMMARY_PAGE));
+  EXPECT_EQ(results_parts(view).tabs->currentIndex(), 0);
+  results_parts(view).navigation->setCurrentItem(capacity);
+  EXPECT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()),
+            CAPACITY_PAGE);
+  EXPECT_EQ(results_parts(view).capacity_kind->currentIndex(), 3);
 
   // A change on the page itself is not mirrored in the tree.
-  view.capacity_kind->setCurrentIndex(0);
-  EXPECT_EQ(view.navigation->currentItem(), capacity);
+  results_parts(view).capacity_kind->setCurrentIndex(0);
+  EXPECT_EQ(results_parts(view).navigation->currentItem(), capacity);
   view.choose_result(nullptr);
-  EXPECT_EQ(view.tabs->tabText(view.tabs->currentIndex()), CAPACITY_PAGE);
+  EXPECT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()),
+            CAPACITY_PAGE);
 }
 
 TEST_F(ResultsShell, PointsTurnDepthsIntoElevations) {
@@ -318,7 +325,7 @@ TEST_F(ResultsShell, AxisTitles) {
   EXPECT_EQ(us.axis("Capacity", "force"), "Capacity (kip)");
   EXPECT_EQ(us.axis("Head load", "force"), "Head load (kip)");
   EXPECT_EQ(si.axis("Capacity", ""), "Capacity");
-  EXPECT_EQ(us.system, "US");
+  EXPECT_EQ(results_parts(us).system, "US");
 }
 
 TEST_F(ResultsShell, SplitCapsNarrowTables) {

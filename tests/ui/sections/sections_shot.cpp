@@ -16,6 +16,7 @@
 #include "support/styled_app.h"
 #include "ui/dialogs/editors/axial_section_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/sections/section_dialog_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -43,9 +44,9 @@ TEST(SectionsShot, StepWithTwoSectionsAndTheEditorOnAPipe) {
   QTimer::singleShot(0, [&saved] {
     auto* e = dynamic_cast<AxialSectionDialog*>(QApplication::activeModalWidget());
     if (!e) return;
-    e->type_combo->setCurrentText("Pipe");
-    qobject_cast<QLineEdit*>(e->forms[0]->widget("diameter"))->setText("500");
-    qobject_cast<QLineEdit*>(e->forms[0]->widget("wall"))->setText("20");
+    section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
+    qobject_cast<QLineEdit*>(section_dialog_parts(*e).forms[0]->widget("diameter"))->setText("500");
+    qobject_cast<QLineEdit*>(section_dialog_parts(*e).forms[0]->widget("wall"))->setText("20");
     QTest::qWait(150);
     saved = e->grab().save(testing::artifact_path("section-editor.png"));
     e->reject();

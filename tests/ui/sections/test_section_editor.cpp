@@ -11,6 +11,7 @@
 
 #include "model/examples.h"
 #include "sections_fixture.h"
+#include "ui/sections/section_dialog_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -49,14 +50,15 @@ struct Bench {
 };
 
 QLineEdit* field(AxialSectionDialog& e, int form, const char* key) {
-  InputForm* f = form < 2 ? e.forms.at(static_cast<std::size_t>(form)) : e.pile_form;
+  InputForm* f = form < 2 ? section_dialog_parts(e).forms.at(static_cast<std::size_t>(form))
+                          : section_dialog_parts(e).pile_form;
   return qobject_cast<QLineEdit*>(f->widget(key));
 }
 void type(AxialSectionDialog& e, int form, const char* key, const QString& text) {
   field(e, form, key)->setText(text);
 }
 QComboBox* tips(AxialSectionDialog& e) {
-  return qobject_cast<QComboBox*>(e.pile_form->widget("tip"));
+  return qobject_cast<QComboBox*>(section_dialog_parts(e).pile_form->widget("tip"));
 }
 // (enabled, tooltip) of each open tip entry.
 std::vector<std::pair<bool, QString>> open_tips(AxialSectionDialog& e) {
@@ -78,14 +80,14 @@ TEST_F(Editor, OpenTipsOnlyAtAPipeToe) {
   EXPECT_EQ(open_tips(*b.edit(0)), open);          // not the toe
   EXPECT_EQ(open_tips(*b.edit(0, true)), open);    // a new row before the others
   auto e = b.edit(1);
-  e->type_combo->setCurrentText("Pipe");
+  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
   EXPECT_EQ(open_tips(*e), open);
 }
 
 TEST_F(Editor, AnOpenTipStaysThroughAChangeToCircular) {
   Bench b(Rows{PIPE}, {{"pile", {{"tip", "Open \u00b7 plugged"}}}});
   auto e = b.edit(0);
-  e->type_combo->setCurrentText("Circular");
+  section_dialog_parts(*e).type_combo->setCurrentText("Circular");
   EXPECT_EQ(e->shape_text(), "Circular");
   EXPECT_EQ(tips(*e)->currentText(), "Open \u00b7 plugged");
   EXPECT_FALSE(open_tips(*e)[0].first);
@@ -97,41 +99,42 @@ TEST_F(Editor, AnOpenTipStaysThroughAChangeToCircular) {
 TEST_F(Editor, TotalLengthFollowsTheUsableLength) {
   Bench b(Rows{{{"length", 10.0}}, {{"length", 15.0}}});
   auto e = b.edit(1);
-  EXPECT_EQ(e->total_label->text(), "Total Length = 25 m");
+  EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 25 m");
   type(*e, 0, "length", "20");
-  EXPECT_EQ(e->total_label->text(), "Total Length = 30 m");
+  EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 30 m");
   for (const char* bad : {"-5", "", "abc"}) {
     type(*e, 0, "length", bad);
-    EXPECT_EQ(e->total_label->text(), "Total Length = 30 m") << bad;
+    EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 30 m") << bad;
     EXPECT_EQ(e->data["length"], 20.0) << bad;
   }
   type(*e, 0, "length", "0");  // written, but refused on OK
-  EXPECT_EQ(e->total_label->text(), "Total Length = 10 m");
+  EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 10 m");
   e->accept();
-  EXPECT_EQ(e->error->text(), AxialSectionDialog::NUMERIC);
-  EXPECT_FALSE(e->error->isHidden());
+  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC);
+  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
 
   Json added = b.dialog->draft["sections"][0];
   added["length"] = 5.0;
   AxialSectionDialog fresh(added, "SI", *b.dialog, 2, true);
-  EXPECT_EQ(fresh.total_label->text(), "Total Length = 30 m");
+  EXPECT_EQ(section_dialog_parts(fresh).total_label->text(), "Total Length = 30 m");
 }
 
 TEST_F(Editor, ChangeOfTypeRefusedWhileANewNumberIsUnusable) {
   Bench b;
   auto e = b.edit(0);
   type(*e, 2, "batter", "95");
-  e->type_combo->setCurrentText("Pipe");
-  EXPECT_EQ(e->type_combo->currentText(), "Circular");
+  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
+  EXPECT_EQ(section_dialog_parts(*e).type_combo->currentText(), "Circular");
   EXPECT_EQ(e->shape_text(), "Circular");
-  EXPECT_EQ(e->error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
-  EXPECT_FALSE(e->error->isHidden());
+  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
+  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
   type(*e, 2, "batter", "89.9");
-  EXPECT_TRUE(e->error->isHidden()) << "the refusal goes once the input is corrected";
-  e->type_combo->setCurrentText("Pipe");
+  EXPECT_TRUE(section_dialog_parts(*e).error->isHidden())
+      << "the refusal goes once the input is corrected";
+  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
   EXPECT_EQ(e->shape_text(), "Pipe");
   EXPECT_EQ(field(*e, 2, "batter")->text(), "89.9");  // survived the rebuild
-  EXPECT_TRUE(e->error->isHidden());
+  EXPECT_TRUE(section_dialog_parts(*e).error->isHidden());
 }
 
 TEST_F(Editor, ARefusedTypeChangeStaysShownUntilEveryInputIsCorrected) {
@@ -139,31 +142,31 @@ TEST_F(Editor, ARefusedTypeChangeStaysShownUntilEveryInputIsCorrected) {
   auto e = b.edit(0);
   type(*e, 0, "length", "-5");
   type(*e, 2, "batter", "95");
-  e->type_combo->setCurrentText("Pipe");
-  EXPECT_EQ(e->error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
+  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
+  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
   type(*e, 2, "batter", "5");
-  EXPECT_FALSE(e->error->isHidden()) << "the length is still unusable";
+  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden()) << "the length is still unusable";
   type(*e, 0, "length", "12");
-  EXPECT_TRUE(e->error->isHidden());
+  EXPECT_TRUE(section_dialog_parts(*e).error->isHidden());
   // Other refusals are answers to OK: they stay until the next OK.
   type(*e, 0, "length", "0");
   e->accept();
-  EXPECT_EQ(e->error->text(), AxialSectionDialog::NUMERIC);
+  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC);
   type(*e, 0, "length", "12");
-  EXPECT_FALSE(e->error->isHidden());
+  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
 }
 
 TEST_F(Editor, AStoredZeroWallBlocksOkNotTheTypeChange) {
   Bench b(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.0}}});
   auto e = b.edit(0);
   e->accept();
-  EXPECT_EQ(e->error->text(), AxialSectionDialog::NUMERIC);
+  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC);
   type(*e, 0, "wall", "20");
   e->accept();
   EXPECT_EQ(e->result(), QDialog::Accepted);
   Bench c(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.0}}});
   auto f = c.edit(0);
-  f->type_combo->setCurrentText("Circular");
+  section_dialog_parts(*f).type_combo->setCurrentText("Circular");
   EXPECT_EQ(f->shape_text(), "Circular");
 }
 
@@ -196,7 +199,7 @@ TEST_F(Editor, PipeAndTaperChecks) {
     if (c.refusal.isEmpty()) {
       EXPECT_EQ(e->result(), QDialog::Accepted);
     } else {
-      EXPECT_EQ(e->error->text(), c.refusal);
+      EXPECT_EQ(section_dialog_parts(*e).error->text(), c.refusal);
       EXPECT_NE(e->result(), QDialog::Accepted);
     }
   }
@@ -207,7 +210,7 @@ TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
     Bench b(Rows{PIPE});
     auto e = b.edit(0);
     type(*e, 0, "diameter_bottom", "300");
-    e->type_combo->setCurrentText("Rectangular");
+    section_dialog_parts(*e).type_combo->setCurrentText("Rectangular");
     type(*e, 0, "width", "400");
     e->accept();
     EXPECT_EQ(e->data["wall"], 0.0);
@@ -217,8 +220,8 @@ TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
   {
     Bench b(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.02}, {"width", 0.3}}});
     auto e = b.edit(0);
-    e->type_combo->setCurrentText("Circular");
-    e->type_combo->setCurrentText("Pipe");
+    section_dialog_parts(*e).type_combo->setCurrentText("Circular");
+    section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
     e->accept();
     EXPECT_EQ(e->data["wall"], 20.0);
     EXPECT_EQ(e->data["width"], 300.0);
@@ -226,10 +229,10 @@ TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
   {
     Bench b(Rows{{{"area", 0.1}, {"perimeter", 2.0}, {"base_area", 0.2}}});
     auto e = b.edit(0);
-    e->type_combo->setCurrentText("User defined");
-    e->type_combo->setCurrentText("Rectangular");
+    section_dialog_parts(*e).type_combo->setCurrentText("User defined");
+    section_dialog_parts(*e).type_combo->setCurrentText("Rectangular");
     type(*e, 0, "width", "300");
-    e->type_combo->setCurrentText("User defined");
+    section_dialog_parts(*e).type_combo->setCurrentText("User defined");
     e->accept();
     EXPECT_EQ(e->result(), QDialog::Accepted);
     EXPECT_EQ(e->data["diameter"], 0.0);
@@ -268,7 +271,7 @@ TEST_F(Editor, GreyingFollowsTheDraft) {
     SCOPED_TRACE(c.name);
     Bench b(Rows{}, c.changes);
     auto e = b.edit(0);
-    InputForm* props = e->forms.at(1);
+    InputForm* props = section_dialog_parts(*e).forms.at(1);
     EXPECT_EQ(props->widget("modulus")->isEnabled(), c.modulus);
     EXPECT_EQ(props->widget("modulus_bottom")->isEnabled(), c.modulus);
     EXPECT_EQ(props->widget("unit_weight")->isEnabled(), c.unit_weight);
@@ -287,7 +290,7 @@ TEST_F(Editor, CancelLeavesTheDraftAlone) {
   auto e = b.edit(0);
   type(*e, 2, "batter", "12");
   tips(*e)->setCurrentIndex(2);
-  e->type_combo->setCurrentText("Circular");
+  section_dialog_parts(*e).type_combo->setCurrentText("Circular");
   e->reject();
   EXPECT_TRUE(base::value_equals(b.dialog->draft, before));
 }
@@ -295,19 +298,20 @@ TEST_F(Editor, CancelLeavesTheDraftAlone) {
 TEST_F(Editor, NameLengthAndTheHNote) {
   Bench b(Rows{{{"name", std::string(80, 'n')}}});
   auto e = b.edit(0);
-  EXPECT_EQ(e->name_edit->maxLength(), 80);
-  e->name_edit->setText("Toe");
+  EXPECT_EQ(section_dialog_parts(*e).name_edit->maxLength(), 80);
+  section_dialog_parts(*e).name_edit->setText("Toe");
   EXPECT_EQ(e->data["name"], "Toe");
   Bench c;
   auto f = c.edit(0);
-  EXPECT_EQ(f->name_edit->maxLength(), 64);
-  EXPECT_EQ(f->note->text(), "");
-  f->type_combo->setCurrentText("H section");
-  EXPECT_EQ(f->note->text(), AxialSectionDialog::H_NOTE);
-  f->type_combo->setCurrentText("Circular");
-  EXPECT_EQ(f->note->text(), "");
+  EXPECT_EQ(section_dialog_parts(*f).name_edit->maxLength(), 64);
+  EXPECT_EQ(section_dialog_parts(*f).note->text(), "");
+  section_dialog_parts(*f).type_combo->setCurrentText("H section");
+  EXPECT_EQ(section_dialog_parts(*f).note->text(), AxialSectionDialog::H_NOTE);
+  section_dialog_parts(*f).type_combo->setCurrentText("Circular");
+  EXPECT_EQ(section_dialog_parts(*f).note->text(), "");
   QStringList tabs;
-  for (int i = 0; i < f->opt_tabs->count(); ++i) tabs << f->opt_tabs->tabText(i);
+  for (int i = 0; i < section_dialog_parts(*f).opt_tabs->count(); ++i)
+    tabs << section_dialog_parts(*f).opt_tabs->tabText(i);
   EXPECT_EQ(tabs, (QStringList{"Dimensions", "Properties", "Options"}));
 }
 

@@ -15,7 +15,9 @@
 #include "script/equivalent.h"
 #include "sections_fixture.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
+#include "ui/input_step/foundation_test_hook.h"
 #include "ui/kit/common/numeric_edit.h"
+#include "ui/sections/section_dialog_test_hook.h"
 #include "ui/window/window_test_hook.h"
 
 namespace tarvex::ui {
@@ -71,11 +73,11 @@ TEST_F(Sections, AddSectionMainRoadIsOneUndoStep) {
   QString total;
   testing::in_next_editor([&](AxialSectionDialog& e) {
     seen_name = e.data["name"].get<std::string>();
-    auto* length = qobject_cast<QLineEdit*>(e.forms[0]->widget("length"));
+    auto* length = qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"));
     length->selectAll();
     QTest::keyClicks(length, "10");
     QTest::keyClick(length, Qt::Key_Tab);
-    total = e.total_label->text();
+    total = section_dialog_parts(e).total_label->text();
     e.accept();
   });
   button(*d, "Add Section")->click();
@@ -87,7 +89,7 @@ TEST_F(Sections, AddSectionMainRoadIsOneUndoStep) {
   EXPECT_EQ(d->pile_preview->win, d);
   EXPECT_EQ(d->proj().sections.size(), 2u);
 
-  d->buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   ASSERT_EQ(w.project()["sections"].size(), 2u);
   const Json& added = w.project()["sections"][1];
   EXPECT_EQ(added["length"].get<double>(), 10.0);
@@ -111,7 +113,7 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
   const int revision = window_parts(w).host.canvas_revision;
   d->sections_table->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
-    qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("3");
+    qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("3");
     e.reject();
   });
   d->sec_edit();
@@ -237,7 +239,7 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
   const int revision = window_parts(w).host.canvas_revision;
   d.sections_table->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
-    qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("4");
+    qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("4");
     e.accept();
   });
   d.sec_edit();
@@ -252,7 +254,7 @@ TEST_F(Sections, FreeLengthTypedGoesToThePile) {
   EXPECT_EQ(d.free_length_edit->objectName(), "input_free_length");
   d.free_length_edit->setText("1.5");
   EXPECT_EQ(d.draft["pile"]["free_length"], 1.5);
-  d.buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(w.project()["pile"]["free_length"], 1.5);
 }
 
@@ -263,7 +265,7 @@ TEST_F(Sections, EditorOnADialogNeverShown) {
     auto* d = new FoundationDialog(w, "sections");
     const int revision = window_parts(w).host.canvas_revision;
     testing::in_next_editor([accepted](AxialSectionDialog& e) {
-      qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("12");
+      qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("12");
       if (accepted) e.accept();
       else e.reject();
     });
@@ -273,7 +275,7 @@ TEST_F(Sections, EditorOnADialogNeverShown) {
       EXPECT_EQ((*result)["length"], 12.0);
     }
     EXPECT_FALSE(d->isVisible());
-    EXPECT_FALSE(d->size_ready);
+    EXPECT_FALSE(foundation_parts(*d).size_ready);
     EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
     delete d;
   }
@@ -289,7 +291,7 @@ TEST_F(Sections, EditFromTheDrawingWithTheRealEditor) {
     testing::in_next_editor([&](AxialSectionDialog& e) {
       seen = e.data;
       EXPECT_FALSE(e.parentWidget()->isVisible());  // the lending dialog is never shown
-      qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("12");
+      qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("12");
       if (accepted) e.accept();
       else e.reject();
     });
@@ -316,7 +318,7 @@ TEST_F(Sections, EditFromTheDrawingWhileTheStepIsOpen) {
   Json seen;
   testing::in_next_editor([&](AxialSectionDialog& e) {
     seen = e.data;
-    qobject_cast<QLineEdit*>(e.forms[0]->widget("length"))->setText("12");
+    qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("12");
     e.accept();
   });
   w.edit_section_from_canvas(1);

@@ -11,6 +11,7 @@
 #include "model/examples.h"
 #include "ui/dialogs/editors/axial_soil_dialog.h"
 #include "ui/input_step/input_step_fixture.h"
+#include "ui/soils/soil_dialog_test_hook.h"
 
 namespace tarvex::testing {
 
@@ -37,11 +38,11 @@ void in_next(std::function<void(D&)> act) {
 
 // The line edit of key in the editor's parameter form.
 inline QLineEdit* param(ui::AxialSoilDialog& e, const char* key) {
-  return qobject_cast<QLineEdit*>(e.form->widget(key));
+  return qobject_cast<QLineEdit*>(soil_dialog_parts(e).form->widget(key));
 }
 
 inline QLineEdit* weight(ui::AxialSoilDialog& e, const char* key) {
-  for (auto& [k, field] : e.weight_fields)
+  for (auto& [k, field] : soil_dialog_parts(e).weight_fields)
     if (k == key) return field;
   return nullptr;
 }

@@ -15,6 +15,7 @@
 #include "ui/dialogs/editors/axial_soil_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/widgets/data_plot.h"
+#include "ui/soils/soil_dialog_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -42,7 +43,7 @@ TEST(SoilsShot, StepAndEditorOnSoftClay) {
     auto* e = dynamic_cast<AxialSoilDialog*>(QApplication::activeModalWidget());
     if (!e) return;
     QTest::qWait(150);
-    points = static_cast<int>(e->plot->points.size());
+    points = static_cast<int>(soil_dialog_parts(*e).plot->points.size());
     saved = e->grab().save(testing::artifact_path("soil-material-editor.png"));
     e->reject();
   });

@@ -18,6 +18,7 @@
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/widgets/data_plot.h"
+#include "ui/soils/soil_dialog_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -42,12 +43,13 @@ struct Bench {
 
 std::vector<std::string> keys(const AxialSoilDialog& e) {
   std::vector<std::string> out;
-  for (const Field& f : e.form->tarvex_fields) out.push_back(f.key);
+  for (const Field& f : soil_dialog_parts(e).form->tarvex_fields) out.push_back(f.key);
   return out;
 }
 
 void choose(AxialSoilDialog& e, const char* family) {
-  e.model_combo->setCurrentIndex(e.model_combo->findText(family));
+  soil_dialog_parts(e).model_combo->setCurrentIndex(
+      soil_dialog_parts(e).model_combo->findText(family));
 }
 
 TEST_F(SoilEditor, NameLengthIs64OrTheStoredLength) {
@@ -55,8 +57,8 @@ TEST_F(SoilEditor, NameLengthIs64OrTheStoredLength) {
     Json doc = testing::driven();
     doc["materials"][0]["name"] = std::string(static_cast<std::size_t>(length), 'n');
     Bench b(doc);
-    EXPECT_EQ(b.e->name_edit->maxLength(), std::max(64, length)) << length;
-    EXPECT_EQ(b.e->name_edit->text().size(), length);
+    EXPECT_EQ(soil_dialog_parts(*b.e).name_edit->maxLength(), std::max(64, length)) << length;
+    EXPECT_EQ(soil_dialog_parts(*b.e).name_edit->text().size(), length);
   }
 }
 
@@ -98,24 +100,25 @@ TEST_F(SoilEditor, FamilyChangesKeepTypedAndStoredValues) {
   for (const char* family : {"Rock", "User defined"}) {
     choose(e, family);
     EXPECT_EQ(keys(e), (std::vector<std::string>{"shaft_limit", "tip_limit", "phi", "k0"}));
-    for (const Field& f : e.form->tarvex_fields) EXPECT_EQ(f.group, "") << f.key;
+    for (const Field& f : soil_dialog_parts(e).form->tarvex_fields) EXPECT_EQ(f.group, "") << f.key;
   }
-  EXPECT_TRUE(e.error->isHidden());
+  EXPECT_TRUE(soil_dialog_parts(e).error->isHidden());
 }
 
 TEST_F(SoilEditor, BadParameterRefusesFamilyChangeOnce) {
   Bench b(testing::driven());
   AxialSoilDialog& e = *b.e;
   const Json before = e.data;
-  const InputForm* form = e.form;
-  QSignalSpy changes(e.model_combo, &QComboBox::currentIndexChanged);
+  const InputForm* form = soil_dialog_parts(e).form;
+  QSignalSpy changes(soil_dialog_parts(e).model_combo, &QComboBox::currentIndexChanged);
   param(e, "su_top")->setText("-1");  // below 0
   choose(e, "Sand");
-  EXPECT_EQ(e.error->text(), "Correct the numeric input before changing soil model.");
-  EXPECT_FALSE(e.error->isHidden());
-  EXPECT_EQ(e.model_combo->currentText(), "Clay");
+  EXPECT_EQ(soil_dialog_parts(e).error->text(),
+            "Correct the numeric input before changing soil model.");
+  EXPECT_FALSE(soil_dialog_parts(e).error->isHidden());
+  EXPECT_EQ(soil_dialog_parts(e).model_combo->currentText(), "Clay");
   EXPECT_EQ(changes.count(), 1);  // the snap back is silent
-  EXPECT_EQ(e.form, form);
+  EXPECT_EQ(soil_dialog_parts(e).form, form);
   EXPECT_TRUE(base::value_equals(e.data, before));
 }
 
@@ -144,17 +147,17 @@ TEST_F(SoilEditor, OkRefusalsAndGreyedInputs) {
     SCOPED_TRACE(c.what);
     Bench b(testing::driven(), 1);
     AxialSoilDialog& e = *b.e;
-    ASSERT_FALSE(e.form->widget("n60")->isEnabled());
-    ASSERT_TRUE(e.form->widget("phi")->isEnabled());
+    ASSERT_FALSE(soil_dialog_parts(e).form->widget("n60")->isEnabled());
+    ASSERT_TRUE(soil_dialog_parts(e).form->widget("phi")->isEnabled());
     c.act(e);
     e.accept();
     if (c.message.isEmpty()) {
       EXPECT_EQ(e.result(), QDialog::Accepted);
-      EXPECT_TRUE(e.error->isHidden());
+      EXPECT_TRUE(soil_dialog_parts(e).error->isHidden());
     } else {
       EXPECT_NE(e.result(), QDialog::Accepted);
-      EXPECT_EQ(e.error->text(), c.message);
-      EXPECT_FALSE(e.error->isHidden());
+      EXPECT_EQ(soil_dialog_parts(e).error->text(), c.message);
+      EXPECT_FALSE(soil_dialog_parts(e).error->isHidden());
     }
   }
   Bench b(testing::driven(), 1);
@@ -172,11 +175,11 @@ TEST_F(SoilEditor, OkRefusalsAndGreyedInputs) {
 TEST_F(SoilEditor, GreyingFollowsEveryKeystroke) {
   Bench b(testing::driven(), 1);
   AxialSoilDialog& e = *b.e;
-  ASSERT_FALSE(e.form->widget("n60")->isEnabled());
+  ASSERT_FALSE(soil_dialog_parts(e).form->widget("n60")->isEnabled());
   param(e, "phi")->setText("0");
-  EXPECT_TRUE(e.form->widget("n60")->isEnabled());
+  EXPECT_TRUE(soil_dialog_parts(e).form->widget("n60")->isEnabled());
   param(e, "phi")->setText("30");
-  EXPECT_FALSE(e.form->widget("n60")->isEnabled());
+  EXPECT_FALSE(soil_dialog_parts(e).form->widget("n60")->isEnabled());
   EXPECT_EQ(param(e, "n60")->text(), "35");  // the value stays
 }
 
@@ -185,10 +188,12 @@ TEST_F(SoilEditor, CapacityModeDisablesOnlyThePreview) {
   doc["options"]["mode"] = "capacity";
   Bench b(doc);
   AxialSoilDialog& e = *b.e;
-  EXPECT_FALSE(e.preview_box->isEnabled());
-  EXPECT_EQ(e.preview_box->toolTip(), "Capacity mode computes no load-transfer curves.");
-  EXPECT_EQ(e.plot->note->text(), "Capacity mode computes no load-transfer curves.");
-  EXPECT_TRUE(e.plot->points.isEmpty());
+  EXPECT_FALSE(soil_dialog_parts(e).preview_box->isEnabled());
+  EXPECT_EQ(soil_dialog_parts(e).preview_box->toolTip(),
+            "Capacity mode computes no load-transfer curves.");
+  EXPECT_EQ(soil_dialog_parts(e).plot->note->text(),
+            "Capacity mode computes no load-transfer curves.");
+  EXPECT_TRUE(soil_dialog_parts(e).plot->points.isEmpty());
   param(e, "su_top")->setText("31");
   e.accept();
   EXPECT_EQ(e.result(), QDialog::Accepted);
@@ -198,27 +203,27 @@ TEST_F(SoilEditor, CapacityModeDisablesOnlyThePreview) {
 TEST_F(SoilEditor, DepthListShowsLayersOrElevations) {
   Json doc = testing::driven();
   Bench plain(doc, 1);
-  ASSERT_EQ(plain.e->preview_depth->count(), 1);
-  EXPECT_EQ(plain.e->preview_depth->itemText(0), "Layer 2 \u00b7 16.5 m");
-  EXPECT_EQ(plain.e->preview_depth->itemData(0).toDouble(), 16.5);
+  ASSERT_EQ(soil_dialog_parts(*plain.e).preview_depth->count(), 1);
+  EXPECT_EQ(soil_dialog_parts(*plain.e).preview_depth->itemText(0), "Layer 2 \u00b7 16.5 m");
+  EXPECT_EQ(soil_dialog_parts(*plain.e).preview_depth->itemData(0).toDouble(), 16.5);
   doc["options"]["use_elevation"] = true;
   doc["options"]["surface_elevation"] = 10.0;
   Bench raised(doc, 0);
-  ASSERT_EQ(raised.e->preview_depth->count(), 1);
-  EXPECT_EQ(raised.e->preview_depth->itemText(0), "Layer 1 \u00b7 El. 6 m");
-  EXPECT_EQ(raised.e->preview_depth->itemData(0).toDouble(), 4.0);
+  ASSERT_EQ(soil_dialog_parts(*raised.e).preview_depth->count(), 1);
+  EXPECT_EQ(soil_dialog_parts(*raised.e).preview_depth->itemText(0), "Layer 1 \u00b7 El. 6 m");
+  EXPECT_EQ(soil_dialog_parts(*raised.e).preview_depth->itemData(0).toDouble(), 4.0);
   // A material no layer uses has an empty list.
   doc["layers"][1]["material_id"] = doc["materials"][0]["id"];
   Bench unused(doc, 1);
-  EXPECT_EQ(unused.e->preview_depth->count(), 0);
+  EXPECT_EQ(soil_dialog_parts(*unused.e).preview_depth->count(), 0);
 }
 
 TEST_F(SoilEditor, UnknownFamilyBuildsNoFieldsUntilChosen) {
   Json doc = testing::driven();
   doc["materials"][0]["family"] = "Gravel";
   Bench b(doc);
-  EXPECT_EQ(b.e->model_combo->currentIndex(), -1);
-  EXPECT_TRUE(b.e->form->tarvex_fields.empty());
+  EXPECT_EQ(soil_dialog_parts(*b.e).model_combo->currentIndex(), -1);
+  EXPECT_TRUE(soil_dialog_parts(*b.e).form->tarvex_fields.empty());
   choose(*b.e, "Sand");
   EXPECT_EQ(keys(*b.e), (std::vector<std::string>{"phi", "n60", "k0", "delta"}));
   EXPECT_EQ(b.e->data["family"], "Sand");
@@ -235,7 +240,7 @@ TEST_F(SoilEditor, SwatchTakesOnlyValidColors) {
     Json doc = testing::driven();
     doc["materials"][0]["color"] = c.stored;
     Bench b(doc);
-    EXPECT_EQ(b.e->color_button->styleSheet(), c.sheet) << c.stored;
+    EXPECT_EQ(soil_dialog_parts(*b.e).color_button->styleSheet(), c.sheet) << c.stored;
   }
 }
 
@@ -259,7 +264,8 @@ TEST_F(SoilEditor, ColorDialogCancelKeepsChosenIsLowerHex) {
   });
   e.pick_color();
   EXPECT_EQ(e.data["color"], "#abcdef");
-  EXPECT_EQ(e.color_button->styleSheet(), "background:#abcdef;border:1px solid #6B6B6B;");
+  EXPECT_EQ(soil_dialog_parts(e).color_button->styleSheet(),
+            "background:#abcdef;border:1px solid #6B6B6B;");
 }
 
 TEST_F(SoilEditor, AxialParametersAccepted) {
@@ -273,13 +279,13 @@ TEST_F(SoilEditor, AxialParametersAccepted) {
     s.data["alpha"] = 0.7;
     s.QDialog::accept();
   });
-  e.preview_timer->stop();
+  soil_dialog_parts(e).preview_timer->stop();
   e.engine_parameters();
   EXPECT_EQ(title, "Axial Soil Parameters");
   EXPECT_EQ(e.data["alpha"].get<double>(), 0.7);
   EXPECT_EQ(e.data["su_top"].get<double>(), 27.0);
   EXPECT_EQ(param(e, "alpha")->text(), "0.7");
-  EXPECT_TRUE(e.preview_timer->isActive());
+  EXPECT_TRUE(soil_dialog_parts(e).preview_timer->isActive());
   // The rebuilt form remembers the new value as its own.
   e.accept();
   EXPECT_EQ(e.data["alpha"].get<double>(), 0.7);
@@ -293,13 +299,13 @@ TEST_F(SoilEditor, AxialParametersCancelledOrRefused) {
     s.data["alpha"] = 0.7;
     s.reject();
   });
-  e.preview_timer->stop();
+  soil_dialog_parts(e).preview_timer->stop();
   e.engine_parameters();
   Json expected = b.row;
   expected["su_top"] = 27.0;
   EXPECT_TRUE(base::value_equals(e.data, expected));
   EXPECT_EQ(param(e, "alpha")->text(), "0");
-  EXPECT_TRUE(e.preview_timer->isActive());
+  EXPECT_TRUE(soil_dialog_parts(e).preview_timer->isActive());
 
   param(e, "ocr")->setText("x");
   bool opened = false;
@@ -312,7 +318,7 @@ TEST_F(SoilEditor, AxialParametersCancelledOrRefused) {
   e.engine_parameters();
   QTest::qWait(5);
   EXPECT_FALSE(opened);
-  EXPECT_EQ(e.error->text(), "Correct the numeric input.");
+  EXPECT_EQ(soil_dialog_parts(e).error->text(), "Correct the numeric input.");
   EXPECT_TRUE(base::value_equals(e.data, expected));
 }
 

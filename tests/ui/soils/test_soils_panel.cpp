@@ -14,8 +14,10 @@
 #include "model/project.h"
 #include "script/equivalent.h"
 #include "soils_fixture.h"
+#include "ui/input_step/foundation_test_hook.h"
 #include "ui/kit/common/palette.h"
 #include "ui/kit/forms/field_form.h"
+#include "ui/soils/soil_dialog_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -105,11 +107,13 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   std::vector<std::string> groups;
   testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
     title = e.windowTitle().toStdString();
-    opened_name = e.name_edit->text().toStdString();
+    opened_name = soil_dialog_parts(e).name_edit->text().toStdString();
     opened_color = e.data["color"].get<std::string>();
-    e.name_edit->setText("Stiff silt");
-    e.model_combo->setCurrentIndex(e.model_combo->findText("Silt"));
-    for (const Field& f : e.form->tarvex_fields) groups.push_back(f.key + ":" + f.group);
+    soil_dialog_parts(e).name_edit->setText("Stiff silt");
+    soil_dialog_parts(e).model_combo->setCurrentIndex(
+        soil_dialog_parts(e).model_combo->findText("Silt"));
+    for (const Field& f : soil_dialog_parts(e).form->tarvex_fields)
+      groups.push_back(f.key + ":" + f.group);
     param(e, "su_top")->setText("40");
     param(e, "su_bottom")->setText("60");
     e.accept();
@@ -126,7 +130,7 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   EXPECT_EQ(d->t_soilmat->item(2, 2)->text(), "Stiff silt");
   EXPECT_EQ(d->t_soilmat->item(2, 3)->text(), "Silt");
 
-  d->buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   ASSERT_EQ(w.project()["materials"].size(), 3u);
   const Json& added = w.project()["materials"][2];
   EXPECT_EQ(added["name"], "Stiff silt");
@@ -159,7 +163,7 @@ TEST_F(Soils, DoubleClickEditsOnlyThatValue) {
   QTest::mouseClick(d->t_soilmat->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   QTest::mouseDClick(d->t_soilmat->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   EXPECT_EQ(edited, "Soft clay");
-  d->buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_TRUE(base::value_equals(w.project(), expected)) << w.project().dump();
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
 }
@@ -171,7 +175,7 @@ TEST_F(Soils, CancelInEditorLeavesMaterialAlthoughNameWasTyped) {
   const Json before = d->draft;
   d->t_soilmat->selectRow(0);
   testing::in_next<AxialSoilDialog>([](AxialSoilDialog& e) {
-    e.name_edit->setText("Renamed");
+    soil_dialog_parts(e).name_edit->setText("Renamed");
     EXPECT_EQ(e.data["name"], "Renamed");
     e.reject();
   });
@@ -361,9 +365,9 @@ TEST_F(Soils, PaleColorDoesNotBlockOk) {
     e.accept();
   });
   d->soilmat_edit();
-  d->buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
-  EXPECT_FALSE(d->error->isVisible());
+  EXPECT_FALSE(foundation_parts(*d).error->isVisible());
   EXPECT_EQ(w.project()["materials"][1]["n60"].get<double>(), 30.0);
 }
 
@@ -397,16 +401,17 @@ TEST_F(Soils, AddSiltAssignItThenUndo) {
   ASSERT_NE(d, nullptr);
   QString first_refusal;
   testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
-    e.model_combo->setCurrentIndex(e.model_combo->findText("Silt"));
+    soil_dialog_parts(e).model_combo->setCurrentIndex(
+        soil_dialog_parts(e).model_combo->findText("Silt"));
     e.accept();  // no row was selected: the defaults have no unit weights
-    first_refusal = e.error->text();
+    first_refusal = soil_dialog_parts(e).error->text();
     testing::weight(e, "gamma")->setText("18");
     testing::weight(e, "gamma_sat")->setText("19");
     e.accept();
   });
   button(*d, "Add Soil")->click();
   EXPECT_EQ(first_refusal, "Enter positive total unit weights.");
-  d->buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   ASSERT_EQ(w.project()["materials"].size(), 3u);
   EXPECT_EQ(w.project()["materials"][2]["gamma_sat"].get<double>(), 19.0);
   const Json added = w.project();
@@ -418,7 +423,7 @@ TEST_F(Soils, AddSiltAssignItThenUndo) {
   auto* list = qobject_cast<QComboBox*>(a->assignment_table->cellWidget(1, 3));
   ASSERT_NE(list, nullptr);
   list->setCurrentIndex(list->findText("Soil 3"));
-  a->buttons->button(QDialogButtonBox::Ok)->click();
+  foundation_parts(*a).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(w.project()["layers"][1]["material_id"], silt_id);
   EXPECT_EQ(w.document().undo_stack().size(), 2u);
 
@@ -441,7 +446,7 @@ TEST_F(Soils, NoMaterialsAddStartsFromSoil1) {
   testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
     seen = e.data;
     e.accept();  // the default material has no unit weights
-    if (e.isVisible()) refused = e.error->text();
+    if (e.isVisible()) refused = soil_dialog_parts(e).error->text();
     e.reject();
   });
   button(*d, "Add Soil")->click();

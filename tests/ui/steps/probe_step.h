@@ -14,6 +14,7 @@
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/guide_slot.h"
 #include "ui/kit/widgets/input_table.h"
+#include "ui/steps/workflow_test_hook.h"
 
 namespace tarvex::testing {
 
@@ -23,16 +24,16 @@ inline void build_probe(ui::WorkflowDialog& d) {
   using ui::field;
   auto* tabs = new QTabWidget;
   tabs->setObjectName("probe_tabs");
-  d.body->addWidget(tabs, 1);
+  workflow_parts(d).body->addWidget(tabs, 1);
   auto [forms_page, forms] = ui::page();
   auto [table_page, rows] = ui::page();
   tabs->addTab(forms_page, "Forms");
   tabs->addTab(table_page, "Table");
-  d.form(d.draft["capacity"],
+  d.form(workflow_parts(d).draft["capacity"],
          {field("safety_factor", "Safety factor", std::nullopt, 1.0, 10.0),
           field("phi_shaft", "Shaft factor", std::nullopt, 0.0, 1.0)},
          forms);
-  d.form(d.draft["solver"],
+  d.form(workflow_parts(d).draft["solver"],
          {field("tolerance", "Tolerance", std::nullopt, 1e-15, 0.1),
           field("increments", "Increments", std::nullopt, 1.0, 10000.0, Json{{"kind", "int"}})},
          forms);
@@ -42,7 +43,7 @@ inline void build_probe(ui::WorkflowDialog& d) {
   // The load column is unbounded, so a negative load reaches the checks.
   d.table(
       {name, col("load", "Load", "force"), col("tip_movement", "Tip movement", "movement", 0.0)},
-      d.draft["loads"],
+      workflow_parts(d).draft["loads"],
       [] {
         return Json{{"name", "New"}, {"load", 0.0}, {"tip_movement", 0.0}};
       },

@@ -14,6 +14,7 @@
 #include "model/examples.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/results/results_widget.h"
+#include "ui/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 #include "ui/window/window_test_hook.h"
@@ -156,9 +157,9 @@ TEST_F(AnalysisStep, OkWithFindingsListedAppliesWithoutAMessage) {
   MainWindow w(p);
   w.show();
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("analysis"));
-  d->buttons->button(QDialogButtonBox::Ok)->click();
+  workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
-  EXPECT_TRUE(d->error->text().isEmpty());
+  EXPECT_TRUE(workflow_parts(*d).error->text().isEmpty());
   EXPECT_TRUE(w.document().undo_stack().empty());  // the page edits nothing
 }
 
@@ -168,14 +169,16 @@ TEST_F(AnalysisStep, ResultsWithoutCurrentResultsShowTheEmptyState) {
   record_runs(w);
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("results"));
   ASSERT_NE(d, nullptr);
-  ASSERT_NE(d->result_widget, nullptr);
-  EXPECT_EQ(d->body->stretch(d->body->indexOf(d->result_widget)), 1);
+  ASSERT_NE(workflow_parts(*d).result_widget, nullptr);
+  EXPECT_EQ(workflow_parts(*d).body->stretch(
+                workflow_parts(*d).body->indexOf(workflow_parts(*d).result_widget)),
+            1);
   bool empty_caption = false;
-  for (QLabel* l : d->result_widget->findChildren<QLabel*>())
+  for (QLabel* l : workflow_parts(*d).result_widget->findChildren<QLabel*>())
     empty_caption |= l->text() == NO_RESULTS_TEXT;
   EXPECT_TRUE(empty_caption);
   QPushButton* run = nullptr;
-  for (QPushButton* b : d->result_widget->findChildren<QPushButton*>())
+  for (QPushButton* b : workflow_parts(*d).result_widget->findChildren<QPushButton*>())
     if (b->text() == "Run Analysis") run = b;
   ASSERT_NE(run, nullptr);
   run->click();  // the view closes its host dialog, then asks the window to run

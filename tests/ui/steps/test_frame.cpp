@@ -22,6 +22,7 @@
 #include "probe_step.h"
 #include "support/files.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
 #include "ui/window/window_test_hook.h"
@@ -55,14 +56,15 @@ TEST_F(StepFrame, AnalysisAndResultsFramesBeforeTheyAreShown) {
     EXPECT_EQ(d.findChild<QLabel*>("StepBandText")->text(), c.title);
     EXPECT_EQ(d.windowModality(), Qt::WindowModal);
     EXPECT_FALSE(d.windowFlags() & Qt::WindowContextHelpButtonHint);
-    EXPECT_EQ(d.guide_check, nullptr);  // no guide, so no switch
+    EXPECT_EQ(workflow_parts(d).guide_check, nullptr);  // no guide, so no switch
     EXPECT_EQ(d.findChild<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
-    EXPECT_EQ(d.buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    EXPECT_EQ(d.error->objectName(), "ErrorText");
-    EXPECT_EQ(d.error->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(d.error->text().isEmpty());
-    EXPECT_EQ(d.panel->objectName(), "StepPanel");
-    EXPECT_EQ(d.body->contentsMargins(), QMargins(12, 4, 12, 8));
+    EXPECT_EQ(workflow_parts(d).buttons->standardButtons(),
+              QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(workflow_parts(d).error->objectName(), "ErrorText");
+    EXPECT_EQ(workflow_parts(d).error->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(workflow_parts(d).error->text().isEmpty());
+    EXPECT_EQ(workflow_parts(d).panel->objectName(), "StepPanel");
+    EXPECT_EQ(workflow_parts(d).body->contentsMargins(), QMargins(12, 4, 12, 8));
   }
 }
 
@@ -73,11 +75,12 @@ TEST_F(StepFrame, TheDraftIsADisplayCopyOfTheProject) {
   us["options"]["surface_elevation"] = 10.0;
   MainWindow w(us);
   WorkflowDialog d(w, "probe");
-  EXPECT_EQ(d.system, "US");
-  EXPECT_TRUE(base::value_equals(d.draft, d.initial_display));
+  EXPECT_EQ(workflow_parts(d).system, "US");
+  EXPECT_TRUE(base::value_equals(workflow_parts(d).draft, workflow_parts(d).initial_display));
   // 4 m deep output depth shown as an elevation in feet: (10 - 4) m.
-  EXPECT_NEAR(d.draft["output_depths"][1]["depth"].get<double>(), 6.0 * 3.280839895013123, 1e-9);
-  d.draft["info"]["name"] = "changed";
+  EXPECT_NEAR(workflow_parts(d).draft["output_depths"][1]["depth"].get<double>(),
+              6.0 * 3.280839895013123, 1e-9);
+  workflow_parts(d).draft["info"]["name"] = "changed";
   EXPECT_NE(w.project()["info"]["name"], "changed");
   EXPECT_THROW(WorkflowDialog(w, "project"), LookupError);  // an input step has no builder here
 }
@@ -111,12 +114,12 @@ TEST_F(StepFrame, TheStoredGuideChoiceIsReadAndOpeningWritesNothing) {
     const auto stamp = c.file ? fs::last_write_time(settings_file()) : fs::file_time_type();
     {
       WorkflowDialog d(w, "probe");
-      ASSERT_NE(d.guide_check, nullptr);
-      EXPECT_EQ(d.guide_check->text(), "Show visual guide");
-      EXPECT_EQ(d.guide_check->isChecked(), c.shown);
-      ASSERT_EQ(d.guides.size(), 2u);  // one of them inside a tab page's layout
+      ASSERT_NE(workflow_parts(d).guide_check, nullptr);
+      EXPECT_EQ(workflow_parts(d).guide_check->text(), "Show visual guide");
+      EXPECT_EQ(workflow_parts(d).guide_check->isChecked(), c.shown);
+      ASSERT_EQ(workflow_parts(d).guides.size(), 2u);  // one of them inside a tab page's layout
       // One guide sits on the tab not shown: hidden means hidden by the switch.
-      for (QWidget* g : d.guides) EXPECT_EQ(g->isHidden(), !c.shown);
+      for (QWidget* g : workflow_parts(d).guides) EXPECT_EQ(g->isHidden(), !c.shown);
       d.show();
       QTest::qWait(1);
       d.reject();
@@ -136,19 +139,19 @@ TEST_F(StepFrame, TheSwitchIsRememberedForTheNextDialog) {
   {
     WorkflowDialog d(w, "probe");
     d.show();
-    d.guide_check->click();
-    for (QWidget* g : d.guides) EXPECT_FALSE(g->isHidden());
+    workflow_parts(d).guide_check->click();
+    for (QWidget* g : workflow_parts(d).guides) EXPECT_FALSE(g->isHidden());
     d.reject();
   }
   EXPECT_NE(testing::read_bytes(settings_file()).find("show_visual_guide=true"), std::string::npos);
   EXPECT_EQ(testing::mode_of(settings_file()), 0600u);
   {
     WorkflowDialog d(w, "probe");
-    EXPECT_TRUE(d.guide_check->isChecked());
+    EXPECT_TRUE(workflow_parts(d).guide_check->isChecked());
     d.show();
-    for (QWidget* g : d.guides) EXPECT_FALSE(g->isHidden());
-    d.guide_check->click();  // untick: every guide hides at once
-    for (QWidget* g : d.guides) EXPECT_TRUE(g->isHidden());
+    for (QWidget* g : workflow_parts(d).guides) EXPECT_FALSE(g->isHidden());
+    workflow_parts(d).guide_check->click();  // untick: every guide hides at once
+    for (QWidget* g : workflow_parts(d).guides) EXPECT_TRUE(g->isHidden());
     d.reject();
   }
   EXPECT_NE(testing::read_bytes(settings_file()).find("show_visual_guide=false"),
@@ -164,7 +167,7 @@ TEST_F(StepFrame, ShowingGivesTheButtonsOneWidthAndNeverEnlarges) {
   auto* d = dynamic_cast<WorkflowDialog*>(opened);
   ASSERT_NE(d, nullptr);
   QTest::qWait(10);
-  for (QAbstractButton* b : d->buttons->buttons()) {
+  for (QAbstractButton* b : workflow_parts(*d).buttons->buttons()) {
     EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width())) << b->text().toStdString();
     EXPECT_GE(b->width(), b->sizeHint().width()) << "its text is not cut";
   }
@@ -186,10 +189,10 @@ TEST_F(StepFrame, EditsRedrawTheWindowUntilOkOrCancel) {
     safety->setFocus();
     safety->selectAll();
     QTest::keyClicks(safety, "3");
-    EXPECT_EQ(d->draft["capacity"]["safety_factor"], 3.0);
+    EXPECT_EQ(workflow_parts(*d).draft["capacity"]["safety_factor"], 3.0);
     EXPECT_GT(window_parts(w).host.canvas_revision, drawn);
-    if (ok) d->buttons->button(QDialogButtonBox::Ok)->click();
-    else d->buttons->button(QDialogButtonBox::Cancel)->click();
+    if (ok) workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+    else workflow_parts(*d).buttons->button(QDialogButtonBox::Cancel)->click();
     EXPECT_FALSE(d->isVisible());
     drawn = window_parts(w).host.canvas_revision;
     d->changed();  // a late change signal of a closing editor
@@ -205,11 +208,12 @@ TEST_F(StepFrame, TheFirstEditOfABlankProjectClearsItsBlankFlagForGood) {
   const QString old = safety->text();
   safety->selectAll();
   QTest::keyClicks(safety, "4");
-  EXPECT_EQ(d.draft["_blank"], false);
+  EXPECT_EQ(workflow_parts(d).draft["_blank"], false);
   safety->selectAll();
   QTest::keyClicks(safety, old);
-  EXPECT_EQ(d.draft["capacity"]["safety_factor"], w.project()["capacity"]["safety_factor"]);
-  EXPECT_EQ(d.draft["_blank"], false);
+  EXPECT_EQ(workflow_parts(d).draft["capacity"]["safety_factor"],
+            w.project()["capacity"]["safety_factor"]);
+  EXPECT_EQ(workflow_parts(d).draft["_blank"], false);
 }
 
 TEST_F(StepFrame, AFormWithItsOwnCallbackRedrawsOnlyThroughChanged) {
@@ -218,7 +222,7 @@ TEST_F(StepFrame, AFormWithItsOwnCallbackRedrawsOnlyThroughChanged) {
   int calls = 0;
   bool pass_on = false;
   BoundForm* own = d.form(
-      d.draft["info"],
+      workflow_parts(d).draft["info"],
       {field("name", "Name", std::nullopt, std::nullopt, std::nullopt, Json{{"kind", "text"}})},
       nullptr, [&] {
         ++calls;
@@ -229,7 +233,7 @@ TEST_F(StepFrame, AFormWithItsOwnCallbackRedrawsOnlyThroughChanged) {
   name->setText("Pier 4");
   emit name->editingFinished();
   EXPECT_GT(calls, 0);
-  EXPECT_EQ(d.draft["info"]["name"], "Pier 4");
+  EXPECT_EQ(workflow_parts(d).draft["info"]["name"], "Pier 4");
   EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
   pass_on = true;
   name->setText("Pier 5");
@@ -251,8 +255,8 @@ TEST_F(StepFrame, TableHeightsFollowTheirRowsUpToFourteen) {
         return Json{{"depth", 0.0}};
       },
       nullptr, {}, 2, true);
-  EXPECT_EQ(d.body->stretch(d.body->indexOf(stretched)), 1);
-  EXPECT_EQ(d.body->stretch(d.body->indexOf(fitted)), 0);
+  EXPECT_EQ(workflow_parts(d).body->stretch(workflow_parts(d).body->indexOf(stretched)), 1);
+  EXPECT_EQ(workflow_parts(d).body->stretch(workflow_parts(d).body->indexOf(fitted)), 0);
   EXPECT_EQ(stretched->t->maximumHeight(), QWIDGETSIZE_MAX);
   QTableWidget* t = fitted->t;
   const int row_h = t->verticalHeader()->defaultSectionSize();
@@ -272,11 +276,11 @@ TEST_F(StepFrame, TableHeightsFollowTheirRowsUpToFourteen) {
 // A step with a loading splitter: the guide pane gets 180 px and the table
 // the rest, at the first show only.
 void splitter_step(WorkflowDialog& d) {
-  d.loading_splitter = new QSplitter(Qt::Vertical);
-  d.loading_splitter->addWidget(new QWidget);
-  d.loading_splitter->addWidget(new QWidget);
-  d.loading_splitter->setChildrenCollapsible(false);
-  d.body->addWidget(d.loading_splitter, 1);
+  workflow_parts(d).loading_splitter = new QSplitter(Qt::Vertical);
+  workflow_parts(d).loading_splitter->addWidget(new QWidget);
+  workflow_parts(d).loading_splitter->addWidget(new QWidget);
+  workflow_parts(d).loading_splitter->setChildrenCollapsible(false);
+  workflow_parts(d).body->addWidget(workflow_parts(d).loading_splitter, 1);
 }
 
 TEST_F(StepFrame, TheLoadingSplitterIsSizedAtTheFirstShowOnly) {
@@ -286,28 +290,28 @@ TEST_F(StepFrame, TheLoadingSplitterIsSizedAtTheFirstShowOnly) {
     WorkflowDialog d(w, "split");
     d.show();
     QTest::qWait(20);
-    EXPECT_TRUE(d.guide_sized);
-    const QList<int> sizes = d.loading_splitter->sizes();
+    EXPECT_TRUE(workflow_parts(d).guide_sized);
+    const QList<int> sizes = workflow_parts(d).loading_splitter->sizes();
     ASSERT_EQ(sizes.size(), 2);
     // Asked for [max(100, height - 180), 180]; the splitter shares out its
     // height without the handle in that proportion.
-    const int height = d.loading_splitter->height();
+    const int height = workflow_parts(d).loading_splitter->height();
     const int h = sizes[0] + sizes[1];
-    EXPECT_EQ(h, height - d.loading_splitter->handleWidth());
+    EXPECT_EQ(h, height - workflow_parts(d).loading_splitter->handleWidth());
     const double asked_table = std::max(100, height - 180);
     EXPECT_NEAR(sizes[1], 180.0 * h / (asked_table + 180.0), 1.0);
-    d.loading_splitter->setSizes({h - 60, 60});  // the user drags
+    workflow_parts(d).loading_splitter->setSizes({h - 60, 60});  // the user drags
     d.hide();
     d.show();
     QTest::qWait(20);
-    EXPECT_EQ(d.loading_splitter->sizes()[1], 60);
+    EXPECT_EQ(workflow_parts(d).loading_splitter->sizes()[1], 60);
     d.reject();
   }
   {
     WorkflowDialog d(w, "probe");
     d.show();
     QTest::qWait(20);
-    EXPECT_FALSE(d.guide_sized);
+    EXPECT_FALSE(workflow_parts(d).guide_sized);
     d.reject();
   }
   WorkflowDialog::extra_builders().erase("split");

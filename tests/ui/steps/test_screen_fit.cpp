@@ -14,6 +14,7 @@
 #include "support/qt_app.h"
 #include "support/user_env.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -31,7 +32,7 @@ TEST(StepScreenFit, A800By770DialogShrinksToTheScreenAndStaysThere) {
   EXPECT_EQ(d.size(), QSize(800, 668));  // 728 - 60, during the show
   QTest::qWait(20);
   EXPECT_EQ(d.size(), QSize(800, 656));  // the deferred fit: 728 - 72
-  for (QAbstractButton* b : d.buttons->buttons())
+  for (QAbstractButton* b : workflow_parts(d).buttons->buttons())
     EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
   d.hide();
   d.show();

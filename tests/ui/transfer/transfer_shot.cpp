@@ -20,6 +20,7 @@
 #include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/input_table.h"
+#include "ui/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -91,7 +92,7 @@ TEST_F(TransferShot, LoadTransferWithACurveEditorOpen) {
         e->reject();
       }
   });
-  qobject_cast<QPushButton*>(d->shaft_table->t->cellWidget(0, 2))->click();
+  qobject_cast<QPushButton*>(workflow_parts(*d).shaft_table->t->cellWidget(0, 2))->click();
   ASSERT_FALSE(editor.isNull());
   QPixmap both(step.width() + editor.width() + 10, std::max(step.height(), editor.height()));
   both.fill(Qt::white);

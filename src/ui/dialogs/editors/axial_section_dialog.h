@@ -61,7 +61,18 @@ class AxialSectionDialog : public BoundedDialog {
   static inline const QString H_NOTE =
       "Schematic H section. Analysis uses the supplied area, perimeter and bearing area.";
 
+ private:
+  std::string shape() const;
+  void refuse(const QString& text);
+  // Hides the refused change of type once no input is newly unusable.
+  void type_refusal_mended();
+  void accept_step();
+
+ public:
   base::Json data;
+
+ private:
+  friend struct AxialSectionDialogTestHook;  // tests reach the insides by name
   std::string system;
   FoundationDialog& parent_editor;
   std::string shape_at_open;
@@ -71,7 +82,6 @@ class AxialSectionDialog : public BoundedDialog {
   InputForm* pile_form = nullptr;
   bool building = false;
   double other_length = 0.0;
-
   QLineEdit* name_edit = nullptr;
   QComboBox* type_combo = nullptr;
   QLabel* total_label = nullptr;
@@ -81,13 +91,6 @@ class AxialSectionDialog : public BoundedDialog {
   QLabel* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
   GuideSlot* tip_guide = nullptr;
-
- private:
-  std::string shape() const;
-  void refuse(const QString& text);
-  // Hides the refused change of type once no input is newly unusable.
-  void type_refusal_mended();
-  void accept_step();
 };
 
 }  // namespace tarvex::ui

@@ -81,12 +81,20 @@ class AxialSoilDialog : public BoundedDialog {
   static inline const QString PREVIEW_EMPTY =
       "Assign this material to a soil layer to preview its t-z curve.";
 
+ private:
+  void refuse(const QString& text);
+  void preview_failed(const QString& message);
+  void update_preview_from(const base::Json& draft, const base::Json& candidate);
+
+ public:
   base::Json data;
+
+ private:
+  friend struct AxialSoilDialogTestHook;  // tests reach the insides by name
   std::string system;
   const base::Json& project;  // the host's draft, read only
   FoundationDialog& host;
   InputForm* form = nullptr;
-
   QLineEdit* name_edit = nullptr;
   QPushButton* color_button = nullptr;
   QComboBox* model_combo = nullptr;
@@ -102,14 +110,8 @@ class AxialSoilDialog : public BoundedDialog {
   QPushButton* btn_engine = nullptr;
   QLabel* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
-
   // How many times update_preview has run; for the coalescing check.
   int preview_runs = 0;
-
- private:
-  void refuse(const QString& text);
-  void preview_failed(const QString& message);
-  void update_preview_from(const base::Json& draft, const base::Json& candidate);
 };
 
 }  // namespace tarvex::ui

@@ -149,30 +149,6 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   void soilmat_add() override;
   void soilmat_edit() override;
   void soilmat_del() override;
-  // The text the panel last put into the water-table field, and the exact
-  // depth it stood for: that text typed again restores that depth.
-  std::optional<QString> wt_text_filled;
-  double wt_depth_filled = 0.0;
-
-  StepWindow& win;
-  std::string key;  // findings of this step hold up OK
-  std::string system;
-  base::Json draft;
-  base::Json initial;
-  // The window's project when the dialog was built; OK refuses once the
-  // window's project is no longer this one.
-  base::Json baseline;
-  QTransform view_transform;
-  QPointF view_center;
-  bool fit_pending_before = false;
-  bool filling = true;
-  bool decided = false;
-  bool size_ready = false;
-
-  QWidget* panel = nullptr;
-  QScrollArea* body_scroll = nullptr;
-  QLabel* error = nullptr;
-  QDialogButtonBox* buttons = nullptr;
 
   // The refusals of OK.
   static inline const QString MARKED = "Correct the highlighted input before continuing.";
@@ -192,6 +168,33 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   void accept_step();
   bool input_marked();
   void refuse(const QString& text);
+
+ public:
+  std::string system;
+  base::Json draft;
+
+ private:
+  friend struct FoundationDialogTestHook;  // tests reach the insides by name
+  // The text the panel last put into the water-table field, and the exact
+  // depth it stood for: that text typed again restores that depth.
+  std::optional<QString> wt_text_filled;
+  double wt_depth_filled = 0.0;
+  StepWindow& win;
+  std::string key;  // findings of this step hold up OK
+  base::Json initial;
+  // The window's project when the dialog was built; OK refuses once the
+  // window's project is no longer this one.
+  base::Json baseline;
+  QTransform view_transform;
+  QPointF view_center;
+  bool fit_pending_before = false;
+  bool filling = true;
+  bool decided = false;
+  bool size_ready = false;
+  QWidget* panel = nullptr;
+  QScrollArea* body_scroll = nullptr;
+  QLabel* error = nullptr;
+  QDialogButtonBox* buttons = nullptr;
 };
 
 // How the window edits a pile section from its drawing through the Pile

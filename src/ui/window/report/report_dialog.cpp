@@ -217,8 +217,8 @@ void ReportDialog::changed(const std::string& key, bool on) {
   // An open Results step commits its whole draft on OK: it must hold the
   // same choices, or its OK would take them back.
   if (auto* step = dynamic_cast<WorkflowDialog*>(win->current_dialog());
-      step && step->key == "results")
-    step->draft["report"] = selection;
+      step && step->step_key() == "results")
+    step->step_draft()["report"] = selection;
   win->refresh_state();
   sync_children();
   timer->start();
