@@ -69,11 +69,12 @@ TEST(TransferLawsPlanned, TheSameAsTheRunsLaws) {
          p["transfer"]["clay_model"] = "Coyle & Reese (1966)";
          p["transfer"]["sand_model"] = "Mosher (1984)";
        },
-       {"Coyle & Reese (1966)", "Mosher (1984)"}, "Mosher (1984)"},
+       {"Coyle & Reese (1966)", "Mosher (1984)"}, "Vijayvergiya (1977)"},  // the sand's toe model
       {"driven, toe in clay", "driven",
        [](Json& p) {
          p["transfer"]["clay_model"] = "Coyle & Reese (1966)";
          p["layers"][0]["thickness"] = 30.0;
+         for (Json& load : p["loads"]) load["load"] = 300.0;  // what soft clay carries
        },
        {"Coyle & Reese (1966)"}, "Skempton"},
       {"driven, USACE", "driven",
