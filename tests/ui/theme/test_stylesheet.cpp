@@ -192,7 +192,7 @@ const char* const kKeysRead[] = {
     "accent",      "accent_hover",   "accent_soft",  "hover",        "selection_bg",
     "focus_ring",  "menu_hl",        "list_sel",     "error",        "error_bg",
     "btn_face",    "btn_hover",      "btn_hover_br", "band_from",    "band_mid",
-    "band_to",     "grid_void",      "grid_rownum",  "grid_head_hi", "scrollbar",
+    "band_to",     "grid_rownum",    "grid_head_hi", "scrollbar",
     "scrollbar_hi"};
 
 Palette without(const Palette& p, const std::string& key) {
