@@ -4,6 +4,7 @@
 #include <QLineF>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -90,13 +91,21 @@ void put_legend(QCustomPlot* pi, QCPLegend* legend, std::optional<Corner> corner
     }
     return;
   }
-  if (outside) return;
-  inset->take(legend);
-  const int row = main->rowCount();
-  main->addElement(row, 0, legend);
-  main->setRowStretchFactor(row, 0.001);
-  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
-  legend->setWrap(0);
+  if (!outside) {
+    inset->take(legend);
+    const int row = main->rowCount();
+    main->addElement(row, 0, legend);
+    main->setRowStretchFactor(row, 0.001);
+  }
+  // Rows across the plot's width, as many entries to a row as fit.
+  int widest = 1;
+  for (int i = 0; i < legend->itemCount(); ++i)
+    if (QCPAbstractLegendItem* item = legend->item(i))
+      widest = std::max(widest, item->minimumOuterSizeHint().width());
+  const QMargins edge = legend->margins();
+  const int room = pi->viewport().width() - edge.left() - edge.right();
+  legend->setWrap(std::max(1, (room + legend->columnSpacing()) / (widest + legend->columnSpacing())));
+  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);  // the entries laid out anew
 }
 
 // Runs place_legend for its series on the next turn of the event loop and
