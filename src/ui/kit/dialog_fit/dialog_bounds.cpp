@@ -1,8 +1,10 @@
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace tarvex::ui {
@@ -26,6 +28,10 @@ QScrollArea* scroll_body(QWidget* widget) {
 }
 
 namespace {
+
+// How often, and how many times, an unframed dialog's frame is looked for.
+constexpr int kFramePollMs = 40;
+constexpr int kFramePolls = 75;
 
 // Least room kept free around a dialog: 48 x 72 px in all, at least 12 px
 // on each side of the frame; and the smallest limit a tiny screen gets.
@@ -113,20 +119,103 @@ DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds) {
   return out;
 }
 
+void centre_dialog(QWidget* dialog, const QWidget* over) {
+  if (over) {
+    const QRect frame = dialog->frameGeometry();
+    dialog->move(dialog->pos() + over->frameGeometry().center() - frame.center());
+  }
+  fit_dialog(dialog);
+}
+
 void fit_dialog(QWidget* dialog) { fit_dialog(dialog, dialog->screen()); }
+
+namespace {
+
+// Fits its dialog again once the window manager has framed it. A dialog
+// fitted while it was still unframed was placed by its inner edge: its title
+// bar, added later, could stand above the screen. The window system reports
+// the new frame without an event of its own, so the watch looks for it on
+// a short timer, for a few seconds at most, and goes.
+class FrameWatch : public QObject {
+ public:
+  explicit FrameWatch(QWidget* dialog) : QObject(dialog), dialog_(dialog) {
+    setObjectName(QStringLiteral("frame_watch"));
+    timer_.setInterval(kFramePollMs);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { look(); });
+    timer_.start();
+  }
+
+ private:
+  void look() {
+    try {
+      if (++looks_ > kFramePolls || !dialog_->isVisible()) return done();
+      if (dialog_->frameGeometry() == dialog_->geometry()) return;
+      done();
+      // The frame may have cost the window a pixel of its width at a scaled
+      // screen, and a text wrapped anew then wants more height: grown again
+      // to its contents, within the screen.
+      fit_dialog_to_contents(dialog_);
+    } catch (...) {
+      // Placement is cosmetic; nothing leaves a timer's slot.
+    }
+  }
+  void done() {
+    timer_.stop();
+    deleteLater();
+  }
+
+  QWidget* dialog_;
+  QTimer timer_;
+  int looks_ = 0;
+};
+
+void watch_for_frame(QWidget* dialog) {
+  if (dialog->findChild<QObject*>(QStringLiteral("frame_watch"), Qt::FindDirectChildrenOnly))
+    return;
+  new FrameWatch(dialog);
+}
+
+// The frame a dialog not framed yet will have: its own geometry, grown by the
+// borders the window manager gave the window it belongs to. Without such a
+// window, its geometry.
+QRect expected_frame(const QWidget* dialog) {
+  const QRect inner = dialog->geometry();
+  const QRect frame = dialog->frameGeometry();
+  if (frame != inner || QGuiApplication::platformName() != QLatin1String("xcb")) return frame;
+  const QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  if (!parent || !parent->isVisible()) return frame;
+  const QRect parent_frame = parent->frameGeometry();
+  const QRect parent_inner = parent->geometry();
+  const QMargins borders(parent_inner.left() - parent_frame.left(),
+                         parent_inner.top() - parent_frame.top(),
+                         parent_frame.right() - parent_inner.right(),
+                         parent_frame.bottom() - parent_inner.bottom());
+  return inner.marginsAdded(borders);
+}
+
+}  // namespace
 
 void fit_dialog(QWidget* dialog, const QScreen* screen) {
   if (!screen) return;
+  // Not framed yet: placed by the frame its window will likely get, and
+  // fitted again once the real one is known.
+  const bool unframed = dialog->isWindow() && dialog->frameGeometry() == dialog->geometry() &&
+                        QGuiApplication::platformName() == QLatin1String("xcb");
+  if (unframed) watch_for_frame(dialog);
   const QRect available = screen->availableGeometry();
   const DialogBounds fitted =
-      fitted_bounds(available, {dialog->minimumSize(), dialog->size(), dialog->frameGeometry()});
+      fitted_bounds(available, {dialog->minimumSize(), dialog->size(), expected_frame(dialog)});
   if (fitted.minimum != dialog->minimumSize()) dialog->setMinimumSize(fitted.minimum);
   if (fitted.size != dialog->size()) dialog->resize(fitted.size);
   // The frame as the window system reports it after the resize decides the
   // place; a platform that ignores moves keeps at least the smaller size.
+  const QRect frame = expected_frame(dialog);
   const DialogBounds placed =
-      fitted_bounds(available, {dialog->minimumSize(), dialog->size(), dialog->frameGeometry()});
-  dialog->move(placed.frame.topLeft());
+      fitted_bounds(available, {dialog->minimumSize(), dialog->size(), frame});
+  // move() places the frame's corner; of a window not framed yet, the corner
+  // of the window itself, so by the borders it will get.
+  const QPoint shift = unframed ? dialog->geometry().topLeft() - frame.topLeft() : QPoint();
+  dialog->move(placed.frame.topLeft() + shift);
 }
 
 }  // namespace tarvex::ui
