@@ -137,7 +137,7 @@ TEST(ProfileLegend, RowsBySeriesPosition) {
 
 // A part of a combined capacity shows the colour and line of its curve: a
 // dashed stroke where several methods share the colour.
-TEST(ProfileLegend, ASeriesLookShowsItsColourAndLine) {
+TEST(ProfileLegend, ASeriesLookShowsItsColorAndLine) {
   Fixture f;
   Json solid = Json::array({"Shaft \u00b7 API", points({1, 2}), {{"color", "#30343B"}, {"line", "solid"}}});
   Json dashed =

@@ -178,7 +178,7 @@ TEST(DrawProfile, SeriesColorsCountSkippedSeries) {
 // A series with a look of its own (a combined capacity's part) keeps it
 // beside the pile: the chart's colour and the method's line; the glow stays
 // solid. A look that cannot be read counts as none.
-TEST(DrawProfile, ASeriesLookGivesItsColourAndLine) {
+TEST(DrawProfile, ASeriesLookGivesItsColorAndLine) {
   Json shaft = series("Shaft", {{0, 1}, {10, 2}});
   shaft.push_back(Json{{"color", "#30343B"}, {"line", "dash"}});
   Json odd = series("Odd", {{0, 1}, {10, 3}});

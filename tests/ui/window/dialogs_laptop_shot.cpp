@@ -13,6 +13,8 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProgressDialog>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -21,7 +23,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -178,6 +184,47 @@ TEST_F(DialogsLaptop, EveryStepOpensWholeBesideTheCommandLine) {
     d->reject();
     QTest::qWait(100);
   }
+}
+
+// The busy dialog of a run, with a window manager: framed with its title
+// bar, centred on the window, its bar counting the engine's steps. Left as
+// <prefix>-analysis-running.png.
+TEST_F(DialogsLaptop, TheBusyDialogStandsFramedOnTheWindowCountingSteps) {
+  MainWindow w(model::example_project("driven"));
+  std::atomic<bool> released{false};
+  std::atomic<bool> counted{false};
+  w.analysis_function = [&](const base::Json& p, const engine::CancelFn& cancel,
+                            const engine::ProgressFn& progress) {
+    progress("Tip-movement step 40/89");
+    counted = true;
+    while (!released) {
+      engine::check_cancel(cancel);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return engine::analyze(p);
+  };
+  w.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(300);
+  w.run_analysis();
+  QProgressDialog* busy = w.analysis_progress;
+  ASSERT_NE(busy, nullptr);
+  settle(*busy);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return counted.load(); }, 5000));
+  QTest::qWait(100);
+  EXPECT_GT(busy->frameGeometry().height(), busy->height()) << "no title bar";
+  EXPECT_TRUE(busy->screen()->availableGeometry().contains(busy->frameGeometry()));
+  const QPoint off = busy->frameGeometry().center() - w.frameGeometry().center();
+  EXPECT_LE(std::abs(off.x()), 2) << "not centred on the window";
+  EXPECT_LE(std::abs(off.y()), 2) << "not centred on the window";
+  auto* bar = busy->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->maximum(), 89);
+  EXPECT_EQ(bar->value(), 39);
+  EXPECT_TRUE(save_screen(w, prefix() + "-analysis-running.png"));
+  released = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.analysis_worker == nullptr; }, 20000));
+  QTest::qWait(50);
 }
 
 }  // namespace

@@ -341,7 +341,7 @@ TEST_F(Run, CancelBeforeTheResultIsShownStands) {
 
 // The busy dialog stands centred on the window, and stays up, saying so,
 // while the Results step is made.
-TEST_F(Run, TheBusyDialogIsCentredAndStaysUntilTheResultsShow) {
+TEST_F(Run, TheBusyDialogIsCenteredAndStaysUntilTheResultsShow) {
   MainWindow w(model::example_project("driven"));
   FakeAnalysis fake;
   fake.released = false;

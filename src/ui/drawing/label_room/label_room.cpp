@@ -44,9 +44,9 @@ bool arrange_stacks(std::vector<QGraphicsItem*> stacked, const QTransform& to_de
                    [](const QGraphicsItem* a, const QGraphicsItem* b) {
                      return a->data(DATA_STACK_BASE).toDouble() < b->data(DATA_STACK_BASE).toDouble();
                    });
-  bool invertible = false;
-  const QTransform to_scene = to_device.inverted(&invertible);
-  if (!invertible) return false;
+  bool has_inverse = false;
+  const QTransform to_scene = to_device.inverted(&has_inverse);
+  if (!has_inverse) return false;
   bool moved = false;
   double floor = -std::numeric_limits<double>::infinity();  // device y the next may start at
   for (QGraphicsItem* label : stacked) {

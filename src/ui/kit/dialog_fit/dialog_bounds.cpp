@@ -29,7 +29,7 @@ QScrollArea* scroll_body(QWidget* widget) {
 
 namespace {
 
-// How often, and how many times, an unframed dialog's frame is looked for.
+// How often, and how many times, the frame of a dialog not yet framed is looked for.
 constexpr int kFramePollMs = 40;
 constexpr int kFramePolls = 75;
 
@@ -119,7 +119,7 @@ DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds) {
   return out;
 }
 
-void centre_dialog(QWidget* dialog, const QWidget* over) {
+void center_dialog(QWidget* dialog, const QWidget* over) {
   if (over) {
     const QRect frame = dialog->frameGeometry();
     dialog->move(dialog->pos() + over->frameGeometry().center() - frame.center());
@@ -132,7 +132,7 @@ void fit_dialog(QWidget* dialog) { fit_dialog(dialog, dialog->screen()); }
 namespace {
 
 // Fits its dialog again once the window manager has framed it. A dialog
-// fitted while it was still unframed was placed by its inner edge: its title
+// fitted while it was not yet framed was placed by its inner edge: its title
 // bar, added later, could stand above the screen. The window system reports
 // the new frame without an event of its own, so the watch looks for it on
 // a short timer, for a few seconds at most, and goes.
@@ -199,9 +199,9 @@ void fit_dialog(QWidget* dialog, const QScreen* screen) {
   if (!screen) return;
   // Not framed yet: placed by the frame its window will likely get, and
   // fitted again once the real one is known.
-  const bool unframed = dialog->isWindow() && dialog->frameGeometry() == dialog->geometry() &&
+  const bool not_framed = dialog->isWindow() && dialog->frameGeometry() == dialog->geometry() &&
                         QGuiApplication::platformName() == QLatin1String("xcb");
-  if (unframed) watch_for_frame(dialog);
+  if (not_framed) watch_for_frame(dialog);
   const QRect available = screen->availableGeometry();
   const DialogBounds fitted =
       fitted_bounds(available, {dialog->minimumSize(), dialog->size(), expected_frame(dialog)});
@@ -214,7 +214,7 @@ void fit_dialog(QWidget* dialog, const QScreen* screen) {
       fitted_bounds(available, {dialog->minimumSize(), dialog->size(), frame});
   // move() places the frame's corner; of a window not framed yet, the corner
   // of the window itself, so by the borders it will get.
-  const QPoint shift = unframed ? dialog->geometry().topLeft() - frame.topLeft() : QPoint();
+  const QPoint shift = not_framed ? dialog->geometry().topLeft() - frame.topLeft() : QPoint();
   dialog->move(placed.frame.topLeft() + shift);
 }
 

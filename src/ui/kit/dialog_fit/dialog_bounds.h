@@ -55,7 +55,7 @@ void fit_dialog_to_contents(QWidget* dialog, const QScreen* screen);
 
 // Moves a shown dialog so that its frame's centre is that of over's frame,
 // then fits it (fit_dialog): centred on the window, whole on the screen.
-void centre_dialog(QWidget* dialog, const QWidget* over);
+void center_dialog(QWidget* dialog, const QWidget* over);
 
 // Fits a shown top-level dialog to its screen: minimum size, size and
 // position change, nothing else. No screen: nothing happens. Dialogs call it

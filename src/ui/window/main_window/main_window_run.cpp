@@ -97,9 +97,9 @@ void MainWindow::run_analysis() {
 
   run_action->setEnabled(false);
   busy->show();
-  centre_dialog(busy, this);
+  center_dialog(busy, this);
   // Again once the window manager has framed it.
-  QTimer::singleShot(0, busy, [this, busy] { at_slot_boundary([&] { centre_dialog(busy, this); }); });
+  QTimer::singleShot(0, busy, [this, busy] { at_slot_boundary([&] { center_dialog(busy, this); }); });
   worker->start();
 }
 
