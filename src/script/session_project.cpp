@@ -106,8 +106,8 @@ Json Session::info() const {
   // The load-transfer laws of the result, or those the project will use:
   // a drilled shaft's curves are Reese & O'Neill's whatever the capacity
   // methods say.
-  if (const auto laws = results::transfer_laws(project, result && !result->empty() ? result.get()
-                                                                                 : nullptr)) {
+  if (const auto laws =
+          results::transfer_laws(project, result && !result->empty() ? result.get() : nullptr)) {
     const std::string text = results::transfer_laws_text(*laws);
     if (!text.empty()) methods += (methods.empty() ? "" : " \u00b7 ") + text;
   }

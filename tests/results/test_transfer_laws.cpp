@@ -61,29 +61,38 @@ TEST(TransferLawsPlanned, TheSameAsTheRunsLaws) {
   };
   const std::vector<Case> cases{
       {"drilled shaft", "drilled", [](Json&) {}, {REESE}, REESE},
-      {"drilled, a soil's own law wins", "drilled",
-       [](Json& p) { p["materials"][0]["tz_law"] = "API"; }, {"API", REESE}, REESE},
+      {"drilled, a soil's own law wins",
+       "drilled",
+       [](Json& p) { p["materials"][0]["tz_law"] = "API"; },
+       {"API", REESE},
+       REESE},
       {"driven", "driven", [](Json&) {}, {"API"}, "API"},
-      {"driven, clay and sand models", "driven",
+      {"driven, clay and sand models",
+       "driven",
        [](Json& p) {
          p["transfer"]["clay_model"] = "Coyle & Reese (1966)";
          p["transfer"]["sand_model"] = "Mosher (1984)";
        },
-       {"Coyle & Reese (1966)", "Mosher (1984)"}, "Vijayvergiya (1977)"},  // the sand's toe model
-      {"driven, toe in clay", "driven",
+       {"Coyle & Reese (1966)", "Mosher (1984)"},
+       "Vijayvergiya (1977)"},  // the sand's toe model
+      {"driven, toe in clay",
+       "driven",
        [](Json& p) {
          p["transfer"]["clay_model"] = "Coyle & Reese (1966)";
          p["layers"][0]["thickness"] = 30.0;
          for (Json& load : p["loads"]) load["load"] = 300.0;  // what soft clay carries
        },
-       {"Coyle & Reese (1966)"}, "Skempton"},
-      {"driven, USACE", "driven",
+       {"Coyle & Reese (1966)"},
+       "Skempton"},
+      {"driven, USACE",
+       "driven",
        [](Json& p) {
          p["transfer"]["method"] = "USACE";
          p["capacity"]["methods"] = Json::array({"USACE"});
          p["capacity"]["reference"] = "USACE";
        },
-       {"Coyle & Reese (1966)", "Mosher (1984)"}, "USACE Q-w"},
+       {"Coyle & Reese (1966)", "Mosher (1984)"},
+       "USACE Q-w"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,7 +53,8 @@ void AnalysisWorker::run() {
 }
 
 std::optional<ProgressCount> progress_count(const QString& text) {
-  static const QRegularExpression count(QStringLiteral("(?<![\\d.])(\\d{1,9})/(\\d{1,9})(?![\\d.])"));
+  static const QRegularExpression count(
+      QStringLiteral("(?<![\\d.])(\\d{1,9})/(\\d{1,9})(?![\\d.])"));
   const QRegularExpressionMatch found = count.match(text);
   if (!found.hasMatch()) return std::nullopt;
   const int step = found.captured(1).toInt();

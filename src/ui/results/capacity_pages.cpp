@@ -180,10 +180,10 @@ void ResultsWidget::update_capacity() {
   SeriesList series;
   for (const CapacityCurve& curve : capacity_curves()) {
     const QString method = QString::fromStdString(curve.method);
-    series.push_back({curve.part.empty() ? method
-                                         : QString::fromStdString(curve.part) + " \u00b7 " + method,
-                      curve.color, points(*curve.rows, curve.key, unit, "depth", "length"),
-                      method_line(curve.line).style});
+    series.push_back(
+        {curve.part.empty() ? method : QString::fromStdString(curve.part) + " \u00b7 " + method,
+         curve.color, points(*curve.rows, curve.key, unit, "depth", "length"),
+         method_line(curve.line).style});
   }
 
   QCustomPlot* plot = capacity_plot->plot;

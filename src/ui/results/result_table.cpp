@@ -99,8 +99,8 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
                             ? base::find_member(rows[row], table_->columns[column].key)
                             : nullptr;
     const bool number = value && (value->is_number() || value->is_array());
-    return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) |
-                                             Qt::AlignVCenter));
+    return QVariant::fromValue(
+        Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
   }
   if (role != Qt::DisplayRole || !table_ || !index.isValid()) return {};
   try {

@@ -80,7 +80,7 @@ struct CapacityCurve {
   std::string part;
   std::string key;
   const base::Json* rows = nullptr;
-  QString color;        // empty: the palette colour of its position
+  QString color;         // empty: the palette colour of its position
   std::size_t line = 0;  // its entry of METHOD_LINES
 };
 

@@ -40,8 +40,8 @@ TEST(MeaningfulQuantity, PhiOfClayAndSuOfSandAreNoValue) {
   EXPECT_GT(meaningful_quantity(sand, "phi").value_or(0.0), 0.0);
   EXPECT_EQ(meaningful_quantity(sand, "su"), std::nullopt);
   // Every other value passes as the interpretation gives it.
-  for (const char* key : {"depth", "qc", "unit_weight", "effective_stress", "qtn", "icn", "n60",
-                          "ic_type"}) {
+  for (const char* key :
+       {"depth", "qc", "unit_weight", "effective_stress", "qtn", "icn", "n60", "ic_type"}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(meaningful_quantity(clay, key), quantity(clay, key));
     EXPECT_EQ(meaningful_quantity(sand, key), quantity(sand, key));

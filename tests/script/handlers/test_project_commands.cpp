@@ -23,7 +23,8 @@ std::string driven_info(const std::string& file, const std::string& units,
   return "name: Axial pile \u2014 input example\nfile: " + file + "\nunits: " + units +
          "\nmode: Capacity + Settlement\ninstallation: Driven pile\npile_length: " + length +
          "\nsections: 1\nmaterials: 2\nlayers: 2\nloads: 2\nmethods: API \u00b7 t-z API \u00b7 Q-w "
-         "API\nresults: " + results;
+         "API\nresults: " +
+         results;
 }
 
 using NewCommand = HandlerTest;
@@ -280,9 +281,11 @@ TEST_F(InfoCommand, MethodsNameWhatTheAnalysisUses) {
       {"drilled shaft, analysed", {"new drilled", "run"}, "t-z " + reese + " \u00b7 Q-w " + reese},
       {"capacity only", {"new driven", "set options.mode capacity"}, "API"},
       {"settlement of a driven pile, Coyle & Reese in clay",
-       {"new driven", "set options.mode settlement", "set transfer.clay_model \"Coyle & Reese (1966)\""},
+       {"new driven", "set options.mode settlement",
+        "set transfer.clay_model \"Coyle & Reese (1966)\""},
        "t-z Coyle & Reese (1966), API \u00b7 Q-w API"},
-      {"two methods", {"new driven", "set capacity.methods API,FHWA"},
+      {"two methods",
+       {"new driven", "set capacity.methods API,FHWA"},
        "API, FHWA \u00b7 t-z API \u00b7 Q-w API"},
   };
   for (const auto& c : cases) {

@@ -139,7 +139,8 @@ TEST(ProfileLegend, RowsBySeriesPosition) {
 // dashed stroke where several methods share the colour.
 TEST(ProfileLegend, ASeriesLookShowsItsColorAndLine) {
   Fixture f;
-  Json solid = Json::array({"Shaft \u00b7 API", points({1, 2}), {{"color", "#30343B"}, {"line", "solid"}}});
+  Json solid =
+      Json::array({"Shaft \u00b7 API", points({1, 2}), {{"color", "#30343B"}, {"line", "solid"}}});
   Json dashed =
       Json::array({"Shaft \u00b7 FHWA", points({1, 3}), {{"color", "#30343B"}, {"line", "dash"}}});
   f.legend->set_selection(Json{{"label", "Combined capacity (kN)"}, {"series", {solid, dashed}}});

@@ -24,7 +24,6 @@
 #include "model/examples.h"
 #include "support.h"
 #include "ui/kit/common/numbers.h"
-#include "ui/kit/widgets/data_plot.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/data_plot.h"
 

@@ -14,9 +14,9 @@
 #include "model_fixture.h"
 #include "scene_listing.h"
 #include "ui/drawing/canvas_details/canvas_details.h"
-#include "ui/drawing/label_room/label_room.h"
 #include "ui/drawing/canvas_materials/drawing_colors.h"
 #include "ui/drawing/canvas_materials/soil_texture.h"
+#include "ui/drawing/label_room/label_room.h"
 #include "ui/kit/common/look.h"
 
 namespace tarvex::ui {
@@ -306,8 +306,8 @@ TEST(SoilDrawing, LayerLabelsOfADeepModelMeetNoOther) {
   ASSERT_TRUE(tab.exposed);
   Json p = testing::bare_project();
   p["sections"] = Json::array({testing::section("Circular", 60.0, 0.6)});
-  p["materials"] = Json::array({testing::material("a", "Soft clay"),
-                                testing::material("b", "Dense sand", "Sand")});
+  p["materials"] = Json::array(
+      {testing::material("a", "Soft clay"), testing::material("b", "Dense sand", "Sand")});
   for (int i = 0; i < 40; ++i) p["layers"].push_back(testing::layer(1.5, i % 2 ? "b" : "a"));
   tab.draw(p, true);
   ModelTab::turn();  // the queued fit

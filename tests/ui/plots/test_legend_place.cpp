@@ -143,7 +143,9 @@ QCustomPlot* placed_plot(const SeriesList& series, bool reversed = false) {
   return pw;
 }
 
-bool legend_inside(QCustomPlot* pw) { return pw->legend->layout() == pw->axisRect()->insetLayout(); }
+bool legend_inside(QCustomPlot* pw) {
+  return pw->legend->layout() == pw->axisRect()->insetLayout();
+}
 
 }  // namespace
 
@@ -172,8 +174,10 @@ TEST(LegendPlacement, NeverOverALine) {
 // Lines through every corner leave the legend no room on the data: it
 // stands under the axes.
 TEST(LegendPlacement, UnderTheAxesWhenEveryCornerHoldsData) {
-  const SeriesList cross{{"a", "", {{0, 0}, {10, 10}}}, {"b", "", {{0, 10}, {10, 0}}},
-                         {"c", "", {{0, 9.5}, {10, 9.5}}}, {"d", "", {{0, 0.5}, {10, 0.5}}}};
+  const SeriesList cross{{"a", "", {{0, 0}, {10, 10}}},
+                         {"b", "", {{0, 10}, {10, 0}}},
+                         {"c", "", {{0, 9.5}, {10, 9.5}}},
+                         {"d", "", {{0, 0.5}, {10, 0.5}}}};
   QCustomPlot* pw = placed_plot(cross);
   EXPECT_FALSE(legend_inside(pw));
   EXPECT_EQ(pw->legend->layout(), pw->plotLayout());

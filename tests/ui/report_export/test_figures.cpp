@@ -293,9 +293,10 @@ TEST_F(Figures, ChartTextReadsAtLeastEightPointsOnA4) {
     SCOPED_TRACE(e.id);
     ChartView view = chart_view(e, e.series, project);
     const QImage image = chart_image(view);
-    EXPECT_EQ(image.width(), e.id == "capacity" || e.id == "combined_capacity" || e.id == "unit_shaft"
-                                 ? STRIP_CHART_W
-                                 : CHART_W);
+    EXPECT_EQ(image.width(),
+              e.id == "capacity" || e.id == "combined_capacity" || e.id == "unit_shaft"
+                  ? STRIP_CHART_W
+                  : CHART_W);
     EXPECT_EQ(image.height(), CHART_H);
     if (e.id == "combined_capacity" || e.id == "settlement") {
       const QString name = QString::fromStdString("report-chart-" + e.id + ".png");

@@ -88,9 +88,10 @@ QStringList summary_items(ResultsWidget& view) {
     if (auto* table = qobject_cast<QTableView*>(w)) {
       out.push_back("table " + QString::fromStdString(shown_table(table)->key));
       const int rows = std::min(table->model()->rowCount(), 12);
-      EXPECT_EQ(table->height(), table->horizontalHeader()->sizeHint().height() +
-                                     std::max(rows, 1) * table->verticalHeader()->defaultSectionSize() +
-                                     2 * table->frameWidth());
+      EXPECT_EQ(table->height(),
+                table->horizontalHeader()->sizeHint().height() +
+                    std::max(rows, 1) * table->verticalHeader()->defaultSectionSize() +
+                    2 * table->frameWidth());
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
       out.push_back((label->objectName() == "SummaryNotes" ? "notes " : "") + label->text());
     }

@@ -108,8 +108,9 @@ TEST_F(Editor, TotalLengthFollowsTheUsableLength) {
   type(*e, 0, "length", "0");  // written, but refused on OK
   EXPECT_EQ(e->lbl_total->text(), "Total Length = 10 m");
   e->accept();
-  EXPECT_EQ(e->error->text(), "Correct the numeric input: Length of Section on the Dimensions "
-                              "tab. Enter at least 1e-06. Current value: 0");
+  EXPECT_EQ(e->error->text(),
+            "Correct the numeric input: Length of Section on the Dimensions "
+            "tab. Enter at least 1e-06. Current value: 0");
   EXPECT_FALSE(e->error->isHidden());
 
   Json added = b.dialog->draft["sections"][0];
@@ -195,8 +196,9 @@ TEST_F(Editor, AStoredZeroWallBlocksOkNotTheTypeChange) {
   Bench b(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.0}}});
   auto e = b.edit(0);
   e->accept();
-  EXPECT_TRUE(e->error->text().startsWith("Correct the numeric input: Wall Thickness on the "
-                                          "Dimensions tab. "));
+  EXPECT_TRUE(
+      e->error->text().startsWith("Correct the numeric input: Wall Thickness on the "
+                                  "Dimensions tab. "));
   type(*e, 0, "wall", "20");
   e->accept();
   EXPECT_EQ(e->result(), QDialog::Accepted);

@@ -13,8 +13,8 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QPixmap>
-#include <QProgressDialog>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -27,9 +27,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
@@ -78,9 +78,8 @@ void settle(QWidget& dialog) {
 void expect_fits(QWidget& dialog) {
   const QRect available = dialog.screen()->availableGeometry();
   const QRect frame = dialog.frameGeometry();
-  EXPECT_TRUE(available.contains(frame))
-      << "frame " << describe(frame).toStdString() << " outside "
-      << describe(available).toStdString();
+  EXPECT_TRUE(available.contains(frame)) << "frame " << describe(frame).toStdString() << " outside "
+                                         << describe(available).toStdString();
   EXPECT_GT(frame.height(), dialog.height()) << "no title bar: the window manager did not frame it";
 
   const QRect inside = dialog.rect();

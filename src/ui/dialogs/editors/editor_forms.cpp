@@ -99,8 +99,8 @@ std::optional<UnusableInput> first_unusable(const InputForm& form) {
     if (!editor || found == vals.end()) continue;
     const Json& value = *found;
     auto* numeric = dynamic_cast<NumericLineEdit*>(editor);
-    bool unusable = value.is_null() ||
-                    (value.is_number_float() && !std::isfinite(value.get<double>()));
+    bool unusable =
+        value.is_null() || (value.is_number_float() && !std::isfinite(value.get<double>()));
     if (!unusable && editor->isEnabled() && value.is_number()) {
       const double v = value.get<double>();
       unusable = (f.lo && v < *f.lo) || (f.hi && v > *f.hi);

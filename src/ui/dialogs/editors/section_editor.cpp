@@ -11,12 +11,12 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTabWidget>
-#include <array>
-#include <utility>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "model/project.h"
 #include "model/units.h"

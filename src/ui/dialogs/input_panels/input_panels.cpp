@@ -22,8 +22,8 @@
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/table_look.h"
-#include "ui/kit/forms/section_header.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
+#include "ui/kit/forms/section_header.h"
 #include "ui/kit/tables/slot_boundary.h"
 
 namespace tarvex::ui {

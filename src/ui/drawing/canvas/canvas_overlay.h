@@ -8,8 +8,8 @@
 // overflowing an integer.
 #include <QPoint>
 #include <QPointF>
-#include <QSize>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>

@@ -40,10 +40,10 @@ QRectF rect_at(const QGraphicsItem* item, const QPointF& at, const QTransform& t
 }
 
 bool arrange_stacks(std::vector<QGraphicsItem*> stacked, const QTransform& to_device) {
-  std::stable_sort(stacked.begin(), stacked.end(),
-                   [](const QGraphicsItem* a, const QGraphicsItem* b) {
-                     return a->data(DATA_STACK_BASE).toDouble() < b->data(DATA_STACK_BASE).toDouble();
-                   });
+  std::stable_sort(
+      stacked.begin(), stacked.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+        return a->data(DATA_STACK_BASE).toDouble() < b->data(DATA_STACK_BASE).toDouble();
+      });
   bool has_inverse = false;
   const QTransform to_scene = to_device.inverted(&has_inverse);
   if (!has_inverse) return false;

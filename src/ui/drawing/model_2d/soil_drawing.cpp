@@ -11,10 +11,10 @@
 #include <string>
 
 #include "ui/drawing/canvas_details/canvas_details.h"
-#include "ui/drawing/label_room/label_room.h"
 #include "ui/drawing/canvas_materials/drawing_colors.h"
 #include "ui/drawing/canvas_materials/soil_texture.h"
 #include "ui/drawing/canvas_rules/drawing_rules.h"
+#include "ui/drawing/label_room/label_room.h"
 #include "ui/drawing/model_2d/model_frame.h"
 #include "ui/drawing/model_2d/project_fields.h"
 #include "ui/kit/common/look.h"

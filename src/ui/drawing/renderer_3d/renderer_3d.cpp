@@ -12,9 +12,9 @@
 
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/drawing/canvas_details/canvas_details.h"
-#include "ui/drawing/label_room/label_room.h"
 #include "ui/drawing/canvas_materials/drawing_colors.h"
 #include "ui/drawing/canvas_rules/drawing_rules.h"
+#include "ui/drawing/label_room/label_room.h"
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
 
@@ -440,8 +440,8 @@ PilePoint3D Frame3D::pile_point() const {
 TriadPlan3D PileRenderer3D::triad_plan(const Projection3D& proj, double B, double ground_z) {
   TriadPlan3D t;
   for (double reach : {1.12, 1.6, 2.4})
-    for (const auto& [sx, sy] : {std::pair{-1.0, -1.0}, std::pair{1.0, -1.0}, std::pair{-1.0, 1.0},
-                                 std::pair{1.0, 1.0}})
+    for (const auto& [sx, sy] :
+         {std::pair{-1.0, -1.0}, std::pair{1.0, -1.0}, std::pair{-1.0, 1.0}, std::pair{1.0, 1.0}})
       t.places.push_back(proj(sx * reach * B, sy * reach * B, ground_z).first);
   t.anchor = t.places.front();
   const QPointF o = proj(0.0, 0.0, 0.0).first;

@@ -23,9 +23,9 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
-#include <QVector>
 #include <QPolygonF>
 #include <QString>
+#include <QVector>
 #include <array>
 #include <cstdint>
 #include <functional>

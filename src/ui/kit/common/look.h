@@ -2,11 +2,11 @@
 // The fixed look values of the window besides the palette: drawing colors,
 // the colour cycles of result series and soils, the two font stacks and the
 // standard sizes. Sizes are device-independent pixels.
+#include <qnamespace.h>
 #include <QColor>
 #include <QFont>
 #include <QLatin1String>
 #include <QStringList>
-#include <qnamespace.h>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -56,7 +56,9 @@ inline constexpr std::array<MethodLine, 5> METHOD_LINES{{
     {Qt::DashDotLine, "dash-dot"},
     {Qt::DashDotDotLine, "dash-dot-dot"},
 }};
-inline const MethodLine& method_line(std::size_t i) { return METHOD_LINES[i % METHOD_LINES.size()]; }
+inline const MethodLine& method_line(std::size_t i) {
+  return METHOD_LINES[i % METHOD_LINES.size()];
+}
 
 // Automatic soil colors; a soil without a colour of its own takes the entry at
 // its material index mod 10 (soil_chip). The first is a new project's soil colour.

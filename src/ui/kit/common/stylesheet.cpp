@@ -177,7 +177,8 @@ constexpr Rule kRules[] = {
      "border: 1px solid {btn_border}; border-radius: 0px; selection-background-color: {list_sel}; "
      "selection-color: #FFFFFF"},
     {"QListWidget::item, QListView::item, QTreeWidget::item", "padding: 3px 4px"},
-    {"QTableWidget[empty_table=\"true\"], QTableView[empty_table=\"true\"]", "background-color: {field_bg}"},
+    {"QTableWidget[empty_table=\"true\"], QTableView[empty_table=\"true\"]",
+     "background-color: {field_bg}"},
     {"QTableWidget, QTableView",
      "background-color: {field_bg}; alternate-background-color: {field_bg}; "
      "gridline-color: #BDBDBD; border: 1px solid {btn_border}; border-radius: 0px; "

@@ -186,10 +186,9 @@ QRect expected_frame(const QWidget* dialog) {
   if (!parent || !parent->isVisible()) return frame;
   const QRect parent_frame = parent->frameGeometry();
   const QRect parent_inner = parent->geometry();
-  const QMargins borders(parent_inner.left() - parent_frame.left(),
-                         parent_inner.top() - parent_frame.top(),
-                         parent_frame.right() - parent_inner.right(),
-                         parent_frame.bottom() - parent_inner.bottom());
+  const QMargins borders(
+      parent_inner.left() - parent_frame.left(), parent_inner.top() - parent_frame.top(),
+      parent_frame.right() - parent_inner.right(), parent_frame.bottom() - parent_inner.bottom());
   return inner.marginsAdded(borders);
 }
 
@@ -200,7 +199,7 @@ void fit_dialog(QWidget* dialog, const QScreen* screen) {
   // Not framed yet: placed by the frame its window will likely get, and
   // fitted again once the real one is known.
   const bool not_framed = dialog->isWindow() && dialog->frameGeometry() == dialog->geometry() &&
-                        QGuiApplication::platformName() == QLatin1String("xcb");
+                          QGuiApplication::platformName() == QLatin1String("xcb");
   if (not_framed) watch_for_frame(dialog);
   const QRect available = screen->availableGeometry();
   const DialogBounds fitted =

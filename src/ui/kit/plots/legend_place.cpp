@@ -45,8 +45,10 @@ Qt::Alignment alignment_of(Corner corner) {
 QRectF corner_rect(const QRect& axes, const QSize& size, Corner corner) {
   const bool right = corner == Corner::right_top || corner == Corner::right_bottom;
   const bool top = corner == Corner::right_top || corner == Corner::left_top;
-  const double x = right ? axes.right() + 1 - LEGEND_INSET - size.width() : axes.left() + LEGEND_INSET;
-  const double y = top ? axes.top() + LEGEND_INSET : axes.bottom() + 1 - LEGEND_INSET - size.height();
+  const double x =
+      right ? axes.right() + 1 - LEGEND_INSET - size.width() : axes.left() + LEGEND_INSET;
+  const double y =
+      top ? axes.top() + LEGEND_INSET : axes.bottom() + 1 - LEGEND_INSET - size.height();
   return QRectF(x, y, size.width(), size.height());
 }
 
@@ -104,7 +106,8 @@ void put_legend(QCustomPlot* pi, QCPLegend* legend, std::optional<Corner> corner
       widest = std::max(widest, item->minimumOuterSizeHint().width());
   const QMargins edge = legend->margins();
   const int room = pi->viewport().width() - edge.left() - edge.right();
-  legend->setWrap(std::max(1, (room + legend->columnSpacing()) / (widest + legend->columnSpacing())));
+  legend->setWrap(
+      std::max(1, (room + legend->columnSpacing()) / (widest + legend->columnSpacing())));
   legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);  // the entries laid out anew
 }
 
@@ -222,8 +225,8 @@ void place_legend(QCustomPlot* pi, const SeriesList& series) {
     std::optional<Corner> chosen;
     if (axes.width() > 0 && axes.height() > 0) {
       std::vector<Corner> order{*first};
-      for (Corner c : {Corner::right_top, Corner::left_top, Corner::right_bottom,
-                       Corner::left_bottom})
+      for (Corner c :
+           {Corner::right_top, Corner::left_top, Corner::right_bottom, Corner::left_bottom})
         if (c != *first) order.push_back(c);
       for (Corner c : order) {
         if (!meets_data(pi, series, corner_rect(axes, size, c))) {
@@ -241,8 +244,8 @@ void place_legend(QCustomPlot* pi, const SeriesList& series) {
 }
 
 void keep_legend_placed(QCustomPlot* pi, const SeriesList& series) {
-  if (auto* keeper = dynamic_cast<LegendKeeper*>(pi->findChild<QObject*>(
-          QStringLiteral("legend_keeper"), Qt::FindDirectChildrenOnly))) {
+  if (auto* keeper = dynamic_cast<LegendKeeper*>(
+          pi->findChild<QObject*>(QStringLiteral("legend_keeper"), Qt::FindDirectChildrenOnly))) {
     keeper->set_series(series);
     return;
   }

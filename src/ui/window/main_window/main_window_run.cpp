@@ -99,7 +99,8 @@ void MainWindow::run_analysis() {
   busy->show();
   center_dialog(busy, this);
   // Again once the window manager has framed it.
-  QTimer::singleShot(0, busy, [this, busy] { at_slot_boundary([&] { center_dialog(busy, this); }); });
+  QTimer::singleShot(0, busy,
+                     [this, busy] { at_slot_boundary([&] { center_dialog(busy, this); }); });
   worker->start();
 }
 
