@@ -56,9 +56,11 @@ std::optional<model::TransferLaws> transfer_laws_used(const base::Json& result) 
 
 std::optional<model::TransferLaws> transfer_laws(const base::Json& project,
                                                  const base::Json* result) {
+  std::optional<model::TransferLaws> planned = model::transfer_laws_planned(project);
+  if (!planned) return std::nullopt;  // no load transfer, whatever a result holds
   if (result != nullptr)
     if (std::optional<model::TransferLaws> used = transfer_laws_used(*result)) return used;
-  return model::transfer_laws_planned(project);
+  return planned;
 }
 
 std::string transfer_laws_text(const model::TransferLaws& laws) {

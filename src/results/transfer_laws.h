@@ -17,7 +17,8 @@ namespace tarvex::results {
 std::optional<model::TransferLaws> transfer_laws_used(const base::Json& result);
 
 // The result's laws when it holds load transfer, else the laws the project
-// plans (model::transfer_laws_planned); none for a capacity-only project.
+// plans (model::transfer_laws_planned); none for a capacity-only project,
+// whatever the result holds.
 std::optional<model::TransferLaws> transfer_laws(const base::Json& project,
                                                  const base::Json* result);
 

@@ -114,6 +114,9 @@ TEST(TransferLawsPlanned, TheSameAsTheRunsLaws) {
   capacity["options"]["mode"] = "capacity";
   EXPECT_FALSE(model::transfer_laws_planned(capacity));
   EXPECT_FALSE(transfer_laws(capacity, nullptr));
+  // Nor with the record of another run beside it.
+  const engine::Result combined = engine::analyze(model::example_project("driven"));
+  EXPECT_FALSE(transfer_laws(capacity, &combined.json()));
 }
 
 TEST(TransferLawsText, NamesEachPartThatHasALaw) {

@@ -23,6 +23,7 @@
 #include "cpt/cpt_import.h"
 #include "model/examples.h"
 #include "support.h"
+#include "support/qt_app.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/data_plot.h"
@@ -273,6 +274,8 @@ TEST(CptDialog, NoReadingsShowTheNoReadingsState) {
   d.property->setCurrentIndex(2);
   EXPECT_EQ(d.sbt->plot->plottableCount(), 0);
   EXPECT_EQ(d.profile->plot->plottableCount(), 0);
+  d.property->setCurrentIndex(0);
+  EXPECT_TRUE(tarvex::testing::save_artifact(d, "cpt-no-readings.png"));
 }
 
 // A value that does not apply to a reading (φ of a clay-like reading under
@@ -320,6 +323,9 @@ TEST(CptDialog, ValuesThatDoNotApplyAreGapsNotZeros) {
   EXPECT_TRUE(is_gap(line[1]));
   EXPECT_DOUBLE_EQ(line[2].y(), 3.0);
   for (const QPointF& p : line) EXPECT_TRUE(is_gap(p) || p.x() > 0);
+  d.property->setCurrentIndex(5);
+  d.resize(900, 600);
+  EXPECT_TRUE(tarvex::testing::save_artifact(d, "cpt-friction-angle-gaps.png"));
 }
 
 TEST(CptDialog, RealInterpretationCountsValidSkippedAndMissingAngles) {

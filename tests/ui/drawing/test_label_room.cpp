@@ -18,10 +18,12 @@ namespace tarvex::ui {
 namespace {
 
 struct Stack {
+  struct AppFirst {
+    AppFirst() { testing::qt_app(); }
+  } app_first;  // before the scene
   QGraphicsScene scene;
   std::vector<QGraphicsSimpleTextItem*> labels;
   explicit Stack(const std::vector<double>& bases) {
-    testing::qt_app();
     for (double y : bases) {
       QGraphicsSimpleTextItem* label =
           halo_text(scene, "Layer label", QFont("Segoe UI", 7), QColor("#4A5963"), 30.0, 0.0);

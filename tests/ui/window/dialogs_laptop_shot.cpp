@@ -213,9 +213,10 @@ TEST_F(DialogsLaptop, TheBusyDialogStandsFramedOnTheWindowCountingSteps) {
   QTest::qWait(100);
   EXPECT_GT(busy->frameGeometry().height(), busy->height()) << "no title bar";
   EXPECT_TRUE(busy->screen()->availableGeometry().contains(busy->frameGeometry()));
+  // Within the few pixels by which its borders differ from the window's.
   const QPoint off = busy->frameGeometry().center() - w.frameGeometry().center();
-  EXPECT_LE(std::abs(off.x()), 2) << "not centred on the window";
-  EXPECT_LE(std::abs(off.y()), 2) << "not centred on the window";
+  EXPECT_LE(std::abs(off.x()), 4) << "not centred on the window";
+  EXPECT_LE(std::abs(off.y()), 4) << "not centred on the window";
   auto* bar = busy->findChild<QProgressBar*>();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->maximum(), 89);

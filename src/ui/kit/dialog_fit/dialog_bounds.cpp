@@ -119,13 +119,6 @@ DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds) {
   return out;
 }
 
-void center_dialog(QWidget* dialog, const QWidget* over) {
-  if (over) {
-    const QRect frame = dialog->frameGeometry();
-    dialog->move(dialog->pos() + over->frameGeometry().center() - frame.center());
-  }
-  fit_dialog(dialog);
-}
 
 void fit_dialog(QWidget* dialog) { fit_dialog(dialog, dialog->screen()); }
 
@@ -215,6 +208,15 @@ void fit_dialog(QWidget* dialog, const QScreen* screen) {
   // of the window itself, so by the borders it will get.
   const QPoint shift = not_framed ? dialog->geometry().topLeft() - frame.topLeft() : QPoint();
   dialog->move(placed.frame.topLeft() + shift);
+}
+
+void center_dialog(QWidget* dialog, const QWidget* over) {
+  if (over) {
+    // By the frame it will have when the window manager has not framed it yet.
+    const QRect frame = expected_frame(dialog);
+    dialog->move(dialog->pos() + over->frameGeometry().center() - frame.center());
+  }
+  fit_dialog(dialog);
 }
 
 }  // namespace tarvex::ui
