@@ -27,6 +27,7 @@
 #include "model/messages.h"
 #include "model/units.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/plots/plot_series.h"
 #include "ui/kit/plots/plot_style.h"
 #include "ui/kit/plots/tick_labels.h"
@@ -197,6 +198,7 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
   setWindowTitle("CPT Interpretation");
   setObjectName("DialogBody");
   resize(1100, 700);
+  fit_at_every_show(this);  // 700 px and a title bar are more than a laptop has free
   auto* root = new QVBoxLayout(this);
 
   Json methods = Json::array();
@@ -583,6 +585,7 @@ void CptInterpretDialog::fill_layers() {
   review->setWindowTitle("Review CPT layer values");
   review->setObjectName("DialogBody");
   review->resize(800, 500);
+  fit_at_every_show(review);
   auto* layout = new QVBoxLayout(review);
   layout->addWidget(summary_table({"Layer", "Soil", "Parameter", "Top", "Bottom", "Unit"}, changes),
                     1);

@@ -1,10 +1,12 @@
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace tarvex::ui {
@@ -28,6 +30,17 @@ QScrollArea* scroll_body(QWidget* widget) {
 }
 
 namespace {
+
+// The frame of a top-level widget: its geometry (up to date at once, unlike
+// its window's, which follows on the event loop) with the borders the window
+// system gives its window now. The widget's own frameGeometry keeps the
+// borders of its last move or resize: a window moved before the window
+// manager framed it reads unframed from then on.
+QRect frame_of(const QWidget* w) {
+  if (const QWindow* handle = w->isWindow() ? w->windowHandle() : nullptr)
+    return w->geometry().marginsAdded(handle->frameMargins());
+  return w->frameGeometry();
+}
 
 // How often, and how many times, the frame of a dialog not yet framed is looked for.
 constexpr int kFramePollMs = 40;
@@ -119,7 +132,6 @@ DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds) {
   return out;
 }
 
-
 void fit_dialog(QWidget* dialog) { fit_dialog(dialog, dialog->screen()); }
 
 namespace {
@@ -142,7 +154,7 @@ class FrameWatch : public QObject {
   void look() {
     try {
       if (++looks_ > kFramePolls || !dialog_->isVisible()) return done();
-      if (dialog_->frameGeometry() == dialog_->geometry()) return;
+      if (frame_of(dialog_) == dialog_->geometry()) return;
       done();
       // The frame may have cost the window a pixel of its width at a scaled
       // screen, and a text wrapped anew then wants more height: grown again
@@ -173,11 +185,11 @@ void watch_for_frame(QWidget* dialog) {
 // window, its geometry.
 QRect expected_frame(const QWidget* dialog) {
   const QRect inner = dialog->geometry();
-  const QRect frame = dialog->frameGeometry();
+  const QRect frame = frame_of(dialog);
   if (frame != inner || QGuiApplication::platformName() != QLatin1String("xcb")) return frame;
   const QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
   if (!parent || !parent->isVisible()) return frame;
-  const QRect parent_frame = parent->frameGeometry();
+  const QRect parent_frame = frame_of(parent);
   const QRect parent_inner = parent->geometry();
   const QMargins borders(
       parent_inner.left() - parent_frame.left(), parent_inner.top() - parent_frame.top(),
@@ -191,7 +203,7 @@ void fit_dialog(QWidget* dialog, const QScreen* screen) {
   if (!screen) return;
   // Not framed yet: placed by the frame its window will likely get, and
   // fitted again once the real one is known.
-  const bool not_framed = dialog->isWindow() && dialog->frameGeometry() == dialog->geometry() &&
+  const bool not_framed = dialog->isWindow() && frame_of(dialog) == dialog->geometry() &&
                           QGuiApplication::platformName() == QLatin1String("xcb");
   if (not_framed) watch_for_frame(dialog);
   const QRect available = screen->availableGeometry();
@@ -204,17 +216,42 @@ void fit_dialog(QWidget* dialog, const QScreen* screen) {
   const QRect frame = expected_frame(dialog);
   const DialogBounds placed =
       fitted_bounds(available, {dialog->minimumSize(), dialog->size(), frame});
-  // move() places the frame's corner; of a window not framed yet, the corner
-  // of the window itself, so by the borders it will get.
-  const QPoint shift = not_framed ? dialog->geometry().topLeft() - frame.topLeft() : QPoint();
-  dialog->move(placed.frame.topLeft() + shift);
+  // move() places the corner of the frame the widget last knew (pos()): of
+  // a window not framed yet, or framed since, that is not the frame it has.
+  dialog->move(placed.frame.topLeft() + dialog->pos() - frame.topLeft());
 }
+
+namespace {
+
+class ShowFit : public QObject {
+ public:
+  explicit ShowFit(QWidget* dialog) : QObject(dialog), dialog_(dialog) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == dialog_ && event->type() == QEvent::Show)
+      QTimer::singleShot(0, dialog_, [dialog = dialog_] {
+        try {
+          fit_dialog(dialog);
+        } catch (...) {
+          // Placement is cosmetic; nothing leaves a timer's slot.
+        }
+      });
+    return false;
+  }
+
+ private:
+  QWidget* dialog_;
+};
+
+}  // namespace
+
+void fit_at_every_show(QWidget* dialog) { dialog->installEventFilter(new ShowFit(dialog)); }
 
 void center_dialog(QWidget* dialog, const QWidget* over) {
   if (over) {
     // By the frame it will have when the window manager has not framed it yet.
     const QRect frame = expected_frame(dialog);
-    dialog->move(dialog->pos() + over->frameGeometry().center() - frame.center());
+    dialog->move(dialog->pos() + frame_of(over).center() - frame.center());
   }
   fit_dialog(dialog);
 }
