@@ -65,6 +65,7 @@ std::string Session::new_project(std::string_view kind) {
   undo_stack.clear();
   redo_stack.clear();
   project = std::move(fresh);
+  saved_project_ = project;
   path.clear();
   result.reset();
   return chosen;
@@ -73,6 +74,7 @@ std::string Session::new_project(std::string_view kind) {
 void Session::open(const fs::path& file) {
   Json loaded = model::load_project(file);
   project = std::move(loaded);
+  saved_project_ = project;
   path = file;
   result.reset();
   undo_stack.clear();
@@ -85,6 +87,7 @@ fs::path Session::save(const fs::path& file) {
   fs::path target = with_project_suffix(named);
   base::create_folders(target.parent_path());
   model::save_project(target, project);
+  saved_project_ = project;
   path = target;
   return target;
 }
@@ -137,7 +140,7 @@ std::shared_ptr<const Json> Session::run() {
   // The session shares the engine's record rather than copying it.
   std::shared_ptr<const Json> record;
   try {
-    record = engine::analyze(project).shared();
+    record = engine::analyze(project, stop_requested).shared();
   } catch (const AnalysisError& e) {
     throw CommandError(e.what());
   }

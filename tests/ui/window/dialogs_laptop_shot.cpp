@@ -1,11 +1,11 @@
-// Every step dialog as a user opens it on a laptop screen, under Xvfb with a
-// window manager (openbox) and the Command Line shown: 1366 x 768, or the
-// same program at 150 % (QT_SCALE_FACTOR 1.5, compiled in as
-// TARVEX_SCREEN_SCALE). Each dialog opens whole inside the available screen,
-// title bar included; its buttons stand outside any scroll area and inside the
-// dialog; its body scrolls only when the dialog could not be taller. Every
-// dialog, and every Results page, is left as build/artifacts/<prefix>-<step>.png
-// for a person to look at.
+// Every step dialog, and every dialog they, the menus and the Results open,
+// as a user opens it on a laptop screen, under Xvfb with a window manager
+// (openbox) and the Command Line shown: 1366 x 768, or 1920 x 1080 at 150 %
+// (run once more with QT_SCALE_FACTOR 1.5). Each dialog opens whole inside
+// the available screen, title bar included; its buttons stand outside any
+// scroll area and inside the dialog; its body scrolls only when the dialog
+// could not be taller. Every dialog, and every Results page, is left as
+// build/artifacts/<prefix>-<name>.png for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -58,16 +58,12 @@
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 
-#ifndef TARVEX_SCREEN_SCALE
-#define TARVEX_SCREEN_SCALE ""
-#endif
-
 namespace tarvex::ui {
 namespace {
 
 QString prefix() {
-  return std::string(TARVEX_SCREEN_SCALE).empty() ? QStringLiteral("laptop-1366")
-                                                  : QStringLiteral("scaled-150");
+  return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("scaled-150")
+                                                      : QStringLiteral("laptop-1366");
 }
 
 bool inside_scroll_area(const QWidget* w, const QWidget* dialog) {
@@ -193,10 +189,6 @@ base::Json with_sounding(base::Json p) {
 
 class DialogsLaptop : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!std::string(TARVEX_SCREEN_SCALE).empty())
-      qputenv("QT_SCALE_FACTOR", QByteArray(TARVEX_SCREEN_SCALE));
-  }
   void SetUp() override {
     if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
       GTEST_SKIP() << "the screen needs a display (it runs under Xvfb)";
