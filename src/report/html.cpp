@@ -136,6 +136,12 @@ std::string img_tag(std::string_view source, std::string_view png, double max_w,
   return tag;
 }
 
+std::string table_html(const Table& table) {
+  std::string out;
+  write_table(out, table);
+  return out;
+}
+
 std::string contents_html(const std::vector<ContentsEntry>& entries,
                           const std::vector<long long>& page_numbers) {
   std::string out;
@@ -161,7 +167,7 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
 
   std::vector<HtmlPiece> pieces;
   auto add = [&](Kind kind, std::string html, std::string key = {}, std::string label = {}) {
-    pieces.push_back({kind, std::move(html), std::move(key), std::move(label), false});
+    pieces.push_back({kind, std::move(html), std::move(key), std::move(label), nullptr, false});
   };
   const Plan plan = plan_of(report);
   if (options.cover) {
@@ -207,9 +213,8 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
         // A table without a sub-section has no heading of its own: its title
         // is empty or the section's, which the h2 already shows.
         if (sub != section.subs.end()) sub_heading();
-        std::string out;
-        write_table(out, *table);
-        add(Kind::table, std::move(out));
+        add(Kind::table, table_html(*table));
+        pieces.back().table = table;
       } else if (const auto* image = std::get_if<Image>(&block)) {
         if (!image->png || image->png->empty()) continue;  // no picture, no number
         ++figure;

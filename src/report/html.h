@@ -78,6 +78,8 @@ struct HtmlPiece {
   std::string key;
   // Headings: the label the contents lists ("N. title", "N.M title").
   std::string label;
+  // Data tables: the table itself, in the report the pieces were made from.
+  const Table* table = nullptr;
   // The cover and the contents end their page.
   bool break_after = false;
 };
@@ -86,6 +88,9 @@ struct HtmlPiece {
 // cover and the contents (break_after).
 std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view title,
                                      const HtmlOptions& options = {});
+
+// One data table's markup (a table of class data, its header row in a thead).
+std::string table_html(const Table& table);
 
 // The contents piece's markup for entries and page numbers (0: none shown).
 std::string contents_html(const std::vector<ContentsEntry>& entries,
