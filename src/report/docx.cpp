@@ -624,9 +624,9 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
   // reader's own pagination knows).
   std::vector<ContentsEntry> entries;
   for (const PlannedSection& section : plan.sections) {
-    entries.push_back({1, section.number + ". " + section.title});
+    entries.push_back({1, section.number + ". " + section.title, section.number});
     for (const auto& [position, sub] : section.subs)
-      entries.push_back({2, sub.number + " " + sub.title});
+      entries.push_back({2, sub.number + " " + sub.title, sub.number});
   }
   if (entries.empty()) {
     w.writeStartElement("w:p");

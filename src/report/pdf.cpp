@@ -264,13 +264,15 @@ void write_pages(const Report& report, std::string_view title, QPdfWriter& write
   // Numbers may lengthen the contents by a page, which moves every heading.
   if (contents < pieces.size()) kept[contents].reset();  // its numbers change
   for (int round = 0; round < 3 && contents < pieces.size(); ++round) {
-    pieces[contents].html = contents_html(entries, contents_pages(entry_headings, pagination));
+    pieces[contents].html =
+        contents_html(entries, contents_pages(entry_headings, pagination), false);
     PieceMeasure m = measure_piece(*layouts.lay_out(pieces[contents].html));
     m.break_after = true;
     if (std::abs(m.height - measures[contents].height) < EPSILON) break;
     measures[contents] = std::move(m);
     pagination = paginate_pieces(measures, page_height);
-    pieces[contents].html = contents_html(entries, contents_pages(entry_headings, pagination));
+    pieces[contents].html =
+        contents_html(entries, contents_pages(entry_headings, pagination), false);
   }
 
   // The outline: every numbered heading where it was placed.
@@ -284,7 +286,7 @@ void write_pages(const Report& report, std::string_view title, QPdfWriter& write
       const HtmlPiece& piece = pieces[slice.piece];
       outline_of[slice.piece] = navigation.outline.size();
       navigation.outline.push_back({piece.kind == HtmlPiece::Kind::section ? 1 : 2, piece.label,
-                                    destination_name(piece.key), slice.page,
+                                    heading_anchor(piece.key), slice.page,
                                     frame.at(0, slice.y).y()});
     }
   }
@@ -364,6 +366,7 @@ PdfLayouts::PdfLayouts(const Report& report, std::string_view title, QPdfWriter&
   options_.image_width = int(std::lround(FIGURE_WIDTH_UNITS / scale));
   options_.image_height = int(std::lround(FIGURE_HEIGHT_UNITS / scale));
   options_.embed_images = false;
+  options_.contents_links = false;
   for (const Section& section : report) {
     for (const Block& block : section.blocks) {
       const auto* image = std::get_if<Image>(&block);

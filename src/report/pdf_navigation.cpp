@@ -169,8 +169,6 @@ void add_links(QPDF& pdf, const Navigation& navigation, const std::vector<Object
 
 }  // namespace
 
-std::string destination_name(const std::string& key) { return "section-" + key; }
-
 void write_with_navigation(const QByteArray& bytes, const Navigation& navigation, int fd) {
   DescriptorPipeline out(fd);
   try {

@@ -17,7 +17,7 @@ namespace tarvex::report {
 struct OutlineEntry {
   int level = 1;        // 1: a section, 2: a sub-section (under the section before it)
   std::string title;    // as the heading reads: "3. Capacity", "3.2 API capacity profile"
-  std::string name;     // its named destination, unique in the file
+  std::string name;     // its named destination, unique in the file (heading_anchor)
   int page = 0;         // from 0
   double top = 0;       // where the heading starts, in points from the page's top edge
 };
@@ -33,10 +33,6 @@ struct Navigation {
   std::vector<OutlineEntry> outline;
   std::vector<ContentsLink> links;
 };
-
-// The name of the destination of a heading's break key ("3", "3.2"):
-// "section-3", "section-3.2". The HTML report's anchors use the same names.
-std::string destination_name(const std::string& key);
 
 // Writes pdf (a whole file as Qt's PDF writer made it) to the open file fd,
 // with navigation added: the outline (sections at the top, closed over their
