@@ -18,6 +18,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "report/atomic_output.h"
+#include "report/progress.h"
 #include "report/html.h"
 #include "report/plan.h"
 #include "report/png.h"
@@ -539,10 +540,12 @@ void write_spacer(WordDocument& doc) {
 
 void write_body(WordDocument& doc, const std::vector<PlannedSection>& plan) {
   int figure_no = 0;
+  long long blocks_written = 0;
   for (const PlannedSection& section : plan) {
     doc.heading(1, section.number + ". " + section.title);
     for (std::size_t position = 0; position < section.blocks->size(); ++position) {
       const Block& block = (*section.blocks)[position];
+      report_progress("blocks", ++blocks_written);
       const auto sub = section.subs.find(position);
       if (const auto* p = std::get_if<Paragraph>(&block)) {
         doc.paragraph(p->text, {std::nullopt, std::nullopt, false, false, MUTED});

@@ -5,6 +5,7 @@
 
 #include "base/base64.h"
 #include "base/files.h"
+#include "report/progress.h"
 #include "report/style.h"
 #include "results/html.h"
 
@@ -241,7 +242,9 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
 std::string build_report_html(const Report& report, std::string_view title,
                               const HtmlOptions& options) {
   std::string out = html_head(title) + "<body>";
+  long long written = 0;
   for (const HtmlPiece& piece : report_pieces(report, title, options)) {
+    report_progress("parts", ++written);
     if (!piece.key.empty() && options.break_before.count(piece.key)) out += PAGE_BREAK;
     out += piece.html;
     if (piece.break_after) out += PAGE_BREAK;

@@ -116,8 +116,7 @@ class WindowReportService : public script::ReportService {
     input.result = current;
     const auto [report, title] = build_report(input, &selection);
     try {
-      if (!ui::export_report(report, title, target, window.get(), std::nullopt,
-                             HEADLESS_EXPORT_LIMIT))
+      if (!ui::export_report(report, title, target, window.get()))
         throw CommandError("The report export was cancelled.");
     } catch (const ValueError& e) {
       throw CommandError(e.what());
