@@ -2,6 +2,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
@@ -111,7 +113,10 @@ TableSetter::TableSetter(const PdfLayouts& layouts) { read_look(layouts); }
 std::optional<Fixed> TableSetter::added_width(const CellLook& look, const QString& text) const {
   if (!look.measured || !ascii_text(text)) return std::nullopt;
   Fixed sum = 0;
-  for (const QChar ch : text) sum += look.advance[ch.unicode()];
+  for (const QChar ch : text) {
+    if (look.glyph[ch.unicode()] == 0) return std::nullopt;  // from another face
+    sum += look.advance[ch.unicode()];
+  }
   return sum;
 }
 
@@ -275,16 +280,6 @@ PieceMeasure TableSetter::measure(const TableGeometry& g) {
 void TableSetter::paint_text(QPainter& painter, const CellLook& look, const QString& text,
                              Qt::Alignment alignment, bool wrapped, double left, double top,
                              double width) const {
-  if (text.isEmpty()) return;
-  const std::optional<Fixed> added = wrapped ? std::nullopt : added_width(look, text);
-  if (added) {
-    const Fixed room = fixed(width) - *added;
-    Fixed offset = 0;
-    if (alignment & Qt::AlignRight) offset = room;
-    else if (alignment & Qt::AlignHCenter) offset = room / 2;
-    painter.drawText(QPointF(left + real(offset), top + look.ascent), text);
-    return;
-  }
   QTextLayout layout(text, look.font, device_);
   layout.setTextOption(text_option(alignment, false));
   layout.beginLayout();
@@ -293,6 +288,7 @@ void TableSetter::paint_text(QPainter& painter, const CellLook& look, const QStr
     line.setLineWidth(width);
     line.setPosition(QPointF(0, real(y)));
     y += line_box(line);
+    if (!wrapped) break;
   }
   layout.endLayout();
   layout.draw(&painter, QPointF(left, top));
@@ -314,11 +310,21 @@ void TableSetter::paint(QPainter& painter, const Table& table, const TableGeomet
   painter.save();
   painter.translate(0, y - from);
   if (cut) painter.setClipRect(QRectF(0, from, width_, to - from));
+  // Fills, one call per color; white is the page's own.
+  std::vector<std::pair<QColor, std::vector<QRectF>>> fills;
   for (std::size_t r = first; r < end; ++r) {
     const QColor& fill = r < header ? head_fill_ : stripes_[(r - header) % 2];
-    painter.fillRect(QRectF(left, g.row_edge[r], right - left, g.row_edge[r + 1] - g.row_edge[r]),
-                     fill);
+    if (fill == QColor(Qt::white)) continue;
+    auto same = std::find_if(fills.begin(), fills.end(), [&](const auto& f) { return f.first == fill; });
+    if (same == fills.end()) same = fills.insert(fills.end(), {fill, {}});
+    same->second.emplace_back(left, g.row_edge[r], right - left, g.row_edge[r + 1] - g.row_edge[r]);
   }
+  painter.setPen(Qt::NoPen);
+  for (const auto& [color, rects] : fills) {
+    painter.setBrush(color);
+    painter.drawRects(rects.data(), int(rects.size()));
+  }
+  painter.setBrush(Qt::NoBrush);
   // Edges: the body's first, then the header's, which wins where they meet.
   std::vector<QLineF> lines;
   auto edges = [&](std::size_t a, std::size_t b, const QColor& color) {
@@ -337,12 +343,20 @@ void TableSetter::paint(QPainter& painter, const Table& table, const TableGeomet
   edges(std::max(first, header), end, body_.edge);
   edges(first, std::min(end, header), head_.edge);
 
+  // Texts of one line in the face's own glyphs go into one glyph run per
+  // look, placed by the advances that measured them; the PDF writer then
+  // sets up its text state once for all of them. Others are laid out one by
+  // one.
+  struct Run {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+  };
+  Run runs[2];
   const double pad = real(padding_);
   for (std::size_t r = first; r < end; ++r) {
     const bool head = r < header;
     const CellLook& look = head ? head_ : body_;
-    painter.setFont(look.font);
-    painter.setPen(look.ink);
+    Run& run = runs[head ? 0 : 1];
     for (std::size_t c = 0; c < columns; ++c) {
       const std::size_t i = r * columns + c;
       QString text;
@@ -352,11 +366,39 @@ void TableSetter::paint(QPainter& painter, const Table& table, const TableGeomet
         const Row& row = table.rows[r - header];
         if (c < row.size()) text = shown_cell_text(row[c]);
       }
+      if (text.isEmpty()) continue;
+      const Qt::Alignment alignment = head ? Qt::AlignHCenter : g.alignment[c];
       const bool wrapped = std::binary_search(g.wrapped.begin(), g.wrapped.end(), i);
       const double cell_left = g.column_edge[c] + pad;
-      paint_text(painter, look, text, head ? Qt::AlignHCenter : g.alignment[c], wrapped,
-                 cell_left, g.row_edge[r] + pad, g.column_edge[c + 1] - g.column_edge[c] - 2 * pad);
+      const double cell_top = g.row_edge[r] + pad;
+      const double width = g.column_edge[c + 1] - g.column_edge[c] - 2 * pad;
+      const std::optional<Fixed> added = wrapped ? std::nullopt : added_width(look, text);
+      if (!added) {
+        painter.setFont(look.font);
+        painter.setPen(look.ink);
+        paint_text(painter, look, text, alignment, wrapped, cell_left, cell_top, width);
+        continue;
+      }
+      const Fixed room = fixed(width) - *added;
+      Fixed x = 0;
+      if (alignment & Qt::AlignRight) x = room;
+      else if (alignment & Qt::AlignHCenter) x = room / 2;
+      for (const QChar ch : text) {
+        run.glyphs.push_back(look.glyph[ch.unicode()]);
+        run.positions.emplace_back(cell_left + real(x), cell_top + look.ascent);
+        x += look.advance[ch.unicode()];
+      }
     }
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (runs[k].glyphs.empty()) continue;
+    const CellLook& look = k == 0 ? head_ : body_;
+    QGlyphRun glyph_run;
+    glyph_run.setRawFont(look.raw);
+    glyph_run.setGlyphIndexes(runs[k].glyphs);
+    glyph_run.setPositions(runs[k].positions);
+    painter.setPen(look.ink);
+    painter.drawGlyphRun(QPointF(0, 0), glyph_run);
   }
   painter.restore();
 }
@@ -401,9 +443,14 @@ void TableSetter::read_look(const PdfLayouts& layouts) {
     look.line_height = line_box(line);
     look.ascent = line.ascent();
     const QFontMetricsF metrics(look.font, device_);
-    for (char16_t ch = 0x20; ch <= 0x7E; ++ch)
-      look.advance[ch] = fixed(metrics.horizontalAdvance(QString(QChar(ch))));
-    look.measured = true;
+    look.raw = QRawFont::fromFont(look.font);
+    for (char16_t ch = 0x20; ch <= 0x7E; ++ch) {
+      const QString one(QChar{ch});
+      look.advance[ch] = fixed(metrics.horizontalAdvance(one));
+      const QList<quint32> glyphs = look.raw.glyphIndexesForString(one);
+      look.glyph[ch] = glyphs.size() == 1 ? glyphs.front() : 0;
+    }
+    look.measured = look.raw.isValid();
   };
   cell_look(0, head_, head_fill_);
   cell_look(1, body_, stripes_[0]);

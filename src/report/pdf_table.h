@@ -28,6 +28,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPaintDevice>
+#include <QRawFont>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -95,9 +96,12 @@ class TableSetter {
     QFont font;   // on the paint device
     QColor ink;   // text
     QColor edge;  // borders
-    // The advances of the printable ASCII characters, in 1/64 units; used
-    // only when measured (see added_width).
+    // The advances and glyphs of the printable ASCII characters, advances
+    // in 1/64 units, glyph 0 for one the face lacks; used only when measured
+    // (see added_width).
+    QRawFont raw;
     std::array<std::int64_t, 128> advance{};
+    std::array<quint32, 128> glyph{};
     bool measured = false;
     std::int64_t line_height = 0;  // one line of the face, 1.35 times, in 1/64 units
     double ascent = 0;
@@ -118,6 +122,7 @@ class TableSetter {
   // Lines and height (1/64 units) of text in a column content_width wide.
   std::int64_t text_height(const CellLook& look, const QString& text, std::int64_t content_width,
                            int* lines) const;
+  // One cell's text laid out by Qt (non-ASCII or wrapped texts).
   void paint_text(QPainter& painter, const CellLook& look, const QString& text,
                   Qt::Alignment alignment, bool wrapped, double left, double top,
                   double width) const;
