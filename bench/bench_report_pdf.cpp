@@ -1,7 +1,8 @@
-// The PDF report on generated reports of 500 and 2,000 five-cell table rows
-// (a cover, a figure, a long results table and forty short tables, so that
-// headings, figures and table ends meet page feet): the whole export, with
-// its pages and the time per page, which should not grow with the report.
+// The PDF report on generated reports of about 50, 500, 2,000 and 10,000
+// pages (a cover, a figure, a long results table of five-cell rows and forty
+// short tables, so that headings, figures and table ends meet page feet):
+// the whole export, with its pages and the time per page, which should not
+// grow with the report.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -71,6 +72,12 @@ void BM_PdfExport(benchmark::State& state) {
     return;
   }
   const std::string folder = pattern;
+  // The process's first report loads the fonts: once, before timing.
+  static const bool warm = [&] {
+    export_pdf(report_of(1), folder + "/warm.pdf", "Wharf extension");
+    return true;
+  }();
+  benchmark::DoNotOptimize(warm);
   for (auto _ : state) export_pdf(report, folder + "/report.pdf", "Wharf extension");
   const int pages = pages_of(folder + "/report.pdf");
   state.counters["pages"] = pages;
@@ -79,7 +86,13 @@ void BM_PdfExport(benchmark::State& state) {
       pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_PdfExport)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PdfExport)
+    ->Arg(1200)
+    ->Arg(16000)
+    ->Arg(66000)
+    ->Arg(330000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 
