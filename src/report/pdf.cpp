@@ -509,7 +509,11 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
         next_page();  // nothing fits here; the next page has more room
         continue;
       } else {
-        cut = from + std::max(room, 1.0);  // taller than a page: cut where the page ends
+        // Taller than a page: cut between lines where it can, else where the
+        // page ends.
+        cut = from + std::max(room, 1.0);
+        auto line = std::upper_bound(m.line_cuts.begin(), m.line_cuts.end(), from + room + EPSILON);
+        if (line != m.line_cuts.begin() && *std::prev(line) > from + EPSILON) cut = *std::prev(line);
       }
       out.slices.push_back({i, page, y, from, cut});
       from = cut;

@@ -134,6 +134,9 @@ struct PieceMeasure {
   // Moves to the next page whole rather than being split, when it fits on
   // one (a table).
   bool whole = false;
+  // Where a page may end when no break point fits on a whole page (between
+  // the lines of a table row taller than a page), ascending.
+  std::vector<double> line_cuts;
 };
 
 // A piece's break points and header band, read from its layout: between the

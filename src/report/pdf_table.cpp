@@ -142,7 +142,7 @@ TableSetter::TextSize TableSetter::text_size(const CellLook& look, const QString
 }
 
 Fixed TableSetter::text_height(const CellLook& look, const QString& text, Fixed content_width,
-                               int* lines) const {
+                               int* lines, std::vector<Fixed>* line_ends) const {
   *lines = 1;
   if (text.isEmpty()) return look.line_height;
   if (const std::optional<Fixed> added = added_width(look, text); added && *added <= content_width)
@@ -155,6 +155,7 @@ Fixed TableSetter::text_height(const CellLook& look, const QString& text, Fixed 
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
     line.setLineWidth(real(content_width));
     height += line_box(line);
+    if (line_ends) line_ends->push_back(height);
     ++count;
   }
   layout.endLayout();
@@ -248,14 +249,23 @@ TableGeometry TableSetter::lay_out(const Table& table) const {
   for (std::size_t r = 0; r < rows; ++r) {
     const CellLook& look = r == 0 ? head_ : body_;
     Fixed tallest = 0;
+    std::size_t tallest_cell = 0;
     for (std::size_t c = 0; c < columns; ++c) {
       const std::size_t i = r * columns + c;
       int lines = 1;
       const Fixed height = text_height(look, texts[i], widths[c] - paddings, &lines);
       if (lines > 1) g.wrapped.push_back(i);
+      if (round_unit(height + paddings) > tallest) tallest_cell = c;
       tallest = std::max(tallest, round_unit(height + paddings));
     }
     g.row_edge[r] = y;
+    if (real(tallest) > page_height_) {
+      std::vector<Fixed> ends;
+      int lines = 1;
+      text_height(look, texts[r * columns + tallest_cell], widths[tallest_cell] - paddings, &lines,
+                  &ends);
+      for (const Fixed end : ends) g.line_cuts.push_back(y + real(padding_ + end));
+    }
     y += real(tallest);
   }
   g.row_edge[rows] = y;
@@ -274,12 +284,13 @@ PieceMeasure TableSetter::measure(const TableGeometry& g) {
     m.header_to = g.row_edge[header];
   }
   for (std::size_t r = header + ROWS_BEFORE_A_SPLIT; r < rows; ++r) m.cuts.push_back(g.row_edge[r]);
+  m.line_cuts = g.line_cuts;
   return m;
 }
 
 void TableSetter::paint_text(QPainter& painter, const CellLook& look, const QString& text,
                              Qt::Alignment alignment, bool wrapped, double left, double top,
-                             double width) const {
+                             double width, const QRectF& clip) const {
   QTextLayout layout(text, look.font, device_);
   layout.setTextOption(text_option(alignment, false));
   layout.beginLayout();
@@ -291,7 +302,14 @@ void TableSetter::paint_text(QPainter& painter, const CellLook& look, const QStr
     if (!wrapped) break;
   }
   layout.endLayout();
-  layout.draw(&painter, QPointF(left, top));
+  // A line outside the clip would still put its text into the PDF: each is
+  // drawn on the page that holds its baseline.
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const double baseline = top + line.y() + line.ascent();
+    if (clip.isValid() && (baseline < clip.top() || baseline >= clip.bottom())) continue;
+    line.draw(&painter, QPointF(left, top));
+  }
 }
 
 void TableSetter::paint(QPainter& painter, const Table& table, const TableGeometry& g, double y,
@@ -376,16 +394,20 @@ void TableSetter::paint(QPainter& painter, const Table& table, const TableGeomet
       if (!added) {
         painter.setFont(look.font);
         painter.setPen(look.ink);
-        paint_text(painter, look, text, alignment, wrapped, cell_left, cell_top, width);
+        paint_text(painter, look, text, alignment, wrapped, cell_left, cell_top, width,
+                   cut ? QRectF(0, from + 0.5, width_, to - from - 1) : QRectF());
         continue;
       }
+      // A row a page cuts shows each line of text on one page only.
+      const double baseline = cell_top + look.ascent;
+      if (cut && (baseline < from + 0.5 || baseline >= to - 0.5)) continue;
       const Fixed room = fixed(width) - *added;
       Fixed x = 0;
       if (alignment & Qt::AlignRight) x = room;
       else if (alignment & Qt::AlignHCenter) x = room / 2;
       for (const QChar ch : text) {
         run.glyphs.push_back(look.glyph[ch.unicode()]);
-        run.positions.emplace_back(cell_left + real(x), cell_top + look.ascent);
+        run.positions.emplace_back(cell_left + real(x), baseline);
         x += look.advance[ch.unicode()];
       }
     }
@@ -407,6 +429,7 @@ void TableSetter::read_look(const PdfLayouts& layouts) {
   const std::unique_ptr<QTextDocument> probe_doc = layouts.new_doc();
   device_ = probe_doc->documentLayout()->paintDevice();
   width_ = probe_doc->textWidth();
+  page_height_ = device_ ? device_->height() : 1e300;
   const double scale = units_per_pixel(device_);
 
   // Two columns, a header and both stripes; the second column's words wrap

@@ -53,6 +53,9 @@ struct TableGeometry {
   // Cells whose text takes more than one line, as row * columns + column,
   // ascending.
   std::vector<std::size_t> wrapped;
+  // Between the lines of the tallest cell of each row taller than a page:
+  // where such a row may be cut, ascending.
+  std::vector<double> line_cuts;
   // The piece: up to where the next piece starts.
   double height = 0;
   // Rows that stand above the body rows and are painted again at the top of
@@ -121,15 +124,17 @@ class TableSetter {
                                           bool anywhere) const;
   // Lines and height (1/64 units) of text in a column content_width wide.
   std::int64_t text_height(const CellLook& look, const QString& text, std::int64_t content_width,
-                           int* lines) const;
-  // One cell's text laid out by Qt (non-ASCII or wrapped texts).
+                           int* lines, std::vector<std::int64_t>* line_ends = nullptr) const;
+  // One cell's text laid out by Qt (non-ASCII or wrapped texts); only its
+  // lines that meet clip, when it is valid.
   void paint_text(QPainter& painter, const CellLook& look, const QString& text,
-                  Qt::Alignment alignment, bool wrapped, double left, double top,
-                  double width) const;
+                  Qt::Alignment alignment, bool wrapped, double left, double top, double width,
+                  const QRectF& clip) const;
   void read_look(const PdfLayouts& layouts);
 
   QPaintDevice* device_;
   double width_;                  // the table's width: the piece's text width
+  double page_height_;            // the paint device's
   CellLook head_, body_;
   QColor head_fill_;
   std::array<QColor, 2> stripes_;  // even and odd body rows

@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,29 @@ TEST(PdfTableLayout, PlacingKeepsRowsUnderTheHeaderAndRepeatsIt) {
   ASSERT_EQ(m.cuts.size(), 3u);
   EXPECT_DOUBLE_EQ(m.cuts.front(), g.row_edge[1 + ROWS_BEFORE_A_SPLIT]);
   EXPECT_DOUBLE_EQ(m.height, g.height);
+}
+
+// A row taller than a page is cut where the pages end; each of its lines is
+// printed once, on one page.
+TEST(PdfTableLayout, ARowTallerThanAPageShowsEachLineOnce) {
+  Writer w;
+  tarvex::testing::ScratchFolder dir;
+  std::string note;
+  for (int i = 0; i < 2500; ++i) note += "word" + std::to_string(i) + " ";
+  const Report report = {
+      {"section-1", "Notes", {Table{"Long note", {"Name", "Note"}, {{std::string("n1"), note}}}}}};
+  const auto pdf = dir / "r.pdf";
+  export_pdf(report, pdf, "T");
+  const std::string text = tarvex::testing::run_process({"pdftotext", pdf.native(), "-"}).output;
+  std::map<std::string, int> seen;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) ++seen[word];
+  for (int i = 0; i < 2500; ++i) {
+    const std::string word = "word" + std::to_string(i);
+    ASSERT_EQ(seen[word], 1) << word;
+  }
+  EXPECT_EQ(seen["n1"], 1);
+  EXPECT_GE(std::count(text.begin(), text.end(), '\f'), 4);
 }
 
 TEST(PdfFooter, TheTitleGivesWayToThePageNumber) {
