@@ -219,7 +219,7 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
         // A table without a sub-section has no heading of its own: its title
         // is empty or the section's, which the h2 already shows.
         if (sub != section.subs.end()) sub_heading();
-        add(Kind::table, table_html(*table));
+        add(Kind::table, options.table_markup ? table_html(*table) : std::string());
         pieces.back().table = table;
       } else if (const auto* image = std::get_if<Image>(&block)) {
         if (!image->png || image->png->empty()) continue;  // no picture, no number
@@ -243,7 +243,9 @@ std::string build_report_html(const Report& report, std::string_view title,
                               const HtmlOptions& options) {
   std::string out = html_head(title) + "<body>";
   long long written = 0;
-  for (const HtmlPiece& piece : report_pieces(report, title, options)) {
+  HtmlOptions with_tables = options;
+  with_tables.table_markup = true;
+  for (const HtmlPiece& piece : report_pieces(report, title, with_tables)) {
     report_progress("parts", ++written);
     if (!piece.key.empty() && options.break_before.count(piece.key)) out += PAGE_BREAK;
     out += piece.html;

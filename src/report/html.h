@@ -47,6 +47,9 @@ struct HtmlOptions {
   // Each contents line links to its heading's anchor. The PDF writer turns
   // it off: its links are the file's own, and Qt would draw these as links.
   bool contents_links = true;
+  // false: the pieces of data tables carry their table and no markup (the
+  // PDF writer sets tables itself). build_report_html always writes them.
+  bool table_markup = true;
 };
 
 // The whole document: "<html><head><meta charset=\"utf-8\"><title>" + the

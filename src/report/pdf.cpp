@@ -367,6 +367,7 @@ PdfLayouts::PdfLayouts(const Report& report, std::string_view title, QPdfWriter&
   options_.image_height = int(std::lround(FIGURE_HEIGHT_UNITS / scale));
   options_.embed_images = false;
   options_.contents_links = false;
+  options_.table_markup = false;
   for (const Section& section : report) {
     for (const Block& block : section.blocks) {
       const auto* image = std::get_if<Image>(&block);

@@ -310,7 +310,11 @@ TEST(PdfPagination, APiecesBreakPointsAndHeaderBand) {
     return p.kind == HtmlPiece::Kind::table;
   });
   ASSERT_NE(table_piece, pieces.end());
-  const auto doc = layouts.lay_out(table_piece->html);
+  // The writer sets data tables itself; Qt-laid-out tables (the contents)
+  // are measured so.
+  EXPECT_EQ(table_piece->html, "");
+  ASSERT_NE(table_piece->table, nullptr);
+  const auto doc = layouts.lay_out(table_html(*table_piece->table));
   const PieceMeasure m = measure_piece(*doc);
   // Five body rows: breaks before rows 2 to 5 (row 1 stays with the header).
   ASSERT_EQ(m.cuts.size(), 4u);
