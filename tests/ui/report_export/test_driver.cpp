@@ -348,7 +348,12 @@ TEST_F(Driver, AChildThatMakesProgressRunsPastTheLimitAndShowsItsPages) {
   set_report_worker_program(script("worker.sh", body));
   QString shown;
   QTimer::singleShot(1500, &parent, [&] {
-    if (auto* dialog = parent.findChild<QProgressDialog*>()) shown = dialog->labelText();
+    auto* dialog = parent.findChild<QProgressDialog*>();
+    if (!dialog) return;
+    shown = dialog->labelText();
+    const fs::path artifacts = fs::path(TARVEX_BINARY_DIR) / "artifacts";
+    fs::create_directories(artifacts);
+    dialog->grab().save(QString::fromStdString((artifacts / "report-export-progress.png").native()));
   });
   const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(export_report(testing::small_report(), "Report", scratch / "r.pdf", &parent,
