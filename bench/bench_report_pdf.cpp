@@ -7,13 +7,12 @@
 
 #include <stdlib.h>
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "pdf_pages.h"
 #include "report/pdf.h"
 #include "report/pdf_measure.h"
 #include "report/style.h"
@@ -52,17 +51,6 @@ const Report& report_of(int rows) {
   return it->second;
 }
 
-// Pages of a PDF: its page objects.
-int pages_of(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  static const QRegularExpression page(R"(/Type\s*/Page(?!s))");
-  int pages = 0;
-  for (auto it = page.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext(); it.next())
-    ++pages;
-  return pages;
-}
-
 // Laying out, placing and painting every piece, and writing the file.
 void BM_PdfExport(benchmark::State& state) {
   const Report& report = report_of(int(state.range(0)));
@@ -79,7 +67,7 @@ void BM_PdfExport(benchmark::State& state) {
   }();
   benchmark::DoNotOptimize(warm);
   for (auto _ : state) export_pdf(report, folder + "/report.pdf", "Wharf extension");
-  const int pages = pages_of(folder + "/report.pdf");
+  const int pages = tarvex::bench::pdf_pages(folder + "/report.pdf");
   state.counters["pages"] = pages;
   // Seconds per page.
   state.counters["s_per_page"] = benchmark::Counter(

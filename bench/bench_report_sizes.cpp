@@ -12,21 +12,18 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QApplication>
-#include <QFile>
-#include <QRegularExpression>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "app/report_worker.h"
 #include "engine/analysis/analysis.h"
-#include "many_loads.h"
 #include "model/examples.h"
+#include "pdf_pages.h"
+#include "report_bench_main.h"
 #include "support/files.h"
-#include "ui/kit/message_box/message_box.h"
+#include "support/many_loads.h"
 #include "ui/window/report/report_service.h"
 #include "worst_project.h"
 
@@ -49,7 +46,7 @@ const Analysed& analysed(const std::string& name) {
   } else {
     project = tarvex::model::example_project("driven");
     if (name == "cases100")
-      project["loads"] = tarvex::bench::many_loads(project.at("loads"), 100);
+      project["loads"] = tarvex::testing::many_loads(project.at("loads"), 100);
   }
   auto result = tarvex::engine::analyze(project).shared();
   return made.emplace(name, Analysed{std::move(project), std::move(result)}).first->second;
@@ -70,16 +67,6 @@ double children_peak_mb() {
   rusage use{};
   ::getrusage(RUSAGE_CHILDREN, &use);
   return double(use.ru_maxrss) / 1024.0;
-}
-
-int pages_of(const std::filesystem::path& path) {
-  QFile file(QString::fromStdString(path.native()));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  static const QRegularExpression page(R"(/Type\s*/Page(?!s))");
-  int pages = 0;
-  for (auto it = page.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext(); it.next())
-    ++pages;
-  return pages;
 }
 
 // Seconds of the last HTML round per project, for the PDF's ratio.
@@ -112,7 +99,7 @@ void BM_ConsoleExport(benchmark::State& state, const std::string& name, const st
     html_seconds()[name] = wall / rounds;
     return;
   }
-  const int pages = pages_of(target);
+  const int pages = tarvex::bench::pdf_pages(target);
   state.counters["pages"] = pages;
   state.counters["s_per_page"] = wall / rounds / std::max(1, pages);
   if (html_seconds().count(name)) state.counters["vs_html"] = wall / rounds / html_seconds()[name];
@@ -134,16 +121,4 @@ BENCHMARK_CAPTURE(BM_ConsoleExport, worst_html, std::string("worst"), std::strin
 BENCHMARK_CAPTURE(BM_ConsoleExport, worst_pdf, std::string("worst"), std::string("pdf"))
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--report-worker")
-    return tarvex::app::report_worker::run(std::vector<std::string>(argv + 2, argv + argc));
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  // A failed export must not wait for a click.
-  tarvex::ui::message_box::set_answerer(
-      [](const tarvex::ui::message_box::Request&) { return std::optional<int>(QMessageBox::Ok); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tarvex::bench::run_report_benchmarks(argc, argv); }

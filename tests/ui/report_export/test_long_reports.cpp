@@ -24,9 +24,10 @@
 #include "report/pdf.h"
 #include "report/plan.h"
 #include "base/unicode_space.h"
+#include "support/many_loads.h"
 #include "support/process.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window_fixture.h"
+#include "window_export_fixture.h"
 
 namespace tarvex::ui {
 namespace {
@@ -36,40 +37,7 @@ using base::Json;
 using tarvex::testing::read_bytes;
 using tarvex::testing::run_process;
 
-class LongReports : public tarvex::testing::WindowTest {
- protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    set_report_worker_program(TARVEX_CLI);
-  }
-  void TearDown() override {
-    set_report_worker_program("");
-    WindowTest::TearDown();
-  }
-  tarvex::testing::ScratchFolder scratch;
-};
-
-// The driven example's loads as `cases` rows of its own form, loads and tip
-// movements spread evenly between its smallest and largest.
-Json many_loads(const Json& loads, int cases) {
-  double load_min = 1e300, load_max = -1e300, tip_min = 1e300, tip_max = -1e300;
-  for (const Json& row : loads) {
-    load_min = std::min(load_min, row.at("load").get<double>());
-    load_max = std::max(load_max, row.at("load").get<double>());
-    tip_min = std::min(tip_min, row.at("tip_movement").get<double>());
-    tip_max = std::max(tip_max, row.at("tip_movement").get<double>());
-  }
-  Json rows = Json::array();
-  for (int i = 0; i < cases; ++i) {
-    const double t = double(i) / double(cases - 1);
-    Json row = loads[0];
-    row["name"] = "Case " + std::to_string(i + 1);
-    row["load"] = load_min + t * (load_max - load_min);
-    row["tip_movement"] = tip_min + t * (tip_max - tip_min);
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
+using LongReports = tarvex::testing::WindowExportTest;
 
 std::string xml_text(std::string text) {
   static const std::vector<std::pair<std::string, std::string>> entities = {
@@ -248,7 +216,7 @@ TEST_F(LongReports, ReadersFindTheirWayAndEveryPageShowsItsNumber) {
   const std::vector<Case> cases = {
       {"the driven example", [](Json&) {}, 40},
       {"100 load cases",
-       [](Json& p) { p["loads"] = many_loads(p.at("loads"), 100); }, 1000},
+       [](Json& p) { p["loads"] = tarvex::testing::many_loads(p.at("loads"), 100); }, 1000},
       {"a 131-character project name", [&](Json& p) { p["info"]["name"] = long_name; }, 40},
   };
   for (const Case& c : cases) {
