@@ -1,6 +1,6 @@
 // Reports of any size exported as the console exports them (the report
 // service: report assembly in a hidden window, the snapshot, the report
-// worker child, publication), HTML and PDF, for the analysed driven example
+// worker child, publication), HTML and PDF, for the analyzed driven example
 // (about 50 pages), the same pile with 100 load cases (about 1,300 pages)
 // and the worst legal project (about 11,000 pages), all in one run.
 // Counters: pages and seconds per page of the PDF, the PDF's time over the
@@ -31,13 +31,13 @@ namespace {
 
 using tarvex::base::Json;
 
-struct Analysed {
+struct Analyzed {
   Json project;
   std::shared_ptr<const Json> result;
 };
 
-const Analysed& analysed(const std::string& name) {
-  static std::map<std::string, Analysed> made;
+const Analyzed& analyzed(const std::string& name) {
+  static std::map<std::string, Analyzed> made;
   auto it = made.find(name);
   if (it != made.end()) return it->second;
   Json project;
@@ -49,7 +49,7 @@ const Analysed& analysed(const std::string& name) {
       project["loads"] = tarvex::testing::many_loads(project.at("loads"), 100);
   }
   auto result = tarvex::engine::analyze(project).shared();
-  return made.emplace(name, Analysed{std::move(project), std::move(result)}).first->second;
+  return made.emplace(name, Analyzed{std::move(project), std::move(result)}).first->second;
 }
 
 double cpu_seconds() {
@@ -76,7 +76,7 @@ std::map<std::string, double>& html_seconds() {
 }
 
 void BM_ConsoleExport(benchmark::State& state, const std::string& name, const std::string& ext) {
-  const Analysed& a = analysed(name);
+  const Analyzed& a = analyzed(name);
   const auto service = tarvex::ui::window_report_service();
   tarvex::testing::ScratchFolder scratch;
   const auto target = scratch / (name + "." + ext);

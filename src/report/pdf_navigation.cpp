@@ -1,210 +1,109 @@
 #include "report/pdf_navigation.h"
 
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
+#include <dlfcn.h>
 
-#include <algorithm>
 #include <exception>
-#include <memory>
-#include <stdexcept>
-#include <utility>
+#include <filesystem>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/files.h"
+#include "report/atomic_output.h"
+#include "report/outline_module/pdf_outline_abi.h"
 #include "report/progress.h"
 
 namespace tarvex::report {
 
 namespace {
 
-using Object = QPDFObjectHandle;
+constexpr char MODULE_NAME[] = "libtarvex_pdf_outline.so";
 
-// qpdf's output, written to a descriptor in large pieces with every write
-// checked. A failed write is kept, never thrown through qpdf (which finishes
-// its pipelines while unwinding), and the rest of the output is dropped: the
-// caller raises the failure, with the system's error number (a full disk
-// says so), once qpdf returns.
-class DescriptorPipeline : public Pipeline {
- public:
-  explicit DescriptorPipeline(int fd) : Pipeline("report file", nullptr), fd_(fd) {}
-
-  void write(unsigned char const* data, size_t len) override {
-    if (failure_) return;
-    buffer_.append(reinterpret_cast<const char*>(data), len);
-    if (buffer_.size() >= CHUNK) flush();
-  }
-  void finish() override { flush(); }
-
-  std::exception_ptr failure() const { return failure_; }
-
- private:
-  static constexpr std::size_t CHUNK = 1 << 20;
-
-  void flush() noexcept {
-    if (failure_) return;
-    try {
-      base::write_all(fd_, buffer_);
-    } catch (...) {
-      failure_ = std::current_exception();
+// The module's entry, opened once: beside the running program, else where
+// the build made it (the tests run from their own folders). Nothing when it
+// is in neither place.
+TarvexWriteWithOutline outline_entry() {
+  static TarvexWriteWithOutline entry = [] () -> TarvexWriteWithOutline {
+    std::vector<std::string> places;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) places.push_back((exe.parent_path() / MODULE_NAME).native());
+#ifdef TARVEX_PDF_OUTLINE_MODULE
+    places.push_back(TARVEX_PDF_OUTLINE_MODULE);
+#endif
+    std::string reasons;
+    for (const std::string& place : places) {
+      if (!std::filesystem::exists(place, ec)) continue;
+      if (void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        if (void* found = ::dlsym(module, TARVEX_WRITE_WITH_OUTLINE))
+          return reinterpret_cast<TarvexWriteWithOutline>(found);
+      }
+      const char* why = ::dlerror();
+      reasons += std::string(reasons.empty() ? "" : "; ") + (why ? why : place);
     }
-    buffer_.clear();
-  }
+    std::string message = std::string("The PDF report is written without its outline and links: ") +
+                          MODULE_NAME + " could not be opened";
+    message += reasons.empty() ? "." : ": " + reasons + ".";
+    qCWarning(report_log).noquote() << QString::fromStdString(message);
+    return nullptr;
+  }();
+  return entry;
+}
 
-  int fd_;
-  std::string buffer_;
-  std::exception_ptr failure_;
+// Writes to a descriptor with every write checked; the first failure is
+// kept for the caller to raise (never thrown through the module).
+struct Output {
+  int fd;
+  std::exception_ptr failure;
 };
 
-Object number(double x) { return Object::newReal(x, 2); }
-
-// The height of a page's top edge: its media box's, else A4's.
-double top_edge(Object page) {
-  Object box = page.getKey("/MediaBox");
-  if (box.isArray() && box.getArrayNItems() == 4 && box.getArrayItem(3).isNumber())
-    return box.getArrayItem(3).getNumericValue();
-  return 842;
+int write_out(void* context, const unsigned char* data, size_t size) {
+  auto& out = *static_cast<Output*>(context);
+  try {
+    base::write_all(out.fd, std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+  } catch (...) {
+    out.failure = std::current_exception();
+    return 1;
+  }
 }
 
-// [page /XYZ null top null]: the page scrolled to that height, left and zoom
-// as they are.
-Object destination(const std::vector<Object>& pages, const OutlineEntry& entry) {
-  const std::size_t index = std::min(std::size_t(std::max(entry.page, 0)), pages.size() - 1);
-  Object page = pages[index];
-  return Object::newArray({page, Object::newName("/XYZ"), Object::newNull(),
-                           number(top_edge(page) - entry.top), Object::newNull()});
-}
-
-void add_outline(QPDF& pdf, const Navigation& navigation, Object root) {
-  struct Item {
-    Object node;
-    std::vector<Object> children;
-  };
-  std::vector<Item> sections;
-  for (const OutlineEntry& entry : navigation.outline) {
-    Object node = pdf.makeIndirectObject(Object::newDictionary());
-    node.replaceKey("/Title", Object::newUnicodeString(entry.title));
-    node.replaceKey("/Dest", Object::newString(entry.name));
-    if (entry.level >= 2 && !sections.empty()) sections.back().children.push_back(node);
-    else sections.push_back({node, {}});
-  }
-  if (sections.empty()) return;
-  Object outlines = pdf.makeIndirectObject(Object::newDictionary());
-  outlines.replaceKey("/Type", Object::newName("/Outlines"));
-  // Siblings chained under parent; a section is shown closed over its
-  // sub-sections (a negative count), so the outline opens on the sections.
-  auto chain = [](Object parent, const std::vector<Object>& items) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      Object item = items[i];
-      item.replaceKey("/Parent", parent);
-      if (i > 0) item.replaceKey("/Prev", items[i - 1]);
-      if (i + 1 < items.size()) item.replaceKey("/Next", items[i + 1]);
-    }
-    parent.replaceKey("/First", items.front());
-    parent.replaceKey("/Last", items.back());
-  };
-  std::vector<Object> tops;
-  for (Item& section : sections) {
-    tops.push_back(section.node);
-    if (section.children.empty()) continue;
-    chain(section.node, section.children);
-    section.node.replaceKey("/Count", Object::newInteger(-(long long)(section.children.size())));
-  }
-  chain(outlines, tops);
-  outlines.replaceKey("/Count", Object::newInteger((long long)(tops.size())));
-  root.replaceKey("/Outlines", outlines);
-  root.replaceKey("/PageMode", Object::newName("/UseOutlines"));
-}
-
-void add_destinations(const Navigation& navigation, const std::vector<Object>& pages,
-                      Object root) {
-  if (navigation.outline.empty()) return;
-  std::vector<std::pair<std::string, Object>> named;
-  for (const OutlineEntry& entry : navigation.outline)
-    named.emplace_back(entry.name, destination(pages, entry));
-  // A name tree's keys in byte order.
-  std::sort(named.begin(), named.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  Object list = Object::newArray();
-  for (auto& [name, dest] : named) {
-    list.appendItem(Object::newString(name));
-    list.appendItem(dest);
-  }
-  Object tree = Object::newDictionary();
-  tree.replaceKey("/Names", list);
-  Object names = root.getKey("/Names");
-  if (!names.isDictionary()) {
-    names = Object::newDictionary();
-    root.replaceKey("/Names", names);
-  }
-  names.replaceKey("/Dests", tree);
-}
-
-void add_links(QPDF& pdf, const Navigation& navigation, const std::vector<Object>& pages) {
-  for (const ContentsLink& link : navigation.links) {
-    if (link.page < 0 || std::size_t(link.page) >= pages.size() ||
-        link.entry >= navigation.outline.size())
-      continue;
-    Object page = pages[std::size_t(link.page)];
-    const double top = top_edge(page);
-    Object annotation = pdf.makeIndirectObject(Object::newDictionary());
-    annotation.replaceKey("/Type", Object::newName("/Annot"));
-    annotation.replaceKey("/Subtype", Object::newName("/Link"));
-    annotation.replaceKey(
-        "/Rect", Object::newArray({number(link.area.left()), number(top - link.area.bottom()),
-                                   number(link.area.right()), number(top - link.area.top())}));
-    annotation.replaceKey("/Border", Object::newArray({Object::newInteger(0), Object::newInteger(0),
-                                                       Object::newInteger(0)}));
-    annotation.replaceKey("/Dest", Object::newString(navigation.outline[link.entry].name));
-    Object annotations = page.getKey("/Annots");
-    if (!annotations.isArray()) {
-      annotations = Object::newArray();
-      page.replaceKey("/Annots", annotations);
-    }
-    annotations.appendItem(annotation);
+void written_percent(void*, int percent) noexcept {
+  try {
+    report_progress("percent written", percent);
+  } catch (...) {
   }
 }
 
 }  // namespace
 
 void write_with_navigation(const QByteArray& bytes, const Navigation& navigation, int fd) {
-  DescriptorPipeline out(fd);
-  try {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    pdf.setAttemptRecovery(false);
-    pdf.processMemoryFile("report", bytes.constData(), std::size_t(bytes.size()));
-    const std::vector<Object> pages = pdf.getAllPages();
-    if (pages.empty()) throw std::runtime_error("the PDF has no pages");
-    Object root = pdf.getRoot();
-    add_outline(pdf, navigation, root);
-    add_destinations(navigation, pages, root);
-    add_links(pdf, navigation, pages);
-    if (pdf.anyWarnings()) throw std::runtime_error(pdf.getWarnings().front().what());
-
-    QPDFWriter writer(pdf);
-    writer.setOutputPipeline(&out);
-    // The pages' streams as Qt wrote and compressed them.
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.setCompressStreams(false);
-    writer.registerProgressReporter(std::make_shared<QPDFWriter::FunctionProgressReporter>(
-        [](int percent) { report_progress("percent written", percent); }));
-    writer.write();
-  } catch (...) {
-    if (out.failure()) std::rethrow_exception(out.failure());
-    try {
-      throw;
-    } catch (const Error&) {
-      throw;
-    } catch (const std::bad_alloc&) {
-      throw;
-    } catch (const std::exception& e) {
-      throw ValueError(std::string("The PDF could not be written: ") + e.what());
-    }
+  Output out{fd, nullptr};
+  const TarvexWriteWithOutline entry = outline_entry();
+  if (!entry) {
+    write_out(&out, reinterpret_cast<const unsigned char*>(bytes.constData()),
+              std::size_t(bytes.size()));
+    if (out.failure) std::rethrow_exception(out.failure);
+    return;
   }
-  if (out.failure()) std::rethrow_exception(out.failure());
+  std::vector<TarvexOutlineEntry> entries;
+  entries.reserve(navigation.outline.size());
+  for (const OutlineEntry& e : navigation.outline)
+    entries.push_back({e.level, e.title.c_str(), e.name.c_str(), e.page, e.top});
+  std::vector<TarvexOutlineLink> links;
+  links.reserve(navigation.links.size());
+  for (const ContentsLink& l : navigation.links)
+    links.push_back({l.page, l.area.left(), l.area.top(), l.area.right(), l.area.bottom(), l.entry});
+  char error[512] = {};
+  const int result =
+      entry(bytes.constData(), std::size_t(bytes.size()), entries.data(), entries.size(),
+            links.data(), links.size(), write_out, written_percent, &out, error, sizeof error);
+  if (out.failure) std::rethrow_exception(out.failure);
+  if (result == TARVEX_OUTLINE_NO_MEMORY) throw std::bad_alloc();
+  if (result != TARVEX_OUTLINE_DONE)
+    throw ValueError(std::string("The PDF could not be written: ") + error);
 }
 
 }  // namespace tarvex::report

@@ -40,7 +40,9 @@ struct Navigation {
 // the outline shown when the file opens. Progress goes to report_progress as
 // "percent written". A write that fails raises base::SystemCallError with
 // the system's error number; a PDF that qpdf cannot read raises ValueError
-// "The PDF could not be written: " and qpdf's reason. fd stays open.
+// "The PDF could not be written: " and qpdf's reason; memory running out,
+// std::bad_alloc. Without the module the PDF is written as Qt made it, and
+// the report log says why. fd stays open.
 void write_with_navigation(const QByteArray& pdf, const Navigation& navigation, int fd);
 
 }  // namespace tarvex::report

@@ -33,7 +33,7 @@ constexpr Fixed UNBOUNDED = std::numeric_limits<Fixed>::max();
 Fixed fixed(double x) { return Fixed(x * 64); }  // cut toward zero, as Qt does
 double real(Fixed v) { return double(v) / 64; }
 Fixed round_unit(Fixed v) { return (v + 32) & ~Fixed(63); }
-Fixed ceil_unit(Fixed v) { return (v + 63) & ~Fixed(63); }
+Fixed round_up_unit(Fixed v) { return (v + 63) & ~Fixed(63); }
 
 // The line height of the report stylesheet, in percent.
 constexpr double LINE_HEIGHT_PERCENT = 135;
@@ -172,12 +172,12 @@ std::vector<Fixed> TableSetter::column_widths(const std::vector<QString>& texts,
   for (std::size_t r = 0; r < rows; ++r) {
     for (std::size_t c = 0; c < columns; ++c) {
       const TextSize size = text_size(r == 0 ? head_ : body_, texts[r * columns + c], anywhere);
-      least[c] = ceil_unit(std::max(least[c], size.least + paddings));
+      least[c] = round_up_unit(std::max(least[c], size.least + paddings));
       Fixed widest = most[c];
       if (!size.empty)
         widest = widest == UNBOUNDED ? size.most + paddings : std::max(widest, size.most + paddings);
       if (widest == UNBOUNDED) continue;
-      most[c] = std::max(least[c], ceil_unit(widest));
+      most[c] = std::max(least[c], round_up_unit(widest));
     }
   }
 
@@ -203,9 +203,9 @@ std::vector<Fixed> TableSetter::column_widths(const std::vector<QString>& texts,
   }
   Fixed error = 0;
   for (Fixed& w : widths) {
-    const Fixed unrounded = w;
+    const Fixed exact = w;
     w = round_unit(w - error);
-    error = w - unrounded;
+    error = w - exact;
   }
   return widths;
 }

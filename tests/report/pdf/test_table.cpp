@@ -202,7 +202,13 @@ QByteArray three_pages() {
   return bytes;
 }
 
+bool maps_qpdf() {
+  return tarvex::testing::read_bytes("/proc/self/maps").find("libqpdf") != std::string::npos;
+}
+
 TEST(PdfNavigation, OutlineDestinationsAndLinksAddedToQtsPages) {
+  // qpdf comes in with its module only when a PDF is written.
+  static const bool before = maps_qpdf();
   Writer w;
   tarvex::testing::ScratchFolder dir;
   Navigation nav;
@@ -224,11 +230,11 @@ TEST(PdfNavigation, OutlineDestinationsAndLinksAddedToQtsPages) {
             "<item page=\"2\">2. Results – é</item>\n<outline>\n"
             "<item page=\"2\">2.1 Load cases (part 1 of 2)</item>\n"
             "<item page=\"3\">2.2 Load cases (part 2 of 2)</item>\n</outline>\n</outline>\n");
-  const std::string dests = tarvex::testing::run_process({"pdfinfo", "-dests", path}).output;
+  const std::string destinations = tarvex::testing::run_process({"pdfinfo", "-dests", path}).output;
   for (const char* line : {"   1 [ XYZ null  797 null      ] \"section-1\"",
                            "   2 [ XYZ null  442 null      ] \"section-2.1\"",
                            "   3 [ XYZ null  797 null      ] \"section-2.2\""})
-    EXPECT_NE(dests.find(line), std::string::npos) << line << "\n" << dests;
+    EXPECT_NE(destinations.find(line), std::string::npos) << line << "\n" << destinations;
   const std::string bytes = tarvex::testing::read_bytes(path);
   EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
   std::size_t links = 0;
@@ -238,6 +244,15 @@ TEST(PdfNavigation, OutlineDestinationsAndLinksAddedToQtsPages) {
   EXPECT_EQ(links, 2u);
   // The sections open closed over their sub-sections.
   EXPECT_NE(bytes.find("/Count -2"), std::string::npos);
+  if (!before) {
+    EXPECT_TRUE(maps_qpdf());
+  }
+}
+
+TEST(PdfNavigation, TheProgramDoesNotLinkQpdf) {
+  const auto needed = tarvex::testing::run_process({"ldd", TARVEX_CLI}).output;
+  EXPECT_EQ(needed.find("libqpdf"), std::string::npos) << needed;
+  EXPECT_EQ(needed.find("libgnutls"), std::string::npos) << needed;
 }
 
 TEST(PdfNavigation, NotAPdf) {
