@@ -109,16 +109,28 @@ void BM_ConsoleExport(benchmark::State& state, const std::string& name, const st
 
 // HTML before PDF for each project: the PDF's counter compares with it.
 BENCHMARK_CAPTURE(BM_ConsoleExport, driven_html, std::string("driven"), std::string("html"))
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK_CAPTURE(BM_ConsoleExport, driven_pdf, std::string("driven"), std::string("pdf"))
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK_CAPTURE(BM_ConsoleExport, cases100_html, std::string("cases100"), std::string("html"))
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK_CAPTURE(BM_ConsoleExport, cases100_pdf, std::string("cases100"), std::string("pdf"))
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK_CAPTURE(BM_ConsoleExport, worst_html, std::string("worst"), std::string("html"))
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_ConsoleExport, worst_pdf, std::string("worst"), std::string("pdf"))
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 int main(int argc, char** argv) { return tarvex::bench::run_report_benchmarks(argc, argv); }

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "support/many_loads.h"
 #include "model/reader.h"
+#include "support/many_loads.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -158,8 +158,7 @@ class ProgressLines {
   ProgressLines() {
     if (!std::getenv(report::PROGRESS_VARIABLE)) return;
     ::signal(SIGPIPE, SIG_IGN);
-    report::set_progress_sink(
-        [this](std::string_view what, long long done) { note(what, done); });
+    report::set_progress_sink([this](std::string_view what, long long done) { note(what, done); });
     active_ = true;
   }
   ~ProgressLines() {

@@ -18,10 +18,10 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "report/atomic_output.h"
-#include "report/progress.h"
 #include "report/html.h"
 #include "report/plan.h"
 #include "report/png.h"
+#include "report/progress.h"
 #include "report/xml_safe.h"
 #include "report/zip_package.h"
 

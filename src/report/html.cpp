@@ -71,7 +71,8 @@ void write_contents(std::string& out, const std::vector<ContentsEntry>& entries,
     const std::string page =
         i < page_numbers.size() && page_numbers[i] != 0 ? std::to_string(page_numbers[i]) : "";
     std::string label = html_escape(entries[i].label);
-    if (links) label = "<a href='#" + html_escape(heading_anchor(entries[i].key)) + "'>" + label + "</a>";
+    if (links)
+      label = "<a href='#" + html_escape(heading_anchor(entries[i].key)) + "'>" + label + "</a>";
     out += "<tr><td class='toc-" + std::to_string(entries[i].level) + "'>" + label +
            "</td><td class='toc-p'>" + page + "</td></tr>";
   }

@@ -140,8 +140,8 @@ void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view 
   const double units_per_mm = writer.resolution() / 25.4;
   const QRectF band(0, writer.height() + FOOTER_GAP_MM * units_per_mm, writer.width(),
                     metrics.height() * 1.5);
-  const QString text = footer_title(metrics, title, page, writer.width()) +
-                       qt_text(page_footer("", page));
+  const QString text =
+      footer_title(metrics, title, page, writer.width()) + qt_text(page_footer("", page));
   painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop, text);
   painter.restore();
 }
@@ -344,8 +344,7 @@ void write_pages(const Report& report, std::string_view title, QPdfWriter& write
 // Writes the PDF in bytes to path from its start, with its navigation added,
 // flushed to the disk. Failures of the system are raised as
 // base::SystemCallError.
-void write_flushed(const std::string& path, const QByteArray& bytes,
-                   const Navigation& navigation) {
+void write_flushed(const std::string& path, const QByteArray& bytes, const Navigation& navigation) {
   const int fd = base::system_calls().open(
       path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
   if (fd < 0) throw base::SystemCallError(errno);
@@ -514,7 +513,8 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
         // page ends.
         cut = from + std::max(room, 1.0);
         auto line = std::upper_bound(m.line_cuts.begin(), m.line_cuts.end(), from + room + EPSILON);
-        if (line != m.line_cuts.begin() && *std::prev(line) > from + EPSILON) cut = *std::prev(line);
+        if (line != m.line_cuts.begin() && *std::prev(line) > from + EPSILON)
+          cut = *std::prev(line);
       }
       out.slices.push_back({i, page, y, from, cut});
       from = cut;
@@ -529,8 +529,7 @@ std::string page_footer(std::string_view title, int page) {
   return std::string(title) + "  |  Page " + std::to_string(page);
 }
 
-QString footer_title(const QFontMetricsF& metrics, std::string_view title, int page,
-                     double width) {
+QString footer_title(const QFontMetricsF& metrics, std::string_view title, int page, double width) {
   const double room = width - metrics.horizontalAdvance(qt_text(page_footer("", page)));
   return metrics.elidedText(qt_text(title), Qt::ElideRight, std::max(0.0, room));
 }

@@ -25,7 +25,7 @@ constexpr char MODULE_NAME[] = "libtarvex_pdf_outline.so";
 // the build made it (the tests run from their own folders). Nothing when it
 // is in neither place.
 TarvexWriteWithOutline outline_entry() {
-  static TarvexWriteWithOutline entry = [] () -> TarvexWriteWithOutline {
+  static TarvexWriteWithOutline entry = []() -> TarvexWriteWithOutline {
     std::vector<std::string> places;
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -95,7 +95,8 @@ void write_with_navigation(const QByteArray& bytes, const Navigation& navigation
   std::vector<TarvexOutlineLink> links;
   links.reserve(navigation.links.size());
   for (const ContentsLink& l : navigation.links)
-    links.push_back({l.page, l.area.left(), l.area.top(), l.area.right(), l.area.bottom(), l.entry});
+    links.push_back(
+        {l.page, l.area.left(), l.area.top(), l.area.right(), l.area.bottom(), l.entry});
   char error[512] = {};
   const int result =
       entry(bytes.constData(), std::size_t(bytes.size()), entries.data(), entries.size(),

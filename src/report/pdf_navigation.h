@@ -15,18 +15,18 @@ namespace tarvex::report {
 
 // A heading of the outline.
 struct OutlineEntry {
-  int level = 1;        // 1: a section, 2: a sub-section (under the section before it)
-  std::string title;    // as the heading reads: "3. Capacity", "3.2 API capacity profile"
-  std::string name;     // its named destination, unique in the file (heading_anchor)
-  int page = 0;         // from 0
-  double top = 0;       // where the heading starts, in points from the page's top edge
+  int level = 1;      // 1: a section, 2: a sub-section (under the section before it)
+  std::string title;  // as the heading reads: "3. Capacity", "3.2 API capacity profile"
+  std::string name;   // its named destination, unique in the file (heading_anchor)
+  int page = 0;       // from 0
+  double top = 0;     // where the heading starts, in points from the page's top edge
 };
 
 // A stretch of a contents page that leads to an outline entry.
 struct ContentsLink {
-  int page = 0;        // from 0
-  QRectF area;         // points from the page's top-left corner
-  std::size_t entry;   // index into the outline
+  int page = 0;       // from 0
+  QRectF area;        // points from the page's top-left corner
+  std::size_t entry;  // index into the outline
 };
 
 struct Navigation {

@@ -3,10 +3,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -85,7 +85,9 @@ Qt::Alignment alignment_flag(std::string_view word) {
   return Qt::AlignLeft;
 }
 
-bool is_ascii_space(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool is_ascii_space(char16_t c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 }  // namespace
 
@@ -175,7 +177,8 @@ std::vector<Fixed> TableSetter::column_widths(const std::vector<QString>& texts,
       least[c] = round_up_unit(std::max(least[c], size.least + paddings));
       Fixed widest = most[c];
       if (!size.empty)
-        widest = widest == UNBOUNDED ? size.most + paddings : std::max(widest, size.most + paddings);
+        widest =
+            widest == UNBOUNDED ? size.most + paddings : std::max(widest, size.most + paddings);
       if (widest == UNBOUNDED) continue;
       most[c] = std::max(least[c], round_up_unit(widest));
     }
@@ -333,7 +336,8 @@ void TableSetter::paint(QPainter& painter, const Table& table, const TableGeomet
   for (std::size_t r = first; r < end; ++r) {
     const QColor& fill = r < header ? head_fill_ : stripes_[(r - header) % 2];
     if (fill == QColor(Qt::white)) continue;
-    auto same = std::find_if(fills.begin(), fills.end(), [&](const auto& f) { return f.first == fill; });
+    auto same =
+        std::find_if(fills.begin(), fills.end(), [&](const auto& f) { return f.first == fill; });
     if (same == fills.end()) same = fills.insert(fills.end(), {fill, {}});
     same->second.emplace_back(left, g.row_edge[r], right - left, g.row_edge[r + 1] - g.row_edge[r]);
   }
@@ -350,8 +354,7 @@ void TableSetter::paint(QPainter& painter, const Table& table, const TableGeomet
     lines.clear();
     for (std::size_t r = a; r <= b; ++r)
       lines.emplace_back(left, g.row_edge[r], right, g.row_edge[r]);
-    for (const double x : g.column_edge)
-      lines.emplace_back(x, g.row_edge[a], x, g.row_edge[b]);
+    for (const double x : g.column_edge) lines.emplace_back(x, g.row_edge[a], x, g.row_edge[b]);
     QPen pen(color);
     pen.setWidthF(edge_width_);
     pen.setCapStyle(Qt::SquareCap);
@@ -456,8 +459,8 @@ void TableSetter::read_look(const PdfLayouts& layouts) {
     QFont font = chars.font().resolve(doc->defaultFont());
     font.setStyleStrategy(QFont::PreferNoShaping);  // as all report text (pdf.h)
     look.font = QFont(font, device_);
-    look.ink = chars.foreground().style() == Qt::NoBrush ? QColor(Qt::black)
-                                                         : chars.foreground().color();
+    look.ink =
+        chars.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : chars.foreground().color();
     const QTextTableCellFormat format = cell.format().toTableCellFormat();
     fill = format.background().color();
     look.edge = format.topBorderBrush().color();
@@ -488,8 +491,8 @@ void TableSetter::read_look(const PdfLayouts& layouts) {
   // Adding advances must give what the layout gives, else nothing is
   // measured so.
   for (CellLook* look : {&head_, &body_}) {
-    for (const char* probe : {"-0.0123456789", "1.25e-05", "Sample", "1912.8", "+7%",
-                              "Case 12", "AVA To Wa yT", "t-z law (kPa) / [x] {y} ~!@#$^&*_=|;:'\"<>?"}) {
+    for (const char* probe : {"-0.0123456789", "1.25e-05", "Sample", "1912.8", "+7%", "Case 12",
+                              "AVA To Wa yT", "t-z law (kPa) / [x] {y} ~!@#$^&*_=|;:'\"<>?"}) {
       const QString text = QString::fromLatin1(probe);
       QTextLayout exact(text, look->font, device_);
       exact.beginLayout();

@@ -133,8 +133,8 @@ class TableSetter {
   void read_look(const PdfLayouts& layouts);
 
   QPaintDevice* device_;
-  double width_;                  // the table's width: the piece's text width
-  double page_height_;            // the paint device's
+  double width_;        // the table's width: the piece's text width
+  double page_height_;  // the paint device's
   CellLook head_, body_;
   QColor head_fill_;
   std::array<QColor, 2> stripes_;  // even and odd body rows

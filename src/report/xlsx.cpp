@@ -317,9 +317,8 @@ std::vector<std::string> sheet_names(const std::vector<SheetTable>& tables) {
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const QString stem = sheet_stem(texts[i]);
     const bool qualified = texts[i] != tables[i].label;
-    const bool ambiguous =
-        stem.size() > qsizetype(STEM_UNITS) &&
-        cut_to[lower(left_units(stem, STEM_UNITS)).toStdU16String()].size() > 1;
+    const bool ambiguous = stem.size() > qsizetype(STEM_UNITS) &&
+                           cut_to[lower(left_units(stem, STEM_UNITS)).toStdU16String()].size() > 1;
     names.push_back(sheet_name(texts[i], used, qualified || ambiguous));
   }
   return names;
@@ -350,7 +349,8 @@ int write_xlsx(const Report& original, const std::string& path, std::string_view
         labels.push_back({table->title.empty() ? section.title : table->title, section.title});
   const std::vector<std::string> names = sheet_names(labels);
   SheetNames used;
-  for (const std::string& name : names) used.insert(lower(QString::fromStdString(name)).toStdU16String());
+  for (const std::string& name : names)
+    used.insert(lower(QString::fromStdString(name)).toStdU16String());
   int n_tables = 0;
   for (const Section& section : report) {
     for (const Block& block : section.blocks) {

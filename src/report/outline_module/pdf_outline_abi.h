@@ -18,9 +18,9 @@ struct TarvexOutlineEntry {
 };
 
 struct TarvexOutlineLink {
-  int page;                          // from 0
-  double left, top, right, bottom;   // points from the page's top-left corner
-  size_t entry;                      // index into the entries
+  int page;                         // from 0
+  double left, top, right, bottom;  // points from the page's top-left corner
+  size_t entry;                     // index into the entries
 };
 
 // Receives the output in pieces; returns 0 to go on, anything else to stop

@@ -4,15 +4,15 @@
 // words, wrapped texts, empty cells, characters from another face and a word
 // wider than the page. Also what placing needs of a table, the footer's
 // title, and the outline, destinations and links added to Qt's pages.
+#include <fcntl.h>
+#include <unistd.h>
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextFrame>
-#include <QPainter>
 #include <QTextTable>
-#include <fcntl.h>
-#include <unistd.h>
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -78,7 +78,8 @@ TEST(PdfTableLayout, AgreesWithQtsLayoutOfTheSameHtml) {
       {"a name column and a parameter table",
        {"T",
         {"Parameter", "Value"},
-        {row_of({"Total unit weight (kN/m\u00b3)", "20"}), row_of({"Lateral coefficient K\u2092", "0.5"}),
+        {row_of({"Total unit weight (kN/m\u00b3)", "20"}),
+         row_of({"Lateral coefficient K\u2092", "0.5"}),
          row_of({"t-z law of this layer", "Automatic"}), row_of({"Name", "Dense sand"})}}},
       {"a text that wraps beside numbers",
        {"T",
@@ -108,13 +109,14 @@ TEST(PdfTableLayout, AgreesWithQtsLayoutOfTheSameHtml) {
     ASSERT_EQ(std::size_t(table->columns()), mine.columns());
     EXPECT_NEAR(mine.height, qt.documentSize().height(), 0.02);
     // Cell text boxes: the cell less its paddings, half edges included.
-    const double pad = (mine.column_edge[1] - mine.column_edge[0] -
-                        qt.blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block())
-                            .width());
+    const double pad =
+        (mine.column_edge[1] - mine.column_edge[0] -
+         qt.blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block()).width());
     for (int r = 0; r < table->rows(); ++r) {
       for (int col = 0; col < table->columns(); ++col) {
         SCOPED_TRACE(::testing::Message() << "cell " << r << "," << col);
-        const QRectF box = qt.blockBoundingRect(table->cellAt(r, col).firstCursorPosition().block());
+        const QRectF box =
+            qt.blockBoundingRect(table->cellAt(r, col).firstCursorPosition().block());
         const std::size_t rr = std::size_t(r), cc = std::size_t(col);
         // A cell a short row lacks has no edges in Qt's table; the writer
         // draws it as an empty cell of its row.
@@ -122,8 +124,8 @@ TEST(PdfTableLayout, AgreesWithQtsLayoutOfTheSameHtml) {
         EXPECT_NEAR(box.left(), mine.column_edge[cc] + pad / 2, 0.02);
         EXPECT_NEAR(box.right(), mine.column_edge[cc + 1] - pad / 2, 0.02);
         EXPECT_NEAR(box.top(), mine.row_edge[rr] + pad / 2, 0.02);
-        const bool wrapped = std::binary_search(mine.wrapped.begin(), mine.wrapped.end(),
-                                                rr * mine.columns() + cc);
+        const bool wrapped =
+            std::binary_search(mine.wrapped.begin(), mine.wrapped.end(), rr * mine.columns() + cc);
         EXPECT_EQ(table->cellAt(r, col).firstCursorPosition().block().layout()->lineCount() > 1,
                   wrapped);
       }

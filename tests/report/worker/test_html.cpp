@@ -161,7 +161,8 @@ TEST_F(HtmlWriter, ContentsWithPageNumbers) {
            std::string(p1) +
            "</td></tr><tr><td class='toc-2'><a href='#section-1.1'>1.1 Sub</a></td><td "
            "class='toc-p'>" +
-           p2 + "</td></tr><tr><td class='toc-1'><a href='#section-2'>2. B</a></td><td class='toc-p'>" +
+           p2 +
+           "</td></tr><tr><td class='toc-1'><a href='#section-2'>2. B</a></td><td class='toc-p'>" +
            p3 + "</td></tr></table>" + BREAK;
   };
   EXPECT_EQ(contents({}), expected("", "", ""));
@@ -362,7 +363,8 @@ TEST_F(HtmlWriter, BreaksGoRightBeforeTheirHeadingOrFigure) {
   const std::string broken = body(build_report_html(report, "T", options));
   EXPECT_EQ(count(broken, BREAK), 4u);  // keys that match nothing change nothing
   for (const std::string& before :
-       {std::string("<h2 id='section-2'>2. Two</h2>"), std::string("<h3 id='section-2.2'>2.2 b</h3>"),
+       {std::string("<h2 id='section-2'>2. Two</h2>"),
+        std::string("<h3 id='section-2.2'>2.2 b</h3>"),
         std::string("<h3 id='section-2.3'>2.3 c</h3>"), std::string("<table class='figure'")}) {
     const std::size_t at = before.rfind("<table", 0) == 0
                                ? broken.find(before, broken.find("report-image:3"))
@@ -383,9 +385,8 @@ TEST_F(HtmlWriter, EscapesEveryTextFromTheReport) {
        {"<div class='cover-title'>Title &lt;&amp;&gt; &quot;&#x27;</div>",
         "<td class='meta-k'>A&lt;b&gt;</td><td class='meta-v'>&quot;q&quot; &amp; &#x27;r&#x27;",
         "<h2 id='section-1'>1. S&lt;1&gt; &amp; &quot;2&quot;</h2>",
-        "<h3 id='section-1.1'>1.1 T&lt;&#x27;x&#x27;&gt;</h3>",
-        "<th>H&amp;&lt;</th>", "<td align='left'>&lt;td&gt;</td>",
-        "Figure 1. C&quot;&lt;&amp;&gt;</div>",
+        "<h3 id='section-1.1'>1.1 T&lt;&#x27;x&#x27;&gt;</h3>", "<th>H&amp;&lt;</th>",
+        "<td align='left'>&lt;td&gt;</td>", "Figure 1. C&quot;&lt;&amp;&gt;</div>",
         "<td class='toc-1'><a href='#section-1'>1. S&lt;1&gt; &amp; &quot;2&quot;</a></td>"})
     EXPECT_NE(html.find(escaped), std::string::npos) << escaped;
 }

@@ -353,16 +353,16 @@ TEST_F(Driver, AChildThatMakesProgressRunsPastTheLimitAndShowsItsPages) {
     shown = dialog->labelText();
     const fs::path artifacts = fs::path(TARVEX_BINARY_DIR) / "artifacts";
     fs::create_directories(artifacts);
-    dialog->grab().save(QString::fromStdString((artifacts / "report-export-progress.png").native()));
+    dialog->grab().save(
+        QString::fromStdString((artifacts / "report-export-progress.png").native()));
   });
   const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(export_report(testing::small_report(), "Report", scratch / "r.pdf", &parent,
                             std::nullopt, std::chrono::milliseconds(800)));
   EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1800));
   EXPECT_EQ(read_bytes(scratch / "r.pdf"), "a report");
-  EXPECT_TRUE(QRegularExpression("^Exporting PDF report\u2026 [4-7] pages$")
-                  .match(shown)
-                  .hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression("^Exporting PDF report\u2026 [4-7] pages$").match(shown).hasMatch())
       << shown.toStdString();
   expect_no_leftovers();
 }
@@ -395,7 +395,8 @@ TEST(WorkerProgress, LinesOnTheStandardOutputOnlyWhenAsked) {
     EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 3),
               (std::vector<std::string>{"started", "snapshot read", "parts"}));
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "pages"), kinds.end()) << run.output;
-    const std::string info = tarvex::testing::run_process({"pdfinfo", (dir / "r.pdf").native()}).output;
+    const std::string info =
+        tarvex::testing::run_process({"pdfinfo", (dir / "r.pdf").native()}).output;
     EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
         << info;
   }

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/unicode_space.h"
 #include "engine/analysis/analysis.h"
 #include "export_fixture.h"
 #include "model/examples.h"
@@ -23,7 +24,6 @@
 #include "report/office/workbook.h"
 #include "report/pdf.h"
 #include "report/plan.h"
-#include "base/unicode_space.h"
 #include "support/many_loads.h"
 #include "support/process.h"
 #include "ui/window/main_window/main_window.h"
@@ -41,8 +41,8 @@ using LongReports = tarvex::testing::WindowExportTest;
 
 std::string xml_text(std::string text) {
   static const std::vector<std::pair<std::string, std::string>> entities = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"},
-      {"&amp;", "&"}};
+      {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+      {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
   for (const auto& [entity, plain] : entities)
     for (std::size_t at = text.find(entity); at != std::string::npos;
          at = text.find(entity, at + plain.size()))
@@ -196,10 +196,10 @@ void check_sheet_names(const fs::path& xlsx) {
 void keep_picture(const fs::path& pdf, int page, const std::string& name) {
   const fs::path artifacts = fs::path(TARVEX_BINARY_DIR) / "artifacts";
   fs::create_directories(artifacts);
-  const auto made = run_process({"pdftoppm", "-png", "-r", "60", "-f", std::to_string(page), "-l",
-                                 std::to_string(page), "-singlefile", pdf.native(),
-                                 (artifacts / ("report-long-" + name)).native()},
-                                {.captured = 2});
+  const auto made = run_process(
+      {"pdftoppm", "-png", "-r", "60", "-f", std::to_string(page), "-l", std::to_string(page),
+       "-singlefile", pdf.native(), (artifacts / ("report-long-" + name)).native()},
+      {.captured = 2});
   EXPECT_EQ(made.exit_code, 0) << made.output;
 }
 
@@ -240,8 +240,8 @@ TEST_F(LongReports, ReadersFindTheirWayAndEveryPageShowsItsNumber) {
     if (std::string(c.what) == "a 131-character project name") {
       keep_picture(pdf, 3, "long-name");
       // The footer keeps within the page: nothing is printed past its edges.
-      const std::string boxes = run_process({"pdftotext", "-bbox", "-f", "2", "-l", "4",
-                                             pdf.native(), "-"}).output;
+      const std::string boxes =
+          run_process({"pdftotext", "-bbox", "-f", "2", "-l", "4", pdf.native(), "-"}).output;
       static const std::regex word(R"re(<word xMin="([-\d.]+)" yMin="[-\d.]+" xMax="([-\d.]+)")re");
       int words = 0;
       for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
