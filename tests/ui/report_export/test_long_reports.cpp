@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "base/unicode_space.h"
 #include "engine/analysis/analysis.h"
@@ -160,6 +162,8 @@ void check_navigation(const fs::path& pdf, const report::Report& report, std::si
   // A table cut into column groups says which part each is, and no two
   // headings of one section read the same.
   std::map<std::string, std::set<std::string>> titles;
+  // (section, title, parts) -> the part numbers met, in order.
+  std::map<std::tuple<std::string, std::string, int>, std::vector<int>> parts;
   std::string section;
   static const std::regex part(R"(^\d+\.\d+ (.*) \(part (\d+) of (\d+)\)$)");
   for (const auto& [level, label] : headings) {
@@ -170,9 +174,15 @@ void check_navigation(const fs::path& pdf, const report::Report& report, std::si
     const std::string title = label.substr(label.find(' ') + 1);
     EXPECT_TRUE(titles[section].insert(title).second) << section << ": " << title;
     std::smatch m;
-    if (std::regex_match(label, m, part)) {
-      EXPECT_LE(std::stoi(m[2]), std::stoi(m[3])) << label;
-    }
+    if (std::regex_match(label, m, part))
+      parts[{section, m[1].str(), std::stoi(m[3])}].push_back(std::stoi(m[2]));
+  }
+  // Every part of a cut table is there, numbered 1 to n in body order.
+  EXPECT_FALSE(parts.empty());
+  for (const auto& [table, numbers] : parts) {
+    std::vector<int> whole(std::size_t(std::get<2>(table)));
+    std::iota(whole.begin(), whole.end(), 1);
+    EXPECT_EQ(numbers, whole) << std::get<0>(table) << ": " << std::get<1>(table);
   }
 }
 
