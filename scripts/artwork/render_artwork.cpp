@@ -1,7 +1,9 @@
 // Renders the program's raster pictures (PNG and ICO) from their SVG sources.
-// Built and run by scripts/render-artwork; its output is committed under resources/.
+// Built and run by scripts/render-artwork; its output is committed under resources/
+// and, for the desktop's icon theme, under packaging/icons/hicolor.
 #include <QBuffer>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -87,8 +89,8 @@ void save_ico(const QString& svg, const std::vector<int>& sizes, const QString& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: render_artwork <scripts/artwork> <resources>\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: render_artwork <scripts/artwork> <resources> <packaging/icons>\n");
     return 2;
   }
   QGuiApplication app(argc, argv);
@@ -103,5 +105,12 @@ int main(int argc, char** argv) {
   save_ico(icon, sizes, g_resources + "/brand/app-icon.ico");
   save_ico(icon, sizes, g_resources + "/images/app_icon.ico");
   save_png(render(icon, 256, 256), g_resources + "/images/app_icon_256.png");
+  // The desktop's icon theme takes one picture a size, in a folder a size.
+  const QString theme = QString::fromLocal8Bit(argv[3]) + "/hicolor";
+  for (int size : sizes) {
+    const QString folder = theme + QString("/%1x%1/apps").arg(size);
+    QDir().mkpath(folder);
+    save_png(render(icon, size, size), folder + "/tarvex.png");
+  }
   return 0;
 }

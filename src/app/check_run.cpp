@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/errors.h"
+#include "base/failure_log.h"
 #include "base/files.h"
 #include "base/json.h"
 #include "base/json_dismantle.h"
@@ -20,11 +21,9 @@
 namespace tarvex::app {
 namespace {
 
-void say(const std::string& text) {
-  std::string line = text + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-}
+// A line on the error stream; a folder or file name in it is shown, never
+// sent, on a terminal.
+void say(const std::string& text) { base::write_error_stream(text + "\n"); }
 
 bool same_file(const std::string& a, const std::string& b) {
   struct stat sa {

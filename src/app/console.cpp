@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_stop.h"
 #include "app/console_input.h"
 #include "base/ascii.h"
 #include "base/errors.h"
@@ -23,6 +24,7 @@
 #include "base/version.h"
 #include "base/visible_text.h"
 #include "script/command_history.h"
+#include "script/failures.h"
 #include "script/session.h"
 #include "script/value_tokens.h"
 #include "script/warning_lines.h"
@@ -72,6 +74,12 @@ std::string shown(std::string_view text, const Console& io) {
   return script::ansi(base::visible_controls(text), true);
 }
 
+// A line for the error stream, under the same rule: a file name as typed
+// (an escape sequence in it) is shown on a terminal, never sent to it.
+void put_error(const Console& io, std::string_view text) {
+  put(io.err, io.err_terminal ? base::visible_controls(text) : std::string(text));
+}
+
 void say_out_of_memory(const Console& io) {
   put(io.out, script::ansi(std::string("! ") + NOT_ENOUGH_MEMORY_FOR_COMMAND, io.terminal) + "\n");
 }
@@ -95,17 +103,17 @@ int run_file(Session& session, const std::string& file, bool keep_going, const C
   try {
     bytes = read_command_file(file);
   } catch (const base::SystemCallError& e) {
-    put(io.err, "Cannot read " + file + ": " + e.what() + "\n");
+    put_error(io, "Cannot read " + file + ": " + e.what() + "\n");
     return 2;
   }
   if (!bytes) {
-    put(io.err, "Cannot read " + file + ": it is larger than a command file can be (20 MB).\n");
+    put_error(io, "Cannot read " + file + ": it is larger than a command file can be (20 MB).\n");
     return 2;
   }
   std::string_view text = *bytes;
   if (text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
   if (base::utf8_error_offset(text)) {
-    put(io.err, file + " is not UTF-8 text; no command was run.\n");
+    put_error(io, file + " is not UTF-8 text; no command was run.\n");
     return 1;
   }
   int failed = 0;
@@ -128,13 +136,58 @@ bool is_quit_word(std::string_view line) {
   return word == "quit" || word == "exit" || word == "q";
 }
 
+// What a shell line does to the project when it runs: "new" and "open"
+// replace it, "quit" (a quit word, the end of input) leaves it; "" for any
+// other line.
+std::string dropping_word(std::string_view line) {
+  if (is_quit_word(line)) return "quit";
+  const std::string word = script::dispatched_word(line);
+  return word == "new" || word == "open" ? word : std::string();
+}
+
+// At an interactive terminal, the first command that would drop unsaved
+// changes is answered with a question instead of being run; the same kind
+// of command right after it goes on (a blank line in between does not
+// count, any other command starts the count again). Command files, pipes and
+// MCP are never asked.
+class UnsavedChanges {
+ public:
+  explicit UnsavedChanges(bool asks) : asks_(asks) {}
+
+  // Whether a line with dropping word `word` may run now; says the question
+  // and answers false when it may not.
+  bool let_through(const std::string& word, const Session& session, const Console& io) {
+    if (word.empty() || !asks_ || asked_ == word || !session.has_unsaved_changes()) {
+      asked_.clear();
+      return true;
+    }
+    asked_ = word;
+    put(io.out, std::string(UNSAVED_QUESTION) + "\n");
+    return false;
+  }
+
+ private:
+  bool asks_;
+  std::string asked_;  // the word of the question just asked
+};
+
+// One shell command, with Ctrl+C stopping it rather than the shell.
+void run_stoppable(Session& session, std::string_view line, const Console& io) {
+  const CommandStop stop;
+  session.stop_requested = &CommandStop::requested;
+  run_line(session, line, io);
+  session.stop_requested = nullptr;
+}
+
 int run_shell(Session& session, const Console& io) {
   put(io.out, std::string(PRODUCT_NAME) + " " + std::string(VERSION_TEXT) +
                   " command shell \u2014 'help' lists the commands, 'quit' leaves.\n");
   // A person at a terminal gets a line editor; pipes and files are read
   // byte for byte.
   std::unique_ptr<LineSource> source;
-  if (io.terminal && ::isatty(io.in) == 1) {
+  const bool interactive = io.terminal && ::isatty(io.in) == 1;
+  UnsavedChanges unsaved(interactive);
+  if (interactive) {
     std::vector<std::string> recalled;
     for (const base::Json& entry : script::history::read_entries(RECALLED_COMMANDS).entries) {
       const base::Json* cmd = base::find_member(entry, "cmd");
@@ -152,7 +205,9 @@ int run_shell(Session& session, const Console& io) {
       const std::optional<ShellLine> read = input.read_line(io.out, PROMPT);
       if (!read) {
         put(io.out, "\n");
-        return 0;
+        // Ctrl+C at the prompt leaves at once; the end of input is a quit.
+        if (prompt_interrupted() || unsaved.let_through("quit", session, io)) return 0;
+        continue;
       }
       if (read->too_long) {
         say(Reply{false, "This line is longer than 20 MB; it was not run."}, io);
@@ -160,8 +215,11 @@ int run_shell(Session& session, const Console& io) {
       }
       const std::string text = base::decode_utf8_lossy(read->bytes);
       const std::string_view line = base::trim_space(text);
-      if (is_quit_word(line)) return 0;
-      if (!line.empty()) run_line(session, text, io);
+      if (line.empty()) continue;
+      const std::string dropping = dropping_word(line);
+      if (!unsaved.let_through(dropping, session, io)) continue;
+      if (dropping == "quit") return 0;
+      run_stoppable(session, text, io);
     } catch (const std::bad_alloc&) {
       say_out_of_memory(io);
     }
@@ -173,10 +231,17 @@ int run_shell(Session& session, const Console& io) {
 Console standard_console() {
   Console io;
   io.terminal = ::isatty(STDOUT_FILENO) == 1;
+  io.err_terminal = ::isatty(STDERR_FILENO) == 1;
   return io;
 }
 
 void say(const Reply& r, const Console& io) {
+  // A stop the user asked for is said plainly, on a line of its own after
+  // the "^C" the terminal shows.
+  if (!r.ok && r.text == script::STOPPED) {
+    put(io.out, std::string(io.terminal ? "\n" : "") + std::string(script::STOPPED) + "\n");
+    return;
+  }
   put(io.out, shown(r.ok ? r.text : "! " + r.text, io) + "\n");
 }
 

@@ -10,6 +10,15 @@
 // file holds at most 20 MB and a shell line at most 20 MB: a longer line is
 // refused and the shell goes on.
 //
+// In the shell, Ctrl+C while a command runs stops that command ("Stopped.";
+// run, batch and report exports stop, the others finish) and the shell goes
+// on with its session; Ctrl+C at the prompt ends the shell. At an
+// interactive terminal (standard input and output both terminals), new,
+// open, a quit word or the end of input that would drop unsaved changes is
+// answered once with UNSAVED_QUESTION instead of being carried out. What the
+// error stream shows of a file name or an option follows the terminal rule of
+// the replies.
+//
 // Exit codes: 0 when every command succeeded (the shell: always, once it has
 // started); 1 when the project did not open or a command of the file failed,
 // or the command file is not UTF-8 text; 2 when the command file cannot be
@@ -29,7 +38,14 @@ struct Console {
   std::FILE* err = stderr;
   int in = STDIN_FILENO;  // the shell's input, read as bytes
   bool terminal = false;  // out is a terminal: warning and error lines show red
+  bool err_terminal = false;  // err is a terminal: control characters are shown, not sent
 };
+
+// The shell's answer, at an interactive terminal, to the first new, open,
+// quit word or end of input that would drop unsaved changes.
+inline constexpr char UNSAVED_QUESTION[] =
+    "The project has unsaved changes. Repeat the command to go on without saving, or save "
+    "first.";
 
 // The process's own streams, terminal when standard output is one.
 Console standard_console();

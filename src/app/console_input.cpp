@@ -121,6 +121,8 @@ class WindowResize {
 
 }  // namespace
 
+bool prompt_interrupted() { return g_interrupted != 0; }
+
 void put(std::FILE* out, std::string_view text) {
   if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
     const int error = errno;

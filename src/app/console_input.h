@@ -16,6 +16,10 @@ namespace tarvex::app {
 // refuses (a full disk, a closed descriptor).
 void put(std::FILE* out, std::string_view text);
 
+// Whether the latest read_line of either source ended because Ctrl+C came
+// while the prompt waited (rather than at the end of input).
+bool prompt_interrupted();
+
 // The longest line the shell takes, as long as a whole command file may be.
 inline constexpr std::size_t MAX_SHELL_LINE_BYTES = 20'000'000;
 

@@ -17,6 +17,7 @@
 #include "app/report_worker.h"
 #include "app/window_start.h"
 #include "base/errors.h"
+#include "base/failure_log.h"
 #include "base/version.h"
 #include "mcp/server.h"
 #include "script/report_service.h"
@@ -73,7 +74,8 @@ int dispatch(const std::string& prog, const std::vector<std::string>& words) {
   }
   ParseOutcome parsed = parse_options(words);
   if (parsed.error) {
-    write_out(stderr, usage_text(prog) + prog + ": error: " + *parsed.error + "\n");
+    // The error names the option or value as typed: shown, never sent, on a terminal.
+    base::write_error_stream(usage_text(prog) + prog + ": error: " + *parsed.error + "\n");
     return 2;
   }
   const Options& o = parsed.options;
@@ -107,7 +109,11 @@ int run_main(int argc, char** argv) {
     return 1;
   } catch (const std::exception& e) {
     if (pass_to_excepthook(std::current_exception())) return 1;
-    say_plainly("Unexpected error: ", e.what());
+    try {
+      base::write_error_stream(std::string("Unexpected error: ") + e.what() + "\n");
+    } catch (...) {
+      say_plainly("Unexpected error.");
+    }
     return 1;
   } catch (...) {
     if (pass_to_excepthook(std::current_exception())) return 1;

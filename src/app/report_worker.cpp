@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "app/logging_setup.h"
 #include "base/clock.h"
 #include "base/errors.h"
+#include "base/failure_log.h"
 #include "base/failure_report.h"
 #include "base/files.h"
 #include "base/private_folder.h"
@@ -26,6 +28,7 @@
 #include "report/atomic_output.h"
 #include "report/docx.h"
 #include "report/html.h"
+#include "report/low_memory.h"
 #include "report/pdf.h"
 #include "report/progress.h"
 #include "report/snapshot.h"
@@ -110,6 +113,8 @@ const WriterRow WRITERS[] = {
 // QGuiApplication suffices: no widget is made. Nothing when one exists.
 std::unique_ptr<QGuiApplication> offscreen_application() {
   if (QCoreApplication::instance()) return nullptr;
+  // Qt aborts when it cannot load the platform plugin.
+  report::require_memory(report::APPLICATION_MEMORY);
   base::give_runtime_folder_to_qt();
   static int argc = 3;
   static char arg0[] = "tarvex-report-worker";
@@ -172,13 +177,18 @@ class ProgressLines {
  private:
   static constexpr std::chrono::milliseconds PROGRESS_INTERVAL{200};
 
-  void note(std::string_view what, long long done) {
-    const auto now = std::chrono::steady_clock::now();
-    if (what != what_) flush();
-    what_ = what;
-    done_ = done;
-    pending_ = true;
-    if (now - last_ >= PROGRESS_INTERVAL) flush();
+  // A line that cannot be made (memory has run out) is left out: the
+  // report's own work says what failed.
+  void note(std::string_view what, long long done) noexcept {
+    try {
+      const auto now = std::chrono::steady_clock::now();
+      if (what != what_) flush();
+      what_ = what;
+      done_ = done;
+      pending_ = true;
+      if (now - last_ >= PROGRESS_INTERVAL) flush();
+    } catch (...) {
+    }
   }
   void flush() {
     if (!pending_) return;
@@ -195,19 +205,24 @@ class ProgressLines {
   std::chrono::steady_clock::time_point last_{};
 };
 
-// The error file: beside the snapshot, never through a link planted in its place.
+// Writes line as the error file at path, never through a link planted in
+// its place. Allocates nothing: it also runs when memory has run out.
+void write_error_file_at(const std::string& path, std::string_view line) noexcept {
+  const int fd = base::system_calls().open(
+      path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+      0666);
+  if (fd < 0) return;
+  try {
+    base::write_all(fd, line);
+  } catch (...) {
+  }
+  base::system_calls().close(fd);
+}
+
+// The error file: beside the snapshot.
 void write_error_file(const std::string& snapshot, std::string_view line) noexcept {
   try {
-    const std::string path = snapshot + ".err";
-    const int fd = base::system_calls().open(
-        path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-        0666);
-    if (fd < 0) return;
-    try {
-      base::write_all(fd, line);
-    } catch (...) {
-    }
-    base::system_calls().close(fd);
+    write_error_file_at(snapshot + ".err", line);
   } catch (...) {
   }
 }
@@ -233,6 +248,7 @@ void main(const std::vector<std::string>& args) {
       const ReportMessagesLogged logged;
       const std::unique_ptr<QGuiApplication> application =
           row.needs_gui ? offscreen_application() : nullptr;
+      if (row.needs_gui) report::start_drawing_threads();
       row.write(snapshot.report, args[1], snapshot.title);
       return;
     }
@@ -245,15 +261,18 @@ std::string error_line(const std::exception_ptr& failure) {
     std::rethrow_exception(failure);
   } catch (const OSError& e) {
     if (e.error_number() == ENOSPC) return std::string(DISK_FULL);
+    if (e.error_number() == ENOMEM) return std::string(report::NOT_ENOUGH_MEMORY);
     return std::string(NOT_WRITTEN) + e.what();
   } catch (const ValueError& e) {
     // A damaged snapshot or a bad value: the sentence says it.
     return std::string(NOT_WRITTEN) + e.what();
   } catch (const std::bad_alloc&) {
-    return std::string(NOT_WRITTEN) + "not enough memory.";
+    return std::string(report::NOT_ENOUGH_MEMORY);
   } catch (...) {
+    // The sentence alone: the kind of failure means nothing to the reader.
     const base::FailureText text = base::describe_failure(failure);
-    return std::string(NOT_WRITTEN) + text.kind + ": " + text.message;
+    return std::string(NOT_WRITTEN) +
+           (text.message.empty() ? std::string("an unexpected failure.") : text.message);
   }
 }
 
@@ -267,7 +286,41 @@ void log_failure(const std::exception_ptr& failure) noexcept {
   }
 }
 
+namespace {
+
+std::string g_error_file;  // for the terminate handler, made before memory can run out
+
+// Memory can run out where no handler can catch it: in a destructor that
+// ends a painter while another failure unwinds (the PDF engine writes its
+// last page there), or on one of Qt's threads. The worker then ends with the
+// sentence, as a caught failure would; anything else ends as before.
+std::terminate_handler g_previous_terminate = nullptr;
+
+[[noreturn]] void end_on_unhandled_failure() {
+  bool memory = false;
+  if (const std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+      memory = true;
+    } catch (...) {
+    }
+  }
+  if (memory) {
+    if (!g_error_file.empty()) write_error_file_at(g_error_file, report::NOT_ENOUGH_MEMORY);
+    base::write_error_stream(report::NOT_ENOUGH_MEMORY);
+    base::write_error_stream("\n");
+    std::_Exit(1);
+  }
+  if (g_previous_terminate) g_previous_terminate();
+  std::abort();
+}
+
+}  // namespace
+
 int run(const std::vector<std::string>& args) {
+  if (!args.empty()) g_error_file = args[0] + ".err";
+  g_previous_terminate = std::set_terminate(end_on_unhandled_failure);
   try {
     main(args);
     return 0;
@@ -277,7 +330,7 @@ int run(const std::vector<std::string>& args) {
     try {
       line = error_line(failure);
     } catch (...) {
-      line = std::string(NOT_WRITTEN) + "not enough memory.";
+      line = std::string(report::NOT_ENOUGH_MEMORY);
     }
     log_failure(failure);
     if (!args.empty()) write_error_file(args[0], line);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/failure_report.h"
+#include "base/visible_text.h"
 
 namespace tarvex::base {
 
@@ -26,6 +27,17 @@ FailureLogWriter& writer() {
 }  // namespace
 
 void write_error_stream(std::string_view text) noexcept {
+  // On a terminal a file name or value holding an escape sequence is shown,
+  // never sent; a pipe or file gets every byte.
+  std::string shown;
+  if (::isatty(2) == 1) {
+    try {
+      shown = visible_controls(text);
+    } catch (...) {
+      return;
+    }
+    text = shown;
+  }
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(2, text.data() + done, text.size() - done);

@@ -15,7 +15,9 @@ using FailureLogWriter = std::function<void(std::string_view message, std::excep
 void set_failure_log_writer(FailureLogWriter writer);
 
 // Writes text to the error stream as far as it goes (retrying short writes);
-// what cannot be written is dropped. For log lines, which must never throw.
+// what cannot be written is dropped. On a terminal its control characters
+// are shown as base::visible_controls writes them, never sent. For log lines
+// and every other message of the error stream; never throws.
 void write_error_stream(std::string_view text) noexcept;
 
 // Logs message and the failure's report as an error. Never throws.

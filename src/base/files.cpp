@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cerrno>
 #include <fstream>
 #include <memory>
@@ -26,7 +27,7 @@ int real_fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int real_lstat(const char* path, struct stat* st) { return ::lstat(path, st); }
 
 const SystemCalls REAL{real_open, ::read,     ::write, ::fsync,  ::close,   ::rename,
-                       real_stat, real_fstat, ::chmod, ::unlink, real_lstat};
+                       real_stat, real_fstat, ::chmod, ::unlink, real_lstat, ::fchmod};
 
 SystemCalls& calls() { return system_calls(); }
 
@@ -115,6 +116,12 @@ std::optional<FileError> special_file_error(const fs::path& target, const struct
 [[noreturn]] void throw_worded(const fs::path& target, const std::exception_ptr& exc) {
   if (auto error = write_error(target, exc)) throw *error;
   std::rethrow_exception(exc);
+}
+
+FileError temporary_replaced(const fs::path& target) {
+  return FileError(file_name_of(target) +
+                   " could not be written: another program replaced its temporary copy. Choose a "
+                   "folder that only you can write.");
 }
 
 FileError replace_refused(const fs::path& target, int err) {
@@ -360,7 +367,8 @@ std::pair<int, std::string> temporary_beside(const fs::path& target, std::string
   int err = EEXIST;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path name = folder / (std::string(prefix) + random_part() + std::string(suffix));
-    const int fd = calls().open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd =
+        calls().open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::flock(fd, LOCK_EX | LOCK_NB);  // tells the clean-up of other writers that it is live
       return {fd, name.native()};
@@ -414,13 +422,23 @@ void flush_and_close(int fd) {
   if (flush_error != 0) throw SystemCallError(flush_error);
 }
 
-void durable(const fs::path& path) {
-  const int fd = calls().open(path.c_str(), O_RDWR | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  flush_and_close(fd);
+void durable(int fd) {
+  if (calls().fsync(fd) != 0 && lost_data(errno)) throw SystemCallError(errno);
+  // Network file systems report a failed write-back at close: closing a
+  // duplicate asks for it while fd stays open.
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy >= 0 && calls().close(copy) != 0 && lost_data(errno)) throw SystemCallError(errno);
 }
 
-void publish(const fs::path& temporary, const fs::path& target) {
+bool names_open_file(const fs::path& path, int fd) {
+  struct stat open_file {};
+  struct stat named {};
+  if (calls().fstat(fd, &open_file) != 0 || calls().lstat(path.c_str(), &named) != 0) return false;
+  return S_ISREG(named.st_mode) && named.st_dev == open_file.st_dev &&
+         named.st_ino == open_file.st_ino;
+}
+
+void publish(int fd, const fs::path& temporary, const fs::path& target) {
   // rename() would replace a read-only file silently, and root ignores
   // permissions: judge the owner's write bit ourselves.
   struct stat st {};
@@ -431,15 +449,23 @@ void publish(const fs::path& temporary, const fs::path& target) {
   } else {
     mode = 0666 & ~process_umask();
   }
-  calls().chmod(temporary.c_str(), mode);  // a failure leaves the private 0600
-  durable(temporary);
-  // Looked at again last: something put at the target meanwhile is not replaced.
+  // Through the descriptor: in a folder others can write, the name may be
+  // someone else's link by now.
+  calls().fchmod(fd, mode);  // a failure leaves the private 0600
+  durable(fd);
+  // Looked at again last: something put at the target meanwhile is not
+  // replaced, and a temporary name that no longer names our file is never
+  // published.
   refuse_special_target(target);
+  if (!names_open_file(temporary, fd)) throw temporary_replaced(target);
   if (calls().rename(temporary.c_str(), target.c_str()) != 0) {
     const int err = errno;
     if (err == EACCES || err == EPERM) throw replace_refused(target, err);
     throw SystemCallError(err);
   }
+  // A swap between the look and the rename cannot be prevented (a rename
+  // goes by name), only told: the target must now be our file.
+  if (!names_open_file(target, fd)) throw temporary_replaced(target);
   sync_folder(absolute_of(target).parent_path());
 }
 
@@ -471,6 +497,12 @@ int remove_quietly(const std::string& path) {
   return errno;
 }
 
+int remove_temporary(int fd, const std::string& temporary) {
+  // Removing a name never follows it; the check keeps another's file.
+  if (!names_open_file(temporary, fd)) return 0;
+  return remove_quietly(temporary);
+}
+
 void refuse_special_target(const fs::path& target) {
   struct stat st {};
   if (calls().lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
@@ -499,15 +531,22 @@ void remove_if_stale(const fs::path& path, const struct stat& st, std::chrono::s
   else fs::remove(path, ec);
 }
 
+// Looks at the names in folder that start with one of prefixes.
 template <typename Wanted>
-void remove_stale(const fs::path& folder, Wanted wanted, std::chrono::seconds age) noexcept {
+void remove_stale(const fs::path& folder, std::initializer_list<std::string_view> prefixes,
+                  Wanted wanted, std::chrono::seconds age) noexcept {
   try {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return;
     std::vector<std::string> found;
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view name(entry->d_name);
-      if (name.starts_with(".tarvex-") || name.starts_with("tarvex-")) found.emplace_back(name);
+      for (const std::string_view prefix : prefixes) {
+        if (name.starts_with(prefix)) {
+          found.emplace_back(name);
+          break;
+        }
+      }
     }
     ::closedir(dir);
     for (const std::string& name : found) {
@@ -525,7 +564,7 @@ void remove_stale(const fs::path& folder, Wanted wanted, std::chrono::seconds ag
 
 void remove_stale_temporaries(const fs::path& folder) {
   remove_stale(
-      folder,
+      folder, {".tarvex-"},
       [](std::string_view name, const struct stat& st) {
         if (S_ISREG(st.st_mode)) return name.starts_with(".tarvex-") && name.ends_with(".tmp");
         return S_ISDIR(st.st_mode) && name.starts_with(".tarvex-export-");
@@ -536,9 +575,16 @@ void remove_stale_temporaries(const fs::path& folder) {
 void remove_stale_folders(const fs::path& folder, std::string_view prefix,
                           std::chrono::seconds age) {
   remove_stale(
-      folder,
-      [prefix](std::string_view name, const struct stat& st) {
-        return S_ISDIR(st.st_mode) && name.starts_with(prefix);
+      folder, {prefix},
+      [](std::string_view, const struct stat& st) { return S_ISDIR(st.st_mode); }, age);
+}
+
+void remove_stale_files(const fs::path& folder, std::string_view prefix, std::string_view suffix,
+                        std::chrono::seconds age) {
+  remove_stale(
+      folder, {prefix},
+      [suffix](std::string_view name, const struct stat& st) {
+        return S_ISREG(st.st_mode) && name.ends_with(suffix);
       },
       age);
 }
@@ -557,46 +603,42 @@ void write_and_close(int fd, std::string_view bytes, bool flush) {
   }
 }
 
-void write_file_atomically(const fs::path& target, std::string_view bytes, std::string_view prefix,
-                           std::string_view suffix) {
+namespace {
+
+// The course of every atomic write: the temporary file beside target, fill
+// writing through its descriptor, publish; on any failure the temporary goes
+// and a failure of the system is worded for target.
+void write_through_temporary(const fs::path& target, std::string_view prefix,
+                             std::string_view suffix, const std::function<void(int fd)>& fill) {
   refuse_special_target(target);
-  auto [fd, temporary] = temporary_beside(target, prefix, suffix);
+  auto [raw, temporary] = temporary_beside(target, prefix, suffix);
+  FileDescriptor fd(raw);
   try {
-    write_and_close(fd, bytes, true);
-    publish(temporary, target);
+    fill(fd.get());
+    publish(fd.get(), temporary, target);
   } catch (...) {
     const std::exception_ptr exc = std::current_exception();
-    remove_quietly(temporary);
+    remove_temporary(fd.get(), temporary);
+    fd.reset();
     throw_worded(target, exc);
   }
+}
+
+}  // namespace
+
+void write_file_atomically(const fs::path& target, std::string_view bytes, std::string_view prefix,
+                           std::string_view suffix) {
+  write_through_temporary(target, prefix, suffix, [&](int fd) { write_all(fd, bytes); });
 }
 
 void write_file_atomically(
     const fs::path& target,
     const std::function<void(const std::function<void(std::string_view)>&)>& fill,
     std::string_view prefix, std::string_view suffix) {
-  refuse_special_target(target);
-  auto [fd, temporary] = temporary_beside(target, prefix, suffix);
-  try {
-    try {
-      fill([fd = fd](std::string_view piece) { write_all(fd, piece); });
-    } catch (...) {
-      calls().close(fd);
-      throw;
-    }
-    flush_and_close(fd);
-    publish(temporary, target);
-  } catch (...) {
-    const std::exception_ptr exc = std::current_exception();
-    remove_quietly(temporary);
-    throw_worded(target, exc);
-  }
+  write_through_temporary(target, prefix, suffix, [&](int fd) {
+    fill([fd](std::string_view piece) { write_all(fd, piece); });
+  });
 }
-
-
-}  // namespace tarvex::base
-
-namespace tarvex::base {
 
 void write_atomic(const fs::path& path, const std::function<void(std::ostream&)>& write,
                   std::optional<std::string_view> newline, std::string_view encoding) {
@@ -607,30 +649,18 @@ void write_atomic(const fs::path& path, const std::function<void(std::ostream&)>
   if (encoding != "utf-8" && encoding != "utf-8-sig")
     throw ValueError("Unknown text encoding: " + std::string(encoding) + ".");
 
-  refuse_special_target(path);
-  auto [fd, temporary] = temporary_beside(path, EXPORT_PREFIX);
-  FileDescriptor file(fd);
-  try {
-    {
-      // Heap-allocated: the buffer is too large for a small stack.
-      auto buffer = std::make_unique<DescriptorBuffer>(file.get(), separator);
-      std::ostream stream(buffer.get());
-      stream.exceptions(std::ios::badbit);
-      if (encoding == "utf-8-sig") stream << "\xEF\xBB\xBF";
-      write(stream);
-      stream.flush();
-      // A writer that turned the exceptions off still must not publish a
-      // short file.
-      if (stream.bad()) throw SystemCallError(buffer->error() != 0 ? buffer->error() : EIO);
-    }
-    flush_and_close(file.release());
-    publish(temporary, path);
-  } catch (...) {
-    const std::exception_ptr exc = std::current_exception();
-    file.reset();
-    remove_quietly(temporary);
-    throw_worded(path, exc);
-  }
+  write_through_temporary(path, EXPORT_PREFIX, ".tmp", [&](int fd) {
+    // Heap-allocated: the buffer is too large for a small stack.
+    auto buffer = std::make_unique<DescriptorBuffer>(fd, separator);
+    std::ostream stream(buffer.get());
+    stream.exceptions(std::ios::badbit);
+    if (encoding == "utf-8-sig") stream << "\xEF\xBB\xBF";
+    write(stream);
+    stream.flush();
+    // A writer that turned the exceptions off still must not publish a
+    // short file.
+    if (stream.bad()) throw SystemCallError(buffer->error() != 0 ? buffer->error() : EIO);
+  });
 }
 
 }  // namespace tarvex::base

@@ -35,6 +35,7 @@ struct SystemCalls {
   int (*chmod)(const char* path, mode_t mode);
   int (*unlink)(const char* path);
   int (*lstat)(const char* path, struct stat* st);
+  int (*fchmod)(int fd, mode_t mode);
 };
 // The calls in use; starts as the real ones.
 SystemCalls& system_calls();
@@ -102,11 +103,16 @@ struct FileBytes {
 FileBytes read_file_capped(const std::filesystem::path& path, std::uint64_t cap);
 
 // A new, empty temporary file beside target: "{prefix}{8 random}{suffix}" in
-// target's folder, created exclusively with mode 0600, close-on-exec, opened
-// for reading and writing. Returns the descriptor (the caller owns it and the
-// file) and the file's absolute path. Failures are worded for the user.
-// Stale temporaries in that folder are removed first, and the new file is
-// locked (flock) for as long as the descriptor stays open.
+// target's folder, created exclusively and never through a link
+// (O_CREAT|O_EXCL|O_NOFOLLOW), mode 0600, close-on-exec, opened for reading
+// and writing. Returns the descriptor (the caller owns it and the file) and
+// the file's absolute path. Failures are worded for the user. Stale
+// temporaries in that folder are removed first, and the new file is locked
+// (flock) for as long as the descriptor stays open.
+//
+// In a folder that other users can write, another user may rename, remove or
+// replace the temporary by its name at any moment: work on the descriptor
+// (write, publish) and never open, change or follow the temporary by name.
 std::pair<int, std::string> temporary_beside(const std::filesystem::path& target,
                                              std::string_view prefix,
                                              std::string_view suffix = ".tmp");
@@ -145,17 +151,33 @@ void flush_and_close(int fd);
 // without, a failed close still throws SystemCallError.
 void write_and_close(int fd, std::string_view bytes, bool flush);
 
-// Forces the file's content to the disk. Failures to open it, and file systems
-// without a flush, are passed over; a flush that reports lost data (EIO,
+// Forces the content of the file open on fd to the disk. File systems
+// without a flush are passed over; a flush that reports lost data (EIO,
 // ENOSPC, EDQUOT) throws SystemCallError.
-void durable(const std::filesystem::path& path);
+void durable(int fd);
 
-// Renames temporary over target in one step, after giving it target's
-// permissions (a new target: 0666 minus the umask) and flushing it. A target
+// Whether path names, without following a link, the regular file that fd is
+// open on (the same device and inode).
+bool names_open_file(const std::filesystem::path& path, int fd);
+
+// Renames temporary over target in one step. fd is open on the temporary
+// file: through it the file gets target's permissions (a new target: 0666
+// minus the umask) and is flushed, and just before the rename temporary must
+// still name that file, and just after it target, else the sentence "{name}
+// could not be written: another program replaced its temporary copy. Choose
+// a folder that only you can write." (the name is never opened, changed or
+// followed; a swap in the moment between the look and the rename cannot be
+// prevented, and is reported so). A target
 // without its owner's write permission, or a rename refused for permission,
-// gives the permission-denied "could not be replaced" sentence. Never removes
-// the temporary file.
-void publish(const std::filesystem::path& temporary, const std::filesystem::path& target);
+// gives the permission-denied "could not be replaced" sentence. Neither
+// closes fd nor removes the temporary file.
+void publish(int fd, const std::filesystem::path& temporary, const std::filesystem::path& target);
+
+// Removes temporary when it still names the file open on fd: a name that
+// another program has taken over since is left alone. Never throws: returns
+// 0 when our file is gone or was never there, else the error number of the
+// failed removal, for callers that log it.
+int remove_temporary(int fd, const std::string& temporary);
 
 // Makes folder and every missing folder above it; an existing folder is no
 // error, an empty path does nothing. A folder that cannot be made fails with
@@ -194,6 +216,12 @@ void remove_stale_temporaries(const std::filesystem::path& folder);
 // at least age and not locked. Never throws.
 void remove_stale_folders(const std::filesystem::path& folder, std::string_view prefix,
                           std::chrono::seconds age);
+
+// Removes this user's regular files "{prefix}*{suffix}" in folder that are
+// unchanged for at least age and not locked. Never throws; links are never
+// followed.
+void remove_stale_files(const std::filesystem::path& folder, std::string_view prefix,
+                        std::string_view suffix, std::chrono::seconds age);
 
 // Opens path (a file or a folder, never through a link) and takes an
 // exclusive lock on it, held until the descriptor is closed; an invalid

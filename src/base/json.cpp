@@ -91,12 +91,13 @@ constexpr StringStops kStops;
 
 class Reader {
  public:
-  Reader(std::string_view text, int max_depth, bool non_finite)
+  Reader(std::string_view text, int max_depth, bool non_finite, bool wide_as_float = false)
       : begin_(text.data()),
         p_(text.data()),
         end_(text.data() + text.size()),
         max_depth_(max_depth),
-        non_finite_(non_finite) {}
+        non_finite_(non_finite),
+        wide_as_float_(wide_as_float) {}
 
   Json read() {
     if (end_ - begin_ >= 3 && std::memcmp(begin_, "\xEF\xBB\xBF", 3) == 0) {
@@ -474,6 +475,10 @@ class Reader {
     // Beyond 64 bits the value saturates, so a magnitude check calls it too large.
     constexpr std::uint64_t int64_max =
         static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (wide_as_float_ && (overflow || (negative && magnitude > int64_max + 1))) {
+      out = read_float(start, q);
+      return;
+    }
     if (negative) {
       if (overflow || magnitude >= int64_max + 1) {
         out = std::numeric_limits<std::int64_t>::min();
@@ -536,6 +541,7 @@ class Reader {
   const char* end_;
   int max_depth_;
   bool non_finite_;
+  bool wide_as_float_;
   int depth_ = 0;
   std::vector<std::pair<std::string, Json>> members_;
 };
@@ -847,6 +853,10 @@ bool numbers_equal(const Json& a, const Json& b) {
 }
 
 }  // namespace
+
+Json read_message_json(std::string_view text) {
+  return Reader(text, JSON_MAX_DEPTH, false, true).read();
+}
 
 Json read_json(std::string_view text, int max_depth, bool accept_non_finite) {
   return Reader(text, max_depth, accept_non_finite).read();

@@ -60,6 +60,12 @@ inline constexpr int JSON_MAX_DEPTH = 512;
 Json read_json(std::string_view text, int max_depth = JSON_MAX_DEPTH,
                bool accept_non_finite = false);
 
+// A protocol peer's message: as read_json, except that an integer beyond 64
+// bits reads as the nearest double, which is what a peer that sent it from
+// a double meant (1e20 arrives as 100000000000000000000), so the value can
+// be echoed as sent instead of as a saturated 18446744073709551615.
+Json read_message_json(std::string_view text);
+
 // Project file: indent 2, keys in document order, non-ASCII as UTF-8, LF line
 // ends, no final line end. Throws ValueError on NaN or infinity.
 std::string write_project_text(const Json& value);

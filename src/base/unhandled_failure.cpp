@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "base/failure_log.h"
 #include "base/failure_report.h"
 
 namespace tarvex::base {
@@ -16,8 +17,7 @@ namespace {
 
 void write_report_to_error_stream(std::exception_ptr failure) {
   if (::fcntl(2, F_GETFD) == -1) return;  // no error stream
-  const std::string text = failure_report(failure) + "\n";
-  if (::write(2, text.data(), text.size()) < 0) return;
+  write_error_stream(failure_report(failure) + "\n");
 }
 
 struct HandlerSlot {

@@ -12,6 +12,13 @@ bool is_control(char32_t c) {
   return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || (c >= 0x80 && c <= 0x9F);
 }
 
+// The embedding, override and isolate controls of the bidirectional
+// algorithm: shown raw, they reorder what follows them on the line, so a
+// name can display reversed or hide what comes after it.
+bool is_bidirectional_control(char32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
 std::string visible_controls(std::string_view text) {
@@ -25,10 +32,9 @@ std::string visible_controls(std::string_view text) {
       out += "\\x";
       out += HEX[b >> 4];
       out += HEX[b & 0xF];
-    } else if (is_control(c)) {
-      out += "\\u00";
-      out += HEX[(c >> 4) & 0xF];
-      out += HEX[c & 0xF];
+    } else if (is_control(c) || is_bidirectional_control(c)) {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(c >> shift) & 0xF];
     } else {
       out.append(text, i, n);
     }

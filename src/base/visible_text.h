@@ -1,8 +1,9 @@
 #pragma once
 // Text for a terminal or an on-screen log: control characters shown as
-// escapes instead of being sent, so that a value holding ESC, BEL or a C1
-// control (a project file or history written elsewhere) can neither recolour
-// nor rewrite the user's screen. Files and stored values keep every byte;
+// escapes instead of being sent, so that a value holding ESC, BEL, a C1
+// control or a bidirectional override (a project file or history written
+// elsewhere) can neither recolour nor rewrite the user's screen, nor show a
+// name reversed. Files and stored values keep every byte;
 // only what is shown passes through here.
 #include <string>
 #include <string_view>
@@ -10,9 +11,10 @@
 namespace tarvex::base {
 
 // The text with each control character other than tab and line feed (C0,
-// DEL and the C1 range U+0080-U+009F) written as \uXXXX (lower-case hex)
-// and each byte that is not part of a UTF-8 character as \xNN. Everything
-// else is kept byte for byte.
+// DEL and the C1 range U+0080-U+009F) and each bidirectional embedding,
+// override or isolate control (U+202A-U+202E, U+2066-U+2069) written as
+// \uXXXX (lower-case hex), and each byte that is not part of a UTF-8
+// character as \xNN. Everything else is kept byte for byte.
 std::string visible_controls(std::string_view text);
 
 }  // namespace tarvex::base

@@ -22,11 +22,16 @@ void positive_integer(long long value, std::string_view name) {
   if (value < 1) fail(std::string(name) + " must be an integer of at least 1.");
 }
 
+// The unit of table named name; a name that is none of them is refused with
+// the names it may be.
 template <std::size_t N>
-const Unit* find_unit(const std::array<Unit, N>& table, std::string_view name) {
-  for (const Unit& u : table)
-    if (u.name == name) return &u;
-  return nullptr;
+const Unit& find_unit(const std::array<Unit, N>& table, std::string_view name) {
+  std::string names;
+  for (const Unit& u : table) {
+    if (u.name == name) return u;
+    names += (names.empty() ? "" : ", ") + std::string(u.name);
+  }
+  fail("Unsupported CPT unit: " + std::string(name) + ". Choose one of: " + names + ".");
 }
 
 std::string_view trim(std::string_view s, std::string_view blanks) {
@@ -225,15 +230,15 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
     fail("The decimal character cannot also be a column delimiter.");
 
   std::vector<ChosenColumn> columns;
-  const auto choose = [&](const Column& c, const Unit* unit) {
+  const auto choose = [&](const Column& c, const auto& units) {
     positive_integer(c.number, "Column number");
-    if (!unit) fail("Unsupported CPT unit: " + c.unit + ".");
-    columns.push_back({static_cast<std::size_t>(c.number - 1), unit->factor});
+    const Unit& unit = find_unit(units, c.unit);
+    columns.push_back({static_cast<std::size_t>(c.number - 1), unit.factor});
   };
-  choose(settings.depth, find_unit(LENGTH, settings.depth.unit));
-  choose(settings.tip, find_unit(STRESS, settings.tip.unit));
-  choose(settings.friction, find_unit(STRESS, settings.friction.unit));
-  if (settings.pore) choose(*settings.pore, find_unit(STRESS, settings.pore->unit));
+  choose(settings.depth, LENGTH);
+  choose(settings.tip, STRESS);
+  choose(settings.friction, STRESS);
+  if (settings.pore) choose(*settings.pore, STRESS);
 
   std::size_t needed = 0;
   for (const ChosenColumn& c : columns) needed = std::max(needed, c.index + 1);

@@ -1,5 +1,6 @@
 #include "mcp/equivalent.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -14,11 +15,6 @@ namespace tarvex::mcp {
 namespace {
 
 using base::Json;
-
-std::string listing_item(const Json& v) {
-  if (v.is_string()) return "'" + v.get<std::string>() + "'";
-  return text_form(v);
-}
 
 std::string action_of(const Json& args) {
   const Json* a = base::find_member(args, "action");
@@ -52,32 +48,36 @@ std::string text_form(const Json& value) {
       return base::shortest(x);
     }
     case Json::value_t::boolean:
-      return value.get<bool>() ? "True" : "False";
+      return value.get<bool>() ? "true" : "false";
     case Json::value_t::null:
-      return "None";
-    case Json::value_t::array: {
-      std::string out = "[";
-      bool first = true;
-      for (const Json& v : value) {
-        if (!first) out += ", ";
-        first = false;
-        out += listing_item(v);
-      }
-      return out + "]";
-    }
-    case Json::value_t::object: {
-      std::string out = "{";
-      bool first = true;
-      for (const auto& [k, v] : value.items()) {
-        if (!first) out += ", ";
-        first = false;
-        out += "'" + k + "': " + listing_item(v);
-      }
-      return out + "}";
-    }
+      return "null";
+    case Json::value_t::array:
+    case Json::value_t::object:
+      return base::write_history_line(value);
     default:
       return value.dump();
   }
+}
+
+std::string row_text(const Json& row) {
+  if (!row.is_number_float()) return text_form(row);
+  const double x = row.get<double>();
+  if (!std::isfinite(x) || std::trunc(x) != x || std::fabs(x) < 1.0) return text_form(row);
+  // The shortest digits that read back, then zeros up to the decimal point:
+  // 1e20 and 1.2345678901234568e20 as a JSON client writes them,
+  // 100000000000000000000 and 123456789012345680000.
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+  const std::string text(buffer, end.ptr);
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (std::size_t i = 0; i < e; ++i)
+    if (text[i] != '.') digits += text[i];
+  const bool negative = digits.front() == '-';
+  if (negative) digits.erase(0, 1);
+  const std::size_t places = static_cast<std::size_t>(std::stoi(text.substr(e + 1))) + 1;
+  if (digits.size() < places) digits.append(places - digits.size(), '0');
+  return (negative ? "-" : "") + digits;
 }
 
 std::string quote_token(const Json& value) {
@@ -85,7 +85,8 @@ std::string quote_token(const Json& value) {
   bool plain = !text.empty();
   for (std::size_t i = 0; plain && i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '"' || c == '\'' || c == '=' || base::space_at(text, i) != 0) plain = false;
+    if (c == '"' || c == '\'' || c == '=' || c == '#' || base::space_at(text, i) != 0)
+      plain = false;
   }
   if (plain) return text;
   if (text.find('"') != std::string::npos) return "'" + text + "'";
@@ -123,7 +124,8 @@ std::string equivalent_command(std::string_view tool, const Json& args) {
   }
   if (tool == "tarvex_model") {
     const std::string target = arg_text(args, "target");
-    const std::string row = arg_text(args, "row");
+    const Json* row_arg = base::find_member(args, "row");
+    const std::string row = row_arg ? row_text(*row_arg) : std::string();
     const Json* values = base::find_member(args, "values");
     const std::string kv = values ? assignments(*values) : std::string();
     if (a == "list" || a == "fields" || a == "show") return a + " " + target;

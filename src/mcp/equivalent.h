@@ -11,13 +11,19 @@ namespace tarvex::mcp {
 struct Tool;
 
 // A value as it enters a command text: texts as they are, integers as digits,
-// other numbers by base::shortest ("900.0", "1e-05"), True/False, None, and
-// lists and records as [a, 'b'] / {'k': v}.
+// other numbers by base::shortest ("900.0", "1e-05"), true and false as the
+// command language writes them, null as "null", and lists and records as
+// one-line JSON ([1, "x"], {"k": 2.5}).
 std::string text_form(const base::Json& value);
 
+// The row argument as a command word: text_form, except that a whole number
+// sent as a double is written in full ("100000000000000000000", not
+// "1e+20"), as the client wrote it, so a row out of range is echoed as sent.
+std::string row_text(const base::Json& row);
+
 // One value as one command token: bare when it is not empty and holds no
-// quote, "=" or white space the scanner splits on; else in double quotes, or
-// in single quotes when it holds a double quote.
+// quote, "=", "#" (a note) or white space the scanner splits on; else in
+// double quotes, or in single quotes when it holds a double quote.
 std::string quote_token(const base::Json& value);
 
 // The field=value assignments of a values object, joined by blanks; "" for

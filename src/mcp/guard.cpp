@@ -18,7 +18,11 @@ State::State()
 
 Json guarded_call(State& state, const Tool& tool, const Json& args) {
   std::lock_guard<std::recursive_mutex> hold(state.lock);
-  bool first_without_window = false;
+  const char* note = nullptr;
+  if (state.headless && !state.no_window_seen) {
+    note = HEADLESS_NOTE;
+    state.no_window_seen = true;
+  }
   if (state.live) {
     std::optional<Json> answer;
     try {
@@ -27,7 +31,7 @@ Json guarded_call(State& state, const Tool& tool, const Json& args) {
       return failed(e.what());
     }
     if (answer) return *answer;
-    first_without_window = !state.no_window_seen;
+    if (!state.no_window_seen) note = NO_WINDOW_NOTE;
     state.no_window_seen = true;
   }
   Json reply;
@@ -37,7 +41,7 @@ Json guarded_call(State& state, const Tool& tool, const Json& args) {
     reply = reply_object(script::failed_reply(std::current_exception()));
   }
   record_call(tool, args, reply);
-  if (first_without_window && reply.is_object()) reply["note"] = NO_WINDOW_NOTE;
+  if (note != nullptr && reply.is_object()) reply["note"] = note;
   return reply;
 }
 

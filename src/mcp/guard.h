@@ -19,6 +19,10 @@ struct Tool;
 inline constexpr char NO_WINDOW_NOTE[] =
     "No Tarvex window is open: working on a project in memory, not shown in a window. Open "
     "Tarvex to work in its window (save this project to keep it).";
+// The same for a server that never looks for a window (TARVEX_MCP_HEADLESS=1).
+inline constexpr char HEADLESS_NOTE[] =
+    "TARVEX_MCP_HEADLESS is 1, so no Tarvex window is used: working on a project in memory, not "
+    "shown in a window (save this project to keep it).";
 
 // Hands a call to the open window: its reply, or none when no window listens.
 using WindowCall =
@@ -29,15 +33,18 @@ struct State {
   std::unique_ptr<script::Session> session;  // the project every headless call works on
   std::recursive_mutex lock;                 // held for each whole call
   bool live = false;                         // try the window first
-  bool no_window_seen = false;               // a call already found no window
+  bool headless = false;                     // never a window: the first reply says so
+  bool no_window_seen = false;               // the first reply's note was given
   WindowCall window;                         // the bridge's client call by default
 };
 
 // One guarded call of tool with the client's arguments (an object). Returns
 // the reply object (or the window's reply as it came). Failures of the tool
-// of the families in base/errors.h become {"ok": false, "error": "<kind>:
-// <message>"}, a CommandError its sentence alone; any other failure,
-// and a failure of the window's exchange, leaves the call.
+// of the families in base/errors.h become {"ok": false, "error": sentence},
+// the sentence as script::failed_reply words it (never a failure's kind);
+// any other failure, and a failure of the window's exchange, leaves the call.
+// The first reply of a live server that found no window ends with "note":
+// NO_WINDOW_NOTE, the first reply of a headless one with HEADLESS_NOTE.
 base::Json guarded_call(State& state, const Tool& tool, const base::Json& args);
 
 }  // namespace tarvex::mcp

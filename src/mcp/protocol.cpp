@@ -98,9 +98,11 @@ std::optional<std::string> schema_check(const Tool& tool, Json& args) {
         if (v->is_number_integer() || v->is_number_unsigned()) {
           fits = true;
         } else if (v->is_number_float()) {
+          // A whole number beyond 64 bits stays a double, so that a row
+          // number out of range is echoed as the client sent it.
           const double x = v->get<double>();
-          fits = std::isfinite(x) && std::trunc(x) == x && std::fabs(x) < 9.2e18;
-          if (fits) *v = static_cast<long long>(x);
+          fits = std::isfinite(x) && std::trunc(x) == x;
+          if (fits && std::fabs(x) < 9.2e18) *v = static_cast<long long>(x);
         }
         break;
       case ParamKind::object_or_null:
@@ -163,7 +165,7 @@ Protocol::Sorted Protocol::sort(std::string_view line) const {
   Sorted out;
   Json msg;
   try {
-    msg = base::read_json(base::decode_utf8_lossy(line));
+    msg = base::read_message_json(base::decode_utf8_lossy(line));
   } catch (const std::exception& e) {
     out.now = protocol_line(error_reply(nullptr, -32700, std::string("Parse error: ") + e.what()));
     return out;
@@ -244,18 +246,15 @@ Json Protocol::call_tool(const Json& params) {
   if (args.is_null()) args = Json::object();
   Json reply;
   if (auto mismatch = schema_check(tool, args)) {
-    reply = failed("TypeError: " + *mismatch);
+    reply = failed(*mismatch);
   } else {
     try {
       reply = guarded_call(state_, tool, args);
     } catch (const std::bad_alloc&) {
       reply = failed(NOT_ENOUGH_MEMORY_FOR_COMMAND);
     } catch (const std::exception& e) {
-      // File and content failures carry a sentence for the user already.
-      const auto* ours = dynamic_cast<const Error*>(&e);
-      const bool worded =
-          dynamic_cast<const OSError*>(&e) != nullptr || dynamic_cast<const ValueError*>(&e) != nullptr;
-      reply = failed(ours && !worded ? std::string(ours->kind()) + ": " + e.what() : e.what());
+      // The sentence alone: a failure's kind means nothing to the reader.
+      reply = failed(e.what());
     } catch (...) {
       reply = failed("The tool failed.");
     }
@@ -348,10 +347,22 @@ int serve(State& state, int in_fd, int out_fd) {
   Protocol protocol(state);
   Output output(out_fd);
   std::mutex mutex;
-  std::condition_variable ready;
-  std::deque<Json> queue;
+  std::condition_variable ready;  // a request waits, or the input ended
+  std::condition_variable room;   // the queue has room, or the server stops
+  struct Waiting {
+    Json request;
+    std::size_t bytes;  // of its message
+  };
+  std::deque<Waiting> queue;
+  std::size_t queued_bytes = 0;
   bool ended = false;
   std::atomic<bool> stop{false};
+  // Whether one more message of bytes may wait behind the running call: the
+  // first always may, so that a message the size limit lets through is run.
+  auto has_room = [&](std::size_t bytes) {
+    return queue.empty() ||
+           (queue.size() < MAX_PENDING_REQUESTS && queued_bytes + bytes <= MAX_PENDING_BYTES);
+  };
 
   std::thread reader([&] {
     auto take = [&](std::string_view line) {
@@ -365,8 +376,13 @@ int serve(State& state, int in_fd, int out_fd) {
       }
       if (s.now) output.write_line(*s.now);
       if (s.later) {
-        std::lock_guard<std::mutex> hold(mutex);
-        queue.push_back(std::move(*s.later));
+        // Nothing more is read while the queue is full: a client that sends
+        // faster than the tools run waits on the pipe instead.
+        std::unique_lock<std::mutex> hold(mutex);
+        room.wait(hold, [&] { return stop.load() || has_room(line.size()); });
+        if (stop.load()) return;
+        queue.push_back({std::move(*s.later), line.size()});
+        queued_bytes += line.size();
         ready.notify_one();
       }
     };
@@ -396,8 +412,10 @@ int serve(State& state, int in_fd, int out_fd) {
       std::unique_lock<std::mutex> hold(mutex);
       ready.wait(hold, [&] { return ended || !queue.empty(); });
       if (queue.empty()) break;
-      request = std::move(queue.front());
+      request = std::move(queue.front().request);
+      queued_bytes -= queue.front().bytes;
       queue.pop_front();
+      room.notify_one();
     }
     std::string reply;
     try {
@@ -412,7 +430,11 @@ int serve(State& state, int in_fd, int out_fd) {
   }
   // A client that stopped reading ends the server even while its input
   // stays open.
-  stop = true;
+  {
+    std::lock_guard<std::mutex> hold(mutex);
+    stop = true;
+  }
+  room.notify_all();
   reader.join();
   return 0;
 }

@@ -84,9 +84,19 @@ class MessageSplitter {
   bool discarding_ = false;  // the current line was too large and is being dropped
 };
 
+// What may wait behind the running call: at most this many requests and
+// this many bytes of their messages (one request always may, whatever its
+// size). While that is full the server reads no more, so a client that
+// floods it is held back by the pipe instead of growing the server: besides
+// the running call, the input held is the waiting requests, the one read
+// next and the partial message being read.
+inline constexpr std::size_t MAX_PENDING_REQUESTS = 64;
+inline constexpr std::size_t MAX_PENDING_BYTES = MAX_MESSAGE_BYTES;
+
 // Serves in_fd and out_fd until the client closes its side (or out_fd
-// breaks). A reader thread answers ping at once; tools run one at a time on
-// the calling thread. Returns 0.
+// breaks). A reader thread answers ping at once (while the queue of waiting
+// requests has room); tools run one at a time on the calling thread.
+// Returns 0.
 int serve(State& state, int in_fd, int out_fd);
 
 }  // namespace tarvex::mcp

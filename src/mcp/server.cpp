@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/failure_log.h"
 #include "mcp/guard.h"
 #include "mcp/protocol.h"
 #include "script/command_history.h"
@@ -16,10 +17,7 @@
 namespace tarvex::mcp {
 namespace {
 
-void say(const std::string& text) {
-  const std::string line = text + "\n";
-  [[maybe_unused]] const ssize_t n = ::write(2, line.data(), line.size());
-}
+void say(const std::string& text) { base::write_error_stream(text + "\n"); }
 
 // Moves the protocol's streams to private descriptors that no child
 // inherits, and puts the error stream in place of standard output (and
@@ -64,6 +62,7 @@ int main() {
   }
   State state;
   state.live = live;
+  state.headless = !live;
   if (in_fd < 0) in_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int code = serve(state, in_fd, out_fd);
   ::close(out_fd);

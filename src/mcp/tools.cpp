@@ -53,12 +53,17 @@ Json project_body(Session& s, const Json& a) {
 Json model_body(Session& s, const Json& a) {
   const std::string action = action_word(a);
   const std::string target = text_of(a, "target");
-  const std::string row = text_form(a.at("row"));
+  const std::string row = row_text(a.at("row"));
   const std::string value = text_of(a, "value");
   KeywordArgs pairs;
   const Json& values = a.at("values");
   if (values.is_object()) {
-    for (const auto& [name, v] : values.items()) pairs.add(name, text_form(v));
+    for (const auto& [name, v] : values.items()) {
+      // A field sent as null has no value to give it.
+      if (v.is_null())
+        throw CommandError("'" + name + "' has no value (null): give one or leave the field out.");
+      pairs.add(name, text_form(v));
+    }
   } else if (!values.is_null()) {
     throw TypeError("Argument 'values' of tarvex_model must be an object or null.");
   }
@@ -149,8 +154,9 @@ std::vector<Tool> make_tools() {
            {text("what", "summary"), text("method")},
            results_body});
   out.push_back(Tool{"tarvex_export",
-                     "Write a project copy (.tvxp), all results (.json, SI) or a results table "
-                     "(.csv, display units).",
+                     "Write a report (.pdf, .docx, .xlsx or .html, as the Report Builder would), "
+                     "a project copy (.tvxp), all results (.json, SI) or a results table (.csv, "
+                     "display units), by the path's suffix; missing folders are created.",
                      {required("path")},
                      export_body});
   out.push_back(Tool{

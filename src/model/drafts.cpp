@@ -305,4 +305,47 @@ Json canonical_draft(const Json& draft, std::string_view system, const Json& bas
   return value;
 }
 
+Json reconverted_draft(const Json& draft, std::string_view system, const Json& baseline) {
+  // The options of baseline as its draft showed them, surface in display units.
+  const auto stored = baseline.is_object() ? baseline.find("options") : baseline.end();
+  if (!baseline.is_object() || stored == baseline.end()) throw LookupError("options");
+  Json shown_options = *stored;
+  Converter(system, true).fields(shown_options, OPTIONS_MAP, "options");
+
+  Json old_view = draft;
+  Json& options = block(old_view, "options");
+  const auto surface = [](const Json& o) {
+    const auto it = o.find("surface_elevation");
+    return it == o.end() || it->is_null() ? 0.0 : number(*it, "surface_elevation");
+  };
+  const bool use = detail::elevation_use(options);
+  if (use == detail::elevation_use(shown_options) &&
+      (!use || surface(options) == surface(shown_options)))
+    return draft;
+
+  // The rows were shown under baseline's setting: back to depths under it...
+  for (const std::string_view key : {"use_elevation", "surface_elevation"}) {
+    const auto it = shown_options.find(key);
+    if (it == shown_options.end()) {
+      options.erase(key);
+    } else {
+      options[std::string(key)] = *it;
+    }
+  }
+  Json shown = convert(canonical_draft(old_view, system, baseline), system, true,
+                       elevation(draft, true, system));
+  // ...and shown under the draft's own. Only the elevation rows change.
+  Json out = draft;
+  const auto take = [](Json& rows, Json& from) {
+    for (std::size_t i = 0; i < rows.size() && i < from.size(); ++i) {
+      const auto depth = from[i].find("depth");
+      if (depth != from[i].end()) rows[i]["depth"] = std::move(*depth);
+    }
+  };
+  for (const std::string_view name : ELEVATION_ROWS) take(table(out, name), table(shown, name));
+  take(table(block(out, "transfer"), "shaft_curves"),
+       table(block(shown, "transfer"), "shaft_curves"));
+  return out;
+}
+
 }  // namespace tarvex::model

@@ -26,6 +26,16 @@ inline constexpr std::array<std::string_view, 4> ELEVATION_ROWS{"settlement", "m
 Json convert(const Json& project, std::string_view system, bool to_display = true,
              std::optional<ElevationSetting> elevation_setting = std::nullopt);
 
+// The draft, made from baseline, with its elevation rows shown under the
+// draft's own elevation setting where the draft changed options.use_elevation
+// or options.surface_elevation: each row goes back to its depth under
+// baseline's setting (a row the draft left alone to its stored depth exactly)
+// and is shown again under the new one, so the commit that follows keeps
+// every stored depth. The options dialog reconverts as the user changes the
+// setting; a command changes it in one step and its commit calls this first.
+// A draft under baseline's own setting comes back as it is.
+Json reconverted_draft(const Json& draft, std::string_view system, const Json& baseline);
+
 // Keep unchanged values exact after unit round trips: draft (edited, in
 // system) back to SI, where a value still showing what baseline shows, or
 // within eight ULPs of its stored value, comes back exactly as stored.

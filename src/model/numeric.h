@@ -14,6 +14,11 @@
 
 namespace tarvex::model {
 
+// The message with which every numeric input refuses a thousands-grouped number.
+inline constexpr std::string_view AMBIGUOUS_NUMBER_MESSAGE =
+    "Ambiguous number: it is written with a thousands separator. Type the value without "
+    "thousands separators (200000) and use this system's decimal separator for decimals.";
+
 // A finite number read from a field's text, or default_value unchanged for
 // blank or unreadable text. Never fails; depends on the text alone. A comma is
 // always a decimal point, so "1,000" and "1.000" both read as 1.

@@ -115,8 +115,12 @@ Json load_project(const std::filesystem::path& path) {
   base::FileBytes file = read_bytes(path);
   if (file.size > static_cast<std::uint64_t>(MAX_PROJECT_BYTES))
     fail("Project file exceeds 20 MB.");
+  return read_project_bytes(file.bytes);
+}
 
-  std::string_view bytes = file.bytes;
+Json read_project_bytes(std::string_view bytes) {
+  if (bytes.size() > static_cast<std::size_t>(MAX_PROJECT_BYTES))
+    fail("Project file exceeds 20 MB.");
   const bool utf16 = base::has_utf16_bom(bytes);
   if (base::has_utf8_bom(bytes)) bytes.remove_prefix(3);
   if (auto bad = base::utf8_error_offset(bytes))
@@ -134,7 +138,10 @@ std::string read_data_file(const std::filesystem::path& path) {
   if (file.size > static_cast<std::uint64_t>(MAX_PROJECT_BYTES))
     fail("The file exceeds " + std::to_string(MAX_PROJECT_BYTES / 1000000) +
          " MB; a data table holds at most " + std::to_string(MAX_TABLE_ROWS) + " rows.");
-  std::string_view bytes = file.bytes;
+  return decode_data_bytes(file.bytes);
+}
+
+std::string decode_data_bytes(std::string_view bytes) {
   if (base::has_utf16_bom(bytes)) {
     if (auto text = base::decode_utf16(bytes)) return std::move(*text);
     fail("The file is damaged UTF-16 text. Save it again as UTF-8 or CSV.");

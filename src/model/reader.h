@@ -3,6 +3,7 @@
 // document opened or saved passes one gate, checked_project.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "base/files.h"
 #include "model/project.h"
@@ -10,7 +11,6 @@
 namespace tarvex::model {
 
 // The file helpers shared with every other writer of user files.
-using base::durable;
 using base::long_path_error;
 using base::publish;
 using base::read_error;
@@ -26,9 +26,15 @@ Json& checked_project(Json& p);
 // content and FileError when the system refuses the read.
 Json load_project(const std::filesystem::path& path);
 
+// load_project after the read: a project file's bytes (at most
+// MAX_PROJECT_BYTES) as a checked, upgraded document. Throws ContentError.
+Json read_project_bytes(std::string_view bytes);
+
 // The whole text (UTF-8) of an imported data table or CPT file: UTF-16 by its
 // byte-order mark, else UTF-8, else Windows-1252. Line ends are kept.
 std::string read_data_file(const std::filesystem::path& path);
+// The same for bytes already read. Throws ContentError for damaged UTF-16.
+std::string decode_data_bytes(std::string_view bytes);
 
 // A whole file under the project size cap, with one open; bytes is empty when
 // size is over MAX_PROJECT_BYTES.

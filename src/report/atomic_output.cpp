@@ -22,20 +22,23 @@ std::string suffix_of(const std::filesystem::path& target) {
 }  // namespace
 
 void atomic_output(const std::filesystem::path& target, const ReportFileWriter& write) {
-  auto [fd, temporary] = base::temporary_beside(target, TEMPORARY_PREFIX, suffix_of(target));
+  auto [raw, temporary] = base::temporary_beside(target, TEMPORARY_PREFIX, suffix_of(target));
+  // Kept open to the end: the size, the mode and the flush go through it, and
+  // it tells whether the name still holds the file the writer was given.
+  base::FileDescriptor fd(raw);
   try {
-    base::flush_and_close(fd);  // the writer opens the file by its name
     write(temporary);
     struct stat st {};
-    if (base::system_calls().stat(temporary.c_str(), &st) != 0) throw base::SystemCallError(errno);
+    if (base::system_calls().fstat(fd.get(), &st) != 0) throw base::SystemCallError(errno);
     if (st.st_size <= 0) throw FileError("The report was not written.");
-    base::publish(temporary, target);
+    base::publish(fd.get(), temporary, target);
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();
-    if (const int err = base::remove_quietly(temporary)) {
+    if (const int err = base::remove_temporary(fd.get(), temporary)) {
       qCWarning(report_log, "The temporary report file %s could not be removed: %s",
                 temporary.c_str(), std::generic_category().message(err).c_str());
     }
+    fd.reset();
     if (auto worded = base::write_error(target, failure)) throw *worded;
     std::rethrow_exception(failure);
   }

@@ -24,8 +24,10 @@ inline constexpr std::string_view TEMPORARY_PREFIX = ".tarvex-report-";
 Q_DECLARE_LOGGING_CATEGORY(report_log)
 
 // Writes one report file: given the path of an existing, empty file, writes
-// the whole report there (replacing the file is allowed) and returns, or
-// throws. A writer's result, if it has one, leaves through a capture.
+// the whole report into that file (opening it by the name, truncating it) and
+// returns, or throws. A writer's result, if it has one, leaves through a
+// capture. The writer works by name: the report worker writes only inside
+// the export driver's private folder, where no other user can change a name.
 using ReportFileWriter = std::function<void(const std::string& path)>;
 
 // Writes target through write:
@@ -36,10 +38,12 @@ using ReportFileWriter = std::function<void(const std::string& path)>;
 //    another folder.") and nothing is left behind;
 // 2. calls write with the temporary file's absolute path;
 // 3. refuses an empty file: OSError "The report was not written.";
-// 4. publishes the file over target (base::publish): target's permissions,
-//    or 0666 less the umask for a new target; flushed to the disk (a flush
-//    that lost data fails the call); a target without its owner's write
-//    permission is refused; one rename.
+// 4. publishes the file over target (base::publish, through the temporary's
+//    own descriptor): target's permissions, or 0666 less the umask for a new
+//    target; flushed to the disk (a flush that lost data fails the call); a
+//    temporary name that no longer holds the file made in step 1 is never
+//    published; a target without its owner's write permission is refused;
+//    one rename.
 // On any failure the temporary file is removed and target is untouched. A
 // failed system call is raised worded for target (base::write_error, the
 // call's failure kept as the cause); every other failure, the writer's own

@@ -12,6 +12,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "report/atomic_output.h"
+#include "report/low_memory.h"
 #include "report/progress.h"
 #include "report/xml_safe.h"
 
@@ -332,7 +333,7 @@ int write_xlsx(const Report& original, const std::string& path, std::string_view
   options.constant_memory = LXW_FALSE;
   options.tmpdir = folder.data();
   Book owned{workbook_new_opt(path.c_str(), &options)};
-  if (!owned.book) throw ValueError("The spreadsheet could not be made: not enough memory.");
+  if (!owned.book) fail_for_memory();
   lxw_workbook* book = owned.book;
 
   std::string author(__app_name__);

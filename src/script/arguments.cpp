@@ -29,6 +29,13 @@ const std::string& single_file_name(const std::vector<std::string>& pos, std::si
   throw CommandError("A file name with blanks must be quoted: " + example + " \"" + name + "\".");
 }
 
+const std::string& named_file(const std::vector<std::string>& pos, std::size_t index,
+                              std::string_view command) {
+  const std::string& name = single_file_name(pos, index, command);
+  if (name.empty()) throw CommandError(std::string(command) + " needs a file name.");
+  return name;
+}
+
 std::optional<long long> whole_number(std::string_view text) {
   std::string_view digits = base::trim_space(text);
   bool negative = false;

@@ -27,6 +27,11 @@ void refuse_surplus_words(const std::vector<std::string>& pos, std::size_t n,
 const std::string& single_file_name(const std::vector<std::string>& pos, std::size_t index,
                                     std::string_view command);
 
+// single_file_name, refusing an empty name (an empty quoted word, an MCP
+// tool's empty path) with "<command> needs a file name.".
+const std::string& named_file(const std::vector<std::string>& pos, std::size_t index,
+                              std::string_view command);
+
 // A whole-number word (first=, last=, every=, a column part): an optional
 // sign and ASCII digits with blanks around; beyond 64 bits it saturates.
 // None for any other text.

@@ -33,16 +33,10 @@ using base::Json;
 
 namespace {
 
-constexpr std::size_t STATUS_PIECE_CHARS = 120;
-constexpr std::size_t STATUS_CHARS = 160;
-
+// A status is one line: a table row and a CSV cell hold it whole.
 std::string first_line(std::string_view text) {
   const std::vector<std::string_view> lines = base::split_lines(text);
   return lines.empty() ? std::string() : std::string(lines.front());
-}
-
-std::string cut(std::string_view text, std::size_t chars) {
-  return std::string(base::first_chars(text, chars));
 }
 
 Json optional_number(const std::optional<double>& x) { return x ? Json(*x) : Json(nullptr); }
@@ -63,13 +57,13 @@ std::string failure_status(const std::exception_ptr& failure) {
     text = std::string(e.kind()) + ": " + e.what();
   } catch (...) {
     try {
-      text = failed_reply(failure).text;
+      text = family_text(failure);
     } catch (...) {
       const base::FailureText f = base::describe_failure(failure);
       text = f.kind + ": " + f.message;
     }
   }
-  return cut(text, STATUS_CHARS);
+  return first_line(text);
 }
 
 // The capacity profile the row summarises: the reference method when the
@@ -122,19 +116,19 @@ void analyze_into(SummaryRow& row, const engine::CancelFn& cancel) {
   try {
     project = model::load_project(row.path);
   } catch (const OSError&) {
-    row.status = "Cannot open: " + cut(first_line(open_failure(row.path)), STATUS_PIECE_CHARS);
+    row.status = "Cannot open: " + first_line(open_failure(row.path));
     return;
   } catch (const ValueError&) {
-    row.status = "Cannot open: " + cut(first_line(open_failure(row.path)), STATUS_PIECE_CHARS);
+    row.status = "Cannot open: " + first_line(open_failure(row.path));
     return;
   } catch (const std::system_error&) {
-    row.status = "Cannot open: " + cut(first_line(open_failure(row.path)), STATUS_PIECE_CHARS);
+    row.status = "Cannot open: " + first_line(open_failure(row.path));
     return;
   }
 
   const engine::Findings findings = engine::analysis_issues(project);
   if (!findings.empty()) {
-    row.status = "Input error: " + cut(first_line(findings.front().message), STATUS_PIECE_CHARS);
+    row.status = "Input error: " + first_line(findings.front().message);
     for (const engine::Finding& f : findings) row.notes.push_back(f.message);
     return;
   }
@@ -148,8 +142,7 @@ void analyze_into(SummaryRow& row, const engine::CancelFn& cancel) {
 void analysis_failure(SummaryRow& row, const std::string& message) {
   for (std::string_view line : base::split_lines(message))
     if (!base::trim_space(line).empty()) row.notes.emplace_back(line);
-  row.status = "Analysis error: " +
-               (row.notes.empty() ? std::string("?") : cut(row.notes.front(), STATUS_PIECE_CHARS));
+  row.status = "Analysis error: " + (row.notes.empty() ? std::string("?") : row.notes.front());
 }
 
 }  // namespace
@@ -292,15 +285,21 @@ std::string csv_text(const Json& rows) {
   return out;
 }
 
-std::vector<SummaryRow> run_many(const std::vector<std::string>& paths, unsigned workers) {
+std::vector<SummaryRow> run_many(const std::vector<std::string>& paths, unsigned workers,
+                                 const engine::CancelFn& cancel) {
   std::vector<SummaryRow> rows(paths.size());
   std::atomic<std::size_t> next{0};
+  std::atomic<bool> stopped{false};
   // Every thread takes the next file not yet taken and fills that file's own
   // slot, so the rows come in path order whatever finishes first.
   auto work = [&]() noexcept {
     for (std::size_t i = next++; i < paths.size(); i = next++) {
       try {
-        rows[i] = run_one(paths[i]);
+        if (stopped || (cancel && cancel())) {
+          stopped = true;
+          break;
+        }
+        rows[i] = run_one(paths[i], cancel);
       } catch (...) {
         // run_one catches everything; this is memory running out while the
         // row was handed over. No failure may leave a thread.

@@ -75,7 +75,8 @@ base::Json row_record(const SummaryRow& row);
 std::vector<std::string> read_list(std::string_view raw);
 
 // The summary row of one project file. Never throws: every failure ends in
-// the row's status. cancel goes to the engine unchanged.
+// the row's status, which is one line and never cut (the CSV holds it
+// whole). cancel goes to the engine unchanged.
 SummaryRow run_one(const std::string& path, const engine::CancelFn& cancel = {});
 
 // What run_one keeps of a finished analysis: units, the capacity at the tip of the project's
@@ -93,8 +94,12 @@ std::string csv_text(const base::Json& rows);
 
 // The summary rows of paths, in path order, with up to `workers` files
 // analysed at the same time (never more threads than files; at least one).
-// Apart from seconds the rows do not depend on the worker count.
-std::vector<SummaryRow> run_many(const std::vector<std::string>& paths, unsigned workers);
+// Apart from seconds the rows do not depend on the worker count. cancel, when
+// given, is asked before each file and handed to run_one (from every worker
+// thread at once): once it answers true no further file starts, and the rows
+// of the files never started keep an empty status.
+std::vector<SummaryRow> run_many(const std::vector<std::string>& paths, unsigned workers,
+                                 const engine::CancelFn& cancel = {});
 
 // The number of CPUs this process may run on (at least 1).
 unsigned usable_cores();

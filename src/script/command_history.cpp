@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 #include "base/clock.h"
 #include "base/data_folder.h"
+#include "base/failure_log.h"
 #include "base/files.h"
 #include "base/private_folder.h"
 #include "base/textdecode.h"
@@ -34,16 +36,73 @@ std::mutex LOCK;
 
 base::SystemCalls& calls() { return base::system_calls(); }
 
+// The flags of every open of the history and its lock file: never through a
+// link, never waiting for a pipe's other end, never taking a terminal.
+constexpr int SAFE_OPEN = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
+// What a path that is not a regular file is, in the warning's words.
+std::string kind_words(mode_t mode) {
+  if (S_ISFIFO(mode)) return "is a named pipe, not a regular file";
+  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file";
+  if (S_ISLNK(mode)) return "is a link, not a regular file";
+  if (S_ISDIR(mode)) return "is a folder, not a regular file";
+  return "is not a regular file";
+}
+
+std::mutex WARNING_LOCK;
+std::string WARNING;  // under WARNING_LOCK
+
+// The history at p is no regular file (mode: what it is): nothing is written
+// or read there, and a recording process stops recording, saying so once.
+void refuse_history(const std::string& p, mode_t mode) {
+  // Only the call that switches recording off says so: once a process.
+  if (!ENABLED.exchange(false)) return;
+  std::string line = "Warning: command history switched off: " + p + " " + kind_words(mode) + ".";
+  base::write_error_stream(line + "\n");
+  std::lock_guard<std::mutex> hold(WARNING_LOCK);
+  WARNING = std::move(line);
+}
+
+// Signals that the history is no regular file; record and read_entries catch it.
+struct NotRegular {
+  mode_t mode;
+};
+
+// Opens the history at p as a regular file (flags added to SAFE_OPEN), or
+// throws NotRegular when something else is there (looked at first, so that
+// a device is never opened) and SystemCallError when the open fails.
+int open_regular(const std::string& p, int flags, mode_t create_mode = 0) {
+  struct stat st {};
+  if (calls().lstat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw NotRegular{st.st_mode};
+  const int fd = calls().open(p.c_str(), flags | SAFE_OPEN, create_mode);
+  if (fd < 0) {
+    const int err = errno;
+    // Put there since the look: the refusal of the open names it.
+    if (calls().lstat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw NotRegular{st.st_mode};
+    throw base::SystemCallError(err);
+  }
+  if (calls().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const mode_t mode = st.st_mode;
+    calls().close(fd);
+    throw NotRegular{mode};
+  }
+  return fd;
+}
+
 // Holds an exclusive flock on a lock file for as long as it lives. When the
-// lock file cannot be made, the append goes on without it (only the trim's
-// coordination with other processes is lost).
+// lock file cannot be made or is not a regular file, the append goes on
+// without it (only the trim's coordination with other processes is lost).
 class ProcessesLock {
  public:
-  explicit ProcessesLock(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)) {
-    if (fd_ >= 0)
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-      }
+  explicit ProcessesLock(const std::string& path) {
+    try {
+      fd_ = open_regular(path, O_RDWR | O_CREAT, 0600);
+    } catch (...) {
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
   }
   ~ProcessesLock() {
     if (fd_ >= 0) ::close(fd_);  // releases the lock
@@ -52,7 +111,7 @@ class ProcessesLock {
   ProcessesLock& operator=(const ProcessesLock&) = delete;
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
 class Descriptor {
@@ -73,8 +132,7 @@ class Descriptor {
 
 // Appends the line with one write and returns the file's size afterwards.
 std::uint64_t append_line(const std::string& p, const std::string& line) {
-  Descriptor fd(calls().open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
-  if (fd.get() < 0) throw base::SystemCallError(errno);
+  Descriptor fd(open_regular(p, O_WRONLY | O_APPEND | O_CREAT, 0600));
   base::write_all(fd.get(), line);
   struct stat st {};
   if (calls().fstat(fd.get(), &st) != 0) throw base::SystemCallError(errno);
@@ -227,10 +285,29 @@ void record(std::string_view command_text, std::string_view source, bool ok,
     if (!base::make_private_folders(std::filesystem::path(p).parent_path().native())) return;
     std::lock_guard<std::mutex> hold(LOCK);
     ProcessesLock across(p + ".lock");
-    if (append_line(p, line) > trim_limits().max_bytes) trim(p);
+    static bool first = true;
+    if (std::exchange(first, false)) remove_stale_trim_files(p);
+    try {
+      if (append_line(p, line) > trim_limits().max_bytes) trim(p);
+    } catch (const NotRegular& refused) {
+      refuse_history(p, refused.mode);
+    }
   } catch (const std::exception&) {
     // The entry is lost; the command it records goes on.
   }
+}
+
+std::string switched_off_warning() {
+  // Recording switched on again (only tests do) makes the old warning void.
+  if (ENABLED.load()) return {};
+  std::lock_guard<std::mutex> hold(WARNING_LOCK);
+  return WARNING;
+}
+
+void remove_stale_trim_files(const std::string& p) {
+  const std::filesystem::path path(p);
+  base::remove_stale_files(path.parent_path(), path.filename().native() + ".", ".tmp",
+                           base::STALE_TEMPORARY_AGE);
 }
 
 void trim(const std::string& p) {
@@ -241,8 +318,7 @@ void trim(const std::string& p) {
   std::string tail;
   std::uint64_t offset = 0;
   {
-    Descriptor in(calls().open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0));
-    if (in.get() < 0) throw base::SystemCallError(errno);
+    Descriptor in(open_regular(p, O_RDONLY));
     struct stat st {};
     if (calls().fstat(in.get(), &st) != 0) throw base::SystemCallError(errno);
     const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -256,14 +332,25 @@ void trim(const std::string& p) {
   const std::string kept = with_lf_line_ends(
       base::decode_utf8_lossy(bytes.substr(start_of_last_lines(bytes, limits.max_lines))));
 
+  remove_stale_trim_files(p);
   const std::string temporary = p + "." + std::to_string(::getpid()) + ".tmp";
-  Descriptor fd(
-      calls().open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  // What a trim of an earlier process with this id left (both locks are
+  // held: no trim of ours is running).
+  base::remove_quietly(temporary);
+  Descriptor fd(calls().open(temporary.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (fd.get() < 0) throw base::SystemCallError(errno);
-  base::write_all(fd.get(), kept);
-  // Flushed before the swap, so a crash never leaves a short history.
-  base::flush_and_close(fd.release());
-  if (calls().rename(temporary.c_str(), p.c_str()) != 0) throw base::SystemCallError(errno);
+  ::flock(fd.get(), LOCK_EX | LOCK_NB);  // tells the clean-up of other processes that it is live
+  try {
+    base::write_all(fd.get(), kept);
+    // Flushed before the swap, so a crash never leaves a short history.
+    base::durable(fd.get());
+    if (!base::names_open_file(temporary, fd.get())) throw base::SystemCallError(EEXIST);
+    if (calls().rename(temporary.c_str(), p.c_str()) != 0) throw base::SystemCallError(errno);
+  } catch (...) {
+    base::remove_temporary(fd.get(), temporary);
+    throw;
+  }
 }
 
 Reading read_entries(std::size_t n, std::uint64_t start_byte) {
@@ -275,14 +362,26 @@ Reading read_entries(std::size_t n, std::uint64_t start_byte) {
   } catch (const std::exception&) {
     return out;
   }
-  if (calls().stat(p.c_str(), &st) != 0) return out;
+  if (calls().lstat(p.c_str(), &st) != 0) return out;
+  if (!S_ISREG(st.st_mode)) {
+    refuse_history(p, st.st_mode);
+    return out;
+  }
   out.end = start_byte > static_cast<std::uint64_t>(st.st_size) ? 0 : start_byte;
 
-  Descriptor fd(calls().open(p.c_str(), O_RDONLY | O_CLOEXEC, 0));
-  if (fd.get() < 0) return out;
+  int opened = -1;
+  try {
+    opened = open_regular(p, O_RDONLY);
+  } catch (const NotRegular& refused) {
+    refuse_history(p, refused.mode);
+    return out;
+  } catch (const std::exception&) {
+    return out;
+  }
+  Descriptor fd(opened);
   // The size and identity of the file actually opened: a trim may have
-  // swapped in another one since the stat above.
-  if (::fstat(fd.get(), &st) != 0) return out;
+  // swapped in another one since the look above.
+  if (calls().fstat(fd.get(), &st) != 0) return out;
   out.identity =
       FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   const auto size = static_cast<std::uint64_t>(st.st_size);

@@ -46,7 +46,21 @@ std::string cut_marker(std::size_t characters_cut);
 bool command_was_cut(std::string_view cmd);
 
 // The recording switch: false at start; entry points that record set it once.
+// It goes off again, for the rest of the process, when the history file is
+// found to be something other than a regular file (below).
 extern std::atomic<bool> ENABLED;
+
+// The history is used only when it is a regular file: it is opened without
+// following a link and without blocking, and a named pipe, socket, device,
+// link or folder in its place is neither written nor read (reading it
+// returns nothing). While recording is on, the first such find switches it
+// off and writes one warning line to the error stream:
+// "Warning: command history switched off: <path> is <a named pipe | a socket
+// | a device | a link | a folder | not a regular file>, not a regular file."
+// (the last kind without the repeated ending). The same line stays here for
+// a log that shows it (the Command Line); empty while nothing was found and
+// while recording is on.
+std::string switched_off_warning();
 
 // The history file: the per-user data folder joined with FILE_NAME,
 // worked out afresh on every call.
@@ -92,10 +106,17 @@ std::string label(const base::Json& rec);
 
 // Trims the history file p to its last whole lines, at most MAX_LINES of
 // them and at most KEPT_BYTES bytes, through a temporary file p.<pid>.tmp that
-// is flushed and then renamed over p. Only the kept tail of the file is read.
-// Line ends become LF and bytes that are not UTF-8 become U+FFFD. Throws
-// OSError; called by record with both locks held.
+// is made exclusively, flushed and then renamed over p; a failure removes it.
+// Only the kept tail of the file is read. Line ends become LF and bytes that
+// are not UTF-8 become U+FFFD. Throws OSError; called by record with both
+// locks held.
 void trim(const std::string& p);
+
+// Removes the trim temporaries "<history file name>.<pid>.tmp" beside the
+// history file p that killed trims left: this user's, unchanged for
+// base::STALE_TEMPORARY_AGE and not locked by a running trim. Runs at the
+// first append of a process and at every trim. Never throws.
+void remove_stale_trim_files(const std::string& p);
 
 // The trim's limits; tests lower them to make trims frequent.
 struct TrimLimits {

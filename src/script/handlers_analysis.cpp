@@ -40,7 +40,7 @@ class Lines {
 // The text of one field of a record.
 std::string field(const Json& record, std::string_view key) {
   const Json* value = base::find_member(record, key);
-  return value != nullptr ? num(*value) : "None";
+  return value != nullptr ? num(*value) : std::string();
 }
 
 // The "Note: " line of every warning of the session's result, its

@@ -12,7 +12,9 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/files.h"
+#include "base/utf8.h"
 #include "script/batch.h"
+#include "script/session.h"
 #include "script/text_table.h"
 
 namespace tarvex::script {
@@ -24,6 +26,9 @@ namespace {
 
 constexpr std::string_view BATCH_USAGE =
     "Usage: batch <file.tvxp|pattern> ... [list=files.txt] [csv=out.csv]";
+
+// The widest status the table shows whole.
+constexpr std::size_t TABLE_STATUS_CHARS = 120;
 
 // Same cap as for projects: a list is never larger than the files it names.
 constexpr std::uint64_t MAX_LIST_BYTES = 20'000'000;
@@ -105,6 +110,13 @@ std::vector<std::string> collect_paths(const std::vector<std::string>& pos, cons
   return paths;
 }
 
+// A status as the table shows it: at most TABLE_STATUS_CHARS characters, a
+// longer one cut with "…" at its end (the CSV and the data keep it whole).
+std::string table_status(std::string_view status) {
+  if (base::char_count(status) <= TABLE_STATUS_CHARS) return std::string(status);
+  return std::string(base::first_chars(status, TABLE_STATUS_CHARS - 1)) + "\u2026";
+}
+
 // csv=summary writes summary.csv; a name ending in .csv in any case stays.
 fs::path csv_target(const std::string& csv) {
   fs::path target(csv);
@@ -132,9 +144,13 @@ std::vector<std::string> pattern_matches(const std::string& pattern) {
   return matches;
 }
 
-Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, unsigned workers) {
+Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, unsigned workers,
+                  const engine::CancelFn& cancel) {
   const std::vector<std::string> paths = collect_paths(pos, kv);
-  const std::vector<SummaryRow> rows = run_many(paths, workers);
+  const std::vector<SummaryRow> rows = run_many(paths, workers, cancel);
+  // Stopped part-way: what was analysed is no answer to what was asked.
+  for (const SummaryRow& row : rows)
+    if (row.status.empty() || row.status == STATUS_CANCELLED) throw AnalysisCancelled();
   const Json table = csv_rows(rows);
 
   Json shown = Json::array();
@@ -145,6 +161,7 @@ Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, un
     Json record = Json::object();
     for (std::size_t c = 0; c < CSV_HEADER.size(); ++c)
       record[std::string(CSV_HEADER[c])] = table[i + 1][c];
+    record["status"] = table_status(rows[i].status);
     shown.push_back(std::move(record));
     files.push_back(row_record(rows[i]));
   }
@@ -161,11 +178,17 @@ Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, un
     base::write_file_atomically(target, csv_text(table), ".tarvex-");
     text += "\nCSV written to " + base::shown_path(target).native();
   }
-  return Reply{true, std::move(text), Json{{"files", std::move(files)}}};
+  const std::size_t failed = rows.size() - good;
+  if (failed == 0) return Reply{true, std::move(text), Json{{"files", std::move(files)}}};
+  // A batch with failed files fails as a whole (a command file stops, MCP
+  // says ok false), its rows still shown under the sentence.
+  text = std::to_string(failed) + " of " + std::to_string(rows.size()) +
+         " files failed; see the status column.\n" + text;
+  return Reply{false, std::move(text), Json{{"files", std::move(files)}}};
 }
 
-Reply c_batch(Session&, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  return batch_reply(pos, kv, usable_cores());
+Reply c_batch(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  return batch_reply(pos, kv, usable_cores(), s.stop_requested);
 }
 
 void install_batch_command() { set_handler("batch", c_batch); }

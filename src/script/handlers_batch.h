@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/profile/common.h"
 #include "script/commands.h"
 #include "script/reply.h"
 
@@ -17,12 +18,20 @@ namespace tarvex::script {
 std::vector<std::string> pattern_matches(const std::string& pattern);
 
 // The batch of pos (paths, and patterns holding `*`, `?` or `[`) then of the
-// file list list=, analysed on up to `workers` threads. CommandError for a
-// pattern without a match, a list that cannot be read or is not a list, and
-// no path at all; a csv= file that cannot be written fails as OSError.
-Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, unsigned workers);
+// file list list=, analysed on up to `workers` threads: "<good>/<n> files
+// OK", the table of the rows (a status longer than 120 characters cut with
+// "…"; the CSV and the data keep it whole) and "CSV written to <path>". When
+// any file is not OK the reply fails, with "<failed> of <n> files failed; see
+// the status column." before that text and the rows still as its data.
+// CommandError for a pattern without a match, a list that cannot be read or
+// is not a list, and no path at all; a csv= file that cannot be written fails
+// as OSError. cancel (see run_many) answering true before every file was
+// analysed throws AnalysisCancelled, and no CSV is written.
+Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, unsigned workers,
+                  const engine::CancelFn& cancel = {});
 
-// "batch": batch_reply on every core the process may use.
+// "batch": batch_reply on every core the process may use, stopped by the
+// session's stop_requested.
 Reply c_batch(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // Plugs the handler into the command table.

@@ -131,6 +131,7 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
                        ".");
   }
 
+  if (pos[1].empty()) throw CommandError("cpt import needs a file name.");
   const cpt::ReadResult read = read_sounding(pos[1], kv);
   if (read.rows.empty())
     throw CommandError("No CPT records were read; check the columns, rows and delimiters.");

@@ -1,5 +1,6 @@
 #include "script/handlers_edit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -55,6 +56,41 @@ std::string label_value(const Json& v) {
   std::string out;
   for (const Json& item : v) out += (out.empty() ? "" : ", ") + num(item);
   return out;
+}
+
+// Whether text holds white space between two words.
+bool holds_blank(std::string_view text) {
+  text = base::trim_space(text);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (base::space_at(text, i) != 0) return true;
+  return false;
+}
+
+// The refusal of set when a number, true/false or list value is given more
+// than one word (pos holds the path first): "22 ft" would otherwise store 22
+// in the project's own unit whatever the word after it says. A number or
+// true/false never holds a blank, also when it was quoted or came as one MCP
+// value; a list item may ("API,Revised Lambda" in quotes). Texts take every word.
+std::optional<std::string> surplus_words(const Session& s, const Resolved& found,
+                                         const std::vector<std::string>& pos) {
+  const Json& value = found.value();
+  const std::string& path = pos[0];
+  if (value.is_array()) {
+    // A table of rows is refused by parse with its own sentence.
+    const bool texts =
+        std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_string(); });
+    if (!texts || pos.size() <= 2) return std::nullopt;
+    return path +
+           " takes one list: names separated by commas without blanks (API,FHWA), or "
+           "the whole list in quotes.";
+  }
+  if (!value.is_number() && !value.is_boolean()) return std::nullopt;
+  if (!holds_blank(joined(pos, 1, " "))) return std::nullopt;
+  if (value.is_boolean()) return path + " takes one word: true or false.";
+  const std::string unit = s.unit_label(found.location);
+  if (unit.empty()) return path + " takes one number.";
+  return path + " takes one number in " + unit +
+         "; units are those of the project (units SI / units US).";
 }
 
 // A new material as a blank project in the session's units would hold it:
@@ -145,6 +181,8 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
     const std::string label = path + " = " + std::to_string(value.size()) + " point(s)";
     return Reply{true, s.commit_draft(d, label)};
   }
+  if (const std::optional<std::string> refusal = surplus_words(s, found, pos))
+    throw CommandError(*refusal);
   // A text takes the rest of the line, so a name needs no quotes.
   const std::string raw = value.is_string() ? joined(pos, 1, " ") : pos[1];
   value = parse(raw, value, path);

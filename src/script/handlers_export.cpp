@@ -73,7 +73,7 @@ Reply c_export(Session& s, const std::vector<std::string>& pos, const KeywordArg
                        "' is not an export option: with, without (report contents; 'report' "
                        "lists them).");
   }
-  const fs::path written = s.export_to(fs::path(single_file_name(pos, 0, "export")),
+  const fs::path written = s.export_to(fs::path(named_file(pos, 0, "export")),
                                        names_of(kv.find("with")), names_of(kv.find("without")));
   return Reply{true, "Exported " + base::shown_path(written).native() + "."};
 }
@@ -94,7 +94,7 @@ Reply c_report(Session& s, const std::vector<std::string>& pos, const KeywordArg
 
 Reply c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   require_words(pos, 1, GRLWEAP_USAGE);
-  const std::string& file_name = single_file_name(pos, 0, "grlweap");
+  const std::string& file_name = named_file(pos, 0, "grlweap");
   const Json& options = base::child(s.project, "options");
   if (base::text_or(options, "mode", "combined") == "settlement" ||
       base::text_or(options, "installation", "Driven pile") != "Driven pile") {
@@ -139,6 +139,9 @@ Reply c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordAr
 
   const fs::path target = fs::absolute(srp_target(file_name)).lexically_normal();
   try {
+    // Missing folders are made, as for every command that writes a file.
+    base::refuse_special_target(target);
+    base::create_folders(target.parent_path());
     engine::grlweap::write(target, engine::grlweap::entries(project, setup));
   } catch (const ValueError& e) {
     throw CommandError(e.what());

@@ -1,5 +1,6 @@
 #include "script/handlers_help.h"
 
+#include <array>
 #include <string_view>
 
 #include "base/ascii.h"
@@ -19,6 +20,124 @@ constexpr std::size_t USAGE_FIELD = 44;
 constexpr std::string_view EXAMPLES_LINE =
     "Examples: new driven | edit loads 1 load=900 | set options.mode settlement | "
     "add layers thickness=4 material=\"Soft clay\" | run | results";
+
+// What `help <command>` adds to a command's usage and description: the
+// words it takes, one "<word>  meaning" a line (none for a command that
+// takes none), and two example lines (commands in a row joined by " | ", as
+// in the examples line of the command list).
+struct CommandHelp {
+  std::string_view word;
+  std::string_view words;
+  std::array<std::string_view, 2> examples;
+};
+
+inline constexpr std::array<CommandHelp, 27> DETAILS{{
+    {"help", "command  a command word or alias; without it, every command", {"help", "help set"}},
+    {"new",
+     "kind  driven, drilled or downdrag (an example project), or blank; driven when left out",
+     {"new drilled", "new blank"}},
+    {"open",
+     "file.tvxp  the project file to open; quote a name with blanks",
+     {"open examples/driven.tvxp", "open \"My pile.tvxp\""}},
+    {"save",
+     "file.tvxp  where to save (.tvxp is added when missing, missing folders are made); the "
+     "project's own file when left out",
+     {"save", "save out/pile.tvxp"}},
+    {"info", "", {"info", "new drilled | info"}},
+    {"units",
+     "SI|US  the display units to switch to; without it, the units now in use",
+     {"units", "units US"}},
+    {"list",
+     "table  a table name or alias (tables below), in any letter case",
+     {"list loads", "ls layers"}},
+    {"show",
+     "path  a block, field, table or row, parts joined by \".\" and rows counted from 1",
+     {"show options", "show sections.1.length"}},
+    {"set",
+     "path   one input: a block's field (options.mode) or a row's field (sections.1.length)\n"
+     "  value  in the project's display units; true or false; a list as API,FHWA; a choice "
+     "as 'fields' lists it",
+     {"set options.mode settlement", "set capacity.methods API,FHWA"}},
+    {"add",
+     "table        the table to add a row to\n"
+     "  field=value  the new row's fields ('fields <table>' lists them); the others keep the "
+     "program's values",
+     {"add loads name=Test load=1200", "add layers thickness=4 material=\"Soft clay\""}},
+    {"edit",
+     "table        the table\n"
+     "  row          the row number, from 1 ('list <table>' numbers them)\n"
+     "  field=value  the fields to change",
+     {"edit loads 1 load=900", "edit materials 2 su_top=30 su_bottom=45"}},
+    {"delete",
+     "table  the table\n  row    the row number, from 1",
+     {"delete loads 2", "rm modifiers 1"}},
+    {"fields",
+     "table|block  a table (sections, loads ...) or a block (options, pile, water, solver, "
+     "capacity ...)",
+     {"fields materials", "fields options"}},
+    {"check", "", {"check", "set options.mode settlement | check"}},
+    {"run", "", {"run", "analyse"}},
+    {"results",
+     "what    summary (capacity and load cases, the default), capacity, cases or profile\n"
+     "  method  for profile: the capacity method; the reference method when left out",
+     {"results cases", "results profile FHWA"}},
+    {"export",
+     "file         by its suffix: .pdf, .docx, .xlsx, .html (a report), .tvxp (a copy of the "
+     "project), .json (all results, SI) or .csv (load-settlement and capacity at the toe); "
+     "missing folders are made\n"
+     "  with=a,b     report contents to switch on ('report' lists them)\n"
+     "  without=c,d  report contents to switch off",
+     {"export out/results.json", "export out/pile.pdf with=model3d without=profiles"}},
+    {"report", "", {"report", "report | export out/pile.pdf without=profiles"}},
+    {"cpt",
+     "import <file>  read CPT records from delimited text; depth=, tip=, friction=, pore= give "
+     "column:unit (pore=none without pore pressure), first= and last= the lines, decimal= and "
+     "delimiters= the characters\n"
+     "  table          the interpreted readings; every=n prints every n-th\n"
+     "  fill           unit weight and strength of the clay and sand layers from the sounding",
+     {"cpt import examples/sounding.csv", "cpt table every=50"}},
+    {"grlweap",
+     "file.srp  the file to write (.srp is added when missing, missing folders are made)\n"
+     "  method=   the capacity method; the reference method when left out\n"
+     "  setup_clay=, setup_sand=, setup_time=, limit_distance=, shape_factor=  the setup "
+     "values, 0 or more",
+     {"grlweap out/pile", "grlweap out/pile method=API setup_clay=2"}},
+    {"tables", "", {"tables", "run | tables"}},
+    {"table",
+     "key      a result table's key ('tables' lists them)\n"
+     "  every=n  print every n-th row",
+     {"table capacity-summary", "table settlement every=10"}},
+    {"batch",
+     "file|pattern  project files, or patterns with *, ? or [...]\n"
+     "  list=        a text file with one project path per line\n"
+     "  csv=         a CSV file of the summary rows (.csv is added when missing, missing "
+     "folders are made)",
+     {"batch examples/*.tvxp", "batch list=files.txt csv=out/summary"}},
+    {"history",
+     "n  how many of the last commands to list (30 when left out)",
+     {"history", "history 5"}},
+    {"replay",
+     "a[-b]  the history numbers of the first and last command to run again",
+     {"replay 3", "replay 3-7"}},
+    {"undo", "", {"undo", "set info.name X | undo"}},
+    {"redo", "", {"redo", "undo | redo"}},
+}};
+
+constexpr bool details_follow_commands() {
+  for (std::size_t i = 0; i < COMMANDS.size(); ++i)
+    if (DETAILS[i].word != COMMANDS[i].word) return false;
+  return true;
+}
+static_assert(details_follow_commands());
+
+// usage, description, then the words and the examples of one command.
+std::string command_details(const Command& command, const CommandHelp& help) {
+  std::string text = std::string(command.usage) + "\n  " + std::string(command.description);
+  text += help.words.empty() ? "\nWords: none." : "\nWords:\n  " + std::string(help.words);
+  text += "\nExamples:";
+  for (const std::string_view example : help.examples) text += "\n  " + std::string(example);
+  return text;
+}
 
 std::string command_list() {
   std::string text = std::string(PRODUCT_NAME) + " " + std::string(VERSION_TEXT) +
@@ -47,7 +166,8 @@ Reply c_help(Session&, const std::vector<std::string>& pos, const KeywordArgs&) 
   if (pos.empty()) return Reply{true, command_list()};
   const Command* command = find_command(command_word(base::ascii_lower(pos[0])));
   if (command == nullptr) throw CommandError("Unknown command '" + pos[0] + "'.");
-  return Reply{true, std::string(command->usage) + "\n  " + std::string(command->description)};
+  const std::size_t index = static_cast<std::size_t>(command - COMMANDS.data());
+  return Reply{true, command_details(*command, DETAILS[index])};
 }
 
 void install_help_command() { set_handler("help", c_help); }

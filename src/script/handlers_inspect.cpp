@@ -1,12 +1,15 @@
 #include "script/handlers_inspect.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <string_view>
 #include <utility>
 
 #include "base/json.h"
-#include "model/structure.h"
+#include "base/unicode_space.h"
 #include "script/arguments.h"
+#include "script/choices.h"
 #include "script/location.h"
 #include "script/session.h"
 #include "script/tables.h"
@@ -22,7 +25,7 @@ namespace {
 constexpr std::string_view LIST_USAGE = "list <table>";
 constexpr std::string_view SHOW_USAGE =
     "show <path>, for example show options, show sections.1, show capacity";
-constexpr std::string_view FIELDS_USAGE = "fields <table>";
+constexpr std::string_view FIELDS_USAGE = "fields <table|block>";
 
 const InputTable& input_table(std::string_view name) {
   for (const InputTable& t : TABLES)
@@ -63,6 +66,40 @@ std::map<std::string, Json> material_names(const Json& project) {
     if (id.is_string()) names.emplace(id.get<std::string>(), base::child(m, "name"));
   }
   return names;
+}
+
+// Numbers that keep their value in both unit systems but still have a unit.
+constexpr std::array<std::string_view, 3> ANGLE_FIELDS{"phi", "delta", "batter"};
+
+// The unit a fields line gives a number: " [m]" for one the display units
+// convert, " [°]" for an angle, " (no unit)" for a ratio, factor or count.
+std::string number_unit(const Session& s, const Location& at, std::string_view key) {
+  const std::string unit = s.unit_label(at);
+  if (!unit.empty()) return " [" + unit + "]";
+  if (std::find(ANGLE_FIELDS.begin(), ANGLE_FIELDS.end(), key) != ANGLE_FIELDS.end())
+    return " [\u00b0]";
+  return " (no unit)";
+}
+
+// The input block (options, pile, water, solver, capacity ...) that a word
+// names: the name of a block of d in any letter case, "-" read as "_".
+// CommandError naming the tables and the blocks otherwise.
+std::string block_of(const Json& d, std::string_view word) {
+  std::string key(base::trim_space(word));
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '-') c = '_';
+  }
+  std::string blocks;
+  for (auto it = d.begin(); it != d.end(); ++it) {
+    if (!it.value().is_object() || it.key().starts_with('_')) continue;
+    if (it.key() == key) return it.key();
+    blocks += (blocks.empty() ? "" : ", ") + it.key();
+  }
+  std::string tables;
+  for (const InputTable& t : TABLES) tables += (tables.empty() ? "" : ", ") + std::string(t.name);
+  throw CommandError("Unknown table or block '" + std::string(word) + "'. Tables: " + tables +
+                     ". Blocks: " + blocks + ".");
 }
 
 std::string kind_of(const Json& v) {
@@ -155,36 +192,48 @@ Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
 
 Reply c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   require_words(pos, 1, FIELDS_USAGE);
-  const std::string name(table_of(pos[0]));
-  const InputTable& table = input_table(name);
   Json d = s.display_draft();
-  const Json& rows = s.rows_of(d, name);
-  if (rows.empty()) return Reply{true, name + " is empty; add a row first (add " + name + ")."};
+  std::string name;
+  Location at;  // where the fields sit: the block, or the table's first row
+  const Json* fields = nullptr;
+  std::string_view choice_block;
+  try {
+    name = table_of(pos[0]);
+    const InputTable& table = input_table(name);
+    const Json& rows = s.rows_of(d, name);
+    if (rows.empty()) return Reply{true, name + " is empty; add a row first (add " + name + ")."};
+    for (const std::string_view key : table.path()) at.emplace_back(std::string(key));
+    at.emplace_back(std::size_t{0});
+    fields = &rows[0];
+    choice_block = table.path().back();
+  } catch (const CommandError&) {
+    name = block_of(d, pos[0]);
+    at.emplace_back(name);
+    fields = &d.at(name);
+    choice_block = name;
+  }
 
   std::string text;
   const auto add_line = [&text](const std::string& line) {
     text += (text.empty() ? "" : "\n") + line;
   };
-  const Json& first = rows[0];
-  if (first.is_object()) {
-    for (auto it = first.begin(); it != first.end(); ++it) {
-      if (it.key() == "id") continue;
-      std::string line = it.key() + ": " + kind_of(it.value());
+  if (fields->is_object()) {
+    for (auto it = fields->begin(); it != fields->end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "id" || key.starts_with('_')) continue;
+      std::string line = key + ": " + kind_of(it.value());
       if (it.value().is_number()) {
-        const std::string unit = s.unit_label(first_row_field(table, it.key()));
-        if (!unit.empty()) line += " [" + unit + "]";
+        Location field = at;
+        field.emplace_back(key);
+        line += number_unit(s, field, key);
       }
       add_line(line);
     }
   }
   if (name == "layers") add_line("material: name or number of a material");
-  const std::string_view block = table.path().back();
-  for (const model::ChoiceField& choice : model::choice_fields()) {
-    if (choice.block != block) continue;
-    std::string allowed;
-    for (const std::string& value : choice.allowed)
-      allowed += (allowed.empty() ? "" : ", ") + value;
-    add_line(choice.field + " choices: " + allowed);
+  for (const model::ChoiceField& choice : command_choices()) {
+    if (choice.block != choice_block) continue;
+    add_line(choice.field + " choices: " + choice_list(choice));
   }
   return Reply{true, std::move(text)};
 }

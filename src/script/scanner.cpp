@@ -35,16 +35,22 @@ class Scanner {
   std::vector<Token> tokens() const {
     std::vector<Token> out;
     std::size_t i = 0;
+    bool after_blank = true;  // the start of the line counts as one
     while (i < line_.size()) {
       if (is_quote(line_[i])) {
         if (closing(i) == std::string_view::npos) {
           ++i;
+          after_blank = false;
           continue;
         }
       } else if (const std::size_t blank = base::space_at(line_, i)) {
         i += blank;
+        after_blank = true;
         continue;
+      } else if (line_[i] == '#' && after_blank) {
+        break;  // a note runs to the end of the line
       }
+      after_blank = false;
       const std::size_t start = i;
       std::string text = token_text(i);
       out.push_back({std::move(text), key_of(line_.substr(start, i - start))});

@@ -13,6 +13,11 @@
 // followed by "=" has that name as its key ("x=1=2" has the key x); a quoted
 // name never is one ("\"name\"=x" has none). Any bytes are accepted; bytes
 // that are not UTF-8 are ordinary characters. Pure; any thread.
+//
+// A "#" at the start of the line or right after white space, outside quotes,
+// starts a note that runs to the end of the line and gives no tokens
+// ("edit loads 1 load=900 # check"); elsewhere it is an ordinary character
+// ("color=#E7C66B", "a#b", "\"# 1\"").
 #include <optional>
 #include <string>
 #include <string_view>

@@ -14,6 +14,7 @@
 #include "model/examples.h"
 #include "model/reader.h"
 #include "model/validation.h"
+#include "script/choices.h"
 #include "script/command_history.h"
 #include "script/failures.h"
 #include "script/handlers.h"
@@ -131,9 +132,12 @@ bool recordable(std::string_view line) {
 
 Session::Session(std::optional<Json> project_, std::filesystem::path path_)
     : project(project_ ? std::move(*project_) : model::example_project("driven")),
-      path(std::move(path_)) {
+      path(std::move(path_)),
+      saved_project_(project) {
   install_handlers();
 }
+
+bool Session::has_unsaved_changes() const { return !base::value_equals(project, saved_project_); }
 
 std::string Session::system() const {
   return base::text_or(base::child(project, "options"), "units", "SI");
@@ -142,9 +146,14 @@ std::string Session::system() const {
 Json Session::display_draft() const { return model::convert(project, system()); }
 
 std::string Session::commit_draft(const Json& draft, std::string label) {
+  refuse_unknown_choices(draft);
   Json checked;
   try {
-    checked = model::canonical_draft(draft, system(), project);
+    // A draft that switched elevations or moved the surface still shows its
+    // rows under the old setting; they follow the new one first, so no
+    // stored depth moves.
+    checked = model::canonical_draft(model::reconverted_draft(draft, system(), project), system(),
+                                     project);
   } catch (const TypeError& e) {
     // A value of the wrong shape given to a command: its sentence says what
     // to give instead.

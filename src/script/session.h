@@ -23,6 +23,7 @@
 //
 // A session takes no lock; each owner uses it from one thread at a time.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,11 +64,16 @@ class Session {
 
   // Commits an edited display draft as one undo step and returns label;
   // "No change." when the draft comes back equal to the project (nothing
-  // else happens then). CommandError with the structure check's sentence, or
+  // else happens then). CommandError naming the choices of a fixed choice
+  // that holds none of them (refuse_unknown_choices), the structure check's
+  // sentence, or
   // "Refused: " and every finding message the project does not have yet, one
   // a line; a failure of the conversion back passes through as it is. Every
   // failure leaves the session as it was. Findings the project already has,
-  // under any step, never block a change.
+  // under any step, never block a change. A draft that changed the elevation
+  // switch or the surface elevation has its elevation rows reconverted first
+  // (model::reconverted_draft), so every depth it did not edit keeps its
+  // stored number.
   std::string commit_draft(const base::Json& draft, std::string label = {});
 
   // Makes next the project as one undo step: the project goes on undo_stack,
@@ -152,7 +158,8 @@ class Session {
 
   // Analyses the project and keeps the result; returns it. An analysis
   // failure becomes a CommandError with its text, and the previous result
-  // stays. The window's tool handler runs it through the window instead.
+  // stays; so does a stop (AnalysisCancelled, see stop_requested). The
+  // window's tool handler runs it through the window instead.
   virtual std::shared_ptr<const base::Json> run();
 
   // The kept result. CommandError "No results: run the analysis first (run)."
@@ -192,6 +199,10 @@ class Session {
   // The report choices and their states, in the Report Builder's order,
   // from the report service; CommandError without one.
   base::Json report_options() const;
+
+  // Whether the project differs from what the session last started, opened
+  // or saved (the project it was made with, at first).
+  bool has_unsaved_changes() const;
 
   // Runs one command line through _command and records it in the shared
   // history (history::record) when history_source is set and the trimmed line
@@ -236,6 +247,15 @@ class Session {
   std::vector<std::string> replay_refused;
   // True while a replay runs on this session: a replay never runs another.
   bool replaying = false;
+  // Asked by the commands that take long (run, batch) while they work, from
+  // any of their threads: true stops them with AnalysisCancelled, which the
+  // dispatch answers with STOPPED, the session as it was. The console shell
+  // sets it to its Ctrl+C query; empty (never) elsewhere.
+  std::function<bool()> stop_requested;
+
+ private:
+  // The project as last started, opened or saved.
+  base::Json saved_project_;
 };
 
 // The messages of the findings of after that a change from before introduced,

@@ -64,6 +64,7 @@ std::string Session::new_project(std::string_view kind) {
   undo_stack.clear();
   redo_stack.clear();
   project = std::move(fresh);
+  saved_project_ = project;
   path.clear();
   result.reset();
   return chosen;
@@ -72,6 +73,7 @@ std::string Session::new_project(std::string_view kind) {
 void Session::open(const fs::path& file) {
   Json loaded = model::load_project(file);
   project = std::move(loaded);
+  saved_project_ = project;
   path = file;
   result.reset();
   undo_stack.clear();
@@ -84,6 +86,7 @@ fs::path Session::save(const fs::path& file) {
   fs::path target = with_project_suffix(named);
   base::create_folders(target.parent_path());
   model::save_project(target, project);
+  saved_project_ = project;
   path = target;
   return target;
 }
@@ -126,7 +129,7 @@ std::shared_ptr<const Json> Session::run() {
   // The session shares the engine's record rather than copying it.
   std::shared_ptr<const Json> record;
   try {
-    record = engine::analyze(project).shared();
+    record = engine::analyze(project, stop_requested).shared();
   } catch (const AnalysisError& e) {
     throw CommandError(e.what());
   }

@@ -24,7 +24,7 @@ std::string fmt_rows(const Json& rows, const std::vector<std::string>& keys) {
     line.push_back(std::to_string(++number));
     for (const std::string& key : keys) {
       const Json* value = base::find_member(row, key);
-      line.push_back(value != nullptr ? num(*value) : "None");
+      line.push_back(value != nullptr ? num(*value) : std::string());
     }
   }
 

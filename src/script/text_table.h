@@ -6,7 +6,7 @@
 //   2  FHWA    1.23457e+06  ...
 //
 // A header of "#" and the keys as given, then one line per row numbered from
-// 1, each cell the row's value written by num ("None" for a key the row
+// 1, each cell the row's value written by num (empty for a key the row
 // lacks). Every cell, the last of a line too, is padded on the right to its
 // column's width in characters (not bytes: "—" counts one), cells joined by
 // two blanks, numbers aligned left like texts. No separator and no unit line;

@@ -13,10 +13,11 @@ namespace {
 using base::Json;
 
 // An item that the scanner would split (white space), pair with a later quote
-// (a single quote) or read as a keyword ("=").
+// (a single quote), read as a keyword ("=") or as the start of a note ("#").
 bool needs_quotes(std::string_view item) {
   for (std::size_t i = 0; i < item.size(); ++i) {
-    if (item[i] == '\'' || item[i] == '=' || base::space_at(item, i) != 0) return true;
+    if (item[i] == '\'' || item[i] == '=' || item[i] == '#' || base::space_at(item, i) != 0)
+      return true;
   }
   return false;
 }

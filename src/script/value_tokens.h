@@ -16,7 +16,7 @@ namespace tarvex::script {
 // - a floating value: base::shortest ("2.0", "1e-05", "-0.0"); none when not finite;
 // - a list of texts: the items joined by "," (API,USACE); none when an item
 //   holds a comma or a double quote. When an item holds white space, a single
-//   quote or "=", the whole token is double-quoted ("API,Revised Lambda"), and
+//   quote, "=" or "#", the whole token is double-quoted ("API,Revised Lambda"), and
 //   the empty list is "", so the scanner keeps the list as one positional word;
 // - a text: always quoted, in double quotes unless it holds one, else in
 //   single quotes unless it holds one, else none;

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "base/unicode_space.h"
+#include "model/numeric.h"
 #include "script/decimal.h"
 
 namespace tarvex::script {
@@ -35,8 +36,42 @@ std::optional<bool> truth(std::string_view text) {
   return std::nullopt;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// An optional sign, one to three digits, then groups of a comma and exactly
+// three digits, then an optional exponent ("3,000", "-12,345,678", "0,001",
+// "1,000e2"): how thousands are grouped where the point is the decimal
+// point. Read with a decimal comma it would be another number, so it is not
+// read at all.
+bool comma_grouped(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    return i - start;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t lead = digits();
+  if (lead == 0 || lead > 3) return false;
+  bool grouped = false;
+  while (i < text.size() && text[i] == ',') {
+    ++i;
+    if (digits() != 3) return false;
+    grouped = true;
+  }
+  if (grouped && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return grouped && i == text.size();
+}
+
 Json number(std::string_view text, bool integer_field, std::string_view raw,
             std::string_view where) {
+  if (comma_grouped(text)) {
+    throw CommandError(std::string(where) + ": " + std::string(model::AMBIGUOUS_NUMBER_MESSAGE));
+  }
   std::optional<double> value;
   if (text.find('.') == std::string_view::npos && text.find(',') != std::string_view::npos &&
       text.find(',') == text.rfind(',')) {
@@ -89,9 +124,10 @@ Json parse(std::string_view raw, const Json& old, std::string_view where) {
 
 std::string num(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
-  if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
+  // As the command language takes them back.
+  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
   if (v.is_array() || v.is_object()) return base::write_history_line(v);
-  if (!v.is_number()) return "None";
+  if (!v.is_number()) return "";
   const double x = v.get<double>();
   if (x == 0.0) return "0";
   const double magnitude = std::fabs(x);

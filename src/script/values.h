@@ -13,15 +13,18 @@ namespace tarvex::script {
 // - true/false: "1", "true", "yes", "on" or "0", "false", "no", "off" in any
 //   letter case;
 // - a number: read_decimal, where a text with exactly one comma and no point
-//   takes that comma as its decimal point ("2,5" is 2.5, "1,000" is 1.0,
-//   "1,000,000" is no number); an integer field gets an integer when the value
-//   is whole and fits 64 bits (12.0 and "-0" give 12 and 0; 2.5 and 1e300
-//   stay floating values for the input checks to judge);
+//   takes that comma as its decimal point ("2,5" is 2.5, "1,2345" is 1.2345,
+//   "1,000.5" is no number), and a point is always the decimal point. A text
+//   grouped in thousands with commas ("3,000", "-12,345,678", "0,001") is
+//   refused: it is 3000 to one reader and 3 to another. An integer field gets
+//   an integer when the value is whole and fits 64 bits (12.0 and "-0" give
+//   12 and 0; 2.5 and 1e300 stay floating values for the input checks);
 // - a list of texts (the empty list too): the parts between commas, trimmed,
 //   empty ones dropped;
 // - a text: the trimmed text.
 // Refuses with CommandError, where <where> and <raw> are as passed:
 //   "<where>: enter true or false, not '<raw>'."
+//   "<where>: " and model::AMBIGUOUS_NUMBER_MESSAGE (a comma-grouped number)
 //   "<where> must be a number, not '<raw>'."
 //   "<where> must be a finite number."
 //   "<where> is a table; change its rows with add / edit / delete." (any other kind of old)
@@ -31,8 +34,9 @@ base::Json parse(std::string_view raw, const base::Json& old, std::string_view w
 // sign, six significant digits in general form for 0.0001 <= |v| < 1e7
 // ("22", "0.000123457", "1.23457e+06", "1e+06" for 999999.5), otherwise four
 // decimals in exponent form ("1.0000e+07", "1.0000e-04" for 0.0000999999,
-// "1.0000e+300"); "nan", "inf", "-inf". true and false give "True" and
-// "False", null "None", a text itself, a list or record its one-line JSON.
+// "1.0000e+300"); "nan", "inf", "-inf". true and false give "true" and
+// "false" (as set reads them back), null an empty text, a text itself, a
+// list or record its one-line JSON.
 std::string num(const base::Json& v);
 
 }  // namespace tarvex::script

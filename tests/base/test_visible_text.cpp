@@ -32,6 +32,17 @@ TEST(VisibleControls, Table) {
        "a\\xffb"},
       {"CutCharacter", "\xE2\x80", "\\xe2\\x80"},
       {"ReplacementCharacterKept", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+      // Shown raw, the override makes "pile" RLO "pvxt.exe" read "pileexe.tvxp".
+      {"RightToLeftOverride", "pile\xE2\x80\xAEpvxt.exe", "pile\\u202epvxt.exe"},
+      {"FirstEmbedding", "\xE2\x80\xAA", "\\u202a"},
+      {"PopDirectionalFormatting", "\xE2\x80\xAC", "\\u202c"},
+      {"FirstIsolate", "\xE2\x81\xA6", "\\u2066"},
+      {"PopDirectionalIsolate", "\xE2\x81\xA9", "\\u2069"},
+      {"BeforeEmbeddingsKept", "\xE2\x80\xA9", "\xE2\x80\xA9"},  // paragraph separator
+      {"AfterOverridesKept", "\xE2\x80\xAF", "\xE2\x80\xAF"},    // narrow no-break space
+      {"BeforeIsolatesKept", "\xE2\x81\xA5", "\xE2\x81\xA5"},
+      {"AfterIsolatesKept", "\xE2\x81\xAA", "\xE2\x81\xAA"},
+      {"MarksKept", "\xE2\x80\x8F", "\xE2\x80\x8F"},  // right-to-left mark: no reordering
   };
   for (const Case& c : cases) EXPECT_EQ(visible_controls(c.text), c.shown) << c.name;
 }

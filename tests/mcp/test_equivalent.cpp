@@ -19,13 +19,34 @@ TEST(McpTextForms, ValuesAsTheyEnterACommand) {
       {1e-05, "1e-05"},
       {1e16, "1e+16"},
       {0.0001, "0.0001"},
-      {true, "True"},
-      {false, "False"},
-      {nullptr, "None"},
-      {Json::array({1, "x"}), "[1, 'x']"},
-      {Json{{"k", 2.5}}, "{'k': 2.5}"},
+      // As the command language writes them, never another language's forms.
+      {true, "true"},
+      {false, "false"},
+      {nullptr, "null"},
+      {Json::array({1, "x"}), "[1, \"x\"]"},
+      {Json{{"k", 2.5}}, "{\"k\": 2.5}"},
   };
   for (const auto& c : cases) EXPECT_EQ(mcp::text_form(c.value), c.text) << c.value.dump();
+}
+
+// A row number is echoed as the client sent it, however large.
+TEST(McpTextForms, RowsInFull) {
+  const struct {
+    Json row;
+    std::string text;
+  } cases[] = {
+      {3, "3"},
+      {-3, "-3"},
+      {1e20, "100000000000000000000"},
+      {-1e19, "-10000000000000000000"},
+      {1.2345678901234568e20, "123456789012345680000"},
+      {9223372036854775807LL, "9223372036854775807"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mcp::row_text(c.row), c.text) << c.row.dump();
+  // The reader keeps what a client sent beyond 64 bits as the double it meant.
+  EXPECT_EQ(mcp::row_text(base::read_message_json("100000000000000000000")),
+            "100000000000000000000");
+  EXPECT_EQ(base::read_json("100000000000000000000"), Json(UINT64_MAX));
 }
 
 TEST(McpTextForms, TokensReadBackAsOneWord) {
@@ -37,6 +58,8 @@ TEST(McpTextForms, TokensReadBackAsOneWord) {
       {"", "\"\""},
       {"two words", "\"two words\""},
       {"a=b", "\"a=b\""},
+      {"#1", "\"#1\""},  // bare, it would start a note
+      {"a#b", "\"a#b\""},
       {"it's", "\"it's\""},
       {"say \"hi\"", "'say \"hi\"'"},
       {"both ' \"", "'both ' \"'"},
@@ -46,14 +69,14 @@ TEST(McpTextForms, TokensReadBackAsOneWord) {
        "break",
        "\"no\xC2\xA0"
        "break\""},
-      {true, "True"},
+      {true, "true"},
       {900.0, "900.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(mcp::quote_token(c.value), c.token) << c.value.dump();
   EXPECT_EQ(mcp::assignments(nullptr), "");
   EXPECT_EQ(mcp::assignments(Json::object()), "");
   EXPECT_EQ(mcp::assignments(Json{{"name", "Pile A"}, {"load", 900.0}, {"on", true}, {"e", ""}}),
-            "name=\"Pile A\" load=900.0 on=True e=\"\"");
+            "name=\"Pile A\" load=900.0 on=true e=\"\"");
 }
 
 TEST(McpEquivalents, EveryToolAndAction) {

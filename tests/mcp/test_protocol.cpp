@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <fstream>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -96,22 +103,23 @@ TEST_F(McpProtocol, SchemaCheckFailsBeforeTheGuard) {
     Json args;
     std::string error;
   } cases[] = {
-      {"tarvex_project", Json::object(),
-       "TypeError: Missing argument 'action' for tarvex_project."},
-      {"tarvex_project",
-       {{"action", 1}},
-       "TypeError: Argument 'action' of tarvex_project must be a text."},
+      // The sentence alone, never a failure's kind in front.
+      {"tarvex_project", Json::object(), "Missing argument 'action' for tarvex_project."},
+      {"tarvex_project", {{"action", 1}}, "Argument 'action' of tarvex_project must be a text."},
       {"tarvex_model",
        {{"action", "edit"}, {"row", "1"}},
-       "TypeError: Argument 'row' of tarvex_model must be an integer."},
+       "Argument 'row' of tarvex_model must be an integer."},
       {"tarvex_model",
        {{"action", "edit"}, {"row", 1.5}},
-       "TypeError: Argument 'row' of tarvex_model must be an integer."},
+       "Argument 'row' of tarvex_model must be an integer."},
+      {"tarvex_model",
+       {{"action", "edit"}, {"row", std::numeric_limits<double>::infinity()}},
+       "Argument 'row' of tarvex_model must be an integer."},
       {"tarvex_model",
        {{"action", "add"}, {"values", Json::array()}},
-       "TypeError: Argument 'values' of tarvex_model must be an object or null."},
-      {"tarvex_export", Json::object(), "TypeError: Missing argument 'path' for tarvex_export."},
-      {"tarvex_run", {{"fast", true}}, "TypeError: Unexpected argument 'fast' for tarvex_run."},
+       "Argument 'values' of tarvex_model must be an object or null."},
+      {"tarvex_export", Json::object(), "Missing argument 'path' for tarvex_export."},
+      {"tarvex_run", {{"fast", true}}, "Unexpected argument 'fast' for tarvex_run."},
   };
   for (const auto& c : cases) {
     const Json r = tool(c.tool, c.args);
@@ -186,6 +194,96 @@ TEST_F(McpTest, PingIsAnsweredWhileAToolRuns) {
   EXPECT_EQ(ids, (std::vector<int>{2, 1}));
 }
 
+// VmHWM (the peak resident memory) of this process, in bytes.
+std::uint64_t resident_peak() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  return 0;
+}
+
+// A client that pipelines forty requests of 3.9 MB behind a call that runs
+// long: the server reads the waiting budget's worth and then nothing more,
+// so the client waits on the pipe while the server's memory stays put; once
+// the long call ends every request is answered, in order.
+TEST_F(McpTest, AFloodBehindALongCallWaitsOnThePipe) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = false;
+  bool first = true;
+  state.live = true;
+  state.window = [&](const std::string&, const Json&) -> std::optional<Json> {
+    std::unique_lock<std::mutex> hold(mutex);
+    if (!std::exchange(first, false)) return std::nullopt;  // no window: run here
+    changed.wait(hold, [&] { return released; });
+    return Json{{"ok", true}, {"text", "long"}};
+  };
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  std::thread server([&] { mcp::serve(state, in[0], out[1]); });
+  std::string replies;
+  std::thread reader([&] {
+    char buf[65536];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) replies.append(buf, std::size_t(n));
+  });
+
+  constexpr int FLOOD = 40;
+  const std::string note(3'900'000, 'x');
+  const auto request = [](int id, const std::string& command) {
+    return Json{{"jsonrpc", "2.0"},
+                {"id", id},
+                {"method", "tools/call"},
+                {"params", {{"name", "tarvex_command"}, {"arguments", {{"command", command}}}}}}
+               .dump() +
+           "\n";
+  };
+  const std::uint64_t before = resident_peak();
+  std::atomic<int> sent{0};
+  std::thread client([&] {
+    const std::string lines = request(0, "run");
+    for (int id = 0; id <= FLOOD; ++id) {
+      const std::string line = id == 0 ? lines : request(id, "# " + note);
+      for (std::size_t done = 0; done < line.size();) {
+        const ssize_t n = ::write(in[1], line.data() + done, line.size() - done);
+        if (n <= 0) return;
+        done += std::size_t(n);
+      }
+      ++sent;
+    }
+    ::close(in[1]);
+  });
+  // The client is held back once it stops getting anywhere for a while.
+  for (int last = -1; sent.load() != last && sent.load() <= FLOOD;) {
+    last = sent.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  const int held_at = sent.load();
+  const std::uint64_t grown = resident_peak() - before;
+  {
+    std::lock_guard<std::mutex> hold(mutex);
+    released = true;
+  }
+  changed.notify_all();
+  client.join();
+  server.join();
+  ::close(out[1]);
+  reader.join();
+  ::close(out[0]);
+  ::close(in[0]);
+
+  // The long call, the one waiting request and the one read next; the pipe
+  // holds part of the following one.
+  EXPECT_LE(held_at, 4) << "requests written before the client was held back";
+  EXPECT_LT(grown, std::uint64_t(64) << 20) << "resident memory grown during the flood";
+  std::istringstream lines(replies);
+  std::vector<int> ids;
+  for (std::string line; std::getline(lines, line);) ids.push_back(Json::parse(line)["id"]);
+  std::vector<int> expected(FLOOD + 1);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(ids, expected);
+}
+
 // Memory running out in a tool answers that call with the console's sentence,
 // not the library's name for the failure, and the server goes on.
 TEST_F(McpProtocol, OutOfMemoryInAToolFailsThatCall) {
@@ -199,19 +297,20 @@ TEST_F(McpProtocol, OutOfMemoryInAToolFailsThatCall) {
   EXPECT_EQ(request(3, "ping")["result"], Json::object());
 }
 
-// A file or content failure reaches the client as its sentence alone; other
-// failures keep their family's name.
+// A failure that leaves the guard reaches the client as its sentence alone,
+// never with its kind in front.
 TEST_F(McpProtocol, WordedFailuresAreTheirSentenceAlone) {
   state.live = true;
   const struct {
     std::exception_ptr failure;
     const char* text;
   } cases[] = {
-      {std::make_exception_ptr(FileError("The folder /proc cannot be written. Choose another folder.")),
+      {std::make_exception_ptr(
+           FileError("The folder /proc cannot be written. Choose another folder.")),
        "The folder /proc cannot be written. Choose another folder."},
       {std::make_exception_ptr(ContentError("The project file is damaged.")),
        "The project file is damaged."},
-      {std::make_exception_ptr(LookupError("no key")), "LookupError: no key"},
+      {std::make_exception_ptr(LookupError("No such key.")), "No such key."},
   };
   for (const auto& c : cases) {
     state.window = [&](const std::string&, const Json&) -> std::optional<Json> {

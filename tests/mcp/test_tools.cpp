@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{"path", "out.json"}},
              false,
              "No results: run the analysis first (run)."},
-        Case{"tarvex_export", {{"path", ""}}, false, kExportUsage},
+        Case{"tarvex_export", {{"path", ""}}, false, "export needs a file name."},
         Case{"tarvex_export", {{"path", "out.txt"}}, false, kExportUsage},
         Case{"tarvex_command",
              {{"command", "Frob 1"}},
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tarvex_check",
              {{"extra", 1}},
              false,
-             "TypeError: Unexpected argument 'extra' for tarvex_check."}));
+             "Unexpected argument 'extra' for tarvex_check."}));
 
 TEST_F(McpTest, ActionWordsAreTrimmedAndLowerCased) {
   const Json reply = call("tarvex_project", {{"action", "  INFO \t"}});
@@ -221,7 +221,23 @@ TEST_F(McpTest, FirstWindowlessReplyCarriesTheNoteOnce) {
   EXPECT_EQ(*window.offered, 2);
 }
 
-TEST_F(McpTest, HeadlessServerNeverNotesAndNeverAsksAWindow) {
+// A server kept away from windows says so on its first reply, as a server
+// that found no window does; it never asks a window.
+TEST_F(McpTest, HeadlessServerNotesItsOwnProjectOnce) {
+  NoWindow window;
+  state.window = window;
+  state.headless = true;
+  const Json first = call("tarvex_project", {{"action", "bogus"}});
+  EXPECT_EQ((--first.end()).key(), "note");
+  EXPECT_EQ(first["note"], mcp::HEADLESS_NOTE);
+  EXPECT_FALSE(call("tarvex_check").contains("note"));
+  EXPECT_FALSE(call("tarvex_check").contains("note"));
+  EXPECT_EQ(*window.offered, 0);
+}
+
+// The guard inside the window's process (neither live nor headless) works on
+// the window's own project: no note, no window asked.
+TEST_F(McpTest, InTheWindowsProcessNothingIsNoted) {
   NoWindow window;
   state.window = window;
   EXPECT_FALSE(call("tarvex_check").contains("note"));

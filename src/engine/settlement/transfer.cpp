@@ -74,7 +74,10 @@ Curve Transfer::shaft(double depth) {
     m = profile.soil(depth);
     const Section sec = profile.section(profile.free + depth / profile.cos);
     diameter = sec.diameter;
-    maximum = combined ? capacity_shaft(depth) : m.shaft_limit;
+    // A soil's own resistance sets the peak in settlement mode; 0 means no
+    // limit there as in the capacity laws, so the reference method's value
+    // does, as in combined mode: one soil in both modes, never an empty curve.
+    maximum = combined || !(m.shaft_limit > 0) ? capacity_shaft(depth) : m.shaft_limit;
     law = kind(m);
     curve.emplace(shaft_law(law, diameter, maximum, transfer_soil(m)));
   }
@@ -105,7 +108,9 @@ Curve Transfer::tip() {
     const Section& sec = profile.toe_section(profile.length);
     const SoilState m = profile.soil(profile.depth);
     double maximum = 0.0;
-    if (profile.options.mode == AnalysisMode::combined) {
+    // As for the shaft: a tip resistance of 0 is no limit, in settlement
+    // mode too.
+    if (profile.options.mode == AnalysisMode::combined || !(m.tip_limit > 0)) {
       maximum = toe_force(run, reference_);
     } else {
       const double area =

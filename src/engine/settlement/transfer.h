@@ -1,8 +1,9 @@
 #pragma once
 // The load-transfer curves of one project: the t-z curve of the shaft at any
 // depth and the Q-w curve of the toe. Decides the law of each soil, the peak
-// the law is scaled to (a capacity method in combined mode, the soil's own
-// limits otherwise), whether the user's tables replace the laws, and how the
+// the law is scaled to (a capacity method in combined mode; the soil's own
+// limits otherwise, where a limit of 0 is no limit and the reference method's
+// value applies, as in combined mode), whether the user's tables replace the laws, and how the
 // depth modifiers and the uplift factor scale the result.
 //
 // Depths are vertical below the ground surface (m, negative above it); depth

@@ -1,5 +1,6 @@
 #include "ui/report/report_export.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/prctl.h>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <regex>
 
+#include "base/errors.h"
 #include "base/files.h"
 #include "report/progress.h"
 #include "report/snapshot.h"
@@ -65,10 +67,56 @@ fs::path private_folder(const fs::path& folder, const std::string& prefix) {
   throw base::SystemCallError(EEXIST);
 }
 
+// The folder just made at path, opened (never through a link) and locked, so
+// that the clean-up of another export leaves it alone. Refused unless it is
+// a folder of this user that only this user can enter: someone may have
+// put another in its place between the making and the opening.
+base::FileDescriptor own_folder(const fs::path& path) {
+  base::FileDescriptor fd = base::lock_exclusively(path);
+  if (!fd) throw base::SystemCallError(errno != 0 ? errno : EACCES);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) throw base::SystemCallError(errno);
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0)
+    throw base::SystemCallError(EACCES);
+  return fd;
+}
+
+// A path that reaches the folder open on fd whatever its name has become,
+// in this process and in a child that inherits fd.
+fs::path anchored(int fd) { return fs::path("/proc/self/fd") / std::to_string(fd); }
+
 void remove_tree(const fs::path& path) {
   if (path.empty()) return;
   std::error_code ec;
   fs::remove_all(path, ec);  // a file still held open may keep it; nothing to tell the user
+}
+
+// Empties the export folder open on fd through the descriptor (it holds
+// files only), then removes the folder by its name only while that name
+// still holds it.
+void remove_own_folder(const fs::path& path, int fd) {
+  if (path.empty()) return;
+  if (fd < 0) {
+    ::rmdir(path.c_str());  // only ever removes an empty folder
+    return;
+  }
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr) {
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name(entry->d_name);
+      if (name != "." && name != "..") names.emplace_back(name);
+    }
+    for (const std::string& name : names) ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    ::closedir(dir);
+  } else if (copy >= 0) {
+    ::close(copy);
+  }
+  struct stat own {};
+  struct stat named {};
+  if (::fstat(fd, &own) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
+      named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+    ::rmdir(path.c_str());
 }
 
 // Writes bytes as a new file (never through a link), 0600. A failure names
@@ -86,7 +134,8 @@ void write_new_file(const fs::path& path, const std::string& bytes, const fs::pa
 
 // SIGINT and SIGTERM while the child renders: the handler only writes the
 // signal's number into a pipe that the event loop watches, so the export can
-// stop the child and remove its folders before the signal ends the process.
+// stop the child and remove its folders before the signal ends the process,
+// or, when the program had its own handler for it, goes on to that handler.
 int g_signal_pipe[2] = {-1, -1};
 
 extern "C" void on_stop_signal(int sig) {
@@ -120,6 +169,8 @@ class StopSignals {
       sigemptyset(&caught.sa_mask);
       caught.sa_flags = SA_RESTART;
       installed_[i] = ::sigaction(SIGNALS[i], &caught, &old_[i]) == 0;
+      handled_[i] =
+          installed_[i] && ((old_[i].sa_flags & SA_SIGINFO) != 0 || old_[i].sa_handler != SIG_DFL);
     }
     sigset_t open{};
     sigemptyset(&open);
@@ -130,8 +181,10 @@ class StopSignals {
   // the end) ends the process now, after the folders went.
   ~StopSignals() {
     const int sig = arrived();
+    const bool handled = program_handles(sig);
     restore();
-    if (sig != 0) end_by(sig);
+    if (sig != 0 && handled) ::raise(sig);
+    else if (sig != 0) end_by(sig);
   }
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
@@ -143,6 +196,14 @@ class StopSignals {
     unsigned char byte = 0;
     if (g_signal_pipe[0] < 0 || ::read(g_signal_pipe[0], &byte, 1) != 1) return 0;
     return byte;
+  }
+
+  // Whether the program had a handler of its own for sig before the export
+  // (the console shell's, which stops the command instead of the process).
+  bool program_handles(int sig) const {
+    for (std::size_t i = 0; i < SIGNALS.size(); ++i)
+      if (SIGNALS[i] == sig) return handled_[i];
+    return false;
   }
 
   // Puts everything back; a signal that stopped the export is then raised
@@ -163,6 +224,7 @@ class StopSignals {
   static constexpr std::array<int, 2> SIGNALS{SIGINT, SIGTERM};
   std::array<struct sigaction, 2> old_{};
   std::array<bool, 2> installed_{};
+  std::array<bool, 2> handled_{};
   sigset_t old_mask_{};
   bool restored_ = false;
 };
@@ -338,7 +400,7 @@ bool export_report(const report::Report& report, const std::string& title,
     ~Folders() { remove(); }
     void remove() {
       remove_tree(snapshot);
-      remove_tree(out);
+      remove_own_folder(out, out_lock.get());
       snapshot.clear();
       out.clear();
       snapshot_lock.reset();
@@ -350,7 +412,7 @@ bool export_report(const report::Report& report, const std::string& title,
   remove_stale_snapshot_folders();
   try {
     folders.out = private_folder(base::folder_of(target), EXPORT_FOLDER_PREFIX);
-    folders.out_lock = base::lock_exclusively(folders.out);
+    folders.out_lock = own_folder(folders.out);
   } catch (const base::SystemCallError&) {
     const std::exception_ptr first = std::current_exception();
     if (auto error = base::folder_error(target, first)) throw *error;
@@ -364,7 +426,10 @@ bool export_report(const report::Report& report, const std::string& title,
     if (auto error = base::write_error(target, std::current_exception())) throw *error;
     throw;
   }
-  const fs::path output = folders.out / ("report." + ext);
+  // The export folder lies in the target's folder, which other users may be
+  // able to write: it is reached through its descriptor (which the child
+  // inherits), never by its name, so it cannot be swapped for a link.
+  const fs::path output = anchored(folders.out_lock.get()) / ("report." + ext);
   const fs::path snapshot_path = folders.snapshot / SNAPSHOT_NAME;
   if (snapshot) {
     write_new_file(snapshot_path, *snapshot, target);
@@ -437,7 +502,11 @@ bool export_report(const report::Report& report, const std::string& title,
   environment.insert(report::PROGRESS_VARIABLE, "1");
   process->setProcessEnvironment(environment);
   // The child ends with this process, so a killed window leaves no renderer.
-  process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  const int inherited = folders.out_lock.get();
+  process->setChildProcessModifier([inherited] {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::fcntl(inherited, F_SETFD, 0);  // in the child only: the output path goes through it
+  });
   process->start();
   progress.start();
   if (!ended) loop.exec();
@@ -459,8 +528,11 @@ bool export_report(const report::Report& report, const std::string& title,
   if (stopped_by != 0) {
     // The child is gone (killed and waited for): nothing of the export stays.
     folders.remove();
+    const bool handled = stop_signals.program_handles(stopped_by);
     stop_signals.restore();
-    end_by(stopped_by);
+    if (!handled) end_by(stopped_by);
+    ::raise(stopped_by);
+    throw AnalysisCancelled("The report export was stopped.");
   }
 
   if (cancelled) return false;
@@ -470,14 +542,16 @@ bool export_report(const report::Report& report, const std::string& title,
   std::error_code ec;
   const bool written = fs::is_regular_file(output, ec) && fs::file_size(output, ec) > 0 && !ec;
   if (failed.empty() && normal && code == 0 && written) {
-    base::publish(output, target);
+    const base::FileDescriptor file(::open(output.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file) throw base::SystemCallError(errno);
+    base::publish(file.get(), output, target);
     return true;
   }
   const fs::path error_file = snapshot_path.native() + ".err";
   throw OSError(for_the_user(child_failure_text(read_small_file(error_file), error_stream, failed),
                              target,
                              {output.native(), snapshot_path.native(), output.filename().native(),
-                              SNAPSHOT_NAME}));
+                              SNAPSHOT_NAME, output.parent_path().native()}));
 }
 
 }  // namespace tarvex::ui

@@ -12,7 +12,9 @@
 // folder, a child that wrote no report, a target that cannot be replaced).
 // A cancel is no failure: the call returns false. SIGINT or SIGTERM while the
 // child renders stops the child, removes both folders and then ends the
-// process by that signal.
+// process by that signal; when the program has a handler of its own for the
+// signal (the console shell while a command runs), that handler gets it
+// instead and the export fails with AnalysisCancelled.
 //
 // GUI thread only.
 #include <chrono>

@@ -31,8 +31,10 @@ namespace tarvex::testing {
 struct FakeLog {
   std::vector<std::string> opened;  // the path of every open, as the handler got it
   int runs = 0;
-  // The SIGINT action while the last run ran.
+  // The SIGINT action while the last run ran, and whether the session could
+  // be asked to stop then.
   void (*sigint_during_run)(int) = nullptr;
+  bool stoppable_run = false;
 };
 inline FakeLog& fake_log() {
   static FakeLog log;
@@ -56,12 +58,13 @@ inline script::Reply fake_new(script::Session&, const std::vector<std::string>&,
   return {true, "New project from the driven example."};
 }
 
-inline script::Reply fake_run(script::Session&, const std::vector<std::string>&,
+inline script::Reply fake_run(script::Session& s, const std::vector<std::string>&,
                               const script::KeywordArgs&) {
   ++fake_log().runs;
   struct sigaction now {};
   ::sigaction(SIGINT, nullptr, &now);
   fake_log().sigint_during_run = now.sa_handler;
+  fake_log().stoppable_run = static_cast<bool>(s.stop_requested);
   return {true, "Analysis finished."};
 }
 

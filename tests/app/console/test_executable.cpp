@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ class Executable : public ::testing::Test {
     const fs::path p = env_.root() / "commands.tvxs";
     write_bytes(p, bytes);
     return p.native();
+  }
+  // The driven example as a project file in the scratch folder.
+  fs::path driven_file(const std::string& name = "p.tvxp") {
+    const fs::path p = env_.root() / name;
+    write_bytes(p, base::write_project_text(model::example_project("driven")));
+    return p;
   }
   // Standard input is always given, so no test reads the terminal it runs in.
   ProcessResult cli(const std::vector<std::string>& args, const std::string& input = "") {
@@ -198,14 +205,31 @@ TEST_F(Executable, OutOfMemoryInOneCommandLeavesTheShellRunning) {
 // client's reduced environment, a cron job) Qt must not warn on standard error.
 TEST_F(Executable, ReportExportsSayNothingOnStandardError) {
   env_.set("XDG_RUNTIME_DIR", std::nullopt);
-  const fs::path project = env_.root() / "p.tvxp";
-  write_bytes(project, base::write_project_text(model::example_project("driven")));
+  const fs::path project = driven_file();
   const fs::path report = env_.root() / "r.html";
   const ProcessResult r =
       cli({project.native(), "--script", command_file("run\nexport " + report.native() + "\n")});
   EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(fs::exists(report));
+}
+
+// Starts the console program with args on the offscreen platform, reading
+// in and writing its output to out (/dev/null for -1) and its error stream to
+// /dev/null. Descriptors opened with O_CLOEXEC stay out of it.
+pid_t start_cli(const std::vector<std::string>& args, int in, int out) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  const int null = ::open("/dev/null", O_RDWR);
+  dup2(in, 0);
+  dup2(out >= 0 ? out : null, 1);
+  dup2(null, 2);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::vector<char*> argv{const_cast<char*>(TARVEX_CLI)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(TARVEX_CLI, argv.data());
+  _exit(127);
 }
 
 // Names in folder that begin with prefix.
@@ -221,8 +245,7 @@ std::vector<std::string> named_in(const fs::path& folder, const std::string& pre
 // over MCP: the worker is stopped, both temporary folders go and the program
 // ends by the signal.
 TEST_F(Executable, ASignalDuringAReportExportLeavesNothingBehind) {
-  const fs::path project = env_.root() / "p.tvxp";
-  write_bytes(project, base::write_project_text(model::example_project("driven")));
+  const fs::path project = driven_file();
   const fs::path out = env_.root() / "out";
   fs::create_directory(out);
   const fs::path report = out / "r.pdf";
@@ -242,23 +265,11 @@ TEST_F(Executable, ASignalDuringAReportExportLeavesNothingBehind) {
       for (int attempt = 0; attempt < 5 && !caught_in_time; ++attempt) {
         fs::remove(report);
         int input[2];
-        ASSERT_EQ(pipe(input), 0);
-        const pid_t pid = fork();
-        if (pid == 0) {
-          const int null = ::open("/dev/null", O_RDWR);
-          dup2(input[0], 0);
-          close(input[0]);
-          close(input[1]);
-          dup2(null, 1);
-          dup2(null, 2);
-          ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-          if (mcp) {
-            execl(TARVEX_CLI, TARVEX_CLI, "--mcp", nullptr);
-          } else {
-            execl(TARVEX_CLI, TARVEX_CLI, project.c_str(), "--script", file.c_str(), nullptr);
-          }
-          _exit(127);
-        }
+        ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+        const pid_t pid = start_cli(
+            mcp ? std::vector<std::string>{"--mcp"}
+                : std::vector<std::string>{project.native(), "--script", file},
+            input[0], -1);
         ASSERT_GT(pid, 0);
         close(input[0]);
         // Kept open until the end: the server must not see its input end.
@@ -336,6 +347,140 @@ TEST_F(Executable, WindowProgramRunsTheConsoleToo) {
   const ProcessResult shell = run_process(TARVEX_WINDOW, {"--shell"}, {}, "undo\n");
   EXPECT_EQ(shell.exit_code, 0);
   EXPECT_EQ(shell.out, BANNER + "tarvex> ! Nothing to undo.\ntarvex> \n");
+}
+
+// A batch with a damaged file ends the command file as a failure, exit 1,
+// after its rows; --keep-going runs on and still ends with 1.
+TEST_F(Executable, BatchWithADamagedFileFailsTheScript) {
+  driven_file("good.tvxp");
+  write_bytes(env_.root() / "bad.tvxp", "{\"format\": ");
+  const std::string file = command_file("batch " + (env_.root() / "*.tvxp").native() + "\ninfo\n");
+  const ProcessResult r = cli({"--script", file});
+  EXPECT_EQ(r.exit_code, 1);
+  const std::string expected_start = "> batch " + (env_.root() / "*.tvxp").native() +
+                                     "\n! 1 of 2 files failed; see the status column.\n"
+                                     "1/2 files OK\n#  file ";
+  EXPECT_EQ(r.out.substr(0, expected_start.size()), expected_start) << r.out;
+  EXPECT_NE(r.out.find("\n2  good.tvxp  OK "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("> info"), std::string::npos);  // the file stopped there
+  const ProcessResult going = cli({"--script", file, "--keep-going"});
+  EXPECT_EQ(going.exit_code, 1);
+  EXPECT_NE(going.out.find("> info\nname: "), std::string::npos) << going.out;
+}
+
+// Through a pipe the error stream keeps every byte; only a terminal gets
+// them shown (the terminal tests).
+TEST_F(Executable, ErrorStreamKeepsEveryByteInAPipe) {
+  const ProcessResult r = cli({"--script", "x\x1b]2;T1\x07.tvxs"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err, "Cannot read x\x1b]2;T1\x07.tvxs: No such file or directory\n");
+}
+
+// Every command that writes a file makes the folders on its way, reports
+// included.
+TEST_F(Executable, ReportsMakeTheirFoldersLikeEveryExport) {
+  const fs::path project = driven_file();
+  const fs::path deep = env_.root() / "new" / "deeper";
+  const ProcessResult r = cli({project.native(), "--script",
+                               command_file("run\nexport " + (deep / "r.html").native() +
+                                            "\nexport " + (deep / "r.json").native() + "\n")});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_TRUE(fs::is_regular_file(deep / "r.html"));
+  EXPECT_TRUE(fs::is_regular_file(deep / "r.json"));
+}
+
+// Ctrl+C while the shell exports a report stops the export (the worker is
+// killed, its folders go) and the shell goes on with its session.
+TEST_F(Executable, CtrlCDuringAShellReportExportStopsTheExportOnly) {
+  const fs::path project = driven_file();
+  const fs::path out = env_.root() / "out";
+  fs::create_directory(out);
+  const fs::path report = out / "r.pdf";
+  const std::string input =
+      "set info.name Kept\nrun\nexport " + report.native() + "\nshow info.name\n";
+  const fs::path tmp = env_.root() / "tmp";
+  bool caught_in_time = false;
+  for (int attempt = 0; attempt < 5 && !caught_in_time; ++attempt) {
+    fs::remove(report);
+    int in[2], output[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    const pid_t pid = start_cli({project.native(), "--shell"}, in[0], output[1]);
+    ASSERT_GT(pid, 0);
+    close(in[0]);
+    close(output[1]);
+    ASSERT_EQ(write(in[1], input.data(), input.size()), ssize_t(input.size()));
+    close(in[1]);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (named_in(out, ".tarvex-export-").empty() && std::chrono::steady_clock::now() < until)
+      usleep(2000);
+    ::kill(pid, SIGINT);
+    const std::string said = read_all(output[0]);
+    close(output[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    caught_in_time = !fs::exists(report);
+    if (!caught_in_time) continue;
+    EXPECT_NE(said.find("tarvex> Stopped.\ntarvex> Kept\n"), std::string::npos) << said;
+    EXPECT_EQ(named_in(out, ".tarvex-"), std::vector<std::string>{});
+    EXPECT_EQ(named_in(tmp, "tarvex-snapshot-"), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(caught_in_time) << "every export ended before the signal";
+}
+
+}  // namespace
+}  // namespace tarvex::testing
+
+namespace tarvex::testing {
+namespace {
+
+// A new user's shared history made a named pipe (mkfifo), or a link: the
+// shell, a command file and the MCP server run every command, say once that
+// the history is off, and write nothing through the link.
+TEST_F(Executable, HistoryThatIsNoFileSwitchesRecordingOffWithOneWarning) {
+  const fs::path history = env_.data_folder() / "command_history.jsonl";
+  const fs::path elsewhere = env_.root() / "elsewhere.jsonl";
+  fs::create_directories(env_.data_folder());
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string kind;
+  };
+  const Case cases[] = {
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(history.c_str(), 0600), 0); }, "a named pipe"},
+      {"link", [&] { fs::create_symlink(elsewhere, history); }, "a link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(history);
+    write_bytes(elsewhere, "");
+    c.make();
+    const std::string warning = "Warning: command history switched off: " + history.native() +
+                                " is " + c.kind + ", not a regular file.\n";
+
+    const ProcessResult shell = cli({"--shell"}, "info\nset info.name Pier\nundo\nhistory\n");
+    EXPECT_EQ(shell.exit_code, 0);
+    EXPECT_NE(shell.out.find("name: Axial pile"), std::string::npos) << shell.out;
+    EXPECT_NE(shell.out.find("Undone"), std::string::npos) << shell.out;
+    EXPECT_EQ(shell.err, warning);
+
+    const ProcessResult file = cli({"--script", command_file("info\nundo\n")});
+    EXPECT_EQ(file.err, warning);
+    EXPECT_NE(file.out.find("> undo\n! Nothing to undo.\n"), std::string::npos) << file.out;
+
+    env_.set("TARVEX_MCP_HEADLESS", "1");
+    const ProcessResult mcp = run_process(
+        TARVEX_CLI, {"--mcp"}, ChildLimits{.watchdog_seconds = 60},
+        R"({"jsonrpc": "2.0", "id": 1, "method": "tools/call", "params": {"name": "tarvex_command", "arguments": {"command": "info"}}})"
+        "\n");
+    EXPECT_EQ(mcp.exit_code, 0);
+    EXPECT_NE(mcp.out.find("\"id\":1"), std::string::npos) << mcp.out;
+    EXPECT_EQ(mcp.err, warning);
+
+    EXPECT_EQ(read_bytes(elsewhere), "") << "written through the link";
+  }
 }
 
 }  // namespace

@@ -387,21 +387,70 @@ TEST_F(RunnerTest, SayMarksFailuresAndColorsWarningLines) {
   }
 }
 
-TEST_F(RunnerTest, CtrlCCaughtOnlyAtThePrompt) {
+// In a command file SIGINT keeps the process's own action: Ctrl+C ends the
+// run. The prompt's handler is gone after the shell, SIGINT not blocked.
+TEST_F(RunnerTest, CtrlCKeepsItsActionInACommandFile) {
   struct sigaction before {};
   ::sigaction(SIGINT, nullptr, &before);
-  const Outcome o = run(shell_options(), "run\n");
+  const Outcome o = run(script_options(command_file("run\n")));
   EXPECT_EQ(o.code, 0);
   ASSERT_EQ(fake_log().runs, 1);
-  // During the command SIGINT has the process's own action, and the prompt's
-  // handler is gone afterwards, with SIGINT no longer blocked.
   EXPECT_EQ(fake_log().sigint_during_run, before.sa_handler);
+  EXPECT_FALSE(fake_log().stoppable_run);
+
+  EXPECT_EQ(run(shell_options(), "run\n").code, 0);
   struct sigaction after {};
   ::sigaction(SIGINT, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
   sigset_t mask;
   ::sigprocmask(SIG_BLOCK, nullptr, &mask);
   EXPECT_FALSE(sigismember(&mask, SIGINT));
+}
+
+// A command that the user stops: SIGINT while it runs only asks it to stop.
+script::Reply fake_stopped_check(script::Session& s, const std::vector<std::string>&,
+                                 const script::KeywordArgs&) {
+  ::raise(SIGINT);
+  if (s.stop_requested && s.stop_requested()) throw AnalysisCancelled();
+  return {true, "Not stopped."};
+}
+
+// In the shell, Ctrl+C during a command stops that command: "Stopped.", and
+// the shell goes on to the next line with its session.
+TEST_F(RunnerTest, CtrlCDuringAShellCommandStopsThatCommand) {
+  script::set_handler("check", fake_stopped_check);
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  const Outcome o = run(shell_options(), "set info.name Kept\ncheck\nrun\nshow info.name\n");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, BANNER +
+                       "tarvex> info.name = Kept\ntarvex> Stopped.\ntarvex> Analysis finished.\n"
+                       "tarvex> Kept\ntarvex> \n");
+  EXPECT_TRUE(fake_log().stoppable_run);
+  EXPECT_NE(fake_log().sigint_during_run, before.sa_handler);
+  EXPECT_NE(fake_log().sigint_during_run, SIG_IGN);
+  struct sigaction after {};
+  ::sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  // The history keeps what happened: the command failed, stopped.
+  const std::vector<base::Json> entries = script::history::read_entries().entries;
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[1]["cmd"], "check");
+  EXPECT_EQ(entries[1]["ok"], false);
+  EXPECT_EQ(entries[1]["out"], "Stopped.");
+}
+
+// Only a person at a terminal is asked about unsaved changes: from a pipe
+// (even with the output on a terminal) the commands run as they come.
+TEST_F(RunnerTest, UnsavedChangesAskNothingFromAPipe) {
+  for (const bool terminal : {false, true}) {
+    SCOPED_TRACE(terminal);
+    const Outcome o =
+        run(shell_options(), "set info.name X\nnew\nset info.name Y\nquit\n", terminal);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.out.find("unsaved"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("New project from the driven example."), std::string::npos);
+  }
 }
 
 TEST_F(RunnerTest, OutputThatCannotBeWrittenFails) {

@@ -60,6 +60,11 @@ class TerminalChild {
     seen_ = out_.find(text, seen_) + text.size();
     return true;
   }
+  // Types line and Enter at the prompt and waits for the next prompt.
+  bool enter(const std::string& line) {
+    type(line + "\r");
+    return wait_for("tarvex> ");
+  }
   void type(std::string_view keys) {
     ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
@@ -153,7 +158,10 @@ TEST_F(Terminal, ArrowKeysAndBackspaceEditTheLine) {
   child.type("\x1b[A\x1b[A\r");  // back to "show info.name"
   ASSERT_TRUE(child.wait_for("Xbc"));
   ASSERT_TRUE(child.wait_for("tarvex> "));
-  child.type("\x04");  // Ctrl+D on an empty line: the end of input
+  child.type("\x04");  // Ctrl+D on an empty line: the end of input, asked once
+  ASSERT_TRUE(child.wait_for("unsaved changes"));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("\x04");
   EXPECT_EQ(child.finish(), 0);
   // The value and the history hold what the line showed, no escape sequence.
   EXPECT_EQ(cli_commands(), (std::vector<std::string>{"set info.name Xbc", "show info.name",
@@ -205,6 +213,9 @@ TEST_F(Terminal, ControlCharactersOfAValueAreShownNotSent) {
        "p\xC2\x9B"
        "2Jq",
        "p\\u009b2Jq"},
+      // Shown raw, the override would make the name read "pileexe.tvxp".
+      {"RightToLeftOverride", "pile\xE2\x80\xAEpvxt.exe", "pile\\u202epvxt.exe"},
+      {"FirstStrongIsolate", "\xE2\x81\xA8Pier 3\xE2\x81\xA9", "\\u2068Pier 3\\u2069"},
   };
   for (const Case& c : cases) {
     base::Json project = model::example_project("driven");
@@ -229,6 +240,137 @@ TEST_F(Terminal, ControlCharactersOfAValueAreShownNotSent) {
     const std::vector<base::Json> entries = script::history::read_entries().entries;
     ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries[entries.size() - 2]["out"], c.value) << c.name;
+  }
+}
+
+constexpr std::string_view UNSAVED =
+    "The project has unsaved changes. Repeat the command to go on without saving, or save first.";
+
+// At a terminal, new, open, quit and the end of input ask once before they
+// drop unsaved changes; the same command again goes on, and a saved project
+// asks nothing.
+TEST_F(Terminal, UnsavedChangesAskOnce) {
+  const fs::path other = env_.root() / "other.tvxp";
+  write_bytes(other, base::write_project_text(model::example_project("drilled")));
+  TerminalChild child({"--shell"});
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("quit\r");  // nothing changed yet: no question
+  EXPECT_EQ(child.finish(), 0);
+  EXPECT_EQ(child.out().find(UNSAVED), std::string::npos) << child.out();
+
+  TerminalChild asked({"--shell"});
+  ASSERT_TRUE(asked.started());
+  ASSERT_TRUE(asked.wait_for("tarvex> "));
+  ASSERT_TRUE(asked.enter("set info.name Unsaved"));
+  for (const char* command : {"quit\r", "new\r", "open "}) {
+    std::string line = command;
+    if (line == "open ") line += other.native() + "\r";
+    asked.type(line);
+    ASSERT_TRUE(asked.wait_for(UNSAVED)) << line;
+    ASSERT_TRUE(asked.wait_for("tarvex> "));
+  }
+  asked.type("show info.name\r");  // nothing was dropped
+  ASSERT_TRUE(asked.wait_for("Unsaved\r\n"));
+  ASSERT_TRUE(asked.wait_for("tarvex> "));
+  asked.type("open " + other.native() + "\r");
+  ASSERT_TRUE(asked.wait_for(UNSAVED));
+  ASSERT_TRUE(asked.wait_for("tarvex> "));
+  asked.type("open " + other.native() + "\r");  // repeated: it goes on
+  ASSERT_TRUE(asked.wait_for("Opened " + other.native() + "."));
+  ASSERT_TRUE(asked.wait_for("tarvex> "));
+  ASSERT_TRUE(asked.enter("set info.name Again"));
+  asked.type("\x04");  // the end of input asks too
+  ASSERT_TRUE(asked.wait_for(UNSAVED));
+  ASSERT_TRUE(asked.wait_for("tarvex> "));
+  asked.type("\x04");
+  EXPECT_EQ(asked.finish(), 0);
+  // The question ran nothing: the history holds the commands that ran.
+  EXPECT_EQ(cli_commands(),
+            (std::vector<std::string>{"set info.name Unsaved", "show info.name",
+                                      "open " + other.native(), "set info.name Again"}));
+}
+
+// Saved work leaves without a question.
+TEST_F(Terminal, SavedProjectLeavesAtOnce) {
+  const fs::path saved = env_.root() / "kept.tvxp";
+  TerminalChild child({"--shell"});
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  ASSERT_TRUE(child.enter("set info.name Kept"));
+  ASSERT_TRUE(child.enter("save " + saved.native()));
+  child.type("q\r");
+  EXPECT_EQ(child.finish(), 0);
+  EXPECT_EQ(child.out().find(UNSAVED), std::string::npos) << child.out();
+}
+
+// Ctrl+C during a long batch stops the batch, not the shell: "Stopped.", the
+// prompt again, the session with its unsaved change; at the prompt Ctrl+C
+// still ends the shell with 0.
+TEST_F(Terminal, CtrlCStopsALongBatchAndTheShellGoesOn) {
+  // Each analysis takes some milliseconds: the whole list would take a minute.
+  base::Json pile = model::example_project("downdrag");
+  pile["solver"]["increments"] = 2000;
+  const fs::path project = env_.root() / "pile.tvxp";
+  write_bytes(project, base::write_project_text(pile));
+  std::string list;
+  for (int i = 0; i < 10'000; ++i) list += project.native() + "\n";
+  const fs::path files = env_.root() / "files.txt";
+  write_bytes(files, list);
+  const fs::path csv = env_.root() / "summary.csv";
+
+  TerminalChild child({"--shell"});
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  ASSERT_TRUE(child.enter("set info.name Kept"));
+  child.type("batch list=" + files.native() + " csv=" + csv.native() + "\r");
+  ::sleep(1);  // the line taken, the batch under way
+  child.type("\x03");
+  ASSERT_TRUE(child.wait_for("Stopped.\r\n"));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("show info.name\r");
+  ASSERT_TRUE(child.wait_for("Kept\r\n"));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("\x03");
+  EXPECT_EQ(child.finish(), 0);
+  EXPECT_FALSE(fs::exists(csv));
+  EXPECT_EQ(child.out().find("files OK"), std::string::npos) << child.out();
+}
+
+// What the error stream shows of a name or value typed on the command line
+// follows the replies' rule on a terminal: its control characters are shown,
+// never sent (no retitled terminal).
+TEST_F(Terminal, ErrorStreamShowsControlCharacters) {
+  const std::string raw = "x\x1b]2;T1\x07";
+  const std::string shown = "x\\u001b]2;T1\\u0007";
+  const fs::path project = env_.root() / "p.tvxp";
+  write_bytes(project, base::write_project_text(model::example_project("driven")));
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"command file",
+       {"--script", raw + ".tvxs"},
+       "Cannot read " + shown + ".tvxs: No such file or directory"},
+      {"check-run folder",
+       {"--check-run", project.native(), (env_.root() / raw / "r.json").native()},
+       shown},
+      {"report worker input",
+       {"--report-worker", raw + ".json", "out.html", "html"},
+       shown + ".json could not be read"},
+      {"unknown option", {"--" + raw}, "unrecognized arguments: --" + shown},
+      {"example value", {"--example", raw}, "invalid choice: '" + shown + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalChild child(c.args);
+    ASSERT_TRUE(child.started());
+    EXPECT_NE(child.finish(), 0);
+    EXPECT_NE(child.out().find(c.expected), std::string::npos) << child.out();
+    EXPECT_EQ(child.out().find("\x1b]"), std::string::npos) << child.out();
+    EXPECT_EQ(child.out().find('\x07'), std::string::npos) << child.out();
   }
 }
 

@@ -29,6 +29,10 @@ std::string message_of(const ReadSettings& s, const std::string& text = many_rea
   return "";
 }
 
+// A unit that is none of its column's is refused with the ones it may be.
+const std::string LENGTHS = ". Choose one of: m, ft, cm, in.";
+const std::string STRESSES = ". Choose one of: kPa, MPa, bar, tsf, ksf, psf, psi, kgf/cm\u00B2.";
+
 TEST(ImportSettings, FirstBadSettingDecidesTheSentence) {
   const std::string first = "First row must be an integer of at least 1.";
   const std::string last = "Last row must be an integer of at least 1.";
@@ -57,18 +61,18 @@ TEST(ImportSettings, FirstBadSettingDecidesTheSentence) {
       {"point among the delimiters", {.delimiters = ";."}, clash},
       {"clash before a bad column", {.depth = {0, "m"}, .delimiters = "."}, clash},
       {"depth column 0", {.depth = {0, "m"}}, column},
-      {"depth unit of stress", {.depth = {1, "kPa"}}, "Unsupported CPT unit: kPa."},
-      {"tip unit in lower case", {.tip = {2, "mpa"}}, "Unsupported CPT unit: mpa."},
-      {"squared written as 2", {.friction = {3, "kgf/cm2"}}, "Unsupported CPT unit: kgf/cm2."},
-      {"pore unit of length", {.pore = Column{4, "m"}}, "Unsupported CPT unit: m."},
+      {"depth unit of stress", {.depth = {1, "kPa"}}, "Unsupported CPT unit: kPa" + LENGTHS},
+      {"tip unit in lower case", {.tip = {2, "mpa"}}, "Unsupported CPT unit: mpa" + STRESSES},
+      {"squared written as 2", {.friction = {3, "kgf/cm2"}}, "Unsupported CPT unit: kgf/cm2" + STRESSES},
+      {"pore unit of length", {.pore = Column{4, "m"}}, "Unsupported CPT unit: m" + STRESSES},
       {"column before its unit", {.tip = {-1, "x"}}, column},
-      {"depth before tip", {.depth = {1, "yd"}, .tip = {0, "MPa"}}, "Unsupported CPT unit: yd."},
+      {"depth before tip", {.depth = {1, "yd"}, .tip = {0, "MPa"}}, "Unsupported CPT unit: yd" + LENGTHS},
       {"tip before friction",
        {.tip = {2, "Pa"}, .friction = {0, "kPa"}},
-       "Unsupported CPT unit: Pa."},
+       "Unsupported CPT unit: Pa" + STRESSES},
       {"friction before pore",
        {.friction = {3, ""}, .pore = Column{0, "kPa"}},
-       "Unsupported CPT unit: ."},
+       "Unsupported CPT unit: " + STRESSES},
       {"pore column 0", {.pore = Column{0, "kPa"}}, column},
       {"readings past the table limit",
        {},

@@ -19,6 +19,9 @@ const historyFile = path.join(appdata, "Korvane", "Tarvex", "command_history.jso
 const NOTE =
   "No Tarvex window is open: working on a project in memory, not shown in a window. " +
   "Open Tarvex to work in its window (save this project to keep it).";
+const HEADLESS_NOTE =
+  "TARVEX_MCP_HEADLESS is 1, so no Tarvex window is used: working on a project in memory, " +
+  "not shown in a window (save this project to keep it).";
 
 const DESCRIPTIONS = [
   [
@@ -60,7 +63,11 @@ const DESCRIPTIONS = [
   ],
   [
     "tarvex_export",
-    ["Write a project copy (.tvxp), all results (.json, SI) or a results table (.csv, display units)."],
+    [
+      "Write a report (.pdf, .docx, .xlsx or .html, as the Report Builder would), a project copy (.tvxp), " +
+        "all results (.json, SI) or a results table (.csv, display units), by the path's suffix; missing " +
+        "folders are created.",
+    ],
   ],
   [
     "tarvex_command",
@@ -158,7 +165,7 @@ async function surface() {
 }
 
 // Every tool once, then the refusals; `first` is the note the first reply
-// carries (none for a headless server).
+// carries.
 async function workflow(extraEnv, first) {
   const client = await connect(extraEnv);
   const out = path.join(scratch, extraEnv.TARVEX_MCP_HEADLESS ? "headless" : "window-first");
@@ -206,7 +213,7 @@ async function workflow(extraEnv, first) {
 
   // The note on the first reply alone, as its last member.
   assert.equal(replies[0].note, first);
-  if (first) assert.equal(Object.keys(replies[0]).at(-1), "note");
+  assert.equal(Object.keys(replies[0]).at(-1), "note");
   for (const later of replies.slice(1)) assert.equal(later.note, undefined);
 
   // Refusals: bad actions, arguments the tool lacks, wrong kinds, a missing
@@ -221,17 +228,15 @@ async function workflow(extraEnv, first) {
   });
   assert.deepEqual(await call(client, "tarvex_model", { action: "edit", row: "one" }), {
     ok: false,
-    error: "TypeError: Argument 'row' of tarvex_model must be an integer.",
+    error: "Argument 'row' of tarvex_model must be an integer.",
   });
   assert.deepEqual(await call(client, "tarvex_export", {}), {
     ok: false,
-    error: "TypeError: Missing argument 'path' for tarvex_export.",
+    error: "Missing argument 'path' for tarvex_export.",
   });
   assert.deepEqual(await call(client, "tarvex_run", { fast: true }), {
     ok: false,
-    error: extraEnv.TARVEX_MCP_HEADLESS
-      ? "TypeError: Unexpected argument 'fast' for tarvex_run."
-      : "Unexpected argument 'fast' for tarvex_run.",
+    error: "Unexpected argument 'fast' for tarvex_run.",
   });
   await assert.rejects(client.callTool({ name: "tarvex_fly", arguments: {} }), (e) => {
     assert.equal(e.code, -32602);
@@ -251,8 +256,81 @@ function historyCommands() {
     .map((e) => e.cmd);
 }
 
+// Replies in plain sentences: no failure kind in front, no None/True/False
+// or another language's forms, the missing name said, a row out of range
+// echoed as sent, a refused choice naming the choices.
+async function plainReplies() {
+  const client = await connect({ TARVEX_MCP_HEADLESS: "1" });
+  const out = path.join(scratch, "plain");
+  fs.mkdirSync(out, { recursive: true });
+  fs.copyFileSync(path.join(scratch, "headless", "copy.tvxp"), path.join(out, "good.tvxp"));
+  fs.writeFileSync(path.join(out, "bad.tvxp"), '{"format": ');
+  const failed = (error) => ({ ok: false, error });
+  const model = (args) => ["tarvex_model", args];
+  const cases = [
+    [["tarvex_project", {}], failed("Missing argument 'action' for tarvex_project.")],
+    [["tarvex_project", { action: "open" }], failed("open needs a file name.")],
+    [["tarvex_project", { action: "open", path: "" }], failed("open needs a file name.")],
+    [
+      model({ action: "edit", target: "loads", row: 1e20, values: { load: 900 } }),
+      failed("loads has 2 row(s); row 100000000000000000000 does not exist."),
+    ],
+    [
+      model({ action: "delete", target: "loads", row: -3 }),
+      failed("loads has 2 row(s); row -3 does not exist."),
+    ],
+    [
+      model({ action: "edit", target: "loads", row: 1, values: { load: null } }),
+      failed("'load' has no value (null): give one or leave the field out."),
+    ],
+    [
+      model({ action: "edit", target: "loads", row: 1, values: { load: true } }),
+      failed("loads load must be a number, not 'true'."),
+    ],
+    [
+      model({ action: "edit", target: "loads", row: 1, values: { load: { a: 1 } } }),
+      failed('loads load must be a number, not \'{"a": 1}\'.'),
+    ],
+    [
+      model({ action: "set", target: "options.mode", value: "both" }),
+      failed("options.mode must be one of: capacity, settlement, combined."),
+    ],
+    [["tarvex_export", { path: path.join(out, "r.odt") }], failed(EXPORT_USAGE)],
+    [model({ action: "show", target: "water.enabled" }), { ok: true, text: "true", data: true }],
+    [
+      model({ action: "set", target: "water.enabled", value: "false" }),
+      { ok: true, text: "water.enabled = false", data: null },
+    ],
+  ];
+  const replies = [];
+  for (const [[name, args], expected] of cases) {
+    const reply = await call(client, name, args);
+    delete reply.note;
+    assert.deepEqual(reply, expected, `${name} ${JSON.stringify(args)}`);
+    replies.push(reply);
+  }
+  // A batch with a damaged file fails, its rows in the error.
+  const batch = await call(client, "tarvex_command", {
+    command: `batch ${path.join(out, "good.tvxp")} ${path.join(out, "bad.tvxp")}`,
+  });
+  assert.equal(batch.ok, false);
+  assert.ok(batch.error.startsWith("1 of 2 files failed; see the status column.\n1/2 files OK\n"), batch.error);
+  replies.push(batch);
+  const fields = await call(client, "tarvex_model", { action: "fields", target: "options" });
+  assert.ok(fields.text.endsWith("mode choices: capacity, settlement, combined\nunits choices: SI, US\n" +
+    "installation choices: Driven pile, Drilled shaft"), fields.text);
+  replies.push(fields);
+  for (const reply of replies) {
+    const said = reply.ok ? reply.text : reply.error;
+    assert.ok(!/\b[A-Z][A-Za-z]*Error: /.test(said), said);
+    assert.ok(!/\b(None|True|False)\b/.test(said), said);
+  }
+  await client.close();
+}
+
 await surface();
-await workflow({ TARVEX_MCP_HEADLESS: "1" }, undefined);
+await workflow({ TARVEX_MCP_HEADLESS: "1" }, HEADLESS_NOTE);
+await plainReplies();
 const afterHeadless = historyCommands().length;
 await workflow({}, NOTE);
 

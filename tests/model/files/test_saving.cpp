@@ -373,17 +373,23 @@ TEST(TemporaryBeside, NameModeAndCollisions) {
   }
 }
 
-TEST(Durable, PassesOverWhatCannotBeFlushed) {
+TEST(Durable, PassesOverFileSystemsWithoutAFlush) {
   ScratchFolder dir;
-  EXPECT_NO_THROW(durable(dir / "missing"));
   write_bytes(dir / "f", "x");
-  EXPECT_NO_THROW(durable(dir / "f"));
+  const base::FileDescriptor fd(::open((dir / "f").c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_TRUE(fd);
+  EXPECT_NO_THROW(base::durable(fd.get()));
   SeamGuard guard;
+  base::system_calls().fsync = [](int) {
+    errno = EINVAL;  // no flush on this file system
+    return -1;
+  };
+  EXPECT_NO_THROW(base::durable(fd.get()));
   base::system_calls().fsync = [](int) {
     errno = EIO;
     return -1;
   };
-  EXPECT_THROW(durable(dir / "f"), base::SystemCallError);
+  EXPECT_THROW(base::durable(fd.get()), base::SystemCallError);
 }
 
 }  // namespace

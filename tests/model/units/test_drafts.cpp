@@ -349,5 +349,65 @@ TEST(Drafts, ReconvertedDraftAfterASurfaceChangeKeepsUnchangedRows) {
   EXPECT_TRUE(identical(back, expected));
 }
 
+TEST(Drafts, ReconvertedDraftKeepsEveryDepthWhenTheSettingChangesInOneStep) {
+  // A command changes the switch or the surface in a draft that still shows
+  // its rows under the old setting; the commit reconverts before it converts
+  // back, and every depth it did not touch comes back as stored.
+  struct Case {
+    const char* system;
+    bool was_use;
+    double was_surface;  // m
+    bool use;
+    double surface;  // display units
+  };
+  const Case cases[] = {
+      {"SI", false, 0.0, true, 0.0},      // switched on at a surface of 0
+      {"SI", true, 100.0, true, 110.0},   // the surface moved up
+      {"SI", true, 105.3, true, -7.25},   // and down, below sea level
+      {"SI", true, 105.3, false, 105.3},  // switched off
+      {"US", false, 12.5, true, 300.0},   // switched on and moved at once
+      {"US", true, 105.3, true, 90.0},    // moved in feet
+      {"US", true, 105.3, false, 0.0},    // switched off, the surface cleared
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.system) + (c.was_use ? " on " : " off ") +
+                 std::to_string(c.was_surface) + (c.use ? " -> on " : " -> off ") +
+                 std::to_string(c.surface));
+    const Json stored = with_setting(filled("driven"), c.system, c.was_use, c.was_surface);
+    Json draft = convert(stored, c.system);
+    draft["options"]["use_elevation"] = c.use;
+    draft["options"]["surface_elevation"] = c.surface;
+    const Json back = canonical_draft(reconverted_draft(draft, c.system, stored), c.system, stored);
+    for (const char* table : {"settlement", "modifiers", "output_depths", "cpt"})
+      EXPECT_TRUE(identical(back[table], stored[table])) << table;
+    EXPECT_TRUE(identical(back["transfer"], stored["transfer"]));
+    EXPECT_EQ(back["options"]["use_elevation"], c.use);
+    // Without the reconversion the rows would move with the setting.
+    const Json moved = canonical_draft(draft, c.system, stored);
+    EXPECT_FALSE(identical(moved["cpt"], stored["cpt"]));
+  }
+}
+
+TEST(Drafts, ReconvertedDraftReadsEditedRowsUnderTheOldSetting) {
+  const Json stored = with_setting(filled("driven"), "SI", true, 100.0);
+  Json draft = convert(stored, "SI");
+  draft["options"]["surface_elevation"] = 110.0;
+  draft["cpt"][1]["depth"] = 96.0;  // typed as an elevation under the surface of 100
+  const Json back = canonical_draft(reconverted_draft(draft, "SI", stored), "SI", stored);
+  EXPECT_EQ(back["cpt"][1]["depth"], 4.0);
+  EXPECT_TRUE(identical(back["cpt"][0], stored["cpt"][0]));
+}
+
+TEST(Drafts, ReconvertedDraftUnderTheSameSettingIsTheDraft) {
+  for (const bool use : {false, true}) {
+    const Json stored = with_setting(filled("downdrag"), "US", use, 105.3);
+    Json draft = convert(stored, "US");
+    draft["cpt"][0]["depth"] = 1.0;
+    // With elevations off the surface places nothing.
+    if (!use) draft["options"]["surface_elevation"] = 7.0;
+    EXPECT_TRUE(identical(reconverted_draft(draft, "US", stored), draft));
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::model

@@ -279,8 +279,10 @@ bool is_temporary(const char* path) {
 int seam_open(const char* path, int flags, mode_t mode) {
   const int fd = base::real_system_calls().open(path, flags, mode);
   const bool writer = (flags & O_TRUNC) != 0;
-  const bool durable = (flags & O_CREAT) == 0 && (flags & O_ACCMODE) == O_RDWR;
-  if (is_temporary(path) && (g_step == Step::publish_flush ? durable : writer)) g_fd = fd;
+  // The flush before publishing goes through the descriptor the temporary
+  // file was made with.
+  const bool made = (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0;
+  if (is_temporary(path) && (g_step == Step::publish_flush ? made : writer)) g_fd = fd;
   return fd;
 }
 ssize_t seam_write(int fd, const void* buf, size_t n) {

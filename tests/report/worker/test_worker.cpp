@@ -130,14 +130,17 @@ TEST_F(Worker, EachFailureIsOneLineInTheErrorFileOnTheErrorStreamAndInTheLog) {
        NOT_WRITTEN + "The report worker takes three arguments (the snapshot, the "
                      "output file and the extension), not 4.",
        s + ".err"},
+      // The line is the sentence alone; the log keeps the failure's kind.
       {"no writer",
        {s, out, "odt"},
-       NOT_WRITTEN + "LookupError: There is no report writer for 'odt'.",
-       s + ".err"},
+       NOT_WRITTEN + "There is no report writer for 'odt'.",
+       s + ".err",
+       "LookupError: There is no report writer for 'odt'."},
       {"upper-case extension",
        {s, out, "HTML"},
-       NOT_WRITTEN + "LookupError: There is no report writer for 'HTML'.",
-       s + ".err"},
+       NOT_WRITTEN + "There is no report writer for 'HTML'.",
+       s + ".err",
+       "LookupError: There is no report writer for 'HTML'."},
       {"JSON syntax",
        {(dir_ / "syntax.json").native(), out, "html"},
        NOT_WRITTEN + "Expecting ',' delimiter: line 1 column 9",
@@ -208,14 +211,13 @@ TEST_F(Worker, WithoutAnErrorStreamTheLineIsInTheFileAlone) {
   const Outcome r = run_worker({s, (dir_ / "out.html").native(), "odt"}, false);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read_bytes(s + ".err"),
-            NOT_WRITTEN + "LookupError: There is no report writer for 'odt'.");
+  EXPECT_EQ(read_bytes(s + ".err"), NOT_WRITTEN + "There is no report writer for 'odt'.");
 }
 
 TEST_F(Worker, ALogThatCannotBeWrittenChangesNothingElse) {
   snapshot("sample.json", read_bytes(SAMPLE));
   const std::string s = (dir_ / "sample.json").native();
-  const std::string line = NOT_WRITTEN + "LookupError: There is no report writer for 'odt'.";
+  const std::string line = NOT_WRITTEN + "There is no report writer for 'odt'.";
   // The log file's place is taken by a folder.
   fs::create_directories(log_file());
   Outcome r = run_worker({s, (dir_ / "out.html").native(), "odt"});
@@ -313,9 +315,13 @@ TEST(ErrorLine, FileSystemFailuresAndOthers) {
       {std::make_exception_ptr(base::SystemCallError(EIO)),
        "The report could not be written: Input/output error"},
       {std::make_exception_ptr(ValueError("bad")), "The report could not be written: bad"},
-      {std::make_exception_ptr(std::bad_alloc()),
-       "The report could not be written: not enough memory."},
-      {std::make_exception_ptr(42), "The report could not be written: int: "},
+      // Memory running out, whoever noticed it, is the report's sentence alone.
+      {std::make_exception_ptr(std::bad_alloc()), "Not enough memory to write this report."},
+      {std::make_exception_ptr(OSError("Not enough memory to write this report.", ENOMEM)),
+       "Not enough memory to write this report."},
+      {std::make_exception_ptr(base::SystemCallError(ENOMEM)),
+       "Not enough memory to write this report."},
+      {std::make_exception_ptr(42), "The report could not be written: an unexpected failure."},
   };
   for (const Case& c : cases) EXPECT_EQ(report_worker::error_line(c.failure), c.line);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -90,6 +91,15 @@ std::vector<Texts> csv_without_seconds(const fs::path& file) {
   return rows;
 }
 
+Texts lines_of(const std::string& text) {
+  Texts out;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    out.push_back(text.substr(at, end - at));
+  out.push_back(text.substr(at));
+  return out;
+}
+
 // Everything in the working folder, sorted.
 Texts folder_names() {
   Texts out;
@@ -144,13 +154,14 @@ TEST_F(BatchCommand, WordsInOrderPatternMatchesByCodeListPathsLast) {
   put_bytes("more.txt", "designs/a.tvxp\n\"extra/missing.tvxp\"\n");
 
   const Reply r = line("batch designs/c.tvxp designs/*.tvxp pile[1].tvxp list=more.txt misspelt=1");
-  ASSERT_TRUE(r.ok) << r.text;
+  ASSERT_FALSE(r.ok) << r.text;  // the missing file
   EXPECT_EQ(field_of_files(r, "path"),
             (Texts{"designs/c.tvxp", "designs/B.tvxp", "designs/a.tvxp", "designs/c.tvxp",
                    "pile1.tvxp", "designs/a.tvxp", "extra/missing.tvxp"}));
   EXPECT_EQ(field_of_files(r, "file"), (Texts{"c.tvxp", "B.tvxp", "a.tvxp", "c.tvxp", "pile1.tvxp",
                                               "a.tvxp", "missing.tvxp"}));
-  EXPECT_EQ(r.text.substr(0, r.text.find('\n')), "6/7 files OK");
+  EXPECT_EQ(r.text.substr(0, r.text.find('\n')), "1 of 7 files failed; see the status column.");
+  EXPECT_EQ(lines_of(r.text)[1], "6/7 files OK");
   EXPECT_EQ(r.data.at("files")[0].at("status"), "OK");
   EXPECT_EQ(r.data.at("files").back().at("status"),
             "Cannot open: missing.tvxp could not be read: No such file or directory.");
@@ -185,10 +196,11 @@ TEST_F(BatchCommand, ReplyTableAndCsvFile) {
   put_bytes("notes.txt", "designs/a.tvxp\n");
 
   const Reply r = line("batch designs/*.tvxp missing.tvxp notes.txt designs/a.tvxp csv=summary");
-  ASSERT_TRUE(r.ok) << r.text;
+  ASSERT_FALSE(r.ok) << r.text;
   const std::string csv = (env_.root() / "summary.csv").native();
   EXPECT_EQ(
       r.text,
+      "3 of 5 files failed; see the status column.\n"
       "2/5 files OK\n"
       "#  file          status                                                                   "
       "capacity method  nominal capacity  design capacity  force unit  max head movement  "
@@ -241,7 +253,7 @@ TEST_F(BatchCommand, ReplyTableAndCsvFile) {
 TEST_F(BatchCommand, StatusWithACommaIsQuoted) {
   put_bytes("damaged.tvxp", "{\"format\": ");
   const Reply r = line("batch damaged.tvxp csv=d");
-  ASSERT_TRUE(r.ok) << r.text;
+  ASSERT_FALSE(r.ok) << r.text;
   const std::string status =
       "Cannot open: The project file is damaged or incomplete (line 1, column 12: Expecting "
       "value).";
@@ -269,7 +281,7 @@ TEST_F(BatchCommand, CsvTargets) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.csv);
     const Reply r = line("batch notes.txt " + c.csv);
-    ASSERT_TRUE(r.ok) << r.text;
+    ASSERT_FALSE(r.ok) << r.text;  // a file that is no project fails
     EXPECT_TRUE(fs::is_regular_file(c.file));
     const std::string last = r.text.substr(r.text.rfind('\n') + 1);
     EXPECT_EQ(last, "CSV written to " + (env_.root() / c.file).native());
@@ -279,7 +291,7 @@ TEST_F(BatchCommand, CsvTargets) {
   // A misspelt name writes nothing.
   const std::vector<std::string> before = folder_names();
   const Reply r = line("batch notes.txt cvs=other");
-  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.text.substr(0, r.text.find('\n')), "1 of 1 files failed; see the status column.");
   EXPECT_EQ(r.text.find("CSV written"), std::string::npos);
   EXPECT_EQ(folder_names(), before);
 }
@@ -310,7 +322,7 @@ TEST_F(BatchCommand, FormulaLikeCellsAreQuotedAndNumbersKept) {
   put("=1+2.tvxp", example("driven"));
   put("-neg.tvxp", example("driven", us_units));
   const Reply r = line("batch =1+2.tvxp -neg.tvxp @x.tvxp csv=f");
-  ASSERT_TRUE(r.ok) << r.text;
+  ASSERT_FALSE(r.ok) << r.text;  // @x.tvxp is missing
   const std::string csv = read_bytes("f.csv");
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = csv.find("\r\n", at)) != std::string::npos; at = end + 2)
@@ -366,9 +378,10 @@ TEST_F(BatchCommand, OneWorkerAndEightAgree) {
 
   const Reply a = script::batch_reply(words, one, 1);
   const Reply b = script::batch_reply(words, eight, 8);
-  ASSERT_TRUE(a.ok) << a.text;
-  ASSERT_TRUE(b.ok) << b.text;
-  EXPECT_EQ(a.text.substr(0, a.text.find('\n')), "20/60 files OK");
+  ASSERT_FALSE(a.ok) << a.text;
+  ASSERT_FALSE(b.ok) << b.text;
+  EXPECT_EQ(lines_of(a.text)[0], "40 of 60 files failed; see the status column.");
+  EXPECT_EQ(lines_of(a.text)[1], "20/60 files OK");
   EXPECT_EQ(a.text.substr(0, a.text.rfind('\n')), b.text.substr(0, b.text.rfind('\n')));
   EXPECT_EQ(without_seconds(a.data), without_seconds(b.data));
   EXPECT_EQ(field_of_files(a, "path"), words);
@@ -377,6 +390,94 @@ TEST_F(BatchCommand, OneWorkerAndEightAgree) {
   ASSERT_EQ(rows.size(), 61u);
   for (const Texts& row : rows) EXPECT_EQ(row.size(), 10u);
   EXPECT_EQ(rows[3][1].rfind("Cannot open: The project file is damaged", 0), 0u);
+}
+
+// Any file that is not OK fails the whole command after its rows: a command
+// file stops there and exits 1, MCP answers ok false; the rows, the count and
+// the CSV are all still there.
+TEST_F(BatchCommand, AnyFailedFileFailsTheCommand) {
+  put("good.tvxp", example("driven"));
+  put("good2.tvxp", example("drilled"));
+  put_bytes("damaged.tvxp", "{\"format\": ");
+  put("blank.tvxp", model::new_project());
+  struct Case {
+    const char* words;
+    bool ok;
+    std::string first_line;
+  };
+  const Case cases[] = {
+      {"good.tvxp good2.tvxp", true, "2/2 files OK"},
+      {"good.tvxp damaged.tvxp", false, "1 of 2 files failed; see the status column."},
+      {"damaged.tvxp blank.tvxp missing.tvxp", false,
+       "3 of 3 files failed; see the status column."},
+      {"good.tvxp other.json", false, "1 of 2 files failed; see the status column."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    fs::remove("out.csv");
+    const Reply r = line(std::string("batch ") + c.words + " csv=out");
+    EXPECT_EQ(r.ok, c.ok);
+    const Texts lines = lines_of(r.text);
+    EXPECT_EQ(lines.front(), c.first_line);
+    // The count line and the table follow the sentence; the CSV was written.
+    const std::size_t files = r.data.at("files").size();
+    EXPECT_EQ(lines.size(), (c.ok ? 3u : 4u) + files);
+    EXPECT_EQ(lines.back(), "CSV written to " + (env_.root() / "out.csv").native());
+    EXPECT_EQ(csv_without_seconds("out.csv").size(), files + 1);
+  }
+}
+
+// The table shows a long status cut with a mark; the CSV and the data keep
+// it whole (a reader's sentence naming a long path is all there).
+TEST_F(BatchCommand, LongStatusIsCutInTheTableOnly) {
+  const std::string name = std::string(150, 'p') + ".tvxp";
+  const std::string status =
+      "Cannot open: " + name + " could not be read: No such file or directory.";
+  const Reply r = line("batch " + name + " csv=long");
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.data.at("files")[0].at("status"), status);
+  const Texts lines = lines_of(r.text);
+  ASSERT_EQ(lines.size(), 5u);
+  const std::string cell = status.substr(0, 119) + "\u2026";
+  EXPECT_EQ(lines[3].find("  " + cell + "  "), 3 + name.size()) << lines[3];
+  EXPECT_EQ(r.text.find(status), std::string::npos);  // nowhere whole in the text
+  EXPECT_EQ(csv_without_seconds("long.csv")[1][1], status);
+  // A status of 120 characters is shown whole: 59 of them are the sentence
+  // around the name.
+  const std::string fits = std::string(56, 'q') + ".tvxp";
+  const Reply whole = line("batch " + fits);
+  EXPECT_NE(whole.text.find("Cannot open: " + fits +
+                            " could not be read: No such file or "
+                            "directory.  "),
+            std::string::npos)
+      << whole.text;
+}
+
+// A stop asked for while the files are analysed (Ctrl+C in the shell) ends
+// the command with no rows and no CSV; the session is as it was.
+TEST_F(BatchCommand, StopEndsTheCommandWithoutACsv) {
+  for (int i = 0; i < 6; ++i) put("p" + std::to_string(i) + ".tvxp", example("driven"));
+  give_history(s_);
+  const State before(s_);
+  s_.stop_requested = [] { return true; };
+  const Reply r = line("batch p*.tvxp csv=stopped");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.text, "Stopped.");
+  EXPECT_FALSE(fs::exists("stopped.csv"));
+  s_.stop_requested = nullptr;
+  before.expect_held_by(s_);
+
+  // A stop that comes part-way: some files ran, the others never started.
+  for (const unsigned workers : {1u, 4u}) {
+    SCOPED_TRACE(workers);
+    std::atomic<int> asked{0};
+    const engine::CancelFn part_way = [&asked] { return asked++ >= 2; };
+    KeywordArgs kv;
+    kv.add("csv", "partial");
+    const std::vector<std::string> words{"p0.tvxp", "p1.tvxp", "p2.tvxp", "p3.tvxp", "p4.tvxp"};
+    EXPECT_THROW(script::batch_reply(words, kv, workers, part_way), AnalysisCancelled);
+    EXPECT_FALSE(fs::exists("partial.csv"));
+  }
 }
 
 }  // namespace

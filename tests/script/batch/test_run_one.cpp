@@ -59,13 +59,8 @@ TEST_F(RunOne, EveryFailureEndsInTheStatus) {
   const std::string e_acute = "\xC3\xA9";
   std::string long_line;
   for (int i = 0; i < 130; ++i) long_line += e_acute;
-  std::string cut_line;
-  for (int i = 0; i < 120; ++i) cut_line += e_acute;
-  // "LookupError: " is 13 characters; 147 dashes fill the status to 160.
   std::string dashes;
   for (int i = 0; i < 200; ++i) dashes += "\xE2\x80\x94";
-  std::string kept_dashes;
-  for (int i = 0; i < 147; ++i) kept_dashes += "\xE2\x80\x94";
   const Texts findings{"Section 1: length and modulus must be positive.",
                        "Section 1: dimensions must be positive.",
                        "Soil 1: unit weight must be positive."};
@@ -102,11 +97,12 @@ TEST_F(RunOne, EveryFailureEndsInTheStatus) {
        failing<AnalysisError>("\n \n"),
        "Analysis error: ?",
        {}},
-      {"analysis error cut at 120 characters",
+      // A status is never cut: the CSV holds it whole, the table marks its cut.
+      {"a long analysis error kept whole",
        "long-err.tvxp",
        driven,
        failing<AnalysisError>(long_line),
-       "Analysis error: " + cut_line,
+       "Analysis error: " + long_line,
        {long_line}},
       {"a value error is no analysis error",
        "nan.tvxp",
@@ -120,11 +116,11 @@ TEST_F(RunOne, EveryFailureEndsInTheStatus) {
        failing<std::out_of_range>("row 9"),
        "LookupError: row 9",
        {}},
-      {"other failures cut at 160 characters",
+      {"a long failure kept whole, its first line",
        "long-lookup.tvxp",
        driven,
-       failing<LookupError>(dashes),
-       "LookupError: " + kept_dashes,
+       failing<LookupError>(dashes + "\nsecond line"),
+       "LookupError: " + dashes,
        {}},
   };
   for (const FailureCase& c : cases) {

@@ -108,10 +108,10 @@ TEST_F(CptTable, RecordsInDisplayUnits) {
   EXPECT_EQ(b.text.substr(b.text.rfind('\n') + 1),
             "units: depth [ft], stresses [ksf], unit weight [pcf]");
 
-  // The reading at 0 m has no effective stress, so no friction angle: "None".
+  // The reading at 0 m has no effective stress, so no friction angle: an
+  // empty cell, no word of another language.
   EXPECT_TRUE(a.data[0]["phi"].is_null());
-  const std::string first = a.text.substr(a.text.find('\n') + 1);
-  EXPECT_EQ(first.substr(0, first.find('\n')).find("None") != std::string::npos, true);
+  EXPECT_EQ(a.text.find("None"), std::string::npos);
 }
 
 TEST_F(CptTable, NoReadings) {

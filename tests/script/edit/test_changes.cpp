@@ -52,7 +52,7 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
        "Refused: Output elevations must lie within the embedded pile (elevation 306.084 to "
        "328.0839 ft)."},
       {"driven", "set sections.1.length 20", true, "No change."},
-      {"driven", "set solver.align_boundaries yes", true, "solver.align_boundaries = True", true,
+      {"driven", "set solver.align_boundaries yes", true, "solver.align_boundaries = true", true,
        stored("/solver/align_boundaries", true)},
       {"driven", "set solver.align_boundaries maybe", false,
        "solver.align_boundaries: enter true or false, not 'maybe'."},
@@ -62,15 +62,48 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
        "sections.1.length must be a number, not '1,000.5'."},
       {"driven", "set sections.1.length nan", false, "sections.1.length must be a finite number."},
       {"driven", "set sections.1.length -inf", false, "sections.1.length must be a finite number."},
-      {"driven", "set sections.1.length 22 ft", true, "sections.1.length = 22", true,
-       stored("/sections/0/length", 22.0)},
+      // A number takes one word: a unit behind it is refused, never dropped.
+      {"driven", "set sections.1.length 22 ft", false,
+       "sections.1.length takes one number in m; units are those of the project (units SI / "
+       "units US)."},
+      {"us-elevations", "set water.depth 2 m", false,
+       "water.depth takes one number in ft; units are those of the project (units SI / units "
+       "US)."},
+      {"driven", "set water.depth 4 five six", false,
+       "water.depth takes one number in m; units are those of the project (units SI / units "
+       "US)."},
+      {"driven", "set water.depth \"4 five\"", false,
+       "water.depth takes one number in m; units are those of the project (units SI / units "
+       "US)."},
+      {"driven", "set solver.increments 20 steps", false, "solver.increments takes one number."},
+      {"driven", "set solver.align_boundaries yes please", false,
+       "solver.align_boundaries takes one word: true or false."},
+      {"driven", "set water.depth 1,500", false,
+       "water.depth: Ambiguous number: it is written with a thousands separator. Type the value "
+       "without thousands separators (200000) and use this system's decimal separator for "
+       "decimals."},
+      {"driven", "set water.depth 1,5 # a note", true, "water.depth = 1.5", true,
+       stored("/water/depth", 1.5)},
+      {"driven", "set info.name Bored # my note", true, "info.name = Bored", true,
+       stored("/info/name", "Bored")},
+      {"driven", "set info.name \"Bored # my note\"", true, "info.name = Bored # my note", true,
+       stored("/info/name", "Bored # my note")},
+      // A note right after the path leaves no value.
+      {"driven", "set materials.1.color #336699", false,
+       "Usage: set <path> <value>, for example set sections.1.length 22"},
+      {"driven", "set materials.1.color \"#336699\"", true, "materials.1.color = #336699", true,
+       stored("/materials/0/color", "#336699")},
       {"driven", "set info.name My test pile", true, "info.name = My test pile", true,
        stored("/info/name", "My test pile")},
       {"driven", "set info.name \"\"", true, "info.name = ", true, stored("/info/name", "")},
       {"driven", "set capacity.methods API,FHWA", true, "capacity.methods = API, FHWA", true,
        stored("/capacity/methods", {"API", "FHWA"})},
-      // Only the first word is read: the list stays ["API"].
-      {"driven", "set capacity.methods API, FHWA", true, "No change."},
+      // A list is one word: quoted, its items may hold blanks.
+      {"driven", "set capacity.methods API, FHWA", false,
+       "capacity.methods takes one list: names separated by commas without blanks (API,FHWA), "
+       "or the whole list in quotes."},
+      {"driven", "set capacity.methods \"API, FHWA\"", true, "capacity.methods = API, FHWA", true,
+       stored("/capacity/methods", {"API", "FHWA"})},
       {"driven", "set solver.increments 20.0", true, "solver.increments = 20", true,
        [](const Reply&, const Session& s) {
          EXPECT_TRUE(s.project["solver"]["increments"].is_number_integer());
@@ -98,7 +131,8 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
        "sections, materials, layers, water, solver, capacity, transfer, loading, loads, "
        "settlement, modifiers, load_test, output_depths, output_movements, output_curve_offset, "
        "cpt, cpt_options, report."},
-      {"driven", "set options.mode nonsense", false, "Unsupported units or analysis mode."},
+      {"driven", "set options.mode nonsense", false,
+       "options.mode must be one of: capacity, settlement, combined."},
       {"driven", "set options.mode settlement", true, "options.mode = settlement", true},
       {"driven", "set sections.1.length 0", false,
        "Refused: Section 1: length and modulus must be positive.\nOutput depths must lie between "
@@ -219,6 +253,22 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"driven", "edit loads 1 load=abc", false, "loads load must be a number, not 'abc'."},
       {"driven", "edit loads 1 load=1,5", true, "Changed loads row 1.", true,
        stored("/loads/0/load", 1.5)},
+      {"driven", "edit loads 2 load=3,000", false,
+       "loads load: Ambiguous number: it is written with a thousands separator. Type the value "
+       "without thousands separators (200000) and use this system's decimal separator for "
+       "decimals."},
+      {"driven", "edit loads 1 load=1e3 tip_movement=-3,000", false,
+       "loads tip_movement: Ambiguous number: it is written with a thousands separator. Type the "
+       "value without thousands separators (200000) and use this system's decimal separator for "
+       "decimals."},
+      {"driven", "edit loads 1 load=\"3000 kN\"", false,
+       "loads load must be a number, not '3000 kN'."},
+      {"driven", "edit loads 1 load=1e3 # and a note", true, "Changed loads row 1.", true,
+       stored("/loads/0/load", 1000.0)},
+      {"driven", "edit loads 1 name=\"LC # 1\"", true, "Changed loads row 1.", true,
+       stored("/loads/0/name", "LC # 1")},
+      {"driven", "edit materials 1 color=#336699", true, "Changed materials row 1.", true,
+       stored("/materials/0/color", "#336699")},
       {"driven", "edit loads 1", false, "Give the fields to change as field=value."},
       {"driven", "edit loads 99", false, "Give the fields to change as field=value."},
       {"driven", "edit loads 02 load=900", true, "Changed loads row 2.", true,

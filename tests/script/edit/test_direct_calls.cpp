@@ -31,10 +31,15 @@ TEST(DirectCalls, EmptyTargetsGiveSentencesAndChangeNothing) {
   const std::string unknown =
       "Unknown table ''. Choose one of: sections, materials, layers, loads, settlement, "
       "modifiers, load_test, output_depths, output_movements, cpt, shaft_curves, tip_points.";
+  const std::string unknown_table_or_block =
+      "Unknown table or block ''. Tables: sections, materials, layers, loads, settlement, "
+      "modifiers, load_test, output_depths, output_movements, cpt, shaft_curves, tip_points. "
+      "Blocks: info, options, pile, water, solver, capacity, transfer, loading, cpt_options, "
+      "report.";
   const std::string no_path = "Name an input, for example options.mode or sections.1.length.";
   const std::vector<DirectCase> cases = {
       {"list", script::c_list, {""}, {}, unknown},
-      {"fields", script::c_fields, {""}, {}, unknown},
+      {"fields", script::c_fields, {""}, {}, unknown_table_or_block},
       {"show", script::c_show, {""}, {}, no_path},
       {"set", script::c_set, {"", "1"}, {}, no_path},
       {"set", script::c_set, {"", ""}, {}, no_path},

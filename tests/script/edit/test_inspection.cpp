@@ -23,6 +23,12 @@ std::string unknown_table(const std::string& word) {
   return "Unknown table '" + word + "'. Choose one of: " + TABLES_LIST + ".";
 }
 
+std::string unknown_table_or_block(const std::string& word) {
+  return "Unknown table or block '" + word + "'. Tables: " + TABLES_LIST +
+         ". Blocks: info, options, pile, water, solver, capacity, transfer, loading, cpt_options, "
+         "report.";
+}
+
 const std::string BLANK_SECTIONS =
     "#  name       length  shape     material  diameter  width  wall  area  perimeter  modulus  "
     "unit_weight\n1  Section 1  0       Circular  Concrete  0         0      0     0     0        "
@@ -77,7 +83,7 @@ TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
        "#  depth    movement\n1  318.084  1       \nunits: depth [ft]  movement [in]"},
       // show
       {"blank", "show options.units", true, "SI", false, data_is("SI")},
-      {"blank", "show water.enabled", true, "False"},
+      {"blank", "show water.enabled", true, "false"},
       {"blank", "show capacity.methods", true, "[\"API\"]", false, data_is({"API"})},
       {"no-loads", "show loads", true, "[]", false, data_is(Json::array())},
       {"blank", "show pile.free_length", true, "0 m"},
@@ -129,9 +135,10 @@ TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
        "material choices: Concrete, Steel, Timber, Other\n"
        "nordlund_type choices: Automatic, Pipe / non-tapered monotube, Timber, Precast concrete, "
        "Raymond step-taper, Raymond uniform taper, H-pile, Tapered monotube"},
-      {"driven", "fields widgets", false, unknown_table("widgets")},
-      {"driven", "fields \"\"", false, unknown_table("")},
-      {"driven", "fields", false, "Usage: fields <table>"},
+      // fields names the blocks it takes too
+      {"driven", "fields widgets", false, unknown_table_or_block("widgets")},
+      {"driven", "fields \"\"", false, unknown_table_or_block("")},
+      {"driven", "fields", false, "Usage: fields <table|block>"},
   });
 }
 
@@ -158,7 +165,7 @@ TEST(Inspection, FieldsOfMaterialsEndWithTheirFourChoices) {
   for (const char* expected :
        {"name: text", "family: text", "color: text", "long_pile: true/false",
         "gradient: true/false", "bottom: table", "gamma: number [kN/m\u00b3]",
-        "su_top: number [kPa]", "phi: number"}) {
+        "su_top: number [kPa]", "phi: number [\u00b0]", "ocr: number (no unit)"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
   }
   const std::vector<std::string> choices(lines.end() - 4, lines.end());
@@ -182,7 +189,7 @@ TEST(Inspection, ShowOfARecordNamesTheUnitOfEachNumber) {
       EXPECT_EQ(line.substr(line.size() - 3), " ft") << line;
     }
     if (line.rfind("enabled: ", 0) == 0) {
-      EXPECT_TRUE(line == "enabled: True" || line == "enabled: False") << line;
+      EXPECT_TRUE(line == "enabled: true" || line == "enabled: false") << line;
     }
   }
   EXPECT_EQ(r.data, s->display_draft()["water"]);

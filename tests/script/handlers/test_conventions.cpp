@@ -90,9 +90,10 @@ TEST(FmtRows, NumbersInTheShortForm) {
       {999999.5, "1e+06"},  // rounds up to a million: exponent form
       {0.0001, "0.0001"},
       {-2.5, "-2.5"},
-      {true, "True"},
-      {false, "False"},
-      {nullptr, "None"},
+      // true and false as the commands take them back; no value is an empty cell.
+      {true, "true"},
+      {false, "false"},
+      {nullptr, ""},
       {"Soft clay", "Soft clay"},
   };
   for (const auto& c : cases) {
@@ -101,7 +102,8 @@ TEST(FmtRows, NumbersInTheShortForm) {
     const std::string cell = c.cell;
     // The column is as wide as its widest cell: the header "v" or the value.
     const std::string header = "#  v" + std::string(cell.size() > 1 ? cell.size() - 1 : 0, ' ');
-    EXPECT_EQ(fmt_rows(rows, {"v"}), header + "\n1  " + cell);
+    const std::string shown = cell.empty() ? " " : cell;  // padded to the header's width
+    EXPECT_EQ(fmt_rows(rows, {"v"}), header + "\n1  " + shown);
   }
 }
 
@@ -126,10 +128,10 @@ TEST(FmtRows, Layout) {
        Json::array({{{"name", "Service"}, {"load", 800}}, {{"name", "T"}, {"load", 1200.5}}}),
        {"name", "load"},
        "#  name     load  \n1  Service  800   \n2  T        1200.5"},
-      {"a key the row lacks",
+      {"a key the row lacks: an empty cell",
        Json::array({{{"a", 1}}, {{"b", 2}}}),
        {"a", "b"},
-       "#  a     b   \n1  1     None\n2  None  2   "},
+       "#  a  b\n1  1   \n2     2"},
       {"keys as passed, not as the rows hold them",
        Json::array({{{"b", 2}, {"a", 1}}}),
        {"a", "b", "a"},
@@ -137,8 +139,7 @@ TEST(FmtRows, Layout) {
       {"ten rows widen the number column",
        Json::array({{}, {}, {}, {}, {}, {}, {}, {}, {}, {{"a", 0}}}),
        {"a"},
-       "#   a   \n1   None\n2   None\n3   None\n4   None\n5   None\n6   None\n7   None\n"
-       "8   None\n9   None\n10  0   "},
+       "#   a\n1    \n2    \n3    \n4    \n5    \n6    \n7    \n8    \n9    \n10  0"},
       // "—", "°" and "³" count one character each, not their UTF-8 bytes.
       {"characters, not bytes",
        Json::array({{{"unit", "kN\u00b7m\u00b3"}, {"n", 1}}, {{"unit", "\u2014"}, {"n", 2}}}),

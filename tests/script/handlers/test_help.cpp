@@ -9,6 +9,7 @@
 #include "base/utf8.h"
 #include "handlers_fixture.h"
 #include "script/commands.h"
+#include "script/session.h"
 
 namespace tarvex::testing {
 namespace {
@@ -70,6 +71,12 @@ TEST_F(Help, ListsTheCommandTable) {
   }
 }
 
+// The first two lines of `help <word>`: the usage, then the description.
+std::string head(const Reply& r) {
+  const std::size_t first = r.text.find('\n');
+  return r.text.substr(0, r.text.find('\n', first + 1));
+}
+
 TEST_F(Help, OneWord) {
   const std::string results =
       "results [summary|capacity|cases|profile [method]]\n  capacity and load-settlement results";
@@ -79,27 +86,85 @@ TEST_F(Help, OneWord) {
       "modifiers, load_test, output_depths, output_movements, cpt, shaft_curves, tip_points";
   const std::string set =
       "set <path> <value>\n  one input: set options.mode settlement, set sections.1.length 22";
-  const std::string full = line("help").text;
+  const std::pair<std::string, std::string> cases[] = {
+      {"help Summary", results},  // an alias in any letter case
+      {"help results", results},
+      {"help ?", help},
+      {"help HELP", help},
+      {"? help", help},
+      {"help ls", list},
+      {"help redo", "redo\n  redo"},
+      {"help report", "report\n  the Report Builder options for export with= / without="},
+      {"help set x=1", set},   // the named word is ignored
+      {"help set list", set},  // so are further words
+  };
+  for (const auto& [l, text] : cases) {
+    SCOPED_TRACE(l);
+    const Reply r = line(l);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(head(r), text);
+  }
   expect_lines(s_, {
-                       {"help Summary", true, results},  // an alias in any letter case
-                       {"help results", true, results},
-                       {"help ?", true, help},
-                       {"help HELP", true, help},
-                       {"? help", true, help},
-                       {"help ls", true, list},
-                       {"help redo", true, "redo\n  redo"},
-                       {"help report", true,
-                        "report\n  the Report Builder options for export "
-                        "with= / without="},
-                       {"help set x=1", true, set},   // the named word is ignored
-                       {"help set list", true, set},  // so are further words
-                       {"help x=1", true, full},      // no positional word: the list
+                       {"help x=1", true, line("help").text},  // no positional word: the list
                        {"help nosuch", false, "Unknown command 'nosuch'."},
                        {"help NoSuch", false, "Unknown command 'NoSuch'."},  // as typed
                        {"help \"\"", false, "Unknown command ''."},
                        {"help \"set \"", false, "Unknown command 'set '."},
                        {"help \u00c9dit", false, "Unknown command '\u00c9dit'."},
                    });
+}
+
+TEST_F(Help, OneCommandWithItsWordsAndTwoExamples) {
+  EXPECT_EQ(line("help set").text,
+            "set <path> <value>\n"
+            "  one input: set options.mode settlement, set sections.1.length 22\n"
+            "Words:\n"
+            "  path   one input: a block's field (options.mode) or a row's field "
+            "(sections.1.length)\n"
+            "  value  in the project's display units; true or false; a list as API,FHWA; a "
+            "choice as 'fields' lists it\n"
+            "Examples:\n"
+            "  set options.mode settlement\n"
+            "  set capacity.methods API,FHWA");
+  EXPECT_EQ(line("help run").text,
+            "run\n  run the analysis\nWords: none.\nExamples:\n  run\n  analyse");
+}
+
+// Every word's help: usage, description, its words (or none), then two
+// examples, each a row of commands that the dispatch knows and that starts
+// with the command itself or one of its aliases.
+TEST_F(Help, EveryCommandHasWordsAndExamplesThatRun) {
+  for (const script::Command& c : script::COMMANDS) {
+    SCOPED_TRACE(std::string(c.word));
+    const Reply r = line("help " + std::string(c.word));
+    ASSERT_TRUE(r.ok);
+    const std::vector<std::string> lines = lines_of(r.text);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], c.usage);
+    EXPECT_EQ(lines[1], "  " + std::string(c.description));
+    const std::size_t examples = lines.size() - 3;
+    EXPECT_EQ(lines[examples], "Examples:");
+    if (lines[2] == "Words: none.") {
+      EXPECT_EQ(examples, 3u);
+    } else {
+      EXPECT_EQ(lines[2], "Words:");
+      for (std::size_t i = 3; i < examples; ++i) EXPECT_EQ(lines[i].substr(0, 2), "  ");
+    }
+    bool mentions_itself = false;
+    for (std::size_t i = examples + 1; i < lines.size(); ++i) {
+      ASSERT_EQ(lines[i].substr(0, 2), "  ");
+      std::string rest = lines[i].substr(2);
+      for (std::size_t bar; !rest.empty();
+           rest = bar == std::string::npos ? "" : rest.substr(bar + 3)) {
+        bar = rest.find(" | ");
+        const std::string command = rest.substr(0, bar);
+        const std::string word = script::dispatched_word(command);
+        EXPECT_NE(script::find_command(word), nullptr) << command;
+        mentions_itself = mentions_itself || word == c.word;
+      }
+    }
+    EXPECT_TRUE(mentions_itself);
+  }
 }
 
 }  // namespace

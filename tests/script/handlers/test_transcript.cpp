@@ -79,5 +79,31 @@ TEST(Transcript, ShellFirstWords) {
   }
 }
 
+// A new user's first edits with a grouped number and a unit: both refused
+// with a sentence, and the loads listed unchanged.
+TEST(Transcript, ShellRefusesValuesItWouldMisread) {
+  ScratchUserEnvironment env;
+  const ProcessResult r =
+      run_process(TARVEX_CLI, {"--shell"}, ChildLimits{.watchdog_seconds = 120},
+                  "new drilled\nedit loads 2 load=3,000\nset sections.1.length 22 ft\nlist "
+                  "loads\nquit\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::string expected =
+      "tarvex> New project (drilled). info shows it; list sections, list layers, list loads.\n"
+      "tarvex> ! loads load: Ambiguous number: it is written with a thousands separator. Type "
+      "the value without thousands separators (200000) and use this system's decimal separator "
+      "for decimals.\n"
+      "tarvex> ! sections.1.length takes one number in m; units are those of the project (units "
+      "SI / units US).\n"
+      "tarvex> #  name     load  tip_movement\n"
+      "1  Service  800   2           \n"
+      "2  Test     1200  10          \n"
+      "units: load [kN]  tip_movement [mm]\n"
+      "tarvex> ";
+  const std::size_t start = r.out.find("tarvex> ");
+  ASSERT_NE(start, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(start), expected);
+}
+
 }  // namespace
 }  // namespace tarvex::testing

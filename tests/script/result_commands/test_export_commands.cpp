@@ -75,7 +75,7 @@ TEST_F(ExportCommands, TheSuffixChoosesAndIsCheckedFirst) {
                        {"export with=capacity", false, USAGE},
                        {"export out.txt", false, KINDS},
                        {"export out", false, KINDS},
-                       {"export \"\"", false, KINDS},
+                       {"export \"\"", false, "export needs a file name."},
                        {"export out.txt with=capacity", false, KINDS},
                        {"export out.json with=capacity", false, REPORT_CHOICES},
                        {"export out.CSV without=inputs", false, REPORT_CHOICES},

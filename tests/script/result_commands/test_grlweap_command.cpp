@@ -174,11 +174,18 @@ TEST_F(GrlweapCommand, WriterFailuresComeBackUnchanged) {
   ASSERT_NE(findings.find("Section 1"), std::string::npos) << findings;
   expect_lines(s, {{"grlweap b", false, findings}});
 
-  const Reply missing = s_.run_line("grlweap nowhere/f");
-  EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.text.rfind("The folder ", 0), 0u) << missing.text;
-  EXPECT_NE(missing.text.find("nowhere"), std::string::npos) << missing.text;
+  // A folder that cannot be made (a file stands in its way) is named.
+  write_bytes("plain", "x");
+  const Reply blocked = s_.run_line("grlweap plain/f");
+  EXPECT_FALSE(blocked.ok);
+  EXPECT_EQ(blocked.text.rfind("The folder ", 0), 0u) << blocked.text;
+  EXPECT_NE(blocked.text.find("plain"), std::string::npos) << blocked.text;
+  fs::remove("plain");
   EXPECT_TRUE(nothing_written());
+  // A missing one is made, as for every command that writes a file.
+  const Reply made = s_.run_line("grlweap nowhere/deeper/f");
+  EXPECT_TRUE(made.ok) << made.text;
+  EXPECT_TRUE(fs::is_regular_file("nowhere/deeper/f.srp"));
 }
 
 }  // namespace

@@ -41,9 +41,10 @@ TEST(Num, Numbers) {
 
 TEST(Num, OtherValues) {
   const std::pair<Json, std::string> cases[] = {
-      {true, "True"},
-      {false, "False"},
-      {nullptr, "None"},
+      // As the command language takes them back; no value shows nothing.
+      {true, "true"},
+      {false, "false"},
+      {nullptr, ""},
       {"abc", "abc"},
       {"", ""},
       {"1.50", "1.50"},  // a text is never reformatted

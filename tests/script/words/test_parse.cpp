@@ -49,6 +49,9 @@ const std::string NUMBER = "loads load must be a number, not '";
 const std::string FINITE = "loads load must be a finite number.";
 const std::string TRUTH = "loads load: enter true or false, not '";
 const std::string TABLE = "loads load is a table; change its rows with add / edit / delete.";
+const std::string GROUPED =
+    "loads load: Ambiguous number: it is written with a thousands separator. Type the value "
+    "without thousands separators (200000) and use this system's decimal separator for decimals.";
 
 void check(const Case& c) {
   const std::string label = testing::PrintToString(c.raw) + " for " + c.old.dump();
@@ -74,9 +77,24 @@ const Json INTEGER = 5;
 TEST(Parse, FloatingField) {
   const Case cases[] = {
       {"2,5", FLOAT, 2.5, ""},  // one comma, no point: a decimal comma
-      {"1,000", FLOAT, 1.0, ""},
-      {"1,000,000", FLOAT, {}, NUMBER + "1,000,000'."},
+      {"1,50", FLOAT, 1.5, ""},
+      {"1,2345", FLOAT, 1.2345, ""},
+      {"-0,5", FLOAT, -0.5, ""},
+      // Thousands grouped with commas: 3000 to one reader, 3 to another.
+      {"1,000", FLOAT, {}, GROUPED},
+      {"3,000", FLOAT, {}, GROUPED},
+      {"-3,000", FLOAT, {}, GROUPED},
+      {"+1,500", FLOAT, {}, GROUPED},
+      {"0,001", FLOAT, {}, GROUPED},
+      {" 12,345,678 ", FLOAT, {}, GROUPED},
+      {"1,000,000", FLOAT, {}, GROUPED},
+      {"1,000e2", FLOAT, {}, GROUPED},
+      {"1234,567", FLOAT, 1234.567, ""},  // four digits before the comma: no grouping
+      {"1,000,00", FLOAT, {}, NUMBER + "1,000,00'."},
+      {"1,000.5", FLOAT, {}, NUMBER + "1,000.5'."},
       {"1.000,5", FLOAT, {}, NUMBER + "1.000,5'."},
+      {"1.000", FLOAT, 1.0, ""},  // a point is always the decimal point
+      {"1e3", FLOAT, 1000.0, ""},
       {",", FLOAT, {}, NUMBER + ",'."},
       {"1,5e3", FLOAT, 1500.0, ""},
       {"5 m", FLOAT, {}, NUMBER + "5 m'."},
@@ -126,6 +144,7 @@ TEST(Parse, IntegerField) {
       {"-0", INTEGER, 0, ""},
       {"12.5", INTEGER, 12.5, ""},  // not whole: the input checks judge it
       {"2,5", INTEGER, 2.5, ""},
+      {"3,000", INTEGER, {}, GROUPED},
       {"1e300", INTEGER, 1e300, ""},  // whole but beyond 64 bits: stays floating
       {"9223372036854775807", INTEGER, 9223372036854775808.0, ""},  // rounds to 2^63
       {"-9223372036854775808", INTEGER, Json(std::int64_t{-9223372036854775807 - 1}), ""},

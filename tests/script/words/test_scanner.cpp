@@ -89,6 +89,39 @@ TEST(Tokens, Lines) {
   for (const auto& c : cases) expect_tokens(c.line, c.tokens);
 }
 
+TEST(Tokens, NotesAfterABlank) {
+  const std::nullopt_t none = std::nullopt;
+  const struct {
+    std::string line;
+    std::vector<Expected> tokens;
+  } cases[] = {
+      {"edit loads 1 load=900 # note",
+       {{"edit", none}, {"loads", none}, {"1", none}, {"load=900", "load"}}},
+      {"set info.name Bored # my note", {{"set", none}, {"info.name", none}, {"Bored", none}}},
+      {"# the whole line", {}},
+      {"  #indented note", {}},
+      {"run\t#tab before it", {{"run", none}}},
+      {"run\xC2\xA0#no-break space before it", {{"run", none}}},
+      {"run #", {{"run", none}}},
+      // Quoted, or not after a blank, "#" is text.
+      {"set info.name \"Bored # my note\"",
+       {{"set", none}, {"info.name", none}, {"Bored # my note", none}}},
+      {"set info.name '#1'", {{"set", none}, {"info.name", none}, {"#1", none}}},
+      {"edit materials 1 color=#E7C66B",
+       {{"edit", none}, {"materials", none}, {"1", none}, {"color=#E7C66B", "color"}}},
+      {"a#b c##", {{"a#b", none}, {"c##", none}}},
+      {"x=\"a\"#b", {{"x=a#b", "x"}}},
+      {"'x'#y", {{"x#y", none}}},
+      // A lone quote is no blank: the "#" after it stays text.
+      {"a '#b", {{"a", none}, {"#b", none}}},
+      // The quote before the note pairs with one inside it, so "#" is quoted.
+      {"set info.name it's # Tom's", {{"set", none}, {"info.name", none}, {"its # Toms", none}}},
+      // A note ends the line: quotes in it pair with nothing after it.
+      {"run # \"a b\" c=1", {{"run", none}}},
+  };
+  for (const auto& c : cases) expect_tokens(c.line, c.tokens);
+}
+
 TEST(Tokens, MegabyteLines) {
   // One quoted text of a million characters, blanks and single quotes inside.
   std::string big;

@@ -58,6 +58,7 @@ TEST(Token, Values) {
       {Json::array({"API", "USACE"}), "API,USACE"},
       {Json::array({"API", "Revised Lambda"}), "\"API,Revised Lambda\""},
       {Json::array({"it's"}), "\"it's\""},
+      {Json::array({"#1"}), "\"#1\""},  // bare, it would start a note
       {Json::array({"a=b"}), "\"a=b\""},
       {Json::array({"x\xC2\xA0y"}), "\"x\xC2\xA0y\""},
       {Json::array({"a,b"}), NONE},

@@ -328,5 +328,29 @@ TEST_F(HistoryView, ReplayInThePanel) {
   EXPECT_EQ(console.path, other_file);
 }
 
+// A shared history that is a named pipe: the log says once, in red, that
+// recording is off, and typed lines still run; nothing waits on the pipe.
+TEST_F(HistoryView, AHistoryThatIsANamedPipeIsSaidOnceAndCommandsRun) {
+  std::filesystem::create_directories(std::filesystem::path(history::file_path()).parent_path());
+  ASSERT_EQ(::mkfifo(history::file_path().c_str(), 0600), 0);
+  auto w = open_window();
+  CommandPanel& p = panel_of(*w);
+  const QString warning = QString::fromStdString("Warning: command history switched off: " +
+                                                 history::file_path() +
+                                                 " is a named pipe, not a regular file.");
+  EXPECT_EQ(testing::log_lines(*p.log), (std::vector<LogLine>{{READY, N}, {warning, R}}));
+  type(p, "set info.name Pier");
+  type(p, "undo");
+  EXPECT_EQ(poll(p), (std::vector<LogLine>{}));
+  const auto lines = testing::log_lines(*p.log);
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[2].text, "> set info.name Pier");
+  EXPECT_EQ(lines.back().text, "Undone.");
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const LogLine& l) { return l.text == warning; }),
+            1);
+  EXPECT_FALSE(history::ENABLED.load());
+}
+
 }  // namespace
 }  // namespace tarvex::ui

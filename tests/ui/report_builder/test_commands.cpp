@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using base::Json;
 using tarvex::testing::read_bytes;
+using tarvex::testing::write_bytes;
 using tarvex::testing::run_process;
 
 class Commands : public ::testing::Test {
@@ -77,6 +78,8 @@ TEST_F(Commands, ReportListsTheOptionsBeforeAndAfterARun) {
 }
 
 TEST_F(Commands, ExportRefusals) {
+  // A file stands where the report's folder would be made.
+  write_bytes(scratch / "plain", "x");
   const std::string out = transcript(
       "export r.pdf with=chart:capacity\n"
       "export r.pdf with=model3d,zz,aa\n"
@@ -84,7 +87,7 @@ TEST_F(Commands, ExportRefusals) {
       "report now\n"
       "export r.txt with=model3d\n"
       "export r.json with=model3d\n"
-      "export nowhere/r.pdf\n");
+      "export plain/r.pdf\n");
   const std::string sorted =
       "Options: diagnostics, generated_transfer, geometry, inputs, method_settings, model2d, "
       "model3d, soil_parameters, stored_input, sweep_profiles.";
@@ -97,8 +100,10 @@ TEST_F(Commands, ExportRefusals) {
   EXPECT_NE(out.find("! Usage: report"), std::string::npos);
   EXPECT_NE(out.find("! Export to .pdf/.docx/.xlsx/.html"), std::string::npos);
   EXPECT_NE(out.find("! with= / without= choose report contents"), std::string::npos);
-  EXPECT_NE(out.find("! The folder " + (scratch / "nowhere").native() + " does not exist."),
-            std::string::npos);
+  EXPECT_NE(out.find("! The folder " + (scratch / "plain").native() +
+                     " could not be created: Not a directory."),
+            std::string::npos)
+      << out;
   EXPECT_FALSE(fs::exists(scratch / "r.pdf"));
 }
 

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/run_process.h"
+#include "base/json.h"
+#include "report/low_memory.h"
+#include "support/address_space.h"
 #include "support/files.h"
 #include "support/process.h"
 
@@ -143,6 +147,37 @@ TEST_F(ConsoleReport, ReportsFollowTheDisplayDecimalPoint) {
     EXPECT_NE(transcript.find("1378.68"), std::string::npos) << transcript;
     EXPECT_EQ(transcript.find("1378,68"), std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace tarvex::ui
+
+namespace tarvex::ui {
+namespace {
+
+// A report export with less memory than it needs fails with one sentence;
+// the shell goes on with its session and the edit made before (an unsaved
+// name), which a save then keeps. The address space is capped just above
+// what the shell held once it had analysed.
+TEST_F(ConsoleReport, LowMemoryFailsTheExportAndKeepsTheSession) {
+  const std::string before = "set info.name \"Pier 7\"\nrun\n";
+  setenv("APPDATA", (scratch / "appdata").c_str(), 1);
+  const std::uint64_t held = testing::shell_peak(TARVEX_CLI, before, 3);
+  ASSERT_GT(held, 0u);
+  const fs::path saved = scratch / "kept.tvxp";
+  const testing::ProcessResult r = testing::run_process(
+      TARVEX_CLI, {"--shell"},
+      {.address_space = held + report::APPLICATION_MEMORY / 2, .watchdog_seconds = 120},
+      before + "export " + (scratch / "r.pdf").native() + "\nshow info.name\nsave " +
+          saved.native() + "\n");
+  unsetenv("APPDATA");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("tarvex> ! Not enough memory to write this report.\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("tarvex> Pier 7\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(fs::exists(scratch / "r.pdf"));
+  EXPECT_EQ(base::read_json(read_bytes(saved))["info"]["name"], "Pier 7");
 }
 
 }  // namespace

@@ -127,17 +127,45 @@ TEST_F(Driver, NonFiniteNumbersAreRefusedUnlessTheCallerWroteTheSnapshot) {
 
 TEST_F(Driver, TheChildGetsPrivateFoldersAndItsFourArguments) {
   QWidget parent;
-  // The output holds what the child saw: its arguments and the modes of the
-  // snapshot, its folder and the output folder.
+  // The output holds what the child saw: its arguments, the modes of the
+  // snapshot, its folder and the output folder, and how the output folder
+  // is reached: through a descriptor the child inherited, never by the name
+  // of a folder that others may be able to rename.
   set_report_worker_program(script(
       "worker.sh",
       "printf '%s|%s|%s|%s|' \"$1\" \"$(basename \"$2\")\" \"$(basename \"$3\")\" \"$4\" > \"$3\"\n"
-      "echo $(stat -c '%a' \"$2\" \"$(dirname \"$2\")\" \"$(dirname \"$3\")\") >> \"$3\"\n"
+      "echo $(stat -L -c '%a' \"$2\" \"$(dirname \"$2\")\" \"$(dirname \"$3\")\") >> \"$3\"\n"
+      "case \"$3\" in /proc/self/fd/*/report.docx) echo through a descriptor >> \"$3\";; esac\n"
       "echo 'not for anyone'"));
   EXPECT_TRUE(export_report(testing::small_report(), "Report", scratch / "r.Docx", &parent));
   EXPECT_EQ(read_bytes(scratch / "r.Docx"),
-            "--report-worker|snapshot.json|report.docx|docx|600 700 700\n");
+            "--report-worker|snapshot.json|report.docx|docx|600 700 700\nthrough a descriptor\n");
   expect_no_leftovers();
+}
+
+// Another user of a shared folder renames the export folder while the child
+// renders and puts a link to a folder of theirs in its place: the report
+// published is still the child's, and nothing of theirs is read or removed.
+TEST_F(Driver, ExportFolderSwappedForALinkStillPublishesTheChildsReport) {
+  QWidget parent;
+  const fs::path theirs = scratch / "theirs";
+  fs::create_directory(theirs);
+  testing::write_bytes(theirs / "report.html", "their report");
+  set_report_worker_program(script(
+      "worker.sh",
+      "printf 'the report' > \"$3\"\n"
+      "real=$(readlink -f \"$(dirname \"$3\")\")\n"
+      "mv \"$real\" \"$real.moved\" && ln -s '" + theirs.native() + "' \"$real\"\n"));
+  EXPECT_TRUE(export_report(testing::small_report(), "Report", scratch / "r.html", &parent));
+  EXPECT_EQ(read_bytes(scratch / "r.html"), "the report");
+  EXPECT_EQ(read_bytes(theirs / "report.html"), "their report");
+  // Their link is left; our folder, under its new name, was emptied.
+  for (const auto& e : fs::directory_iterator(scratch.path())) {
+    const std::string name = e.path().filename();
+    if (!name.starts_with(ui::EXPORT_FOLDER_PREFIX)) continue;
+    if (name.ends_with(".moved")) EXPECT_TRUE(fs::is_empty(e.path())) << name;
+    else EXPECT_TRUE(fs::is_symlink(e.symlink_status())) << name;
+  }
 }
 
 TEST(ChildFailureText, FirstNonEmptyOfFileStreamErrorsDefault) {

@@ -11,12 +11,18 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/analysis/analysis.h"
 #include "export_fixture.h"
 #include "model/examples.h"
+#include "report/low_memory.h"
 #include "report/snapshot.h"
+#include "support/address_space.h"
+#include "support/user_env.h"
+#include "ui/kit/message_box/message_box.h"
 #include "ui/report/report_build.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window_fixture.h"
@@ -314,6 +320,49 @@ TEST_F(WindowExport, CloseWaitsForTheExport) {
   later.exec();
   EXPECT_EQ(asked, std::vector<QString>{"Unsaved changes | Save changes to the current project?"});
   EXPECT_FALSE(win->exporting);
+}
+
+}  // namespace
+}  // namespace tarvex::ui
+
+namespace tarvex::ui {
+namespace {
+
+// The window's report export with too little memory for its figures fails
+// with the sentence in a warning box; the window and its unsaved edit stay.
+// In a process of its own, whose address space is capped just above what it
+// holds.
+TEST(WindowLowMemoryDeathTest, ExportFailsWithTheSentenceAndTheEditStays) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::alarm(60);
+        tarvex::testing::qt_app();
+        tarvex::testing::ScratchUserEnvironment env;
+        std::vector<QString> asked;
+        message_box::set_answerer([&](const message_box::Request& r) {
+          asked.push_back(r.title + " | " + r.text);
+          return std::optional<int>(QMessageBox::Close);
+        });
+        set_report_worker_program(TARVEX_CLI);
+        auto win = std::make_unique<MainWindow>(model::example_project("driven"));
+        Json edited = win->project;
+        edited["info"]["name"] = "Pier 7";
+        win->apply_project(edited);
+        const fs::path target = env.root() / "report.pdf";
+        tarvex::testing::cap_address_space(report::FIGURE_MEMORY / 2);
+        const bool exported = win->export_report(QString::fromStdString(target.native()));
+        tarvex::testing::lift_address_space_cap();
+        for (const QString& a : asked) std::fprintf(stderr, "asked: %s\n", qPrintable(a));
+        const bool kept = win->project["info"]["name"] == "Pier 7" && win->modified();
+        std::_Exit(!exported && !fs::exists(target) && kept &&
+                           asked ==
+                               std::vector<QString>{
+                                   "Export report | Not enough memory to write this report."}
+                       ? 0
+                       : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

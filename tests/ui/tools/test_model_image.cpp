@@ -173,18 +173,16 @@ TEST_F(ModelImage, ReadOnlyTargetKeepsItsContentAndNoTemporaryFileIsLeft) {
 
 TEST_F(ModelImage, FailedWriteAndAnExportAfterIt) {
   int calls = 0;
-  w->image_writer = [&](const QImage& image, const QString& path) {
+  w->image_writer = [&](const QImage& image, QIODevice& device) {
     ++calls;
     EXPECT_FALSE(image.isNull());
-    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(".tarvex-export-"));
-    EXPECT_TRUE(path.endsWith(".png"));
-    EXPECT_TRUE(QFileInfo(path).absolutePath() == QFileInfo(in_folder("x")).absolutePath());
+    device.write("half a picture");  // what a failing encoder may leave
     return false;
   };
   EXPECT_FALSE(w->export_image(in_folder("Pile.png")));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(asked, std::vector<QString>({"Export model | The image could not be saved."}));
-  EXPECT_TRUE(dir.names().empty()) << "the temporary file is removed";
+  EXPECT_TRUE(dir.names().empty()) << "nothing is made for an image that was not encoded";
 
   w->image_writer = nullptr;
   asked.clear();

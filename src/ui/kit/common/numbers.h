@@ -19,10 +19,9 @@
 
 namespace tarvex::ui {
 
-// The message with which every numeric input refuses a thousands-grouped number.
-inline constexpr std::string_view AMBIGUOUS_NUMBER_MESSAGE =
-    "Ambiguous number: it is written with a thousands separator. Type the value without "
-    "thousands separators (200000) and use this system's decimal separator for decimals.";
+// The message with which every numeric input refuses a thousands-grouped
+// number; the command language refuses with it too.
+using model::AMBIGUOUS_NUMBER_MESSAGE;
 
 // The display decimal point, "." or ",": asked of the system locale once per
 // process, at the first call, and never changed afterwards; safe when two

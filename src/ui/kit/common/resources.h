@@ -1,8 +1,8 @@
 #pragma once
 // Where the program's pictures live: base::resource_folder() as Qt texts,
-// the folder "tarvex-data/resources" beside the running executable.
-// (Not "tarvex/resources": on Linux the window program itself is the file
-// "tarvex" in that folder.)
+// the folder "tarvex-data/resources" beside the running executable in a
+// build, "../share/tarvex" from it once installed. (Not "tarvex/resources"
+// in a build: on Linux the window program itself is the file "tarvex" there.)
 #include <QString>
 
 namespace tarvex::ui {

@@ -92,6 +92,7 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
     for (const Json& e : recent.entries) lines << qs(history::label(e));
     write(lines.join('\n'));
   }
+  show_history_warning();
 
   history_timer = new QTimer(this);
   history_timer->setInterval(POLL_MS);
@@ -211,6 +212,14 @@ void CommandPanel::write(const QString& text, bool red) {
   show_newest(*log);
 }
 
+void CommandPanel::show_history_warning() {
+  if (history_warning_shown) return;
+  const std::string warning = history::switched_off_warning();
+  if (warning.empty()) return;
+  history_warning_shown = true;
+  write(qs(warning));
+}
+
 void CommandPanel::write_lines(const QStringList& lines) {
   if (lines.isEmpty()) return;
   write_line(*log, lines);
@@ -219,6 +228,7 @@ void CommandPanel::write_lines(const QStringList& lines) {
 
 void CommandPanel::show_history() {
   history::Reading read = history::read_entries(0, history_position);
+  show_history_warning();
   // A trim swaps in a new file that may be longer than the old position:
   // resuming there would start mid-line and skip entries.
   if (history_position != 0 && history_file && read.identity && *read.identity != *history_file)

@@ -74,6 +74,10 @@ class CommandPanel : public QFrame {
  private:
   // Appends lines, each coloured as a pass of its own.
   void write_lines(const QStringList& lines);
+  // Writes, once, why the shared history stopped recording (a history file
+  // that is not a regular file), whoever in this process found it.
+  void show_history_warning();
+  bool history_warning_shown = false;
 };
 
 }  // namespace tarvex::ui

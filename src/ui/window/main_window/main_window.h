@@ -4,6 +4,7 @@
 // through its members. Construction builds the menus, the toolbar, the step
 // sidebar, the two model views with their 2D/3D switch boxes and the status
 // bar, then draws the project once. GUI thread only.
+#include <QIODevice>
 #include <QMainWindow>
 #include <QPointer>
 #include <QProgressDialog>
@@ -245,8 +246,8 @@ class MainWindow : public QMainWindow, public StepWindow {
   QPointer<QDialog> report_dialog;
   // The artwork of the About box in the "brand" folder.
   QString about_logo = "logo";
-  // Writes image as a PNG file, false when it could not; empty: Qt's writer.
-  std::function<bool(const QImage& image, const QString& path)> image_writer;
+  // Writes image as PNG onto device, false when it could not; empty: Qt's writer.
+  std::function<bool(const QImage& image, QIODevice& device)> image_writer;
   // The save-file dialog of the model image; tests answer it.
   SaveFileAsker ask_export_file = ask_save_file;
   // The input step dialog's part in editing a section; empty: not available.

@@ -11,10 +11,14 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include "base/files.h"
 #include "report/html.h"
+#include "report/low_memory.h"
 #include "report/snapshot.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
@@ -57,6 +61,17 @@ struct PrepareBox {
   std::optional<MainWindow::PreparedReport> value;
   std::exception_ptr error;
 };
+
+// A thread that cannot start (no memory for its stack) fails the export
+// with the report's sentence instead of leaving the window.
+template <typename Body>
+std::thread started_thread(Body&& body) {
+  try {
+    return std::thread(std::forward<Body>(body));
+  } catch (const std::system_error&) {
+    report::fail_for_memory();
+  }
+}
 
 }  // namespace
 
@@ -105,7 +120,7 @@ std::optional<MainWindow::PreparedReport> MainWindow::prepare_report(const Json&
     dialog->deleteLater();
   };
   try {
-    worker = std::thread([box, input = std::move(input), choices = selection, build] {
+    worker = started_thread([box, input = std::move(input), choices = selection, build] {
       pthread_setname_np(pthread_self(), "tarvex-report");
       try {
         auto built = build(input, choices, [box] { return box->cancelled.load(); });
@@ -181,6 +196,10 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
     return false;
   } catch (const OSError& e) {
     message_box::warning(this, "Export report", QString::fromUtf8(e.what()));
+    return false;
+  } catch (const std::bad_alloc&) {
+    message_box::warning(this, "Export report",
+                         QString::fromUtf8(report::NOT_ENOUGH_MEMORY.data()));
     return false;
   }
   status_message->setText("Report exported \u00b7 " +

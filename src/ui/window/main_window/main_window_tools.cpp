@@ -1,6 +1,7 @@
 // The window's smaller tools: the About box and the workflow guide, the
 // Report Builder entry, the model image, the cursor read-out and editing a
 // pile section by double-clicking it in the 2-D drawing.
+#include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGraphicsItem>
@@ -97,8 +98,8 @@ std::optional<long long> whole_number(const QVariant& value) {
   }
 }
 
-bool write_png(const QImage& image, const QString& path) {
-  QImageWriter writer(path, "png");
+bool write_png(const QImage& image, QIODevice& device) {
+  QImageWriter writer(&device, "png");
   return writer.write(image);
 }
 
@@ -187,19 +188,16 @@ bool MainWindow::export_image(const QString& requested) {
 
   const std::string target = path.toStdString();
   try {
-    auto [fd, temporary] = base::temporary_beside(target, ".tarvex-export-", ".png");
-    base::FileDescriptor(fd).reset();
-    try {
-      const QImage image = active_model_view()->grab().toImage();
-      const QString file = qs(temporary);
-      const bool written = image_writer ? image_writer(image, file) : write_png(image, file);
-      if (!written) throw OSError("The image could not be saved.");
-      base::publish(temporary, target);
-    } catch (...) {
-      base::remove_quietly(temporary);
-      throw;
-    }
-    base::remove_quietly(temporary);
+    // Encoded in memory, then written through the atomic writer's own
+    // descriptor: the temporary file is never reopened by its name.
+    const QImage image = active_model_view()->grab().toImage();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool written = image_writer ? image_writer(image, buffer) : write_png(image, buffer);
+    if (!written) throw OSError("The image could not be saved.");
+    base::write_file_atomically(target, std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                ".tarvex-export-", ".png");
   } catch (const OSError& e) {
     message_box::warning(this, EXPORT_MODEL_TITLE, QString::fromUtf8(e.what()));
     return false;

@@ -15,6 +15,7 @@
 #include "base/base64.h"
 #include "model/units.h"
 #include "model/validation_geometry.h"
+#include "report/low_memory.h"
 #include "results/html.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/drawing/model_2d/model_canvas.h"
@@ -67,6 +68,16 @@ std::string figure(std::string_view title, const std::string& data) {
          "</h3><img width=\"620\" src=\"data:image/png;base64," + data + "\">";
 }
 
+// The image a figure is drawn on, white; fails for memory when it cannot be
+// had.
+QImage figure_image(int width, int height) {
+  report::require_memory(report::FIGURE_MEMORY);
+  QImage image(width, height, QImage::Format_ARGB32);
+  if (image.isNull()) report::fail_for_memory();
+  image.fill(0xFFFFFFFF);
+  return image;
+}
+
 std::string encoded(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -107,10 +118,10 @@ std::string model_fragment(const Json& project, bool three_d) {
   }
   const QRectF rect = scene.itemsBoundingRect().adjusted(-FIGURE_MARGIN, -FIGURE_MARGIN,
                                                          FIGURE_MARGIN, FIGURE_MARGIN);
-  QImage image(MODEL_IMAGE_W, MODEL_IMAGE_H, QImage::Format_ARGB32);
-  image.fill(0xFFFFFFFF);
+  QImage image = figure_image(MODEL_IMAGE_W, MODEL_IMAGE_H);
   {
     QPainter painter(&image);
+    if (!painter.isActive()) report::fail_for_memory();
     painter.setRenderHint(QPainter::Antialiasing);
     scene.render(&painter, QRectF(0, 0, MODEL_IMAGE_W, MODEL_IMAGE_H), rect);
   }
@@ -142,8 +153,10 @@ std::string chart_fragment(const ChartEntry& entry, const Json& project) {
     for (std::size_t i : picked) kept.push_back(series[i]);
     series = std::move(kept);
   }
+  report::require_memory(report::FIGURE_MEMORY);
   ChartView view = chart_view(entry, series, project);
   const QImage image = view.widget->grab().toImage();
+  if (image.isNull()) report::fail_for_memory();
   std::string fragment = figure(entry.title, encoded(image));
   if (!note.empty()) fragment += "<p>" + results::html_escape(note) + "</p>";
   view.widget.release()->deleteLater();
@@ -337,6 +350,7 @@ std::string report_figures(const Json& project, const std::shared_ptr<const Json
   for (const char* key : {"model2d", "model3d", "charts"})
     if (chosen(selection, key)) keys.emplace_back(key);
   if (keys.empty()) return {};
+  report::start_drawing_threads();
 
   const std::string now = signature_of(project, result);
   if (!signature.is_string() || signature.get<std::string>() != now) {

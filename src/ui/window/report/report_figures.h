@@ -78,9 +78,12 @@ std::string curve_label(double depth, std::string_view system, bool use, double 
 // The figures' HTML for selection, from project and result (null: no current
 // result), through the cache held in signature (null until the first call)
 // and cache (key -> fragment). Nothing is drawn, and neither cache value is
-// touched, when none of model2d, model3d and charts is chosen. Failures of
-// drawing, plotting or encoding pass to the caller; fragments made before
-// the failure stay cached.
+// touched, when none of model2d, model3d and charts is chosen. Drawing
+// starts Qt's drawing threads first, and each figure is drawn only with
+// report::FIGURE_MEMORY to spare: too little memory, or an image or painter
+// that cannot be had, fails with report::NOT_ENOUGH_MEMORY (an OSError).
+// Failures of drawing, plotting or encoding pass to the caller; fragments
+// made before the failure stay cached.
 std::string report_figures(const base::Json& project,
                            const std::shared_ptr<const base::Json>& result,
                            const base::Json& selection, base::Json& signature, base::Json& cache);

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <set>
 
 #include "base/errors.h"
+#include "base/files.h"
 #include "base/private_folder.h"
 #include "model/messages.h"
+#include "report/low_memory.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/report/report_build.h"
 #include "ui/report/report_choices.h"
@@ -81,19 +84,48 @@ std::string sorted_names(const std::vector<ReportChoice>& choices) {
   return out;
 }
 
+// Runs one report operation of the command language: memory running out
+// anywhere in it fails that command alone, with the sentence for a report,
+// and a failure with a sentence becomes the command's. The session is left
+// as it was.
+template <typename Operation>
+auto as_command(Operation operation) {
+  try {
+    return operation();
+  } catch (const std::bad_alloc&) {
+    throw CommandError(std::string(report::NOT_ENOUGH_MEMORY));
+  } catch (const ValueError& e) {
+    throw CommandError(e.what());
+  } catch (const OSError& e) {
+    throw CommandError(e.what());
+  }
+}
+
 class WindowReportService : public script::ReportService {
  public:
   Json report_options(const Json& project, const std::shared_ptr<const Json>& result) override {
-    std::unique_ptr<MainWindow> window = report_window(project, result);
-    WindowEnd end{window};
-    const auto current = window->current_results();
-    const auto choices = report_choices(window->project, current);
-    return report_options_of(choices, report_selection(window->project, current, choices));
+    return as_command([&] {
+      std::unique_ptr<MainWindow> window = report_window(project, result);
+      WindowEnd end{window};
+      const auto current = window->current_results();
+      const auto choices = report_choices(window->project, current);
+      return report_options_of(choices, report_selection(window->project, current, choices));
+    });
   }
 
   fs::path export_report(const Json& project, const std::shared_ptr<const Json>& result,
                          const fs::path& target, const std::vector<std::string>& with,
                          const std::vector<std::string>& without) override {
+    return as_command(
+        [&] { return export_through_window(project, result, target, with, without); });
+  }
+
+ private:
+  static fs::path export_through_window(const Json& project,
+                                        const std::shared_ptr<const Json>& result,
+                                        const fs::path& target,
+                                        const std::vector<std::string>& with,
+                                        const std::vector<std::string>& without) {
     std::unique_ptr<MainWindow> window = report_window(project, result);
     WindowEnd end{window};
     const DisplayPointForReports point;
@@ -115,14 +147,10 @@ class WindowReportService : public script::ReportService {
     input.project = window->project;
     input.result = current;
     const auto [report, title] = build_report(input, &selection);
-    try {
-      if (!ui::export_report(report, title, target, window.get()))
-        throw CommandError("The report export was cancelled.");
-    } catch (const ValueError& e) {
-      throw CommandError(e.what());
-    } catch (const OSError& e) {
-      throw CommandError(e.what());
-    }
+    // Missing folders are made, as for every command that writes a file.
+    base::create_folders(target.parent_path());
+    if (!ui::export_report(report, title, target, window.get()))
+      throw CommandError("The report export was cancelled.");
     return target;
   }
 };
@@ -137,6 +165,9 @@ std::unique_ptr<MainWindow> report_window(const Json& project,
     if (!display_reachable(platform))
       throw CommandError("Reports need a display for the Qt platform '" + platform +
                          "'; unset QT_QPA_PLATFORM or set it to offscreen.");
+    // Qt aborts the process when the platform plugin cannot be loaded: the
+    // session would go with it.
+    report::require_memory(report::APPLICATION_MEMORY);
     base::give_runtime_folder_to_qt();
     static int argc = 1;
     static char name[] = "tarvex";

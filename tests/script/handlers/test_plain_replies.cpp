@@ -1,0 +1,186 @@
+// Replies that say plainly what happened: a refused choice names the
+// choices, `fields` takes blocks as well as tables and gives every number
+// its unit, true and false read as the command language takes them, a
+// missing file name is said, every command that writes a file makes the
+// folders it needs, and a stop leaves the session as it was.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "handlers_fixture.h"
+#include "model/examples.h"
+
+namespace tarvex::testing {
+namespace {
+
+const std::string SHAPES = "Circular, Pipe, Rectangular, H section, User defined";
+const std::string METHODS = "API, USACE, FHWA, Revised Lambda, User defined, NGI, ICP, UWA, Fugro";
+
+using HandlersChoices = HandlerTest;
+
+// Each refusal in every door that edits (set, add, edit) names the field as
+// the commands name it and lists its choices; nothing changes.
+TEST_F(HandlersChoices, RefusalNamesTheChoices) {
+  const std::vector<LineCase> cases = {
+      {"set options.mode both", false,
+       "options.mode must be one of: capacity, settlement, combined."},
+      {"set options.mode \"Capacity + Settlement\"", false,
+       "options.mode must be one of: capacity, settlement, combined."},
+      {"set options.mode Capacity", false,  // choices are exact
+       "options.mode must be one of: capacity, settlement, combined."},
+      {"set options.units metric", false, "options.units must be one of: SI, US."},
+      {"set options.installation Bored", false,
+       "options.installation must be one of: Driven pile, Drilled shaft."},
+      {"set sections.1.shape Round", false, "sections.1.shape must be one of: " + SHAPES + "."},
+      {"edit sections 1 shape=Round", false, "sections.1.shape must be one of: " + SHAPES + "."},
+      {"add sections shape=Square", false, "sections.2.shape must be one of: " + SHAPES + "."},
+      {"edit materials 2 family=Gravel", false,
+       "materials.2.family must be one of: Clay, Sand, Silt, Rock, User defined."},
+      {"set capacity.methods API,Foo", false,
+       "Each of capacity.methods must be one of: " + METHODS + "."},
+      {"set capacity.reference Foo", false, "capacity.reference must be one of: " + METHODS + "."},
+      {"set loading.direction Down", false,
+       "loading.direction must be one of: Compression, Uplift, Signed."},
+  };
+  for (const LineCase& c : cases) {
+    give_history(s_);
+    const State before(s_);
+    expect_lines(s_, {c});
+    before.expect_held_by(s_);
+  }
+  // A choice that is one of them goes through.
+  expect_lines(s_, {{"set options.mode capacity", true, "options.mode = capacity"},
+                    {"edit sections 1 shape=Pipe", true, "Changed sections row 1."}});
+}
+
+using HandlersFields = HandlerTest;
+
+TEST_F(HandlersFields, BlocksAsTables) {
+  expect_lines(s_, {{"fields options", true,
+                     "units: text\n"
+                     "mode: text\n"
+                     "installation: text\n"
+                     "cpt: true/false\n"
+                     "downdrag: true/false\n"
+                     "modifiers: true/false\n"
+                     "load_test: true/false\n"
+                     "use_elevation: true/false\n"
+                     "surface_elevation: number [m]\n"
+                     "mode choices: capacity, settlement, combined\n"
+                     "units choices: SI, US\n"
+                     "installation choices: Driven pile, Drilled shaft"},
+                    {"fields water", true, "enabled: true/false\ndepth: number [m]"},
+                    {"fields Solver", true,  // any letter case
+                     "increments: number (no unit)\n"
+                     "max_iterations: number (no unit)\n"
+                     "tolerance: number (no unit)\n"
+                     "align_boundaries: true/false"}});
+  const Reply pile = line("fields pile");
+  ASSERT_TRUE(pile.ok);
+  EXPECT_EQ(pile.text.substr(0, pile.text.find("\ntip choices: ")),
+            "free_length: number [m]\nbatter: number [\u00b0]\ntip: text");
+  // Tables keep their table names and aliases; a word that is neither names both.
+  EXPECT_EQ(line("fields tip").text, "tip_points is empty; add a row first (add tip_points).");
+  const Reply unknown = line("fields nothing");
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_EQ(unknown.text,
+            "Unknown table or block 'nothing'. Tables: sections, materials, layers, loads, "
+            "settlement, modifiers, load_test, output_depths, output_movements, cpt, "
+            "shaft_curves, tip_points. Blocks: info, options, pile, water, solver, capacity, "
+            "transfer, loading, cpt_options, report.");
+}
+
+// Every number of a fields listing names its unit: converted ones by the
+// display units, angles in degrees, the rest as having none.
+TEST_F(HandlersFields, EveryNumberShowsItsUnit) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"fields materials",
+       {"phi: number [\u00b0]", "delta: number [\u00b0]", "gamma: number [kN/m\u00b3]",
+        "n60: number (no unit)", "su_top: number [kPa]", "z_peak: number [mm]"}},
+      {"fields capacity", {"safety_factor: number (no unit)", "shaft_start: number [m]"}},
+  };
+  for (const auto& [l, expected] : cases) {
+    SCOPED_TRACE(l);
+    const Reply r = line(l);
+    ASSERT_TRUE(r.ok);
+    for (const std::string& text : expected)
+      EXPECT_NE(("\n" + r.text + "\n").find("\n" + text + "\n"), std::string::npos) << text;
+    // No number is left without a word about its unit.
+    EXPECT_EQ(("\n" + r.text + "\n").find(": number\n"), std::string::npos) << r.text;
+  }
+  expect_lines(s_, {{"units US", true, "Units: US."}});
+  const Reply us = line("fields materials");
+  EXPECT_NE(us.text.find("\nsu_top: number [ksf]\n"), std::string::npos);
+  EXPECT_NE(us.text.find("\nphi: number [\u00b0]\n"), std::string::npos);
+}
+
+using HandlersTruth = HandlerTest;
+
+// true and false are printed as set takes them back.
+TEST_F(HandlersTruth, TrueAndFalseAsTheCommandsTakeThem) {
+  expect_lines(s_, {{"show water.enabled", true, "true"},
+                    {"set water.enabled false", true, "water.enabled = false"},
+                    {"show water.enabled", true, "false"},
+                    {"set water.enabled true", true, "water.enabled = true"}});
+  // What show prints, set takes back.
+  expect_lines(
+      s_, {{"set water.enabled " + line("show options.cpt").text, true, "water.enabled = false"}});
+  const Reply options = line("show options");
+  EXPECT_NE(options.text.find("\ncpt: false\n"), std::string::npos) << options.text;
+  EXPECT_EQ(options.text.find("False"), std::string::npos) << options.text;
+}
+
+using HandlersFileNames = HandlerTest;
+
+TEST_F(HandlersFileNames, AnEmptyNameIsSaid) {
+  const State before(s_);
+  expect_lines(s_, {{"open \"\"", false, "open needs a file name."},
+                    {"export \"\"", false, "export needs a file name."},
+                    {"grlweap \"\"", false, "grlweap needs a file name."},
+                    {"cpt import \"\"", false, "cpt import needs a file name."}});
+  before.expect_held_by(s_);
+}
+
+using HandlersFolders = HandlerTest;
+
+// One rule for every command that writes a file: the folders on the way are
+// made. (Reports, written through the report service, are tried through
+// the console program.)
+TEST_F(HandlersFolders, EveryWritingCommandMakesItsFolders) {
+  ASSERT_TRUE(line("run").ok);
+  const std::pair<std::string, std::string> cases[] = {
+      {"save a/b/pile", "a/b/pile.tvxp"},
+      {"export c/d/results.json", "c/d/results.json"},
+      {"export e/f/results.csv", "e/f/results.csv"},
+      {"export g/h/copy.tvxp", "g/h/copy.tvxp"},
+      {"grlweap i/j/pile", "i/j/pile.srp"},
+      {"batch missing.tvxp csv=k/l/summary", "k/l/summary.csv"},
+  };
+  for (const auto& [l, file] : cases) {
+    SCOPED_TRACE(l);
+    const Reply r = line(l);
+    EXPECT_TRUE(r.ok || l.starts_with("batch")) << r.text;
+    EXPECT_TRUE(fs::is_regular_file(file));
+  }
+}
+
+using HandlersStop = HandlerTest;
+
+// A stop asked for while the analysis runs answers "Stopped." and keeps the
+// session: its project, its undo steps and the result it had.
+TEST_F(HandlersStop, StoppedRunKeepsTheSession) {
+  ASSERT_TRUE(line("run").ok);
+  give_history(s_);
+  ASSERT_TRUE(line("run").ok);
+  const State before(s_);
+  s_.stop_requested = [] { return true; };
+  expect_lines(s_, {{"run", false, "Stopped."}, {"analyse", false, "Stopped."}});
+  before.expect_held_by(s_);
+  s_.stop_requested = nullptr;
+  EXPECT_TRUE(line("run").ok);
+}
+
+}  // namespace
+}  // namespace tarvex::testing
