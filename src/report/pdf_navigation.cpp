@@ -21,15 +21,19 @@ namespace {
 
 constexpr char MODULE_NAME[] = "libtarvex_pdf_outline.so";
 
-// The module's entry, opened once: beside the running program, else where
-// the build made it (the tests run from their own folders). Nothing when it
-// is in neither place.
+// The module's entry, opened once: beside the running program (in the
+// build), in ../lib/tarvex from it (installed), else where the build made it
+// (the tests run from their own folders). Nothing when it is in none of
+// them.
 TarvexWriteWithOutline outline_entry() {
   static TarvexWriteWithOutline entry = []() -> TarvexWriteWithOutline {
     std::vector<std::string> places;
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) places.push_back((exe.parent_path() / MODULE_NAME).native());
+    if (!ec) {
+      places.push_back((exe.parent_path() / MODULE_NAME).native());
+      places.push_back((exe.parent_path() / ".." / "lib" / "tarvex" / MODULE_NAME).native());
+    }
 #ifdef TARVEX_PDF_OUTLINE_MODULE
     places.push_back(TARVEX_PDF_OUTLINE_MODULE);
 #endif
