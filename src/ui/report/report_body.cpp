@@ -212,8 +212,9 @@ std::string table(std::string_view title, const std::vector<std::string>& header
   const auto groups = report::column_groups(headers.size());
   std::string out;
   for (std::size_t g = 0; g < groups.size(); ++g) {
-    out += "<h3>" + html_escape(title);
-    if (g > 0) out += std::string(" ") + std::string(DOT) + " continued";
+    // Each part says which it is, as the result tables' parts do: a reader
+    // (and a sheet name) tells three parts apart, not two alike continued.
+    out += "<h3>" + html_escape(report::part_title(title, g + 1, groups.size()));
     out += "</h3><table border='1' cellspacing='0' cellpadding='5' width='100%'><thead><tr>";
     for (std::size_t c : groups[g]) out += "<th>" + html_escape(headers[c]) + "</th>";
     out += "</tr></thead>";

@@ -52,7 +52,10 @@ TEST(ReportBodyTable, SplitsWideTablesIntoGroupsThatRepeatTheFirstColumn) {
       for (const auto& b : s.blocks) blocks.push_back(std::get<report::Table>(b));
     ASSERT_EQ(blocks.size(), c.groups.size());
     for (std::size_t g = 0; g < c.groups.size(); ++g) {
-      EXPECT_EQ(blocks[g].title, g == 0 ? "Wide" : "Wide \u00b7 continued");
+      const std::size_t parts = c.groups.size();
+      EXPECT_EQ(blocks[g].title, parts == 1 ? std::string("Wide")
+                                            : "Wide (part " + std::to_string(g + 1) + " of " +
+                                                  std::to_string(parts) + ")");
       EXPECT_EQ(blocks[g].headers, c.groups[g]);
     }
     EXPECT_EQ(count(html, "\n"), 0);
@@ -234,7 +237,7 @@ TEST(ReportBody, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) {
   // The project's own choices: inputs and geometry, soil and method settings, no appendix.
   for (const char* t :
        {"Project", "Analysis settings", "Load Cases", "Soil parameters \u00b7 Soft clay",
-        "Capacity settings", "Load transfer", "Solver", "Pile geometry", "Pile properties",
+        "Capacity settings", "Load transfer", "Solver", "Pile geometry (part 1 of 3)", "Pile properties (part 1 of 2)",
         "Pile / water settings", "Soil Layers"})
     EXPECT_TRUE(has_title(sections, t)) << t;
   EXPECT_EQ(html.find("Complete stored input"), std::string::npos);
@@ -458,17 +461,20 @@ TEST(ReportBody, GeometrySectionsLayersWaterAndElevations) {
   EXPECT_TRUE(has_title(sections, "Soft clay \u00b7 Layer bottom"));
   // Bottom diameter and modulus of 0 repeat the top values; the effective
   // perimeter and bearing area of a 0.6 m circle.
-  const auto geometry = rows_of(sections, "Pile geometry");
+  const auto geometry = rows_of(sections, "Pile geometry (part 1 of 3)");
   ASSERT_EQ(geometry.size(), 1u);
   EXPECT_EQ(geometry[0],
             (std::vector<std::string>{"Concrete pile", "Circular", "20", "600", "600"}));
-  EXPECT_EQ(headers_of(sections, "Pile geometry"),
+  EXPECT_EQ(headers_of(sections, "Pile geometry (part 1 of 3)"),
             (std::vector<std::string>{"Section", "Shape", "Length (m)", "Diameter / depth (mm)",
                                       "Bottom diameter (mm)"}));
-  const auto continued = rows_of(sections, "Pile geometry \u00b7 continued");
+  // Three parts, each its own title: with two alike "continued" titles the
+  // third could not be told from the second.
+  EXPECT_FALSE(rows_of(sections, "Pile geometry (part 3 of 3)").empty());
+  const auto continued = rows_of(sections, "Pile geometry (part 2 of 3)");
   EXPECT_EQ(continued[0],
             (std::vector<std::string>{"Concrete pile", "600", "12", "1.88496", "0.282743"}));
-  EXPECT_EQ(rows_of(sections, "Pile properties")[0],
+  EXPECT_EQ(rows_of(sections, "Pile properties (part 1 of 2)")[0],
             (std::vector<std::string>{"Concrete pile", "Concrete", "30000", "30000", "24"}));
   EXPECT_EQ(rows_of(sections, "Pile / water settings"),
             (std::vector<std::vector<std::string>>{{"Free length (m)", "0"},
@@ -496,10 +502,10 @@ TEST(ReportBody, UsUnitsInHeadersAndLabels) {
             (std::vector<std::string>{"Parameter (US)", "Value"}));
   EXPECT_EQ(headers_of(sections, "Load Cases"),
             (std::vector<std::string>{"Name", "Head load (kip)"}));
-  EXPECT_EQ(headers_of(sections, "Pile geometry \u00b7 continued"),
+  EXPECT_EQ(headers_of(sections, "Pile geometry (part 2 of 3)"),
             (std::vector<std::string>{"Section", "Width (in)", "Wall (in)", "Perimeter (ft)",
                                       "Bearing area (ft\u00b2)"}));
-  EXPECT_EQ(headers_of(sections, "Pile properties"),
+  EXPECT_EQ(headers_of(sections, "Pile properties (part 1 of 2)"),
             (std::vector<std::string>{"Section", "Material", "E (ksi)", "E at bottom (ksi)",
                                       "Unit weight (pcf)"}));
   EXPECT_EQ(rows_of(sections, "Load Cases")[0], (std::vector<std::string>{"Service", "179.847"}));
