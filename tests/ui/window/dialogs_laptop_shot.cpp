@@ -187,6 +187,19 @@ base::Json with_sounding(base::Json p) {
   return p;
 }
 
+// The window maximized with the project's results, the Command Line shown
+// beside it.
+void show_with_results(MainWindow& w) {
+  w.analysis_result = std::make_shared<const base::Json>(engine::analyze(w.project));
+  w.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(400);
+  w.tgl_cmd->setChecked(true);
+  ASSERT_NE(w.cmd_win, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
+  QTest::qWait(300);
+}
+
 class DialogsLaptop : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -207,14 +220,8 @@ TEST_F(DialogsLaptop, EveryStepOpensWholeBesideTheCommandLine) {
   base::Json project = model::example_project("driven");
   project["capacity"]["methods"] = {"API", "USACE", "FHWA", "Revised Lambda"};
   MainWindow w(project);
-  w.analysis_result = std::make_shared<const base::Json>(engine::analyze(w.project));
-  w.showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QTest::qWait(400);
-  w.tgl_cmd->setChecked(true);
-  ASSERT_NE(w.cmd_win, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
-  QTest::qWait(300);
+  show_with_results(w);
+  if (HasFatalFailure()) return;
 
   for (const Step& step : STEPS) {
     const std::string key(step.key);
@@ -300,13 +307,8 @@ TEST_F(DialogsLaptop, TheBusyDialogStandsFramedOnTheWindowCountingSteps) {
 TEST_F(DialogsLaptop, EveryOtherDialogOpensWholeBesideTheCommandLine) {
   base::Json project = with_sounding(model::example_project("driven"));
   MainWindow w(project);
-  w.analysis_result = std::make_shared<const base::Json>(engine::analyze(w.project));
-  w.showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QTest::qWait(400);
-  w.tgl_cmd->setChecked(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.cmd_win));
-  QTest::qWait(300);
+  show_with_results(w);
+  if (HasFatalFailure()) return;
 
   check_next_modal("about", [&] { w.show_about(); });
   check_next_modal("workflow-guide", [&] { w.show_help(); });
