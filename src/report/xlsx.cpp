@@ -230,7 +230,9 @@ namespace {
 QString sheet_stem(std::string_view base) {
   QString stem = QString::fromUtf8(base.data(), qsizetype(base.size()));
   stem.remove(QRegularExpression(R"([\[\]:*?/\\])"));
-  return stem;
+  // "Pile / water settings" without its slash keeps one blank, not two.
+  stem.replace(QRegularExpression(" {2,}"), QStringLiteral(" "));
+  return stem.trimmed();
 }
 
 // A word that only separates others ("·", "-", "|").
@@ -269,6 +271,33 @@ QString cut_middle(const QString& text, qsizetype units) {
 
 QString lower(const QString& text) { return text.toLower(); }
 
+// The " (part 2 of 5)" that ends the title of one part of a cut table: it is
+// what tells the parts apart, so a name too long is cut before it.
+QString part_mark(const QString& stem) {
+  static const QRegularExpression mark(R"( \(part \d+ of \d+\)$)");
+  const QRegularExpressionMatch match = mark.match(stem);
+  return match.hasMatch() ? match.captured(0) : QString();
+}
+
+// The words of text that fit in units, or its first units when the first
+// word does not.
+QString whole_words(const QString& text, qsizetype units) {
+  if (text.size() <= units) return text;
+  const QString cut = left_units(text, units);
+  if (text[cut.size()] == QLatin1Char(' ')) return cut;
+  const qsizetype blank = cut.lastIndexOf(QLatin1Char(' '));
+  return blank > 0 ? cut.left(blank) : cut;
+}
+
+QString without_trailing_separators(QString text) {
+  for (;;) {
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '));
+    if (blank < 0 || !separator(text.mid(blank + 1))) return text;
+    text.truncate(blank);
+  }
+}
+
 }  // namespace
 
 std::string sheet_name(std::string_view base, SheetNames& used, bool keep_ends) {
@@ -278,9 +307,17 @@ std::string sheet_name(std::string_view base, SheetNames& used, bool keep_ends) 
     const QString suffix = number == 1 ? QString() : QString("_%1").arg(number);
     const qsizetype room = qsizetype(NAME_UNITS) - suffix.size();
     QString head = stem;
-    if (stem.size() > room)
+    const QString mark = part_mark(stem);
+    if (stem.size() > room && !mark.isEmpty() && mark.size() < room - 1) {
+      const QString title = stem.chopped(mark.size());
+      const qsizetype title_room = room - mark.size();
+      head = without_trailing_separators(keep_ends ? cut_middle(title, title_room)
+                                                   : whole_words(title, title_room)) +
+             mark;
+    } else if (stem.size() > room) {
       head = keep_ends ? cut_middle(stem, room)
                        : left_units(stem, std::min(room, qsizetype(STEM_UNITS)));
+    }
     while (head.startsWith('\'')) head.remove(0, 1);
     while (head.endsWith('\'')) head.chop(1);
     name = (head.isEmpty() ? QString("Sheet") : head) + suffix;
@@ -307,19 +344,28 @@ std::vector<std::string> sheet_names(const std::vector<SheetTable>& tables) {
   }
   // A text cut at its end that another, different text would be cut to as
   // well keeps its ends instead.
+  // What a cut at the end makes of a text, and whether it is cut at all.
+  auto end_cut = [](const QString& stem) {
+    const QString mark = part_mark(stem);
+    if (!mark.isEmpty())
+      return stem.size() > qsizetype(NAME_UNITS)
+                 ? without_trailing_separators(whole_words(stem.chopped(mark.size()),
+                                                           NAME_UNITS - mark.size())) +
+                       mark
+                 : stem;
+    return stem.size() > qsizetype(STEM_UNITS) ? left_units(stem, STEM_UNITS) : stem;
+  };
   std::map<std::u16string, std::set<std::u16string>> cut_to;
   for (const std::string& text : texts) {
     const QString stem = sheet_stem(text);
-    cut_to[lower(left_units(stem, STEM_UNITS)).toStdU16String()].insert(
-        lower(stem).toStdU16String());
+    cut_to[lower(end_cut(stem)).toStdU16String()].insert(lower(stem).toStdU16String());
   }
   SheetNames used;
   std::vector<std::string> names;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const QString stem = sheet_stem(texts[i]);
     const bool qualified = texts[i] != tables[i].label;
-    const bool ambiguous = stem.size() > qsizetype(STEM_UNITS) &&
-                           cut_to[lower(left_units(stem, STEM_UNITS)).toStdU16String()].size() > 1;
+    const bool ambiguous = cut_to[lower(end_cut(stem)).toStdU16String()].size() > 1;
     names.push_back(sheet_name(texts[i], used, qualified || ambiguous));
   }
   return names;
