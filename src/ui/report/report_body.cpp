@@ -15,6 +15,7 @@
 #include "model/validation_materials.h"
 #include "report/cells.h"
 #include "results/html.h"
+#include "results/transfer_laws.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/kit/common/numbers.h"
 
@@ -178,6 +179,30 @@ const Json& rows_of(const Json& draft, std::string_view key) {
   static const Json empty = Json::array();
   const auto it = draft.find(std::string(key));
   return it == draft.end() || !it->is_array() ? empty : *it;
+}
+
+// The rows of "Load transfer": the sources and the model settings the
+// analysis reads, then the laws of the result (or, before a run, those the
+// project will use). A drilled shaft reads no model setting: its curves are
+// Reese & O'Neill's whatever the clay and sand models say.
+std::vector<NamedValue> transfer_rows(const Json& stored, const Json& draft, const Json* result,
+                                      std::string_view system) {
+  const Json& transfer = need(draft, "transfer");
+  const bool drilled = text_of(need(draft, "options"), "installation") == "Drilled shaft";
+  const bool automatic = transfer.value("shaft_source", Json("")) == Json("Automatic") ||
+                         transfer.value("tip_source", Json("")) == Json("Automatic");
+  const bool usace = transfer.value("method", Json("")) == Json("USACE");
+  std::vector<std::string> skip;
+  if (drilled || !automatic) skip = {"method", "clay_model", "sand_model"};
+  else if (usace) skip = {"clay_model", "sand_model"};
+  std::vector<NamedValue> rows = named_values(transfer, skip, system);
+  if (const auto laws = results::transfer_laws(stored, result)) {
+    std::string shaft;
+    for (const std::string& law : laws->shaft) shaft += (shaft.empty() ? "" : ", ") + law;
+    if (!shaft.empty()) rows.emplace_back("Shaft t-z law", Json(shaft));
+    if (!laws->tip.empty()) rows.emplace_back("Tip Q-w law", Json(laws->tip));
+  }
+  return rows;
 }
 
 }  // namespace
@@ -436,7 +461,7 @@ std::string report_body_html(const ReportInput& input, const Json* selection, bo
         named_table("Capacity settings", {"Parameter", "Value"}, capacity_rows);
       if (steps["transfer"])
         named_table("Load transfer", {"Parameter", "Value"},
-                    named_values(need(draft, "transfer"), {}, system));
+                    transfer_rows(stored, draft, input.result.get(), system));
       named_table("Solver", {"Parameter", "Value"},
                   named_values(need(draft, "solver"), {}, system));
     }

@@ -133,8 +133,9 @@ QString GrlweapDialog::problem() {
     items << QString::fromStdString(field["label"].get<std::string>()) + ": " +
                  (tip.isEmpty() ? QStringLiteral("enter a valid number.") : tip);
   }
-  return "Correct the highlighted value" + QString(items.size() >= 2 ? "s" : "") + ". " +
-         items.join(' ');
+  // One problem a line: run together, they read as one sentence.
+  return "Correct the highlighted value" + QString(items.size() >= 2 ? "s" : "") + ".\n" +
+         items.join('\n');
 }
 
 void GrlweapDialog::accept() {

@@ -358,6 +358,82 @@ TEST(ReportBody, SettingsFollowModeDesignDirectionAndMethods) {
   }
 }
 
+// The "Load transfer" table names the laws the analysis used (from the
+// result) or will use (before a run), and leaves out the model settings it
+// does not read: a drilled shaft's curves are Reese & O'Neill's, never the
+// clay and sand models' defaults.
+TEST(ReportBody, LoadTransferNamesTheLawsOfTheAnalysis) {
+  const std::string reese = "Reese & O\u2019Neill (1987)";
+  using Rows = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char* name;
+    const char* kind;
+    void (*edit)(Json&);
+    bool run;
+    Rows rows;
+  };
+  const std::vector<Case> cases{
+      {"drilled, analysed",
+       "drilled",
+       [](Json&) {},
+       true,
+       {{"Shaft t-z curves", "Automatic"},
+        {"Tip Q-w curve", "Automatic"},
+        {"Shaft t-z law", reese},
+        {"Tip Q-w law", reese}}},
+      {"drilled, before a run",
+       "drilled",
+       [](Json&) {},
+       false,
+       {{"Shaft t-z curves", "Automatic"},
+        {"Tip Q-w curve", "Automatic"},
+        {"Shaft t-z law", reese},
+        {"Tip Q-w law", reese}}},
+      {"driven, analysed",
+       "driven",
+       [](Json&) {},
+       true,
+       {{"Shaft t-z curves", "Automatic"},
+        {"Tip Q-w curve", "Automatic"},
+        {"Model", "Soil models"},
+        {"Clay", "API"},
+        {"Sand", "API"},
+        {"Shaft t-z law", "API"},
+        {"Tip Q-w law", "API"}}},
+      {"driven, Coyle & Reese in clay",
+       "driven",
+       [](Json& p) { p["transfer"]["clay_model"] = "Coyle & Reese (1966)"; },
+       true,
+       {{"Shaft t-z curves", "Automatic"},
+        {"Tip Q-w curve", "Automatic"},
+        {"Model", "Soil models"},
+        {"Clay", "Coyle & Reese (1966)"},
+        {"Sand", "API"},
+        {"Shaft t-z law", "Coyle & Reese (1966), API"},
+        {"Tip Q-w law", "API"}}},
+      {"manual curves read no model",
+       "driven",
+       [](Json& p) {
+         p["transfer"]["shaft_source"] = "Manual";
+         p["transfer"]["tip_source"] = "Manual";
+       },
+       false,
+       {{"Shaft t-z curves", "Manual"},
+        {"Tip Q-w curve", "Manual"},
+        {"Shaft t-z law", "User defined"},
+        {"Tip Q-w law", "User defined"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json p = model::example_project(c.kind);
+    c.edit(p);
+    ReportInput in = input_of(p);
+    if (c.run) in.result = engine::analyze(p).shared();
+    const report::Report sections = parse(report_body_html(in));
+    EXPECT_EQ(rows_of(sections, "Load transfer"), c.rows);
+  }
+}
+
 TEST(ReportBody, LoadingParagraphFollowsTheLoadsStep) {
   Json p = model::example_project("driven");
   EXPECT_NE(report_body_html(input_of(p)).find("<p>Head load \u00b7 Compression</p>"),

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <fstream>
 #include <random>
 #include <set>
@@ -83,9 +85,9 @@ TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
   EXPECT_EQ(panel_of(*w).history_position, std::filesystem::file_size(history::file_path()));
 }
 
-// A recent command wider than the log: the log opens at the start of its
-// lines, at the newest one.
-TEST_F(HistoryView, TheLogOpensAtTheStartOfItsLines) {
+// A recent command wider than the log: it wraps, nothing scrolls sideways,
+// and the log opens at its newest line.
+TEST_F(HistoryView, TheLogOpensAtItsNewestLineWrapped) {
   append_entry(other(), "cli", "set info name " + std::string(400, 'x'));
   auto w = open_window();
   w->resize(1200, 800);
@@ -95,8 +97,11 @@ TEST_F(HistoryView, TheLogOpensAtTheStartOfItsLines) {
   if (!p.log->isVisible()) w->cmd_win->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.log->isVisible(); }));
   QTest::qWait(20);
-  EXPECT_GT(p.log->horizontalScrollBar()->maximum(), 0) << "the line is wider than the log";
-  EXPECT_EQ(p.log->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(p.log->horizontalScrollBar()->maximum(), 0) << "a long line scrolls sideways";
+  QTextBlock last = p.log->document()->lastBlock();
+  while (last.isValid() && last.text().size() < 400) last = last.previous();
+  ASSERT_TRUE(last.isValid());
+  EXPECT_GT(last.layout()->lineCount(), 1) << "the long line is not wrapped";
   EXPECT_EQ(p.log->verticalScrollBar()->value(), p.log->verticalScrollBar()->maximum());
 }
 
@@ -176,10 +181,8 @@ TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
   CommandPanel& p = panel_of(*w);
   for (int i = 0; i < 100; ++i) p.write(QString("filler %1 ").arg(i).repeated(20));
   p.log->verticalScrollBar()->setValue(3);
-  p.log->horizontalScrollBar()->setValue(40);
   EXPECT_TRUE(poll(p).empty());
   EXPECT_EQ(p.log->verticalScrollBar()->value(), 3);
-  EXPECT_EQ(p.log->horizontalScrollBar()->value(), 40);
 
   const std::string line = Json{
       {"t", "2026-12-18 10:11:12"},

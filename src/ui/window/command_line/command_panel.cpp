@@ -64,7 +64,9 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
   log->setObjectName("CommandLog");
   log->setReadOnly(true);
   log->setMaximumBlockCount(LOG_LINES);
-  log->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A long reply wraps at the panel's width: a cut line hides the end of a sentence.
+  log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  log->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout->addWidget(log, 1);
   auto* row = new QHBoxLayout;
   row->setSpacing(4);
@@ -191,14 +193,13 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
 
 namespace {
 
-// The caret goes to the start of the last line: the log's first showing
-// scrolls to the caret, which would otherwise sit at the end of that line.
-// A selection the user is making is left alone.
+// The caret goes to the end: the log's first showing scrolls to the caret,
+// and the lines wrap, so the end of the newest line is in view with all of
+// it. A selection the user is making is left alone.
 void show_newest(QPlainTextEdit& log) {
   QTextCursor caret = log.textCursor();
   if (!caret.hasSelection()) {
     caret.movePosition(QTextCursor::End);
-    caret.movePosition(QTextCursor::StartOfBlock);
     log.setTextCursor(caret);
   }
   log.verticalScrollBar()->setValue(log.verticalScrollBar()->maximum());

@@ -142,6 +142,8 @@ class MainWindow : public QMainWindow, public StepWindow {
   void analysis_ready(const ResultRecord& result);
   void analysis_failed(const QString& message);
   void analysis_finished();
+  // Cancel was pressed in the busy dialog of the run under way.
+  bool cancel_pressed() const;
   // The file dialogs: the answer, or empty when cancelled. Tests answer here.
   std::function<QString(MainWindow&, const QString& suggested)> open_file_dialog;
   std::function<QString(MainWindow&, const QString& suggested)> save_file_dialog;
