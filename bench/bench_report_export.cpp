@@ -5,24 +5,18 @@
 // its own report worker: started with --report-worker it renders and exits.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QFile>
-#include <QRegularExpression>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/report_worker.h"
 #include "engine/analysis/analysis.h"
-#include "many_loads.h"
 #include "model/examples.h"
+#include "pdf_pages.h"
 #include "report/pdf.h"
+#include "report_bench_main.h"
 #include "rounds.h"
 #include "support/files.h"
-#include "ui/kit/common/palette.h"
-#include "ui/kit/common/stylesheet.h"
-#include "ui/kit/message_box/message_box.h"
-#include "ui/kit/theme/light_scheme.h"
+#include "support/many_loads.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_figures.h"
 
@@ -79,23 +73,12 @@ void BM_Export(benchmark::State& state, const std::string& extension) {
   if (!ok) state.SkipWithError("the export failed");
 }
 
-// Pages of a PDF file: its page objects.
-int pages_of(const std::filesystem::path& path) {
-  QFile file(QString::fromStdString(path.native()));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  static const QRegularExpression page(R"(/Type\s*/Page(?!s))");
-  int pages = 0;
-  for (auto it = page.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext(); it.next())
-    ++pages;
-  return pages;
-}
-
 // The PDF writer alone on the driven example's report grown by load cases
 // (every chart and both models): 10 cases give about 150 pages, 100 about
 // 1,300. The time per page should not grow with the report.
 void BM_PdfLoadCases(benchmark::State& state) {
   Json project = tarvex::model::example_project("driven");
-  project["loads"] = tarvex::bench::many_loads(project.at("loads"), int(state.range(0)));
+  project["loads"] = tarvex::testing::many_loads(project.at("loads"), int(state.range(0)));
   MainWindow w(project);
   w.set_analysis_result(tarvex::engine::analyze(w.project()).shared());
   Json choices = w.project().at("report");
@@ -108,7 +91,7 @@ void BM_PdfLoadCases(benchmark::State& state) {
   tarvex::testing::ScratchFolder scratch;
   const auto target = scratch / "cases.pdf";
   for (auto _ : state) tarvex::report::export_pdf(prepared->report, target, prepared->title);
-  const int pages = pages_of(target);
+  const int pages = tarvex::bench::pdf_pages(target);
   state.counters["pages"] = pages;
   // Seconds per page.
   state.counters["s_per_page"] = benchmark::Counter(
@@ -146,18 +129,4 @@ BENCHMARK_CAPTURE(BM_Export, pdf, std::string("pdf"))->Unit(benchmark::kMillisec
 // One round each; the large one takes about a minute.
 BENCHMARK(BM_PdfLoadCases)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--report-worker")
-    return tarvex::app::report_worker::run(std::vector<std::string>(argv + 2, argv + argc));
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  tarvex::ui::force_light_palette(app, tarvex::ui::LIGHT);
-  tarvex::ui::apply_stylesheet(app, tarvex::ui::build_qss(tarvex::ui::LIGHT));
-  // A failed export must not wait for a click.
-  tarvex::ui::message_box::set_answerer(
-      [](const tarvex::ui::message_box::Request&) { return std::optional<int>(QMessageBox::Ok); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tarvex::bench::run_report_benchmarks(argc, argv); }

@@ -1,18 +1,18 @@
-// The PDF report on generated reports of 500 and 2,000 five-cell table rows
-// (a cover, a figure, a long results table and forty short tables, so that
-// headings, figures and table ends meet page feet): the whole export, with
-// its pages and the time per page, which should not grow with the report.
+// The PDF report on generated reports of about 50, 500, 2,000 and 10,000
+// pages (a cover, a figure, a long results table of five-cell rows and forty
+// short tables, so that headings, figures and table ends meet page feet):
+// the whole export, with its pages and the time per page, which should not
+// grow with the report.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "pdf_pages.h"
 #include "report/pdf.h"
 #include "report/pdf_measure.h"
 #include "report/style.h"
@@ -51,17 +51,6 @@ const Report& report_of(int rows) {
   return it->second;
 }
 
-// Pages of a PDF: its page objects.
-int pages_of(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  static const QRegularExpression page(R"(/Type\s*/Page(?!s))");
-  int pages = 0;
-  for (auto it = page.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext(); it.next())
-    ++pages;
-  return pages;
-}
-
 // Laying out, placing and painting every piece, and writing the file.
 void BM_PdfExport(benchmark::State& state) {
   const Report& report = report_of(int(state.range(0)));
@@ -71,15 +60,27 @@ void BM_PdfExport(benchmark::State& state) {
     return;
   }
   const std::string folder = pattern;
+  // The process's first report loads the fonts: once, before timing.
+  static const bool warm = [&] {
+    export_pdf(report_of(1), folder + "/warm.pdf", "Wharf extension");
+    return true;
+  }();
+  benchmark::DoNotOptimize(warm);
   for (auto _ : state) export_pdf(report, folder + "/report.pdf", "Wharf extension");
-  const int pages = pages_of(folder + "/report.pdf");
+  const int pages = tarvex::bench::pdf_pages(folder + "/report.pdf");
   state.counters["pages"] = pages;
   // Seconds per page.
   state.counters["s_per_page"] = benchmark::Counter(
       pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_PdfExport)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PdfExport)
+    ->Arg(1200)
+    ->Arg(16000)
+    ->Arg(66000)
+    ->Arg(330000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "base/json.h"
-#include "many_loads.h"
 #include "model/reader.h"
+#include "support/many_loads.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (error != std::errc() || end != text.data() + text.size() || cases < 1)
       throw std::runtime_error("CASES must be a whole number of at least 1");
     tarvex::base::Json project = tarvex::model::load_project(argv[1]);
-    project["loads"] = tarvex::bench::many_loads(project.at("loads"), cases);
+    project["loads"] = tarvex::testing::many_loads(project.at("loads"), cases);
     tarvex::model::save_project(argv[3], project);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "report/html.h"
 #include "report/low_memory.h"
 #include "report/pdf.h"
+#include "report/progress.h"
 #include "report/snapshot.h"
 #include "report/xlsx.h"
 #include "ui/kit/common/numbers.h"
@@ -149,6 +152,59 @@ class ReportMessagesLogged {
   ReportMessagesLogged& operator=(const ReportMessagesLogged&) = delete;
 };
 
+// The worker's progress on its standard output, for the export driver that
+// asked for it (report::PROGRESS_VARIABLE): at most one line every
+// PROGRESS_INTERVAL for one kind of work, and the last count of a kind
+// always, before the next kind's first and at the end. Writes are not
+// checked: a driver that stopped reading must not stop the report (nor its
+// pipe's signal end the process).
+class ProgressLines {
+ public:
+  ProgressLines() {
+    if (!std::getenv(report::PROGRESS_VARIABLE)) return;
+    ::signal(SIGPIPE, SIG_IGN);
+    report::set_progress_sink([this](std::string_view what, long long done) { note(what, done); });
+    active_ = true;
+  }
+  ~ProgressLines() {
+    if (!active_) return;
+    report::set_progress_sink({});
+    flush();
+  }
+  ProgressLines(const ProgressLines&) = delete;
+  ProgressLines& operator=(const ProgressLines&) = delete;
+
+ private:
+  static constexpr std::chrono::milliseconds PROGRESS_INTERVAL{200};
+
+  // A line that cannot be made (memory has run out) is left out: the
+  // report's own work says what failed.
+  void note(std::string_view what, long long done) noexcept {
+    try {
+      const auto now = std::chrono::steady_clock::now();
+      if (what != what_) flush();
+      what_ = what;
+      done_ = done;
+      pending_ = true;
+      if (now - last_ >= PROGRESS_INTERVAL) flush();
+    } catch (...) {
+    }
+  }
+  void flush() {
+    if (!pending_) return;
+    pending_ = false;
+    last_ = std::chrono::steady_clock::now();
+    const std::string line = report::progress_line(what_, done_);
+    [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, line.data(), line.size());
+  }
+
+  bool active_ = false;
+  bool pending_ = false;
+  std::string what_;
+  long long done_ = 0;
+  std::chrono::steady_clock::time_point last_{};
+};
+
 // Writes line as the error file at path, never through a link planted in
 // its place. Allocates nothing: it also runs when memory has run out.
 void write_error_file_at(const std::string& path, std::string_view line) noexcept {
@@ -180,7 +236,10 @@ void main(const std::vector<std::string>& args) {
         "extension), not " +
         std::to_string(args.size()) + ".");
   const std::string& extension = args[2];
+  const ProgressLines progress;
+  report::report_progress("started", 1);
   const report::Snapshot snapshot = report::read_snapshot(args[0]);
+  report::report_progress("snapshot read", 1);
   // Whatever a writer shows of a number follows the window's decimal point,
   // as the snapshot's own texts do.
   ui::install_display_decimal_point();

@@ -28,7 +28,9 @@ int run(const std::vector<std::string>& args);
 // unless the process has an application object already; it lives until the
 // writer returns. While a writer runs, the report writers' log messages
 // (report::report_log) are appended to the application log as WARNING
-// records.
+// records. With report::PROGRESS_VARIABLE in its environment it writes its
+// progress on its standard output (report/progress.h): "started", "snapshot
+// read", then the writer's own.
 void main(const std::vector<std::string>& args);
 
 // The line for the user: the disk-full sentence for a file-system failure

@@ -87,7 +87,7 @@ struct StringStops {
     for (int c = 0; c < 256; ++c) stop[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
   }
 };
-constexpr StringStops kStops;
+constexpr StringStops STRING_STOPS;
 
 class Reader {
  public:
@@ -328,7 +328,7 @@ class Reader {
     ++p_;
     for (;;) {
       const char* run = p_;
-      while (p_ < end_ && !kStops.stop[static_cast<unsigned char>(*p_)]) ++p_;
+      while (p_ < end_ && !STRING_STOPS.stop[static_cast<unsigned char>(*p_)]) ++p_;
       out.append(run, p_);
       if (p_ >= end_) fail_syntax(start, "Unterminated string starting at");
       const unsigned char c = static_cast<unsigned char>(*p_);

@@ -110,6 +110,22 @@ std::optional<double> quantity(const Interpreted& reading, std::string_view key)
   return std::nullopt;
 }
 
+std::optional<double> meaningful_quantity(const Interpreted& reading, std::string_view key) {
+  const std::optional<double> value = quantity(reading, key);
+  if (!value || !reading.valid) return value;
+  const bool clay_like = reading.ic_type >= 4;
+  bool meant = true;
+  if (key == "phi") meant = *value > 0;
+  else if (key == "su") meant = clay_like && reading.nkt > 0;
+  else if (key == "qt1" || key == "cn" || key == "qtn") meant = reading.effective_stress > 0;
+  else if (key == "normalized_friction_ratio") meant = reading.net > 0;
+  else if (key == "ic") meant = reading.ic != 0.0;
+  else if (key == "icn" || key == "ic_type") meant = reading.icn != 0.0;
+  else if (key == "n60") meant = reading.ic != 0.0;
+  else if (key == "nkt") meant = reading.nkt > 0;
+  return meant ? value : std::nullopt;
+}
+
 LayerValues layer_values(std::span<const Interpreted> rows, double top, double bottom,
                          std::span<const std::string_view> fields) {
   if (!std::isfinite(top + bottom) || top < 0 || !(top < bottom)) fail("Invalid layer depths.");

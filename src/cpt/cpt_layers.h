@@ -42,6 +42,16 @@ const LayerValue* find_value(const LayerValues& values, std::string_view key);
 // keys) and for an empty phi. valid and phi_valid read as 1 and 0.
 std::optional<double> quantity(const Interpreted& reading, std::string_view key);
 
+// The value a person should be shown: quantity, but none where a valid
+// reading holds 0.0 for a value without meaning for it (Interpreted), so
+// that views show a gap, never an invented zero: phi of a clay-like reading
+// under Robertson & Campanella (a computed angle is always above 0); su of a
+// sand-like reading or one without a positive Nkt; qt1, cn and qtn without a
+// positive effective stress; F without a positive net resistance; ic, icn
+// and what follows from them (n60, ic_type) where they could not be formed;
+// nkt where it is not positive.
+std::optional<double> meaningful_quantity(const Interpreted& reading, std::string_view key);
+
 // The values at top and bottom (m below the ground surface) of a line through
 // two bounding readings of rows (ascending depth): the first reading at or
 // below the top (the last of readings repeated there, and passing over

@@ -83,4 +83,10 @@ std::vector<std::vector<std::size_t>> column_groups(std::size_t columns) {
   return groups;
 }
 
+std::string part_title(std::string_view title, std::size_t part, std::size_t parts) {
+  std::string out(title);
+  if (parts > 1) out += " (part " + std::to_string(part) + " of " + std::to_string(parts) + ")";
+  return out;
+}
+
 }  // namespace tarvex::report

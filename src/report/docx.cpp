@@ -21,6 +21,7 @@
 #include "report/html.h"
 #include "report/plan.h"
 #include "report/png.h"
+#include "report/progress.h"
 #include "report/xml_safe.h"
 #include "report/zip_package.h"
 
@@ -539,10 +540,12 @@ void write_spacer(WordDocument& doc) {
 
 void write_body(WordDocument& doc, const std::vector<PlannedSection>& plan) {
   int figure_no = 0;
+  long long blocks_written = 0;
   for (const PlannedSection& section : plan) {
     doc.heading(1, section.number + ". " + section.title);
     for (std::size_t position = 0; position < section.blocks->size(); ++position) {
       const Block& block = (*section.blocks)[position];
+      report_progress("blocks", ++blocks_written);
       const auto sub = section.subs.find(position);
       if (const auto* p = std::get_if<Paragraph>(&block)) {
         doc.paragraph(p->text, {std::nullopt, std::nullopt, false, false, MUTED});
@@ -624,9 +627,9 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
   // reader's own pagination knows).
   std::vector<ContentsEntry> entries;
   for (const PlannedSection& section : plan.sections) {
-    entries.push_back({1, section.number + ". " + section.title});
+    entries.push_back({1, section.number + ". " + section.title, section.number});
     for (const auto& [position, sub] : section.subs)
-      entries.push_back({2, sub.number + " " + sub.title});
+      entries.push_back({2, sub.number + " " + sub.title, sub.number});
   }
   if (entries.empty()) {
     w.writeStartElement("w:p");

@@ -5,6 +5,7 @@
 
 #include "base/base64.h"
 #include "base/files.h"
+#include "report/progress.h"
 #include "report/style.h"
 #include "results/html.h"
 
@@ -62,15 +63,18 @@ void write_cover(std::string& out, const Plan& plan, std::string_view title, boo
 }
 
 void write_contents(std::string& out, const std::vector<ContentsEntry>& entries,
-                    const std::vector<long long>& page_numbers) {
+                    const std::vector<long long>& page_numbers, bool links) {
   out += "<div class='toc-title'>Table of Contents</div>";
   out += "<hr/>";
   out += "<table class='toc' width='100%' cellspacing='0' cellpadding='0'>";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string page =
         i < page_numbers.size() && page_numbers[i] != 0 ? std::to_string(page_numbers[i]) : "";
-    out += "<tr><td class='toc-" + std::to_string(entries[i].level) + "'>" +
-           html_escape(entries[i].label) + "</td><td class='toc-p'>" + page + "</td></tr>";
+    std::string label = html_escape(entries[i].label);
+    if (links)
+      label = "<a href='#" + html_escape(heading_anchor(entries[i].key)) + "'>" + label + "</a>";
+    out += "<tr><td class='toc-" + std::to_string(entries[i].level) + "'>" + label +
+           "</td><td class='toc-p'>" + page + "</td></tr>";
   }
   out += "</table>";
 }
@@ -118,10 +122,10 @@ std::vector<std::pair<std::string, std::string>> cover_meta(
 std::vector<ContentsEntry> toc_entries(const std::vector<PlannedSection>& plan) {
   std::vector<ContentsEntry> entries;
   for (const PlannedSection& section : plan) {
-    entries.push_back({1, section.number + ". " + section.title});
+    entries.push_back({1, section.number + ". " + section.title, section.number});
     if (section.subs.size() > static_cast<std::size_t>(TOC_SUB_MAX)) continue;
     for (const auto& [position, sub] : section.subs)
-      entries.push_back({2, sub.number + " " + sub.title});
+      entries.push_back({2, sub.number + " " + sub.title, sub.number});
   }
   return entries;
 }
@@ -136,10 +140,18 @@ std::string img_tag(std::string_view source, std::string_view png, double max_w,
   return tag;
 }
 
-std::string contents_html(const std::vector<ContentsEntry>& entries,
-                          const std::vector<long long>& page_numbers) {
+std::string table_html(const Table& table) {
   std::string out;
-  write_contents(out, entries, page_numbers);
+  write_table(out, table);
+  return out;
+}
+
+std::string heading_anchor(std::string_view key) { return "section-" + std::string(key); }
+
+std::string contents_html(const std::vector<ContentsEntry>& entries,
+                          const std::vector<long long>& page_numbers, bool links) {
+  std::string out;
+  write_contents(out, entries, page_numbers, links);
   return out;
 }
 
@@ -161,7 +173,7 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
 
   std::vector<HtmlPiece> pieces;
   auto add = [&](Kind kind, std::string html, std::string key = {}, std::string label = {}) {
-    pieces.push_back({kind, std::move(html), std::move(key), std::move(label), false});
+    pieces.push_back({kind, std::move(html), std::move(key), std::move(label), nullptr, false});
   };
   const Plan plan = plan_of(report);
   if (options.cover) {
@@ -171,7 +183,7 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
     pieces.back().break_after = true;
     const std::vector<ContentsEntry> entries = toc_entries(plan.sections);
     if (!entries.empty()) {
-      add(Kind::contents, contents_html(entries, options.page_numbers));
+      add(Kind::contents, contents_html(entries, options.page_numbers, options.contents_links));
       pieces.back().break_after = true;
     }
   }
@@ -180,7 +192,8 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
   for (const PlannedSection& section : plan.sections) {
     const std::string label = section.number + ". " + section.title;
     add(Kind::section,
-        "<h2>" + html_escape(section.number) + ". " + html_escape(section.title) + "</h2><hr/>",
+        "<h2 id='" + html_escape(heading_anchor(section.number)) + "'>" +
+            html_escape(section.number) + ". " + html_escape(section.title) + "</h2><hr/>",
         section.number, label);
     const std::vector<Block>& blocks = *section.blocks;
     for (std::size_t k = 0; k < blocks.size(); ++k) {
@@ -188,8 +201,8 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
       const auto sub = section.subs.find(k);
       auto sub_heading = [&] {
         add(Kind::subsection,
-            "<h3>" + html_escape(sub->second.number) + " " + html_escape(sub->second.title) +
-                "</h3>",
+            "<h3 id='" + html_escape(heading_anchor(sub->second.number)) + "'>" +
+                html_escape(sub->second.number) + " " + html_escape(sub->second.title) + "</h3>",
             sub->second.number, sub->second.number + " " + sub->second.title);
       };
       if (const auto* p = std::get_if<Paragraph>(&block)) {
@@ -207,9 +220,8 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
         // A table without a sub-section has no heading of its own: its title
         // is empty or the section's, which the h2 already shows.
         if (sub != section.subs.end()) sub_heading();
-        std::string out;
-        write_table(out, *table);
-        add(Kind::table, std::move(out));
+        add(Kind::table, options.table_markup ? table_html(*table) : std::string());
+        pieces.back().table = table;
       } else if (const auto* image = std::get_if<Image>(&block)) {
         if (!image->png || image->png->empty()) continue;  // no picture, no number
         ++figure;
@@ -231,7 +243,11 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
 std::string build_report_html(const Report& report, std::string_view title,
                               const HtmlOptions& options) {
   std::string out = html_head(title) + "<body>";
-  for (const HtmlPiece& piece : report_pieces(report, title, options)) {
+  long long written = 0;
+  HtmlOptions with_tables = options;
+  with_tables.table_markup = true;
+  for (const HtmlPiece& piece : report_pieces(report, title, with_tables)) {
+    report_progress("parts", ++written);
     if (!piece.key.empty() && options.break_before.count(piece.key)) out += PAGE_BREAK;
     out += piece.html;
     if (piece.break_after) out += PAGE_BREAK;

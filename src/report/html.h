@@ -44,6 +44,12 @@ struct HtmlOptions {
   // "fig:" and a figure number ("fig:4"); the break goes right before that
   // heading or figure. Keys that match nothing change nothing.
   std::set<std::string, std::less<>> break_before;
+  // Each contents line links to its heading's anchor. The PDF writer turns
+  // it off: its links are the file's own, and Qt would draw these as links.
+  bool contents_links = true;
+  // false: the pieces of data tables carry their table and no markup (the
+  // PDF writer sets tables itself). build_report_html always writes them.
+  bool table_markup = true;
 };
 
 // The whole document: "<html><head><meta charset=\"utf-8\"><title>" + the
@@ -58,9 +64,15 @@ std::vector<std::pair<std::string, std::string>> cover_meta(
     const std::vector<std::pair<std::string, std::string>>& cover, std::string_view title);
 
 struct ContentsEntry {
-  int level;          // 1: a section, 2: a sub-section
-  std::string label;  // "N. title" or "N.M sub-title"
+  int level;             // 1: a section, 2: a sub-section
+  std::string label;     // "N. title" or "N.M sub-title"
+  std::string key = {};  // the heading's number, "N" or "N.M"
 };
+
+// The anchor of the heading numbered key ("3", "3.2"): "section-3",
+// "section-3.2". The headings carry it as their id, and the PDF names its
+// destinations so.
+std::string heading_anchor(std::string_view key);
 
 // The contents entries of a plan's sections: each section, then its
 // sub-sections when it has at most TOC_SUB_MAX of them.
@@ -78,6 +90,8 @@ struct HtmlPiece {
   std::string key;
   // Headings: the label the contents lists ("N. title", "N.M title").
   std::string label;
+  // Data tables: the table itself, in the report the pieces were made from.
+  const Table* table = nullptr;
   // The cover and the contents end their page.
   bool break_after = false;
 };
@@ -87,9 +101,13 @@ struct HtmlPiece {
 std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view title,
                                      const HtmlOptions& options = {});
 
-// The contents piece's markup for entries and page numbers (0: none shown).
+// One data table's markup (a table of class data, its header row in a thead).
+std::string table_html(const Table& table);
+
+// The contents piece's markup for entries and page numbers (0: none shown),
+// each label a link to its heading's anchor when links is true.
 std::string contents_html(const std::vector<ContentsEntry>& entries,
-                          const std::vector<long long>& page_numbers);
+                          const std::vector<long long>& page_numbers, bool links);
 
 // The head of every document: the character set, the title and the stylesheet.
 std::string html_head(std::string_view title);

@@ -183,8 +183,10 @@ void ReportParser::handle_endtag(std::string_view tag) {
 
 void ReportParser::end_table() {
   const std::vector<std::string>& names = header_names_;
-  for (const auto& group : column_groups(names.size())) {
-    Table block{title, {}, {}};
+  const auto groups = column_groups(names.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const auto& group = groups[g];
+    Table block{part_title(title, g + 1, groups.size()), {}, {}};
     for (std::size_t c : group) block.headers.push_back(names[c]);
     for (const Row& r : rows) {
       Row cells;

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFile>
 #include <QFont>
+#include <QPageLayout>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -25,7 +26,10 @@
 #include "base/files.h"
 #include "base/unicode_space.h"
 #include "report/atomic_output.h"
+#include "report/pdf_navigation.h"
+#include "report/pdf_table.h"
 #include "report/plan.h"
+#include "report/progress.h"
 #include "report/style.h"
 
 namespace tarvex::report {
@@ -67,10 +71,11 @@ constexpr double EPSILON = 1e-6;
 // Blocks (table cells, paragraphs, lines of preformatted text) whose
 // layouts the measuring keeps for painting: laying a piece out again costs
 // as much as a third of the whole export, a kept block about 1.3 kB (some
-// 250 MB in all, the layouts of about a thousand pages of tables).
+// 250 MB in all, the layouts of about a thousand pages of text).
 constexpr long long KEPT_BLOCKS = 200'000;
 
-// Where a page may end inside the rows of table, and its header band.
+// Where a page may end inside the rows of a Qt-laid-out table (the
+// contents), and its header band.
 void table_cuts(const QAbstractTextDocumentLayout& layout, QTextTable& table, PieceMeasure& m) {
   const int rows = table.rows(), columns = table.columns();
   const int header_rows = std::max(0, table.format().headerRowCount());
@@ -119,73 +124,171 @@ void paint_slice(QPainter& painter, QTextDocument& doc, double width, double y, 
   painter.restore();
 }
 
-void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view title, int page) {
+QFont footer_font(const QPdfWriter& writer) {
   QFont font(qt_text(FONT));  // substituted as the body text's is
   font.setPointSizeF(FOOTER_POINTS);
   font.setStyleStrategy(QFont::PreferNoShaping);
+  return QFont(font, &writer);
+}
+
+void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view title, int page) {
+  const QFont font = footer_font(writer);
   painter.save();
   painter.setFont(font);
   painter.setPen(QColor(QString::fromLatin1("#") + qt_text(MUTED)));
+  const QFontMetricsF metrics(font, &writer);
   const double units_per_mm = writer.resolution() / 25.4;
   const QRectF band(0, writer.height() + FOOTER_GAP_MM * units_per_mm, writer.width(),
-                    painter.fontMetrics().height() * 1.5);
-  painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop, qt_text(page_footer(title, page)));
+                    metrics.height() * 1.5);
+  const QString text =
+      footer_title(metrics, title, page, writer.width()) + qt_text(page_footer("", page));
+  painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop, text);
   painter.restore();
 }
 
-// The contents' page numbers: the page of each entry's heading, else none.
-std::vector<long long> contents_pages(const std::vector<HtmlPiece>& pieces,
-                                      const Pagination& pagination,
-                                      const std::vector<ContentsEntry>& entries) {
-  std::vector<MeasuredHeading> headings;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const bool section = pieces[i].kind == HtmlPiece::Kind::section;
-    if (!section && pieces[i].kind != HtmlPiece::Kind::subsection) continue;
-    const long long page = pagination.first_page[i] + 1;
-    headings.push_back({section ? 2 : 3, 0.0, page, base::collapse_space(pieces[i].label)});
-  }
-  return heading_page_numbers(headings, entries).value_or(std::vector<long long>{});
+bool is_heading(const HtmlPiece& piece) {
+  return piece.kind == HtmlPiece::Kind::section || piece.kind == HtmlPiece::Kind::subsection;
 }
 
-// Lays out, places and paints the report on writer.
-void write_pages(const Report& report, std::string_view title, QPdfWriter& writer) {
+// The heading piece each contents entry names, in entry order: the next
+// heading of the entry's level after the one the entry before took, with
+// the entry's label (as heading_page_numbers pairs them). Nothing when an
+// entry finds none: no page numbers and no links are better than wrong ones.
+std::optional<std::vector<std::size_t>> contents_headings(
+    const std::vector<HtmlPiece>& pieces, const std::vector<ContentsEntry>& entries) {
+  std::vector<std::size_t> out;
+  std::size_t i = 0;
+  for (const ContentsEntry& entry : entries) {
+    const std::string label = base::collapse_space(entry.label);
+    const HtmlPiece::Kind kind =
+        entry.level == 1 ? HtmlPiece::Kind::section : HtmlPiece::Kind::subsection;
+    while (i < pieces.size() &&
+           !(pieces[i].kind == kind && base::collapse_space(pieces[i].label) == label))
+      ++i;
+    if (i == pieces.size()) return std::nullopt;
+    out.push_back(i++);
+  }
+  return out;
+}
+
+// The contents' page numbers: the page of each entry's heading, else none.
+std::vector<long long> contents_pages(const std::optional<std::vector<std::size_t>>& headings,
+                                      const Pagination& pagination) {
+  std::vector<long long> pages;
+  if (!headings) return pages;
+  for (const std::size_t i : *headings) pages.push_back(pagination.first_page[i] + 1);
+  return pages;
+}
+
+// Page units to points on the page, from its top-left corner.
+struct PageFrame {
+  double left = 0, top = 0, points_per_unit = 1;
+  QPointF at(double x, double y) const {
+    return {left + x * points_per_unit, top + y * points_per_unit};
+  }
+};
+
+PageFrame page_frame(const QPdfWriter& writer) {
+  const QRectF paint = writer.pageLayout().paintRect(QPageLayout::Point);
+  return {paint.left(), paint.top(), 72.0 / writer.resolution()};
+}
+
+// The stretches of the contents piece that lead to each entry's heading:
+// one band per row of its table, up to half-way to the rows beside it.
+std::vector<std::pair<double, double>> contents_bands(const QTextDocument& doc,
+                                                      std::size_t entries) {
+  std::vector<std::pair<double, double>> bands;
+  const QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table || std::size_t(table->rows()) != entries) continue;
+    for (int r = 0; r < table->rows(); ++r) {
+      double top = 1e300, bottom = -1e300;
+      for (int c = 0; c < table->columns(); ++c) {
+        const QRectF rect =
+            layout.blockBoundingRect(table->cellAt(r, c).firstCursorPosition().block());
+        top = std::min(top, rect.top());
+        bottom = std::max(bottom, rect.bottom());
+      }
+      bands.emplace_back(top, bottom);
+    }
+    for (std::size_t r = 0; r + 1 < bands.size(); ++r) {
+      const double middle = (bands[r].second + bands[r + 1].first) / 2;
+      bands[r].second = middle;
+      bands[r + 1].first = middle;
+    }
+    break;
+  }
+  return bands;
+}
+
+// Lays out, places and paints the report on writer; fills navigation.
+void write_pages(const Report& report, std::string_view title, QPdfWriter& writer,
+                 Navigation& navigation) {
   const PdfLayouts layouts(report, title, writer);
+  const TableSetter tables(layouts);
   std::vector<HtmlPiece> pieces = report_pieces(report, title, layouts.options());
   const std::vector<ContentsEntry> entries = toc_entries(plan_of(report).sections);
+  const std::optional<std::vector<std::size_t>> entry_headings = contents_headings(pieces, entries);
   std::size_t contents = pieces.size();
   std::vector<PieceMeasure> measures;
   measures.reserve(pieces.size());
   // Layouts kept for painting, up to a budget of blocks; the others are laid
   // out again when their turn to be painted comes.
   std::vector<std::unique_ptr<QTextDocument>> kept(pieces.size());
+  std::vector<std::optional<TableGeometry>> geometries(pieces.size());
   long long kept_blocks = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const HtmlPiece& piece = pieces[i];
     if (piece.kind == HtmlPiece::Kind::contents) contents = i;
-    std::unique_ptr<QTextDocument> laid_out = layouts.lay_out(piece.html);
-    PieceMeasure m = measure_piece(*laid_out);
-    if (kept_blocks + laid_out->blockCount() <= KEPT_BLOCKS) {
-      kept_blocks += laid_out->blockCount();
-      kept[i] = std::move(laid_out);
+    PieceMeasure m;
+    if (piece.kind == HtmlPiece::Kind::table && piece.table) {
+      geometries[i] = tables.lay_out(*piece.table);
+      m = TableSetter::measure(*geometries[i]);
+    } else {
+      std::unique_ptr<QTextDocument> laid_out = layouts.lay_out(piece.html);
+      m = measure_piece(*laid_out);
+      if (kept_blocks + laid_out->blockCount() <= KEPT_BLOCKS) {
+        kept_blocks += laid_out->blockCount();
+        kept[i] = std::move(laid_out);
+      }
     }
-    m.heading = piece.kind == HtmlPiece::Kind::section || piece.kind == HtmlPiece::Kind::subsection;
+    m.heading = is_heading(piece);
     if (m.heading) m.cuts.clear();  // a heading is never split from its rule
     m.break_after = piece.break_after;
     measures.push_back(std::move(m));
+    report_progress("parts", (long long)(i + 1));
   }
   const double page_height = writer.height();
   Pagination pagination = paginate_pieces(measures, page_height);
   // Numbers may lengthen the contents by a page, which moves every heading.
   if (contents < pieces.size()) kept[contents].reset();  // its numbers change
   for (int round = 0; round < 3 && contents < pieces.size(); ++round) {
-    const std::vector<long long> pages = contents_pages(pieces, pagination, entries);
-    pieces[contents].html = contents_html(entries, pages);
+    pieces[contents].html =
+        contents_html(entries, contents_pages(entry_headings, pagination), false);
     PieceMeasure m = measure_piece(*layouts.lay_out(pieces[contents].html));
     m.break_after = true;
     if (std::abs(m.height - measures[contents].height) < EPSILON) break;
     measures[contents] = std::move(m);
     pagination = paginate_pieces(measures, page_height);
-    pieces[contents].html = contents_html(entries, contents_pages(pieces, pagination, entries));
+    pieces[contents].html =
+        contents_html(entries, contents_pages(entry_headings, pagination), false);
+  }
+
+  // The outline: every numbered heading where it was placed.
+  const PageFrame frame = page_frame(writer);
+  std::vector<std::size_t> outline_of(pieces.size(), std::size_t(-1));
+  {
+    std::vector<bool> placed(pieces.size(), false);
+    for (const PieceSlice& slice : pagination.slices) {
+      if (placed[slice.piece] || !is_heading(pieces[slice.piece])) continue;
+      placed[slice.piece] = true;
+      const HtmlPiece& piece = pieces[slice.piece];
+      outline_of[slice.piece] = navigation.outline.size();
+      navigation.outline.push_back({piece.kind == HtmlPiece::Kind::section ? 1 : 2, piece.label,
+                                    heading_anchor(piece.key), slice.page,
+                                    frame.at(0, slice.y).y()});
+    }
   }
 
   QPainter painter;
@@ -197,31 +300,61 @@ void write_pages(const Report& report, std::string_view title, QPdfWriter& write
   int page = 0;
   std::size_t laid_out = pieces.size();
   std::unique_ptr<QTextDocument> doc;
+  std::vector<std::pair<double, double>> bands;  // of the contents, while it is painted
   for (const PieceSlice& slice : pagination.slices) {
     while (page < slice.page) {
       if (page > 0) paint_footer(painter, writer, title, page + 1);
       writer.newPage();
       ++page;
+      report_progress("pages", page);
     }
     if (laid_out != slice.piece) {
       doc.reset();  // done with the piece before
-      doc = kept[slice.piece] ? std::move(kept[slice.piece])
-                              : layouts.lay_out(pieces[slice.piece].html);
+      if (laid_out < pieces.size()) geometries[laid_out].reset();
       laid_out = slice.piece;
+      if (!geometries[slice.piece]) {
+        doc = kept[slice.piece] ? std::move(kept[slice.piece])
+                                : layouts.lay_out(pieces[slice.piece].html);
+      }
+      bands.clear();
+      if (slice.piece == contents && entry_headings) bands = contents_bands(*doc, entries.size());
     }
-    paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);
+    if (geometries[slice.piece]) {
+      tables.paint(painter, *pieces[slice.piece].table, *geometries[slice.piece], slice.y,
+                   slice.from, slice.to);
+    } else {
+      paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);
+    }
+    // Each contents line links to its heading, on the page that shows it.
+    for (std::size_t e = 0; e < bands.size(); ++e) {
+      const double top = std::max(bands[e].first, slice.from);
+      const double bottom = std::min(bands[e].second, slice.to);
+      const std::size_t entry = outline_of[(*entry_headings)[e]];
+      if (bottom - top < 1.0 || entry >= navigation.outline.size()) continue;
+      const QPointF top_left = frame.at(0, slice.y + top - slice.from);
+      const QPointF bottom_right = frame.at(width, slice.y + bottom - slice.from);
+      navigation.links.push_back({page, QRectF(top_left, bottom_right), entry});
+    }
   }
   if (page > 0) paint_footer(painter, writer, title, page + 1);
+  report_progress("pages", page + 1);
   painter.end();
 }
 
-// Writes bytes to path from its start, flushed to the disk. Failures are the
-// system's, raised as base::SystemCallError.
-void write_flushed(const std::string& path, const QByteArray& bytes) {
+// Writes the PDF in bytes to path from its start, with its navigation added,
+// flushed to the disk. Failures of the system are raised as
+// base::SystemCallError.
+void write_flushed(const std::string& path, const QByteArray& bytes, const Navigation& navigation) {
   const int fd = base::system_calls().open(
       path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
   if (fd < 0) throw base::SystemCallError(errno);
-  base::write_and_close(fd, std::string_view(bytes.constData(), std::size_t(bytes.size())), true);
+  try {
+    write_with_navigation(bytes, navigation, fd);
+  } catch (...) {
+    base::system_calls().close(fd);
+    throw;
+  }
+  base::flush_and_close(fd);
 }
 
 }  // namespace
@@ -232,6 +365,8 @@ PdfLayouts::PdfLayouts(const Report& report, std::string_view title, QPdfWriter&
   options_.image_width = int(std::lround(FIGURE_WIDTH_UNITS / scale));
   options_.image_height = int(std::lround(FIGURE_HEIGHT_UNITS / scale));
   options_.embed_images = false;
+  options_.contents_links = false;
+  options_.table_markup = false;
   for (const Section& section : report) {
     for (const Block& block : section.blocks) {
       const auto* image = std::get_if<Image>(&block);
@@ -317,6 +452,11 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
   auto first_part = [](const PieceMeasure& m) {
     return m.cuts.empty() ? m.height : m.cuts.front();
   };
+  // What must stand under a run of headings of height above it on the same
+  // page: a table that then fits whole, else the first part of what follows.
+  auto kept_with = [&](const PieceMeasure& m, double above) {
+    return m.whole && above + m.height <= height + EPSILON ? m.height : first_part(m);
+  };
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const PieceMeasure& m = pieces[i];
     if (break_pending && y > 0) {
@@ -324,15 +464,20 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
       y = 0;
     }
     break_pending = m.break_after;
+    const bool under_heading = i > 0 && pieces[i - 1].heading && out.first_page[i - 1] == page;
     if (m.heading && y > 0) {
       double need = 0;
       std::size_t j = i;
       for (; j < pieces.size() && pieces[j].heading; ++j) need += pieces[j].height;
-      if (j < pieces.size()) need += first_part(pieces[j]);
+      if (j < pieces.size()) need += kept_with(pieces[j], need);
       if (y + need > height + EPSILON && need <= height) {
         ++page;
         y = 0;
       }
+    } else if (m.whole && y > 0 && !under_heading && y + m.height > height + EPSILON &&
+               m.height <= height + EPSILON) {
+      ++page;  // a table that fits on a page is not split
+      y = 0;
     }
     if (y > 0 && y + first_part(m) > height + EPSILON) {
       ++page;
@@ -364,7 +509,12 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
         next_page();  // nothing fits here; the next page has more room
         continue;
       } else {
-        cut = from + std::max(room, 1.0);  // taller than a page: cut where the page ends
+        // Taller than a page: cut between lines where it can, else where the
+        // page ends.
+        cut = from + std::max(room, 1.0);
+        auto line = std::upper_bound(m.line_cuts.begin(), m.line_cuts.end(), from + room + EPSILON);
+        if (line != m.line_cuts.begin() && *std::prev(line) > from + EPSILON)
+          cut = *std::prev(line);
       }
       out.slices.push_back({i, page, y, from, cut});
       from = cut;
@@ -379,6 +529,11 @@ std::string page_footer(std::string_view title, int page) {
   return std::string(title) + "  |  Page " + std::to_string(page);
 }
 
+QString footer_title(const QFontMetricsF& metrics, std::string_view title, int page, double width) {
+  const double room = width - metrics.horizontalAdvance(qt_text(page_footer("", page)));
+  return metrics.elidedText(qt_text(title), Qt::ElideRight, std::max(0.0, room));
+}
+
 void write_pdf(const Report& report, const std::string& path, std::string_view title) {
   if (auto error = base::long_path_error(path)) throw *error;
   const std::string folder = base::folder_of(path);
@@ -389,16 +544,17 @@ void write_pdf(const Report& report, const std::string& path, std::string_view t
 
   substitute_report_fonts();
   QByteArray bytes;
+  Navigation navigation;
   {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     std::unique_ptr<QPdfWriter> writer = pdf_writer(&buffer);
     writer->setTitle(qt_text(title));
     writer->setCreator(qt_text(__app_name__));
-    write_pages(report, title, *writer);
+    write_pages(report, title, *writer, navigation);
   }  // the writer finishes the PDF as it goes
 
-  write_flushed(path, bytes);
+  write_flushed(path, bytes, navigation);
   struct stat st {};
   if (base::system_calls().stat(path.c_str(), &st) != 0 || st.st_size <= 0)
     throw FileError(

@@ -1,11 +1,13 @@
 #pragma once
 // The PDF report: the report's HTML (html.h) cut into its pieces (cover,
 // contents, headings, paragraphs, preformatted texts, tables, figures), each
-// laid out once by Qt's text engine in a document of its own, one page width
-// wide and not paginated; the writer then places the pieces on A4 pages
-// itself and paints each page from them, with a footer on every page after
-// the cover. Laying the whole report out as one paginated document, and again
-// for every repair, cost time that grew faster than the pages.
+// laid out once, one page width wide and not paginated; the writer then
+// places the pieces on A4 pages itself and paints each page from them, with a
+// footer on every page after the cover. Data tables, nearly all of a long
+// report, are laid out and painted by the writer (pdf_table.h) in Qt's look;
+// every other piece by Qt's text engine, in a document of its own. Laying
+// the whole report out as one paginated document, and again for every
+// repair, cost time that grew faster than the pages.
 //
 // Placing (paginate_pieces): pieces follow each other down the page. A piece
 // that does not fit ends the page at its last break point that fits: a line
@@ -13,17 +15,24 @@
 // on a new page has its header rows painted again above the rest. So:
 // - a heading, or a run of headings, starts a new page unless what it
 //   introduces can begin under it on the same page;
+// - a table that fits on a page is not split: it starts the next page
+//   (with its heading); a longer one leaves at least ROWS_BEFORE_A_SPLIT
+//   rows under its header before it goes on;
 // - a figure and its caption are one piece without break points;
-// - a table never leaves its header rows alone at a page foot;
 // - only the cover and the contents force a new page, never onto an empty one.
 // The contents' page numbers are the pages their headings were placed on,
 // the numbers the footers print.
 //
-// Each piece is laid out once to measure it; the layouts of the first pieces,
-// up to a fixed budget of blocks, are kept to be painted, and the others are
-// laid out again when the contents page numbers are known and their turn to
-// be painted comes. So memory holds at most that budget, one piece's layout
-// and the PDF made so far, however long the report.
+// Each Qt piece is laid out once to measure it; the layouts of the first
+// pieces, up to a fixed budget of blocks, are kept to be painted, and the
+// others are laid out again when the contents page numbers are known and
+// their turn to be painted comes. So memory holds at most that budget, one
+// piece's layout, the tables' row positions and the PDF made so far, however
+// long the report.
+//
+// The finished file carries an outline of every numbered heading, a named
+// destination for each ("section-3", "section-3.2") and links from the
+// contents lines (pdf_navigation.h).
 //
 // Qt's text layout needs the writer as its paint device: without it the
 // layout takes the screen's 96 dpi and the printer prints document units 1:1
@@ -49,6 +58,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QFontMetricsF>
 #include <QImage>
 
 #include "report/html.h"
@@ -121,6 +131,12 @@ struct PieceMeasure {
   bool heading = false;
   // The next piece starts a new page.
   bool break_after = false;
+  // Moves to the next page whole rather than being split, when it fits on
+  // one (a table).
+  bool whole = false;
+  // Where a page may end when no break point fits on a whole page (between
+  // the lines of a table row taller than a page), ascending.
+  std::vector<double> line_cuts;
 };
 
 // A piece's break points and header band, read from its layout: between the
@@ -146,5 +162,9 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
 
 // The footer of page (from 1): the title and "Page N", as in the Word report.
 std::string page_footer(std::string_view title, int page);
+
+// The footer's title as painted in width units with metrics: whole when the
+// footer fits, else cut at its end with "…" so that "Page N" always shows.
+QString footer_title(const QFontMetricsF& metrics, std::string_view title, int page, double width);
 
 }  // namespace tarvex::report

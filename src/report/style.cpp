@@ -58,6 +58,9 @@ std::string compose_css() {
   css += rule("td.toc-1", {"font-weight:600", "color:" + brand});
   css += rule("td.toc-2", {"color:" + ink, "padding-left:18px"});
   css += rule("td.toc-p", {"text-align:right", "color:" + muted, "width:44px"});
+  // A contents line links to its heading and looks as it did unlinked.
+  css += rule("td.toc-1 a", {"color:" + brand, "text-decoration:none"});
+  css += rule("td.toc-2 a", {"color:" + ink, "text-decoration:none"});
   css += rule("table.data", {"border-collapse:collapse", "margin:4px 0 10px 0"});
   css += rule("table.data th", {"background:" + color(HEAD_BG), "color:#1F3648", "font-weight:600",
                                 "border:1px solid #8FA5B5", "text-align:center"});

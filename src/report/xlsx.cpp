@@ -6,12 +6,14 @@
 #include <QString>
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <type_traits>
 
 #include "base/errors.h"
 #include "base/files.h"
 #include "report/atomic_output.h"
 #include "report/low_memory.h"
+#include "report/progress.h"
 #include "report/xml_safe.h"
 
 namespace tarvex::report {
@@ -121,8 +123,8 @@ void write_cell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Cell& 
 }
 
 void write_table_sheet(lxw_workbook* book, const Formats& formats, const Table& table,
-                       const std::string& label, SheetNames& used) {
-  lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_name(label, used).c_str());
+                       const std::string& label, const std::string& name) {
+  lxw_worksheet* sheet = workbook_add_worksheet(book, name.c_str());
   if (!sheet) throw ValueError("The spreadsheet could not be made: a sheet was refused.");
   worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
 
@@ -223,23 +225,150 @@ int wrapped_lines(std::string_view text, int width) {
 
 double row_height(int lines) { return 12.0 * lines + 3.0; }
 
-std::string sheet_name(std::string_view base, SheetNames& used) {
+namespace {
+
+QString sheet_stem(std::string_view base) {
   QString stem = QString::fromUtf8(base.data(), qsizetype(base.size()));
   stem.remove(QRegularExpression(R"([\[\]:*?/\\])"));
-  stem = left_units(stem, STEM_UNITS);
+  // "Pile / water settings" without its slash keeps one blank, not two.
+  stem.replace(QRegularExpression(" {2,}"), QStringLiteral(" "));
+  return stem.trimmed();
+}
+
+// A word that only separates others ("·", "-", "|").
+bool separator(const QString& word) {
+  return std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// text in at most units UTF-16 units: its first and its last words around an
+// ellipsis, as many as fit, the last ones first. Too few words: its first
+// units.
+QString cut_middle(const QString& text, qsizetype units) {
+  const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  auto joined = [&](qsizetype head_end, qsizetype tail_start) {
+    qsizetype h = head_end, t = tail_start;
+    while (h > 0 && separator(words[h - 1])) --h;
+    while (t < words.size() && separator(words[t])) ++t;
+    return words.mid(0, h).join(QLatin1Char(' ')) + QString::fromUtf8(" \u2026 ") +
+           words.mid(t).join(QLatin1Char(' '));
+  };
+  if (words.size() < 3 || joined(1, words.size() - 1).size() > units)
+    return left_units(text, units);
+  qsizetype head_end = 1, tail_start = words.size() - 1;
+  for (bool grew = true; grew && head_end < tail_start;) {
+    grew = false;
+    if (head_end < tail_start - 1 && joined(head_end, tail_start - 1).size() <= units) {
+      --tail_start;
+      grew = true;
+    }
+    if (head_end < tail_start - 1 && joined(head_end + 1, tail_start).size() <= units) {
+      ++head_end;
+      grew = true;
+    }
+  }
+  return joined(head_end, tail_start);
+}
+
+QString lower(const QString& text) { return text.toLower(); }
+
+// The " (part 2 of 5)" that ends the title of one part of a cut table: it is
+// what tells the parts apart, so a name too long is cut before it.
+QString part_mark(const QString& stem) {
+  static const QRegularExpression mark(R"( \(part \d+ of \d+\)$)");
+  const QRegularExpressionMatch match = mark.match(stem);
+  return match.hasMatch() ? match.captured(0) : QString();
+}
+
+// The words of text that fit in units, or its first units when the first
+// word does not.
+QString whole_words(const QString& text, qsizetype units) {
+  if (text.size() <= units) return text;
+  const QString cut = left_units(text, units);
+  if (text[cut.size()] == QLatin1Char(' ')) return cut;
+  const qsizetype blank = cut.lastIndexOf(QLatin1Char(' '));
+  return blank > 0 ? cut.left(blank) : cut;
+}
+
+QString without_trailing_separators(QString text) {
+  for (;;) {
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '));
+    if (blank < 0 || !separator(text.mid(blank + 1))) return text;
+    text.truncate(blank);
+  }
+}
+
+}  // namespace
+
+std::string sheet_name(std::string_view base, SheetNames& used, bool keep_ends) {
+  const QString stem = sheet_stem(base);
   QString name;
   for (int number = 1;; ++number) {
     const QString suffix = number == 1 ? QString() : QString("_%1").arg(number);
-    QString head = left_units(stem, qsizetype(NAME_UNITS) - suffix.size());
+    const qsizetype room = qsizetype(NAME_UNITS) - suffix.size();
+    QString head = stem;
+    const QString mark = part_mark(stem);
+    if (stem.size() > room && !mark.isEmpty() && mark.size() < room - 1) {
+      const QString title = stem.chopped(mark.size());
+      const qsizetype title_room = room - mark.size();
+      head = without_trailing_separators(keep_ends ? cut_middle(title, title_room)
+                                                   : whole_words(title, title_room)) +
+             mark;
+    } else if (stem.size() > room) {
+      head = keep_ends ? cut_middle(stem, room)
+                       : left_units(stem, std::min(room, qsizetype(STEM_UNITS)));
+    }
     while (head.startsWith('\'')) head.remove(0, 1);
     while (head.endsWith('\'')) head.chop(1);
     name = (head.isEmpty() ? QString("Sheet") : head) + suffix;
-    const QString lower = name.toLower();
-    if (lower != "history" && !used.count(lower.toStdU16String())) {
-      used.insert(lower.toStdU16String());
+    const QString lowered = lower(name);
+    if (lowered != "history" && !used.count(lowered.toStdU16String())) {
+      used.insert(lowered.toStdU16String());
       return name.toStdString();
     }
   }
+}
+
+std::vector<std::string> sheet_names(const std::vector<SheetTable>& tables) {
+  // The section titles each label is found under.
+  std::map<std::u16string, std::set<std::u16string>> sections;
+  for (const SheetTable& t : tables)
+    sections[lower(QString::fromStdString(t.label)).toStdU16String()].insert(
+        lower(QString::fromStdString(t.section)).toStdU16String());
+  std::vector<std::string> texts;
+  for (const SheetTable& t : tables) {
+    const QString label = lower(QString::fromStdString(t.label));
+    const bool repeated = sections[label.toStdU16String()].size() > 1;
+    const bool adds = label != lower(QString::fromStdString(t.section)) && !t.section.empty();
+    texts.push_back(repeated && adds ? t.label + " \u00b7 " + t.section : t.label);
+  }
+  // A text cut at its end that another, different text would be cut to as
+  // well keeps its ends instead.
+  // What a cut at the end makes of a text, and whether it is cut at all.
+  auto end_cut = [](const QString& stem) {
+    const QString mark = part_mark(stem);
+    if (!mark.isEmpty())
+      return stem.size() > qsizetype(NAME_UNITS)
+                 ? without_trailing_separators(
+                       whole_words(stem.chopped(mark.size()), NAME_UNITS - mark.size())) +
+                       mark
+                 : stem;
+    return stem.size() > qsizetype(STEM_UNITS) ? left_units(stem, STEM_UNITS) : stem;
+  };
+  std::map<std::u16string, std::set<std::u16string>> cut_to;
+  for (const std::string& text : texts) {
+    const QString stem = sheet_stem(text);
+    cut_to[lower(end_cut(stem)).toStdU16String()].insert(lower(stem).toStdU16String());
+  }
+  SheetNames used;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const QString stem = sheet_stem(texts[i]);
+    const bool qualified = texts[i] != tables[i].label;
+    const bool ambiguous = cut_to[lower(end_cut(stem)).toStdU16String()].size() > 1;
+    names.push_back(sheet_name(texts[i], used, qualified || ambiguous));
+  }
+  return names;
 }
 
 int write_xlsx(const Report& original, const std::string& path, std::string_view title_in) {
@@ -260,14 +389,23 @@ int write_xlsx(const Report& original, const std::string& path, std::string_view
   check(workbook_set_properties(book, &properties));
 
   const Formats formats = make_formats(book);
+  std::vector<SheetTable> labels;
+  for (const Section& section : report)
+    for (const Block& block : section.blocks)
+      if (const auto* table = std::get_if<Table>(&block))
+        labels.push_back({table->title.empty() ? section.title : table->title, section.title});
+  const std::vector<std::string> names = sheet_names(labels);
   SheetNames used;
+  for (const std::string& name : names)
+    used.insert(lower(QString::fromStdString(name)).toStdU16String());
   int n_tables = 0;
   for (const Section& section : report) {
     for (const Block& block : section.blocks) {
       const auto* table = std::get_if<Table>(&block);
       if (!table) continue;
-      write_table_sheet(book, formats, *table, table->title.empty() ? section.title : table->title,
-                        used);
+      write_table_sheet(book, formats, *table, labels[std::size_t(n_tables)].label,
+                        names[std::size_t(n_tables)]);
+      report_progress("tables", n_tables + 1);
       ++n_tables;
     }
   }

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/structure.h"
 #include "report/style.h"
@@ -48,11 +49,26 @@ double row_height(int lines);
 using SheetNames = std::set<std::u16string>;
 
 // A new sheet name from base, recorded in used: base without the characters
-// sheet names forbid ([ ] : * ? / \), cut to 28 UTF-16 units (as Excel
-// counts; a surrogate pair is never split), without apostrophes at its ends
-// ("Sheet" when nothing is left), then "_2", "_3" ... while the name is
-// taken in any letter case or is "history" (reserved by Excel); the stem
+// sheet names forbid ([ ] : * ? / \), whole when it fits, else cut to 28
+// UTF-16 units (as Excel counts; a surrogate pair is never split) or, with
+// keep_ends, to its first and last words around "…"; without apostrophes at
+// its ends ("Sheet" when nothing is left); then "_2", "_3" ... while the name
+// is taken in any letter case or is "history" (reserved by Excel). The stem
 // gives way to the suffix so that a name never passes 31 units.
-std::string sheet_name(std::string_view base, SheetNames& used);
+std::string sheet_name(std::string_view base, SheetNames& used, bool keep_ends = false);
+
+// A table's label (its title, else its section's) and its section's title.
+struct SheetTable {
+  std::string label;
+  std::string section;
+};
+
+// The sheet names of a workbook's tables, in order, unique and at most 31
+// units, keeping the words that tell tables apart: a label found under
+// sections of different titles is named with its section ("Service pile
+// profile · Axial force"), and a text that cutting at its end would make
+// one with another keeps its first and last words ("Manual t-z … depth
+// 12.5 m"). Others are named by sheet_name alone.
+std::vector<std::string> sheet_names(const std::vector<SheetTable>& tables);
 
 }  // namespace tarvex::report

@@ -13,6 +13,7 @@
 #include "model/examples.h"
 #include "model/reader.h"
 #include "model/units.h"
+#include "results/transfer_laws.h"
 #include "script/session.h"
 #include "script/values.h"
 
@@ -100,15 +101,25 @@ Json Session::info() const {
   for (const Json& section : member(draft, "sections"))
     length.add(model::detail::number_value(member(section, "length"), "length"));
 
+  const std::string mode = member(options, "mode").get<std::string>();
   std::string methods;
-  for (const Json& method : member(member(project, "capacity"), "methods"))
-    methods += (methods.empty() ? "" : ", ") + method.get<std::string>();
+  if (mode != "settlement")
+    for (const Json& method : member(member(project, "capacity"), "methods"))
+      methods += (methods.empty() ? "" : ", ") + method.get<std::string>();
+  // The load-transfer laws of the result, or those the project will use:
+  // a drilled shaft's curves are Reese & O'Neill's whatever the capacity
+  // methods say.
+  if (const auto laws =
+          results::transfer_laws(project, result && !result->empty() ? result.get() : nullptr)) {
+    const std::string text = results::transfer_laws_text(*laws);
+    if (!text.empty()) methods += (methods.empty() ? "" : " \u00b7 ") + text;
+  }
 
   Json facts = Json::object();
   facts["name"] = member(member(project, "info"), "name");
   facts["file"] = path.native();
   facts["units"] = units;
-  facts["mode"] = mode_label(member(options, "mode").get<std::string>());
+  facts["mode"] = mode_label(mode);
   facts["installation"] = member(options, "installation");
   facts["pile_length"] = num(length.value()) + " " + model::u(units, "length");
   for (const char* table : {"sections", "materials", "layers", "loads"})

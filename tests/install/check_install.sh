@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 rm -rf "$root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr > "$work/install.log"
 
-for file in bin/tarvex bin/tarvex-cli \
+for file in bin/tarvex bin/tarvex-cli lib/tarvex/libtarvex_pdf_outline.so \
     share/tarvex/brand/app-icon.ico share/tarvex/brand/splash.png share/tarvex/icons \
     share/applications/tarvex.desktop share/mime/packages/tarvex.xml \
     share/metainfo/com.korvane.Tarvex.metainfo.xml \
@@ -49,6 +49,14 @@ export XDG_DATA_HOME="$work/data" APPDATA="" QT_QPA_PLATFORM=offscreen
 opened() {
   strace -f -qq -e trace=openat -o "$work/trace" timeout -s TERM 6 "$1" || true
 }
+# A PDF report from the console: the installed module adds its outline.
+printf 'open %s\nrun\nexport report.pdf\n' "$source/examples/driven.tvxp" > report.txt
+strace -f -qq -e trace=openat -o "$work/trace" "$prefix/bin/tarvex-cli" --script report.txt \
+  > report.log 2>&1 || { cat report.log; fail "the PDF export"; }
+grep -q "lib/tarvex/libtarvex_pdf_outline.so\", O_RDONLY.* = [0-9]" "$work/trace" \
+  || fail "the outline module was not opened from lib/tarvex"
+pdfinfo -dests report.pdf | grep -q '"section-1"' || fail "the PDF has no outline destinations"
+
 opened "$prefix/bin/tarvex"
 grep -q "share/tarvex/brand/splash.png\", O_RDONLY.* = [0-9]" "$work/trace" || fail "the splash was not read"
 grep -q "share/tarvex/brand/app-icon.ico\", O_RDONLY.* = [0-9]" "$work/trace" || fail "the icon was not read"

@@ -15,7 +15,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$work"/out/tarvex_"$version"_*.deb) || fail "no tarvex_${version}_*.deb"
 
 dpkg-deb -c "$deb" | awk '{print $NF}' > "$work/files"
-for file in ./usr/bin/tarvex ./usr/bin/tarvex-cli ./usr/share/tarvex/brand/splash.png \
+for file in ./usr/bin/tarvex ./usr/bin/tarvex-cli ./usr/lib/tarvex/libtarvex_pdf_outline.so \
+    ./usr/share/tarvex/brand/splash.png \
     ./usr/share/applications/tarvex.desktop ./usr/share/mime/packages/tarvex.xml \
     ./usr/share/metainfo/com.korvane.Tarvex.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/tarvex.svg ./usr/share/icons/hicolor/48x48/apps/tarvex.png; do
@@ -26,7 +27,7 @@ grep -q "^./usr/share/tarvex/resources" "$work/files" && fail "resources under s
 [ "$(dpkg-deb -f "$deb" Package)" = tarvex ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqcustomplot2.1-qt6; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqcustomplot2.1-qt6 libqpdf29; do
   grep -q "\b$package\b" <<<"$depends" || fail "Depends does not name $package: $depends"
 done
 

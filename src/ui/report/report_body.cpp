@@ -15,6 +15,7 @@
 #include "model/validation_materials.h"
 #include "report/cells.h"
 #include "results/html.h"
+#include "results/transfer_laws.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/kit/common/numbers.h"
 
@@ -180,6 +181,30 @@ const Json& rows_of(const Json& draft, std::string_view key) {
   return it == draft.end() || !it->is_array() ? empty : *it;
 }
 
+// The rows of "Load transfer": the sources and the model settings the
+// analysis reads, then the laws of the result (or, before a run, those the
+// project will use). A drilled shaft reads no model setting: its curves are
+// Reese & O'Neill's whatever the clay and sand models say.
+std::vector<NamedValue> transfer_rows(const Json& stored, const Json& draft, const Json* result,
+                                      std::string_view system) {
+  const Json& transfer = need(draft, "transfer");
+  const bool drilled = text_of(need(draft, "options"), "installation") == "Drilled shaft";
+  const bool automatic = transfer.value("shaft_source", Json("")) == Json("Automatic") ||
+                         transfer.value("tip_source", Json("")) == Json("Automatic");
+  const bool usace = transfer.value("method", Json("")) == Json("USACE");
+  std::vector<std::string> skip;
+  if (drilled || !automatic) skip = {"method", "clay_model", "sand_model"};
+  else if (usace) skip = {"clay_model", "sand_model"};
+  std::vector<NamedValue> rows = named_values(transfer, skip, system);
+  if (const auto laws = results::transfer_laws(stored, result)) {
+    std::string shaft;
+    for (const std::string& law : laws->shaft) shaft += (shaft.empty() ? "" : ", ") + law;
+    if (!shaft.empty()) rows.emplace_back("Shaft t-z law", Json(shaft));
+    if (!laws->tip.empty()) rows.emplace_back("Tip Q-w law", Json(laws->tip));
+  }
+  return rows;
+}
+
 }  // namespace
 
 std::string table(std::string_view title, const std::vector<std::string>& headers,
@@ -187,8 +212,9 @@ std::string table(std::string_view title, const std::vector<std::string>& header
   const auto groups = report::column_groups(headers.size());
   std::string out;
   for (std::size_t g = 0; g < groups.size(); ++g) {
-    out += "<h3>" + html_escape(title);
-    if (g > 0) out += std::string(" ") + std::string(DOT) + " continued";
+    // Each part says which it is, as the result tables' parts do: a reader
+    // (and a sheet name) tells three parts apart, not two alike continued.
+    out += "<h3>" + html_escape(report::part_title(title, g + 1, groups.size()));
     out += "</h3><table border='1' cellspacing='0' cellpadding='5' width='100%'><thead><tr>";
     for (std::size_t c : groups[g]) out += "<th>" + html_escape(headers[c]) + "</th>";
     out += "</tr></thead>";
@@ -435,7 +461,7 @@ std::string report_body_html(const ReportInput& input, const Json* selection, bo
         named_table("Capacity settings", {"Parameter", "Value"}, capacity_rows);
       if (steps["transfer"])
         named_table("Load transfer", {"Parameter", "Value"},
-                    named_values(need(draft, "transfer"), {}, system));
+                    transfer_rows(stored, draft, input.result.get(), system));
       named_table("Solver", {"Parameter", "Value"},
                   named_values(need(draft, "solver"), {}, system));
     }

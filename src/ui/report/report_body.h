@@ -31,7 +31,7 @@ struct ReportInput {
 
 // A table of the body: "<h3>" title "</h3>" and a table of th headers and td
 // rows, split into column groups of the first column and four more when it
-// has more than five columns (later groups titled " · continued"). Cells:
+// has more than five columns (each group titled "<title> (part k of n)"). Cells:
 // texts as they are, integers as digits, flags "Yes"/"No", null empty.
 std::string table(std::string_view title, const std::vector<std::string>& headers,
                   const std::vector<std::vector<Json>>& rows);

@@ -155,8 +155,9 @@ std::pair<Report, std::string> build_report(const ReportInput& input, const Json
       }
       const auto panels = report::column_groups(cells.headers.size());
       const std::string heading = t.heading(system);
-      for (const auto& panel : panels) {
-        report::Table block{heading, {}, {}};
+      for (std::size_t p = 0; p < panels.size(); ++p) {
+        const auto& panel = panels[p];
+        report::Table block{report::part_title(heading, p + 1, panels.size()), {}, {}};
         for (std::size_t c : panel) block.headers.push_back(cells.headers[c]);
         for (const auto& row : converted) {
           report::Row cut;

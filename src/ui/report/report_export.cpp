@@ -24,6 +24,7 @@
 
 #include "base/errors.h"
 #include "base/files.h"
+#include "report/progress.h"
 #include "report/snapshot.h"
 #include "script/value_tokens.h"
 
@@ -228,7 +229,6 @@ class StopSignals {
   bool restored_ = false;
 };
 
-
 std::optional<std::string> read_small_file(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return std::nullopt;
@@ -265,6 +265,57 @@ std::string extension_of(const fs::path& target) {
                  [](unsigned char c) { return char(std::tolower(c)); });
   return ext;
 }
+
+// The child's progress lines, read from its standard output as they come:
+// the pages written show in the dialog, and a child that sends none for
+// limit (when not zero) is killed.
+class ProgressWatch {
+ public:
+  ProgressWatch(QProcess& process, QProgressDialog& dialog, std::chrono::milliseconds limit)
+      : process_(process), dialog_(dialog), label_(dialog.labelText()) {
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, &timer_, [this] { read(); });
+    if (limit.count() <= 0) return;
+    timer_.setSingleShot(true);
+    timer_.setInterval(int(std::min<long long>(limit.count(), INT32_MAX)));
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+      stalled_ = true;
+      process_.kill();
+    });
+  }
+  ProgressWatch(const ProgressWatch&) = delete;
+  ProgressWatch& operator=(const ProgressWatch&) = delete;
+
+  // From the child's start; every progress line starts it again.
+  void start() {
+    if (timer_.interval() > 0) timer_.start();
+  }
+  void stop() { timer_.stop(); }
+  bool stalled() const { return stalled_; }
+
+ private:
+  void read() {
+    pending_ += process_.readAllStandardOutput().toStdString();
+    for (std::size_t end = pending_.find('\n'); end != std::string::npos;
+         end = pending_.find('\n')) {
+      const std::optional<report::ProgressLine> line =
+          report::read_progress_line(std::string_view(pending_).substr(0, end));
+      pending_.erase(0, end + 1);
+      if (!line) continue;
+      if (timer_.isActive()) timer_.start();
+      if (line->what == "pages")
+        dialog_.setLabelText(label_ + " " + QString::number(line->done) + " pages");
+    }
+    // Nothing but progress lines comes there; a runaway line is dropped.
+    if (pending_.size() > 4096) pending_.clear();
+  }
+
+  QProcess& process_;
+  QProgressDialog& dialog_;
+  const QString label_;
+  QTimer timer_;
+  std::string pending_;
+  bool stalled_ = false;
+};
 
 }  // namespace
 
@@ -327,7 +378,8 @@ std::string limit_words(std::chrono::milliseconds limit) {
 
 bool export_report(const report::Report& report, const std::string& title,
                    const fs::path& target_in, QWidget* parent,
-                   const std::optional<std::string>& snapshot, std::chrono::milliseconds limit) {
+                   const std::optional<std::string>& snapshot,
+                   std::chrono::milliseconds no_progress_limit) {
   const fs::path target = fs::absolute(target_in);
   const std::string ext = extension_of(target);
   if (ext != "pdf" && ext != "docx" && ext != "xlsx" && ext != "html")
@@ -401,7 +453,6 @@ bool export_report(const report::Report& report, const std::string& title,
   }
   bool cancelled = false;
   bool ended = false;
-  bool timed_out = false;
   std::vector<std::string> failed;
   auto finish = std::make_shared<bool>(false);  // read by the delayed show after the call
 
@@ -438,23 +489,17 @@ bool export_report(const report::Report& report, const std::string& title,
                        loop.quit();
                      }
                    });
-  std::unique_ptr<QTimer> deadline;
-  if (limit.count() > 0) {
-    deadline = std::make_unique<QTimer>();
-    deadline->setSingleShot(true);
-    QObject::connect(deadline.get(), &QTimer::timeout, &loop, [&] {
-      timed_out = true;
-      process->kill();
-    });
-  }
+  ProgressWatch progress(*process, *dialog, no_progress_limit);
 
   process->setProgram(QString::fromStdString(report_worker_program()));
   process->setArguments({"--report-worker", QString::fromStdString(snapshot_path.native()),
                          QString::fromStdString(output.native()), QString::fromStdString(ext)});
-  process->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-  // Its output would land in whatever this process writes to (the MCP
-  // protocol stream, say); only its error stream is read.
-  process->setStandardOutputFile(QProcess::nullDevice());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // Its standard output carries its progress lines and nothing else, read
+  // here: it never reaches what this process writes to (the MCP protocol
+  // stream, say).
+  environment.insert(report::PROGRESS_VARIABLE, "1");
+  process->setProcessEnvironment(environment);
   // The child ends with this process, so a killed window leaves no renderer.
   const int inherited = folders.out_lock.get();
   process->setChildProcessModifier([inherited] {
@@ -462,10 +507,10 @@ bool export_report(const report::Report& report, const std::string& title,
     ::fcntl(inherited, F_SETFD, 0);  // in the child only: the output path goes through it
   });
   process->start();
-  if (deadline) deadline->start(int(std::min<long long>(limit.count(), INT32_MAX)));
+  progress.start();
   if (!ended) loop.exec();
   *finish = true;
-  if (deadline) deadline->stop();
+  progress.stop();
 
   QObject::disconnect(cancel);
   dialog->close();
@@ -490,9 +535,9 @@ bool export_report(const report::Report& report, const std::string& title,
   }
 
   if (cancelled) return false;
-  if (timed_out)
-    throw OSError("The report was not written: the report worker did not finish within " +
-                  limit_words(limit) + ".");
+  if (progress.stalled())
+    throw OSError("The report was not written: the report worker made no progress for " +
+                  limit_words(no_progress_limit) + ".");
   std::error_code ec;
   const bool written = fs::is_regular_file(output, ec) && fs::file_size(output, ec) > 0 && !ec;
   if (failed.empty() && normal && code == 0 && written) {

@@ -40,8 +40,10 @@ inline constexpr char SNAPSHOT_NAME[] = "snapshot.json";
 // export; it is removed at start-up and at the next export.
 inline constexpr std::chrono::seconds STALE_SNAPSHOT_AGE = std::chrono::hours(24);
 
-// How long a caller without a window to cancel from lets the child run.
-inline constexpr std::chrono::milliseconds HEADLESS_EXPORT_LIMIT = std::chrono::minutes(10);
+// A report takes as long as it takes: the child is stopped only when it
+// reports no progress for this long (report/progress.h), by a cancel, or by
+// SIGINT or SIGTERM.
+inline constexpr std::chrono::milliseconds NO_PROGRESS_LIMIT = std::chrono::minutes(2);
 
 // Removes this user's snapshot folders in the system's temporary folder that
 // are older than STALE_SNAPSHOT_AGE and not in use. Never throws.
@@ -57,14 +59,15 @@ void set_report_worker_program(const std::string& path);
 // false when the user cancelled (target untouched). parent owns the child
 // process object and the progress dialog. snapshot: the report's snapshot
 // text, already checked and written by the caller; without it the report is
-// checked for non-finite numbers and written here. limit: zero for none;
-// otherwise the child is killed after that long and the export fails with
-// "The report was not written: the report worker did not finish within
-// <limit>.".
+// checked for non-finite numbers and written here. The busy dialog shows
+// the pages the child has written. no_progress_limit: zero for none;
+// otherwise a child that reports no progress for that long is killed and the
+// export fails with "The report was not written: the report worker made no
+// progress for <limit>.".
 bool export_report(const report::Report& report, const std::string& title,
                    const std::filesystem::path& target, QWidget* parent,
                    const std::optional<std::string>& snapshot = std::nullopt,
-                   std::chrono::milliseconds limit = std::chrono::milliseconds(0));
+                   std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT);
 
 // The sentence of a failed child, the first non-empty of: the error file's
 // text (when the file existed) and the child's error stream, each without

@@ -1,5 +1,6 @@
 #include "ui/results/analysis_worker.h"
 
+#include <QRegularExpression>
 #include <utility>
 
 #include "base/errors.h"
@@ -49,6 +50,17 @@ void AnalysisWorker::run() {
     // Only an emit that ran out of memory gets here; the thread still ends
     // and finished follows.
   }
+}
+
+std::optional<ProgressCount> progress_count(const QString& text) {
+  static const QRegularExpression count(
+      QStringLiteral("(?<![\\d.])(\\d{1,9})/(\\d{1,9})(?![\\d.])"));
+  const QRegularExpressionMatch found = count.match(text);
+  if (!found.hasMatch()) return std::nullopt;
+  const int step = found.captured(1).toInt();
+  const int steps = found.captured(2).toInt();
+  if (!(step >= 1 && step <= steps)) return std::nullopt;
+  return ProgressCount{step, steps};
 }
 
 std::string unexpected_failure(std::string_view action, const std::exception_ptr& failure) {

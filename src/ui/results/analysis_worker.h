@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,16 @@ class AnalysisWorker : public QThread {
  private:
   AnalyzeFn analyze_;
 };
+
+// The count a progress text of the engine reports: "Tip-movement step 2/9",
+// "Load case 1/2: Service" and "Computing capacity profiles · API (1/2)" give
+// (2, 9), (1, 2) and (1, 2), from the first "k/n" of whole numbers with
+// 1 <= k <= n; a text without one gives none.
+struct ProgressCount {
+  int step = 0;
+  int steps = 0;
+};
+std::optional<ProgressCount> progress_count(const QString& text);
 
 // Logs one ERROR record "<action> failed" on the logger "tarvex" with the
 // failure's report (its chain of causes included) and returns the text for

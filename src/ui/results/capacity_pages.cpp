@@ -15,6 +15,7 @@
 #include "results/columns.h"
 #include "results/display.h"
 #include "ui/drawing/soil_strip/soil_strip.h"
+#include "ui/kit/common/look.h"
 #include "ui/kit/plots/plot_series.h"
 #include "ui/kit/result_style/result_style.h"
 #include "ui/kit/tables/slot_boundary.h"
@@ -29,7 +30,8 @@ namespace {
 
 using base::Json;
 
-constexpr int NOTES_MAX_HEIGHT = 125;
+// Rows a Summary table shows before it scrolls.
+constexpr int SUMMARY_ROWS = 12;
 constexpr int METHOD_LABEL_WIDTH = 52;
 
 struct Kind {
@@ -53,17 +55,6 @@ constexpr std::array<Kind, 10> KINDS{{
 }};
 constexpr Kind COMBINED{"Combined capacity", "combined", "force"};
 
-struct Component {
-  const char* title;
-  const char* key;
-  const char* color;
-};
-constexpr std::array<Component, 3> COMPONENTS{{
-    {"Shaft", "shaft", "#30343B"},
-    {"Tip", "tip", "#2863AD"},
-    {"Total", "nominal", "#CB363B"},
-}};
-
 // The columns of the all-methods table, as positions in results::CAPACITY:
 // depth, the capacities, distance, then the plug and unit-shaft columns.
 constexpr std::array<int, 12> ALL_METHODS_ORDER{1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 11};
@@ -83,12 +74,21 @@ bool any_tip_has(const Json& capacity, const std::string& key) {
 }  // namespace
 
 void ResultsWidget::build_summary() {
+  // The tables stand at the height of their rows, one under the other, and
+  // the page scrolls as a whole when they do not fit: squeezed to share the
+  // page, each table showed two rows behind a scroll bar of its own.
   QVBoxLayout* layout = page(SUMMARY_PAGE);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* column = new QWidget;
+  column->setObjectName("SummaryColumn");
+  auto* stack = new QVBoxLayout(column);
   for (const char* key : {"capacity-summary", "cases", "sweep-cases"}) {
     const auto found = tables.find(key);
     if (found == tables.end()) continue;
-    layout->addWidget(new QLabel(QString::fromStdString(found->second.title)));
-    layout->addWidget(grid(key), 1);
+    stack->addWidget(new QLabel(QString::fromStdString(found->second.title)));
+    QTableView* table = grid(key);
+    fit_rows(table, SUMMARY_ROWS);
+    stack->addWidget(table);
   }
   const auto warnings = result->find("warnings");
   if (warnings != result->end() && warnings->is_array() && !warnings->empty()) {
@@ -96,12 +96,18 @@ void ResultsWidget::build_summary() {
     for (const std::string& line : results::shown_warnings(*result, system, surface)) {
       lines.push_back(QString::fromStdString(line));
     }
-    auto* notes = new QScrollArea;
-    notes->setWidgetResizable(true);
-    notes->setMaximumHeight(NOTES_MAX_HEIGHT);
-    notes->setWidget(caption(lines.join('\n')));
-    layout->addWidget(notes);
+    QLabel* notes = caption(lines.join('\n'));
+    notes->setObjectName("SummaryNotes");
+    stack->addWidget(notes);
   }
+  stack->addStretch(1);
+  auto* area = new QScrollArea;
+  area->setObjectName("SummaryPage");
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setWidget(column);
+  layout->addWidget(area, 1);
 }
 
 void ResultsWidget::build_capacity() {
@@ -141,30 +147,43 @@ void ResultsWidget::build_capacity() {
   graph_choices(CAPACITY_PAGE, capacity_kind);
 }
 
+std::vector<CapacityCurve> ResultsWidget::capacity_curves() const {
+  std::vector<CapacityCurve> curves;
+  if (!capacity_method || !capacity_kind) return curves;
+  const int selected = capacity_method->currentIndex() - 1;
+  const std::string key = capacity_kind->currentData().toStringList().value(0).toStdString();
+  const Json& capacity = result->at("capacity");
+  for (std::size_t i = 0; i < capacity.size(); ++i) {
+    if (selected != -1 && selected != int(i)) continue;
+    const Json& method = capacity[i];
+    const std::string name = method.at("method").get<std::string>();
+    if (key == COMBINED.key) {
+      // The parts keep their colours; the methods differ by their lines.
+      const std::size_t line = selected == -1 ? i : 0;
+      for (const CapacityPart& part : CAPACITY_PARTS)
+        curves.push_back({name, std::string(part.title), std::string(part.key), &method.at("rows"),
+                          QString::fromUtf8(part.color.data(), qsizetype(part.color.size())),
+                          line});
+    } else if (tip_has(method, key)) {
+      curves.push_back({name, std::string(), key, &method.at("rows"), QString(), 0});
+    }
+  }
+  return curves;
+}
+
 void ResultsWidget::update_capacity() {
   const int selected = capacity_method->currentIndex() - 1;
   const QStringList data = capacity_kind->currentData().toStringList();
   const std::string key = data.value(0).toStdString();
   const std::string unit = data.value(1).toStdString();
-  const Json& capacity = result->at("capacity");
-  const std::string reference = reference_method();
 
   SeriesList series;
-  for (std::size_t i = 0; i < capacity.size(); ++i) {
-    const Json& method = capacity[i];
-    const std::string name = method.at("method").get<std::string>();
-    const bool chosen = selected == int(i);
-    if (key == COMBINED.key) {
-      if (!chosen && !(selected == -1 && name == reference)) continue;
-      for (const Component& component : COMPONENTS) {
-        series.push_back({QString(component.title) + " \u00b7 " + QString::fromStdString(name),
-                          component.color,
-                          points(method.at("rows"), component.key, unit, "depth", "length")});
-      }
-    } else if ((selected == -1 || chosen) && tip_has(method, key)) {
-      series.push_back({QString::fromStdString(name), QString(),
-                        points(method.at("rows"), key, unit, "depth", "length")});
-    }
+  for (const CapacityCurve& curve : capacity_curves()) {
+    const QString method = QString::fromStdString(curve.method);
+    series.push_back(
+        {curve.part.empty() ? method : QString::fromStdString(curve.part) + " \u00b7 " + method,
+         curve.color, points(*curve.rows, curve.key, unit, "depth", "length"),
+         method_line(curve.line).style});
   }
 
   QCustomPlot* plot = capacity_plot->plot;

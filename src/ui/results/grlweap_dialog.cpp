@@ -101,8 +101,8 @@ GrlweapDialog::GrlweapDialog(const Json& project, const std::string& system, QWi
   method->setObjectName("grlweap_method");
   label->setBuddy(method);
   for (const QString& name : grlweap_methods(project)) method->addItem(name);
-  const int reference =
-      method->findText(QString::fromStdString(base::text_or(base::child(project, "capacity"), "reference")));
+  const int reference = method->findText(
+      QString::fromStdString(base::text_or(base::child(project, "capacity"), "reference")));
   if (reference >= 0) method->setCurrentIndex(reference);
   row->addWidget(label);
   row->addWidget(method, 1);
@@ -133,8 +133,9 @@ QString GrlweapDialog::problem() {
     items << QString::fromStdString(field["label"].get<std::string>()) + ": " +
                  (tip.isEmpty() ? QStringLiteral("enter a valid number.") : tip);
   }
-  return "Correct the highlighted value" + QString(items.size() >= 2 ? "s" : "") + ". " +
-         items.join(' ');
+  // One problem a line: run together, they read as one sentence.
+  return "Correct the highlighted value" + QString(items.size() >= 2 ? "s" : "") + ".\n" +
+         items.join('\n');
 }
 
 void GrlweapDialog::accept() {

@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QStringList>
 #include <QTabWidget>
+#include <algorithm>
 #include <array>
 
 #include "model/units.h"
+#include "ui/drawing/canvas_results/result_profile.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
@@ -22,12 +24,6 @@ struct Field {
   const char* key;
   const char* name;
 };
-// Shorter names than the plot's: the drawing's legend has the label above.
-constexpr std::array<Field, 3> COMBINED_FIELDS{{
-    {"shaft", "Shaft"},
-    {"tip", "Tip"},
-    {"nominal", "Total"},
-}};
 constexpr std::array<Field, 2> MOVEMENT_FIELDS{{
     {"movement", "Pile"},
     {"soil_movement", "Soil"},
@@ -56,25 +52,21 @@ void ResultsWidget::publish_graph() {
   QString label;
   Json series = Json::array();
   if (title == CAPACITY_PAGE && capacity_kind && capacity_method) {
-    const QStringList data = capacity_kind->currentData().toStringList();
-    const std::string key = data.value(0).toStdString();
-    const std::string unit = data.value(1).toStdString();
-    const int selected = capacity_method->currentIndex() - 1;
+    const std::string unit = capacity_kind->currentData().toStringList().value(1).toStdString();
     label = axis(capacity_kind->currentText(), unit);
-    const std::string reference = reference_method();
-    const Json& capacity = result->at("capacity");
-    for (std::size_t i = 0; i < capacity.size(); ++i) {
-      const Json& method = capacity[i];
-      const std::string name = method.at("method").get<std::string>();
-      const bool chosen = selected == int(i);
-      if (key == "combined") {
-        if (!chosen && !(selected == -1 && name == reference)) continue;
-        for (const Field& field : COMBINED_FIELDS) {
-          series.push_back(series_of(field.name, method.at("rows"), field.key, "force", system));
-        }
-      } else if ((selected == -1 || chosen) && method.at("tip").contains(key)) {
-        series.push_back(series_of(name, method.at("rows"), key, unit, system));
-      }
+    const std::vector<CapacityCurve> curves = capacity_curves();
+    // The legend's title names the kind: a part needs the method only when
+    // several methods share the drawing.
+    const bool one_method = std::all_of(curves.begin(), curves.end(), [&](const CapacityCurve& c) {
+      return c.method == curves.front().method;
+    });
+    for (const CapacityCurve& curve : curves) {
+      std::string name = curve.part.empty() ? curve.method
+                         : one_method       ? curve.part
+                                            : curve.part + " \u00b7 " + curve.method;
+      Json one = series_of(name, *curve.rows, curve.key, unit, system);
+      if (!curve.color.isEmpty()) one.push_back(look_record(curve.color.toStdString(), curve.line));
+      series.push_back(std::move(one));
     }
   } else if (title == PROFILES_PAGE && profile_case && profile_kind) {
     const int index = profile_case->currentIndex();

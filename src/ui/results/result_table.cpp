@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,6 +22,8 @@
 #include "ui/kit/tables/slot_boundary.h"
 
 namespace tarvex::ui {
+
+using base::Json;
 
 namespace {
 
@@ -88,6 +91,17 @@ int ResultTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
+  if (role == Qt::TextAlignmentRole && table_ && index.isValid()) {
+    const Json& rows = table_->rows();
+    const std::size_t row = std::size_t(index.row());
+    const std::size_t column = std::size_t(index.column());
+    const Json* value = rows.is_array() && row < rows.size() && column < table_->columns.size()
+                            ? base::find_member(rows[row], table_->columns[column].key)
+                            : nullptr;
+    const bool number = value && (value->is_number() || value->is_array());
+    return QVariant::fromValue(
+        Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+  }
   if (role != Qt::DisplayRole || !table_ || !index.isValid()) return {};
   try {
     return QString::fromStdString(
@@ -218,6 +232,54 @@ void compact_table(QTableView* view) {
   }
   model->set_headers(texts, tips);
   view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+namespace {
+
+void set_rows_height(QTableView* view, int max_rows) {
+  const QAbstractItemModel* model = view->model();
+  const int rows = std::min(model ? model->rowCount() : 0, max_rows);
+  const int header = view->horizontalHeader()->sizeHint().height();
+  const int body = std::max(rows, 1) * view->verticalHeader()->defaultSectionSize();
+  view->setFixedHeight(header + body + 2 * view->frameWidth());
+}
+
+// Sets the height again whenever the style or the font of the view or its
+// header changes what a header or a row takes: first when the stylesheet is
+// applied, which happens only once the view is polished.
+class RowsHeight : public QObject {
+ public:
+  RowsHeight(QTableView* view, int max_rows) : QObject(view), view_(view), max_rows_(max_rows) {
+    view->installEventFilter(this);
+    view->horizontalHeader()->installEventFilter(this);
+    set_rows_height(view, max_rows);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Polish:
+      case QEvent::Show:
+      case QEvent::StyleChange:
+      case QEvent::FontChange:
+        set_rows_height(view_, max_rows_);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QTableView* view_;
+  int max_rows_;
+};
+
+}  // namespace
+
+void fit_rows(QTableView* view, int max_rows) {
+  view->setMinimumHeight(0);
+  new RowsHeight(view, max_rows);
 }
 
 QString selected_cells_text(const QTableView* view) {

@@ -3,7 +3,8 @@
 // view shows at first only the table's main columns (the compact view); its
 // detailed view pages through every column four at a time beside the first
 // one. Selected cells copy to the clipboard as tab-separated text, exactly
-// as shown.
+// as shown. Numbers stand at the right of their cells, as in the input
+// tables; texts at the left.
 //
 // The view is a QTableView over a ResultTableModel that writes a cell only
 // when the view asks for it: the all-methods capacity table of a long pile
@@ -67,6 +68,10 @@ class ResultTableModel : public QAbstractTableModel {
   QStringList tips_;
   mutable bool failure_reported_ = false;
 };
+
+// Fixes the view's height to show its header and its rows, at most
+// max_rows of them (more scroll), so that no empty body stands below them.
+void fit_rows(QTableView* view, int max_rows);
 
 // The shown table of a result table view (its marker), or nullptr for any
 // other view and for one not filled yet.

@@ -251,13 +251,4 @@ void ResultsWidget::build_report() {
           [this] { at_slot_boundary([&] { win.show_report(); }); });
 }
 
-std::string ResultsWidget::reference_method() const {
-  const Json& project = win.project();
-  const auto capacity = project.find("capacity");
-  if (capacity == project.end() || !capacity->is_object()) return {};
-  const auto reference = capacity->find("reference");
-  return reference != capacity->end() && reference->is_string() ? reference->get<std::string>()
-                                                                : std::string();
-}
-
 }  // namespace tarvex::ui

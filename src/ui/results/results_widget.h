@@ -73,6 +73,17 @@ struct ProfileSource {
   std::string elements;
 };
 
+// One curve of the Capacity page's choice: a method's rows for one value key,
+// with its look. part is the combined-capacity part's title, or empty.
+struct CapacityCurve {
+  std::string method;
+  std::string part;
+  std::string key;
+  const base::Json* rows = nullptr;
+  QString color;         // empty: the palette colour of its position
+  std::size_t line = 0;  // its entry of METHOD_LINES
+};
+
 // One input of the neutral plane page and the unit kind it is typed in.
 struct NeutralPlaneField {
   std::string key;  // "toe" or "load"
@@ -149,6 +160,13 @@ class ResultsWidget : public QWidget {
   // result_profile.cpp.
   void publish_graph();
 
+  // The curves of the Capacity page's method and kind, in drawing order:
+  // one per method that has the kind; for "Combined capacity" the three parts
+  // of each chosen method ("All methods": every method), each part in its
+  // own colour and each method in its own line. The chart and the drawing
+  // beside the pile both draw these.
+  std::vector<CapacityCurve> capacity_curves() const;
+
   // The all-methods capacity table: method name first, then depth, the
   // capacities, distance and the plug and unit-shaft columns that some
   // method's tip row holds; one row per capacity row of every method. Made
@@ -166,7 +184,6 @@ class ResultsWidget : public QWidget {
  private:
   bool has_result() const { return result && !result->empty(); }
   std::optional<results::ResultTable> all_methods_;
-  std::string reference_method() const;
   void build_shell(QVBoxLayout* root);
 
  private:

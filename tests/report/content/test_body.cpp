@@ -52,7 +52,10 @@ TEST(ReportBodyTable, SplitsWideTablesIntoGroupsThatRepeatTheFirstColumn) {
       for (const auto& b : s.blocks) blocks.push_back(std::get<report::Table>(b));
     ASSERT_EQ(blocks.size(), c.groups.size());
     for (std::size_t g = 0; g < c.groups.size(); ++g) {
-      EXPECT_EQ(blocks[g].title, g == 0 ? "Wide" : "Wide \u00b7 continued");
+      const std::size_t parts = c.groups.size();
+      EXPECT_EQ(blocks[g].title, parts == 1 ? std::string("Wide")
+                                            : "Wide (part " + std::to_string(g + 1) + " of " +
+                                                  std::to_string(parts) + ")");
       EXPECT_EQ(blocks[g].headers, c.groups[g]);
     }
     EXPECT_EQ(count(html, "\n"), 0);
@@ -234,8 +237,8 @@ TEST(ReportBody, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) {
   // The project's own choices: inputs and geometry, soil and method settings, no appendix.
   for (const char* t :
        {"Project", "Analysis settings", "Load Cases", "Soil parameters \u00b7 Soft clay",
-        "Capacity settings", "Load transfer", "Solver", "Pile geometry", "Pile properties",
-        "Pile / water settings", "Soil Layers"})
+        "Capacity settings", "Load transfer", "Solver", "Pile geometry (part 1 of 3)",
+        "Pile properties (part 1 of 2)", "Pile / water settings", "Soil Layers"})
     EXPECT_TRUE(has_title(sections, t)) << t;
   EXPECT_EQ(html.find("Complete stored input"), std::string::npos);
   // Empty information entries are left out; the job number stays text.
@@ -355,6 +358,82 @@ TEST(ReportBody, SettingsFollowModeDesignDirectionAndMethods) {
   }
 }
 
+// The "Load transfer" table names the laws the analysis used (from the
+// result) or will use (before a run), and leaves out the model settings it
+// does not read: a drilled shaft's curves are Reese & O'Neill's, never the
+// clay and sand models' defaults.
+TEST(ReportBody, LoadTransferNamesTheLawsOfTheAnalysis) {
+  const std::string reese = "Reese & O\u2019Neill (1987)";
+  using Rows = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char* name;
+    const char* kind;
+    void (*edit)(Json&);
+    bool run;
+    Rows rows;
+  };
+  const std::vector<Case> cases{
+      {"drilled, analysed",
+       "drilled",
+       [](Json&) {},
+       true,
+       {{"Shaft t-z curves", "Automatic"},
+        {"Tip Q-w curve", "Automatic"},
+        {"Shaft t-z law", reese},
+        {"Tip Q-w law", reese}}},
+      {"drilled, before a run",
+       "drilled",
+       [](Json&) {},
+       false,
+       {{"Shaft t-z curves", "Automatic"},
+        {"Tip Q-w curve", "Automatic"},
+        {"Shaft t-z law", reese},
+        {"Tip Q-w law", reese}}},
+      {"driven, analysed",
+       "driven",
+       [](Json&) {},
+       true,
+       {{"Shaft t-z curves", "Automatic"},
+        {"Tip Q-w curve", "Automatic"},
+        {"Model", "Soil models"},
+        {"Clay", "API"},
+        {"Sand", "API"},
+        {"Shaft t-z law", "API"},
+        {"Tip Q-w law", "API"}}},
+      {"driven, Coyle & Reese in clay",
+       "driven",
+       [](Json& p) { p["transfer"]["clay_model"] = "Coyle & Reese (1966)"; },
+       true,
+       {{"Shaft t-z curves", "Automatic"},
+        {"Tip Q-w curve", "Automatic"},
+        {"Model", "Soil models"},
+        {"Clay", "Coyle & Reese (1966)"},
+        {"Sand", "API"},
+        {"Shaft t-z law", "Coyle & Reese (1966), API"},
+        {"Tip Q-w law", "API"}}},
+      {"manual curves read no model",
+       "driven",
+       [](Json& p) {
+         p["transfer"]["shaft_source"] = "Manual";
+         p["transfer"]["tip_source"] = "Manual";
+       },
+       false,
+       {{"Shaft t-z curves", "Manual"},
+        {"Tip Q-w curve", "Manual"},
+        {"Shaft t-z law", "User defined"},
+        {"Tip Q-w law", "User defined"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json p = model::example_project(c.kind);
+    c.edit(p);
+    ReportInput in = input_of(p);
+    if (c.run) in.result = engine::analyze(p).shared();
+    const report::Report sections = parse(report_body_html(in));
+    EXPECT_EQ(rows_of(sections, "Load transfer"), c.rows);
+  }
+}
+
 TEST(ReportBody, LoadingParagraphFollowsTheLoadsStep) {
   Json p = model::example_project("driven");
   EXPECT_NE(report_body_html(input_of(p)).find("<p>Head load \u00b7 Compression</p>"),
@@ -382,17 +461,20 @@ TEST(ReportBody, GeometrySectionsLayersWaterAndElevations) {
   EXPECT_TRUE(has_title(sections, "Soft clay \u00b7 Layer bottom"));
   // Bottom diameter and modulus of 0 repeat the top values; the effective
   // perimeter and bearing area of a 0.6 m circle.
-  const auto geometry = rows_of(sections, "Pile geometry");
+  const auto geometry = rows_of(sections, "Pile geometry (part 1 of 3)");
   ASSERT_EQ(geometry.size(), 1u);
   EXPECT_EQ(geometry[0],
             (std::vector<std::string>{"Concrete pile", "Circular", "20", "600", "600"}));
-  EXPECT_EQ(headers_of(sections, "Pile geometry"),
+  EXPECT_EQ(headers_of(sections, "Pile geometry (part 1 of 3)"),
             (std::vector<std::string>{"Section", "Shape", "Length (m)", "Diameter / depth (mm)",
                                       "Bottom diameter (mm)"}));
-  const auto continued = rows_of(sections, "Pile geometry \u00b7 continued");
+  // Three parts, each its own title: with two alike "continued" titles the
+  // third could not be told from the second.
+  EXPECT_FALSE(rows_of(sections, "Pile geometry (part 3 of 3)").empty());
+  const auto continued = rows_of(sections, "Pile geometry (part 2 of 3)");
   EXPECT_EQ(continued[0],
             (std::vector<std::string>{"Concrete pile", "600", "12", "1.88496", "0.282743"}));
-  EXPECT_EQ(rows_of(sections, "Pile properties")[0],
+  EXPECT_EQ(rows_of(sections, "Pile properties (part 1 of 2)")[0],
             (std::vector<std::string>{"Concrete pile", "Concrete", "30000", "30000", "24"}));
   EXPECT_EQ(rows_of(sections, "Pile / water settings"),
             (std::vector<std::vector<std::string>>{{"Free length (m)", "0"},
@@ -420,10 +502,10 @@ TEST(ReportBody, UsUnitsInHeadersAndLabels) {
             (std::vector<std::string>{"Parameter (US)", "Value"}));
   EXPECT_EQ(headers_of(sections, "Load Cases"),
             (std::vector<std::string>{"Name", "Head load (kip)"}));
-  EXPECT_EQ(headers_of(sections, "Pile geometry \u00b7 continued"),
+  EXPECT_EQ(headers_of(sections, "Pile geometry (part 2 of 3)"),
             (std::vector<std::string>{"Section", "Width (in)", "Wall (in)", "Perimeter (ft)",
                                       "Bearing area (ft\u00b2)"}));
-  EXPECT_EQ(headers_of(sections, "Pile properties"),
+  EXPECT_EQ(headers_of(sections, "Pile properties (part 1 of 2)"),
             (std::vector<std::string>{"Section", "Material", "E (ksi)", "E at bottom (ksi)",
                                       "Unit weight (pcf)"}));
   EXPECT_EQ(rows_of(sections, "Load Cases")[0], (std::vector<std::string>{"Service", "179.847"}));

@@ -71,11 +71,11 @@ TEST(ReportParser, Cases) {
        "<h3>T</h3><table><tr><th>A</th></tr><tr></tr></table>", "section-0/T: table[T; ]\n"},
       {"no header row: no headers and empty rows",
        "<h3>T</h3><table><tr><td>1</td><td>2</td></tr></table>", "section-0/T: table[T; ; ]\n"},
-      {"six columns: two blocks",
+      {"six columns: two blocks, each saying which part it is",
        "<h3>W</h3><table><tr><th>a</th><th>b</th><th>c</th><th>d</th><th>e</th><th>f</th></tr>"
        "<tr><td>x</td><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td></tr></table>",
-       "section-0/W: table[W; a,b,c,d,e,; x|#1|#2|#3|#4]\n"
-       "section-0/W: table[W; a,f,; x|#5]\n"},
+       "section-0/W: table[W (part 1 of 2); a,b,c,d,e,; x|#1|#2|#3|#4]\n"
+       "section-0/W: table[W (part 2 of 2); a,f,; x|#5]\n"},
       {"continued titles open sections; equal titles share one",
        "<h3>Soil Layers</h3><table><tr><th>A</th></tr></table>"
        "<h3>Soil Layers \u00b7 continued</h3><table><tr><th>B</th></tr></table>"

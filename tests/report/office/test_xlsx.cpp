@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include "app/report_worker.h"
@@ -50,6 +52,9 @@ TEST(SheetName, LengthsInUtf16Units) {
   const std::string forty = "Axial force and movement along the pile.";  // 40 characters
   ASSERT_EQ(forty.size(), 40u);
   EXPECT_EQ(names_from({forty}), std::vector<std::string>{forty.substr(0, 28)});
+  // A name that fits in 31 units stays whole.
+  const std::string thirty_one = "Unit shaft resistance at a dep";
+  EXPECT_EQ(names_from({thirty_one + "t"}), std::vector<std::string>{thirty_one + "t"});
 
   // 100 tables of one 28-character title: the title, then _2 to _99 on the
   // whole stem, then _100 on its first 27 characters.
@@ -67,11 +72,68 @@ TEST(SheetName, LengthsInUtf16Units) {
   for (int i = 0; i < 20; ++i) emoji += "\xF0\x9F\x98\x80";
   EXPECT_EQ(names_from({emoji}), std::vector<std::string>{emoji.substr(0, 14 * 4)});
   // A cut that would split a pair leaves the whole pair out.
-  const std::string edge = std::string(27, 'x') + "\xF0\x9F\x98\x80" + "y";
+  const std::string edge = std::string(27, 'x') + "\xF0\x9F\x98\x80" + "yyyy";
   EXPECT_EQ(names_from({edge}), std::vector<std::string>{std::string(27, 'x')});
   // Case is compared beyond ASCII.
   EXPECT_EQ(names_from({"\xC3\x89tude", "\xC3\xA9TUDE"}),
             (std::vector<std::string>{"\xC3\x89tude", "\xC3\xA9TUDE_2"}));
+}
+
+// The names of a workbook's tables tell them apart: the same label under
+// sections of different titles carries its section, and long texts that a
+// cut at the end would make one keep their first and last words.
+TEST(SheetNames, KeepTheWordsThatTellTablesApart) {
+  struct Case {
+    const char* what;
+    std::vector<SheetTable> tables;
+    std::vector<std::string> names;
+  };
+  const std::string clay = "Manual t-z curve \u00b7 Soft clay \u00b7 depth ";
+  const std::vector<Case> cases = {
+      {"one label under two sections: each says which",
+       {{"Service pile profile", "Axial force"}, {"Service pile profile", "Pile movement"}},
+       {"Service pile \u2026 Axial force", "Service pile \u2026 Pile movement"}},
+      {"short enough to say it whole",
+       {{"Profile", "Axial force"}, {"Profile", "Pile movement"}},
+       {"Profile \u00b7 Axial force", "Profile \u00b7 Pile movement"}},
+      {"a label that is its own section's title stays as it is",
+       {{"Load Cases", "Load Cases"}, {"Load cases", "Load\u2013settlement"}},
+       {"Load Cases", "Load cases \u00b7 Load\u2013settlement"}},
+      {"long titles alike up to their ends keep their ends",
+       {{clay + "12.5 m", "Shaft t-z"}, {clay + "15 m", "Shaft t-z"}},
+       {"Manual t-z curve \u2026 depth 12.5 m", "Manual t-z curve \u2026 depth 15 m"}},
+      {"the parts of a cut table",
+       {{"Load cases (part 1 of 2)", "Load\u2013settlement"},
+        {"Load cases (part 2 of 2)", "Load\u2013settlement"}},
+       {"Load cases (part 1 of 2)", "Load cases (part 2 of 2)"}},
+      {"equal labels in one section are numbered",
+       {{"Pile geometry \u00b7 continued", "Pile geometry \u00b7 continued"},
+        {"Pile geometry \u00b7 continued", "Pile geometry \u00b7 continued"}},
+       {"Pile geometry \u00b7 continued", "Pile geometry \u00b7 continued_2"}},
+      {"a character a sheet name may not hold goes with its blank",
+       {{"Pile / water settings", "Pile / water settings"}},
+       {"Pile water settings"}},
+      {"a long title of a cut table keeps its part mark whole",
+       {{"Capacity at pile tip (part 1 of 3)", "Capacity"},
+        {"Capacity at pile tip (part 2 of 3)", "Capacity"},
+        {"Capacity at pile tip (part 3 of 3)", "Capacity"}},
+       {"Capacity at pile (part 1 of 3)", "Capacity at pile (part 2 of 3)",
+        "Capacity at pile (part 3 of 3)"}},
+      {"and is cut between words",
+       {{"API capacity profile along the pile (part 1 of 2)", "Capacity"},
+        {"API capacity profile along the pile (part 2 of 2)", "Capacity"}},
+       {"API capacity (part 1 of 2)", "API capacity (part 2 of 2)"}},
+      {"a long title unlike the others is cut at its end as before",
+       {{"Axial force and movement along the pile.", "S"}, {"Other", "S"}},
+       {"Axial force and movement alo", "Other"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> names = sheet_names(c.tables);
+    EXPECT_EQ(names, c.names);
+    for (const std::string& name : names)
+      EXPECT_LE(QString::fromStdString(name).size(), 31) << name;
+  }
 }
 
 struct Written {

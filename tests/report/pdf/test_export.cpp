@@ -207,6 +207,10 @@ PieceMeasure breaking(PieceMeasure m) {
   m.break_after = true;
   return m;
 }
+PieceMeasure whole(PieceMeasure m) {
+  m.whole = true;
+  return m;
+}
 
 std::string slices_of(const Pagination& p) {
   std::ostringstream out;
@@ -256,6 +260,22 @@ TEST(PdfPagination, PiecesFollowTheRulesOfAPrintedReport) {
        {breaking(piece(30)), breaking(piece(100)), piece(10), breaking(piece(5))},
        "0@0:0[0,30) 1@1:0[0,100) 2@2:0[0,10) 3@2:10[0,5) ",
        3},
+      {"a table that fits on a page is not split: it starts the next",
+       {piece(80), whole(table(50, 10, {20, 30, 40}))},
+       "0@0:0[0,80) 1@1:0[0,50) ",
+       2},
+      {"a heading goes with a table that then fits whole",
+       {piece(70), heading(10), whole(table(40, 10, {20, 30}))},
+       "0@0:0[0,70) 1@1:0[0,10) 2@1:10[0,40) ",
+       2},
+      {"a table too long for a page goes on from the foot of this one",
+       {piece(50), whole(table(150, 10, {40, 60, 80, 100, 120}))},
+       "0@0:0[0,50) 1@0:50[0,40) 1@1:0[0,10) 1@1:10[40,120) 1@2:0[0,10) 1@2:10[120,150) ",
+       3},
+      {"heading and table too tall for a page together: the table is split, not moved away",
+       {piece(60), heading(10), whole(table(95, 10, {40, 60, 80}))},
+       "0@0:0[0,60) 1@1:0[0,10) 2@1:10[0,80) 2@2:0[0,10) 2@2:10[80,95) ",
+       3},
       {"a piece taller than a page without break points is cut where pages end",
        {piece(250)},
        "0@0:0[0,100) 0@1:0[100,200) 0@2:0[200,250) ",
@@ -290,7 +310,11 @@ TEST(PdfPagination, APiecesBreakPointsAndHeaderBand) {
     return p.kind == HtmlPiece::Kind::table;
   });
   ASSERT_NE(table_piece, pieces.end());
-  const auto doc = layouts.lay_out(table_piece->html);
+  // The writer sets data tables itself; Qt-laid-out tables (the contents)
+  // are measured so.
+  EXPECT_EQ(table_piece->html, "");
+  ASSERT_NE(table_piece->table, nullptr);
+  const auto doc = layouts.lay_out(table_html(*table_piece->table));
   const PieceMeasure m = measure_piece(*doc);
   // Five body rows: breaks before rows 2 to 5 (row 1 stays with the header).
   ASSERT_EQ(m.cuts.size(), 4u);

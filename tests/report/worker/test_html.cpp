@@ -151,20 +151,34 @@ TEST_F(HtmlWriter, ContentsWithPageNumbers) {
     options.page_numbers = std::move(pages);
     const std::string html = body(build_report_html(report, "T", options));
     const std::size_t start = html.find("<div class='toc-title'>");
-    return html.substr(start, html.find("<h2>") - start);
+    return html.substr(start, html.find("<h2") - start);
   };
+  // Each line links to its heading's anchor.
   auto expected = [](const char* p1, const char* p2, const char* p3) {
     return "<div class='toc-title'>Table of Contents</div><hr/><table class='toc' width='100%' "
-           "cellspacing='0' cellpadding='0'><tr><td class='toc-1'>1. A</td><td class='toc-p'>" +
-           std::string(p1) + "</td></tr><tr><td class='toc-2'>1.1 Sub</td><td class='toc-p'>" + p2 +
-           "</td></tr><tr><td class='toc-1'>2. B</td><td class='toc-p'>" + p3 +
-           "</td></tr></table>" + BREAK;
+           "cellspacing='0' cellpadding='0'><tr><td class='toc-1'><a href='#section-1'>1. "
+           "A</a></td><td class='toc-p'>" +
+           std::string(p1) +
+           "</td></tr><tr><td class='toc-2'><a href='#section-1.1'>1.1 Sub</a></td><td "
+           "class='toc-p'>" +
+           p2 +
+           "</td></tr><tr><td class='toc-1'><a href='#section-2'>2. B</a></td><td class='toc-p'>" +
+           p3 + "</td></tr></table>" + BREAK;
   };
   EXPECT_EQ(contents({}), expected("", "", ""));
   EXPECT_EQ(contents({3, 4, 7}), expected("3", "4", "7"));
   EXPECT_EQ(contents({3}), expected("3", "", ""));        // shorter: the rest empty
   EXPECT_EQ(contents({0, 4, 0}), expected("", "4", ""));  // 0 stands for none
   EXPECT_EQ(contents({3, 4, 7, 9}), expected("3", "4", "7"));
+  // Without links (the PDF's contents) the lines are the labels alone.
+  HtmlOptions plain;
+  plain.contents_links = false;
+  const std::string unlinked = body(build_report_html(report, "T", plain));
+  EXPECT_NE(unlinked.find("<td class='toc-2'>1.1 Sub</td>"), std::string::npos);
+  EXPECT_EQ(unlinked.find("<a "), std::string::npos);
+  // The anchors are the headings' ids.
+  EXPECT_NE(unlinked.find("<h2 id='section-2'>2. B</h2>"), std::string::npos);
+  EXPECT_NE(unlinked.find("<h3 id='section-1.1'>1.1 Sub</h3>"), std::string::npos);
 }
 
 TEST_F(HtmlWriter, WithoutCoverTheBodyStartsAtSectionOne) {
@@ -174,7 +188,7 @@ TEST_F(HtmlWriter, WithoutCoverTheBodyStartsAtSectionOne) {
   const std::string html = body(build_report_html(
       {project({{std::string("Pile"), std::string("P1")}}), section("A", {Paragraph{"x"}})}, "T",
       options));
-  EXPECT_EQ(html, "<h2>1. A</h2><hr/><p class='lead'>x</p>");
+  EXPECT_EQ(html, "<h2 id='section-1'>1. A</h2><hr/><p class='lead'>x</p>");
 }
 
 TEST_F(HtmlWriter, ContentsListSubSectionsUpToFourteen) {
@@ -195,7 +209,8 @@ TEST_F(HtmlWriter, ContentsListSubSectionsUpToFourteen) {
     EXPECT_EQ(labels, expected) << subs;
     // The headings are numbered in the body either way.
     const std::string html = build_report_html(report, "T");
-    EXPECT_NE(html.find("<h3>1." + std::to_string(subs) + " S" + std::to_string(subs) + "</h3>"),
+    EXPECT_NE(html.find("<h3 id='section-1." + std::to_string(subs) + "'>1." +
+                        std::to_string(subs) + " S" + std::to_string(subs) + "</h3>"),
               std::string::npos);
   }
 }
@@ -213,14 +228,14 @@ TEST_F(HtmlWriter, BlocksAsMarkup) {
       "<table class='data' cellspacing='0' cellpadding='4' style='font-size:8.2pt' "
       "width='100%'><thead><tr><th>A</th></tr></thead><tbody><tr style='background:#FFFFFF'>";
   EXPECT_EQ(body(build_report_html(report, "T", options)),
-            "<h2>1. Inputs</h2><hr/>"
+            "<h2 id='section-1'>1. Inputs</h2><hr/>"
             "<p class='lead'>a &lt; b &amp; &#x27;c&#x27; &quot;d&quot;</p>"
             "<pre style=\"font-family:Consolas,'Courier New',monospace;font-size:7pt;"
             "line-height:1.2;color:#24313A;margin:2px 0 8px 0;white-space:pre-wrap\">"
             "x\n  y &lt;z&gt;</pre>"
-            "<h3>1.1 Notes</h3>" +
+            "<h3 id='section-1.1'>1.1 Notes</h3>" +
                 table_head + "<td align='center'>1</td></tr></tbody></table>" +
-                "<h3>1.2 Other</h3>" + table_head +
+                "<h3 id='section-1.2'>1.2 Other</h3>" + table_head +
                 "<td align='center'>2</td></tr></tbody></table>"
                 "<p class='lead'></p>");
 }
@@ -273,11 +288,11 @@ TEST_F(HtmlWriter, FiguresAreNumberedAcrossTheBody) {
   const std::string open =
       "<table class='figure' cellspacing='0' cellpadding='0' width='100%'><tr><td align='center' "
       "style='line-height:1'>";
-  EXPECT_EQ(html, "<h2>1. One</h2><hr/>" + open +
+  EXPECT_EQ(html, "<h2 id='section-1'>1. One</h2><hr/>" + open +
                       "<img width='760' height='380' src='data:image/png;base64," +
                       base::base64_encode(capacity) +
                       "'/><div class='figcap'>Figure 1. Capacity &lt;kN&gt;</div></td></tr></table>"
-                      "<h2>2. Two</h2><hr/>" +
+                      "<h2 id='section-2'>2. Two</h2><hr/>" +
                       open + "<img width='760' src='data:image/png;base64," +
                       base::base64_encode("GIF89a") +
                       "'/><div class='figcap'>Figure 2. Unreadable</div></td></tr></table>" + open +
@@ -348,8 +363,9 @@ TEST_F(HtmlWriter, BreaksGoRightBeforeTheirHeadingOrFigure) {
   const std::string broken = body(build_report_html(report, "T", options));
   EXPECT_EQ(count(broken, BREAK), 4u);  // keys that match nothing change nothing
   for (const std::string& before :
-       {std::string("<h2>2. Two</h2>"), std::string("<h3>2.2 b</h3>"),
-        std::string("<h3>2.3 c</h3>"), std::string("<table class='figure'")}) {
+       {std::string("<h2 id='section-2'>2. Two</h2>"),
+        std::string("<h3 id='section-2.2'>2.2 b</h3>"),
+        std::string("<h3 id='section-2.3'>2.3 c</h3>"), std::string("<table class='figure'")}) {
     const std::size_t at = before.rfind("<table", 0) == 0
                                ? broken.find(before, broken.find("report-image:3"))
                                : broken.find(before);
@@ -368,10 +384,10 @@ TEST_F(HtmlWriter, EscapesEveryTextFromTheReport) {
   for (const char* escaped :
        {"<div class='cover-title'>Title &lt;&amp;&gt; &quot;&#x27;</div>",
         "<td class='meta-k'>A&lt;b&gt;</td><td class='meta-v'>&quot;q&quot; &amp; &#x27;r&#x27;",
-        "<h2>1. S&lt;1&gt; &amp; &quot;2&quot;</h2>", "<h3>1.1 T&lt;&#x27;x&#x27;&gt;</h3>",
-        "<th>H&amp;&lt;</th>", "<td align='left'>&lt;td&gt;</td>",
-        "Figure 1. C&quot;&lt;&amp;&gt;</div>",
-        "<td class='toc-1'>1. S&lt;1&gt; &amp; &quot;2&quot;</td>"})
+        "<h2 id='section-1'>1. S&lt;1&gt; &amp; &quot;2&quot;</h2>",
+        "<h3 id='section-1.1'>1.1 T&lt;&#x27;x&#x27;&gt;</h3>", "<th>H&amp;&lt;</th>",
+        "<td align='left'>&lt;td&gt;</td>", "Figure 1. C&quot;&lt;&amp;&gt;</div>",
+        "<td class='toc-1'><a href='#section-1'>1. S&lt;1&gt; &amp; &quot;2&quot;</a></td>"})
     EXPECT_NE(html.find(escaped), std::string::npos) << escaped;
 }
 

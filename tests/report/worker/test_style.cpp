@@ -66,6 +66,8 @@ TEST(Stylesheet, RulesInOrderWithTheirDeclarations) {
       {"td.toc-1", "font-weight:600;color:#1F4E79;"},
       {"td.toc-2", "color:#24313A;padding-left:18px;"},
       {"td.toc-p", "text-align:right;color:#5F6D78;width:44px;"},
+      {"td.toc-1 a", "color:#1F4E79;text-decoration:none;"},
+      {"td.toc-2 a", "color:#24313A;text-decoration:none;"},
       {"table.data", "border-collapse:collapse;margin:4px 0 10px 0;"},
       {"table.data th",
        "background:#D9E6F2;color:#1F3648;font-weight:600;border:1px solid #8FA5B5;"
@@ -85,7 +87,8 @@ TEST(Stylesheet, BrandHeadingsAndNoStripe) {
   std::vector<std::string> brand;
   for (const auto& [selector, declarations] : rules(CSS()))
     if (declarations.find("color:#1F4E79;") != std::string::npos) brand.push_back(selector);
-  EXPECT_EQ(brand, (std::vector<std::string>{"h2", ".cover-title", ".toc-title", "td.toc-1"}));
+  EXPECT_EQ(brand, (std::vector<std::string>{"h2", ".cover-title", ".toc-title", "td.toc-1",
+                                             "td.toc-1 a"}));
   EXPECT_EQ(CSS().find(STRIPE), std::string::npos);
   EXPECT_EQ(CSS().find("F4F7F9"), std::string::npos);
 }

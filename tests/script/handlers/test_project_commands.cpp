@@ -22,7 +22,9 @@ std::string driven_info(const std::string& file, const std::string& units,
                         const std::string& length, const std::string& results) {
   return "name: Axial pile \u2014 input example\nfile: " + file + "\nunits: " + units +
          "\nmode: Capacity + Settlement\ninstallation: Driven pile\npile_length: " + length +
-         "\nsections: 1\nmaterials: 2\nlayers: 2\nloads: 2\nmethods: API\nresults: " + results;
+         "\nsections: 1\nmaterials: 2\nlayers: 2\nloads: 2\nmethods: API \u00b7 t-z API \u00b7 Q-w "
+         "API\nresults: " +
+         results;
 }
 
 using NewCommand = HandlerTest;
@@ -245,7 +247,7 @@ TEST_F(InfoCommand, TheFactsAsLinesAndAsData) {
                          {"materials", 2},
                          {"layers", 2},
                          {"loads", 2},
-                         {"methods", "API"},
+                         {"methods", "API \u00b7 t-z API \u00b7 Q-w API"},
                          {"results", "none (run)"}};
   EXPECT_EQ(r.data, expected);  // in this order, counts as integers
 }
@@ -263,6 +265,35 @@ TEST_F(InfoCommand, OtherProjects) {
                    {"new drilled", true, "New project (drilled" + NEW_TAIL}});
   EXPECT_EQ(s.run_line("info").data["mode"], "Settlement");
   EXPECT_EQ(s.run_line("info").data["installation"], "Drilled shaft");
+}
+
+// "methods" names what the analysis uses: the capacity methods where it
+// computes capacity, then the t-z and Q-w laws where it computes load
+// transfer, from the result once there is one.
+TEST_F(InfoCommand, MethodsNameWhatTheAnalysisUses) {
+  const std::string reese = "Reese & O\u2019Neill (1987)";
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string methods;
+  } cases[] = {
+      {"drilled shaft, settlement", {"new drilled"}, "t-z " + reese + " \u00b7 Q-w " + reese},
+      {"drilled shaft, analysed", {"new drilled", "run"}, "t-z " + reese + " \u00b7 Q-w " + reese},
+      {"capacity only", {"new driven", "set options.mode capacity"}, "API"},
+      {"settlement of a driven pile, Coyle & Reese in clay",
+       {"new driven", "set options.mode settlement",
+        "set transfer.clay_model \"Coyle & Reese (1966)\""},
+       "t-z Coyle & Reese (1966), API \u00b7 Q-w API"},
+      {"two methods",
+       {"new driven", "set capacity.methods API,FHWA"},
+       "API, FHWA \u00b7 t-z API \u00b7 Q-w API"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s(model::example_project("driven"));
+    for (const std::string& l : c.lines) ASSERT_TRUE(s.run_line(l).ok) << l;
+    EXPECT_EQ(s.run_line("info").data["methods"], c.methods);
+  }
 }
 
 using UnitsCommand = HandlerTest;

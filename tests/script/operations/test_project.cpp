@@ -237,7 +237,7 @@ TEST(SessionInfo, GivesTheTwelveFactsInOrder) {
                             {"materials", 2},
                             {"layers", 2},
                             {"loads", 2},
-                            {"methods", "API"},
+                            {"methods", "API \u00b7 t-z API \u00b7 Q-w API"},
                             {"results", "none (run)"}}));
 
   Json p = model::example_project("driven");
@@ -253,7 +253,7 @@ TEST(SessionInfo, GivesTheTwelveFactsInOrder) {
   EXPECT_EQ(facts["mode"], "Capacity");
   EXPECT_EQ(facts["pile_length"], "19.75 m");
   EXPECT_EQ(facts["sections"], 2);
-  EXPECT_EQ(facts["methods"], "API, FHWA");
+  EXPECT_EQ(facts["methods"], "API, FHWA");  // a capacity run computes no load transfer
   EXPECT_EQ(facts["results"], "current");
 
   two.result = std::make_shared<const Json>(Json::object());

@@ -135,6 +135,27 @@ TEST(ProfileLegend, RowsBySeriesPosition) {
   }
 }
 
+// A part of a combined capacity shows the colour and line of its curve: a
+// dashed stroke where several methods share the colour.
+TEST(ProfileLegend, ASeriesLookShowsItsColorAndLine) {
+  Fixture f;
+  Json solid =
+      Json::array({"Shaft \u00b7 API", points({1, 2}), {{"color", "#30343B"}, {"line", "solid"}}});
+  Json dashed =
+      Json::array({"Shaft \u00b7 FHWA", points({1, 3}), {{"color", "#30343B"}, {"line", "dash"}}});
+  f.legend->set_selection(Json{{"label", "Combined capacity (kN)"}, {"series", {solid, dashed}}});
+  std::vector<QLabel*> swatches;
+  for (int i = 0; i < f.legend->body->count(); ++i)
+    if (QLayout* row = f.legend->body->itemAt(i)->widget()->layout())
+      swatches.push_back(qobject_cast<QLabel*>(row->itemAt(0)->widget()));
+  ASSERT_EQ(swatches.size(), 2u);
+  for (QLabel* swatch : swatches) EXPECT_EQ(swatch->property("swatch_color").toString(), "#30343b");
+  EXPECT_EQ(swatches[0]->styleSheet(), "background:#30343b;");
+  EXPECT_TRUE(swatches[0]->pixmap().isNull());
+  EXPECT_FALSE(swatches[1]->pixmap().isNull());  // the stroke of its dashes
+  EXPECT_EQ(swatches[1]->styleSheet(), "");
+}
+
 TEST(ProfileLegend, RowLayout) {
   Fixture f;
   f.legend->set_selection(record("Force", {{"Tip", points({5})}}));

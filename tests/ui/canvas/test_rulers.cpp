@@ -1,6 +1,7 @@
 // The rulers, the origin marker and the hover read-out of the canvas view.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <cmath>
 #include <limits>
@@ -9,6 +10,7 @@
 
 #include "canvas_fixture.h"
 #include "ui/drawing/canvas/canvas_overlay.h"
+#include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
 
 namespace tarvex::ui {
@@ -30,10 +32,13 @@ TEST(CanvasRulers, NiceStep) {
     double step;
   };
   const Case cases[] = {
-      {0, 1.0}, {-3, 1.0}, {NOT_A_NUMBER, 1.0},  // nothing to divide
-      {16, 2},                          // raw exactly 2: the tie takes 2
-      {17, 5},  {40, 5},   {80, 10},     {81, 20},      {100, 20},    {1234, 200},  {7, 1.0},
-      {3, 0.5}, {1, 0.2},  {0.05, 0.01}, {0.02, 0.005}, {8e-6, 1e-6}, {1e-6, 2e-7},
+      {0, 1.0},     {-3, 1.0},     {NOT_A_NUMBER, 1.0},  // nothing to divide
+      {16, 2},                                           // raw exactly 2: the tie takes 2
+      {17, 5},      {40, 5},       {80, 10},
+      {81, 20},     {100, 20},     {1234, 200},
+      {7, 1.0},     {3, 0.5},      {1, 0.2},
+      {0.05, 0.01}, {0.02, 0.005}, {8e-6, 1e-6},
+      {1e-6, 2e-7},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(CanvasView::nice_step(k.rng), k.step) << "range " << k.rng;
@@ -165,6 +170,60 @@ TEST(CanvasRulers, ElevationsFallBelowTheHead) {
   EXPECT_EQ(shown[shown.size() - 2], "-5");
 }
 
+TEST(CanvasRulers, LabelStartKeepsALabelInsideItsRuler) {
+  const struct {
+    int pos, width, lo, hi, start;
+    const char* edge;
+  } cases[] = {
+      {100, 20, 48, 400, 90, "room on both sides: centred"},
+      {50, 20, 48, 400, 48, "would run into the corner"},
+      {395, 20, 48, 400, 380, "would run off the far edge"},
+      {100, 500, 48, 400, 48, "wider than the ruler: from its start"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(label_start(c.pos, c.width, c.lo, c.hi), c.start) << c.edge;
+}
+
+// The labels at both ends of each ruler are whole inside it: a "-20" next to
+// the corner read "0" once the corner covered its first characters.
+TEST(CanvasRulers, EndLabelsStandWholeInsideTheirRuler) {
+  ShownCanvas c(400, 300);
+  c.view.set_elev_ruler(0.0, 12.0);
+  c.view.resetTransform();
+  const QFontMetrics metrics(axis_font());
+  for (int beside : {2, 6}) {  // px between the corner and the tick of -20
+    SCOPED_TRACE(beside);
+    const double half = c.view.viewport()->width() / 2.0;
+    c.view.centerOn(QPointF(-20.0 * 12.0 + half - (RULER_LEFT + beside), 120));
+    const auto ruler = c.view.overlay_ruler();
+    ASSERT_TRUE(ruler.has_value());
+    bool at_corner = false;
+    for (const RulerTick& t : c.view.top_ruler_ticks(*ruler).ticks)
+      at_corner |= t.value == -20.0 && t.major && t.pos <= RULER_LEFT + beside + 1;
+    ASSERT_TRUE(at_corner) << "the view does not show -20 beside the corner";
+    const std::vector<RulerLabel> top = c.view.top_ruler_labels(*ruler);
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(top.front().text, "-20");
+    const int width = c.view.viewport()->width();
+    for (const RulerLabel& l : top) {
+      SCOPED_TRACE(l.text.toStdString());
+      EXPECT_GT(l.box.left(), RULER_LEFT) << "in the corner";
+      EXPECT_LE(l.box.right(), width) << "past the edge";
+      EXPECT_GE(l.box.width(), metrics.horizontalAdvance(l.text));
+    }
+    for (std::size_t i = 1; i < top.size(); ++i)
+      EXPECT_FALSE(top[i].box.intersects(top[i - 1].box)) << top[i].text.toStdString();
+  }
+  const std::vector<RulerLabel> left = c.view.left_ruler_labels(*c.view.overlay_ruler());
+  ASSERT_FALSE(left.empty());
+  for (const RulerLabel& l : left) {
+    EXPECT_GT(l.box.top(), RULER_TOP) << l.text.toStdString();
+    EXPECT_LE(l.box.bottom(), c.view.viewport()->height()) << l.text.toStdString();
+    EXPECT_GE(l.box.width(), metrics.horizontalAdvance(l.text)) << l.text.toStdString();
+  }
+  for (std::size_t i = 1; i < left.size(); ++i)
+    EXPECT_FALSE(left[i].box.intersects(left[i - 1].box)) << left[i].text.toStdString();
+}
+
 TEST(CanvasRulers, OverlayOnlyUnderFiniteSettings) {
   struct Case {
     const char* name;
@@ -216,9 +275,10 @@ TEST(CanvasRulers, OriginMarkerWithinSixtyPixels) {
     bool drawn;
   };
   const Case cases[] = {
-      {{200, 150}, true},  {{-60, 150}, true},    {{-61, 150}, false},   {{460, 150}, true},
-      {{461, 150}, false}, {{200, -60}, true},    {{200, -60.5}, false}, {{200, 360}, true},
-      {{200, 361}, false}, {{200, 330}, true},  // 30 px below: the arrow's tip shows
+      {{200, 150}, true},           {{-60, 150}, true},    {{-61, 150}, false},
+      {{460, 150}, true},           {{461, 150}, false},   {{200, -60}, true},
+      {{200, -60.5}, false},        {{200, 360}, true},    {{200, 361}, false},
+      {{200, 330}, true},  // 30 px below: the arrow's tip shows
       {{NOT_A_NUMBER, 150}, false}, {{1e300, 150}, false}, {{10, 10}, true},  // under the strips
   };
   for (const Case& k : cases) {

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <fstream>
 #include <random>
 #include <set>
@@ -87,9 +89,9 @@ TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
             std::filesystem::file_size(history::file_path()));
 }
 
-// A recent command wider than the log: the log opens at the start of its
-// lines, at the newest one.
-TEST_F(HistoryView, TheLogOpensAtTheStartOfItsLines) {
+// A recent command wider than the log: it wraps, nothing scrolls sideways,
+// and the log opens at its newest line.
+TEST_F(HistoryView, TheLogOpensAtItsNewestLineWrapped) {
   append_entry(other(), "cli", "set info name " + std::string(400, 'x'));
   auto w = open_window();
   w->resize(1200, 800);
@@ -99,9 +101,12 @@ TEST_F(HistoryView, TheLogOpensAtTheStartOfItsLines) {
   if (!CommandPanelTestHook::log(p)->isVisible()) window_parts(*w).cmd_win->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return CommandPanelTestHook::log(p)->isVisible(); }));
   QTest::qWait(20);
-  EXPECT_GT(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0)
-      << "the line is wider than the log";
-  EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0)
+      << "a long line scrolls sideways";
+  QTextBlock last = CommandPanelTestHook::log(p)->document()->lastBlock();
+  while (last.isValid() && last.text().size() < 400) last = last.previous();
+  ASSERT_TRUE(last.isValid());
+  EXPECT_GT(last.layout()->lineCount(), 1) << "the long line is not wrapped";
   EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(),
             CommandPanelTestHook::log(p)->verticalScrollBar()->maximum());
 }
@@ -182,10 +187,8 @@ TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
   CommandPanel& p = panel_of(*w);
   for (int i = 0; i < 100; ++i) p.write(QString("filler %1 ").arg(i).repeated(20));
   CommandPanelTestHook::log(p)->verticalScrollBar()->setValue(3);
-  CommandPanelTestHook::log(p)->horizontalScrollBar()->setValue(40);
   EXPECT_TRUE(poll(p).empty());
   EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(), 3);
-  EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->value(), 40);
 
   const std::string line = Json{
       {"t", "2026-12-18 10:11:12"},

@@ -8,7 +8,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <filesystem>
 #include <functional>
 
@@ -369,6 +373,29 @@ TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
             (std::vector<LogLine>{{"> run", N},
                                   {QString::fromStdString("! " + f[0].message), R},
                                   {QString::fromStdString(f[1].message), R}}));
+}
+
+// A reply longer than the panel is wide wraps at the panel's edge: every
+// word of it stays in view, none behind a cut.
+TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
+  auto w = open_window();
+  CommandPanel& p = panel_of(*w);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(*w).cmd_win));
+  type(p, "fields loads");
+  QTextDocument* doc = CommandPanelTestHook::log(p)->document();
+  QTextBlock longest;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+    if (!longest.isValid() || b.text().size() > longest.text().size()) longest = b;
+  ASSERT_TRUE(longest.isValid());
+  const int one_line =
+      CommandPanelTestHook::log(p)->fontMetrics().horizontalAdvance(longest.text());
+  ASSERT_GT(one_line, CommandPanelTestHook::log(p)->viewport()->width())
+      << "no reply longer than the panel";
+  EXPECT_EQ(CommandPanelTestHook::log(p)->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  ASSERT_NE(longest.layout(), nullptr);
+  EXPECT_GT(longest.layout()->lineCount(), 1);
+  EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(testing::save_artifact(*window_parts(*w).cmd_win, "command-line-wrapped.png"));
 }
 
 TEST_F(Routing, BlankLineDoesNothing) {

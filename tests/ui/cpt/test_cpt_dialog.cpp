@@ -23,6 +23,7 @@
 #include "cpt/cpt_import.h"
 #include "model/examples.h"
 #include "support.h"
+#include "support/qt_app.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/data_plot.h"
@@ -253,20 +254,78 @@ TEST(CptDialogLocale, LogTickTexts) {
 
 // ----- refresh
 
-TEST(CptDialog, NoReadingsGiveZeroCountsAndEmptyPlots) {
+// Without readings the dialog says so where its plots would be: no axes of
+// nothing, no invented counts, nothing to fill.
+TEST(CptDialog, NoReadingsShowTheNoReadingsState) {
+  const QString none = "No CPT readings: import or add CPT data first.";
   CptInterpretDialog d(project_with({}));
   EXPECT_TRUE(d.rows.empty());
   EXPECT_EQ(d.table->rowCount(), 0);
-  EXPECT_EQ(d.note->text(), "0 valid readings · 0 skipped · 0 unavailable φ values");
-  EXPECT_EQ(d.profile->plot->plottableCount(), 0);
-  EXPECT_FALSE(d.profile->note->isHidden());
-  EXPECT_EQ(d.profile->note->text(), "No analysis results");
-  EXPECT_FALSE(d.sbt->note->isHidden());
+  EXPECT_EQ(d.note->text(), none);
+  for (DataPlot* plot : {d.profile, d.sbt}) {
+    EXPECT_TRUE(plot->plot->isHidden());
+    EXPECT_FALSE(plot->note->isHidden());
+    EXPECT_EQ(plot->note->text(), none);
+    EXPECT_EQ(plot->plot->plottableCount(), 0);
+  }
+  EXPECT_FALSE(d.fill_button->isEnabled());
   EXPECT_EQ(d.chart_legend->text(), "");
-  EXPECT_EQ(d.profile->plot->xAxis->label(), "Cone qc");
   d.chart_mode->setCurrentIndex(1);
+  d.property->setCurrentIndex(2);
   EXPECT_EQ(d.sbt->plot->plottableCount(), 0);
-  EXPECT_EQ(d.chart_legend->text(), "");
+  EXPECT_EQ(d.profile->plot->plottableCount(), 0);
+  d.property->setCurrentIndex(0);
+  EXPECT_TRUE(tarvex::testing::save_artifact(d, "cpt-no-readings.png"));
+}
+
+// A value that does not apply to a reading (φ of a clay-like reading under
+// Robertson & Campanella, su of a sand-like one) is an empty cell and a
+// break in the profile's line, never a 0 joined to its neighbours.
+TEST(CptDialog, ValuesThatDoNotApplyAreGapsNotZeros) {
+  auto sand = [](double depth, double phi) {
+    cpt::Interpreted r = reading(depth, 19.0, 0.0, phi);
+    r.icn = 1.9;
+    r.ic_type = 2;
+    r.nkt = 14.0;
+    return r;
+  };
+  auto clay = [](double depth, double su) {
+    cpt::Interpreted r = reading(depth, 17.0, su, 0.0);  // φ 0 with phi_valid: "not clay"
+    r.icn = 3.1;
+    r.ic_type = 5;
+    r.nkt = 14.0;
+    return r;
+  };
+  FakeInterpreter fake({clay(1.0, 40.0), sand(2.0, 35.0), clay(3.0, 45.0), sand(4.0, 36.0)});
+  CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
+  EXPECT_EQ(d.note->text(), "4 valid readings · 0 skipped · 2 unavailable φ values");
+  ASSERT_EQ(d.table->rowCount(), 4);
+  const int phi = 10, su = 11;
+  const std::vector<std::pair<QString, QString>> cells{
+      {"—", "40"}, {"35", "—"}, {"—", "45"}, {"36", "—"}};
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(d.table->item(row, phi)->text(), cells[std::size_t(row)].first);
+    EXPECT_EQ(d.table->item(row, su)->text(), cells[std::size_t(row)].second);
+  }
+
+  const auto is_gap = [](const QPointF& p) { return std::isnan(p.x()) && std::isnan(p.y()); };
+  d.property->setCurrentIndex(5);  // Friction angle
+  std::vector<QPointF> line = points(curve(d.profile->plot, 0));
+  ASSERT_EQ(line.size(), 3u);  // a break between 2 m and 4 m, none before the first
+  EXPECT_EQ(line[0], QPointF(35.0, 2.0));
+  EXPECT_TRUE(is_gap(line[1]));
+  EXPECT_EQ(line[2], QPointF(36.0, 4.0));
+  d.property->setCurrentIndex(4);  // Undrained strength
+  line = points(curve(d.profile->plot, 0));
+  ASSERT_EQ(line.size(), 3u);  // none after the last
+  EXPECT_DOUBLE_EQ(line[0].y(), 1.0);
+  EXPECT_TRUE(is_gap(line[1]));
+  EXPECT_DOUBLE_EQ(line[2].y(), 3.0);
+  for (const QPointF& p : line) EXPECT_TRUE(is_gap(p) || p.x() > 0);
+  d.property->setCurrentIndex(5);
+  d.resize(900, 600);
+  EXPECT_TRUE(tarvex::testing::save_artifact(d, "cpt-friction-angle-gaps.png"));
 }
 
 TEST(CptDialog, RealInterpretationCountsValidSkippedAndMissingAngles) {
@@ -291,6 +350,7 @@ TEST(CptDialog, RealInterpretationCountsValidSkippedAndMissingAngles) {
 TEST(CptDialog, SummaryAndCellTexts) {
   cpt::Interpreted a = reading(1.0, 18.0, 20.0, 31.0);
   a.qtn = 123.456;
+  a.icn = 2.3;
   a.ic_type = 3;
   cpt::Interpreted b = reading(2.0, 19.0, 0.0);  // no friction angle
   cpt::Interpreted bad;
@@ -318,7 +378,11 @@ TEST(CptDialogLocale, FiveDigitsWithTheSystemDecimalPoint) {
 }
 
 TEST(CptDialog, UnitsInTheTableFollowTheSystem) {
-  FakeInterpreter fake({reading(2.5, 18.0, 100.0, 31.0)});
+  cpt::Interpreted clay_like = reading(2.5, 18.0, 100.0, 31.0);  // su applies
+  clay_like.icn = 3.0;
+  clay_like.ic_type = 5;
+  clay_like.nkt = 14.0;
+  FakeInterpreter fake({clay_like});
   CptInterpretDialog d(project_with({{2.5, 2.0, 20.0, 0.0}}, "US"));
   EXPECT_EQ(d.table->item(0, 0)->text().toStdString(), fmt_num(2.5 / 0.3048, ".5g"));
   EXPECT_EQ(d.table->item(0, 11)->text().toStdString(),

@@ -175,6 +175,33 @@ TEST(DrawProfile, SeriesColorsCountSkippedSeries) {
   }
 }
 
+// A series with a look of its own (a combined capacity's part) keeps it
+// beside the pile: the chart's colour and the method's line; the glow stays
+// solid. A look that cannot be read counts as none.
+TEST(DrawProfile, ASeriesLookGivesItsColorAndLine) {
+  Json shaft = series("Shaft", {{0, 1}, {10, 2}});
+  shaft.push_back(Json{{"color", "#30343B"}, {"line", "dash"}});
+  Json odd = series("Odd", {{0, 1}, {10, 3}});
+  odd.push_back(Json{{"color", "not a colour"}, {"line", "zigzag"}});
+  Fixture f;
+  f.draw(record({shaft, odd}));
+  std::vector<QPen> curves, glows;
+  for (QGraphicsItem* item : f.items()) {
+    if (role(item) == "curve") curves.push_back(static_cast<QGraphicsPathItem*>(item)->pen());
+    if (role(item) == "glow") glows.push_back(static_cast<QGraphicsPathItem*>(item)->pen());
+  }
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0].color(), QColor("#30343B"));
+  EXPECT_EQ(curves[0].style(), Qt::DashLine);
+  EXPECT_EQ(glows[0].style(), Qt::SolidLine);
+  EXPECT_EQ(curves[1].color(), QColor("#B5462E"));  // its position's colour
+  EXPECT_EQ(curves[1].style(), Qt::SolidLine);
+  const SeriesLook look = series_look(shaft, 0);
+  EXPECT_EQ(look.color, QColor("#30343B"));
+  EXPECT_EQ(look.line, Qt::DashLine);
+  EXPECT_EQ(look_record("#2863AD", 6), (Json{{"color", "#2863AD"}, {"line", "dash"}}));
+}
+
 TEST(DrawProfile, AllZerosLieOnTheBaseline) {
   Fixture f;
   f.draw(record({series("Z", {{0, 0}, {5, 0}, {20, 0}})}));

@@ -41,7 +41,7 @@ TEST(GrlweapPicture, DialogWithARefusedValue) {
   EXPECT_EQ(dialog.method->currentText(), "FHWA");
   EXPECT_EQ(
       dialog.problem_label->text(),
-      "Correct the highlighted value. Setup factor, clay: Enter at least 0. Current value: -1");
+      "Correct the highlighted value.\nSetup factor, clay: Enter at least 0. Current value: -1");
   EXPECT_EQ(dialog.values["limit_distance"], 10.0);
   // The reason under the form leaves the five fields their height.
   for (const char* key :

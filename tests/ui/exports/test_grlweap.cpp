@@ -135,15 +135,16 @@ TEST(GrlweapDialog, OkWithWrongValuesKeepsItOpenAndNamesEachInFieldOrder) {
   EXPECT_FALSE(d.problem_label->isHidden());
   EXPECT_EQ(
       d.problem_label->text(),
-      "Correct the highlighted value. Setup factor, clay: Enter at least 0. Current value: -1");
+      "Correct the highlighted value.\nSetup factor, clay: Enter at least 0. Current value: -1");
   EXPECT_EQ(editor(d, "setup_clay")->property("invalid"), QVariant(true));
 
   type_into(d, "shape_factor", "abc");
   click_ok(d);
   EXPECT_TRUE(d.isVisible());
+  // One problem a line; a text that is no number is asked for a number.
   EXPECT_EQ(d.problem_label->text(),
-            "Correct the highlighted values. Setup factor, clay: Enter at least 0. Current value: "
-            "-1 Shape factor: Enter at least 0. Current value: abc");
+            "Correct the highlighted values.\nSetup factor, clay: Enter at least 0. Current value: "
+            "-1\nShape factor: Enter a valid number. Current value: abc");
   // The reason takes room of its own: the five fields keep their height and
   // the whole reason shows.
   QCoreApplication::processEvents();

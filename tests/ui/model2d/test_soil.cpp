@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <set>
+#include <vector>
 
 #include "model_fixture.h"
 #include "scene_listing.h"
 #include "ui/drawing/canvas_details/canvas_details.h"
 #include "ui/drawing/canvas_materials/drawing_colors.h"
 #include "ui/drawing/canvas_materials/soil_texture.h"
+#include "ui/drawing/label_room/label_room.h"
 #include "ui/kit/common/look.h"
 
 namespace tarvex::ui {
@@ -294,6 +297,32 @@ TEST(SoilDrawing, EdgeCases) {
     EXPECT_FALSE(tab.view.model_3d);
     if (c.check) c.check(tab);
   }
+}
+
+// A deep model fitted to its view brings thin layers a few pixels apart,
+// while their labels keep their screen size: shown, no two layer labels meet.
+TEST(SoilDrawing, LayerLabelsOfADeepModelMeetNoOther) {
+  ModelTab tab;
+  ASSERT_TRUE(tab.exposed);
+  Json p = testing::bare_project();
+  p["sections"] = Json::array({testing::section("Circular", 60.0, 0.6)});
+  p["materials"] = Json::array(
+      {testing::material("a", "Soft clay"), testing::material("b", "Dense sand", "Sand")});
+  for (int i = 0; i < 40; ++i) p["layers"].push_back(testing::layer(1.5, i % 2 ? "b" : "a"));
+  tab.draw(p, true);
+  ModelTab::turn();  // the queued fit
+  tab.view.grab();   // a paint: the labels are placed for its zoom
+  std::vector<QRectF> labels;
+  for (QGraphicsItem* item : tab.scene.items(Qt::AscendingOrder))
+    if (item->data(0) == QVariant(QStringLiteral("materials")))
+      labels.push_back(device_rect(item, tab.view.viewportTransform()));
+  ASSERT_EQ(labels.size(), 40u);
+  std::sort(labels.begin(), labels.end(),
+            [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+  ASSERT_LT(tab.view.transform().m22() * 1.5 * 12.0, labels[0].height())
+      << "the layers are thinner on screen than a label";
+  for (std::size_t i = 1; i < labels.size(); ++i)
+    EXPECT_FALSE(labels[i].intersects(labels[i - 1])) << "labels " << i - 1 << " and " << i;
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ struct CheckRow {
 TEST(NumericLineEdit, CheckAndTooltip) {
   const CheckRow rows[] = {
       // The worked tooltips.
-      {"en_US", {.lo = 0, .hi = 100}, "abc", false, "Enter between 0 and 100. Current value: abc"},
+      // A text that is no number is asked for a number, whatever the bounds.
+      {"en_US", {.lo = 0, .hi = 100}, "abc", false, "Enter a valid number. Current value: abc"},
+      {"en_US", {.lo = 0}, "abc", false, "Enter a valid number. Current value: abc"},
       {"en_US", {.lo = 0.5}, "", false, "Enter at least 0.5. Current value: (empty)"},
       {"en_US", {.hi = 1000000}, "2000000", false, "Enter at most 1e+06. Current value: 2000000"},
       {"en_US", {}, "1e999", false, "Enter a valid number. Current value: 1e999"},
@@ -77,8 +79,8 @@ TEST(NumericLineEdit, CheckAndTooltip) {
       {"de_DE", {.lo = 0, .hi = 1}, "2.000", false, AMBIGUOUS},
       // Not finite is not a number.
       {"en_US", {}, "inf", false, "Enter a valid number. Current value: inf"},
-      {"en_US", {.lo = 0}, "nan", false, "Enter at least 0. Current value: nan"},
-      {"en_US", {.hi = 1e300}, "1e999", false, "Enter at most 1e+300. Current value: 1e999"},
+      {"en_US", {.lo = 0}, "nan", false, "Enter a valid number. Current value: nan"},
+      {"en_US", {.hi = 1e300}, "1e999", false, "Enter a valid number. Current value: 1e999"},
       // Bounds: six significant digits and a point whatever the locale.
       {"de_DE",
        {.lo = 0.00001, .hi = 123456789},
@@ -227,11 +229,11 @@ TEST(NumericLineEdit, MarkedOnlyWhenEditingFinishesClearedWhileTyping) {
 
   QTest::keyClick(&field, Qt::Key_Return);
   EXPECT_TRUE(marked(field));
-  EXPECT_EQ(field.toolTip(), "Enter between 0 and 10. Current value: abc");
+  EXPECT_EQ(field.toolTip(), "Enter a valid number. Current value: abc");
 
   QTest::keyClicks(&field, "1");  // still wrong: the tooltip keeps quoting the earlier text
   EXPECT_TRUE(marked(field));
-  EXPECT_EQ(field.toolTip(), "Enter between 0 and 10. Current value: abc");
+  EXPECT_EQ(field.toolTip(), "Enter a valid number. Current value: abc");
 
   field.selectAll();
   QTest::keyClicks(&field, "5");

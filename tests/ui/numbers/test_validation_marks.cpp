@@ -93,9 +93,9 @@ TEST(FloatValidation, CheckAndTooltip) {
       {"en_US", 0, {}, false, "   ", false, "Value must be \u2265 0.  Current: (empty)"},
       {"en_US", 0, {}, true, "   ", true, ""},
       {"en_US", {}, {}, false, "", false, "Value is not a valid number.  Current: (empty)"},
-      // The range part follows the bounds, also for no number at all.
-      {"en_US", 0, 10, false, "abc", false, "Value must be between 0 and 10.  Current: abc"},
-      {"en_US", {}, 5, false, " inf ", false, "Value must be \u2264 5.  Current: inf"},
+      // No number at all is asked for a number, whatever the bounds.
+      {"en_US", 0, 10, false, "abc", false, "Value is not a valid number.  Current: abc"},
+      {"en_US", {}, 5, false, " inf ", false, "Value is not a valid number.  Current: inf"},
       // Grouped numbers are refused even within the bounds.
       {"de_DE", 0, 2000, false, "1.000", false, ambiguous},
       {"en_US", 0, 2000, false, "1,000", false, ambiguous},

@@ -1,4 +1,5 @@
-// The legend goes to the corner with the fewest points.
+// The legend goes to the corner with the fewest points, and never over the
+// data: another corner, or under the axes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -123,5 +124,83 @@ TEST(LegendPlacement, LegendGoneBeforeThePlacementRuns) {
   QApplication::processEvents();
   EXPECT_EQ(pw->legend, nullptr);
   place_legend(pw, one({{0, 0}}));  // called directly: nothing to do, nothing thrown
+  delete pw;
+}
+
+namespace {
+
+// A shown 600 x 400 plot of the series, its legend placed.
+QCustomPlot* placed_plot(const SeriesList& series, bool reversed = false) {
+  tarvex::testing::qt_app();
+  QCustomPlot* pw = make_plot("x", "y");
+  pw->resize(600, 400);
+  pw->yAxis->setRangeReversed(reversed);
+  pw->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(pw));
+  redraw_series(pw, series);
+  QApplication::processEvents();
+  pw->replot();
+  return pw;
+}
+
+bool legend_inside(QCustomPlot* pw) {
+  return pw->legend->layout() == pw->axisRect()->insetLayout();
+}
+
+}  // namespace
+
+// The corner with the fewest points may still be crossed by a line between
+// points that count for no corner: the legend goes to a corner that no line
+// reaches.
+TEST(LegendPlacement, NeverOverALine) {
+  const SeriesList series{
+      {"A series with a name as long as a legend row can be", "", {{0, 0}, {10, 10}}},
+      // From the left edge's middle band to the top edge's: no corner point,
+      // yet the line runs through the left top.
+      {"Another series with a long name", "", {{0, 6.9}, {4.6, 10}}},
+  };
+  ASSERT_EQ(emptiest_corner(series, false), Corner::left_top);
+  QCustomPlot* pw = placed_plot(series);
+  ASSERT_TRUE(legend_inside(pw));
+  const QRect legend = pw->legend->outerRect();
+  const QRect area = pw->axisRect()->rect();
+  // The counts' corner would cover the second line.
+  ASSERT_TRUE(meets_data(pw, series, QRect(area.topLeft() + QPoint(10, 10), legend.size())));
+  EXPECT_FALSE(meets_data(pw, series, legend));
+  EXPECT_GT(legend.center().x(), pw->axisRect()->rect().center().x()) << "not the left top";
+  delete pw;
+}
+
+// Lines through every corner leave the legend no room on the data: it
+// stands under the axes.
+TEST(LegendPlacement, UnderTheAxesWhenEveryCornerHoldsData) {
+  const SeriesList cross{{"a", "", {{0, 0}, {10, 10}}},
+                         {"b", "", {{0, 10}, {10, 0}}},
+                         {"c", "", {{0, 9.5}, {10, 9.5}}},
+                         {"d", "", {{0, 0.5}, {10, 0.5}}}};
+  QCustomPlot* pw = placed_plot(cross);
+  EXPECT_FALSE(legend_inside(pw));
+  EXPECT_EQ(pw->legend->layout(), pw->plotLayout());
+  EXPECT_GE(pw->legend->outerRect().top(), pw->axisRect()->outerRect().bottom());
+
+  // Redrawn with room in a corner, it comes back inside; the row under the
+  // axes goes with it.
+  redraw_series(pw, one({{0, 0}, {10, 10}}));
+  QApplication::processEvents();
+  EXPECT_TRUE(legend_inside(pw));
+  EXPECT_EQ(pw->plotLayout()->rowCount(), 1);
+  delete pw;
+}
+
+// A plot laid out again (a page shown later, a resized dialog) places its
+// legend again for its new size.
+TEST(LegendPlacement, AgainAfterAResize) {
+  const SeriesList diagonal = one({{0, 0}, {10, 10}});
+  QCustomPlot* pw = placed_plot(diagonal);
+  pw->resize(300, 900);
+  QApplication::processEvents();
+  pw->replot();
+  ASSERT_TRUE(legend_inside(pw));
+  EXPECT_FALSE(meets_data(pw, diagonal, pw->legend->outerRect()));
   delete pw;
 }

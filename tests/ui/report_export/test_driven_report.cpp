@@ -14,8 +14,8 @@
 #include "report/office/package.h"
 #include "support/process.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window_fixture.h"
 #include "ui/window/window_test_hook.h"
+#include "window_export_fixture.h"
 
 namespace tarvex::ui {
 namespace {
@@ -36,18 +36,7 @@ const std::vector<std::string> CHART_TITLES{"Capacity",
                                             "Tip Q-w",
                                             "Layer t-z"};
 
-class DrivenReport : public tarvex::testing::WindowTest {
- protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    set_report_worker_program(TARVEX_CLI);
-  }
-  void TearDown() override {
-    set_report_worker_program("");
-    WindowTest::TearDown();
-  }
-  tarvex::testing::ScratchFolder scratch;
-};
+using DrivenReport = tarvex::testing::WindowExportTest;
 
 // Positions of each text in order, each searched after the one before; npos
 // where the order breaks.

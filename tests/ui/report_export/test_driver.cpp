@@ -6,14 +6,22 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "export_fixture.h"
+#include "report/progress.h"
 #include "report/snapshot.h"
+#include "support/files.h"
 #include "support/process.h"
+#include "support/user_env.h"
 
 namespace tarvex::ui {
 namespace {
@@ -143,11 +151,11 @@ TEST_F(Driver, ExportFolderSwappedForALinkStillPublishesTheChildsReport) {
   const fs::path theirs = scratch / "theirs";
   fs::create_directory(theirs);
   testing::write_bytes(theirs / "report.html", "their report");
-  set_report_worker_program(script(
-      "worker.sh",
-      "printf 'the report' > \"$3\"\n"
-      "real=$(readlink -f \"$(dirname \"$3\")\")\n"
-      "mv \"$real\" \"$real.moved\" && ln -s '" + theirs.native() + "' \"$real\"\n"));
+  set_report_worker_program(script("worker.sh",
+                                   "printf 'the report' > \"$3\"\n"
+                                   "real=$(readlink -f \"$(dirname \"$3\")\")\n"
+                                   "mv \"$real\" \"$real.moved\" && ln -s '" +
+                                       theirs.native() + "' \"$real\"\n"));
   EXPECT_TRUE(export_report(testing::small_report(), "Report", scratch / "r.html", &parent));
   EXPECT_EQ(read_bytes(scratch / "r.html"), "the report");
   EXPECT_EQ(read_bytes(theirs / "report.html"), "their report");
@@ -339,7 +347,7 @@ TEST_F(Driver, SpecialTargetsAreRefusedAndALinkIsReplaced) {
   }
 }
 
-TEST_F(Driver, ANeverEndingChildIsStoppedAtTheLimit) {
+TEST_F(Driver, AChildThatMakesNoProgressIsStopped) {
   QWidget parent;
   set_report_worker_program(script("worker.sh", "exec sleep 60"));
   const auto started = std::chrono::steady_clock::now();
@@ -349,15 +357,92 @@ TEST_F(Driver, ANeverEndingChildIsStoppedAtTheLimit) {
     ADD_FAILURE() << "succeeded";
   } catch (const OSError& e) {
     EXPECT_STREQ(e.what(),
-                 "The report was not written: the report worker did not finish within 1 second.");
+                 "The report was not written: the report worker made no progress for 1 second.");
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   EXPECT_FALSE(fs::exists(scratch / "r.pdf"));
   expect_no_leftovers();
 }
 
+// A long report takes as long as it takes: a child that goes on reporting
+// pages is never stopped, however long it runs, and the dialog shows how far
+// it is.
+TEST_F(Driver, AChildThatMakesProgressRunsPastTheLimitAndShowsItsPages) {
+  QWidget parent;
+  const std::string body =
+      "[ -n \"$TARVEX_REPORT_PROGRESS\" ] || exit 3\n"
+      "for i in 1 2 3 4 5 6 7 8; do echo \"progress pages $i\"; sleep 0.25; done\n"
+      "printf 'a report' > \"$3\"";
+  set_report_worker_program(script("worker.sh", body));
+  QString shown;
+  QTimer::singleShot(1500, &parent, [&] {
+    auto* dialog = parent.findChild<QProgressDialog*>();
+    if (!dialog) return;
+    shown = dialog->labelText();
+    const fs::path artifacts = fs::path(TARVEX_BINARY_DIR) / "artifacts";
+    fs::create_directories(artifacts);
+    dialog->grab().save(
+        QString::fromStdString((artifacts / "report-export-progress.png").native()));
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(export_report(testing::small_report(), "Report", scratch / "r.pdf", &parent,
+                            std::nullopt, std::chrono::milliseconds(800)));
+  EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1800));
+  EXPECT_EQ(read_bytes(scratch / "r.pdf"), "a report");
+  EXPECT_TRUE(
+      QRegularExpression("^Exporting PDF report\u2026 [4-7] pages$").match(shown).hasMatch())
+      << shown.toStdString();
+  expect_no_leftovers();
+}
+
+// The real worker reports its progress as it writes.
+TEST(WorkerProgress, LinesOnTheStandardOutputOnlyWhenAsked) {
+  const std::string sample = std::string(TARVEX_TEST_DATA) + "/report/sample.json";
+  tarvex::testing::ScratchFolder dir;
+  tarvex::testing::ScratchUserEnvironment env;
+  for (const bool asked : {true, false}) {
+    SCOPED_TRACE(asked);
+    const auto run = tarvex::testing::run_process(
+        {TARVEX_CLI, "--report-worker", sample, (dir / "r.pdf").native(), "pdf"},
+        {.captured = 1, .env = {{report::PROGRESS_VARIABLE, asked ? "1" : ""}}});
+    EXPECT_EQ(run.exit_code, 0);
+    if (!asked) {
+      EXPECT_EQ(run.output, "");
+      continue;
+    }
+    std::vector<std::string> kinds;
+    long long pages = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+      const auto progress = report::read_progress_line(line);
+      ASSERT_TRUE(progress) << line;
+      if (kinds.empty() || kinds.back() != progress->what) kinds.push_back(progress->what);
+      if (progress->what == "pages") pages = std::max(pages, progress->done);
+    }
+    ASSERT_GE(kinds.size(), 4u) << run.output;
+    EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 3),
+              (std::vector<std::string>{"started", "snapshot read", "parts"}));
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), "pages"), kinds.end()) << run.output;
+    const std::string info =
+        tarvex::testing::run_process({"pdfinfo", (dir / "r.pdf").native()}).output;
+    EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
+        << info;
+  }
+}
+
+TEST(ProgressLine, WrittenAndReadBack) {
+  EXPECT_EQ(report::progress_line("pages", 12), "progress pages 12\n");
+  const auto back = report::read_progress_line("progress snapshot read 1");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->what, "snapshot read");
+  EXPECT_EQ(back->done, 1);
+  for (const char* other : {"", "pages 1", "progress pages", "progress pages x", "progress  1",
+                            "progress pages 1 ", "Progress pages 1"})
+    EXPECT_FALSE(report::read_progress_line(other)) << other;
+}
+
 TEST(LimitWords, MinutesSecondsMilliseconds) {
-  EXPECT_EQ(limit_words(HEADLESS_EXPORT_LIMIT), "10 minutes");
+  EXPECT_EQ(limit_words(NO_PROGRESS_LIMIT), "2 minutes");
   EXPECT_EQ(limit_words(std::chrono::minutes(1)), "1 minute");
   EXPECT_EQ(limit_words(std::chrono::seconds(90)), "90 seconds");
   EXPECT_EQ(limit_words(std::chrono::milliseconds(250)), "250 ms");

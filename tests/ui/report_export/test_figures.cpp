@@ -273,13 +273,49 @@ TEST_F(Figures, ProfilesInDepthsRunDownAndInElevationsUp) {
     EXPECT_DOUBLE_EQ(capacity.series[0].data.back().y(), use ? 100.0 - depth : depth);
     ChartView view = chart_view(capacity, capacity.series, p);
     EXPECT_EQ(view.plot->yAxis->rangeReversed(), !use);
-    EXPECT_EQ(view.widget->size(), QSize(1000, 620));
+    EXPECT_EQ(view.widget->size(), QSize(625, 388));  // drawn at 1000 x 620
     for (const char* id : {"settlement", "tz", "qw"}) {
       const ChartEntry& e = entry_of(entries, id);
       EXPECT_FALSE(e.inverted) << id;
       ChartView flat = chart_view(e, e.series, p);
       EXPECT_FALSE(flat.plot->yAxis->rangeReversed()) << id;
-      EXPECT_EQ(flat.widget->size(), QSize(900, 620));
+      EXPECT_EQ(flat.widget->size(), QSize(563, 388));  // drawn at 900 x 620
+    }
+  }
+}
+
+// On an A4 page a report fits a figure to 480 pt (the PDF's 1000 units at
+// 150 dpi; Word's 17.1 cm is wider still). Every text of every chart comes
+// out at 8 pt or more there: axis titles, tick labels and legend rows.
+TEST_F(Figures, ChartTextReadsAtLeastEightPointsOnA4) {
+  constexpr double PAGE_FIGURE_PT = 480.0;
+  for (const ChartEntry& e : chart_entries(project, *result)) {
+    SCOPED_TRACE(e.id);
+    ChartView view = chart_view(e, e.series, project);
+    const QImage image = chart_image(view);
+    EXPECT_EQ(image.width(),
+              e.id == "capacity" || e.id == "combined_capacity" || e.id == "unit_shaft"
+                  ? STRIP_CHART_W
+                  : CHART_W);
+    EXPECT_EQ(image.height(), CHART_H);
+    if (e.id == "combined_capacity" || e.id == "settlement") {
+      const QString name = QString::fromStdString("report-chart-" + e.id + ".png");
+      EXPECT_TRUE(image.save(tarvex::testing::artifact_path(name)));
+    }
+    std::vector<QFont> fonts;
+    for (QCPAxis* axis : view.plot->axisRect()->axes()) {
+      if (!axis->visible()) continue;
+      fonts.push_back(axis->labelFont());
+      fonts.push_back(axis->tickLabelFont());
+    }
+    if (QCPLegend* legend = view.plot->legend)
+      for (int i = 0; i < legend->itemCount(); ++i) fonts.push_back(legend->item(i)->font());
+    ASSERT_FALSE(fonts.empty());
+    const double image_dpi = image.dotsPerMeterY() * 0.0254;
+    for (const QFont& font : fonts) {
+      const double image_px = font.pointSizeF() / 72.0 * image_dpi * image.devicePixelRatio();
+      const double on_paper = image_px * PAGE_FIGURE_PT / image.width();
+      EXPECT_GE(on_paper, 8.0) << font.pointSizeF() << " pt in the widget";
     }
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What a plot draws, read back as data: its named curves (the marker curves
-// of the plot kit are unnamed) with their colors and points.
+// of the plot kit are unnamed) with their colors, lines and points.
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -15,6 +15,7 @@ struct Curve {
   QString name;
   QString color;  // "#RRGGBB"
   QVector<QPointF> points;
+  Qt::PenStyle line = Qt::SolidLine;
 };
 
 inline std::vector<Curve> named_curves(QCustomPlot* plot) {
@@ -22,7 +23,7 @@ inline std::vector<Curve> named_curves(QCustomPlot* plot) {
   for (int i = 0; i < plot->plottableCount(); ++i) {
     auto* curve = qobject_cast<QCPCurve*>(plot->plottable(i));
     if (!curve || curve->name().isEmpty()) continue;
-    Curve c{curve->name(), curve->pen().color().name().toUpper(), {}};
+    Curve c{curve->name(), curve->pen().color().name().toUpper(), {}, curve->pen().style()};
     for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd(); ++it) {
       c.points.push_back({it->key, it->value});
     }

@@ -3,16 +3,20 @@
 // follows the choice.
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <qcustomplot.h>
 
 #include "results/display.h"
 #include "ui/kit/widgets/data_plot.h"
+#include "ui/results/plot_curves.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_support.h"
 #include "ui/results/results_test_hook.h"
@@ -24,32 +28,11 @@ namespace {
 using base::Json;
 using testing::FakeWindow;
 
-struct Curve {
-  QString name;
-  QString color;
-  QVector<QPointF> points;
-};
+using testing::Curve;
 
 // The named curves of a plot (the marker curves are unnamed).
-std::vector<Curve> curves(QCustomPlot* plot) {
-  std::vector<Curve> out;
-  for (int i = 0; i < plot->plottableCount(); ++i) {
-    auto* curve = qobject_cast<QCPCurve*>(plot->plottable(i));
-    if (!curve || curve->name().isEmpty()) continue;
-    Curve c{curve->name(), curve->pen().color().name().toUpper(), {}};
-    for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd(); ++it) {
-      c.points.push_back({it->key, it->value});
-    }
-    out.push_back(c);
-  }
-  return out;
-}
-
-QStringList names(QCustomPlot* plot) {
-  QStringList out;
-  for (const Curve& c : curves(plot)) out.push_back(c.name);
-  return out;
-}
+std::vector<Curve> curves(QCustomPlot* plot) { return testing::named_curves(plot); }
+QStringList names(QCustomPlot* plot) { return testing::curve_names(plot); }
 
 std::vector<std::string> column_keys(const QTableView* view) {
   std::vector<std::string> out;
@@ -89,23 +72,29 @@ class CapacityPages : public ::testing::Test {
   std::unique_ptr<FakeWindow> win;
 };
 
-// The widgets of the Summary page's layout, from the top: each table's title
-// label then its table, and the notes last.
+// The widgets of the Summary page, from the top: each table's title label
+// then its table, and the notes last. They stand in one column that scrolls
+// as a whole; each table is as tall as its header and rows.
 QStringList summary_items(ResultsWidget& view) {
   QStringList out;
-  QLayout* layout = results_parts(view).tabs->widget(0)->layout();
+  view.ensurePolished();  // the stylesheet's sizes, as shown
+  auto* page = results_parts(view).tabs->widget(0)->findChild<QScrollArea*>("SummaryPage");
+  EXPECT_NE(page, nullptr);
+  if (!page) return out;
+  EXPECT_TRUE(page->widgetResizable());
+  QLayout* layout = page->widget()->layout();
   for (int i = 0; i < layout->count(); ++i) {
     QWidget* w = layout->itemAt(i)->widget();
-    if (!w) {
-      out.push_back("(no widget)");
-    } else if (auto* table = qobject_cast<QTableView*>(w)) {
+    if (!w) continue;  // the closing stretch
+    if (auto* table = qobject_cast<QTableView*>(w)) {
       out.push_back("table " + QString::fromStdString(shown_table(table)->key));
-    } else if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-      out.push_back("notes " + qobject_cast<QLabel*>(scroll->widget())->text());
-      EXPECT_EQ(scroll->maximumHeight(), 125);
-      EXPECT_TRUE(scroll->widgetResizable());
+      const int rows = std::min(table->model()->rowCount(), 12);
+      EXPECT_EQ(table->height(),
+                table->horizontalHeader()->sizeHint().height() +
+                    std::max(rows, 1) * table->verticalHeader()->defaultSectionSize() +
+                    2 * table->frameWidth());
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
-      out.push_back(label->text());
+      out.push_back((label->objectName() == "SummaryNotes" ? "notes " : "") + label->text());
     }
   }
   return out;
@@ -223,32 +212,45 @@ TEST_F(CapacityPages, AllMethodsDrawsOneCurvePerMethodAndTheJoinedTable) {
   EXPECT_EQ(table->property("focus_column").toString(), "nominal");
 }
 
-TEST_F(CapacityPages, CombinedDrawsTheReferenceMethodsComponents) {
+// "All methods" draws every method: the three parts of each, each part in
+// its one colour, each method in its own line.
+TEST_F(CapacityPages, CombinedDrawsThePartsOfEveryMethod) {
   auto view = make(testing::combined_record());
   choose(*view, 0, "Combined capacity");
   std::vector<Curve> drawn = curves(results_parts(*view).capacity_plot->plot);
-  ASSERT_EQ(drawn.size(), 3u);
-  const std::vector<std::pair<QString, QString>> expected{{"Shaft \u00b7 API", "#30343B"},
-                                                          {"Tip \u00b7 API", "#2863AD"},
-                                                          {"Total \u00b7 API", "#CB363B"}};
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(drawn[i].name, expected[i].first);
-    EXPECT_EQ(drawn[i].color, expected[i].second);
+  const struct {
+    const char* name;
+    const char* color;
+    Qt::PenStyle line;
+  } expected[] = {{"Shaft \u00b7 API", "#30343B", Qt::SolidLine},
+                  {"Tip \u00b7 API", "#2863AD", Qt::SolidLine},
+                  {"Total \u00b7 API", "#CB363B", Qt::SolidLine},
+                  {"Shaft \u00b7 USACE", "#30343B", Qt::DashLine},
+                  {"Tip \u00b7 USACE", "#2863AD", Qt::DashLine},
+                  {"Total \u00b7 USACE", "#CB363B", Qt::DashLine}};
+  ASSERT_EQ(drawn.size(), std::size(expected));
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(drawn[i].name, expected[i].name);
+    EXPECT_EQ(drawn[i].color, expected[i].color);
+    EXPECT_EQ(drawn[i].line, expected[i].line);
   }
   EXPECT_EQ(drawn[1].points[0].x(), 120.5);  // API's tip at the head
   EXPECT_EQ(results_parts(*view).capacity_table->property("focus_column").toString(), "");
   EXPECT_EQ(results_parts(*view).capacity_plot->plot->xAxis->label(), "Combined capacity (kN)");
 
+  // One method: its three parts, solid.
   choose(*view, 2, "Combined capacity");
+  drawn = curves(results_parts(*view).capacity_plot->plot);
   EXPECT_EQ(names(results_parts(*view).capacity_plot->plot),
             (QStringList{"Shaft \u00b7 USACE", "Tip \u00b7 USACE", "Total \u00b7 USACE"}));
+  for (const Curve& c : drawn) EXPECT_EQ(c.line, Qt::SolidLine);
   EXPECT_EQ(shown_table(results_parts(*view).capacity_table)->key, "capacity-1");
 
-  // Another reference method changes the curves of "All methods".
+  // The reference method does not narrow "All methods".
   win->project_doc["capacity"]["reference"] = "USACE";
   choose(*view, 0, "Combined capacity");
-  EXPECT_EQ(names(results_parts(*view).capacity_plot->plot),
-            (QStringList{"Shaft \u00b7 USACE", "Tip \u00b7 USACE", "Total \u00b7 USACE"}));
+  EXPECT_EQ(names(results_parts(*view).capacity_plot->plot).size(), 6);
 }
 
 TEST_F(CapacityPages, MethodWithoutPlugShowsTheNote) {

@@ -93,22 +93,32 @@ TEST_F(ResultProfile, AllMethodsSendsOneSeriesPerMethod) {
   EXPECT_EQ(win->profiles[0].begin().key(), "label");
 }
 
+// The parts of a combined capacity carry their look: the colour of the
+// chart's curve and, where several methods share the drawing, its line.
+Json part(const std::string& name, Json points, const char* color, const char* line) {
+  return Json::array({name, std::move(points), {{"color", color}, {"line", line}}});
+}
+
 TEST_F(ResultProfile, EveryChangeOfMethodOrKindRepublishes) {
   go(CAPACITY_PAGE);
   results_parts(*view).capacity_kind->setCurrentIndex(
       results_parts(*view).capacity_kind->findText("Combined capacity"));
   ASSERT_EQ(win->profiles.size(), 2u);
-  Json series =
-      Json::array({Json::array({"Shaft", pairs(0, "shaft")}), Json::array({"Tip", pairs(0, "tip")}),
-                   Json::array({"Total", pairs(0, "nominal")})});
+  Json series = Json::array({part("Shaft \u00b7 API", pairs(0, "shaft"), "#30343B", "solid"),
+                             part("Tip \u00b7 API", pairs(0, "tip"), "#2863AD", "solid"),
+                             part("Total \u00b7 API", pairs(0, "nominal"), "#CB363B", "solid"),
+                             part("Shaft \u00b7 FHWA", pairs(1, "shaft"), "#30343B", "dash"),
+                             part("Tip \u00b7 FHWA", pairs(1, "tip"), "#2863AD", "dash"),
+                             part("Total \u00b7 FHWA", pairs(1, "nominal"), "#CB363B", "dash")});
   EXPECT_EQ(win->profiles[1]["label"], "Combined capacity (kN)");
   EXPECT_EQ(win->profiles[1]["series"], series);
 
+  // One method: the parts' own names, as the legend's title names the kind.
   results_parts(*view).capacity_method->setCurrentIndex(2);
   ASSERT_EQ(win->profiles.size(), 3u);
-  series =
-      Json::array({Json::array({"Shaft", pairs(1, "shaft")}), Json::array({"Tip", pairs(1, "tip")}),
-                   Json::array({"Total", pairs(1, "nominal")})});
+  series = Json::array({part("Shaft", pairs(1, "shaft"), "#30343B", "solid"),
+                        part("Tip", pairs(1, "tip"), "#2863AD", "solid"),
+                        part("Total", pairs(1, "nominal"), "#CB363B", "solid")});
   EXPECT_EQ(win->profiles[2]["series"], series);
 
   results_parts(*view).capacity_kind->setCurrentIndex(

@@ -110,13 +110,53 @@ TEST_F(Editor, TotalLengthFollowsTheUsableLength) {
   type(*e, 0, "length", "0");  // written, but refused on OK
   EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 10 m");
   e->accept();
-  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC);
+  EXPECT_EQ(section_dialog_parts(*e).error->text(),
+            "Correct the numeric input: Length of Section on the Dimensions "
+            "tab. Enter at least 1e-06. Current value: 0");
   EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
 
   Json added = b.dialog->draft["sections"][0];
   added["length"] = 5.0;
   AxialSectionDialog fresh(added, "SI", *b.dialog, 2, true);
   EXPECT_EQ(section_dialog_parts(fresh).total_label->text(), "Total Length = 30 m");
+}
+
+// OK names the input it refuses, shows its tab and puts the cursor in it:
+// "Correct the numeric input." alone left the user to search three tabs.
+TEST_F(Editor, OkNamesTheInputAndShowsItsTab) {
+  Bench b;
+  auto e = b.edit(0);
+  e->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+  const struct {
+    int form;
+    const char* key;
+    const char* text;
+    int tab;
+    const char* message;
+  } cases[] = {
+      {2, "batter", "95", 2,
+       "Correct the numeric input: Batter from Vertical on the Options tab. Enter between 0 and "
+       "89.9. Current value: 95"},
+      {0, "length", "abc", 0,
+       "Correct the numeric input: Length of Section on the Dimensions tab. Enter a valid number. "
+       "Current value: abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    section_dialog_parts(*e).opt_tabs->setCurrentIndex(c.tab == 0 ? 1 : 0);  // another tab in front
+    type(*e, c.form, c.key, c.text);
+    e->accept();
+    EXPECT_NE(e->result(), QDialog::Accepted);
+    EXPECT_EQ(section_dialog_parts(*e).error->text(), c.message);
+    EXPECT_EQ(section_dialog_parts(*e).opt_tabs->currentIndex(), c.tab);
+    QLineEdit* input = field(*e, c.form, c.key);
+    EXPECT_TRUE(input->hasFocus());
+    EXPECT_EQ(input->property("invalid"), QVariant(true));
+  }
+  // The first unusable input in tab order is the one named.
+  EXPECT_TRUE(section_dialog_parts(*e).error->text().contains("Length of Section"))
+      << section_dialog_parts(*e).error->text().toStdString();
 }
 
 TEST_F(Editor, ChangeOfTypeRefusedWhileANewNumberIsUnusable) {
@@ -151,7 +191,8 @@ TEST_F(Editor, ARefusedTypeChangeStaysShownUntilEveryInputIsCorrected) {
   // Other refusals are answers to OK: they stay until the next OK.
   type(*e, 0, "length", "0");
   e->accept();
-  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC);
+  EXPECT_TRUE(section_dialog_parts(*e).error->text().startsWith(
+      "Correct the numeric input: Length of Section"));
   type(*e, 0, "length", "12");
   EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
 }
@@ -160,7 +201,9 @@ TEST_F(Editor, AStoredZeroWallBlocksOkNotTheTypeChange) {
   Bench b(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.0}}});
   auto e = b.edit(0);
   e->accept();
-  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC);
+  EXPECT_TRUE(section_dialog_parts(*e).error->text().startsWith(
+      "Correct the numeric input: Wall Thickness on the "
+      "Dimensions tab. "));
   type(*e, 0, "wall", "20");
   e->accept();
   EXPECT_EQ(e->result(), QDialog::Accepted);

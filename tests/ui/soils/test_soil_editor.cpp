@@ -134,9 +134,9 @@ TEST_F(SoilEditor, OkRefusalsAndGreyedInputs) {
       {"as opened", [](AxialSoilDialog&) {}, ""},
       {"greyed out of range", [](AxialSoilDialog& e) { param(e, "n60")->setText("-5"); }, ""},
       {"greyed blank", [](AxialSoilDialog& e) { param(e, "n60")->setText(""); },
-       "Correct the numeric input."},
+       "Correct the numeric input: SPT N60. Enter at least 0. Current value: (empty)"},
       {"used out of range", [](AxialSoilDialog& e) { param(e, "phi")->setText("95"); },
-       "Correct the numeric input."},
+       "Correct the numeric input: Friction Angle. Enter between 0 and 89.9. Current value: 95"},
       {"weight 0", [](AxialSoilDialog& e) { weight(e, "gamma_sat")->setText("0"); },
        "Enter positive total unit weights."},
       {"weight letters", [](AxialSoilDialog& e) { weight(e, "gamma")->setText("abc"); },
@@ -318,7 +318,9 @@ TEST_F(SoilEditor, AxialParametersCancelledOrRefused) {
   e.engine_parameters();
   QTest::qWait(5);
   EXPECT_FALSE(opened);
-  EXPECT_EQ(soil_dialog_parts(e).error->text(), "Correct the numeric input.");
+  EXPECT_EQ(soil_dialog_parts(e).error->text(),
+            "Correct the numeric input: OCR / Yield Stress Ratio. Enter a valid number. Current "
+            "value: x");
   EXPECT_TRUE(base::value_equals(e.data, expected));
 }
 

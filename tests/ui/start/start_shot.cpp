@@ -14,19 +14,17 @@
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <iostream>
-#include <memory>
 #include <optional>
 
 #include "app/window_start.h"
 #include "support/qt_app.h"
 #include "support/user_env.h"
+#include "support/window_manager.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
@@ -34,36 +32,6 @@
 
 namespace tarvex::app {
 namespace {
-
-// A window manager on the test's display for as long as the test runs: title
-// bars, frames and placement as on a desktop. None when openbox is missing.
-class WindowManager {
- public:
-  WindowManager() {
-    const QString openbox = QStandardPaths::findExecutable("openbox");
-    if (openbox.isEmpty()) return;
-    process_ = std::make_unique<QProcess>();
-    process_->setProgram(openbox);
-    process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_->start();
-    if (!process_->waitForStarted(5000)) {
-      process_.reset();
-      return;
-    }
-    QTest::qWait(500);  // it takes over the display's root window
-    if (process_->state() != QProcess::Running) process_.reset();
-  }
-  ~WindowManager() {
-    if (!process_) return;
-    process_->terminate();
-    if (!process_->waitForFinished(5000)) process_->kill();
-    process_->waitForFinished(1000);
-  }
-  bool running() const { return process_ != nullptr; }
-
- private:
-  std::unique_ptr<QProcess> process_;
-};
 
 bool save_screen(ui::MainWindow& w, const QString& name) {
   const QPixmap screen = w.screen()->grabWindow(0);
@@ -103,7 +71,7 @@ TEST(StartShot, DrivenExampleMaximised) {
   if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
     GTEST_SKIP() << "the picture needs a display (it runs under Xvfb)";
   testing::ScratchUserEnvironment user;
-  WindowManager manager;
+  testing::WindowManager manager;
   if (!manager.running()) std::cerr << "no window manager (openbox): windows without frames\n";
   Options options;
   options.project = TARVEX_EXAMPLES "/driven.tvxp";

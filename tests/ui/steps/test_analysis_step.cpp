@@ -129,6 +129,32 @@ TEST_F(AnalysisStep, FindingsInCheckOrderLeadToTheirSteps) {
   EXPECT_TRUE(runs.empty());
 }
 
+// A finding is a sentence that may run longer than its column: it wraps in
+// a row as tall as it needs, and no "…" cuts it.
+TEST_F(AnalysisStep, LongFindingsWrapWhole) {
+  const std::string sentence =
+      "CPT readings are enabled but none has a cone resistance: import the sounding in Program "
+      "Options, enter the readings in its table, or disable them in Program Options.";
+  analysis_check() = [sentence](const Json&) { return Findings{{"options", sentence}}; };
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("analysis"));
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+  auto* list = d->findChild<QTableWidget*>("InputCheck");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->rowCount(), 1);
+  EXPECT_EQ(list->item(0, 1)->text().toStdString(), sentence);
+  EXPECT_TRUE(list->wordWrap());
+  EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+  // Its column is narrower than the sentence on one line, so the row holds
+  // several lines.
+  const int one_line = list->fontMetrics().horizontalAdvance(QString::fromStdString(sentence));
+  ASSERT_LT(list->columnWidth(1), one_line);
+  EXPECT_GE(list->rowHeight(0), 2 * list->fontMetrics().lineSpacing());
+  EXPECT_TRUE(testing::save_artifact(*d, "analysis-step-findings.png"));
+}
+
 TEST_F(AnalysisStep, TitlesOrBareKeysAndStepsSwitchedOff) {
   analysis_check() = [](const Json&) {
     return Findings{{"settlement", "Define at least two soil-settlement points."},

@@ -1,6 +1,7 @@
 // The empty-table mark: the "empty_table" property follows the rows through every
-// kind of model change, the body is white while empty and grey below the last
-// row otherwise, and the style is re-applied only when the mark changes.
+// kind of model change, the body stays white below the last row either way
+// (no grey block under the rows), and the style is re-applied only when the
+// mark changes.
 #include <gtest/gtest.h>
 
 #include <QAbstractTableModel>
@@ -99,9 +100,9 @@ TEST_P(EmptyMarker, FollowsFirstAndLastRow) {
   };
   const Step steps[] = {
       {"built empty", nullptr, true, "#FFFFFF"},
-      {"first row", add_row, false, "#A0A0A0"},
-      {"second row", add_row, false, "#A0A0A0"},
-      {"one row gone", remove_row, false, "#A0A0A0"},
+      {"first row", add_row, false, "#FFFFFF"},
+      {"second row", add_row, false, "#FFFFFF"},
+      {"one row gone", remove_row, false, "#FFFFFF"},
       {"last row gone", remove_row, true, "#FFFFFF"},
   };
   for (const Step& step : steps) {
@@ -148,10 +149,10 @@ TEST(EmptyMarkerModel, ResetsAndRelayouts) {
   };
   const Step steps[] = {
       {"reset that leaves no rows", true, 0, true, "#FFFFFF"},
-      {"reset that leaves rows", true, 3, false, "#A0A0A0"},
-      {"reset to the same rows", true, 3, false, "#A0A0A0"},
+      {"reset that leaves rows", true, 3, false, "#FFFFFF"},
+      {"reset to the same rows", true, 3, false, "#FFFFFF"},
       {"layout change that empties it", false, 0, true, "#FFFFFF"},
-      {"layout change that fills it", false, 1, false, "#A0A0A0"},
+      {"layout change that fills it", false, 1, false, "#FFFFFF"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);

@@ -139,7 +139,7 @@ TEST_F(LookWidgets, InvalidLineEditIsRedAlsoWithFocus) {
   EXPECT_TRUE(save_artifact(form, "look-invalid-field.png"));
 }
 
-TEST_F(LookWidgets, TableEndsInGreyUnlessEmpty) {
+TEST_F(LookWidgets, TableBodyIsWhiteBelowItsRows) {
   QWidget pair;
   auto* layout = new QHBoxLayout(&pair);
   auto* table = new QTableWidget(2, 2);
@@ -168,16 +168,10 @@ TEST_F(LookWidgets, TableEndsInGreyUnlessEmpty) {
     const QImage image = t->viewport()->grab().toImage();
     return image.pixelColor(t->columnWidth(0) - 4, ROW_H_DATA - 5);
   };
-  EXPECT_EQ(below_rows(table), light("grid_void"));
+  EXPECT_EQ(below_rows(table), light("field_bg"));  // no grey block under the rows
   EXPECT_EQ(in_first_cell(table), to_qcolor(SOIL_CHIPS[0]));
   EXPECT_EQ(below_rows(empty), light("field_bg"));
   EXPECT_TRUE(save_artifact(pair, "look-tables.png"));
-
-  // The table with rows, marked empty, turns white too.
-  table->setProperty("empty_table", true);
-  repolish(*table);
-  table->viewport()->update();
-  EXPECT_EQ(below_rows(table), light("field_bg"));
 }
 
 TEST_F(LookWidgets, GreyedStepsAndChoicesReadAsGreyed) {

@@ -184,16 +184,15 @@ const char* const SELECTORS[] = {
 
 // Every palette key a rule reads.
 const char* const KEYS_READ[] = {
-    "bg",          "dialog_bg",      "panel",        "sidebar",      "field_bg",
-    "input_bg",    "input_disabled", "toolbar_bg",   "menubar_bg",   "menu_bg",
-    "header_bg",   "text",           "text_dim",     "text_faint",   "selection_fg",
-    "border",      "border_strong",  "field_border", "btn_border",   "group_frame",
-    "chrome_line", "chrome_edge",    "menu_border",  "menu_sep",     "grid",
-    "accent",      "accent_hover",   "accent_soft",  "hover",        "selection_bg",
-    "focus_ring",  "menu_hl",        "list_sel",     "error",        "error_bg",
-    "btn_face",    "btn_hover",      "btn_hover_br", "band_from",    "band_mid",
-    "band_to",     "grid_void",      "grid_rownum",  "grid_head_hi", "scrollbar",
-    "scrollbar_hi"};
+    "bg",          "dialog_bg",      "panel",        "sidebar",    "field_bg",
+    "input_bg",    "input_disabled", "toolbar_bg",   "menubar_bg", "menu_bg",
+    "header_bg",   "text",           "text_dim",     "text_faint", "selection_fg",
+    "border",      "border_strong",  "field_border", "btn_border", "group_frame",
+    "chrome_line", "chrome_edge",    "menu_border",  "menu_sep",   "grid",
+    "accent",      "accent_hover",   "accent_soft",  "hover",      "selection_bg",
+    "focus_ring",  "menu_hl",        "list_sel",     "error",      "error_bg",
+    "btn_face",    "btn_hover",      "btn_hover_br", "band_from",  "band_mid",
+    "band_to",     "grid_rownum",    "grid_head_hi", "scrollbar",  "scrollbar_hi"};
 
 Palette without(const Palette& p, const std::string& key) {
   std::vector<Palette::Entry> kept;

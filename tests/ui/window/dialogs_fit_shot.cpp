@@ -32,11 +32,18 @@
 namespace tarvex::ui {
 namespace {
 
-// The outermost scroll areas of a dialog that scroll its body.
+bool inside_other_area(const QWidget* w, const QWidget* dialog) {
+  for (const QWidget* p = w->parentWidget(); p && p != dialog; p = p->parentWidget())
+    if (qobject_cast<const QScrollArea*>(p)) return true;
+  return false;
+}
+
+// The outermost scroll areas of a dialog that scroll its body. A page that
+// scrolls of its own inside the body (the Results Summary) is not the body.
 std::vector<QScrollArea*> body_areas(QWidget& dialog) {
   std::vector<QScrollArea*> out;
   for (QScrollArea* a : dialog.findChildren<QScrollArea*>())
-    if (a->isVisible() && a->widgetResizable()) out.push_back(a);
+    if (a->isVisible() && a->widgetResizable() && !inside_other_area(a, &dialog)) out.push_back(a);
   return out;
 }
 

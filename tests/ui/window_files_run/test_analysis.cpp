@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -256,6 +260,124 @@ TEST_F(Run, ProgressTextsAreShownLiterally) {
   EXPECT_EQ(window_parts(w).status_message->text(), text);
   fake.released = true;
   ASSERT_TRUE(testing::wait_for_run_end(w));
+}
+
+TEST(ProgressCount, TheFirstCountOfAText) {
+  const struct {
+    const char* text;
+    std::optional<ProgressCount> count;
+  } cases[] = {
+      {"Tip-movement step 2/9", ProgressCount{2, 9}},
+      {"Load case 1/2: Service 3/4", ProgressCount{1, 2}},  // the name's own pair comes later
+      {"Computing capacity profiles \u00b7 API (1/2)", ProgressCount{1, 2}},
+      {"Generating transfer curves", std::nullopt},
+      {"Load-settlement curve", std::nullopt},
+      {"Step 0/3", std::nullopt},  // no step done is no count
+      {"Step 4/3", std::nullopt},
+      {"Ratio 1.5/2", std::nullopt},  // a decimal is no count
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<ProgressCount> got = progress_count(QString::fromUtf8(c.text));
+    ASSERT_EQ(got.has_value(), c.count.has_value());
+    if (got) {
+      EXPECT_EQ(got->step, c.count->step);
+      EXPECT_EQ(got->steps, c.count->steps);
+    }
+  }
+}
+
+// A text that counts steps sets the bar's range to them and its value to
+// those done; a text without a count shows the busy stripe again.
+TEST_F(Run, TheBarCountsTheEnginesSteps) {
+  FakeAnalysis fake;
+  fake.released = false;
+  MainWindow w(model::example_project("driven"));
+  window_parts(w).analysis_function = fake.fn();
+  w.show();
+  const struct {
+    const char* text;
+    int maximum;
+    int value;
+  } texts[] = {
+      {"Computing capacity profiles \u00b7 API (1/2)", 2, 0},
+      {"Generating transfer curves", 0, -1},
+      {"Tip-movement step 89/89", 89, 88},
+  };
+  for (const auto& t : texts) fake.progress.push_back(t.text);
+  w.run_analysis();
+  QProgressDialog* busy = window_parts(w).analysis_progress;
+  ASSERT_NE(busy, nullptr);
+  auto* bar = busy->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
+  QTest::qWait(20);  // the queued texts
+  EXPECT_EQ(bar->maximum(), 89);
+  EXPECT_EQ(bar->value(), 88);
+  fake.released = true;
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+}
+
+// A Cancel pressed after the engine's last check, while its result is on
+// its way to the window, is honoured: no result kept, no Results step.
+TEST_F(Run, CancelBeforeTheResultIsShownStands) {
+  MainWindow w(model::example_project("driven"));
+  FakeAnalysis fake;
+  fake.released = false;
+  window_parts(w).analysis_function = fake.fn();
+  w.show();
+  w.run_analysis();
+  ASSERT_NE(window_parts(w).analysis_worker, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
+  cancel_button(window_parts(w).analysis_progress)->click();
+  // The record of a run that ended just before: it reaches the window after
+  // the Cancel.
+  w.analysis_ready(std::make_shared<const Json>(engine::analyze(w.project()).json()));
+  EXPECT_EQ(w.analysis_result(), nullptr);
+  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis cancelled");
+  fake.released = true;
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+  EXPECT_EQ(w.analysis_result(), nullptr);
+  EXPECT_EQ(window_parts(w).dialog, nullptr) << "the Results step opened";
+  EXPECT_EQ(run_entries(), 0);
+}
+
+// The busy dialog stands centred on the window, and stays up, saying so,
+// while the Results step is made.
+TEST_F(Run, TheBusyDialogIsCenteredAndStaysUntilTheResultsShow) {
+  MainWindow w(model::example_project("driven"));
+  FakeAnalysis fake;
+  fake.released = false;
+  window_parts(w).analysis_function = fake.fn();
+  w.resize(1000, 700);
+  w.move(100, 50);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.run_analysis();
+  QProgressDialog* busy = window_parts(w).analysis_progress;
+  ASSERT_NE(busy, nullptr);
+  QTest::qWait(20);
+  const QPoint off = busy->frameGeometry().center() - w.frameGeometry().center();
+  EXPECT_LE(std::abs(off.x()), 1);
+  EXPECT_LE(std::abs(off.y()), 1);
+  EXPECT_TRUE(w.screen()->availableGeometry().contains(busy->frameGeometry()));
+
+  // Seen from the Results step as it is made: the busy dialog is still up
+  // and says what the window does.
+  QString said;
+  const auto make_step = window_parts(w).step_dialog_factory;
+  window_parts(w).step_dialog_factory = [&](MainWindow& window, const std::string& key) {
+    if (key == "results" && window_parts(window).analysis_progress &&
+        window_parts(window).analysis_progress->isVisible())
+      said = window_parts(window).analysis_progress->labelText();
+    return make_step(window, key);
+  };
+  fake.released = true;
+  ASSERT_TRUE(testing::wait_for_run_end(w));
+  EXPECT_EQ(said, "Preparing the results\u2026");
+  ASSERT_NE(window_parts(w).dialog, nullptr);
+  EXPECT_EQ(window_parts(w).analysis_progress, nullptr) << "gone once the step is shown";
+  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis complete");
 }
 
 // The busy dialog grows to its title and to a progress text longer than the

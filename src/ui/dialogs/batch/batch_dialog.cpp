@@ -23,6 +23,7 @@
 #include "ui/dialogs/step_window.h"
 #include "ui/kit/common/empty_marker.h"
 #include "ui/kit/common/table_look.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
@@ -68,6 +69,7 @@ BatchRunDialog::BatchRunDialog(MainWindow* window, QWidget* parent)
 
   setWindowTitle("Multi-File Analysis (Batch Run)");
   resize(1120, 540);
+  fit_at_every_show(this);
   auto* layout = new QVBoxLayout(this);
 
   layout->addWidget(

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <qcustomplot.h>
@@ -27,6 +28,7 @@
 #include "model/units.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/qt_text.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/plots/plot_series.h"
 #include "ui/kit/plots/plot_style.h"
 #include "ui/kit/plots/tick_labels.h"
@@ -93,6 +95,10 @@ constexpr std::array<Column, 13> COLUMNS{{
 
 constexpr std::array<const char*, 3> CHARTS{
     "Robertson (1986) · qt / Rf", "Robertson (2010) · qt / pa / Rf", "Normalized · Icn (Qtn / F)"};
+
+// The state of a dialog opened on a project without readings, in the
+// words of the cpt command.
+constexpr const char* NO_READINGS = "No CPT readings: import or add CPT data first.";
 
 constexpr const char* ZONE_LAYER = "zones";
 constexpr const char* BAND_LAYER = "bands";
@@ -191,6 +197,7 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
   setWindowTitle("CPT Interpretation");
   setObjectName("DialogBody");
   resize(1100, 700);
+  fit_at_every_show(this);  // 700 px and a title bar are more than a laptop has free
   auto* root = new QVBoxLayout(this);
 
   Json methods = Json::array();
@@ -290,8 +297,28 @@ void CptInterpretDialog::clear_plots() {
   sbt->plot->replot();
 }
 
+bool CptInterpretDialog::has_readings() const {
+  const Json& table_rows = base::child(project_, "cpt");
+  return table_rows.is_array() && !table_rows.empty();
+}
+
+void CptInterpretDialog::show_no_readings() {
+  rows.clear();
+  table->setRowCount(0);
+  note->setText(NO_READINGS);
+  // No axes to read: an empty plot would show a depth axis of nothing.
+  for (DataPlot* plot : {profile, sbt}) {
+    plot->plot->hide();
+    plot->note->setText(NO_READINGS);
+    plot->note->show();
+  }
+  fill_button->setEnabled(false);
+  fill_button->setToolTip(NO_READINGS);
+}
+
 void CptInterpretDialog::refresh() {
   if (!form->valid()) return;
+  if (!has_readings()) return show_no_readings();
   try {
     std::vector<cpt::Reading> readings;
     const Json& table_rows = base::child(project_, "cpt");
@@ -339,9 +366,10 @@ void CptInterpretDialog::refresh() {
     if (r.valid) valid.push_back(&r);
   fill_table(valid);
 
+  // Every φ the table leaves empty: none computed, or none that applies.
   long long missing = 0;
   for (const cpt::Interpreted* r : valid)
-    if (!r->phi_valid) ++missing;
+    if (!cpt::meaningful_quantity(*r, "phi")) ++missing;
   const long long skipped = static_cast<long long>(rows.size() - valid.size());
   note->setText(qs(model::counted_text(valid.size(), "valid reading") + " · " +
                    std::to_string(skipped) + " skipped · " +
@@ -358,7 +386,8 @@ void CptInterpretDialog::fill_table(const std::vector<const cpt::Interpreted*>& 
   for (int i = 0; i < static_cast<int>(valid.size()); ++i) {
     for (int j = 0; j < static_cast<int>(COLUMNS.size()); ++j) {
       const Column& c = COLUMNS[static_cast<std::size_t>(j)];
-      std::optional<double> v = cpt::quantity(*valid[static_cast<std::size_t>(i)], c.key);
+      std::optional<double> v =
+          cpt::meaningful_quantity(*valid[static_cast<std::size_t>(i)], c.key);
       if (v && *c.kind) v = model::shown(*v, system, c.kind);
       table->setItem(i, j, new QTableWidgetItem(cell_text(v)));
     }
@@ -383,16 +412,21 @@ void CptInterpretDialog::draw_profile() {
   };
   const bool measured = key == "qc" || key == "fs" || key == "u2";
 
+  // A reading whose value does not apply breaks the line there, once.
   QVector<QPointF> points;
   points.reserve(static_cast<int>(rows.size()));
+  const double gap = std::numeric_limits<double>::quiet_NaN();
   for (const cpt::Interpreted& r : rows) {
-    if (!measured && !r.valid) continue;
-    std::optional<double> v = cpt::quantity(r, key);
-    if (!v || !std::isfinite(*v)) continue;
+    std::optional<double> v = measured || r.valid ? cpt::meaningful_quantity(r, key) : std::nullopt;
+    if (!v || !std::isfinite(*v)) {
+      if (!points.isEmpty() && !std::isnan(points.back().x())) points.push_back({gap, gap});
+      continue;
+    }
     double x = *v;
     if (!kind.empty()) x = model::shown(key == "qc" ? x / 1000.0 : x, system, kind);
     points.push_back({x, depth_y(r.depth)});
   }
+  if (!points.isEmpty() && std::isnan(points.back().x())) points.pop_back();
   redraw_series(pw, {Series{label, QString(), points}}, true, false);
 
   QString xlabel = label;
@@ -550,6 +584,7 @@ void CptInterpretDialog::fill_layers() {
   review->setWindowTitle("Review CPT layer values");
   review->setObjectName("DialogBody");
   review->resize(800, 500);
+  fit_at_every_show(review);
   auto* layout = new QVBoxLayout(review);
   layout->addWidget(summary_table({"Layer", "Soil", "Parameter", "Top", "Bottom", "Unit"}, changes),
                     1);

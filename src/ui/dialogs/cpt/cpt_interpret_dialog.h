@@ -57,7 +57,10 @@ class CptInterpretDialog : public QDialog {
 
   // Interprets the readings with the settings, fills table and status line
   // and redraws both plots; an invalid form changes nothing, a refused
-  // interpretation leaves its message, no rows and cleared plots.
+  // interpretation leaves its message, no rows and cleared plots, and a
+  // project without readings says so in place of both plots. Values that do
+  // not apply to a reading (cpt::meaningful_quantity) are empty cells and
+  // breaks in the profile's line, never zeros.
   void refresh();
   // The picked quantity against depth (or elevation) over the layer bands.
   void draw_profile();
@@ -88,6 +91,9 @@ class CptInterpretDialog : public QDialog {
 
  private:
   mutable base::Json project_;
+  bool has_readings() const;
+  // The state of a project without readings: no rows, no axes, the reason.
+  void show_no_readings();
   void fill_table(const std::vector<const cpt::Interpreted*>& valid);
   void clear_plots();
 };

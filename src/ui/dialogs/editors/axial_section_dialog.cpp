@@ -13,8 +13,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "model/project.h"
 #include "model/units.h"
@@ -191,7 +193,13 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   resize(std::max(780, hint.width()), std::max(430, hint.height()));
 }
 
-AxialSectionDialog::~AxialSectionDialog() = default;
+AxialSectionDialog::~AxialSectionDialog() {
+  // A dialog destroyed while shown would hide in QDialog's destructor, and
+  // its input losing the focus there would reach sync_controls after this
+  // class's members are gone: it hides here, with nothing to sync.
+  building = true;
+  hide();
+}
 
 std::string AxialSectionDialog::shape() const { return data.value("shape", std::string()); }
 
@@ -364,7 +372,17 @@ void AxialSectionDialog::accept() {
 
 void AxialSectionDialog::accept_step() {
   sync_controls();
-  if (!form_values(*forms.at(0)) || !form_values(*forms.at(1))) return refuse(NUMERIC);
+  // The first unusable input, in tab order, is shown with its name and why.
+  const std::array<std::pair<InputForm*, int>, 3> tabs{
+      {{forms.at(0), 0}, {forms.at(1), 1}, {pile_form, 2}}};
+  for (const auto& [form, tab] : tabs) {
+    if (form_values(*form)) continue;
+    const std::optional<UnusableInput> bad = first_unusable(*form);
+    if (!bad) return refuse(NUMERIC);
+    opt_tabs->setCurrentIndex(tab);
+    bad->editor->setFocus(Qt::OtherFocusReason);
+    return refuse(numeric_refusal(*bad, opt_tabs->tabText(tab)));
+  }
   const std::optional<Json> pile_values = form_values(*pile_form);
   if (!pile_values) return refuse(NUMERIC);
   const std::string type = shape();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -247,7 +248,11 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   preview_timer->stop();
 }
 
-AxialSoilDialog::~AxialSoilDialog() = default;
+AxialSoilDialog::~AxialSoilDialog() {
+  // Hidden while its members live: QDialog's destructor would hide it after
+  // they are gone, and an input losing the focus then reaches input_changed.
+  hide();
+}
 
 void AxialSoilDialog::swatch() {
   const QString paint_color = swatch_color(base::text_or(data, "color"));
@@ -317,7 +322,19 @@ bool AxialSoilDialog::sync_input() {
   const std::optional<Json> values =
       form ? form_values(*form) : std::optional<Json>(Json::object());
   if (!values) {
-    refuse(NUMERIC);
+    // Named, and brought into view in the scrolling body.
+    const std::optional<UnusableInput> bad = first_unusable(*form);
+    if (!bad) {
+      refuse(NUMERIC);
+      return false;
+    }
+    bad->editor->setFocus(Qt::OtherFocusReason);
+    for (QWidget* w = bad->editor->parentWidget(); w; w = w->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(w)) {
+        area->ensureWidgetVisible(bad->editor);
+        break;
+      }
+    refuse(numeric_refusal(*bad));
     return false;
   }
   Json weights = Json::object();

@@ -13,6 +13,7 @@
 #include "model/units.h"
 #include "ui/dialogs/editors/options_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
@@ -39,6 +40,7 @@ void AxialOptionsDialog::open_cpt() {
   auto* dialog = new QDialog(this);
   dialog->setWindowTitle(CPT_TITLE);
   dialog->resize(740, 440);
+  fit_at_every_show(dialog);
   // The table edits this list in place; it outlives the dialog's loop.
   auto rows = std::make_shared<Json>(
       data.contains("cpt") && data["cpt"].is_array() ? data["cpt"] : Json::array());

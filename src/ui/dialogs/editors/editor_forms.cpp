@@ -91,4 +91,37 @@ std::optional<Json> form_values(const InputForm& form) {
   return vals;
 }
 
+std::optional<UnusableInput> first_unusable(const InputForm& form) {
+  const Json vals = form.values();
+  for (const Field& f : form.tarvex_fields) {
+    QWidget* editor = form.widget(f.key);
+    const auto found = vals.find(f.key);
+    if (!editor || found == vals.end()) continue;
+    const Json& value = *found;
+    auto* numeric = dynamic_cast<NumericLineEdit*>(editor);
+    bool unusable =
+        value.is_null() || (value.is_number_float() && !std::isfinite(value.get<double>()));
+    if (!unusable && editor->isEnabled() && value.is_number()) {
+      const double v = value.get<double>();
+      unusable = (f.lo && v < *f.lo) || (f.hi && v > *f.hi);
+    }
+    if (!unusable && numeric && numeric->isEnabled()) unusable = !numeric->validate_value(false);
+    if (!unusable) continue;
+    QString reason;
+    if (numeric) {
+      numeric->validate_value(true);
+      reason = numeric->toolTip();
+    }
+    if (reason.isEmpty()) reason = QStringLiteral("Enter a valid number.");
+    return UnusableInput{editor, QString::fromStdString(f.label), reason};
+  }
+  return std::nullopt;
+}
+
+QString numeric_refusal(const UnusableInput& input, const QString& tab) {
+  QString out = "Correct the numeric input: " + input.label;
+  if (!tab.isEmpty()) out += " on the " + tab + " tab";
+  return out + ". " + input.reason;
+}
+
 }  // namespace tarvex::ui

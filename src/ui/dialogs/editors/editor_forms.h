@@ -5,6 +5,7 @@
 // (input_form) and its one checked read (form_values), which gives back
 // every stored number the user left alone exactly as it was. GUI thread only.
 #include <QDialog>
+#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,5 +60,21 @@ InputForm* input_form(const std::vector<Field>& fields, const base::Json& data,
 // own check fails (checked without marking it). A value still equal to its
 // initial one comes back as the stored value it was built from.
 std::optional<base::Json> form_values(const InputForm& form);
+
+// The first input, in field order, that makes form_values refuse the form:
+// its editor, its label and why, in the numeric field's words ("Enter at
+// least 1e-06. Current value: 0"); its numeric editor is marked. None when
+// every input is usable.
+struct UnusableInput {
+  QWidget* editor = nullptr;
+  QString label;
+  QString reason;
+};
+std::optional<UnusableInput> first_unusable(const InputForm& form);
+
+// The refusal that names it: "Correct the numeric input: Length on the
+// Dimensions tab. Enter at least 1e-06. Current value: 0" (no tab: without
+// " on the ... tab").
+QString numeric_refusal(const UnusableInput& input, const QString& tab = QString());
 
 }  // namespace tarvex::ui

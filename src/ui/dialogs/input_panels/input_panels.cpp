@@ -22,6 +22,7 @@
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/table_look.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/forms/section_header.h"
 #include "ui/kit/tables/slot_boundary.h"
 
@@ -293,7 +294,10 @@ void InputPanels::grow_if_short() {
     panel_w = panel_frame->sizeHint().width() + m.left() + m.right();
   }
   int w = std::max({dialog.width(), hint.width(), uncut_width(), panel_w});
-  int h = std::max(dialog.height(), hint.height());
+  // And as tall as the scrolling body needs: its contents may grow after the
+  // first fitting (a text wrapped anew at the scaled fonts), and a body that
+  // scrolls hides what lies below its fold.
+  int h = std::max({dialog.height(), hint.height(), contents_size(&dialog).height()});
   if (const QScreen* screen = dialog.screen()) {
     const QRect available = screen->availableGeometry();
     w = std::min(w, available.width() - SCREEN_SPARE_W);

@@ -325,7 +325,10 @@ void FoundationDialog::settle_initial_layout() {
   size_ready = true;
   grow_if_short();
   for (QTableWidget* t : panel->findChildren<QTableWidget*>()) fit_table_h(t);
-  fit_dialog(this);
+  // As tall as the body needs where the screen has room: a body that
+  // scrolls in a dialog that could grow hides what it holds (the options
+  // step's one button, on a laptop at 150 %).
+  fit_dialog_to_contents(this);
 }
 
 bool FoundationDialog::event(QEvent* e) {

@@ -10,6 +10,7 @@
 
 #include "model/project.h"
 #include "model/soil_use.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/caption.h"
@@ -55,6 +56,7 @@ SoilEngineDialog::SoilEngineDialog(const Json& row, const std::string& system, Q
   setObjectName("DialogBody");
   setWindowTitle("Axial Soil Parameters");
   resize(660, 600);
+  fit_at_every_show(this);
   auto* layout = new QVBoxLayout(this);
   tabs = new QTabWidget;
   layout->addWidget(tabs, 1);

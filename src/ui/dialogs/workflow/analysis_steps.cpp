@@ -2,6 +2,7 @@
 // leads to the step that fixes it, or runs it; Results hosts the results
 // view of the window's current result.
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -71,6 +72,13 @@ void WorkflowDialog::build_analysis() {
     QTableWidget* list = summary_table({"Input", "Needs attention"}, rows);
     list->setObjectName("InputCheck");
     list->setToolTip("Double-click a row to open the corresponding input.");
+    // A finding is a sentence: it wraps in its cell, which grows to hold it,
+    // rather than ending in "…" at the column's edge.
+    list->setWordWrap(true);
+    list->setTextElideMode(Qt::ElideNone);
+    list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     StepWindow* window = &win;
     connect(list, &QTableWidget::cellDoubleClicked, this, [this, window, findings](int row, int) {
       at_slot_boundary([&] {

@@ -2,6 +2,8 @@
 // the hover read-out, painted in viewport pixels over the scene.
 #include "ui/drawing/canvas/canvas_overlay.h"
 
+#include <QFontMetrics>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,6 +13,7 @@
 #include <initializer_list>
 
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/label_room/label_room.h"
 #include "ui/kit/common/numbers.h"
 
 namespace tarvex::ui {
@@ -22,10 +25,10 @@ constexpr double RULER_TARGET = 8;  // wanted major intervals across a ruler
 // most 34 px either side of the tick) can no longer reach into view.
 constexpr double FAR_SIDE = 40;
 
-// Top ruler label box: 68 wide, centered on its tick, RULER_TOP - 5 high.
-constexpr int TOP_LABEL_HALF = 34;
-// Left ruler label box: from x 0, RULER_LEFT - 11 wide, 14 high, centered on its
-// tick, so it ends 2 px before a major tick starts.
+// Top ruler label box: as wide as its text, centered on its tick,
+// RULER_TOP - 5 high. Left ruler label box: from x 0, RULER_LEFT - 11 wide,
+// 14 high, centered on its tick, so it ends 2 px before a major tick starts.
+// Either is moved inside its strip where the corner or the edge would cut it.
 constexpr int LEFT_LABEL_HALF_HEIGHT = 7;
 
 // Origin marker, in pixels: arrow shaft, head length and head half-width.
@@ -94,6 +97,11 @@ RulerTicks ruler_ticks(double lo, double hi, const std::function<double(double)>
   return out;
 }
 
+int label_start(int pos, int text_width, int lo, int hi) {
+  const int start = pos - text_width / 2;
+  return std::max(lo, std::min(start, hi - text_width));
+}
+
 std::optional<QPoint> origin_marker_at(const QPointF& origin, const QSize& viewport) {
   const double x = origin.x(), y = origin.y();
   const bool near = x >= -MARKER_MARGIN && x <= viewport.width() + MARKER_MARGIN &&
@@ -143,6 +151,31 @@ RulerTicks CanvasView::left_ruler_ticks(const ElevRuler& ruler) const {
       RULER_TOP, h + FAR_SIDE);
 }
 
+std::vector<RulerLabel> CanvasView::top_ruler_labels(const ElevRuler& ruler) const {
+  const QFontMetrics metrics(axis_font());
+  const int w = viewport()->width();
+  std::vector<RulerLabel> out;
+  for (const RulerTick& t : top_ruler_ticks(ruler).ticks) {
+    if (!t.major) continue;
+    const int width = metrics.horizontalAdvance(t.label) + 2;
+    const int x = label_start(t.pos, width, RULER_LEFT + 2, w - 1);
+    out.push_back({QRect(x, 0, width, RULER_TOP - 5), t.label});
+  }
+  return out;
+}
+
+std::vector<RulerLabel> CanvasView::left_ruler_labels(const ElevRuler& ruler) const {
+  const int h = viewport()->height();
+  std::vector<RulerLabel> out;
+  for (const RulerTick& t : left_ruler_ticks(ruler).ticks) {
+    if (!t.major) continue;  // labels stay horizontal
+    const int height = 2 * LEFT_LABEL_HALF_HEIGHT;
+    const int y = label_start(t.pos, height, RULER_TOP + 1, h);
+    out.push_back({QRect(0, y, RULER_LEFT - 11, height), t.label});
+  }
+  return out;
+}
+
 std::optional<QPoint> CanvasView::origin_marker(const ElevRuler& ruler) const {
   return origin_marker_at(viewportTransform().map(QPointF(0.0, ruler.elev0 * ruler.ppm)),
                           viewport()->size());
@@ -183,6 +216,16 @@ void CanvasView::draw_origin_marker(QPainter& p, double elev0, double ppm) const
 }
 
 void CanvasView::paintEvent(QPaintEvent* event) {
+  // Labels and aids keep their screen size while the zoom changes the room
+  // between them: placed for this zoom before they are painted. A move
+  // repaints once more; the second pass finds everything in place.
+  if (QGraphicsScene* shown = scene()) {
+    try {
+      arrange_annotations(*shown, viewportTransform());
+    } catch (...) {
+      // Placement is cosmetic; the paint goes on.
+    }
+  }
   QGraphicsView::paintEvent(event);
   const std::optional<ElevRuler> ruler = overlay_ruler();
   if (!ruler) return;
@@ -201,23 +244,16 @@ void CanvasView::paintEvent(QPaintEvent* event) {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setFont(axis_font());
 
-  for (const RulerTick& t : top_ruler_ticks(*ruler).ticks) {
-    p.setPen(line);
+  p.setPen(line);
+  for (const RulerTick& t : top_ruler_ticks(*ruler).ticks)
     p.drawLine(t.pos, RULER_TOP - (t.major ? MAJOR_TICK : MINOR_TICK), t.pos, RULER_TOP);
-    if (!t.major) continue;
-    p.setPen(text);
-    p.drawText(QRect(t.pos - TOP_LABEL_HALF, 0, 2 * TOP_LABEL_HALF, RULER_TOP - 5),
-               Qt::AlignHCenter | Qt::AlignVCenter, t.label);
-  }
-  for (const RulerTick& t : left_ruler_ticks(*ruler).ticks) {
-    p.setPen(line);
+  for (const RulerTick& t : left_ruler_ticks(*ruler).ticks)
     p.drawLine(RULER_LEFT - (t.major ? MAJOR_TICK : MINOR_TICK), t.pos, RULER_LEFT, t.pos);
-    if (!t.major) continue;  // labels stay horizontal
-    p.setPen(text);
-    p.drawText(
-        QRect(0, t.pos - LEFT_LABEL_HALF_HEIGHT, RULER_LEFT - 11, 2 * LEFT_LABEL_HALF_HEIGHT),
-        Qt::AlignRight | Qt::AlignVCenter, t.label);
-  }
+  p.setPen(text);
+  for (const RulerLabel& l : top_ruler_labels(*ruler))
+    p.drawText(l.box, Qt::AlignHCenter | Qt::AlignVCenter, l.text);
+  for (const RulerLabel& l : left_ruler_labels(*ruler))
+    p.drawText(l.box, Qt::AlignRight | Qt::AlignVCenter, l.text);
 
   // Corner: covers labels that ran into it, then the unit label.
   p.fillRect(QRect(0, 0, RULER_LEFT, RULER_TOP), ruler_bg);

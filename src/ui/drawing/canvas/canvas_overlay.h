@@ -8,6 +8,7 @@
 // overflowing an integer.
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -47,6 +48,18 @@ struct RulerTicks {
 // finite. 0..16 gives step 2 and 41 ticks, 9 of them labelled 0, 2, ... 16.
 RulerTicks ruler_ticks(double lo, double hi, const std::function<double(double)>& pos_of,
                        double from, double to);
+
+// A ruler label and the rectangle it is drawn in, in viewport pixels.
+struct RulerLabel {
+  QRect box;
+  QString text;
+};
+
+// The box of a label text_width px wide centred on pos along a ruler whose
+// labels may run from lo to hi (exclusive): moved inside where it would run
+// out, so that neither the ruler corner nor the viewport's edge cuts it.
+// Returns the box's start. A label wider than the span starts at lo.
+int label_start(int pos, int text_width, int lo, int hi);
 
 // v truncated toward zero to a whole pixel, far-off values held within
 // +-1e9 and non-finite ones read as 0, so that no cast overflows.

@@ -130,6 +130,11 @@ class CanvasView : public QGraphicsView {
   // from its own visible range, ticks inside the strips left out.
   RulerTicks top_ruler_ticks(const ElevRuler& ruler) const;
   RulerTicks left_ruler_ticks(const ElevRuler& ruler) const;
+  // The labels of the major ticks of both rulers as painted, each whole
+  // inside its ruler strip beside the corner (label_start), with the fonts
+  // of the view.
+  std::vector<RulerLabel> top_ruler_labels(const ElevRuler& ruler) const;
+  std::vector<RulerLabel> left_ruler_labels(const ElevRuler& ruler) const;
   // Where the origin marker (scene (0, elev0 * ppm), both rulers reading 0)
   // is drawn, or none when it lies more than 60 px outside the viewport.
   std::optional<QPoint> origin_marker(const ElevRuler& ruler) const;

@@ -3,12 +3,16 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
 #include <string>
 
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/canvas_results/result_profile.h"
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
 
@@ -61,6 +65,20 @@ double point_value(const base::Json& point) {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
+// A 22 x 4 px stroke in the look's colour and dashes.
+QPixmap dashed_swatch(const SeriesLook& look, qreal ratio) {
+  QPixmap picture(QSize(22, 4) * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  QPen pen(look.color, 2);
+  pen.setStyle(look.line);
+  pen.setCapStyle(Qt::FlatCap);
+  painter.setPen(pen);
+  painter.drawLine(QPointF(0, 2), QPointF(22, 2));
+  return picture;
+}
+
 }  // namespace
 
 ProfileLegend::ProfileLegend(CanvasView* canvas) : QFrame(canvas) {
@@ -106,9 +124,17 @@ void ProfileLegend::set_selection(const base::Json& selection) {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(7);
 
+    // The curve's own colour and line: a bar, or a short stroke of its dashes.
+    const SeriesLook look = series_look(one, i);
     auto* swatch = new QLabel;
-    swatch->setFixedSize(22, 2);
-    swatch->setStyleSheet("background:" + to_qcolor(series_color(i)).name() + ";");
+    if (look.line == Qt::SolidLine) {
+      swatch->setFixedSize(22, 2);
+      swatch->setStyleSheet("background:" + look.color.name() + ";");
+    } else {
+      swatch->setFixedSize(22, 4);
+      swatch->setPixmap(dashed_swatch(look, swatch->devicePixelRatioF()));
+    }
+    swatch->setProperty("swatch_color", look.color.name());
     line->addWidget(swatch);
 
     double lo = point_value(points[0]), hi = lo;

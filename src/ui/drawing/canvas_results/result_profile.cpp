@@ -50,7 +50,8 @@ struct Point {
 };
 
 std::vector<Point> points_of(const Json& series) {
-  first_of(series, "series");
+  if (!series.is_array() || (series.size() != 2 && series.size() != 3))
+    throw TypeError("A result profile series must be a pair.");
   const Json& points = series[1];
   if (!points.is_array()) throw TypeError("The points of a result profile series must be a list.");
   std::vector<Point> out;
@@ -83,6 +84,24 @@ QGraphicsPathItem* add_path(QGraphicsScene& scene, const std::vector<QPointF>& p
 
 }  // namespace
 
+SeriesLook series_look(const Json& series, std::size_t i) {
+  SeriesLook look{to_qcolor(series_color(i)), Qt::SolidLine};
+  if (!series.is_array() || series.size() < 3 || !series[2].is_object()) return look;
+  const Json& own = series[2];
+  if (const Json* color = base::find_member(own, "color"); color && color->is_string()) {
+    const QColor c(QString::fromStdString(color->get<std::string>()));
+    if (c.isValid()) look.color = c;
+  }
+  if (const Json* line = base::find_member(own, "line"); line && line->is_string())
+    for (const MethodLine& m : METHOD_LINES)
+      if (m.name == line->get<std::string>()) look.line = m.style;
+  return look;
+}
+
+Json look_record(std::string_view color, std::size_t line) {
+  return Json{{"color", std::string(color)}, {"line", std::string(method_line(line).name)}};
+}
+
 void draw_profile(QGraphicsScene& scene, const Json& selection, const ProjectPoint& project_point,
                   double width, double length) {
   if (selection.is_null() || selection.empty()) return;
@@ -109,7 +128,8 @@ void draw_profile(QGraphicsScene& scene, const Json& selection, const ProjectPoi
            BASELINE_WIDTH, QStringLiteral("baseline"));
 
   for (std::size_t i = 0; i < all.size(); ++i) {
-    const QColor color = to_qcolor(series_color(i));
+    const SeriesLook look = series_look((*series)[i], i);
+    const QColor& color = look.color;
     std::vector<QPointF> drawn;
     drawn.reserve(all[i].size());
     for (const Point& p : all[i])
@@ -120,8 +140,11 @@ void draw_profile(QGraphicsScene& scene, const Json& selection, const ProjectPoi
     QColor glow = color;
     glow.setAlpha(GLOW_ALPHA);
     add_path(scene, drawn, glow, GLOW_WIDTH, QStringLiteral("glow"));
-    add_path(scene, drawn, color, CURVE_WIDTH, QStringLiteral("curve"))
-        ->setData(RESULT_TAG + 1, QVariant::fromValue((*series)[i]));
+    QGraphicsPathItem* curve = add_path(scene, drawn, color, CURVE_WIDTH, QStringLiteral("curve"));
+    QPen pen = curve->pen();
+    pen.setStyle(look.line);
+    curve->setPen(pen);
+    curve->setData(RESULT_TAG + 1, QVariant::fromValue((*series)[i]));
 
     const std::size_t step = std::max<std::size_t>(1, drawn.size() / MARKER_SPREAD);
     for (std::size_t k = 0; k < drawn.size(); k += step) {

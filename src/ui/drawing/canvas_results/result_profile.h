@@ -6,8 +6,11 @@
 // draws it (the 2-D drawing and the 3-D view alike).
 //
 // The selection record is that of ProfileLegend: null for none, else
-//   {"label": title, "series": [[name, [[distance_m, value], ...]], ...]}
-// and series i takes the colour SERIES_COLORS[i mod 6], counting skipped ones.
+//   {"label": title, "series": [[name, [[distance_m, value], ...], look], ...]}
+// where the look is optional: {"color": "#RRGGBB", "line": "dash"} (a name of
+// METHOD_LINES; solid when absent). Series i without one takes the colour
+// SERIES_COLORS[i mod 6], counting skipped ones, and a solid line.
+#include <QColor>
 #include <QPointF>
 #include <functional>
 
@@ -25,6 +28,18 @@ inline constexpr int RESULT_TAG = 7301;
 // (distance along the pile from its head in m, offset across the axis in px)
 // -> scene point.
 using ProjectPoint = std::function<QPointF(double distance, double offset)>;
+
+// The colour and line of series i of a record, as the curve beside the pile
+// and its legend row show them. Never throws: a look it cannot read counts
+// as absent.
+struct SeriesLook {
+  QColor color;
+  Qt::PenStyle line = Qt::SolidLine;
+};
+SeriesLook series_look(const base::Json& series, std::size_t i);
+
+// The look member of a series drawn in color with method line i.
+base::Json look_record(std::string_view color, std::size_t line);
 
 // Draws selection into scene; nothing for null, an empty record or an empty
 // series list. The largest absolute finite value of all points (also those

@@ -14,6 +14,7 @@
 #include "ui/drawing/canvas_materials/drawing_colors.h"
 #include "ui/drawing/canvas_materials/soil_texture.h"
 #include "ui/drawing/canvas_rules/drawing_rules.h"
+#include "ui/drawing/label_room/label_room.h"
 #include "ui/drawing/model_2d/model_frame.h"
 #include "ui/drawing/model_2d/project_fields.h"
 #include "ui/kit/common/look.h"
@@ -102,6 +103,9 @@ void draw_layers(QGraphicsScene& scene, const Json& p, const ModelFrame& frame) 
     auto* label = halo_text(scene, material ? material->name : QStringLiteral("(unassigned)"), font,
                             label_color, frame.soil_x + LABEL_INSET, y);
     label->setData(0, "materials");
+    // The view pushes it further down where, at its zoom, it would still
+    // meet the label above.
+    stack_label(label, y);
     last_label = y;
   }
 }

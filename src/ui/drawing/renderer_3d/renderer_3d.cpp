@@ -14,6 +14,7 @@
 #include "ui/drawing/canvas_details/canvas_details.h"
 #include "ui/drawing/canvas_materials/drawing_colors.h"
 #include "ui/drawing/canvas_rules/drawing_rules.h"
+#include "ui/drawing/label_room/label_room.h"
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
 
@@ -438,7 +439,11 @@ PilePoint3D Frame3D::pile_point() const {
 
 TriadPlan3D PileRenderer3D::triad_plan(const Projection3D& proj, double B, double ground_z) {
   TriadPlan3D t;
-  t.anchor = proj(-1.12 * B, -1.12 * B, ground_z).first;
+  for (double reach : {1.12, 1.6, 2.4})
+    for (const auto& [sx, sy] :
+         {std::pair{-1.0, -1.0}, std::pair{1.0, -1.0}, std::pair{-1.0, 1.0}, std::pair{1.0, 1.0}})
+      t.places.push_back(proj(sx * reach * B, sy * reach * B, ground_z).first);
+  t.anchor = t.places.front();
   const QPointF o = proj(0.0, 0.0, 0.0).first;
   const std::array<World3D, 3> dirs = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
   for (std::size_t i = 0; i < dirs.size(); ++i) {
@@ -457,6 +462,7 @@ void PileRenderer3D::triad_3d(QGraphicsScene& sc, const Projection3D& proj, doub
   anchor->setPen(Qt::NoPen);
   anchor->setFlag(IGNORE_TF);
   anchor->setPos(plan.anchor);
+  offer_places(anchor, plan.places);
   mark_aid(anchor, DATA_TRIAD);
   sc.addItem(anchor);
   triad_ref = {anchor};

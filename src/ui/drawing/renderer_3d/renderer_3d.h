@@ -25,6 +25,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QString>
+#include <QVector>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -171,8 +172,12 @@ struct WaterMark3D {
 // of its arm in screen pixels from the anchor (y down), none for an axis
 // that points at the viewer.
 struct TriadPlan3D {
-  QPointF anchor;
+  QPointF anchor;  // the first of places
   std::array<std::optional<QPointF>, 3> ends;
+  // Where the triad may stand, most wanted first: the block's ground corners
+  // from (-1.12 B, -1.12 B), then the same corners farther out (1.6 B, 2.4 B).
+  // The view stands it at the first that meets no label (label_room.h).
+  QVector<QPointF> places;
 };
 
 // The head-load (or tip-movement) arrow, head at end.

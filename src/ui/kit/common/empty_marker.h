@@ -1,9 +1,8 @@
 #pragma once
-// The empty-table mark. The stylesheet paints a table's body grey (grid_void)
-// so the space below the last row shows where the table ends; a table with no
-// rows would then be grey all over and read as broken, so while it has no rows
-// it carries the dynamic property "empty_table" = true and the stylesheet paints it
-// white (field_bg). GUI thread only.
+// The empty-table mark: while a table has no rows it carries the dynamic
+// property "empty_table" = true, for the stylesheet and for tests that ask
+// whether a table shows anything. The body below the rows is white either
+// way. GUI thread only.
 class QTableView;
 
 namespace tarvex::ui {

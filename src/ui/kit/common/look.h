@@ -2,6 +2,7 @@
 // The fixed look values of the window besides the palette: drawing colors,
 // the colour cycles of result series and soils, the two font stacks and the
 // standard sizes. Sizes are device-independent pixels.
+#include <qnamespace.h>
 #include <QColor>
 #include <QFont>
 #include <QLatin1String>
@@ -30,6 +31,35 @@ inline QColor to_qcolor(std::string_view hex) {
 // Result series colors; series i takes entry i mod 6 (series_color).
 inline constexpr std::array<std::string_view, 6> SERIES_COLORS = {"#0A4D8C", "#B5462E", "#2E7D52",
                                                                   "#C8821A", "#7A4FB5", "#1873CF"};
+// The parts of a combined capacity, each with the one colour it has in every
+// chart and beside the pile.
+struct CapacityPart {
+  std::string_view title;
+  std::string_view key;  // of a capacity row
+  std::string_view color;
+};
+inline constexpr std::array<CapacityPart, 3> CAPACITY_PARTS{{
+    {"Shaft", "shaft", "#30343B"},
+    {"Tip", "tip", "#2863AD"},
+    {"Total", "nominal", "#CB363B"},
+}};
+// Where curves of one colour stand for several methods, method i draws its
+// line in entry i mod 5, with the name the result profile record gives it.
+struct MethodLine {
+  Qt::PenStyle style;
+  std::string_view name;
+};
+inline constexpr std::array<MethodLine, 5> METHOD_LINES{{
+    {Qt::SolidLine, "solid"},
+    {Qt::DashLine, "dash"},
+    {Qt::DotLine, "dot"},
+    {Qt::DashDotLine, "dash-dot"},
+    {Qt::DashDotDotLine, "dash-dot-dot"},
+}};
+inline const MethodLine& method_line(std::size_t i) {
+  return METHOD_LINES[i % METHOD_LINES.size()];
+}
+
 // Automatic soil colors; a soil without a colour of its own takes the entry at
 // its material index mod 10 (soil_chip). The first is a new project's soil colour.
 inline constexpr std::array<std::string_view, 10> SOIL_CHIPS = {

@@ -1,5 +1,7 @@
 #include "ui/kit/common/numeric_range.h"
 
+#include <cmath>
+
 #include "base/numtext.h"
 #include "ui/kit/common/numbers.h"
 
@@ -15,6 +17,7 @@ NumericVerdict judge_number(const QString& text, const NumericRange& range) {
   const std::string utf8 = verdict.text.toStdString();
   const std::optional<double> value = to_float(utf8);
   verdict.ambiguous = ambiguous_number(utf8);
+  verdict.number = value && std::isfinite(*value);
   verdict.acceptable = value && !verdict.ambiguous && (!range.lo || *value >= *range.lo) &&
                        (!range.hi || *value <= *range.hi);
   return verdict;
@@ -34,7 +37,10 @@ QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range
                              static_cast<qsizetype>(AMBIGUOUS_NUMBER_MESSAGE.size()));
   }
   QString tip = QString::fromUtf8(words.lead);
-  if (range.lo && range.hi) {
+  const bool no_number = !verdict.number && !verdict.text.isEmpty();
+  if (no_number) {
+    tip += QString::fromUtf8(words.no_bounds);
+  } else if (range.lo && range.hi) {
     tip += QString::fromUtf8(words.between) + bound_text(*range.lo) + QStringLiteral(" and ") +
            bound_text(*range.hi);
   } else if (range.lo) {

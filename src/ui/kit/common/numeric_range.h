@@ -21,6 +21,7 @@ struct NumericRange {
 struct NumericVerdict {
   bool acceptable = false;
   bool ambiguous = false;  // a thousands-grouped number (ambiguous_number)
+  bool number = false;     // the text reads as a finite number, in range or not
   QString text;            // the text judged, trimmed of white space
 };
 
@@ -30,9 +31,11 @@ struct NumericVerdict {
 NumericVerdict judge_number(const QString& text, const NumericRange& range);
 
 // How a kind of field words a refusal: lead, the range part chosen by the
-// bounds alone (also for text that is no number), then current and the
-// trimmed text, or "(empty)". Bounds have six significant digits and a point
-// whatever the locale ("0", "0.5", "1e+06", "1e-05", "1.23457e+08").
+// bounds (for a text that is no number, "abc" or "nan", the no_bounds part
+// whatever the bounds: asked for a number, not for one in range), then
+// current and the trimmed text, or "(empty)". Bounds have six significant
+// digits and a point whatever the locale ("0", "0.5", "1e+06", "1e-05",
+// "1.23457e+08").
 struct RefusalWords {
   const char* lead;       // "Enter "
   const char* between;    // "between ", then lo " and " hi

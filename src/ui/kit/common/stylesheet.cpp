@@ -167,10 +167,11 @@ constexpr Rule RULES[] = {
     // Drawing surfaces inside dialogs (never the main canvas).
     {"QGraphicsView#PlotSurface",
      "background-color: {field_bg}; border: 1px solid {field_border}; border-radius: 0px"},
-    // Lists, tables and headers. A table's body is grid_void so the grey below
-    // the last row marks its end; an empty table ("empty_table") is white instead.
-    // No rule colors items or horizontal sections: that would override the
-    // model's background role (soil swatches, the active column).
+    // Lists, tables and headers. A table's body is white below its last row
+    // too: a grey block there read as part of the table, not as its end; the
+    // grid lines of the last row mark the end. No rule colors items or
+    // horizontal sections: that would override the model's background role
+    // (soil swatches, the active column).
     {"QListWidget, QListView, QTreeWidget, QTreeView",
      "background-color: {field_bg}; alternate-background-color: {field_bg}; "
      "border: 1px solid {btn_border}; border-radius: 0px; selection-background-color: {list_sel}; "
@@ -179,7 +180,7 @@ constexpr Rule RULES[] = {
     {"QTableWidget[empty_table=\"true\"], QTableView[empty_table=\"true\"]",
      "background-color: {field_bg}"},
     {"QTableWidget, QTableView",
-     "background-color: {grid_void}; alternate-background-color: {field_bg}; "
+     "background-color: {field_bg}; alternate-background-color: {field_bg}; "
      "gridline-color: #BDBDBD; border: 1px solid {btn_border}; border-radius: 0px; "
      "selection-background-color: {list_sel}; selection-color: #FFFFFF"},
     {"QHeaderView::section",

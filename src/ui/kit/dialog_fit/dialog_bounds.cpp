@@ -1,8 +1,12 @@
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 
+#include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace tarvex::ui {
@@ -26,6 +30,21 @@ QScrollArea* scroll_body(QWidget* widget) {
 }
 
 namespace {
+
+// The frame of a top-level widget: its geometry (up to date at once, unlike
+// its window's, which follows on the event loop) with the borders the window
+// system gives its window now. The widget's own frameGeometry keeps the
+// borders of its last move or resize: a window moved before the window
+// manager framed it reads unframed from then on.
+QRect frame_of(const QWidget* w) {
+  if (const QWindow* handle = w->isWindow() ? w->windowHandle() : nullptr)
+    return w->geometry().marginsAdded(handle->frameMargins());
+  return w->frameGeometry();
+}
+
+// How often, and how many times, the frame of a dialog not yet framed is looked for.
+constexpr int FRAME_POLL_MS = 40;
+constexpr int FRAME_POLLS = 75;
 
 // Least room kept free around a dialog: 48 x 72 px in all, at least 12 px
 // on each side of the frame; and the smallest limit a tiny screen gets.
@@ -115,18 +134,126 @@ DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds) {
 
 void fit_dialog(QWidget* dialog) { fit_dialog(dialog, dialog->screen()); }
 
+namespace {
+
+// Fits its dialog again once the window manager has framed it. A dialog
+// fitted while it was not yet framed was placed by its inner edge: its title
+// bar, added later, could stand above the screen. The window system reports
+// the new frame without an event of its own, so the watch looks for it on
+// a short timer, for a few seconds at most, and goes.
+class FrameWatch : public QObject {
+ public:
+  explicit FrameWatch(QWidget* dialog) : QObject(dialog), dialog_(dialog) {
+    setObjectName(QStringLiteral("frame_watch"));
+    timer_.setInterval(FRAME_POLL_MS);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { look(); });
+    timer_.start();
+  }
+
+ private:
+  void look() {
+    try {
+      if (++looks_ > FRAME_POLLS || !dialog_->isVisible()) return done();
+      if (frame_of(dialog_) == dialog_->geometry()) return;
+      done();
+      // The frame may have cost the window a pixel of its width at a scaled
+      // screen, and a text wrapped anew then wants more height: grown again
+      // to its contents, within the screen.
+      fit_dialog_to_contents(dialog_);
+    } catch (...) {
+      // Placement is cosmetic; nothing leaves a timer's slot.
+    }
+  }
+  void done() {
+    timer_.stop();
+    deleteLater();
+  }
+
+  QWidget* dialog_;
+  QTimer timer_;
+  int looks_ = 0;
+};
+
+void watch_for_frame(QWidget* dialog) {
+  if (dialog->findChild<QObject*>(QStringLiteral("frame_watch"), Qt::FindDirectChildrenOnly))
+    return;
+  new FrameWatch(dialog);
+}
+
+// The frame a dialog not framed yet will have: its own geometry, grown by the
+// borders the window manager gave the window it belongs to. Without such a
+// window, its geometry.
+QRect expected_frame(const QWidget* dialog) {
+  const QRect inner = dialog->geometry();
+  const QRect frame = frame_of(dialog);
+  if (frame != inner || QGuiApplication::platformName() != QLatin1String("xcb")) return frame;
+  const QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  if (!parent || !parent->isVisible()) return frame;
+  const QRect parent_frame = frame_of(parent);
+  const QRect parent_inner = parent->geometry();
+  const QMargins borders(
+      parent_inner.left() - parent_frame.left(), parent_inner.top() - parent_frame.top(),
+      parent_frame.right() - parent_inner.right(), parent_frame.bottom() - parent_inner.bottom());
+  return inner.marginsAdded(borders);
+}
+
+}  // namespace
+
 void fit_dialog(QWidget* dialog, const QScreen* screen) {
   if (!screen) return;
+  // Not framed yet: placed by the frame its window will likely get, and
+  // fitted again once the real one is known.
+  const bool not_framed = dialog->isWindow() && frame_of(dialog) == dialog->geometry() &&
+                          QGuiApplication::platformName() == QLatin1String("xcb");
+  if (not_framed) watch_for_frame(dialog);
   const QRect available = screen->availableGeometry();
   const DialogBounds fitted =
-      fitted_bounds(available, {dialog->minimumSize(), dialog->size(), dialog->frameGeometry()});
+      fitted_bounds(available, {dialog->minimumSize(), dialog->size(), expected_frame(dialog)});
   if (fitted.minimum != dialog->minimumSize()) dialog->setMinimumSize(fitted.minimum);
   if (fitted.size != dialog->size()) dialog->resize(fitted.size);
   // The frame as the window system reports it after the resize decides the
   // place; a platform that ignores moves keeps at least the smaller size.
+  const QRect frame = expected_frame(dialog);
   const DialogBounds placed =
-      fitted_bounds(available, {dialog->minimumSize(), dialog->size(), dialog->frameGeometry()});
-  dialog->move(placed.frame.topLeft());
+      fitted_bounds(available, {dialog->minimumSize(), dialog->size(), frame});
+  // move() places the corner of the frame the widget last knew (pos()): of
+  // a window not framed yet, or framed since, that is not the frame it has.
+  dialog->move(placed.frame.topLeft() + dialog->pos() - frame.topLeft());
+}
+
+namespace {
+
+class ShowFit : public QObject {
+ public:
+  explicit ShowFit(QWidget* dialog) : QObject(dialog), dialog_(dialog) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == dialog_ && event->type() == QEvent::Show)
+      QTimer::singleShot(0, dialog_, [dialog = dialog_] {
+        try {
+          fit_dialog(dialog);
+        } catch (...) {
+          // Placement is cosmetic; nothing leaves a timer's slot.
+        }
+      });
+    return false;
+  }
+
+ private:
+  QWidget* dialog_;
+};
+
+}  // namespace
+
+void fit_at_every_show(QWidget* dialog) { dialog->installEventFilter(new ShowFit(dialog)); }
+
+void center_dialog(QWidget* dialog, const QWidget* over) {
+  if (over) {
+    // By the frame it will have when the window manager has not framed it yet.
+    const QRect frame = expected_frame(dialog);
+    dialog->move(dialog->pos() + frame_of(over).center() - frame.center());
+  }
+  fit_dialog(dialog);
 }
 
 }  // namespace tarvex::ui

@@ -53,6 +53,14 @@ QSize grown_size(const QRect& available, const QSize& now, const QSize& need);
 void fit_dialog_to_contents(QWidget* dialog);
 void fit_dialog_to_contents(QWidget* dialog, const QScreen* screen);
 
+// Moves a shown dialog so that its frame's centre is that of over's frame,
+// then fits it (fit_dialog): centred on the window, whole on the screen.
+void center_dialog(QWidget* dialog, const QWidget* over);
+
+// Fits the dialog (fit_dialog) each time it is shown, on the next turn of
+// the event loop: for a dialog without a show handler of its own.
+void fit_at_every_show(QWidget* dialog);
+
 // Fits a shown top-level dialog to its screen: minimum size, size and
 // position change, nothing else. No screen: nothing happens. Dialogs call it
 // from their show event, after the base class, so it runs at every showing.

@@ -1,15 +1,11 @@
 #include "ui/kit/plots/plot_series.h"
 
 #include <QPainterPath>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <memory>
 #include <numbers>
 
 #include "base/errors.h"
-#include "base/unhandled_failure.h"
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/palette.h"
 #include "ui/kit/plots/legend_place.h"
@@ -102,9 +98,11 @@ QPen line_pen(const QColor& color, double width) {
 
 void remove_legend(QCustomPlot* pw) {
   // A layout element leaves its layout when deleted, and the plot forgets a
-  // deleted legend.
+  // deleted legend; a legend that stood under the axes leaves its row empty.
+  const bool outside = pw->legend && pw->legend->layout() == pw->plotLayout();
   delete pw->legend;
   pw->legend = nullptr;
+  if (outside) pw->plotLayout()->simplify();
 }
 
 void add_legend(QCustomPlot* pw) {
@@ -164,7 +162,8 @@ QCustomPlot* plot_series(QCustomPlot* pw, const SeriesList& series, bool markers
       xs << p.x();
       ys << p.y();
     }
-    const QPen pen = line_pen(color, LINE_WIDTH);
+    QPen pen = line_pen(color, LINE_WIDTH);
+    pen.setStyle(entry.line);
     if (!markers) {
       add_item(pw, xs, ys, pen, entry.name, std::nullopt);
       continue;
@@ -182,18 +181,9 @@ QCustomPlot* plot_series(QCustomPlot* pw, const SeriesList& series, bool markers
     }
   }
   pin_legend_font(pw);
-  if (legend) {
-    // Queued before the replot that show_all queues, so the legend is in
-    // its corner when that one replot draws.
-    auto held = std::make_shared<const SeriesList>(series);
-    QTimer::singleShot(0, pw, [pw, held] {
-      try {
-        place_legend(pw, *held);
-      } catch (...) {
-        base::handle_unhandled_failure(std::current_exception());
-      }
-    });
-  }
+  // Queued before the replot that show_all queues, so the legend is in its
+  // place when that one replot draws.
+  if (legend) keep_legend_placed(pw, series);
   show_all(pw);
   return pw;
 }

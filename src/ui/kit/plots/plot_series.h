@@ -1,8 +1,8 @@
 #pragma once
 // Filling the plots: every series a 2 px line through its points in the
 // order given (nothing sorted or filtered), with sparse hollow markers, a
-// legend of the named series in the corner with the fewest points, and the
-// axes fitted to the data. GUI thread only.
+// legend of the named series where it covers no data (legend_place.h), and
+// the axes fitted to the data. GUI thread only.
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -19,7 +19,8 @@ namespace tarvex::ui {
 struct Series {
   std::optional<QString> name;  // legend row; none: no row
   QString color;                // "#RRGGBB"; empty: SERIES_COLORS[position % 6]
-  QVector<QPointF> data;        // (x, y) in order; empty: not drawn
+  QVector<QPointF> data;        // (x, y) in order; empty: not drawn; a NaN breaks the line
+  Qt::PenStyle line = Qt::SolidLine;
 };
 using SeriesList = std::vector<Series>;
 
@@ -72,8 +73,8 @@ QCustomPlot* redraw_series(QCustomPlot* pw, const SeriesList& series, bool marke
 // itself up to MARKER_TARGET points, above that on a second unnamed curve
 // through every (n / MARKER_TARGET)-th point from the first. Then the legend
 // font is pinned, the axes are fitted to the data (show_all) and, with legend
-// on, place_legend runs on the next turn of the event loop (when the plot
-// still exists). Returns pw.
+// on, keep_legend_placed keeps the legend off the data from the next turn of
+// the event loop on. Returns pw.
 QCustomPlot* plot_series(QCustomPlot* pw, const SeriesList& series, bool markers = true,
                          bool legend = true);
 

@@ -56,7 +56,9 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
   log_->setObjectName("CommandLog");
   log_->setReadOnly(true);
   log_->setMaximumBlockCount(LOG_LINES);
-  log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A long reply wraps at the panel's width: a cut line hides the end of a sentence.
+  log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  log_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout->addWidget(log_, 1);
   auto* row = new QHBoxLayout;
   row->setSpacing(4);
@@ -156,14 +158,13 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
 
 namespace {
 
-// The caret goes to the start of the last line: the log's first showing
-// scrolls to the caret, which would otherwise sit at the end of that line.
-// A selection the user is making is left alone.
+// The caret goes to the end: the log's first showing scrolls to the caret,
+// and the lines wrap, so the end of the newest line is in view with all of
+// it. A selection the user is making is left alone.
 void show_newest(QPlainTextEdit& log) {
   QTextCursor caret = log.textCursor();
   if (!caret.hasSelection()) {
     caret.movePosition(QTextCursor::End);
-    caret.movePosition(QTextCursor::StartOfBlock);
     log.setTextCursor(caret);
   }
   log.verticalScrollBar()->setValue(log.verticalScrollBar()->maximum());

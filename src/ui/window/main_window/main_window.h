@@ -146,6 +146,8 @@ class MainWindow : public QMainWindow, public StepWindow {
   void analysis_ready(const ResultRecord& result);
   void analysis_failed(const QString& message);
   void analysis_finished();
+  // Cancel was pressed in the busy dialog of the run under way.
+  bool cancel_pressed() const;
 
   // The window bridge: its listener, made as the last step of construction,
   // and the handler of one assistant's tool call on the open project (the

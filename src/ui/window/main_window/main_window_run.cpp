@@ -1,6 +1,7 @@
 // The window's analysis on a worker thread under a busy dialog with Cancel.
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QStyle>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include "base/errors.h"
 #include "engine/analysis/fingerprint.h"
 #include "engine/checks/checks.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/plain_tip.h"
@@ -22,6 +24,17 @@ namespace {
 
 // Width a title bar gives its icon and its window buttons, in px.
 constexpr int TITLE_BAR_CONTROLS = 160;
+
+// A determinate bar while the text counts steps (the steps done so far
+// out of all), a busy one while it does not.
+void show_progress_count(QProgressBar* bar, const QString& text) {
+  if (const std::optional<ProgressCount> count = progress_count(text)) {
+    bar->setRange(0, count->steps);
+    bar->setValue(count->step - 1);
+  } else {
+    bar->setRange(0, 0);
+  }
+}
 
 }  // namespace
 
@@ -53,15 +66,24 @@ void MainWindow::run_analysis() {
   label->setAlignment(Qt::Alignment(align));
   busy->setLabel(label);
   busy->setCancelButtonText("Cancel");
-  busy->setRange(0, 0);
+  // The bar is set directly: the dialog's own setValue runs the event loop
+  // of a modal dialog, inside the handler of a progress text.
+  auto* bar = new QProgressBar;
+  busy->setBar(bar);
+  bar->setRange(0, 0);
+  busy->setAutoReset(false);
+  busy->setAutoClose(false);
   busy->setWindowModality(Qt::ApplicationModal);
   busy->setMinimumDuration(0);
 
   connect(busy, &QProgressDialog::canceled, worker, &QThread::requestInterruption);
   // Through the dialog, which grows to a longer text; the label alone would not.
   connect(worker, &AnalysisWorker::status, busy, &QProgressDialog::setLabelText);
-  connect(worker, &AnalysisWorker::status, this, [this](const QString& text) {
-    at_slot_boundary([&] { status_message->setText(text); });
+  connect(worker, &AnalysisWorker::status, this, [this, bar](const QString& text) {
+    at_slot_boundary([&] {
+      status_message->setText(text);
+      show_progress_count(bar, text);
+    });
   });
   connect(worker, &AnalysisWorker::result_ready, this, [this](const ResultRecord& result) {
     at_slot_boundary([&] { analysis_ready(result); });
@@ -75,10 +97,22 @@ void MainWindow::run_analysis() {
 
   run_action->setEnabled(false);
   busy->show();
+  center_dialog(busy, this);
+  // Again once the window manager has framed it.
+  QTimer::singleShot(0, busy,
+                     [this, busy] { at_slot_boundary([&] { center_dialog(busy, this); }); });
   worker->start();
 }
 
 void MainWindow::analysis_ready(const ResultRecord& result) {
+  // A Cancel pressed after the engine's last check and before this handler
+  // still stands: the result the user gave up on is not kept. The busy
+  // dialog remembers it; the thread may have ended meanwhile and then no
+  // longer reports an interruption.
+  if (cancel_pressed()) {
+    status_message->setText("Analysis cancelled");
+    return;
+  }
   std::optional<std::string> now;
   try {
     now = engine::fingerprint(project());
@@ -100,6 +134,10 @@ void MainWindow::analysis_ready(const ResultRecord& result) {
   record_history("run", true, "Analysis complete.");
 }
 
+bool MainWindow::cancel_pressed() const {
+  return analysis_progress && analysis_progress->wasCanceled();
+}
+
 void MainWindow::analysis_failed(const QString& message) {
   const QString first = message.section('\n', 0, 0);
   status_message->setText("Analysis failed \u00b7 " +
@@ -115,21 +153,33 @@ void MainWindow::analysis_failed(const QString& message) {
 void MainWindow::analysis_finished() {
   AnalysisWorker* worker = analysis_worker;
   analysis_worker = nullptr;
-  if (analysis_progress) {
-    analysis_progress->reset();
-    analysis_progress->deleteLater();
-    analysis_progress = nullptr;
-  }
+  const bool cancelled = cancel_pressed();
   if (worker) {
     worker->wait();  // finished comes just before the thread's very end
     worker->deleteLater();
+  }
+  const bool open_results =
+      !close_after_analysis && analysis_succeeded && !cancelled && current_results();
+  // Building the Results step takes a while on a long run: the busy dialog
+  // stays up and says so until the step is shown.
+  if (open_results && analysis_progress && analysis_progress->isVisible()) {
+    analysis_progress->setLabelText("Preparing the results\u2026");
+    if (auto* bar = analysis_progress->findChild<QProgressBar*>()) bar->setRange(0, 0);
+    status_message->setText("Preparing the results\u2026");
+    analysis_progress->repaint();
   }
   refresh();
   if (close_after_analysis) {
     close_after_analysis = false;
     QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { close(); }); });
-  } else if (analysis_succeeded && current_results()) {
+  } else if (open_results) {
     show_results();
+    status_message->setText("Analysis complete");
+  }
+  if (analysis_progress) {
+    analysis_progress->reset();
+    analysis_progress->deleteLater();
+    analysis_progress = nullptr;
   }
   analysis_succeeded = false;
 }

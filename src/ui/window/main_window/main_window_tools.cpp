@@ -30,6 +30,7 @@
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/window_log.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/widgets/export_target.h"
 #include "ui/window/main_window/main_window.h"
@@ -146,6 +147,7 @@ void MainWindow::show_help() {
   auto* box = new QDialog(this);
   box->setWindowTitle("Tarvex \u00b7 Workflow Guide");
   box->resize(670, 540);
+  fit_at_every_show(box);
   auto* layout = new QVBoxLayout(box);
   auto* text = new QTextBrowser;
   text->setHtml(GUIDE_HTML);

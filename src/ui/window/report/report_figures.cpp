@@ -18,9 +18,11 @@
 #include "report/low_memory.h"
 #include "results/html.h"
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/drawing/label_room/label_room.h"
 #include "ui/drawing/model_2d/model_canvas.h"
 #include "ui/drawing/model_3d/model_3d.h"
 #include "ui/drawing/soil_strip/soil_strip.h"
+#include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/plots/legend_place.h"
@@ -118,6 +120,16 @@ std::string model_fragment(const Json& project, bool three_d) {
   const QRectF rect = scene.itemsBoundingRect().adjusted(-FIGURE_MARGIN, -FIGURE_MARGIN,
                                                          FIGURE_MARGIN, FIGURE_MARGIN);
   QImage image = figure_image(MODEL_IMAGE_W, MODEL_IMAGE_H);
+  // The labels kept apart at the image's scale, as a view keeps them at its
+  // zoom: rect fitted into the image, centred, its aspect kept.
+  const double fit = std::min(MODEL_IMAGE_W / rect.width(), MODEL_IMAGE_H / rect.height());
+  if (std::isfinite(fit) && fit > 0) {
+    const QTransform to_image =
+        QTransform::fromTranslate((MODEL_IMAGE_W - rect.width() * fit) / 2 - rect.left() * fit,
+                                  (MODEL_IMAGE_H - rect.height() * fit) / 2 - rect.top() * fit)
+            .scale(fit, fit);
+    arrange_annotations(scene, to_image);
+  }
   {
     QPainter painter(&image);
     if (!painter.isActive()) report::fail_for_memory();
@@ -154,8 +166,7 @@ std::string chart_fragment(const ChartEntry& entry, const Json& project) {
   }
   report::require_memory(report::FIGURE_MEMORY);
   ChartView view = chart_view(entry, series, project);
-  const QImage image = view.widget->grab().toImage();
-  if (image.isNull()) report::fail_for_memory();
+  const QImage image = chart_image(view);
   std::string fragment = figure(entry.title, encoded(image));
   if (!note.empty()) fragment += "<p>" + results::html_escape(note) + "</p>";
   view.widget.release()->deleteLater();
@@ -166,10 +177,13 @@ std::string chart_fragment(const ChartEntry& entry, const Json& project) {
 
 ChartView chart_view(const ChartEntry& entry, const SeriesList& series, const Json& project) {
   const std::string system = project.at("options").at("units").get<std::string>();
+  const auto laid_out = [](int pixels) { return int(std::lround(pixels / CHART_TEXT_SCALE)); };
   ChartView view;
   view.plot = make_plot(entry.x_label, entry.y_label);
+  view.plot->setBufferDevicePixelRatio(CHART_TEXT_SCALE);
   view.widget.reset(view.plot);
-  view.plot->resize(CHART_W, CHART_H);
+  view.plot->resize(laid_out(CHART_W), laid_out(CHART_H));
+  view.image = QSize(CHART_W, CHART_H);
   x_axis_top(view.plot);
   view.plot->yAxis->setRangeReversed(entry.inverted && !model::elevation(project).use);
   redraw_series(view.plot, series, true, true);
@@ -179,11 +193,21 @@ ChartView chart_view(const ChartEntry& entry, const SeriesList& series, const Js
     SoilStripPanel* panel = with_soil_strip(view.plot, project, system);
     view.widget.release();
     view.widget.reset(panel);
-    panel->resize(STRIP_CHART_W, CHART_H);
+    panel->resize(laid_out(STRIP_CHART_W), laid_out(CHART_H));
+    view.image = QSize(STRIP_CHART_W, CHART_H);
     panel->layout()->activate();
   }
   view.plot->replot(QCustomPlot::rpImmediateRefresh);
   return view;
+}
+
+QImage chart_image(const ChartView& view) {
+  QImage image(view.image, QImage::Format_ARGB32);
+  if (image.isNull()) report::fail_for_memory();
+  image.setDevicePixelRatio(double(view.image.width()) / view.widget->width());
+  image.fill(Qt::white);
+  view.widget->render(&image);
+  return image;
 }
 
 std::vector<std::size_t> spread_series(std::size_t n) {
@@ -231,12 +255,11 @@ std::vector<ChartEntry> chart_entries(const Json& project, const Json& result) {
     const std::string ref_name = reference->at("method").get<std::string>();
     ChartEntry combined{
         "Combined capacity", "combined_capacity", axis("Capacity", "force"), profile, true, {}};
-    for (const auto& [word, paint_color, key] :
-         {std::tuple{"Shaft", "#30343B", "shaft"}, std::tuple{"Tip", "#2863AD", "tip"},
-          std::tuple{"Total", "#CB363B", "nominal"}}) {
-      Series s{qs(std::string(word) + " \u00b7 " + ref_name), paint_color, {}};
+    for (const CapacityPart& part : CAPACITY_PARTS) {
+      Series s{qs(std::string(part.title) + " \u00b7 " + ref_name), qs(part.color), {}};
+      const std::string key(part.key);
       for (const Json& row : reference->at("rows"))
-        s.data.append(QPointF(show(number(row, key), "force"), depth(row)));
+        s.data.append(QPointF(show(number(row, key.c_str()), "force"), depth(row)));
       combined.series.push_back(std::move(s));
     }
     out.push_back(std::move(combined));

@@ -11,6 +11,8 @@
 //
 // GUI thread only: drawing uses scenes and widgets. The cache has no lock;
 // callers never run two calls at once.
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstddef>
 #include <memory>
@@ -37,6 +39,11 @@ inline constexpr int MODEL_IMAGE_H = 660;
 inline constexpr int CHART_W = 900;
 inline constexpr int CHART_H = 620;
 inline constexpr int STRIP_CHART_W = 1000;
+// A chart is laid out at 1 / CHART_TEXT_SCALE of its image size and drawn at
+// CHART_TEXT_SCALE image pixels per pixel. A report fits an image to the
+// 17 cm (480 pt) of an A4 page: its smallest text, the 8 pt tick labels,
+// then reads 9.1 pt on paper (8.2 pt beside the soil column) instead of 5.7.
+inline constexpr double CHART_TEXT_SCALE = 1.6;
 
 // One result chart, built afresh on every call from the result.
 struct ChartEntry {
@@ -58,16 +65,22 @@ std::vector<ChartEntry> chart_entries(const base::Json& project, const base::Jso
 // spread evenly from 0 to n - 1 (i (n - 1) / 11 rounded, for i = 0 .. 11).
 std::vector<std::size_t> spread_series(std::size_t n);
 
-// The widget a chart figure is grabbed from, never shown: the plot of the
-// given series (x axis on top, fitted, legend in the emptiest corner, y axis
-// reversed for a profile shown in depths) at CHART_W x CHART_H, or, for the
-// capacity and unit shaft charts, a panel of that plot and the project's
-// soil column at STRIP_CHART_W x CHART_H. The caller owns it.
+// The widget a chart figure is drawn from, never shown: the plot of the
+// given series (x axis on top, fitted, legend off the data, y axis reversed
+// for a profile shown in depths) at CHART_W x CHART_H image pixels, or, for
+// the capacity and unit shaft charts, a panel of that plot and the project's
+// soil column at STRIP_CHART_W x CHART_H; both laid out at 1 /
+// CHART_TEXT_SCALE of that. The caller owns it.
 struct ChartView {
   std::unique_ptr<QWidget> widget;
   QCustomPlot* plot = nullptr;  // inside widget
+  QSize image;                  // the image it is drawn at, in pixels
 };
 ChartView chart_view(const ChartEntry& entry, const SeriesList& series, const base::Json& project);
+
+// The image of a chart view, at view.image: about CHART_TEXT_SCALE image
+// pixels per pixel of the widget (exactly the widths' ratio), on white.
+QImage chart_image(const ChartView& view);
 
 // The legend of a t-z curve at depth (m): the shown depth, or "El. " and the
 // shown elevation (surface minus depth) when use; five significant digits,

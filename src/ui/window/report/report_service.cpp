@@ -149,8 +149,7 @@ class WindowReportService : public script::ReportService {
     const auto [report, title] = build_report(input, &selection);
     // Missing folders are made, as for every command that writes a file.
     base::create_folders(target.parent_path());
-    if (!ui::export_report(report, title, target, window.get(), std::nullopt,
-                           HEADLESS_EXPORT_LIMIT))
+    if (!ui::export_report(report, title, target, window.get()))
       throw CommandError("The report export was cancelled.");
     return target;
   }

@@ -8,7 +8,7 @@
 
 #include "base/json.h"
 
-namespace tarvex::bench {
+namespace tarvex::testing {
 
 using tarvex::base::Json;
 
@@ -34,4 +34,4 @@ inline Json many_loads(const Json& loads, int cases) {
   return rows;
 }
 
-}  // namespace tarvex::bench
+}  // namespace tarvex::testing

@@ -1,0 +1,51 @@
+#pragma once
+// The plain interface between the PDF writer and the module that adds the
+// outline, destinations and links with qpdf (pdf_outline.cpp). qpdf and the
+// cryptography it links would add some 10 MB of mapped libraries to every
+// process of the program; only the report worker writing a PDF opens the
+// module. Both sides are built together: the interface is private to one
+// build.
+#include <stddef.h>
+
+extern "C" {
+
+struct TarvexOutlineEntry {
+  int level;          // 1: a section, 2: a sub-section of the section before it
+  const char* title;  // UTF-8
+  const char* name;   // the named destination
+  int page;           // from 0
+  double top;         // points from the page's top edge
+};
+
+struct TarvexOutlineLink {
+  int page;                         // from 0
+  double left, top, right, bottom;  // points from the page's top-left corner
+  size_t entry;                     // index into the entries
+};
+
+// Receives the output in pieces; returns 0 to go on, anything else to stop
+// (the rest of the output is then dropped).
+using TarvexOutlineSink = int (*)(void* context, const unsigned char* data, size_t size);
+// Percent of the file written.
+using TarvexOutlineProgress = void (*)(void* context, int percent);
+
+enum TarvexOutlineResult {
+  TARVEX_OUTLINE_DONE = 0,
+  TARVEX_OUTLINE_BAD_PDF = 1,
+  TARVEX_OUTLINE_NO_MEMORY = 2
+};
+
+// Reads the PDF of size bytes, adds the navigation and writes the file to
+// sink. TARVEX_OUTLINE_BAD_PDF when qpdf cannot read or write it, with its
+// reason in error (UTF-8, cut to error_size); TARVEX_OUTLINE_NO_MEMORY when
+// memory ran out. Never throws.
+using TarvexWriteWithOutline = int (*)(const char* pdf, size_t size,
+                                       const TarvexOutlineEntry* entries, size_t entry_count,
+                                       const TarvexOutlineLink* links, size_t link_count,
+                                       TarvexOutlineSink sink, TarvexOutlineProgress progress,
+                                       void* context, char* error, size_t error_size);
+
+// The module's one entry point, looked up by this name.
+#define TARVEX_WRITE_WITH_OUTLINE "tarvex_write_with_outline"
+
+}  // extern "C"

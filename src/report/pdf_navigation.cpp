@@ -1,0 +1,114 @@
+#include "report/pdf_navigation.h"
+
+#include <dlfcn.h>
+
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/files.h"
+#include "report/atomic_output.h"
+#include "report/outline_module/pdf_outline_abi.h"
+#include "report/progress.h"
+
+namespace tarvex::report {
+
+namespace {
+
+constexpr char MODULE_NAME[] = "libtarvex_pdf_outline.so";
+
+// The module's entry, opened once: beside the running program (in the
+// build), in ../lib/tarvex from it (installed), else where the build made it
+// (the tests run from their own folders). Nothing when it is in none of
+// them.
+TarvexWriteWithOutline outline_entry() {
+  static TarvexWriteWithOutline entry = []() -> TarvexWriteWithOutline {
+    std::vector<std::string> places;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+      places.push_back((exe.parent_path() / MODULE_NAME).native());
+      places.push_back((exe.parent_path() / ".." / "lib" / "tarvex" / MODULE_NAME).native());
+    }
+#ifdef TARVEX_PDF_OUTLINE_MODULE
+    places.push_back(TARVEX_PDF_OUTLINE_MODULE);
+#endif
+    std::string reasons;
+    for (const std::string& place : places) {
+      if (!std::filesystem::exists(place, ec)) continue;
+      if (void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        if (void* found = ::dlsym(module, TARVEX_WRITE_WITH_OUTLINE))
+          return reinterpret_cast<TarvexWriteWithOutline>(found);
+      }
+      const char* why = ::dlerror();
+      reasons += std::string(reasons.empty() ? "" : "; ") + (why ? why : place);
+    }
+    std::string message = std::string("The PDF report is written without its outline and links: ") +
+                          MODULE_NAME + " could not be opened";
+    message += reasons.empty() ? "." : ": " + reasons + ".";
+    qCWarning(report_log).noquote() << QString::fromStdString(message);
+    return nullptr;
+  }();
+  return entry;
+}
+
+// Writes to a descriptor with every write checked; the first failure is
+// kept for the caller to raise (never thrown through the module).
+struct Output {
+  int fd;
+  std::exception_ptr failure;
+};
+
+int write_out(void* context, const unsigned char* data, size_t size) {
+  auto& out = *static_cast<Output*>(context);
+  try {
+    base::write_all(out.fd, std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+  } catch (...) {
+    out.failure = std::current_exception();
+    return 1;
+  }
+}
+
+void written_percent(void*, int percent) noexcept {
+  try {
+    report_progress("percent written", percent);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void write_with_navigation(const QByteArray& bytes, const Navigation& navigation, int fd) {
+  Output out{fd, nullptr};
+  const TarvexWriteWithOutline entry = outline_entry();
+  if (!entry) {
+    write_out(&out, reinterpret_cast<const unsigned char*>(bytes.constData()),
+              std::size_t(bytes.size()));
+    if (out.failure) std::rethrow_exception(out.failure);
+    return;
+  }
+  std::vector<TarvexOutlineEntry> entries;
+  entries.reserve(navigation.outline.size());
+  for (const OutlineEntry& e : navigation.outline)
+    entries.push_back({e.level, e.title.c_str(), e.name.c_str(), e.page, e.top});
+  std::vector<TarvexOutlineLink> links;
+  links.reserve(navigation.links.size());
+  for (const ContentsLink& l : navigation.links)
+    links.push_back(
+        {l.page, l.area.left(), l.area.top(), l.area.right(), l.area.bottom(), l.entry});
+  char error[512] = {};
+  const int result =
+      entry(bytes.constData(), std::size_t(bytes.size()), entries.data(), entries.size(),
+            links.data(), links.size(), write_out, written_percent, &out, error, sizeof error);
+  if (out.failure) std::rethrow_exception(out.failure);
+  if (result == TARVEX_OUTLINE_NO_MEMORY) throw std::bad_alloc();
+  if (result != TARVEX_OUTLINE_DONE)
+    throw ValueError(std::string("The PDF could not be written: ") + error);
+}
+
+}  // namespace tarvex::report

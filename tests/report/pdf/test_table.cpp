@@ -1,0 +1,275 @@
+// The PDF writer's own table layout held against Qt's layout of the same
+// HTML on the same paint device: every cell's text box, every row's place
+// and the piece's height, for tables of one to five columns with numbers,
+// words, wrapped texts, empty cells, characters from another face and a word
+// wider than the page. Also what placing needs of a table, the footer's
+// title, and the outline, destinations and links added to Qt's pages.
+#include <fcntl.h>
+#include <unistd.h>
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "report/cells.h"
+#include "report/html.h"
+#include "report/pdf.h"
+#include "report/pdf_measure.h"
+#include "report/pdf_navigation.h"
+#include "report/pdf_table.h"
+#include "report/style.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/qt_app.h"
+
+namespace tarvex::report {
+namespace {
+
+Row row_of(std::initializer_list<const char*> cells) {
+  Row row;
+  for (const char* c : cells) {
+    const auto n = number(c);
+    row.push_back(n ? Cell(*n) : Cell(std::string(c)));
+  }
+  return row;
+}
+
+struct Writer {
+  Writer() {
+    tarvex::testing::qt_app();
+    substitute_report_fonts();
+    buffer.open(QIODevice::WriteOnly);
+    writer = pdf_writer(&buffer);
+  }
+  QBuffer buffer;
+  std::unique_ptr<QPdfWriter> writer;
+};
+
+TEST(PdfTableLayout, AgreesWithQtsLayoutOfTheSameHtml) {
+  Writer w;
+  const Report none;
+  const PdfLayouts layouts(none, "T", *w.writer);
+  const TableSetter setter(layouts);
+  ASSERT_TRUE(setter.agrees_with_qt());
+
+  const std::string long_text =
+      "A note long enough to wrap over several lines of its column, since the other columns "
+      "hold numbers that want their whole width and leave it the rest of the page only";
+  struct Case {
+    const char* what;
+    Table table;
+  };
+  const std::vector<Case> cases = {
+      {"numbers in five columns",
+       {"T",
+        {"Depth (m)", "Axial force (kN)", "Movement (mm)", "t (kPa)", "z (mm)"},
+        {row_of({"0", "1912.8", "12.345", "-0.0012", "1.25e-05"}),
+         row_of({"0.5", "1800", "11.9", "-4", "3"}), row_of({"1", "1688.6", "11.2", "7", "4"})}}},
+      {"a name column and a parameter table",
+       {"T",
+        {"Parameter", "Value"},
+        {row_of({"Total unit weight (kN/m\u00b3)", "20"}),
+         row_of({"Lateral coefficient K\u2092", "0.5"}),
+         row_of({"t-z law of this layer", "Automatic"}), row_of({"Name", "Dense sand"})}}},
+      {"a text that wraps beside numbers",
+       {"T",
+        {"Case", "Load (kN)", "Note"},
+        {row_of({"Case 1", "800", long_text.c_str()}), row_of({"Case 2", "1200", "short"})}}},
+      {"empty and missing cells",
+       {"T", {"A", "B", "C"}, {row_of({"", "1", ""}), row_of({"x"}), row_of({"", "", ""})}}},
+      {"a header that wraps",
+       {"T",
+        {"Head movement at the pile head under the load (mm)", "Q", "R", "S", "T"},
+        {row_of({"1", "2", "3", "4", "5"})}}},
+      {"one column", {"T", {"Depth (m)"}, {row_of({"1"}), row_of({"2.5"})}}},
+      {"a word wider than the page",
+       {"T", {"File", "Rows"}, {row_of({std::string(160, 'x').c_str(), "3"})}}},
+      {"no rows", {"T", {"Depth (m)", "Force (kN)"}, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TableGeometry mine = setter.lay_out(c.table);
+    const auto doc = layouts.lay_out(table_html(c.table));
+    const QAbstractTextDocumentLayout& qt = *doc->documentLayout();
+    QTextTable* table = nullptr;
+    for (QTextFrame* frame : doc->rootFrame()->childFrames())
+      if ((table = qobject_cast<QTextTable*>(frame))) break;
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(std::size_t(table->rows()), mine.rows());
+    ASSERT_EQ(std::size_t(table->columns()), mine.columns());
+    EXPECT_NEAR(mine.height, qt.documentSize().height(), 0.02);
+    // Cell text boxes: the cell less its paddings, half edges included.
+    const double pad =
+        (mine.column_edge[1] - mine.column_edge[0] -
+         qt.blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block()).width());
+    for (int r = 0; r < table->rows(); ++r) {
+      for (int col = 0; col < table->columns(); ++col) {
+        SCOPED_TRACE(::testing::Message() << "cell " << r << "," << col);
+        const QRectF box =
+            qt.blockBoundingRect(table->cellAt(r, col).firstCursorPosition().block());
+        const std::size_t rr = std::size_t(r), cc = std::size_t(col);
+        // A cell a short row lacks has no edges in Qt's table; the writer
+        // draws it as an empty cell of its row.
+        if (r > 0 && cc >= c.table.rows[rr - 1].size()) continue;
+        EXPECT_NEAR(box.left(), mine.column_edge[cc] + pad / 2, 0.02);
+        EXPECT_NEAR(box.right(), mine.column_edge[cc + 1] - pad / 2, 0.02);
+        EXPECT_NEAR(box.top(), mine.row_edge[rr] + pad / 2, 0.02);
+        const bool wrapped =
+            std::binary_search(mine.wrapped.begin(), mine.wrapped.end(), rr * mine.columns() + cc);
+        EXPECT_EQ(table->cellAt(r, col).firstCursorPosition().block().layout()->lineCount() > 1,
+                  wrapped);
+      }
+    }
+  }
+}
+
+TEST(PdfTableLayout, PlacingKeepsRowsUnderTheHeaderAndRepeatsIt) {
+  Writer w;
+  const Report none;
+  const PdfLayouts layouts(none, "T", *w.writer);
+  const TableSetter setter(layouts);
+  Table t{"T", {"Depth (m)", "Force (kN)"}, {}};
+  for (int r = 0; r < 6; ++r) t.rows.push_back(row_of({"1", "2"}));
+  const TableGeometry g = setter.lay_out(t);
+  const PieceMeasure m = TableSetter::measure(g);
+  EXPECT_TRUE(m.whole);
+  EXPECT_DOUBLE_EQ(m.header_from, 0);
+  EXPECT_DOUBLE_EQ(m.header_to, g.row_edge[1]);
+  // A page may end before the fourth body row at the earliest.
+  ASSERT_EQ(m.cuts.size(), 3u);
+  EXPECT_DOUBLE_EQ(m.cuts.front(), g.row_edge[1 + ROWS_BEFORE_A_SPLIT]);
+  EXPECT_DOUBLE_EQ(m.height, g.height);
+}
+
+// A row taller than a page is cut where the pages end; each of its lines is
+// printed once, on one page.
+TEST(PdfTableLayout, ARowTallerThanAPageShowsEachLineOnce) {
+  Writer w;
+  tarvex::testing::ScratchFolder dir;
+  std::string note;
+  for (int i = 0; i < 2500; ++i) note += "word" + std::to_string(i) + " ";
+  const Report report = {
+      {"section-1", "Notes", {Table{"Long note", {"Name", "Note"}, {{std::string("n1"), note}}}}}};
+  const auto pdf = dir / "r.pdf";
+  export_pdf(report, pdf, "T");
+  const std::string text = tarvex::testing::run_process({"pdftotext", pdf.native(), "-"}).output;
+  std::map<std::string, int> seen;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) ++seen[word];
+  for (int i = 0; i < 2500; ++i) {
+    const std::string word = "word" + std::to_string(i);
+    ASSERT_EQ(seen[word], 1) << word;
+  }
+  EXPECT_EQ(seen["n1"], 1);
+  EXPECT_GE(std::count(text.begin(), text.end(), '\f'), 4);
+}
+
+TEST(PdfFooter, TheTitleGivesWayToThePageNumber) {
+  Writer w;
+  QFont font(QString::fromUtf8(FONT.data(), qsizetype(FONT.size())));
+  font.setPointSizeF(7.5);
+  const QFontMetricsF metrics(QFont(font, w.writer.get()), w.writer.get());
+  const double width = w.writer->width();
+  EXPECT_EQ(footer_title(metrics, "Pier 9", 12, width), "Pier 9");
+  const std::string long_title(400, 'W');
+  const QString cut = footer_title(metrics, long_title, 1234, width);
+  EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(cut + "  |  Page 1234"), width);
+  EXPECT_GT(cut.size(), 20);
+}
+
+// Three pages from Qt's PDF writer.
+QByteArray three_pages() {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    const auto writer = pdf_writer(&buffer);
+    QPainter painter(writer.get());
+    for (int p = 0; p < 3; ++p) {
+      if (p > 0) writer->newPage();
+      painter.drawText(QPointF(100, 100), QString("page %1").arg(p + 1));
+    }
+  }
+  return bytes;
+}
+
+bool maps_qpdf() {
+  return tarvex::testing::read_bytes("/proc/self/maps").find("libqpdf") != std::string::npos;
+}
+
+TEST(PdfNavigation, OutlineDestinationsAndLinksAddedToQtsPages) {
+  // qpdf comes in with its module only when a PDF is written.
+  static const bool before = maps_qpdf();
+  Writer w;
+  tarvex::testing::ScratchFolder dir;
+  Navigation nav;
+  nav.outline = {{1, "1. Model", "section-1", 0, 45},
+                 {1, "2. Results – é", "section-2", 1, 45},
+                 {2, "2.1 Load cases (part 1 of 2)", "section-2.1", 1, 400},
+                 {2, "2.2 Load cases (part 2 of 2)", "section-2.2", 2, 45}};
+  nav.links = {{0, QRectF(45, 100, 500, 12), 0}, {0, QRectF(45, 112, 500, 12), 3}};
+  const std::string path = (dir / "n.pdf").native();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  write_with_navigation(three_pages(), nav, fd);
+  ::close(fd);
+
+  const auto xml = tarvex::testing::run_process({"pdftohtml", "-xml", "-stdout", "-i", "-q", path});
+  const std::string outline = xml.output.substr(xml.output.find("<outline>"));
+  EXPECT_EQ(outline.substr(0, outline.find("</pdf2xml>")),
+            "<outline>\n<item page=\"1\">1. Model</item>\n"
+            "<item page=\"2\">2. Results – é</item>\n<outline>\n"
+            "<item page=\"2\">2.1 Load cases (part 1 of 2)</item>\n"
+            "<item page=\"3\">2.2 Load cases (part 2 of 2)</item>\n</outline>\n</outline>\n");
+  const std::string destinations = tarvex::testing::run_process({"pdfinfo", "-dests", path}).output;
+  for (const char* line : {"   1 [ XYZ null  797 null      ] \"section-1\"",
+                           "   2 [ XYZ null  442 null      ] \"section-2.1\"",
+                           "   3 [ XYZ null  797 null      ] \"section-2.2\""})
+    EXPECT_NE(destinations.find(line), std::string::npos) << line << "\n" << destinations;
+  const std::string bytes = tarvex::testing::read_bytes(path);
+  EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
+  std::size_t links = 0;
+  for (std::size_t at = bytes.find("/Subtype /Link"); at != std::string::npos;
+       at = bytes.find("/Subtype /Link", at + 1))
+    ++links;
+  EXPECT_EQ(links, 2u);
+  // The sections open closed over their sub-sections.
+  EXPECT_NE(bytes.find("/Count -2"), std::string::npos);
+  if (!before) {
+    EXPECT_TRUE(maps_qpdf());
+  }
+}
+
+TEST(PdfNavigation, TheProgramDoesNotLinkQpdf) {
+  const auto needed = tarvex::testing::run_process({"ldd", TARVEX_CLI}).output;
+  EXPECT_EQ(needed.find("libqpdf"), std::string::npos) << needed;
+  EXPECT_EQ(needed.find("libgnutls"), std::string::npos) << needed;
+}
+
+TEST(PdfNavigation, NotAPdf) {
+  tarvex::testing::ScratchFolder dir;
+  const std::string path = (dir / "n.pdf").native();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  try {
+    write_with_navigation(QByteArray("not a PDF"), {}, fd);
+    ADD_FAILURE() << "no failure";
+  } catch (const ValueError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("The PDF could not be written: ", 0), 0u) << e.what();
+  }
+  ::close(fd);
+}
+
+}  // namespace
+}  // namespace tarvex::report
