@@ -21,7 +21,7 @@
 #include "scratch_user.h"
 #include "styled_qt_main.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window_test_hook.h"
+#include "ui/window/window/window_test_hook.h"
 
 namespace {
 

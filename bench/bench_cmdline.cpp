@@ -18,12 +18,12 @@
 #include "scratch_user.h"
 #include "script/command_history.h"
 #include "styled_qt_main.h"
-#include "ui/cmdline/panel_test_hook.h"
+#include "ui/window/cmdline/panel_test_hook.h"
 #include "ui/window/command_line/command_input.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window_test_hook.h"
+#include "ui/window/window/window_test_hook.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/input_table.h"
-#include "ui/steps/workflow_test_hook.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "ui/dialogs/editors/axial_soil_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/widgets/data_plot.h"
-#include "ui/soils/soil_dialog_test_hook.h"
+#include "ui/dialogs/soils/soil_dialog_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 

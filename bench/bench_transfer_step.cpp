@@ -9,7 +9,7 @@
 #include "styled_qt_main.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/input_table.h"
-#include "ui/steps/workflow_test_hook.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 

@@ -23,7 +23,7 @@
 #include "script/command_history.h"
 #include "styled_qt_main.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window_test_hook.h"
+#include "ui/window/window/window_test_hook.h"
 #include "worst_project.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/bound_form.h"
-#include "ui/steps/workflow_test_hook.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
