@@ -22,8 +22,8 @@ namespace {
 
 using namespace tarvex::ui::accessibility;
 
-constexpr int kControls = 500;
-constexpr int kLabels = 300;
+constexpr int CONTROLS = 500;
+constexpr int LABELS = 300;
 
 // A form of 300 labelled rows in 6 columns (line edits, spin boxes and combo
 // boxes), 150 unlabelled fields below them, and a table of 50 cell editors.
@@ -32,7 +32,7 @@ std::unique_ptr<QDialog> big_dialog() {
   d->setWindowTitle("Big form");
   d->resize(1800, 2400);
   int controls = 0;
-  for (int i = 0; i < kLabels; ++i) {
+  for (int i = 0; i < LABELS; ++i) {
     const int x = (i % 6) * 300, y = (i / 6) * 30;
     (new QLabel(QString("Field %1:").arg(i), d.get()))->setGeometry(x, y, 100, 23);
     QWidget* field = i % 3 == 0   ? static_cast<QWidget*>(new QLineEdit(d.get()))
@@ -46,7 +46,7 @@ std::unique_ptr<QDialog> big_dialog() {
   table->setHorizontalHeaderLabels({"Load"});
   for (int r = 0; r < 50; ++r) table->setCellWidget(r, 0, new QLineEdit);
   controls += 1 + 50;
-  for (int i = 0; controls < kControls; ++i, ++controls)
+  for (int i = 0; controls < CONTROLS; ++i, ++controls)
     (new QLineEdit(d.get()))->setGeometry((i % 6) * 300, 1520 + (i / 6) * 30, 150, 23);
   return d;
 }
@@ -78,19 +78,19 @@ void BM_PassOnANamedWindow(benchmark::State& state) {
 BENCHMARK(BM_PassOnANamedWindow)->Unit(benchmark::kMillisecond);
 
 void BM_FilterOnOtherEvents(benchmark::State& state) {
-  constexpr int kEvents = 1'000'000;
+  constexpr int EVENTS = 1'000'000;
   AccessibilityFixer filter;
   QWidget window;
   QEvent events[] = {QEvent(QEvent::MouseMove), QEvent(QEvent::Paint), QEvent(QEvent::Timer),
                      QEvent(QEvent::UpdateRequest)};
   QObject* receivers[] = {&window, &filter};
   for (auto _ : state) {
-    for (int i = 0; i < kEvents; ++i)
+    for (int i = 0; i < EVENTS; ++i)
       benchmark::DoNotOptimize(filter.eventFilter(receivers[i & 1], &events[i & 3]));
   }
   // Printed in seconds with an SI prefix: "1.5n" is 1.5 ns an event.
   state.counters["per_event"] = benchmark::Counter(
-      kEvents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      EVENTS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FilterOnOtherEvents)->Unit(benchmark::kMillisecond);
 

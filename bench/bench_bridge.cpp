@@ -21,6 +21,7 @@
 #include "scratch_user.h"
 #include "styled_qt_main.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window/window_test_hook.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void BM_InfoThroughWindow(benchmark::State& state) {
   runtime_folder();
   ::setenv("TARVEX_MCP_PIPE", "tarvex-live-bench-info", 1);
   tarvex::ui::MainWindow w(tarvex::model::example_project("driven"));
-  if (!w.mcp_live->listening) {
+  if (!window_parts(w).mcp_live->listening) {
     state.SkipWithError("the window does not listen");
     return;
   }
@@ -55,7 +56,7 @@ void BM_InfoThroughWindow(benchmark::State& state) {
     const Json r = call_through_loop("tarvex_project", Json{{"action", "info"}});
     if (r.value("ok", false) != true) state.SkipWithError("the call failed");
   }
-  w.mcp_live->close();
+  window_parts(w).mcp_live->close();
 }
 BENCHMARK(BM_InfoThroughWindow)->Unit(benchmark::kMillisecond);
 

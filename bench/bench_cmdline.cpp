@@ -18,10 +18,12 @@
 #include "scratch_user.h"
 #include "script/command_history.h"
 #include "styled_qt_main.h"
+#include "ui/window/cmdline/panel_test_hook.h"
 #include "ui/window/command_line/command_input.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window/window_test_hook.h"
 
 namespace {
 
@@ -33,14 +35,14 @@ namespace history = tarvex::script::history;
 // A window on the driven example with its Command Line built.
 std::unique_ptr<MainWindow> window_with_command_line() {
   auto w = std::make_unique<MainWindow>(tarvex::model::example_project("driven"));
-  w->tgl_cmd->setChecked(true);
+  window_parts(*w).command_toggle->setChecked(true);
   return w;
 }
 
 void BM_WriteIntoFullLog(benchmark::State& state) {
   tarvex::bench::user();
   auto w = window_with_command_line();
-  CommandPanel& p = *w->cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).cmd_win->panel;
   for (int i = 0; i < CommandPanel::LOG_LINES; ++i) p.write(QString("line %1").arg(i));
   bool red = false;
   for (auto _ : state) {
@@ -54,7 +56,7 @@ void BM_EmptyPoll(benchmark::State& state) {
   tarvex::bench::user();
   history::record("info", "cli", true, "something");
   auto w = window_with_command_line();
-  CommandPanel& p = *w->cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).cmd_win->panel;
   for (auto _ : state) p.show_history();
 }
 BENCHMARK(BM_EmptyPoll)->Unit(benchmark::kMicrosecond);
@@ -83,9 +85,9 @@ void BM_PollFourMegabytesFromStart(benchmark::State& state) {
     }
   }
   auto w = window_with_command_line();
-  CommandPanel& p = *w->cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).cmd_win->panel;
   for (auto _ : state) {
-    p.history_position = 0;
+    tarvex::ui::CommandPanelTestHook::history_position(p) = 0;
     p.show_history();
   }
   std::filesystem::remove(user.history());
@@ -97,10 +99,11 @@ BENCHMARK(BM_PollFourMegabytesFromStart)
 void BM_TypedEdit(benchmark::State& state) {
   tarvex::bench::user();
   auto w = window_with_command_line();
-  CommandPanel& p = *w->cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).cmd_win->panel;
   bool flip = false;
   for (auto _ : state) {
-    p.input->setText(flip ? "edit loads 1 load=900" : "edit loads 1 load=950");
+    tarvex::ui::CommandPanelTestHook::input(p)->setText(flip ? "edit loads 1 load=900"
+                                                             : "edit loads 1 load=950");
     p.enter();  // what Return runs
     flip = !flip;
   }

@@ -17,6 +17,7 @@
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/input_table.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace {
@@ -56,7 +57,7 @@ void soil_movement_update(benchmark::State& state) {
   p["settlement"] = rows;
   ui::MainWindow w(p);
   ui::WorkflowDialog d(w, "loads");
-  const ui::Callback update = d.move_table->change_callback();
+  const ui::Callback update = workflow_parts(d).move_table->change_callback();
   for (auto _ : state) update();
   d.reject();
 }

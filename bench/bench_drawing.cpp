@@ -30,7 +30,7 @@ QApplication& app() {
   return *instance;
 }
 
-const char* const kKinds[] = {"Sand", "Clay", "Silt", "Rock", "Gravel"};
+const char* const KINDS[] = {"Sand", "Clay", "Silt", "Rock", "Gravel"};
 
 // 100 layers of 2 m under a 30 m wide drawing, at 12 units per metre.
 QPolygonF layer(int i) { return QPolygonF(QRectF(-180, i * 24.0, 360, 24)); }
@@ -40,7 +40,7 @@ void add_layers(QGraphicsScene& scene) {
     const QColor color(QLatin1String(tarvex::ui::soil_chip(i).data()));
     scene.addPolygon(layer(i), QPen(Qt::NoPen),
                      tarvex::ui::soil_brush(color, i * 24.0, i * 24.0 + 24));
-    tarvex::ui::soil_texture(scene, layer(i), kKinds[i % 5], color);
+    tarvex::ui::soil_texture(scene, layer(i), KINDS[i % 5], color);
   }
 }
 
@@ -50,7 +50,7 @@ void BM_SoilTextures100Layers(benchmark::State& state) {
     QGraphicsScene scene;
     for (int i = 0; i < 100; ++i)
       benchmark::DoNotOptimize(
-          tarvex::ui::soil_texture(scene, layer(i), kKinds[i % 5], QColor("#E7C66B")));
+          tarvex::ui::soil_texture(scene, layer(i), KINDS[i % 5], QColor("#E7C66B")));
   }
 }
 BENCHMARK(BM_SoilTextures100Layers)->Unit(benchmark::kMillisecond);

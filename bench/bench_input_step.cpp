@@ -17,7 +17,7 @@
 #include "script/command_history.h"
 #include "script/equivalent.h"
 #include "styled_qt_main.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
@@ -50,9 +50,9 @@ void ok_checks(benchmark::State& state, const std::string& which) {
   FoundationDialog d(w, "project");
   d.e_info_title->setText("Pier 4");
   for (auto _ : state) {
-    Json fresh = tarvex::model::canonical_draft(d.draft, d.system, w.project);
+    Json fresh = tarvex::model::canonical_draft(d.draft, d.system, w.project());
     benchmark::DoNotOptimize(tarvex::model::validate(fresh));
-    benchmark::DoNotOptimize(tarvex::script::equivalent_commands(w.project, fresh));
+    benchmark::DoNotOptimize(tarvex::script::equivalent_commands(w.project(), fresh));
   }
 }
 

@@ -23,9 +23,9 @@ using tarvex::ui::Choice;
 using tarvex::ui::Column;
 using tarvex::ui::InputTable;
 
-constexpr int kRows = 10'000;
+constexpr int ROWS = 10'000;
 // The table with a combo box per row.
-constexpr int kChoiceRows = 2'000;
+constexpr int CHOICE_ROWS = 2'000;
 
 QApplication& app() { return styled_bench_app(); }
 
@@ -60,7 +60,7 @@ tarvex::ui::RowFactory factory() {
 
 void BM_RefreshTenThousandRows(benchmark::State& state) {
   app();
-  Json rows = rows_of(kRows);
+  Json rows = rows_of(ROWS);
   InputTable table(four_numbers(), rows, factory());
   for (auto _ : state) {
     state.PauseTiming();
@@ -68,13 +68,13 @@ void BM_RefreshTenThousandRows(benchmark::State& state) {
     state.ResumeTiming();
     table.refresh();
   }
-  state.counters["rows"] = kRows;
+  state.counters["rows"] = ROWS;
 }
 BENCHMARK(BM_RefreshTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RefreshWithAChoiceColumn(benchmark::State& state) {
   app();
-  Json rows = rows_of(kChoiceRows);
+  Json rows = rows_of(CHOICE_ROWS);
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i]["soil"] = i % 2 ? "sand" : "clay";
   std::vector<Column> cols = four_numbers();
   cols.push_back(Column{.header = "Soil",
@@ -91,19 +91,19 @@ void BM_RefreshWithAChoiceColumn(benchmark::State& state) {
     state.ResumeTiming();
     table.refresh();
   }
-  state.counters["rows"] = kChoiceRows;
+  state.counters["rows"] = CHOICE_ROWS;
 }
 // One refill of this table is a long case: run once.
 BENCHMARK(BM_RefreshWithAChoiceColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReadTenThousandPastedLines(benchmark::State& state) {
   app();
-  const std::string text = pasted_lines(kRows);
+  const std::string text = pasted_lines(ROWS);
   const std::vector<Column> cols = four_numbers();
   std::vector<const Column*> data;
   for (const Column& c : cols) data.push_back(&c);
   for (auto _ : state) {
-    auto rows = tarvex::ui::read_table_text(text, data, factory(), kRows, ".");
+    auto rows = tarvex::ui::read_table_text(text, data, factory(), ROWS, ".");
     benchmark::DoNotOptimize(rows.data());
   }
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
@@ -112,7 +112,7 @@ BENCHMARK(BM_ReadTenThousandPastedLines)->Unit(benchmark::kMillisecond);
 
 void BM_PasteTenThousandLinesWithRefresh(benchmark::State& state) {
   app();
-  const std::string text = pasted_lines(kRows);
+  const std::string text = pasted_lines(ROWS);
   Json rows = Json::array();
   InputTable table(four_numbers(), rows, factory());
   for (auto _ : state) table.append_text(text, true);
@@ -121,7 +121,7 @@ BENCHMARK(BM_PasteTenThousandLinesWithRefresh)->Unit(benchmark::kMillisecond)->I
 
 void BM_CopyTenThousandRows(benchmark::State& state) {
   app();
-  Json rows = rows_of(kRows);
+  Json rows = rows_of(ROWS);
   InputTable table(four_numbers(), rows, factory());
   for (auto _ : state) table.copy_data();
 }

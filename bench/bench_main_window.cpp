@@ -38,8 +38,8 @@ Json project_of(const std::string& which) {
 void apply_and_refresh(benchmark::State& state, const std::string& which) {
   tarvex::script::history::ENABLED = false;
   MainWindow w(project_of(which));
-  Json a = w.project;
-  Json b = w.project;
+  Json a = w.project();
+  Json b = w.project();
   a["info"]["name"] = "a";
   b["info"]["name"] = "b";
   bool flip = false;
@@ -52,8 +52,8 @@ void apply_and_refresh(benchmark::State& state, const std::string& which) {
 void state_questions(benchmark::State& state, const std::string& which) {
   tarvex::script::history::ENABLED = false;
   MainWindow w(project_of(which));
-  w.analysis_result =
-      std::make_shared<const Json>(Json{{"input_hash", tarvex::engine::fingerprint(w.project)}});
+  w.set_analysis_result(
+      std::make_shared<const Json>(Json{{"input_hash", tarvex::engine::fingerprint(w.project())}}));
   for (auto _ : state) {
     benchmark::DoNotOptimize(w.modified());
     benchmark::DoNotOptimize(w.current_results());
@@ -66,12 +66,12 @@ void undo_memory(benchmark::State& state) {
     MainWindow w(tarvex::bench::worst_project());
     const double before = resident_mib();
     for (int i = 0; i < 50; ++i) {
-      Json next = w.project;
+      Json next = w.project();
       next["info"]["name"] = std::to_string(i);
       w.apply_project(next);
     }
     state.counters["undo_mib"] = resident_mib() - before;
-    state.counters["undo_entries"] = static_cast<double>(w.undo_stack.size());
+    state.counters["undo_entries"] = static_cast<double>(w.document().undo_stack().size());
   }
 }
 

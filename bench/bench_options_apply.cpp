@@ -11,7 +11,7 @@
 #include "script/command_history.h"
 #include "styled_qt_main.h"
 #include "ui/dialogs/editors/options_dialog.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 

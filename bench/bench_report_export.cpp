@@ -28,14 +28,14 @@ using tarvex::ui::MainWindow;
 MainWindow& window() {
   static MainWindow* w = [] {
     auto* made = new MainWindow(tarvex::model::example_project("driven"));
-    made->analysis_result = tarvex::engine::analyze(made->project).shared();
+    made->set_analysis_result(tarvex::engine::analyze(made->project()).shared());
     return made;
   }();
   return *w;
 }
 
 Json every_figure() {
-  Json choices = window().project.at("report");
+  Json choices = window().project().at("report");
   for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
   return choices;
 }
@@ -43,7 +43,7 @@ Json every_figure() {
 void BM_FiguresFirst(benchmark::State& state) {
   const Json choices = every_figure();
   for (auto _ : state) {
-    window().report_figure_signature = Json();
+    window().report_figure_cache().signature = Json();
     benchmark::DoNotOptimize(tarvex::ui::report_figures(window(), choices));
   }
 }
@@ -80,8 +80,8 @@ void BM_PdfLoadCases(benchmark::State& state) {
   Json project = tarvex::model::example_project("driven");
   project["loads"] = tarvex::testing::many_loads(project.at("loads"), int(state.range(0)));
   MainWindow w(project);
-  w.analysis_result = tarvex::engine::analyze(w.project).shared();
-  Json choices = w.project.at("report");
+  w.set_analysis_result(tarvex::engine::analyze(w.project()).shared());
+  Json choices = w.project().at("report");
   for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
   const auto prepared = w.prepare_report(choices);
   if (!prepared) {

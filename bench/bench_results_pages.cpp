@@ -16,7 +16,8 @@
 #include "model/examples.h"
 #include "styled_qt_main.h"
 #include "ui/kit/common/numeric_edit.h"
-#include "ui/results/analyzed_window.h"
+#include "ui/results/results/analyzed_window.h"
+#include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 #include "worst_project.h"
 
@@ -46,8 +47,8 @@ tarvex::testing::AnalyzedWindow& worst() {
 
 // Counts the capacity rows the page asks the engine for.
 void count_rows(ResultsWidget& view, int& rows) {
-  view.np_source = [&rows](tarvex::engine::CapacityRun& run, tarvex::engine::Method method,
-                           double length) {
+  results_parts(view).np_source = [&rows](tarvex::engine::CapacityRun& run,
+                                          tarvex::engine::Method method, double length) {
     ++rows;
     return tarvex::engine::capacity_at(run, method, length);
   };
@@ -61,7 +62,8 @@ void BM_NeutralPlaneFirst(benchmark::State& state) {
     count_rows(*view, rows);
     QApplication::processEvents();
     state.ResumeTiming();
-    view->navigation->setCurrentItem(view->nav_groups.at(NEUTRAL_PLANE_PAGE));
+    results_parts(*view).navigation->setCurrentItem(
+        results_parts(*view).nav_groups.at(NEUTRAL_PLANE_PAGE));
     state.PauseTiming();
     view.reset();
     state.ResumeTiming();
@@ -76,9 +78,10 @@ void BM_NeutralPlaneNewLoad(benchmark::State& state) {
   ResultsWidget view(downdrag(), draft());
   int rows = 0;
   count_rows(view, rows);
-  view.navigation->setCurrentItem(view.nav_groups.at(NEUTRAL_PLANE_PAGE));
+  results_parts(view).navigation->setCurrentItem(
+      results_parts(view).nav_groups.at(NEUTRAL_PLANE_PAGE));
   rows = 0;
-  QLineEdit* load = view.np_fields.at(1).field;
+  QLineEdit* load = results_parts(view).np_fields.at(1).field;
   int i = 0;
   for (auto _ : state) {
     load->setText(QString::number(100 + (++i % 50) * 10));
@@ -92,11 +95,12 @@ void BM_WorstProfilesCaseChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
   view.resize(950, 650);
   view.show();
-  view.navigation->setCurrentItem(view.nav_groups.at(PROFILES_PAGE));
+  results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(PROFILES_PAGE));
   QApplication::processEvents();
   int i = 0;
   for (auto _ : state) {
-    view.profile_case->setCurrentIndex(++i % view.profile_case->count());
+    results_parts(view).profile_case->setCurrentIndex(++i %
+                                                      results_parts(view).profile_case->count());
     QApplication::processEvents();
   }
 }

@@ -17,8 +17,9 @@
 #include "model/examples.h"
 #include "rounds.h"
 #include "styled_qt_main.h"
-#include "ui/results/analyzed_window.h"
+#include "ui/results/results/analyzed_window.h"
 #include "ui/results/result_table.h"
+#include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 #include "worst_project.h"
 
@@ -63,11 +64,11 @@ void BM_WorstMethodChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
   view.resize(950, 650);
   view.show();
-  view.navigation->setCurrentItem(view.nav_groups.at(CAPACITY_PAGE));
+  results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(CAPACITY_PAGE));
   QApplication::processEvents();
   int i = 0;
   for (auto _ : state) {
-    view.capacity_method->setCurrentIndex(++i % 2);  // all methods, then the first
+    results_parts(view).capacity_method->setCurrentIndex(++i % 2);  // all methods, then the first
     QApplication::processEvents();
   }
 }
@@ -79,11 +80,12 @@ void BM_WorstKindChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
   view.resize(950, 650);
   view.show();
-  view.navigation->setCurrentItem(view.nav_groups.at(CAPACITY_PAGE));
+  results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(CAPACITY_PAGE));
   QApplication::processEvents();
   int i = 0;
   for (auto _ : state) {
-    view.capacity_kind->setCurrentIndex(++i % 3);  // total, combined, design on all methods
+    results_parts(view).capacity_kind->setCurrentIndex(
+        ++i % 3);  // total, combined, design on all methods
     QApplication::processEvents();
   }
 }
@@ -95,7 +97,7 @@ void BM_FillTable90000(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
   const tarvex::results::ResultTable& all = view.all_methods_table();
   state.counters["rows"] = double(all.row_count());
-  for (auto _ : state) fill_table(view.capacity_table, all, "SI");
+  for (auto _ : state) fill_table(results_parts(view).capacity_table, all, "SI");
 }
 BENCHMARK(BM_FillTable90000)->Unit(benchmark::kMillisecond);
 

@@ -61,7 +61,7 @@ void PassingEventsThroughTheFilters(benchmark::State& state) {
       const_cast<tarvex::ui::ClickFilter*>(tarvex::ui::click_filter()),
       app.property(tarvex::ui::first_click::APP_PROPERTY).value<QObject*>(),
       app.property(tarvex::app::WHEEL_FILTER_PROPERTY).value<QObject*>(),
-      app.findChild<QObject*>("_tarvex_akses", Qt::FindDirectChildrenOnly),
+      app.findChild<QObject*>("tarvex_accessibility_filter", Qt::FindDirectChildrenOnly),
   };
   for (QObject* f : filters)
     if (!f) state.SkipWithError("a filter is missing");

@@ -18,17 +18,17 @@
 
 namespace {
 
-constexpr int kRows = 10'000;
-constexpr int kColumns = 10;
+constexpr int ROWS = 10'000;
+constexpr int COLUMNS = 10;
 
 // Row numbers in column 0, numbers elsewhere, a soil swatch in column 3.
 class BigModel : public QAbstractTableModel {
  public:
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : kRows;
+    return parent.isValid() ? 0 : ROWS;
   }
   int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : kColumns;
+    return parent.isValid() ? 0 : COLUMNS;
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role == Qt::DisplayRole) {
@@ -75,7 +75,7 @@ void paint_viewport(benchmark::State& state, bool with_look) {
     viewport->render(&image);
     benchmark::DoNotOptimize(image.constBits());
   }
-  state.counters["cells"] = double((viewport->height() / tarvex::ui::ROW_H_DATA + 1) * kColumns);
+  state.counters["cells"] = double((viewport->height() / tarvex::ui::ROW_H_DATA + 1) * COLUMNS);
 }
 
 void BM_TablePaintWithLook(benchmark::State& state) { paint_viewport(state, true); }

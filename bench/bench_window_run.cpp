@@ -23,6 +23,7 @@
 #include "script/command_history.h"
 #include "styled_qt_main.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window/window_test_hook.h"
 #include "worst_project.h"
 
 namespace {
@@ -47,11 +48,12 @@ double thread_cpu_ms() {
 // put away so the next run is not held by a visible step dialog.
 void window_run(MainWindow& w) {
   w.run_analysis();
-  while (w.analysis_worker) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (window_parts(w).analysis_worker)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents();
   // Outside exec() nothing deletes what the clean-up handed to deleteLater.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  if (w.dialog) w.dialog->hide();
+  if (window_parts(w).dialog) window_parts(w).dialog->hide();
 }
 
 void window_over_bare(benchmark::State& state) {
@@ -77,7 +79,7 @@ void window_over_bare(benchmark::State& state) {
   state.counters["gui_cpu_ms"] = gui_cpu_total / n;
 }
 
-constexpr int kReplays = 200;
+constexpr int REPLAYS = 200;
 
 void worst_progress_texts(benchmark::State& state) {
   tarvex::script::history::ENABLED = false;
@@ -98,24 +100,24 @@ void worst_progress_texts(benchmark::State& state) {
     return [&, with_texts](const Json&, const tarvex::engine::CancelFn&,
                            const tarvex::engine::ProgressFn& report) {
       if (with_texts)
-        for (int round = 0; round < kReplays; ++round)
+        for (int round = 0; round < REPLAYS; ++round)
           for (const std::string& text : texts) report(text);
       return real;
     };
   };
   double with_total = 0.0, without_total = 0.0;
   for (auto _ : state) {
-    w.analysis_function = replay(true);
+    window_parts(w).analysis_function = replay(true);
     auto t = Clock::now();
     window_run(w);
     with_total += ms_since(t);
-    w.analysis_function = replay(false);
+    window_parts(w).analysis_function = replay(false);
     t = Clock::now();
     window_run(w);
     without_total += ms_since(t);
   }
   const double n = static_cast<double>(state.iterations());
-  const double per_replay_ms = (with_total - without_total) / n / kReplays;
+  const double per_replay_ms = (with_total - without_total) / n / REPLAYS;
   state.counters["gui_ms_on_texts"] = per_replay_ms;
   state.counters["us_per_text"] = texts.empty() ? 0.0 : 1000.0 * per_replay_ms / texts.size();
 }

@@ -23,6 +23,7 @@
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/bound_form.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
@@ -34,7 +35,7 @@ using tarvex::ui::WorkflowDialog;
 
 // One form over the capacity record, as a step builder makes it.
 void one_form(WorkflowDialog& d) {
-  d.form(d.draft["capacity"],
+  d.form(workflow_parts(d).draft["capacity"],
          {tarvex::ui::field("safety_factor", "Safety factor", std::nullopt, 1.0, 10.0)});
 }
 
@@ -76,7 +77,7 @@ void one_field_ok(benchmark::State& state, const std::string& which, bool record
     state.ResumeTiming();
     d->accept();
     state.PauseTiming();
-    if (!d->error->text().isEmpty()) state.SkipWithError("OK refused");
+    if (!workflow_parts(*d).error->text().isEmpty()) state.SkipWithError("OK refused");
     d.reset();
     state.ResumeTiming();
   }

@@ -34,11 +34,6 @@ void write_out(FILE* stream, const std::string& text) {
   std::fflush(stream);
 }
 
-// Our texts are UTF-8 throughout and Linux streams carry bytes, so redirected
-// streams need no re-encoding; readers of standard input replace undecodable
-// bytes themselves.
-void utf8_when_piped() {}
-
 // For the failure handlers: writes without allocating, so that a handler of
 // std::bad_alloc cannot fail itself.
 void say_plainly(const char* first, const char* second = "") {
@@ -59,7 +54,6 @@ std::string program_name(const char* argv0) {
 const ProcessIdentity& process_identity() { return g_identity; }
 
 int dispatch(const std::string& prog, const std::vector<std::string>& words) {
-  utf8_when_piped();
   // Reports of every mode's commands come from the window's report code.
   script::set_report_service(ui::window_report_service());
   if (!words.empty() && words.front() == "--report-worker")

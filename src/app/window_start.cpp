@@ -52,8 +52,7 @@ QtMessageHandler g_previous_handler = nullptr;
 // The window's own records (a picture that could not be loaded, say) reach
 // the application log; every other Qt message goes where it went before.
 void log_window_records(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (context.category &&
-      std::string_view(context.category) == ui::window_log().categoryName()) {
+  if (context.category && std::string_view(context.category) == ui::window_log().categoryName()) {
     log(LogLevel::error, "tarvex", text.toStdString());
     return;
   }
@@ -167,7 +166,7 @@ int window_main(const Options& options, const WindowStartHooks& hooks) {
 
   QTimer::singleShot(0, window, [window, after = hooks.after_first_turn] {
     ui::at_slot_boundary([&] {
-      if (window) window->draw_project(window->project, true);
+      if (window) window->draw_project(window->project(), true);
     });
     if (!after) return;
     // The drawing queued its fit for the next turn; the hook comes after it.

@@ -31,7 +31,7 @@ namespace {
 // they are reported follow the wording users of JSON tools already know
 // ("Expecting value", "Expecting ',' delimiter" ...).
 
-constexpr int kMaxIntegerDigits = 4300;
+constexpr int MAX_INTEGER_DIGITS = 4300;
 
 bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -87,7 +87,7 @@ struct StringStops {
     for (int c = 0; c < 256; ++c) stop[c] = c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
   }
 };
-constexpr StringStops kStops;
+constexpr StringStops STRING_STOPS;
 
 class Reader {
  public:
@@ -328,7 +328,7 @@ class Reader {
     ++p_;
     for (;;) {
       const char* run = p_;
-      while (p_ < end_ && !kStops.stop[static_cast<unsigned char>(*p_)]) ++p_;
+      while (p_ < end_ && !STRING_STOPS.stop[static_cast<unsigned char>(*p_)]) ++p_;
       out.append(run, p_);
       if (p_ >= end_) fail_syntax(start, "Unterminated string starting at");
       const unsigned char c = static_cast<unsigned char>(*p_);
@@ -456,10 +456,10 @@ class Reader {
       return;
     }
     const std::size_t n = static_cast<std::size_t>(digits_end - digits);
-    if (n > static_cast<std::size_t>(kMaxIntegerDigits)) {
+    if (n > static_cast<std::size_t>(MAX_INTEGER_DIGITS)) {
       fail(Kind::integer_too_long, start,
            "Integer of " + std::to_string(n) + " digits exceeds the limit of " +
-               std::to_string(kMaxIntegerDigits) + " digits");
+               std::to_string(MAX_INTEGER_DIGITS) + " digits");
     }
     const bool negative = *start == '-';
     std::uint64_t magnitude = 0;
@@ -562,19 +562,19 @@ struct Dialect {
   bool allow_non_finite;  // NaN / Infinity / -Infinity, else ValueError
 };
 
-constexpr Dialect kProject{2, ",", ": ", false, false, false};
-constexpr Dialect kFingerprint{-1, ",", ":", true, true, false};
-constexpr Dialect kExport{-1, ", ", ": ", true, false, true};
-constexpr Dialect kHistory{-1, ", ", ": ", false, false, true};
+constexpr Dialect PROJECT{2, ",", ": ", false, false, false};
+constexpr Dialect FINGERPRINT{-1, ",", ":", true, true, false};
+constexpr Dialect EXPORT{-1, ", ", ": ", true, false, true};
+constexpr Dialect HISTORY{-1, ", ", ": ", false, false, true};
 
-constexpr char kHex[] = "0123456789abcdef";
+constexpr char HEX[] = "0123456789abcdef";
 
 void append_u_escape(std::string& out, std::uint32_t unit) {
   out += "\\u";
-  out.push_back(kHex[(unit >> 12) & 0xF]);
-  out.push_back(kHex[(unit >> 8) & 0xF]);
-  out.push_back(kHex[(unit >> 4) & 0xF]);
-  out.push_back(kHex[unit & 0xF]);
+  out.push_back(HEX[(unit >> 12) & 0xF]);
+  out.push_back(HEX[(unit >> 8) & 0xF]);
+  out.push_back(HEX[(unit >> 4) & 0xF]);
+  out.push_back(HEX[unit & 0xF]);
 }
 
 // Decodes one code point of UTF-8, surrogates (WTF-8) allowed. Returns the
@@ -673,7 +673,7 @@ class Writer {
 
  private:
   // A piece this long goes to the sink between two values.
-  static constexpr std::size_t kPiece = std::size_t{1} << 16;
+  static constexpr std::size_t PIECE = std::size_t{1} << 16;
 
   void drain() {
     if (out_.empty()) return;
@@ -682,7 +682,7 @@ class Writer {
   }
 
   void maybe_drain() {
-    if (sink_ != nullptr && out_.size() >= kPiece) drain();
+    if (sink_ != nullptr && out_.size() >= PIECE) drain();
   }
 
   void newline(int level) {
@@ -736,7 +736,7 @@ class Writer {
 
   void write_float(double x) {
     if (std::isfinite(x)) {
-      char buf[kShortestMaxChars];
+      char buf[SHORTEST_MAX_CHARS];
       out_.append(buf, shortest_chars(x, buf));
       return;
     }
@@ -862,16 +862,16 @@ Json read_json(std::string_view text, int max_depth, bool accept_non_finite) {
   return Reader(text, max_depth, accept_non_finite).read();
 }
 
-std::string write_project_text(const Json& value) { return Writer(kProject).write(value); }
-std::string write_fingerprint_text(const Json& value) { return Writer(kFingerprint).write(value); }
-std::string write_export_line(const Json& value) { return Writer(kExport).write(value); }
+std::string write_project_text(const Json& value) { return Writer(PROJECT).write(value); }
+std::string write_fingerprint_text(const Json& value) { return Writer(FINGERPRINT).write(value); }
+std::string write_export_line(const Json& value) { return Writer(EXPORT).write(value); }
 void write_export_line(const Json& value, const TextSink& sink) {
-  Writer(kExport).write(value, sink);
+  Writer(EXPORT).write(value, sink);
 }
 void write_export_line(const Json& value, const TextSink& sink, const DeferredLookup& deferred) {
-  Writer(kExport).write(value, sink, &deferred);
+  Writer(EXPORT).write(value, sink, &deferred);
 }
-std::string write_history_line(const Json& value) { return Writer(kHistory).write(value); }
+std::string write_history_line(const Json& value) { return Writer(HISTORY).write(value); }
 
 bool value_equals(const Json& a, const Json& b) {
   if (a.is_number() && b.is_number()) return numbers_equal(a, b);

@@ -113,7 +113,7 @@ std::size_t shortest_chars(double x, char* buf) {
 }
 
 std::string shortest(double x) {
-  char buf[kShortestMaxChars];
+  char buf[SHORTEST_MAX_CHARS];
   return std::string(buf, shortest_chars(x, buf));
 }
 

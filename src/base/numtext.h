@@ -13,9 +13,9 @@ namespace tarvex::base {
 // "-0.0"; NaN is "nan", infinities "inf" and "-inf".
 std::string shortest(double x);
 
-// shortest() written into buf (at least kShortestMaxChars bytes, no
+// shortest() written into buf (at least SHORTEST_MAX_CHARS bytes, no
 // terminating zero); returns the number of characters. For hot writers.
-inline constexpr std::size_t kShortestMaxChars = 32;
+inline constexpr std::size_t SHORTEST_MAX_CHARS = 32;
 std::size_t shortest_chars(double x, char* buf);
 
 // printf's "%.{precision}g" ("%#.{precision}g" when alternate), correctly

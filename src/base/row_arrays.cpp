@@ -13,14 +13,14 @@ namespace {
 
 // Marks a placeholder of kept rows among binary values (a record read from
 // text never holds one).
-constexpr std::uint64_t kRowsSubtype = 0x5452;
+constexpr std::uint64_t ROWS_SUBTYPE = 0x5452;
 
 }  // namespace
 
 const RowArrays::Kept& RowArrays::kept_at(const Json& placeholder) const {
   if (placeholder.is_binary()) {
     const auto& bytes = placeholder.get_binary();
-    if (bytes.has_subtype() && bytes.subtype() == kRowsSubtype &&
+    if (bytes.has_subtype() && bytes.subtype() == ROWS_SUBTYPE &&
         bytes.size() == sizeof(std::size_t)) {
       std::size_t index = 0;
       std::memcpy(&index, bytes.data(), sizeof index);
@@ -40,7 +40,7 @@ Json RowArrays::add(std::unique_ptr<Kept> items) {
   // Not Json::binary(): when its allocation fails, it destroys a value typed
   // binary that holds no pointer. Here a failed allocation leaves no value.
   Json placeholder(Json::value_t::binary);
-  placeholder.get_binary() = Json::binary_t(std::move(bytes), kRowsSubtype);
+  placeholder.get_binary() = Json::binary_t(std::move(bytes), ROWS_SUBTYPE);
   arrays_.push_back(std::move(items));
   return placeholder;
 }

@@ -64,8 +64,8 @@ std::vector<std::pair<std::string, std::string>> cover_meta(
     const std::vector<std::pair<std::string, std::string>>& cover, std::string_view title);
 
 struct ContentsEntry {
-  int level;          // 1: a section, 2: a sub-section
-  std::string label;  // "N. title" or "N.M sub-title"
+  int level;             // 1: a section, 2: a sub-section
+  std::string label;     // "N. title" or "N.M sub-title"
   std::string key = {};  // the heading's number, "N" or "N.M"
 };
 

@@ -349,8 +349,8 @@ std::vector<std::string> sheet_names(const std::vector<SheetTable>& tables) {
     const QString mark = part_mark(stem);
     if (!mark.isEmpty())
       return stem.size() > qsizetype(NAME_UNITS)
-                 ? without_trailing_separators(whole_words(stem.chopped(mark.size()),
-                                                           NAME_UNITS - mark.size())) +
+                 ? without_trailing_separators(
+                       whole_words(stem.chopped(mark.size()), NAME_UNITS - mark.size())) +
                        mark
                  : stem;
     return stem.size() > qsizetype(STEM_UNITS) ? left_units(stem, STEM_UNITS) : stem;

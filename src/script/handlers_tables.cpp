@@ -33,7 +33,7 @@ std::string padded(const std::string& text, std::size_t width) {
 
 // The tables of the kept result with the project's elevation setting.
 std::vector<results::ResultTable> tables_of(const Session& s) {
-  s.require_words();
+  s.require_result();
   return results::result_tables(s.result, surface_text(s));
 }
 

@@ -164,7 +164,7 @@ class Session {
 
   // The kept result. CommandError "No results: run the analysis first (run)."
   // when there is none (or it is an empty record).
-  const base::Json& require_words() const;
+  const base::Json& require_result() const;
 
   // {capacity: [{method, depth, shaft, tip, weight, nominal, design} at the
   // toe, per method], cases: [{name, head_load, head_movement, tip_load,

@@ -62,7 +62,7 @@ std::vector<MethodEntry> methods_with_results(const Json& result) {
 }  // namespace
 
 Json Session::summary() const {
-  const Json& r = require_words();
+  const Json& r = require_result();
   const std::string units = system();
   const Factors f(units);
 
@@ -101,7 +101,7 @@ Json Session::summary() const {
 }
 
 Json Session::profile(std::string_view method) const {
-  const Json& r = require_words();
+  const Json& r = require_result();
   const std::vector<MethodEntry> methods = methods_with_results(r);
   if (methods.empty()) throw CommandError("This analysis mode computes no capacity profile.");
 

@@ -86,7 +86,7 @@ fs::path Session::export_to(const fs::path& target, const std::vector<std::strin
     return service->export_report(project, result, fs::absolute(target), with, without);
   }
 
-  const Json& r = require_words();
+  const Json& r = require_result();
   base::refuse_special_target(target);
   base::create_folders(target.parent_path());
   // Checked before the file is opened, so a refused result leaves no file.

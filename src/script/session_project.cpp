@@ -148,7 +148,7 @@ std::shared_ptr<const Json> Session::run() {
   return result;
 }
 
-const Json& Session::require_words() const {
+const Json& Session::require_result() const {
   if (!result || result->empty()) throw CommandError("No results: run the analysis first (run).");
   return *result;
 }

@@ -33,8 +33,8 @@ Records read_records() {
   return out;
 }
 
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double INF = std::numeric_limits<double>::infinity();
+const double NA_N = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -79,10 +79,10 @@ TEST(JsonWriters, ProjectTextLayout) {
 }
 
 TEST(JsonWriters, NonFiniteNumbers) {
-  const Json doc = {{"x", Json::array({kNaN, kInf, -kInf, 1.0})}};
+  const Json doc = {{"x", Json::array({NA_N, INF, -INF, 1.0})}};
   EXPECT_EQ(write_export_line(doc), R"({"x": [NaN, Infinity, -Infinity, 1.0]})");
   EXPECT_EQ(write_history_line(doc), R"({"x": [NaN, Infinity, -Infinity, 1.0]})");
-  for (double bad : {kNaN, kInf, -kInf}) {
+  for (double bad : {NA_N, INF, -INF}) {
     const Json one = {{"deep", {{"x", bad}}}};
     EXPECT_THROW(write_project_text(one), tarvex::ValueError);
     EXPECT_THROW(write_fingerprint_text(one), tarvex::ValueError);
@@ -111,7 +111,7 @@ TEST(JsonWriters, ExportLineInPiecesJoinsToTheWholeLine) {
   Json big = Json::object();
   Json& rows = big["rows"] = Json::array();
   for (int i = 0; i < 20000; ++i)
-    rows.push_back(Json{{"depth", 0.1 * i}, {"name", "row " + std::to_string(i)}, {"x", kNaN}});
+    rows.push_back(Json{{"depth", 0.1 * i}, {"name", "row " + std::to_string(i)}, {"x", NA_N}});
   big["end"] = "\xC3\xA9";
   const std::vector<std::string> pieces = pieces_of(big);
   const std::string whole = write_export_line(big);
@@ -163,15 +163,15 @@ TEST(ValueEquals, Table) {
       {Json(true), Json(1), false},
       {Json(false), Json(0.0), false},
       {Json(true), Json(true), true},
-      {Json(kNaN), Json(kNaN), false},
-      {Json(1), Json(kInf), false},
+      {Json(NA_N), Json(NA_N), false},
+      {Json(1), Json(INF), false},
       {Json(nullptr), Json(nullptr), true},
       {Json(nullptr), Json(0), false},
       {Json("20"), Json(20), false},
       {Json("x"), Json("x"), true},
       {Json{{"p", Json::array({Json{{"x", 1.0}, {"y", 2}}})}},
        Json{{"p", Json::array({Json{{"y", 2.0}, {"x", 1}}})}}, true},
-      {Json{{"p", Json::array({kNaN})}}, Json{{"p", Json::array({kNaN})}}, false},
+      {Json{{"p", Json::array({NA_N})}}, Json{{"p", Json::array({NA_N})}}, false},
       {Json::object(), Json::array(), false},
   };
   for (const auto& c : cases) {

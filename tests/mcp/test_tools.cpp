@@ -61,7 +61,7 @@ TEST_P(McpToolCases, AnswerAsTheCommandLine) {
   }
 }
 
-const char* kExportUsage =
+const char* EXPORT_USAGE =
     "Export to .pdf/.docx/.xlsx/.html (report, as the Report Builder), .tvxp (project), .json "
     "(all results, SI) or .csv (load-settlement and capacity at the toe, display units).";
 
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              "No results: run the analysis first (run)."},
         Case{"tarvex_export", {{"path", ""}}, false, "export needs a file name."},
-        Case{"tarvex_export", {{"path", "out.txt"}}, false, kExportUsage},
+        Case{"tarvex_export", {{"path", "out.txt"}}, false, EXPORT_USAGE},
         Case{"tarvex_command",
              {{"command", "Frob 1"}},
              false,

@@ -12,8 +12,8 @@ namespace tarvex::engine {
 namespace {
 
 // Presentation only: changing these keeps a result current.
-constexpr std::array<std::string_view, 3> kSkippedTop{"_blank", "info", "report"};
-constexpr std::array<std::string_view, 3> kSkippedOptions{"units", "use_elevation",
+constexpr std::array<std::string_view, 3> SKIPPED_TOP{"_blank", "info", "report"};
+constexpr std::array<std::string_view, 3> SKIPPED_OPTIONS{"units", "use_elevation",
                                                           "surface_elevation"};
 
 template <std::size_t N>
@@ -34,11 +34,11 @@ std::string fingerprint_text(const base::Json& project) {
   // The writer sorts keys itself, so the copy may keep the document's order.
   base::Json kept = base::Json::object();
   for (const auto& [key, value] : project.items()) {
-    if (listed(kSkippedTop, key)) continue;
+    if (listed(SKIPPED_TOP, key)) continue;
     if (key == "options") {
       base::Json opts = base::Json::object();
       for (const auto& [okey, ovalue] : value.items())
-        if (!listed(kSkippedOptions, okey)) opts[okey] = ovalue;
+        if (!listed(SKIPPED_OPTIONS, okey)) opts[okey] = ovalue;
       kept[key] = std::move(opts);
     } else {
       kept[key] = value;
@@ -53,12 +53,12 @@ std::string fingerprint(const base::Json& project) {
   unsigned int size = 0;
   if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1 || size != 32)
     throw ArithmeticError("The SHA-256 digest of the project could not be computed.");
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char HEX[] = "0123456789abcdef";
   std::string out;
   out.reserve(64);
   for (unsigned int i = 0; i < size; ++i) {
-    out.push_back(kHex[digest[i] >> 4]);
-    out.push_back(kHex[digest[i] & 0xF]);
+    out.push_back(HEX[digest[i] >> 4]);
+    out.push_back(HEX[digest[i] & 0xF]);
   }
   return out;
 }

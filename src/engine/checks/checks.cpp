@@ -71,10 +71,10 @@ bool whole_within(const base::Json* v, double lo, double hi) {
 // m: bores worked out from the same diameters and walls agree to round-off.
 constexpr double SAME_BORE = base::ON_BOUNDARY;
 
-constexpr std::string_view kClosed = "Closed end";
-constexpr std::string_view kPlugged = "Open \u00b7 plugged";
-constexpr std::string_view kUnplugged = "Open \u00b7 unplugged";
-constexpr std::string_view kAutoPlug = "Open \u00b7 automatic plug";
+constexpr std::string_view CLOSED = "Closed end";
+constexpr std::string_view PLUGGED = "Open \u00b7 plugged";
+constexpr std::string_view UNPLUGGED = "Open \u00b7 unplugged";
+constexpr std::string_view AUTO_PLUG = "Open \u00b7 automatic plug";
 
 double bore(const base::Json& section) {
   return number(section, "diameter") - 2 * number(section, "wall");
@@ -88,7 +88,7 @@ void options_and_pile(CheckRun& run) {
   const base::Json& loading = block(p, "loading");
   const base::Json& c = run.c;
 
-  // 1-2. Solver.
+  // The solver.
   for (const auto& [key, label] : {std::pair{"increments", "Number of Pile Increments"},
                                    std::pair{"max_iterations", "Maximum Number of Iterations"}}) {
     if (!whole_within(detail::member(solver, key), 1, 10000))
@@ -99,11 +99,11 @@ void options_and_pile(CheckRun& run) {
     run.issue("options", "Convergence tolerance must be positive and at most " +
                              model::message_number(0.1) + " (relative force).");
 
-  // 3-8. Choices.
+  // The fixed choices.
   if (!one_of(text(options, "installation"), {"Driven pile", "Drilled shaft"}))
     run.issue("options", "Unknown pile installation.");
   const std::string_view tip = text(pile, "tip");
-  if (!one_of(tip, {kClosed, kPlugged, kUnplugged, kAutoPlug}))
+  if (!one_of(tip, {CLOSED, PLUGGED, UNPLUGGED, AUTO_PLUG}))
     run.issue("sections", "Unknown pile tip condition.");
   if (!one_of(text(loading, "direction"), {"Compression", "Uplift", "Signed"}) ||
       !one_of(text(loading, "control"), {"Head load", "Tip movement"}))
@@ -115,7 +115,7 @@ void options_and_pile(CheckRun& run) {
   if (!one_of(text(c, "usace_dc", "Diameter"), {"Diameter", "3500 psf"}))
     run.issue("capacity", "Unknown USACE critical-depth option.");
 
-  // 9-13. Capacity steps and depths.
+  // Capacity steps and depths.
   const base::Json* print_every = detail::member(c, "print_every");
   if (print_every != nullptr &&
       !whole_within(print_every, 1, std::numeric_limits<double>::infinity()))
@@ -135,11 +135,11 @@ void options_and_pile(CheckRun& run) {
   if (!(shaft_start >= 0 && shaft_start <= model::embedded_depth(p) + SAME_PLACE))
     run.issue("capacity", "Shaft resistance start depth must be within the embedded pile.");
 
-  // 14-15. Toe.
+  // The toe.
   const std::string_view last_shape = sections.empty() ? "" : text(sections.back(), "shape");
-  if (tip != kClosed && last_shape != "Pipe")
+  if (tip != CLOSED && last_shape != "Pipe")
     run.issue("sections", "Open toe conditions require a pipe section at the toe.");
-  if (tip == kAutoPlug && sections.size() > 1) {
+  if (tip == AUTO_PLUG && sections.size() > 1) {
     std::vector<double> bores;
     for (const base::Json& s : sections)
       bores.push_back(text(s, "shape") == "Pipe" ? bore(s) : 0.0);
@@ -157,7 +157,7 @@ void options_and_pile(CheckRun& run) {
     }
   }
 
-  // 16-18. Each section.
+  // Each section.
   for (const base::Json& s : sections) {
     const std::string_view shape = text(s, "shape");
     const double base_area = number(s, "base_area");
@@ -175,7 +175,7 @@ void options_and_pile(CheckRun& run) {
 void transfer_settings(CheckRun& run) {
   if (!run.response) return;
   const base::Json& t = run.t;
-  // 19-21.
+  // The transfer curve sources and models.
   for (const char* key : {"shaft_source", "tip_source"}) {
     if (!one_of(text(t, key), {"Automatic", "Manual"}))
       run.issue("transfer", "Unknown transfer curve source.");
@@ -187,7 +187,7 @@ void transfer_settings(CheckRun& run) {
   if (!one_of(method, {"Soil models", "USACE"})) {
     run.issue("transfer", "Unknown load-transfer method.");
   } else {
-    // 22.
+    // USACE transfer on a driven pile.
     const base::Json& options = block(run.p, "options");
     if (method == "USACE" && text(options, "installation") == "Driven pile" &&
         (text(options, "mode") != "combined" || text(run.c, "reference") != "USACE"))
@@ -195,7 +195,7 @@ void transfer_settings(CheckRun& run) {
                 "The USACE load-transfer method needs Capacity + Settlement mode with USACE as "
                 "the reference capacity method.");
   }
-  // 23. Only the first point of each manual list.
+  // Only the first point of each manual list.
   std::vector<const base::Json*> lists;
   if (text(t, "shaft_source") == "Manual")
     for (const base::Json& curve : table(t, "shaft_curves"))
@@ -211,12 +211,12 @@ void transfer_settings(CheckRun& run) {
 
 void capacity_combinations(CheckRun& run) {
   const base::Json& p = run.p;
-  // 24. The profile is only built for a project that passed everything so far.
+  // The profile is only built for a project that passed everything so far.
   if (!run.methods.empty() && number(run.c, "tip_average") != 0 && run.issues.empty()) {
     if (run.profile().bottom + SAME_PLACE < model::reach_depth(p))
       run.issue("geometry", "Extend the soil profile through the full toe averaging interval.");
   }
-  // 25-26.
+  // Signed loading.
   if (!run.methods.empty() && text(block(p, "loading"), "direction") == "Signed")
     run.issue("capacity",
               "Signed loading is available in Settlement mode; choose Compression or Uplift for "
@@ -236,7 +236,7 @@ void cpt_methods(CheckRun& run) {
   const base::Json& sections = table(p, "sections");
   const std::string_view tip = text(pile, "tip");
 
-  // 27-30.
+  // The sections the CPT methods take.
   for (const base::Json& s : sections) {
     if (!one_of(text(s, "shape"), {"Circular", "Pipe"})) {
       run.issue("sections", "CPT methods require circular/pipe sections.");
@@ -247,12 +247,12 @@ void cpt_methods(CheckRun& run) {
     run.issue("sections",
               "CPT methods are formulated for vertical piles; battered CPT piles are not "
               "supported.");
-  if (tip == kPlugged || tip == kUnplugged)
+  if (tip == PLUGGED || tip == UNPLUGGED)
     run.issue("sections",
               "CPT methods (NGI/ICP/UWA/Fugro) compute an open pipe with the automatic plug only. "
               "Choose Open \u00b7 automatic plug or a closed end, or use API / USACE / FHWA / "
               "Revised Lambda for an explicit plug condition.");
-  if (tip != kClosed) {
+  if (tip != CLOSED) {
     std::set<double> bores;
     for (const base::Json& s : sections)
       if (text(s, "shape") == "Pipe") bores.insert(base::round_to(bore(s), 10));
@@ -262,7 +262,7 @@ void cpt_methods(CheckRun& run) {
                 "(driving shoe) is not supported. Use a closed end or API / Revised Lambda.");
   }
 
-  // 31, or the N60 group when there are no usable readings.
+  // The CPT readings, or the N60 group when there are no usable readings.
   const base::Json& readings = table(p, "cpt");
   bool present = detail::flag(block(p, "options"), "cpt");
   if (present) {
@@ -294,9 +294,9 @@ Findings detail::engine_checks(const base::Json& p) {
   detail::lrfd_below_toe(run);
   detail::materials_in_reach_checks(run);
 
-  // 32.
+  // Automatic plugging in settlement mode.
   if (text(block(p, "options"), "mode") == "settlement" &&
-      text(block(p, "pile"), "tip") == kAutoPlug && text(run.t, "tip_source") == "Automatic")
+      text(block(p, "pile"), "tip") == AUTO_PLUG && text(run.t, "tip_source") == "Automatic")
     run.issue("transfer", "Automatic plugging requires Combined mode or a manual Q-w curve.");
   return std::move(run.issues);
 }

@@ -20,11 +20,11 @@ namespace tarvex::engine::detail {
 
 namespace {
 
-constexpr std::string_view kNeedN60 =
+constexpr std::string_view NEED_N60 =
     ": without CPT readings the offshore methods take qc from SPT N60; enter N60 for this layer "
     "or add CPT readings.";
-constexpr std::string_view kLayerFactors = ": layer LRFD factors must be between 0 (global) and 1.";
-constexpr double kWater = 9.80665;
+constexpr std::string_view LAYER_FACTORS = ": layer LRFD factors must be between 0 (global) and 1.";
+constexpr double WATER = 9.80665;
 
 bool factors_ok(const base::Json& m) {
   const double shaft = number(m, "rf_shaft");
@@ -54,8 +54,8 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-constexpr std::array<std::string_view, 2> kPositive{"e50", "ocr"};
-constexpr std::array<std::string_view, 17> kNonNegative{"su_remolded",
+constexpr std::array<std::string_view, 2> POSITIVE{"e50", "ocr"};
+constexpr std::array<std::string_view, 17> NON_NEGATIVE{"su_remolded",
                                                         "n60",
                                                         "pi",
                                                         "nq",
@@ -72,8 +72,8 @@ constexpr std::array<std::string_view, 17> kNonNegative{"su_remolded",
                                                         "fhwa_alpha_tip",
                                                         "user_shaft",
                                                         "user_tip"};
-constexpr std::array<std::string_view, 3> kBottomPositive{"gamma", "gamma_sat", "e50"};
-constexpr std::array<std::string_view, 9> kBottomNonNegative{
+constexpr std::array<std::string_view, 3> BOTTOM_POSITIVE{"gamma", "gamma_sat", "e50"};
+constexpr std::array<std::string_view, 9> BOTTOM_NON_NEGATIVE{
     "shaft_limit", "tip_limit", "user_shaft", "user_tip", "z_peak",
     "su_remolded", "nq",        "k0",         "n60"};
 
@@ -91,7 +91,7 @@ class MaterialChecks {
     // C3-C6.
     if (!is_family()) fail(": unknown soil family.");
     const bool water = flag(block(p, "water"), "enabled");
-    if (water && !(number(m_, "gamma_sat") >= kWater))
+    if (water && !(number(m_, "gamma_sat") >= WATER))
       fail(": saturated unit weight must be at least the water unit weight.");
     if (family_ == "Silt") {
       for (const std::string& method : run_.methods)
@@ -114,11 +114,11 @@ class MaterialChecks {
 
     // C7-C9.
     std::vector<std::string_view> bad;
-    for (std::string_view key : kPositive)
+    for (std::string_view key : POSITIVE)
       if (judged(key) && not_positive(number(m_, key))) bad.push_back(key);
     if (!bad.empty()) fail(": " + names(bad) + " must be positive.");
     bad.clear();
-    for (std::string_view key : kNonNegative)
+    for (std::string_view key : NON_NEGATIVE)
       if (judged(key) && below_zero(number(m_, key))) bad.push_back(key);
     if (!bad.empty()) fail(": " + names(bad) + " cannot be negative.");
     if (judged("t_res") && !within(number(m_, "t_res"), 0, 1))
@@ -126,7 +126,7 @@ class MaterialChecks {
     // C10-C15.
     if (!one_of(text(m_, "tomlinson_graph", "Automatic"), {"Automatic", "A", "B", "C"}))
       fail(": unknown Tomlinson graph.");
-    if (!idle_.contains("rf_shaft") && !factors_ok(m_)) fail(std::string(kLayerFactors));
+    if (!idle_.contains("rf_shaft") && !factors_ok(m_)) fail(std::string(LAYER_FACTORS));
     const double delta = number(m_, "delta");
     if (judged("delta") && !(delta >= 0 && delta < 90))
       fail(": " + label("delta") + " must be at least 0 and below 90\u00b0.");
@@ -160,15 +160,15 @@ class MaterialChecks {
     // C21-C22.
     if (graded) {
       bad.clear();
-      for (std::string_view key : kBottomPositive)
+      for (std::string_view key : BOTTOM_POSITIVE)
         if (judged(key) && not_positive(number(bottom, key))) bad.push_back(key);
-      for (std::string_view key : kBottomNonNegative)
+      for (std::string_view key : BOTTOM_NON_NEGATIVE)
         if (judged(key) && below_zero(number(bottom, key))) bad.push_back(key);
       const double phi = number(bottom, "phi");
       if (judged("phi") && !(phi >= 0 && phi < 90)) bad.push_back("phi");
       if (judged("t_res") && !within(number(bottom, "t_res"), 0, 1)) bad.push_back("t_res");
       if (!bad.empty()) fail(": invalid value at the layer bottom (" + names(bad) + ").");
-      if (water && !(number(bottom, "gamma_sat") >= kWater))
+      if (water && !(number(bottom, "gamma_sat") >= WATER))
         fail(": bottom saturated unit weight is below water weight.");
     }
   }
@@ -246,7 +246,7 @@ void spt_in_place_of_cpt(CheckRun& run) {
     const bool needs = (family == "Sand" && reach.contains(id)) ||
                        (family == "Clay" && tip_id == id && clay_methods);
     if (needs && !(number(m, "n60") > 0))
-      run.issue("materials", std::string(text(m, "name")) + std::string(kNeedN60));
+      run.issue("materials", std::string(text(m, "name")) + std::string(NEED_N60));
   }
 }
 
@@ -256,7 +256,7 @@ void lrfd_below_toe(CheckRun& run) {
   const Material& below = run.profile().layer_below(model::embedded_depth(run.p));
   if (reach.contains(below.id)) return;
   if (!factors_ok(table(run.p, "materials")[below.row]))
-    run.issue("materials", below.name + std::string(kLayerFactors));
+    run.issue("materials", below.name + std::string(LAYER_FACTORS));
 }
 
 void materials_in_reach_checks(CheckRun& run) {

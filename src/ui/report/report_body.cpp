@@ -6,8 +6,8 @@
 
 #include "base/errors.h"
 #include "base/numtext.h"
+#include "engine/analysis/preview.h"
 #include "engine/checks/checks.h"
-#include "engine/profile/section.h"
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/soil_use.h"
@@ -501,7 +501,7 @@ std::string report_body_html(const ReportInput& input, const Json* selection, bo
     std::vector<std::vector<Json>> properties;
     for (std::size_t i = 0; i < sections.size(); ++i) {
       const Json& s = sections[i];
-      const engine::Section effective = engine::section_properties(stored_sections.at(i));
+      const engine::SectionOutline effective = engine::section_outline(stored_sections.at(i));
       geometry.push_back({need(s, "name"), need(s, "shape"), Json(formatted(need(s, "length"))),
                           Json(formatted(need(s, "diameter"))),
                           Json(or_main(s, "diameter_bottom", "diameter")),

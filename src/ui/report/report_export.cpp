@@ -229,7 +229,6 @@ class StopSignals {
   bool restored_ = false;
 };
 
-
 std::optional<std::string> read_small_file(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return std::nullopt;

@@ -13,13 +13,13 @@ namespace tarvex::ui {
 
 namespace {
 
-const int kResultRecordType = qRegisterMetaType<ResultRecord>("tarvex::ui::ResultRecord");
+const int RESULT_RECORD_TYPE = qRegisterMetaType<ResultRecord>("tarvex::ui::ResultRecord");
 
 }  // namespace
 
 AnalysisWorker::AnalysisWorker(const base::Json& doc, QObject* parent, AnalyzeFn analyze)
     : QThread(parent), project(doc), analyze_(std::move(analyze)) {
-  (void)kResultRecordType;
+  (void)RESULT_RECORD_TYPE;
   if (!analyze_)
     analyze_ = [](const base::Json& p, const engine::CancelFn& cancel,
                   const engine::ProgressFn& progress) {

@@ -101,8 +101,8 @@ GrlweapDialog::GrlweapDialog(const Json& project, const std::string& system, QWi
   method->setObjectName("grlweap_method");
   label->setBuddy(method);
   for (const QString& name : grlweap_methods(project)) method->addItem(name);
-  const int reference =
-      method->findText(QString::fromStdString(base::text_or(base::child(project, "capacity"), "reference")));
+  const int reference = method->findText(
+      QString::fromStdString(base::text_or(base::child(project, "capacity"), "reference")));
   if (reference >= 0) method->setCurrentIndex(reference);
   row->addWidget(label);
   row->addWidget(method, 1);

@@ -76,8 +76,7 @@ void ResultsWidget::build_neutral_plane() {
   layout->addWidget(caption(NOTE_TEXT));
 
   np_index = tabs->count() - 1;
-  np_profile.reset();
-  np_run.reset();
+  np_preview.reset();
   np_done = false;
   connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
     at_slot_boundary([&] {
@@ -92,19 +91,13 @@ void ResultsWidget::update_neutral_plane() {
     for (const NeutralPlaneField& input : np_fields) {
       if (!input.field->validate_value()) throw AnalysisError(NP_INVALID_INPUT.toStdString());
     }
-    if (!np_profile) {
-      const Json project = win.project();
-      auto profile = std::make_unique<engine::Profile>(project);
-      auto run = std::make_unique<engine::CapacityRun>(*profile);
-      np_profile = std::move(profile);
-      np_run = std::move(run);
-    }
+    if (!np_preview) np_preview = std::make_unique<engine::ProjectPreview>(win.project());
     auto value = [this](const NeutralPlaneField& input) {
       return model::to_float(input.field->text().trimmed().toStdString(), 0.0) /
              model::factor(system, input.unit);
     };
-    outcome = engine::neutral_plane(*np_run, value(np_fields.at(0)), value(np_fields.at(1)),
-                                    engine::Method::fhwa, np_source);
+    outcome = np_preview->neutral_plane(value(np_fields.at(0)), value(np_fields.at(1)),
+                                        engine::Method::fhwa, np_source);
   } catch (const AnalysisError& error) {
     np_done = true;
     np_table->setRowCount(0);

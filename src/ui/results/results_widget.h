@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/capacity/neutral_plane.h"
+#include "engine/analysis/preview.h"
 #include "results/table.h"
 #include "ui/results/results_window.h"
 
@@ -174,6 +174,20 @@ class ResultsWidget : public QWidget {
   // table takes longer to make than a redraw may.
   const results::ResultTable& all_methods_table();
 
+  // The axial-force plot, then the pile-movement plot, with (value key, unit kind).
+  struct CombinedPlot {
+    DataPlot* plot;
+    std::string key;
+    std::string unit;
+  };
+
+ private:
+  bool has_result() const { return result && !result->empty(); }
+  std::optional<results::ResultTable> all_methods_;
+  void build_shell(QVBoxLayout* root);
+
+ private:
+  friend struct ResultsWidgetTestHook;  // tests reach the insides by name
   bool building = true;
   ResultsWindow& win;
   std::shared_ptr<const base::Json> result;  // null without a current result
@@ -185,18 +199,15 @@ class ResultsWidget : public QWidget {
   std::map<QString, QTreeWidgetItem*> nav_groups;
   QCheckBox* detailed_columns = nullptr;
   QComboBox* column_groups = nullptr;
-
   // Capacity page.
   QComboBox* capacity_method = nullptr;  // "All methods", then each method
   QComboBox* capacity_kind = nullptr;    // data: QStringList{value key, unit kind}
   DataPlot* capacity_plot = nullptr;
   SoilStripPanel* capacity_panel = nullptr;
   QTableView* capacity_table = nullptr;
-
   // Load-settlement page.
   DataPlot* settlement_plot = nullptr;
   QTabWidget* settlement_tables = nullptr;
-
   // Profiles page: the load cases and tip steps offered (rows of result,
   // which the view keeps alive), the chosen one, and the kind, whose data
   // is QStringList{value key, unit kind, "nodes" or "elements"}.
@@ -205,40 +216,26 @@ class ResultsWidget : public QWidget {
   QComboBox* profile_kind = nullptr;
   DataPlot* profile_plot = nullptr;
   QWidget* combined = nullptr;
-  // The axial-force plot, then the pile-movement plot, with (value key, unit kind).
-  struct CombinedPlot {
-    DataPlot* plot;
-    std::string key;
-    std::string unit;
-  };
   std::vector<CombinedPlot> combined_plots;
   QStackedWidget* profile_views = nullptr;  // 0: profile_plot, 1: combined
   QTableView* profile_nodes = nullptr;
   QTableView* profile_elements = nullptr;
-
   // Transfer-curve page; the data of a curve is QStringList{table key, unit kind}.
   QComboBox* transfer_choose = nullptr;
   DataPlot* transfer_plot = nullptr;
   QTableView* transfer_table = nullptr;
-
   // Neutral plane page.
   std::vector<NeutralPlaneField> np_fields;  // "toe", then "load"
   DataPlot* np_plot = nullptr;
   QTableWidget* np_table = nullptr;
   int np_index = -1;
-  // The project copy's engine profile and the run that keeps the capacity
-  // rows fetched so far: made at the first computation that passes the
-  // field test, then kept for the life of the view.
-  std::unique_ptr<engine::Profile> np_profile;
-  std::unique_ptr<engine::CapacityRun> np_run;
+  // The project copy's preview, which keeps the capacity rows fetched so
+  // far: made at the first computation that passes the field test, then
+  // kept for the life of the view.
+  std::unique_ptr<engine::ProjectPreview> np_preview;
   bool np_done = false;
   // Where the capacity rows come from; empty: the engine's own.
   engine::CapacitySource np_source;
-
- private:
-  bool has_result() const { return result && !result->empty(); }
-  std::optional<results::ResultTable> all_methods_;
-  void build_shell(QVBoxLayout* root);
 };
 
 }  // namespace tarvex::ui

@@ -20,7 +20,7 @@ using tarvex::testing::read_bytes;
 using tarvex::testing::ScratchUserEnvironment;
 using tarvex::testing::write_bytes;
 
-const std::string kUid = std::to_string(::geteuid());
+const std::string UID = std::to_string(::geteuid());
 
 // The data folder cannot be made: APPDATA lies below a plain file.
 void spoil_data_folder(ScratchUserEnvironment& env) {
@@ -45,7 +45,7 @@ TEST_F(LogTest, LogFolderCases) {
          spoil_data_folder(env);
          env.set("XDG_RUNTIME_DIR", std::nullopt);
        },
-       "tmp/tarvex-" + kUid + "/logs", true},
+       "tmp/tarvex-" + UID + "/logs", true},
       {"neither can be made: the path, and no file",
        [](ScratchUserEnvironment& env) {
          spoil_data_folder(env);
@@ -53,7 +53,7 @@ TEST_F(LogTest, LogFolderCases) {
          write_bytes(env.root() / "tmp-file", "x");
          env.set("TMPDIR", (env.root() / "tmp-file").native());
        },
-       "tmp-file/tarvex-" + kUid + "/logs", false},
+       "tmp-file/tarvex-" + UID + "/logs", false},
   };
   for (const FolderCase& c : cases) {
     ScratchUserEnvironment env;
@@ -105,7 +105,7 @@ TEST_F(LogTest, LinkPlantedAtTheFallbackIsRefused) {
 TEST_F(LogTest, FolderPlantedByAnotherAccountIsNotWritten) {
   spoil_data_folder(env_);
   env_.set("XDG_RUNTIME_DIR", std::nullopt);
-  const fs::path planted = env_.root() / "tmp" / ("tarvex-" + kUid);
+  const fs::path planted = env_.root() / "tmp" / ("tarvex-" + UID);
   fs::create_directories(planted / "logs");
   write_bytes(planted / "logs" / "tarvex.log", "theirs\n");
   ::chmod(planted.c_str(), 0700);

@@ -18,7 +18,7 @@ using tarvex::base::private_runtime_folder;
 using tarvex::testing::mode_of;
 using tarvex::testing::ScratchUserEnvironment;
 
-const std::string kUid = std::to_string(::geteuid());
+const std::string UID = std::to_string(::geteuid());
 
 void make_folder(const fs::path& path, mode_t mode) {
   fs::create_directories(path);
@@ -38,44 +38,44 @@ TEST(PrivateRuntimeFolder, FirstCheckedCandidateWins) {
       {"the system's per-user folder when the variable is unset",
        [](ScratchUserEnvironment& env) {
          env.set("XDG_RUNTIME_DIR", std::nullopt);
-         make_folder(env.root() / "run-user" / kUid, 0700);
+         make_folder(env.root() / "run-user" / UID, 0700);
        },
-       "run-user/" + kUid, true},
+       "run-user/" + UID, true},
       {"a runtime folder others may enter is passed over",
        [](ScratchUserEnvironment& env) { ::chmod(env.runtime().c_str(), 0755); },
-       "tmp/tarvex-" + kUid, true},
+       "tmp/tarvex-" + UID, true},
       {"a link to a private folder is passed over",
        [](ScratchUserEnvironment& env) {
          make_folder(env.root() / "real", 0700);
          fs::create_directory_symlink(env.root() / "real", env.root() / "link");
          env.set("XDG_RUNTIME_DIR", (env.root() / "link").native());
        },
-       "tmp/tarvex-" + kUid, true},
+       "tmp/tarvex-" + UID, true},
       {"a folder of another account is passed over",
        [](ScratchUserEnvironment& env) {
          ASSERT_EQ(::chown(env.runtime().c_str(), 12345, 12345), 0);
        },
-       "tmp/tarvex-" + kUid, true},
+       "tmp/tarvex-" + UID, true},
       {"a planted private folder in the temporary folder is refused",
        [](ScratchUserEnvironment& env) {
          env.set("XDG_RUNTIME_DIR", "");
-         make_folder(env.root() / "tmp" / ("tarvex-" + kUid), 0700);
-         ASSERT_EQ(::chown((env.root() / "tmp" / ("tarvex-" + kUid)).c_str(), 12345, 12345), 0);
+         make_folder(env.root() / "tmp" / ("tarvex-" + UID), 0700);
+         ASSERT_EQ(::chown((env.root() / "tmp" / ("tarvex-" + UID)).c_str(), 12345, 12345), 0);
        },
-       "tmp/tarvex-" + kUid, false},
+       "tmp/tarvex-" + UID, false},
       {"an open folder in the temporary folder is refused",
        [](ScratchUserEnvironment& env) {
          env.set("XDG_RUNTIME_DIR", std::nullopt);
-         make_folder(env.root() / "tmp" / ("tarvex-" + kUid), 0777);
+         make_folder(env.root() / "tmp" / ("tarvex-" + UID), 0777);
        },
-       "tmp/tarvex-" + kUid, false},
+       "tmp/tarvex-" + UID, false},
       {"nothing can be made",
        [](ScratchUserEnvironment& env) {
          env.set("XDG_RUNTIME_DIR", std::nullopt);
          tarvex::testing::write_bytes(env.root() / "tmpfile", "x");
          env.set("TMPDIR", (env.root() / "tmpfile").native());
        },
-       "tmpfile/tarvex-" + kUid, false},
+       "tmpfile/tarvex-" + UID, false},
   };
   for (const RuntimeCase& c : cases) {
     ScratchUserEnvironment env;

@@ -19,12 +19,12 @@ using tarvex::testing::read_bytes;
 
 using base::Json;
 
-const std::string kData = std::string(TARVEX_TEST_DATA) + "/engine/analysis/";
+const std::string DATA = std::string(TARVEX_TEST_DATA) + "/engine/analysis/";
 
 // Digests made by an independent tool from the committed example files.
 std::map<std::string, std::string> golden_digests() {
   std::map<std::string, std::string> out;
-  std::istringstream in(read_bytes(kData + "fingerprints.txt"));
+  std::istringstream in(read_bytes(DATA + "fingerprints.txt"));
   std::string kind, digest;
   while (in >> kind >> digest) out[kind] = digest;
   return out;
@@ -35,7 +35,7 @@ TEST(Fingerprint, ExamplesMatchGoldenDigests) {
   ASSERT_EQ(golden.size(), 3u);
   for (const auto& [kind, digest] : golden) {
     SCOPED_TRACE(kind);
-    const Json stored = base::read_json(read_bytes(kData + "example_" + kind + ".json"));
+    const Json stored = base::read_json(read_bytes(DATA + "example_" + kind + ".json"));
     EXPECT_EQ(fingerprint(stored), digest);
     // The example builders still make the committed projects.
     EXPECT_EQ(fingerprint(testing::fixed_example(kind)), digest);

@@ -24,7 +24,7 @@ Json spt_sand(double n60) {
   return p;
 }
 
-const char* kTail =
+const char* TAIL =
     " within the layer and the tip resistance can fall as the pile is lengthened. Check "
     "neighbouring lengths or enter an explicit critical depth.";
 
@@ -37,7 +37,7 @@ TEST(UsaceDcShift, SptSandAcrossClassLimitGivesNote) {
   EXPECT_EQ(note->text,
             std::string("USACE critical depth in SPT sand Dense sand: the SPT friction angle spans "
                         "32.6\u00b0\u201335.7\u00b0, so the automatic Dc changes between 10B/15B") +
-                kTail);
+                TAIL);
   EXPECT_EQ(note->record["values"], Json::parse(R"([[32.6, "angle"], [35.7, "angle"]])"));
 
   // N60 25 spans 33.8 to 36.99 degrees: 15B/20B, the maximum shown as 37.

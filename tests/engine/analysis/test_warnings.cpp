@@ -39,21 +39,21 @@ Json project(std::vector<std::string> methods) {
   return p;
 }
 
-const char* kAutoPlug = "Automatic plug: the remoulded clay strength";
-const char* kCptPlug = "CPT methods (NGI/ICP/Fugro/UWA): an open pipe on automatic plug";
+const char* AUTO_PLUG = "Automatic plug: the remoulded clay strength";
+const char* CPT_PLUG = "CPT methods (NGI/ICP/Fugro/UWA): an open pipe on automatic plug";
 const char* kFhwa = "FHWA coefficients left at 0";
 const char* kUsace = "USACE coefficients left at 0";
-const char* kUsaceShift = "USACE critical depth in SPT sand";
+const char* USACE_SHIFT = "USACE critical depth in SPT sand";
 const char* kK0 = "Sand K left blank uses";
-const char* kFugro = "Fugro compression shaft";
-const char* kEta = "ICP sand: the CPT modulus correlation";
-const char* kSensitivity = "ICP clay law: where su is below";
+const char* FUGRO = "Fugro compression shaft";
+const char* ETA = "ICP sand: the CPT modulus correlation";
+const char* SENSITIVITY = "ICP clay law: where su is below";
 const char* kNgi = "NGI clay with a blank or low PI";
-const char* kDelta = "ICP clay law (ICP / UWA / Fugro)";
-const char* kLambda = "Revised Lambda: more than 25%";
-const char* kCarried = "Revised Lambda: from ";
-const char* kCptUplift = "Uplift with ";
-const char* kEstimate = ": no CPT readings; qc is estimated";
+const char* DELTA = "ICP clay law (ICP / UWA / Fugro)";
+const char* LAMBDA = "Revised Lambda: more than 25%";
+const char* CARRIED = "Revised Lambda: from ";
+const char* CPT_UPLIFT = "Uplift with ";
+const char* ESTIMATE = ": no CPT readings; qc is estimated";
 
 struct Edge {
   const char* what;
@@ -73,34 +73,34 @@ TEST(CapacityWarnings, OnAndOffEdges) {
       {"automatic plug",
        {"API"},
        [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); },
-       kAutoPlug,
+       AUTO_PLUG,
        true},
-      {"plugged", {"API"}, [](Json& p) { open_pipe(p, "Open \u00b7 plugged"); }, kAutoPlug, false},
+      {"plugged", {"API"}, [](Json& p) { open_pipe(p, "Open \u00b7 plugged"); }, AUTO_PLUG, false},
       {"CPT on automatic plug",
        {"NGI"},
        [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); },
-       kCptPlug,
+       CPT_PLUG,
        true},
       {"API on automatic plug",
        {"API"},
        [](Json& p) { open_pipe(p, "Open \u00b7 automatic plug"); },
-       kCptPlug,
+       CPT_PLUG,
        false},
-      {"CPT, closed end", {"ICP"}, [](Json&) {}, kCptPlug, false},
+      {"CPT, closed end", {"ICP"}, [](Json&) {}, CPT_PLUG, false},
       {"FHWA", {"FHWA"}, [](Json&) {}, kFhwa, true},
       {"no FHWA", {"API", "USACE"}, [](Json&) {}, kFhwa, false},
       {"USACE", {"USACE"}, [](Json&) {}, kUsace, true},
       {"no USACE", {"API"}, [](Json&) {}, kUsace, false},
-      {"Fugro in compression", {"Fugro"}, [](Json&) {}, kFugro, true},
+      {"Fugro in compression", {"Fugro"}, [](Json&) {}, FUGRO, true},
       {"Fugro signed",
        {"Fugro"},
        [](Json& p) { p["loading"]["direction"] = "Signed"; },
-       kFugro,
+       FUGRO,
        true},
       {"Fugro in uplift",
        {"Fugro"},
        [](Json& p) { p["loading"]["direction"] = "Uplift"; },
-       kFugro,
+       FUGRO,
        false},
       {"NGI, clay PI 10", {"NGI"}, [](Json& p) { p["materials"][0]["pi"] = 10.0; }, kNgi, true},
       {"NGI, clay PI 10.5", {"NGI"}, [](Json& p) { p["materials"][0]["pi"] = 10.5; }, kNgi, false},
@@ -108,27 +108,27 @@ TEST(CapacityWarnings, OnAndOffEdges) {
       {"ICP, clay delta blank",
        {"ICP"},
        [](Json& p) { p["materials"][0]["delta"] = 0.0; },
-       kDelta,
+       DELTA,
        true},
       {"UWA, clay delta null",
        {"UWA"},
        [](Json& p) { p["materials"][0]["delta"] = nullptr; },
-       kDelta,
+       DELTA,
        true},
       {"NGI alone, clay delta blank",
        {"NGI"},
        [](Json& p) { p["materials"][0]["delta"] = 0.0; },
-       kDelta,
+       DELTA,
        false},
-      {"ICP, clay delta entered", {"ICP"}, [](Json&) {}, kDelta, false},
-      {"Revised Lambda, 12 of 20 m sand", {"Revised Lambda"}, [](Json&) {}, kLambda, true},
+      {"ICP, clay delta entered", {"ICP"}, [](Json&) {}, DELTA, false},
+      {"Revised Lambda, 12 of 20 m sand", {"Revised Lambda"}, [](Json&) {}, LAMBDA, true},
       {"Revised Lambda, exactly a quarter sand",
        {"Revised Lambda"},
        [](Json& p) {
          p["layers"][0]["thickness"] = 15.0;
          p["layers"][1]["thickness"] = 10.0;
        },
-       kLambda,
+       LAMBDA,
        false},
       {"Revised Lambda, sand below the tip only",
        {"Revised Lambda"},
@@ -136,20 +136,20 @@ TEST(CapacityWarnings, OnAndOffEdges) {
          p["layers"][0]["thickness"] = 20.0;
          p["layers"][1]["thickness"] = 5.0;
        },
-       kLambda,
+       LAMBDA,
        false},
-      {"API, sand profile", {"API"}, [](Json&) {}, kLambda, false},
+      {"API, sand profile", {"API"}, [](Json&) {}, LAMBDA, false},
       {"CPT uplift factor",
        {"NGI", "ICP"},
        [](Json& p) { p["loading"]["direction"] = "Uplift"; },
-       kCptUplift,
+       CPT_UPLIFT,
        true},
       {"CPT, option off with readings",
        {"NGI"},
        [](Json& p) {
          p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 5.0}, {"fs", 0.0}}});
        },
-       kEstimate,
+       ESTIMATE,
        true},
       {"CPT, option on, every qc 0",
        {"NGI"},
@@ -157,7 +157,7 @@ TEST(CapacityWarnings, OnAndOffEdges) {
          p["options"]["cpt"] = true;
          p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 0.0}, {"fs", 0.0}}});
        },
-       kEstimate,
+       ESTIMATE,
        true},
       {"CPT, option on with readings",
        {"NGI"},
@@ -165,7 +165,7 @@ TEST(CapacityWarnings, OnAndOffEdges) {
          p["options"]["cpt"] = true;
          p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 5.0}, {"fs", 0.0}}});
        },
-       kEstimate,
+       ESTIMATE,
        false},
   };
   for (const Edge& e : edges) {
@@ -173,8 +173,8 @@ TEST(CapacityWarnings, OnAndOffEdges) {
     Json p = project(e.methods);
     e.apply(p);
     const Json result = capacity_warnings(p);
-    const bool found = std::string(e.prefix) == kEstimate
-                           ? find(result, "NGI" + std::string(kEstimate)) != ""
+    const bool found = std::string(e.prefix) == ESTIMATE
+                           ? find(result, "NGI" + std::string(ESTIMATE)) != ""
                            : find(result, e.prefix) != "";
     EXPECT_EQ(found, e.present) << result["warnings"].dump(1);
   }
@@ -191,7 +191,7 @@ TEST(CapacityWarnings, NoteRecordsAndTexts) {
   EXPECT_EQ(find(result, kUsace),
             "USACE coefficients left at 0: sand Nq from the Terzaghi-Peck chart (0-50 deg), K from "
             "the layer K0 (0.8 when blank), critical depth 10/15/20 B by friction angle.");
-  EXPECT_EQ(find(result, kFugro),
+  EXPECT_EQ(find(result, FUGRO),
             "Fugro compression shaft within 4 R* of the toe uses (h/R*)^-0.9 h/4R*; Kolk et al. "
             "(2005) hold 4^-0.9 there, about 9-11 % less shaft.");
   EXPECT_EQ(
@@ -208,7 +208,7 @@ TEST(CapacityWarnings, UsaceNoteBeforeCriticalDepthShift) {
   const Json& w = result["warnings"];
   ASSERT_GE(w.size(), 2u);
   EXPECT_EQ(w[0].get<std::string>().rfind(kUsace, 0), 0u);
-  EXPECT_EQ(w[1].get<std::string>().rfind(kUsaceShift, 0), 0u);
+  EXPECT_EQ(w[1].get<std::string>().rfind(USACE_SHIFT, 0), 0u);
 }
 
 TEST(CapacityWarnings, ClayNamesOnceSortedInReachAndBraced) {
@@ -239,7 +239,7 @@ TEST(CapacityWarnings, ClayNamesOnceSortedInReachAndBraced) {
       ": Alpha {{B}}, Soft clay."));
   // Plain warning: names are not braced.
   EXPECT_TRUE(
-      find(result, kDelta).ends_with("(ICP-05 procedure, step E5) for: Alpha {B}, Soft clay."));
+      find(result, DELTA).ends_with("(ICP-05 procedure, step E5) for: Alpha {B}, Soft clay."));
 }
 
 TEST(CapacityWarnings, DomainGuardNotesAndCarriedRows) {
@@ -254,9 +254,9 @@ TEST(CapacityWarnings, DomainGuardNotesAndCarriedRows) {
   EXPECT_TRUE(asked);
   const Json& w = result["warnings"];
   ASSERT_EQ(w.size(), 4u) << w.dump(1);
-  EXPECT_EQ(w[0].get<std::string>().rfind(kEta, 0), 0u);
-  EXPECT_EQ(w[1].get<std::string>().rfind(kSensitivity, 0), 0u);
-  EXPECT_EQ(w[2].get<std::string>().rfind(kLambda, 0), 0u);
+  EXPECT_EQ(w[0].get<std::string>().rfind(ETA, 0), 0u);
+  EXPECT_EQ(w[1].get<std::string>().rfind(SENSITIVITY, 0), 0u);
+  EXPECT_EQ(w[2].get<std::string>().rfind(LAMBDA, 0), 0u);
   EXPECT_EQ(w[3].get<std::string>().rfind("Revised Lambda: from 10 m the lambda-II", 0), 0u);
   EXPECT_TRUE(w[3].get<std::string>().ends_with("(2 capacity row(s))."));
 
@@ -278,8 +278,8 @@ TEST(CapacityWarnings, Order) {
   const Json result =
       capacity_warnings(p, {"icp_eta"}, [](CapacityRun&) { return std::vector<double>{5.0}; });
   const std::vector<std::string> order{
-      kAutoPlug, kCptPlug, kFhwa,  kUsace,  kK0,      kFugro,
-      kEta,      kNgi,     kDelta, kLambda, kCarried, "Fugro/NGI/ICP: no CPT readings"};
+      AUTO_PLUG, CPT_PLUG, kFhwa, kUsace, kK0,     FUGRO,
+      ETA,       kNgi,     DELTA, LAMBDA, CARRIED, "Fugro/NGI/ICP: no CPT readings"};
   const Json& w = result["warnings"];
   ASSERT_EQ(w.size(), order.size()) << w.dump(1);
   for (std::size_t i = 0; i < order.size(); ++i)
@@ -333,7 +333,7 @@ TEST(CapacityWarnings, CarriedRowsFromTheProfileHistory) {
   Json given = empty_result();
   add_capacity_warnings(given, p, other, [&](CapacityRun&) { return rows; });
   EXPECT_EQ(by_history, given);
-  EXPECT_EQ(find(by_history, kLambda) != "", true);
+  EXPECT_EQ(find(by_history, LAMBDA) != "", true);
 }
 
 }  // namespace

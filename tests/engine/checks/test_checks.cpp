@@ -14,63 +14,62 @@ using base::Json;
 using testing::CheckCase;
 using testing::run_cases;
 
-const Finding kIncrements{"options",
-                          "Number of Pile Increments: enter an integer between 1 and 10000."};
-const Finding kIterations{"options",
-                          "Maximum Number of Iterations: enter an integer between 1 and 10000."};
-const Finding kTolerance{
-    "options", "Convergence tolerance must be positive and at most 0.1 (relative force)."};
-const Finding kPrintEvery{"capacity",
+const Finding INCREMENTS{"options",
+                         "Number of Pile Increments: enter an integer between 1 and 10000."};
+const Finding ITERATIONS{"options",
+                         "Maximum Number of Iterations: enter an integer between 1 and 10000."};
+const Finding TOLERANCE{"options",
+                        "Convergence tolerance must be positive and at most 0.1 (relative force)."};
+const Finding PRINT_EVERY{"capacity",
                           "Print every N capacity steps must be a whole number of at least 1."};
-const Finding kNegativeIncrement{"capacity", "Capacity increment cannot be negative."};
-const Finding kIntervals{"capacity", "Capacity increment produces more than 10000 pile intervals."};
-const Finding kTipAverage{"capacity", "Tip averaging must be 0, 1.5 or 3 diameters."};
-const Finding kShaftStart{"capacity",
+const Finding NEGATIVE_INCREMENT{"capacity", "Capacity increment cannot be negative."};
+const Finding INTERVALS{"capacity", "Capacity increment produces more than 10000 pile intervals."};
+const Finding TIP_AVERAGE{"capacity", "Tip averaging must be 0, 1.5 or 3 diameters."};
+const Finding SHAFT_START{"capacity",
                           "Shaft resistance start depth must be within the embedded pile."};
-const Finding kOpenToe{"sections", "Open toe conditions require a pipe section at the toe."};
-const Finding kChangingBore{
+const Finding OPEN_TOE{"sections", "Open toe conditions require a pipe section at the toe."};
+const Finding CHANGING_BORE{
     "sections",
     "Automatic plugging with a changing bore is available for a reinforced toe (smallest bore at "
     "the tip) with API / Revised Lambda; use an explicit plug condition otherwise."};
-const Finding kUnitWeight{"sections", "Pile unit weight cannot be negative."};
-const Finding kBearing{"sections", "Bearing area and diameter cannot be negative."};
-const Finding kHSection{"sections",
+const Finding UNIT_WEIGHT{"sections", "Pile unit weight cannot be negative."};
+const Finding BEARING{"sections", "Bearing area and diameter cannot be negative."};
+const Finding H_SECTION{"sections",
                         "H sections require an explicit bearing area; review block perimeter and "
                         "plugging assumptions."};
-const Finding kSource{"transfer", "Unknown transfer curve source."};
-const Finding kModel{"transfer", "Unknown automatic transfer model."};
-const Finding kTransferMethod{"transfer", "Unknown load-transfer method."};
-const Finding kUsaceTransfer{"transfer",
+const Finding SOURCE{"transfer", "Unknown transfer curve source."};
+const Finding MODEL{"transfer", "Unknown automatic transfer model."};
+const Finding TRANSFER_METHOD{"transfer", "Unknown load-transfer method."};
+const Finding USACE_TRANSFER{"transfer",
                              "The USACE load-transfer method needs Capacity + Settlement mode with "
                              "USACE as the reference capacity method."};
-const Finding kZeroAtZero{"transfer", "Transfer resistance must be zero at zero movement."};
-const Finding kAveraging{"geometry",
-                         "Extend the soil profile through the full toe averaging interval."};
-const Finding kSigned{
-    "capacity",
-    "Signed loading is available in Settlement mode; choose Compression or Uplift "
-    "for capacity (Capacity Methods, Design factors)."};
-const Finding kOnce{"capacity", "Select each capacity method only once."};
-const Finding kCptShape{"sections", "CPT methods require circular/pipe sections."};
-const Finding kCptBatter{
+const Finding ZERO_AT_ZERO{"transfer", "Transfer resistance must be zero at zero movement."};
+const Finding AVERAGING{"geometry",
+                        "Extend the soil profile through the full toe averaging interval."};
+const Finding SIGNED{"capacity",
+                     "Signed loading is available in Settlement mode; choose Compression or Uplift "
+                     "for capacity (Capacity Methods, Design factors)."};
+const Finding ONCE{"capacity", "Select each capacity method only once."};
+const Finding CPT_SHAPE{"sections", "CPT methods require circular/pipe sections."};
+const Finding CPT_BATTER{
     "sections",
     "CPT methods are formulated for vertical piles; battered CPT piles are not "
     "supported."};
-const Finding kCptPlug{
+const Finding CPT_PLUG{
     "sections",
     "CPT methods (NGI/ICP/UWA/Fugro) compute an open pipe with the automatic plug only. Choose "
     "Open \u00b7 automatic plug or a closed end, or use API / USACE / FHWA / Revised Lambda for an "
     "explicit plug condition."};
-const Finding kCptBore{
+const Finding CPT_BORE{
     "sections",
     "CPT methods with an open toe require a uniform pipe bore; a reinforced toe "
     "(driving shoe) is not supported. Use a closed end or API / Revised Lambda."};
-const Finding kCptCover{"options", "CPT must cover the pile and the tip averaging interval."};
-const Finding kAutoPlugSettlement{
+const Finding CPT_COVER{"options", "CPT must cover the pile and the tip averaging interval."};
+const Finding AUTO_PLUG_SETTLEMENT{
     "transfer", "Automatic plugging requires Combined mode or a manual Q-w curve."};
 
-const char* kPlugged = "Open \u00b7 plugged";
-const char* kAuto = "Open \u00b7 automatic plug";
+const char* PLUGGED = "Open \u00b7 plugged";
+const char* AUTO = "Open \u00b7 automatic plug";
 
 Json pipe_section(double length, double diameter, double wall) {
   Json s = testing::fixed_example("driven")["sections"][0];
@@ -86,7 +85,7 @@ Json pipe_section(double length, double diameter, double wall) {
 
 // Two pipe sections: 0.9 m bore above and 0.8 m bore at the tip (a driving shoe).
 void shoe_pile(Json& p, double upper_bore = 0.9, double tip_bore = 0.8) {
-  p["pile"]["tip"] = kAuto;
+  p["pile"]["tip"] = AUTO;
   p["sections"] = Json::array({pipe_section(12.0, 1.0, (1.0 - upper_bore) / 2),
                                pipe_section(8.0, 1.0, (1.0 - tip_bore) / 2)});
 }
@@ -134,25 +133,25 @@ TEST(EngineChecks, SolverAndOptions) {
   const std::vector<CheckCase> cases{
       {"increments 10000", [](Json& p) { p["solver"]["increments"] = 10000; }, {}},
       {"increments 3.0", [](Json& p) { p["solver"]["increments"] = 3.0; }, {}},
-      {"increments 10001", [](Json& p) { p["solver"]["increments"] = 10001; }, {kIncrements}},
-      {"increments 0", [](Json& p) { p["solver"]["increments"] = 0; }, {kIncrements}},
-      {"increments 2.5", [](Json& p) { p["solver"]["increments"] = 2.5; }, {kIncrements}},
-      {"increments true", [](Json& p) { p["solver"]["increments"] = true; }, {kIncrements}},
+      {"increments 10001", [](Json& p) { p["solver"]["increments"] = 10001; }, {INCREMENTS}},
+      {"increments 0", [](Json& p) { p["solver"]["increments"] = 0; }, {INCREMENTS}},
+      {"increments 2.5", [](Json& p) { p["solver"]["increments"] = 2.5; }, {INCREMENTS}},
+      {"increments true", [](Json& p) { p["solver"]["increments"] = true; }, {INCREMENTS}},
       {"both solver counts",
        [](Json& p) {
          p["solver"]["max_iterations"] = 0.5;
          p["solver"]["increments"] = false;
        },
-       {kIncrements, kIterations}},
+       {INCREMENTS, ITERATIONS}},
       {"tolerance 0.1", [](Json& p) { p["solver"]["tolerance"] = 0.1; }, {}},
-      {"tolerance 0", [](Json& p) { p["solver"]["tolerance"] = 0.0; }, {kTolerance}},
-      {"tolerance 0.1000001", [](Json& p) { p["solver"]["tolerance"] = 0.1000001; }, {kTolerance}},
+      {"tolerance 0", [](Json& p) { p["solver"]["tolerance"] = 0.0; }, {TOLERANCE}},
+      {"tolerance 0.1000001", [](Json& p) { p["solver"]["tolerance"] = 0.1000001; }, {TOLERANCE}},
       {"installation",
        [](Json& p) { p["options"]["installation"] = "Jetted"; },
        {{"options", "Unknown pile installation."}}},
       {"tip",
        [](Json& p) { p["pile"]["tip"] = "Open"; },
-       {{"sections", "Unknown pile tip condition."}, kOpenToe}},
+       {{"sections", "Unknown pile tip condition."}, OPEN_TOE}},
       {"direction and control, one finding",
        [](Json& p) {
          p["loading"]["direction"] = "Sideways";
@@ -178,15 +177,15 @@ TEST(EngineChecks, CapacitySteps) {
   const std::vector<CheckCase> cases{
       {"print_every absent", [](Json& p) { p["capacity"].erase("print_every"); }, {}},
       {"print_every 1.0", [](Json& p) { p["capacity"]["print_every"] = 1.0; }, {}},
-      {"print_every 0.5", [](Json& p) { p["capacity"]["print_every"] = 0.5; }, {kPrintEvery}},
-      {"print_every 0", [](Json& p) { p["capacity"]["print_every"] = 0; }, {kPrintEvery}},
-      {"print_every false", [](Json& p) { p["capacity"]["print_every"] = false; }, {kPrintEvery}},
-      {"print_every text", [](Json& p) { p["capacity"]["print_every"] = "2"; }, {kPrintEvery}},
-      {"increment -0.5", [](Json& p) { p["capacity"]["increment"] = -0.5; }, {kNegativeIncrement}},
+      {"print_every 0.5", [](Json& p) { p["capacity"]["print_every"] = 0.5; }, {PRINT_EVERY}},
+      {"print_every 0", [](Json& p) { p["capacity"]["print_every"] = 0; }, {PRINT_EVERY}},
+      {"print_every false", [](Json& p) { p["capacity"]["print_every"] = false; }, {PRINT_EVERY}},
+      {"print_every text", [](Json& p) { p["capacity"]["print_every"] = "2"; }, {PRINT_EVERY}},
+      {"increment -0.5", [](Json& p) { p["capacity"]["increment"] = -0.5; }, {NEGATIVE_INCREMENT}},
       {"increment 0.002 on 20 m", [](Json& p) { p["capacity"]["increment"] = 0.002; }, {}},
       {"increment 0.0019 on 20 m",
        [](Json& p) { p["capacity"]["increment"] = 0.0019; },
-       {kIntervals}},
+       {INTERVALS}},
       {"increment 0.0019 in settlement mode",
        [](Json& p) {
          p["options"]["mode"] = "settlement";
@@ -195,12 +194,12 @@ TEST(EngineChecks, CapacitySteps) {
        {}},
       {"tip_average 3", [](Json& p) { p["capacity"]["tip_average"] = 3; }, {}},
       {"tip_average 1.5", [](Json& p) { p["capacity"]["tip_average"] = 1.5; }, {}},
-      {"tip_average 2", [](Json& p) { p["capacity"]["tip_average"] = 2; }, {kTipAverage}},
+      {"tip_average 2", [](Json& p) { p["capacity"]["tip_average"] = 2; }, {TIP_AVERAGE}},
       {"shaft_start at the tip", [](Json& p) { p["capacity"]["shaft_start"] = 20.0; }, {}},
-      {"shaft_start -0.01", [](Json& p) { p["capacity"]["shaft_start"] = -0.01; }, {kShaftStart}},
+      {"shaft_start -0.01", [](Json& p) { p["capacity"]["shaft_start"] = -0.01; }, {SHAFT_START}},
       {"shaft_start below the tip",
        [](Json& p) { p["capacity"]["shaft_start"] = 20.001; },
-       {kShaftStart}},
+       {SHAFT_START}},
   };
   run_cases(cases, testing::fixed_example("driven"));
 }
@@ -215,14 +214,14 @@ TEST(EngineChecks, SectionsAndToe) {
        {}},
       {"plugged toe on H section",
        [](Json& p) {
-         p["pile"]["tip"] = kPlugged;
+         p["pile"]["tip"] = PLUGGED;
          p["sections"][0]["shape"] = "H section";
          p["sections"][0]["base_area"] = 0.1;
        },
-       {kOpenToe}},
+       {OPEN_TOE}},
       {"H section without bearing area",
        [](Json& p) { p["sections"][0]["shape"] = "H section"; },
-       {kHSection}},
+       {H_SECTION}},
       {"shoe, API only", [](Json& p) { shoe_pile(p); }, {}},
       {"shoe, API and Revised Lambda",
        [](Json& p) {
@@ -235,8 +234,8 @@ TEST(EngineChecks, SectionsAndToe) {
          shoe_pile(p);
          p["capacity"]["methods"] = {"API", "USACE"};
        },
-       {kChangingBore}},
-      {"bore widening to the tip", [](Json& p) { shoe_pile(p, 0.8, 0.9); }, {kChangingBore}},
+       {CHANGING_BORE}},
+      {"bore widening to the tip", [](Json& p) { shoe_pile(p, 0.8, 0.9); }, {CHANGING_BORE}},
       {"settlement mode ignores methods",
        [](Json& p) {
          shoe_pile(p);
@@ -253,7 +252,7 @@ TEST(EngineChecks, SectionsAndToe) {
          p["transfer"]["tip_source"] = "Manual";
          p["transfer"]["tip_points"] = Json::array({point(0.0, 0.0), point(0.02, 3000.0)});
        },
-       {kChangingBore}},
+       {CHANGING_BORE}},
       {"pipe toe below a circular section",
        [](Json& p) {
          shoe_pile(p);
@@ -261,7 +260,7 @@ TEST(EngineChecks, SectionsAndToe) {
          p["sections"][0]["length"] = 12.0;
          p["sections"][0]["diameter"] = 1.2;
        },
-       {kChangingBore}},
+       {CHANGING_BORE}},
       {"uniform bore", [](Json& p) { shoe_pile(p, 0.9, 0.9); }, {}},
       {"two negative unit weights, identical findings",
        [](Json& p) {
@@ -269,8 +268,8 @@ TEST(EngineChecks, SectionsAndToe) {
          p["sections"][0]["unit_weight"] = -1.0;
          p["sections"].push_back(p["sections"][0]);
        },
-       {kUnitWeight, kUnitWeight}},
-      {"negative bearing area", [](Json& p) { p["sections"][0]["base_area"] = -0.1; }, {kBearing}},
+       {UNIT_WEIGHT, UNIT_WEIGHT}},
+      {"negative bearing area", [](Json& p) { p["sections"][0]["base_area"] = -0.1; }, {BEARING}},
       {"user-defined shape with a negative diameter",
        [](Json& p) {
          p["sections"][0]["shape"] = "User defined";
@@ -294,7 +293,7 @@ TEST(EngineChecks, TransferSettings) {
          p["transfer"]["shaft_source"] = "Table";
          p["transfer"]["tip_source"] = "Table";
        },
-       {kSource, kSource}},
+       {SOURCE, SOURCE}},
       {"unknown source in capacity mode",
        [](Json& p) {
          p["options"]["mode"] = "capacity";
@@ -308,12 +307,12 @@ TEST(EngineChecks, TransferSettings) {
          p["transfer"]["clay_model"] = "Mosher (1984)";
          p["transfer"]["sand_model"] = "Coyle & Reese (1966)";
        },
-       {kModel}},
-      {"unknown method", [](Json& p) { p["transfer"]["method"] = "Other"; }, {kTransferMethod}},
+       {MODEL}},
+      {"unknown method", [](Json& p) { p["transfer"]["method"] = "Other"; }, {TRANSFER_METHOD}},
       {"method absent", [](Json& p) { p["transfer"].erase("method"); }, {}},
       {"USACE transfer, driven, reference API",
        [](Json& p) { p["transfer"]["method"] = "USACE"; },
-       {kUsaceTransfer}},
+       {USACE_TRANSFER}},
       {"USACE transfer, driven, reference USACE",
        [](Json& p) {
          p["transfer"]["method"] = "USACE";
@@ -330,7 +329,7 @@ TEST(EngineChecks, TransferSettings) {
        {}},
       {"manual first points (0, 0) and (0, 5)",
        [&](Json& p) { manual_shaft(p, point(0.0, 0.0), point(0.0, 5.0)); },
-       {kZeroAtZero}},
+       {ZERO_AT_ZERO}},
       {"manual first point (0.001, 5)",
        [&](Json& p) { manual_shaft(p, point(0.001, 5.0), point(0.0, 0.0)); },
        {}},
@@ -339,7 +338,7 @@ TEST(EngineChecks, TransferSettings) {
          p["transfer"]["tip_source"] = "Manual";
          p["transfer"]["tip_points"] = Json::array({point(0.0, 10.0), point(0.02, 3000.0)});
        },
-       {kZeroAtZero}},
+       {ZERO_AT_ZERO}},
       {"tip table ignored while automatic",
        [](Json& p) {
          p["transfer"]["tip_points"] = Json::array({point(0.0, 10.0), point(0.02, 3000.0)});
@@ -356,7 +355,7 @@ TEST(EngineChecks, CapacityCombinations) {
          p["capacity"]["tip_average"] = 3;
          p["layers"][1]["thickness"] = 13.0;  // soil to 21 m, averaging to 21.8 m
        },
-       {kAveraging}},
+       {AVERAGING}},
       {"averaging interval inside the soil",
        [](Json& p) {
          p["capacity"]["tip_average"] = 3;
@@ -383,7 +382,7 @@ TEST(EngineChecks, CapacityCombinations) {
          p["options"]["mode"] = "capacity";
          p["loading"]["direction"] = "Signed";
        },
-       {kSigned}},
+       {SIGNED}},
       {"signed loading in settlement mode",
        [](Json& p) {
          p["options"]["mode"] = "settlement";
@@ -395,7 +394,7 @@ TEST(EngineChecks, CapacityCombinations) {
          p["capacity"]["methods"] = {"API", "API", "USACE", "USACE"};
          p["materials"][1]["usace_nq"] = 40.0;
        },
-       {kOnce}},
+       {ONCE}},
   };
   run_cases(cases, testing::fixed_example("driven"));
 }
@@ -427,35 +426,35 @@ TEST(EngineChecks, CptMethods) {
          r["length"] = 5.0;
          p["sections"] = Json::array({r, r, s});
        },
-       {kCptShape}},
+       {CPT_SHAPE}},
       {"battered",
        [](Json& p) {
          p["pile"]["batter"] = 5.0;
          p["output_depths"] = Json::array();
        },
-       {kCptBatter}},
-      {"plugged", [](Json& p) { p["pile"]["tip"] = kPlugged; }, {kCptPlug}},
-      {"automatic plug, uniform bore", [](Json& p) { p["pile"]["tip"] = kAuto; }, {}},
+       {CPT_BATTER}},
+      {"plugged", [](Json& p) { p["pile"]["tip"] = PLUGGED; }, {CPT_PLUG}},
+      {"automatic plug, uniform bore", [](Json& p) { p["pile"]["tip"] = AUTO; }, {}},
       {"automatic plug with a shoe",
        [](Json& p) {
          shoe_pile(p);
          p["capacity"]["methods"] = {"API", "NGI"};
        },
-       {kChangingBore, kCptBore}},
+       {CHANGING_BORE, CPT_BORE}},
       {"closed end with a shoe",
        [](Json& p) {
          shoe_pile(p);
          p["pile"]["tip"] = "Closed end";
        },
        {}},
-      {"readings start at 0.5 m", [](Json& p) { p["cpt"][0]["depth"] = 0.5; }, {kCptCover}},
+      {"readings start at 0.5 m", [](Json& p) { p["cpt"][0]["depth"] = 0.5; }, {CPT_COVER}},
       {"readings end above the tip",
        [](Json& p) {
          Json rows = Json::array();
          for (std::size_t i = 0; i < 20; ++i) rows.push_back(p["cpt"][i]);
          p["cpt"] = rows;  // to 19 m
        },
-       {kCptCover}},
+       {CPT_COVER}},
       {"readings end at the soil bottom above the averaging reach",
        [](Json& p) {
          p["capacity"]["tip_average"] = 3;
@@ -495,14 +494,14 @@ TEST(EngineChecks, AutomaticPlugInSettlementMode) {
       {"settlement, automatic Q-w",
        [](Json& p) {
          p["options"]["mode"] = "settlement";
-         p["pile"]["tip"] = kAuto;
+         p["pile"]["tip"] = AUTO;
          p["sections"] = Json::array({pipe_section(20.0, 0.6, 0.02)});
        },
-       {kAutoPlugSettlement}},
+       {AUTO_PLUG_SETTLEMENT}},
       {"settlement, manual Q-w",
        [](Json& p) {
          p["options"]["mode"] = "settlement";
-         p["pile"]["tip"] = kAuto;
+         p["pile"]["tip"] = AUTO;
          p["sections"] = Json::array({pipe_section(20.0, 0.6, 0.02)});
          p["transfer"]["tip_source"] = "Manual";
          p["transfer"]["tip_points"] = Json::array({point(0.0, 0.0), point(0.02, 3000.0)});
@@ -510,7 +509,7 @@ TEST(EngineChecks, AutomaticPlugInSettlementMode) {
        {}},
       {"combined, automatic Q-w",
        [](Json& p) {
-         p["pile"]["tip"] = kAuto;
+         p["pile"]["tip"] = AUTO;
          p["sections"] = Json::array({pipe_section(20.0, 0.6, 0.02)});
        },
        {}},
@@ -529,14 +528,14 @@ TEST(EngineChecks, NonFiniteValuesFail) {
     Finding expected;
   };
   const Case cases[] = {
-      {"increment", [](Json& p, double x) { p["capacity"]["increment"] = x; }, kNegativeIncrement},
-      {"unit weight", [](Json& p, double x) { p["sections"][0]["unit_weight"] = x; }, kUnitWeight},
-      {"base area", [](Json& p, double x) { p["sections"][0]["base_area"] = x; }, kBearing},
-      {"tolerance", [](Json& p, double x) { p["solver"]["tolerance"] = x; }, kTolerance},
-      {"increments", [](Json& p, double x) { p["solver"]["increments"] = x; }, kIncrements},
-      {"print_every", [](Json& p, double x) { p["capacity"]["print_every"] = x; }, kPrintEvery},
-      {"tip_average", [](Json& p, double x) { p["capacity"]["tip_average"] = x; }, kTipAverage},
-      {"shaft_start", [](Json& p, double x) { p["capacity"]["shaft_start"] = x; }, kShaftStart},
+      {"increment", [](Json& p, double x) { p["capacity"]["increment"] = x; }, NEGATIVE_INCREMENT},
+      {"unit weight", [](Json& p, double x) { p["sections"][0]["unit_weight"] = x; }, UNIT_WEIGHT},
+      {"base area", [](Json& p, double x) { p["sections"][0]["base_area"] = x; }, BEARING},
+      {"tolerance", [](Json& p, double x) { p["solver"]["tolerance"] = x; }, TOLERANCE},
+      {"increments", [](Json& p, double x) { p["solver"]["increments"] = x; }, INCREMENTS},
+      {"print_every", [](Json& p, double x) { p["capacity"]["print_every"] = x; }, PRINT_EVERY},
+      {"tip_average", [](Json& p, double x) { p["capacity"]["tip_average"] = x; }, TIP_AVERAGE},
+      {"shaft_start", [](Json& p, double x) { p["capacity"]["shaft_start"] = x; }, SHAFT_START},
   };
   for (const Case& c : cases) {
     for (const double x : {nan, inf}) {

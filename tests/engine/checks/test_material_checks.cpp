@@ -12,7 +12,7 @@ using base::Json;
 using testing::CheckCase;
 using testing::run_cases;
 
-const std::vector<std::string> kAllMethods{"API", "USACE", "FHWA", "Revised Lambda", "User defined",
+const std::vector<std::string> ALL_METHODS{"API", "USACE", "FHWA", "Revised Lambda", "User defined",
                                            "NGI", "ICP",   "UWA",  "Fugro"};
 
 Finding materials(std::string message) { return {"materials", std::move(message)}; }

@@ -237,8 +237,8 @@ TEST(ReportBody, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) {
   // The project's own choices: inputs and geometry, soil and method settings, no appendix.
   for (const char* t :
        {"Project", "Analysis settings", "Load Cases", "Soil parameters \u00b7 Soft clay",
-        "Capacity settings", "Load transfer", "Solver", "Pile geometry (part 1 of 3)", "Pile properties (part 1 of 2)",
-        "Pile / water settings", "Soil Layers"})
+        "Capacity settings", "Load transfer", "Solver", "Pile geometry (part 1 of 3)",
+        "Pile properties (part 1 of 2)", "Pile / water settings", "Soil Layers"})
     EXPECT_TRUE(has_title(sections, t)) << t;
   EXPECT_EQ(html.find("Complete stored input"), std::string::npos);
   // Empty information entries are left out; the job number stays text.

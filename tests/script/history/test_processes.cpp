@@ -29,19 +29,19 @@ std::string numbered(const char* word, int i) {
 // entries must be a gapless run up to its last: a trim may drop only the
 // oldest lines, never an entry appended while it ran.
 TEST_F(HistoryTest, FourProcessesAppendWhileTrimsRun) {
-  constexpr int kChildren = 4;
-  constexpr int kEach = 2000;
-  constexpr std::size_t kKept = 1600;
+  constexpr int CHILDREN = 4;
+  constexpr int EACH = 2000;
+  constexpr std::size_t KEPT = 1600;
   history::record(numbered("entry ", 0), "child0", true, numbered("reply ", 0));
   const std::size_t line = read_bytes(history()).size() + 2;  // a child's id may be longer
   std::filesystem::remove(history());
-  history::trim_limits() = {(kKept + 40) * line, kKept};
+  history::trim_limits() = {(KEPT + 40) * line, KEPT};
   std::vector<pid_t> children;
-  for (int c = 0; c < kChildren; ++c) {
+  for (int c = 0; c < CHILDREN; ++c) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      for (int i = 0; i < kEach; ++i)
+      for (int i = 0; i < EACH; ++i)
         history::record(numbered("entry ", i), "child" + std::to_string(c), true,
                         numbered("reply ", i));
       ::_exit(0);  // no destructors: the scratch folder belongs to the parent
@@ -73,11 +73,11 @@ TEST_F(HistoryTest, FourProcessesAppendWhileTrimsRun) {
     seen[rec["src"].get<std::string>()].push_back(number);
   }
   // The last append left the file within the limit, or trimmed it.
-  EXPECT_TRUE(file.size() <= history::trim_limits().max_bytes || lines == kKept)
+  EXPECT_TRUE(file.size() <= history::trim_limits().max_bytes || lines == KEPT)
       << file.size() << " bytes, " << lines;
   ASSERT_FALSE(seen.empty());
   for (const auto& [source, numbers] : seen) {
-    EXPECT_EQ(numbers.back(), kEach - 1) << source;
+    EXPECT_EQ(numbers.back(), EACH - 1) << source;
     for (std::size_t k = 1; k < numbers.size(); ++k)
       ASSERT_EQ(numbers[k], numbers[k - 1] + 1)
           << source << " lost entries after " << numbers[k - 1];

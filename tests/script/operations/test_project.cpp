@@ -312,7 +312,7 @@ TEST(SessionRun, KeepsTheResultOfASuccessfulAnalysisOnly) {
   const std::shared_ptr<const Json> first = s.run();
   EXPECT_EQ(s.result, first);
   EXPECT_FALSE((*first)["capacity"].empty());
-  EXPECT_EQ(&s.require_words(), first.get());
+  EXPECT_EQ(&s.require_result(), first.get());
 
   Session refused(with_findings());
   refused.result = first;
@@ -338,7 +338,7 @@ TEST(SessionNeed, RefusesNoResultAndAnEmptyOne) {
        {std::shared_ptr<const Json>(), std::make_shared<const Json>(Json::object())}) {
     s.result = held;
     try {
-      s.require_words();
+      s.require_result();
       ADD_FAILURE() << "a result";
     } catch (const CommandError& e) {
       EXPECT_STREQ(e.what(), "No results: run the analysis first (run).");

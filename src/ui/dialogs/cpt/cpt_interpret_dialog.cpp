@@ -27,6 +27,7 @@
 #include "model/messages.h"
 #include "model/units.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/plots/plot_series.h"
 #include "ui/kit/plots/plot_style.h"
@@ -43,8 +44,6 @@ namespace tarvex::ui {
 using base::Json;
 
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 struct Quantity {
   const char* label;

@@ -13,6 +13,7 @@
 #include "base/errors.h"
 #include "model/units.h"
 #include "ui/kit/common/look.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/plots/plot_series.h"
@@ -42,8 +43,6 @@ QSize initial_size(const std::vector<Column>& columns, bool curved, bool with_fo
 }
 
 bool non_finite(const Json& v) { return v.is_number_float() && !std::isfinite(v.get<double>()); }
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

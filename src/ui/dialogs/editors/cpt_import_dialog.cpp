@@ -25,9 +25,10 @@
 #include "model/reader.h"
 #include "model/units.h"
 #include "ui/dialogs/editors/options_dialog.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
@@ -39,9 +40,7 @@ using base::Json;
 
 namespace {
 
-constexpr int kColumnWidth = 60;
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+constexpr int COLUMN_WIDTH = 60;
 
 template <std::size_t N>
 QStringList names_of(const std::array<cpt::Unit, N>& units) {
@@ -132,7 +131,7 @@ void AxialOptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevatio
     h->addWidget(new QLabel("column"));
     r.column = numeric(QString::number(s.column));
     r.column->setObjectName(QString("column_") + s.key);
-    r.column->setFixedWidth(kColumnWidth);
+    r.column->setFixedWidth(COLUMN_WIDTH);
     h->addWidget(r.column);
     r.unit = combo(s.units, s.unit);
     r.unit->setObjectName(QString("unit_") + s.key);

@@ -17,8 +17,9 @@
 #include "model/project.h"
 #include "model/units.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/common/palette.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/forms/field_spec.h"
 #include "ui/kit/message_box/message_box.h"
@@ -33,13 +34,11 @@ using base::Json;
 
 namespace {
 
-constexpr int kSidebarWidth = 178;
-constexpr int kSpacing = 8;
-constexpr int kGuideHeight = 185;
+constexpr int SIDEBAR_WIDTH = 178;
+constexpr int SPACING = 8;
+constexpr int GUIDE_HEIGHT = 185;
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
-void spacing(QVBoxLayout* lay) { lay->addSpacing(kSpacing); }
+void spacing(QVBoxLayout* lay) { lay->addSpacing(SPACING); }
 
 Field int_field(const char* key, const char* label, double lo, double hi) {
   Field f{key, label, "", lo, hi};
@@ -85,11 +84,11 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
 
   category_list = new QListWidget;
   category_list->setObjectName("OptionsSidebar");
-  category_list->setFixedWidth(kSidebarWidth);
+  category_list->setFixedWidth(SIDEBAR_WIDTH);
   category_list->setFrameShape(QFrame::NoFrame);
   body->addWidget(category_list);
   auto* line = new QFrame;
-  line->setObjectName("PemisahOpsi");
+  line->setObjectName("OptionsDivider");
   line->setFrameShape(QFrame::VLine);
   body->addWidget(line);
   stack = new QStackedWidget;
@@ -101,7 +100,7 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
     lay->setContentsMargins(22, 18, 22, 14);
     lay->setSpacing(9);
     auto* heading = new QLabel(qs(page.title));
-    heading->setObjectName("JudulOpsi");
+    heading->setObjectName("OptionsHeading");
     lay->addWidget(heading);
     lay->addWidget(caption(qs(page.description)));
     lay->addSpacing(4);
@@ -131,7 +130,7 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
   response_boxes.push_back(
       check(lay, "options", "modifiers", "Include Load-transfer Modification Factors"));
   install_guide = new GuideSlot("I-01", "Pile installation and axial workflow");
-  install_guide->setMaximumHeight(kGuideHeight);
+  install_guide->setMaximumHeight(GUIDE_HEIGHT);
   lay->addWidget(install_guide);
   lay->addStretch();
   installation_changed();
@@ -237,7 +236,7 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
 
   // Footer.
   auto* footer = new QFrame;
-  footer->setObjectName("KakiOpsi");
+  footer->setObjectName("OptionsFooter");
   auto* foot = new QHBoxLayout(footer);
   foot->setContentsMargins(16, 8, 16, 10);
   error = caption("");

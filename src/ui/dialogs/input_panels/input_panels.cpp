@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
 #include "ui/kit/common/empty_marker.h"
 #include "ui/kit/common/look.h"
@@ -31,18 +31,18 @@ namespace tarvex::ui {
 namespace {
 
 // Stand-ins for sizes a header reports as 0 (not laid out yet).
-constexpr int kHeaderFallback = 26;
-constexpr int kRowFallback = 28;
+constexpr int HEADER_FALLBACK = 26;
+constexpr int ROW_FALLBACK = 28;
 // Room a table needs besides its columns and headers.
-constexpr int kFrameAllowanceH = 2;
-constexpr int kFrameAllowanceW = 4;
+constexpr int FRAME_ALLOWANCE_H = 2;
+constexpr int FRAME_ALLOWANCE_W = 4;
 // What one column needs besides its content, and besides its title.
-constexpr int kColumnAllowance = 8;
-constexpr int kTitleAllowance = 22;
+constexpr int COLUMN_ALLOWANCE = 8;
+constexpr int TITLE_ALLOWANCE = 22;
 // Room left free on the screen around a growing dialog.
-constexpr int kScreenSpareW = 40;
-constexpr int kScreenSpareH = 60;
-constexpr int kMostFollowUps = 3;
+constexpr int SCREEN_SPARE_W = 40;
+constexpr int SCREEN_SPARE_H = 60;
+constexpr int MOST_FOLLOW_UPS = 3;
 
 // A hidden header keeps the geometry it last had (or a default one), which
 // is no room the table takes.
@@ -70,10 +70,10 @@ QLabel* caption(const QString& text, Qt::Alignment align) {
 
 int fitted_table_height(const TableFitInput& in) {
   const int rows = std::max(in.min_rows, std::min(in.rows, in.max_rows));
-  const int rh = in.row_height > 0 ? in.row_height : kRowFallback;
+  const int rh = in.row_height > 0 ? in.row_height : ROW_FALLBACK;
   int header = std::max(in.header_height, in.header_hint);
-  if (header <= 0) header = kHeaderFallback;
-  return header + rows * rh + 2 * in.frame + kFrameAllowanceH + std::max(0, in.hbar);
+  if (header <= 0) header = HEADER_FALLBACK;
+  return header + rows * rh + 2 * in.frame + FRAME_ALLOWANCE_H + std::max(0, in.hbar);
 }
 
 void fit_table_now(QTableView* t, int min_rows, int max_rows) {
@@ -99,7 +99,7 @@ void fit_table_now(QTableView* t, int min_rows, int max_rows) {
   t->setSizePolicy(policy);
   if (!model) return;
 
-  int needed = shown_width(vh) + 2 * t->frameWidth() + kFrameAllowanceW;
+  int needed = shown_width(vh) + 2 * t->frameWidth() + FRAME_ALLOWANCE_W;
   bool any_fixed = false;
   bool all_fixed = true;
   for (int c = 0; c < model->columnCount(); ++c) {
@@ -125,8 +125,8 @@ void fit_table_now(QTableView* t, int min_rows, int max_rows) {
 void fit_table_h(QTableWidget* t, int min_rows, int max_rows) {
   if (!t) return;
   schedule_fit(t, min_rows, max_rows);
-  if (t->property("_autofit_wired").toBool()) return;
-  t->setProperty("_autofit_wired", true);
+  if (t->property("auto_fit_wired").toBool()) return;
+  t->setProperty("auto_fit_wired", true);
   install_table_look(t);
   QAbstractItemModel* model = t->model();
   const auto refit = [t, min_rows, max_rows] { schedule_fit(t, min_rows, max_rows); };
@@ -202,12 +202,12 @@ QWidget* InputPanels::panel_sections() {
 
   auto [box, box_layout] = gb("Pile Geometry");
   box->setMinimumHeight(118);
-  e_free = d.line("", 100);
-  d.bind_float(e_free, "pile_head_above_ground", {.dim = "depth", .placeholder = 0.0});
-  box_layout->addWidget(d.field_row("Pile Length Above Ground (free)", e_free, "depth"));
-  lbl_total_len = new QLabel("Total pile length: \u2014");
-  lbl_total_len->setObjectName("Caption");
-  box_layout->addWidget(lbl_total_len);
+  free_length_edit = d.line("", 100);
+  d.bind_float(free_length_edit, "pile_head_above_ground", {.dim = "depth", .placeholder = 0.0});
+  box_layout->addWidget(d.field_row("Pile Length Above Ground (free)", free_length_edit, "depth"));
+  total_length_label = new QLabel("Total pile length: \u2014");
+  total_length_label->setObjectName("Caption");
+  box_layout->addWidget(total_length_label);
   body_layout->addWidget(box);
 
   auto* actions = new QHBoxLayout;
@@ -223,29 +223,29 @@ QWidget* InputPanels::panel_sections() {
     QObject::connect(button, &QPushButton::clicked, &d,
                      [&d, run = handler] { at_slot_boundary([&] { (d.*run)(); }); });
     actions->addWidget(button);
-    sec_buttons[text] = button;
+    section_buttons[text] = button;
   }
   actions->addStretch();
   body_layout->addLayout(actions);
 
   const QString unit = d.unit_label("depth");
-  t_sec = new QTableWidget(0, 5);
-  t_sec->setHorizontalHeaderLabels({"No", "Section Type", "Top (" + unit + ")",
-                                    "Bottom (" + unit + ")", "Length (" + unit + ")"});
-  t_sec->verticalHeader()->hide();
-  t_sec->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t_sec->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t_sec->verticalHeader()->setDefaultSectionSize(ROW_H_INFO);
-  install_empty_marker(t_sec);
-  QHeaderView* header = t_sec->horizontalHeader();
+  sections_table = new QTableWidget(0, 5);
+  sections_table->setHorizontalHeaderLabels({"No", "Section Type", "Top (" + unit + ")",
+                                             "Bottom (" + unit + ")", "Length (" + unit + ")"});
+  sections_table->verticalHeader()->hide();
+  sections_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sections_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sections_table->verticalHeader()->setDefaultSectionSize(ROW_H_INFO);
+  install_empty_marker(sections_table);
+  QHeaderView* header = sections_table->horizontalHeader();
   header->setSectionResizeMode(1, QHeaderView::Stretch);
   for (const auto& [column, width] : {std::pair{0, 40}, {2, 90}, {3, 96}, {4, 96}})
-    t_sec->setColumnWidth(column, width);
-  QObject::connect(t_sec, &QTableWidget::doubleClicked, &d,
+    sections_table->setColumnWidth(column, width);
+  QObject::connect(sections_table, &QTableWidget::doubleClicked, &d,
                    [&d](const QModelIndex&) { at_slot_boundary([&] { d.sec_edit(); }); });
-  QObject::connect(t_sec, &QTableWidget::itemSelectionChanged, &d,
+  QObject::connect(sections_table, &QTableWidget::itemSelectionChanged, &d,
                    [&d] { at_slot_boundary([&] { d.update_section_actions(); }); });
-  body_layout->addWidget(t_sec);
+  body_layout->addWidget(sections_table);
   body_layout->addStretch();
   return panel;
 }
@@ -262,13 +262,13 @@ int InputPanels::uncut_width() {
     const QHeaderView* hh = t->horizontalHeader();
     // sizeHintForColumn is public on the item view, protected on the table.
     const QAbstractItemView* view = t;
-    int table_width = shown_width(vh) + 2 * t->frameWidth() + kFrameAllowanceW;
+    int table_width = shown_width(vh) + 2 * t->frameWidth() + FRAME_ALLOWANCE_W;
     for (int c = 0; c < model->columnCount(); ++c) {
       if (t->isColumnHidden(c)) continue;
       const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
       const int title_w =
-          title.isEmpty() ? 0 : hh->fontMetrics().horizontalAdvance(title) + kTitleAllowance;
-      int column_width = std::min(std::max(view->sizeHintForColumn(c) + kColumnAllowance, title_w),
+          title.isEmpty() ? 0 : hh->fontMetrics().horizontalAdvance(title) + TITLE_ALLOWANCE;
+      int column_width = std::min(std::max(view->sizeHintForColumn(c) + COLUMN_ALLOWANCE, title_w),
                                   MAX_COLUMN_WIDTH);
       if (hh->sectionResizeMode(c) != QHeaderView::Stretch)
         column_width = std::max(column_width, t->columnWidth(c));
@@ -300,8 +300,8 @@ void InputPanels::grow_if_short() {
   int h = std::max({dialog.height(), hint.height(), contents_size(&dialog).height()});
   if (const QScreen* screen = dialog.screen()) {
     const QRect available = screen->availableGeometry();
-    w = std::min(w, available.width() - kScreenSpareW);
-    h = std::min(h, available.height() - kScreenSpareH);
+    w = std::min(w, available.width() - SCREEN_SPARE_W);
+    h = std::min(h, available.height() - SCREEN_SPARE_H);
   }
   if (w == dialog.width() && h == dialog.height()) return;
   growing = true;
@@ -313,7 +313,7 @@ void InputPanels::grow_if_short() {
   }
   growing = false;
   // The new size can re-wrap text and re-fit tables, changing the hint again.
-  if (follow_ups < kMostFollowUps) {
+  if (follow_ups < MOST_FOLLOW_UPS) {
     ++follow_ups;
     QPointer<QDialog> guard(&dialog);
     QTimer::singleShot(0, &dialog, [this, guard] {

@@ -60,7 +60,7 @@ int fitted_table_height(const TableFitInput& in);
 // fitted_table_height, and a minimum width from its fixed columns (exact
 // width when every visible column is fixed). The first call also gives t the
 // house table look and refits it after every row insertion or removal, with
-// that call's bounds (property "_autofit_wired"). A fit whose table is gone
+// that call's bounds (property "auto_fit_wired"). A fit whose table is gone
 // by then does nothing.
 void fit_table_h(QTableWidget* t, int min_rows = 1, int max_rows = 14);
 // The fit itself, now.
@@ -119,23 +119,23 @@ class InputPanels {
   DescEdit* e_info_desc = nullptr;
 
   // Widgets of the sections panel.
-  NumericLineEdit* e_free = nullptr;
-  QLabel* lbl_total_len = nullptr;
-  std::map<QString, QPushButton*> sec_buttons;  // by button text
-  QTableWidget* t_sec = nullptr;
+  NumericLineEdit* free_length_edit = nullptr;
+  QLabel* total_length_label = nullptr;
+  std::map<QString, QPushButton*> section_buttons;  // by button text
+  QTableWidget* sections_table = nullptr;
   PilePreview* pile_preview = nullptr;
 
   // Widgets of the geometry panel.
-  QTableWidget* t_geom = nullptr;
-  QLabel* lbl_geom_summary = nullptr;
-  QCheckBox* chk_no_wt = nullptr;
-  QLabel* lbl_wt = nullptr;
-  NumericLineEdit* e_wt = nullptr;
-  QLabel* lbl_wt_unit = nullptr;
+  QTableWidget* layers_table = nullptr;
+  QLabel* layers_summary = nullptr;
+  QCheckBox* no_water_check = nullptr;
+  QLabel* water_depth_label = nullptr;
+  NumericLineEdit* water_depth_edit = nullptr;
+  QLabel* water_unit_label = nullptr;
 
   // Widgets of the assignment panel.
-  QTableWidget* t_asgn = nullptr;
-  QLabel* asgn_empty = nullptr;
+  QTableWidget* assignment_table = nullptr;
+  QLabel* assignment_note = nullptr;
 
   // The Soil Parameters panel: the three soil actions, the materials table
   // and the read-out card of the selected material, wired to the handlers

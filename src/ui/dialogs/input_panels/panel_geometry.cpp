@@ -62,28 +62,29 @@ QWidget* InputPanels::panel_geometry() {
   group_layout->setContentsMargins(8, 6, 8, 8);
 
   const QString unit = unit_label("depth");
-  t_geom = new QTableWidget(0, 4);
-  t_geom->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
-  install_empty_marker(t_geom);
-  t_geom->setHorizontalHeaderLabels(
+  layers_table = new QTableWidget(0, 4);
+  layers_table->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
+  install_empty_marker(layers_table);
+  layers_table->setHorizontalHeaderLabels(
       {"No", "Thickness t (" + unit + ")", "Top z (" + unit + ")", "Bottom z (" + unit + ")"});
-  t_geom->verticalHeader()->hide();
-  t_geom->setAlternatingRowColors(false);
-  t_geom->horizontalHeader()->setStretchLastSection(false);
+  layers_table->verticalHeader()->hide();
+  layers_table->setAlternatingRowColors(false);
+  layers_table->horizontalHeader()->setStretchLastSection(false);
   constexpr std::array<int, 4> widths{42, 132, 116, 126};
-  for (int c = 0; c < 4; ++c) t_geom->setColumnWidth(c, widths[c]);
-  t_geom->setMaximumWidth(460);
+  for (int c = 0; c < 4; ++c) layers_table->setColumnWidth(c, widths[c]);
+  layers_table->setMaximumWidth(460);
   // Any key press edits, so typing into the focused cell replaces its value.
-  t_geom->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
-                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-  QObject::connect(t_geom, &QTableWidget::itemChanged, host, [this](QTableWidgetItem* item) {
+  layers_table->setEditTriggers(
+      QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+      QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  QObject::connect(layers_table, &QTableWidget::itemChanged, host, [this](QTableWidgetItem* item) {
     at_slot_boundary([&] { geom_changed(item); });
   });
-  group_layout->addWidget(t_geom);
+  group_layout->addWidget(layers_table);
 
-  lbl_geom_summary = new QLabel;
-  lbl_geom_summary->setObjectName("Caption");
-  group_layout->addWidget(lbl_geom_summary);
+  layers_summary = new QLabel;
+  layers_summary->setObjectName("Caption");
+  group_layout->addWidget(layers_summary);
   left->addWidget(group);
   left->addStretch();
   body_layout->addLayout(left, 1);
@@ -95,25 +96,25 @@ QWidget* InputPanels::panel_geometry() {
   water_layout->setContentsMargins(10, 8, 10, 8);
   water_layout->setSpacing(6);
 
-  chk_no_wt = new QCheckBox("No water table");
-  QObject::connect(chk_no_wt, &QCheckBox::toggled, host,
+  no_water_check = new QCheckBox("No water table");
+  QObject::connect(no_water_check, &QCheckBox::toggled, host,
                    [this](bool on) { at_slot_boundary([&] { wt_toggle(on); }); });
-  water_layout->addWidget(chk_no_wt);
+  water_layout->addWidget(no_water_check);
 
-  lbl_wt = new QLabel("Water table elevation (\u2264\u00a00)");
-  lbl_wt->setObjectName("FieldLabel");
-  lbl_wt->setWordWrap(true);
-  water_layout->addWidget(lbl_wt);
+  water_depth_label = new QLabel("Water table elevation (\u2264\u00a00)");
+  water_depth_label->setObjectName("FieldLabel");
+  water_depth_label->setWordWrap(true);
+  water_layout->addWidget(water_depth_label);
 
   auto* field_row = new QHBoxLayout;
-  e_wt = line("", 100);
-  e_wt->configure_range(std::nullopt, 0.0, false);
-  QObject::connect(e_wt, &QLineEdit::editingFinished, host,
+  water_depth_edit = line("", 100);
+  water_depth_edit->configure_range(std::nullopt, 0.0, false);
+  QObject::connect(water_depth_edit, &QLineEdit::editingFinished, host,
                    [this] { at_slot_boundary([&] { wt_commit(); }); });
-  lbl_wt_unit = new QLabel(unit);
-  lbl_wt_unit->setObjectName("UnitLabel");
-  field_row->addWidget(e_wt);
-  field_row->addWidget(lbl_wt_unit);
+  water_unit_label = new QLabel(unit);
+  water_unit_label->setObjectName("UnitLabel");
+  field_row->addWidget(water_depth_edit);
+  field_row->addWidget(water_unit_label);
   field_row->addStretch();
   water_layout->addLayout(field_row);
   water_layout->addStretch();
@@ -136,24 +137,24 @@ QWidget* InputPanels::panel_assign() {
   QWidget* body = nullptr;
   auto* body_layout = panel_body<QVBoxLayout>(body, 6);
 
-  t_asgn = new QTableWidget(0, 4);
-  t_asgn->setHorizontalHeaderLabels({"No", "Region", "Detail", "Material"});
-  t_asgn->verticalHeader()->hide();
-  t_asgn->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
-  t_asgn->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t_asgn->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QHeaderView* header = t_asgn->horizontalHeader();
+  assignment_table = new QTableWidget(0, 4);
+  assignment_table->setHorizontalHeaderLabels({"No", "Region", "Detail", "Material"});
+  assignment_table->verticalHeader()->hide();
+  assignment_table->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
+  assignment_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  assignment_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QHeaderView* header = assignment_table->horizontalHeader();
   for (int c = 0; c < 3; ++c) header->setSectionResizeMode(c, QHeaderView::Interactive);
   header->setSectionResizeMode(3, QHeaderView::Stretch);
   constexpr std::array<int, 3> widths{58, 110, 190};
-  for (int c = 0; c < 3; ++c) t_asgn->setColumnWidth(c, widths[c]);
-  t_asgn->setMinimumWidth(620);
-  t_asgn->setMaximumWidth(780);
-  body_layout->addWidget(t_asgn);
+  for (int c = 0; c < 3; ++c) assignment_table->setColumnWidth(c, widths[c]);
+  assignment_table->setMinimumWidth(620);
+  assignment_table->setMaximumWidth(780);
+  body_layout->addWidget(assignment_table);
 
-  asgn_empty = new QLabel("No layers yet \u2014 add layers in the Geometry step.");
-  asgn_empty->setObjectName("Caption");
-  body_layout->addWidget(asgn_empty);
+  assignment_note = new QLabel("No layers yet \u2014 add layers in the Geometry step.");
+  assignment_note->setObjectName("Caption");
+  body_layout->addWidget(assignment_note);
   body_layout->addStretch();
 
   outer->addWidget(body, 1);

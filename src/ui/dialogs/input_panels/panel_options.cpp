@@ -6,7 +6,7 @@
 
 #include "ui/dialogs/input_panels/input_panels.h"
 #include "ui/dialogs/input_panels/panel_parts.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/common/toolkit_icons.h"
 #include "ui/kit/forms/section_header.h"
 #include "ui/kit/tables/slot_boundary.h"

@@ -11,9 +11,10 @@
 #include "base/errors.h"
 #include "model/messages.h"
 #include "model/units.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/palette.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/tables/slot_boundary.h"
 
@@ -23,11 +24,8 @@ using base::Json;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
-const QString kThicknessRefusal = "Enter a positive thickness / a bottom below the layer top.";
-const QString kNotAssigned = "\u2014 not assigned \u2014";
+const QString THICKNESS_REFUSAL = "Enter a positive thickness / a bottom below the layer top.";
+const QString NOT_ASSIGNED = "\u2014 not assigned \u2014";
 
 void mark_refused(QTableWidgetItem* item, const QString& message) {
   detail::mark_cell_error(item, message, [](const char* k) { return LIGHT.color(k); });
@@ -65,17 +63,19 @@ double FoundationDialog::wt_shown() const {
 
 void FoundationDialog::fill_geometry() {
   const bool enabled = draft.at("water").at("enabled").get<bool>();
-  chk_no_wt->setChecked(!enabled);
+  no_water_check->setChecked(!enabled);
   const double surface = wt_surface();
-  e_wt->configure_range(std::nullopt, model::surface_bound(surface), false);
-  if (lbl_wt) lbl_wt->setText("Water table elevation (\u2264\u00a0" + qs(fmt_num(surface)) + ")");
+  water_depth_edit->configure_range(std::nullopt, model::surface_bound(surface), false);
+  if (water_depth_label)
+    water_depth_label->setText("Water table elevation (\u2264\u00a0" + qs(fmt_num(surface)) + ")");
   wt_text_filled = enabled ? qs(fmt_num(wt_shown())) : QString();
   wt_depth_filled = draft["water"]["depth"].get<double>();
-  e_wt->setText(*wt_text_filled);
-  e_wt->setEnabled(enabled);
+  water_depth_edit->setText(*wt_text_filled);
+  water_depth_edit->setEnabled(enabled);
   // Connected only now: the field's own check, connected when it was made,
   // runs first and the mark set here is the one that stands.
-  connect(e_wt, &QLineEdit::textChanged, this, [this] { at_slot_boundary([&] { wt_commit(); }); });
+  connect(water_depth_edit, &QLineEdit::textChanged, this,
+          [this] { at_slot_boundary([&] { wt_commit(); }); });
   fill_table_geom();
 }
 
@@ -86,27 +86,27 @@ void FoundationDialog::fill_table_geom() {
   const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
   double top = 0.0;
   {
-    const QSignalBlocker block(t_geom);
-    t_geom->setRowCount(static_cast<int>(layers.size()));
+    const QSignalBlocker block(layers_table);
+    layers_table->setRowCount(static_cast<int>(layers.size()));
     for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
       const double t = thickness_of(layers[i]);
       auto number = [&](double v) { return blank ? QString() : qs(fmt_num(v, ".2f")); };
       auto* no = new QTableWidgetItem(QString::number(i + 1));
       no->setFlags(Qt::ItemIsEnabled);
-      t_geom->setItem(i, 0, no);
-      t_geom->setItem(i, 1, cell(number(t), right));
+      layers_table->setItem(i, 0, no);
+      layers_table->setItem(i, 1, cell(number(t), right));
       auto* top_cell = cell(number(top), right);
       top_cell->setFlags(Qt::ItemIsEnabled);
-      t_geom->setItem(i, 2, top_cell);
-      t_geom->setItem(i, 3, cell(number(top + t), right));
+      layers_table->setItem(i, 2, top_cell);
+      layers_table->setItem(i, 3, cell(number(top + t), right));
       top += t;
     }
   }
-  fit_table_h(t_geom);
-  lbl_geom_summary->setText("<b>Summary:</b>&nbsp; " +
-                            qs(model::counted_text(layers.size(), "layer")) +
-                            " &nbsp;\u00b7&nbsp; total depth " + qs(fmt_num(top, ".2f")) + " " +
-                            qs(model::u(system, "length")));
+  fit_table_h(layers_table);
+  layers_summary->setText("<b>Summary:</b>&nbsp; " +
+                          qs(model::counted_text(layers.size(), "layer")) +
+                          " &nbsp;\u00b7&nbsp; total depth " + qs(fmt_num(top, ".2f")) + " " +
+                          qs(model::u(system, "length")));
 }
 
 void FoundationDialog::geom_changed(QTableWidgetItem* item) {
@@ -124,7 +124,7 @@ void FoundationDialog::geom_changed(QTableWidgetItem* item) {
   if (ambiguous_number(text)) return mark_refused(item, qs(AMBIGUOUS_NUMBER_MESSAGE));
   std::optional<double> thickness;
   if (value) thickness = column == 1 ? *value : *value - top;
-  if (!thickness || *thickness <= 0.0) return mark_refused(item, kThicknessRefusal);
+  if (!thickness || *thickness <= 0.0) return mark_refused(item, THICKNESS_REFUSAL);
   layers[i]["thickness"] = *thickness;
   changed();
   fill_table_geom();
@@ -143,7 +143,7 @@ void FoundationDialog::geom_add() {
 }
 
 void FoundationDialog::geom_del() {
-  const int i = t_geom->currentRow();
+  const int i = layers_table->currentRow();
   const Json& layers = layers_of(draft);
   if (i < 0 || layers.size() < 2 || i >= static_cast<int>(layers.size())) return;
   draft["layers"].erase(static_cast<std::size_t>(i));
@@ -154,16 +154,16 @@ void FoundationDialog::geom_del() {
 void FoundationDialog::wt_toggle(bool on) {
   if (filling) return;
   draft["water"]["enabled"] = !on;
-  e_wt->setEnabled(!on);
+  water_depth_edit->setEnabled(!on);
   changed();
   if (on) {
-    mark_field(e_wt, true);
+    mark_field(water_depth_edit, true);
     return;
   }
-  if (e_wt->text().trimmed().isEmpty()) {
+  if (water_depth_edit->text().trimmed().isEmpty()) {
     wt_text_filled = qs(fmt_num(wt_shown()));
     wt_depth_filled = draft["water"]["depth"].get<double>();
-    e_wt->setText(*wt_text_filled);
+    water_depth_edit->setText(*wt_text_filled);
   } else {
     wt_commit();
   }
@@ -171,9 +171,9 @@ void FoundationDialog::wt_toggle(bool on) {
 
 void FoundationDialog::wt_commit() {
   if (filling) return;
-  const QString text = e_wt->text();
+  const QString text = water_depth_edit->text();
   if (text == wt_text_filled.value_or(QString())) {
-    mark_field(e_wt, true);
+    mark_field(water_depth_edit, true);
     // The shown text may have rounded the depth it stands for: back to that
     // exact depth, not to whatever was typed in between.
     Json& depth = draft["water"]["depth"];
@@ -188,7 +188,7 @@ void FoundationDialog::wt_commit() {
   const std::optional<double> value = to_float(typed);
   const bool valid =
       value && model::below_surface(surface, *value) >= 0.0 && !ambiguous_number(typed);
-  mark_field(e_wt, valid);
+  mark_field(water_depth_edit, valid);
   if (!valid) return;
   draft["water"]["depth"] = model::below_surface(surface, *value);
   changed();
@@ -200,21 +200,21 @@ void FoundationDialog::fill_table_assign() {
   const bool has_materials = materials_it != draft.end() && materials_it->is_array();
   const Qt::Alignment centered = Qt::AlignCenter;
   const QString unit = unit_label("length");
-  t_asgn->setRowCount(0);
-  asgn_empty->setHidden(!layers.empty());
+  assignment_table->setRowCount(0);
+  assignment_note->setHidden(!layers.empty());
   double top = 0.0;
   for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
     const double bottom = top + thickness_of(layers[i]);
-    t_asgn->insertRow(i);
+    assignment_table->insertRow(i);
     const QString n = QString::number(i + 1);
-    t_asgn->setItem(i, 0, cell("L" + n, centered));
-    t_asgn->setItem(i, 1, cell("Layer " + n, centered));
-    t_asgn->setItem(
+    assignment_table->setItem(i, 0, cell("L" + n, centered));
+    assignment_table->setItem(i, 1, cell("Layer " + n, centered));
+    assignment_table->setItem(
         i, 2,
         cell("z " + qs(fmt_num(top, ".2f")) + "\u2013" + qs(fmt_num(bottom, ".2f")) + " " + unit,
              centered));
     auto* list = new QComboBox;
-    list->addItem(kNotAssigned, QString());
+    list->addItem(NOT_ASSIGNED, QString());
     if (has_materials)
       for (const Json& m : *materials_it)
         list->addItem(qs(m.at("name").get<std::string>()), qs(m.at("id").get<std::string>()));
@@ -230,10 +230,10 @@ void FoundationDialog::fill_table_assign() {
     connect(list, &QComboBox::currentIndexChanged, this, [this, list, i](int) {
       at_slot_boundary([&] { assign(i, list->currentData().toString().toStdString()); });
     });
-    t_asgn->setCellWidget(i, 3, list);
+    assignment_table->setCellWidget(i, 3, list);
     top = bottom;
   }
-  fit_table_h(t_asgn);
+  fit_table_h(assignment_table);
 }
 
 void FoundationDialog::assign(int row, const std::string& value) {

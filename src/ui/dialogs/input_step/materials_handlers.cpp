@@ -16,11 +16,12 @@
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/validation_materials.h"
-#include "ui/dialogs/editors/soil_editor.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/editors/axial_soil_dialog.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/palette.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/message_box/message_box.h"
 
@@ -29,8 +30,6 @@ namespace tarvex::ui {
 using base::Json;
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // Escapes the ampersand, both angle brackets and both quote characters.
 QString escaped(const std::string& text) {

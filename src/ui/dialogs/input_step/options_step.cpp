@@ -3,7 +3,7 @@
 
 #include "model/project.h"
 #include "ui/dialogs/editors/options_dialog.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 
 namespace tarvex::ui {
 

@@ -11,30 +11,27 @@
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/units.h"
-#include "ui/dialogs/editors/section_editor.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/editors/axial_section_dialog.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/dialogs/step_window.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 
 namespace tarvex::ui {
 
 using base::Json;
 
-namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
+namespace {}  // namespace
 
 void FoundationDialog::fill_table_sections() {
-  const int current = t_sec->currentRow();
+  const int current = sections_table->currentRow();
   const Json& rows = draft.at("sections");
   double top = 0.0;
   {
-    const QSignalBlocker quiet(t_sec);
-    t_sec->setRowCount(static_cast<int>(rows.size()));
+    const QSignalBlocker quiet(sections_table);
+    sections_table->setRowCount(static_cast<int>(rows.size()));
     int r = 0;
     for (const Json& row : rows) {
       const double length = row.at("length").get<double>();
@@ -46,27 +43,27 @@ void FoundationDialog::fill_table_sections() {
                                      : c == 1 ? Qt::AlignLeft
                                               : Qt::AlignRight;
         item->setTextAlignment(across | Qt::AlignVCenter);
-        t_sec->setItem(r, c, item);
+        sections_table->setItem(r, c, item);
       }
       top += length;
       ++r;
     }
   }
-  fit_table_h(t_sec);
-  if (current >= 0 && t_sec->rowCount() > 0)
-    t_sec->selectRow(std::min(current, t_sec->rowCount() - 1));
-  lbl_total_len->setText(
+  fit_table_h(sections_table);
+  if (current >= 0 && sections_table->rowCount() > 0)
+    sections_table->selectRow(std::min(current, sections_table->rowCount() - 1));
+  total_length_label->setText(
       qs("Total pile length: " + fmt_num(top) + " " + model::u(system, "length")));
   update_section_actions();
   pile_preview->update();
 }
 
 void FoundationDialog::update_section_actions() {
-  const bool has_row = t_sec->currentRow() >= 0;
-  sec_buttons.at("Insert Section")->setEnabled(has_row);
-  sec_buttons.at("Edit Section")->setEnabled(has_row);
-  sec_buttons.at("Copy Section")->setEnabled(has_row);
-  sec_buttons.at("Delete Section")->setEnabled(has_row && draft.at("sections").size() > 1);
+  const bool has_row = sections_table->currentRow() >= 0;
+  section_buttons.at("Insert Section")->setEnabled(has_row);
+  section_buttons.at("Edit Section")->setEnabled(has_row);
+  section_buttons.at("Copy Section")->setEnabled(has_row);
+  section_buttons.at("Delete Section")->setEnabled(has_row && draft.at("sections").size() > 1);
 }
 
 std::optional<Json> FoundationDialog::open_section_editor(const Json& row, int index, bool is_new) {
@@ -90,7 +87,7 @@ Json as_new_section(Json row, std::size_t count) {
 void FoundationDialog::sec_add() {
   Json& rows = draft.at("sections");
   const std::size_t n = rows.size();
-  const int i = t_sec->currentRow();
+  const int i = sections_table->currentRow();
   Json base;
   if (i >= 0 && static_cast<std::size_t>(i) < n) {
     base = rows[static_cast<std::size_t>(i)];
@@ -103,14 +100,14 @@ void FoundationDialog::sec_add() {
   if (!edited) return;
   draft["sections"].push_back(*edited);
   fill_table_sections();
-  t_sec->selectRow(static_cast<int>(n));
+  sections_table->selectRow(static_cast<int>(n));
   changed();
 }
 
 void FoundationDialog::sec_insert() {
   const Json& rows = draft.at("sections");
   const std::size_t n = rows.size();
-  const int i = t_sec->currentRow();
+  const int i = sections_table->currentRow();
   if (i < 0 || static_cast<std::size_t>(i) >= n) return;
   const auto edited =
       open_section_editor(as_new_section(rows[static_cast<std::size_t>(i)], n), i, true);
@@ -118,12 +115,12 @@ void FoundationDialog::sec_insert() {
   Json& target = draft["sections"];
   target.insert(target.begin() + i, *edited);
   fill_table_sections();
-  t_sec->selectRow(i + 1);
+  sections_table->selectRow(i + 1);
   changed();
 }
 
 void FoundationDialog::sec_edit() {
-  const int i = t_sec->currentRow();
+  const int i = sections_table->currentRow();
   const Json& rows = draft.at("sections");
   if (i < 0 || static_cast<std::size_t>(i) >= rows.size()) return;
   const auto edited = open_section_editor(rows[static_cast<std::size_t>(i)], i, false);
@@ -134,18 +131,18 @@ void FoundationDialog::sec_edit() {
 }
 
 void FoundationDialog::sec_copy() {
-  const int i = t_sec->currentRow();
+  const int i = sections_table->currentRow();
   Json& rows = draft["sections"];
   if (i < 0 || static_cast<std::size_t>(i) >= rows.size()) return;
   Json copy = as_new_section(rows[static_cast<std::size_t>(i)], rows.size());
   rows.insert(rows.begin() + i + 1, std::move(copy));
   fill_table_sections();
-  t_sec->selectRow(i + 1);
+  sections_table->selectRow(i + 1);
   changed();
 }
 
 void FoundationDialog::sec_del() {
-  const int i = t_sec->currentRow();
+  const int i = sections_table->currentRow();
   Json& rows = draft["sections"];
   if (i < 0 || static_cast<std::size_t>(i) >= rows.size() || rows.size() <= 1) return;
   rows.erase(rows.begin() + i);
@@ -170,10 +167,10 @@ SectionEditing input_step_section_editing() {
   };
   hooks.edit_in_dialog = [](QDialog& dialog, int index) {
     auto* steps = dynamic_cast<FoundationDialog*>(&dialog);
-    if (!steps || !steps->t_sec) return;
+    if (!steps || !steps->sections_table) return;
     steps->raise();
     steps->activateWindow();
-    steps->t_sec->selectRow(index);
+    steps->sections_table->selectRow(index);
     steps->sec_edit();
   };
   return hooks;

@@ -21,6 +21,7 @@
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/caption.h"
@@ -33,8 +34,6 @@ namespace tarvex::ui {
 using base::Json;
 
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 bool is_cpt_method(std::string_view m) {
   return std::find(model::CPT_METHODS.begin(), model::CPT_METHODS.end(), m) !=

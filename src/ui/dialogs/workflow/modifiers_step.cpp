@@ -30,7 +30,7 @@ Column multiplier(const char* key, const char* title, bool open) {
 }  // namespace
 
 void WorkflowDialog::build_modifiers() {
-  mod_table =
+  modifiers_table =
       table({depth_col(draft), multiplier("shaft", "t-multiplier", false),
              multiplier("tip", "Q-multiplier", false), multiplier("movement", "z-multiplier", true),
              multiplier("tip_movement", "w-multiplier", true)},
@@ -50,9 +50,9 @@ void WorkflowDialog::build_modifiers() {
 }
 
 void WorkflowDialog::build_load_test() {
-  chk_lt = new QCheckBox("Input data from load test for comparison to computed values");
-  chk_lt->setChecked(base::truthy(draft["options"].value("load_test", Json(false))));
-  body->addWidget(chk_lt);
+  load_test_check = new QCheckBox("Input data from load test for comparison to computed values");
+  load_test_check->setChecked(base::truthy(draft["options"].value("load_test", Json(false))));
+  body->addWidget(load_test_check);
 
   auto [box, points] = group("Load Test Data Points");
   body->addWidget(box);
@@ -69,9 +69,9 @@ void WorkflowDialog::build_load_test() {
     test_table->setEnabled(on);
     changed();
   };
-  connect(chk_lt, &QCheckBox::toggled, this,
+  connect(load_test_check, &QCheckBox::toggled, this,
           [gate](bool on) { at_slot_boundary([&] { gate(on); }); });
-  gate(chk_lt->isChecked());
+  gate(load_test_check->isChecked());
 
   guide("I-08", "Schematic of a load test; curves are explanatory, not analysis results.");
   body->addStretch();

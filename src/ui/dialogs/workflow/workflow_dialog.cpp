@@ -32,6 +32,7 @@
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/forms/section_header.h"
 #include "ui/kit/tables/slot_boundary.h"
@@ -64,8 +65,6 @@ const std::map<std::string_view, BuildStep>& step_builders() {
   return builders;
 }
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
 // The grid's height fixed to its header and its rows (min_rows to max_rows
 // of them), refitted whenever rows come or go; the input step dialog's
 // panel layouts fit their tables by the same rule.
@@ -86,8 +85,8 @@ void fit_grid_height(QTableWidget* t, int min_rows = 1, int max_rows = 14) {
   };
   fit();
   QTimer::singleShot(0, t, fit);
-  if (t->property("_autofit_wired").toBool()) return;
-  t->setProperty("_autofit_wired", true);
+  if (t->property("auto_fit_wired").toBool()) return;
+  t->setProperty("auto_fit_wired", true);
   QObject::connect(t->model(), &QAbstractItemModel::rowsInserted, t, fit);
   QObject::connect(t->model(), &QAbstractItemModel::rowsRemoved, t, fit);
 }

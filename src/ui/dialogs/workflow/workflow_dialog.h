@@ -133,6 +133,22 @@ class WorkflowDialog : public QDialog {
   void build_modifiers();
   void build_load_test();
 
+ private:
+  void remember(bool on);
+  void accept_step();
+  void reject_step();
+
+  std::unique_ptr<QSettings> settings_;
+  std::unique_ptr<ResultsWindow> results_host_;
+
+ public:
+  // The step this dialog edits, and its display draft, which the Report
+  // Builder keeps in step with the report choices it writes.
+  const std::string& step_key() const { return key; }
+  base::Json& step_draft() { return draft; }
+
+ private:
+  friend struct WorkflowDialogTestHook;  // tests reach the insides by name
   StepWindow& win;
   const std::string key;
   std::string system;          // "SI" or "US", of the window's project at opening
@@ -150,7 +166,6 @@ class WorkflowDialog : public QDialog {
   QLabel* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
   QCheckBox* guide_check = nullptr;  // only when the step has guides
-
   // Set by builders.
   KeyedList<QCheckBox*> method_checks;  // the capacity step, in METHODS order
   BoundForm* reference_form = nullptr;
@@ -167,19 +182,11 @@ class WorkflowDialog : public QDialog {
   QLabel* output_summary = nullptr;   // the output step
   InputTable* shaft_table = nullptr;  // the transfer step
   QLabel* tip_summary = nullptr;
-  InputTable* mod_table = nullptr;  // the modifiers step
-  QCheckBox* chk_lt = nullptr;      // the load test step
+  InputTable* modifiers_table = nullptr;  // the modifiers step
+  QCheckBox* load_test_check = nullptr;   // the load test step
   InputTable* test_table = nullptr;
   bool guide_sized = false;
   ResultsWidget* result_widget = nullptr;  // the results step
-
- private:
-  void remember(bool on);
-  void accept_step();
-  void reject_step();
-
-  std::unique_ptr<QSettings> settings_;
-  std::unique_ptr<ResultsWindow> results_host_;
 };
 
 // The path of the window's settings file: settings.ini in the parent folder

@@ -93,9 +93,9 @@ void paint_grid(QPainter& painter, const GridLines& grid) {
         major ? grid.major_color : grid.minor_color;
   }
   // An area no screen has (a painter on some other device): as lines.
-  constexpr double kLargestArea = 1 << 15;
-  const bool usable = span.left() > -kLargestArea && span.right() < kLargestArea &&
-                      span.top() > -kLargestArea && span.bottom() < kLargestArea;
+  constexpr double LARGEST_AREA = 1 << 15;
+  const bool usable = span.left() > -LARGEST_AREA && span.right() < LARGEST_AREA &&
+                      span.top() > -LARGEST_AREA && span.bottom() < LARGEST_AREA;
   if (!usable) return line_by_line();
   const QRect area(QPoint(int(std::floor(span.left())) - 1, int(std::floor(span.top())) - 1),
                    QPoint(int(std::ceil(span.right())) + 1, int(std::ceil(span.bottom())) + 1));

@@ -20,31 +20,31 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr double kRulerTarget = 8;  // wanted major intervals across a ruler
+constexpr double RULER_TARGET = 8;  // wanted major intervals across a ruler
 // Ticks this far past the viewport's far edge are left out: their labels (at
 // most 34 px either side of the tick) can no longer reach into view.
-constexpr double kFarSide = 40;
+constexpr double FAR_SIDE = 40;
 
 // Top ruler label box: as wide as its text, centered on its tick,
 // RULER_TOP - 5 high. Left ruler label box: from x 0, RULER_LEFT - 11 wide,
 // 14 high, centered on its tick, so it ends 2 px before a major tick starts.
 // Either is moved inside its strip where the corner or the edge would cut it.
-constexpr int kLeftLabelHalfHeight = 7;
+constexpr int LEFT_LABEL_HALF_HEIGHT = 7;
 
 // Origin marker, in pixels: arrow shaft, head length and head half-width.
-constexpr double kShaft = 30.0;
-constexpr double kHead = 7.0;
-constexpr double kHeadHalf = 2.5;
-constexpr double kCircle = 4.0;
-const char* const kXColor = "#C0392B";
-const char* const kYColor = "#1E8449";
-const char* const kCircleColor = "#3A4750";
+constexpr double SHAFT = 30.0;
+constexpr double HEAD = 7.0;
+constexpr double HEAD_HALF = 2.5;
+constexpr double CIRCLE = 4.0;
+const char* const X_COLOR = "#C0392B";
+const char* const Y_COLOR = "#1E8449";
+const char* const CIRCLE_COLOR = "#3A4750";
 
 // Read-out offsets from the pointer, and the inset it keeps from the edges.
-constexpr double kReadoutRight = 14;
-constexpr double kReadoutAbove = 8;
-constexpr double kReadoutBelow = 16;
-constexpr double kReadoutInset = 2;
+constexpr double READOUT_RIGHT = 14;
+constexpr double READOUT_ABOVE = 8;
+constexpr double READOUT_BELOW = 16;
+constexpr double READOUT_INSET = 2;
 
 }  // namespace
 
@@ -77,7 +77,7 @@ QString CanvasView::fmt_ruler(double v, double step) {
 RulerTicks ruler_ticks(double lo, double hi, const std::function<double(double)>& pos_of,
                        double from, double to) {
   RulerTicks out;
-  out.step = CanvasView::nice_step(hi - lo, kRulerTarget);
+  out.step = CanvasView::nice_step(hi - lo, RULER_TARGET);
   const double minor = out.step / MINORS_PER_MAJOR;
   // Each value is a product, never a running sum, so k = 0 reads exactly 0.
   // Where k passes 2^53 a counting loop would never end, hence the cap.
@@ -113,12 +113,12 @@ std::optional<QPoint> origin_marker_at(const QPointF& origin, const QSize& viewp
 QPoint readout_position(const QPointF& pointer, const QSize& label, const QSize& viewport) {
   const double w = label.width(), h = label.height();
   const double vw = viewport.width(), vh = viewport.height();
-  double x = pointer.x() + kReadoutRight;
-  double y = pointer.y() - h - kReadoutAbove;
-  if (x + w > vw) x = pointer.x() - w - kReadoutRight;
-  if (x < 0) x = kReadoutInset;
-  if (y < 0) y = pointer.y() + kReadoutBelow;
-  if (y + h > vh) y = std::max(kReadoutInset, vh - h - kReadoutInset);
+  double x = pointer.x() + READOUT_RIGHT;
+  double y = pointer.y() - h - READOUT_ABOVE;
+  if (x + w > vw) x = pointer.x() - w - READOUT_RIGHT;
+  if (x < 0) x = READOUT_INSET;
+  if (y < 0) y = pointer.y() + READOUT_BELOW;
+  if (y + h > vh) y = std::max(READOUT_INSET, vh - h - READOUT_INSET);
   return QPoint(whole_pixel(x), whole_pixel(y));
 }
 
@@ -137,7 +137,7 @@ RulerTicks CanvasView::top_ruler_ticks(const ElevRuler& ruler) const {
   return ruler_ticks(
       std::min(xl, xr), std::max(xl, xr),
       [&](double v) { return to_view.map(QPointF(v * ruler.ppm, 0.0)).x(); }, RULER_LEFT,
-      w + kFarSide);
+      w + FAR_SIDE);
 }
 
 RulerTicks CanvasView::left_ruler_ticks(const ElevRuler& ruler) const {
@@ -148,7 +148,7 @@ RulerTicks CanvasView::left_ruler_ticks(const ElevRuler& ruler) const {
   return ruler_ticks(
       std::min(e_top, e_bot), std::max(e_top, e_bot),
       [&](double v) { return to_view.map(QPointF(0.0, (ruler.elev0 - v) * ruler.ppm)).y(); },
-      RULER_TOP, h + kFarSide);
+      RULER_TOP, h + FAR_SIDE);
 }
 
 std::vector<RulerLabel> CanvasView::top_ruler_labels(const ElevRuler& ruler) const {
@@ -169,7 +169,7 @@ std::vector<RulerLabel> CanvasView::left_ruler_labels(const ElevRuler& ruler) co
   std::vector<RulerLabel> out;
   for (const RulerTick& t : left_ruler_ticks(ruler).ticks) {
     if (!t.major) continue;  // labels stay horizontal
-    const int height = 2 * kLeftLabelHalfHeight;
+    const int height = 2 * LEFT_LABEL_HALF_HEIGHT;
     const int y = label_start(t.pos, height, RULER_TOP + 1, h);
     out.push_back({QRect(0, y, RULER_LEFT - 11, height), t.label});
   }
@@ -187,24 +187,24 @@ void CanvasView::draw_origin_marker(QPainter& p, double elev0, double ppm) const
   const double ox = at->x(), oy = at->y();
   p.setRenderHint(QPainter::Antialiasing, true);
 
-  const QColor x_color(kXColor), y_color(kYColor);
+  const QColor x_color(X_COLOR), y_color(Y_COLOR);
   p.setPen(QPen(x_color, 1.6));
-  p.drawLine(QPointF(ox, oy), QPointF(ox + kShaft, oy));
+  p.drawLine(QPointF(ox, oy), QPointF(ox + SHAFT, oy));
   p.setPen(Qt::NoPen);
   p.setBrush(x_color);
-  p.drawPolygon(QPolygonF({QPointF(ox + kShaft + kHead, oy), QPointF(ox + kShaft, oy - kHeadHalf),
-                           QPointF(ox + kShaft, oy + kHeadHalf)}));
+  p.drawPolygon(QPolygonF({QPointF(ox + SHAFT + HEAD, oy), QPointF(ox + SHAFT, oy - HEAD_HALF),
+                           QPointF(ox + SHAFT, oy + HEAD_HALF)}));
 
   p.setPen(QPen(y_color, 1.6));  // pointing up the screen
-  p.drawLine(QPointF(ox, oy), QPointF(ox, oy - kShaft));
+  p.drawLine(QPointF(ox, oy), QPointF(ox, oy - SHAFT));
   p.setPen(Qt::NoPen);
   p.setBrush(y_color);
-  p.drawPolygon(QPolygonF({QPointF(ox, oy - kShaft - kHead), QPointF(ox - kHeadHalf, oy - kShaft),
-                           QPointF(ox + kHeadHalf, oy - kShaft)}));
+  p.drawPolygon(QPolygonF({QPointF(ox, oy - SHAFT - HEAD), QPointF(ox - HEAD_HALF, oy - SHAFT),
+                           QPointF(ox + HEAD_HALF, oy - SHAFT)}));
 
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(QColor(kCircleColor), 1.3));
-  p.drawEllipse(QPointF(ox, oy), kCircle, kCircle);
+  p.setPen(QPen(QColor(CIRCLE_COLOR), 1.3));
+  p.drawEllipse(QPointF(ox, oy), CIRCLE, CIRCLE);
 
   QFont bold = axis_font();
   bold.setBold(true);

@@ -21,7 +21,7 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr double kZoomIn = 1.18;  // one wheel event, whatever its size
+constexpr double ZOOM_IN = 1.18;  // one wheel event, whatever its size
 
 // The wheel's vertical turn; a touchpad that reports pixels alone says it in
 // those. Zero for a sideways wheel or swipe, and for the delta-less events that
@@ -66,7 +66,7 @@ void CanvasView::wheelEvent(QWheelEvent* event) {
   setTransformationAnchor(QGraphicsView::NoAnchor);
   const QPointF pos = event->position();
   const QPointF before = scene_at(pos);
-  const double factor = vertical > 0 ? kZoomIn : 1.0 / kZoomIn;
+  const double factor = vertical > 0 ? ZOOM_IN : 1.0 / ZOOM_IN;
   scale(factor, factor);
   const QPointF after = scene_at(pos);
   translate(after.x() - before.x(), after.y() - before.y());

@@ -16,19 +16,19 @@ namespace {
 
 // The least scrollable area, set on the view: +-8000 scene units, +-666.7 m
 // at 12 per metre. A drawing that reaches further widens it (follow_items).
-const QRectF kSceneRect(-8000, -8000, 16000, 16000);
+const QRectF SCENE_RECT(-8000, -8000, 16000, 16000);
 // The scroll bars count in whole pixels: an area beyond this many scene units
 // from the origin is not scrolled to.
-constexpr double kSceneReach = 1e8;
+constexpr double SCENE_REACH = 1e8;
 
 // Grid colour #283C50, stored at these alphas (drawn capped at 9 and 24).
-const QColor kGridColor(40, 60, 80);
-constexpr int kGridMinorAlpha = 15;
-constexpr int kGridMajorAlpha = 42;
+const QColor GRID_COLOR(40, 60, 80);
+constexpr int GRID_MINOR_ALPHA = 15;
+constexpr int GRID_MAJOR_ALPHA = 42;
 
-// fit_now's margin: this share of the longer side of the items, plus kMarginFixed.
-constexpr double kMarginShare = 0.08;
-constexpr double kMarginFixed = 20;
+// fit_now's margin: this share of the longer side of the items, plus MARGIN_FIXED.
+constexpr double MARGIN_SHARE = 0.08;
+constexpr double MARGIN_FIXED = 20;
 
 QColor with_alpha(QColor c, int alpha) {
   c.setAlpha(alpha);
@@ -46,7 +46,7 @@ CanvasView::CanvasView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(s
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setMouseTracking(true);
-  setSceneRect(kSceneRect);
+  setSceneRect(SCENE_RECT);
 
   readout_ = new QLabel(this);  // a child of the view, not of its viewport
   readout_->setObjectName("HoverReadout");
@@ -57,8 +57,8 @@ CanvasView::CanvasView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(s
   ruler_bg = LIGHT.color("ruler_bg");
   ruler_text = LIGHT.color("ruler_text");
   ruler_line = LIGHT.color("ruler_line");
-  grid_minor_ = with_alpha(kGridColor, kGridMinorAlpha);
-  grid_major_ = with_alpha(kGridColor, kGridMajorAlpha);
+  grid_minor_ = with_alpha(GRID_COLOR, GRID_MINOR_ALPHA);
+  grid_major_ = with_alpha(GRID_COLOR, GRID_MAJOR_ALPHA);
 }
 
 void CanvasView::set_grid_colors(const QColor& minor, const QColor& major) {
@@ -86,8 +86,8 @@ void CanvasView::set_lock_fit(bool lock) {
 }
 
 QRectF CanvasView::scroll_area_for(const QRectF& items) {
-  if (!finite_rect(items) || (items.width() <= 0 && items.height() <= 0)) return kSceneRect;
-  const auto bounded = [](double v) { return std::clamp(v, -kSceneReach, kSceneReach); };
+  if (!finite_rect(items) || (items.width() <= 0 && items.height() <= 0)) return SCENE_RECT;
+  const auto bounded = [](double v) { return std::clamp(v, -SCENE_REACH, SCENE_REACH); };
   const double left = bounded(items.left()), right = bounded(items.right());
   const double top = bounded(items.top()), bottom = bounded(items.bottom());
   // As much room again as the drawing is long: its far end can be panned to
@@ -95,7 +95,7 @@ QRectF CanvasView::scroll_area_for(const QRectF& items) {
   const double m = std::max(right - left, bottom - top);
   const QRectF wide = QRectF(QPointF(bounded(left - m), bounded(top - m)),
                              QPointF(bounded(right + m), bounded(bottom + m)));
-  return kSceneRect.united(wide);
+  return SCENE_RECT.united(wide);
 }
 
 void CanvasView::follow_items() {
@@ -142,7 +142,7 @@ void CanvasView::fit_now() {
     if (!finite_view()) resetTransform();
     return;
   }
-  const double m = std::max(r.width(), r.height()) * kMarginShare + kMarginFixed;
+  const double m = std::max(r.width(), r.height()) * MARGIN_SHARE + MARGIN_FIXED;
   fit_rect(r.adjusted(-m, -m, m, m));
 }
 

@@ -15,12 +15,12 @@ namespace {
 // document lays it out. The white plate behind the label sits at (1, 3) in
 // that frame and is 2 px narrower and 6 px shorter than it, so it reaches
 // 3 px beyond the text on the left and right and 1 px above and below.
-constexpr double kFrameMargin = 4.0;
-constexpr double kPlateX = 1.0, kPlateY = 3.0;
-constexpr double kPlateNarrower = 2.0, kPlateShorter = 6.0;
-constexpr int kPlateAlpha = 185;
-constexpr double kLabelZ = 21.0;
-constexpr double kSymbolZ = 40.0;
+constexpr double FRAME_MARGIN = 4.0;
+constexpr double PLATE_X = 1.0, PLATE_Y = 3.0;
+constexpr double PLATE_NARROWER = 2.0, PLATE_SHORTER = 6.0;
+constexpr int PLATE_ALPHA = 185;
+constexpr double LABEL_Z = 21.0;
+constexpr double SYMBOL_Z = 40.0;
 
 }  // namespace
 
@@ -37,16 +37,16 @@ QGraphicsSimpleTextItem* halo_text(QGraphicsScene& scene, const QString& text, c
   label->setFlag(IGNORE_TF);
   label->setPos(x, y);
   // In screen pixels, since the label ignores the view's transformations.
-  label->setTransform(QTransform::fromTranslate(kFrameMargin, kFrameMargin));
-  label->setZValue(kLabelZ);
+  label->setTransform(QTransform::fromTranslate(FRAME_MARGIN, FRAME_MARGIN));
+  label->setZValue(LABEL_Z);
 
   // The plate in the label's own coordinates, whose origin is the text's.
   const QRectF frame =
-      label->boundingRect().adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin);
+      label->boundingRect().adjusted(-FRAME_MARGIN, -FRAME_MARGIN, FRAME_MARGIN, FRAME_MARGIN);
   auto* plate =
-      new QGraphicsRectItem(frame.x() + kPlateX, frame.y() + kPlateY,
-                            frame.width() - kPlateNarrower, frame.height() - kPlateShorter, label);
-  plate->setBrush(QColor(255, 255, 255, kPlateAlpha));
+      new QGraphicsRectItem(frame.x() + PLATE_X, frame.y() + PLATE_Y,
+                            frame.width() - PLATE_NARROWER, frame.height() - PLATE_SHORTER, label);
+  plate->setBrush(QColor(255, 255, 255, PLATE_ALPHA));
   plate->setPen(Qt::NoPen);
   plate->setFlag(QGraphicsItem::ItemStacksBehindParent);
   mark_annotation(label);
@@ -58,7 +58,7 @@ void wt_symbol(QGraphicsScene& scene, double x, double y) {
   auto place = [&](QGraphicsItem* item) {
     item->setFlag(IGNORE_TF);
     item->setPos(x, y);
-    item->setZValue(kSymbolZ);
+    item->setZValue(SYMBOL_Z);
   };
   place(scene.addPolygon(QPolygonF({QPointF(-4.0, -7.0), QPointF(4.0, -7.0), QPointF(0.0, 0.0)}),
                          pen, Qt::NoBrush));

@@ -23,7 +23,7 @@ struct Stop {
   const char* steel;
   const char* concrete;
 };
-constexpr std::array<Stop, 5> kPileStops = {{
+constexpr std::array<Stop, 5> PILE_STOPS = {{
     {0.0, "#6F7F8B", "#8E9699"},
     {0.24, "#BCC6CC", "#CFD2D0"},
     {0.43, "#E6ECEF", "#E4E5DF"},
@@ -55,7 +55,7 @@ QBrush soil_brush(const QColor& color, double top, double bottom) {
 
 QBrush pile_brush(double left, double right, bool metallic) {
   QLinearGradient gradient(left, 0.0, right, 0.0);
-  for (const Stop& stop : kPileStops)
+  for (const Stop& stop : PILE_STOPS)
     gradient.setColorAt(stop.position, QColor(metallic ? stop.steel : stop.concrete));
   return QBrush(gradient);
 }

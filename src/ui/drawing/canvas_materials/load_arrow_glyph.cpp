@@ -16,15 +16,15 @@ namespace tarvex::ui {
 namespace {
 
 // On-screen sizes (px) at ordinary zoom, and the caps in scene units.
-constexpr double kTipPx = 8.5;
-constexpr double kHalfShaftPx = 1.3;
-constexpr double kMaxTip = 12.0;
-constexpr double kTipShare = 0.45;   // of the arrow's length
-constexpr double kWingShare = 0.34;  // of the head's length
-constexpr double kMinScale = 1e-4;   // keeps the divisions finite
-constexpr double kMinLength = 1e-8;
+constexpr double TIP_PX = 8.5;
+constexpr double HALF_SHAFT_PX = 1.3;
+constexpr double MAX_TIP = 12.0;
+constexpr double TIP_SHARE = 0.45;   // of the arrow's length
+constexpr double WING_SHARE = 0.34;  // of the head's length
+constexpr double MIN_SCALE = 1e-4;   // keeps the divisions finite
+constexpr double MIN_LENGTH = 1e-8;
 // The margin of boundingRect covers the widest head (0.34 x 12) and shaft.
-constexpr double kMargin = 12.0;
+constexpr double MARGIN = 12.0;
 
 }  // namespace
 
@@ -40,11 +40,11 @@ LoadArrow::LoadArrow(const QPointF& start, const QPointF& end, const QColor& col
 }
 
 LoadArrow::Glyph LoadArrow::glyph(double length, double scale) {
-  scale = std::max(kMinScale, scale);
+  scale = std::max(MIN_SCALE, scale);
   Glyph g{};
-  g.tip = std::min({kTipPx / scale, kTipShare * length, kMaxTip});
-  g.half = std::min(kHalfShaftPx / scale, 0.25 * g.tip);
-  g.wing = kWingShare * g.tip;
+  g.tip = std::min({TIP_PX / scale, TIP_SHARE * length, MAX_TIP});
+  g.half = std::min(HALF_SHAFT_PX / scale, 0.25 * g.tip);
+  g.wing = WING_SHARE * g.tip;
   g.shaft_end = length - 0.7 * g.tip;
   g.dashed_end = length - 0.65 * g.tip;
   const double inner = length - 0.79 * g.tip;
@@ -54,14 +54,14 @@ LoadArrow::Glyph LoadArrow::glyph(double length, double scale) {
 }
 
 QRectF LoadArrow::boundingRect() const {
-  return QGraphicsLineItem::boundingRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
+  return QGraphicsLineItem::boundingRect().adjusted(-MARGIN, -MARGIN, MARGIN, MARGIN);
 }
 
 void LoadArrow::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
   guarded([&] {
     const QLineF l = line();
     const double length = l.length();
-    if (!(length >= kMinLength)) return;
+    if (!(length >= MIN_LENGTH)) return;
 
     const QTransform& world = painter->worldTransform();
     const Glyph g = glyph(length, std::hypot(world.m11(), world.m12()));

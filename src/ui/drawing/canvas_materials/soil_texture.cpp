@@ -14,15 +14,15 @@ namespace tarvex::ui {
 namespace {
 
 // The grid stops after this many rows, and a row after this many cells.
-constexpr int kMaxRows = 261;
-constexpr int kMaxCells = 261;
+constexpr int MAX_ROWS = 261;
+constexpr int MAX_CELLS = 261;
 // The smallest cell, the cells a layer holds about, and the cells a row or
 // column holds about.
-constexpr double kMinStep = 13.0;
-constexpr double kLayerCells = 5000.0;
-constexpr double kLineCells = 240.0;
+constexpr double MIN_STEP = 13.0;
+constexpr double LAYER_CELLS = 5000.0;
+constexpr double LINE_CELLS = 240.0;
 // Odd rows start this much further right (a fixed amount, not half a step).
-constexpr double kOddRowShift = 6.5;
+constexpr double ODD_ROW_SHIFT = 6.5;
 
 enum class Symbol { none, dots, slants, joint, dash };
 
@@ -93,14 +93,14 @@ Texture* soil_texture(QGraphicsScene& scene, const QPolygonF& polygon, const QSt
 
   QPainterPath path;
   const double w = bounds.width(), h = bounds.height();
-  const double step = std::max(kMinStep, std::sqrt(w * h / kLayerCells));
-  const double step_x = std::max(step, w / kLineCells);
-  const double step_y = std::max(step, h / kLineCells);
+  const double step = std::max(MIN_STEP, std::sqrt(w * h / LAYER_CELLS));
+  const double step_x = std::max(step, w / LINE_CELLS);
+  const double step_y = std::max(step, h / LINE_CELLS);
   if (symbol != Symbol::none) {
     double y = std::floor(top / step_y) * step_y;
-    for (int row = 0; row < kMaxRows && y <= bottom; ++row, y += step_y) {
-      double x = std::floor(left / step_x) * step_x + (row % 2 == 1 ? kOddRowShift : 0.0);
-      for (int cell = 0; cell < kMaxCells && x <= right; ++cell, x += step_x)
+    for (int row = 0; row < MAX_ROWS && y <= bottom; ++row, y += step_y) {
+      double x = std::floor(left / step_x) * step_x + (row % 2 == 1 ? ODD_ROW_SHIFT : 0.0);
+      for (int cell = 0; cell < MAX_CELLS && x <= right; ++cell, x += step_x)
         add_symbol(path, symbol, x, y);
     }
   }

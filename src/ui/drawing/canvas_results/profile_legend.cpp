@@ -20,21 +20,21 @@ namespace tarvex::ui {
 
 namespace {
 
-const char* const kLegendStyle =
+const char* const LEGEND_STYLE =
     "QFrame#ProfileLegend {background:white; border:1px solid #ABADB3;} "
     "QLabel {background:transparent; border:none; font-family:Segoe UI; font-size:9pt;}";
 
 // Placement, in px: the gap kept beside the view-switch box, the room below
 // which the legend goes under the box, its width bounds, and its offsets from
 // the rulers (38 more when under the box).
-constexpr int kBesideGap = 36;
-constexpr int kRoomBeside = 200;
-constexpr int kUnderGap = 24;
-constexpr int kMaxWidth = 320;
-constexpr int kMinWidth = 120;
-constexpr int kRightOfRuler = 10;
-constexpr int kBelowRuler = 8;
-constexpr int kUnderBox = 38;
+constexpr int BESIDE_GAP = 36;
+constexpr int ROOM_BESIDE = 200;
+constexpr int UNDER_GAP = 24;
+constexpr int MAX_WIDTH = 320;
+constexpr int MIN_WIDTH = 120;
+constexpr int RIGHT_OF_RULER = 10;
+constexpr int BELOW_RULER = 8;
+constexpr int UNDER_BOX = 38;
 
 // The style sheet names the Windows face alone; here it resolves through the
 // rest of the window's font stack, as every other text of the window does.
@@ -84,7 +84,7 @@ QPixmap dashed_swatch(const SeriesLook& look, qreal ratio) {
 ProfileLegend::ProfileLegend(CanvasView* canvas) : QFrame(canvas) {
   substitute_windows_face();
   setObjectName("ProfileLegend");
-  setStyleSheet(kLegendStyle);
+  setStyleSheet(LEGEND_STYLE);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   body = new QVBoxLayout(this);
   body->setContentsMargins(10, 8, 10, 8);
@@ -158,15 +158,15 @@ void ProfileLegend::set_selection(const base::Json& selection) {
 
 void ProfileLegend::place(int controls_width) {
   const int view_width = parentWidget() ? parentWidget()->width() : 0;
-  const int available = view_width - RULER_LEFT - controls_width - kBesideGap;
-  const bool below = available < kRoomBeside;
+  const int available = view_width - RULER_LEFT - controls_width - BESIDE_GAP;
+  const bool below = available < ROOM_BESIDE;
   const int width = std::max(
-      kMinWidth, std::min(kMaxWidth, below ? view_width - RULER_LEFT - kUnderGap : available));
+      MIN_WIDTH, std::min(MAX_WIDTH, below ? view_width - RULER_LEFT - UNDER_GAP : available));
   setFixedWidth(width);
   // The height follows the contents at that width (the labels wrap).
   const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
   resize(width, height);
-  move(RULER_LEFT + kRightOfRuler, RULER_TOP + kBelowRuler + (below ? kUnderBox : 0));
+  move(RULER_LEFT + RIGHT_OF_RULER, RULER_TOP + BELOW_RULER + (below ? UNDER_BOX : 0));
   raise();
 }
 

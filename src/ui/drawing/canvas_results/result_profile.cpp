@@ -21,16 +21,16 @@ namespace {
 
 using base::Json;
 
-constexpr std::string_view kBaselineColor = "#78828A";
-constexpr double kBaselineWidth = 0.8;
-constexpr double kGlowWidth = 6.0;
-constexpr int kGlowAlpha = 46;
-constexpr double kCurveWidth = 1.6;
-constexpr double kMarkerDiameter = 5.0;
-constexpr double kPathZ = 40.0;
-constexpr double kMarkerZ = 41.0;
+constexpr std::string_view BASELINE_COLOR = "#78828A";
+constexpr double BASELINE_WIDTH = 0.8;
+constexpr double GLOW_WIDTH = 6.0;
+constexpr int GLOW_ALPHA = 46;
+constexpr double CURVE_WIDTH = 1.6;
+constexpr double MARKER_DIAMETER = 5.0;
+constexpr double PATH_Z = 40.0;
+constexpr double MARKER_Z = 41.0;
 // Markers per series: every point below 36, else every k-th, k = n / 18.
-constexpr std::size_t kMarkerSpread = 18;
+constexpr std::size_t MARKER_SPREAD = 18;
 
 // The two members of a pair; TypeError naming what for anything else.
 const Json& first_of(const Json& pair, const char* what) {
@@ -78,7 +78,7 @@ QGraphicsPathItem* add_path(QGraphicsScene& scene, const std::vector<QPointF>& p
   item->setBrush(Qt::NoBrush);
   scene.addItem(item);
   item->setData(RESULT_TAG, tag);
-  item->setZValue(kPathZ);
+  item->setZValue(PATH_Z);
   return not_clickable(item);
 }
 
@@ -124,8 +124,8 @@ void draw_profile(QGraphicsScene& scene, const Json& selection, const ProjectPoi
   }
   const double scale = peak != 0.0 ? width / peak : 0.0;
 
-  add_path(scene, {project_point(0.0, 0.0), project_point(length, 0.0)}, to_qcolor(kBaselineColor),
-           kBaselineWidth, QStringLiteral("baseline"));
+  add_path(scene, {project_point(0.0, 0.0), project_point(length, 0.0)}, to_qcolor(BASELINE_COLOR),
+           BASELINE_WIDTH, QStringLiteral("baseline"));
 
   for (std::size_t i = 0; i < all.size(); ++i) {
     const SeriesLook look = series_look((*series)[i], i);
@@ -138,22 +138,22 @@ void draw_profile(QGraphicsScene& scene, const Json& selection, const ProjectPoi
     if (drawn.empty()) continue;  // its colour is used up all the same
 
     QColor glow = color;
-    glow.setAlpha(kGlowAlpha);
-    add_path(scene, drawn, glow, kGlowWidth, QStringLiteral("glow"));
-    QGraphicsPathItem* curve = add_path(scene, drawn, color, kCurveWidth, QStringLiteral("curve"));
+    glow.setAlpha(GLOW_ALPHA);
+    add_path(scene, drawn, glow, GLOW_WIDTH, QStringLiteral("glow"));
+    QGraphicsPathItem* curve = add_path(scene, drawn, color, CURVE_WIDTH, QStringLiteral("curve"));
     QPen pen = curve->pen();
     pen.setStyle(look.line);
     curve->setPen(pen);
     curve->setData(RESULT_TAG + 1, QVariant::fromValue((*series)[i]));
 
-    const std::size_t step = std::max<std::size_t>(1, drawn.size() / kMarkerSpread);
+    const std::size_t step = std::max<std::size_t>(1, drawn.size() / MARKER_SPREAD);
     for (std::size_t k = 0; k < drawn.size(); k += step) {
-      const double r = kMarkerDiameter / 2;
+      const double r = MARKER_DIAMETER / 2;
       QGraphicsEllipseItem* marker = scene.addEllipse(
-          QRectF(-r, -r, kMarkerDiameter, kMarkerDiameter), QPen(color), QBrush(QColor("white")));
+          QRectF(-r, -r, MARKER_DIAMETER, MARKER_DIAMETER), QPen(color), QBrush(QColor("white")));
       marker->setPos(drawn[k]);
       marker->setFlag(IGNORE_TF);
-      marker->setZValue(kMarkerZ);
+      marker->setZValue(MARKER_Z);
       marker->setData(RESULT_TAG, QStringLiteral("marker"));
       not_clickable(marker);
     }

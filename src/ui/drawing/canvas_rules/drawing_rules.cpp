@@ -16,7 +16,7 @@ namespace {
 
 using base::Json;
 
-constexpr std::array<std::string_view, 3> kArrowSteps = {"loads", "load_test", "analysis"};
+constexpr std::array<std::string_view, 3> ARROW_STEPS = {"loads", "load_test", "analysis"};
 
 // object[key], present in every project document; LookupError with the
 // sentence missing when it is not.
@@ -58,7 +58,7 @@ std::string soil_color(std::optional<std::string_view> color, std::int64_t index
 }
 
 ArrowRule load_arrow(const Json& p, std::string_view step) {
-  if (std::find(kArrowSteps.begin(), kArrowSteps.end(), step) == kArrowSteps.end()) return {};
+  if (std::find(ARROW_STEPS.begin(), ARROW_STEPS.end(), step) == ARROW_STEPS.end()) return {};
   if (!loads_in_effect(p)) return {};
 
   const Json& loading = required(p, "loading", "The project has no loading.");

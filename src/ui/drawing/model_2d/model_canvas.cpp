@@ -22,8 +22,8 @@ namespace f = model_fields;
 
 // The fit's margin: this share of the drawing's longer side on every side,
 // and 28 px more at the top.
-constexpr double kFitPadShare = 0.18;
-constexpr double kFitPadTop = 28.0;
+constexpr double FIT_PAD_SHARE = 0.18;
+constexpr double FIT_PAD_TOP = 28.0;
 
 bool is_blank(const Json& p) {
   return base::flag(p, "_blank") || (f::table(p, "sections", "the project").empty() &&
@@ -77,8 +77,8 @@ void queue_fit(ModelCanvasHost& win) {
       win.fit_pending = false;
       const QRectF r = win.scene->itemsBoundingRect();
       if (r.isEmpty()) return;
-      const double pad = std::max(r.width(), r.height()) * kFitPadShare;
-      win.view->fit_rect(r.adjusted(-pad, -pad - kFitPadTop, pad, pad));
+      const double pad = std::max(r.width(), r.height()) * FIT_PAD_SHARE;
+      win.view->fit_rect(r.adjusted(-pad, -pad - FIT_PAD_TOP, pad, pad));
     });
   });
 }

@@ -32,7 +32,7 @@ inline QPen cosmetic_pen(const QColor& paint_color, double width,
 }
 
 // Point size of the layer and tip labels (the UI font stack, ui_font).
-inline constexpr int kLabelPoints = 7;
+inline constexpr int LABEL_POINTS = 7;
 
 // Layers from the ground surface down (band, texture, label each), then the
 // ground line, then the water line and its marker when the water table is

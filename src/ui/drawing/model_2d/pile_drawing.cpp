@@ -29,31 +29,31 @@ using base::Json;
 namespace f = model_fields;
 
 // Widths, scene px.
-constexpr double kSlenderWidth = 10.0;  // the widest section is drawn at least this wide
-constexpr double kMinWidth = 2.5;       // floor of every other section
-constexpr double kPlainWidth = 12.0;    // a section without a width ("User defined")
-constexpr double kMinTaperEnd = 2.0;    // floor of a taper's lower end
+constexpr double SLENDER_WIDTH = 10.0;  // the widest section is drawn at least this wide
+constexpr double MIN_WIDTH = 2.5;       // floor of every other section
+constexpr double PLAIN_WIDTH = 12.0;    // a section without a width ("User defined")
+constexpr double MIN_TAPER_END = 2.0;   // floor of a taper's lower end
 // Pens, screen px.
-constexpr double kOutlineWidth = 0.9;
-constexpr double kJointWidth = 0.8;
-constexpr double kPlateWidth = 2.6;
-constexpr double kAxisWidth = 0.65;
+constexpr double OUTLINE_WIDTH = 0.9;
+constexpr double JOINT_WIDTH = 0.8;
+constexpr double PLATE_WIDTH = 2.6;
+constexpr double AXIS_WIDTH = 0.65;
 // Tip glyphs, scene px.
-constexpr double kPlateOverhang = 1.5;
-constexpr double kWallShare = 0.4;  // drawn wall at most this share of the half width
-constexpr double kMinWall = 1.0;
-constexpr double kMinPlug = 6.0, kMaxPlug = 14.0;
-constexpr std::string_view kEmptyPipe = "#FFFFFF";
-constexpr std::string_view kSoilPlug = "#B89B6A";
-constexpr double kTipLabelGap = 5.0, kTipLabelDrop = 2.0;
+constexpr double PLATE_OVERHANG = 1.5;
+constexpr double WALL_SHARE = 0.4;  // drawn wall at most this share of the half width
+constexpr double MIN_WALL = 1.0;
+constexpr double MIN_PLUG = 6.0, MAX_PLUG = 14.0;
+constexpr std::string_view EMPTY_PIPE = "#FFFFFF";
+constexpr std::string_view SOIL_PLUG = "#B89B6A";
+constexpr double TIP_LABEL_GAP = 5.0, TIP_LABEL_DROP = 2.0;
 // The axis stops short of the head and of the tip.
-constexpr double kAxisInset = 3.0;
+constexpr double AXIS_INSET = 3.0;
 // Load arrow: 54 px long, ending 8 px above its level; beside the tip it
 // stands the largest drawn width plus 12 px off the axis.
-constexpr double kArrowFar = 62.0, kArrowNear = 8.0;
-constexpr double kArrowBeside = 12.0;
+constexpr double ARROW_FAR = 62.0, ARROW_NEAR = 8.0;
+constexpr double ARROW_BESIDE = 12.0;
 // Largest absolute profile value, scene px from the axis.
-constexpr double kProfileWidth = 72.0;
+constexpr double PROFILE_WIDTH = 72.0;
 
 // One row of the sections table as drawn, stored units.
 struct Section {
@@ -96,10 +96,10 @@ Widths drawn_widths(const std::vector<Section>& sections, double px) {
   Widths w;
   double largest = 0.0;
   for (const Section& s : sections) largest = std::max(largest, raw_width(s) * px);
-  if (largest > 0.0) w.boost = std::max(1.0, kSlenderWidth / largest);
+  if (largest > 0.0) w.boost = std::max(1.0, SLENDER_WIDTH / largest);
   for (const Section& s : sections) {
     const double raw = raw_width(s) * px;
-    w.drawn.push_back(raw > 0.0 ? std::max(kMinWidth, raw * w.boost) : kPlainWidth);
+    w.drawn.push_back(raw > 0.0 ? std::max(MIN_WIDTH, raw * w.boost) : PLAIN_WIDTH);
   }
   return w;
 }
@@ -118,7 +118,7 @@ struct PileEnd {
 
 PileEnd draw_sections(QGraphicsScene& scene, const std::vector<Section>& sections,
                       const Widths& widths, double pile_x, double px) {
-  const QPen outline = cosmetic_pen(to_qcolor(PILE_EDGE), kOutlineWidth);
+  const QPen outline = cosmetic_pen(to_qcolor(PILE_EDGE), OUTLINE_WIDTH);
   PileEnd end;
   double& top = end.tip_y;
   for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -136,7 +136,7 @@ PileEnd draw_sections(QGraphicsScene& scene, const std::vector<Section>& section
     const int index = static_cast<int>(i);
     if (lower_diameter > 0.0 && s.diameter > 0.0) {
       // The true ratio of the diameters, widening too; only the 2 px floor.
-      low = std::max(kMinTaperEnd, w * lower_diameter / s.diameter);
+      low = std::max(MIN_TAPER_END, w * lower_diameter / s.diameter);
       auto* poly = new SectionPoly(
           QPolygonF({QPointF(pile_x - w / 2, top), QPointF(pile_x + w / 2, top),
                      QPointF(pile_x + low / 2, bottom), QPointF(pile_x - low / 2, bottom)}));
@@ -158,7 +158,7 @@ PileEnd draw_sections(QGraphicsScene& scene, const std::vector<Section>& section
     // head when row 0 was skipped. As wide as the lower section.
     if (i != 0)
       not_clickable(scene.addLine(pile_x - w / 2, top, pile_x + w / 2, top,
-                                  cosmetic_pen(to_qcolor(PILE_EDGE), kJointWidth)));
+                                  cosmetic_pen(to_qcolor(PILE_EDGE), JOINT_WIDTH)));
 
     end.tip = TipEnd{low, s.wall * px * widths.boost, s.shape};
     top = bottom;
@@ -179,15 +179,15 @@ void draw_pipe_tip(QGraphicsScene& scene, const Json& p, const PileEnd& end, dou
 
   QGraphicsItem* glyph = nullptr;
   if (tip_condition == "Closed end") {
-    glyph = scene.addLine(pile_x - half - kPlateOverhang, top, pile_x + half + kPlateOverhang, top,
-                          cosmetic_pen(to_qcolor(PILE_EDGE), kPlateWidth));
+    glyph = scene.addLine(pile_x - half - PLATE_OVERHANG, top, pile_x + half + PLATE_OVERHANG, top,
+                          cosmetic_pen(to_qcolor(PILE_EDGE), PLATE_WIDTH));
   } else {
     // Any other condition is an open end: the inside of the pipe between its
     // walls over the lowest h px, white when empty, else a soil plug.
-    const double wall = std::max(kMinWall, std::min(end.tip->wall, half * kWallShare));
-    const double h = std::min(std::max(end.tip->width, kMinPlug), kMaxPlug);
+    const double wall = std::max(MIN_WALL, std::min(end.tip->wall, half * WALL_SHARE));
+    const double h = std::min(std::max(end.tip->width, MIN_PLUG), MAX_PLUG);
     const std::string_view content =
-        tip_condition == "Open \u00b7 unplugged" ? kEmptyPipe : kSoilPlug;
+        tip_condition == "Open \u00b7 unplugged" ? EMPTY_PIPE : SOIL_PLUG;
     glyph = scene.addRect(QRectF(pile_x - half + wall, top - h, 2 * (half - wall), h), Qt::NoPen,
                           QBrush(to_qcolor(content)));
   }
@@ -195,15 +195,15 @@ void draw_pipe_tip(QGraphicsScene& scene, const Json& p, const PileEnd& end, dou
   glyph->setData(0, "pile_tip");
   not_clickable(glyph);
 
-  auto* label = halo_text(scene, tip_condition, ui_font(kLabelPoints), to_qcolor(C_DIMENSION),
-                          pile_x + half + kTipLabelGap, top + kTipLabelDrop);
+  auto* label = halo_text(scene, tip_condition, ui_font(LABEL_POINTS), to_qcolor(C_DIMENSION),
+                          pile_x + half + TIP_LABEL_GAP, top + TIP_LABEL_DROP);
   label->setData(0, "pile_tip");
 }
 
 void draw_axis(QGraphicsScene& scene, double tip_y, double pile_x) {
   if (!(tip_y > 0.0)) return;
-  not_clickable(scene.addLine(pile_x, kAxisInset, pile_x, tip_y - kAxisInset,
-                              cosmetic_pen(QColor(70, 81, 86, 100), kAxisWidth, Qt::DashDotLine)));
+  not_clickable(scene.addLine(pile_x, AXIS_INSET, pile_x, tip_y - AXIS_INSET,
+                              cosmetic_pen(QColor(70, 81, 86, 100), AXIS_WIDTH, Qt::DashDotLine)));
 }
 
 // On the head under load control; beside the tip, dashed, under tip-movement
@@ -216,12 +216,12 @@ void draw_load_arrow(QGraphicsScene& scene, const Json& p, const ModelCanvasHost
   double x = pile_x, y = 0.0;
   if (rule.displacement) {
     const double widest = widths.drawn.empty()
-                              ? kPlainWidth
+                              ? PLAIN_WIDTH
                               : *std::max_element(widths.drawn.begin(), widths.drawn.end());
-    x = pile_x + widest + kArrowBeside;
+    x = pile_x + widest + ARROW_BESIDE;
     y = end.tip_y;
   }
-  QPointF a(x, y - kArrowFar), b(x, y - kArrowNear);
+  QPointF a(x, y - ARROW_FAR), b(x, y - ARROW_NEAR);
   if (rule.upward) std::swap(a, b);
   scene.addItem(
       new LoadArrow(a, b, to_qcolor(rule.displacement ? MOVEMENT : LOAD), rule.displacement));
@@ -245,7 +245,7 @@ void draw_pile(QGraphicsScene& scene, const Json& p, const ModelCanvasHost& win,
   draw_profile(
       scene, win.result_profile,
       [&](double distance, double offset) { return QPointF(pile_x + offset, distance * px); },
-      kProfileWidth, length);
+      PROFILE_WIDTH, length);
 }
 
 }  // namespace tarvex::ui

@@ -26,18 +26,18 @@ namespace {
 using base::Json;
 namespace f = model_fields;
 
-constexpr std::string_view kBandEdge = "#A39E93";
-constexpr double kBandEdgeWidth = 0.7;
-constexpr double kGroundWidth = 1.25;
-constexpr double kWaterWidth = 1.1;
-constexpr double kGroundOverhang = 10.0;  // beyond the column on each side
-constexpr double kWaterOverhang = 4.0;
-constexpr double kMarkerInset = 16.0;  // water-table marker, from the column's right edge
-constexpr double kLabelInset = 6.0;    // label's left edge, from the column's left edge
-constexpr double kLabelDrop = 3.0;     // label below its layer's top
-constexpr double kLabelStep = 14.0;    // at least this far below the previous label
+constexpr std::string_view BAND_EDGE = "#A39E93";
+constexpr double BAND_EDGE_WIDTH = 0.7;
+constexpr double GROUND_WIDTH = 1.25;
+constexpr double WATER_WIDTH = 1.1;
+constexpr double GROUND_OVERHANG = 10.0;  // beyond the column on each side
+constexpr double WATER_OVERHANG = 4.0;
+constexpr double MARKER_INSET = 16.0;  // water-table marker, from the column's right edge
+constexpr double LABEL_INSET = 6.0;    // label's left edge, from the column's left edge
+constexpr double LABEL_DROP = 3.0;     // label below its layer's top
+constexpr double LABEL_STEP = 14.0;    // at least this far below the previous label
 // The first label is never pushed down by a previous one.
-constexpr double kNoLabelYet = -1000000000.0;
+constexpr double NO_LABEL_YET = -1000000000.0;
 
 // A soil material as its layers are drawn: its row position (for the
 // automatic colour) and the three fields the drawing shows.
@@ -67,12 +67,12 @@ std::map<Json, Material> material_map(const Json& p) {
 
 void draw_layers(QGraphicsScene& scene, const Json& p, const ModelFrame& frame) {
   const std::map<Json, Material> mats = material_map(p);
-  const QPen thin = cosmetic_pen(to_qcolor(kBandEdge), kBandEdgeWidth);
-  const QFont font = ui_font(kLabelPoints);
+  const QPen thin = cosmetic_pen(to_qcolor(BAND_EDGE), BAND_EDGE_WIDTH);
+  const QFont font = ui_font(LABEL_POINTS);
   const QColor label_color = to_qcolor(C_DIMENSION);
   const double px = frame.px;
   double depth = 0.0;
-  double last_label = kNoLabelYet;
+  double last_label = NO_LABEL_YET;
   std::int64_t i = 0;
   for (const Json& row : f::table(p, "layers", "the project")) {
     const std::int64_t layer_index = i++;
@@ -99,9 +99,9 @@ void draw_layers(QGraphicsScene& scene, const Json& p, const ModelFrame& frame) 
     not_clickable(band);
     soil_texture(scene, polygon, material ? material->family : QString(), color);
 
-    const double y = std::max(top + kLabelDrop, last_label + kLabelStep);
+    const double y = std::max(top + LABEL_DROP, last_label + LABEL_STEP);
     auto* label = halo_text(scene, material ? material->name : QStringLiteral("(unassigned)"), font,
-                            label_color, frame.soil_x + kLabelInset, y);
+                            label_color, frame.soil_x + LABEL_INSET, y);
     label->setData(0, "materials");
     // The view pushes it further down where, at its zoom, it would still
     // meet the label above.
@@ -114,23 +114,23 @@ void draw_water(QGraphicsScene& scene, const Json& p, const ModelFrame& frame) {
   const Json& water = f::member(p, "water", "the project");
   if (!base::truthy(f::member(water, "enabled", "the water table"))) return;
   const double yw = frame.ground + f::number(water, "depth", "the water table") * frame.px;
-  QPen pen = cosmetic_pen(to_qcolor(WATER), kWaterWidth);
+  QPen pen = cosmetic_pen(to_qcolor(WATER), WATER_WIDTH);
   pen.setDashPattern({10, 4, 2, 4});  // long dash, gap, short dash, gap
   QGraphicsLineItem* line = scene.addLine(
-      frame.soil_x - kWaterOverhang, yw, frame.soil_x + frame.soil_width + kWaterOverhang, yw, pen);
+      frame.soil_x - WATER_OVERHANG, yw, frame.soil_x + frame.soil_width + WATER_OVERHANG, yw, pen);
   line->setData(DATA_WATER, true);
   line->setData(0, "geometry");
   not_clickable(line);
-  wt_symbol(scene, frame.soil_x + frame.soil_width - kMarkerInset, yw);
+  wt_symbol(scene, frame.soil_x + frame.soil_width - MARKER_INSET, yw);
 }
 
 }  // namespace
 
 void draw_soil(QGraphicsScene& scene, const Json& p, const ModelFrame& frame) {
   draw_layers(scene, p, frame);
-  not_clickable(scene.addLine(frame.soil_x - kGroundOverhang, frame.ground,
-                              frame.soil_x + frame.soil_width + kGroundOverhang, frame.ground,
-                              cosmetic_pen(to_qcolor(GROUND), kGroundWidth)));
+  not_clickable(scene.addLine(frame.soil_x - GROUND_OVERHANG, frame.ground,
+                              frame.soil_x + frame.soil_width + GROUND_OVERHANG, frame.ground,
+                              cosmetic_pen(to_qcolor(GROUND), GROUND_WIDTH)));
   draw_water(scene, p, frame);
 }
 

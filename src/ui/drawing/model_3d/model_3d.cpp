@@ -22,10 +22,10 @@ namespace {
 using base::Json;
 namespace f = model_fields;
 
-constexpr const char* kRendererProperty = "_family_renderer";
-constexpr double kArrowFar = 62.0;      // px before the anchor along the axis: the tail
-constexpr double kArrowNear = 8.0;      // px before it: the head
-constexpr double kProfileShare = 0.55;  // peak offset as a share of the block half-width
+constexpr const char* RENDERER_PROPERTY = "family_renderer";
+constexpr double ARROW_FAR = 62.0;      // px before the anchor along the axis: the tail
+constexpr double ARROW_NEAR = 8.0;      // px before it: the head
+constexpr double PROFILE_SHARE = 0.55;  // peak offset as a share of the block half-width
 
 std::string shape_code(const QString& shape) {
   static const std::map<QString, std::string> codes = {{"Circular", "round"},
@@ -80,8 +80,8 @@ std::optional<ArrowPlan3D> Axial3D::load_plan(const Projection3D& proj,
   const ArrowRule rule = load_arrow(axial_project, current_step);
   if (!rule.draw) return std::nullopt;
   const double anchor = rule.displacement ? tip : 0.0;
-  ArrowPlan3D arrow{proj(pile_point_at(anchor - kArrowFar, 0.0, 0.0)).first,
-                    proj(pile_point_at(anchor - kArrowNear, 0.0, 0.0)).first, rule.displacement};
+  ArrowPlan3D arrow{proj(pile_point_at(anchor - ARROW_FAR, 0.0, 0.0)).first,
+                    proj(pile_point_at(anchor - ARROW_NEAR, 0.0, 0.0)).first, rule.displacement};
   if (rule.upward) std::swap(arrow.start, arrow.end);
   return arrow;
 }
@@ -93,7 +93,7 @@ ProfilePlan3D Axial3D::internal_force_plan(const Projection3D& proj,
   plan.point = [proj, pile_point_at, px](double d, double o) {
     return proj(pile_point_at(d * px, o, 0.0)).first;
   };
-  plan.width = span * kProfileShare;
+  plan.width = span * PROFILE_SHARE;
   // Without a chosen profile nothing is drawn, and the project's sections
   // need not be read.
   if (!result_profile.is_null() && !result_profile.empty())
@@ -182,13 +182,13 @@ void draw_model_3d(QGraphicsScene& scene, const Json& p, Camera3D camera, Canvas
 
   delete family_renderer(scene);
   renderer->setParent(&scene);
-  scene.setProperty(kRendererProperty, QVariant::fromValue<QObject*>(renderer.release()));
+  scene.setProperty(RENDERER_PROPERTY, QVariant::fromValue<QObject*>(renderer.release()));
 }
 
 Axial3D* family_renderer(const QGraphicsScene& scene) {
   // Only a renderer the scene still owns: one deleted by hand is gone from
   // its children, and the property would name freed memory.
-  QObject* stored = scene.property(kRendererProperty).value<QObject*>();
+  QObject* stored = scene.property(RENDERER_PROPERTY).value<QObject*>();
   if (!stored || !scene.children().contains(stored)) return nullptr;
   return dynamic_cast<Axial3D*>(stored);
 }

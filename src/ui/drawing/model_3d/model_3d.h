@@ -17,7 +17,7 @@ class QGraphicsScene;
 namespace tarvex::ui {
 
 // The axial renderer. A QObject so that the scene it drew can own it (the
-// scene property "_family_renderer" names it); it owns a view it was given
+// scene property "family_renderer" names it); it owns a view it was given
 // to make, and drops it with itself.
 class Axial3D : public QObject, public PileRenderer3D {
  public:
@@ -59,7 +59,7 @@ Record3D record_3d(const base::Json& p);
 // by the renderer, when none). The record is built before the scene is
 // touched, so a project that cannot be read leaves the scene as it was.
 // Afterwards the scene owns the renderer under its property
-// "_family_renderer"; the renderer of an earlier call is deleted. The view's
+// "family_renderer"; the renderer of an earlier call is deleted. The view's
 // zoom and center_point are left alone.
 void draw_model_3d(QGraphicsScene& scene, const base::Json& p, Camera3D camera,
                    CanvasView* view = nullptr, const std::string& step = "project",

@@ -23,31 +23,31 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr double kMetersPerMm = 0.001;
-constexpr double kMetersPerInch = 0.0254;
+constexpr double METERS_PER_MM = 0.001;
+constexpr double METERS_PER_INCH = 0.0254;
 
 // Frame and title.
-const QColor kBackground(0xFF, 0xFF, 0xFF);
-const QColor kBorder(0xAB, 0xAD, 0xB3);
-const QColor kTitleText(0x25, 0x30, 0x3A);
-const QColor kEmptyText(0x6F, 0x7B, 0x85);
-constexpr double kTitleTop = 5;
-constexpr double kTitleHeight = 18;
+const QColor BACKGROUND(0xFF, 0xFF, 0xFF);
+const QColor BORDER(0xAB, 0xAD, 0xB3);
+const QColor TITLE_TEXT(0x25, 0x30, 0x3A);
+const QColor EMPTY_TEXT(0x6F, 0x7B, 0x85);
+constexpr double TITLE_TOP = 5;
+constexpr double TITLE_HEIGHT = 18;
 
 // Drawing.
-constexpr double kBoxLeft = 10;   // free at the left of the box
-constexpr double kBoxRight = 10;  // gap between the box and the axis column
-constexpr double kAxisGap = 16;   // box's right edge to the axis line
-constexpr double kTickLength = 4;
-constexpr double kLabelGap = 6;  // axis line to the label box
-constexpr double kLabelHeight = 16;
-constexpr double kLabelSpacing = 11;  // least distance between labelled boundaries
-constexpr double kShadeShare = 0.22;  // of the drawn width at each end
-constexpr double kShadeMin = 2.0;     // px
-constexpr double kOutlineWidth = 1.2;
-constexpr double kJointWidth = 1.6;
+constexpr double BOX_LEFT = 10;   // free at the left of the box
+constexpr double BOX_RIGHT = 10;  // gap between the box and the axis column
+constexpr double AXIS_GAP = 16;   // box's right edge to the axis line
+constexpr double TICK_LENGTH = 4;
+constexpr double LABEL_GAP = 6;  // axis line to the label box
+constexpr double LABEL_HEIGHT = 16;
+constexpr double LABEL_SPACING = 11;  // least distance between labelled boundaries
+constexpr double SHADE_SHARE = 0.22;  // of the drawn width at each end
+constexpr double SHADE_MIN = 2.0;     // px
+constexpr double OUTLINE_WIDTH = 1.2;
+constexpr double JOINT_WIDTH = 1.6;
 
-constexpr std::array<const char*, 4> kWidthKeys{"diameter", "width", "depth", "flange_width"};
+constexpr std::array<const char*, 4> WIDTH_KEYS{"diameter", "width", "depth", "flange_width"};
 
 bool absent(const base::Json* v) {
   return v == nullptr || v->is_null() ||
@@ -124,7 +124,7 @@ PileView pile_view(const base::Json& draft, std::string_view units) {
 
 double largest_width(const PileViewSection& sec, bool at_bottom) {
   double largest = 0.0;
-  for (const char* key : kWidthKeys) {
+  for (const char* key : WIDTH_KEYS) {
     const base::Json* v = at_bottom ? find(sec.params, std::string(key) + "_bottom") : nullptr;
     if (absent(v)) v = find(sec.params, key);
     const std::optional<double> x = size_value(v);
@@ -138,13 +138,13 @@ double section_width(const PileViewSection& sec, bool at_bottom) {
 }
 
 double unit_to_meters_for(const PileView& view) {
-  return view.units == "SI" ? kMetersPerMm : kMetersPerInch;
+  return view.units == "SI" ? METERS_PER_MM : METERS_PER_INCH;
 }
 
 PilePreviewFrame pile_preview_frame(QSize size) {
   PilePreviewFrame f;
   f.r = QRectF(0, 0, size.width() - 1, size.height() - 1);
-  f.title_box = QRectF(f.r.left(), f.r.top() + kTitleTop, f.r.width(), kTitleHeight);
+  f.title_box = QRectF(f.r.left(), f.r.top() + TITLE_TOP, f.r.width(), TITLE_HEIGHT);
   return f;
 }
 
@@ -159,8 +159,8 @@ PilePreviewLayout pile_preview_layout(QSize size, const PileView& view) {
   if (view.sections.empty() || !(section_length > 0)) return out;
   out.empty = false;
 
-  const QRectF box_rect(r.left() + kBoxLeft, r.top() + PilePreview::MARGIN_TOP,
-                        r.width() - kBoxLeft - kBoxRight - PilePreview::AXIS_WIDTH,
+  const QRectF box_rect(r.left() + BOX_LEFT, r.top() + PilePreview::MARGIN_TOP,
+                        r.width() - BOX_LEFT - BOX_RIGHT - PilePreview::AXIS_WIDTH,
                         r.height() - PilePreview::MARGIN_TOP - PilePreview::MARGIN_BOTTOM);
   out.box_rect = box_rect;
   const double sy = box_rect.height() / section_length;
@@ -194,10 +194,10 @@ PilePreviewLayout pile_preview_layout(QSize size, const PileView& view) {
     const double wb = px_width(width_m[i].second);
     out.bodies.push_back(
         QPolygonF({{cx - wt / 2, y0}, {cx + wt / 2, y0}, {cx + wb / 2, y1}, {cx - wb / 2, y1}}));
-    out.shades.push_back(QPolygonF({{cx + wt / 2 - std::max(kShadeMin, kShadeShare * wt), y0},
+    out.shades.push_back(QPolygonF({{cx + wt / 2 - std::max(SHADE_MIN, SHADE_SHARE * wt), y0},
                                     {cx + wt / 2, y0},
                                     {cx + wb / 2, y1},
-                                    {cx + wb / 2 - std::max(kShadeMin, kShadeShare * wb), y1}}));
+                                    {cx + wb / 2 - std::max(SHADE_MIN, SHADE_SHARE * wb), y1}}));
   }
   for (std::size_t i = 0; i + 1 < view.sections.size(); ++i) {
     const double y = y_at(view.sections[i].bottom);
@@ -205,7 +205,7 @@ PilePreviewLayout pile_preview_layout(QSize size, const PileView& view) {
     out.joints.emplace_back(cx - w / 2, y, cx + w / 2, y);
   }
 
-  const double x = box_rect.left() + box_rect.width() + kAxisGap;
+  const double x = box_rect.left() + box_rect.width() + AXIS_GAP;
   out.axis = QLineF(x, box_rect.top(), x, box_rect.top() + box_rect.height());
   const double factor = model::display_factor(view.units, "depth");
   std::vector<double> bounds{0.0};
@@ -214,12 +214,12 @@ PilePreviewLayout pile_preview_layout(QSize size, const PileView& view) {
   for (const double d : bounds) {
     const double y = y_at(d);
     const bool crowded = std::any_of(used.begin(), used.end(),
-                                     [y](double t) { return std::abs(y - t) < kLabelSpacing; });
+                                     [y](double t) { return std::abs(y - t) < LABEL_SPACING; });
     if (crowded) continue;
     used.push_back(y);
-    out.ticks.emplace_back(x, y, x + kTickLength, y);
-    out.labels.push_back({QRectF(x + kLabelGap, y - kLabelHeight / 2,
-                                 PilePreview::AXIS_WIDTH - kLabelGap, kLabelHeight),
+    out.ticks.emplace_back(x, y, x + TICK_LENGTH, y);
+    out.labels.push_back({QRectF(x + LABEL_GAP, y - LABEL_HEIGHT / 2,
+                                 PilePreview::AXIS_WIDTH - LABEL_GAP, LABEL_HEIGHT),
                           QString::fromStdString(fmt_num(d * factor))});
   }
   return out;
@@ -242,15 +242,15 @@ void PilePreview::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing, true);
   try {
     const PilePreviewFrame frame = pile_preview_frame(size());
-    p.fillRect(frame.r, kBackground);
-    p.setPen(QPen(kBorder, 1));
+    p.fillRect(frame.r, BACKGROUND);
+    p.setPen(QPen(BORDER, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame.r);
 
     QFont font = this->font();
     font.setBold(true);
     p.setFont(font);
-    p.setPen(kTitleText);
+    p.setPen(TITLE_TEXT);
     p.drawText(frame.title_box, Qt::AlignHCenter | Qt::AlignVCenter, TITLE);
     font.setBold(false);
     p.setFont(font);
@@ -258,12 +258,12 @@ void PilePreview::paintEvent(QPaintEvent*) {
     // The owner's view is read only now: when it fails, the frame and title stay.
     const PilePreviewLayout lay = pile_layout();
     if (lay.empty) {
-      p.setPen(kEmptyText);
+      p.setPen(EMPTY_TEXT);
       p.drawText(frame.r, Qt::AlignHCenter | Qt::AlignVCenter, EMPTY_SENTENCE);
       return;
     }
 
-    const QPen outline_pen(OUTLINE, kOutlineWidth);
+    const QPen outline_pen(OUTLINE, OUTLINE_WIDTH);
     for (std::size_t i = 0; i < lay.bodies.size(); ++i) {
       p.setPen(outline_pen);
       p.setBrush(FILL);
@@ -273,7 +273,7 @@ void PilePreview::paintEvent(QPaintEvent*) {
       p.drawPolygon(lay.shades[i]);
     }
 
-    p.setPen(QPen(JOINT, kJointWidth));
+    p.setPen(QPen(JOINT, JOINT_WIDTH));
     p.setBrush(Qt::NoBrush);
     for (const QLineF& joint : lay.joints) p.drawLine(joint);
 

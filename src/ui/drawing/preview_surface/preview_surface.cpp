@@ -15,9 +15,9 @@ namespace tarvex::ui {
 namespace {
 
 // Share of the drawing's larger side kept free around it.
-constexpr double kMarginShare = 0.03;
+constexpr double MARGIN_SHARE = 0.03;
 // Point size of the empty-state sentence.
-constexpr int kSentencePointSize = 8;
+constexpr int SENTENCE_POINT_SIZE = 8;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ PreviewSurface::PreviewSurface() : surface_scene(new QGraphicsScene(this)) {
 void PreviewSurface::fit_view() {
   const QRectF r = surface_scene->itemsBoundingRect();
   if (r.isEmpty()) return;
-  const double m = kMarginShare * std::max(r.width(), r.height());
+  const double m = MARGIN_SHARE * std::max(r.width(), r.height());
   fitInView(r.adjusted(-m, -m, m, m), Qt::KeepAspectRatio);
 }
 
@@ -45,7 +45,7 @@ void PreviewSurface::show_empty(const QString& message) {
   if (message.isEmpty()) return;
   QFont font;
   font.setFamilies(font_families(FONT_UI));
-  font.setPointSize(kSentencePointSize);
+  font.setPointSize(SENTENCE_POINT_SIZE);
   QGraphicsTextItem* text = surface_scene->addText(message, font);  // plain text, never markup
   text->setDefaultTextColor(LIGHT.color("text_faint"));
   const QRectF b = text->boundingRect();

@@ -22,12 +22,12 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double PI = std::numbers::pi;
 
 // The block's corners in plan, in the order every ring of them runs.
-constexpr std::array<std::pair<int, int>, 4> kCorners = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
+constexpr std::array<std::pair<int, int>, 4> CORNERS = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
 
-double radians(double degrees) { return degrees * kPi / 180.0; }
+double radians(double degrees) { return degrees * PI / 180.0; }
 
 QPen cosmetic(const QColor& paint_color, double width) {
   QPen pen(paint_color, width);
@@ -182,7 +182,7 @@ void soil_slabs(Pass& pass) {
     // The label sits at the block edge farthest right on screen, mid-layer.
     const double mid = (zt + zb) / 2.0;
     std::optional<QPointF> anchor;
-    for (const auto& [sx, sy] : kCorners) {
+    for (const auto& [sx, sy] : CORNERS) {
       const double X = sx * B;
       const QPointF p = pass.proj(X, sy * B, pass.slope_z(X, mid)).first;
       if (!anchor || p.x() > anchor->x()) anchor = p;
@@ -199,7 +199,7 @@ void water_plane(Pass& pass) {
   const double wz = f.ground_z + *f.wt * f.px;
   const double B = f.B;
   std::vector<World3D> pts;
-  for (const auto& [sx, sy] : kCorners) pts.push_back({sx * B, sy * B, pass.slope_z(sx * B, wz)});
+  for (const auto& [sx, sy] : CORNERS) pts.push_back({sx * B, sy * B, pass.slope_z(sx * B, wz)});
   const QColor water = to_qcolor(WATER);
   f.water_poly =
       pass.add(pts, cosmetic(water, 0.9), QBrush(with_alpha(water, 26)), FaceItem::plain, true);
@@ -367,18 +367,18 @@ const std::vector<DimKeys>& dim_keys() {
 
 // ---- reading aids --------------------------------------------------------------
 
-constexpr double kLabelStep = 14.0;  // least vertical step between layer labels
-constexpr int kAidPoints = 7;
-constexpr std::string_view kLabelColor = "#647079";
-constexpr std::string_view kLeaderColor = "#9AA4A6";
-constexpr double kLeaderWidth = 0.7;
+constexpr double LABEL_STEP = 14.0;  // least vertical step between layer labels
+constexpr int AID_POINTS = 7;
+constexpr std::string_view LABEL_COLOR = "#647079";
+constexpr std::string_view LEADER_COLOR = "#9AA4A6";
+constexpr double LEADER_WIDTH = 0.7;
 
 // Labels are only ever pushed down, in layer order, never sideways.
 void layer_labels(Frame3D& f) {
   double last_y = -1e9;
   for (const SoilLabel3D& s : f.soil_labels) {
     const QPointF a = s.anchor;
-    const double label_y = std::max(a.y(), last_y + kLabelStep);
+    const double label_y = std::max(a.y(), last_y + LABEL_STEP);
     f.labels.push_back({a, QLineF(a.x() + 3.0, a.y(), a.x() + 14.0, label_y),
                         QPointF(a.x() + 15.0, label_y - 6.0), s.text});
     last_y = label_y;
@@ -466,7 +466,7 @@ void PileRenderer3D::triad_3d(QGraphicsScene& sc, const Projection3D& proj, doub
   mark_aid(anchor, DATA_TRIAD);
   sc.addItem(anchor);
   triad_ref = {anchor};
-  QFont font = ui_font(kAidPoints);
+  QFont font = ui_font(AID_POINTS);
   font.setBold(true);
   for (std::size_t i = 0; i < plan.ends.size(); ++i) {
     if (!plan.ends[i]) continue;
@@ -527,12 +527,12 @@ std::vector<QPointF> PileRenderer3D::section_outline(std::string_view shape_code
   if (shape_code == "round" || shape_code == "pipe") {
     pts.reserve(ROUND_POINTS);
     for (int i = 0; i < ROUND_POINTS; ++i) {
-      const double a = 2.0 * kPi * i / ROUND_POINTS;
+      const double a = 2.0 * PI * i / ROUND_POINTS;
       pts.emplace_back(lx / 2.0 * std::cos(a), ly / 2.0 * std::sin(a));
     }
   } else if (shape_code == "octagon") {
     for (int i = 0; i < 8; ++i) {
-      const double a = kPi / 8.0 + 2.0 * kPi * i / 8.0;
+      const double a = PI / 8.0 + 2.0 * PI * i / 8.0;
       pts.emplace_back(lx / 2.0 * std::cos(a), ly / 2.0 * std::sin(a));
     }
   } else if (shape_code == "h") {
@@ -638,22 +638,22 @@ void PileRenderer3D::draw_3d() {
   const QPen gpen = cosmetic(to_qcolor(GROUND), 1.0);
   for (const QLineF& line : f.ground) scene->addLine(line, gpen);
 
-  const QPen label_pen = cosmetic(to_qcolor(kLeaderColor), kLeaderWidth);
-  const QColor label_color = to_qcolor(kLabelColor);
+  const QPen label_pen = cosmetic(to_qcolor(LEADER_COLOR), LEADER_WIDTH);
+  const QColor label_color = to_qcolor(LABEL_COLOR);
   for (const LayerLabel3D& l : f.labels) {
     not_clickable(scene->addLine(l.leader, label_pen));
-    halo_text(*scene, l.text, ui_font(kAidPoints), label_color, l.text_at.x(), l.text_at.y());
+    halo_text(*scene, l.text, ui_font(AID_POINTS), label_color, l.text_at.x(), l.text_at.y());
   }
   if (f.water_mark) {
     wt_symbol(*scene, f.water_mark->anchor.x(), f.water_mark->anchor.y());
-    halo_text(*scene, f.water_mark->text, ui_font(kAidPoints), to_qcolor(WATER),
+    halo_text(*scene, f.water_mark->text, ui_font(AID_POINTS), to_qcolor(WATER),
               f.water_mark->text_at.x(), f.water_mark->text_at.y());
   }
   triad_3d(*scene, *f.proj, f.B, f.ground_z);
   const PilePoint3D point = f.pile_point();
   draw_load_3d(*scene, proj, f.px, *f.proj, point, f.B, f.tip_z);
   draw_internal_force_3d(*scene, *f.proj, point, f.tip_z, f.B);
-  const QFont f7 = ui_font(kAidPoints);
+  const QFont f7 = ui_font(AID_POINTS);
   const QColor dim = to_qcolor(C_DIMENSION);
   halo_text(*scene, f.head_label.text, f7, dim, f.head_label.at.x(), f.head_label.at.y());
   halo_text(*scene, f.tip_label.text, f7, dim, f.tip_label.at.x(), f.tip_label.at.y());

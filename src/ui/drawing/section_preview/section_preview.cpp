@@ -14,13 +14,13 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr double kOutlineWidth = 1.6;   // screen pixels
-constexpr double kCenterOverhang = 10;  // scene units beyond the section on each side
+constexpr double OUTLINE_WIDTH = 1.6;   // screen pixels
+constexpr double CENTER_OVERHANG = 10;  // scene units beyond the section on each side
 // The schematic H section: flange and web thickness as shares of the depth,
 // and the flange width of a section typed without one.
-constexpr double kFlangeShare = 0.05;
-constexpr double kWebShare = 0.03;
-constexpr double kDefaultFlangeShare = 0.66;
+constexpr double FLANGE_SHARE = 0.05;
+constexpr double WEB_SHARE = 0.03;
+constexpr double DEFAULT_FLANGE_SHARE = 0.66;
 
 // A length of the row: 0 when missing, not a number, or not finite.
 double number_at(const base::Json& row, const char* key) {
@@ -41,8 +41,8 @@ QPen cosmetic_pen(std::string_view paint_color, double width, Qt::PenStyle style
 
 // The twelve corners of an H lying with its flanges at the top and bottom.
 QPolygonF h_outline(double w, double d) {
-  const double tf = kFlangeShare * d;
-  const double tw = kWebShare * d;
+  const double tf = FLANGE_SHARE * d;
+  const double tw = WEB_SHARE * d;
   const double xl = -w / 2, xr = w / 2, wl = -tw / 2, wr = tw / 2, yt = -d / 2, yb = d / 2;
   return QPolygonF({{xl, yt},
                     {xr, yt},
@@ -76,7 +76,7 @@ void SectionPreview::redraw() {
   }
   surface_scene->clear();
 
-  const QPen outline = cosmetic_pen(C_CONCRETE_LINE, kOutlineWidth);
+  const QPen outline = cosmetic_pen(C_CONCRETE_LINE, OUTLINE_WIDTH);
   const bool steel =
       shape == "Pipe" || shape == "H section" || base::text_or(p, "material") == "Steel";
   const QBrush fill(to_qcolor(steel ? C_STEEL : C_CONCRETE));
@@ -94,12 +94,12 @@ void SectionPreview::redraw() {
     surface_scene->addRect(-w / 2, -d / 2, w, d, outline, fill);
   } else {
     const double width = number_at(p, "width");
-    surface_scene->addPolygon(h_outline(width == 0 ? kDefaultFlangeShare * d : width, d), outline,
+    surface_scene->addPolygon(h_outline(width == 0 ? DEFAULT_FLANGE_SHARE * d : width, d), outline,
                               fill);
   }
 
   const QRectF bounds = surface_scene->itemsBoundingRect();
-  surface_scene->addLine(bounds.left() - kCenterOverhang, 0, bounds.right() + kCenterOverhang, 0,
+  surface_scene->addLine(bounds.left() - CENTER_OVERHANG, 0, bounds.right() + CENTER_OVERHANG, 0,
                          cosmetic_pen(C_PILE, 1.0, Qt::DashDotLine));
   surface_scene->setSceneRect(surface_scene->itemsBoundingRect());
   fit_view();

@@ -19,13 +19,13 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr int kGap = 3;  // between the view and the strip
+constexpr int GAP = 3;  // between the view and the strip
 // Band geometry in strip pixels: 3 px margin left, 4 right; the name inset
 // 5 px left and right, 2 px top and bottom.
-constexpr int kBandLeft = 3;
-constexpr int kBandMargins = 7;
-constexpr int kFillAlpha = 90;
-constexpr double kOutlineWidth = 0.7;
+constexpr int BAND_LEFT = 3;
+constexpr int BAND_MARGINS = 7;
+constexpr int FILL_ALPHA = 90;
+constexpr double OUTLINE_WIDTH = 0.7;
 
 }  // namespace
 
@@ -95,7 +95,7 @@ QVector<SoilStrip::Band> SoilStrip::bands() const {
     if (found != materials.end() && b > a) {
       const base::Json& material = *found->second;
       Band band;
-      band.rect = QRect(kBandLeft, a, width() - kBandMargins, b - a);
+      band.rect = QRect(BAND_LEFT, a, width() - BAND_MARGINS, b - a);
       band.color = QColor(QString::fromStdString(material.at("color").get<std::string>()));
       band.name = QString::fromStdString(material.at("name").get<std::string>());
       band.named = b - a > NAME_MIN_HEIGHT;
@@ -121,10 +121,10 @@ void SoilStrip::paintEvent(QPaintEvent*) {
 
 void SoilStrip::paint_band(QPainter& painter, const Band& band) {
   QColor fill = band.color;
-  fill.setAlpha(kFillAlpha);
+  fill.setAlpha(FILL_ALPHA);
   painter.fillRect(band.rect, fill);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor("#748391"), kOutlineWidth));
+  painter.setPen(QPen(QColor("#748391"), OUTLINE_WIDTH));
   painter.drawRect(band.rect);
   painter.setPen(QColor("#243541"));
   if (band.named)
@@ -141,7 +141,7 @@ SoilStripPanel* with_soil_strip(QWidget* view, const base::Json& project,
   auto* panel = new SoilStripPanel;
   auto* layout = new QHBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(kGap);
+  layout->setSpacing(GAP);
   layout->addWidget(view, 1);
   panel->soil_strip = new SoilStrip(plot, project, system, panel);
   layout->addWidget(panel->soil_strip);

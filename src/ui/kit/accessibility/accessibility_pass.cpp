@@ -13,7 +13,7 @@ namespace tarvex::ui::accessibility {
 
 namespace {
 
-constexpr const char* kFilterName = "_tarvex_akses";
+constexpr const char* FILTER_NAME = "tarvex_accessibility_filter";
 
 NamingStep naming_step = &name_widgets;
 
@@ -52,9 +52,9 @@ void AccessibilityFixer::fix_widget(QWidget* w) {
 }
 
 void install(QCoreApplication* app) {
-  if (!app || app->findChild<QObject*>(kFilterName, Qt::FindDirectChildrenOnly)) return;
+  if (!app || app->findChild<QObject*>(FILTER_NAME, Qt::FindDirectChildrenOnly)) return;
   auto* filter = new AccessibilityFixer(app);
-  filter->setObjectName(kFilterName);
+  filter->setObjectName(FILTER_NAME);
   app->installEventFilter(filter);
 }
 

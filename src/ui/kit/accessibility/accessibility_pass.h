@@ -12,7 +12,7 @@ class QWidget;
 namespace tarvex::ui::accessibility {
 
 // The filter. It keeps no state; the application owns it (it is the
-// application's child named "_tarvex_akses"), since a filter that nobody holds
+// application's child named "tarvex_accessibility_filter"), since a filter that nobody holds
 // would stop working without a sign.
 class AccessibilityFixer : public QObject {
  public:

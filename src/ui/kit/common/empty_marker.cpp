@@ -10,7 +10,7 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr const char* kEmptyProperty = "empty_table";
+constexpr const char* EMPTY_PROPERTY = "empty_table";
 
 int row_count(const QTableView& table) {
   const QAbstractItemModel* model = table.model();
@@ -21,9 +21,9 @@ int row_count(const QTableView& table) {
 
 bool mark_empty_table(QTableView* table) {
   const bool empty = row_count(*table) == 0;
-  const QVariant mark = table->property(kEmptyProperty);
+  const QVariant mark = table->property(EMPTY_PROPERTY);
   if (mark.typeId() != QMetaType::Bool || mark.toBool() != empty) {
-    table->setProperty(kEmptyProperty, empty);
+    table->setProperty(EMPTY_PROPERTY, empty);
     QStyle* style = table->style();
     style->unpolish(table);
     style->polish(table);

@@ -44,7 +44,7 @@ struct Spec {
 };
 
 // Precisions beyond this gain nothing and would only size large buffers.
-constexpr int kMaxPrecision = 1000;
+constexpr int MAX_PRECISION = 1000;
 
 std::optional<Spec> parse_spec(std::string_view text) {
   Spec spec;
@@ -54,7 +54,7 @@ std::optional<Spec> parse_spec(std::string_view text) {
     int precision = 0;
     while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
       precision = precision * 10 + (text[digits] - '0');
-      if (precision > kMaxPrecision) return std::nullopt;
+      if (precision > MAX_PRECISION) return std::nullopt;
       ++digits;
     }
     if (digits == 0) return std::nullopt;

@@ -19,7 +19,7 @@ struct Rule {
 // The rules in the order they must be written: where two rules have the same
 // specificity the later wins (QDialog after QWidget keeps dialogs opaque and
 // light whatever the desktop theme).
-constexpr Rule kRules[] = {
+constexpr Rule RULES[] = {
     // Application base and windows.
     {"*", "font-family: {FONT_UI}; font-size: 13px; color: {text}; outline: none"},
     {"QMainWindow", "background-color: {bg}"},
@@ -294,10 +294,10 @@ constexpr Rule kRules[] = {
     {"QPushButton#SegButton:hover", "background-color: {hover}; color: {text}"},
     {"QPushButton#SegButton:checked", "background-color: {accent}; color: #FFFFFF"},
     {"QPushButton#SegButton:disabled", "color: {text_faint}"},
-    {"QFrame#KotakDimensi",
+    {"QFrame#DimensionBox",
      "background-color: rgba(255, 255, 255, 235); border: 1px solid {border_strong}; "
      "border-radius: 4px"},
-    {"QFrame#KotakDimensi QPushButton#SegButton", "padding: 1px 4px; font-weight: 600"},
+    {"QFrame#DimensionBox QPushButton#SegButton", "padding: 1px 4px; font-weight: 600"},
     // Program options dialog and stacked pages.
     {"QListWidget#OptionsSidebar",
      "background-color: {bg}; border: none; outline: none; padding: 8px 0px"},
@@ -307,9 +307,9 @@ constexpr Rule kRules[] = {
     {"QListWidget#OptionsSidebar::item:selected",
      "background-color: {panel}; border-left: 3px solid {accent}; color: {accent}; font-weight: "
      "600"},
-    {"QFrame#PemisahOpsi", "color: {border}; max-width: 1px"},
-    {"QLabel#JudulOpsi", "font-size: 13pt; font-weight: 600; color: {text}"},
-    {"QFrame#KakiOpsi", "background-color: {bg}; border-top: 1px solid {border}"},
+    {"QFrame#OptionsDivider", "color: {border}; max-width: 1px"},
+    {"QLabel#OptionsHeading", "font-size: 13pt; font-weight: 600; color: {text}"},
+    {"QFrame#OptionsFooter", "background-color: {bg}; border-top: 1px solid {border}"},
     {"QStackedWidget > QWidget", "background-color: {panel}"},
     // Form labels.
     {"QLabel#UnitLabel", "color: {text_dim}; padding-left: 2px"},
@@ -372,7 +372,7 @@ void replace_all(std::string& s, std::string_view from, const std::string& to) {
 QString build_qss(const Palette& p) {
   std::string out = "\n";
   bool first = true;
-  for (const Rule& rule : kRules) {
+  for (const Rule& rule : RULES) {
     if (!first) out += "\n";
     first = false;
     out += rule.selector;

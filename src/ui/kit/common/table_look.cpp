@@ -59,10 +59,10 @@ QModelIndex current_of(const QObject* owner) {
   return view ? view->currentIndex() : QModelIndex();
 }
 
-constexpr int kWrapInset = 12;     // 6 px either side of the title
-constexpr int kMinWrapWidth = 24;  // narrow sections still wrap at a legible width
-constexpr int kTitleMargin = 10;   // header height beyond the wrapped title
-constexpr int kTitleFlags = Qt::AlignCenter | Qt::TextWordWrap;
+constexpr int WRAP_INSET = 12;      // 6 px either side of the title
+constexpr int MIN_WRAP_WIDTH = 24;  // narrow sections still wrap at a legible width
+constexpr int TITLE_MARGIN = 10;    // header height beyond the wrapped title
+constexpr int TITLE_FLAGS = Qt::AlignCenter | Qt::TextWordWrap;
 
 }  // namespace
 
@@ -117,10 +117,10 @@ void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option,
   }
 }
 
-HeaderQZ5::HeaderQZ5(Qt::Orientation orientation, QTableView* table)
+TableLookHeader::TableLookHeader(Qt::Orientation orientation, QTableView* table)
     : QHeaderView(orientation, table) {}
 
-void HeaderQZ5::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+void TableLookHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   const TableColors& c = colors();
   const QModelIndex current = current_of(parentWidget());
   const bool active = current.isValid() && current.column() == logicalIndex;
@@ -137,25 +137,25 @@ void HeaderQZ5::paintSection(QPainter* painter, const QRect& rect, int logicalIn
   const QString title =
       m ? title_text(m->headerData(logicalIndex, orientation(), Qt::DisplayRole)) : QString();
   painter->setPen(QPen(c.text, 1));
-  painter->drawText(rect.adjusted(6, 2, -6, -2), kTitleFlags, title);
+  painter->drawText(rect.adjusted(6, 2, -6, -2), TITLE_FLAGS, title);
   painter->restore();
 }
 
-QSize HeaderQZ5::sectionSizeFromContents(int logicalIndex) const {
+QSize TableLookHeader::sectionSizeFromContents(int logicalIndex) const {
   QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
   const QAbstractItemModel* m = model();
   if (!m) return size;
   const QString title = title_text(m->headerData(logicalIndex, orientation(), Qt::DisplayRole));
-  const int wrap_width = std::max(kMinWrapWidth, sectionSize(logicalIndex) - kWrapInset);
+  const int wrap_width = std::max(MIN_WRAP_WIDTH, sectionSize(logicalIndex) - WRAP_INSET);
   const int text_height =
-      fontMetrics().boundingRect(QRect(0, 0, wrap_width, 1000), kTitleFlags, title).height();
-  size.setHeight(std::max(size.height(), text_height + kTitleMargin));
+      fontMetrics().boundingRect(QRect(0, 0, wrap_width, 1000), TITLE_FLAGS, title).height();
+  size.setHeight(std::max(size.height(), text_height + TITLE_MARGIN));
   return size;
 }
 
 void install_table_header(QTableView* table) {
   QHeaderView* old = table->horizontalHeader();
-  if (qobject_cast<HeaderQZ5*>(old)) return;
+  if (qobject_cast<TableLookHeader*>(old)) return;
 
   // The table deletes the old header with its settings, so read them first.
   struct Kept {
@@ -174,7 +174,7 @@ void install_table_header(QTableView* table) {
     clickable = old->sectionsClickable();
   }
 
-  auto* header = new HeaderQZ5(Qt::Horizontal, table);
+  auto* header = new TableLookHeader(Qt::Horizontal, table);
   header->setHighlightSections(false);
   header->setSectionsClickable(clickable);
   table->setHorizontalHeader(header);
@@ -191,8 +191,8 @@ void install_table_header(QTableView* table) {
 }
 
 bool install_table_look(QTableView* table) {
-  if (table->property("_gaya_qz5").toBool()) return false;
-  table->setProperty("_gaya_qz5", true);
+  if (table->property("table_look_applied").toBool()) return false;
+  table->setProperty("table_look_applied", true);
   install_table_header(table);
   table->setItemDelegate(new CellPainter(table));
 

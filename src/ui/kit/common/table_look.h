@@ -58,11 +58,11 @@ class CellPainter : public QStyledItemDelegate {
 // #C4C4C4 line on the right, the title centered and word-wrapped in the text
 // colour. No sort indicator, icon or bold title; stylesheet rules for
 // sections do not reach it.
-class HeaderQZ5 : public QHeaderView {
+class TableLookHeader : public QHeaderView {
   Q_OBJECT
 
  public:
-  HeaderQZ5(Qt::Orientation orientation, QTableView* table);
+  TableLookHeader(Qt::Orientation orientation, QTableView* table);
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -71,17 +71,17 @@ class HeaderQZ5 : public QHeaderView {
   QSize sectionSizeFromContents(int logicalIndex) const override;
 };
 
-// Replaces the table's horizontal header by a HeaderQZ5 that keeps, section by
+// Replaces the table's horizontal header by a TableLookHeader that keeps, section by
 // section, the old resize modes, the widths of interactive and fixed sections
 // and the clickability; every other header setting takes the defaults of a
-// new header. Does nothing when the header already is a HeaderQZ5.
+// new header. Does nothing when the header already is a TableLookHeader.
 void install_table_header(QTableView* table);
 
 // Gives the table the look, once: the header of install_table_header, a CellPainter
 // as its item delegate (column delegates set before stay in force), and a
 // repaint of the viewport and the header whenever the current cell of its
 // present selection model moves. The table is marked with the property
-// "_gaya_qz5". Returns false, changing nothing, when it had the look already.
+// "table_look_applied". Returns false, changing nothing, when it had the look already.
 // Builders set columns, resize modes and widths first and call this last.
 bool install_table_look(QTableView* table);
 

@@ -43,24 +43,24 @@ QRect frame_of(const QWidget* w) {
 }
 
 // How often, and how many times, the frame of a dialog not yet framed is looked for.
-constexpr int kFramePollMs = 40;
-constexpr int kFramePolls = 75;
+constexpr int FRAME_POLL_MS = 40;
+constexpr int FRAME_POLLS = 75;
 
 // Least room kept free around a dialog: 48 x 72 px in all, at least 12 px
 // on each side of the frame; and the smallest limit a tiny screen gets.
-constexpr int kSpareWidth = 48;
-constexpr int kSpareHeight = 72;
-constexpr int kMargin = 12;
-constexpr int kFloorWidth = 300;
-constexpr int kFloorHeight = 240;
+constexpr int SPARE_WIDTH = 48;
+constexpr int SPARE_HEIGHT = 72;
+constexpr int MARGIN = 12;
+constexpr int FLOOR_WIDTH = 300;
+constexpr int FLOOR_HEIGHT = 240;
 
 }  // namespace
 
 namespace {
 
 QSize limit_of(const QRect& available) {
-  return {std::max(kFloorWidth, available.width() - kSpareWidth),
-          std::max(kFloorHeight, available.height() - kSpareHeight)};
+  return {std::max(FLOOR_WIDTH, available.width() - SPARE_WIDTH),
+          std::max(FLOOR_HEIGHT, available.height() - SPARE_HEIGHT)};
 }
 
 bool inside_other_scroll_area(const QWidget* area, const QWidget* dialog) {
@@ -123,11 +123,11 @@ DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds) {
   // right() and bottom() are Qt's inclusive edges. The max comes last, so an
   // oversized frame keeps its left and top margins.
   const int x =
-      std::max(available.left() + kMargin,
-               std::min(bounds.frame.left(), available.right() - frame_size.width() - kMargin));
+      std::max(available.left() + MARGIN,
+               std::min(bounds.frame.left(), available.right() - frame_size.width() - MARGIN));
   const int y =
-      std::max(available.top() + kMargin,
-               std::min(bounds.frame.top(), available.bottom() - frame_size.height() - kMargin));
+      std::max(available.top() + MARGIN,
+               std::min(bounds.frame.top(), available.bottom() - frame_size.height() - MARGIN));
   out.frame = QRect(QPoint(x, y), frame_size);
   return out;
 }
@@ -145,7 +145,7 @@ class FrameWatch : public QObject {
  public:
   explicit FrameWatch(QWidget* dialog) : QObject(dialog), dialog_(dialog) {
     setObjectName(QStringLiteral("frame_watch"));
-    timer_.setInterval(kFramePollMs);
+    timer_.setInterval(FRAME_POLL_MS);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { look(); });
     timer_.start();
   }
@@ -153,7 +153,7 @@ class FrameWatch : public QObject {
  private:
   void look() {
     try {
-      if (++looks_ > kFramePolls || !dialog_->isVisible()) return done();
+      if (++looks_ > FRAME_POLLS || !dialog_->isVisible()) return done();
       if (frame_of(dialog_) == dialog_->geometry()) return;
       done();
       // The frame may have cost the window a pixel of its width at a scaled

@@ -23,7 +23,7 @@ using base::Json;
 
 namespace {
 
-constexpr const char* kDefaultGroup = "Parameters";
+constexpr const char* DEFAULT_GROUP = "Parameters";
 
 struct Group {
   std::string name;
@@ -34,7 +34,7 @@ struct Group {
 std::vector<Group> grouped_fields(const std::vector<FieldSpec>& fields) {
   std::vector<Group> groups;
   for (const FieldSpec& f : fields) {
-    const std::string& name = f.group.empty() ? kDefaultGroup : f.group;
+    const std::string& name = f.group.empty() ? DEFAULT_GROUP : f.group;
     auto it = std::find_if(groups.begin(), groups.end(),
                            [&name](const Group& g) { return g.name == name; });
     if (it == groups.end()) it = groups.insert(groups.end(), Group{name, {}});

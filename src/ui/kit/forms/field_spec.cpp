@@ -27,8 +27,8 @@ QString unit_suffix(std::string_view system, std::string_view unit_key) {
 
 namespace {
 
-constexpr int kIntLo = 0;          // spin box bounds when a field leaves them open
-constexpr int kIntHi = 1'000'000;  // inclusive: 1,000,000 itself is accepted
+constexpr int INT_LO = 0;          // spin box bounds when a field leaves them open
+constexpr int INT_HI = 1'000'000;  // inclusive: 1,000,000 itself is accepted
 
 // x clamped into int's range, then truncated toward zero; x finite. Casting a
 // double beyond that range (1e300) to int is undefined, hence the clamp.
@@ -53,10 +53,10 @@ std::optional<int> whole_number_text(std::string_view text) {
   }
   if (text.empty()) return std::nullopt;
   long long n = 0;
-  constexpr long long kCap = static_cast<long long>(INT_MAX) + 1;
+  constexpr long long CAP = static_cast<long long>(INT_MAX) + 1;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    n = std::min(kCap, n * 10 + (c - '0'));
+    n = std::min(CAP, n * 10 + (c - '0'));
   }
   if (negative) n = -n;
   return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
@@ -148,7 +148,7 @@ FieldEditor choice_editor(const FieldSpec& f, const Json& value) {
 
 FieldEditor int_editor(const FieldSpec& f, const Json& value) {
   auto* box = new QSpinBox;
-  box->setRange(int_bound(f.lo, kIntLo), int_bound(f.hi, kIntHi));
+  box->setRange(int_bound(f.lo, INT_LO), int_bound(f.hi, INT_HI));
   box->setButtonSymbols(QAbstractSpinBox::NoButtons);
   box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   if (const auto n = whole_number(value)) box->setValue(*n);

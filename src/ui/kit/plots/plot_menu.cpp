@@ -21,7 +21,7 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr char kMenuName[] = "PlotMenu";
+constexpr char MENU_NAME[] = "PlotMenu";
 
 // Runs an entry of the menu: nothing may escape into the event loop.
 template <typename Action>
@@ -36,13 +36,13 @@ void guarded(Action&& action) {
 }  // namespace
 
 QMenu* plot_menu(QCustomPlot* pw) {
-  return pw->findChild<QMenu*>(kMenuName, Qt::FindDirectChildrenOnly);
+  return pw->findChild<QMenu*>(MENU_NAME, Qt::FindDirectChildrenOnly);
 }
 
 QMenu* install_plot_menu(QCustomPlot* pw) {
   if (QMenu* menu = plot_menu(pw)) return menu;
   auto* menu = new QMenu(pw);
-  menu->setObjectName(kMenuName);
+  menu->setObjectName(MENU_NAME);
   QPointer<QCustomPlot> plot(pw);
   QObject::connect(menu->addAction("Show all"), &QAction::triggered, pw, [plot] {
     guarded([&] {

@@ -12,7 +12,7 @@ namespace {
 
 // Share of an axis span added on each side by show_all, so markers on the
 // outermost points are not cut by the frame.
-constexpr double kShowAllPadding = 0.02;
+constexpr double SHOW_ALL_PADDING = 0.02;
 
 void follow(QCPAxis* leader, QCPAxis* mirror) {
   if (mirror->scaleType() != leader->scaleType()) mirror->setScaleType(leader->scaleType());
@@ -25,10 +25,10 @@ void pad(QCPAxis* axis) {
   QCPRange r = axis->range();
   if (axis->scaleType() == QCPAxis::stLogarithmic) {
     if (!(r.lower > 0 && r.upper > 0)) return;
-    const double f = std::pow(r.upper / r.lower, kShowAllPadding);
+    const double f = std::pow(r.upper / r.lower, SHOW_ALL_PADDING);
     if (std::isfinite(f)) axis->setRange(r.lower / f, r.upper * f);
   } else {
-    const double d = r.size() * kShowAllPadding;
+    const double d = r.size() * SHOW_ALL_PADDING;
     if (std::isfinite(d)) axis->setRange(r.lower - d, r.upper + d);
   }
 }

@@ -20,6 +20,7 @@
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/forms/field_spec.h"  // base::Json as QVariant data
 #include "ui/kit/tables/slot_boundary.h"
@@ -29,12 +30,10 @@ namespace tarvex::ui {
 namespace {
 
 // The colors of a refused cell.
-const std::map<std::string, std::string> kErrorColors = {{"error_bg", "#FAE8E6"},
+const std::map<std::string, std::string> ERROR_COLORS = {{"error_bg", "#FAE8E6"},
                                                          {"error", "#B3261E"}};
 
-constexpr int kMostRowsShown = 12;
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+constexpr int MOST_ROWS_SHOWN = 12;
 
 void check_columns(const std::vector<Column>& cols) {
   for (std::size_t i = 0; i < cols.size(); ++i) {
@@ -66,8 +65,8 @@ std::string refusal(const Column& col, bool ambiguous) {
 // The 64-bit integer equal to x, or none when x has a fraction or lies
 // outside the range (2^63 itself included, which no int64 holds).
 std::optional<long long> whole_number(double x) {
-  constexpr double kTwo63 = 9223372036854775808.0;
-  if (!(x >= -kTwo63 && x < kTwo63) || std::trunc(x) != x) return std::nullopt;
+  constexpr double TWO63 = 9223372036854775808.0;
+  if (!(x >= -TWO63 && x < TWO63) || std::trunc(x) != x) return std::nullopt;
   return static_cast<long long>(x);
 }
 
@@ -93,10 +92,10 @@ QString cell_text(const Json& value, std::string_view system, std::string_view u
 }  // namespace
 
 const Json& rget(const Json& row, std::string_view attr) {
-  static const Json kNone;
-  if (!row.is_object()) return kNone;
+  static const Json NONE;
+  if (!row.is_object()) return NONE;
   const auto it = row.find(attr);
-  return it == row.end() ? kNone : *it;
+  return it == row.end() ? NONE : *it;
 }
 
 void rset(Json& row, std::string_view attr, Json value) {
@@ -295,7 +294,7 @@ void DataTable::fit() {
   // from the bare style's.
   t->ensurePolished();
   const int shown =
-      stretch_rows_ ? min_rows_ : std::max(min_rows_, std::min(t->rowCount(), kMostRowsShown));
+      stretch_rows_ ? min_rows_ : std::max(min_rows_, std::min(t->rowCount(), MOST_ROWS_SHOWN));
   int rh = t->verticalHeader()->defaultSectionSize();
   if (rh == 0) rh = 24;
   int hh = t->horizontalHeader()->height();
@@ -364,7 +363,7 @@ void DataTable::cell_changed(QTableWidgetItem* item) {
       if (valid && col.hi) valid = x <= *col.hi;
     }
     if (!valid) {
-      mark_cell_error(item, qs(refusal(col, ambiguous)), kErrorColors);
+      mark_cell_error(item, qs(refusal(col, ambiguous)), ERROR_COLORS);
       return;
     }
   }

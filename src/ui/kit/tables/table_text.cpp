@@ -171,8 +171,8 @@ std::vector<Json> read_table_text(std::string_view text, const std::vector<const
   } else if (k != 1) {
     delimiter = ',';
   }
-  constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  while (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+  constexpr std::string_view BOM = "\xEF\xBB\xBF";
+  while (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
 
   const GroupedNumber grouped;
   base::DelimitedReader reader(text, delimiter);

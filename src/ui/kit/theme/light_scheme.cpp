@@ -14,7 +14,7 @@ namespace tarvex::ui {
 namespace {
 
 // Palette role → key of the palette; several roles share a key.
-constexpr std::array<std::pair<QPalette::ColorRole, const char*>, 12> kRoles = {{
+constexpr std::array<std::pair<QPalette::ColorRole, const char*>, 12> ROLES = {{
     {QPalette::Window, "bg"},
     {QPalette::WindowText, "text"},
     {QPalette::Base, "panel"},
@@ -31,18 +31,18 @@ constexpr std::array<std::pair<QPalette::ColorRole, const char*>, 12> kRoles = {
 
 // Preferred first: with the classic Windows style pop-up rows and spin boxes
 // come out level with the other inputs. Linux has no "windowsvista".
-constexpr std::array<const char*, 2> kStyles = {"windowsvista", "Fusion"};
+constexpr std::array<const char*, 2> STYLES = {"windowsvista", "Fusion"};
 
 }  // namespace
 
 void force_light_palette(QApplication& app, const Palette& L) {
   QPalette palette;
-  for (const auto& [role, key] : kRoles) palette.setColor(role, L.color(key));  // all groups
+  for (const auto& [role, key] : ROLES) palette.setColor(role, L.color(key));  // all groups
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   if (QStyleHints* hints = app.styleHints()) hints->setColorScheme(Qt::ColorScheme::Light);
 #endif
-  for (const char* name : kStyles) {
+  for (const char* name : STYLES) {
     if (QStyle* style = QStyleFactory::create(QString::fromLatin1(name))) {
       app.setStyle(style);
       break;

@@ -20,7 +20,7 @@ namespace tarvex::ui {
 namespace {
 
 // The error background of a refused cell, as QColor::name writes it.
-constexpr const char* kRefusedBackground = "#fae8e6";
+constexpr const char* REFUSED_BACKGROUND = "#fae8e6";
 
 QString sentence(const std::exception& e) { return QString::fromStdString(e.what()); }
 
@@ -61,7 +61,7 @@ bool InputTable::valid() const {
       const QTableWidgetItem* item = t->item(r, c);
       if (!item) continue;
       const QVariant bg = item->data(Qt::BackgroundRole);
-      if (bg.isValid() && item->background().color().name() == kRefusedBackground) return false;
+      if (bg.isValid() && item->background().color().name() == REFUSED_BACKGROUND) return false;
     }
   }
   return true;

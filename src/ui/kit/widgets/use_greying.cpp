@@ -8,11 +8,11 @@
 namespace tarvex::ui {
 
 namespace {
-constexpr const char* kTipUsed = "_tip_used";
+constexpr const char* TIP_USED = "tip_used";
 }  // namespace
 
 void set_used(QWidget* widget, const std::optional<QString>& reason, QLabel* label) {
-  if (!widget->property(kTipUsed).isValid()) widget->setProperty(kTipUsed, widget->toolTip());
+  if (!widget->property(TIP_USED).isValid()) widget->setProperty(TIP_USED, widget->toolTip());
   const bool used = !reason.has_value();
   widget->setEnabled(used);
   QString tip;
@@ -21,7 +21,7 @@ void set_used(QWidget* widget, const std::optional<QString>& reason, QLabel* lab
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     tip = combo->currentText();  // choice editors show their current choice
   } else {
-    tip = widget->property(kTipUsed).toString();
+    tip = widget->property(TIP_USED).toString();
   }
   widget->setToolTip(plain_tip(tip));
   if (label) {

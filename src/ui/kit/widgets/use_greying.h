@@ -21,7 +21,7 @@ using UnusedReasons = std::map<std::string, QString, std::less<>>;
 
 // Greys widget with reason as its tooltip (any text, an empty one included),
 // or makes it used again when reason is none. The widget's tooltip before the
-// first call is kept in its dynamic property "_tip_used" and never replaced;
+// first call is kept in its dynamic property "tip_used" and never replaced;
 // a used widget gets it back, except a combo box, which shows its current
 // choice. A given label is enabled or disabled with the widget and gets the
 // reason as tooltip, or none when used (its own earlier tooltip is not kept).

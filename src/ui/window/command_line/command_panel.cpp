@@ -12,18 +12,16 @@
 #include <algorithm>
 #include <exception>
 
-#include "base/ascii.h"
 #include "base/json.h"
 #include "base/text_lines.h"
 #include "base/unhandled_failure.h"
-#include "base/unicode_space.h"
 #include "base/version.h"
-#include "engine/checks/checks.h"
-#include "script/scanner.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/warning_lines/warning_lines.h"
 #include "ui/window/command_line/command_input.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/main_window/window_commands.h"
 
 namespace tarvex::ui {
 
@@ -31,12 +29,6 @@ namespace history = script::history;
 using base::Json;
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-const std::string RUNNING = "Running the analysis (progress window). Then: results";
 
 std::string text_of(const Json& v) {
   if (v.is_null()) return {};
@@ -51,7 +43,7 @@ void record_text(std::string_view text, bool ok, std::string_view out) {
 }
 
 CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
-    : QFrame(parent), win(&w), session(Json()) {
+    : QFrame(parent), win_(&w), session_(Json()) {
   setObjectName("CommandPanel");
   setMinimumWidth(260);
   auto* layout = new QVBoxLayout(this);
@@ -60,34 +52,34 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
   auto* title = new QLabel("COMMAND LINE");
   title->setObjectName("CommandTitle");
   layout->addWidget(title);
-  log = new QPlainTextEdit;
-  log->setObjectName("CommandLog");
-  log->setReadOnly(true);
-  log->setMaximumBlockCount(LOG_LINES);
+  log_ = new QPlainTextEdit;
+  log_->setObjectName("CommandLog");
+  log_->setReadOnly(true);
+  log_->setMaximumBlockCount(LOG_LINES);
   // A long reply wraps at the panel's width: a cut line hides the end of a sentence.
-  log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  log->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout->addWidget(log, 1);
+  log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  log_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout->addWidget(log_, 1);
   auto* row = new QHBoxLayout;
   row->setSpacing(4);
   auto* prompt = new QLabel(">");
   prompt->setObjectName("CommandPrompt");
   row->addWidget(prompt);
-  input = new CommandInput;
-  input->setObjectName("CommandInput");
-  input->setPlaceholderText("command \u2014 type 'help' for the list");
-  row->addWidget(input, 1);
+  input_ = new CommandInput;
+  input_->setObjectName("CommandInput");
+  input_->setPlaceholderText("command \u2014 type 'help' for the list");
+  row->addWidget(input_, 1);
   layout->addLayout(row);
-  connect(input, &QLineEdit::returnPressed, this, [this] { at_slot_boundary([&] { enter(); }); });
+  connect(input_, &QLineEdit::returnPressed, this, [this] { at_slot_boundary([&] { enter(); }); });
 
-  session.history_source = "typed";
-  session.replay_refused = {"new", "open", "save", "undo", "redo"};
+  session_.history_source = "typed";
+  session_.replay_refused = {"new", "open", "save", "undo", "redo"};
 
   write("Tarvex " + qs(VERSION_TEXT) +
         " \u2014 ready. The same commands drive the MCP server (tarvex-cli --mcp).");
   const history::Reading recent = history::read_entries(RECENT);
-  history_position = recent.end;
-  history_file = recent.identity;
+  history_position_ = recent.end;
+  history_file_ = recent.identity;
   if (!recent.entries.empty()) {
     QStringList lines{
         "\u2014 recent commands (type 'history' for numbers, 'replay a-b' to run again) \u2014"};
@@ -96,30 +88,30 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
   }
   show_history_warning();
 
-  history_timer = new QTimer(this);
-  history_timer->setInterval(POLL_MS);
-  connect(history_timer, &QTimer::timeout, this,
+  history_timer_ = new QTimer(this);
+  history_timer_->setInterval(POLL_MS);
+  connect(history_timer_, &QTimer::timeout, this,
           [this] { at_slot_boundary([&] { show_history(); }); });
-  history_timer->start();
+  history_timer_->start();
 }
 
 void CommandPanel::enter() {
-  const QString text = input->text().trimmed();
-  input->clear();
+  const QString text = input_->text().trimmed();
+  input_->clear();
   if (text.isEmpty()) return;
-  input->remember(text);
+  input_->remember(text);
   show_history();
   write("> " + text);
   std::pair<bool, std::string> reply;
-  win->history_quiet = true;
+  win_->set_history_quiet(true);
   try {
     reply = execute(text);
   } catch (...) {
-    win->history_quiet = false;
+    win_->set_history_quiet(false);
     base::handle_unhandled_failure(std::current_exception());
     return;
   }
-  win->history_quiet = false;
+  win_->set_history_quiet(false);
   if (reply.second.empty()) return;
   if (reply.first) write(qs(reply.second));
   else write("! " + qs(reply.second), true);
@@ -127,67 +119,40 @@ void CommandPanel::enter() {
 
 std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
   const std::string line = text.toStdString();
-  const std::string word = base::ascii_lower(script::first_word(line));
+  const WindowWord word = window_word(script::first_word(line));
+  WindowCommands window(*win_);
 
-  if (word == "undo" || word == "redo") {
-    const bool back = word == "undo";
-    if ((back ? win->undo_stack : win->redo_stack).empty())
-      return {false, back ? "Nothing to undo." : "Nothing to redo."};
-    if (back) win->undo();
-    else win->redo();
-    const std::string reply = back ? "Undone." : "Redone.";
-    record_line(line, true, reply);
-    return {true, reply};
+  if (word == WindowWord::undo || word == WindowWord::redo) {
+    const script::Reply reply = window.step(word);
+    if (reply.ok) record_line(line, true, reply.text);
+    return {reply.ok, reply.text};
   }
-  if (word == "run" || word == "analyze" || word == "analyse" || word == "f5") {
-    const engine::Findings findings = engine::analysis_issues(win->project);
-    if (!findings.empty()) {
-      std::string messages;
-      for (const engine::Finding& f : findings) {
-        if (!messages.empty()) messages += '\n';
-        messages += f.message;
-      }
-      return {false, messages};
-    }
-    win->run_analysis();
-    return {true, RUNNING};
-  }
-
-  session.project = win->project;  // a deep copy
-  session.path =
-      win->current_file ? std::filesystem::path(*win->current_file) : std::filesystem::path();
-  session.result = win->current_results();
-
-  if (word == "save") {
-    std::optional<std::string> target;
-    const std::vector<script::Token> tokens = script::tokens_of(line);
-    for (std::size_t i = 1; i < tokens.size() && !target; ++i)
-      if (!tokens[i].key) target = tokens[i].text;
-    const bool saved = target ? win->save_file(false, target) : win->save_file();
-    const std::string reply =
-        saved && win->current_file ? "Saved " + *win->current_file + "." : std::string();
-    record_line(line, saved, reply);
-    return {saved, reply};
-  }
-  if (word == "new" || word == "open") {
-    if (!win->confirm_unsaved()) return {false, "Cancelled."};
-    const script::Reply reply = session.command(line);
-    if (reply.ok) {
-      const std::string_view rest = line.substr(script::first_word(line).size());
-      const std::string second(script::first_word(base::trim_space(rest)));
-      const bool saved = word == "open" || second == "blank";
-      win->replace_project(
-          session.project,
-          session.path.empty() ? std::nullopt : std::optional<std::string>(session.path.string()),
-          saved);
-    }
+  if (word == WindowWord::run) {
+    const script::Reply reply = window.run();
     return {reply.ok, reply.text};
   }
 
-  const script::Reply reply = session.command(line);
+  session_.project = win_->project();  // a deep copy
+  session_.path =
+      win_->current_file() ? std::filesystem::path(*win_->current_file()) : std::filesystem::path();
+  session_.result = win_->current_results();
+
+  if (word == WindowWord::save) {
+    const script::Reply reply = window.save(positional_words(line));
+    record_line(line, reply.ok, reply.text);
+    return {reply.ok, reply.text};
+  }
+  if (word == WindowWord::new_project || word == WindowWord::open_project) {
+    if (!window.may_replace()) return {false, "Cancelled."};
+    const script::Reply reply = session_.command(line);
+    if (reply.ok) window.install(word, session_);
+    return {reply.ok, reply.text};
+  }
+
+  const script::Reply reply = session_.command(line);
   // Only a replay that stopped part way fails with a changed project: the
   // commands it ran are in the history, so the window takes them too.
-  if (!base::value_equals(session.project, win->project)) win->apply_project(session.project);
+  if (!base::value_equals(session_.project, win_->project())) win_->apply_project(session_.project);
   return {reply.ok, reply.text};
 }
 
@@ -208,34 +173,36 @@ void show_newest(QPlainTextEdit& log) {
 
 }  // namespace
 
+void CommandPanel::focus_input() { input_->setFocus(); }
+
 void CommandPanel::write(const QString& text, bool red) {
-  write_text(*log, text, red);
-  show_newest(*log);
+  write_text(*log_, text, red);
+  show_newest(*log_);
 }
 
 void CommandPanel::show_history_warning() {
-  if (history_warning_shown) return;
+  if (history_warning_shown_) return;
   const std::string warning = history::switched_off_warning();
   if (warning.empty()) return;
-  history_warning_shown = true;
+  history_warning_shown_ = true;
   write(qs(warning));
 }
 
 void CommandPanel::write_lines(const QStringList& lines) {
   if (lines.isEmpty()) return;
-  write_line(*log, lines);
-  show_newest(*log);
+  write_line(*log_, lines);
+  show_newest(*log_);
 }
 
 void CommandPanel::show_history() {
-  history::Reading read = history::read_entries(0, history_position);
+  history::Reading read = history::read_entries(0, history_position_);
   show_history_warning();
   // A trim swaps in a new file that may be longer than the old position:
   // resuming there would start mid-line and skip entries.
-  if (history_position != 0 && history_file && read.identity && *read.identity != *history_file)
+  if (history_position_ != 0 && history_file_ && read.identity && *read.identity != *history_file_)
     read = history::read_entries(0, 0);
-  history_position = read.end;
-  if (read.identity) history_file = read.identity;
+  history_position_ = read.end;
+  if (read.identity) history_file_ = read.identity;
 
   const auto self = static_cast<std::int64_t>(::getpid());
   QStringList lines;

@@ -62,22 +62,27 @@ class CommandPanel : public QFrame {
 
   static constexpr auto record_line = &record_text;
 
-  MainWindow* win;
-  QPlainTextEdit* log;
-  CommandInput* input;
-  script::Session session;
-  std::uint64_t history_position = 0;
-  // The file the position belongs to: a trim swaps in a new one, read from 0.
-  std::optional<script::history::FileIdentity> history_file;
-  QTimer* history_timer;
+  // Puts the keyboard focus into the input line.
+  void focus_input();
 
  private:
+  friend struct CommandPanelTestHook;  // tests read the log and the history position
+
+  MainWindow* win_;
+  QPlainTextEdit* log_;
+  CommandInput* input_;
+  script::Session session_;
+  std::uint64_t history_position_ = 0;
+  // The file the position belongs to: a trim swaps in a new one, read from 0.
+  std::optional<script::history::FileIdentity> history_file_;
+  QTimer* history_timer_;
+
   // Appends lines, each coloured as a pass of its own.
   void write_lines(const QStringList& lines);
   // Writes, once, why the shared history stopped recording (a history file
   // that is not a regular file), whoever in this process found it.
   void show_history_warning();
-  bool history_warning_shown = false;
+  bool history_warning_shown_ = false;
 };
 
 }  // namespace tarvex::ui

@@ -37,7 +37,7 @@ CommandWindow::CommandWindow(MainWindow& w) : QDialog(&w), win(&w) {
 }
 
 void CommandWindow::stick_right() {
-  QWidget* area = win->workspace_tabs;
+  QWidget* area = win->model_area();
   if (!area || !area->isVisible()) return;
   const QRect r = area->rect();
   setGeometry(command_dock(area->mapToGlobal(r.topLeft()), area->mapToGlobal(r.bottomRight())));
@@ -45,7 +45,7 @@ void CommandWindow::stick_right() {
 
 void CommandWindow::closeEvent(QCloseEvent* ev) {
   ev->ignore();
-  at_slot_boundary([&] { win->tgl_cmd->setChecked(false); });
+  at_slot_boundary([&] { win->set_command_line_shown(false); });
 }
 
 void CommandWindow::reject() { close(); }

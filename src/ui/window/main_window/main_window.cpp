@@ -1,7 +1,5 @@
 #include "ui/window/main_window/main_window.h"
 
-#include <sys/stat.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -40,7 +38,7 @@
 #include "model/validation_materials.h"
 #include "script/command_history.h"
 #include "ui/dialogs/batch/batch_dialog.h"
-#include "ui/dialogs/input_step/foundations.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/drawing/canvas/canvas_view.h"
@@ -52,6 +50,7 @@
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/palette.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/theme/light_scheme.h"
@@ -64,8 +63,6 @@ namespace tarvex::ui {
 using base::Json;
 
 namespace {
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 const char* const CMD_TIP =
     "Command Line: build, change and analyse the project with text commands. The same "
@@ -95,29 +92,15 @@ QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
 
 }  // namespace
 
-std::optional<DiskStamp> disk_stamp(const std::optional<std::string>& path) {
-  if (!path) return std::nullopt;
-  if (path->find('\0') != std::string::npos) return std::nullopt;
-  struct stat st {};
-  if (::stat(path->c_str(), &st) != 0) return std::nullopt;
-  return DiskStamp{static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                   static_cast<std::int64_t>(st.st_size)};
-}
-
 MainWindow::MainWindow(const Json& doc, bool bridge)
     : QMainWindow(nullptr),
       equivalent_commands(&script::equivalent_commands),
       step_dialog_factory(&unavailable_step_dialog),
-      section_editing(input_step_section_editing()) {
+      section_editing(input_step_section_editing()),
+      document_(doc) {
   open_file_dialog = &open_dialog_answer;
   save_file_dialog = &save_dialog_answer;
   accessibility::install(QCoreApplication::instance());
-
-  const bool empty = doc.is_null() || (doc.is_object() && doc.empty());
-  project = empty ? model::new_project() : doc;  // a Json copy is a deep copy
-  current_file.reset();
-  disk_stamp.reset();
-  saved_state = project;
 
   scene = new QGraphicsScene(this);
   view = new CanvasView(scene);
@@ -162,7 +145,7 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
 
   for (CanvasView* canvas : {view, view3d}) {
     auto* box = new QFrame(canvas);
-    box->setObjectName("KotakDimensi");
+    box->setObjectName("DimensionBox");
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(2);
@@ -204,15 +187,15 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
   statusBar()->addPermanentWidget(status_mode);
   statusBar()->setMinimumHeight(26);
 
-  tgl_cmd = new QToolButton;
-  tgl_cmd->setObjectName("StatusToggle");
-  tgl_cmd->setText("Command");
-  tgl_cmd->setCheckable(true);
-  tgl_cmd->setCursor(Qt::PointingHandCursor);
-  tgl_cmd->setToolTip(CMD_TIP);
-  connect(tgl_cmd, &QToolButton::toggled, this,
+  command_toggle = new QToolButton;
+  command_toggle->setObjectName("StatusToggle");
+  command_toggle->setText("Command");
+  command_toggle->setCheckable(true);
+  command_toggle->setCursor(Qt::PointingHandCursor);
+  command_toggle->setToolTip(CMD_TIP);
+  connect(command_toggle, &QToolButton::toggled, this,
           [this](bool on) { at_slot_boundary([&] { toggle_cmd(on); }); });
-  statusBar()->addPermanentWidget(tgl_cmd);
+  statusBar()->addPermanentWidget(command_toggle);
 
   resize(1280, 880);
   setWindowIcon(artwork::app_icon());
@@ -231,7 +214,11 @@ MainWindow::~MainWindow() {
   cmd_win = nullptr;
 }
 
-bool MainWindow::modified() const { return !base::value_equals(project, saved_state); }
+void MainWindow::set_analysis_result(std::shared_ptr<const Json> result) {
+  document_.set_result(std::move(result));
+}
+
+void MainWindow::amend_project(const Json& doc, bool new_entry) { document_.amend(doc, new_entry); }
 
 QAction* MainWindow::action_named(QMenu* menu, const QString& text, const QString& icon,
                                   std::function<void()> fn, const QString& shortcut) {
@@ -301,7 +288,7 @@ void MainWindow::build_menu() {
   cmd_action->setCheckable(true);
   connect(cmd_action, &QAction::toggled, this, [this](bool on) {
     at_slot_boundary([&] {
-      if (tgl_cmd) tgl_cmd->setChecked(on);
+      if (command_toggle) command_toggle->setChecked(on);
     });
   });
   look->addAction(cmd_action);
@@ -389,14 +376,14 @@ QWidget* MainWindow::build_sidebar() {
 
 void MainWindow::refresh(bool fit) {
   refresh_state();
-  const std::string units = base::text_or(base::child(project, "options"), "units");
+  const std::string units = base::text_or(base::child(project(), "options"), "units");
   status_units->setText(units == "SI" ? "SI \u00b7 kN, m, mm" : "US \u00b7 kip, ft, in");
-  const std::string mode = base::text_or(base::child(project, "options"), "mode");
+  const std::string mode = base::text_or(base::child(project(), "options"), "mode");
   QString mode_label;
   for (const auto& entry : model::MODES)
     if (entry.key == mode) mode_label = qs(entry.label);
   status_mode->setText(mode_label);
-  const model::EffectiveSteps steps = model::effective_steps(project);
+  const model::EffectiveSteps steps = model::effective_steps(project());
   for (auto& [key, button] : nav_buttons) {
     const bool on = steps[key];
     button->setEnabled(on);
@@ -408,18 +395,19 @@ void MainWindow::refresh(bool fit) {
       found->second->setToolTip(on ? QString() : DISABLED_TIP);
     }
   }
-  draw_project(project, fit);
+  draw_project(project(), fit);
   run_action->setEnabled(analysis_worker == nullptr);
 }
 
 void MainWindow::refresh_state() {
   const std::string name = [&] {
-    std::string n = base::text_or(base::child(project, "info"), "name");
+    std::string n = base::text_or(base::child(project(), "info"), "name");
     const auto b = n.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return std::string();
     return n.substr(b, n.find_last_not_of(" \t\r\n") - b + 1);
   }();
   QString label;
+  const std::optional<std::string>& current_file = document_.file();
   if (!current_file) {
     label = name.empty() ? QString("Untitled") : QString::fromStdString(name);
   } else {
@@ -430,8 +418,8 @@ void MainWindow::refresh_state() {
     label = (n.isEmpty() || n == stem) ? file : n + " \u2014 " + file;
   }
   setWindowTitle((modified() ? "*" : "") + label + " \u2014 Tarvex");
-  act_undo->setEnabled(!undo_stack.empty());
-  act_redo->setEnabled(!redo_stack.empty());
+  act_undo->setEnabled(!document_.undo_stack().empty());
+  act_redo->setEnabled(!document_.redo_stack().empty());
 }
 
 StepWindow* step_window_of(MainWindow* window) { return window; }
@@ -480,12 +468,12 @@ void MainWindow::show_result_profile(const Json& selection) {
   if (const auto result = current_results()) {
     result_profile = selection;
     profile_signature = std::pair{result->at("input_hash").get<std::string>(),
-                                  base::text_or(base::child(project, "options"), "units")};
+                                  base::text_or(base::child(project(), "options"), "units")};
   } else {
     result_profile = Json();
     profile_signature.reset();
   }
-  draw_project(project, true);
+  draw_project(project(), true);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -498,11 +486,11 @@ void MainWindow::showEvent(QShowEvent* event) {
   });
 }
 void MainWindow::apply_project(const Json& doc) {
-  if (!base::value_equals(doc, project)) {
-    if (!history_quiet && script::history::ENABLED.load()) {
+  if (!base::value_equals(doc, project())) {
+    if (!history_quiet_ && script::history::ENABLED.load()) {
       script::EquivalentResult equivalent;
       try {
-        equivalent = equivalent_commands(project, doc);
+        equivalent = equivalent_commands(project(), doc);
       } catch (...) {
         equivalent.commands = {"# input changed in the window (not expressible as commands)"};
         equivalent.exact = false;
@@ -510,39 +498,28 @@ void MainWindow::apply_project(const Json& doc) {
       for (const std::string& line : equivalent.commands)
         record_history(line, true, equivalent.exact ? "" : "could not be replayed exactly");
     }
-    undo_stack.push_back(project);
-    if (undo_stack.size() > UNDO_LIMIT)
-      undo_stack.erase(undo_stack.begin(),
-                       undo_stack.begin() + static_cast<long>(undo_stack.size() - UNDO_LIMIT));
-    redo_stack.clear();
-    project = doc;
+    document_.apply(doc);
   }
   refresh(false);
   status_after_change(modified() ? "Input updated" : "Ready");
 }
 
 void MainWindow::undo() {
-  if (undo_stack.empty()) return;
-  redo_stack.push_back(std::move(project));
-  project = std::move(undo_stack.back());
-  undo_stack.pop_back();
+  if (!document_.undo()) return;
   refresh(false);
   status_after_change("Undo");
   record_history("undo");
 }
 
 void MainWindow::redo() {
-  if (redo_stack.empty()) return;
-  undo_stack.push_back(std::move(project));
-  project = std::move(redo_stack.back());
-  redo_stack.pop_back();
+  if (!document_.redo()) return;
   refresh(false);
   status_after_change("Redo");
   record_history("redo");
 }
 
 void MainWindow::record_history(const std::string& cmd, bool ok, const std::string& output) {
-  if (history_quiet) return;
+  if (history_quiet_) return;
   script::history::record(cmd, "gui", ok, output);
   if (cmd_win) cmd_win->panel->show_history();  // shown at once, not at the next poll
 }
@@ -550,23 +527,12 @@ void MainWindow::record_history(const std::string& cmd, bool ok, const std::stri
 void MainWindow::status_after_change(const QString& action) {
   QString text = action;
   if (current_results()) text += " \u00b7 results still current";
-  else if (analysis_result) text += " \u00b7 run analysis to refresh results";
+  else if (document_.result()) text += " \u00b7 run analysis to refresh results";
   status_message->setText(text);
 }
 
 std::shared_ptr<const Json> MainWindow::current_results() const {
-  if (!analysis_result) return nullptr;
-  std::string hash;
-  try {
-    hash = engine::fingerprint(project);
-  } catch (const ValueError&) {
-    return nullptr;
-  }
-  const Json& r = *analysis_result;
-  if (!r.is_object()) return nullptr;
-  auto h = r.find("input_hash");
-  if (h == r.end() || !h->is_string() || h->get<std::string>() != hash) return nullptr;
-  return analysis_result;
+  return document_.current_result();
 }
 
 bool MainWindow::confirm_unsaved() {
@@ -580,18 +546,12 @@ bool MainWindow::confirm_unsaved() {
 
 void MainWindow::replace_project(const Json& doc, const std::optional<std::string>& path,
                                  bool saved) {
-  analysis_result.reset();
-  project = doc;
-  current_file = (path && !path->empty()) ? path : std::nullopt;
-  disk_stamp = ui::disk_stamp(current_file);
-  saved_state = saved ? doc : model::new_project();
-  undo_stack.clear();
-  redo_stack.clear();
+  document_.replace(doc, path, saved);
   current_step = "project";
   refresh(true);
-  status_message->setText(current_file ? "Opened \u00b7 " +
-                                             QString::fromStdString(*current_file).section('/', -1)
-                                       : QString("Ready"));
+  const std::optional<std::string>& file = current_file();
+  status_message->setText(file ? "Opened \u00b7 " + QString::fromStdString(*file).section('/', -1)
+                               : QString("Ready"));
 }
 
 void MainWindow::new_project() {
@@ -647,6 +607,10 @@ void MainWindow::rotate3d(double dx, double dy) {
   draw3d(false);
 }
 
+QWidget* MainWindow::model_area() const { return workspace_tabs; }
+
+void MainWindow::set_command_line_shown(bool on) { command_toggle->setChecked(on); }
+
 void MainWindow::toggle_cmd(bool on) {
   if (on && !cmd_win) cmd_win = new CommandWindow(*this);
   if (!cmd_win) return;
@@ -655,7 +619,7 @@ void MainWindow::toggle_cmd(bool on) {
     cmd_win->show();
     cmd_win->raise();
     white_title_bar(cmd_win);
-    cmd_win->panel->input->setFocus();
+    cmd_win->panel->focus_input();
   } else {
     cmd_win->hide();
   }
@@ -692,14 +656,14 @@ void MainWindow::zoom(double factor) { active_model_view()->scale(factor, factor
 
 QDialog* MainWindow::open_step(const std::string& requested) {
   const std::string key = requested == "settlement" ? "loads" : requested;
-  if (!model::effective_steps(project)[key]) return nullptr;
+  if (!model::effective_steps(project())[key]) return nullptr;
   if (dialog && dialog->isVisible()) {
     dialog->raise();
     dialog->activateWindow();
     return dialog;
   }
   current_step = key;
-  draw_project(project);
+  draw_project(project());
   for (auto& [k, button] : nav_buttons) button->setChecked(k == key);
   QDialog* old = dialog;
   dialog = step_dialog_factory(*this, key);

@@ -29,6 +29,7 @@
 #include "ui/report/report_body.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/results/export_host.h"
+#include "ui/window/project/project_document.h"
 
 class QAction;
 class QCloseEvent;
@@ -57,17 +58,6 @@ class CanvasView;
 class ProfileLegend;
 class CommandWindow;
 
-// Modification time in nanoseconds and size in bytes of a file.
-struct DiskStamp {
-  std::int64_t mtime_ns = 0;
-  std::int64_t size = 0;
-  bool operator==(const DiskStamp&) const = default;
-};
-
-// The stamp of the file at path; none for no path, a path holding a NUL or
-// a file whose status cannot be read.
-std::optional<DiskStamp> disk_stamp(const std::optional<std::string>& path);
-
 class MainWindow;
 // Qt's own open and save dialogs: what a window asks with unless a test
 // answers in their place.
@@ -90,7 +80,21 @@ class MainWindow : public QMainWindow, public StepWindow {
     QButtonGroup* buttons = nullptr;
   };
 
-  bool modified() const;
+  bool modified() const { return document_.modified(); }
+
+  // The open project, its file, stamp, saved state, stacks and result.
+  const ProjectDocument& document() const { return document_; }
+  const base::Json& project() const { return document_.project(); }
+  const std::optional<std::string>& current_file() const { return document_.file(); }
+  // The last result, whatever input it belongs to; null: none.
+  const std::shared_ptr<const base::Json>& analysis_result() const { return document_.result(); }
+  void set_analysis_result(std::shared_ptr<const base::Json> result);
+  // Edits gathered into one undo entry (the Report Builder's choices): see
+  // ProjectDocument::amend. Redraws nothing; callers refresh_state.
+  void amend_project(const base::Json& doc, bool new_entry);
+  // The open project counts as saved from now on (a hidden report window
+  // that must never ask about unsaved changes).
+  void mark_saved() { document_.mark_saved(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -102,12 +106,12 @@ class MainWindow : public QMainWindow, public StepWindow {
   // The open project's session: every edit arrives as a whole document.
   // One changed document is one undo entry (at most UNDO_LIMIT are kept) and,
   // unless the quiet flag is up, its equivalent commands in the history.
-  static constexpr std::size_t UNDO_LIMIT = 50;
+  static constexpr std::size_t UNDO_LIMIT = ProjectDocument::UNDO_LIMIT;
 
   // What the step dialogs and the batch run ask of the window.
   QWidget* window_widget() override { return this; }
-  const base::Json& window_project() const override { return project; }
-  std::optional<std::string> window_file() const override { return current_file; }
+  const base::Json& window_project() const override { return document_.project(); }
+  std::optional<std::string> window_file() const override { return document_.file(); }
   QDialog* current_dialog() const override { return dialog; }
   QLabel* status_label() const override { return status_message; }
   CanvasView* model_view() const override { return view; }
@@ -144,20 +148,12 @@ class MainWindow : public QMainWindow, public StepWindow {
   void analysis_finished();
   // Cancel was pressed in the busy dialog of the run under way.
   bool cancel_pressed() const;
-  // The file dialogs: the answer, or empty when cancelled. Tests answer here.
-  std::function<QString(MainWindow&, const QString& suggested)> open_file_dialog;
-  std::function<QString(MainWindow&, const QString& suggested)> save_file_dialog;
-  // What a run analyses with; tests put a stand-in here.
-  AnalyzeFn analysis_function;
 
   // The window bridge: its listener, made as the last step of construction,
   // and the handler of one assistant's tool call on the open project (the
   // reply object; TypeError for arguments the tool does not take).
   void start_bridge();
   base::Json run_mcp_tool(const std::string& tool, const base::Json& args, long long pid);
-
-  // The equivalent commands of a change; tests put a failing one here.
-  std::function<script::EquivalentResult(const base::Json&, const base::Json&)> equivalent_commands;
 
   // Building blocks of the construction.
   QAction* action_named(QMenu* menu, const QString& text, const QString& icon,
@@ -191,9 +187,6 @@ class MainWindow : public QMainWindow, public StepWindow {
   // dialog is only raised and returned.
   QDialog* open_step(const std::string& key) override;
   void dialog_finished();
-  // Makes the step dialog of a key; until the step dialogs exist, a notice
-  // that the step is not available. Tests put their own dialog here.
-  std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
 
   // Report export (main_window_report.cpp). The figures are drawn here on
   // the GUI thread; the report is built, checked and written as a snapshot
@@ -213,16 +206,6 @@ class MainWindow : public QMainWindow, public StepWindow {
   bool export_report(const QString& path = QString(), const base::Json* selection = nullptr);
   // The whole report as one HTML document, built on the calling thread.
   std::string report_html(const base::Json* selection = nullptr, bool preview = false);
-  // The build run by the preparation thread; tests slow it down here.
-  std::function<std::pair<report::Report, std::string>(
-      const ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
-      report_builder;
-  // The save-file dialog of export_report: (parent, title, proposed file,
-  // filters) -> the chosen path, empty when none. Tests answer it here.
-  std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
-      report_save_dialog;
-  bool exporting = false;
-  bool close_after_export = false;
 
   // Entries whose dialogs come later show a short notice instead.
   void show_results();
@@ -245,6 +228,48 @@ class MainWindow : public QMainWindow, public StepWindow {
   // Edits section index of the window's project; anything but an integer
   // within its sections is ignored.
   void edit_section_from_canvas(const QVariant& index);
+
+  // The report figures' cache (report_figures.h): what they were drawn from
+  // and the drawn fragments.
+  struct FigureCache {
+    base::Json signature;
+    base::Json fragments;
+  };
+  FigureCache& report_figure_cache() { return figure_cache_; }
+
+  // The quiet flag: while up, the window records nothing in the shared
+  // history (a Command Line line or an assistant's call records its own).
+  bool history_quiet() const { return history_quiet_; }
+  void set_history_quiet(bool on) { history_quiet_ = on; }
+
+  // The model views' area, which the Command Line window lies beside.
+  QWidget* model_area() const;
+  // Shows or hides the Command Line window through the status-bar toggle.
+  void set_command_line_shown(bool on);
+
+ private:
+  // The window's insides: its widgets, the state of a run, an export and the
+  // drawings, and the stand-ins tests put in place of dialogs and the engine.
+  // The file dialogs: the answer, or empty when cancelled. Tests answer here.
+  std::function<QString(MainWindow&, const QString& suggested)> open_file_dialog;
+  std::function<QString(MainWindow&, const QString& suggested)> save_file_dialog;
+  // What a run analyses with; tests put a stand-in here.
+  AnalyzeFn analysis_function;
+  // The equivalent commands of a change; tests put a failing one here.
+  std::function<script::EquivalentResult(const base::Json&, const base::Json&)> equivalent_commands;
+  // Makes the step dialog of a key; a step without a dialog of its own gets
+  // a notice that it is not available. Tests put their own dialog here.
+  std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
+  // The build run by the preparation thread; tests slow it down here.
+  std::function<std::pair<report::Report, std::string>(
+      const ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
+      report_builder;
+  // The save-file dialog of export_report: (parent, title, proposed file,
+  // filters) -> the chosen path, empty when none. Tests answer it here.
+  std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
+      report_save_dialog;
+  bool exporting = false;
+  bool close_after_export = false;
   QPointer<QDialog> report_dialog;
   // The artwork of the About box in the "brand" folder.
   QString about_logo = "logo";
@@ -254,23 +279,13 @@ class MainWindow : public QMainWindow, public StepWindow {
   SaveFileAsker ask_export_file = ask_save_file;
   // The input step dialog's part in editing a section; empty: not available.
   SectionEditing section_editing;
-
-  // The open project and its history.
-  base::Json project;
-  std::optional<std::string> current_file;
-  std::optional<DiskStamp> disk_stamp;
-  base::Json saved_state;
-  std::vector<base::Json> undo_stack;
-  std::vector<base::Json> redo_stack;
   QDialog* dialog = nullptr;
   std::string current_step = "project";
-  std::shared_ptr<const base::Json> analysis_result;
   AnalysisWorker* analysis_worker = nullptr;
   QPointer<QProgressDialog> analysis_progress;
   bool analysis_succeeded = false;
   bool close_after_analysis = false;
-  bool history_quiet = false;
-
+  bool history_quiet_ = false;
   QGraphicsScene* scene = nullptr;
   CanvasView* view = nullptr;
   QTabWidget* workspace_tabs = nullptr;
@@ -282,20 +297,12 @@ class MainWindow : public QMainWindow, public StepWindow {
   std::vector<ProfileLegend*> result_legends;
   std::vector<DimensionBox> dimension_boxes;
   base::Json preview_project;
-  ModelCanvasHost host;  // what the 2-D drawing remembers between drawings
-
-  // Set by later features; absent until then.
-  base::Json report_figure_signature;  // the report figures' cache (report_figures.h)
-  base::Json report_figure_cache;
-  std::unique_ptr<mcp::LiveServer> mcp_live;  // serves assistants' tool calls (bridge)
-
   QLabel* status_message = nullptr;
   QLabel* status_coord = nullptr;
   QLabel* status_units = nullptr;
   QLabel* status_mode = nullptr;
-  QToolButton* tgl_cmd = nullptr;
+  QToolButton* command_toggle = nullptr;
   CommandWindow* cmd_win = nullptr;
-
   QAction* act_new = nullptr;
   QAction* act_open = nullptr;
   QAction* act_save = nullptr;
@@ -311,9 +318,14 @@ class MainWindow : public QMainWindow, public StepWindow {
   QAction* check_action = nullptr;
   QAction* run_action = nullptr;
   QAction* batch_action = nullptr;
-
   std::map<std::string, QPushButton*> nav_buttons;
   QWidget* sidebar = nullptr;
+  ModelCanvasHost host;  // what the 2-D drawing remembers between drawings
+  FigureCache figure_cache_;
+  std::unique_ptr<mcp::LiveServer> mcp_live;  // serves assistants' tool calls (bridge)
+
+  friend struct WindowTestHook;  // tests set a project up in place
+  ProjectDocument document_;
 };
 
 }  // namespace tarvex::ui

@@ -13,14 +13,13 @@
 #include "mcp/guard.h"
 #include "mcp/live_server.h"
 #include "mcp/tools.h"
-#include "script/arguments.h"
 #include "script/command_history.h"
-#include "script/scanner.h"
 #include "script/session.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/main_window/window_commands.h"
 
 namespace tarvex::ui {
 
@@ -30,17 +29,11 @@ namespace {
 
 Json failed(const std::string& error) { return Json{{"ok", false}, {"error", error}}; }
 
-// The target of a save call: the project tool's path, or the first word
-// after "save" of a command tool's command, as the Command Line reads it.
-std::optional<std::string> save_target(const Json& args) {
-  if (const std::string path = base::text_or(args, "path"); !path.empty()) return path;
-  const std::vector<script::Token> tokens = script::tokens_of(base::text_or(args, "command"));
-  std::vector<std::string> words;
-  for (std::size_t i = 1; i < tokens.size(); ++i)
-    if (!tokens[i].key) words.push_back(tokens[i].text);
-  if (words.empty()) return std::nullopt;
-  // Throws the session's refusal for an unquoted name with a blank.
-  return script::single_file_name(words, 0, "save");
+// The words of a save call: the project tool's path, or the words after
+// "save" of a command tool's command, as the Command Line reads them.
+std::vector<std::string> save_words(const Json& args) {
+  if (std::string path = base::text_or(args, "path"); !path.empty()) return {std::move(path)};
+  return positional_words(base::text_or(args, "command"));
 }
 
 }  // namespace
@@ -61,44 +54,34 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
   mcp::State state;  // the tool session: no history source of its own, no window
   state.live = false;
   state.session = std::make_unique<script::Session>(
-      project, current_file ? std::filesystem::path(*current_file) : std::filesystem::path());
+      project(), current_file() ? std::filesystem::path(*current_file()) : std::filesystem::path());
   state.session->result = current_results();
   script::Session& session = *state.session;
 
   Json reply;
   const bool command_tool = tool_name.ends_with("_command");
-  if ((word == "undo" || word == "redo") && command_tool) {
-    const bool back = word == "undo";
-    if ((back ? undo_stack : redo_stack).empty()) {
-      reply = failed(back ? "Nothing to undo." : "Nothing to redo.");
-    } else {
-      if (back) undo();
-      else redo();
-      reply = Json{{"ok", true}, {"text", back ? "Undone." : "Redone."}};
-    }
-  } else if ((word == "new" || word == "open") && !confirm_unsaved()) {
+  const WindowWord routed = window_word(word);
+  WindowCommands window(*this);
+  if ((routed == WindowWord::undo || routed == WindowWord::redo) && command_tool) {
+    const script::Reply stepped = window.step(routed);
+    reply = stepped.ok ? Json{{"ok", true}, {"text", stepped.text}} : failed(stepped.text);
+  } else if ((routed == WindowWord::new_project || routed == WindowWord::open_project) &&
+             !window.may_replace()) {
     reply = failed("Cancelled in the window (unsaved changes kept).");
-  } else if (word == "save") {
-    std::optional<std::string> target;
-    std::string refusal;
-    try {
-      target = save_target(args);
-    } catch (const CommandError& e) {
-      refusal = e.what();
-    }
-    if (!refusal.empty()) {
-      reply = failed(refusal);
-      script::history::record(cmd, "mcp", false, refusal);
+  } else if (routed == WindowWord::save) {
+    const script::Reply saved = window.save(save_words(args));
+    if (!saved.ok && !saved.text.empty()) {  // refused before anything was written
+      reply = failed(saved.text);
+      script::history::record(cmd, "mcp", false, saved.text);
     } else {
-      const bool saved = target ? save_file(false, target) : save_file();
-      const std::string file = current_file.value_or(std::string());
-      const std::string text = saved ? "Saved " + file + "." : "Cancelled.";
-      reply = Json{{"ok", saved}, {"text", text}, {"file", file}};
-      script::history::record(cmd, "mcp", saved, text);
+      const std::string file = current_file().value_or(std::string());
+      const std::string text = saved.ok ? saved.text : "Cancelled.";
+      reply = Json{{"ok", saved.ok}, {"text", text}, {"file", file}};
+      script::history::record(cmd, "mcp", saved.ok, text);
     }
   } else {
-    const bool quiet = history_quiet;
-    history_quiet = true;
+    const bool quiet = history_quiet_;
+    history_quiet_ = true;
     try {
       const std::shared_ptr<const Json> seeded = session.result;
       message_box::AutoAnswers boxes;
@@ -107,28 +90,23 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
       boxes.cap();
       const Json* ok = base::find_member(reply, "ok");
       if (reply.is_object() && (!ok || (ok->is_boolean() && ok->get<bool>()))) {
-        if (word == "new" || word == "open") {
-          // A new blank project counts as saved, a new example as not.
-          const bool saved = word == "open" || base::truthy(base::child(session.project, "_blank"));
-          replace_project(session.project,
-                          session.path.empty() ? std::nullopt
-                                               : std::optional<std::string>(session.path.string()),
-                          saved);
-        } else if (!base::value_equals(session.project, project)) {
+        if (routed == WindowWord::new_project || routed == WindowWord::open_project) {
+          window.install(routed, session);
+        } else if (!base::value_equals(session.project, project())) {
           apply_project(session.project);
         }
         if (session.result && session.result != current_results()) {
-          analysis_result = session.result;
+          document_.set_result(session.result);
           analysis_succeeded = true;
           refresh();
           status_message->setText("Analysis complete");
         }
       }
     } catch (...) {
-      history_quiet = quiet;
+      history_quiet_ = quiet;
       throw;
     }
-    history_quiet = quiet;
+    history_quiet_ = quiet;
   }
 
   if (cmd_win && cmd_win->panel) {

@@ -25,8 +25,8 @@ using base::Json;
 
 namespace {
 
-constexpr char kSuffix[] = ".tvxp";
-constexpr char kFilter[] = "Tarvex project (*.tvxp)";
+constexpr char SUFFIX[] = ".tvxp";
+constexpr char FILTER[] = "Tarvex project (*.tvxp)";
 
 std::string name_of(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -46,9 +46,9 @@ std::string suffix_of(const std::string& name) {
 }
 
 bool is_project_suffix(const std::string& suffix) {
-  if (suffix.size() != sizeof(kSuffix) - 1) return false;
+  if (suffix.size() != sizeof(SUFFIX) - 1) return false;
   for (std::size_t i = 0; i < suffix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(suffix[i])) != kSuffix[i]) return false;
+    if (std::tolower(static_cast<unsigned char>(suffix[i])) != SUFFIX[i]) return false;
   return true;
 }
 
@@ -65,7 +65,7 @@ std::string file_command(const std::string& word, const std::string& path) {
 QString ask_file(MainWindow& window, bool saving, const QString& suggested) {
   QFileDialog chooser(&window, saving ? "Save Tarvex project" : "Open Tarvex project");
   chooser.setOption(QFileDialog::DontUseNativeDialog);
-  chooser.setNameFilter(kFilter);
+  chooser.setNameFilter(FILTER);
   if (saving) {
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);
@@ -125,6 +125,7 @@ Json MainWindow::open_project(const std::string& path) {
 }
 
 bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path) {
+  const std::optional<std::string>& current_file = document_.file();
   std::optional<std::string> target = (path && !path->empty()) ? path : current_file;
   if (!target || save_as) {
     const QString suggested =
@@ -133,7 +134,7 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
     if (chosen.isEmpty()) return false;
     target = from_dialog(chosen);
   }
-  if (!is_project_suffix(suffix_of(name_of(*target)))) *target += kSuffix;
+  if (!is_project_suffix(suffix_of(name_of(*target)))) *target += SUFFIX;
 
   std::error_code ec;
   if (std::filesystem::exists(*target, ec) && target != current_file) {
@@ -145,7 +146,7 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
   if (!may_replace(*target)) return false;
 
   try {
-    model::save_project(*target, project);
+    model::save_project(*target, project());
   } catch (const ValueError& e) {
     message_box::warning(this, "Save project", QString::fromStdString(e.what()));
     return false;
@@ -153,9 +154,7 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
     message_box::warning(this, "Save project", QString::fromStdString(e.what()));
     return false;
   }
-  current_file = *target;
-  disk_stamp = ui::disk_stamp(current_file);
-  saved_state = project;
+  document_.mark_saved(*target);
   refresh();
   status_message->setText("Project saved \u00b7 " + qname_of(*target));
   record_history(file_command("save", *target));
@@ -163,6 +162,8 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
 }
 
 bool MainWindow::may_replace(const std::string& target) {
+  const std::optional<DiskStamp>& disk_stamp = document_.stamp();
+  const std::optional<std::string>& current_file = document_.file();
   if (!disk_stamp) return true;
   if (!current_file) return true;
   // Absolute without resolving links or "..": the same spelling of the same

@@ -43,14 +43,14 @@ const char* const REPORT_FILTERS = "PDF document (*.pdf);;HTML report (*.html)";
 ReportInput captured_input(MainWindow& win, const Json& choices) {
   ReportInput input;
   input.figures = [html = report_figures(win, choices)](const Json&) { return html; };
-  input.project = win.project;
+  input.project = win.project();
   input.result = win.current_results();
   return input;
 }
 
 Json choices_of(const MainWindow& win, const Json* selection) {
   if (selection) return *selection;
-  return win.project.is_object() ? win.project.value("report", Json::object()) : Json::object();
+  return win.project().is_object() ? win.project().value("report", Json::object()) : Json::object();
 }
 
 // What the worker thread leaves for the GUI thread: written by the worker
@@ -149,8 +149,9 @@ std::optional<MainWindow::PreparedReport> MainWindow::prepare_report(const Json&
 bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   QString path = path_in;
   if (path.isEmpty()) {
-    const QString proposed = export_name(
-        current_file ? QString::fromStdString(*current_file) : QString(), "", "Tarvex-report.pdf");
+    const QString proposed =
+        export_name(current_file() ? QString::fromStdString(*current_file()) : QString(), "",
+                    "Tarvex-report.pdf");
     QString chosen =
         report_save_dialog
             ? report_save_dialog(this, "Export report", proposed, REPORT_FILTERS)

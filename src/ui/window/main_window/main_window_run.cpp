@@ -44,13 +44,13 @@ void MainWindow::run_analysis() {
     dialog->raise();
     return;
   }
-  if (!engine::analysis_issues(project).empty()) {
+  if (!engine::analysis_issues(project()).empty()) {
     open_step("analysis");
     return;
   }
   analysis_succeeded = false;
 
-  auto* worker = new AnalysisWorker(project, this, analysis_function);
+  auto* worker = new AnalysisWorker(project(), this, analysis_function);
   analysis_worker = worker;
 
   auto* busy = new QProgressDialog(this);
@@ -115,7 +115,7 @@ void MainWindow::analysis_ready(const ResultRecord& result) {
   }
   std::optional<std::string> now;
   try {
-    now = engine::fingerprint(project);
+    now = engine::fingerprint(project());
   } catch (const ValueError&) {
     // A project the fingerprint refuses matches no result.
   }
@@ -128,7 +128,7 @@ void MainWindow::analysis_ready(const ResultRecord& result) {
     status_message->setText("Input changed during analysis \u00b7 run again");
     return;
   }
-  analysis_result = result;
+  document_.set_result(result);
   analysis_succeeded = true;
   status_message->setText("Analysis complete");
   record_history("run", true, "Analysis complete.");

@@ -28,6 +28,7 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/artwork/vector_art.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/window_log.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/message_box/message_box.h"
@@ -66,8 +67,6 @@ const char* const GUIDE_HTML =
     "profiles and transfer curves. Editing engineering input makes previous results stale. "
     "Advanced soil parameters are edited from Soil Parameters. CPT methods (NGI/ICP/Fugro/UWA) "
     "use CPT readings, or qc estimated from the layer SPT N60 when there are none.</p>";
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 std::string units_of(const Json& project) {
   if (!project.is_object()) return "SI";
@@ -180,7 +179,7 @@ bool MainWindow::export_image(const QString& requested) {
   QString path = requested;
   if (path.isEmpty()) {
     const QString proposed =
-        export_name(current_file ? qs(*current_file) : QString(), "-model", "Tarvex-model.png");
+        export_name(current_file() ? qs(*current_file()) : QString(), "-model", "Tarvex-model.png");
     const QString chosen =
         ask_export_file(this, "Export input model", proposed, "PNG image (*.png)");
     if (chosen.isEmpty()) return false;
@@ -198,7 +197,8 @@ bool MainWindow::export_image(const QString& requested) {
     buffer.open(QIODevice::WriteOnly);
     const bool written = image_writer ? image_writer(image, buffer) : write_png(image, buffer);
     if (!written) throw OSError("The image could not be saved.");
-    base::write_file_atomically(target, std::string_view(bytes.constData(), std::size_t(bytes.size())),
+    base::write_file_atomically(target,
+                                std::string_view(bytes.constData(), std::size_t(bytes.size())),
                                 ".tarvex-export-", ".png");
   } catch (const OSError& e) {
     message_box::warning(this, EXPORT_MODEL_TITLE, QString::fromUtf8(e.what()));
@@ -210,9 +210,9 @@ bool MainWindow::export_image(const QString& requested) {
 void MainWindow::cursor_mode(const QVariant& pos) {
   if (pos.typeId() != QMetaType::QPointF) return;
   double value = -pos.toPointF().y() / CanvasView::PX_PER_M;
-  const std::string system = units_of(project);
-  const model::ElevationSetting elevation = model::elevation(project);
-  if (elevation.use) value += elevation.surface + model::head_elevation_above_ground(project);
+  const std::string system = units_of(project());
+  const model::ElevationSetting elevation = model::elevation(project());
+  if (elevation.use) value += elevation.surface + model::head_elevation_above_ground(project());
   std::string text = elevation.use ? "El. = " : "z = ";
   text += fmt_num(model::shown(value, system, "length"), ".2f");
   text += ' ';
@@ -233,6 +233,7 @@ void MainWindow::canvas_double_click(const QVariant& pos) {
 
 void MainWindow::edit_section_from_canvas(const QVariant& requested) {
   const std::optional<long long> index = whole_number(requested);
+  const Json& project = this->project();
   const auto sections = project.find("sections");
   if (!index || sections == project.end() || !sections->is_array()) return;
   if (*index < 0 || *index >= static_cast<long long>(sections->size())) return;

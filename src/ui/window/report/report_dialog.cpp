@@ -18,6 +18,7 @@
 
 #include "report/html.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/export_target.h"
@@ -35,10 +36,8 @@ using base::Json;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
 QWidget* owner_of(MainWindow* win) {
-  if (win->dialog && win->dialog->isVisible()) return win->dialog;
+  if (win->current_dialog() && win->current_dialog()->isVisible()) return win->current_dialog();
   return win;
 }
 
@@ -55,7 +54,7 @@ QString filter_of(const std::string& extension) {
 }  // namespace
 
 ReportDialog::ReportDialog(MainWindow* w) : QDialog(owner_of(w)), win(w) {
-  const Json& project = win->project;
+  const Json& project = win->project();
   selection = project.value("report", Json::object());
   if (!selection.is_object()) selection = Json::object();
   setWindowModality(Qt::WindowModal);
@@ -156,9 +155,11 @@ ReportDialog::ReportDialog(MainWindow* w) : QDialog(owner_of(w)), win(w) {
   });
   export_model_image = [this] { win->export_image(); };
   host.widget = this;
-  host.win.current_file = [this] { return win->current_file ? qs(*win->current_file) : QString(); };
-  host.win.project = [this] { return win->project; };
-  host.win.set_status = [this](const QString& text) { win->status_message->setText(text); };
+  host.win.current_file = [this] {
+    return win->current_file() ? qs(*win->current_file()) : QString();
+  };
+  host.win.project = [this] { return win->project(); };
+  host.win.set_status = [this](const QString& text) { win->status_label()->setText(text); };
   if (current) {
     result = current;
     system = project.at("options").at("units").get<std::string>();
@@ -208,20 +209,16 @@ std::string ReportDialog::title_of(const std::string& key) const {
 }
 
 void ReportDialog::changed(const std::string& key, bool on) {
-  if (!undo_pushed.value_or(false)) {
-    win->undo_stack.push_back(win->project);
-    if (win->undo_stack.size() > UNDO_KEPT)
-      win->undo_stack.erase(win->undo_stack.begin(),
-                            win->undo_stack.end() - static_cast<long>(UNDO_KEPT));
-    win->redo_stack.clear();
-    undo_pushed = true;
-  }
   selection[key] = on;
-  win->project["report"] = selection;
+  Json doc = win->project();
+  doc["report"] = selection;
+  win->amend_project(doc, !undo_pushed.value_or(false));
+  undo_pushed = true;
   // An open Results step commits its whole draft on OK: it must hold the
   // same choices, or its OK would take them back.
-  if (auto* step = dynamic_cast<WorkflowDialog*>(win->dialog); step && step->key == "results")
-    step->draft["report"] = selection;
+  if (auto* step = dynamic_cast<WorkflowDialog*>(win->current_dialog());
+      step && step->step_key() == "results")
+    step->step_draft()["report"] = selection;
   win->refresh_state();
   sync_children();
   timer->start();
@@ -248,7 +245,7 @@ int ReportDialog::image_width_value() const {
 void ReportDialog::refresh_preview() {
   ReportInput input;
   input.figures = [html = report_figures(*win, selection)](const Json&) { return html; };
-  input.project = win->project;
+  input.project = win->project();
   input.result = win->current_results();
   const auto [report, title] = build_report(input, &selection, true);
   built_width = image_width_value();
@@ -259,8 +256,8 @@ void ReportDialog::refresh_preview() {
 }
 
 void ReportDialog::export_format(const std::string& extension) {
-  const QString proposed = export_name(win->current_file ? qs(*win->current_file) : QString(), "",
-                                       qs("Tarvex-report." + extension));
+  const QString proposed = export_name(win->current_file() ? qs(*win->current_file()) : QString(),
+                                       "", qs("Tarvex-report." + extension));
   const QString chosen = save_file(this, "Export report", proposed, filter_of(extension));
   if (chosen.isEmpty()) return;
   const auto target = export_target(this, chosen, qs("." + extension), "Export report");

@@ -42,7 +42,6 @@ class ReportDialog : public QDialog {
   static constexpr int IMAGE_MARGIN = 48;
   static constexpr int REBUILD_STEP = 40;  // px of image width that call for a new preview
   static constexpr int PREVIEW_DELAY_MS = 140;
-  static constexpr std::size_t UNDO_KEPT = 50;
 
   // A change of a choice: one undo entry per opening, the selection and the
   // project's report choices updated, children greyed, preview restarted.

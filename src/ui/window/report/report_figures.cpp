@@ -24,6 +24,7 @@
 #include "ui/drawing/soil_strip/soil_strip.h"
 #include "ui/kit/common/look.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/plots/legend_place.h"
 #include "ui/kit/plots/plot_style.h"
 #include "ui/kit/plots/plot_widget.h"
@@ -40,8 +41,6 @@ namespace {
 constexpr std::string_view NO_RESULT = "\n-no-result-";
 constexpr int FIGURE_MARGIN = 20;  // scene units around a model drawing
 constexpr Camera3D REPORT_CAMERA{34.0, 22.0};
-
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 bool chosen(const Json& selection, const std::string& key) {
   if (!selection.is_object()) return false;
@@ -140,7 +139,7 @@ std::string model_fragment(const Json& project, bool three_d) {
   const std::string fragment = figure(title, encoded(image));
 
   if (Axial3D* renderer = family_renderer(scene)) {
-    scene.setProperty("_family_renderer", QVariant());
+    scene.setProperty("family_renderer", QVariant());
     renderer->view = nullptr;
     renderer->scene = nullptr;
     view = renderer->own_view.release();
@@ -404,8 +403,8 @@ std::string report_figures(const Json& project, const std::shared_ptr<const Json
 }
 
 std::string report_figures(MainWindow& win, const Json& selection) {
-  return report_figures(win.project, win.current_results(), selection, win.report_figure_signature,
-                        win.report_figure_cache);
+  return report_figures(win.project(), win.current_results(), selection,
+                        win.report_figure_cache().signature, win.report_figure_cache().fragments);
 }
 
 }  // namespace tarvex::ui

@@ -54,7 +54,7 @@ bool display_reachable(const std::string& platform) {
 struct WindowEnd {
   std::unique_ptr<MainWindow>& window;
   ~WindowEnd() {
-    if (window) window->saved_state = window->project;  // never asks about unsaved changes
+    if (window) window->mark_saved();  // never asks about unsaved changes
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -108,8 +108,8 @@ class WindowReportService : public script::ReportService {
       std::unique_ptr<MainWindow> window = report_window(project, result);
       WindowEnd end{window};
       const auto current = window->current_results();
-      const auto choices = report_choices(window->project, current);
-      return report_options_of(choices, report_selection(window->project, current, choices));
+      const auto choices = report_choices(window->project(), current);
+      return report_options_of(choices, report_selection(window->project(), current, choices));
     });
   }
 
@@ -130,8 +130,8 @@ class WindowReportService : public script::ReportService {
     WindowEnd end{window};
     const DisplayPointForReports point;
     const auto current = window->current_results();
-    const auto choices = report_choices(window->project, current);
-    Json selection = report_selection(window->project, current, choices);
+    const auto choices = report_choices(window->project(), current);
+    Json selection = report_selection(window->project(), current, choices);
     std::set<std::string> offered;
     for (const auto& c : choices) offered.insert(c.key);
     for (const auto* list : {&with, &without})
@@ -144,7 +144,7 @@ class WindowReportService : public script::ReportService {
 
     ReportInput input;
     input.figures = [html = report_figures(*window, selection)](const Json&) { return html; };
-    input.project = window->project;
+    input.project = window->project();
     input.result = current;
     const auto [report, title] = build_report(input, &selection);
     // Missing folders are made, as for every command that writes a file.
@@ -177,7 +177,7 @@ std::unique_ptr<MainWindow> report_window(const Json& project,
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     throw CommandError("Reports need a widget application; export from a new process.");
   auto window = std::make_unique<MainWindow>(project, false);
-  window->analysis_result = result;
+  window->set_analysis_result(result);
   return window;
 }
 

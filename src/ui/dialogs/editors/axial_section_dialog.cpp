@@ -1,0 +1,409 @@
+#include "ui/dialogs/editors/axial_section_dialog.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "model/project.h"
+#include "model/units.h"
+#include "model/validation_materials.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/drawing/section_preview/section_preview.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/qt_text.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/widgets/caption.h"
+#include "ui/kit/widgets/guide_slot.h"
+#include "ui/kit/widgets/use_greying.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+constexpr double POSITIVE = 1e-6;  // a lower bound that asks for a positive value
+constexpr int NAME_LENGTH = 64;
+
+const char* const TIP_TIP =
+    "Plugged: gross base area. Unplugged: annulus (API, USACE, FHWA, Lambda); for the CPT methods "
+    "annulus plus inner friction of the full soil column, which can exceed the plugged value. "
+    "Automatic: plug history during driving.";
+
+double number_in(const Json& row, const char* key) {
+  auto v = row.find(key);
+  return v != row.end() && v->is_number() ? v->get<double>() : 0.0;
+}
+
+Field choice_field(const char* key, const char* label, auto const& entries) {
+  Field f{key, label};
+  f.kind = "choice";
+  for (std::string_view e : entries) f.choices.emplace_back(Json(std::string(e)), std::string(e));
+  return f;
+}
+
+std::vector<Field> dimension_fields(const std::string& type) {
+  const bool round = type == "Circular" || type == "Pipe";
+  const bool manual = type == "User defined" || type == "H section";
+  std::vector<Field> out{{"length", "Length of Section", "length", POSITIVE}};
+  if (type != "User defined")
+    out.push_back({"diameter", round ? "Diameter" : "Section Depth", "diameter", POSITIVE});
+  if (round)
+    out.push_back(
+        {"diameter_bottom", "Diameter at Section Bottom (0 = straight)", "diameter", 0.0});
+  if (type == "Rectangular") out.push_back({"width", "Section Width", "diameter", POSITIVE});
+  if (type == "Pipe") out.push_back({"wall", "Wall Thickness", "diameter", POSITIVE});
+  if (manual) {
+    out.push_back({"area", "Cross-sectional Area", "area", POSITIVE});
+    out.push_back({"perimeter", "Contact Perimeter", "length", POSITIVE});
+    out.push_back(
+        {"base_area",
+         type == "H section" ? "Bearing Area (required)" : "Bearing Area (0 = material area)",
+         "area", 0.0});
+  }
+  return out;
+}
+
+std::vector<Field> property_fields() {
+  return {choice_field("material", "Material", model::SECTION_MATERIALS),
+          {"modulus", "Elastic Modulus E", "modulus", POSITIVE},
+          {"modulus_bottom", "E at Section Bottom (0 = constant)", "modulus", 0.0},
+          {"unit_weight", "Unit Weight", "unit_weight", 0.0},
+          choice_field("nordlund_type", "Nordlund Pile Type (FHWA)", model::NORDLUND_TYPES)};
+}
+
+std::vector<Field> pile_fields() {
+  return {{"batter", "Batter from Vertical", "\u00b0", 0.0, 89.9},
+          choice_field("tip", "Tip Condition", model::TIP_CONDITIONS)};
+}
+
+QComboBox* tip_list(InputForm* form) { return qobject_cast<QComboBox*>(form->widget("tip")); }
+
+// A value the user made unusable since the form was built.
+bool newly_unusable(const InputForm& form) {
+  const Json vals = form.values();
+  for (const Field& f : form.tarvex_fields) {
+    const Json v = vals.contains(f.key) ? vals[f.key] : Json();
+    bool bad = v.is_null();
+    if (v.is_number()) {
+      const double x = v.get<double>();
+      bad = !std::isfinite(x) || (f.lo && x < *f.lo) || (f.hi && x > *f.hi);
+    }
+    if (!bad) continue;
+    const Json initial = form.initial_values.contains(f.key) ? form.initial_values[f.key] : Json();
+    if (!base::value_equals(v, initial)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
+                                       FoundationDialog& parent, int index, bool is_new)
+    : BoundedDialog(&parent), data(row), system(sys), parent_editor(parent) {
+  const Json& draft = parent.draft;
+  const Json& sections = draft.at("sections");
+  shape_at_open = data.value("shape", std::string());
+  const int count = static_cast<int>(sections.size());
+  at_toe = is_new ? index >= count : index >= count - 1;
+  pile = draft.at("pile");
+  building = true;
+
+  setWindowTitle("Define Pile Section Properties");
+  setObjectName("DialogBody");
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(14, 14, 14, 12);
+  outer->setSpacing(10);
+
+  auto* head = new QHBoxLayout;
+  head->setSpacing(8);
+  head->addWidget(new QLabel("Name:"));
+  const QString name = qs(data.value("name", std::string()));
+  name_edit = new QLineEdit(name);
+  name_edit->setMinimumWidth(190);
+  name_edit->setObjectName("input_name");
+  name_edit->setMaxLength(std::max(NAME_LENGTH, static_cast<int>(name.size())));
+  connect(name_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+    at_slot_boundary([&] { data["name"] = text.toStdString(); });
+  });
+  head->addWidget(name_edit);
+  head->addSpacing(14);
+  head->addWidget(new QLabel("Type:"));
+  type_combo = new QComboBox;
+  type_combo->setMinimumWidth(330);
+  for (std::string_view s : model::SHAPES) type_combo->addItem(qs(s), qs(s));
+  type_combo->setCurrentIndex(type_combo->findData(qs(shape_at_open)));
+  connect(type_combo, &QComboBox::currentIndexChanged, this,
+          [this](int) { at_slot_boundary([&] { shape_changed(); }); });
+  head->addWidget(type_combo);
+  head->addStretch();
+  total_label = new QLabel;
+  head->addWidget(total_label);
+  outer->addLayout(head);
+  for (const Json& s : sections) other_length += number_in(s, "length");
+  if (!is_new) other_length -= number_in(row, "length");
+
+  auto* body = new QWidget;
+  auto* body_layout = new QHBoxLayout(body);
+  body_layout->setSpacing(10);
+  opt_tabs = new QTabWidget;
+  body_layout->addWidget(opt_tabs, 1);
+  auto* preview_box = new QGroupBox("Section Preview");
+  preview_box->setMinimumWidth(250);
+  preview_box->setMaximumWidth(300);
+  auto* preview_layout = new QVBoxLayout(preview_box);
+  preview_layout->setContentsMargins(9, 10, 9, 9);
+  preview_layout->setSpacing(6);
+  preview = new SectionPreview(data);
+  preview_layout->addWidget(preview, 1);
+  note = caption("");
+  preview_layout->addWidget(note);
+  body_layout->addWidget(preview_box);
+  outer->addWidget(scroll_body(body), 1);
+
+  error = caption("");
+  error->hide();
+  outer->addWidget(error);
+  buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
+  connect(buttons, &QDialogButtonBox::accepted, this, &AxialSectionDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &AxialSectionDialog::reject);
+  outer->addWidget(buttons);
+
+  building = false;
+  rebuild();
+  adjustSize();
+  const QSize hint = sizeHint();
+  resize(std::max(780, hint.width()), std::max(430, hint.height()));
+}
+
+AxialSectionDialog::~AxialSectionDialog() {
+  // A dialog destroyed while shown would hide in QDialog's destructor, and
+  // its input losing the focus there would reach sync_controls after this
+  // class's members are gone: it hides here, with nothing to sync.
+  building = true;
+  hide();
+}
+
+std::string AxialSectionDialog::shape() const { return data.value("shape", std::string()); }
+
+void AxialSectionDialog::rebuild() {
+  building = true;
+  while (opt_tabs->count() > 0) {
+    QWidget* page = opt_tabs->widget(0);
+    opt_tabs->removeTab(0);
+    page->hide();
+    page->deleteLater();
+  }
+  forms.clear();
+  const std::string type = shape();
+  const auto sync = [this] { sync_controls(); };
+
+  InputForm* dims = input_form(dimension_fields(type), data, system, sync, true);
+  if (auto* box = qobject_cast<QBoxLayout*>(dims->layout()))
+    box->insertWidget(box->count() - 1,
+                      new GuideSlot("I-02", "Schematic: total length, free length and batter."));
+  forms.push_back(dims);
+  opt_tabs->addTab(dims, "Dimensions");
+  InputForm* props = input_form(property_fields(), data, system, sync, true);
+  forms.push_back(props);
+  opt_tabs->addTab(props, "Properties");
+
+  auto* options = new QWidget;
+  auto* options_layout = new QVBoxLayout(options);
+  options_layout->setContentsMargins(8, 8, 8, 8);
+  auto* group = new QGroupBox("Pile Options");
+  auto* group_layout = new QVBoxLayout(group);
+  pile_form = input_form(pile_fields(), pile, system);
+  for (QLineEdit* edit : pile_form->findChildren<QLineEdit*>())
+    connect(edit, &QLineEdit::textChanged, this,
+            [this] { at_slot_boundary([&] { type_refusal_mended(); }); });
+  group_layout->addWidget(pile_form);
+  options_layout->addWidget(group);
+  tip_guide = new GuideSlot("I-09", "Schematic of the selected pile tip condition.");
+  tip_guide->setTitle("Tip condition");
+  tip_guide->setMaximumHeight(205);
+  options_layout->addWidget(tip_guide);
+  options_layout->addWidget(caption("These settings apply to the entire pile."));
+  options_layout->addStretch();
+  opt_tabs->addTab(options, "Options");
+  opt_tabs->setCurrentIndex(0);
+
+  QComboBox* tips = tip_list(pile_form);
+  tips->setToolTip(TIP_TIP);
+  connect(tips, &QComboBox::currentIndexChanged, this,
+          [this](int) { at_slot_boundary([&] { tip_guide_changed(); }); });
+  tip_guide_changed();
+
+  // Open tips only at a pipe toe; the current entry stays as it is.
+  const bool closed_only = at_toe && type != "Pipe";
+  if (auto* model = qobject_cast<QStandardItemModel*>(tips->model())) {
+    for (int i = 0; i < model->rowCount(); ++i) {
+      QStandardItem* item = model->item(i);
+      if (!item || item->text() == "Closed end") continue;
+      item->setEnabled(!closed_only);
+      item->setToolTip(closed_only ? OPEN_TOE : QString());
+    }
+  }
+  use_state();
+  building = false;
+  sync_controls();
+}
+
+void AxialSectionDialog::use_state() {
+  const Json& draft = parent_editor.draft;
+  InputForm* props = forms.at(1);
+  const auto grey = [props](const char* key, std::optional<QString> reason) {
+    set_used(props->widget(key), reason, props->field_labels().value(key, nullptr));
+  };
+  const std::optional<QString> modulus =
+      model::modulus_read(draft)
+          ? std::nullopt
+          : std::optional<QString>("Capacity mode reads E only for Revised Lambda.");
+  grey("modulus", modulus);
+  grey("modulus_bottom", modulus);
+  const Json& capacity = draft.at("capacity");
+  const bool weight = capacity.value("include_weight", false);
+  grey("unit_weight",
+       weight ? std::nullopt
+              : std::optional<QString>("Read when Include pile weight and buoyancy is ticked "
+                                       "(Program Options \u2192 Solver)."));
+  bool nordlund = false;
+  if (draft.at("options").value("mode", std::string()) != "settlement") {
+    const Json methods = capacity.value("methods", Json::array());
+    for (const Json& m : methods)
+      if (m == "FHWA" || m == "USACE") nordlund = true;
+  }
+  grey("nordlund_type",
+       nordlund ? std::nullopt
+                : std::optional<QString>(
+                      "Used by FHWA (and USACE for H-piles); tick it in Capacity Methods."));
+}
+
+void AxialSectionDialog::sync_controls() {
+  if (building) return;
+  type_refusal_mended();
+  for (InputForm* form : forms) {
+    const Json vals = form->values();
+    for (const Field& f : form->tarvex_fields) {
+      auto found = vals.find(f.key);
+      if (found == vals.end() || found->is_null()) continue;
+      Json v = *found;
+      if (v.is_number()) {
+        const double x = v.get<double>();
+        if (!std::isfinite(x) || x < 0.0) continue;
+      }
+      auto initial = form->initial_values.find(f.key);
+      if (initial != form->initial_values.end() && base::value_equals(v, *initial)) {
+        auto stored = form->initial_data.find(f.key);
+        if (stored != form->initial_data.end()) v = *stored;
+      }
+      data[f.key] = v;
+    }
+  }
+  total_label->setText(qs("Total Length = " + fmt_num(other_length + number_in(data, "length")) +
+                          " " + model::u(system, "length")));
+  note->setText(shape() == "H section" ? H_NOTE : QString());
+  preview->redraw();
+}
+
+void AxialSectionDialog::shape_changed() {
+  if (building) return;
+  for (InputForm* form : {forms.at(0), forms.at(1), pile_form}) {
+    if (!newly_unusable(*form)) continue;
+    {
+      const QSignalBlocker quiet(type_combo);
+      type_combo->setCurrentIndex(type_combo->findData(qs(shape())));
+    }
+    refuse(NUMERIC_BEFORE_TYPE);
+    return;
+  }
+  if (const auto values = form_values(*pile_form))
+    for (const auto& [key, value] : values->items()) pile[key] = value;
+  sync_controls();
+  data["shape"] = type_combo->currentData().toString().toStdString();
+  rebuild();
+}
+
+void AxialSectionDialog::tip_guide_changed() {
+  static const std::pair<std::string_view, const char*> PICTURES[] = {
+      {model::TIP_CONDITIONS[0], "closed"},
+      {model::TIP_CONDITIONS[1], "plugged"},
+      {model::TIP_CONDITIONS[2], "unplugged"},
+      {model::TIP_CONDITIONS[3], "automatic"}};
+  const std::string tip = tip_list(pile_form)->currentText().toStdString();
+  const char* name = "closed";
+  for (const auto& [text, picture] : PICTURES)
+    if (text == tip) name = picture;
+  tip_guide->set_artwork(QString("tip-") + name);
+}
+
+void AxialSectionDialog::type_refusal_mended() {
+  if (error->isHidden() || error->text() != NUMERIC_BEFORE_TYPE) return;
+  for (InputForm* form : {forms.at(0), forms.at(1), pile_form})
+    if (newly_unusable(*form)) return;
+  error->hide();
+}
+
+void AxialSectionDialog::refuse(const QString& text) {
+  error->setText(text);
+  error->show();
+}
+
+void AxialSectionDialog::accept() {
+  at_slot_boundary([&] { accept_step(); });
+}
+
+void AxialSectionDialog::accept_step() {
+  sync_controls();
+  // The first unusable input, in tab order, is shown with its name and why.
+  const std::array<std::pair<InputForm*, int>, 3> tabs{
+      {{forms.at(0), 0}, {forms.at(1), 1}, {pile_form, 2}}};
+  for (const auto& [form, tab] : tabs) {
+    if (form_values(*form)) continue;
+    const std::optional<UnusableInput> bad = first_unusable(*form);
+    if (!bad) return refuse(NUMERIC);
+    opt_tabs->setCurrentIndex(tab);
+    bad->editor->setFocus(Qt::OtherFocusReason);
+    return refuse(numeric_refusal(*bad, opt_tabs->tabText(tab)));
+  }
+  const std::optional<Json> pile_values = form_values(*pile_form);
+  if (!pile_values) return refuse(NUMERIC);
+  const std::string type = shape();
+  const bool round = type == "Circular" || type == "Pipe";
+  const double diameter = number_in(data, "diameter");
+  const double wall = number_in(data, "wall");
+  if (type == "Pipe" && !(wall > 0.0 && wall < diameter / 2.0)) return refuse(WALL);
+  const double bottom = round ? number_in(data, "diameter_bottom") : 0.0;
+  if (bottom != 0.0 && bottom > diameter) return refuse(TAPER);
+  if (bottom != 0.0 && type == "Pipe" && bottom <= 2.0 * wall) return refuse(TAPER_WALL);
+
+  if (!round) data["diameter_bottom"] = 0.0;
+  if (type == "User defined") data["diameter"] = 0.0;
+  if (type != shape_at_open) {
+    if (type != "Rectangular") data["width"] = 0.0;
+    if (type != "Pipe") data["wall"] = 0.0;
+  }
+  for (const auto& [key, value] : pile_values->items()) pile[key] = value;
+  Json& target = parent_editor.draft["pile"];
+  for (const auto& [key, value] : pile.items()) target[key] = value;
+  QDialog::accept();
+}
+
+}  // namespace tarvex::ui

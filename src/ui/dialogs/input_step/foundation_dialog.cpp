@@ -1,0 +1,341 @@
+#include "ui/dialogs/input_step/foundation_dialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "base/errors.h"
+#include "model/drafts.h"
+#include "model/units.h"
+#include "model/validation.h"
+#include "ui/dialogs/step_window.h"
+#include "ui/dialogs/steps/steps.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/common/numbers.h"
+#include "ui/kit/common/qt_text.h"
+#include "ui/kit/common/validation_marks.h"
+#include "ui/kit/dialog_fit/dialog_bounds.h"
+#include "ui/kit/tables/slot_boundary.h"
+#include "ui/kit/theme/light_scheme.h"
+
+namespace tarvex::ui {
+
+using base::Json;
+
+namespace {
+
+constexpr int BUTTON_WIDTH = 75;
+constexpr int LINE_MIN_WIDTH = 104;
+
+}  // namespace
+
+const std::array<StepBuilder, 6> FoundationDialog::BUILDERS{{
+    {"project", &InputPanels::panel_project, 421, 283},
+    {"options", &InputPanels::panel_options, 562, 434},
+    {"sections", &InputPanels::panel_sections, 758, 348},
+    {"geometry", &InputPanels::panel_geometry, 703, 297},
+    {"materials", &InputPanels::panel_soilparams, 823, 300},
+    {"assign", &InputPanels::panel_assign, 666, 202},
+}};
+
+const StepBuilder* FoundationDialog::builder_of(std::string_view key) {
+  for (const StepBuilder& b : BUILDERS)
+    if (b.key == key) return &b;
+  return nullptr;
+}
+
+FoundationDialog::FoundationDialog(StepWindow& w, const std::string& k)
+    : QDialog(w.window_widget()), win(w), key(k) {
+  const StepBuilder* step = builder_of(key);
+  if (!step) throw LookupError("The input step dialog has no step \"" + key + "\".");
+  system = base::text_or(base::child(win.window_project(), "options"), "units");
+  draft = model::convert(win.window_project(), system);
+  initial = draft;
+  baseline = win.window_project();
+
+  view_transform = win.model_view()->transform();
+  view_center = win.model_view()->mapToScene(win.model_view()->viewport()->rect().center());
+  fit_pending_before = win.view_fit_pending();
+
+  setWindowTitle(qs(step_title(key)));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setWindowModality(Qt::WindowModal);
+  setSizeGripEnabled(true);
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(11, 11, 11, 11);
+  root->setSpacing(9);
+
+  panel = (this->*(step->build))();
+  panel->setObjectName("StepPanel");
+  panel_frame = panel;
+  body_scroll = scroll_body(panel);
+  root->addWidget(body_scroll, 1);
+
+  error = new QLabel;
+  error->setObjectName("ErrorText");
+  error->setWordWrap(true);
+  error->setTextFormat(Qt::PlainText);
+  error->hide();
+  root->addWidget(error);
+
+  buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::accepted, this, &FoundationDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &FoundationDialog::reject);
+  root->addWidget(buttons);
+
+  fill();
+  filling = false;
+  adjustSize();
+  resize(sizeHint());
+}
+
+PileView FoundationDialog::proj() const { return pile_view(draft, system); }
+
+std::pair<QGroupBox*, QVBoxLayout*> FoundationDialog::gb(const QString& title) {
+  auto* box = new QGroupBox(title);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(9, 9, 9, 9);
+  layout->setSpacing(6);
+  return {box, layout};
+}
+
+void FoundationDialog::fill() {
+  if (key == "project") {
+    e_info_title->setText(qs(base::text_or(base::child(draft, "info"), "name")));
+    e_info_company->setText(qs(base::text_or(base::child(draft, "info"), "company")));
+    e_info_desc->setPlainText(qs(base::text_or(base::child(draft, "info"), "notes")));
+    // Connected only now, so that filling writes nothing back.
+    connect(e_info_desc, &QPlainTextEdit::textChanged, this, [this] {
+      at_slot_boundary([&] { set_info("notes", e_info_desc->toPlainText().toStdString()); });
+    });
+  } else if (key == "options") {
+    fill_options();
+  } else if (key == "sections") {
+    const bool blank = draft.value("_blank", false);
+    const Json& free = draft.at("pile").at("free_length");
+    free_length_edit->setText(blank || !free.is_number() ? QString()
+                                                         : qs(fmt_num(free.get<double>())));
+    fill_table_sections();
+  } else if (key == "geometry") {
+    fill_geometry();
+  } else if (key == "materials") {
+    fill_table_soilmat();
+  } else if (key == "assign") {
+    fill_table_assign();
+  }
+}
+
+void FoundationDialog::changed() {
+  if (filling || decided) return;
+  if (!base::value_equals(draft, initial)) draft["_blank"] = false;
+  win.draw_project(model::convert(draft, system, false), false);
+  if (pile_preview) pile_preview->update();
+}
+
+QString FoundationDialog::unit_label(const std::string& k) const { return qs(model::u(system, k)); }
+
+NumericLineEdit* FoundationDialog::line(InitialValue value, int width) {
+  auto* field = new NumericLineEdit(std::move(value), nullptr, NumericRange{.allow_blank = false});
+  field->setFixedWidth(std::max(LINE_MIN_WIDTH, width));
+  return field;
+}
+
+QWidget* FoundationDialog::field_row(const QString& label, QWidget* widget,
+                                     const std::string& unit_key) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setSpacing(6);
+  auto* caption = new QLabel(label + ":");
+  caption->setObjectName("FieldLabel");
+  caption->setMinimumWidth(190);
+  layout->addWidget(caption);
+  layout->addWidget(widget);
+  if (!unit_key.empty()) {
+    auto* unit = new QLabel(unit_label(unit_key));
+    unit->setObjectName("UnitLabel");
+    layout->addWidget(unit);
+  }
+  layout->addStretch();
+  return row;
+}
+
+void FoundationDialog::bind_text(QLineEdit* widget, const QString& path) {
+  std::string info_key;
+  if (path == "info.title") info_key = "name";
+  else if (path == "info.company") info_key = "company";
+  else throw ValueError("A text field cannot be bound to " + path.toStdString() + ".");
+  widget->setObjectName(qs("input_" + info_key));
+  connect(widget, &QLineEdit::textChanged, this, [this, info_key](const QString& text) {
+    at_slot_boundary([&] { set_info(info_key, text.toStdString()); });
+  });
+}
+
+void FoundationDialog::set_info(const std::string& k, const std::string& value) {
+  if (filling) return;
+  draft["info"][k] = value;
+  changed();
+}
+
+void FoundationDialog::bind_float(NumericLineEdit* widget, const std::string& /*path*/,
+                                  const FloatBinding& options) {
+  widget->setObjectName("input_free_length");
+  // Only a settlement analysis lets the pile head lie below the ground.
+  const bool below = base::text_or(base::child(draft, "options"), "mode") == "settlement";
+  widget->configure_range(below ? std::nullopt : std::optional<double>(0.0), std::nullopt, true);
+  if (below) widget->setToolTip("Negative: pile head below the ground surface.");
+  if (options.placeholder) widget->setPlaceholderText(qs(fmt_num(*options.placeholder)));
+  QPointer<NumericLineEdit> field(widget);
+  connect(widget, &QLineEdit::textChanged, this, [this, field, below](const QString&) {
+    at_slot_boundary([&] {
+      if (filling || !field) return;
+      const QString text = field->text();
+      const std::string typed = text.toStdString();
+      const std::optional<double> value =
+          text.trimmed().isEmpty() ? std::optional<double>(0.0) : to_float(typed);
+      const bool ok = value && (below || *value >= 0.0) && !ambiguous_number(typed);
+      mark_field(field, ok);
+      if (!ok) return;
+      draft["pile"]["free_length"] = *value;
+      changed();
+    });
+  });
+}
+
+QWidget* FoundationDialog::panel_project() {
+  QWidget* p = InputPanels::panel_project();
+  auto* grid = p->findChild<QGridLayout*>();
+  if (!grid) throw LookupError("The project panel has no field grid.");
+  for (const auto& [info_key, title] :
+       {std::pair{"engineer", "Designer"}, std::pair{"date", "Date"}}) {
+    const std::string k = info_key;
+    auto* field = new QLineEdit(qs(base::text_or(base::child(draft, "info"), info_key)));
+    field->setObjectName(qs("input_" + k));
+    if (k == "date") field->setPlaceholderText("YYYY-MM-DD");
+    connect(field, &QLineEdit::textChanged, this, [this, k](const QString& text) {
+      at_slot_boundary([&] { set_info(k, text.toStdString()); });
+    });
+    auto* caption = new QLabel(QString(title) + ":");
+    caption->setObjectName("FieldLabel");
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int row = grid->rowCount();
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(field, row, 1);
+  }
+  return p;
+}
+
+bool FoundationDialog::input_marked() {
+  for (const QLineEdit* le : findChildren<QLineEdit*>())
+    if (le->window() == this && field_marked(le)) return true;
+  // By the message mark_cell_error leaves, never by colour: a soil's own
+  // colour chip may well be the error colour.
+  for (const QTableWidget* t : findChildren<QTableWidget*>()) {
+    if (t->window() != this) continue;
+    for (int r = 0; r < t->rowCount(); ++r)
+      for (int c = 0; c < t->columnCount(); ++c)
+        if (const QTableWidgetItem* item = t->item(r, c))
+          if (item->data(CELL_ERROR_ROLE).isValid()) return true;
+  }
+  return false;
+}
+
+void FoundationDialog::refuse(const QString& text) {
+  error->setText(text);
+  error->show();
+}
+
+void FoundationDialog::accept() {
+  at_slot_boundary([&] { accept_step(); });
+}
+
+void FoundationDialog::accept_step() {
+  // An editor that hands over its text on losing focus writes it now.
+  if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+    focus->clearFocus();
+  // The draft was taken from baseline: handing it over now would undo what
+  // was applied meanwhile (a tool call of the window bridge, say).
+  if (!base::value_equals(win.window_project(), baseline)) return refuse(CHANGED_OUTSIDE);
+  const bool marked = input_marked();
+  Json fresh = model::canonical_draft(draft, system, win.window_project());
+  if (!marked && base::value_equals(fresh, win.window_project())) {
+    decided = true;
+    QDialog::accept();
+    return;
+  }
+  std::vector<QString> kept;
+  for (const model::Finding& f : model::validate(fresh)) {
+    // Non-finite numbers are reported under the analysis step, which no
+    // input step has, yet they must hold up every OK.
+    if (f.message.rfind("Non-finite", 0) == 0) kept.push_back(NON_FINITE);
+    else if (f.step == key) kept.push_back(qs(f.message));
+  }
+  if (marked) return refuse(MARKED);
+  if (!kept.empty()) return refuse(kept.front());
+  decided = true;
+  win.apply_project(fresh);
+  QDialog::accept();
+}
+
+void FoundationDialog::reject() {
+  at_slot_boundary([&] {
+    decided = true;
+    win.draw_project(win.window_project(), false);
+    win.model_view()->setTransform(view_transform);
+    win.model_view()->centerOn(view_center);
+    win.view_fit_pending() = fit_pending_before;
+    QDialog::reject();
+  });
+}
+
+void FoundationDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  at_slot_boundary([&] {
+    white_title_bar(this);
+    QTimer::singleShot(0, this, [this] {
+      at_slot_boundary([&] {
+        // Never narrower than its own text and icon need: a cut "Cancel"
+        // reads as a fault.
+        for (QAbstractButton* b : buttons->buttons())
+          b->setFixedWidth(std::max(BUTTON_WIDTH, b->sizeHint().width()));
+      });
+    });
+    QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { settle_initial_layout(); }); });
+  });
+}
+
+void FoundationDialog::settle_initial_layout() {
+  if (size_ready) return;
+  layout()->activate();
+  const StepBuilder* step = builder_of(key);
+  setMinimumWidth(step->width);
+  resize(step->width, step->height);
+  size_ready = true;
+  grow_if_short();
+  for (QTableWidget* t : panel->findChildren<QTableWidget*>()) fit_table_h(t);
+  // As tall as the body needs where the screen has room: a body that
+  // scrolls in a dialog that could grow hides what it holds (the options
+  // step's one button, on a laptop at 150 %).
+  fit_dialog_to_contents(this);
+}
+
+bool FoundationDialog::event(QEvent* e) {
+  const bool handled = QDialog::event(e);
+  if (e->type() == QEvent::LayoutRequest && isVisible() && size_ready)
+    at_slot_boundary([&] { grow_if_short(); });
+  return handled;
+}
+
+}  // namespace tarvex::ui

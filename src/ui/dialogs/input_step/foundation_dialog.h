@@ -1,0 +1,206 @@
+#pragma once
+// The input step dialog: the one window-modal dialog through which the main
+// window edits the input steps. It edits a display draft (a deep copy of the
+// window's project in display units), redraws the window from that draft
+// after every edit, and hands the edited project back in one call on OK, so
+// that one OK is one undo entry. Cancel redraws the window's own project and
+// puts the window's view back. The window's project is never edited in place.
+//
+// Every slot and event handler of the dialog catches at its boundary and
+// passes failures to the process's handler of unhandled failures; the
+// dialog then stays open. GUI thread only.
+#include <QDialog>
+#include <QPointF>
+#include <QString>
+#include <QTransform>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/json.h"
+#include "ui/dialogs/input_panels/input_panels.h"
+#include "ui/dialogs/input_step/section_owner.h"
+#include "ui/drawing/pile_preview/pile_preview.h"
+#include "ui/kit/common/numeric_edit.h"
+
+class QDialogButtonBox;
+class QEvent;
+class QLabel;
+class QScrollArea;
+class QShowEvent;
+class QTableWidgetItem;
+class QWidget;
+
+namespace tarvex::ui {
+
+class MainWindow;
+class StepWindow;
+
+// One input step the dialog builds: its key, the builder of its panel, and
+// the size the dialog takes on its first show (the width is also its minimum).
+struct StepBuilder {
+  std::string_view key;
+  QWidget* (InputPanels::*build)();
+  int width;
+  int height;
+};
+
+// Options of bind_float: the quantity's name and unit kind (for the
+// caller; the binding does not read them) and the value a blank field
+// stands for, shown as the placeholder.
+struct FloatBinding {
+  std::string dim;
+  std::optional<double> placeholder;
+};
+
+class FoundationDialog : public QDialog, public InputPanels, public PilePreviewOwner {
+  Q_OBJECT
+
+ public:
+  // The steps whose panels exist.
+  static const std::array<StepBuilder, 6> BUILDERS;
+  // The BUILDERS entry of key; null for a step this dialog does not build.
+  static const StepBuilder* builder_of(std::string_view key);
+
+  // Builds the dialog of step key (a BUILDERS key) for win; shows nothing,
+  // draws nothing and leaves win's project as it is. LookupError for any
+  // other key.
+  FoundationDialog(StepWindow& win, const std::string& key);
+
+  // The pile of the draft, built afresh at every call.
+  PileView proj() const override;
+
+  // A group box with title and the vertical layout installed on it
+  // (margins 9, spacing 6).
+  std::pair<QGroupBox*, QVBoxLayout*> gb(const QString& title) override;
+
+  // Writes the draft into the step's panel; the constructor's last step.
+  void fill();
+  // The live redraw after an edit of draft: the window draws the draft
+  // converted back to SI, without fitting. Does nothing while filling and
+  // after OK or Cancel. The first change away from the draft as built
+  // clears its _blank.
+  void changed();
+
+  // OK: finishes the edit in progress, then refuses (message in error,
+  // dialog open) on a project changed outside the dialog, on a marked field
+  // or cell, on a finding of this step or a non-finite number; closes
+  // without hand-over when nothing changed; else hands the project to the
+  // window's apply_project once.
+  void accept() override;
+  // Cancel: the window draws its own project again with the view and the
+  // pending fit it had when the dialog was built.
+  void reject() override;
+
+  // Binding of the panels' fields to the draft.
+  QString unit_label(const std::string& key) const override;
+  NumericLineEdit* line(InitialValue value = {}, int width = 120) override;
+  QWidget* field_row(const QString& label, QWidget* widget, const std::string& unit_key = {});
+  void bind_text(QLineEdit* widget, const QString& path) override;
+  void set_info(const std::string& key, const std::string& value);
+  // Binds the pile's free length (the only field bound this way).
+  void bind_float(NumericLineEdit* widget, const std::string& path, const FloatBinding& options);
+  void push_undo() {}
+  void mark_modified() { changed(); }
+
+  QWidget* panel_project() override;
+
+  // The sections step: the table, caption, button states and preview from
+  // the draft; the editor of one row (display units) giving the edited row,
+  // or none when cancelled; and the five section actions on the current row.
+  void fill_table_sections();
+  void update_section_actions();
+  std::optional<base::Json> open_section_editor(const base::Json& row, int index,
+                                                bool is_new = false);
+  void sec_add();
+  void sec_insert();
+  void sec_edit();
+  void sec_copy();
+  void sec_del();
+
+  // The Geometry step (geometry_handlers.cpp). Layers are edited as
+  // thicknesses stacked from depth 0; the water table as an elevation,
+  // stored as a depth below the soil top.
+  void fill_geometry();
+  void fill_table_geom();
+  void geom_changed(QTableWidgetItem* item) override;
+  void geom_add() override;
+  void geom_del() override;
+  void wt_toggle(bool on) override;
+  // Elevation of the soil top, and of the water table, in display units.
+  double wt_surface() const;
+  double wt_shown() const;
+  void wt_commit() override;
+  // The Assign Materials step: each row's list writes its layer's material.
+  void fill_table_assign();
+  void assign(int row, const std::string& value);
+  // The Program Options step (options_step.cpp): the summary of the draft's
+  // settings, rich text with every value escaped; and the options editor
+  // run modally on this dialog, after which the summary and drawing follow.
+  void fill_options();
+  void open_options_dialog();
+  // The Soil Parameters step (materials_handlers.cpp): the materials table
+  // with each material's status, the read-out card of the current row, and
+  // adding, editing (in the soil material editor) and deleting materials.
+  void fill_table_soilmat();
+  void soilmat_preview() override;
+  void update_soil_actions() override;
+  void soilmat_add() override;
+  void soilmat_edit() override;
+  void soilmat_del() override;
+
+  // The refusals of OK.
+  static inline const QString MARKED = "Correct the highlighted input before continuing.";
+  static inline const QString NON_FINITE = "Enter finite numbers; inf and NaN are not valid input.";
+  static inline const QString CHANGED_OUTSIDE =
+      "The project was changed outside this dialog. Press Cancel and open the step again.";
+
+  // First-show sizing.
+  void settle_initial_layout();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+  QDialog& dialog_of() override { return *this; }
+
+ private:
+  void accept_step();
+  bool input_marked();
+  void refuse(const QString& text);
+
+ public:
+  std::string system;
+  base::Json draft;
+
+ private:
+  friend struct FoundationDialogTestHook;  // tests reach the insides by name
+  // The text the panel last put into the water-table field, and the exact
+  // depth it stood for: that text typed again restores that depth.
+  std::optional<QString> wt_text_filled;
+  double wt_depth_filled = 0.0;
+  StepWindow& win;
+  std::string key;  // findings of this step hold up OK
+  base::Json initial;
+  // The window's project when the dialog was built; OK refuses once the
+  // window's project is no longer this one.
+  base::Json baseline;
+  QTransform view_transform;
+  QPointF view_center;
+  bool fit_pending_before = false;
+  bool filling = true;
+  bool decided = false;
+  bool size_ready = false;
+  QWidget* panel = nullptr;
+  QScrollArea* body_scroll = nullptr;
+  QLabel* error = nullptr;
+  QDialogButtonBox* buttons = nullptr;
+};
+
+// How the window edits a pile section from its drawing through the Pile
+// Sections step: an open step dialog selects the row and runs its Edit
+// Section; otherwise a "sections" dialog that is never shown lends its draft
+// and its section editor.
+SectionEditing input_step_section_editing();
+
+}  // namespace tarvex::ui

@@ -1,0 +1,83 @@
+#include "ui/window/main_window/window_commands.h"
+
+#include "base/ascii.h"
+#include "base/errors.h"
+#include "base/json.h"
+#include "engine/checks/checks.h"
+#include "script/arguments.h"
+#include "script/scanner.h"
+#include "script/session.h"
+#include "ui/window/main_window/main_window.h"
+
+namespace tarvex::ui {
+
+WindowWord window_word(std::string_view word) {
+  const std::string lower = base::ascii_lower(word);
+  if (lower == "undo") return WindowWord::undo;
+  if (lower == "redo") return WindowWord::redo;
+  if (lower == "run" || lower == "analyze" || lower == "analyse" || lower == "f5")
+    return WindowWord::run;
+  if (lower == "save") return WindowWord::save;
+  if (lower == "new") return WindowWord::new_project;
+  if (lower == "open") return WindowWord::open_project;
+  return WindowWord::none;
+}
+
+std::vector<std::string> positional_words(std::string_view line) {
+  const std::vector<script::Token> tokens = script::tokens_of(line);
+  std::vector<std::string> words;
+  for (std::size_t i = 1; i < tokens.size(); ++i)
+    if (!tokens[i].key) words.push_back(tokens[i].text);
+  return words;
+}
+
+script::Reply WindowCommands::step(WindowWord word) {
+  const bool back = word == WindowWord::undo;
+  const ProjectDocument& document = window_.document();
+  if ((back ? document.undo_stack() : document.redo_stack()).empty())
+    return script::Reply{false, back ? "Nothing to undo." : "Nothing to redo."};
+  if (back) window_.undo();
+  else window_.redo();
+  return script::Reply{true, back ? "Undone." : "Redone."};
+}
+
+script::Reply WindowCommands::run() {
+  const engine::Findings findings = engine::analysis_issues(window_.project());
+  if (!findings.empty()) {
+    std::string messages;
+    for (const engine::Finding& f : findings) {
+      if (!messages.empty()) messages += '\n';
+      messages += f.message;
+    }
+    return script::Reply{false, messages};
+  }
+  window_.run_analysis();
+  return script::Reply{true, "Running the analysis (progress window). Then: results"};
+}
+
+script::Reply WindowCommands::save(const std::vector<std::string>& words) {
+  std::optional<std::string> target;
+  try {
+    if (!words.empty()) target = script::single_file_name(words, 0, "save");
+  } catch (const CommandError& e) {
+    return script::Reply{false, e.what()};
+  }
+  const bool saved = target ? window_.save_file(false, target) : window_.save_file();
+  const std::optional<std::string>& file = window_.current_file();
+  if (!saved || !file) return script::Reply{false, std::string()};
+  return script::Reply{true, "Saved " + *file + "."};
+}
+
+bool WindowCommands::may_replace() { return window_.confirm_unsaved(); }
+
+void WindowCommands::install(WindowWord word, const script::Session& session) {
+  // The session marks its blank project: new BLANK is as saved as new blank.
+  const bool saved =
+      word == WindowWord::open_project || base::truthy(base::child(session.project, "_blank"));
+  window_.replace_project(
+      session.project,
+      session.path.empty() ? std::nullopt : std::optional<std::string>(session.path.string()),
+      saved);
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,1 @@
+#include "engine/capacity/run.h"

@@ -1,0 +1,2 @@
+#include "engine/capacity/run.h"
+#include "engine/analysis/preview.h"

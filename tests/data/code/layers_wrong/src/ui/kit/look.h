@@ -1,0 +1,1 @@
+#include "ui/dialogs/soil_editor.h"

@@ -1,0 +1,30 @@
+#pragma once
+// The input step dialog's tests: a real main window (history on, message
+// boxes answered) and keys typed into whatever has the focus.
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/window/main_window/main_window.h"
+#include "ui/window/window/window_fixture.h"
+
+namespace tarvex::testing {
+
+// The focus widget of the application, which keys go to.
+inline QWidget* focused() { return QApplication::focusWidget(); }
+
+inline void type_text(const QString& text) { QTest::keyClicks(focused(), text); }
+inline void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(focused(), key, mods);
+}
+
+// Shows d as the active window, so that keys and Tab reach its fields.
+inline bool show_active(QWidget& d) {
+  d.show();
+  QApplication::setActiveWindow(&d);
+  d.activateWindow();
+  return QTest::qWaitForWindowActive(&d);
+}
+
+}  // namespace tarvex::testing

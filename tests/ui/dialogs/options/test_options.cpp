@@ -1,0 +1,413 @@
+// The Program Options step on a real main window, offscreen: the summary,
+// the options dialog opened from it (Apply, OK, Cancel), and the greying
+// rules of the dialog's pages.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <string>
+#include <vector>
+
+#include "model/examples.h"
+#include "options_fixture.h"
+#include "ui/drawing/canvas/canvas_view.h"
+#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/kit/artwork/vector_art.h"
+#include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/widgets/guide_slot.h"
+#include "ui/window/window/window_test_hook.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+using testing::OptionsOn;
+using Options = testing::WindowTest;
+using O = AxialOptionsDialog;
+
+const QString NEW_SUMMARY =
+    "<b>Analysis:</b> Capacity + Settlement<br><b>Units:</b> SI<br><b>Installation:</b> Driven "
+    "pile<br><b>Loading:</b> Compression / Head load<br><b>Additional input:</b> None";
+
+FoundationDialog* open(MainWindow& w) {
+  return dynamic_cast<FoundationDialog*>(w.open_step("options"));
+}
+
+// A real click on a button the user can see, near its left end, where a
+// radio button or check box has its mark; a button on a page not shown (or
+// of a dialog not shown) is clicked through its own click().
+void click(QAbstractButton* b) {
+  if (b->isVisible())
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
+  else b->click();
+}
+
+TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
+  MainWindow w(model::example_project("driven"));
+  const Json old = w.project();
+  FoundationDialog* d = open(w);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->windowTitle(), "Program Options");
+  ASSERT_TRUE(testing::show_active(*d));
+  EXPECT_EQ(d->opt_summary->text(), NEW_SUMMARY);
+  EXPECT_EQ(d->opt_summary->objectName(), "ResultCard");
+  const auto before = history().size();
+  const auto undo_before = w.document().undo_stack().size();
+  const int revision = window_parts(w).host.canvas_revision;
+
+  bool ran = false;
+  testing::on_options_dialog(
+      [&](O& o) {
+        EXPECT_EQ(o.windowTitle(), "Program Options and Settings");
+        EXPECT_EQ(o.stack->currentIndex(), 0);
+        QListWidget* list = o.category_list;
+        ASSERT_EQ(list->item(1)->text(), "Units");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(1)).center());
+        QTest::qWait(10);
+        EXPECT_EQ(o.stack->currentIndex(), 1);
+        QRadioButton* us = o.unit_buttons.at("US");
+        EXPECT_EQ(us->text(), "US Customary (inches, feet, kips)");
+        click(us);
+        EXPECT_EQ(o.data["options"]["units"], "US");
+        EXPECT_EQ(d->system, "SI");  // converted only by Apply
+        EXPECT_EQ(testing::unit_of(*o.axial_form, "shaft_start"), "m");
+
+        click(testing::box_button(o, QDialogButtonBox::Apply));
+        EXPECT_TRUE(o.isVisible());
+        EXPECT_EQ(o.error->text(), "");
+        EXPECT_EQ(d->system, "US");
+        EXPECT_EQ(d->draft["options"]["units"], "US");
+        EXPECT_TRUE(d->opt_summary->text().contains("<b>Units:</b> US<br>"));
+        EXPECT_EQ(testing::unit_of(*o.axial_form, "shaft_start"), "ft");
+        EXPECT_EQ(testing::unit_of(*o.axial_form, "increment"), "ft");
+        EXPECT_EQ(testing::unit_of(*o.elevation_form, "surface_elevation"), "ft");
+        EXPECT_GT(window_parts(w).host.canvas_revision, revision);
+        // Every section length, now shown in feet.
+        ASSERT_EQ(d->draft["sections"].size(), old["sections"].size());
+        for (std::size_t i = 0; i < old["sections"].size(); ++i)
+          EXPECT_NEAR(d->draft["sections"][i]["length"].get<double>(),
+                      old["sections"][i]["length"].get<double>() / 0.3048, 1e-9);
+
+        const Json applied = d->draft;
+        click(testing::box_button(o, QDialogButtonBox::Apply));
+        EXPECT_EQ(testing::first_bit_difference(d->draft, applied), "");
+        EXPECT_EQ(testing::first_bit_difference(o.data, applied), "");
+        click(testing::box_button(o, QDialogButtonBox::Ok));
+        EXPECT_FALSE(o.isVisible());
+        EXPECT_EQ(o.result(), QDialog::Accepted);
+      },
+      &ran);
+  click(testing::edit_button(*d));
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(w.project(), old);  // only the step's OK reaches the project
+  EXPECT_TRUE(d->opt_summary->text().contains("<b>Units:</b> US<br>"));
+
+  click(foundation_parts(*d).buttons->button(QDialogButtonBox::Ok));
+  EXPECT_FALSE(d->isVisible());
+  Json expected = old;
+  expected["options"]["units"] = "US";
+  EXPECT_EQ(testing::first_bit_difference(w.project(), expected), "");
+  EXPECT_EQ(w.document().undo_stack().size(), undo_before + 1);
+  const auto entries = history();
+  ASSERT_EQ(entries.size(), before + 1);
+  EXPECT_EQ(entries.back()["cmd"].get<std::string>().rfind("units", 0), 0u)
+      << entries.back().dump();
+  EXPECT_EQ(entries.back()["src"], "gui");
+
+  w.undo();
+  EXPECT_EQ(testing::first_bit_difference(w.project(), old), "");
+}
+
+TEST_F(Options, StepCancelAfterApplyKeepsTheProject) {
+  MainWindow w(model::example_project("driven"));
+  const Json old = w.project();
+  FoundationDialog* d = open(w);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(testing::show_active(*d));
+  const auto before = history().size();
+  bool ran = false;
+  testing::on_options_dialog(
+      [&](O& o) {
+        click(o.unit_buttons.at("US"));
+        click(testing::box_button(o, QDialogButtonBox::Apply));
+        EXPECT_EQ(d->system, "US");
+        click(testing::box_button(o, QDialogButtonBox::Cancel));
+      },
+      &ran);
+  click(testing::edit_button(*d));
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(d->system, "US");  // an Apply stays with the step after Cancel
+  click(foundation_parts(*d).buttons->button(QDialogButtonBox::Cancel));
+  EXPECT_TRUE(base::value_equals(w.project(), old));
+  EXPECT_EQ(history().size(), before);
+}
+
+Json driven() { return model::example_project("driven"); }
+
+// One situation of the dialog: how the project differs, what is done, and
+// what must then hold.
+struct Case {
+  const char* name;
+  std::function<void(Json&)> setup;
+  std::function<void(O&, FoundationDialog&)> check;
+};
+
+bool greyed_with(QWidget* w, const QString& reason) {
+  return w && !w->isEnabled() && w->toolTip() == reason;
+}
+
+QLabel* label_of(const InputForm& form, const char* key) { return form.field_labels().value(key); }
+
+TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
+  const Json base_project = driven();
+  const std::vector<Case> cases = {
+      {"drilled shaft opens in settlement, draft untouched",
+       [](Json& p) {
+         p["options"]["installation"] = "Drilled shaft";
+         p["options"]["mode"] = "combined";
+       },
+       [](O& o, FoundationDialog& d) {
+         EXPECT_TRUE(o.mode_buttons.at("settlement")->isChecked());
+         EXPECT_FALSE(o.mode_buttons.at("combined")->isEnabled());
+         EXPECT_FALSE(o.mode_buttons.at("capacity")->isEnabled());
+         EXPECT_EQ(o.install_guide->art()->artwork_name(), "options-drilled");
+         EXPECT_EQ(o.data["options"]["mode"], "settlement");
+         EXPECT_EQ(d.draft["options"]["mode"], "combined");
+         // Settlement greys the capacity step.
+         EXPECT_TRUE(greyed_with(o.axial_form->widget("increment"), O::NO_CAPACITY));
+       }},
+      {"driven after drilled frees both modes, keeps settlement",
+       [](Json& p) { p["options"]["installation"] = "Drilled shaft"; },
+       [](O& o, FoundationDialog&) {
+         click(o.install_buttons.at("Driven pile"));
+         EXPECT_EQ(o.data["options"]["installation"], "Driven pile");
+         EXPECT_TRUE(o.mode_buttons.at("combined")->isEnabled());
+         EXPECT_TRUE(o.mode_buttons.at("capacity")->isEnabled());
+         EXPECT_TRUE(o.mode_buttons.at("settlement")->isChecked());
+         EXPECT_EQ(o.install_guide->art()->artwork_name(), "options-driven");
+       }},
+      {"capacity greys the response settings",
+       [](Json& p) {
+         p["options"]["downdrag"] = true;
+         p["options"]["load_test"] = true;
+       },
+       [](O& o, FoundationDialog&) {
+         EXPECT_TRUE(o.solver_form->widget("tolerance")->isEnabled());
+         click(o.mode_buttons.at("capacity"));
+         EXPECT_EQ(o.data["options"]["mode"], "capacity");
+         for (const auto& [v, b] : o.control_buttons)
+           EXPECT_TRUE(greyed_with(b, O::NO_RESPONSE)) << v;
+         ASSERT_EQ(o.source_buttons.size(), 4u);
+         for (QRadioButton* b : o.source_buttons) EXPECT_TRUE(greyed_with(b, O::NO_RESPONSE));
+         for (const char* k : {"max_iterations", "tolerance"}) {
+           EXPECT_TRUE(greyed_with(o.solver_form->widget(k), O::NO_RESPONSE)) << k;
+           EXPECT_FALSE(label_of(*o.solver_form, k)->isEnabled()) << k;
+         }
+         EXPECT_TRUE(o.solver_form->widget("increments")->isEnabled());
+         ASSERT_EQ(o.response_boxes.size(), 3u);
+         for (QCheckBox* b : o.response_boxes) EXPECT_TRUE(greyed_with(b, O::NEEDS_RESPONSE));
+         EXPECT_TRUE(o.response_boxes[0]->isChecked());
+         EXPECT_TRUE(o.response_boxes[2]->isChecked());
+         EXPECT_EQ(o.data["options"]["downdrag"], true);
+         // Back to combined: all of it usable again.
+         click(o.mode_buttons.at("combined"));
+         for (QCheckBox* b : o.response_boxes) EXPECT_TRUE(b->isEnabled() && b->toolTip() == "");
+         EXPECT_TRUE(o.solver_form->widget("tolerance")->isEnabled());
+       }},
+      {"settlement greys the capacity step and frees Signed", [](Json&) {},
+       [](O& o, FoundationDialog&) {
+         QRadioButton* s = o.direction_buttons.at("Signed");
+         EXPECT_TRUE(greyed_with(s, O::SIGNED_ALONE));
+         EXPECT_TRUE(o.axial_form->widget("increment")->isEnabled());
+         click(o.mode_buttons.at("settlement"));
+         EXPECT_TRUE(greyed_with(o.axial_form->widget("increment"), O::NO_CAPACITY));
+         EXPECT_FALSE(label_of(*o.axial_form, "increment")->isEnabled());
+         EXPECT_TRUE(s->isEnabled());
+         EXPECT_EQ(s->toolTip(), "");
+         click(s);
+         EXPECT_EQ(o.data["loading"]["direction"], "Signed");
+       }},
+      {"a signed draft keeps Signed usable in every mode",
+       [](Json& p) { p["loading"]["direction"] = "Signed"; },
+       [](O& o, FoundationDialog&) {
+         QRadioButton* s = o.direction_buttons.at("Signed");
+         for (const char* mode : {"combined", "capacity", "settlement", "combined"}) {
+           click(o.mode_buttons.at(mode));
+           EXPECT_TRUE(s->isEnabled() && s->isChecked()) << mode;
+           EXPECT_EQ(s->toolTip(), std::string(mode) == "settlement" ? "" : O::SIGNED_ALONE);
+         }
+       }},
+      {"uplift factor is read for Uplift only", [](Json&) {},
+       [](O& o, FoundationDialog&) {
+         EXPECT_TRUE(greyed_with(o.axial_form->widget("uplift_factor"), O::UPLIFT_ONLY));
+         EXPECT_EQ(label_of(*o.axial_form, "uplift_factor")->toolTip(), O::UPLIFT_ONLY);
+         click(o.direction_buttons.at("Uplift"));
+         EXPECT_TRUE(o.axial_form->widget("uplift_factor")->isEnabled());
+         EXPECT_TRUE(label_of(*o.axial_form, "uplift_factor")->isEnabled());
+       }},
+      {"CPT Data follows Input CPT Measurements", [](Json&) {},
+       [](O& o, FoundationDialog&) {
+         EXPECT_EQ(o.cpt_button->text(), "CPT Data\u2026");
+         EXPECT_TRUE(greyed_with(o.cpt_button, O::NEEDS_CPT));
+         QCheckBox* cpt = nullptr;
+         for (QCheckBox* b : o.findChildren<QCheckBox*>())
+           if (b->text() == "Input CPT Measurements") cpt = b;
+         ASSERT_NE(cpt, nullptr);
+         click(cpt);
+         EXPECT_EQ(o.data["options"]["cpt"], true);
+         EXPECT_TRUE(o.cpt_button->isEnabled());
+         click(cpt);
+         EXPECT_TRUE(greyed_with(o.cpt_button, O::NEEDS_CPT));
+       }},
+      {"surface elevation follows Use elevations",
+       [](Json& p) { p["options"]["surface_elevation"] = 12.5; },
+       [](O& o, FoundationDialog&) {
+         QWidget* field = o.elevation_form->widget("surface_elevation");
+         EXPECT_TRUE(greyed_with(field, O::NEEDS_ELEVATION));
+         QCheckBox* use = nullptr;
+         for (QCheckBox* b : o.findChildren<QCheckBox*>())
+           if (b->text() == "Use elevations instead of depths") use = b;
+         ASSERT_NE(use, nullptr);
+         click(use);
+         EXPECT_EQ(o.data["options"]["use_elevation"], true);
+         EXPECT_TRUE(field->isEnabled());
+         click(use);
+         EXPECT_TRUE(greyed_with(field, O::NEEDS_ELEVATION));
+         EXPECT_EQ(qobject_cast<QLineEdit*>(field)->text(), "12.5");
+       }},
+      {"loading guide follows direction and control", [](Json&) {},
+       [](O& o, FoundationDialog&) {
+         EXPECT_EQ(o.options_load_guide->context()->text(), "Compression \u00b7 Head load");
+         click(o.direction_buttons.at("Uplift"));
+         click(o.control_buttons.at("Tip movement"));
+         EXPECT_EQ(o.data["loading"]["control"], "Tip movement");
+         EXPECT_EQ(o.options_load_guide->context()->text(), "Uplift \u00b7 Tip movement");
+         EXPECT_EQ(o.options_load_guide->art()->artwork_name(), "loading-uplift-movement");
+         click(o.mode_buttons.at("settlement"));
+         click(o.direction_buttons.at("Signed"));
+         click(o.control_buttons.at("Head load"));
+         EXPECT_EQ(o.options_load_guide->art()->artwork_name(), "loading-compression-load");
+       }},
+      {"US then Cancel hands nothing over", [](Json&) {},
+       [](O& o, FoundationDialog& d) {
+         const Json draft = d.draft;
+         click(o.unit_buttons.at("US"));
+         click(testing::box_button(o, QDialogButtonBox::Cancel));
+         EXPECT_EQ(d.system, "SI");
+         EXPECT_EQ(d.draft, draft);
+       }},
+      {"US, Apply, Cancel keeps the conversion", [](Json&) {},
+       [](O& o, FoundationDialog& d) {
+         click(o.unit_buttons.at("US"));
+         click(testing::box_button(o, QDialogButtonBox::Apply));
+         EXPECT_EQ(testing::unit_of(*o.axial_form, "shaft_start"), "ft");
+         const Json applied = d.draft;
+         click(testing::box_button(o, QDialogButtonBox::Cancel));
+         EXPECT_EQ(d.system, "US");
+         EXPECT_EQ(d.draft, applied);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json project = base_project;
+    c.setup(project);
+    OptionsOn on(project);
+    ASSERT_NE(on.dialog, nullptr);
+    c.check(*on.dialog, *on.step);
+  }
+}
+
+TEST_F(Options, OkRefusesATolerangeOutsideItsBounds) {
+  for (const char* typed : {"0", "0.2", "abc"}) {
+    SCOPED_TRACE(typed);
+    OptionsOn on(driven());
+    O& o = *on.dialog;
+    const Json draft = on.step->draft;
+    o.show();
+    auto* tol = qobject_cast<QLineEdit*>(o.solver_form->widget("tolerance"));
+    ASSERT_NE(tol, nullptr);
+    tol->setText(typed);
+    click(testing::box_button(o, QDialogButtonBox::Ok));
+    EXPECT_EQ(o.error->text(), O::SOLVER_INPUT);
+    EXPECT_TRUE(o.isVisible());
+    EXPECT_EQ(on.step->draft, draft);
+  }
+}
+
+TEST_F(Options, SummaryListsAdditionalInputAndShowsValuesLiterally) {
+  struct Row {
+    std::vector<const char*> on;
+    QString extra;
+  };
+  for (const Row& r : std::vector<Row>{{{"cpt", "downdrag"}, "CPT data, Soil settlement"},
+                                       {{"load_test", "modifiers", "downdrag", "cpt"},
+                                        "CPT data, Soil settlement, Modifiers, Load test"},
+                                       {{"modifiers"}, "Modifiers"}}) {
+    Json p = driven();
+    for (const char* k : r.on) p["options"][k] = true;
+    MainWindow w(p);
+    FoundationDialog* d = open(w);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->opt_summary->text().endsWith("<b>Additional input:</b> " + r.extra))
+        << d->opt_summary->text().toStdString();
+  }
+
+  Json p = driven();
+  p["loading"]["direction"] = "<img src=\"x.png\">";
+  MainWindow w(p);
+  FoundationDialog* d = open(w);
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->opt_summary->text().contains(
+      "<b>Loading:</b> &lt;img src=&quot;x.png&quot;&gt; / Head load"));
+  // An unknown stored direction checks no radio and is handed back as it was.
+  AxialOptionsDialog o(*d);
+  for (const auto& [v, b] : o.direction_buttons) EXPECT_FALSE(b->isChecked()) << v;
+  EXPECT_TRUE(o.apply());
+  EXPECT_EQ(d->draft["loading"]["direction"], "<img src=\"x.png\">");
+}
+
+TEST_F(Options, EditorCancelLeavesSummaryAndDraft) {
+  MainWindow w(driven());
+  FoundationDialog* d = open(w);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(testing::show_active(*d));
+  const Json draft = d->draft;
+  const QString summary = d->opt_summary->text();
+  bool ran = false;
+  testing::on_options_dialog(
+      [&](O& o) {
+        click(o.mode_buttons.at("capacity"));
+        click(o.unit_buttons.at("US"));
+        QTest::keyClick(&o, Qt::Key_Escape);
+        EXPECT_FALSE(o.isVisible());
+      },
+      &ran);
+  click(testing::edit_button(*d));
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(d->draft, draft);
+  EXPECT_EQ(d->opt_summary->text(), summary);
+  EXPECT_EQ(d->system, "SI");
+}
+
+TEST_F(Options, CptDataOpensTheReadingsOnTheDialogsCopy) {
+  Json p = driven();
+  p["options"]["cpt"] = true;
+  OptionsOn on(p);
+  ASSERT_TRUE(on.dialog->cpt_button->isEnabled());
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    ran = true;
+    EXPECT_EQ(d->windowTitle(), "CPT Measurements");
+    d->reject();
+  });
+  click(on.dialog->cpt_button);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(asked.empty());
+}
+
+}  // namespace
+}  // namespace tarvex::ui

@@ -1,0 +1,362 @@
+// The section editor: open tips only at a pipe toe, the live total length,
+// the refusals of a change of type and of OK, the cleaning of fields the new
+// type does not have, the greying of properties the analysis does not read,
+// and Cancel leaving the draft alone.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/examples.h"
+#include "sections_fixture.h"
+#include "ui/dialogs/sections/section_dialog_test_hook.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+using Editor = testing::WindowTest;
+
+// A window whose pile is made of the given rows (display units are SI, so
+// diameters in mm in the draft; stored in m here).
+using Rows = std::vector<Json>;
+
+struct Bench {
+  explicit Bench(const Rows& rows = {}, const Json& changes = Json::object()) {
+    Json doc = model::example_project("driven");
+    if (!rows.empty()) {
+      Json list = Json::array();
+      for (const Json& r : rows) {
+        Json row = doc["sections"][0];
+        row.update(r);
+        list.push_back(row);
+      }
+      doc["sections"] = list;
+    }
+    doc.merge_patch(changes);
+    window = std::make_unique<MainWindow>(doc);
+    dialog = std::make_unique<FoundationDialog>(*window, "sections");
+  }
+  // The editor of row index (or of a new row at index).
+  std::unique_ptr<AxialSectionDialog> edit(int index, bool is_new = false) {
+    const Json& rows = dialog->draft["sections"];
+    const Json row = is_new ? rows[0] : rows[static_cast<std::size_t>(index)];
+    return std::make_unique<AxialSectionDialog>(row, "SI", *dialog, index, is_new);
+  }
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<FoundationDialog> dialog;
+};
+
+QLineEdit* field(AxialSectionDialog& e, int form, const char* key) {
+  InputForm* f = form < 2 ? section_dialog_parts(e).forms.at(static_cast<std::size_t>(form))
+                          : section_dialog_parts(e).pile_form;
+  return qobject_cast<QLineEdit*>(f->widget(key));
+}
+void type(AxialSectionDialog& e, int form, const char* key, const QString& text) {
+  field(e, form, key)->setText(text);
+}
+QComboBox* tips(AxialSectionDialog& e) {
+  return qobject_cast<QComboBox*>(section_dialog_parts(e).pile_form->widget("tip"));
+}
+// (enabled, tooltip) of each open tip entry.
+std::vector<std::pair<bool, QString>> open_tips(AxialSectionDialog& e) {
+  std::vector<std::pair<bool, QString>> out;
+  auto* model = qobject_cast<QStandardItemModel*>(tips(e)->model());
+  for (int i = 1; i < model->rowCount(); ++i)
+    out.emplace_back(model->item(i)->isEnabled(), model->item(i)->toolTip());
+  return out;
+}
+
+const Json PIPE = {{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.02}};
+
+TEST_F(Editor, OpenTipsOnlyAtAPipeToe) {
+  const std::vector<std::pair<bool, QString>> closed(3, {false, AxialSectionDialog::OPEN_TOE});
+  const std::vector<std::pair<bool, QString>> open(3, {true, QString()});
+  Bench b(Rows{{{"length", 10.0}}, {{"length", 15.0}}});
+  EXPECT_EQ(open_tips(*b.edit(1)), closed);        // the toe, Circular
+  EXPECT_EQ(open_tips(*b.edit(2, true)), closed);  // a new row after the last
+  EXPECT_EQ(open_tips(*b.edit(0)), open);          // not the toe
+  EXPECT_EQ(open_tips(*b.edit(0, true)), open);    // a new row before the others
+  auto e = b.edit(1);
+  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
+  EXPECT_EQ(open_tips(*e), open);
+}
+
+TEST_F(Editor, AnOpenTipStaysThroughAChangeToCircular) {
+  Bench b(Rows{PIPE}, {{"pile", {{"tip", "Open \u00b7 plugged"}}}});
+  auto e = b.edit(0);
+  section_dialog_parts(*e).type_combo->setCurrentText("Circular");
+  EXPECT_EQ(e->shape_text(), "Circular");
+  EXPECT_EQ(tips(*e)->currentText(), "Open \u00b7 plugged");
+  EXPECT_FALSE(open_tips(*e)[0].first);
+  e->accept();
+  EXPECT_EQ(e->result(), QDialog::Accepted);
+  EXPECT_EQ(b.dialog->draft["pile"]["tip"], "Open \u00b7 plugged");
+}
+
+TEST_F(Editor, TotalLengthFollowsTheUsableLength) {
+  Bench b(Rows{{{"length", 10.0}}, {{"length", 15.0}}});
+  auto e = b.edit(1);
+  EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 25 m");
+  type(*e, 0, "length", "20");
+  EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 30 m");
+  for (const char* bad : {"-5", "", "abc"}) {
+    type(*e, 0, "length", bad);
+    EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 30 m") << bad;
+    EXPECT_EQ(e->data["length"], 20.0) << bad;
+  }
+  type(*e, 0, "length", "0");  // written, but refused on OK
+  EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 10 m");
+  e->accept();
+  EXPECT_EQ(section_dialog_parts(*e).error->text(),
+            "Correct the numeric input: Length of Section on the Dimensions "
+            "tab. Enter at least 1e-06. Current value: 0");
+  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
+
+  Json added = b.dialog->draft["sections"][0];
+  added["length"] = 5.0;
+  AxialSectionDialog fresh(added, "SI", *b.dialog, 2, true);
+  EXPECT_EQ(section_dialog_parts(fresh).total_label->text(), "Total Length = 30 m");
+}
+
+// OK names the input it refuses, shows its tab and puts the cursor in it:
+// "Correct the numeric input." alone left the user to search three tabs.
+TEST_F(Editor, OkNamesTheInputAndShowsItsTab) {
+  Bench b;
+  auto e = b.edit(0);
+  e->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+  const struct {
+    int form;
+    const char* key;
+    const char* text;
+    int tab;
+    const char* message;
+  } cases[] = {
+      {2, "batter", "95", 2,
+       "Correct the numeric input: Batter from Vertical on the Options tab. Enter between 0 and "
+       "89.9. Current value: 95"},
+      {0, "length", "abc", 0,
+       "Correct the numeric input: Length of Section on the Dimensions tab. Enter a valid number. "
+       "Current value: abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    section_dialog_parts(*e).opt_tabs->setCurrentIndex(c.tab == 0 ? 1 : 0);  // another tab in front
+    type(*e, c.form, c.key, c.text);
+    e->accept();
+    EXPECT_NE(e->result(), QDialog::Accepted);
+    EXPECT_EQ(section_dialog_parts(*e).error->text(), c.message);
+    EXPECT_EQ(section_dialog_parts(*e).opt_tabs->currentIndex(), c.tab);
+    QLineEdit* input = field(*e, c.form, c.key);
+    EXPECT_TRUE(input->hasFocus());
+    EXPECT_EQ(input->property("invalid"), QVariant(true));
+  }
+  // The first unusable input in tab order is the one named.
+  EXPECT_TRUE(section_dialog_parts(*e).error->text().contains("Length of Section"))
+      << section_dialog_parts(*e).error->text().toStdString();
+}
+
+TEST_F(Editor, ChangeOfTypeRefusedWhileANewNumberIsUnusable) {
+  Bench b;
+  auto e = b.edit(0);
+  type(*e, 2, "batter", "95");
+  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
+  EXPECT_EQ(section_dialog_parts(*e).type_combo->currentText(), "Circular");
+  EXPECT_EQ(e->shape_text(), "Circular");
+  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
+  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
+  type(*e, 2, "batter", "89.9");
+  EXPECT_TRUE(section_dialog_parts(*e).error->isHidden())
+      << "the refusal goes once the input is corrected";
+  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
+  EXPECT_EQ(e->shape_text(), "Pipe");
+  EXPECT_EQ(field(*e, 2, "batter")->text(), "89.9");  // survived the rebuild
+  EXPECT_TRUE(section_dialog_parts(*e).error->isHidden());
+}
+
+TEST_F(Editor, ARefusedTypeChangeStaysShownUntilEveryInputIsCorrected) {
+  Bench b;
+  auto e = b.edit(0);
+  type(*e, 0, "length", "-5");
+  type(*e, 2, "batter", "95");
+  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
+  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
+  type(*e, 2, "batter", "5");
+  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden()) << "the length is still unusable";
+  type(*e, 0, "length", "12");
+  EXPECT_TRUE(section_dialog_parts(*e).error->isHidden());
+  // Other refusals are answers to OK: they stay until the next OK.
+  type(*e, 0, "length", "0");
+  e->accept();
+  EXPECT_TRUE(section_dialog_parts(*e).error->text().startsWith(
+      "Correct the numeric input: Length of Section"));
+  type(*e, 0, "length", "12");
+  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
+}
+
+TEST_F(Editor, AStoredZeroWallBlocksOkNotTheTypeChange) {
+  Bench b(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.0}}});
+  auto e = b.edit(0);
+  e->accept();
+  EXPECT_TRUE(section_dialog_parts(*e).error->text().startsWith(
+      "Correct the numeric input: Wall Thickness on the "
+      "Dimensions tab. "));
+  type(*e, 0, "wall", "20");
+  e->accept();
+  EXPECT_EQ(e->result(), QDialog::Accepted);
+  Bench c(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.0}}});
+  auto f = c.edit(0);
+  section_dialog_parts(*f).type_combo->setCurrentText("Circular");
+  EXPECT_EQ(f->shape_text(), "Circular");
+}
+
+TEST_F(Editor, PipeAndTaperChecks) {
+  struct Case {
+    const char* name;
+    const char* shape;
+    const char* diameter;
+    const char* wall;  // Pipe only
+    const char* bottom;
+    QString refusal;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"wall half the diameter", "Pipe", "500", "250", "0", AxialSectionDialog::WALL},
+      {"wall just under half", "Pipe", "500", "249.9", "0", ""},
+      {"straight", "Circular", "600", nullptr, "0", ""},
+      {"bottom equal to the top", "Circular", "600", nullptr, "600", ""},
+      {"widening downward", "Circular", "600", nullptr, "601", AxialSectionDialog::TAPER},
+      {"bottom within the walls", "Pipe", "600", "20", "40", AxialSectionDialog::TAPER_WALL},
+      {"bottom beyond the walls", "Pipe", "600", "20", "41", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench b(Rows{std::string(c.shape) == "Pipe" ? PIPE : Json::object()});
+    auto e = b.edit(0);
+    type(*e, 0, "diameter", c.diameter);
+    if (c.wall) type(*e, 0, "wall", c.wall);
+    type(*e, 0, "diameter_bottom", c.bottom);
+    e->accept();
+    if (c.refusal.isEmpty()) {
+      EXPECT_EQ(e->result(), QDialog::Accepted);
+    } else {
+      EXPECT_EQ(section_dialog_parts(*e).error->text(), c.refusal);
+      EXPECT_NE(e->result(), QDialog::Accepted);
+    }
+  }
+}
+
+TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
+  {
+    Bench b(Rows{PIPE});
+    auto e = b.edit(0);
+    type(*e, 0, "diameter_bottom", "300");
+    section_dialog_parts(*e).type_combo->setCurrentText("Rectangular");
+    type(*e, 0, "width", "400");
+    e->accept();
+    EXPECT_EQ(e->data["wall"], 0.0);
+    EXPECT_EQ(e->data["diameter_bottom"], 0.0);
+    EXPECT_EQ(e->data["width"], 400.0);
+  }
+  {
+    Bench b(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.02}, {"width", 0.3}}});
+    auto e = b.edit(0);
+    section_dialog_parts(*e).type_combo->setCurrentText("Circular");
+    section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
+    e->accept();
+    EXPECT_EQ(e->data["wall"], 20.0);
+    EXPECT_EQ(e->data["width"], 300.0);
+  }
+  {
+    Bench b(Rows{{{"area", 0.1}, {"perimeter", 2.0}, {"base_area", 0.2}}});
+    auto e = b.edit(0);
+    section_dialog_parts(*e).type_combo->setCurrentText("User defined");
+    section_dialog_parts(*e).type_combo->setCurrentText("Rectangular");
+    type(*e, 0, "width", "300");
+    section_dialog_parts(*e).type_combo->setCurrentText("User defined");
+    e->accept();
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    EXPECT_EQ(e->data["diameter"], 0.0);
+    EXPECT_EQ(e->data["diameter_bottom"], 0.0);
+    EXPECT_EQ(e->data["area"], 0.1);
+    EXPECT_EQ(e->data["perimeter"], 2.0);
+    EXPECT_EQ(e->data["base_area"], 0.2);
+  }
+}
+
+TEST_F(Editor, GreyingFollowsTheDraft) {
+  struct Case {
+    const char* name;
+    Json changes;
+    bool modulus, unit_weight, nordlund;  // enabled
+  };
+  const std::vector<Case> cases{
+      {"settlement mode", {{"options", {{"mode", "settlement"}}}}, true, false, false},
+      {"FHWA in combined mode",
+       {{"options", {{"mode", "combined"}}}, {"capacity", {{"methods", {"API", "FHWA"}}}}},
+       true,
+       false,
+       true},
+      {"USACE, pile weight on",
+       {{"capacity", {{"methods", {"USACE"}}, {"include_weight", true}}}},
+       true,
+       true,
+       true},
+      {"capacity mode without Revised Lambda",
+       {{"options", {{"mode", "capacity"}}}, {"capacity", {{"methods", {"API"}}}}},
+       false,
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench b(Rows{}, c.changes);
+    auto e = b.edit(0);
+    InputForm* props = section_dialog_parts(*e).forms.at(1);
+    EXPECT_EQ(props->widget("modulus")->isEnabled(), c.modulus);
+    EXPECT_EQ(props->widget("modulus_bottom")->isEnabled(), c.modulus);
+    EXPECT_EQ(props->widget("unit_weight")->isEnabled(), c.unit_weight);
+    EXPECT_EQ(props->widget("nordlund_type")->isEnabled(), c.nordlund);
+    if (!c.nordlund) {
+      EXPECT_EQ(props->widget("nordlund_type")->toolTip(),
+                "Used by FHWA (and USACE for H-piles); tick it in Capacity Methods.");
+    }
+    EXPECT_TRUE(props->widget("material")->isEnabled());
+  }
+}
+
+TEST_F(Editor, CancelLeavesTheDraftAlone) {
+  Bench b(Rows{PIPE});
+  const Json before = b.dialog->draft;
+  auto e = b.edit(0);
+  type(*e, 2, "batter", "12");
+  tips(*e)->setCurrentIndex(2);
+  section_dialog_parts(*e).type_combo->setCurrentText("Circular");
+  e->reject();
+  EXPECT_TRUE(base::value_equals(b.dialog->draft, before));
+}
+
+TEST_F(Editor, NameLengthAndTheHNote) {
+  Bench b(Rows{{{"name", std::string(80, 'n')}}});
+  auto e = b.edit(0);
+  EXPECT_EQ(section_dialog_parts(*e).name_edit->maxLength(), 80);
+  section_dialog_parts(*e).name_edit->setText("Toe");
+  EXPECT_EQ(e->data["name"], "Toe");
+  Bench c;
+  auto f = c.edit(0);
+  EXPECT_EQ(section_dialog_parts(*f).name_edit->maxLength(), 64);
+  EXPECT_EQ(section_dialog_parts(*f).note->text(), "");
+  section_dialog_parts(*f).type_combo->setCurrentText("H section");
+  EXPECT_EQ(section_dialog_parts(*f).note->text(), AxialSectionDialog::H_NOTE);
+  section_dialog_parts(*f).type_combo->setCurrentText("Circular");
+  EXPECT_EQ(section_dialog_parts(*f).note->text(), "");
+  QStringList tabs;
+  for (int i = 0; i < section_dialog_parts(*f).opt_tabs->count(); ++i)
+    tabs << section_dialog_parts(*f).opt_tabs->tabText(i);
+  EXPECT_EQ(tabs, (QStringList{"Dimensions", "Properties", "Options"}));
+}
+
+}  // namespace
+}  // namespace tarvex::ui

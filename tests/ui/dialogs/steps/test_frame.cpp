@@ -1,0 +1,321 @@
+// The frame every workflow step dialog shares: construction on a real main
+// window, the visual-guide switch and its settings file, the sizing on show,
+// the live preview and the form, table and guide builders.
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/examples.h"
+#include "model/project.h"
+#include "probe_step.h"
+#include "support/files.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/window/main_window/main_window.h"
+#include "ui/window/window/window_fixture.h"
+#include "ui/window/window/window_test_hook.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+using testing::build_probe;
+using testing::ProbeRegistration;
+namespace fs = std::filesystem;
+
+class StepFrame : public testing::WindowTest {
+ protected:
+  ProbeRegistration probe{{"probe", "loads"}};
+};
+
+TEST_F(StepFrame, AnalysisAndResultsFramesBeforeTheyAreShown) {
+  MainWindow w(model::example_project("driven"));
+  struct Case {
+    const char* key;
+    QSize size;
+    const char* title;
+  };
+  for (const Case& c : {Case{"analysis", {810, 560}, "Analysis"},
+                        Case{"results", {950, 650}, "Results / Graphics"}}) {
+    SCOPED_TRACE(c.key);
+    WorkflowDialog d(w, c.key);
+    EXPECT_EQ(d.size(), c.size);
+    EXPECT_EQ(d.windowTitle(), c.title);
+    EXPECT_EQ(d.findChild<QLabel*>("StepBandText")->text(), c.title);
+    EXPECT_EQ(d.windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowContextHelpButtonHint);
+    EXPECT_EQ(workflow_parts(d).guide_check, nullptr);  // no guide, so no switch
+    EXPECT_EQ(d.findChild<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
+    EXPECT_EQ(workflow_parts(d).buttons->standardButtons(),
+              QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(workflow_parts(d).error->objectName(), "ErrorText");
+    EXPECT_EQ(workflow_parts(d).error->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(workflow_parts(d).error->text().isEmpty());
+    EXPECT_EQ(workflow_parts(d).panel->objectName(), "StepPanel");
+    EXPECT_EQ(workflow_parts(d).body->contentsMargins(), QMargins(12, 4, 12, 8));
+  }
+}
+
+TEST_F(StepFrame, TheDraftIsADisplayCopyOfTheProject) {
+  Json us = model::example_project("driven");
+  us["options"]["units"] = "US";
+  us["options"]["use_elevation"] = true;
+  us["options"]["surface_elevation"] = 10.0;
+  MainWindow w(us);
+  WorkflowDialog d(w, "probe");
+  EXPECT_EQ(workflow_parts(d).system, "US");
+  EXPECT_TRUE(base::value_equals(workflow_parts(d).draft, workflow_parts(d).initial_display));
+  // 4 m deep output depth shown as an elevation in feet: (10 - 4) m.
+  EXPECT_NEAR(workflow_parts(d).draft["output_depths"][1]["depth"].get<double>(),
+              6.0 * 3.280839895013123, 1e-9);
+  workflow_parts(d).draft["info"]["name"] = "changed";
+  EXPECT_NE(w.project()["info"]["name"], "changed");
+  EXPECT_THROW(WorkflowDialog(w, "project"), LookupError);  // an input step has no builder here
+}
+
+fs::path settings_file() { return fs::path(settings_path()); }
+
+void write_settings(const std::string& text) {
+  fs::create_directories(settings_file().parent_path());
+  std::ofstream(settings_file()) << text;
+}
+
+TEST_F(StepFrame, TheStoredGuideChoiceIsReadAndOpeningWritesNothing) {
+  MainWindow w(model::example_project("driven"));
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"no file", std::nullopt, true},
+      {"FALSE in capitals hides", "[ui]\nshow_visual_guide=FALSE\n", false},
+      {"false hides", "[ui]\nshow_visual_guide=false\n", false},
+      {"any other text shows", "[ui]\nshow_visual_guide=no\n", true},
+      {"true shows", "[ui]\nshow_visual_guide=true\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove(settings_file(), ec);
+    if (c.file) write_settings(*c.file);
+    const auto stamp = c.file ? fs::last_write_time(settings_file()) : fs::file_time_type();
+    {
+      WorkflowDialog d(w, "probe");
+      ASSERT_NE(workflow_parts(d).guide_check, nullptr);
+      EXPECT_EQ(workflow_parts(d).guide_check->text(), "Show visual guide");
+      EXPECT_EQ(workflow_parts(d).guide_check->isChecked(), c.shown);
+      ASSERT_EQ(workflow_parts(d).guides.size(), 2u);  // one of them inside a tab page's layout
+      // One guide sits on the tab not shown: hidden means hidden by the switch.
+      for (QWidget* g : workflow_parts(d).guides) EXPECT_EQ(g->isHidden(), !c.shown);
+      d.show();
+      QTest::qWait(1);
+      d.reject();
+    }
+    if (c.file) {
+      EXPECT_EQ(testing::read_bytes(settings_file()), *c.file);
+      EXPECT_EQ(fs::last_write_time(settings_file()), stamp);
+    } else {
+      EXPECT_FALSE(fs::exists(settings_file()));
+    }
+  }
+}
+
+TEST_F(StepFrame, TheSwitchIsRememberedForTheNextDialog) {
+  write_settings("[ui]\nshow_visual_guide=FALSE\n");
+  MainWindow w(model::example_project("driven"));
+  {
+    WorkflowDialog d(w, "probe");
+    d.show();
+    workflow_parts(d).guide_check->click();
+    for (QWidget* g : workflow_parts(d).guides) EXPECT_FALSE(g->isHidden());
+    d.reject();
+  }
+  EXPECT_NE(testing::read_bytes(settings_file()).find("show_visual_guide=true"), std::string::npos);
+  EXPECT_EQ(testing::mode_of(settings_file()), 0600u);
+  {
+    WorkflowDialog d(w, "probe");
+    EXPECT_TRUE(workflow_parts(d).guide_check->isChecked());
+    d.show();
+    for (QWidget* g : workflow_parts(d).guides) EXPECT_FALSE(g->isHidden());
+    workflow_parts(d).guide_check->click();  // untick: every guide hides at once
+    for (QWidget* g : workflow_parts(d).guides) EXPECT_TRUE(g->isHidden());
+    d.reject();
+  }
+  EXPECT_NE(testing::read_bytes(settings_file()).find("show_visual_guide=false"),
+            std::string::npos);
+  EXPECT_EQ(testing::mode_of(settings_file()), 0600u);
+}
+
+TEST_F(StepFrame, ShowingGivesTheButtonsOneWidthAndNeverEnlarges) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  QDialog* opened = w.open_step("analysis");
+  ASSERT_NE(opened, nullptr);
+  auto* d = dynamic_cast<WorkflowDialog*>(opened);
+  ASSERT_NE(d, nullptr);
+  QTest::qWait(10);
+  for (QAbstractButton* b : workflow_parts(*d).buttons->buttons()) {
+    EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width())) << b->text().toStdString();
+    EXPECT_GE(b->width(), b->sizeHint().width()) << "its text is not cut";
+  }
+  EXPECT_LE(d->width(), 810);
+  EXPECT_LE(d->height(), 560);
+  d->reject();
+}
+
+TEST_F(StepFrame, EditsRedrawTheWindowUntilOkOrCancel) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("probe"));
+    ASSERT_NE(d, nullptr);
+    int drawn = window_parts(w).host.canvas_revision;
+    auto* safety = d->findChild<QLineEdit*>("input_safety_factor");
+    safety->setFocus();
+    safety->selectAll();
+    QTest::keyClicks(safety, "3");
+    EXPECT_EQ(workflow_parts(*d).draft["capacity"]["safety_factor"], 3.0);
+    EXPECT_GT(window_parts(w).host.canvas_revision, drawn);
+    if (ok) workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+    else workflow_parts(*d).buttons->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_FALSE(d->isVisible());
+    drawn = window_parts(w).host.canvas_revision;
+    d->changed();  // a late change signal of a closing editor
+    EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
+  }
+}
+
+TEST_F(StepFrame, TheFirstEditOfABlankProjectClearsItsBlankFlagForGood) {
+  MainWindow w;  // new blank project
+  ASSERT_EQ(w.project()["_blank"], true);
+  WorkflowDialog d(w, "probe");
+  auto* safety = d.findChild<QLineEdit*>("input_safety_factor");
+  const QString old = safety->text();
+  safety->selectAll();
+  QTest::keyClicks(safety, "4");
+  EXPECT_EQ(workflow_parts(d).draft["_blank"], false);
+  safety->selectAll();
+  QTest::keyClicks(safety, old);
+  EXPECT_EQ(workflow_parts(d).draft["capacity"]["safety_factor"],
+            w.project()["capacity"]["safety_factor"]);
+  EXPECT_EQ(workflow_parts(d).draft["_blank"], false);
+}
+
+TEST_F(StepFrame, AFormWithItsOwnCallbackRedrawsOnlyThroughChanged) {
+  MainWindow w(model::example_project("driven"));
+  WorkflowDialog d(w, "probe");
+  int calls = 0;
+  bool pass_on = false;
+  BoundForm* own = d.form(
+      workflow_parts(d).draft["info"],
+      {field("name", "Name", std::nullopt, std::nullopt, std::nullopt, Json{{"kind", "text"}})},
+      nullptr, [&] {
+        ++calls;
+        if (pass_on) d.changed();
+      });
+  auto* name = own->findChild<QLineEdit*>("input_name");
+  int drawn = window_parts(w).host.canvas_revision;
+  name->setText("Pier 4");
+  emit name->editingFinished();
+  EXPECT_GT(calls, 0);
+  EXPECT_EQ(workflow_parts(d).draft["info"]["name"], "Pier 4");
+  EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
+  pass_on = true;
+  name->setText("Pier 5");
+  emit name->editingFinished();
+  EXPECT_GT(window_parts(w).host.canvas_revision, drawn);
+}
+
+TEST_F(StepFrame, TableHeightsFollowTheirRowsUpToFourteen) {
+  MainWindow w(model::example_project("driven"));
+  WorkflowDialog d(w, "probe");
+  Json rows = Json::array();
+  InputTable* fitted = d.table({col("depth", "Depth", "length")}, rows, [] {
+    return Json{{"depth", 0.0}};
+  });
+  Json more = Json::array();
+  InputTable* stretched = d.table(
+      {col("depth", "Depth", "length")}, more,
+      [] {
+        return Json{{"depth", 0.0}};
+      },
+      nullptr, {}, 2, true);
+  EXPECT_EQ(workflow_parts(d).body->stretch(workflow_parts(d).body->indexOf(stretched)), 1);
+  EXPECT_EQ(workflow_parts(d).body->stretch(workflow_parts(d).body->indexOf(fitted)), 0);
+  EXPECT_EQ(stretched->t->maximumHeight(), QWIDGETSIZE_MAX);
+  QTableWidget* t = fitted->t;
+  const int row_h = t->verticalHeader()->defaultSectionSize();
+  const int empty = t->maximumHeight();
+  EXPECT_EQ(t->minimumHeight(), empty);
+  fitted->add_row();
+  EXPECT_EQ(t->maximumHeight(), empty);  // one row: the least shown
+  fitted->add_row();
+  EXPECT_EQ(t->maximumHeight(), empty + row_h);
+  for (int i = 0; i < 20; ++i) fitted->add_row();
+  EXPECT_EQ(t->maximumHeight(), empty + 13 * row_h);
+  EXPECT_EQ(rows.size(), 22u);
+  fitted->delete_row();
+  EXPECT_EQ(t->maximumHeight(), empty + 13 * row_h);
+}
+
+// A step with a loading splitter: the guide pane gets 180 px and the table
+// the rest, at the first show only.
+void splitter_step(WorkflowDialog& d) {
+  workflow_parts(d).loading_splitter = new QSplitter(Qt::Vertical);
+  workflow_parts(d).loading_splitter->addWidget(new QWidget);
+  workflow_parts(d).loading_splitter->addWidget(new QWidget);
+  workflow_parts(d).loading_splitter->setChildrenCollapsible(false);
+  workflow_parts(d).body->addWidget(workflow_parts(d).loading_splitter, 1);
+}
+
+TEST_F(StepFrame, TheLoadingSplitterIsSizedAtTheFirstShowOnly) {
+  WorkflowDialog::extra_builders()["split"] = &splitter_step;
+  MainWindow w(model::example_project("driven"));
+  {
+    WorkflowDialog d(w, "split");
+    d.show();
+    QTest::qWait(20);
+    EXPECT_TRUE(workflow_parts(d).guide_sized);
+    const QList<int> sizes = workflow_parts(d).loading_splitter->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    // Asked for [max(100, height - 180), 180]; the splitter shares out its
+    // height without the handle in that proportion.
+    const int height = workflow_parts(d).loading_splitter->height();
+    const int h = sizes[0] + sizes[1];
+    EXPECT_EQ(h, height - workflow_parts(d).loading_splitter->handleWidth());
+    const double asked_table = std::max(100, height - 180);
+    EXPECT_NEAR(sizes[1], 180.0 * h / (asked_table + 180.0), 1.0);
+    workflow_parts(d).loading_splitter->setSizes({h - 60, 60});  // the user drags
+    d.hide();
+    d.show();
+    QTest::qWait(20);
+    EXPECT_EQ(workflow_parts(d).loading_splitter->sizes()[1], 60);
+    d.reject();
+  }
+  {
+    WorkflowDialog d(w, "probe");
+    d.show();
+    QTest::qWait(20);
+    EXPECT_FALSE(workflow_parts(d).guide_sized);
+    d.reject();
+  }
+  WorkflowDialog::extra_builders().erase("split");
+}
+
+}  // namespace
+}  // namespace tarvex::ui

@@ -1,0 +1,372 @@
+// The window's report export: the background preparation (its delayed busy
+// dialog, Cancel and "Cancelling…", failures raised on the GUI thread, the
+// worker thread's name), the export entry (suffixes, its own save dialog,
+// the status line, the history line, warnings) and a Close asked for while
+// an export runs.
+#include <pthread.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/analysis/analysis.h"
+#include "export_fixture.h"
+#include "model/examples.h"
+#include "report/low_memory.h"
+#include "report/snapshot.h"
+#include "support/address_space.h"
+#include "support/user_env.h"
+#include "ui/kit/message_box/message_box.h"
+#include "ui/report/report_build.h"
+#include "ui/window/main_window/main_window.h"
+#include "ui/window/window/window_fixture.h"
+#include "ui/window/window/window_test_hook.h"
+
+namespace tarvex::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using base::Json;
+using namespace std::chrono_literals;
+using testing::read_bytes;
+
+using Built = std::pair<report::Report, std::string>;
+
+class WindowExport : public tarvex::testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    set_report_worker_program(TARVEX_CLI);
+    win = std::make_unique<MainWindow>(model::example_project("driven"));
+  }
+  void TearDown() override {
+    win.reset();
+    set_report_worker_program("");
+    WindowTest::TearDown();
+  }
+  // A stand-in worker that only leaves a mark that it ran.
+  void marking_worker() {
+    const fs::path path = scratch / "worker.sh";
+    std::ofstream(path) << "#!/bin/sh\ntouch '" << (scratch / "ran").native() << "'\n";
+    ::chmod(path.c_str(), 0755);
+    set_report_worker_program(path.native());
+  }
+  std::vector<std::string> commands() const {
+    std::vector<std::string> out;
+    for (const Json& e : history()) out.push_back(e.at("cmd").get<std::string>());
+    return out;
+  }
+  void expect_no_leftovers() {
+    EXPECT_EQ(testing::left_in(scratch.path(), EXPORT_FOLDER_PREFIX), std::vector<std::string>{});
+    EXPECT_EQ(testing::left_in(QDir::tempPath().toStdString(), SNAPSHOT_FOLDER_PREFIX),
+              std::vector<std::string>{});
+  }
+
+  std::unique_ptr<MainWindow> win;
+  tarvex::testing::ScratchFolder scratch;
+};
+
+// The progress dialog of the preparation, found without showing it.
+QProgressDialog* preparation_dialog(MainWindow& w) {
+  for (auto* d : w.findChildren<QProgressDialog*>())
+    if (d->labelText() == "Preparing report\u2026") return d;
+  return nullptr;
+}
+
+// Runs fn on the GUI thread from the worker thread and waits for it.
+void on_gui_thread(const std::function<void()>& fn) {
+  QMetaObject::invokeMethod(qApp, fn, Qt::BlockingQueuedConnection);
+}
+
+TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
+  std::string thread_name;
+  window_parts(*win).report_builder = [&](const ReportInput& in, const Json& choices,
+                                          const std::function<bool()>& cancel) {
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    thread_name = name;
+    return build_report(in, &choices, false, cancel);
+  };
+  testing::DialogWatch watch;
+  const auto prepared = win->prepare_report({{"model2d", true}, {"inputs", false}});
+  QEventLoop later;
+  QTimer::singleShot(500, &later, &QEventLoop::quit);
+  later.exec();
+  EXPECT_EQ(watch.seen, std::vector<std::string>{});
+  EXPECT_EQ(thread_name, "tarvex-report");
+  ASSERT_TRUE(prepared.has_value());
+  EXPECT_TRUE(win->report_figure_cache().fragments.contains("model2d"));
+  EXPECT_EQ(prepared->title, win->project()["info"]["name"].get<std::string>());
+  const report::Snapshot back = report::parse_snapshot(prepared->snapshot);
+  EXPECT_EQ(back.title, prepared->title);
+  ASSERT_EQ(back.report.size(), prepared->report.size());
+  bool model = false;
+  for (const auto& s : back.report)
+    if (s.title == "Model 2D")
+      for (const auto& b : s.blocks) model = model || std::holds_alternative<report::Image>(b);
+  EXPECT_TRUE(model);
+}
+
+TEST_F(WindowExport, CancelShowsCancellingUntilTheBuildStops) {
+  std::atomic<bool> stopped_early{false};
+  window_parts(*win).report_builder = [&](const ReportInput&, const Json&,
+                                          const std::function<bool()>& cancel) -> Built {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!cancel() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(300ms);  // the next checkpoint is a while away
+    stopped_early = cancel();
+    throw ReportCancelled();
+  };
+  testing::DialogWatch watch;
+  watch.on_visible = [](QProgressDialog& d) {
+    if (d.labelText() == "Preparing report\u2026")
+      if (auto* button = d.findChild<QPushButton*>()) button->click();
+  };
+  EXPECT_FALSE(win->prepare_report(Json::object()).has_value());
+  EXPECT_TRUE(stopped_early);
+  EXPECT_EQ(watch.seen, (std::vector<std::string>{"Preparing report\u2026", "Cancelling\u2026"}));
+}
+
+TEST_F(WindowExport, ACancelWinsOverWhateverTheWorkerLeft) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    window_parts(*win).report_builder = [&](const ReportInput& in, const Json& choices,
+                                            const std::function<bool()>&) -> Built {
+      Built built = build_report(in, &choices);
+      on_gui_thread([&] {
+        if (auto* d = preparation_dialog(*win)) emit d->canceled();
+      });
+      if (fails) throw ValueError("dropped");
+      return built;
+    };
+    std::optional<MainWindow::PreparedReport> prepared;
+    EXPECT_NO_THROW(prepared = win->prepare_report(Json::object()));
+    EXPECT_FALSE(prepared.has_value());
+  }
+}
+
+TEST_F(WindowExport, ANonFiniteNumberIsAWarningAndNoHistory) {
+  window_parts(*win).report_builder = [](const ReportInput&, const Json&,
+                                         const std::function<bool()>&) {
+    return Built{testing::small_report(report::Num{std::nan(""), "nan"}), "Report"};
+  };
+  try {
+    win->prepare_report(Json::object());
+    ADD_FAILURE() << "no failure";
+  } catch (const ValueError& e) {
+    EXPECT_STREQ(e.what(), "The report contains a non-finite number; run the analysis again.");
+  }
+  marking_worker();
+  const auto before = history().size();
+  EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native())));
+  EXPECT_EQ(asked, std::vector<QString>{"Export report | The report contains a non-finite number; "
+                                        "run the analysis again."});
+  EXPECT_EQ(history().size(), before);
+  EXPECT_FALSE(fs::exists(scratch / "ran"));
+  EXPECT_FALSE(fs::exists(scratch / "r.pdf"));
+}
+
+TEST_F(WindowExport, CancelInThePreparationStartsNoChild) {
+  marking_worker();
+  window_parts(*win).report_builder = [](const ReportInput&, const Json&,
+                                         const std::function<bool()>& cancel) -> Built {
+    while (!cancel()) std::this_thread::sleep_for(5ms);
+    throw ReportCancelled();
+  };
+  testing::DialogWatch watch;
+  watch.on_visible = [](QProgressDialog& d) {
+    if (auto* button = d.findChild<QPushButton*>()) button->click();
+  };
+  const auto before = history().size();
+  EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native())));
+  EXPECT_EQ(window_parts(*win).status_message->text(), "Report export cancelled");
+  EXPECT_FALSE(fs::exists(scratch / "ran"));
+  EXPECT_EQ(history().size(), before);
+  expect_no_leftovers();
+}
+
+TEST_F(WindowExport, CancelInTheExportDriver) {
+  const fs::path path = scratch / "slow.sh";
+  std::ofstream(path) << "#!/bin/sh\nexec sleep 30\n";
+  ::chmod(path.c_str(), 0755);
+  set_report_worker_program(path.native());
+  testing::DialogWatch watch;
+  watch.on_visible = [](QProgressDialog& d) {
+    if (d.labelText() == "Exporting PDF report\u2026")
+      if (auto* button = d.findChild<QPushButton*>()) button->click();
+  };
+  const auto before = history().size();
+  const Json choices = {{"inputs", true}};
+  EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native()), &choices));
+  EXPECT_EQ(window_parts(*win).status_message->text(), "Report export cancelled");
+  EXPECT_EQ(history().size(), before);
+  expect_no_leftovers();
+}
+
+TEST_F(WindowExport, TargetSuffixes) {
+  const Json choices = {{"inputs", true}};
+  struct Case {
+    std::string given;
+    std::string written;
+    std::string starts;  // "" : refused
+  };
+  const std::vector<Case> cases{
+      {"Pier 4", "Pier 4.pdf", "%PDF-"},
+      {"Pier 4.docx", "Pier 4.docx", "PK"},
+      {"Pier 4.HTML", "Pier 4.HTML", "<html>"},
+      {"Pier 4.txt", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    asked.clear();
+    const auto before = history().size();
+    const bool ok =
+        win->export_report(QString::fromStdString((scratch / c.given).native()), &choices);
+    EXPECT_EQ(ok, !c.written.empty());
+    if (c.written.empty()) {
+      EXPECT_EQ(asked, std::vector<QString>{"Export report | Choose a PDF, Word, Excel or HTML "
+                                            "report filename."});
+      EXPECT_EQ(history().size(), before);
+      continue;
+    }
+    EXPECT_EQ(read_bytes(scratch / c.written).substr(0, c.starts.size()), c.starts);
+    EXPECT_EQ(window_parts(*win).status_message->text().toStdString(),
+              "Report exported \u00b7 " + c.written);
+    ASSERT_EQ(history().size(), before + 1);
+    EXPECT_EQ(commands().back(), "export \"" + (scratch / c.written).native() + "\" with=inputs");
+  }
+  expect_no_leftovers();
+}
+
+TEST_F(WindowExport, TheWindowsOwnDialog) {
+  std::vector<QString> offered;
+  QString answer;
+  window_parts(*win).report_save_dialog = [&](QWidget* parent, const QString& title,
+                                              const QString& proposed, const QString& filters) {
+    EXPECT_EQ(parent, win.get());
+    offered = {title, proposed, filters};
+    return answer;
+  };
+  const Json choices = {{"inputs", true}};
+  answer = "";
+  EXPECT_FALSE(win->export_report(QString(), &choices));
+  EXPECT_EQ(offered, (std::vector<QString>{"Export report", "Tarvex-report.pdf",
+                                           "PDF document (*.pdf);;HTML report (*.html)"}));
+
+  answer = QString::fromStdString((scratch / "x.HTML").native());
+  EXPECT_TRUE(win->export_report(QString(), &choices));
+  EXPECT_EQ(read_bytes(scratch / "x.HTML").substr(0, 6), "<html>");
+
+  answer = QString::fromStdString((scratch / "y.docx").native());
+  EXPECT_TRUE(win->export_report(QString(), &choices));
+  EXPECT_EQ(read_bytes(scratch / "y.docx.pdf").substr(0, 5), "%PDF-");
+  EXPECT_FALSE(fs::exists(scratch / "y.docx"));
+
+  // An existing completed name is asked about; No keeps it.
+  answers = {QMessageBox::No};
+  asked.clear();
+  EXPECT_FALSE(win->export_report(QString(), &choices));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].endsWith("y.docx.pdf already exists. Replace it?"))
+      << asked[0].toStdString();
+}
+
+TEST_F(WindowExport, HistoryListsTheChoicesAndQuotesThePath) {
+  marking_worker();
+  const fs::path path = scratch / "worker.sh";
+  std::ofstream(path) << "#!/bin/sh\necho x > \"$3\"\n";
+  const Json choices = {{"inputs", true},
+                        {"model2d", false},
+                        {"charts", true},
+                        {"Odd Key", true},
+                        {"chart:tz", false}};
+  EXPECT_TRUE(
+      win->export_report(QString::fromStdString((scratch / "say \"hi\".pdf").native()), &choices));
+  EXPECT_EQ(commands().back(), "export '" + (scratch / "say \"hi\".pdf").native() +
+                                   "' with=inputs without=model2d,chart:tz");
+  // Without choices of its own the export takes the project's.
+  Json project = win->project();
+  project["report"] = {{"inputs", false}, {"geometry", false}};
+  win->apply_project(project);
+  EXPECT_TRUE(win->export_report(QString::fromStdString((scratch / "b.pdf").native())));
+  EXPECT_EQ(commands().back(),
+            "export \"" + (scratch / "b.pdf").native() + "\" without=inputs,geometry");
+}
+
+TEST_F(WindowExport, CloseWaitsForTheExport) {
+  window_parts(*win).report_builder = [](const ReportInput& in, const Json& choices,
+                                         const std::function<bool()>& cancel) {
+    std::this_thread::sleep_for(300ms);
+    return build_report(in, &choices, false, cancel);
+  };
+  Json changed = win->project();
+  changed["info"]["name"] = "Changed";
+  win->apply_project(changed);  // unsaved: a real close asks first
+  bool closed_during = false;
+  QTimer::singleShot(100, win.get(), [&] {
+    win->close();
+    closed_during = true;
+  });
+  answers = {QMessageBox::Discard};
+  const Json choices = {{"inputs", true}};
+  EXPECT_TRUE(win->export_report(QString::fromStdString((scratch / "c.html").native()), &choices));
+  EXPECT_TRUE(closed_during);
+  EXPECT_TRUE(asked.empty());  // nothing asked while the export ran
+  QEventLoop later;
+  QTimer::singleShot(100, &later, &QEventLoop::quit);
+  later.exec();
+  EXPECT_EQ(asked, std::vector<QString>{"Unsaved changes | Save changes to the current project?"});
+  EXPECT_FALSE(window_parts(*win).exporting);
+}
+
+}  // namespace
+}  // namespace tarvex::ui
+
+namespace tarvex::ui {
+namespace {
+
+// The window's report export with too little memory for its figures fails
+// with the sentence in a warning box; the window and its unsaved edit stay.
+// In a process of its own, whose address space is capped just above what it
+// holds.
+TEST(WindowLowMemoryDeathTest, ExportFailsWithTheSentenceAndTheEditStays) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::alarm(60);
+        tarvex::testing::qt_app();
+        tarvex::testing::ScratchUserEnvironment env;
+        std::vector<QString> asked;
+        message_box::set_answerer([&](const message_box::Request& r) {
+          asked.push_back(r.title + " | " + r.text);
+          return std::optional<int>(QMessageBox::Close);
+        });
+        set_report_worker_program(TARVEX_CLI);
+        auto win = std::make_unique<MainWindow>(model::example_project("driven"));
+        Json edited = win->project();
+        edited["info"]["name"] = "Pier 7";
+        win->apply_project(edited);
+        const fs::path target = env.root() / "report.pdf";
+        tarvex::testing::cap_address_space(report::FIGURE_MEMORY / 2);
+        const bool exported = win->export_report(QString::fromStdString(target.native()));
+        tarvex::testing::lift_address_space_cap();
+        for (const QString& a : asked) std::fprintf(stderr, "asked: %s\n", qPrintable(a));
+        const bool kept = win->project()["info"]["name"] == "Pier 7" && win->modified();
+        std::_Exit(!exported && !fs::exists(target) && kept &&
+                           asked ==
+                               std::vector<QString>{
+                                   "Export report | Not enough memory to write this report."}
+                       ? 0
+                       : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace tarvex::ui

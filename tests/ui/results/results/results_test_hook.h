@@ -1,0 +1,78 @@
+#pragma once
+// What tests reach of the results view past its operations: its widgets and
+// state by name, results_parts(d).<member>.
+#include "ui/results/results_widget.h"
+
+namespace tarvex::ui {
+
+struct ResultsWidgetTestHook {
+  struct Parts {
+    decltype(ResultsWidget::building)& building;
+    decltype(ResultsWidget::win)& win;
+    decltype(ResultsWidget::result)& result;
+    decltype(ResultsWidget::system)& system;
+    decltype(ResultsWidget::surface)& surface;
+    decltype(ResultsWidget::tables)& tables;
+    decltype(ResultsWidget::navigation)& navigation;
+    decltype(ResultsWidget::tabs)& tabs;
+    decltype(ResultsWidget::nav_groups)& nav_groups;
+    decltype(ResultsWidget::detailed_columns)& detailed_columns;
+    decltype(ResultsWidget::column_groups)& column_groups;
+    decltype(ResultsWidget::capacity_method)& capacity_method;
+    decltype(ResultsWidget::capacity_kind)& capacity_kind;
+    decltype(ResultsWidget::capacity_plot)& capacity_plot;
+    decltype(ResultsWidget::capacity_panel)& capacity_panel;
+    decltype(ResultsWidget::capacity_table)& capacity_table;
+    decltype(ResultsWidget::settlement_plot)& settlement_plot;
+    decltype(ResultsWidget::settlement_tables)& settlement_tables;
+    decltype(ResultsWidget::profile_sources)& profile_sources;
+    decltype(ResultsWidget::profile_case)& profile_case;
+    decltype(ResultsWidget::profile_kind)& profile_kind;
+    decltype(ResultsWidget::profile_plot)& profile_plot;
+    decltype(ResultsWidget::combined)& combined;
+    decltype(ResultsWidget::combined_plots)& combined_plots;
+    decltype(ResultsWidget::profile_views)& profile_views;
+    decltype(ResultsWidget::profile_nodes)& profile_nodes;
+    decltype(ResultsWidget::profile_elements)& profile_elements;
+    decltype(ResultsWidget::transfer_choose)& transfer_choose;
+    decltype(ResultsWidget::transfer_plot)& transfer_plot;
+    decltype(ResultsWidget::transfer_table)& transfer_table;
+    decltype(ResultsWidget::np_fields)& np_fields;
+    decltype(ResultsWidget::np_plot)& np_plot;
+    decltype(ResultsWidget::np_table)& np_table;
+    decltype(ResultsWidget::np_index)& np_index;
+    decltype(ResultsWidget::np_preview)& np_preview;
+    decltype(ResultsWidget::np_done)& np_done;
+    decltype(ResultsWidget::np_source)& np_source;
+  };
+  static Parts parts(ResultsWidget& d) {
+    return Parts{d.building,         d.win,
+                 d.result,           d.system,
+                 d.surface,          d.tables,
+                 d.navigation,       d.tabs,
+                 d.nav_groups,       d.detailed_columns,
+                 d.column_groups,    d.capacity_method,
+                 d.capacity_kind,    d.capacity_plot,
+                 d.capacity_panel,   d.capacity_table,
+                 d.settlement_plot,  d.settlement_tables,
+                 d.profile_sources,  d.profile_case,
+                 d.profile_kind,     d.profile_plot,
+                 d.combined,         d.combined_plots,
+                 d.profile_views,    d.profile_nodes,
+                 d.profile_elements, d.transfer_choose,
+                 d.transfer_plot,    d.transfer_table,
+                 d.np_fields,        d.np_plot,
+                 d.np_table,         d.np_index,
+                 d.np_preview,       d.np_done,
+                 d.np_source};
+  }
+};
+
+inline ResultsWidgetTestHook::Parts results_parts(ResultsWidget& d) {
+  return ResultsWidgetTestHook::parts(d);
+}
+inline ResultsWidgetTestHook::Parts results_parts(const ResultsWidget& d) {
+  return ResultsWidgetTestHook::parts(const_cast<ResultsWidget&>(d));
+}
+
+}  // namespace tarvex::ui

@@ -1,0 +1,367 @@
+// The results view shell: pages per result, the state without a result,
+// "Run Analysis", the column controls, the tree and the page kit.
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "ui/results/result_table.h"
+#include "ui/results/results/results_support.h"
+#include "ui/results/results/results_test_hook.h"
+#include "ui/results/results_widget.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+using testing::FakeWindow;
+
+QStringList page_titles(const ResultsWidget& view) {
+  QStringList out;
+  for (int i = 0; i < results_parts(view).navigation->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = results_parts(view).navigation->topLevelItem(i);
+    EXPECT_EQ(nav_target(item).page, i) << item->text(0).toStdString();
+    EXPECT_EQ(results_parts(view).tabs->tabText(i), item->text(0));
+    out.push_back(item->text(0));
+  }
+  EXPECT_EQ(results_parts(view).tabs->count(), out.size());
+  return out;
+}
+
+class ResultsShell : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::styled_app(); }
+};
+
+TEST_F(ResultsShell, PagesFollowTheResult) {
+  const QString S = SUMMARY_PAGE, C = CAPACITY_PAGE, L = SETTLEMENT_PAGE, P = PROFILES_PAGE,
+                T = TRANSFER_PAGE, N = NEUTRAL_PLANE_PAGE, E = EXPORT_PAGE;
+  struct Case {
+    const char* name;
+    void (*edit_result)(Json&);
+    const char* direction;
+    QStringList expected;
+  };
+  const std::vector<Case> cases{
+      {"all seven",
+       [](Json& r) { r["capacity"][1]["method"] = "FHWA"; },
+       "Compression",
+       {S, C, L, P, T, N, E}},
+      {"FHWA under uplift",
+       [](Json& r) { r["capacity"][1]["method"] = "FHWA"; },
+       "Uplift",
+       {S, C, L, P, T, E}},
+      {"no FHWA", [](Json&) {}, "Compression", {S, C, L, P, T, E}},
+      {"no capacity",
+       [](Json& r) { r["capacity"] = Json::array(); },
+       "Compression",
+       {S, L, P, T, E}},
+      {"no cases",
+       [](Json& r) {
+         r["cases"] = Json::array();
+         r["sweep_profiles"] = Json::array();
+       },
+       "Compression",
+       {S, C, T, E}},
+      {"no curves",
+       [](Json& r) {
+         r["shaft_curves"] = Json::array();
+         r["tip_curve"] = Json::array();
+       },
+       "Compression",
+       {S, C, L, P, E}},
+      {"only a tip curve",
+       [](Json& r) { r["shaft_curves"] = Json::array(); },
+       "Compression",
+       {S, C, L, P, T, E}},
+  };
+  for (const Case& c : cases) {
+    Json record = testing::combined_record();
+    c.edit_result(record);
+    FakeWindow win(testing::fixture_project(), testing::shared(record));
+    win.project_doc["loading"]["direction"] = c.direction;
+    ResultsWidget view(win, testing::draft_in("SI"));
+    EXPECT_EQ(page_titles(view), c.expected) << c.name;
+    EXPECT_EQ(results_parts(view).tabs->currentIndex(), 0) << c.name;
+    EXPECT_EQ(results_parts(view).navigation->currentItem(),
+              results_parts(view).navigation->topLevelItem(0))
+        << c.name;
+    EXPECT_FALSE(results_parts(view).building);
+    for (QPushButton* button : view.findChildren<QPushButton*>()) {
+      EXPECT_NE(button->text(), "Run Analysis") << c.name;
+    }
+  }
+}
+
+TEST_F(ResultsShell, WithoutAResultOnlyExportAndRunAnalysis) {
+  for (auto result : {std::shared_ptr<const Json>(), testing::shared(Json::object())}) {
+    FakeWindow win(testing::fixture_project(), result);
+    ResultsWidget view(win, testing::draft_in("SI"));
+    EXPECT_EQ(page_titles(view), QStringList{EXPORT_PAGE});
+    EXPECT_EQ(results_parts(view).navigation->currentItem()->text(0), EXPORT_PAGE);
+    EXPECT_TRUE(results_parts(view).tables.empty());
+    QStringList captions;
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+      if (label->objectName() == "Caption") captions.push_back(label->text());
+    }
+    EXPECT_EQ(captions, QStringList{"No current results. Run Analysis after checking the input."});
+    QStringList buttons;
+    for (QPushButton* button : view.findChildren<QPushButton*>()) buttons.push_back(button->text());
+    EXPECT_EQ(buttons, (QStringList{"Run Analysis", "Export..."}));
+    EXPECT_FALSE(results_parts(view).detailed_columns->isChecked());
+    EXPECT_EQ(results_parts(view).column_groups->count(), 1);
+    EXPECT_EQ(results_parts(view).column_groups->itemText(0), "Group 1");
+    EXPECT_TRUE(results_parts(view).column_groups->isHidden());
+    EXPECT_TRUE(win.profiles.empty());
+  }
+}
+
+TEST_F(ResultsShell, RunAnalysisClosesTheHostDialogFirst) {
+  FakeWindow win(testing::fixture_project());
+  QDialog host;
+  QObject::connect(&host, &QDialog::rejected, [&] { win.calls.push_back("reject"); });
+  win.open_dialog = &host;
+  auto* view = new ResultsWidget(win, testing::draft_in("SI"), &host);
+  host.show();
+  QPushButton* run = nullptr;
+  for (QPushButton* button : view->findChildren<QPushButton*>()) {
+    if (button->text() == "Run Analysis") run = button;
+  }
+  ASSERT_NE(run, nullptr);
+  QTest::mouseClick(run, Qt::LeftButton);
+  EXPECT_EQ(win.calls, (std::vector<std::string>{"reject", "run_analysis"}));
+  EXPECT_FALSE(host.isVisible());
+
+  win.calls.clear();
+  win.open_dialog = nullptr;
+  QTest::mouseClick(run, Qt::LeftButton);
+  EXPECT_EQ(win.calls, std::vector<std::string>{"run_analysis"});
+}
+
+TEST_F(ResultsShell, ExportOpensTheReportBuilder) {
+  FakeWindow win(testing::fixture_project(), testing::shared(testing::combined_record()));
+  ResultsWidget view(win, testing::draft_in("SI"));
+  QPushButton* open = nullptr;
+  for (QPushButton* button : view.findChildren<QPushButton*>()) {
+    if (button->text() == "Export...") open = button;
+  }
+  ASSERT_NE(open, nullptr);
+  // A button of its own width at the left, not a bar across the page.
+  view.resize(1000, 600);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  results_parts(view).navigation->setCurrentItem(
+      results_parts(view).navigation->findItems(EXPORT_PAGE, Qt::MatchRecursive).value(0));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(open->isVisible());
+  EXPECT_EQ(open->width(), open->sizeHint().width());
+  EXPECT_LT(open->width(), open->parentWidget()->width() / 2);
+  QTest::mouseClick(open, Qt::LeftButton);
+  EXPECT_EQ(win.calls, std::vector<std::string>{"show_report"});
+}
+
+// A capacity-only result whose one method's rows hold the first `keys`
+// capacity columns; its summary table has one column more.
+Json capacity_only(int keys) {
+  static const char* order[] = {"distance",
+                                "depth",
+                                "shaft",
+                                "tip",
+                                "weight",
+                                "nominal",
+                                "design_shaft",
+                                "design_tip",
+                                "design",
+                                "plug_length",
+                                "internal_resistance",
+                                "unit_shaft"};
+  Json row = Json::object();
+  for (int k = 0; k < keys; ++k) row[order[k]] = 1.0 + k;
+  Json method = Json::object();
+  method["method"] = "API";
+  method["rows"] = Json::array({row, row});
+  method["tip"] = row;
+  Json record = Json::object();
+  record["capacity"] = Json::array({method});
+  for (const char* empty : {"cases", "load_settlement", "shaft_curves", "tip_curve", "warnings"}) {
+    record[empty] = Json::array();
+  }
+  return record;
+}
+
+TEST_F(ResultsShell, ColumnGroupsCoverTheWidestTable) {
+  const std::vector<std::pair<int, int>> cases{{4, 1}, {5, 2}, {8, 2}, {9, 3}, {12, 3}};
+  for (const auto& [keys, groups] : cases) {
+    FakeWindow win(testing::fixture_project(), testing::shared(capacity_only(keys)));
+    ResultsWidget view(win, testing::draft_in("SI"));
+    ASSERT_EQ(results_parts(view).column_groups->count(), groups) << keys + 1 << " columns";
+    EXPECT_EQ(results_parts(view).column_groups->itemText(groups - 1),
+              "Group " + QString::number(groups));
+  }
+}
+
+TEST_F(ResultsShell, ColumnControlsReachEveryMarkedTable) {
+  FakeWindow win(testing::fixture_project(), testing::shared(testing::combined_record()));
+  ResultsWidget view(win, testing::draft_in("SI"));
+  auto* unmarked = new QTableWidget(2, 8, results_parts(view).tabs->widget(0));
+  std::vector<QTableView*> marked;
+  for (QTableView* table : view.findChildren<QTableView*>()) {
+    if (shown_table(table)) marked.push_back(table);
+  }
+  // Summary: capacity at tip, cases, tip steps; Capacity: its table;
+  // Load-settlement: curve, cases, tip steps, measured; Profiles: nodes and
+  // elements; Transfer curves: its table.
+  ASSERT_EQ(marked.size(), 11u);
+
+  results_parts(view).detailed_columns->setChecked(true);
+  EXPECT_FALSE(results_parts(view).column_groups->isHidden());
+  for (QTableView* table : marked) {
+    EXPECT_TRUE(table->property("show_details").toBool()) << shown_table(table)->key;
+    EXPECT_LE(
+        table->model()->columnCount() -
+            [&] {
+              int hidden = 0;
+              for (int c = 0; c < table->model()->columnCount(); ++c)
+                hidden += table->isColumnHidden(c);
+              return hidden;
+            }(),
+        5);
+  }
+  results_parts(view).column_groups->setCurrentIndex(1);
+  for (QTableView* table : marked) {
+    EXPECT_EQ(table->property("detail_page").toInt(), 1) << shown_table(table)->key;
+    // The second group starts at column 5 where the table has one.
+    if (table->model()->columnCount() > 5) {
+      EXPECT_FALSE(table->isColumnHidden(5)) << shown_table(table)->key;
+      EXPECT_TRUE(table->isColumnHidden(1)) << shown_table(table)->key;
+    }
+  }
+  EXPECT_FALSE(unmarked->property("show_details").isValid());
+  EXPECT_FALSE(unmarked->property("detail_page").isValid());
+
+  results_parts(view).detailed_columns->setChecked(false);
+  EXPECT_TRUE(results_parts(view).column_groups->isHidden());
+  for (QTableView* table : marked) EXPECT_FALSE(table->property("show_details").toBool());
+}
+
+TEST_F(ResultsShell, GraphItemsSwitchPageAndEntry) {
+  FakeWindow win(testing::fixture_project(), testing::shared(testing::combined_record()));
+  ResultsWidget view(win, testing::draft_in("SI"));
+  QTreeWidgetItem* capacity = results_parts(view).nav_groups.at(CAPACITY_PAGE);
+  ASSERT_EQ(capacity->childCount(), results_parts(view).capacity_kind->count());
+  for (int i = 0; i < capacity->childCount(); ++i) {
+    EXPECT_EQ(capacity->child(i)->text(0), results_parts(view).capacity_kind->itemText(i));
+    EXPECT_EQ(capacity->child(i)->toolTip(0), results_parts(view).capacity_kind->itemText(i));
+  }
+  EXPECT_TRUE(capacity->isExpanded());
+
+  results_parts(view).navigation->setCurrentItem(capacity->child(3));
+  EXPECT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()),
+            CAPACITY_PAGE);
+  EXPECT_EQ(results_parts(view).capacity_kind->currentIndex(), 3);
+
+  results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(SUMMARY_PAGE));
+  EXPECT_EQ(results_parts(view).tabs->currentIndex(), 0);
+  results_parts(view).navigation->setCurrentItem(capacity);
+  EXPECT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()),
+            CAPACITY_PAGE);
+  EXPECT_EQ(results_parts(view).capacity_kind->currentIndex(), 3);
+
+  // A change on the page itself is not mirrored in the tree.
+  results_parts(view).capacity_kind->setCurrentIndex(0);
+  EXPECT_EQ(results_parts(view).navigation->currentItem(), capacity);
+  view.choose_result(nullptr);
+  EXPECT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()),
+            CAPACITY_PAGE);
+}
+
+TEST_F(ResultsShell, PointsTurnDepthsIntoElevations) {
+  Json rows = Json::array();
+  Json row = Json::object();
+  row["depth"] = 12.5;
+  row["distance"] = 12.5;
+  row["shaft"] = 100.0;
+  rows.push_back(row);
+  struct Case {
+    bool elevations;
+    const char* system;
+    double depth;
+    QString title;
+  };
+  const std::vector<Case> cases{
+      {true, "SI", 87.5, "Elevation (m)"},
+      {true, "US", 287.0734908136483, "Elevation (ft)"},
+      {false, "SI", 12.5, "Depth (m)"},
+      {false, "US", 41.01049868766404, "Depth (ft)"},
+  };
+  for (const Case& c : cases) {
+    FakeWindow win(testing::fixture_project(c.elevations, 100.0));
+    ResultsWidget view(win, testing::draft_in(c.system));
+    const QVector<QPointF> depth = view.points(rows, "shaft", "force", "depth", "length");
+    ASSERT_EQ(depth.size(), 1);
+    EXPECT_EQ(depth[0].y(), c.depth) << c.system << c.elevations;
+    EXPECT_EQ(depth[0].x(), std::string(c.system) == "US" ? 22.48089430997105 : 100.0);
+    EXPECT_EQ(view.vertical(), c.title);
+    // Only "depth" becomes an elevation; an empty kind stays as stored.
+    const QVector<QPointF> other = view.points(rows, "distance", "length", "depth", "");
+    EXPECT_EQ(other[0].x(), std::string(c.system) == "US" ? 41.01049868766404 : 12.5);
+    EXPECT_EQ(other[0].y(), c.elevations ? 87.5 : 12.5);
+  }
+}
+
+TEST_F(ResultsShell, AxisTitles) {
+  FakeWindow win(testing::fixture_project());
+  ResultsWidget si(win, testing::draft_in("SI"));
+  ResultsWidget us(win, testing::draft_in("US"));
+  EXPECT_EQ(si.axis("Capacity", "force"), "Capacity (kN)");
+  EXPECT_EQ(us.axis("Capacity", "force"), "Capacity (kip)");
+  EXPECT_EQ(us.axis("Head load", "force"), "Head load (kip)");
+  EXPECT_EQ(si.axis("Capacity", ""), "Capacity");
+  EXPECT_EQ(results_parts(us).system, "US");
+}
+
+TEST_F(ResultsShell, SplitCapsNarrowTables) {
+  FakeWindow win(testing::fixture_project());
+  ResultsWidget view(win, testing::draft_in("SI"));
+  struct Case {
+    QWidget* table;
+    int max_width;
+    int items;  // in the Table tab's row: the table, and a stretch when narrow
+  };
+  const std::vector<Case> cases{
+      {new QTableWidget(3, 1), 420, 2},
+      {new QTableWidget(3, 2), 420, 2},
+      {new QTableWidget(3, 3), 620, 2},
+      {new QTableWidget(3, 4), 620, 2},
+      {new QTableWidget(3, 5), QWIDGETSIZE_MAX, 1},
+      {new QTabWidget, QWIDGETSIZE_MAX, 1},
+  };
+  QWidget host;
+  auto* layout = new QVBoxLayout(&host);
+  for (const Case& c : cases) {
+    view.split(layout, new QLabel("plot"), c.table);
+    auto* pair = qobject_cast<QTabWidget*>(layout->itemAt(layout->count() - 1)->widget());
+    ASSERT_NE(pair, nullptr);
+    EXPECT_TRUE(pair->documentMode());
+    EXPECT_EQ(pair->tabText(0), "Graph");
+    EXPECT_EQ(pair->tabText(1), "Table");
+    EXPECT_EQ(pair->currentIndex(), 0);
+    EXPECT_EQ(layout->stretch(layout->count() - 1), 1);
+    EXPECT_EQ(c.table->maximumWidth(), c.max_width);
+    auto* row = qobject_cast<QHBoxLayout*>(pair->widget(1)->layout());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->count(), c.items);
+    EXPECT_EQ(row->contentsMargins(), QMargins(0, 6, 0, 0));
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::ui

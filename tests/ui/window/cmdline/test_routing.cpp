@@ -1,0 +1,451 @@
+// The Command Line panel on a real main window: what each kind of line does
+// to the window's project and stacks, what it writes into the log (and in
+// which colour), and what reaches the shared command history.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <filesystem>
+#include <functional>
+
+#include "base/unhandled_failure.h"
+#include "engine/checks/checks.h"
+#include "model/reader.h"
+#include "panel_fixture.h"
+#include "panel_test_hook.h"
+#include "script/commands.h"
+#include "script/session.h"
+#include "support/files.h"
+#include "ui/window/window/window_test_hook.h"
+
+namespace tarvex::ui {
+namespace {
+
+using base::Json;
+using testing::Color;
+using testing::Entry;
+using testing::LogLine;
+constexpr Color N = Color::normal;
+constexpr Color R = Color::red;
+namespace fs = std::filesystem;
+
+class Routing : public testing::PanelTest {
+ public:
+  testing::ScratchFolder files;
+};
+
+Json named(Json doc, const std::string& name) {
+  doc["info"]["name"] = name;
+  return doc;
+}
+
+// The reply a session gives to line on project doc, as log lines.
+std::vector<LogLine> session_reply(const Json& doc, const std::string& line) {
+  script::Session s(doc);
+  const script::Reply r = s.command(line);
+  std::vector<LogLine> out;
+  for (const QString& l : QString::fromStdString(r.text).split('\n')) out.push_back({l, N});
+  return out;
+}
+
+struct Row {
+  const char* name;
+  std::function<void(Routing&, MainWindow&, CommandPanel&)> prepare;
+  std::function<QString(Routing&)> line;
+  // The log lines after the echo; for a session reply, filled in by reply.
+  std::vector<LogLine> written;
+  std::function<std::vector<LogLine>(Routing&, const Json& before)> reply;
+  std::size_t undo, redo;
+  std::function<std::vector<Entry>(Routing&, const QString& line)> recorded;
+  std::function<void(Routing&, MainWindow&, const Json& before)> check;
+};
+
+QString fixed(const char* s) { return QString::fromUtf8(s); }
+
+// A document without its row ids, which every new example draws afresh.
+Json without_ids(Json doc) {
+  if (doc.is_object()) {
+    doc.erase("id");
+    doc.erase("material_id");
+    for (auto& [k, v] : doc.items()) v = without_ids(v);
+  } else if (doc.is_array()) {
+    for (auto& v : doc) v = without_ids(v);
+  }
+  return doc;
+}
+
+std::vector<Row> rows() {
+  auto change = [](Routing&, MainWindow& w, CommandPanel&) {
+    w.apply_project(named(w.project(), "A"));
+  };
+  auto none = [](Routing&, const QString&) { return std::vector<Entry>{}; };
+  auto typed = [](bool ok, std::string out) {
+    return [ok, out](Routing&, const QString& line) {
+      return std::vector<Entry>{{"typed", line.toStdString(), ok, out}};
+    };
+  };
+  return {
+      {"capital UNDO with more words",
+       change,
+       [](Routing&) { return fixed("UNDO x"); },
+       {{"Undone.", N}},
+       nullptr,
+       0,
+       1,
+       typed(true, "Undone."),
+       [](Routing&, MainWindow& w, const Json&) {
+         EXPECT_EQ(without_ids(w.project()), without_ids(model::example_project("driven")));
+       }},
+      {"undo with an empty stack",
+       nullptr,
+       [](Routing&) { return fixed("undo"); },
+       {{"! Nothing to undo.", R}},
+       nullptr,
+       0,
+       0,
+       none,
+       nullptr},
+      {"redo after a typed change",
+       [](Routing&, MainWindow& w, CommandPanel& p) {
+         w.apply_project(named(w.project(), "A"));
+         w.undo();
+         ASSERT_EQ(w.document().redo_stack().size(), 1u);
+         Routing::type(p, "edit loads 1 load=900");
+       },
+       [](Routing&) { return fixed("redo"); },
+       {{"! Nothing to redo.", R}},
+       nullptr,
+       1,
+       0,
+       none,
+       nullptr},
+      {"f5 with two findings",
+       [](Routing&, MainWindow& w, CommandPanel&) {
+         Json d = w.project();
+         d["sections"][0]["length"] = 0.0;
+         ASSERT_EQ(engine::analysis_issues(d).size(), 2u);
+         w.replace_project(d);
+       },
+       [](Routing&) { return fixed("f5"); },
+       {},
+       [](Routing&, const Json& before) {
+         const auto f = engine::analysis_issues(before);
+         return std::vector<LogLine>{{QString::fromStdString("! " + f[0].message), R},
+                                     {QString::fromStdString(f[1].message), R}};
+       },
+       0,
+       0,
+       none,
+       [](Routing&, MainWindow& w, const Json&) {
+         EXPECT_EQ(window_parts(w).dialog, nullptr);  // no Analysis step
+         EXPECT_EQ(w.analysis_result(), nullptr);
+       }},
+      {"save untitled, chooser cancelled",
+       [](Routing& t, MainWindow&, CommandPanel&) { t.answer_file_chooser(""); },
+       [](Routing&) { return fixed("save"); },
+       {},
+       nullptr,
+       0,
+       0,
+       typed(false, ""),
+       [](Routing& t, MainWindow& w, const Json&) {
+         EXPECT_EQ(t.choosers_seen, std::vector<QString>{"Save Tarvex project"});
+         EXPECT_FALSE(w.current_file());
+       }},
+      {"save to a read-only file",
+       [](Routing& t, MainWindow& w, CommandPanel&) {
+         const fs::path file = t.files / "ro.tvxp";
+         model::save_project(file, w.project());
+         ::chmod(file.c_str(), 0444);
+         w.replace_project(named(w.project(), "changed"), file.string(), false);
+       },
+       [](Routing&) { return fixed("save"); },
+       {},
+       nullptr,
+       0,
+       0,
+       typed(false, ""),
+       [](Routing& t, MainWindow& w, const Json&) {
+         ASSERT_EQ(t.asked.size(), 1u);
+         EXPECT_TRUE(t.asked[0].startsWith("Save project | ")) << t.asked[0].toStdString();
+         EXPECT_TRUE(w.modified());
+         EXPECT_EQ(without_ids(model::load_project(t.files / "ro.tvxp")),
+                   without_ids(model::example_project("driven")));
+       }},
+      {"save to a quoted path with a space",
+       [](Routing& t, MainWindow&, CommandPanel&) { fs::create_directories(t.files / "a b"); },
+       [](Routing& t) {
+         return QString::fromStdString("save \"" + (t.files / "a b/x").string() + "\"");
+       },
+       {},
+       [](Routing& t, const Json&) {
+         return std::vector<LogLine>{
+             {QString::fromStdString("Saved " + (t.files / "a b/x.tvxp").string() + "."), N}};
+       },
+       0,
+       0,
+       [](Routing& t, const QString& line) {
+         return std::vector<Entry>{{"typed", line.toStdString(), true,
+                                    "Saved " + (t.files / "a b/x.tvxp").string() + "."}};
+       },
+       [](Routing& t, MainWindow& w, const Json&) {
+         EXPECT_EQ(w.current_file(), (t.files / "a b/x.tvxp").string());
+         EXPECT_EQ(model::load_project(t.files / "a b/x.tvxp"), w.project());
+       }},
+      {"save with only a name=value token",
+       [](Routing& t, MainWindow& w, CommandPanel&) {
+         w.replace_project(w.project(), (t.files / "k.tvxp").string(), false);
+       },
+       [](Routing&) { return fixed("save k=v"); },
+       {},
+       [](Routing& t, const Json&) {
+         return std::vector<LogLine>{
+             {QString::fromStdString("Saved " + (t.files / "k.tvxp").string() + "."), N}};
+       },
+       0,
+       0,
+       [](Routing& t, const QString& line) {
+         return std::vector<Entry>{
+             {"typed", line.toStdString(), true, "Saved " + (t.files / "k.tvxp").string() + "."}};
+       },
+       [](Routing& t, MainWindow& w, const Json&) {
+         EXPECT_TRUE(fs::exists(t.files / "k.tvxp"));
+         EXPECT_FALSE(fs::exists(t.files / "k=v.tvxp"));
+         EXPECT_FALSE(w.modified());
+       }},
+      {"new blank",
+       nullptr,
+       [](Routing&) { return fixed("new blank"); },
+       {},
+       [](Routing&, const Json& before) { return session_reply(before, "new blank"); },
+       0,
+       0,
+       [](Routing&, const QString& line) {
+         script::Session s;
+         return std::vector<Entry>{
+             {"typed", line.toStdString(), true, s.command("new blank").text}};
+       },
+       [](Routing&, MainWindow& w, const Json&) {
+         EXPECT_EQ(without_ids(w.project()), without_ids(model::new_project()));
+         EXPECT_FALSE(w.modified());
+       }},
+      {"new drilled",
+       nullptr,
+       [](Routing&) { return fixed("new drilled"); },
+       {},
+       [](Routing&, const Json& before) { return session_reply(before, "new drilled"); },
+       0,
+       0,
+       [](Routing&, const QString& line) {
+         script::Session s;
+         return std::vector<Entry>{
+             {"typed", line.toStdString(), true, s.command("new drilled").text}};
+       },
+       [](Routing&, MainWindow& w, const Json&) {
+         EXPECT_EQ(without_ids(w.project()), without_ids(model::example_project("drilled")));
+         EXPECT_TRUE(w.modified());
+       }},
+      {"new with changes, Cancel",
+       [](Routing& t, MainWindow& w, CommandPanel&) {
+         w.apply_project(named(w.project(), "A"));
+         t.answers.push_back(QMessageBox::Cancel);
+       },
+       [](Routing&) { return fixed("new blank"); },
+       {{"! Cancelled.", R}},
+       nullptr,
+       1,
+       0,
+       none,
+       [](Routing& t, MainWindow& w, const Json& before) {
+         EXPECT_EQ(w.project(), before);
+         ASSERT_EQ(t.asked.size(), 1u);
+         EXPECT_TRUE(t.asked[0].startsWith("Unsaved changes | "));
+       }},
+      {"info changes nothing",
+       nullptr,
+       [](Routing&) { return fixed("info"); },
+       {},
+       [](Routing&, const Json& before) { return session_reply(before, "info"); },
+       0,
+       0,
+       [](Routing&, const QString& line) {
+         script::Session s(model::example_project("driven"));
+         return std::vector<Entry>{{"typed", line.toStdString(), true, s.command("info").text}};
+       },
+       nullptr},
+      {"an edit is one undo step and one typed entry",
+       [](Routing&, MainWindow& w, CommandPanel&) {
+         w.apply_project(named(w.project(), "A"));
+         w.undo();
+       },
+       [](Routing&) { return fixed("edit loads 1 load=900"); },
+       {},
+       [](Routing&, const Json& before) { return session_reply(before, "edit loads 1 load=900"); },
+       1,
+       0,
+       [](Routing&, const QString& line) {
+         script::Session s(model::example_project("driven"));
+         return std::vector<Entry>{
+             {"typed", line.toStdString(), true, s.command("edit loads 1 load=900").text}};
+       },
+       [](Routing&, MainWindow& w, const Json& before) {
+         EXPECT_EQ(w.document().undo_stack().back(), before);
+         EXPECT_EQ(w.project()["loads"][0]["load"], 900.0);
+       }},
+      {"a note", nullptr, [](Routing&) { return fixed("#x"); }, {}, nullptr, 0, 0, none, nullptr},
+      {"a failing command",
+       nullptr,
+       [](Routing&) { return fixed("frobnicate"); },
+       {{"! Unknown command 'frobnicate'. Type 'help'.", R}},
+       nullptr,
+       0,
+       0,
+       typed(false, "Unknown command 'frobnicate'. Type 'help'."),
+       nullptr},
+  };
+}
+
+TEST_F(Routing, EachKindOfLine) {
+  for (const Row& row : rows()) {
+    SCOPED_TRACE(row.name);
+    asked.clear();
+    choosers_seen.clear();
+    auto w = open_window();
+    CommandPanel& p = panel_of(*w);
+    if (row.prepare) row.prepare(*this, *w, p);
+    const Json before = w->project();
+    const std::size_t entries_before = history().size();
+    const int lines_before = CommandPanelTestHook::log(p)->document()->blockCount();
+    const QString line = row.line(*this);
+
+    type(p, line);
+
+    EXPECT_FALSE(w->history_quiet());
+    EXPECT_TRUE(CommandPanelTestHook::input(p)->text().isEmpty());
+    std::vector<LogLine> expected{{"> " + line, N}};
+    const std::vector<LogLine> reply = row.reply ? row.reply(*this, before) : row.written;
+    expected.insert(expected.end(), reply.begin(), reply.end());
+    const std::vector<LogLine> all = testing::log_lines(*CommandPanelTestHook::log(p));
+    EXPECT_EQ(std::vector<LogLine>(all.begin() + lines_before, all.end()), expected);
+    EXPECT_EQ(w->document().undo_stack().size(), row.undo);
+    EXPECT_EQ(w->document().redo_stack().size(), row.redo);
+    EXPECT_EQ(entries_since(entries_before), row.recorded(*this, line));
+    if (row.check) row.check(*this, *w, before);
+  }
+}
+
+TEST_F(Routing, RunAnswersAtOnceAndTheWindowsRunEntryFollows) {
+  auto w = open_window();
+  CommandPanel& p = panel_of(*w);
+  const std::size_t entries_before = history().size();
+  type(p, "run");
+  EXPECT_EQ(testing::last_lines(*CommandPanelTestHook::log(p), 2),
+            (std::vector<LogLine>{{"> run", N},
+                                  {"Running the analysis (progress window). Then: results", N}}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->current_results() != nullptr; }, 20000));
+  EXPECT_EQ(entries_since(entries_before),
+            (std::vector<Entry>{{"gui", "run", true, "Analysis complete."}}));
+  const std::vector<LogLine> last = testing::last_lines(*CommandPanelTestHook::log(p), 1);
+  EXPECT_TRUE(last[0].text.startsWith("[GUI ")) << last[0].text.toStdString();
+  EXPECT_TRUE(last[0].text.endsWith("] run"));
+  EXPECT_EQ(last[0].paint_color, N);
+}
+
+TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
+  auto w = open_window();
+  CommandPanel& p = panel_of(*w);
+  for (int i = 0; i < CommandPanel::LOG_LINES; ++i) p.write(QString("line %1").arg(i));
+  Json d = w->project();
+  d["sections"][0]["length"] = 0.0;
+  w->replace_project(d);
+  type(p, "run");
+  EXPECT_EQ(CommandPanelTestHook::log(p)->document()->blockCount(), CommandPanel::LOG_LINES);
+  const auto f = engine::analysis_issues(d);
+  EXPECT_EQ(testing::last_lines(*CommandPanelTestHook::log(p), 3),
+            (std::vector<LogLine>{{"> run", N},
+                                  {QString::fromStdString("! " + f[0].message), R},
+                                  {QString::fromStdString(f[1].message), R}}));
+}
+
+// A reply longer than the panel is wide wraps at the panel's edge: every
+// word of it stays in view, none behind a cut.
+TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
+  auto w = open_window();
+  CommandPanel& p = panel_of(*w);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(*w).cmd_win));
+  type(p, "fields loads");
+  QTextDocument* doc = CommandPanelTestHook::log(p)->document();
+  QTextBlock longest;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+    if (!longest.isValid() || b.text().size() > longest.text().size()) longest = b;
+  ASSERT_TRUE(longest.isValid());
+  const int one_line =
+      CommandPanelTestHook::log(p)->fontMetrics().horizontalAdvance(longest.text());
+  ASSERT_GT(one_line, CommandPanelTestHook::log(p)->viewport()->width())
+      << "no reply longer than the panel";
+  EXPECT_EQ(CommandPanelTestHook::log(p)->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  ASSERT_NE(longest.layout(), nullptr);
+  EXPECT_GT(longest.layout()->lineCount(), 1);
+  EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(testing::save_artifact(*window_parts(*w).cmd_win, "command-line-wrapped.png"));
+}
+
+TEST_F(Routing, BlankLineDoesNothing) {
+  auto w = open_window();
+  CommandPanel& p = panel_of(*w);
+  const int lines = CommandPanelTestHook::log(p)->document()->blockCount();
+  const std::size_t entries = history().size();
+  type(p, "   ");
+  EXPECT_TRUE(CommandPanelTestHook::input(p)->text().isEmpty());
+  EXPECT_TRUE(CommandPanelTestHook::input(p)->history.empty());
+  EXPECT_EQ(CommandPanelTestHook::log(p)->document()->blockCount(), lines);
+  EXPECT_EQ(history().size(), entries);
+}
+
+TEST_F(Routing, TypedLinesAreRecalledWithUp) {
+  auto w = open_window();
+  CommandPanel& p = panel_of(*w);
+  type(p, "info");
+  type(p, "undo");
+  QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Up);
+  EXPECT_EQ(CommandPanelTestHook::input(p)->text(), "undo");
+  QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Up);
+  EXPECT_EQ(CommandPanelTestHook::input(p)->text(), "info");
+}
+
+TEST_F(Routing, AFailureEscapingALineLowersTheQuietFlagAndReachesTheHandler) {
+  auto w = open_window();
+  CommandPanel& p = panel_of(*w);
+  std::vector<std::string> caught;
+  const auto previous = base::set_unhandled_failure_handler([&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+      caught.push_back(ex.what());
+    }
+  });
+  const script::Handler info = script::handler_of("info");
+  script::set_handler("info",
+                      [](script::Session&, const std::vector<std::string>&,
+                         const script::KeywordArgs&) -> script::Reply {
+                        throw std::logic_error("broken handler");
+                      });
+  const int lines = CommandPanelTestHook::log(p)->document()->blockCount();
+  type(p, "info");
+  script::set_handler("info", info);
+  base::set_unhandled_failure_handler(previous);
+  EXPECT_FALSE(w->history_quiet());
+  EXPECT_EQ(caught, std::vector<std::string>{"broken handler"});
+  EXPECT_EQ(CommandPanelTestHook::log(p)->document()->blockCount(), lines + 1);  // the echo only
+}
+
+}  // namespace
+}  // namespace tarvex::ui

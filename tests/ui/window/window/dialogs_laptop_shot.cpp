@@ -1,0 +1,376 @@
+// Every step dialog, and every dialog they, the menus and the Results open,
+// as a user opens it on a laptop screen, under Xvfb with a window manager
+// (openbox) and the Command Line shown: 1366 x 768, or 1920 x 1080 at 150 %
+// (run once more with QT_SCALE_FACTOR 1.5). Each dialog opens whole inside
+// the available screen, title bar included; its buttons stand outside any
+// scroll area and inside the dialog; its body scrolls only when the dialog
+// could not be taller. Every dialog, and every Results page, is left as
+// build/artifacts/<prefix>-<name>.png for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWindow>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "cpt/cpt_import.h"
+#include "engine/analysis/analysis.h"
+#include "model/examples.h"
+#include "model/validation.h"
+#include "support/qt_app.h"
+#include "support/styled_app.h"
+#include "support/user_env.h"
+#include "support/window_manager.h"
+#include "ui/dialogs/batch/batch_dialog.h"
+#include "ui/dialogs/cpt/cpt_interpret_dialog.h"
+#include "ui/dialogs/editors/options_dialog.h"
+#include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
+#include "ui/dialogs/steps/steps.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/results/grlweap_dialog.h"
+#include "ui/results/results/results_test_hook.h"
+#include "ui/results/results_widget.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/window/command_line/command_window.h"
+#include "ui/window/main_window/main_window.h"
+#include "ui/window/window/window_test_hook.h"
+
+namespace tarvex::ui {
+namespace {
+
+QString prefix() {
+  return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("scaled-150")
+                                                      : QStringLiteral("laptop-1366");
+}
+
+bool inside_scroll_area(const QWidget* w, const QWidget* dialog) {
+  for (const QWidget* p = w->parentWidget(); p && p != dialog; p = p->parentWidget())
+    if (qobject_cast<const QScrollArea*>(p)) return true;
+  return false;
+}
+
+// The frame with the borders the window system gives the window now: the
+// widget's own frameGeometry keeps those of its last move, which may precede
+// the frame.
+QRect frame_of(const QWidget& w) {
+  return w.windowHandle() ? w.geometry().marginsAdded(w.windowHandle()->frameMargins())
+                          : w.frameGeometry();
+}
+
+QString describe(const QRect& r) {
+  return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Waits until the dialog is shown, framed by the window manager and fitted
+// to that frame.
+void settle(QWidget& dialog) {
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame_of(dialog) != dialog.geometry(); }, 3000));
+  QTest::qWait(400);
+}
+
+// The checks of one shown dialog. A dialog without a button box has its
+// buttons in a row of its own: those outside any scroll area count.
+// scrolls_whole_body: its scroll areas are bodies (scroll_body), which
+// scroll only when the screen cannot hold them.
+void expect_fits(QWidget& dialog, bool scrolls_whole_body = true) {
+  // Inside by the margin fitting keeps, which a panel of the desktop the
+  // screen here lacks would take away.
+  const QRect available = dialog.screen()->availableGeometry();
+  const QRect frame = frame_of(dialog);
+  const QRect room = available.adjusted(12, 12, -12, -12);
+  EXPECT_TRUE(room.contains(frame))
+      << "frame " << describe(frame).toStdString() << " outside " << describe(room).toStdString();
+  EXPECT_GT(frame.height(), dialog.height()) << "no title bar: the window manager did not frame it";
+
+  const QRect inside = dialog.rect();
+  std::vector<QAbstractButton*> footer;
+  for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+    if (box->isVisibleTo(&dialog) && box->window() == &dialog)
+      for (QAbstractButton* b : box->buttons()) footer.push_back(b);
+  if (footer.empty())
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+      if (!inside_scroll_area(b, &dialog) && b->window() == &dialog) footer.push_back(b);
+  int footer_buttons = 0;
+  for (QAbstractButton* b : footer) {
+    if (!b->isVisibleTo(&dialog)) continue;
+    ++footer_buttons;
+    SCOPED_TRACE(b->text().toStdString());
+    EXPECT_FALSE(inside_scroll_area(b, &dialog)) << "a footer button scrolls with the body";
+    const QRect shown(b->mapTo(&dialog, QPoint(0, 0)), b->size());
+    EXPECT_TRUE(inside.contains(shown)) << describe(shown).toStdString();
+    EXPECT_GE(b->width(), b->minimumSizeHint().width()) << "its text is cut";
+  }
+  EXPECT_GT(footer_buttons, 0);
+  if (!scrolls_whole_body) return;
+
+  // A body that scrolls is one the screen could not hold: the dialog is then
+  // as tall as fitting lets it be.
+  const int tallest = std::max(240, available.height() - 72);
+  for (QScrollArea* area : dialog.findChildren<QScrollArea*>()) {
+    if (!area->isVisible() || !area->widgetResizable() || inside_scroll_area(area, &dialog))
+      continue;
+    if (area->verticalScrollBar()->maximum() > 0) {
+      EXPECT_GE(dialog.height(), tallest - 2) << "the body scrolls in a dialog that could grow";
+    }
+  }
+}
+
+bool save_screen(QWidget& any, const QString& name) {
+  const QPixmap screen = any.screen()->grabWindow(0);
+  return !screen.isNull() && screen.save(testing::artifact_path(name));
+}
+
+// Checks the dialog, shown as the user sees it, leaves it as
+// <prefix>-<name>.png and closes it.
+void check_shown(QDialog& dialog, const QString& name, bool scrolls_whole_body = true) {
+  SCOPED_TRACE(name.toStdString());
+  settle(dialog);
+  expect_fits(dialog, scrolls_whole_body);
+  EXPECT_TRUE(save_screen(dialog, prefix() + "-" + name + ".png"));
+  dialog.reject();
+}
+
+// Checks the next modal dialog over before, as check_shown, once it is up;
+// open then runs the dialog's own loop. Fails when no dialog opens.
+void check_next_modal(const QString& name, const std::function<void()>& open,
+                      bool scrolls_whole_body = true) {
+  QWidget* before = QApplication::activeModalWidget();
+  bool seen = false;
+  std::function<void(int)> look = [&](int tries) {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (d && d != before && d->isVisible()) {
+      seen = true;
+      check_shown(*d, name, scrolls_whole_body);
+    } else if (tries > 0) {
+      QTimer::singleShot(50, [&look, tries] { look(tries - 1); });
+    }
+  };
+  QTimer::singleShot(50, [&look] { look(100); });
+  open();
+  QTest::qWait(100);
+  EXPECT_TRUE(seen) << name.toStdString() << " did not open";
+}
+
+base::Json with_sounding(base::Json p) {
+  std::ifstream in(std::string(TARVEX_SOURCE_DIR) + "/examples/sounding.csv");
+  std::stringstream text;
+  text << in.rdbuf();
+  cpt::ReadSettings settings;
+  settings.first_row = 2;
+  p["cpt"] = base::Json::array();
+  for (const cpt::Reading& r : cpt::read(text.str(), settings).rows)
+    p["cpt"].push_back({{"depth", r.depth}, {"qc", r.qc}, {"fs", r.fs}, {"u2", r.u2}});
+  return p;
+}
+
+// The window maximized with the project's results, the Command Line shown
+// beside it.
+void show_with_results(MainWindow& w) {
+  w.set_analysis_result(std::make_shared<const base::Json>(engine::analyze(w.project())));
+  w.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(400);
+  window_parts(w).command_toggle->setChecked(true);
+  ASSERT_NE(window_parts(w).cmd_win, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).cmd_win));
+  QTest::qWait(300);
+}
+
+class DialogsLaptop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
+      GTEST_SKIP() << "the screen needs a display (it runs under Xvfb)";
+    testing::styled_app();
+    manager_ = std::make_unique<testing::WindowManager>();
+    if (!manager_->running()) GTEST_SKIP() << "no window manager (openbox) for title bars";
+  }
+  void TearDown() override { manager_.reset(); }
+
+ private:
+  testing::ScratchUserEnvironment user_;
+  std::unique_ptr<testing::WindowManager> manager_;
+};
+
+TEST_F(DialogsLaptop, EveryStepOpensWholeBesideTheCommandLine) {
+  base::Json project = model::example_project("driven");
+  project["capacity"]["methods"] = {"API", "USACE", "FHWA", "Revised Lambda"};
+  MainWindow w(project);
+  show_with_results(w);
+  if (HasFatalFailure()) return;
+
+  for (const Step& step : STEPS) {
+    const std::string key(step.key);
+    SCOPED_TRACE(key);
+    QDialog* d = w.open_step(key);
+    if (!d) continue;  // not a step of this project
+    settle(*d);
+    expect_fits(*d);
+    EXPECT_TRUE(save_screen(*d, prefix() + "-" + QString::fromStdString(key) + ".png"));
+    if (key == "results") {
+      auto* results = dynamic_cast<WorkflowDialog*>(d);
+      ASSERT_NE(results, nullptr);
+      ASSERT_NE(workflow_parts(*results).result_widget, nullptr);
+      QTreeWidget* pages = results_parts(*workflow_parts(*results).result_widget).navigation;
+      for (QTreeWidgetItemIterator it(pages); *it; ++it) {
+        const QString page = (*it)->text(0);
+        // The pages, and the graphs whose legends and parts mattered.
+        if ((*it)->parent() && page != "Combined capacity" && page != "Soil / pile movement")
+          continue;
+        SCOPED_TRACE(page.toStdString());
+        pages->setCurrentItem(*it);
+        QTest::qWait(150);
+        for (QWidget* plot : d->findChildren<QWidget*>()) {
+          if (!plot->isVisible() || !plot->inherits("QCustomPlot")) continue;
+          EXPECT_GE(plot->height(), plot->minimumSizeHint().height()) << "a plot is cut";
+          const QRect shown(plot->mapTo(d, QPoint(0, 0)), plot->size());
+          EXPECT_TRUE(d->rect().contains(shown)) << describe(shown).toStdString();
+        }
+        QString file = page;
+        file.replace(QRegularExpression("[^A-Za-z]+"), "-");
+        EXPECT_TRUE(save_screen(*d, prefix() + "-results-" + file.toLower() + ".png"));
+      }
+    }
+    d->reject();
+    QTest::qWait(100);
+  }
+}
+
+// The busy dialog of a run, with a window manager: framed with its title
+// bar, centred on the window, its bar counting the engine's steps. Left as
+// <prefix>-analysis-running.png.
+TEST_F(DialogsLaptop, TheBusyDialogStandsFramedOnTheWindowCountingSteps) {
+  MainWindow w(model::example_project("driven"));
+  std::atomic<bool> released{false};
+  std::atomic<bool> counted{false};
+  window_parts(w).analysis_function = [&](const base::Json& p, const engine::CancelFn& cancel,
+                                          const engine::ProgressFn& progress) {
+    progress("Tip-movement step 40/89");
+    counted = true;
+    while (!released) {
+      engine::check_cancel(cancel);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return engine::analyze(p);
+  };
+  w.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(300);
+  w.run_analysis();
+  QProgressDialog* busy = window_parts(w).analysis_progress;
+  ASSERT_NE(busy, nullptr);
+  settle(*busy);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return counted.load(); }, 5000));
+  QTest::qWait(100);
+  EXPECT_GT(frame_of(*busy).height(), busy->height()) << "no title bar";
+  EXPECT_TRUE(busy->screen()->availableGeometry().contains(frame_of(*busy)));
+  // Within the few pixels by which its borders differ from the window's.
+  const QPoint off = frame_of(*busy).center() - frame_of(w).center();
+  EXPECT_LE(std::abs(off.x()), 4) << "not centred on the window";
+  EXPECT_LE(std::abs(off.y()), 4) << "not centred on the window";
+  auto* bar = busy->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->maximum(), 89);
+  EXPECT_EQ(bar->value(), 39);
+  EXPECT_TRUE(save_screen(w, prefix() + "-analysis-running.png"));
+  released = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_parts(w).analysis_worker == nullptr; }, 20000));
+  QTest::qWait(50);
+}
+
+// The dialogs the steps, the menus and the Results open, each as the user
+// opens it, beside the Command Line: whole on the screen with their buttons.
+TEST_F(DialogsLaptop, EveryOtherDialogOpensWholeBesideTheCommandLine) {
+  base::Json project = with_sounding(model::example_project("driven"));
+  MainWindow w(project);
+  show_with_results(w);
+  if (HasFatalFailure()) return;
+
+  check_next_modal("about", [&] { w.show_about(); });
+  check_next_modal("workflow-guide", [&] { w.show_help(); });
+  check_next_modal(
+      "batch", [&] { w.open_batch(); }, false);
+  if (QDialog* report = w.show_report()) check_shown(*report, "report-builder", false);
+
+  {
+    auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
+    ASSERT_NE(d, nullptr);
+    settle(*d);
+    d->sections_table->selectRow(0);
+    check_next_modal("section-editor", [&] { d->sec_edit(); });
+    d->reject();
+  }
+  {
+    auto* d = dynamic_cast<FoundationDialog*>(w.open_step("materials"));
+    ASSERT_NE(d, nullptr);
+    settle(*d);
+    d->t_soilmat->selectRow(0);
+    check_next_modal("soil-editor", [&] { d->soilmat_edit(); });
+    SoilEngineDialog engine(d->draft["materials"][0], "SI", d, d->draft);
+    engine.show();
+    check_shown(engine, "soil-engine-parameters", false);
+    d->reject();
+  }
+  {
+    auto* d = dynamic_cast<FoundationDialog*>(w.open_step("options"));
+    ASSERT_NE(d, nullptr);
+    settle(*d);
+    AxialOptionsDialog options(*d);
+    options.show();
+    check_shown(options, "program-options-editor");
+    options.show();
+    settle(options);
+    check_next_modal(
+        "cpt-measurements", [&] { options.open_cpt(); }, false);
+    options.reject();
+    d->reject();
+  }
+  {
+    CptInterpretDialog cpt(project, &w);
+    cpt.show();
+    check_shown(cpt, "cpt-interpretation", false);
+  }
+  {
+    auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("transfer"));
+    ASSERT_NE(d, nullptr);
+    settle(*d);
+    check_next_modal(
+        "tip-curve-editor", [&] { d->edit_tip_curve(); }, false);
+    d->reject();
+  }
+  {
+    GrlweapDialog grlweap(w.project(), "SI", &w);
+    grlweap.show();
+    check_shown(grlweap, "grlweap-export", false);
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::ui
