@@ -91,7 +91,7 @@ void tick_method(benchmark::State& state, const std::string& which) {
   WorkflowDialog d(w, "capacity");
   bool on = true;
   for (auto _ : state) {
-    d.set_method("USACE", on);
+    workflow_parts(d).capacity.set_method("USACE", on);
     on = !on;
   }
   d.reject();

@@ -18,6 +18,7 @@
 #include "model/project.h"
 #include "model/soil_use.h"
 #include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/workflow/capacity_step.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
@@ -71,7 +72,7 @@ void keep_stored_text(QWidget* editor, const Json& stored) {
 
 }  // namespace
 
-void WorkflowDialog::build_capacity() {
+void CapacityStep::build() {
   Json& capacity = draft["capacity"];
   auto* tabs = new QTabWidget;
   tabs->setObjectName("capacity_tabs");
@@ -100,10 +101,10 @@ void WorkflowDialog::build_capacity() {
   }
   standard->addStretch();
   cpt->addStretch();
-  reference_form = form(capacity,
-                        {field("reference", "Transfer basis", std::nullopt, std::nullopt,
-                               std::nullopt, Json{{"choices", method_choices()}})},
-                        methods);
+  reference_form = frame.form(capacity,
+                              {field("reference", "Transfer basis", std::nullopt, std::nullopt,
+                                     std::nullopt, Json{{"choices", method_choices()}})},
+                              methods);
   methods->addWidget(
       caption("Tick methods to compare. Transfer basis supplies resistance for automatic curves."));
   user_method_note = caption(
@@ -111,35 +112,36 @@ void WorkflowDialog::build_capacity() {
       "\u2192 Capacity.");
   methods->addWidget(user_method_note);
   sync_methods();
-  capacity_guide = guide("I-03", "Resistance components", methods);
+  capacity_guide = frame.guide("I-03", "Resistance components", methods);
   methods->addStretch();
 
   // Design Factors.
   BoundForm* basis_form =
-      form(capacity,
-           {field("design", "Design basis", std::nullopt, std::nullopt, std::nullopt,
-                  Json{{"choices", Json::array({"Nominal", "ASD", "LRFD"})}})},
-           design);
+      frame.form(capacity,
+                 {field("design", "Design basis", std::nullopt, std::nullopt, std::nullopt,
+                        Json{{"choices", Json::array({"Nominal", "ASD", "LRFD"})}})},
+                 design);
   Json& loading = draft["loading"];
   Json directions = Json::array({"Compression", "Uplift"});
   if (base::text_or(loading, "direction") == "Signed") directions.push_back("Signed");
-  BoundForm* direction_form = form(loading,
-                                   {field("direction", "Load direction", std::nullopt, std::nullopt,
-                                          std::nullopt, Json{{"choices", directions}})},
-                                   design);
+  BoundForm* direction_form =
+      frame.form(loading,
+                 {field("direction", "Load direction", std::nullopt, std::nullopt, std::nullopt,
+                        Json{{"choices", directions}})},
+                 design);
   auto [factors_box, factors_layout] = group("Design factors");
   design->addWidget(factors_box);
-  BoundForm* factor_form =
-      form(capacity,
-           {field("safety_factor", "ASD safety factor", std::nullopt, 1.0001),
-            field("phi_shaft", "LRFD \u00b7 shaft resistance factor", std::nullopt, 0.0001, 1.0),
-            field("phi_tip", "LRFD \u00b7 tip resistance factor", std::nullopt, 0.0001, 1.0),
-            field("uplift_factor", "Uplift shaft reduction", std::nullopt, 0.0001, 1.0)},
-           factors_layout);
+  BoundForm* factor_form = frame.form(
+      capacity,
+      {field("safety_factor", "ASD safety factor", std::nullopt, 1.0001),
+       field("phi_shaft", "LRFD \u00b7 shaft resistance factor", std::nullopt, 0.0001, 1.0),
+       field("phi_tip", "LRFD \u00b7 tip resistance factor", std::nullopt, 0.0001, 1.0),
+       field("uplift_factor", "Uplift shaft reduction", std::nullopt, 0.0001, 1.0)},
+      factors_layout);
   factors_layout->addWidget(
       caption("Uplift shaft reduction applies to API, USACE, FHWA and Revised Lambda; the CPT "
               "methods (NGI, ICP, UWA, Fugro) use their own tension rules."));
-  design_guide = guide("I-11", "Resistance factors", design);
+  design_guide = frame.guide("I-11", "Resistance factors", design);
 
   // Reads the stored choices: connected after the forms' own store handlers.
   const auto factors = [this, &capacity, &loading, factor_form] {
@@ -169,22 +171,22 @@ void WorkflowDialog::build_capacity() {
   // Calculation.
   auto [calc_page, calc] = page();
   tabs->addTab(calc_page, "Calculation");
-  calc_form =
-      form(capacity,
-           {field("shaft_start", "Ignore shaft resistance above", "length", 0.0),
-            field("increment", "Capacity step (0 = automatic)", "length", 0.0),
-            field("print_every", "Print every N capacity steps", std::nullopt, 1.0, std::nullopt,
-                  Json{{"kind", "int"}}),
-            field("tip_average", "Tip averaging radius", std::nullopt, std::nullopt, std::nullopt,
-                  Json{{"choices", Json::array({pair(0.0, "None"), pair(1.5, "\u00b1 1.5 D"),
-                                                pair(3.0, "\u00b1 3 D")})}}),
-            field("usace_dc", "USACE critical depth", std::nullopt, std::nullopt, std::nullopt,
-                  Json{{"choices",
-                        Json::array({pair("Diameter", "10 / 15 / 20 B by friction angle"),
-                                     pair("3500 psf", "Effective stress 3500 psf (168 kPa)")})}}),
-            field("clay_toe", "Clay toe, ICP / Fugro / UWA", std::nullopt, std::nullopt,
-                  std::nullopt, Json{{"choices", Json::array({"Undrained", "Drained"})}})},
-           calc);
+  calc_form = frame.form(
+      capacity,
+      {field("shaft_start", "Ignore shaft resistance above", "length", 0.0),
+       field("increment", "Capacity step (0 = automatic)", "length", 0.0),
+       field("print_every", "Print every N capacity steps", std::nullopt, 1.0, std::nullopt,
+             Json{{"kind", "int"}}),
+       field("tip_average", "Tip averaging radius", std::nullopt, std::nullopt, std::nullopt,
+             Json{{"choices", Json::array({pair(0.0, "None"), pair(1.5, "\u00b1 1.5 D"),
+                                           pair(3.0, "\u00b1 3 D")})}}),
+       field("usace_dc", "USACE critical depth", std::nullopt, std::nullopt, std::nullopt,
+             Json{{"choices",
+                   Json::array({pair("Diameter", "10 / 15 / 20 B by friction angle"),
+                                pair("3500 psf", "Effective stress 3500 psf (168 kPa)")})}}),
+       field("clay_toe", "Clay toe, ICP / Fugro / UWA", std::nullopt, std::nullopt, std::nullopt,
+             Json{{"choices", Json::array({"Undrained", "Drained"})}})},
+      calc);
   calc->addWidget(caption(
       "Extend the soil profile (and CPT) through the full averaging interval below the toe. API "
       "and CPT capacities follow the capacity step."));
@@ -202,7 +204,7 @@ void WorkflowDialog::build_capacity() {
   calc->addStretch();
 }
 
-void WorkflowDialog::set_method(const std::string& method, bool on) {
+void CapacityStep::set_method(const std::string& method, bool on) {
   Json& methods = draft["capacity"]["methods"];
   const auto it = std::find(methods.begin(), methods.end(), Json(method));
   if (on && it == methods.end()) methods.push_back(method);
@@ -211,7 +213,7 @@ void WorkflowDialog::set_method(const std::string& method, bool on) {
   calc_use();
 }
 
-void WorkflowDialog::sync_methods() {
+void CapacityStep::sync_methods() {
   Json& capacity = draft["capacity"];
   auto* combo = qobject_cast<QComboBox*>(reference_form->editors.value("reference"));
   {
@@ -232,7 +234,7 @@ void WorkflowDialog::sync_methods() {
                                methods.end());
 }
 
-void WorkflowDialog::calc_use() {
+void CapacityStep::calc_use() {
   if (!calc_form) return;
   std::set<std::string> ticked;
   for (const Json& m : draft.at("capacity").at("methods"))

@@ -9,11 +9,15 @@
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 
 #include "model/units.h"
 #include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/workflow/loads_step.h"
+#include "ui/dialogs/workflow/output_step.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/plots/plot_series.h"
 #include "ui/kit/result_style/result_style.h"
@@ -38,7 +42,7 @@ QString unit_label(const std::string& system, const char* key) {
 
 }  // namespace
 
-void WorkflowDialog::build_loads() {
+void LoadsStep::build() {
   body->setContentsMargins(0, 0, 0, 0);
   loading_tabs = new QTabWidget;
   loading_tabs->setObjectName("loading_tabs");
@@ -54,12 +58,12 @@ void WorkflowDialog::build_loads() {
   if (text_or(options.value("mode", Json()), "") == "settlement" ||
       text_or(loading.value("direction", Json()), "") == "Signed")
     directions.push_back("Signed");
-  form(loading,
-       {field("direction", "Direction", std::nullopt, std::nullopt, std::nullopt,
-              Json{{"choices", directions}}),
-        field("control", "Control", std::nullopt, std::nullopt, std::nullopt,
-              Json{{"choices", Json::array({"Head load", "Tip movement"})}})},
-       head, [this] { load_changed(); });
+  frame.form(loading,
+             {field("direction", "Direction", std::nullopt, std::nullopt, std::nullopt,
+                    Json{{"choices", directions}}),
+              field("control", "Control", std::nullopt, std::nullopt, std::nullopt,
+                    Json{{"choices", Json::array({"Head load", "Tip movement"})}})},
+             head, [this] { load_changed(); });
   head->addWidget(
       caption("Compression / uplift use positive magnitudes. Signed mode: positive down, negative "
               "up; Settlement only, with symmetric t-z curves (the uplift shaft factor applies to "
@@ -82,7 +86,7 @@ void WorkflowDialog::build_loads() {
   auto* movements = new QPushButton("Additional tip-movement profiles\u2026");
   movements->setObjectName("EditOutputMovements");
   connect(movements, &QPushButton::clicked, this,
-          [this] { at_slot_boundary([&] { edit_output_movements(); }); });
+          [this] { at_slot_boundary([&] { output_step().edit_output_movements(); }); });
   head->addWidget(movements);
 
   load_guide = new GuideSlot("I-05", QString());
@@ -117,7 +121,7 @@ void WorkflowDialog::build_loads() {
   x_axis_top(move_plot);
   auto* plot_row = new QHBoxLayout;
   plot_row->addWidget(move_plot, 3);
-  GuideSlot* movement_guide = guide("I-06", "Positive movement is downward.", plot_row);
+  GuideSlot* movement_guide = frame.guide("I-06", "Positive movement is downward.", plot_row);
   plot_row->setStretchFactor(movement_guide, 2);
   soil->addLayout(plot_row);
 
@@ -136,7 +140,7 @@ void WorkflowDialog::build_loads() {
     redraw_series(move_plot, series, true, false);
     changed();
   };
-  move_table = table(
+  move_table = frame.table(
       {depth_col(draft), col("movement", "Soil Movement", "movement")}, draft["settlement"],
       [this] {
         return Json{{"depth", zero_depth(draft)}, {"movement", 0.0}};
@@ -147,7 +151,16 @@ void WorkflowDialog::build_loads() {
   load_changed();
 }
 
-void WorkflowDialog::load_changed() {
+void LoadsStep::shown() {
+  if (!loading_splitter || guide_sized) return;
+  guide_sized = true;
+  QTimer::singleShot(0, this, [this] {
+    const int h = loading_splitter->height();
+    loading_splitter->setSizes({std::max(100, h - 180), 180});
+  });
+}
+
+void LoadsStep::load_changed() {
   if (load_table) {
     const Json& loading = draft["loading"];
     const std::string direction = text_or(loading.value("direction", Json()), "");

@@ -10,6 +10,7 @@
 
 #include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/workflow/output_step.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
@@ -31,7 +32,7 @@ void edit_list(CurveInputDialog* editor, const std::function<void(Json&)>& take)
 
 }  // namespace
 
-void WorkflowDialog::build_output() {
+void OutputStep::build() {
   auto* row = new QHBoxLayout;
   auto* edit = new QPushButton("  Output Depths of t-z Curves\u2026");
   edit->setObjectName("EditOutputDepths");
@@ -45,17 +46,17 @@ void WorkflowDialog::build_output() {
   body->addWidget(output_summary);
   update_output_summary();
 
-  form(draft, {field("output_curve_offset", "Offset inside layer ends", "length", 0.0)});
+  frame.form(draft, {field("output_curve_offset", "Offset inside layer ends", "length", 0.0)});
 
   const QString where = elevation_mode(draft)
                             ? "Elevations follow the soil-surface elevation of Program Options."
                             : "Depths are measured below ground.";
   body->addWidget(caption(where + " Edit the pile position in Pile Sections."));
-  guide("I-10", "Curve locations below ground");
+  frame.guide("I-10", "Curve locations below ground");
   body->addStretch();
 }
 
-void WorkflowDialog::update_output_summary() {
+void OutputStep::update_output_summary() {
   const Json& depths = draft["output_depths"];
   const std::size_t n = depths.is_array() ? depths.size() : 0;
   output_summary->setText(
@@ -64,13 +65,13 @@ void WorkflowDialog::update_output_summary() {
       "automatically.");
 }
 
-void WorkflowDialog::edit_output_depths() {
+void OutputStep::edit_output_depths() {
   auto* editor = new CurveInputDialog(
       "Output Depths of t-z Curves", {depth_col(draft)}, draft["output_depths"],
       [this] {
         return Json{{"depth", zero_depth(draft)}};
       },
-      system, this);
+      system, &frame);
   edit_list(editor, [this](Json& rows) {
     draft["output_depths"] = rows;
     update_output_summary();
@@ -78,14 +79,14 @@ void WorkflowDialog::edit_output_depths() {
   });
 }
 
-void WorkflowDialog::edit_output_movements() {
+void OutputStep::edit_output_movements() {
   auto* editor = new CurveInputDialog(
       "Additional tip-movement profiles", {col("movement", "Tip movement", "movement")},
       draft["output_movements"],
       [] {
         return Json{{"movement", 0.0}};
       },
-      system, this);
+      system, &frame);
   edit_list(editor, [this](Json& rows) {
     draft["output_movements"] = rows;
     changed();

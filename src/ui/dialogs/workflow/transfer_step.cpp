@@ -15,6 +15,7 @@
 #include "model/project.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/workflow/transfer_step.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/bound_form.h"
@@ -59,12 +60,12 @@ Json new_point() { return Json{{"movement", 0.0}, {"resistance", 0.0}}; }
 
 }  // namespace
 
-void WorkflowDialog::build_transfer() {
+void TransferStep::build() {
   Json& transfer = draft["transfer"];
   const Json& options = draft["options"];
   const std::string mode = base::text_or(options, "mode");
 
-  BoundForm* source_form = form(
+  BoundForm* source_form = frame.form(
       transfer, {choice_field("shaft_source", "Shaft t-z curves", choices({"Automatic", "Manual"})),
                  choice_field("tip_source", "Tip Q-w curve", choices({"Automatic", "Manual"}))});
 
@@ -87,11 +88,11 @@ void WorkflowDialog::build_transfer() {
   } else {
     if (!transfer.contains("method")) transfer["method"] = "Soil models";
     BoundForm* model_form =
-        form(transfer,
-             {choice_field("method", "Model", choices({"Soil models", "USACE"})),
-              choice_field("clay_model", "Clay", choices({"API", "Coyle & Reese (1966)"})),
-              choice_field("sand_model", "Sand", choices({"API", "Mosher (1984)"}))},
-             automatic);
+        frame.form(transfer,
+                   {choice_field("method", "Model", choices({"Soil models", "USACE"})),
+                    choice_field("clay_model", "Clay", choices({"API", "Coyle & Reese (1966)"})),
+                    choice_field("sand_model", "Sand", choices({"API", "Mosher (1984)"}))},
+                   automatic);
     const bool usace_available =
         mode == "combined" && base::text_or(draft["capacity"], "reference") == "USACE";
     QComboBox* method = combo_of(model_form, "method");
@@ -130,7 +131,7 @@ void WorkflowDialog::build_transfer() {
   points.kind = "button";
   points.text = [](int) { return std::string("Edit t-z\u2026"); };
   points.on_click = [this](Json& curve, int index) { edit_shaft_curve(curve, index); };
-  shaft_table = table(
+  shaft_table = frame.table(
       {name, depth_col(draft), points}, transfer["shaft_curves"],
       [this] {
         return Json{{"id", model::identifier()},
@@ -169,23 +170,23 @@ void WorkflowDialog::build_transfer() {
     connect(combo_of(source_form, key), &QComboBox::currentIndexChanged, this,
             [sources] { at_slot_boundary([&] { sources(); }); });
 
-  guide("I-04", "t-z: local shaft friction \u00b7 Q-w: total tip force");
+  frame.guide("I-04", "t-z: local shaft friction \u00b7 Q-w: total tip force");
 }
 
-void WorkflowDialog::update_tip_summary() {
+void TransferStep::update_tip_summary() {
   const Json& points = draft["transfer"]["tip_points"];
   const std::size_t n = points.is_array() ? points.size() : 0;
   tip_summary->setText(QString::number(n) +
                        " point(s) defined. Q is the total force at the pile tip.");
 }
 
-void WorkflowDialog::edit_shaft_curve(Json& curve, int /*index*/) {
+void TransferStep::edit_shaft_curve(Json& curve, int /*index*/) {
   const Json depth = elevation_mode(draft) ? field("depth", "Elevation", "length")
                                            : field("depth", "Depth below ground", "length", 0.0);
   auto* editor = new CurveInputDialog("Shaft Load-transfer Curve t-z",
                                       {col("movement", "Movement z", "movement", 0.0),
                                        col("resistance", "Unit Friction t", "stress", 0.0)},
-                                      curve["points"], &new_point, system, this, curve,
+                                      curve["points"], &new_point, system, &frame, curve,
                                       {field("name", "Curve name", std::nullopt, std::nullopt,
                                              std::nullopt, Json{{"kind", "text"}}),
                                        depth});
@@ -197,11 +198,11 @@ void WorkflowDialog::edit_shaft_curve(Json& curve, int /*index*/) {
   });
 }
 
-void WorkflowDialog::edit_tip_curve() {
+void TransferStep::edit_tip_curve() {
   auto* editor = new CurveInputDialog("Tip Load-transfer Curve Q-w",
                                       {col("movement", "Tip Movement w", "movement", 0.0),
                                        col("resistance", "Tip Force Q", "force", 0.0)},
-                                      draft["transfer"]["tip_points"], &new_point, system, this);
+                                      draft["transfer"]["tip_points"], &new_point, system, &frame);
   run_editor(editor, [this](CurveInputDialog& e) {
     draft["transfer"]["tip_points"] = e.rows;
     update_tip_summary();

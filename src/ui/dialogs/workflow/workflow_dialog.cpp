@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "base/errors.h"
@@ -31,6 +32,14 @@
 #include "ui/dialogs/step_window.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/steps/steps.h"
+#include "ui/dialogs/workflow/analysis_step.h"
+#include "ui/dialogs/workflow/capacity_step.h"
+#include "ui/dialogs/workflow/load_test_step.h"
+#include "ui/dialogs/workflow/loads_step.h"
+#include "ui/dialogs/workflow/modifiers_step.h"
+#include "ui/dialogs/workflow/output_step.h"
+#include "ui/dialogs/workflow/results_step.h"
+#include "ui/dialogs/workflow/transfer_step.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
@@ -48,21 +57,12 @@ using base::Json;
 
 namespace {
 
-using BuildStep = void (WorkflowDialog::*)();
-
-// The step builders by key; each step adds its own line.
-const std::map<std::string_view, BuildStep>& step_builders() {
-  static const std::map<std::string_view, BuildStep> builders{
-      {"capacity", &WorkflowDialog::build_capacity},
-      {"analysis", &WorkflowDialog::build_analysis},
-      {"results", &WorkflowDialog::build_results},
-      {"loads", &WorkflowDialog::build_loads},
-      {"output", &WorkflowDialog::build_output},
-      {"transfer", &WorkflowDialog::build_transfer},
-      {"modifiers", &WorkflowDialog::build_modifiers},
-      {"load_test", &WorkflowDialog::build_load_test},
+// The keys of the steps this dialog builds itself.
+const std::set<std::string_view>& step_keys() {
+  static const std::set<std::string_view> keys{
+      "capacity", "analysis", "results", "loads", "output", "transfer", "modifiers", "load_test",
   };
-  return builders;
+  return keys;
 }
 
 // The grid's height fixed to its header and its rows (min_rows to max_rows
@@ -138,14 +138,13 @@ std::map<std::string, WorkflowDialog::Builder>& WorkflowDialog::extra_builders()
 }
 
 bool WorkflowDialog::has_builder(std::string_view key) {
-  return extra_builders().count(std::string(key)) || step_builders().count(key);
+  return extra_builders().count(std::string(key)) || step_keys().count(key);
 }
 
 WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
     : QDialog(window.window_widget()), win(window), key(step) {
   const auto extra = extra_builders().find(key);
-  const auto own = step_builders().find(key);
-  if (extra == extra_builders().end() && own == step_builders().end())
+  if (extra == extra_builders().end() && !step_keys().count(key))
     throw LookupError("The workflow step dialog has no builder build_" + key + ".");
   setObjectName("DialogBody");
   const Json& units = win.window_project().at("options").at("units");
@@ -184,8 +183,25 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
   body_scroll = scroll_body(panel);
   outer->addWidget(body_scroll, 1);
 
-  if (extra != extra_builders().end()) extra->second(*this);
-  else (this->*(own->second))();
+  capacity_step_ = std::make_unique<CapacityStep>(*this);
+  analysis_step_ = std::make_unique<AnalysisStep>(*this);
+  results_step_ = std::make_unique<ResultsStep>(*this);
+  loads_step_ = std::make_unique<LoadsStep>(*this);
+  output_step_ = std::make_unique<OutputStep>(*this);
+  transfer_step_ = std::make_unique<TransferStep>(*this);
+  modifiers_step_ = std::make_unique<ModifiersStep>(*this);
+  load_test_step_ = std::make_unique<LoadTestStep>(*this);
+  if (extra != extra_builders().end()) {
+    extra->second(*this);
+  } else {
+    const std::map<std::string_view, WorkflowStep*> own{
+        {"capacity", capacity_step_.get()},   {"analysis", analysis_step_.get()},
+        {"results", results_step_.get()},     {"loads", loads_step_.get()},
+        {"output", output_step_.get()},       {"transfer", transfer_step_.get()},
+        {"modifiers", modifiers_step_.get()}, {"load_test", load_test_step_.get()},
+    };
+    own.at(key)->build();
+  }
 
   error = new QLabel;
   error->setObjectName("ErrorText");
@@ -217,9 +233,11 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
   resize(step_width(key), step_height(key));
 }
 
-WorkflowDialog::~WorkflowDialog() {
-  // The results view refers to the host this dialog owns.
-  delete result_widget;
+WorkflowDialog::~WorkflowDialog() = default;
+
+std::vector<WorkflowStep*> WorkflowDialog::steps() const {
+  return {capacity_step_.get(), analysis_step_.get(), results_step_.get(),   loads_step_.get(),
+          output_step_.get(),   transfer_step_.get(), modifiers_step_.get(), load_test_step_.get()};
 }
 
 void WorkflowDialog::remember(bool on) {
@@ -247,13 +265,8 @@ void WorkflowDialog::showEvent(QShowEvent* event) {
     for (QAbstractButton* b : buttons->buttons())
       b->setFixedWidth(std::max(STEP_BUTTON_WIDTH, b->sizeHint().width()));
   });
-  if (loading_splitter && !guide_sized) {
-    guide_sized = true;
-    QTimer::singleShot(0, this, [this] {
-      const int h = loading_splitter->height();
-      loading_splitter->setSizes({std::max(100, h - 180), 180});
-    });
-  }
+  // Every step, not only the key's: a test builder may fill a step's widgets.
+  for (WorkflowStep* step : steps()) step->shown();
 }
 
 void WorkflowDialog::changed() {

@@ -32,20 +32,23 @@ class QLabel;
 class QScrollArea;
 class QSettings;
 class QShowEvent;
-class QSplitter;
-class QTabWidget;
 class QVBoxLayout;
-class QCustomPlot;
 
 namespace tarvex::ui {
 
+class AnalysisStep;
 class BoundForm;
+class CapacityStep;
 class GuideSlot;
 class InputTable;
-class MainWindow;
+class LoadTestStep;
+class LoadsStep;
+class ModifiersStep;
+class OutputStep;
+class ResultsStep;
 class StepWindow;
-class ResultsWidget;
-class ResultsWindow;
+class TransferStep;
+class WorkflowStep;
 
 inline constexpr const char* INVALID_INPUT_TEXT =
     "Correct the highlighted input. Use finite numbers within the allowed ranges.";
@@ -99,47 +102,12 @@ class WorkflowDialog : public QDialog {
   // gets its view transform, center_point and pending fit back.
   void reject() override;
 
-  // Step builders.
-  void build_capacity();
-  void build_analysis();
-  void build_results();
-
-  // The capacity step's method selection: ticking edits the draft's method
-  // list, keeps the transfer basis among the ticked methods and greys the
-  // calculation settings no ticked method reads.
-  void set_method(const std::string& method, bool on);
-  void sync_methods();
-  void calc_use();
-  // The Loading step: load direction and control, the load cases, and the
-  // soil-movement profile when downdrag is on. load_changed follows the
-  // Direction / Control form (hidden column, guide picture) and redraws.
-  void build_loads();
-  void load_changed();
-  // The Output Depths step and the editors of its two lists; the
-  // tip-movement editor is opened from the Loading step.
-  void build_output();
-  void edit_output_depths();
-  void edit_output_movements();
-  void update_output_summary();
-  // The Load Transfer step: where the shaft t-z and tip Q-w curves come
-  // from, the automatic models, the manual shaft curves by depth and the
-  // manual tip curve, each edited in the curve editor on copies.
-  void build_transfer();
-  void edit_shaft_curve(base::Json& curve, int index);
-  void edit_tip_curve();
-  void update_tip_summary();
-  // The Modifiers & Factors step (multipliers by depth) and the Load Test
-  // step (measured points behind the load-test option's check box).
-  void build_modifiers();
-  void build_load_test();
-
  private:
   void remember(bool on);
   void accept_step();
   void reject_step();
 
   std::unique_ptr<QSettings> settings_;
-  std::unique_ptr<ResultsWindow> results_host_;
 
  public:
   // The step this dialog edits, and its display draft, which the Report
@@ -149,6 +117,7 @@ class WorkflowDialog : public QDialog {
 
  private:
   friend struct WorkflowDialogTestHook;  // tests reach the insides by name
+  friend class WorkflowStep;             // the steps edit the frame's draft and body
   StepWindow& win;
   const std::string key;
   std::string system;          // "SI" or "US", of the window's project at opening
@@ -166,27 +135,17 @@ class WorkflowDialog : public QDialog {
   QLabel* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
   QCheckBox* guide_check = nullptr;  // only when the step has guides
-  // Set by builders.
-  KeyedList<QCheckBox*> method_checks;  // the capacity step, in METHODS order
-  BoundForm* reference_form = nullptr;
-  QLabel* user_method_note = nullptr;
-  BoundForm* calc_form = nullptr;
-  GuideSlot* capacity_guide = nullptr;
-  GuideSlot* design_guide = nullptr;
-  QSplitter* loading_splitter = nullptr;  // the loads step
-  QTabWidget* loading_tabs = nullptr;
-  InputTable* load_table = nullptr;
-  GuideSlot* load_guide = nullptr;
-  QCustomPlot* move_plot = nullptr;
-  InputTable* move_table = nullptr;
-  QLabel* output_summary = nullptr;   // the output step
-  InputTable* shaft_table = nullptr;  // the transfer step
-  QLabel* tip_summary = nullptr;
-  InputTable* modifiers_table = nullptr;  // the modifiers step
-  QCheckBox* load_test_check = nullptr;   // the load test step
-  InputTable* test_table = nullptr;
-  bool guide_sized = false;
-  ResultsWidget* result_widget = nullptr;  // the results step
+  // The steps, each building and owning its own widgets; the one of key
+  // fills the body.
+  std::unique_ptr<CapacityStep> capacity_step_;
+  std::unique_ptr<AnalysisStep> analysis_step_;
+  std::unique_ptr<ResultsStep> results_step_;
+  std::unique_ptr<LoadsStep> loads_step_;
+  std::unique_ptr<OutputStep> output_step_;
+  std::unique_ptr<TransferStep> transfer_step_;
+  std::unique_ptr<ModifiersStep> modifiers_step_;
+  std::unique_ptr<LoadTestStep> load_test_step_;
+  std::vector<WorkflowStep*> steps() const;
 };
 
 // The path of the window's settings file: settings.ini in the parent folder

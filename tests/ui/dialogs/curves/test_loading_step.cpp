@@ -334,7 +334,7 @@ TEST_F(LoadingStep, FindingsOfLoadsAndSoilMovementKeepTheStepOpen) {
     WorkflowDialog& d = open(w);
     // One more tip-movement profile: an edit that brings the second case over.
     ASSERT_TRUE(with_editor(
-        &d, [&] { d.edit_output_movements(); },
+        &d, [&] { workflow_parts(d).output.edit_output_movements(); },
         [](CurveInputDialog& e) {
           e.tbl->add_row();
           QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);

@@ -157,7 +157,7 @@ TEST_F(OutputStep, CancelInEitherEditorChangesNothing) {
   };
   ASSERT_TRUE(edit_depths(d, edit_then_cancel));
   ASSERT_TRUE(with_editor(
-      &d, [&] { d.edit_output_movements(); }, edit_then_cancel));
+      &d, [&] { workflow_parts(d).output.edit_output_movements(); }, edit_then_cancel));
   EXPECT_EQ(workflow_parts(d).draft, draft);
   EXPECT_EQ(workflow_parts(d).output_summary->text(), summary);
 }
@@ -170,7 +170,7 @@ TEST_F(OutputStep, OkInTheTipMovementEditorLeavesTheSummary) {
   const QString summary = workflow_parts(d).output_summary->text();
   const std::size_t before = workflow_parts(d).draft["output_movements"].size();
   ASSERT_TRUE(with_editor(
-      &d, [&] { d.edit_output_movements(); },
+      &d, [&] { workflow_parts(d).output.edit_output_movements(); },
       [](CurveInputDialog& e) {
         EXPECT_EQ(e.windowTitle(), "Additional tip-movement profiles");
         EXPECT_EQ(e.tbl->label_header(), QStringList{"Tip movement (mm)"});

@@ -1,6 +1,13 @@
 #pragma once
-// What tests reach of a workflow step dialog past its operations: its widgets and
-// state by name, workflow_parts(d).<member>.
+// What tests reach of a workflow step dialog past its operations: the frame's
+// and the steps' widgets and state by name, workflow_parts(d).<member>.
+#include "ui/dialogs/workflow/capacity_step.h"
+#include "ui/dialogs/workflow/load_test_step.h"
+#include "ui/dialogs/workflow/loads_step.h"
+#include "ui/dialogs/workflow/modifiers_step.h"
+#include "ui/dialogs/workflow/output_step.h"
+#include "ui/dialogs/workflow/results_step.h"
+#include "ui/dialogs/workflow/transfer_step.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 
 namespace tarvex::ui {
@@ -24,26 +31,30 @@ struct WorkflowDialogTestHook {
     decltype(WorkflowDialog::error)& error;
     decltype(WorkflowDialog::buttons)& buttons;
     decltype(WorkflowDialog::guide_check)& guide_check;
-    decltype(WorkflowDialog::method_checks)& method_checks;
-    decltype(WorkflowDialog::reference_form)& reference_form;
-    decltype(WorkflowDialog::user_method_note)& user_method_note;
-    decltype(WorkflowDialog::calc_form)& calc_form;
-    decltype(WorkflowDialog::capacity_guide)& capacity_guide;
-    decltype(WorkflowDialog::design_guide)& design_guide;
-    decltype(WorkflowDialog::loading_splitter)& loading_splitter;
-    decltype(WorkflowDialog::loading_tabs)& loading_tabs;
-    decltype(WorkflowDialog::load_table)& load_table;
-    decltype(WorkflowDialog::load_guide)& load_guide;
-    decltype(WorkflowDialog::move_plot)& move_plot;
-    decltype(WorkflowDialog::move_table)& move_table;
-    decltype(WorkflowDialog::output_summary)& output_summary;
-    decltype(WorkflowDialog::shaft_table)& shaft_table;
-    decltype(WorkflowDialog::tip_summary)& tip_summary;
-    decltype(WorkflowDialog::modifiers_table)& modifiers_table;
-    decltype(WorkflowDialog::load_test_check)& load_test_check;
-    decltype(WorkflowDialog::test_table)& test_table;
-    decltype(WorkflowDialog::guide_sized)& guide_sized;
-    decltype(WorkflowDialog::result_widget)& result_widget;
+    decltype(CapacityStep::method_checks)& method_checks;
+    decltype(CapacityStep::reference_form)& reference_form;
+    decltype(CapacityStep::user_method_note)& user_method_note;
+    decltype(CapacityStep::calc_form)& calc_form;
+    decltype(CapacityStep::capacity_guide)& capacity_guide;
+    decltype(CapacityStep::design_guide)& design_guide;
+    decltype(LoadsStep::loading_splitter)& loading_splitter;
+    decltype(LoadsStep::loading_tabs)& loading_tabs;
+    decltype(LoadsStep::load_table)& load_table;
+    decltype(LoadsStep::load_guide)& load_guide;
+    decltype(LoadsStep::move_plot)& move_plot;
+    decltype(LoadsStep::move_table)& move_table;
+    decltype(OutputStep::output_summary)& output_summary;
+    decltype(TransferStep::shaft_table)& shaft_table;
+    decltype(TransferStep::tip_summary)& tip_summary;
+    decltype(ModifiersStep::modifiers_table)& modifiers_table;
+    decltype(LoadTestStep::load_test_check)& load_test_check;
+    decltype(LoadTestStep::test_table)& test_table;
+    decltype(LoadsStep::guide_sized)& guide_sized;
+    decltype(ResultsStep::result_widget)& result_widget;
+    // The steps whose operations tests and benchmarks call directly.
+    CapacityStep& capacity;
+    OutputStep& output;
+    TransferStep& transfer;
   };
   static Parts parts(WorkflowDialog& d) {
     return Parts{d.win,
@@ -63,26 +74,29 @@ struct WorkflowDialogTestHook {
                  d.error,
                  d.buttons,
                  d.guide_check,
-                 d.method_checks,
-                 d.reference_form,
-                 d.user_method_note,
-                 d.calc_form,
-                 d.capacity_guide,
-                 d.design_guide,
-                 d.loading_splitter,
-                 d.loading_tabs,
-                 d.load_table,
-                 d.load_guide,
-                 d.move_plot,
-                 d.move_table,
-                 d.output_summary,
-                 d.shaft_table,
-                 d.tip_summary,
-                 d.modifiers_table,
-                 d.load_test_check,
-                 d.test_table,
-                 d.guide_sized,
-                 d.result_widget};
+                 d.capacity_step_->method_checks,
+                 d.capacity_step_->reference_form,
+                 d.capacity_step_->user_method_note,
+                 d.capacity_step_->calc_form,
+                 d.capacity_step_->capacity_guide,
+                 d.capacity_step_->design_guide,
+                 d.loads_step_->loading_splitter,
+                 d.loads_step_->loading_tabs,
+                 d.loads_step_->load_table,
+                 d.loads_step_->load_guide,
+                 d.loads_step_->move_plot,
+                 d.loads_step_->move_table,
+                 d.output_step_->output_summary,
+                 d.transfer_step_->shaft_table,
+                 d.transfer_step_->tip_summary,
+                 d.modifiers_step_->modifiers_table,
+                 d.load_test_step_->load_test_check,
+                 d.load_test_step_->test_table,
+                 d.loads_step_->guide_sized,
+                 d.results_step_->result_widget,
+                 *d.capacity_step_,
+                 *d.output_step_,
+                 *d.transfer_step_};
   }
 };
 

@@ -251,7 +251,7 @@ std::vector<Edit> edits() {
          d.findChild<QComboBox*>("input_shaft_source")->setCurrentText("Manual");
          workflow_parts(d).shaft_table->add_row();
          EXPECT_TRUE(with_editor(
-             &d, [&] { d.edit_tip_curve(); },
+             &d, [&] { workflow_parts(d).transfer.edit_tip_curve(); },
              [](CurveInputDialog& e) {
                e.tbl->add_row();
                QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);

@@ -362,7 +362,7 @@ TEST_F(DialogsLaptop, EveryOtherDialogOpensWholeBesideTheCommandLine) {
     ASSERT_NE(d, nullptr);
     settle(*d);
     check_next_modal(
-        "tip-curve-editor", [&] { d->edit_tip_curve(); }, false);
+        "tip-curve-editor", [&] { workflow_parts(*d).transfer.edit_tip_curve(); }, false);
     d->reject();
   }
   {

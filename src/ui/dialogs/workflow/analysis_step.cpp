@@ -1,6 +1,5 @@
-// The last two workflow steps: Analysis lists what stops an analysis and
-// leads to the step that fixes it, or runs it; Results hosts the results
-// view of the window's current result.
+// The Analysis step: lists what stops an analysis and leads to the step that
+// fixes it, or runs it.
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,36 +13,18 @@
 #include "model/drafts.h"
 #include "ui/dialogs/step_window.h"
 #include "ui/dialogs/steps/steps.h"
+#include "ui/dialogs/workflow/analysis_step.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
 #include "ui/kit/widgets/group_box.h"
 #include "ui/kit/widgets/summary_table.h"
-#include "ui/results/results_widget.h"
-#include "ui/results/results_window.h"
 
 namespace tarvex::ui {
 
 using base::Json;
 
 namespace {
-
-// What the results view asks of the window, answered by the main window.
-class WindowResults final : public ResultsWindow {
- public:
-  explicit WindowResults(StepWindow& win) : win_(win) {}
-  const Json& project() const override { return win_.window_project(); }
-  std::optional<std::string> current_file() const override { return win_.window_file(); }
-  std::shared_ptr<const Json> current_results() const override { return win_.current_results(); }
-  QDialog* dialog() const override { return win_.current_dialog(); }
-  void run_analysis() override { run_window_analysis(win_); }
-  void show_report() override { win_.show_report(); }
-  void show_result_profile(const Json& selection) override { win_.show_result_profile(selection); }
-  QLabel* status_message() const override { return win_.status_label(); }
-
- private:
-  StepWindow& win_;
-};
 
 QLabel* plain_label(const QString& text) {
   auto* label = new QLabel(text);
@@ -60,7 +41,7 @@ std::function<model::Findings(const Json&)>& analysis_check() {
 
 void run_window_analysis(StepWindow& win) { win.start_analysis(); }
 
-void WorkflowDialog::build_analysis() {
+void AnalysisStep::build() {
   // Checked once, on the draft as opened: the page edits nothing.
   const model::Findings findings = analysis_check()(model::convert(draft, system, false));
   body->addWidget(plain_label("Input check"));
@@ -84,7 +65,7 @@ void WorkflowDialog::build_analysis() {
       at_slot_boundary([&] {
         if (row < 0 || row >= static_cast<int>(findings.size())) return;
         const std::string step = findings[static_cast<std::size_t>(row)].step;
-        reject();
+        frame.reject();
         // After this dialog has closed, so the window opens the step instead
         // of raising this dialog.
         QTimer::singleShot(0, window->window_widget(),
@@ -110,7 +91,7 @@ void WorkflowDialog::build_analysis() {
   StepWindow* window = &win;
   connect(run, &QPushButton::clicked, this, [this, window] {
     at_slot_boundary([&] {
-      reject();
+      frame.reject();
       QTimer::singleShot(0, window->window_widget(),
                          [window] { at_slot_boundary([&] { run_window_analysis(*window); }); });
     });
@@ -119,12 +100,6 @@ void WorkflowDialog::build_analysis() {
   layout->addWidget(
       caption("Input complete means the form is ready. It does not establish design capacity, "
               "settlement, or numerical validity."));
-}
-
-void WorkflowDialog::build_results() {
-  results_host_ = std::make_unique<WindowResults>(win);
-  result_widget = new ResultsWidget(*results_host_, draft, this);
-  body->addWidget(result_widget, 1);
 }
 
 }  // namespace tarvex::ui

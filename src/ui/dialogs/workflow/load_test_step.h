@@ -1,0 +1,21 @@
+#pragma once
+// The Load Test step: measured points behind the load-test option's
+// check box.
+#include "ui/dialogs/workflow/workflow_step.h"
+
+class QCheckBox;
+
+namespace tarvex::ui {
+
+class LoadTestStep final : public WorkflowStep {
+ public:
+  using WorkflowStep::WorkflowStep;
+  void build() override;
+
+ private:
+  friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
+  QCheckBox* load_test_check = nullptr;
+  InputTable* test_table = nullptr;
+};
+
+}  // namespace tarvex::ui

@@ -1,0 +1,18 @@
+#pragma once
+// The Modifiers & Factors step: multipliers by depth that scale the
+// load-transfer curves.
+#include "ui/dialogs/workflow/workflow_step.h"
+
+namespace tarvex::ui {
+
+class ModifiersStep final : public WorkflowStep {
+ public:
+  using WorkflowStep::WorkflowStep;
+  void build() override;
+
+ private:
+  friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
+  InputTable* modifiers_table = nullptr;
+};
+
+}  // namespace tarvex::ui

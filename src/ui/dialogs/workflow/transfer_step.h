@@ -1,0 +1,26 @@
+#pragma once
+// The Load Transfer step: where the shaft t-z and tip Q-w curves come
+// from, the automatic models, the manual shaft curves by depth and the manual
+// tip curve, each edited in the curve editor on copies.
+#include "ui/dialogs/workflow/workflow_step.h"
+
+class QLabel;
+
+namespace tarvex::ui {
+
+class TransferStep final : public WorkflowStep {
+ public:
+  using WorkflowStep::WorkflowStep;
+  void build() override;
+
+  void edit_shaft_curve(base::Json& curve, int index);
+  void edit_tip_curve();
+  void update_tip_summary();
+
+ private:
+  friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
+  InputTable* shaft_table = nullptr;
+  QLabel* tip_summary = nullptr;
+};
+
+}  // namespace tarvex::ui
