@@ -18,6 +18,7 @@
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
 #include "ui/results/result_table.h"
+#include "ui/results/transfer_page.h"
 
 namespace tarvex::ui {
 
@@ -86,6 +87,7 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
     }
   }
   build_shell(root);
+  transfer_page_ = std::make_unique<TransferPage>(*this);
 
   if (has_result()) {
     build_summary();
@@ -94,7 +96,7 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
       build_settlement();
       build_profiles();
     }
-    if (filled(*result, "shaft_curves") || filled(*result, "tip_curve")) build_transfer();
+    if (filled(*result, "shaft_curves") || filled(*result, "tip_curve")) transfer_page_->build();
     const auto capacity = result->find("capacity");
     const bool fhwa = capacity != result->end() && capacity->is_array() &&
                       std::any_of(capacity->begin(), capacity->end(), [](const Json& m) {

@@ -50,6 +50,7 @@ namespace tarvex::ui {
 class DataPlot;
 class NumericLineEdit;
 class SoilStripPanel;
+class TransferPage;
 
 // Page titles, also the texts of the tree's page items.
 inline const QString SUMMARY_PAGE = "Summary";
@@ -148,8 +149,6 @@ class ResultsWidget : public QWidget {
   void build_settlement();
   void build_profiles();
   void update_profiles();
-  void build_transfer();
-  void update_transfer();
   void build_neutral_plane();
   // Reads both fields, asks the engine and shows the outcome, or the
   // engine's sentence in the plot's note. Only AnalysisError is caught here.
@@ -188,6 +187,7 @@ class ResultsWidget : public QWidget {
 
  private:
   friend struct ResultsWidgetTestHook;  // tests reach the insides by name
+  friend class ResultsPage;             // the pages read the result and its tables
   bool building = true;
   ResultsWindow& win;
   std::shared_ptr<const base::Json> result;  // null without a current result
@@ -220,10 +220,7 @@ class ResultsWidget : public QWidget {
   QStackedWidget* profile_views = nullptr;  // 0: profile_plot, 1: combined
   QTableView* profile_nodes = nullptr;
   QTableView* profile_elements = nullptr;
-  // Transfer-curve page; the data of a curve is QStringList{table key, unit kind}.
-  QComboBox* transfer_choose = nullptr;
-  DataPlot* transfer_plot = nullptr;
-  QTableView* transfer_table = nullptr;
+  std::unique_ptr<TransferPage> transfer_page_;
   // Neutral plane page.
   std::vector<NeutralPlaneField> np_fields;  // "toe", then "load"
   DataPlot* np_plot = nullptr;

@@ -13,6 +13,7 @@
 #include "ui/kit/widgets/data_plot.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_widget.h"
+#include "ui/results/transfer_page.h"
 
 namespace tarvex::ui {
 
@@ -28,8 +29,8 @@ const Json& list_of(const Json& record, const char* key) {
 
 }  // namespace
 
-void ResultsWidget::build_transfer() {
-  QVBoxLayout* layout = page(TRANSFER_PAGE);
+void TransferPage::build() {
+  QVBoxLayout* layout = view.page(TRANSFER_PAGE);
   transfer_choose = new QComboBox;
   layout->addWidget(transfer_choose);
 
@@ -63,25 +64,25 @@ void ResultsWidget::build_transfer() {
                              QStringList{"qw", "force"});
   }
 
-  transfer_plot = new DataPlot(axis("Movement", "movement"), "Resistance");
-  transfer_table = grid(transfer_choose->itemData(0).toStringList().value(0).toStdString());
-  split(layout, transfer_plot, transfer_table);
+  transfer_plot = new DataPlot(view.axis("Movement", "movement"), "Resistance");
+  transfer_table = view.grid(transfer_choose->itemData(0).toStringList().value(0).toStdString());
+  view.split(layout, transfer_plot, transfer_table);
 
   connect(transfer_choose, &QComboBox::currentIndexChanged, this,
-          [this] { at_slot_boundary([&] { update_transfer(); }); });
-  update_transfer();
+          [this] { at_slot_boundary([&] { update(); }); });
+  update();
 }
 
-void ResultsWidget::update_transfer() {
+void TransferPage::update() {
   const QStringList data = transfer_choose->currentData().toStringList();
   const std::string key = data.value(0).toStdString();
   const std::string unit = data.value(1).toStdString();
   const results::ResultTable& table = tables.at(key);
 
-  transfer_plot->plot->yAxis->setLabel(axis(key == "qw" ? "Toe load" : "Shaft stress", unit));
-  transfer_plot->set_points(points(table.rows(), "movement", "movement", "resistance", unit));
+  transfer_plot->plot->yAxis->setLabel(view.axis(key == "qw" ? "Toe load" : "Shaft stress", unit));
+  transfer_plot->set_points(view.points(table.rows(), "movement", "movement", "resistance", unit));
   fill_table(transfer_table, table, system);
-  publish_graph();
+  view.publish_graph();
 }
 
 }  // namespace tarvex::ui

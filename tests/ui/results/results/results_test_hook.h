@@ -2,6 +2,7 @@
 // What tests reach of the results view past its operations: its widgets and
 // state by name, results_parts(d).<member>.
 #include "ui/results/results_widget.h"
+#include "ui/results/transfer_page.h"
 
 namespace tarvex::ui {
 
@@ -34,9 +35,9 @@ struct ResultsWidgetTestHook {
     decltype(ResultsWidget::profile_views)& profile_views;
     decltype(ResultsWidget::profile_nodes)& profile_nodes;
     decltype(ResultsWidget::profile_elements)& profile_elements;
-    decltype(ResultsWidget::transfer_choose)& transfer_choose;
-    decltype(ResultsWidget::transfer_plot)& transfer_plot;
-    decltype(ResultsWidget::transfer_table)& transfer_table;
+    decltype(TransferPage::transfer_choose)& transfer_choose;
+    decltype(TransferPage::transfer_plot)& transfer_plot;
+    decltype(TransferPage::transfer_table)& transfer_table;
     decltype(ResultsWidget::np_fields)& np_fields;
     decltype(ResultsWidget::np_plot)& np_plot;
     decltype(ResultsWidget::np_table)& np_table;
@@ -46,24 +47,42 @@ struct ResultsWidgetTestHook {
     decltype(ResultsWidget::np_source)& np_source;
   };
   static Parts parts(ResultsWidget& d) {
-    return Parts{d.building,         d.win,
-                 d.result,           d.system,
-                 d.surface,          d.tables,
-                 d.navigation,       d.tabs,
-                 d.nav_groups,       d.detailed_columns,
-                 d.column_groups,    d.capacity_method,
-                 d.capacity_kind,    d.capacity_plot,
-                 d.capacity_panel,   d.capacity_table,
-                 d.settlement_plot,  d.settlement_tables,
-                 d.profile_sources,  d.profile_case,
-                 d.profile_kind,     d.profile_plot,
-                 d.combined,         d.combined_plots,
-                 d.profile_views,    d.profile_nodes,
-                 d.profile_elements, d.transfer_choose,
-                 d.transfer_plot,    d.transfer_table,
-                 d.np_fields,        d.np_plot,
-                 d.np_table,         d.np_index,
-                 d.np_preview,       d.np_done,
+    return Parts{d.building,
+                 d.win,
+                 d.result,
+                 d.system,
+                 d.surface,
+                 d.tables,
+                 d.navigation,
+                 d.tabs,
+                 d.nav_groups,
+                 d.detailed_columns,
+                 d.column_groups,
+                 d.capacity_method,
+                 d.capacity_kind,
+                 d.capacity_plot,
+                 d.capacity_panel,
+                 d.capacity_table,
+                 d.settlement_plot,
+                 d.settlement_tables,
+                 d.profile_sources,
+                 d.profile_case,
+                 d.profile_kind,
+                 d.profile_plot,
+                 d.combined,
+                 d.combined_plots,
+                 d.profile_views,
+                 d.profile_nodes,
+                 d.profile_elements,
+                 d.transfer_page_->transfer_choose,
+                 d.transfer_page_->transfer_plot,
+                 d.transfer_page_->transfer_table,
+                 d.np_fields,
+                 d.np_plot,
+                 d.np_table,
+                 d.np_index,
+                 d.np_preview,
+                 d.np_done,
                  d.np_source};
   }
 };

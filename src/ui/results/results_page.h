@@ -1,0 +1,30 @@
+#pragma once
+// One page of the results view: it builds its widgets through the view's page
+// kit, owns them and redraws them from the view's result tables.
+#include <QObject>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/json.h"
+#include "results/table.h"
+
+namespace tarvex::ui {
+
+class ResultsWidget;
+
+class ResultsPage : public QObject {
+ public:
+  explicit ResultsPage(ResultsWidget& view);
+  ~ResultsPage() override;
+
+ protected:
+  ResultsWidget& view;
+  const std::shared_ptr<const base::Json>& result;  // set whenever a page is built
+  const std::string& system;                        // "SI" or "US"
+  const std::optional<double>& surface;             // m, when depths show as elevations
+  const std::map<std::string, results::ResultTable>& tables;
+};
+
+}  // namespace tarvex::ui
