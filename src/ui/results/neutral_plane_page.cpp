@@ -23,7 +23,7 @@
 #include "ui/kit/widgets/caption.h"
 #include "ui/kit/widgets/data_plot.h"
 #include "ui/kit/widgets/summary_table.h"
-#include "ui/results/results_widget.h"
+#include "ui/results/neutral_plane_page.h"
 
 namespace tarvex::ui {
 
@@ -49,30 +49,31 @@ const std::array<QString, 3> RESISTANCE_NAMES{"100 %", "50 %", "0 %"};
 
 }  // namespace
 
-void ResultsWidget::build_neutral_plane() {
-  QVBoxLayout* layout = page(NEUTRAL_PLANE_PAGE);
+void NeutralPlanePage::build() {
+  QVBoxLayout* layout = view.page(NEUTRAL_PLANE_PAGE);
   auto* row = new QHBoxLayout;
   layout->addLayout(row);
   np_fields.clear();
   for (const Input& input : INPUTS) {
-    row->addWidget(new QLabel(axis(input.label, input.unit) + ":"));
+    row->addWidget(new QLabel(view.axis(input.label, input.unit) + ":"));
     auto* field = new NumericLineEdit("0");
     field->setFixedWidth(FIELD_WIDTH);
     field->configure_range(0.0, std::nullopt, true);
     connect(field, &QLineEdit::editingFinished, this,
-            [this] { at_slot_boundary([&] { update_neutral_plane(); }); });
+            [this] { at_slot_boundary([&] { update(); }); });
     row->addWidget(field);
     np_fields.push_back({input.key, field, input.unit});
   }
   row->addStretch();
 
-  np_plot = new DataPlot(axis("Load and resistance", "force"), axis("Pile penetration", "length"));
+  np_plot = new DataPlot(view.axis("Load and resistance", "force"),
+                         view.axis("Pile penetration", "length"));
   const QString length = QString::fromStdString(model::u(system, "length"));
   const QString force = QString::fromStdString(model::u(system, "force"));
   np_table = summary_table({"Toe mobilised", "Neutral plane penetration (" + length + ")",
                             "Axial load (" + force + ")", "Drag force (" + force + ")"},
                            {});
-  split(layout, np_plot, np_table);
+  view.split(layout, np_plot, np_table);
   layout->addWidget(caption(NOTE_TEXT));
 
   np_index = tabs->count() - 1;
@@ -80,12 +81,12 @@ void ResultsWidget::build_neutral_plane() {
   np_done = false;
   connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
     at_slot_boundary([&] {
-      if (index == np_index && !np_done) update_neutral_plane();
+      if (index == np_index && !np_done) update();
     });
   });
 }
 
-void ResultsWidget::update_neutral_plane() {
+void NeutralPlanePage::update() {
   engine::NeutralPlane outcome;
   try {
     for (const NeutralPlaneField& input : np_fields) {
@@ -149,7 +150,7 @@ void ResultsWidget::update_neutral_plane() {
   plot->yAxis->setRangeReversed(true);
   np_plot->note->hide();
   show_all(plot);
-  publish_graph();
+  view.publish_graph();
 }
 
 }  // namespace tarvex::ui

@@ -10,9 +10,12 @@
 #include "base/json.h"
 #include "results/table.h"
 
+class QTabWidget;
+
 namespace tarvex::ui {
 
 class ResultsWidget;
+class ResultsWindow;
 
 class ResultsPage : public QObject {
  public:
@@ -21,6 +24,8 @@ class ResultsPage : public QObject {
 
  protected:
   ResultsWidget& view;
+  ResultsWindow& win;
+  QTabWidget*& tabs;                                // the view's pages
   const std::shared_ptr<const base::Json>& result;  // set whenever a page is built
   const std::string& system;                        // "SI" or "US"
   const std::optional<double>& surface;             // m, when depths show as elevations

@@ -17,6 +17,7 @@
 #include "results/builder.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
+#include "ui/results/neutral_plane_page.h"
 #include "ui/results/result_table.h"
 #include "ui/results/transfer_page.h"
 
@@ -88,6 +89,7 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
   }
   build_shell(root);
   transfer_page_ = std::make_unique<TransferPage>(*this);
+  neutral_plane_page_ = std::make_unique<NeutralPlanePage>(*this);
 
   if (has_result()) {
     build_summary();
@@ -102,7 +104,7 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
                       std::any_of(capacity->begin(), capacity->end(), [](const Json& m) {
                         return m.is_object() && m.value("method", Json()) == "FHWA";
                       });
-    if (fhwa && !uplift(win.project())) build_neutral_plane();
+    if (fhwa && !uplift(win.project())) neutral_plane_page_->build();
   }
   build_report();
   building = false;

@@ -49,6 +49,7 @@ namespace tarvex::ui {
 
 class DataPlot;
 class NumericLineEdit;
+class NeutralPlanePage;
 class SoilStripPanel;
 class TransferPage;
 
@@ -149,10 +150,6 @@ class ResultsWidget : public QWidget {
   void build_settlement();
   void build_profiles();
   void update_profiles();
-  void build_neutral_plane();
-  // Reads both fields, asks the engine and shows the outcome, or the
-  // engine's sentence in the plot's note. Only AnalysisError is caught here.
-  void update_neutral_plane();
   void build_report();
 
   // The graph in view as a result profile record for the window; see
@@ -221,18 +218,7 @@ class ResultsWidget : public QWidget {
   QTableView* profile_nodes = nullptr;
   QTableView* profile_elements = nullptr;
   std::unique_ptr<TransferPage> transfer_page_;
-  // Neutral plane page.
-  std::vector<NeutralPlaneField> np_fields;  // "toe", then "load"
-  DataPlot* np_plot = nullptr;
-  QTableWidget* np_table = nullptr;
-  int np_index = -1;
-  // The project copy's preview, which keeps the capacity rows fetched so
-  // far: made at the first computation that passes the field test, then
-  // kept for the life of the view.
-  std::unique_ptr<engine::ProjectPreview> np_preview;
-  bool np_done = false;
-  // Where the capacity rows come from; empty: the engine's own.
-  engine::CapacitySource np_source;
+  std::unique_ptr<NeutralPlanePage> neutral_plane_page_;
 };
 
 }  // namespace tarvex::ui

@@ -1,6 +1,7 @@
 #pragma once
 // What tests reach of the results view past its operations: its widgets and
 // state by name, results_parts(d).<member>.
+#include "ui/results/neutral_plane_page.h"
 #include "ui/results/results_widget.h"
 #include "ui/results/transfer_page.h"
 
@@ -38,13 +39,13 @@ struct ResultsWidgetTestHook {
     decltype(TransferPage::transfer_choose)& transfer_choose;
     decltype(TransferPage::transfer_plot)& transfer_plot;
     decltype(TransferPage::transfer_table)& transfer_table;
-    decltype(ResultsWidget::np_fields)& np_fields;
-    decltype(ResultsWidget::np_plot)& np_plot;
-    decltype(ResultsWidget::np_table)& np_table;
-    decltype(ResultsWidget::np_index)& np_index;
-    decltype(ResultsWidget::np_preview)& np_preview;
-    decltype(ResultsWidget::np_done)& np_done;
-    decltype(ResultsWidget::np_source)& np_source;
+    decltype(NeutralPlanePage::np_fields)& np_fields;
+    decltype(NeutralPlanePage::np_plot)& np_plot;
+    decltype(NeutralPlanePage::np_table)& np_table;
+    decltype(NeutralPlanePage::np_index)& np_index;
+    decltype(NeutralPlanePage::np_preview)& np_preview;
+    decltype(NeutralPlanePage::np_done)& np_done;
+    decltype(NeutralPlanePage::np_source)& np_source;
   };
   static Parts parts(ResultsWidget& d) {
     return Parts{d.building,
@@ -77,13 +78,13 @@ struct ResultsWidgetTestHook {
                  d.transfer_page_->transfer_choose,
                  d.transfer_page_->transfer_plot,
                  d.transfer_page_->transfer_table,
-                 d.np_fields,
-                 d.np_plot,
-                 d.np_table,
-                 d.np_index,
-                 d.np_preview,
-                 d.np_done,
-                 d.np_source};
+                 d.neutral_plane_page_->np_fields,
+                 d.neutral_plane_page_->np_plot,
+                 d.neutral_plane_page_->np_table,
+                 d.neutral_plane_page_->np_index,
+                 d.neutral_plane_page_->np_preview,
+                 d.neutral_plane_page_->np_done,
+                 d.neutral_plane_page_->np_source};
   }
 };
 

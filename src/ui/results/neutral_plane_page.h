@@ -1,0 +1,39 @@
+#pragma once
+// The Neutral Plane (FHWA) page: a toe penetration and a permanent load typed
+// by the user, the neutral plane the engine finds for them, its rows and its
+// four curves.
+#include <memory>
+#include <vector>
+
+#include "engine/analysis/preview.h"
+#include "ui/results/results_page.h"
+#include "ui/results/results_widget.h"
+
+class QTableWidget;
+
+namespace tarvex::ui {
+
+class NeutralPlanePage final : public ResultsPage {
+ public:
+  using ResultsPage::ResultsPage;
+  void build();
+  // Reads both fields, asks the engine and shows the outcome, or the
+  // engine's sentence in the plot's note. Only AnalysisError is caught here.
+  void update();
+
+ private:
+  friend struct ResultsWidgetTestHook;       // tests reach the widgets by name
+  std::vector<NeutralPlaneField> np_fields;  // "toe", then "load"
+  DataPlot* np_plot = nullptr;
+  QTableWidget* np_table = nullptr;
+  int np_index = -1;
+  // The project copy's preview, which keeps the capacity rows fetched so
+  // far: made at the first computation that passes the field test, then
+  // kept for the life of the view.
+  std::unique_ptr<engine::ProjectPreview> np_preview;
+  bool np_done = false;
+  // Where the capacity rows come from; empty: the engine's own.
+  engine::CapacitySource np_source;
+};
+
+}  // namespace tarvex::ui
