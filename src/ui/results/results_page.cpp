@@ -4,6 +4,12 @@
 
 namespace tarvex::ui {
 
+const base::Json& rows_of(const base::Json& record, const char* key) {
+  static const base::Json none = base::Json::array();
+  const auto found = record.find(key);
+  return found != record.end() && found->is_array() ? *found : none;
+}
+
 ResultsPage::ResultsPage(ResultsWidget& results_view)
     : QObject(nullptr),
       view(results_view),

@@ -17,6 +17,9 @@ namespace tarvex::ui {
 class ResultsWidget;
 class ResultsWindow;
 
+// The list under key in record, or an empty list when there is none.
+const base::Json& rows_of(const base::Json& record, const char* key);
+
 class ResultsPage : public QObject {
  public:
   explicit ResultsPage(ResultsWidget& view);

@@ -19,6 +19,7 @@
 #include "ui/kit/widgets/caption.h"
 #include "ui/results/neutral_plane_page.h"
 #include "ui/results/result_table.h"
+#include "ui/results/settlement_page.h"
 #include "ui/results/transfer_page.h"
 
 namespace tarvex::ui {
@@ -88,6 +89,7 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
     }
   }
   build_shell(root);
+  settlement_page_ = std::make_unique<SettlementPage>(*this);
   transfer_page_ = std::make_unique<TransferPage>(*this);
   neutral_plane_page_ = std::make_unique<NeutralPlanePage>(*this);
 
@@ -95,7 +97,7 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
     build_summary();
     if (filled(*result, "capacity")) build_capacity();
     if (filled(*result, "cases")) {
-      build_settlement();
+      settlement_page_->build();
       build_profiles();
     }
     if (filled(*result, "shaft_curves") || filled(*result, "tip_curve")) transfer_page_->build();

@@ -50,6 +50,7 @@ namespace tarvex::ui {
 class DataPlot;
 class NumericLineEdit;
 class NeutralPlanePage;
+class SettlementPage;
 class SoilStripPanel;
 class TransferPage;
 
@@ -147,7 +148,6 @@ class ResultsWidget : public QWidget {
   void build_summary();
   void build_capacity();
   void update_capacity();
-  void build_settlement();
   void build_profiles();
   void update_profiles();
   void build_report();
@@ -202,9 +202,7 @@ class ResultsWidget : public QWidget {
   DataPlot* capacity_plot = nullptr;
   SoilStripPanel* capacity_panel = nullptr;
   QTableView* capacity_table = nullptr;
-  // Load-settlement page.
-  DataPlot* settlement_plot = nullptr;
-  QTabWidget* settlement_tables = nullptr;
+  std::unique_ptr<SettlementPage> settlement_page_;
   // Profiles page: the load cases and tip steps offered (rows of result,
   // which the view keeps alive), the chosen one, and the kind, whose data
   // is QStringList{value key, unit kind, "nodes" or "elements"}.

@@ -1,7 +1,5 @@
-// The Load–settlement page (head load against head movement for the computed
-// curve, the load cases and the measured test) and the Profiles page (one
-// quantity against depth for one load case or tip step, or axial force and
-// pile movement side by side on one depth span).
+// The Profiles page: one quantity against depth for one load case or tip
+// step, or axial force and pile movement side by side on one depth span.
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -19,6 +17,7 @@
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/data_plot.h"
 #include "ui/results/result_table.h"
+#include "ui/results/results_page.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
@@ -60,19 +59,6 @@ constexpr std::array<CombinedKind, 2> COMBINED_KINDS{{
 
 constexpr int COMBO_MIN_CHARS = 12;
 
-bool uplift_loading(const Json& project) {
-  const auto loading = project.find("loading");
-  if (loading == project.end() || !loading->is_object()) return false;
-  const auto direction = loading->find("direction");
-  return direction != loading->end() && *direction == "Uplift";
-}
-
-const Json& rows_of(const Json& record, const char* key) {
-  static const Json none = Json::array();
-  const auto found = record.find(key);
-  return found != record.end() && found->is_array() ? *found : none;
-}
-
 // Each y range change of one plot sets the other's; the flag stops the
 // echo coming back.
 void link_vertical(QCustomPlot* a, QCustomPlot* b) {
@@ -91,38 +77,6 @@ void link_vertical(QCustomPlot* a, QCustomPlot* b) {
 }
 
 }  // namespace
-
-void ResultsWidget::build_settlement() {
-  QVBoxLayout* layout = page(SETTLEMENT_PAGE);
-  settlement_plot = new DataPlot(axis("Head movement", "movement"), axis("Head load", "force"));
-
-  SeriesList series;
-  series.push_back({QString("Computed"), QString(),
-                    points(rows_of(*result, "load_settlement"), "head_movement", "movement",
-                           "head_load", "force")});
-  series.push_back(
-      {QString("Load cases"), QString(),
-       points(rows_of(*result, "cases"), "head_movement", "movement", "head_load", "force")});
-  const Json& measured = rows_of(*result, "load_test");
-  if (!measured.empty()) {
-    QVector<QPointF> drawn = points(measured, "movement", "movement", "load", "force");
-    // The test is stored as magnitudes; under uplift it plots beside the
-    // computed curve, which then runs negative.
-    if (uplift_loading(win.project())) {
-      for (QPointF& point : drawn) point = -point;
-    }
-    series.push_back({QString("Measured"), QString(), drawn});
-  }
-  redraw_series(settlement_plot->plot, series, true, true);
-  settlement_plot->note->hide();
-
-  settlement_tables = new QTabWidget;
-  settlement_tables->addTab(grid("settlement"), "Computed");
-  settlement_tables->addTab(grid("cases"), "Load cases");
-  if (tables.contains("sweep-cases")) settlement_tables->addTab(grid("sweep-cases"), "Tip steps");
-  if (tables.contains("measured")) settlement_tables->addTab(grid("measured"), "Measured");
-  split(layout, settlement_plot, settlement_tables);
-}
 
 void ResultsWidget::build_profiles() {
   QVBoxLayout* layout = page(PROFILES_PAGE);

@@ -17,17 +17,7 @@
 
 namespace tarvex::ui {
 
-namespace {
-
 using base::Json;
-
-const Json& list_of(const Json& record, const char* key) {
-  static const Json none = Json::array();
-  const auto found = record.find(key);
-  return found != record.end() && found->is_array() ? *found : none;
-}
-
-}  // namespace
 
 void TransferPage::build() {
   QVBoxLayout* layout = view.page(TRANSFER_PAGE);
@@ -37,7 +27,7 @@ void TransferPage::build() {
   // Output-depth curves carry seven digits and "El."; the layer curves take
   // their table's heading, which words its place in full.
   const QString length = QString::fromStdString(model::u(system, "length"));
-  const Json& curves = list_of(*result, "shaft_curves");
+  const Json& curves = rows_of(*result, "shaft_curves");
   for (std::size_t i = 0; i < curves.size(); ++i) {
     const Json& curve = curves[i];
     const double depth = model::detail::number_value(curve.at("depth"), "depth");
@@ -49,13 +39,13 @@ void TransferPage::build() {
     transfer_choose->addItem(
         text, QStringList{QString::fromStdString("tz-" + std::to_string(i)), "stress"});
   }
-  const Json& layer_curves = list_of(*result, "generated_shaft_curves");
+  const Json& layer_curves = rows_of(*result, "generated_shaft_curves");
   for (std::size_t i = 0; i < layer_curves.size(); ++i) {
     const std::string key = "auto-tz-" + std::to_string(i);
     transfer_choose->addItem(QString::fromStdString(tables.at(key).heading(system)),
                              QStringList{QString::fromStdString(key), "stress"});
   }
-  if (!list_of(*result, "tip_curve").empty()) {
+  if (!rows_of(*result, "tip_curve").empty()) {
     const auto tip_model = result->find("tip_model");
     const std::string name = tip_model != result->end() && tip_model->is_string()
                                  ? tip_model->get<std::string>()

@@ -3,6 +3,7 @@
 // state by name, results_parts(d).<member>.
 #include "ui/results/neutral_plane_page.h"
 #include "ui/results/results_widget.h"
+#include "ui/results/settlement_page.h"
 #include "ui/results/transfer_page.h"
 
 namespace tarvex::ui {
@@ -25,8 +26,8 @@ struct ResultsWidgetTestHook {
     decltype(ResultsWidget::capacity_plot)& capacity_plot;
     decltype(ResultsWidget::capacity_panel)& capacity_panel;
     decltype(ResultsWidget::capacity_table)& capacity_table;
-    decltype(ResultsWidget::settlement_plot)& settlement_plot;
-    decltype(ResultsWidget::settlement_tables)& settlement_tables;
+    decltype(SettlementPage::settlement_plot)& settlement_plot;
+    decltype(SettlementPage::settlement_tables)& settlement_tables;
     decltype(ResultsWidget::profile_sources)& profile_sources;
     decltype(ResultsWidget::profile_case)& profile_case;
     decltype(ResultsWidget::profile_kind)& profile_kind;
@@ -64,8 +65,8 @@ struct ResultsWidgetTestHook {
                  d.capacity_plot,
                  d.capacity_panel,
                  d.capacity_table,
-                 d.settlement_plot,
-                 d.settlement_tables,
+                 d.settlement_page_->settlement_plot,
+                 d.settlement_page_->settlement_tables,
                  d.profile_sources,
                  d.profile_case,
                  d.profile_kind,

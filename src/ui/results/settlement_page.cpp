@@ -1,0 +1,63 @@
+// The Load–settlement page: head load against head movement for the computed
+// curve, the load cases and the measured test, over their tables.
+#include "ui/results/settlement_page.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <qcustomplot.h>
+
+#include "ui/kit/plots/plot_series.h"
+#include "ui/kit/widgets/data_plot.h"
+#include "ui/results/results_widget.h"
+
+namespace tarvex::ui {
+
+namespace {
+
+using base::Json;
+
+bool uplift_loading(const Json& project) {
+  const auto loading = project.find("loading");
+  if (loading == project.end() || !loading->is_object()) return false;
+  const auto direction = loading->find("direction");
+  return direction != loading->end() && *direction == "Uplift";
+}
+
+}  // namespace
+
+void SettlementPage::build() {
+  QVBoxLayout* layout = view.page(SETTLEMENT_PAGE);
+  settlement_plot =
+      new DataPlot(view.axis("Head movement", "movement"), view.axis("Head load", "force"));
+
+  SeriesList series;
+  series.push_back({QString("Computed"), QString(),
+                    view.points(rows_of(*result, "load_settlement"), "head_movement", "movement",
+                                "head_load", "force")});
+  series.push_back(
+      {QString("Load cases"), QString(),
+       view.points(rows_of(*result, "cases"), "head_movement", "movement", "head_load", "force")});
+  const Json& measured = rows_of(*result, "load_test");
+  if (!measured.empty()) {
+    QVector<QPointF> drawn = view.points(measured, "movement", "movement", "load", "force");
+    // The test is stored as magnitudes; under uplift it plots beside the
+    // computed curve, which then runs negative.
+    if (uplift_loading(win.project())) {
+      for (QPointF& point : drawn) point = -point;
+    }
+    series.push_back({QString("Measured"), QString(), drawn});
+  }
+  redraw_series(settlement_plot->plot, series, true, true);
+  settlement_plot->note->hide();
+
+  settlement_tables = new QTabWidget;
+  settlement_tables->addTab(view.grid("settlement"), "Computed");
+  settlement_tables->addTab(view.grid("cases"), "Load cases");
+  if (tables.contains("sweep-cases"))
+    settlement_tables->addTab(view.grid("sweep-cases"), "Tip steps");
+  if (tables.contains("measured")) settlement_tables->addTab(view.grid("measured"), "Measured");
+  view.split(layout, settlement_plot, settlement_tables);
+}
+
+}  // namespace tarvex::ui
