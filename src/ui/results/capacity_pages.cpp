@@ -1,10 +1,8 @@
-// The Summary page (the overview tables and the analysis notes) and the
-// Capacity page (one capacity quantity against depth for one method or all
-// of them, beside the soil strip, over the matching table).
+// The Capacity page: one capacity quantity against depth for one method or
+// all of them, beside the soil strip, over the matching table.
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QStringList>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -30,8 +28,6 @@ namespace {
 
 using base::Json;
 
-// Rows a Summary table shows before it scrolls.
-constexpr int SUMMARY_ROWS = 12;
 constexpr int METHOD_LABEL_WIDTH = 52;
 
 struct Kind {
@@ -72,43 +68,6 @@ bool any_tip_has(const Json& capacity, const std::string& key) {
 }
 
 }  // namespace
-
-void ResultsWidget::build_summary() {
-  // The tables stand at the height of their rows, one under the other, and
-  // the page scrolls as a whole when they do not fit: squeezed to share the
-  // page, each table showed two rows behind a scroll bar of its own.
-  QVBoxLayout* layout = page(SUMMARY_PAGE);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* column = new QWidget;
-  column->setObjectName("SummaryColumn");
-  auto* stack = new QVBoxLayout(column);
-  for (const char* key : {"capacity-summary", "cases", "sweep-cases"}) {
-    const auto found = tables.find(key);
-    if (found == tables.end()) continue;
-    stack->addWidget(new QLabel(QString::fromStdString(found->second.title)));
-    QTableView* table = grid(key);
-    fit_rows(table, SUMMARY_ROWS);
-    stack->addWidget(table);
-  }
-  const auto warnings = result->find("warnings");
-  if (warnings != result->end() && warnings->is_array() && !warnings->empty()) {
-    QStringList lines;
-    for (const std::string& line : results::shown_warnings(*result, system, surface)) {
-      lines.push_back(QString::fromStdString(line));
-    }
-    QLabel* notes = caption(lines.join('\n'));
-    notes->setObjectName("SummaryNotes");
-    stack->addWidget(notes);
-  }
-  stack->addStretch(1);
-  auto* area = new QScrollArea;
-  area->setObjectName("SummaryPage");
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->setWidget(column);
-  layout->addWidget(area, 1);
-}
 
 void ResultsWidget::build_capacity() {
   QVBoxLayout* layout = page(CAPACITY_PAGE);

@@ -20,6 +20,7 @@
 #include "ui/results/neutral_plane_page.h"
 #include "ui/results/result_table.h"
 #include "ui/results/settlement_page.h"
+#include "ui/results/summary_page.h"
 #include "ui/results/transfer_page.h"
 
 namespace tarvex::ui {
@@ -89,12 +90,13 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
     }
   }
   build_shell(root);
+  summary_page_ = std::make_unique<SummaryPage>(*this);
   settlement_page_ = std::make_unique<SettlementPage>(*this);
   transfer_page_ = std::make_unique<TransferPage>(*this);
   neutral_plane_page_ = std::make_unique<NeutralPlanePage>(*this);
 
   if (has_result()) {
-    build_summary();
+    summary_page_->build();
     if (filled(*result, "capacity")) build_capacity();
     if (filled(*result, "cases")) {
       settlement_page_->build();

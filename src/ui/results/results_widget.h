@@ -52,6 +52,7 @@ class NumericLineEdit;
 class NeutralPlanePage;
 class SettlementPage;
 class SoilStripPanel;
+class SummaryPage;
 class TransferPage;
 
 // Page titles, also the texts of the tree's page items.
@@ -145,7 +146,6 @@ class ResultsWidget : public QWidget {
   void run_neutral_plane();
 
   // Page builders and redraws.
-  void build_summary();
   void build_capacity();
   void update_capacity();
   void build_profiles();
@@ -202,6 +202,7 @@ class ResultsWidget : public QWidget {
   DataPlot* capacity_plot = nullptr;
   SoilStripPanel* capacity_panel = nullptr;
   QTableView* capacity_table = nullptr;
+  std::unique_ptr<SummaryPage> summary_page_;
   std::unique_ptr<SettlementPage> settlement_page_;
   // Profiles page: the load cases and tip steps offered (rows of result,
   // which the view keeps alive), the chosen one, and the kind, whose data
