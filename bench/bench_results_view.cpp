@@ -95,7 +95,7 @@ BENCHMARK(BM_WorstKindChange)
 
 void BM_FillTable90000(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
-  const tarvex::results::ResultTable& all = view.all_methods_table();
+  const tarvex::results::ResultTable& all = results_parts(view).capacity_page.all_methods_table();
   state.counters["rows"] = double(all.row_count());
   for (auto _ : state) fill_table(results_parts(view).capacity_table, all, "SI");
 }

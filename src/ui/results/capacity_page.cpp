@@ -1,17 +1,21 @@
 // The Capacity page: one capacity quantity against depth for one method or
 // all of them, beside the soil strip, over the matching table.
+#include "ui/results/capacity_page.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStringList>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include <qcustomplot.h>
 
 #include "results/columns.h"
 #include "results/display.h"
+#include "ui/drawing/canvas_results/result_profile.h"
 #include "ui/drawing/soil_strip/soil_strip.h"
 #include "ui/kit/common/look.h"
 #include "ui/kit/plots/plot_series.h"
@@ -19,6 +23,7 @@
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
 #include "ui/kit/widgets/data_plot.h"
+#include "ui/results/pile_graph.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_widget.h"
 
@@ -69,8 +74,8 @@ bool any_tip_has(const Json& capacity, const std::string& key) {
 
 }  // namespace
 
-void ResultsWidget::build_capacity() {
-  QVBoxLayout* layout = page(CAPACITY_PAGE);
+void CapacityPage::build() {
+  QVBoxLayout* layout = view.page(CAPACITY_PAGE, *this);
   auto* row = new QHBoxLayout;
   layout->addLayout(row);
   const Json& capacity = result->at("capacity");
@@ -94,19 +99,19 @@ void ResultsWidget::build_capacity() {
   capacity_kind->insertItem(1, COMBINED.label, QStringList{COMBINED.key, COMBINED.unit});
   capacity_kind->setCurrentIndex(0);
 
-  capacity_plot = new DataPlot(axis("Capacity", "force"), vertical());
+  capacity_plot = new DataPlot(view.axis("Capacity", "force"), view.vertical());
   capacity_panel = with_soil_strip(capacity_plot, win.project(), system);
-  capacity_table = grid("capacity-0");
-  split(layout, capacity_panel, capacity_table);
+  capacity_table = view.grid("capacity-0");
+  view.split(layout, capacity_panel, capacity_table);
 
-  auto redraw = [this] { at_slot_boundary([&] { update_capacity(); }); };
+  auto redraw = [this] { at_slot_boundary([&] { update(); }); };
   connect(capacity_method, &QComboBox::currentIndexChanged, this, redraw);
   connect(capacity_kind, &QComboBox::currentIndexChanged, this, redraw);
-  update_capacity();
-  graph_choices(CAPACITY_PAGE, capacity_kind);
+  update();
+  view.graph_choices(CAPACITY_PAGE, capacity_kind);
 }
 
-std::vector<CapacityCurve> ResultsWidget::capacity_curves() const {
+std::vector<CapacityCurve> CapacityPage::curves() const {
   std::vector<CapacityCurve> curves;
   if (!capacity_method || !capacity_kind) return curves;
   const int selected = capacity_method->currentIndex() - 1;
@@ -130,23 +135,23 @@ std::vector<CapacityCurve> ResultsWidget::capacity_curves() const {
   return curves;
 }
 
-void ResultsWidget::update_capacity() {
+void CapacityPage::update() {
   const int selected = capacity_method->currentIndex() - 1;
   const QStringList data = capacity_kind->currentData().toStringList();
   const std::string key = data.value(0).toStdString();
   const std::string unit = data.value(1).toStdString();
 
   SeriesList series;
-  for (const CapacityCurve& curve : capacity_curves()) {
+  for (const CapacityCurve& curve : curves()) {
     const QString method = QString::fromStdString(curve.method);
     series.push_back(
         {curve.part.empty() ? method : QString::fromStdString(curve.part) + " \u00b7 " + method,
-         curve.color, points(*curve.rows, curve.key, unit, "depth", "length"),
+         curve.color, view.points(*curve.rows, curve.key, unit, "depth", "length"),
          method_line(curve.line).style});
   }
 
   QCustomPlot* plot = capacity_plot->plot;
-  plot->xAxis->setLabel(axis(capacity_kind->currentText(), unit));
+  plot->xAxis->setLabel(view.axis(capacity_kind->currentText(), unit));
   x_axis_top(plot);
   plot->yAxis->setRangeReversed(!surface);
   redraw_series(plot, series, true, true);
@@ -160,10 +165,31 @@ void ResultsWidget::update_capacity() {
   } else {
     fill_table(capacity_table, tables.at("capacity-" + std::to_string(selected)), system);
   }
-  publish_graph();
+  view.publish_graph();
 }
 
-const results::ResultTable& ResultsWidget::all_methods_table() {
+std::optional<Json> CapacityPage::graph_along_pile() const {
+  if (!capacity_kind || !capacity_method) return Json();
+  const std::string unit = capacity_kind->currentData().toStringList().value(1).toStdString();
+  const std::vector<CapacityCurve> drawn = curves();
+  // The legend's title names the kind: a part needs the method only when
+  // several methods share the drawing.
+  const bool one_method = std::all_of(drawn.begin(), drawn.end(), [&](const CapacityCurve& c) {
+    return c.method == drawn.front().method;
+  });
+  Json series = Json::array();
+  for (const CapacityCurve& curve : drawn) {
+    std::string name = curve.part.empty() ? curve.method
+                       : one_method       ? curve.part
+                                          : curve.part + " \u00b7 " + curve.method;
+    Json one = pile_series(name, *curve.rows, curve.key, unit, system);
+    if (!curve.color.isEmpty()) one.push_back(look_record(curve.color.toStdString(), curve.line));
+    series.push_back(std::move(one));
+  }
+  return pile_graph(view.axis(capacity_kind->currentText(), unit), std::move(series));
+}
+
+const results::ResultTable& CapacityPage::all_methods_table() {
   if (all_methods_) return *all_methods_;
   const Json& capacity = result->at("capacity");
   results::Columns columns{{"method", "Method", ""}};

@@ -24,6 +24,7 @@
 #include "ui/kit/widgets/data_plot.h"
 #include "ui/kit/widgets/summary_table.h"
 #include "ui/results/neutral_plane_page.h"
+#include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
 
@@ -50,7 +51,7 @@ const std::array<QString, 3> RESISTANCE_NAMES{"100 %", "50 %", "0 %"};
 }  // namespace
 
 void NeutralPlanePage::build() {
-  QVBoxLayout* layout = view.page(NEUTRAL_PLANE_PAGE);
+  QVBoxLayout* layout = view.page(NEUTRAL_PLANE_PAGE, *this);
   auto* row = new QHBoxLayout;
   layout->addLayout(row);
   np_fields.clear();

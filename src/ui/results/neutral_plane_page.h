@@ -7,16 +7,25 @@
 
 #include "engine/analysis/preview.h"
 #include "ui/results/results_page.h"
-#include "ui/results/results_widget.h"
 
 class QTableWidget;
 
 namespace tarvex::ui {
 
+class DataPlot;
+class NumericLineEdit;
+
+// One input of the page and the unit kind it is typed in.
+struct NeutralPlaneField {
+  std::string key;  // "toe" or "load"
+  NumericLineEdit* field = nullptr;
+  std::string unit;
+};
+
 class NeutralPlanePage final : public ResultsPage {
  public:
   using ResultsPage::ResultsPage;
-  void build();
+  void build() override;
   // Reads both fields, asks the engine and shows the outcome, or the
   // engine's sentence in the plot's note. Only AnalysisError is caught here.
   void update();

@@ -1,5 +1,7 @@
 // The Profiles page: one quantity against depth for one load case or tip
 // step, or axial force and pile movement side by side on one depth span.
+#include "ui/results/profiles_page.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -17,7 +19,7 @@
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/data_plot.h"
 #include "ui/results/result_table.h"
-#include "ui/results/results_page.h"
+#include "ui/results/pile_graph.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
@@ -46,6 +48,16 @@ constexpr std::array<ProfileKind, 8> PROFILE_KINDS{{
     {"Strain", "strain", "", "elements"},
 }};
 constexpr int SOIL_PILE_MOVEMENT = 3;
+
+// The two movements the drawing beside the pile shows for that kind.
+struct MovementField {
+  const char* key;
+  const char* name;
+};
+constexpr std::array<MovementField, 2> MOVEMENT_FIELDS{{
+    {"movement", "Pile"},
+    {"soil_movement", "Soil"},
+}};
 
 struct CombinedKind {
   const char* label;
@@ -78,8 +90,8 @@ void link_vertical(QCustomPlot* a, QCustomPlot* b) {
 
 }  // namespace
 
-void ResultsWidget::build_profiles() {
-  QVBoxLayout* layout = page(PROFILES_PAGE);
+void ProfilesPage::build() {
+  QVBoxLayout* layout = view.page(PROFILES_PAGE, *this);
   auto* row = new QHBoxLayout;
   layout->addLayout(row);
 
@@ -110,14 +122,14 @@ void ResultsWidget::build_profiles() {
     profile_kind->addItem(kind.label, QStringList{kind.key, kind.unit, kind.rows});
   }
 
-  profile_plot = new DataPlot(axis("Axial force", "force"), vertical());
+  profile_plot = new DataPlot(view.axis("Axial force", "force"), view.vertical());
 
   combined = new QWidget;
   auto* pair = new QHBoxLayout(combined);
   pair->setContentsMargins(0, 0, 0, 0);
   combined_plots.clear();
   for (const CombinedKind& kind : COMBINED_KINDS) {
-    auto* plot = new DataPlot(axis(kind.label, kind.unit), vertical());
+    auto* plot = new DataPlot(view.axis(kind.label, kind.unit), view.vertical());
     plot->setMinimumWidth(0);
     pair->addWidget(plot, 1);
     combined_plots.push_back({plot, kind.key, kind.unit});
@@ -129,21 +141,21 @@ void ResultsWidget::build_profiles() {
   profile_views->addWidget(profile_plot);
   profile_views->addWidget(combined);
 
-  profile_nodes = grid("nodes-0");
-  profile_elements = grid("elements-0");
+  profile_nodes = view.grid("nodes-0");
+  profile_elements = view.grid("elements-0");
   auto* lists = new QTabWidget;
   lists->addTab(profile_nodes, "Nodes");
   lists->addTab(profile_elements, "Shaft elements");
-  split(layout, profile_views, lists);
+  view.split(layout, profile_views, lists);
 
-  auto redraw = [this] { at_slot_boundary([&] { update_profiles(); }); };
+  auto redraw = [this] { at_slot_boundary([&] { update(); }); };
   connect(profile_case, &QComboBox::currentIndexChanged, this, redraw);
   connect(profile_kind, &QComboBox::currentIndexChanged, this, redraw);
-  update_profiles();
-  graph_choices(PROFILES_PAGE, profile_kind);
+  update();
+  view.graph_choices(PROFILES_PAGE, profile_kind);
 }
 
-void ResultsWidget::update_profiles() {
+void ProfilesPage::update() {
   const ProfileSource& source = profile_sources.at(std::size_t(profile_case->currentIndex()));
   const Json& row = *source.row;
   const QStringList data = profile_kind->currentData().toStringList();
@@ -156,7 +168,7 @@ void ResultsWidget::update_profiles() {
   profile_views->setCurrentIndex(both ? 1 : 0);
   if (both) {
     for (const CombinedPlot& c : combined_plots) {
-      c.plot->set_points(points(row.at("nodes"), c.key, c.unit, "depth", "length"));
+      c.plot->set_points(view.points(row.at("nodes"), c.key, c.unit, "depth", "length"));
       x_axis_top(c.plot->plot);
       c.plot->plot->yAxis->setRangeReversed(!surface);
       c.plot->note->hide();
@@ -168,14 +180,14 @@ void ResultsWidget::update_profiles() {
   if (profile_kind->currentIndex() == SOIL_PILE_MOVEMENT) {
     const Json& elements = row.at("elements");
     series.push_back({QString("Pile movement"), QString(),
-                      points(elements, "movement", "movement", "depth", "length")});
+                      view.points(elements, "movement", "movement", "depth", "length")});
     series.push_back({QString("Soil movement"), QString(),
-                      points(elements, "soil_movement", "movement", "depth", "length")});
+                      view.points(elements, "soil_movement", "movement", "depth", "length")});
   } else {
-    series.push_back({label, QString(), points(row.at(list), key, unit, "depth", "length")});
+    series.push_back({label, QString(), view.points(row.at(list), key, unit, "depth", "length")});
   }
   QCustomPlot* plot = profile_plot->plot;
-  plot->xAxis->setLabel(axis(label, unit));
+  plot->xAxis->setLabel(view.axis(label, unit));
   x_axis_top(plot);
   redraw_series(plot, series, true, series.size() > 1);
   plot->yAxis->setRangeReversed(!surface);
@@ -183,7 +195,29 @@ void ResultsWidget::update_profiles() {
 
   fill_table(profile_nodes, tables.at(source.nodes), system);
   fill_table(profile_elements, tables.at(source.elements), system);
-  publish_graph();
+  view.publish_graph();
+}
+
+std::optional<Json> ProfilesPage::graph_along_pile() const {
+  if (!profile_case || !profile_kind) return Json();
+  const int index = profile_case->currentIndex();
+  if (index < 0 || std::size_t(index) >= profile_sources.size() ||
+      !profile_sources[std::size_t(index)].row)
+    return Json();
+  const Json& source = *profile_sources[std::size_t(index)].row;
+  const QStringList data = profile_kind->currentData().toStringList();
+  const std::string key = data.value(0).toStdString();
+  const std::string unit = data.value(1).toStdString();
+  const Json& rows = source.at(data.value(2).toStdString());
+  Json series = Json::array();
+  if (profile_kind->currentIndex() == SOIL_PILE_MOVEMENT) {
+    for (const MovementField& field : MOVEMENT_FIELDS) {
+      series.push_back(pile_series(field.name, rows, field.key, unit, system));
+    }
+  } else {
+    series.push_back(pile_series(source.at("name").get<std::string>(), rows, key, unit, system));
+  }
+  return pile_graph(view.axis(profile_kind->currentText(), unit), std::move(series));
 }
 
 }  // namespace tarvex::ui

@@ -25,6 +25,16 @@ class ResultsPage : public QObject {
   explicit ResultsPage(ResultsWidget& view);
   ~ResultsPage() override;
 
+  // Adds the page's tab and tree item and fills them; called once, and only
+  // when the result holds what the page shows.
+  virtual void build() = 0;
+
+  // The graph in view as a result profile record for the model drawing (see
+  // pile_graph.h); null when the page has no graph along the pile, so the
+  // drawing shows none; nothing when the drawing keeps the profile seen
+  // before.
+  virtual std::optional<base::Json> graph_along_pile() const { return base::Json(); }
+
  protected:
   ResultsWidget& view;
   ResultsWindow& win;

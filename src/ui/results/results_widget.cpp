@@ -17,7 +17,10 @@
 #include "results/builder.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
+#include "ui/results/capacity_page.h"
+#include "ui/results/export_page.h"
 #include "ui/results/neutral_plane_page.h"
+#include "ui/results/profiles_page.h"
 #include "ui/results/result_table.h"
 #include "ui/results/settlement_page.h"
 #include "ui/results/summary_page.h"
@@ -78,7 +81,7 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
     auto* run = new QPushButton("Run Analysis");
     root->addWidget(run);
     connect(run, &QPushButton::clicked, this,
-            [this] { at_slot_boundary([&] { run_neutral_plane(); }); });
+            [this] { at_slot_boundary([&] { run_analysis(); }); });
   }
 
   const model::ElevationSetting elevation = model::elevation(win.project());
@@ -91,16 +94,19 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
   }
   build_shell(root);
   summary_page_ = std::make_unique<SummaryPage>(*this);
+  capacity_page_ = std::make_unique<CapacityPage>(*this);
   settlement_page_ = std::make_unique<SettlementPage>(*this);
+  profiles_page_ = std::make_unique<ProfilesPage>(*this);
   transfer_page_ = std::make_unique<TransferPage>(*this);
   neutral_plane_page_ = std::make_unique<NeutralPlanePage>(*this);
+  export_page_ = std::make_unique<ExportPage>(*this);
 
   if (has_result()) {
     summary_page_->build();
-    if (filled(*result, "capacity")) build_capacity();
+    if (filled(*result, "capacity")) capacity_page_->build();
     if (filled(*result, "cases")) {
       settlement_page_->build();
-      build_profiles();
+      profiles_page_->build();
     }
     if (filled(*result, "shaft_curves") || filled(*result, "tip_curve")) transfer_page_->build();
     const auto capacity = result->find("capacity");
@@ -110,7 +116,7 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
                       });
     if (fhwa && !uplift(win.project())) neutral_plane_page_->build();
   }
-  build_report();
+  export_page_->build();
   building = false;
 
   navigation->expandAll();
@@ -157,10 +163,12 @@ void ResultsWidget::build_shell(QVBoxLayout* root) {
           });
 }
 
-QVBoxLayout* ResultsWidget::page(const QString& title) {
+QVBoxLayout* ResultsWidget::page(const QString& title, ResultsPage& owner) {
   auto* widget = new QWidget;
   auto* layout = new QVBoxLayout(widget);
   const int index = tabs->addTab(widget, title);
+  tab_pages.resize(std::size_t(tabs->count()), nullptr);
+  tab_pages[std::size_t(index)] = &owner;
   auto* item = new QTreeWidgetItem(navigation, {title});
   item->setData(0, Qt::UserRole, QVariantList{index, QVariant::fromValue<QObject*>(nullptr), {}});
   nav_groups[title] = item;
@@ -244,19 +252,18 @@ void ResultsWidget::change_group(int index) {
   }
 }
 
-void ResultsWidget::run_neutral_plane() {
+void ResultsWidget::run_analysis() {
   ResultsWindow& window = win;
   if (QDialog* host = window.dialog()) host->reject();
   window.run_analysis();
 }
 
-void ResultsWidget::build_report() {
-  QVBoxLayout* layout = page(EXPORT_PAGE);
-  auto* open = new QPushButton("Export...");
-  layout->addWidget(open, 0, Qt::AlignLeft);
-  layout->addStretch();
-  connect(open, &QPushButton::clicked, this,
-          [this] { at_slot_boundary([&] { win.show_report(); }); });
+void ResultsWidget::publish_graph() {
+  if (building || !has_result() || win.current_results() != result) return;
+  const int index = tabs->currentIndex();
+  if (index < 0 || std::size_t(index) >= tab_pages.size() || !tab_pages[std::size_t(index)]) return;
+  if (std::optional<Json> graph = tab_pages[std::size_t(index)]->graph_along_pile())
+    win.show_result_profile(*graph);
 }
 
 }  // namespace tarvex::ui

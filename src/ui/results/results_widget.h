@@ -15,10 +15,10 @@
 //
 // Every choice in the tree and every redraw of a page ends with
 // publish_graph, which hands the window the graph in view as a result
-// profile record for the model drawing.
+// profile record for the model drawing (pile_graph.h).
 //
-// The class is spread over several files: the shell and its page kit here,
-// one file per page, and the profile record. GUI thread only.
+// The view is the shell and the page kit the pages build with; each page is
+// its own class (results_page.h) in its own file. GUI thread only.
 #include <QPointF>
 #include <QString>
 #include <QVector>
@@ -31,27 +31,25 @@
 #include <vector>
 
 #include "base/json.h"
-#include "engine/analysis/preview.h"
 #include "results/table.h"
 #include "ui/results/results_window.h"
 
 class QCheckBox;
 class QComboBox;
-class QStackedWidget;
 class QTabWidget;
 class QTableView;
-class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 
 namespace tarvex::ui {
 
-class DataPlot;
-class NumericLineEdit;
+class CapacityPage;
+class ExportPage;
 class NeutralPlanePage;
+class ProfilesPage;
+class ResultsPage;
 class SettlementPage;
-class SoilStripPanel;
 class SummaryPage;
 class TransferPage;
 
@@ -68,32 +66,6 @@ inline const QString NO_RESULTS_TEXT = "No current results. Run Analysis after c
 inline const QString NO_PLUG_NOTE = "This method does not calculate plug history.";
 inline const QString COMBINED_PROFILE = "Combined force / movement";
 inline const QString NP_INVALID_INPUT = "Enter a valid toe penetration and permanent load.";
-
-// One load case or tip step of the Profiles page: its row in the result and
-// the keys of its node and element tables.
-struct ProfileSource {
-  const base::Json* row = nullptr;
-  std::string nodes;
-  std::string elements;
-};
-
-// One curve of the Capacity page's choice: a method's rows for one value key,
-// with its look. part is the combined-capacity part's title, or empty.
-struct CapacityCurve {
-  std::string method;
-  std::string part;
-  std::string key;
-  const base::Json* rows = nullptr;
-  QString color;         // empty: the palette colour of its position
-  std::size_t line = 0;  // its entry of METHOD_LINES
-};
-
-// One input of the neutral plane page and the unit kind it is typed in.
-struct NeutralPlaneField {
-  std::string key;  // "toe" or "load"
-  NumericLineEdit* field = nullptr;
-  std::string unit;
-};
 
 // Item data of a tree item, under Qt::UserRole of column 0: the page's tab
 // index, the graph selector (a combo box of the page; null for a page item)
@@ -115,9 +87,9 @@ class ResultsWidget : public QWidget {
   ResultsWidget(ResultsWindow& window, const base::Json& draft, QWidget* parent = nullptr);
   ~ResultsWidget() override;
 
-  // The page kit of the page builders.
-  // A new page with its tree item; returns the page's layout.
-  QVBoxLayout* page(const QString& title);
+  // The page kit of the pages.
+  // A new page of owner with its tree item; returns the page's layout.
+  QVBoxLayout* page(const QString& title, ResultsPage& owner);
   // One child item under the page item of title per entry of combo, as the
   // combo holds them now.
   void graph_choices(const QString& title, QComboBox* combo);
@@ -137,52 +109,22 @@ class ResultsWidget : public QWidget {
   // stands at the left.
   void split(QVBoxLayout* layout, QWidget* plot, QWidget* table);
 
+  // Hands the window the graph of the page in view (its graph_along_pile).
+  // Every choice in the tree and every redraw of a page ends here.
+  void publish_graph();
+
   // Handlers of the tree, the column controls and "Run Analysis".
   void choose_result(QTreeWidgetItem* item, QTreeWidgetItem* previous = nullptr);
   void toggle_details(bool on);
   void change_group(int index);
   // Closes the host dialog, then asks the window to analyse. Touches nothing
   // of the view after the dialog is closed: the view may be gone.
-  void run_neutral_plane();
-
-  // Page builders and redraws.
-  void build_capacity();
-  void update_capacity();
-  void build_profiles();
-  void update_profiles();
-  void build_report();
-
-  // The graph in view as a result profile record for the window; see
-  // result_profile.cpp.
-  void publish_graph();
-
-  // The curves of the Capacity page's method and kind, in drawing order:
-  // one per method that has the kind; for "Combined capacity" the three parts
-  // of each chosen method ("All methods": every method), each part in its
-  // own colour and each method in its own line. The chart and the drawing
-  // beside the pile both draw these.
-  std::vector<CapacityCurve> capacity_curves() const;
-
-  // The all-methods capacity table: method name first, then depth, the
-  // capacities, distance and the plug and unit-shaft columns that some
-  // method's tip row holds; one row per capacity row of every method. Made
-  // on first use and kept: the result never changes, and a long pile's
-  // table takes longer to make than a redraw may.
-  const results::ResultTable& all_methods_table();
-
-  // The axial-force plot, then the pile-movement plot, with (value key, unit kind).
-  struct CombinedPlot {
-    DataPlot* plot;
-    std::string key;
-    std::string unit;
-  };
+  void run_analysis();
 
  private:
   bool has_result() const { return result && !result->empty(); }
-  std::optional<results::ResultTable> all_methods_;
   void build_shell(QVBoxLayout* root);
 
- private:
   friend struct ResultsWidgetTestHook;  // tests reach the insides by name
   friend class ResultsPage;             // the pages read the result and its tables
   bool building = true;
@@ -194,30 +136,16 @@ class ResultsWidget : public QWidget {
   QTreeWidget* navigation = nullptr;
   QTabWidget* tabs = nullptr;
   std::map<QString, QTreeWidgetItem*> nav_groups;
+  std::vector<ResultsPage*> tab_pages;  // the page of each tab, by tab index
   QCheckBox* detailed_columns = nullptr;
   QComboBox* column_groups = nullptr;
-  // Capacity page.
-  QComboBox* capacity_method = nullptr;  // "All methods", then each method
-  QComboBox* capacity_kind = nullptr;    // data: QStringList{value key, unit kind}
-  DataPlot* capacity_plot = nullptr;
-  SoilStripPanel* capacity_panel = nullptr;
-  QTableView* capacity_table = nullptr;
   std::unique_ptr<SummaryPage> summary_page_;
+  std::unique_ptr<CapacityPage> capacity_page_;
   std::unique_ptr<SettlementPage> settlement_page_;
-  // Profiles page: the load cases and tip steps offered (rows of result,
-  // which the view keeps alive), the chosen one, and the kind, whose data
-  // is QStringList{value key, unit kind, "nodes" or "elements"}.
-  std::vector<ProfileSource> profile_sources;
-  QComboBox* profile_case = nullptr;
-  QComboBox* profile_kind = nullptr;
-  DataPlot* profile_plot = nullptr;
-  QWidget* combined = nullptr;
-  std::vector<CombinedPlot> combined_plots;
-  QStackedWidget* profile_views = nullptr;  // 0: profile_plot, 1: combined
-  QTableView* profile_nodes = nullptr;
-  QTableView* profile_elements = nullptr;
+  std::unique_ptr<ProfilesPage> profiles_page_;
   std::unique_ptr<TransferPage> transfer_page_;
   std::unique_ptr<NeutralPlanePage> neutral_plane_page_;
+  std::unique_ptr<ExportPage> export_page_;
 };
 
 }  // namespace tarvex::ui

@@ -27,7 +27,7 @@ bool uplift_loading(const Json& project) {
 }  // namespace
 
 void SettlementPage::build() {
-  QVBoxLayout* layout = view.page(SETTLEMENT_PAGE);
+  QVBoxLayout* layout = view.page(SETTLEMENT_PAGE, *this);
   settlement_plot =
       new DataPlot(view.axis("Head movement", "movement"), view.axis("Head load", "force"));
 

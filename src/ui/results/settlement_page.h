@@ -12,7 +12,7 @@ class DataPlot;
 class SettlementPage final : public ResultsPage {
  public:
   using ResultsPage::ResultsPage;
-  void build();
+  void build() override;
 
  private:
   friend struct ResultsWidgetTestHook;  // tests reach the widgets by name

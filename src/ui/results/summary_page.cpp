@@ -25,7 +25,7 @@ void SummaryPage::build() {
   // The tables stand at the height of their rows, one under the other, and
   // the page scrolls as a whole when they do not fit: squeezed to share the
   // page, each table showed two rows behind a scroll bar of its own.
-  QVBoxLayout* layout = view.page(SUMMARY_PAGE);
+  QVBoxLayout* layout = view.page(SUMMARY_PAGE, *this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* column = new QWidget;
   column->setObjectName("SummaryColumn");

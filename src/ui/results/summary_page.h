@@ -7,7 +7,9 @@ namespace tarvex::ui {
 class SummaryPage final : public ResultsPage {
  public:
   using ResultsPage::ResultsPage;
-  void build();
+  void build() override;
+  // The page draws nothing along the pile: the drawing keeps what it shows.
+  std::optional<base::Json> graph_along_pile() const override { return std::nullopt; }
 };
 
 }  // namespace tarvex::ui

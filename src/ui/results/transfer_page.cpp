@@ -20,7 +20,7 @@ namespace tarvex::ui {
 using base::Json;
 
 void TransferPage::build() {
-  QVBoxLayout* layout = view.page(TRANSFER_PAGE);
+  QVBoxLayout* layout = view.page(TRANSFER_PAGE, *this);
   transfer_choose = new QComboBox;
   layout->addWidget(transfer_choose);
 

@@ -13,7 +13,7 @@ class DataPlot;
 class TransferPage final : public ResultsPage {
  public:
   using ResultsPage::ResultsPage;
-  void build();
+  void build() override;
   void update();
 
  private:

@@ -1,7 +1,9 @@
 #pragma once
 // What tests reach of the results view past its operations: its widgets and
 // state by name, results_parts(d).<member>.
+#include "ui/results/capacity_page.h"
 #include "ui/results/neutral_plane_page.h"
+#include "ui/results/profiles_page.h"
 #include "ui/results/results_widget.h"
 #include "ui/results/settlement_page.h"
 #include "ui/results/transfer_page.h"
@@ -21,22 +23,23 @@ struct ResultsWidgetTestHook {
     decltype(ResultsWidget::nav_groups)& nav_groups;
     decltype(ResultsWidget::detailed_columns)& detailed_columns;
     decltype(ResultsWidget::column_groups)& column_groups;
-    decltype(ResultsWidget::capacity_method)& capacity_method;
-    decltype(ResultsWidget::capacity_kind)& capacity_kind;
-    decltype(ResultsWidget::capacity_plot)& capacity_plot;
-    decltype(ResultsWidget::capacity_panel)& capacity_panel;
-    decltype(ResultsWidget::capacity_table)& capacity_table;
+    CapacityPage& capacity_page;
+    decltype(CapacityPage::capacity_method)& capacity_method;
+    decltype(CapacityPage::capacity_kind)& capacity_kind;
+    decltype(CapacityPage::capacity_plot)& capacity_plot;
+    decltype(CapacityPage::capacity_panel)& capacity_panel;
+    decltype(CapacityPage::capacity_table)& capacity_table;
     decltype(SettlementPage::settlement_plot)& settlement_plot;
     decltype(SettlementPage::settlement_tables)& settlement_tables;
-    decltype(ResultsWidget::profile_sources)& profile_sources;
-    decltype(ResultsWidget::profile_case)& profile_case;
-    decltype(ResultsWidget::profile_kind)& profile_kind;
-    decltype(ResultsWidget::profile_plot)& profile_plot;
-    decltype(ResultsWidget::combined)& combined;
-    decltype(ResultsWidget::combined_plots)& combined_plots;
-    decltype(ResultsWidget::profile_views)& profile_views;
-    decltype(ResultsWidget::profile_nodes)& profile_nodes;
-    decltype(ResultsWidget::profile_elements)& profile_elements;
+    decltype(ProfilesPage::profile_sources)& profile_sources;
+    decltype(ProfilesPage::profile_case)& profile_case;
+    decltype(ProfilesPage::profile_kind)& profile_kind;
+    decltype(ProfilesPage::profile_plot)& profile_plot;
+    decltype(ProfilesPage::combined)& combined;
+    decltype(ProfilesPage::combined_plots)& combined_plots;
+    decltype(ProfilesPage::profile_views)& profile_views;
+    decltype(ProfilesPage::profile_nodes)& profile_nodes;
+    decltype(ProfilesPage::profile_elements)& profile_elements;
     decltype(TransferPage::transfer_choose)& transfer_choose;
     decltype(TransferPage::transfer_plot)& transfer_plot;
     decltype(TransferPage::transfer_table)& transfer_table;
@@ -60,22 +63,23 @@ struct ResultsWidgetTestHook {
                  d.nav_groups,
                  d.detailed_columns,
                  d.column_groups,
-                 d.capacity_method,
-                 d.capacity_kind,
-                 d.capacity_plot,
-                 d.capacity_panel,
-                 d.capacity_table,
+                 *d.capacity_page_,
+                 d.capacity_page_->capacity_method,
+                 d.capacity_page_->capacity_kind,
+                 d.capacity_page_->capacity_plot,
+                 d.capacity_page_->capacity_panel,
+                 d.capacity_page_->capacity_table,
                  d.settlement_page_->settlement_plot,
                  d.settlement_page_->settlement_tables,
-                 d.profile_sources,
-                 d.profile_case,
-                 d.profile_kind,
-                 d.profile_plot,
-                 d.combined,
-                 d.combined_plots,
-                 d.profile_views,
-                 d.profile_nodes,
-                 d.profile_elements,
+                 d.profiles_page_->profile_sources,
+                 d.profiles_page_->profile_case,
+                 d.profiles_page_->profile_kind,
+                 d.profiles_page_->profile_plot,
+                 d.profiles_page_->combined,
+                 d.profiles_page_->combined_plots,
+                 d.profiles_page_->profile_views,
+                 d.profiles_page_->profile_nodes,
+                 d.profiles_page_->profile_elements,
                  d.transfer_page_->transfer_choose,
                  d.transfer_page_->transfer_plot,
                  d.transfer_page_->transfer_table,
