@@ -59,6 +59,14 @@ class ReportDialog : public QDialog {
   // The check box of a choice, or null.
   QCheckBox* check_of(const std::string& key) const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::string title_of(const std::string& key) const;
+
+  friend struct ReportDialogTestHook;  // tests reach the insides by name
   MainWindow* win;
   base::Json selection;
   QScrollArea* controls = nullptr;
@@ -84,13 +92,6 @@ class ReportDialog : public QDialog {
   SaveFileAsker save_file = ask_save_file;
   // "Model image...": the window's model image export; tests replace it.
   std::function<void()> export_model_image;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  std::string title_of(const std::string& key) const;
 };
 
 }  // namespace tarvex::ui

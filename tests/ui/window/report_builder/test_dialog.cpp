@@ -29,7 +29,7 @@
 #include "ui/report/report_export.h"
 #include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/report/report_dialog.h"
+#include "ui/window/report_builder/report_dialog_test_hook.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
 
@@ -53,7 +53,7 @@ class Builder : public tarvex::testing::WindowTest {
   }
   static std::vector<QString> menu_of(ReportDialog& d) {
     std::vector<QString> out;
-    for (QAction* a : d.other_menu->actions()) out.push_back(a->text());
+    for (QAction* a : report_parts(d).other_menu->actions()) out.push_back(a->text());
     return out;
   }
   tarvex::testing::ScratchFolder scratch;
@@ -65,11 +65,11 @@ TEST_F(Builder, WithoutAResult) {
   EXPECT_EQ(groups_of(d),
             (std::vector<QString>{"Report Sections", "Model Views", "Additional Data"}));
   EXPECT_EQ(menu_of(d), (std::vector<QString>{"HTML...", "Model image..."}));
-  EXPECT_FALSE(d.selection.contains("charts"));
-  EXPECT_FALSE(d.result);
-  EXPECT_FALSE(d.system);
+  EXPECT_FALSE(report_parts(d).selection.contains("charts"));
+  EXPECT_FALSE(report_parts(d).result);
+  EXPECT_FALSE(report_parts(d).system);
   std::vector<std::string> keys;
-  for (const auto& [k, box] : d.checks) keys.push_back(k);
+  for (const auto& [k, box] : report_parts(d).checks) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"inputs", "soil_parameters", "method_settings",
                                             "geometry", "sweep_profiles", "generated_transfer",
                                             "model2d", "model3d", "stored_input", "diagnostics"}));
@@ -78,7 +78,7 @@ TEST_F(Builder, WithoutAResult) {
   EXPECT_EQ(d.windowTitle(), "Report Builder");
   EXPECT_EQ(d.parent(), w.get());
   std::vector<QString> buttons;
-  for (auto* b : d.export_buttons) buttons.push_back(b->text());
+  for (auto* b : report_parts(d).export_buttons) buttons.push_back(b->text());
   EXPECT_EQ(buttons, (std::vector<QString>{"Export Word...", "Export PDF...", "Export Excel..."}));
 }
 
@@ -116,7 +116,7 @@ TEST_F(Builder, MenuEntriesFollowTheResultAndTheProject) {
     EXPECT_EQ(menu_of(d), expected);
     EXPECT_EQ(groups_of(d), (std::vector<QString>{"Report Sections", "Model Views", "Result Charts",
                                                   "Result Tables", "Additional Data"}));
-    EXPECT_EQ(d.selection.at("charts"), Json(true));
+    EXPECT_EQ(report_parts(d).selection.at("charts"), Json(true));
   }
 }
 
@@ -135,11 +135,11 @@ TEST_F(Builder, ConstructionChangesNothingAndStoredValuesWin) {
   EXPECT_TRUE(base::value_equals(w->project(), before));
   EXPECT_EQ(w->document().undo_stack().size(), 1u);
   EXPECT_EQ(w->document().redo_stack().size(), 1u);
-  EXPECT_FALSE(d.undo_pushed.has_value());
+  EXPECT_FALSE(report_parts(d).undo_pushed.has_value());
   EXPECT_TRUE(d.check_of("chart:force")->isChecked());
   EXPECT_FALSE(d.check_of("capacity")->isChecked());
   EXPECT_FALSE(d.check_of("chart:movement")->isChecked());
-  EXPECT_EQ(d.selection.at("charts"), Json(true));
+  EXPECT_EQ(report_parts(d).selection.at("charts"), Json(true));
   // Tables inside the capacity section start greyed.
   EXPECT_FALSE(d.check_of("table:capacity-0")->isEnabled());
   EXPECT_TRUE(d.check_of("table:cases")->isEnabled());
@@ -162,7 +162,7 @@ TEST_F(Builder, OneUndoEntryPerOpening) {
     ASSERT_EQ(w->document().undo_stack().size(), 50u);
     EXPECT_TRUE(base::value_equals(w->document().undo_stack().back(), before));
     EXPECT_TRUE(w->document().redo_stack().empty());
-    EXPECT_TRUE(base::value_equals(w->project().at("report"), d.selection));
+    EXPECT_TRUE(base::value_equals(w->project().at("report"), report_parts(d).selection));
     EXPECT_EQ(w->project().at("report").at("model3d"), Json(true));
     EXPECT_EQ(w->project().at("report").at("diagnostics"), Json(false));  // defaults written too
     EXPECT_TRUE(window_parts(*w).act_undo->isEnabled());
@@ -194,7 +194,7 @@ TEST_F(Builder, AChangeReachesAnOpenResultsStepOnly) {
     ReportDialog d(w.get());
     d.check_of("model3d")->setChecked(true);
     if (key == "results") {
-      EXPECT_TRUE(base::value_equals(workflow_parts(*step).draft.at("report"), d.selection));
+      EXPECT_TRUE(base::value_equals(workflow_parts(*step).draft.at("report"), report_parts(d).selection));
     } else {
       EXPECT_TRUE(base::value_equals(workflow_parts(*step).draft, draft_before));
     }
@@ -228,26 +228,26 @@ TEST_F(Builder, PreviewWidthAndRebuildOnResize) {
   ReportDialog d(w.get());
   for (const auto& [viewport, image] :
        std::vector<std::pair<int, int>>{{100, 160}, {208, 160}, {209, 161}, {300, 252}}) {
-    d.preview->viewport()->resize(viewport, 100);
+    report_parts(d).preview->viewport()->resize(viewport, 100);
     EXPECT_EQ(d.image_width_value(), image) << viewport;
   }
   // No preview yet: a resize schedules nothing.
   QResizeEvent event(d.size(), d.size());
   QCoreApplication::sendEvent(&d, &event);
-  EXPECT_FALSE(d.timer->isActive());
-  d.preview->viewport()->resize(600, 100);
+  EXPECT_FALSE(report_parts(d).timer->isActive());
+  report_parts(d).preview->viewport()->resize(600, 100);
   d.refresh_preview();
-  ASSERT_EQ(d.built_width, std::optional<int>(552));
-  EXPECT_TRUE(d.preview->toHtml().contains("Analysis settings"));
-  EXPECT_EQ(d.note->text(),
+  ASSERT_EQ(report_parts(d).built_width, std::optional<int>(552));
+  EXPECT_TRUE(report_parts(d).preview->toHtml().contains("Analysis settings"));
+  EXPECT_EQ(report_parts(d).note->text(),
             "Preview: up to 30 rows per table and the first result tables. "
             "Export includes everything.");
   for (const auto& [viewport, rebuilds] :
        std::vector<std::pair<int, bool>>{{639, false}, {640, true}, {561, false}, {560, true}}) {
-    d.timer->stop();
-    d.preview->viewport()->resize(viewport, 100);
+    report_parts(d).timer->stop();
+    report_parts(d).preview->viewport()->resize(viewport, 100);
     QCoreApplication::sendEvent(&d, &event);
-    EXPECT_EQ(d.timer->isActive(), rebuilds) << viewport;
+    EXPECT_EQ(report_parts(d).timer->isActive(), rebuilds) << viewport;
   }
 }
 
@@ -257,7 +257,7 @@ TEST_F(Builder, AFailedPreviewKeepsThePreviousOne) {
   QEventLoop first;  // the first preview comes on the first turn of the event loop
   QTimer::singleShot(50, &first, &QEventLoop::quit);
   first.exec();
-  const QString shown = d.preview->toHtml();
+  const QString shown = report_parts(d).preview->toHtml();
   ASSERT_TRUE(shown.contains("Analysis settings"));
   int failures = 0;
   const auto previous =
@@ -266,16 +266,16 @@ TEST_F(Builder, AFailedPreviewKeepsThePreviousOne) {
   broken["options"].erase("units");
   broken["options"]["mode"] = Json::array();
   w->amend_project(broken, false);
-  d.built_width.reset();
-  d.timer->setInterval(0);
-  d.timer->start();
+  report_parts(d).built_width.reset();
+  report_parts(d).timer->setInterval(0);
+  report_parts(d).timer->start();
   QEventLoop later;
   QTimer::singleShot(100, &later, &QEventLoop::quit);
   later.exec();
   base::set_unhandled_failure_handler(previous);
   EXPECT_EQ(failures, 1);
-  EXPECT_EQ(d.preview->toHtml(), shown);
-  EXPECT_FALSE(d.built_width.has_value());
+  EXPECT_EQ(report_parts(d).preview->toHtml(), shown);
+  EXPECT_FALSE(report_parts(d).built_width.has_value());
 }
 
 TEST_F(Builder, ExportNames) {
@@ -287,7 +287,7 @@ TEST_F(Builder, ExportNames) {
   ReportDialog d(w.get());
   std::vector<QString> offered;
   QString answer;
-  d.save_file = [&](QWidget* parent, const QString& title, const QString& proposed,
+  report_parts(d).save_file = [&](QWidget* parent, const QString& title, const QString& proposed,
                     const QString& filter) {
     EXPECT_EQ(parent, &d);
     offered = {title, proposed, filter};
