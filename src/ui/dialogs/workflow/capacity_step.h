@@ -18,10 +18,11 @@ class CapacityStep final : public WorkflowStep {
   // the ticked methods and greys the calculation settings no ticked method
   // reads.
   void set_method(const std::string& method, bool on);
+
+ private:
   void sync_methods();
   void calc_use();
 
- private:
   friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
   KeyedList<QCheckBox*> method_checks;   // in METHODS order
   BoundForm* reference_form = nullptr;

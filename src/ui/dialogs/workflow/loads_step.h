@@ -14,14 +14,15 @@ class LoadsStep final : public WorkflowStep {
   using WorkflowStep::WorkflowStep;
   void build() override;
 
-  // Follows the Direction / Control form (hidden column, guide picture) and
-  // redraws.
-  void load_changed();
   // The splitter between load table and guide, once there, gets its sizes
   // at the first show.
   void shown() override;
 
  private:
+  // Follows the Direction / Control form (hidden column, guide picture) and
+  // redraws.
+  void load_changed();
+
   friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
   QSplitter* loading_splitter = nullptr;
   QTabWidget* loading_tabs = nullptr;

@@ -12,11 +12,13 @@ class OutputStep final : public WorkflowStep {
   using WorkflowStep::WorkflowStep;
   void build() override;
 
-  void edit_output_depths();
+  // Opens the tip-movement editor; the Loading step opens it too.
   void edit_output_movements();
-  void update_output_summary();
 
  private:
+  void edit_output_depths();
+  void update_output_summary();
+
   friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
   QLabel* output_summary = nullptr;
 };

@@ -13,11 +13,13 @@ class TransferStep final : public WorkflowStep {
   using WorkflowStep::WorkflowStep;
   void build() override;
 
-  void edit_shaft_curve(base::Json& curve, int index);
+  // Opens the tip's Q-w curve editor.
   void edit_tip_curve();
-  void update_tip_summary();
 
  private:
+  void edit_shaft_curve(base::Json& curve, int index);
+  void update_tip_summary();
+
   friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
   InputTable* shaft_table = nullptr;
   QLabel* tip_summary = nullptr;
