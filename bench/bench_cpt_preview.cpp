@@ -23,7 +23,7 @@
 
 namespace {
 
-using tarvex::ui::AxialOptionsDialog;
+using tarvex::ui::OptionsDialog;
 
 std::string big_sounding() {
   std::string text;
@@ -50,18 +50,18 @@ void preview(benchmark::State& state) {
     const std::string text = big_sounding();
     f.write(text.data(), static_cast<qint64>(text.size()));
   }
-  AxialOptionsDialog::choose_cpt_file = [path](QWidget*) {
+  OptionsDialog::choose_cpt_file = [path](QWidget*) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
   };
   tarvex::ui::MainWindow w(tarvex::model::example_project("driven"));
   tarvex::ui::FoundationDialog step(w, "options");
-  AxialOptionsDialog o(step);
+  OptionsDialog o(step);
   bool measured = false;
   QTimer::singleShot(0, [&] {
-    QDialog* table = modal_titled(AxialOptionsDialog::CPT_TITLE);
+    QDialog* table = modal_titled(OptionsDialog::CPT_TITLE);
     if (!table) return;
     QTimer::singleShot(0, [&] {
-      QDialog* import = modal_titled(AxialOptionsDialog::IMPORT_TITLE);
+      QDialog* import = modal_titled(OptionsDialog::IMPORT_TITLE);
       if (!import) return;
       auto* first = import->findChild<QLineEdit*>("first_row");
       for (auto _ : state) emit first->editingFinished();  // one reparse and note

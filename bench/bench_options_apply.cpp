@@ -18,9 +18,9 @@
 namespace {
 
 using tarvex::base::Json;
-using tarvex::ui::AxialOptionsDialog;
 using tarvex::ui::FoundationDialog;
 using tarvex::ui::MainWindow;
+using tarvex::ui::OptionsDialog;
 
 void apply_si_to_us(benchmark::State& state) {
   tarvex::script::history::ENABLED = false;
@@ -33,7 +33,7 @@ void apply_si_to_us(benchmark::State& state) {
     state.PauseTiming();
     d.draft = draft;
     d.system = system;
-    auto o = std::make_unique<AxialOptionsDialog>(d);
+    auto o = std::make_unique<OptionsDialog>(d);
     o->unit_buttons.at("US")->click();
     state.ResumeTiming();
     if (!o->apply()) state.SkipWithError("Apply refused the worst project");

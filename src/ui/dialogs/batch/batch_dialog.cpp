@@ -52,7 +52,7 @@ QString file_cell_text(const QString& path) { return path.mid(path.lastIndexOf('
 
 }  // namespace
 
-BatchRunDialog::BatchRunDialog(MainWindow* window, QWidget* parent)
+BatchDialog::BatchDialog(MainWindow* window, QWidget* parent)
     : QDialog(parent   ? parent
               : window ? step_window_of(window)->window_widget()
                        : nullptr),
@@ -77,14 +77,14 @@ BatchRunDialog::BatchRunDialog(MainWindow* window, QWidget* parent)
               "currently open is not modified. Values are in the units of each project."));
 
   auto* button_row = new QHBoxLayout;
-  const std::array<std::pair<QString, void (BatchRunDialog::*)()>, 5> list_buttons{{
-      {"Add Files\u2026", &BatchRunDialog::add},
-      {"Remove Selected", &BatchRunDialog::remove},
-      {"Clear List", &BatchRunDialog::clear_list},
-      {"Open List\u2026", &BatchRunDialog::open_list},
-      {"Save List\u2026", &BatchRunDialog::save_list},
+  const std::array<std::pair<QString, void (BatchDialog::*)()>, 5> list_buttons{{
+      {"Add Files\u2026", &BatchDialog::add},
+      {"Remove Selected", &BatchDialog::remove},
+      {"Clear List", &BatchDialog::clear_list},
+      {"Open List\u2026", &BatchDialog::open_list},
+      {"Save List\u2026", &BatchDialog::save_list},
   }};
-  auto make = [&](const QString& text, void (BatchRunDialog::*slot)()) {
+  auto make = [&](const QString& text, void (BatchDialog::*slot)()) {
     auto* b = new QPushButton(text, this);
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this,
@@ -94,11 +94,11 @@ BatchRunDialog::BatchRunDialog(MainWindow* window, QWidget* parent)
   };
   for (const auto& [text, slot] : list_buttons) buttons.emplace_back(text, make(text, slot));
   button_row->addStretch(1);
-  btn_run = make("Run All", &BatchRunDialog::run_all);
+  btn_run = make("Run All", &BatchDialog::run_all);
   btn_run->setObjectName("PrimaryButton");
-  btn_stop = make("Stop", &BatchRunDialog::stop);
+  btn_stop = make("Stop", &BatchDialog::stop);
   btn_stop->setEnabled(false);
-  btn_csv = make("Export CSV\u2026", &BatchRunDialog::export_summary);
+  btn_csv = make("Export CSV\u2026", &BatchDialog::export_summary);
   layout->addLayout(button_row);
 
   table = new QTableWidget(0, static_cast<int>(COLS.size()), this);
@@ -133,13 +133,13 @@ BatchRunDialog::BatchRunDialog(MainWindow* window, QWidget* parent)
   sync_controls();
 }
 
-QPushButton* BatchRunDialog::button(const QString& text) const {
+QPushButton* BatchDialog::button(const QString& text) const {
   for (const auto& [t, b] : buttons)
     if (t == text) return b;
   return nullptr;
 }
 
-std::vector<std::string> BatchRunDialog::paths() const {
+std::vector<std::string> BatchDialog::paths() const {
   std::vector<std::string> out;
   out.reserve(static_cast<std::size_t>(table->rowCount()));
   for (int r = 0; r < table->rowCount(); ++r)
@@ -147,7 +147,7 @@ std::vector<std::string> BatchRunDialog::paths() const {
   return out;
 }
 
-void BatchRunDialog::add_paths(const std::vector<std::string>& new_paths) {
+void BatchDialog::add_paths(const std::vector<std::string>& new_paths) {
   QSet<QString> seen;
   for (const std::string& p : paths()) seen.insert(identity(QString::fromStdString(p)));
   for (const std::string& p : new_paths) {
@@ -167,14 +167,14 @@ void BatchRunDialog::add_paths(const std::vector<std::string>& new_paths) {
   sync_controls();
 }
 
-void BatchRunDialog::add() {
+void BatchDialog::add() {
   std::vector<std::string> chosen;
   for (const QString& p : open_files(this, "Add Files", QString(), FILTER))
     chosen.push_back(p.toStdString());
   add_paths(chosen);
 }
 
-void BatchRunDialog::remove() {
+void BatchDialog::remove() {
   std::set<int, std::greater<>> selected;
   for (const QModelIndex& index : table->selectionModel()->selectedIndexes())
     selected.insert(index.row());
@@ -185,13 +185,13 @@ void BatchRunDialog::remove() {
   sync_controls();
 }
 
-void BatchRunDialog::clear_list() {
+void BatchDialog::clear_list() {
   table->setRowCount(0);
   rows.clear();
   sync_controls();
 }
 
-void BatchRunDialog::open_list() {
+void BatchDialog::open_list() {
   const QString chosen =
       open_file(this, "Open List", QString(), "File list (*.txt);;All files (*)");
   if (chosen.isEmpty()) return;
@@ -213,7 +213,7 @@ void BatchRunDialog::open_list() {
   add_paths(listed);
 }
 
-void BatchRunDialog::save_list() {
+void BatchDialog::save_list() {
   const QString chosen = save_file(this, "Save List", "batch.txt", "File list (*.txt)");
   if (chosen.isEmpty()) return;
   const std::optional<QString> target = export_target(this, chosen, ".txt", SAVE_LIST);
@@ -233,7 +233,7 @@ void BatchRunDialog::save_list() {
   }
 }
 
-void BatchRunDialog::sync_controls() {
+void BatchDialog::sync_controls() {
   const bool running = !worker.isNull();
   const bool listed = table->rowCount() > 0;
   const bool any_result =

@@ -33,7 +33,7 @@ class StepWindow;
 // The file-type filter of "Add Files…".
 inline const QString FILTER = QStringLiteral("Tarvex project (*.tvxp);;All files (*)");
 
-class BatchRunDialog : public QDialog {
+class BatchDialog : public QDialog {
   Q_OBJECT
 
  public:
@@ -47,7 +47,7 @@ class BatchRunDialog : public QDialog {
 
   // win may be null (no history line, no refusal for a running analysis);
   // the owner is parent when given, else win.
-  explicit BatchRunDialog(MainWindow* win, QWidget* parent = nullptr);
+  explicit BatchDialog(MainWindow* win, QWidget* parent = nullptr);
 
   // The listed paths, in table order, exactly as they were added.
   std::vector<std::string> paths() const;

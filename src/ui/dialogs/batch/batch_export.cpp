@@ -15,13 +15,13 @@ namespace {
 const QString EXPORT_TITLE = QStringLiteral("Export batch results");
 }  // namespace
 
-void BatchRunDialog::export_summary() {
+void BatchDialog::export_summary() {
   const QString chosen = save_file(this, EXPORT_TITLE, "batch_results.csv", "CSV (*.csv)");
   if (chosen.isEmpty()) return;
   export_csv(chosen);
 }
 
-std::optional<QString> BatchRunDialog::export_csv(const QString& path) {
+std::optional<QString> BatchDialog::export_csv(const QString& path) {
   const std::optional<QString> target = export_target(this, path, ".csv", EXPORT_TITLE);
   if (!target) return std::nullopt;
   std::vector<script::SummaryRow> analyzed;

@@ -40,7 +40,7 @@ void set_text(QTableWidget* table, int row, int column, const QString& text) {
 
 }  // namespace
 
-void BatchRunDialog::run_all() {
+void BatchDialog::run_all() {
   if (worker) return;
   const std::vector<std::string> listed = paths();
   if (listed.empty()) {
@@ -74,11 +74,11 @@ void BatchRunDialog::run_all() {
   sync_controls();
 }
 
-void BatchRunDialog::stop() {
+void BatchDialog::stop() {
   if (worker) worker->requestInterruption();
 }
 
-void BatchRunDialog::row_finished(int i, const SummaryRowPtr& rec) {
+void BatchDialog::row_finished(int i, const SummaryRowPtr& rec) {
   if (!rec || i < 0 || i >= table->rowCount() || static_cast<std::size_t>(i) >= rows.size()) return;
   rows[static_cast<std::size_t>(i)] = rec;
   const script::SummaryRow& row = *rec;
@@ -102,7 +102,7 @@ void BatchRunDialog::row_finished(int i, const SummaryRowPtr& rec) {
   summary->setText(QString("%1 of %2 analysed.").arg(done).arg(rows.size()));
 }
 
-void BatchRunDialog::batch_finished() {
+void BatchDialog::batch_finished() {
   worker = nullptr;  // the keeper deletes it
   long long done = 0, ok = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -121,20 +121,20 @@ void BatchRunDialog::batch_finished() {
   sync_controls();
 }
 
-void BatchRunDialog::stop_and_wait() {
+void BatchDialog::stop_and_wait() {
   if (!worker) return;
   worker->requestInterruption();
   worker->wait(QDeadlineTimer(static_cast<qint64>(close_wait_ms)));
 }
 
-void BatchRunDialog::closeEvent(QCloseEvent* event) {
+void BatchDialog::closeEvent(QCloseEvent* event) {
   closing_ = true;
   at_slot_boundary([&] { stop_and_wait(); });
   QDialog::closeEvent(event);  // rejects, without waiting a second time
   closing_ = false;
 }
 
-void BatchRunDialog::reject() {
+void BatchDialog::reject() {
   if (!closing_) at_slot_boundary([&] { stop_and_wait(); });
   QDialog::reject();
 }

@@ -32,7 +32,7 @@ Json copy_of(const Json& doc, const char* key) {
 
 }  // namespace
 
-void AxialOptionsDialog::open_cpt() {
+void OptionsDialog::open_cpt() {
   const Json before_materials = copy_of(data, "materials");
   const Json before_layers = copy_of(data, "layers");
   const Json before_cpt_options = copy_of(data, "cpt_options");

@@ -75,7 +75,7 @@ struct Reading {
 
 }  // namespace
 
-std::function<std::filesystem::path(QWidget*)> AxialOptionsDialog::choose_cpt_file =
+std::function<std::filesystem::path(QWidget*)> OptionsDialog::choose_cpt_file =
     [](QWidget* parent) {
       const QString path = QFileDialog::getOpenFileName(
           parent, IMPORT_TITLE, QString(), "CPT data (*.cpd *.txt *.csv *.dat);;All files (*)");
@@ -83,7 +83,7 @@ std::function<std::filesystem::path(QWidget*)> AxialOptionsDialog::choose_cpt_fi
                             : std::filesystem::path(QFile::encodeName(path).toStdString());
     };
 
-void AxialOptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevation) {
+void OptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevation) {
   const std::filesystem::path path = choose_cpt_file(this);
   if (path.empty()) return;
   std::string text;

@@ -57,7 +57,7 @@ std::optional<QString> when(bool greyed, const QString& reason) {
 
 }  // namespace
 
-const std::array<AxialOptionsDialog::Page, 6> AxialOptionsDialog::PAGES{{
+const std::array<OptionsDialog::Page, 6> OptionsDialog::PAGES{{
     {"analysis", "Analysis",
      "What the analysis computes, and which additional inputs it includes."},
     {"units", "Units", "Unit system for every input and result."},
@@ -67,7 +67,7 @@ const std::array<AxialOptionsDialog::Page, 6> AxialOptionsDialog::PAGES{{
     {"data", "Data & output", "Optional measurements and output data."},
 }};
 
-AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
+OptionsDialog::OptionsDialog(FoundationDialog& parent)
     : BoundedDialog(&parent), owner(parent), data(parent.draft) {
   setWindowTitle("Program Options and Settings");
   setObjectName("DialogBody");
@@ -246,7 +246,7 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
                                  QDialogButtonBox::Cancel);
   foot->addWidget(buttons);
   root->addWidget(footer);
-  connect(buttons, &QDialogButtonBox::accepted, this, &AxialOptionsDialog::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, &OptionsDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
           [this] { at_slot_boundary([&] { apply(); }); });
@@ -255,18 +255,16 @@ AxialOptionsDialog::AxialOptionsDialog(FoundationDialog& parent)
   use_state();
 }
 
-void AxialOptionsDialog::sub(QVBoxLayout* lay, const QString& text) {
+void OptionsDialog::sub(QVBoxLayout* lay, const QString& text) {
   auto* label = new QLabel(text);
   label->setWordWrap(true);
   label->setStyleSheet("font-weight:600;color:" + LIGHT.text("band_fg") + ";");
   lay->addWidget(label);
 }
 
-AxialOptionsDialog::RadioMap AxialOptionsDialog::radios(QVBoxLayout* lay,
-                                                        const std::string& section,
-                                                        const std::string& key,
-                                                        const Choices& choices,
-                                                        std::function<void()> callback) {
+OptionsDialog::RadioMap OptionsDialog::radios(QVBoxLayout* lay, const std::string& section,
+                                              const std::string& key, const Choices& choices,
+                                              std::function<void()> callback) {
   auto* group = new QButtonGroup(this);
   group->setExclusive(true);
   groups.push_back(group);
@@ -291,8 +289,8 @@ AxialOptionsDialog::RadioMap AxialOptionsDialog::radios(QVBoxLayout* lay,
   return out;
 }
 
-QCheckBox* AxialOptionsDialog::check(QVBoxLayout* lay, const std::string& section,
-                                     const std::string& key, const QString& label) {
+QCheckBox* OptionsDialog::check(QVBoxLayout* lay, const std::string& section,
+                                const std::string& key, const QString& label) {
   auto* box = new QCheckBox(label);
   box->setChecked(base::truthy(data.at(section).at(key)));
   connect(box, &QCheckBox::toggled, this,
@@ -301,12 +299,12 @@ QCheckBox* AxialOptionsDialog::check(QVBoxLayout* lay, const std::string& sectio
   return box;
 }
 
-std::string AxialOptionsDialog::text_of(const char* section, const char* key) const {
+std::string OptionsDialog::text_of(const char* section, const char* key) const {
   const Json& v = data.at(section).at(key);
   return v.is_string() ? v.get<std::string>() : std::string();
 }
 
-void AxialOptionsDialog::use_state() {
+void OptionsDialog::use_state() {
   if (!cpt_button) return;
   const std::string mode = text_of("options", "mode");
   const auto no_response = when(mode == "capacity", NO_RESPONSE);
@@ -320,11 +318,11 @@ void AxialOptionsDialog::use_state() {
   set_used(cpt_button, when(!base::truthy(data.at("options").at("cpt")), NEEDS_CPT));
 }
 
-void AxialOptionsDialog::elevation(bool on) {
+void OptionsDialog::elevation(bool on) {
   use_field(*elevation_form, "surface_elevation", when(!on, NEEDS_ELEVATION));
 }
 
-void AxialOptionsDialog::mode_changed() {
+void OptionsDialog::mode_changed() {
   use_state();
   const std::string mode = text_of("options", "mode");
   const bool response = mode != "capacity";
@@ -340,7 +338,7 @@ void AxialOptionsDialog::mode_changed() {
   signed_button->setToolTip(alone ? QString() : SIGNED_ALONE);
 }
 
-void AxialOptionsDialog::installation_changed() {
+void OptionsDialog::installation_changed() {
   const bool drilled = text_of("options", "installation") == "Drilled shaft";
   for (const char* mode : {"combined", "capacity"})
     if (auto it = mode_buttons.find(mode); it != mode_buttons.end())
@@ -353,14 +351,14 @@ void AxialOptionsDialog::installation_changed() {
   if (install_guide) install_guide->set_artwork(drilled ? "options-drilled" : "options-driven");
 }
 
-void AxialOptionsDialog::loading_guide_changed() {
+void OptionsDialog::loading_guide_changed() {
   use_state();
   if (options_load_guide)
     options_load_guide->set_context(qs(text_of("loading", "direction")) + " \u00b7 " +
                                     qs(text_of("loading", "control")));
 }
 
-bool AxialOptionsDialog::take(InputForm* form, const char* section, const QString& refusal) {
+bool OptionsDialog::take(InputForm* form, const char* section, const QString& refusal) {
   const std::optional<Json> values = form_values(*form);
   if (!values) {
     error->setText(refusal);
@@ -370,7 +368,7 @@ bool AxialOptionsDialog::take(InputForm* form, const char* section, const QStrin
   return true;
 }
 
-void AxialOptionsDialog::refresh(InputForm* form, const char* section, const std::string& system) {
+void OptionsDialog::refresh(InputForm* form, const char* section, const std::string& system) {
   form->load(data.at(section));
   form->initial_values = form->values();
   form->initial_data = data.at(section);
@@ -379,7 +377,7 @@ void AxialOptionsDialog::refresh(InputForm* form, const char* section, const std
     if (label->objectName() == "UnitLabel") label->setText(unit);
 }
 
-bool AxialOptionsDialog::apply() {
+bool OptionsDialog::apply() {
   if (!take(solver_form, "solver", SOLVER_INPUT)) return false;
   if (!take(axial_form, "capacity", AXIAL_INPUT)) return false;
   if (!take(elevation_form, "options", SURFACE_INPUT)) return false;
@@ -412,13 +410,13 @@ bool AxialOptionsDialog::apply() {
   return true;
 }
 
-void AxialOptionsDialog::accept() {
+void OptionsDialog::accept() {
   at_slot_boundary([&] {
     if (apply()) QDialog::accept();
   });
 }
 
-void AxialOptionsDialog::interpret_cpt(const Json& rows, bool /*elevation*/) {
+void OptionsDialog::interpret_cpt(const Json& rows, bool /*elevation*/) {
   // The readings are numbered as the draft shows them (an unapplied change
   // of the depth/elevation setting has not converted them yet), so the
   // candidate takes the draft's options and water table, with this dialog's

@@ -36,7 +36,7 @@ class FoundationDialog;
 class GuideSlot;
 class InputTable;
 
-class AxialOptionsDialog : public BoundedDialog {
+class OptionsDialog : public BoundedDialog {
  public:
   struct Page {
     std::string_view key;
@@ -60,7 +60,7 @@ class AxialOptionsDialog : public BoundedDialog {
   static inline const QString SIGNED_ALONE = "Signed loading is available in Settlement mode.";
   static inline const QString CPT_TITLE = "CPT Measurements";
 
-  explicit AxialOptionsDialog(FoundationDialog& parent);
+  explicit OptionsDialog(FoundationDialog& parent);
 
   // A sub-heading in the page colour.
   void sub(QVBoxLayout* lay, const QString& text);

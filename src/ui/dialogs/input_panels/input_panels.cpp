@@ -161,7 +161,7 @@ QWidget* InputPanels::panel_project() {
   e_info_company = new QLineEdit;
   e_info_company->setMinimumWidth(280);
   bind_text(e_info_company, "info.company");
-  e_info_desc = new DescEdit;
+  e_info_desc = new DescriptionEdit;
   e_info_desc->setFixedHeight(74);
 
   const Qt::Alignment centered = Qt::AlignRight | Qt::AlignVCenter;

@@ -34,7 +34,7 @@ class NumericLineEdit;
 class PilePreview;
 
 // The editor of the Description field: a plain multi-line editor.
-class DescEdit : public QPlainTextEdit {
+class DescriptionEdit : public QPlainTextEdit {
  public:
   using QPlainTextEdit::QPlainTextEdit;
 };
@@ -116,7 +116,7 @@ class InputPanels {
   // Widgets of the project panel.
   QLineEdit* e_info_title = nullptr;
   QLineEdit* e_info_company = nullptr;
-  DescEdit* e_info_desc = nullptr;
+  DescriptionEdit* e_info_desc = nullptr;
 
   // Widgets of the sections panel.
   NumericLineEdit* free_length_edit = nullptr;

@@ -51,7 +51,7 @@ void FoundationDialog::fill_options() {
 }
 
 void FoundationDialog::open_options_dialog() {
-  auto* editor = new AxialOptionsDialog(*this);
+  auto* editor = new OptionsDialog(*this);
   editor->exec();
   editor->deleteLater();
   fill_options();

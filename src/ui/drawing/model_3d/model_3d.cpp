@@ -63,19 +63,19 @@ Section3D section_record(const Json& row, double top) {
 
 }  // namespace
 
-Axial3D::~Axial3D() = default;
+Model3D::~Model3D() = default;
 
-double Axial3D::length_px() const { return CanvasView::PX_PER_M; }
+double Model3D::length_px() const { return CanvasView::PX_PER_M; }
 
-double Axial3D::fd(double meters) const { return model::shown(meters, system, "length"); }
+double Model3D::fd(double meters) const { return model::shown(meters, system, "length"); }
 
-QString Axial3D::units(std::string_view key) const {
+QString Model3D::units(std::string_view key) const {
   return QString::fromStdString(model::u(system, key == "depth" ? "length" : key));
 }
 
-std::string Axial3D::section_shape(const Section3D& section) const { return section.shape; }
+std::string Model3D::section_shape(const Section3D& section) const { return section.shape; }
 
-std::optional<ArrowPlan3D> Axial3D::load_plan(const Projection3D& proj,
+std::optional<ArrowPlan3D> Model3D::load_plan(const Projection3D& proj,
                                               const PilePoint3D& pile_point_at, double tip) const {
   const ArrowRule rule = load_arrow(axial_project, current_step);
   if (!rule.draw) return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<ArrowPlan3D> Axial3D::load_plan(const Projection3D& proj,
   return arrow;
 }
 
-ProfilePlan3D Axial3D::internal_force_plan(const Projection3D& proj,
+ProfilePlan3D Model3D::internal_force_plan(const Projection3D& proj,
                                            const PilePoint3D& pile_point_at, double span) const {
   ProfilePlan3D plan;
   const double px = length_px();
@@ -102,7 +102,7 @@ ProfilePlan3D Axial3D::internal_force_plan(const Projection3D& proj,
   return plan;
 }
 
-void Axial3D::draw_load_3d(QGraphicsScene& sc, const Record3D&, double, const Projection3D& proj,
+void Model3D::draw_load_3d(QGraphicsScene& sc, const Record3D&, double, const Projection3D& proj,
                            const PilePoint3D& pile_point_at, double, double tip) {
   const auto arrow = load_plan(proj, pile_point_at, tip);
   if (!arrow) return;
@@ -110,7 +110,7 @@ void Axial3D::draw_load_3d(QGraphicsScene& sc, const Record3D&, double, const Pr
                            to_qcolor(arrow->displacement ? MOVEMENT : LOAD), arrow->displacement));
 }
 
-void Axial3D::draw_internal_force_3d(QGraphicsScene& sc, const Projection3D& proj,
+void Model3D::draw_internal_force_3d(QGraphicsScene& sc, const Projection3D& proj,
                                      const PilePoint3D& pile_point_at, double, double span) {
   const ProfilePlan3D plan = internal_force_plan(proj, pile_point_at, span);
   draw_profile(sc, result_profile, plan.point, plan.width, plan.length);
@@ -164,7 +164,7 @@ Record3D record_3d(const Json& p) {
 
 void draw_model_3d(QGraphicsScene& scene, const Json& p, Camera3D camera, CanvasView* view,
                    const std::string& step, const Json& result_profile) {
-  auto renderer = std::make_unique<Axial3D>();
+  auto renderer = std::make_unique<Model3D>();
   renderer->scene = &scene;
   if (!view) {
     renderer->own_view = std::make_unique<CanvasView>(&scene);
@@ -185,12 +185,12 @@ void draw_model_3d(QGraphicsScene& scene, const Json& p, Camera3D camera, Canvas
   scene.setProperty(RENDERER_PROPERTY, QVariant::fromValue<QObject*>(renderer.release()));
 }
 
-Axial3D* family_renderer(const QGraphicsScene& scene) {
+Model3D* family_renderer(const QGraphicsScene& scene) {
   // Only a renderer the scene still owns: one deleted by hand is gone from
   // its children, and the property would name freed memory.
   QObject* stored = scene.property(RENDERER_PROPERTY).value<QObject*>();
   if (!stored || !scene.children().contains(stored)) return nullptr;
-  return dynamic_cast<Axial3D*>(stored);
+  return dynamic_cast<Model3D*>(stored);
 }
 
 }  // namespace tarvex::ui

@@ -1,8 +1,8 @@
 #pragma once
 // The 3-D drawing of a project: draw_model_3d turns the project document
 // into the renderer record (lengths in m, section sizes in mm, the shape
-// codes of the renderer) and lets a new Axial3D redraw the scene with it.
-// Axial3D supplies the renderer's hooks: the scale, the display lengths and
+// codes of the renderer) and lets a new Model3D redraw the scene with it.
+// Model3D supplies the renderer's hooks: the scale, the display lengths and
 // units of the texts, and the shape code of a section. GUI thread only.
 #include <QObject>
 #include <QString>
@@ -19,10 +19,10 @@ namespace tarvex::ui {
 // The axial renderer. A QObject so that the scene it drew can own it (the
 // scene property "family_renderer" names it); it owns a view it was given
 // to make, and drops it with itself.
-class Axial3D : public QObject, public PileRenderer3D {
+class Model3D : public QObject, public PileRenderer3D {
  public:
-  explicit Axial3D(QObject* parent = nullptr) : QObject(parent) {}
-  ~Axial3D() override;
+  explicit Model3D(QObject* parent = nullptr) : QObject(parent) {}
+  ~Model3D() override;
 
   double length_px() const override;
   double fd(double meters) const override;
@@ -66,6 +66,6 @@ void draw_model_3d(QGraphicsScene& scene, const base::Json& p, Camera3D camera,
                    const base::Json& result_profile = base::Json());
 
 // The renderer the last draw_model_3d left on scene, or nullptr.
-Axial3D* family_renderer(const QGraphicsScene& scene);
+Model3D* family_renderer(const QGraphicsScene& scene);
 
 }  // namespace tarvex::ui

@@ -643,7 +643,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::open_batch() {
-  auto* batch = new BatchRunDialog(this);
+  auto* batch = new BatchDialog(this);
   batch->exec();
   batch->deleteLater();
 }

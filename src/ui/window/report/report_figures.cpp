@@ -138,7 +138,7 @@ std::string model_fragment(const Json& project, bool three_d) {
   }
   const std::string fragment = figure(title, encoded(image));
 
-  if (Axial3D* renderer = family_renderer(scene)) {
+  if (Model3D* renderer = family_renderer(scene)) {
     scene.setProperty("family_renderer", QVariant());
     renderer->view = nullptr;
     renderer->scene = nullptr;

@@ -114,8 +114,8 @@ class BatchTest : public WindowTest {
   std::string path(const std::string& name) const { return (folder / name).native(); }
 
   // A dialog without window whose file dialogs answer from the queues below.
-  std::unique_ptr<ui::BatchRunDialog> dialog(ui::MainWindow* win = nullptr) {
-    auto d = std::make_unique<ui::BatchRunDialog>(win);
+  std::unique_ptr<ui::BatchDialog> dialog(ui::MainWindow* win = nullptr) {
+    auto d = std::make_unique<ui::BatchDialog>(win);
     d->open_files = [this](QWidget*, const QString& title, const QString& folder_,
                            const QString& filter) {
       file_dialogs.push_back(title + " | " + folder_ + " | " + filter);
@@ -142,14 +142,14 @@ class BatchTest : public WindowTest {
   }
 
   // Runs until the dialog's worker has ended and its end was handled.
-  static void wait_for_end(ui::BatchRunDialog& d) {
+  static void wait_for_end(ui::BatchDialog& d) {
     QTRY_VERIFY_WITH_TIMEOUT(d.worker.isNull(), 120000);
   }
 
-  static QString cell(const ui::BatchRunDialog& d, int row, int column) {
+  static QString cell(const ui::BatchDialog& d, int row, int column) {
     return d.table->item(row, column)->text();
   }
-  static QStringList column(const ui::BatchRunDialog& d, int c) {
+  static QStringList column(const ui::BatchDialog& d, int c) {
     QStringList out;
     for (int r = 0; r < d.table->rowCount(); ++r) out << cell(d, r, c);
     return out;

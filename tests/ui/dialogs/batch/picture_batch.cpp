@@ -31,7 +31,7 @@ TEST(BatchPicture, DialogAfterARunOfTheExamplesAndADamagedFile) {
   tarvex::testing::write_bytes(folder / "damaged.tvxp", driven.substr(0, driven.size() / 3));
   paths.push_back((folder / "damaged.tvxp").native());
 
-  tarvex::ui::BatchRunDialog dialog(nullptr);
+  tarvex::ui::BatchDialog dialog(nullptr);
   dialog.add_paths(paths);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

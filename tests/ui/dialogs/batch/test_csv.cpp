@@ -7,7 +7,7 @@
 namespace tarvex::testing {
 namespace {
 
-using ui::BatchRunDialog;
+using ui::BatchDialog;
 
 const std::string HEADER =
     "file,status,capacity method,nominal capacity,design capacity,force unit,max head "
@@ -17,7 +17,7 @@ class BatchCsv : public BatchTest {
  protected:
   // A dialog with rows a.tvxp (OK), b.tvxp (failed, a comma in its status)
   // and c.tvxp (not run), as a run leaves them.
-  std::unique_ptr<BatchRunDialog> analyzed() {
+  std::unique_ptr<BatchDialog> analyzed() {
     auto d = dialog();
     d->add_paths({"a.tvxp", "b.tvxp", "c.tvxp"});
     script::SummaryRow ok = quick_row("a.tvxp");

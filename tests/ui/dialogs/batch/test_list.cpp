@@ -13,12 +13,12 @@
 namespace tarvex::testing {
 namespace {
 
-using ui::BatchRunDialog;
+using ui::BatchDialog;
 
 class BatchList : public BatchTest {};
 
 // "list buttons | Run All | Stop | Export CSV…" as 1 and 0.
-std::string states(const BatchRunDialog& d) {
+std::string states(const BatchDialog& d) {
   std::string out;
   for (const auto& [text, b] : d.buttons) out += b->isEnabled() ? '1' : '0';
   out += " ";

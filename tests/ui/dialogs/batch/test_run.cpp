@@ -14,7 +14,7 @@
 namespace tarvex::testing {
 namespace {
 
-using ui::BatchRunDialog;
+using ui::BatchDialog;
 using ui::MainWindow;
 
 const QString PROBLEM = " with a problem (the status names it; hover for the notes).";
@@ -22,7 +22,7 @@ const QString PROBLEM = " with a problem (the status names it; hover for the not
 class BatchRun : public BatchTest {};
 
 // Holds the next worker of d at its start until the gate opens.
-void hold_at_start(BatchRunDialog& d, const std::shared_ptr<Gate>& gate) {
+void hold_at_start(BatchDialog& d, const std::shared_ptr<Gate>& gate) {
   d.worker_made = [gate](ui::BatchWorker& w) {
     QObject::connect(
         &w, &QThread::started, &w, [gate] { gate->hold(); }, Qt::DirectConnection);
@@ -353,7 +353,7 @@ TEST_F(BatchRun, TheMenuEntryOpensAFreshModalDialogEachTime) {
   std::vector<int> rows_seen;
   std::vector<bool> modal_over_window;
   auto inspect = [&] {
-    auto* d = dynamic_cast<BatchRunDialog*>(QApplication::activeModalWidget());
+    auto* d = dynamic_cast<BatchDialog*>(QApplication::activeModalWidget());
     ASSERT_TRUE(d);
     modal_over_window.push_back(d->parentWidget() == &w && d->isModal() && d->win == &w);
     rows_seen.push_back(d->table->rowCount());
@@ -368,7 +368,7 @@ TEST_F(BatchRun, TheMenuEntryOpensAFreshModalDialogEachTime) {
   EXPECT_EQ(modal_over_window, (std::vector<bool>{true, true}));
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(w.findChildren<BatchRunDialog*>().size(), 0);
+  EXPECT_EQ(w.findChildren<BatchDialog*>().size(), 0);
   EXPECT_TRUE(asked.empty());
 }
 

@@ -68,10 +68,10 @@ inline std::filesystem::path write_bytes(const QTemporaryDir& dir, const QString
 // Makes the file picker answer path for as long as it lives.
 class PickFile {
  public:
-  explicit PickFile(std::filesystem::path path) : old_(ui::AxialOptionsDialog::choose_cpt_file) {
-    ui::AxialOptionsDialog::choose_cpt_file = [path](QWidget*) { return path; };
+  explicit PickFile(std::filesystem::path path) : old_(ui::OptionsDialog::choose_cpt_file) {
+    ui::OptionsDialog::choose_cpt_file = [path](QWidget*) { return path; };
   }
-  ~PickFile() { ui::AxialOptionsDialog::choose_cpt_file = old_; }
+  ~PickFile() { ui::OptionsDialog::choose_cpt_file = old_; }
 
  private:
   std::function<std::filesystem::path(QWidget*)> old_;

@@ -40,19 +40,19 @@ TEST(CptShot, ImportAndTable) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   auto* step = dynamic_cast<FoundationDialog*>(w.open_step("options"));
   ASSERT_NE(step, nullptr);
-  AxialOptionsDialog o(*step);
+  OptionsDialog o(*step);
   o.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
   const auto file = std::filesystem::path(TARVEX_TEST_DATA) / "ui" / "cpt" / "sounding.csv";
-  AxialOptionsDialog::choose_cpt_file = [file](QWidget*) { return file; };
+  OptionsDialog::choose_cpt_file = [file](QWidget*) { return file; };
 
   int rows = -1;
   bool import_shot = false, table_shot = false;
   QTimer::singleShot(0, [&] {
-    QDialog* table = modal_titled(AxialOptionsDialog::CPT_TITLE);
+    QDialog* table = modal_titled(OptionsDialog::CPT_TITLE);
     if (!table) return;
     QTimer::singleShot(0, [&] {
-      QDialog* import = modal_titled(AxialOptionsDialog::IMPORT_TITLE);
+      QDialog* import = modal_titled(OptionsDialog::IMPORT_TITLE);
       if (!import) return;
       import->findChild<QComboBox*>("decimal")->setCurrentText(",");
       QTest::qWait(150);

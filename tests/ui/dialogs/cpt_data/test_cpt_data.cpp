@@ -22,7 +22,7 @@ namespace {
 using base::Json;
 using testing::OptionsOn;
 using CptData = testing::WindowTest;
-using O = AxialOptionsDialog;
+using O = OptionsDialog;
 
 QStringList headers(InputTable& table) {
   QStringList out;

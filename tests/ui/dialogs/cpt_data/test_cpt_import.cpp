@@ -20,7 +20,7 @@ namespace {
 using base::Json;
 using testing::OptionsOn;
 using CptImport = testing::WindowTest;
-using O = AxialOptionsDialog;
+using O = OptionsDialog;
 
 const QByteArray PLAIN = "depth qc fs u2\n1 1 1 1\n2 2.5 20 -3\n3 4 30 7\n";
 

@@ -27,10 +27,10 @@ struct OptionsOn {
   explicit OptionsOn(const base::Json& project)
       : w(std::make_unique<ui::MainWindow>(project)),
         step(dynamic_cast<ui::FoundationDialog*>(w->open_step("options"))),
-        dialog(step ? std::make_unique<ui::AxialOptionsDialog>(*step) : nullptr) {}
+        dialog(step ? std::make_unique<ui::OptionsDialog>(*step) : nullptr) {}
   std::unique_ptr<ui::MainWindow> w;
   ui::FoundationDialog* step;
-  std::unique_ptr<ui::AxialOptionsDialog> dialog;
+  std::unique_ptr<ui::OptionsDialog> dialog;
 };
 
 inline QPushButton* edit_button(ui::FoundationDialog& d) {
@@ -39,7 +39,7 @@ inline QPushButton* edit_button(ui::FoundationDialog& d) {
   return nullptr;
 }
 
-inline QPushButton* box_button(ui::AxialOptionsDialog& o, QDialogButtonBox::StandardButton which) {
+inline QPushButton* box_button(ui::OptionsDialog& o, QDialogButtonBox::StandardButton which) {
   return o.buttons->button(which);
 }
 
@@ -53,9 +53,9 @@ inline QString unit_of(const ui::InputForm& form, const char* key) {
 
 // Runs body on the options dialog that the next modal loop shows, then
 // leaves it to body to close it; rejects it if body left it open.
-inline void on_options_dialog(std::function<void(ui::AxialOptionsDialog&)> body, bool* ran) {
+inline void on_options_dialog(std::function<void(ui::OptionsDialog&)> body, bool* ran) {
   QTimer::singleShot(0, [body = std::move(body), ran] {
-    auto* o = dynamic_cast<ui::AxialOptionsDialog*>(QApplication::activeModalWidget());
+    auto* o = dynamic_cast<ui::OptionsDialog*>(QApplication::activeModalWidget());
     if (!o) {
       ADD_FAILURE() << "no options dialog is shown";
       return;

@@ -39,7 +39,7 @@ TEST(OptionsShot, StepAndUnitsPage) {
   EXPECT_GE(d->width(), 562);
   EXPECT_TRUE(d->grab().save(testing::artifact_path("input-options.png")));
 
-  AxialOptionsDialog o(*d);
+  OptionsDialog o(*d);
   o.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
   o.category_list->setCurrentRow(1);

@@ -24,7 +24,7 @@ namespace {
 using base::Json;
 using testing::OptionsOn;
 using Options = testing::WindowTest;
-using O = AxialOptionsDialog;
+using O = OptionsDialog;
 
 const QString NEW_SUMMARY =
     "<b>Analysis:</b> Capacity + Settlement<br><b>Units:</b> SI<br><b>Installation:</b> Driven "
@@ -362,7 +362,7 @@ TEST_F(Options, SummaryListsAdditionalInputAndShowsValuesLiterally) {
   EXPECT_TRUE(d->opt_summary->text().contains(
       "<b>Loading:</b> &lt;img src=&quot;x.png&quot;&gt; / Head load"));
   // An unknown stored direction checks no radio and is handed back as it was.
-  AxialOptionsDialog o(*d);
+  OptionsDialog o(*d);
   for (const auto& [v, b] : o.direction_buttons) EXPECT_FALSE(b->isChecked()) << v;
   EXPECT_TRUE(o.apply());
   EXPECT_EQ(d->draft["loading"]["direction"], "<img src=\"x.png\">");

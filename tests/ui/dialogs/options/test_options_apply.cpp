@@ -17,7 +17,7 @@ namespace {
 using base::Json;
 using testing::OptionsOn;
 using OptionsApply = testing::WindowTest;
-using O = AxialOptionsDialog;
+using O = OptionsDialog;
 
 // A real click on a button the user can see, near its left end, where a
 // radio button or check box has its mark; a button on a page not shown (or

@@ -27,7 +27,7 @@ struct Renderer3D {
   } app_first;  // before any widget or scene
   QGraphicsScene scene;
   ui::CanvasView view{&scene};
-  ui::Axial3D r;
+  ui::Model3D r;
 
   Renderer3D() {
     r.scene = &scene;

@@ -221,7 +221,7 @@ TEST(Aids3D, WaterMarkerSitsAtTheLeftmostCornerWithItsText) {
         comma ? QString(c.text).replace(QRegularExpression(R"((\d)\.(\d))"), "\\1,\\2") : c.text;
     Renderer3D fx;
     ui::draw_model_3d(fx.scene, c.p, Camera3D{}, &fx.view);
-    ui::Axial3D* r = ui::family_renderer(fx.scene);
+    ui::Model3D* r = ui::family_renderer(fx.scene);
     const Frame3D f = r->frame_3d();
     ASSERT_TRUE(f.water_mark && f.water_poly);
     QPointF left = f.water_poly->at(0);

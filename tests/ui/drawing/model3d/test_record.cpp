@@ -144,7 +144,7 @@ TEST(Record3D, WaterOnlyWhenEnabledAndPileHeadFromTheBatter) {
 }
 
 TEST(Record3D, HooksFollowTheDisplayUnits) {
-  ui::Axial3D r;
+  ui::Model3D r;
   EXPECT_DOUBLE_EQ(r.length_px(), 12.0);
   EXPECT_DOUBLE_EQ(r.fd(2.5), 2.5);
   EXPECT_EQ(r.units("depth"), "m");
@@ -178,7 +178,7 @@ TEST(Record3D, EntryKeepsItsRendererOnTheSceneAndReplacesIt) {
   p["sections"] = Json::array({section_row("Circular", 10.0, 0.6)});
   p["layers"] = Json::array({Json{{"thickness", 12.0}, {"material_id", "x"}}});
   ui::draw_model_3d(fx.scene, p, Camera3D{50, 30}, &fx.view, "loads");
-  QPointer<ui::Axial3D> first = ui::family_renderer(fx.scene);
+  QPointer<ui::Model3D> first = ui::family_renderer(fx.scene);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->parent(), &fx.scene);
   EXPECT_EQ(first->view, &fx.view);
@@ -209,7 +209,7 @@ TEST(Record3D, WithoutAViewTheRendererMakesAndOwnsOne) {
   Json p = project();
   p["layers"] = Json::array({Json{{"thickness", 12.0}, {"material_id", "x"}}});
   ui::draw_model_3d(fx.scene, p, Camera3D{});
-  ui::Axial3D* r = ui::family_renderer(fx.scene);
+  ui::Model3D* r = ui::family_renderer(fx.scene);
   ASSERT_NE(r, nullptr);
   ASSERT_TRUE(r->own_view);
   EXPECT_EQ(r->view, r->own_view.get());

@@ -342,7 +342,7 @@ TEST_F(DialogsLaptop, EveryOtherDialogOpensWholeBesideTheCommandLine) {
     auto* d = dynamic_cast<FoundationDialog*>(w.open_step("options"));
     ASSERT_NE(d, nullptr);
     settle(*d);
-    AxialOptionsDialog options(*d);
+    OptionsDialog options(*d);
     options.show();
     check_shown(options, "program-options-editor");
     options.show();
