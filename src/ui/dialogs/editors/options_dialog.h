@@ -62,6 +62,21 @@ class OptionsDialog : public BoundedDialog {
 
   explicit OptionsDialog(FoundationDialog& parent);
 
+  // Checks the three forms, converts data when units or the elevation
+  // setting changed, and hands a deep copy to the owner. False, with the
+  // message in error, when a form refuses its input.
+  bool apply();
+  void accept() override;
+  // "CPT Measurements": the readings of data in a table, by display units;
+  // OK stores them in data in table order, Cancel puts back data's
+  // materials, layers and interpretation settings as they were at opening.
+  void open_cpt();
+  // The file picker of import_cpt; an empty path: none chosen. Tests put
+  // their own here.
+  static std::function<std::filesystem::path(QWidget* parent)> choose_cpt_file;
+  static inline const QString IMPORT_TITLE = "Import CPT Data";
+
+ private:
   // A sub-heading in the page colour.
   void sub(QVBoxLayout* lay, const QString& text);
   // One exclusive group bound to data[section][key]: a radio turning on
@@ -77,28 +92,21 @@ class OptionsDialog : public BoundedDialog {
   void installation_changed();
   void loading_guide_changed();
 
-  // Checks the three forms, converts data when units or the elevation
-  // setting changed, and hands a deep copy to the owner. False, with the
-  // message in error, when a form refuses its input.
-  bool apply();
-  void accept() override;
-  // "CPT Measurements": the readings of data in a table, by display units;
-  // OK stores them in data in table order, Cancel puts back data's
-  // materials, layers and interpretation settings as they were at opening.
-  void open_cpt();
   // Replaces rows (the list table edits) by the readings of a delimited text
   // file the user picks and sets up, in display units (elevations when
   // elevation is set), and refills table. Nothing changes on Cancel.
   void import_cpt(InputTable* table, base::Json& rows, bool elevation);
-  // The file picker of import_cpt; an empty path: none chosen. Tests put
-  // their own here.
-  static std::function<std::filesystem::path(QWidget* parent)> choose_cpt_file;
-  static inline const QString IMPORT_TITLE = "Import CPT Data";
   // "CPT Interpretation" of the readings shown in the table (rows, display
   // units) with this dialog's working materials, layers and settings; OK
   // there takes its materials, layers and settings into data.
   void interpret_cpt(const base::Json& rows, bool elevation);
 
+  std::string text_of(const char* section, const char* key) const;
+  bool take(InputForm* form, const char* section, const QString& refusal);
+  void refresh(InputForm* form, const char* section, const std::string& system);
+  void elevation(bool on);
+
+  friend struct OptionsDialogTestHook;  // tests reach the insides by name
   FoundationDialog& owner;
   base::Json data;
   QListWidget* category_list = nullptr;
@@ -120,12 +128,6 @@ class OptionsDialog : public BoundedDialog {
   QPushButton* cpt_button = nullptr;
   QLabel* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
-
- private:
-  std::string text_of(const char* section, const char* key) const;
-  bool take(InputForm* form, const char* section, const QString& refusal);
-  void refresh(InputForm* form, const char* section, const std::string& system);
-  void elevation(bool on);
 };
 
 }  // namespace tarvex::ui

@@ -15,6 +15,7 @@
 #include "script/equivalent.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/options/options_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -79,10 +80,10 @@ TEST_F(CptData, ImportPasteAndThreeOksMakeOneUndoEntry) {
               testing::ok_of(t)->click();
             },
             &ran_table);
-        o.cpt_button->click();
-        ASSERT_EQ(o.data["cpt"].size(), 14u);
+        options_parts(o).cpt_button->click();
+        ASSERT_EQ(options_parts(o).data["cpt"].size(), 14u);
         EXPECT_TRUE(step->draft["cpt"].empty());  // not before the options dialog's OK
-        o.buttons->button(QDialogButtonBox::Ok)->click();
+        options_parts(o).buttons->button(QDialogButtonBox::Ok)->click();
       },
       &ran_options);
   testing::edit_button(*step)->click();
@@ -138,23 +139,23 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
   const std::vector<Case> cases = {
       {"no readings: OK stores an empty list", [](Json& p) { p["cpt"] = rows_of(1); },
        [](O& o, QDialog& d, InputTable& t) {
-         o.data["cpt"] = Json::array();  // so the table opens on nothing
+         options_parts(o).data["cpt"] = Json::array();  // so the table opens on nothing
          (void)t;
          testing::ok_of(d)->click();
        },
-       [](O& o) { EXPECT_EQ(o.data["cpt"], Json::array()); }},
+       [](O& o) { EXPECT_EQ(options_parts(o).data["cpt"], Json::array()); }},
       {"10000 rows pass", [](Json& p) { p["cpt"] = rows_of(10000); },
        [](O&, QDialog& d, InputTable&) {
          testing::ok_of(d)->click();
          EXPECT_FALSE(d.isVisible());
        },
-       [](O& o) { EXPECT_EQ(o.data["cpt"].size(), 10000u); }},
+       [](O& o) { EXPECT_EQ(options_parts(o).data["cpt"].size(), 10000u); }},
       {"10001 rows are refused", [](Json& p) { p["cpt"] = rows_of(10001); },
        [](O&, QDialog& d, InputTable&) {
          testing::ok_of(d)->click();
          EXPECT_TRUE(d.isVisible());
        },
-       [](O& o) { EXPECT_EQ(o.data["cpt"].size(), 10001u); }},
+       [](O& o) { EXPECT_EQ(options_parts(o).data["cpt"].size(), 10001u); }},
       {"a new row at depth 0", [](Json&) {},
        [](O&, QDialog& d, InputTable& t) {
          EXPECT_EQ(headers(t)[0], "Depth (m)");
@@ -162,7 +163,7 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
          testing::ok_of(d)->click();
        },
        [](O& o) {
-         EXPECT_EQ(o.data["cpt"],
+         EXPECT_EQ(options_parts(o).data["cpt"],
                    (Json::array({Json{{"depth", 0.0}, {"qc", 0.0}, {"fs", 0.0}, {"u2", 0.0}}})));
        }},
       {"a new row at the shown surface under elevations",
@@ -178,9 +179,9 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
          testing::ok_of(d)->click();
        },
        [](O& o) {
-         ASSERT_EQ(o.data["cpt"].size(), 2u);
-         EXPECT_EQ(o.data["cpt"][0]["depth"].get<double>(), 12.5);
-         EXPECT_EQ(o.data["cpt"][1]["depth"].get<double>(), -3.0);
+         ASSERT_EQ(options_parts(o).data["cpt"].size(), 2u);
+         EXPECT_EQ(options_parts(o).data["cpt"][0]["depth"].get<double>(), 12.5);
+         EXPECT_EQ(options_parts(o).data["cpt"][1]["depth"].get<double>(), -3.0);
        }},
       {"rows kept in table order", [](Json&) {},
        [](O&, QDialog& d, InputTable& t) {
@@ -188,8 +189,8 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
          testing::ok_of(d)->click();
        },
        [](O& o) {
-         EXPECT_EQ(o.data["cpt"][0]["depth"].get<double>(), 5.0);
-         EXPECT_EQ(o.data["cpt"][0]["u2"].get<double>(), -1.0);
+         EXPECT_EQ(options_parts(o).data["cpt"][0]["depth"].get<double>(), 5.0);
+         EXPECT_EQ(options_parts(o).data["cpt"][0]["u2"].get<double>(), -1.0);
        }},
       {"a negative depth blocks OK and Interpret silently", [](Json& p) { p["cpt"] = rows_of(2); },
        [](O&, QDialog& d, InputTable& t) {
@@ -201,11 +202,11 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
          testing::ok_of(d)->click();
          EXPECT_TRUE(d.isVisible());
        },
-       [](O& o) { EXPECT_EQ(o.data["cpt"][0]["depth"].get<double>(), 0.0); }},
+       [](O& o) { EXPECT_EQ(options_parts(o).data["cpt"][0]["depth"].get<double>(), 0.0); }},
       {"Cancel drops the edits and puts materials back", [](Json&) {},
        [](O& o, QDialog& d, InputTable& t) {
          ASSERT_EQ(t.append_text("1\t1\t1\t1\n"), 1);
-         o.data["layers"] = Json::array();  // as an accepted interpretation would
+         options_parts(o).data["layers"] = Json::array();  // as an accepted interpretation would
          bool shown = false;
          testing::on_modal(
              "CPT Interpretation", [](QDialog& i) { i.reject(); }, &shown);
@@ -214,8 +215,8 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
          d.reject();
        },
        [](O& o) {
-         EXPECT_TRUE(o.data["cpt"].empty());
-         EXPECT_EQ(o.data["layers"], o.owner.draft["layers"]);
+         EXPECT_TRUE(options_parts(o).data["cpt"].empty());
+         EXPECT_EQ(options_parts(o).data["layers"], options_parts(o).owner.draft["layers"]);
        }},
       {"elevations ticked without Apply still show depths",
        [](Json&) {},
@@ -231,8 +232,9 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
     OptionsOn on(p);
     O& o = *on.dialog;
     if (std::string(c.name).rfind("elevations ticked", 0) == 0)
-      o.data["options"]["use_elevation"] = true;
-    if (std::string(c.name).rfind("no readings", 0) == 0) o.data["cpt"] = Json::array();
+      options_parts(o).data["options"]["use_elevation"] = true;
+    if (std::string(c.name).rfind("no readings", 0) == 0)
+      options_parts(o).data["cpt"] = Json::array();
     with_table(o, [&](QDialog& d, InputTable& t) { c.act(o, d, t); });
     if (c.after) c.after(o);
     const std::string name = c.name;
@@ -252,7 +254,7 @@ TEST_F(CptData, RowsOutOfDepthOrderHoldUpTheStepsOk) {
   ASSERT_NE(step, nullptr);
   {
     O o(*step);
-    o.data["options"]["cpt"] = true;
+    options_parts(o).data["options"]["cpt"] = true;
     with_table(o, [](QDialog& d, InputTable& t) {
       ASSERT_EQ(t.append_text("5\t1\t2\t0\n2\t1\t2\t0\n"), 2);
       testing::ok_of(d)->click();
@@ -277,7 +279,7 @@ TEST_F(CptData, NoFileChosenChangesNothing) {
     EXPECT_EQ(QApplication::activeModalWidget(), &d);
     testing::ok_of(d)->click();
   });
-  EXPECT_EQ(on.dialog->data["cpt"], rows_of(2));
+  EXPECT_EQ(options_parts(*on.dialog).data["cpt"], rows_of(2));
 }
 
 // "Interpret CPT…" hands the table's readings, in stored units, with the
@@ -292,7 +294,7 @@ TEST_F(CptData, InterpretationTakesTheTableAndGivesBackItsResult) {
     SCOPED_TRACE(accept ? "accepted" : "cancelled");
     OptionsOn on(p);
     O& o = *on.dialog;
-    const Json before = o.data;
+    const Json before = options_parts(o).data;
     Json seen;
     with_table(o, [&](QDialog& d, InputTable& t) {
       ASSERT_EQ(t.append_text("3.28084\t1\t0.2\t0\n"), 1);  // 1 m in feet
@@ -318,13 +320,14 @@ TEST_F(CptData, InterpretationTakesTheTableAndGivesBackItsResult) {
     EXPECT_EQ(seen["materials"].size(), before["materials"].size());
     EXPECT_TRUE(seen["cpt"] != before["cpt"]);
     if (accept) {
-      EXPECT_EQ(o.data["cpt_options"]["nkt"].get<double>(), 12.0);
+      EXPECT_EQ(options_parts(o).data["cpt_options"]["nkt"].get<double>(), 12.0);
     } else {
-      EXPECT_TRUE(base::value_equals(o.data["cpt_options"], before["cpt_options"]));
+      EXPECT_TRUE(base::value_equals(options_parts(o).data["cpt_options"], before["cpt_options"]));
     }
-    EXPECT_TRUE(base::value_equals(o.data["layers"], before["layers"]));
-    ASSERT_EQ(o.data["cpt"].size(), 1u);
-    EXPECT_EQ(o.data["cpt"][0]["depth"].get<double>(), 3.28084) << "the table's own reading";
+    EXPECT_TRUE(base::value_equals(options_parts(o).data["layers"], before["layers"]));
+    ASSERT_EQ(options_parts(o).data["cpt"].size(), 1u);
+    EXPECT_EQ(options_parts(o).data["cpt"][0]["depth"].get<double>(), 3.28084)
+        << "the table's own reading";
   }
 }
 
@@ -352,8 +355,8 @@ TEST_F(CptData, UnappliedElevationChangeLeavesTheInterpretedDepths) {
       p["cpt"].push_back(Json{{"depth", i + 1.0}, {"qc", 2.0 + i}, {"fs", 20.0}, {"u2", 0.0}});
     OptionsOn on(p);
     O& o = *on.dialog;
-    ASSERT_EQ(o.data["cpt"][0]["depth"].get<double>(), c.shown[0].get<double>());
-    o.data["options"]["use_elevation"] = !c.applied_elevation;  // ticked, no Apply
+    ASSERT_EQ(options_parts(o).data["cpt"][0]["depth"].get<double>(), c.shown[0].get<double>());
+    options_parts(o).data["options"]["use_elevation"] = !c.applied_elevation;  // ticked, no Apply
     std::vector<double> depths;
     QString note;
     Json seen;
@@ -378,7 +381,7 @@ TEST_F(CptData, UnappliedElevationChangeLeavesTheInterpretedDepths) {
     EXPECT_EQ(seen["options"]["use_elevation"], c.applied_elevation);
     // The materials and layers come back in the draft's form: the layers'
     // depths are those of the draft.
-    const Json& layers = o.data["layers"];
+    const Json& layers = options_parts(o).data["layers"];
     const Json& drafted = on.step->draft["layers"];
     ASSERT_EQ(layers.size(), drafted.size());
     for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -389,7 +392,7 @@ TEST_F(CptData, UnappliedElevationChangeLeavesTheInterpretedDepths) {
       }
     }
     for (std::size_t i = 0; i < 3; ++i)
-      EXPECT_EQ(o.data["cpt"][i]["depth"].get<double>(), c.shown[i].get<double>());
+      EXPECT_EQ(options_parts(o).data["cpt"][i]["depth"].get<double>(), c.shown[i].get<double>());
   }
 }
 

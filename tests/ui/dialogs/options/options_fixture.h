@@ -15,7 +15,7 @@
 
 #include "../input_step/input_step_fixture.h"
 #include "base/json.h"
-#include "ui/dialogs/editors/options_dialog.h"
+#include "ui/dialogs/options/options_test_hook.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -40,7 +40,7 @@ inline QPushButton* edit_button(ui::FoundationDialog& d) {
 }
 
 inline QPushButton* box_button(ui::OptionsDialog& o, QDialogButtonBox::StandardButton which) {
-  return o.buttons->button(which);
+  return options_parts(o).buttons->button(which);
 }
 
 // The unit label beside the editor of key.

@@ -15,8 +15,8 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
-#include "ui/dialogs/editors/options_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/dialogs/options/options_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -42,11 +42,11 @@ TEST(OptionsShot, StepAndUnitsPage) {
   OptionsDialog o(*d);
   o.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
-  o.category_list->setCurrentRow(1);
-  o.unit_buttons.at("US")->click();
+  options_parts(o).category_list->setCurrentRow(1);
+  options_parts(o).unit_buttons.at("US")->click();
   QTest::qWait(150);
-  EXPECT_EQ(o.stack->currentIndex(), 1);
-  EXPECT_TRUE(o.unit_buttons.at("US")->isChecked());
+  EXPECT_EQ(options_parts(o).stack->currentIndex(), 1);
+  EXPECT_TRUE(options_parts(o).unit_buttons.at("US")->isChecked());
   EXPECT_TRUE(o.grab().save(testing::artifact_path("options-dialog.png")));
   o.reject();
   d->reject();

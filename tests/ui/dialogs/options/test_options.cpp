@@ -11,8 +11,9 @@
 
 #include "model/examples.h"
 #include "options_fixture.h"
-#include "ui/drawing/canvas/canvas_view.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/options/options_test_hook.h"
+#include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/artwork/vector_art.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/widgets/guide_slot.h"
@@ -60,29 +61,29 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   testing::on_options_dialog(
       [&](O& o) {
         EXPECT_EQ(o.windowTitle(), "Program Options and Settings");
-        EXPECT_EQ(o.stack->currentIndex(), 0);
-        QListWidget* list = o.category_list;
+        EXPECT_EQ(options_parts(o).stack->currentIndex(), 0);
+        QListWidget* list = options_parts(o).category_list;
         ASSERT_EQ(list->item(1)->text(), "Units");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualItemRect(list->item(1)).center());
         QTest::qWait(10);
-        EXPECT_EQ(o.stack->currentIndex(), 1);
-        QRadioButton* us = o.unit_buttons.at("US");
+        EXPECT_EQ(options_parts(o).stack->currentIndex(), 1);
+        QRadioButton* us = options_parts(o).unit_buttons.at("US");
         EXPECT_EQ(us->text(), "US Customary (inches, feet, kips)");
         click(us);
-        EXPECT_EQ(o.data["options"]["units"], "US");
+        EXPECT_EQ(options_parts(o).data["options"]["units"], "US");
         EXPECT_EQ(d->system, "SI");  // converted only by Apply
-        EXPECT_EQ(testing::unit_of(*o.axial_form, "shaft_start"), "m");
+        EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "shaft_start"), "m");
 
         click(testing::box_button(o, QDialogButtonBox::Apply));
         EXPECT_TRUE(o.isVisible());
-        EXPECT_EQ(o.error->text(), "");
+        EXPECT_EQ(options_parts(o).error->text(), "");
         EXPECT_EQ(d->system, "US");
         EXPECT_EQ(d->draft["options"]["units"], "US");
         EXPECT_TRUE(d->opt_summary->text().contains("<b>Units:</b> US<br>"));
-        EXPECT_EQ(testing::unit_of(*o.axial_form, "shaft_start"), "ft");
-        EXPECT_EQ(testing::unit_of(*o.axial_form, "increment"), "ft");
-        EXPECT_EQ(testing::unit_of(*o.elevation_form, "surface_elevation"), "ft");
+        EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "shaft_start"), "ft");
+        EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "increment"), "ft");
+        EXPECT_EQ(testing::unit_of(*options_parts(o).elevation_form, "surface_elevation"), "ft");
         EXPECT_GT(window_parts(w).host.canvas_revision, revision);
         // Every section length, now shown in feet.
         ASSERT_EQ(d->draft["sections"].size(), old["sections"].size());
@@ -93,7 +94,7 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
         const Json applied = d->draft;
         click(testing::box_button(o, QDialogButtonBox::Apply));
         EXPECT_EQ(testing::first_bit_difference(d->draft, applied), "");
-        EXPECT_EQ(testing::first_bit_difference(o.data, applied), "");
+        EXPECT_EQ(testing::first_bit_difference(options_parts(o).data, applied), "");
         click(testing::box_button(o, QDialogButtonBox::Ok));
         EXPECT_FALSE(o.isVisible());
         EXPECT_EQ(o.result(), QDialog::Accepted);
@@ -130,7 +131,7 @@ TEST_F(Options, StepCancelAfterApplyKeepsTheProject) {
   bool ran = false;
   testing::on_options_dialog(
       [&](O& o) {
-        click(o.unit_buttons.at("US"));
+        click(options_parts(o).unit_buttons.at("US"));
         click(testing::box_button(o, QDialogButtonBox::Apply));
         EXPECT_EQ(d->system, "US");
         click(testing::box_button(o, QDialogButtonBox::Cancel));
@@ -169,24 +170,24 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
          p["options"]["mode"] = "combined";
        },
        [](O& o, FoundationDialog& d) {
-         EXPECT_TRUE(o.mode_buttons.at("settlement")->isChecked());
-         EXPECT_FALSE(o.mode_buttons.at("combined")->isEnabled());
-         EXPECT_FALSE(o.mode_buttons.at("capacity")->isEnabled());
-         EXPECT_EQ(o.install_guide->art()->artwork_name(), "options-drilled");
-         EXPECT_EQ(o.data["options"]["mode"], "settlement");
+         EXPECT_TRUE(options_parts(o).mode_buttons.at("settlement")->isChecked());
+         EXPECT_FALSE(options_parts(o).mode_buttons.at("combined")->isEnabled());
+         EXPECT_FALSE(options_parts(o).mode_buttons.at("capacity")->isEnabled());
+         EXPECT_EQ(options_parts(o).install_guide->art()->artwork_name(), "options-drilled");
+         EXPECT_EQ(options_parts(o).data["options"]["mode"], "settlement");
          EXPECT_EQ(d.draft["options"]["mode"], "combined");
          // Settlement greys the capacity step.
-         EXPECT_TRUE(greyed_with(o.axial_form->widget("increment"), O::NO_CAPACITY));
+         EXPECT_TRUE(greyed_with(options_parts(o).axial_form->widget("increment"), O::NO_CAPACITY));
        }},
       {"driven after drilled frees both modes, keeps settlement",
        [](Json& p) { p["options"]["installation"] = "Drilled shaft"; },
        [](O& o, FoundationDialog&) {
-         click(o.install_buttons.at("Driven pile"));
-         EXPECT_EQ(o.data["options"]["installation"], "Driven pile");
-         EXPECT_TRUE(o.mode_buttons.at("combined")->isEnabled());
-         EXPECT_TRUE(o.mode_buttons.at("capacity")->isEnabled());
-         EXPECT_TRUE(o.mode_buttons.at("settlement")->isChecked());
-         EXPECT_EQ(o.install_guide->art()->artwork_name(), "options-driven");
+         click(options_parts(o).install_buttons.at("Driven pile"));
+         EXPECT_EQ(options_parts(o).data["options"]["installation"], "Driven pile");
+         EXPECT_TRUE(options_parts(o).mode_buttons.at("combined")->isEnabled());
+         EXPECT_TRUE(options_parts(o).mode_buttons.at("capacity")->isEnabled());
+         EXPECT_TRUE(options_parts(o).mode_buttons.at("settlement")->isChecked());
+         EXPECT_EQ(options_parts(o).install_guide->art()->artwork_name(), "options-driven");
        }},
       {"capacity greys the response settings",
        [](Json& p) {
@@ -194,84 +195,89 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
          p["options"]["load_test"] = true;
        },
        [](O& o, FoundationDialog&) {
-         EXPECT_TRUE(o.solver_form->widget("tolerance")->isEnabled());
-         click(o.mode_buttons.at("capacity"));
-         EXPECT_EQ(o.data["options"]["mode"], "capacity");
-         for (const auto& [v, b] : o.control_buttons)
+         EXPECT_TRUE(options_parts(o).solver_form->widget("tolerance")->isEnabled());
+         click(options_parts(o).mode_buttons.at("capacity"));
+         EXPECT_EQ(options_parts(o).data["options"]["mode"], "capacity");
+         for (const auto& [v, b] : options_parts(o).control_buttons)
            EXPECT_TRUE(greyed_with(b, O::NO_RESPONSE)) << v;
-         ASSERT_EQ(o.source_buttons.size(), 4u);
-         for (QRadioButton* b : o.source_buttons) EXPECT_TRUE(greyed_with(b, O::NO_RESPONSE));
+         ASSERT_EQ(options_parts(o).source_buttons.size(), 4u);
+         for (QRadioButton* b : options_parts(o).source_buttons)
+           EXPECT_TRUE(greyed_with(b, O::NO_RESPONSE));
          for (const char* k : {"max_iterations", "tolerance"}) {
-           EXPECT_TRUE(greyed_with(o.solver_form->widget(k), O::NO_RESPONSE)) << k;
-           EXPECT_FALSE(label_of(*o.solver_form, k)->isEnabled()) << k;
+           EXPECT_TRUE(greyed_with(options_parts(o).solver_form->widget(k), O::NO_RESPONSE)) << k;
+           EXPECT_FALSE(label_of(*options_parts(o).solver_form, k)->isEnabled()) << k;
          }
-         EXPECT_TRUE(o.solver_form->widget("increments")->isEnabled());
-         ASSERT_EQ(o.response_boxes.size(), 3u);
-         for (QCheckBox* b : o.response_boxes) EXPECT_TRUE(greyed_with(b, O::NEEDS_RESPONSE));
-         EXPECT_TRUE(o.response_boxes[0]->isChecked());
-         EXPECT_TRUE(o.response_boxes[2]->isChecked());
-         EXPECT_EQ(o.data["options"]["downdrag"], true);
+         EXPECT_TRUE(options_parts(o).solver_form->widget("increments")->isEnabled());
+         ASSERT_EQ(options_parts(o).response_boxes.size(), 3u);
+         for (QCheckBox* b : options_parts(o).response_boxes)
+           EXPECT_TRUE(greyed_with(b, O::NEEDS_RESPONSE));
+         EXPECT_TRUE(options_parts(o).response_boxes[0]->isChecked());
+         EXPECT_TRUE(options_parts(o).response_boxes[2]->isChecked());
+         EXPECT_EQ(options_parts(o).data["options"]["downdrag"], true);
          // Back to combined: all of it usable again.
-         click(o.mode_buttons.at("combined"));
-         for (QCheckBox* b : o.response_boxes) EXPECT_TRUE(b->isEnabled() && b->toolTip() == "");
-         EXPECT_TRUE(o.solver_form->widget("tolerance")->isEnabled());
+         click(options_parts(o).mode_buttons.at("combined"));
+         for (QCheckBox* b : options_parts(o).response_boxes)
+           EXPECT_TRUE(b->isEnabled() && b->toolTip() == "");
+         EXPECT_TRUE(options_parts(o).solver_form->widget("tolerance")->isEnabled());
        }},
       {"settlement greys the capacity step and frees Signed", [](Json&) {},
        [](O& o, FoundationDialog&) {
-         QRadioButton* s = o.direction_buttons.at("Signed");
+         QRadioButton* s = options_parts(o).direction_buttons.at("Signed");
          EXPECT_TRUE(greyed_with(s, O::SIGNED_ALONE));
-         EXPECT_TRUE(o.axial_form->widget("increment")->isEnabled());
-         click(o.mode_buttons.at("settlement"));
-         EXPECT_TRUE(greyed_with(o.axial_form->widget("increment"), O::NO_CAPACITY));
-         EXPECT_FALSE(label_of(*o.axial_form, "increment")->isEnabled());
+         EXPECT_TRUE(options_parts(o).axial_form->widget("increment")->isEnabled());
+         click(options_parts(o).mode_buttons.at("settlement"));
+         EXPECT_TRUE(greyed_with(options_parts(o).axial_form->widget("increment"), O::NO_CAPACITY));
+         EXPECT_FALSE(label_of(*options_parts(o).axial_form, "increment")->isEnabled());
          EXPECT_TRUE(s->isEnabled());
          EXPECT_EQ(s->toolTip(), "");
          click(s);
-         EXPECT_EQ(o.data["loading"]["direction"], "Signed");
+         EXPECT_EQ(options_parts(o).data["loading"]["direction"], "Signed");
        }},
       {"a signed draft keeps Signed usable in every mode",
        [](Json& p) { p["loading"]["direction"] = "Signed"; },
        [](O& o, FoundationDialog&) {
-         QRadioButton* s = o.direction_buttons.at("Signed");
+         QRadioButton* s = options_parts(o).direction_buttons.at("Signed");
          for (const char* mode : {"combined", "capacity", "settlement", "combined"}) {
-           click(o.mode_buttons.at(mode));
+           click(options_parts(o).mode_buttons.at(mode));
            EXPECT_TRUE(s->isEnabled() && s->isChecked()) << mode;
            EXPECT_EQ(s->toolTip(), std::string(mode) == "settlement" ? "" : O::SIGNED_ALONE);
          }
        }},
       {"uplift factor is read for Uplift only", [](Json&) {},
        [](O& o, FoundationDialog&) {
-         EXPECT_TRUE(greyed_with(o.axial_form->widget("uplift_factor"), O::UPLIFT_ONLY));
-         EXPECT_EQ(label_of(*o.axial_form, "uplift_factor")->toolTip(), O::UPLIFT_ONLY);
-         click(o.direction_buttons.at("Uplift"));
-         EXPECT_TRUE(o.axial_form->widget("uplift_factor")->isEnabled());
-         EXPECT_TRUE(label_of(*o.axial_form, "uplift_factor")->isEnabled());
+         EXPECT_TRUE(
+             greyed_with(options_parts(o).axial_form->widget("uplift_factor"), O::UPLIFT_ONLY));
+         EXPECT_EQ(label_of(*options_parts(o).axial_form, "uplift_factor")->toolTip(),
+                   O::UPLIFT_ONLY);
+         click(options_parts(o).direction_buttons.at("Uplift"));
+         EXPECT_TRUE(options_parts(o).axial_form->widget("uplift_factor")->isEnabled());
+         EXPECT_TRUE(label_of(*options_parts(o).axial_form, "uplift_factor")->isEnabled());
        }},
       {"CPT Data follows Input CPT Measurements", [](Json&) {},
        [](O& o, FoundationDialog&) {
-         EXPECT_EQ(o.cpt_button->text(), "CPT Data\u2026");
-         EXPECT_TRUE(greyed_with(o.cpt_button, O::NEEDS_CPT));
+         EXPECT_EQ(options_parts(o).cpt_button->text(), "CPT Data\u2026");
+         EXPECT_TRUE(greyed_with(options_parts(o).cpt_button, O::NEEDS_CPT));
          QCheckBox* cpt = nullptr;
          for (QCheckBox* b : o.findChildren<QCheckBox*>())
            if (b->text() == "Input CPT Measurements") cpt = b;
          ASSERT_NE(cpt, nullptr);
          click(cpt);
-         EXPECT_EQ(o.data["options"]["cpt"], true);
-         EXPECT_TRUE(o.cpt_button->isEnabled());
+         EXPECT_EQ(options_parts(o).data["options"]["cpt"], true);
+         EXPECT_TRUE(options_parts(o).cpt_button->isEnabled());
          click(cpt);
-         EXPECT_TRUE(greyed_with(o.cpt_button, O::NEEDS_CPT));
+         EXPECT_TRUE(greyed_with(options_parts(o).cpt_button, O::NEEDS_CPT));
        }},
       {"surface elevation follows Use elevations",
        [](Json& p) { p["options"]["surface_elevation"] = 12.5; },
        [](O& o, FoundationDialog&) {
-         QWidget* field = o.elevation_form->widget("surface_elevation");
+         QWidget* field = options_parts(o).elevation_form->widget("surface_elevation");
          EXPECT_TRUE(greyed_with(field, O::NEEDS_ELEVATION));
          QCheckBox* use = nullptr;
          for (QCheckBox* b : o.findChildren<QCheckBox*>())
            if (b->text() == "Use elevations instead of depths") use = b;
          ASSERT_NE(use, nullptr);
          click(use);
-         EXPECT_EQ(o.data["options"]["use_elevation"], true);
+         EXPECT_EQ(options_parts(o).data["options"]["use_elevation"], true);
          EXPECT_TRUE(field->isEnabled());
          click(use);
          EXPECT_TRUE(greyed_with(field, O::NEEDS_ELEVATION));
@@ -279,30 +285,34 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
        }},
       {"loading guide follows direction and control", [](Json&) {},
        [](O& o, FoundationDialog&) {
-         EXPECT_EQ(o.options_load_guide->context()->text(), "Compression \u00b7 Head load");
-         click(o.direction_buttons.at("Uplift"));
-         click(o.control_buttons.at("Tip movement"));
-         EXPECT_EQ(o.data["loading"]["control"], "Tip movement");
-         EXPECT_EQ(o.options_load_guide->context()->text(), "Uplift \u00b7 Tip movement");
-         EXPECT_EQ(o.options_load_guide->art()->artwork_name(), "loading-uplift-movement");
-         click(o.mode_buttons.at("settlement"));
-         click(o.direction_buttons.at("Signed"));
-         click(o.control_buttons.at("Head load"));
-         EXPECT_EQ(o.options_load_guide->art()->artwork_name(), "loading-compression-load");
+         EXPECT_EQ(options_parts(o).options_load_guide->context()->text(),
+                   "Compression \u00b7 Head load");
+         click(options_parts(o).direction_buttons.at("Uplift"));
+         click(options_parts(o).control_buttons.at("Tip movement"));
+         EXPECT_EQ(options_parts(o).data["loading"]["control"], "Tip movement");
+         EXPECT_EQ(options_parts(o).options_load_guide->context()->text(),
+                   "Uplift \u00b7 Tip movement");
+         EXPECT_EQ(options_parts(o).options_load_guide->art()->artwork_name(),
+                   "loading-uplift-movement");
+         click(options_parts(o).mode_buttons.at("settlement"));
+         click(options_parts(o).direction_buttons.at("Signed"));
+         click(options_parts(o).control_buttons.at("Head load"));
+         EXPECT_EQ(options_parts(o).options_load_guide->art()->artwork_name(),
+                   "loading-compression-load");
        }},
       {"US then Cancel hands nothing over", [](Json&) {},
        [](O& o, FoundationDialog& d) {
          const Json draft = d.draft;
-         click(o.unit_buttons.at("US"));
+         click(options_parts(o).unit_buttons.at("US"));
          click(testing::box_button(o, QDialogButtonBox::Cancel));
          EXPECT_EQ(d.system, "SI");
          EXPECT_EQ(d.draft, draft);
        }},
       {"US, Apply, Cancel keeps the conversion", [](Json&) {},
        [](O& o, FoundationDialog& d) {
-         click(o.unit_buttons.at("US"));
+         click(options_parts(o).unit_buttons.at("US"));
          click(testing::box_button(o, QDialogButtonBox::Apply));
-         EXPECT_EQ(testing::unit_of(*o.axial_form, "shaft_start"), "ft");
+         EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "shaft_start"), "ft");
          const Json applied = d.draft;
          click(testing::box_button(o, QDialogButtonBox::Cancel));
          EXPECT_EQ(d.system, "US");
@@ -326,11 +336,11 @@ TEST_F(Options, OkRefusesATolerangeOutsideItsBounds) {
     O& o = *on.dialog;
     const Json draft = on.step->draft;
     o.show();
-    auto* tol = qobject_cast<QLineEdit*>(o.solver_form->widget("tolerance"));
+    auto* tol = qobject_cast<QLineEdit*>(options_parts(o).solver_form->widget("tolerance"));
     ASSERT_NE(tol, nullptr);
     tol->setText(typed);
     click(testing::box_button(o, QDialogButtonBox::Ok));
-    EXPECT_EQ(o.error->text(), O::SOLVER_INPUT);
+    EXPECT_EQ(options_parts(o).error->text(), O::SOLVER_INPUT);
     EXPECT_TRUE(o.isVisible());
     EXPECT_EQ(on.step->draft, draft);
   }
@@ -363,7 +373,7 @@ TEST_F(Options, SummaryListsAdditionalInputAndShowsValuesLiterally) {
       "<b>Loading:</b> &lt;img src=&quot;x.png&quot;&gt; / Head load"));
   // An unknown stored direction checks no radio and is handed back as it was.
   OptionsDialog o(*d);
-  for (const auto& [v, b] : o.direction_buttons) EXPECT_FALSE(b->isChecked()) << v;
+  for (const auto& [v, b] : options_parts(o).direction_buttons) EXPECT_FALSE(b->isChecked()) << v;
   EXPECT_TRUE(o.apply());
   EXPECT_EQ(d->draft["loading"]["direction"], "<img src=\"x.png\">");
 }
@@ -378,8 +388,8 @@ TEST_F(Options, EditorCancelLeavesSummaryAndDraft) {
   bool ran = false;
   testing::on_options_dialog(
       [&](O& o) {
-        click(o.mode_buttons.at("capacity"));
-        click(o.unit_buttons.at("US"));
+        click(options_parts(o).mode_buttons.at("capacity"));
+        click(options_parts(o).unit_buttons.at("US"));
         QTest::keyClick(&o, Qt::Key_Escape);
         EXPECT_FALSE(o.isVisible());
       },
@@ -395,7 +405,7 @@ TEST_F(Options, CptDataOpensTheReadingsOnTheDialogsCopy) {
   Json p = driven();
   p["options"]["cpt"] = true;
   OptionsOn on(p);
-  ASSERT_TRUE(on.dialog->cpt_button->isEnabled());
+  ASSERT_TRUE(options_parts(*on.dialog).cpt_button->isEnabled());
   bool ran = false;
   QTimer::singleShot(0, [&] {
     auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -404,7 +414,7 @@ TEST_F(Options, CptDataOpensTheReadingsOnTheDialogsCopy) {
     EXPECT_EQ(d->windowTitle(), "CPT Measurements");
     d->reject();
   });
-  click(on.dialog->cpt_button);
+  click(options_parts(*on.dialog).cpt_button);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(asked.empty());
 }

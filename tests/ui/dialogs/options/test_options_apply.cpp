@@ -10,6 +10,7 @@
 
 #include "model/examples.h"
 #include "options_fixture.h"
+#include "ui/dialogs/options/options_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -47,10 +48,10 @@ TEST_F(OptionsApply, NewSurfaceElevationMovesShownElevationsNotStoredDepths) {
   p["settlement"] = Json::array({Json{{"depth", 10.0}, {"movement", 0.02}}});
   OptionsOn on(p);
   O& o = *on.dialog;
-  EXPECT_EQ(o.data["settlement"][0]["depth"].get<double>(), 90.0);
-  type_in(o.elevation_form, "surface_elevation", "105");
+  EXPECT_EQ(options_parts(o).data["settlement"][0]["depth"].get<double>(), 90.0);
+  type_in(options_parts(o).elevation_form, "surface_elevation", "105");
   ASSERT_TRUE(o.apply());
-  EXPECT_EQ(o.data["settlement"][0]["depth"].get<double>(), 95.0);
+  EXPECT_EQ(options_parts(o).data["settlement"][0]["depth"].get<double>(), 95.0);
   EXPECT_EQ(on.step->draft["settlement"][0]["depth"].get<double>(), 95.0);
   EXPECT_EQ(on.step->draft["options"]["surface_elevation"].get<double>(), 105.0);
   EXPECT_EQ(on.step->system, "SI");
@@ -103,13 +104,13 @@ TEST_F(OptionsApply, FormsAreCheckedInOrderAndTheFirstRefusalSpeaks) {
     OptionsOn on(model::example_project("driven"));
     O& o = *on.dialog;
     const Json draft = on.step->draft;
-    click(o.direction_buttons.at(r.direction));
-    type_in(o.solver_form, "tolerance", r.tolerance);
-    type_in(o.axial_form, "uplift_factor", r.uplift);
-    type_in(o.elevation_form, "surface_elevation", r.surface);
+    click(options_parts(o).direction_buttons.at(r.direction));
+    type_in(options_parts(o).solver_form, "tolerance", r.tolerance);
+    type_in(options_parts(o).axial_form, "uplift_factor", r.uplift);
+    type_in(options_parts(o).elevation_form, "surface_elevation", r.surface);
     const bool ok = o.apply();
     EXPECT_EQ(ok, r.message.isEmpty());
-    EXPECT_EQ(o.error->text(), r.message);
+    EXPECT_EQ(options_parts(o).error->text(), r.message);
     if (ok) {
       EXPECT_EQ(on.step->draft["solver"]["tolerance"].get<double>(), r.tolerance.toDouble());
       EXPECT_EQ(on.step->draft["loading"]["direction"], r.direction);
@@ -125,9 +126,9 @@ TEST_F(OptionsApply, ModeChangeAloneConvertsNothing) {
   OptionsOn on(p);
   O& o = *on.dialog;
   const Json draft = on.step->draft;
-  click(o.mode_buttons.at("settlement"));
+  click(options_parts(o).mode_buttons.at("settlement"));
   o.show();
-  click(o.buttons->button(QDialogButtonBox::Ok));
+  click(options_parts(o).buttons->button(QDialogButtonBox::Ok));
   EXPECT_FALSE(o.isVisible());
   EXPECT_EQ(o.result(), QDialog::Accepted);
   Json expected = draft;
@@ -140,14 +141,14 @@ TEST_F(OptionsApply, UsBackToSiRestoresTheStoredNumbersExactly) {
   OptionsOn on(model::example_project("driven"));
   const Json old = on.w->project();
   O& o = *on.dialog;
-  click(o.unit_buttons.at("US"));
+  click(options_parts(o).unit_buttons.at("US"));
   ASSERT_TRUE(o.apply());
   EXPECT_NEAR(on.step->draft["capacity"]["increment"].get<double>(),
               old["capacity"]["increment"].get<double>() / 0.3048, 1e-9);
-  click(o.unit_buttons.at("SI"));
+  click(options_parts(o).unit_buttons.at("SI"));
   ASSERT_TRUE(o.apply());
   EXPECT_EQ(on.step->system, "SI");
-  EXPECT_EQ(testing::unit_of(*o.axial_form, "shaft_start"), "m");
+  EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "shaft_start"), "m");
   on.step->accept();
   EXPECT_EQ(testing::first_bit_difference(on.w->project(), old), "");
 }
