@@ -36,10 +36,10 @@ void keystroke(benchmark::State& state, const std::string& which) {
   tarvex::script::history::ENABLED = false;
   MainWindow w(project_of(which));
   FoundationDialog d(w, "project");
-  const QString base = d.e_info_title->text();
+  const QString base = d.info_title_edit->text();
   bool flip = false;
   for (auto _ : state) {
-    d.e_info_title->setText(flip ? base : base + "x");  // one typed character
+    d.info_title_edit->setText(flip ? base : base + "x");  // one typed character
     flip = !flip;
   }
 }
@@ -48,7 +48,7 @@ void ok_checks(benchmark::State& state, const std::string& which) {
   tarvex::script::history::ENABLED = false;
   MainWindow w(project_of(which));
   FoundationDialog d(w, "project");
-  d.e_info_title->setText("Pier 4");
+  d.info_title_edit->setText("Pier 4");
   for (auto _ : state) {
     Json fresh = tarvex::model::canonical_draft(d.draft, d.system, w.project());
     benchmark::DoNotOptimize(tarvex::model::validate(fresh));

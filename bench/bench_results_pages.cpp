@@ -47,8 +47,8 @@ tarvex::testing::AnalyzedWindow& worst() {
 
 // Counts the capacity rows the page asks the engine for.
 void count_rows(ResultsWidget& view, int& rows) {
-  results_parts(view).np_source = [&rows](tarvex::engine::CapacityRun& run,
-                                          tarvex::engine::Method method, double length) {
+  results_parts(view).neutral_plane_source = [&rows](tarvex::engine::CapacityRun& run,
+                                                     tarvex::engine::Method method, double length) {
     ++rows;
     return tarvex::engine::capacity_at(run, method, length);
   };
@@ -81,7 +81,7 @@ void BM_NeutralPlaneNewLoad(benchmark::State& state) {
   results_parts(view).navigation->setCurrentItem(
       results_parts(view).nav_groups.at(NEUTRAL_PLANE_PAGE));
   rows = 0;
-  QLineEdit* load = results_parts(view).np_fields.at(1).field;
+  QLineEdit* load = results_parts(view).neutral_plane_fields.at(1).field;
   int i = 0;
   for (auto _ : state) {
     load->setText(QString::number(100 + (++i % 50) * 10));

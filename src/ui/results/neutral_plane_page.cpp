@@ -54,7 +54,7 @@ void NeutralPlanePage::build() {
   QVBoxLayout* layout = view.page(NEUTRAL_PLANE_PAGE, *this);
   auto* row = new QHBoxLayout;
   layout->addLayout(row);
-  np_fields.clear();
+  neutral_plane_fields.clear();
   for (const Input& input : INPUTS) {
     row->addWidget(new QLabel(view.axis(input.label, input.unit) + ":"));
     auto* field = new NumericLineEdit("0");
@@ -63,26 +63,27 @@ void NeutralPlanePage::build() {
     connect(field, &QLineEdit::editingFinished, this,
             [this] { at_slot_boundary([&] { update(); }); });
     row->addWidget(field);
-    np_fields.push_back({input.key, field, input.unit});
+    neutral_plane_fields.push_back({input.key, field, input.unit});
   }
   row->addStretch();
 
-  np_plot = new DataPlot(view.axis("Load and resistance", "force"),
-                         view.axis("Pile penetration", "length"));
+  neutral_plane_plot = new DataPlot(view.axis("Load and resistance", "force"),
+                                    view.axis("Pile penetration", "length"));
   const QString length = QString::fromStdString(model::u(system, "length"));
   const QString force = QString::fromStdString(model::u(system, "force"));
-  np_table = summary_table({"Toe mobilised", "Neutral plane penetration (" + length + ")",
-                            "Axial load (" + force + ")", "Drag force (" + force + ")"},
-                           {});
-  view.split(layout, np_plot, np_table);
+  neutral_plane_table =
+      summary_table({"Toe mobilised", "Neutral plane penetration (" + length + ")",
+                     "Axial load (" + force + ")", "Drag force (" + force + ")"},
+                    {});
+  view.split(layout, neutral_plane_plot, neutral_plane_table);
   layout->addWidget(caption(NOTE_TEXT));
 
-  np_index = tabs->count() - 1;
-  np_preview.reset();
-  np_done = false;
+  neutral_plane_index = tabs->count() - 1;
+  neutral_plane_preview.reset();
+  neutral_plane_done = false;
   connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
     at_slot_boundary([&] {
-      if (index == np_index && !np_done) update();
+      if (index == neutral_plane_index && !neutral_plane_done) update();
     });
   });
 }
@@ -90,30 +91,32 @@ void NeutralPlanePage::build() {
 void NeutralPlanePage::update() {
   engine::NeutralPlane outcome;
   try {
-    for (const NeutralPlaneField& input : np_fields) {
+    for (const NeutralPlaneField& input : neutral_plane_fields) {
       if (!input.field->validate_value()) throw AnalysisError(NP_INVALID_INPUT.toStdString());
     }
-    if (!np_preview) np_preview = std::make_unique<engine::ProjectPreview>(win.project());
+    if (!neutral_plane_preview)
+      neutral_plane_preview = std::make_unique<engine::ProjectPreview>(win.project());
     auto value = [this](const NeutralPlaneField& input) {
       return model::to_float(input.field->text().trimmed().toStdString(), 0.0) /
              model::factor(system, input.unit);
     };
-    outcome = np_preview->neutral_plane(value(np_fields.at(0)), value(np_fields.at(1)),
-                                        engine::Method::fhwa, np_source);
+    outcome = neutral_plane_preview->neutral_plane(value(neutral_plane_fields.at(0)),
+                                                   value(neutral_plane_fields.at(1)),
+                                                   engine::Method::fhwa, neutral_plane_source);
   } catch (const AnalysisError& error) {
-    np_done = true;
-    np_table->setRowCount(0);
-    redraw_series(np_plot->plot, {}, false, false);
-    np_plot->note->setText(QString::fromStdString(error.what()));
-    np_plot->note->show();
+    neutral_plane_done = true;
+    neutral_plane_table->setRowCount(0);
+    redraw_series(neutral_plane_plot->plot, {}, false, false);
+    neutral_plane_plot->note->setText(QString::fromStdString(error.what()));
+    neutral_plane_plot->note->show();
     return;
   }
-  np_done = true;
+  neutral_plane_done = true;
 
   auto number = [this](double v, const char* unit) {
     return QString::fromStdString(fmt_num(model::shown(v, system, unit), NUMBER_FORMAT));
   };
-  np_table->setRowCount(int(outcome.rows.size()));
+  neutral_plane_table->setRowCount(int(outcome.rows.size()));
   for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
     const engine::NeutralRow& found = outcome.rows[r];
     QStringList cells{QString::number(static_cast<long long>(found.mobilised * 100)) + " %"};
@@ -126,7 +129,7 @@ void NeutralPlanePage::update() {
             << "\u2014";
     }
     for (int c = 0; c < cells.size(); ++c) {
-      np_table->setItem(int(r), c, new QTableWidgetItem(cells[c]));
+      neutral_plane_table->setItem(int(r), c, new QTableWidgetItem(cells[c]));
     }
   }
 
@@ -146,10 +149,10 @@ void NeutralPlanePage::update() {
   for (std::size_t j = 0; j < RESISTANCE_NAMES.size(); ++j) {
     series.push_back(curve(RESISTANCE_NAMES[j], outcome.resistance[j]));
   }
-  QCustomPlot* plot = np_plot->plot;
+  QCustomPlot* plot = neutral_plane_plot->plot;
   redraw_series(plot, series, true, true);
   plot->yAxis->setRangeReversed(true);
-  np_plot->note->hide();
+  neutral_plane_plot->note->hide();
   show_all(plot);
   view.publish_graph();
 }

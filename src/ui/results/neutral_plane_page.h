@@ -31,18 +31,18 @@ class NeutralPlanePage final : public ResultsPage {
   void update();
 
  private:
-  friend struct ResultsWidgetTestHook;       // tests reach the widgets by name
-  std::vector<NeutralPlaneField> np_fields;  // "toe", then "load"
-  DataPlot* np_plot = nullptr;
-  QTableWidget* np_table = nullptr;
-  int np_index = -1;
+  friend struct ResultsWidgetTestHook;                  // tests reach the widgets by name
+  std::vector<NeutralPlaneField> neutral_plane_fields;  // "toe", then "load"
+  DataPlot* neutral_plane_plot = nullptr;
+  QTableWidget* neutral_plane_table = nullptr;
+  int neutral_plane_index = -1;
   // The project copy's preview, which keeps the capacity rows fetched so
   // far: made at the first computation that passes the field test, then
   // kept for the life of the view.
-  std::unique_ptr<engine::ProjectPreview> np_preview;
-  bool np_done = false;
+  std::unique_ptr<engine::ProjectPreview> neutral_plane_preview;
+  bool neutral_plane_done = false;
   // Where the capacity rows come from; empty: the engine's own.
-  engine::CapacitySource np_source;
+  engine::CapacitySource neutral_plane_source;
 };
 
 }  // namespace tarvex::ui

@@ -94,11 +94,11 @@ BatchDialog::BatchDialog(MainWindow* window, QWidget* parent)
   };
   for (const auto& [text, slot] : list_buttons) buttons.emplace_back(text, make(text, slot));
   button_row->addStretch(1);
-  btn_run = make("Run All", &BatchDialog::run_all);
-  btn_run->setObjectName("PrimaryButton");
-  btn_stop = make("Stop", &BatchDialog::stop);
-  btn_stop->setEnabled(false);
-  btn_csv = make("Export CSV\u2026", &BatchDialog::export_summary);
+  run_button = make("Run All", &BatchDialog::run_all);
+  run_button->setObjectName("PrimaryButton");
+  stop_button = make("Stop", &BatchDialog::stop);
+  stop_button->setEnabled(false);
+  csv_button = make("Export CSV\u2026", &BatchDialog::export_summary);
   layout->addLayout(button_row);
 
   table = new QTableWidget(0, static_cast<int>(COLS.size()), this);
@@ -239,9 +239,9 @@ void BatchDialog::sync_controls() {
   const bool any_result =
       std::any_of(rows.begin(), rows.end(), [](const SummaryRowPtr& r) { return r != nullptr; });
   for (const auto& [text, b] : buttons) b->setEnabled(!running);
-  btn_run->setEnabled(listed && !running);
-  btn_stop->setEnabled(running);
-  btn_csv->setEnabled(!running && any_result);
+  run_button->setEnabled(listed && !running);
+  stop_button->setEnabled(running);
+  csv_button->setEnabled(!running && any_result);
 }
 
 }  // namespace tarvex::ui

@@ -74,9 +74,9 @@ class BatchDialog : public QDialog {
   QPointer<BatchWorker> worker;
   std::vector<SummaryRowPtr> rows;                        // null until that row has a result
   std::vector<std::pair<QString, QPushButton*>> buttons;  // the five list buttons, in order
-  QPushButton* btn_run = nullptr;
-  QPushButton* btn_stop = nullptr;
-  QPushButton* btn_csv = nullptr;
+  QPushButton* run_button = nullptr;
+  QPushButton* stop_button = nullptr;
+  QPushButton* csv_button = nullptr;
   QTableWidget* table = nullptr;
   QLabel* summary = nullptr;
 

@@ -162,8 +162,8 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   auto* body = new QWidget;
   auto* body_layout = new QHBoxLayout(body);
   body_layout->setSpacing(10);
-  opt_tabs = new QTabWidget;
-  body_layout->addWidget(opt_tabs, 1);
+  section_tabs = new QTabWidget;
+  body_layout->addWidget(section_tabs, 1);
   auto* preview_box = new QGroupBox("Section Preview");
   preview_box->setMinimumWidth(250);
   preview_box->setMaximumWidth(300);
@@ -205,9 +205,9 @@ std::string AxialSectionDialog::shape() const { return data.value("shape", std::
 
 void AxialSectionDialog::rebuild() {
   building = true;
-  while (opt_tabs->count() > 0) {
-    QWidget* page = opt_tabs->widget(0);
-    opt_tabs->removeTab(0);
+  while (section_tabs->count() > 0) {
+    QWidget* page = section_tabs->widget(0);
+    section_tabs->removeTab(0);
     page->hide();
     page->deleteLater();
   }
@@ -220,10 +220,10 @@ void AxialSectionDialog::rebuild() {
     box->insertWidget(box->count() - 1,
                       new GuideSlot("I-02", "Schematic: total length, free length and batter."));
   forms.push_back(dims);
-  opt_tabs->addTab(dims, "Dimensions");
+  section_tabs->addTab(dims, "Dimensions");
   InputForm* props = input_form(property_fields(), data, system, sync, true);
   forms.push_back(props);
-  opt_tabs->addTab(props, "Properties");
+  section_tabs->addTab(props, "Properties");
 
   auto* options = new QWidget;
   auto* options_layout = new QVBoxLayout(options);
@@ -242,8 +242,8 @@ void AxialSectionDialog::rebuild() {
   options_layout->addWidget(tip_guide);
   options_layout->addWidget(caption("These settings apply to the entire pile."));
   options_layout->addStretch();
-  opt_tabs->addTab(options, "Options");
-  opt_tabs->setCurrentIndex(0);
+  section_tabs->addTab(options, "Options");
+  section_tabs->setCurrentIndex(0);
 
   QComboBox* tips = tip_list(pile_form);
   tips->setToolTip(TIP_TIP);
@@ -379,9 +379,9 @@ void AxialSectionDialog::accept_step() {
     if (form_values(*form)) continue;
     const std::optional<UnusableInput> bad = first_unusable(*form);
     if (!bad) return refuse(NUMERIC);
-    opt_tabs->setCurrentIndex(tab);
+    section_tabs->setCurrentIndex(tab);
     bad->editor->setFocus(Qt::OtherFocusReason);
-    return refuse(numeric_refusal(*bad, opt_tabs->tabText(tab)));
+    return refuse(numeric_refusal(*bad, section_tabs->tabText(tab)));
   }
   const std::optional<Json> pile_values = form_values(*pile_form);
   if (!pile_values) return refuse(NUMERIC);

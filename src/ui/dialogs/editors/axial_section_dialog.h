@@ -85,7 +85,7 @@ class AxialSectionDialog : public BoundedDialog {
   QLineEdit* name_edit = nullptr;
   QComboBox* type_combo = nullptr;
   QLabel* total_label = nullptr;
-  QTabWidget* opt_tabs = nullptr;
+  QTabWidget* section_tabs = nullptr;
   SectionPreview* preview = nullptr;
   QLabel* note = nullptr;
   QLabel* error = nullptr;

@@ -191,11 +191,11 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   if (capacity) preview_box->setToolTip(qs(model::field_use::NO_CURVES));
 
   root->addWidget(scroll_body(body), 1);
-  btn_engine = new QPushButton("Axial Parameters\u2026");
-  connect(btn_engine, &QPushButton::clicked, this,
+  engine_button = new QPushButton("Axial Parameters\u2026");
+  connect(engine_button, &QPushButton::clicked, this,
           [this] { at_slot_boundary([&] { engine_parameters(); }); });
   auto* engine_row = new QHBoxLayout;
-  engine_row->addWidget(btn_engine);
+  engine_row->addWidget(engine_button);
   engine_row->addStretch();
   root->addLayout(engine_row);
   error = caption("");

@@ -107,7 +107,7 @@ class AxialSoilDialog : public BoundedDialog {
   QLabel* preview_context = nullptr;
   DataPlot* plot = nullptr;
   QTimer* preview_timer = nullptr;
-  QPushButton* btn_engine = nullptr;
+  QPushButton* engine_button = nullptr;
   QLabel* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
   // How many times update_preview has run; for the coalescing check.

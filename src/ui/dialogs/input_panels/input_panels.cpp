@@ -148,29 +148,29 @@ QWidget* InputPanels::panel_project() {
   auto* body_layout = new QVBoxLayout(body);
   body_layout->setContentsMargins(2, 2, 2, 2);
   body_layout->setSpacing(8);
-  auto [box, box_layout] = gb("Project");
+  auto [box, box_layout] = titled_group("Project");
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(7);
   grid->setColumnStretch(1, 1);
 
-  e_info_title = new QLineEdit;
-  e_info_title->setMinimumWidth(280);
-  bind_text(e_info_title, "info.title");
-  e_info_company = new QLineEdit;
-  e_info_company->setMinimumWidth(280);
-  bind_text(e_info_company, "info.company");
-  e_info_desc = new DescriptionEdit;
-  e_info_desc->setFixedHeight(74);
+  info_title_edit = new QLineEdit;
+  info_title_edit->setMinimumWidth(280);
+  bind_text(info_title_edit, "info.title");
+  info_company_edit = new QLineEdit;
+  info_company_edit->setMinimumWidth(280);
+  bind_text(info_company_edit, "info.company");
+  info_description_edit = new DescriptionEdit;
+  info_description_edit->setFixedHeight(74);
 
   const Qt::Alignment centered = Qt::AlignRight | Qt::AlignVCenter;
   grid->addWidget(caption("Title", centered), 0, 0);
-  grid->addWidget(e_info_title, 0, 1);
+  grid->addWidget(info_title_edit, 0, 1);
   grid->addWidget(caption("Company", centered), 1, 0);
-  grid->addWidget(e_info_company, 1, 1);
+  grid->addWidget(info_company_edit, 1, 1);
   grid->addWidget(caption("Description", Qt::AlignRight | Qt::AlignTop), 2, 0);
-  grid->addWidget(e_info_desc, 2, 1);
+  grid->addWidget(info_description_edit, 2, 1);
 
   box_layout->addLayout(grid);
   body_layout->addWidget(box);
@@ -200,7 +200,7 @@ QWidget* InputPanels::panel_sections() {
   row_layout->addWidget(pile_preview, 0);
   outer->addWidget(row, 1);
 
-  auto [box, box_layout] = gb("Pile Geometry");
+  auto [box, box_layout] = titled_group("Pile Geometry");
   box->setMinimumHeight(118);
   free_length_edit = d.line("", 100);
   d.bind_float(free_length_edit, "pile_head_above_ground", {.dim = "depth", .placeholder = 0.0});
@@ -213,11 +213,11 @@ QWidget* InputPanels::panel_sections() {
   auto* actions = new QHBoxLayout;
   actions->setSpacing(6);
   const std::pair<const char*, void (FoundationDialog::*)()> handlers[] = {
-      {"Add Section", &FoundationDialog::sec_add},
-      {"Insert Section", &FoundationDialog::sec_insert},
-      {"Edit Section", &FoundationDialog::sec_edit},
-      {"Copy Section", &FoundationDialog::sec_copy},
-      {"Delete Section", &FoundationDialog::sec_del}};
+      {"Add Section", &FoundationDialog::section_add},
+      {"Insert Section", &FoundationDialog::section_insert},
+      {"Edit Section", &FoundationDialog::section_edit},
+      {"Copy Section", &FoundationDialog::section_copy},
+      {"Delete Section", &FoundationDialog::section_delete}};
   for (const auto& [text, handler] : handlers) {
     auto* button = new QPushButton(text);
     QObject::connect(button, &QPushButton::clicked, &d,
@@ -242,7 +242,7 @@ QWidget* InputPanels::panel_sections() {
   for (const auto& [column, width] : {std::pair{0, 40}, {2, 90}, {3, 96}, {4, 96}})
     sections_table->setColumnWidth(column, width);
   QObject::connect(sections_table, &QTableWidget::doubleClicked, &d,
-                   [&d](const QModelIndex&) { at_slot_boundary([&] { d.sec_edit(); }); });
+                   [&d](const QModelIndex&) { at_slot_boundary([&] { d.section_edit(); }); });
   QObject::connect(sections_table, &QTableWidget::itemSelectionChanged, &d,
                    [&d] { at_slot_boundary([&] { d.update_section_actions(); }); });
   body_layout->addWidget(sections_table);

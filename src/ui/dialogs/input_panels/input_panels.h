@@ -88,11 +88,11 @@ class InputPanels {
   // dialog's fill makes the rows.
   QWidget* panel_assign();
 
-  // The Program Options panel: the "Current Settings" summary (opt_summary,
+  // The Program Options panel: the "Current Settings" summary (options_summary,
   // "\u2014" until filled) and the button that opens the options editor.
   // Its dialog must be the input step dialog.
   QWidget* panel_options();
-  QLabel* opt_summary = nullptr;
+  QLabel* options_summary = nullptr;
 
   // The width at which no column of a visible table under panel_frame is cut:
   // each column's content or title (capped at MAX_COLUMN_WIDTH unless the column
@@ -114,9 +114,9 @@ class InputPanels {
   int follow_ups = 0;
 
   // Widgets of the project panel.
-  QLineEdit* e_info_title = nullptr;
-  QLineEdit* e_info_company = nullptr;
-  DescriptionEdit* e_info_desc = nullptr;
+  QLineEdit* info_title_edit = nullptr;
+  QLineEdit* info_company_edit = nullptr;
+  DescriptionEdit* info_description_edit = nullptr;
 
   // Widgets of the sections panel.
   NumericLineEdit* free_length_edit = nullptr;
@@ -141,20 +141,20 @@ class InputPanels {
   // and the read-out card of the selected material, wired to the handlers
   // below (which the builder never calls; a host without the step keeps the
   // do-nothing defaults).
-  QWidget* panel_soilparams();
+  QWidget* panel_soil_parameters();
   std::map<QString, QPushButton*> soil_buttons;  // by button text
-  QTableWidget* t_soilmat = nullptr;
-  QLabel* lbl_soilmat_prev = nullptr;
-  virtual void soilmat_add() {}
-  virtual void soilmat_edit() {}
-  virtual void soilmat_del() {}
-  virtual void soilmat_preview() {}
+  QTableWidget* materials_table = nullptr;
+  QLabel* material_preview_label = nullptr;
+  virtual void material_add() {}
+  virtual void material_edit() {}
+  virtual void material_delete() {}
+  virtual void material_preview() {}
   virtual void update_soil_actions() {}
 
  protected:
   // What the builders need of their dialog.
   virtual QDialog& dialog_of() = 0;
-  virtual std::pair<QGroupBox*, QVBoxLayout*> gb(const QString& title) = 0;
+  virtual std::pair<QGroupBox*, QVBoxLayout*> titled_group(const QString& title) = 0;
   virtual void bind_text(QLineEdit* widget, const QString& path) = 0;
   // Unit labels and numeric fields of the dialog, and the geometry panel's
   // handlers, which the builder connects but never calls. A host without
@@ -162,11 +162,11 @@ class InputPanels {
   // handlers that do nothing.
   virtual QString unit_label(const std::string& key) const { return QString::fromStdString(key); }
   virtual NumericLineEdit* line(InitialValue value = {}, int width = 120);
-  virtual void geom_changed(QTableWidgetItem* /*item*/) {}
-  virtual void geom_add() {}
-  virtual void geom_del() {}
-  virtual void wt_toggle(bool /*on*/) {}
-  virtual void wt_commit() {}
+  virtual void geometry_changed(QTableWidgetItem* /*item*/) {}
+  virtual void geometry_add() {}
+  virtual void geometry_delete() {}
+  virtual void water_toggle(bool /*on*/) {}
+  virtual void water_commit() {}
 };
 
 }  // namespace tarvex::ui

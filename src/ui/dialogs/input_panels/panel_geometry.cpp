@@ -52,9 +52,9 @@ QWidget* InputPanels::panel_geometry() {
   button_row->addStretch();
   left->addLayout(button_row);
   QObject::connect(add, &QPushButton::clicked, host,
-                   [this] { at_slot_boundary([&] { geom_add(); }); });
+                   [this] { at_slot_boundary([&] { geometry_add(); }); });
   QObject::connect(del, &QPushButton::clicked, host,
-                   [this] { at_slot_boundary([&] { geom_del(); }); });
+                   [this] { at_slot_boundary([&] { geometry_delete(); }); });
 
   auto* group = new QGroupBox("Soil Layers");
   group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -78,7 +78,7 @@ QWidget* InputPanels::panel_geometry() {
       QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
       QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   QObject::connect(layers_table, &QTableWidget::itemChanged, host, [this](QTableWidgetItem* item) {
-    at_slot_boundary([&] { geom_changed(item); });
+    at_slot_boundary([&] { geometry_changed(item); });
   });
   group_layout->addWidget(layers_table);
 
@@ -98,7 +98,7 @@ QWidget* InputPanels::panel_geometry() {
 
   no_water_check = new QCheckBox("No water table");
   QObject::connect(no_water_check, &QCheckBox::toggled, host,
-                   [this](bool on) { at_slot_boundary([&] { wt_toggle(on); }); });
+                   [this](bool on) { at_slot_boundary([&] { water_toggle(on); }); });
   water_layout->addWidget(no_water_check);
 
   water_depth_label = new QLabel("Water table elevation (\u2264\u00a00)");
@@ -110,7 +110,7 @@ QWidget* InputPanels::panel_geometry() {
   water_depth_edit = line("", 100);
   water_depth_edit->configure_range(std::nullopt, 0.0, false);
   QObject::connect(water_depth_edit, &QLineEdit::editingFinished, host,
-                   [this] { at_slot_boundary([&] { wt_commit(); }); });
+                   [this] { at_slot_boundary([&] { water_commit(); }); });
   water_unit_label = new QLabel(unit);
   water_unit_label->setObjectName("UnitLabel");
   field_row->addWidget(water_depth_edit);

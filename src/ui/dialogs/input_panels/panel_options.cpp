@@ -25,12 +25,12 @@ QWidget* InputPanels::panel_options() {
 
   QWidget* body = nullptr;
   auto* body_layout = panel_parts::panel_body<QVBoxLayout>(body, 10);
-  auto [box, box_layout] = gb("Current Settings");
-  opt_summary = new QLabel("\u2014");
-  opt_summary->setObjectName("ResultCard");
-  opt_summary->setWordWrap(true);
-  opt_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  box_layout->addWidget(opt_summary);
+  auto [box, box_layout] = titled_group("Current Settings");
+  options_summary = new QLabel("\u2014");
+  options_summary->setObjectName("ResultCard");
+  options_summary->setWordWrap(true);
+  options_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  box_layout->addWidget(options_summary);
   body_layout->addWidget(box);
 
   auto* row = new QWidget;

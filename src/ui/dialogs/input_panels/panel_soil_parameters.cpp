@@ -21,7 +21,7 @@
 
 namespace tarvex::ui {
 
-QWidget* InputPanels::panel_soilparams() {
+QWidget* InputPanels::panel_soil_parameters() {
   QDialog* host = &dialog_of();
   QVBoxLayout* outer = nullptr;
   QWidget* panel = panel_parts::plain_panel(outer);
@@ -39,9 +39,9 @@ QWidget* InputPanels::panel_soilparams() {
   soil_buttons.clear();
   using Handler = void (InputPanels::*)();
   const std::array<std::pair<const char*, Handler>, 3> actions{{
-      {"Add Soil", &InputPanels::soilmat_add},
-      {"Edit Soil", &InputPanels::soilmat_edit},
-      {"Delete Soil", &InputPanels::soilmat_del},
+      {"Add Soil", &InputPanels::material_add},
+      {"Edit Soil", &InputPanels::material_edit},
+      {"Delete Soil", &InputPanels::material_delete},
   }};
   for (const auto& [text, handler] : actions) {
     auto* button = new QPushButton(text);
@@ -57,36 +57,36 @@ QWidget* InputPanels::panel_soilparams() {
   auto* group = new QGroupBox("Soil Materials");
   auto* group_layout = new QVBoxLayout(group);
   group_layout->setContentsMargins(8, 6, 8, 8);
-  t_soilmat = new QTableWidget(0, 5);
-  t_soilmat->setHorizontalHeaderLabels({"No", "", "Name", "p-y Model", "Status"});
-  t_soilmat->verticalHeader()->hide();
-  t_soilmat->setSelectionBehavior(QAbstractItemView::SelectRows);
-  t_soilmat->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t_soilmat->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
-  install_empty_marker(t_soilmat);
-  t_soilmat->horizontalHeader()->setStretchLastSection(false);
+  materials_table = new QTableWidget(0, 5);
+  materials_table->setHorizontalHeaderLabels({"No", "", "Name", "p-y Model", "Status"});
+  materials_table->verticalHeader()->hide();
+  materials_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  materials_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  materials_table->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
+  install_empty_marker(materials_table);
+  materials_table->horizontalHeader()->setStretchLastSection(false);
   constexpr std::array<int, 5> widths{40, 28, 140, 172, 88};
-  for (int c = 0; c < 5; ++c) t_soilmat->setColumnWidth(c, widths[c]);
-  t_soilmat->setMaximumWidth(520);
+  for (int c = 0; c < 5; ++c) materials_table->setColumnWidth(c, widths[c]);
+  materials_table->setMaximumWidth(520);
   // The double click has already made its row current.
-  QObject::connect(t_soilmat, &QTableWidget::doubleClicked, host,
-                   [this] { at_slot_boundary([&] { soilmat_edit(); }); });
-  QObject::connect(t_soilmat, &QTableWidget::itemSelectionChanged, host,
-                   [this] { at_slot_boundary([&] { soilmat_preview(); }); });
-  QObject::connect(t_soilmat, &QTableWidget::itemSelectionChanged, host,
+  QObject::connect(materials_table, &QTableWidget::doubleClicked, host,
+                   [this] { at_slot_boundary([&] { material_edit(); }); });
+  QObject::connect(materials_table, &QTableWidget::itemSelectionChanged, host,
+                   [this] { at_slot_boundary([&] { material_preview(); }); });
+  QObject::connect(materials_table, &QTableWidget::itemSelectionChanged, host,
                    [this] { at_slot_boundary([&] { update_soil_actions(); }); });
-  group_layout->addWidget(t_soilmat);
+  group_layout->addWidget(materials_table);
   left->addWidget(group);
   left->addStretch();
   body_layout->addLayout(left, 1);
 
-  lbl_soilmat_prev = new QLabel("Select a soil to preview its parameters.");
-  lbl_soilmat_prev->setObjectName("ResultCard");
-  lbl_soilmat_prev->setWordWrap(true);
-  lbl_soilmat_prev->setAlignment(Qt::AlignTop);
-  lbl_soilmat_prev->setMinimumWidth(255);
-  lbl_soilmat_prev->setMaximumWidth(310);
-  body_layout->addWidget(lbl_soilmat_prev);
+  material_preview_label = new QLabel("Select a soil to preview its parameters.");
+  material_preview_label->setObjectName("ResultCard");
+  material_preview_label->setWordWrap(true);
+  material_preview_label->setAlignment(Qt::AlignTop);
+  material_preview_label->setMinimumWidth(255);
+  material_preview_label->setMaximumWidth(310);
+  body_layout->addWidget(material_preview_label);
 
   outer->addWidget(body, 1);
   return panel;

@@ -46,7 +46,7 @@ const std::array<StepBuilder, 6> FoundationDialog::BUILDERS{{
     {"options", &InputPanels::panel_options, 562, 434},
     {"sections", &InputPanels::panel_sections, 758, 348},
     {"geometry", &InputPanels::panel_geometry, 703, 297},
-    {"materials", &InputPanels::panel_soilparams, 823, 300},
+    {"materials", &InputPanels::panel_soil_parameters, 823, 300},
     {"assign", &InputPanels::panel_assign, 666, 202},
 }};
 
@@ -104,7 +104,7 @@ FoundationDialog::FoundationDialog(StepWindow& w, const std::string& k)
 
 PileView FoundationDialog::proj() const { return pile_view(draft, system); }
 
-std::pair<QGroupBox*, QVBoxLayout*> FoundationDialog::gb(const QString& title) {
+std::pair<QGroupBox*, QVBoxLayout*> FoundationDialog::titled_group(const QString& title) {
   auto* box = new QGroupBox(title);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(9, 9, 9, 9);
@@ -114,12 +114,13 @@ std::pair<QGroupBox*, QVBoxLayout*> FoundationDialog::gb(const QString& title) {
 
 void FoundationDialog::fill() {
   if (key == "project") {
-    e_info_title->setText(qs(base::text_or(base::child(draft, "info"), "name")));
-    e_info_company->setText(qs(base::text_or(base::child(draft, "info"), "company")));
-    e_info_desc->setPlainText(qs(base::text_or(base::child(draft, "info"), "notes")));
+    info_title_edit->setText(qs(base::text_or(base::child(draft, "info"), "name")));
+    info_company_edit->setText(qs(base::text_or(base::child(draft, "info"), "company")));
+    info_description_edit->setPlainText(qs(base::text_or(base::child(draft, "info"), "notes")));
     // Connected only now, so that filling writes nothing back.
-    connect(e_info_desc, &QPlainTextEdit::textChanged, this, [this] {
-      at_slot_boundary([&] { set_info("notes", e_info_desc->toPlainText().toStdString()); });
+    connect(info_description_edit, &QPlainTextEdit::textChanged, this, [this] {
+      at_slot_boundary(
+          [&] { set_info("notes", info_description_edit->toPlainText().toStdString()); });
     });
   } else if (key == "options") {
     fill_options();

@@ -73,7 +73,7 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
 
   // A group box with title and the vertical layout installed on it
   // (margins 9, spacing 6).
-  std::pair<QGroupBox*, QVBoxLayout*> gb(const QString& title) override;
+  std::pair<QGroupBox*, QVBoxLayout*> titled_group(const QString& title) override;
 
   // Writes the draft into the step's panel; the constructor's last step.
   void fill();
@@ -113,25 +113,25 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   void update_section_actions();
   std::optional<base::Json> open_section_editor(const base::Json& row, int index,
                                                 bool is_new = false);
-  void sec_add();
-  void sec_insert();
-  void sec_edit();
-  void sec_copy();
-  void sec_del();
+  void section_add();
+  void section_insert();
+  void section_edit();
+  void section_copy();
+  void section_delete();
 
   // The Geometry step (geometry_handlers.cpp). Layers are edited as
   // thicknesses stacked from depth 0; the water table as an elevation,
   // stored as a depth below the soil top.
   void fill_geometry();
   void fill_table_geom();
-  void geom_changed(QTableWidgetItem* item) override;
-  void geom_add() override;
-  void geom_del() override;
-  void wt_toggle(bool on) override;
+  void geometry_changed(QTableWidgetItem* item) override;
+  void geometry_add() override;
+  void geometry_delete() override;
+  void water_toggle(bool on) override;
   // Elevation of the soil top, and of the water table, in display units.
-  double wt_surface() const;
-  double wt_shown() const;
-  void wt_commit() override;
+  double water_surface() const;
+  double water_shown() const;
+  void water_commit() override;
   // The Assign Materials step: each row's list writes its layer's material.
   void fill_table_assign();
   void assign(int row, const std::string& value);
@@ -144,11 +144,11 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   // with each material's status, the read-out card of the current row, and
   // adding, editing (in the soil material editor) and deleting materials.
   void fill_table_soilmat();
-  void soilmat_preview() override;
+  void material_preview() override;
   void update_soil_actions() override;
-  void soilmat_add() override;
-  void soilmat_edit() override;
-  void soilmat_del() override;
+  void material_add() override;
+  void material_edit() override;
+  void material_delete() override;
 
   // The refusals of OK.
   static inline const QString MARKED = "Correct the highlighted input before continuing.";
@@ -177,8 +177,8 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   friend struct FoundationDialogTestHook;  // tests reach the insides by name
   // The text the panel last put into the water-table field, and the exact
   // depth it stood for: that text typed again restores that depth.
-  std::optional<QString> wt_text_filled;
-  double wt_depth_filled = 0.0;
+  std::optional<QString> water_text_filled;
+  double water_depth_filled = 0.0;
   StepWindow& win;
   std::string key;  // findings of this step hold up OK
   base::Json initial;

@@ -48,7 +48,7 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment align) {
 
 }  // namespace
 
-double FoundationDialog::wt_surface() const {
+double FoundationDialog::water_surface() const {
   auto options = draft.find("options");
   if (options == draft.end() || !options->is_object()) return 0.0;
   if (!model::detail::elevation_use(*options)) return 0.0;
@@ -57,25 +57,25 @@ double FoundationDialog::wt_surface() const {
   return model::detail::number_value(*surface, "The surface elevation");
 }
 
-double FoundationDialog::wt_shown() const {
-  return wt_surface() - draft.at("water").at("depth").get<double>();
+double FoundationDialog::water_shown() const {
+  return water_surface() - draft.at("water").at("depth").get<double>();
 }
 
 void FoundationDialog::fill_geometry() {
   const bool enabled = draft.at("water").at("enabled").get<bool>();
   no_water_check->setChecked(!enabled);
-  const double surface = wt_surface();
+  const double surface = water_surface();
   water_depth_edit->configure_range(std::nullopt, model::surface_bound(surface), false);
   if (water_depth_label)
     water_depth_label->setText("Water table elevation (\u2264\u00a0" + qs(fmt_num(surface)) + ")");
-  wt_text_filled = enabled ? qs(fmt_num(wt_shown())) : QString();
-  wt_depth_filled = draft["water"]["depth"].get<double>();
-  water_depth_edit->setText(*wt_text_filled);
+  water_text_filled = enabled ? qs(fmt_num(water_shown())) : QString();
+  water_depth_filled = draft["water"]["depth"].get<double>();
+  water_depth_edit->setText(*water_text_filled);
   water_depth_edit->setEnabled(enabled);
   // Connected only now: the field's own check, connected when it was made,
   // runs first and the mark set here is the one that stands.
   connect(water_depth_edit, &QLineEdit::textChanged, this,
-          [this] { at_slot_boundary([&] { wt_commit(); }); });
+          [this] { at_slot_boundary([&] { water_commit(); }); });
   fill_table_geom();
 }
 
@@ -109,7 +109,7 @@ void FoundationDialog::fill_table_geom() {
                           qs(model::u(system, "length")));
 }
 
-void FoundationDialog::geom_changed(QTableWidgetItem* item) {
+void FoundationDialog::geometry_changed(QTableWidgetItem* item) {
   if (filling || !item) return;
   const int column = item->column();
   if (column != 1 && column != 3) return;
@@ -130,7 +130,7 @@ void FoundationDialog::geom_changed(QTableWidgetItem* item) {
   fill_table_geom();
 }
 
-void FoundationDialog::geom_add() {
+void FoundationDialog::geometry_add() {
   const auto materials = draft.find("materials");
   const bool any = materials != draft.end() && materials->is_array() && !materials->empty();
   Json row = Json::object();
@@ -142,7 +142,7 @@ void FoundationDialog::geom_add() {
   fill_table_geom();
 }
 
-void FoundationDialog::geom_del() {
+void FoundationDialog::geometry_delete() {
   const int i = layers_table->currentRow();
   const Json& layers = layers_of(draft);
   if (i < 0 || layers.size() < 2 || i >= static_cast<int>(layers.size())) return;
@@ -151,7 +151,7 @@ void FoundationDialog::geom_del() {
   fill_table_geom();
 }
 
-void FoundationDialog::wt_toggle(bool on) {
+void FoundationDialog::water_toggle(bool on) {
   if (filling) return;
   draft["water"]["enabled"] = !on;
   water_depth_edit->setEnabled(!on);
@@ -161,29 +161,29 @@ void FoundationDialog::wt_toggle(bool on) {
     return;
   }
   if (water_depth_edit->text().trimmed().isEmpty()) {
-    wt_text_filled = qs(fmt_num(wt_shown()));
-    wt_depth_filled = draft["water"]["depth"].get<double>();
-    water_depth_edit->setText(*wt_text_filled);
+    water_text_filled = qs(fmt_num(water_shown()));
+    water_depth_filled = draft["water"]["depth"].get<double>();
+    water_depth_edit->setText(*water_text_filled);
   } else {
-    wt_commit();
+    water_commit();
   }
 }
 
-void FoundationDialog::wt_commit() {
+void FoundationDialog::water_commit() {
   if (filling) return;
   const QString text = water_depth_edit->text();
-  if (text == wt_text_filled.value_or(QString())) {
+  if (text == water_text_filled.value_or(QString())) {
     mark_field(water_depth_edit, true);
     // The shown text may have rounded the depth it stands for: back to that
     // exact depth, not to whatever was typed in between.
     Json& depth = draft["water"]["depth"];
-    if (!depth.is_number() || depth.get<double>() != wt_depth_filled) {
-      depth = wt_depth_filled;
+    if (!depth.is_number() || depth.get<double>() != water_depth_filled) {
+      depth = water_depth_filled;
       changed();
     }
     return;
   }
-  const double surface = wt_surface();
+  const double surface = water_surface();
   const std::string typed = text.toStdString();
   const std::optional<double> value = to_float(typed);
   const bool valid =

@@ -67,12 +67,12 @@ std::string new_color(const Json& materials) {
 }  // namespace
 
 void FoundationDialog::fill_table_soilmat() {
-  const int current = t_soilmat->currentRow();
+  const int current = materials_table->currentRow();
   const Json& materials = draft.at("materials");
   {
-    const QSignalBlocker quiet(t_soilmat);
-    t_soilmat->setRowCount(static_cast<int>(materials.size()));
-    t_soilmat->setHorizontalHeaderLabels({"No", "", "Name", "Soil Model", "Status"});
+    const QSignalBlocker quiet(materials_table);
+    materials_table->setRowCount(static_cast<int>(materials.size()));
+    materials_table->setHorizontalHeaderLabels({"No", "", "Name", "Soil Model", "Status"});
     int r = 0;
     for (const Json& m : materials) {
       const bool ok = complete(m, draft);
@@ -84,26 +84,26 @@ void FoundationDialog::fill_table_soilmat() {
       auto* status = new QTableWidgetItem(ok ? "OK" : "Incomplete");
       status->setTextAlignment(Qt::AlignCenter);
       status->setForeground(LIGHT.color(ok ? "success" : "warning"));
-      t_soilmat->setItem(r, 0, number);
-      t_soilmat->setItem(r, 1, chip);
-      t_soilmat->setItem(r, 2, new QTableWidgetItem(qs(base::text_or(m, "name"))));
-      t_soilmat->setItem(r, 3, new QTableWidgetItem(qs(base::text_or(m, "family"))));
-      t_soilmat->setItem(r, 4, status);
+      materials_table->setItem(r, 0, number);
+      materials_table->setItem(r, 1, chip);
+      materials_table->setItem(r, 2, new QTableWidgetItem(qs(base::text_or(m, "name"))));
+      materials_table->setItem(r, 3, new QTableWidgetItem(qs(base::text_or(m, "family"))));
+      materials_table->setItem(r, 4, status);
       ++r;
     }
   }
-  fit_table_h(t_soilmat);
-  if (current >= 0 && t_soilmat->rowCount() > 0)
-    t_soilmat->selectRow(std::min(current, t_soilmat->rowCount() - 1));
-  soilmat_preview();
+  fit_table_h(materials_table);
+  if (current >= 0 && materials_table->rowCount() > 0)
+    materials_table->selectRow(std::min(current, materials_table->rowCount() - 1));
+  material_preview();
   update_soil_actions();
 }
 
-void FoundationDialog::soilmat_preview() {
-  const int r = t_soilmat->currentRow();
+void FoundationDialog::material_preview() {
+  const int r = materials_table->currentRow();
   const Json& materials = draft.at("materials");
   if (r < 0 || static_cast<std::size_t>(r) >= materials.size()) {
-    lbl_soilmat_prev->setText("Select a soil to preview its parameters.");
+    material_preview_label->setText("Select a soil to preview its parameters.");
     return;
   }
   const Json& m = materials[static_cast<std::size_t>(r)];
@@ -125,19 +125,19 @@ void FoundationDialog::soilmat_preview() {
     lines << "Friction angle: " + num("phi") + "\u00b0";
     lines << "SPT N60: " + num("n60");
   }
-  lbl_soilmat_prev->setText(lines.join("<br>"));
+  material_preview_label->setText(lines.join("<br>"));
 }
 
 void FoundationDialog::update_soil_actions() {
-  const bool has_row = t_soilmat->currentRow() >= 0;
+  const bool has_row = materials_table->currentRow() >= 0;
   soil_buttons.at("Edit Soil")->setEnabled(has_row);
   soil_buttons.at("Delete Soil")->setEnabled(has_row && draft.at("materials").size() > 1);
 }
 
-void FoundationDialog::soilmat_add() {
+void FoundationDialog::material_add() {
   const Json& materials = draft.at("materials");
   const std::size_t n = materials.size();
-  const int i = t_soilmat->currentRow();
+  const int i = materials_table->currentRow();
   Json row;
   if (i >= 0 && static_cast<std::size_t>(i) < n) {
     row = materials[static_cast<std::size_t>(i)];
@@ -153,12 +153,12 @@ void FoundationDialog::soilmat_add() {
   if (run_modal(editor) != QDialog::Accepted) return;
   draft["materials"].push_back(editor->data);
   fill_table_soilmat();
-  t_soilmat->selectRow(static_cast<int>(n));
+  materials_table->selectRow(static_cast<int>(n));
   changed();
 }
 
-void FoundationDialog::soilmat_edit() {
-  const int i = t_soilmat->currentRow();
+void FoundationDialog::material_edit() {
+  const int i = materials_table->currentRow();
   const Json& materials = draft.at("materials");
   if (i < 0 || static_cast<std::size_t>(i) >= materials.size()) return;
   auto* editor = new AxialSoilDialog(materials[static_cast<std::size_t>(i)], system, *this);
@@ -168,8 +168,8 @@ void FoundationDialog::soilmat_edit() {
   changed();
 }
 
-void FoundationDialog::soilmat_del() {
-  const int i = t_soilmat->currentRow();
+void FoundationDialog::material_delete() {
+  const int i = materials_table->currentRow();
   Json& materials = draft["materials"];
   if (i < 0 || static_cast<std::size_t>(i) >= materials.size() || materials.size() <= 1) return;
   const Json& m = materials[static_cast<std::size_t>(i)];

@@ -30,7 +30,7 @@ QString shown(const Json& value) {
 }  // namespace
 
 void FoundationDialog::fill_options() {
-  if (!opt_summary) return;
+  if (!options_summary) return;
   const Json& mode = entry(draft, "options", "mode");
   QString mode_text = shown(mode);
   for (const model::ModeEntry& m : model::MODES)
@@ -42,12 +42,13 @@ void FoundationDialog::fill_options() {
                                    {"modifiers", "Modifiers"},
                                    {"load_test", "Load test"}})
     if (base::truthy(entry(draft, "options", key))) extra << label;
-  opt_summary->setText("<b>Analysis:</b> " + mode_text + "<br><b>Units:</b> " +
-                       shown(entry(draft, "options", "units")) + "<br><b>Installation:</b> " +
-                       shown(entry(draft, "options", "installation")) + "<br><b>Loading:</b> " +
-                       shown(entry(draft, "loading", "direction")) + " / " +
-                       shown(entry(draft, "loading", "control")) + "<br><b>Additional input:</b> " +
-                       (extra.isEmpty() ? QString("None") : extra.join(", ")));
+  options_summary->setText("<b>Analysis:</b> " + mode_text + "<br><b>Units:</b> " +
+                           shown(entry(draft, "options", "units")) + "<br><b>Installation:</b> " +
+                           shown(entry(draft, "options", "installation")) + "<br><b>Loading:</b> " +
+                           shown(entry(draft, "loading", "direction")) + " / " +
+                           shown(entry(draft, "loading", "control")) +
+                           "<br><b>Additional input:</b> " +
+                           (extra.isEmpty() ? QString("None") : extra.join(", ")));
 }
 
 void FoundationDialog::open_options_dialog() {

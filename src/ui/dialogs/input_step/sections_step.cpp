@@ -84,7 +84,7 @@ Json as_new_section(Json row, std::size_t count) {
 
 }  // namespace
 
-void FoundationDialog::sec_add() {
+void FoundationDialog::section_add() {
   Json& rows = draft.at("sections");
   const std::size_t n = rows.size();
   const int i = sections_table->currentRow();
@@ -104,7 +104,7 @@ void FoundationDialog::sec_add() {
   changed();
 }
 
-void FoundationDialog::sec_insert() {
+void FoundationDialog::section_insert() {
   const Json& rows = draft.at("sections");
   const std::size_t n = rows.size();
   const int i = sections_table->currentRow();
@@ -119,7 +119,7 @@ void FoundationDialog::sec_insert() {
   changed();
 }
 
-void FoundationDialog::sec_edit() {
+void FoundationDialog::section_edit() {
   const int i = sections_table->currentRow();
   const Json& rows = draft.at("sections");
   if (i < 0 || static_cast<std::size_t>(i) >= rows.size()) return;
@@ -130,7 +130,7 @@ void FoundationDialog::sec_edit() {
   changed();
 }
 
-void FoundationDialog::sec_copy() {
+void FoundationDialog::section_copy() {
   const int i = sections_table->currentRow();
   Json& rows = draft["sections"];
   if (i < 0 || static_cast<std::size_t>(i) >= rows.size()) return;
@@ -141,7 +141,7 @@ void FoundationDialog::sec_copy() {
   changed();
 }
 
-void FoundationDialog::sec_del() {
+void FoundationDialog::section_delete() {
   const int i = sections_table->currentRow();
   Json& rows = draft["sections"];
   if (i < 0 || static_cast<std::size_t>(i) >= rows.size() || rows.size() <= 1) return;
@@ -171,7 +171,7 @@ SectionEditing input_step_section_editing() {
     steps->raise();
     steps->activateWindow();
     steps->sections_table->selectRow(index);
-    steps->sec_edit();
+    steps->section_edit();
   };
   return hooks;
 }

@@ -142,11 +142,11 @@ RulerTicks CanvasView::top_ruler_ticks(const ElevRuler& ruler) const {
 
 RulerTicks CanvasView::left_ruler_ticks(const ElevRuler& ruler) const {
   const int h = viewport()->height();
-  const double e_top = ruler.elev0 - mapToScene(QPoint(RULER_LEFT, RULER_TOP)).y() / ruler.ppm;
-  const double e_bot = ruler.elev0 - mapToScene(QPoint(RULER_LEFT, h)).y() / ruler.ppm;
+  const double top_edit = ruler.elev0 - mapToScene(QPoint(RULER_LEFT, RULER_TOP)).y() / ruler.ppm;
+  const double bottom_edit = ruler.elev0 - mapToScene(QPoint(RULER_LEFT, h)).y() / ruler.ppm;
   const QTransform to_view = viewportTransform();
   return ruler_ticks(
-      std::min(e_top, e_bot), std::max(e_top, e_bot),
+      std::min(top_edit, bottom_edit), std::max(top_edit, bottom_edit),
       [&](double v) { return to_view.map(QPointF(0.0, (ruler.elev0 - v) * ruler.ppm)).y(); },
       RULER_TOP, h + FAR_SIDE);
 }

@@ -53,7 +53,7 @@ QGraphicsSimpleTextItem* halo_text(QGraphicsScene& scene, const QString& text, c
   return label;
 }
 
-void wt_symbol(QGraphicsScene& scene, double x, double y) {
+void water_symbol(QGraphicsScene& scene, double x, double y) {
   const QPen pen(to_qcolor(WATER), 1.0);
   auto place = [&](QGraphicsItem* item) {
     item->setFlag(IGNORE_TF);

@@ -113,6 +113,6 @@ QGraphicsSimpleTextItem* halo_text(QGraphicsScene& scene, const QString& text, c
 // tip touches the level, then level lines 10 px and 6 px long at 1.5 and
 // 3.9 px below it; three separate items of fixed pixel size, z-value 40, not
 // tagged and not made inert.
-void wt_symbol(QGraphicsScene& scene, double x, double y);
+void water_symbol(QGraphicsScene& scene, double x, double y);
 
 }  // namespace tarvex::ui

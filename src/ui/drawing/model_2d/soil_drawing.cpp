@@ -121,7 +121,7 @@ void draw_water(QGraphicsScene& scene, const Json& p, const ModelFrame& frame) {
   line->setData(DATA_WATER, true);
   line->setData(0, "geometry");
   not_clickable(line);
-  wt_symbol(scene, frame.soil_x + frame.soil_width - MARKER_INSET, yw);
+  water_symbol(scene, frame.soil_x + frame.soil_width - MARKER_INSET, yw);
 }
 
 }  // namespace

@@ -645,7 +645,7 @@ void PileRenderer3D::draw_3d() {
     halo_text(*scene, l.text, ui_font(AID_POINTS), label_color, l.text_at.x(), l.text_at.y());
   }
   if (f.water_mark) {
-    wt_symbol(*scene, f.water_mark->anchor.x(), f.water_mark->anchor.y());
+    water_symbol(*scene, f.water_mark->anchor.x(), f.water_mark->anchor.y());
     halo_text(*scene, f.water_mark->text, ui_font(AID_POINTS), to_qcolor(WATER),
               f.water_mark->text_at.x(), f.water_mark->text_at.y());
   }

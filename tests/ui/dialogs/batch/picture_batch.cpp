@@ -35,7 +35,7 @@ TEST(BatchPicture, DialogAfterARunOfTheExamplesAndADamagedFile) {
   dialog.add_paths(paths);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  QTest::mouseClick(dialog.btn_run, Qt::LeftButton);
+  QTest::mouseClick(dialog.run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(dialog.worker.isNull(), 120000);
   EXPECT_EQ(dialog.summary->text(),
             "4 of 4 analysed: 3 OK, 1 with a problem (the status names it; hover for the notes).");

@@ -45,12 +45,12 @@ class BatchCsv : public BatchTest {
 TEST_F(BatchCsv, TheAnalyzedRowsInTableOrderByteForByte) {
   auto d = analyzed();
   chosen_file.push_back("summary");
-  QTest::mouseClick(d->btn_csv, Qt::LeftButton);
+  QTest::mouseClick(d->csv_button, Qt::LeftButton);
   EXPECT_EQ(file_dialogs.back(), "Export batch results | batch_results.csv | CSV (*.csv)");
   EXPECT_EQ(read_bytes(folder / "summary.csv"), HEADER + ROWS);
   EXPECT_TRUE(asked.empty());
   // A cancelled save dialog writes nothing.
-  QTest::mouseClick(d->btn_csv, Qt::LeftButton);
+  QTest::mouseClick(d->csv_button, Qt::LeftButton);
   EXPECT_EQ(folder.names().size(), 7u);
 }
 
@@ -111,9 +111,9 @@ TEST_F(BatchCsv, AStoppedRunExportsTheFilesItReached) {
   d->add_paths({first, path("drilled.tvxp"), path("downdrag.tvxp")});
   auto gate = std::make_shared<Gate>();
   d->run_one = held_at(gate, path("drilled.tvxp"));
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QTest::mouseClick(d->btn_stop, Qt::LeftButton);
+  QTest::mouseClick(d->stop_button, Qt::LeftButton);
   wait_for_end(*d);
   ASSERT_TRUE(d->export_csv("stopped.csv"));
   const std::string csv = read_bytes(folder / "stopped.csv");

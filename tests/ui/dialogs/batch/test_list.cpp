@@ -22,9 +22,9 @@ std::string states(const BatchDialog& d) {
   std::string out;
   for (const auto& [text, b] : d.buttons) out += b->isEnabled() ? '1' : '0';
   out += " ";
-  out += d.btn_run->isEnabled() ? '1' : '0';
-  out += d.btn_stop->isEnabled() ? '1' : '0';
-  out += d.btn_csv->isEnabled() ? '1' : '0';
+  out += d.run_button->isEnabled() ? '1' : '0';
+  out += d.stop_button->isEnabled() ? '1' : '0';
+  out += d.csv_button->isEnabled() ? '1' : '0';
   return out;
 }
 
@@ -53,7 +53,7 @@ TEST_F(BatchList, ANewDialogIsEmptyWithItsCaptionsAndColumns) {
   for (const auto& [text, b] : d->buttons) texts.push_back(b->text());
   EXPECT_EQ(texts, (std::vector<QString>{"Add Files\u2026", "Remove Selected", "Clear List",
                                          "Open List\u2026", "Save List\u2026"}));
-  EXPECT_EQ(d->btn_csv->text(), "Export CSV\u2026");
+  EXPECT_EQ(d->csv_button->text(), "Export CSV\u2026");
   EXPECT_EQ(states(*d), "11111 000");
   bool close_enabled = false;
   for (QPushButton* b : d->findChildren<QPushButton*>())
@@ -269,16 +269,16 @@ TEST_F(BatchList, ButtonsFollowTheStateOfTheListAndTheRun) {
         &w, &QThread::started, &w, [gate] { gate->hold(); }, Qt::DirectConnection);
   };
   d->run_one = [](const std::string& p, const engine::CancelFn&) { return quick_row(p); };
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   EXPECT_EQ(states(*d), "00000 010");
-  QTest::mouseClick(d->btn_stop, Qt::LeftButton);
+  QTest::mouseClick(d->stop_button, Qt::LeftButton);
   EXPECT_EQ(states(*d), "00000 010");
   gate->open();
   wait_for_end(*d);
   EXPECT_EQ(states(*d), "11111 100");  // ended without a result
 
   d->worker_made = nullptr;
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   wait_for_end(*d);
   EXPECT_EQ(states(*d), "11111 101");  // ended with results
 }

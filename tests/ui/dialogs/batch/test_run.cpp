@@ -39,7 +39,7 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
   d->add_paths(listed);
   auto gate = std::make_shared<Gate>();
   hold_at_start(*d, gate);
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   // At once: every row waits, the number cells are empty, the summary stays,
   // and the run is in the history before any file is analysed.
   EXPECT_EQ(column(*d, 1), QStringList(7, "Waiting"));
@@ -153,7 +153,7 @@ TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
     d->run_one = [](const std::string& p, const engine::CancelFn&) { return quick_row(p); };
     d->add_paths(c.paths);
     const std::size_t before = history().size();
-    QTest::mouseClick(d->btn_run, Qt::LeftButton);
+    QTest::mouseClick(d->run_button, Qt::LeftButton);
     wait_for_end(*d);
     const std::vector<base::Json> h = history();
     ASSERT_EQ(h.size(), before + (c.line.empty() ? 0 : 1));
@@ -170,11 +170,11 @@ TEST_F(BatchRun, RunAllRefusesAnEmptyListFirstThenARunningAnalysis) {
   window_parts(w).analysis_worker = &running;
   const std::size_t before = history().size();
   auto d = dialog(&w);
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);  // disabled: nothing
+  QTest::mouseClick(d->run_button, Qt::LeftButton);  // disabled: nothing
   d->run_all();
   ASSERT_EQ(asked, (std::vector<QString>{"Multi-File Analysis | Add at least one project file."}));
   d->add_paths({path("driven.tvxp")});
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1], "Multi-File Analysis | Another analysis is still running.");
   EXPECT_TRUE(d->worker.isNull());
@@ -191,17 +191,17 @@ TEST_F(BatchRun, StopInTheSecondOfFourFilesCancelsItAndRunsNoMore) {
                 path("driven.tvxp") + "x"});
   auto gate = std::make_shared<Gate>();
   d->run_one = held_at(gate, path("drilled.tvxp"));
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered() && d->summary->text() == "1 of 4 analysed.", 60000);
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Running\u2026", "Waiting", "Waiting"}));
-  QTest::mouseClick(d->btn_stop, Qt::LeftButton);
+  QTest::mouseClick(d->stop_button, Qt::LeftButton);
   wait_for_end(*d);
   EXPECT_TRUE(gate->saw_cancel());
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Cancelled", "Not run", "Not run"}));
   EXPECT_EQ(d->summary->text(), "2 of 4 analysed: 1 OK, 1" + PROBLEM);
-  EXPECT_TRUE(d->btn_run->isEnabled());
-  EXPECT_TRUE(d->btn_csv->isEnabled());
-  EXPECT_FALSE(d->btn_stop->isEnabled());
+  EXPECT_TRUE(d->run_button->isEnabled());
+  EXPECT_TRUE(d->csv_button->isEnabled());
+  EXPECT_FALSE(d->stop_button->isEnabled());
 }
 
 TEST_F(BatchRun, StopOfTheOnlyFileLeavesItsCancelledRowToExport) {
@@ -209,13 +209,13 @@ TEST_F(BatchRun, StopOfTheOnlyFileLeavesItsCancelledRowToExport) {
   d->add_paths({path("driven.tvxp")});
   auto gate = std::make_shared<Gate>();
   d->run_one = held_at(gate, path("driven.tvxp"));
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QTest::mouseClick(d->btn_stop, Qt::LeftButton);
+  QTest::mouseClick(d->stop_button, Qt::LeftButton);
   wait_for_end(*d);
   EXPECT_EQ(column(*d, 1), (QStringList{"Cancelled"}));
   EXPECT_EQ(d->summary->text(), "1 of 1 analysed: 0 OK, 1" + PROBLEM);
-  EXPECT_TRUE(d->btn_csv->isEnabled());
+  EXPECT_TRUE(d->csv_button->isEnabled());
 }
 
 TEST_F(BatchRun, StopBeforeTheFirstFileAnalysesNothing) {
@@ -228,15 +228,15 @@ TEST_F(BatchRun, StopBeforeTheFirstFileAnalysesNothing) {
   };
   auto gate = std::make_shared<Gate>();
   hold_at_start(*d, gate);
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
-  QTest::mouseClick(d->btn_stop, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
+  QTest::mouseClick(d->stop_button, Qt::LeftButton);
   gate->open();
   wait_for_end(*d);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(column(*d, 1), QStringList(3, "Not run"));
   EXPECT_EQ(d->summary->text(), "0 of 3 analysed: 0 OK.");
-  EXPECT_FALSE(d->btn_csv->isEnabled());
-  EXPECT_TRUE(d->btn_run->isEnabled());
+  EXPECT_FALSE(d->csv_button->isEnabled());
+  EXPECT_TRUE(d->run_button->isEnabled());
 }
 
 TEST_F(BatchRun, AStopAfterTheLastAnalysisChangesNothing) {
@@ -249,9 +249,9 @@ TEST_F(BatchRun, AStopAfterTheLastAnalysisChangesNothing) {
     if (p == "b.tvxp") gate->hold();
     return row;
   };
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QTest::mouseClick(d->btn_stop, Qt::LeftButton);
+  QTest::mouseClick(d->stop_button, Qt::LeftButton);
   gate->open();
   wait_for_end(*d);
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "OK"}));
@@ -261,13 +261,13 @@ TEST_F(BatchRun, AStopAfterTheLastAnalysisChangesNothing) {
 TEST_F(BatchRun, ASecondRunDropsTheOldResultsAtOnce) {
   auto d = dialog();
   d->add_paths({path("finding.tvxp"), path("pile.json")});
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   wait_for_end(*d);
   const QString old_tip = d->table->item(0, 1)->toolTip();
   EXPECT_TRUE(old_tip.startsWith("Input error: ")) << old_tip.toStdString();
   auto gate = std::make_shared<Gate>();
   hold_at_start(*d, gate);
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   EXPECT_EQ(d->rows, (std::vector<ui::SummaryRowPtr>{nullptr, nullptr}));
   EXPECT_EQ(column(*d, 1), QStringList(2, "Waiting"));
   EXPECT_EQ(d->table->item(0, 1)->toolTip(), old_tip);
@@ -283,7 +283,7 @@ TEST_F(BatchRun, ACloseDuringARunStopsItAndWaitsForTheWorker) {
   auto gate = std::make_shared<Gate>();
   d->run_one = held_at(gate, path("driven.tvxp"));
   d->show();
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
   QPointer<ui::BatchWorker> w = d->worker;
   ASSERT_TRUE(w);
@@ -302,7 +302,7 @@ TEST_F(BatchRun, TheCloseButtonWaitsTooAndTheRowsStayConsistent) {
   auto gate = std::make_shared<Gate>();
   d->run_one = held_at(gate, path("driven.tvxp"));
   d->show();
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
   QPushButton* close = nullptr;
   for (QPushButton* b : d->findChildren<QPushButton*>())
@@ -325,7 +325,7 @@ TEST_F(BatchRun, AWorkerOutlivingTheCloseEndsCleanlyAtQuit) {
     return quick_row(p);
   };
   d->show();
-  QTest::mouseClick(d->btn_run, Qt::LeftButton);
+  QTest::mouseClick(d->run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
   QPointer<ui::BatchWorker> w = d->worker;
   d->close();

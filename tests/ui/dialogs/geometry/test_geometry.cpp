@@ -107,7 +107,7 @@ TEST_F(Geometry, CancelKeepsProjectAndHistory) {
   const auto before = history().size();
   type_into_cell(d->layers_table, 1, 1, "4");
   d->no_water_check->click();
-  d->geom_add();
+  d->geometry_add();
   ASSERT_EQ(d->draft["layers"].size(), 3u);
   ASSERT_EQ(d->draft["water"]["enabled"], false);
   foundation_parts(*d).buttons->button(QDialogButtonBox::Cancel)->click();

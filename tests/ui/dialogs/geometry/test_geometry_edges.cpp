@@ -281,7 +281,7 @@ TEST(GeometryEdges, AddingAndRemovingLayers) {
   // A layer added in feet is exactly 1 m.
   MainWindow w(no_layers("US")());
   FoundationDialog d(w, "geometry");
-  d.geom_add();
+  d.geometry_add();
   EXPECT_DOUBLE_EQ(d.draft["layers"][0]["thickness"].get<double>(), 3.280839895013123);
 }
 
@@ -357,9 +357,9 @@ TEST(GeometryEdges, UsSurfaceLabelAndShownElevation) {
   doc["options"]["surface_elevation"] = 30.48;
   MainWindow w(doc);
   FoundationDialog d(w, "geometry");
-  EXPECT_EQ(d.wt_surface(), 99.99999999999999);
+  EXPECT_EQ(d.water_surface(), 99.99999999999999);
   EXPECT_EQ(d.water_depth_label->text(), "Water table elevation (\u2264\u00a0100)");
-  EXPECT_EQ(d.water_depth_edit->text(), QString::fromStdString(fmt_num(d.wt_shown())));
+  EXPECT_EQ(d.water_depth_edit->text(), QString::fromStdString(fmt_num(d.water_shown())));
   EXPECT_EQ(d.water_unit_label->text(), "ft");
 }
 

@@ -7,8 +7,8 @@ namespace tarvex::ui {
 
 struct FoundationDialogTestHook {
   struct Parts {
-    decltype(FoundationDialog::wt_text_filled)& wt_text_filled;
-    decltype(FoundationDialog::wt_depth_filled)& wt_depth_filled;
+    decltype(FoundationDialog::water_text_filled)& water_text_filled;
+    decltype(FoundationDialog::water_depth_filled)& water_depth_filled;
     decltype(FoundationDialog::win)& win;
     decltype(FoundationDialog::key)& key;
     decltype(FoundationDialog::system)& system;
@@ -27,8 +27,8 @@ struct FoundationDialogTestHook {
     decltype(FoundationDialog::buttons)& buttons;
   };
   static Parts parts(FoundationDialog& d) {
-    return Parts{d.wt_text_filled,
-                 d.wt_depth_filled,
+    return Parts{d.water_text_filled,
+                 d.water_depth_filled,
                  d.win,
                  d.key,
                  d.system,

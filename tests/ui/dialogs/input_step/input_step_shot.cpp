@@ -28,11 +28,11 @@ TEST(InputStepShot, ProjectInformationAfterTyping) {
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   QTest::qWait(100);  // first-show sizing
-  d->e_info_title->selectAll();
-  QTest::keyClicks(d->e_info_title, "Pier 4, Korvane yard");
-  QTest::keyClicks(d->e_info_company, "Korvane");
-  d->e_info_desc->selectAll();
-  QTest::keyClicks(d->e_info_desc, "Driven pile for the crane pad.");
+  d->info_title_edit->selectAll();
+  QTest::keyClicks(d->info_title_edit, "Pier 4, Korvane yard");
+  QTest::keyClicks(d->info_company_edit, "Korvane");
+  d->info_description_edit->selectAll();
+  QTest::keyClicks(d->info_description_edit, "Driven pile for the crane pad.");
   QTest::keyClicks(d->findChild<QLineEdit*>("input_engineer"), "A. Tanoto");
   QTest::keyClicks(d->findChild<QLineEdit*>("input_date"), "2025-01-31");
   QTest::qWait(50);

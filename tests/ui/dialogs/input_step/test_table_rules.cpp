@@ -40,7 +40,7 @@ class Host : public QDialog, public InputPanels {
 
  protected:
   QDialog& dialog_of() override { return *this; }
-  std::pair<QGroupBox*, QVBoxLayout*> gb(const QString& title) override {
+  std::pair<QGroupBox*, QVBoxLayout*> titled_group(const QString& title) override {
     auto* box = new QGroupBox(title);
     return {box, new QVBoxLayout(box)};
   }

@@ -35,7 +35,7 @@ TEST(OptionsShot, StepAndUnitsPage) {
   d->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   QTest::qWait(150);
-  EXPECT_TRUE(d->opt_summary->text().startsWith("<b>Analysis:</b> Capacity + Settlement"));
+  EXPECT_TRUE(d->options_summary->text().startsWith("<b>Analysis:</b> Capacity + Settlement"));
   EXPECT_GE(d->width(), 562);
   EXPECT_TRUE(d->grab().save(testing::artifact_path("input-options.png")));
 

@@ -20,7 +20,7 @@ struct AxialSectionDialogTestHook {
     decltype(AxialSectionDialog::name_edit)& name_edit;
     decltype(AxialSectionDialog::type_combo)& type_combo;
     decltype(AxialSectionDialog::total_label)& total_label;
-    decltype(AxialSectionDialog::opt_tabs)& opt_tabs;
+    decltype(AxialSectionDialog::section_tabs)& section_tabs;
     decltype(AxialSectionDialog::preview)& preview;
     decltype(AxialSectionDialog::note)& note;
     decltype(AxialSectionDialog::error)& error;
@@ -30,7 +30,7 @@ struct AxialSectionDialogTestHook {
   static Parts parts(AxialSectionDialog& d) {
     return Parts{d.data,      d.system,     d.parent_editor, d.shape_at_open, d.at_toe,
                  d.pile,      d.forms,      d.pile_form,     d.building,      d.other_length,
-                 d.name_edit, d.type_combo, d.total_label,   d.opt_tabs,      d.preview,
+                 d.name_edit, d.type_combo, d.total_label,   d.section_tabs,  d.preview,
                  d.note,      d.error,      d.buttons,       d.tip_guide};
   }
 };

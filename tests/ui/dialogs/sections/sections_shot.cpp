@@ -33,7 +33,7 @@ TEST(SectionsShot, StepWithTwoSectionsAndTheEditorOnAPipe) {
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   d->sections_table->selectRow(0);
-  d->sec_copy();
+  d->section_copy();
   QTest::qWait(150);  // sizing, table fit, growth
   EXPECT_EQ(d->sections_table->rowCount(), 2);
   for (auto& [text, b] : d->section_buttons)
@@ -51,7 +51,7 @@ TEST(SectionsShot, StepWithTwoSectionsAndTheEditorOnAPipe) {
     saved = e->grab().save(testing::artifact_path("section-editor.png"));
     e->reject();
   });
-  d->sec_edit();
+  d->section_edit();
   EXPECT_TRUE(saved);
   d->reject();
 }

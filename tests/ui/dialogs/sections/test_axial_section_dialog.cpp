@@ -144,12 +144,13 @@ TEST_F(Editor, OkNamesTheInputAndShowsItsTab) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    section_dialog_parts(*e).opt_tabs->setCurrentIndex(c.tab == 0 ? 1 : 0);  // another tab in front
+    section_dialog_parts(*e).section_tabs->setCurrentIndex(c.tab == 0 ? 1
+                                                                      : 0);  // another tab in front
     type(*e, c.form, c.key, c.text);
     e->accept();
     EXPECT_NE(e->result(), QDialog::Accepted);
     EXPECT_EQ(section_dialog_parts(*e).error->text(), c.message);
-    EXPECT_EQ(section_dialog_parts(*e).opt_tabs->currentIndex(), c.tab);
+    EXPECT_EQ(section_dialog_parts(*e).section_tabs->currentIndex(), c.tab);
     QLineEdit* input = field(*e, c.form, c.key);
     EXPECT_TRUE(input->hasFocus());
     EXPECT_EQ(input->property("invalid"), QVariant(true));
@@ -353,8 +354,8 @@ TEST_F(Editor, NameLengthAndTheHNote) {
   section_dialog_parts(*f).type_combo->setCurrentText("Circular");
   EXPECT_EQ(section_dialog_parts(*f).note->text(), "");
   QStringList tabs;
-  for (int i = 0; i < section_dialog_parts(*f).opt_tabs->count(); ++i)
-    tabs << section_dialog_parts(*f).opt_tabs->tabText(i);
+  for (int i = 0; i < section_dialog_parts(*f).section_tabs->count(); ++i)
+    tabs << section_dialog_parts(*f).section_tabs->tabText(i);
   EXPECT_EQ(tabs, (QStringList{"Dimensions", "Properties", "Options"}));
 }
 

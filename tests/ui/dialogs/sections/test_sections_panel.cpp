@@ -116,7 +116,7 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
     qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("3");
     e.reject();
   });
-  d->sec_edit();
+  d->section_edit();
   EXPECT_EQ(row_texts(d->sections_table, 0), (QStringList{"1", "Circular", "0", "20", "20"}));
   EXPECT_EQ(window_parts(w).host.canvas_revision, revision);  // nothing redrawn
   d->reject();
@@ -172,7 +172,7 @@ TEST_F(Sections, BlankProjectOffersOnlyAddUntilARowIsCurrent) {
   EXPECT_EQ(states(d), (std::vector<bool>{true, false, false, false, false}));
   d.sections_table->selectRow(0);
   EXPECT_EQ(states(d), (std::vector<bool>{true, true, true, true, false}));
-  d.sec_del();  // one row: nothing
+  d.section_delete();  // one row: nothing
   EXPECT_EQ(d.draft["sections"].size(), 1u);
 }
 
@@ -191,7 +191,7 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
     seen = e.data;
     e.reject();
   });
-  d.sec_add();
+  d.section_add();
   EXPECT_EQ(seen["name"], "Section 4");
   EXPECT_EQ(seen["length"], 0.0);
   EXPECT_EQ(d.draft["sections"].size(), 3u);  // cancelled: nothing added
@@ -202,7 +202,7 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
     seen = e.data;
     e.accept();
   });
-  d.sec_add();
+  d.section_add();
   EXPECT_EQ(seen["length"], 10.5);
   EXPECT_NE(seen["id"], "s1");
   EXPECT_EQ(names(),
@@ -212,7 +212,7 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
   // Insert before row 1: the old row moves down and stays selected.
   d.sections_table->selectRow(1);
   testing::in_next_editor(testing::accept_editor);
-  d.sec_insert();
+  d.section_insert();
   EXPECT_EQ(names(), (std::vector<std::string>{"Section 1", "Section 5", "Section 2", "Section 3",
                                                "Section 4"}));
   EXPECT_EQ(d.sections_table->currentRow(), 2);
@@ -220,19 +220,19 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
 
   // Copy opens no editor; delete needs no confirmation; names repeat.
   d.sections_table->selectRow(0);
-  d.sec_copy();
+  d.section_copy();
   EXPECT_EQ(d.sections_table->currentRow(), 1);
   EXPECT_EQ(d.draft["sections"][1]["name"], "Section 6");
   EXPECT_NE(d.draft["sections"][1]["id"], d.draft["sections"][0]["id"]);
-  d.sec_del();
-  d.sec_copy();  // of the row that took the deleted one's place
+  d.section_delete();
+  d.section_copy();  // of the row that took the deleted one's place
   EXPECT_EQ(d.draft["sections"][2]["name"], "Section 6");
   EXPECT_EQ(d.sections_table->currentRow(), 2);
 
   // Deleting the last row leaves the new last row current.
   const int last = d.sections_table->rowCount() - 1;
   d.sections_table->selectRow(last);
-  d.sec_del();
+  d.section_delete();
   EXPECT_EQ(d.sections_table->currentRow(), last - 1);
 
   // An edit keeps its row current; the drawing follows.
@@ -242,7 +242,7 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
     qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("4");
     e.accept();
   });
-  d.sec_edit();
+  d.section_edit();
   EXPECT_EQ(d.draft["sections"][0]["length"], 4.0);
   EXPECT_EQ(d.sections_table->currentRow(), 0);
   EXPECT_GT(window_parts(w).host.canvas_revision, revision);

@@ -24,7 +24,7 @@ struct AxialSoilDialogTestHook {
     decltype(AxialSoilDialog::preview_context)& preview_context;
     decltype(AxialSoilDialog::plot)& plot;
     decltype(AxialSoilDialog::preview_timer)& preview_timer;
-    decltype(AxialSoilDialog::btn_engine)& btn_engine;
+    decltype(AxialSoilDialog::engine_button)& engine_button;
     decltype(AxialSoilDialog::error)& error;
     decltype(AxialSoilDialog::buttons)& buttons;
     decltype(AxialSoilDialog::preview_runs)& preview_runs;
@@ -34,7 +34,7 @@ struct AxialSoilDialogTestHook {
                  d.form,          d.name_edit,       d.color_button,    d.model_combo,
                  d.weight_fields, d.initial_weights, d.parameters_box,  d.parameters_layout,
                  d.preview_box,   d.preview_depth,   d.preview_context, d.plot,
-                 d.preview_timer, d.btn_engine,      d.error,           d.buttons,
+                 d.preview_timer, d.engine_button,   d.error,           d.buttons,
                  d.preview_runs};
   }
 };

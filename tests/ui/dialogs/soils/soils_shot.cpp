@@ -33,7 +33,7 @@ TEST(SoilsShot, StepAndEditorOnSoftClay) {
   d->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   QTest::qWait(150);  // first-show sizing and table fits
-  d->t_soilmat->selectRow(0);
+  d->materials_table->selectRow(0);
   EXPECT_GE(d->width(), 823);
   EXPECT_TRUE(d->grab().save(testing::artifact_path("input-materials.png")));
 
@@ -47,7 +47,7 @@ TEST(SoilsShot, StepAndEditorOnSoftClay) {
     saved = e->grab().save(testing::artifact_path("soil-material-editor.png"));
     e->reject();
   });
-  d->soilmat_edit();
+  d->material_edit();
   EXPECT_GT(points, 2);
   EXPECT_TRUE(saved);
   d->reject();

@@ -83,19 +83,19 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Soil Parameters");
-  ASSERT_EQ(d->t_soilmat->rowCount(), 2);
-  EXPECT_EQ(headers(d->t_soilmat), (QStringList{"No", "", "Name", "Soil Model", "Status"}));
-  EXPECT_EQ(row_texts(d->t_soilmat, 0), (QStringList{"1", "", "Soft clay", "Clay", "OK"}));
-  EXPECT_EQ(row_texts(d->t_soilmat, 1), (QStringList{"2", "", "Dense sand", "Sand", "OK"}));
-  EXPECT_EQ(d->t_soilmat->item(1, 1)->background().color(), QColor("#C9A24B"));
-  EXPECT_EQ(d->t_soilmat->item(0, 4)->foreground().color(), LIGHT.color("success"));
+  ASSERT_EQ(d->materials_table->rowCount(), 2);
+  EXPECT_EQ(headers(d->materials_table), (QStringList{"No", "", "Name", "Soil Model", "Status"}));
+  EXPECT_EQ(row_texts(d->materials_table, 0), (QStringList{"1", "", "Soft clay", "Clay", "OK"}));
+  EXPECT_EQ(row_texts(d->materials_table, 1), (QStringList{"2", "", "Dense sand", "Sand", "OK"}));
+  EXPECT_EQ(d->materials_table->item(1, 1)->background().color(), QColor("#C9A24B"));
+  EXPECT_EQ(d->materials_table->item(0, 4)->foreground().color(), LIGHT.color("success"));
   // No row is current at first.
-  EXPECT_EQ(d->lbl_soilmat_prev->text(), "Select a soil to preview its parameters.");
+  EXPECT_EQ(d->material_preview_label->text(), "Select a soil to preview its parameters.");
   EXPECT_FALSE(button(*d, "Edit Soil")->isEnabled());
   EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
 
-  d->t_soilmat->selectRow(1);
-  EXPECT_EQ(d->lbl_soilmat_prev->text(),
+  d->materials_table->selectRow(1);
+  EXPECT_EQ(d->material_preview_label->text(),
             "<b>Dense sand</b><br>Sand<br><br><b>Unit weights</b><br>\u03b3 unsat: 20 "
             "kN/m\u00b3<br>\u03b3 sat: 20 kN/m\u00b3<br><br><b>Model parameters</b><br>Friction "
             "angle: 36\u00b0<br>SPT N60: 35");
@@ -125,10 +125,10 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   EXPECT_EQ(groups, (std::vector<std::string>{"su_top:Strength", "su_bottom:Strength",
                                               "ocr:Strength", "alpha:Strength", "phi:Interface",
                                               "n60:Interface", "k0:Interface", "delta:Interface"}));
-  ASSERT_EQ(d->t_soilmat->rowCount(), 3);
-  EXPECT_EQ(d->t_soilmat->currentRow(), 2);
-  EXPECT_EQ(d->t_soilmat->item(2, 2)->text(), "Stiff silt");
-  EXPECT_EQ(d->t_soilmat->item(2, 3)->text(), "Silt");
+  ASSERT_EQ(d->materials_table->rowCount(), 3);
+  EXPECT_EQ(d->materials_table->currentRow(), 2);
+  EXPECT_EQ(d->materials_table->item(2, 2)->text(), "Stiff silt");
+  EXPECT_EQ(d->materials_table->item(2, 3)->text(), "Silt");
 
   foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   ASSERT_EQ(w.project()["materials"].size(), 3u);
@@ -159,9 +159,9 @@ TEST_F(Soils, DoubleClickEditsOnlyThatValue) {
     param(e, "su_top")->setText("30");
     e.accept();
   });
-  const QRect r = d->t_soilmat->visualRect(d->t_soilmat->model()->index(0, 2));
-  QTest::mouseClick(d->t_soilmat->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-  QTest::mouseDClick(d->t_soilmat->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  const QRect r = d->materials_table->visualRect(d->materials_table->model()->index(0, 2));
+  QTest::mouseClick(d->materials_table->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  QTest::mouseDClick(d->materials_table->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   EXPECT_EQ(edited, "Soft clay");
   foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_TRUE(base::value_equals(w.project(), expected)) << w.project().dump();
@@ -173,7 +173,7 @@ TEST_F(Soils, CancelInEditorLeavesMaterialAlthoughNameWasTyped) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   const Json before = d->draft;
-  d->t_soilmat->selectRow(0);
+  d->materials_table->selectRow(0);
   testing::in_next<AxialSoilDialog>([](AxialSoilDialog& e) {
     soil_dialog_parts(e).name_edit->setText("Renamed");
     EXPECT_EQ(e.data["name"], "Renamed");
@@ -181,7 +181,7 @@ TEST_F(Soils, CancelInEditorLeavesMaterialAlthoughNameWasTyped) {
   });
   button(*d, "Edit Soil")->click();
   EXPECT_TRUE(base::value_equals(d->draft, before));
-  EXPECT_EQ(d->t_soilmat->item(0, 2)->text(), "Soft clay");
+  EXPECT_EQ(d->materials_table->item(0, 2)->text(), "Soft clay");
 }
 
 TEST_F(Soils, DeleteAsksAndUnassignsLayersOnOk) {
@@ -195,7 +195,7 @@ TEST_F(Soils, DeleteAsksAndUnassignsLayersOnOk) {
     FoundationDialog* d = open(w);
     ASSERT_NE(d, nullptr);
     const std::string clay_id = d->draft["materials"][0]["id"];
-    d->t_soilmat->selectRow(0);
+    d->materials_table->selectRow(0);
     asked.clear();
     answers.push_back(c.answer);
     button(*d, "Delete Soil")->click();
@@ -205,11 +205,11 @@ TEST_F(Soils, DeleteAsksAndUnassignsLayersOnOk) {
               "UNASSIGNED: 1");
     EXPECT_EQ(d->draft["materials"].size(), c.materials);
     EXPECT_EQ(d->draft["layers"][0]["material_id"], c.layer1 == "keep" ? clay_id : c.layer1);
-    EXPECT_EQ(d->t_soilmat->rowCount(), static_cast<int>(c.materials));
+    EXPECT_EQ(d->materials_table->rowCount(), static_cast<int>(c.materials));
     if (c.answer == QMessageBox::Ok) {
       // The selection stays on the index: the sand moved up into it.
-      EXPECT_EQ(d->t_soilmat->currentRow(), 0);
-      EXPECT_EQ(d->t_soilmat->item(0, 2)->text(), "Dense sand");
+      EXPECT_EQ(d->materials_table->currentRow(), 0);
+      EXPECT_EQ(d->materials_table->item(0, 2)->text(), "Dense sand");
       EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
     }
     d->reject();
@@ -231,10 +231,10 @@ TEST_F(Soils, DeleteQuestionWithoutLayersAndManyLayers) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   answers = {QMessageBox::Cancel, QMessageBox::Ok};
-  d->t_soilmat->selectRow(2);
-  d->soilmat_del();
-  d->t_soilmat->selectRow(0);
-  d->soilmat_del();
+  d->materials_table->selectRow(2);
+  d->material_delete();
+  d->materials_table->selectRow(0);
+  d->material_delete();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0], "Delete soil | Delete soil material \"C\"?");
   EXPECT_EQ(asked[1],
@@ -251,15 +251,15 @@ TEST_F(Soils, StatusFollowsTheDraft) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->t_soilmat->item(0, 4)->text(), "OK");
-  EXPECT_EQ(d->t_soilmat->item(1, 4)->text(), "Incomplete");
-  EXPECT_EQ(d->t_soilmat->item(1, 4)->foreground().color(), LIGHT.color("warning"));
-  EXPECT_EQ(d->t_soilmat->item(0, 4)->foreground().color(), LIGHT.color("success"));
+  EXPECT_EQ(d->materials_table->item(0, 4)->text(), "OK");
+  EXPECT_EQ(d->materials_table->item(1, 4)->text(), "Incomplete");
+  EXPECT_EQ(d->materials_table->item(1, 4)->foreground().color(), LIGHT.color("warning"));
+  EXPECT_EQ(d->materials_table->item(0, 4)->foreground().color(), LIGHT.color("success"));
   // The same clay without strength for a clay method is incomplete.
   d->draft["materials"][0]["su_top"] = 0.0;
   d->draft["materials"][0]["su_bottom"] = 0.0;
   d->fill_table_soilmat();
-  EXPECT_EQ(d->t_soilmat->item(0, 4)->text(), "Incomplete");
+  EXPECT_EQ(d->materials_table->item(0, 4)->text(), "Incomplete");
 }
 
 TEST_F(Soils, NewMaterialColorNameAndStart) {
@@ -307,13 +307,13 @@ TEST_F(Soils, NewMaterialColorNameAndStart) {
     MainWindow w(with_materials(c.rows));
     FoundationDialog* d = open(w);
     ASSERT_NE(d, nullptr);
-    if (c.selected >= 0) d->t_soilmat->selectRow(c.selected);
+    if (c.selected >= 0) d->materials_table->selectRow(c.selected);
     Json seen;
     testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
       seen = e.data;
       e.reject();
     });
-    d->soilmat_add();
+    d->material_add();
     EXPECT_EQ(seen["color"], c.paint_color);
     EXPECT_EQ(seen["name"], c.name);
     EXPECT_EQ(seen["family"], c.family);
@@ -330,11 +330,11 @@ TEST_F(Soils, TaggedNameShownAsWritten) {
   MainWindow w(with_materials({{"<b>Clay</b>", "Clay", "#E7C66B"}, {"B", "Sand", "#C9A24B"}}));
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->t_soilmat->item(0, 2)->text(), "<b>Clay</b>");
-  d->t_soilmat->selectRow(0);
-  EXPECT_TRUE(d->lbl_soilmat_prev->text().startsWith("<b>&lt;b&gt;Clay&lt;/b&gt;</b><br>Clay<br>"));
+  EXPECT_EQ(d->materials_table->item(0, 2)->text(), "<b>Clay</b>");
+  d->materials_table->selectRow(0);
+  EXPECT_TRUE(d->material_preview_label->text().startsWith("<b>&lt;b&gt;Clay&lt;/b&gt;</b><br>Clay<br>"));
   answers.push_back(QMessageBox::Cancel);
-  d->soilmat_del();
+  d->material_delete();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].startsWith("Delete soil | Delete soil material \"<b>Clay</b>\"?"));
 }
@@ -344,13 +344,13 @@ TEST_F(Soils, OneMaterialCannotBeDeletedAndRockCardEndsWithHeading) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  d->t_soilmat->selectRow(0);
+  d->materials_table->selectRow(0);
   EXPECT_TRUE(button(*d, "Edit Soil")->isEnabled());
   EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
-  d->soilmat_del();
+  d->material_delete();
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(d->draft["materials"].size(), 1u);
-  EXPECT_TRUE(d->lbl_soilmat_prev->text().endsWith("<br><b>Model parameters</b>"));
+  EXPECT_TRUE(d->material_preview_label->text().endsWith("<br><b>Model parameters</b>"));
 }
 
 TEST_F(Soils, PaleColorDoesNotBlockOk) {
@@ -359,12 +359,12 @@ TEST_F(Soils, PaleColorDoesNotBlockOk) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  d->t_soilmat->selectRow(1);
+  d->materials_table->selectRow(1);
   testing::in_next<AxialSoilDialog>([](AxialSoilDialog& e) {
     param(e, "n60")->setText("30");
     e.accept();
   });
-  d->soilmat_edit();
+  d->material_edit();
   foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
   EXPECT_FALSE(foundation_parts(*d).error->isVisible());
@@ -376,15 +376,15 @@ TEST_F(Soils, TableIsNotEditableInPlace) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(testing::show_active(*d));
-  d->t_soilmat->selectRow(0);
-  d->t_soilmat->setFocus();
-  QTest::keyClicks(d->t_soilmat, "xyz");
-  QTest::keyClick(d->t_soilmat, Qt::Key_F2);
-  EXPECT_EQ(d->t_soilmat->item(0, 2)->text(), "Soft clay");
+  d->materials_table->selectRow(0);
+  d->materials_table->setFocus();
+  QTest::keyClicks(d->materials_table, "xyz");
+  QTest::keyClick(d->materials_table, Qt::Key_F2);
+  EXPECT_EQ(d->materials_table->item(0, 2)->text(), "Soft clay");
   EXPECT_EQ(d->draft["materials"][0]["name"], "Soft clay");
-  EXPECT_LE(d->t_soilmat->maximumWidth(), 520);
-  EXPECT_EQ(d->lbl_soilmat_prev->minimumWidth(), 255);
-  EXPECT_EQ(d->lbl_soilmat_prev->maximumWidth(), 310);
+  EXPECT_LE(d->materials_table->maximumWidth(), 520);
+  EXPECT_EQ(d->material_preview_label->minimumWidth(), 255);
+  EXPECT_EQ(d->material_preview_label->maximumWidth(), 310);
 }
 
 }  // namespace
@@ -438,7 +438,7 @@ TEST_F(Soils, NoMaterialsAddStartsFromSoil1) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->t_soilmat->rowCount(), 0);
+  EXPECT_EQ(d->materials_table->rowCount(), 0);
   EXPECT_FALSE(button(*d, "Edit Soil")->isEnabled());
   EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
   Json seen;
@@ -454,7 +454,7 @@ TEST_F(Soils, NoMaterialsAddStartsFromSoil1) {
   EXPECT_EQ(seen["family"], "Clay");
   EXPECT_EQ(seen["color"], "#C9A24B");
   EXPECT_EQ(refused, "Enter positive total unit weights.");
-  EXPECT_EQ(d->t_soilmat->rowCount(), 0);
+  EXPECT_EQ(d->materials_table->rowCount(), 0);
 }
 
 }  // namespace

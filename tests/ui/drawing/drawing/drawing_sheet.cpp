@@ -91,7 +91,7 @@ void draw_water(QGraphicsScene& scene, const QFont& font) {
   QGraphicsLineItem* line =
       scene.addLine(-8 * M, depth * M, 8 * M, depth * M, QPen(to_qcolor(WATER), 1.2));
   line->setData(DATA_WATER, true);
-  wt_symbol(scene, 6.5 * M, depth * M);
+  water_symbol(scene, 6.5 * M, depth * M);
   const std::string label = water_label(
       model::new_project(), depth, [](double m) { return m; }, "m");
   not_clickable(halo_text(scene, QString::fromStdString(label), font, to_qcolor(WATER), 4.6 * M,

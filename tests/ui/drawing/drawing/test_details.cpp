@@ -211,7 +211,7 @@ TEST(HaloText, MarkupShowsLiterally) {
 TEST(WaterSymbol, ThreeItemsOfFixedSize) {
   Fixture f;
   f.scene.addRect(-100, -100, 10, 10);  // an item of the drawing already there
-  wt_symbol(f.scene, 40, 96);
+  water_symbol(f.scene, 40, 96);
   QList<QGraphicsItem*> items = f.scene.items(Qt::AscendingOrder);
   ASSERT_EQ(items.size(), 4);
   items.removeFirst();

@@ -60,7 +60,7 @@ std::string texture(double top, double bottom, const char* family, const char* p
 // The water-table marker as the shared piece draws it.
 Lines marker(double x, double y) {
   QGraphicsScene scratch;
-  wt_symbol(scratch, x, y);
+  water_symbol(scratch, x, y);
   return testing::scene_listing(scratch);
 }
 

@@ -85,8 +85,8 @@ TEST_F(PagesPicture, NeutralPlaneOfTheDowndragExample) {
   testing::AnalyzedWindow win(example_with_fhwa("downdrag"));
   auto view = show(win);
   go(*view, NEUTRAL_PLANE_PAGE);
-  ASSERT_TRUE(results_parts(*view).np_plot->note->isHidden())
-      << results_parts(*view).np_plot->note->text().toStdString();
+  ASSERT_TRUE(results_parts(*view).neutral_plane_plot->note->isHidden())
+      << results_parts(*view).neutral_plane_plot->note->text().toStdString();
   const QPixmap graph = view->grab();
   QTabWidget* pair = graph_and_table(results_parts(*view).tabs->currentWidget());
   ASSERT_NE(pair, nullptr);

@@ -43,13 +43,13 @@ struct ResultsWidgetTestHook {
     decltype(TransferPage::transfer_choose)& transfer_choose;
     decltype(TransferPage::transfer_plot)& transfer_plot;
     decltype(TransferPage::transfer_table)& transfer_table;
-    decltype(NeutralPlanePage::np_fields)& np_fields;
-    decltype(NeutralPlanePage::np_plot)& np_plot;
-    decltype(NeutralPlanePage::np_table)& np_table;
-    decltype(NeutralPlanePage::np_index)& np_index;
-    decltype(NeutralPlanePage::np_preview)& np_preview;
-    decltype(NeutralPlanePage::np_done)& np_done;
-    decltype(NeutralPlanePage::np_source)& np_source;
+    decltype(NeutralPlanePage::neutral_plane_fields)& neutral_plane_fields;
+    decltype(NeutralPlanePage::neutral_plane_plot)& neutral_plane_plot;
+    decltype(NeutralPlanePage::neutral_plane_table)& neutral_plane_table;
+    decltype(NeutralPlanePage::neutral_plane_index)& neutral_plane_index;
+    decltype(NeutralPlanePage::neutral_plane_preview)& neutral_plane_preview;
+    decltype(NeutralPlanePage::neutral_plane_done)& neutral_plane_done;
+    decltype(NeutralPlanePage::neutral_plane_source)& neutral_plane_source;
   };
   static Parts parts(ResultsWidget& d) {
     return Parts{d.building,
@@ -83,13 +83,13 @@ struct ResultsWidgetTestHook {
                  d.transfer_page_->transfer_choose,
                  d.transfer_page_->transfer_plot,
                  d.transfer_page_->transfer_table,
-                 d.neutral_plane_page_->np_fields,
-                 d.neutral_plane_page_->np_plot,
-                 d.neutral_plane_page_->np_table,
-                 d.neutral_plane_page_->np_index,
-                 d.neutral_plane_page_->np_preview,
-                 d.neutral_plane_page_->np_done,
-                 d.neutral_plane_page_->np_source};
+                 d.neutral_plane_page_->neutral_plane_fields,
+                 d.neutral_plane_page_->neutral_plane_plot,
+                 d.neutral_plane_page_->neutral_plane_table,
+                 d.neutral_plane_page_->neutral_plane_index,
+                 d.neutral_plane_page_->neutral_plane_preview,
+                 d.neutral_plane_page_->neutral_plane_done,
+                 d.neutral_plane_page_->neutral_plane_source};
   }
 };
 

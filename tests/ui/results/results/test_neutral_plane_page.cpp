@@ -93,8 +93,8 @@ class NeutralPlanePage : public ::testing::Test {
     win = std::make_unique<FakeWindow>(downdrag(elevations), downdrag_result());
     view = std::make_unique<ResultsWidget>(*win, testing::draft_in(system));
     ASSERT_TRUE(results_parts(*view).nav_groups.contains(NEUTRAL_PLANE_PAGE));
-    results_parts(*view).np_source = [this](engine::CapacityRun& run, engine::Method method,
-                                            double length) {
+    results_parts(*view).neutral_plane_source = [this](engine::CapacityRun& run,
+                                                       engine::Method method, double length) {
       ++calls;
       lengths.push_back(length);
       return engine::capacity_at(run, method, length);
@@ -103,20 +103,20 @@ class NeutralPlanePage : public ::testing::Test {
   void go(const QString& page) {
     results_parts(*view).navigation->setCurrentItem(results_parts(*view).nav_groups.at(page));
   }
-  NumericLineEdit* toe() const { return results_parts(*view).np_fields.at(0).field; }
-  NumericLineEdit* load() const { return results_parts(*view).np_fields.at(1).field; }
+  NumericLineEdit* toe() const { return results_parts(*view).neutral_plane_fields.at(0).field; }
+  NumericLineEdit* load() const { return results_parts(*view).neutral_plane_fields.at(1).field; }
   // Types text into a field and finishes the edit with Enter.
   void enter(NumericLineEdit* field, const QString& value) {
     field->setText(value);
     QTest::keyClick(field, Qt::Key_Return);
   }
-  QCustomPlot* plot() const { return results_parts(*view).np_plot->plot; }
+  QCustomPlot* plot() const { return results_parts(*view).neutral_plane_plot->plot; }
   void expect_failure_shown(const QString& message) {
-    EXPECT_EQ(results_parts(*view).np_table->rowCount(), 0);
+    EXPECT_EQ(results_parts(*view).neutral_plane_table->rowCount(), 0);
     EXPECT_EQ(plot()->plottableCount(), 0);
     EXPECT_EQ(plot()->legend, nullptr);
-    EXPECT_FALSE(results_parts(*view).np_plot->note->isHidden());
-    EXPECT_EQ(results_parts(*view).np_plot->note->text(), message);
+    EXPECT_FALSE(results_parts(*view).neutral_plane_plot->note->isHidden());
+    EXPECT_EQ(results_parts(*view).neutral_plane_plot->note->text(), message);
   }
 
   std::unique_ptr<FakeWindow> win;
@@ -128,15 +128,15 @@ class NeutralPlanePage : public ::testing::Test {
 TEST_F(NeutralPlanePage, FirstShowComputesOnceASecondVisitNothing) {
   make();
   EXPECT_EQ(calls, 0);  // building computes nothing
-  EXPECT_EQ(results_parts(*view).np_table->rowCount(), 0);
-  EXPECT_FALSE(results_parts(*view).np_plot->note->isHidden());
-  EXPECT_EQ(results_parts(*view).np_plot->note->text(), "No analysis results");
+  EXPECT_EQ(results_parts(*view).neutral_plane_table->rowCount(), 0);
+  EXPECT_FALSE(results_parts(*view).neutral_plane_plot->note->isHidden());
+  EXPECT_EQ(results_parts(*view).neutral_plane_plot->note->text(), "No analysis results");
   EXPECT_EQ(toe()->text(), "0");
   EXPECT_EQ(load()->text(), "0");
 
   go(NEUTRAL_PLANE_PAGE);
   EXPECT_GT(calls, 0);
-  const auto shown = cells(results_parts(*view).np_table);
+  const auto shown = cells(results_parts(*view).neutral_plane_table);
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0][0], "100 %");
   EXPECT_EQ(shown[1][0], "50 %");
@@ -146,12 +146,12 @@ TEST_F(NeutralPlanePage, FirstShowComputesOnceASecondVisitNothing) {
   go(SUMMARY_PAGE);
   go(NEUTRAL_PLANE_PAGE);
   EXPECT_EQ(calls, first);
-  EXPECT_EQ(cells(results_parts(*view).np_table), shown);
+  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table), shown);
 
   // A new permanent load needs no new capacity rows.
   enter(load(), "500");
   EXPECT_EQ(calls, first);
-  EXPECT_NE(cells(results_parts(*view).np_table), shown);
+  EXPECT_NE(cells(results_parts(*view).neutral_plane_table), shown);
 }
 
 TEST_F(NeutralPlanePage, TableAndCurvesAreTheEnginesOutcome) {
@@ -159,8 +159,8 @@ TEST_F(NeutralPlanePage, TableAndCurvesAreTheEnginesOutcome) {
   go(NEUTRAL_PLANE_PAGE);
   enter(load(), "300");
   const engine::NeutralPlane np = reference(0.0, 300.0);
-  EXPECT_EQ(cells(results_parts(*view).np_table), expected_rows(np, "SI"));
-  EXPECT_EQ(headers(results_parts(*view).np_table),
+  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table), expected_rows(np, "SI"));
+  EXPECT_EQ(headers(results_parts(*view).neutral_plane_table),
             QStringList({"Toe mobilised", "Neutral plane penetration (m)", "Axial load (kN)",
                          "Drag force (kN)"}));
 
@@ -182,7 +182,7 @@ TEST_F(NeutralPlanePage, TableAndCurvesAreTheEnginesOutcome) {
   }
   EXPECT_TRUE(plot()->yAxis->rangeReversed());
   EXPECT_NE(plot()->legend, nullptr);
-  EXPECT_TRUE(results_parts(*view).np_plot->note->isHidden());
+  EXPECT_TRUE(results_parts(*view).neutral_plane_plot->note->isHidden());
   EXPECT_EQ(plot()->xAxis2->label(), "Load and resistance (kN)");
   EXPECT_EQ(plot()->yAxis->label(), "Pile penetration (m)");
   // The drawing shows no profile while this page is current.
@@ -193,17 +193,17 @@ TEST_F(NeutralPlanePage, TableAndCurvesAreTheEnginesOutcome) {
 TEST_F(NeutralPlanePage, BlankIsZeroAndArithmeticCounts) {
   make();
   go(NEUTRAL_PLANE_PAGE);
-  const auto at_tip = cells(results_parts(*view).np_table);
+  const auto at_tip = cells(results_parts(*view).neutral_plane_table);
   enter(toe(), "");
   enter(load(), "  ");
-  EXPECT_EQ(cells(results_parts(*view).np_table), at_tip);
+  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table), at_tip);
 
   enter(toe(), "6");
-  const auto at_six = cells(results_parts(*view).np_table);
+  const auto at_six = cells(results_parts(*view).neutral_plane_table);
   EXPECT_EQ(at_six, expected_rows(reference(6.0, 0.0), "SI"));
   enter(toe(), "2*3");
   EXPECT_FALSE(toe()->property("invalid").toBool());
-  EXPECT_EQ(cells(results_parts(*view).np_table), at_six);
+  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table), at_six);
 }
 
 TEST_F(NeutralPlanePage, AFieldRefusedMarksItAndEmptiesThePage) {
@@ -223,9 +223,10 @@ TEST_F(NeutralPlanePage, AFieldRefusedMarksItAndEmptiesThePage) {
 
   enter(toe(), "0");
   EXPECT_FALSE(toe()->property("invalid").toBool());
-  EXPECT_EQ(cells(results_parts(*view).np_table), expected_rows(reference(0.0, 100.0), "SI"));
+  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table),
+            expected_rows(reference(0.0, 100.0), "SI"));
   EXPECT_EQ(testing::named_curves(plot()).size(), 4u);
-  EXPECT_TRUE(results_parts(*view).np_plot->note->isHidden());
+  EXPECT_TRUE(results_parts(*view).neutral_plane_plot->note->isHidden());
 }
 
 TEST_F(NeutralPlanePage, ThousandsSeparatorsAreRefused) {
@@ -253,7 +254,8 @@ TEST_F(NeutralPlanePage, RowsWithoutASingleCrossing) {
   // Shaft up to 120 kN at 5 m, down to 50 kN at 10 m, up to 200 kN at the
   // 20 m toe; toe 300 kN. 100 %: the target 250 kN lies above every row;
   // 50 %: 175 kN is met once, at 18.333 m; 0 %: 100 kN is crossed three times.
-  results_parts(*view).np_source = [](engine::CapacityRun& run, engine::Method, double length) {
+  results_parts(*view).neutral_plane_source = [](engine::CapacityRun& run, engine::Method,
+                                                 double length) {
     const double z = length - run.profile.free;
     engine::CapacityRow row;
     row.distance = length;
@@ -262,7 +264,7 @@ TEST_F(NeutralPlanePage, RowsWithoutASingleCrossing) {
     return row;
   };
   go(NEUTRAL_PLANE_PAGE);
-  const auto shown = cells(results_parts(*view).np_table);
+  const auto shown = cells(results_parts(*view).neutral_plane_table);
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], QStringList({"100 %", "No intersection", "\u2014", "\u2014"}));
   EXPECT_EQ(shown[1][0], "50 %");
@@ -274,7 +276,7 @@ TEST_F(NeutralPlanePage, RowsWithoutASingleCrossing) {
 
 TEST_F(NeutralPlanePage, UsUnitsReachTheEngineInSi) {
   make("US");
-  EXPECT_EQ(headers(results_parts(*view).np_table),
+  EXPECT_EQ(headers(results_parts(*view).neutral_plane_table),
             QStringList({"Toe mobilised", "Neutral plane penetration (ft)", "Axial load (kip)",
                          "Drag force (kip)"}));
   go(NEUTRAL_PLANE_PAGE);
@@ -283,7 +285,7 @@ TEST_F(NeutralPlanePage, UsUnitsReachTheEngineInSi) {
   enter(toe(), "30");
   ASSERT_FALSE(lengths.empty());
   EXPECT_EQ(*std::max_element(lengths.begin(), lengths.end()), 30 / FT);
-  EXPECT_EQ(cells(results_parts(*view).np_table),
+  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table),
             expected_rows(reference(30 / FT, 50 / KIP), "US"));
   EXPECT_EQ(plot()->xAxis2->label(), "Load and resistance (kip)");
   EXPECT_EQ(plot()->yAxis->label(), "Pile penetration (ft)");
@@ -295,7 +297,8 @@ TEST_F(NeutralPlanePage, UsUnitsReachTheEngineInSi) {
 TEST_F(NeutralPlanePage, ElevationsStillShowPenetrations) {
   make("SI", true);
   go(NEUTRAL_PLANE_PAGE);
-  EXPECT_EQ(cells(results_parts(*view).np_table), expected_rows(reference(0.0, 0.0), "SI"));
+  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table),
+            expected_rows(reference(0.0, 0.0), "SI"));
   EXPECT_EQ(plot()->yAxis->label(), "Pile penetration (m)");
   EXPECT_TRUE(plot()->yAxis->rangeReversed());
   const auto curves = testing::named_curves(plot());
@@ -314,16 +317,16 @@ TEST_F(NeutralPlanePage, OnlyTheEnginesFailuresStayOnThePage) {
           reported.push_back(e.what());
         }
       });
-  results_parts(*view).np_source = [](engine::CapacityRun&, engine::Method,
-                                      double) -> engine::CapacityRow {
+  results_parts(*view).neutral_plane_source = [](engine::CapacityRun&, engine::Method,
+                                                 double) -> engine::CapacityRow {
     throw std::logic_error("broken source");
   };
   go(NEUTRAL_PLANE_PAGE);
   EXPECT_EQ(reported, std::vector<std::string>{"broken source"});
-  EXPECT_NE(results_parts(*view).np_plot->note->text(), "broken source");
+  EXPECT_NE(results_parts(*view).neutral_plane_plot->note->text(), "broken source");
 
-  results_parts(*view).np_source = [](engine::CapacityRun&, engine::Method,
-                                      double) -> engine::CapacityRow {
+  results_parts(*view).neutral_plane_source = [](engine::CapacityRun&, engine::Method,
+                                                 double) -> engine::CapacityRow {
     throw AnalysisError("Soil profile does not reach 30 m");
   };
   enter(toe(), "3");

@@ -87,7 +87,7 @@ TEST_F(DialogsFit, SectionEditorOpensWhole) {
     EXPECT_TRUE(e->grab().save(testing::artifact_path("section-editor-1080.png")));
     e->reject();
   });
-  d->sec_edit();
+  d->section_edit();
   EXPECT_TRUE(ran);
   d->reject();
 }

@@ -324,15 +324,15 @@ TEST_F(DialogsLaptop, EveryOtherDialogOpensWholeBesideTheCommandLine) {
     ASSERT_NE(d, nullptr);
     settle(*d);
     d->sections_table->selectRow(0);
-    check_next_modal("section-editor", [&] { d->sec_edit(); });
+    check_next_modal("section-editor", [&] { d->section_edit(); });
     d->reject();
   }
   {
     auto* d = dynamic_cast<FoundationDialog*>(w.open_step("materials"));
     ASSERT_NE(d, nullptr);
     settle(*d);
-    d->t_soilmat->selectRow(0);
-    check_next_modal("soil-editor", [&] { d->soilmat_edit(); });
+    d->materials_table->selectRow(0);
+    check_next_modal("soil-editor", [&] { d->material_edit(); });
     SoilEngineDialog engine(d->draft["materials"][0], "SI", d, d->draft);
     engine.show();
     check_shown(engine, "soil-engine-parameters", false);
