@@ -92,7 +92,6 @@ class InputPanels {
   // "\u2014" until filled) and the button that opens the options editor.
   // Its dialog must be the input step dialog.
   QWidget* panel_options();
-  QLabel* options_summary = nullptr;
 
   // The width at which no column of a visible table under panel_frame is cut:
   // each column's content or title (capped at MAX_COLUMN_WIDTH unless the column
@@ -106,45 +105,11 @@ class InputPanels {
   // times over the dialog's life.
   void grow_if_short();
 
-  // The step's panel, as its builder returned it.
-  QWidget* panel_frame = nullptr;
-  // True only while grow_if_short resizes the dialog.
-  bool growing = false;
-  // Follow-up growth checks queued so far.
-  int follow_ups = 0;
-
-  // Widgets of the project panel.
-  QLineEdit* info_title_edit = nullptr;
-  QLineEdit* info_company_edit = nullptr;
-  DescriptionEdit* info_description_edit = nullptr;
-
-  // Widgets of the sections panel.
-  NumericLineEdit* free_length_edit = nullptr;
-  QLabel* total_length_label = nullptr;
-  std::map<QString, QPushButton*> section_buttons;  // by button text
-  QTableWidget* sections_table = nullptr;
-  PilePreview* pile_preview = nullptr;
-
-  // Widgets of the geometry panel.
-  QTableWidget* layers_table = nullptr;
-  QLabel* layers_summary = nullptr;
-  QCheckBox* no_water_check = nullptr;
-  QLabel* water_depth_label = nullptr;
-  NumericLineEdit* water_depth_edit = nullptr;
-  QLabel* water_unit_label = nullptr;
-
-  // Widgets of the assignment panel.
-  QTableWidget* assignment_table = nullptr;
-  QLabel* assignment_note = nullptr;
-
   // The Soil Parameters panel: the three soil actions, the materials table
   // and the read-out card of the selected material, wired to the handlers
   // below (which the builder never calls; a host without the step keeps the
   // do-nothing defaults).
   QWidget* panel_soil_parameters();
-  std::map<QString, QPushButton*> soil_buttons;  // by button text
-  QTableWidget* materials_table = nullptr;
-  QLabel* material_preview_label = nullptr;
   virtual void material_add() {}
   virtual void material_edit() {}
   virtual void material_delete() {}
@@ -152,6 +117,41 @@ class InputPanels {
   virtual void update_soil_actions() {}
 
  protected:
+  // The panels' widgets: the dialog's handlers read them; tests reach them
+  // through the dialog's test hook.
+  // The step's panel, as its builder returned it.
+  QWidget* panel_frame = nullptr;
+  // True only while grow_if_short resizes the dialog.
+  bool growing = false;
+  // Follow-up growth checks queued so far.
+  int follow_ups = 0;
+  // Widgets of the project panel.
+  QLineEdit* info_title_edit = nullptr;
+  QLineEdit* info_company_edit = nullptr;
+  DescriptionEdit* info_description_edit = nullptr;
+  // Widgets of the sections panel.
+  NumericLineEdit* free_length_edit = nullptr;
+  QLabel* total_length_label = nullptr;
+  std::map<QString, QPushButton*> section_buttons;  // by button text
+  QTableWidget* sections_table = nullptr;
+  PilePreview* pile_preview = nullptr;
+  // Widgets of the geometry panel.
+  QTableWidget* layers_table = nullptr;
+  QLabel* layers_summary = nullptr;
+  QCheckBox* no_water_check = nullptr;
+  QLabel* water_depth_label = nullptr;
+  NumericLineEdit* water_depth_edit = nullptr;
+  QLabel* water_unit_label = nullptr;
+  // Widgets of the assignment panel.
+  QTableWidget* assignment_table = nullptr;
+  QLabel* assignment_note = nullptr;
+  // Widget of the options panel.
+  QLabel* options_summary = nullptr;
+  // Widgets of the soil parameters panel.
+  std::map<QString, QPushButton*> soil_buttons;  // by button text
+  QTableWidget* materials_table = nullptr;
+  QLabel* material_preview_label = nullptr;
+
   // What the builders need of their dialog.
   virtual QDialog& dialog_of() = 0;
   virtual std::pair<QGroupBox*, QVBoxLayout*> titled_group(const QString& title) = 0;

@@ -118,6 +118,8 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   void section_edit();
   void section_copy();
   void section_delete();
+  // Selects row index of the sections table and opens its editor.
+  void edit_section_row(int index);
 
   // The Geometry step (geometry_handlers.cpp). Layers are edited as
   // thicknesses stacked from depth 0; the water table as an elevation,

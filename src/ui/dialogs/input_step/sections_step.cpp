@@ -130,6 +130,12 @@ void FoundationDialog::section_edit() {
   changed();
 }
 
+void FoundationDialog::edit_section_row(int index) {
+  if (!sections_table) return;
+  sections_table->selectRow(index);
+  section_edit();
+}
+
 void FoundationDialog::section_copy() {
   const int i = sections_table->currentRow();
   Json& rows = draft["sections"];
@@ -167,11 +173,10 @@ SectionEditing input_step_section_editing() {
   };
   hooks.edit_in_dialog = [](QDialog& dialog, int index) {
     auto* steps = dynamic_cast<FoundationDialog*>(&dialog);
-    if (!steps || !steps->sections_table) return;
+    if (!steps) return;
     steps->raise();
     steps->activateWindow();
-    steps->sections_table->selectRow(index);
-    steps->section_edit();
+    steps->edit_section_row(index);
   };
   return hooks;
 }

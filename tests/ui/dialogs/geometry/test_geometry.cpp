@@ -63,29 +63,30 @@ TEST_F(Geometry, BottomAndWaterTableTypedAreOneUndoStep) {
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(testing::show_active(*d));
   QTest::qWait(20);
-  EXPECT_EQ(row_text(d->layers_table, 0), "1, 8.00, 0.00, 8.00");
-  EXPECT_EQ(row_text(d->layers_table, 1), "2, 17.00, 8.00, 25.00");
-  EXPECT_EQ(d->layers_summary->text(),
+  EXPECT_EQ(row_text(foundation_parts(*d).layers_table, 0), "1, 8.00, 0.00, 8.00");
+  EXPECT_EQ(row_text(foundation_parts(*d).layers_table, 1), "2, 17.00, 8.00, 25.00");
+  EXPECT_EQ(foundation_parts(*d).layers_summary->text(),
             "<b>Summary:</b>&nbsp; 2 layers &nbsp;\u00b7&nbsp; total depth 25.00 m");
-  EXPECT_EQ(d->water_depth_label->text(), "Water table elevation (\u2264\u00a00)");
-  EXPECT_EQ(d->water_depth_edit->text(), "-2");
-  EXPECT_FALSE(d->no_water_check->isChecked());
-  EXPECT_TRUE(d->water_depth_edit->isEnabled());
+  EXPECT_EQ(foundation_parts(*d).water_depth_label->text(),
+            "Water table elevation (\u2264\u00a00)");
+  EXPECT_EQ(foundation_parts(*d).water_depth_edit->text(), "-2");
+  EXPECT_FALSE(foundation_parts(*d).no_water_check->isChecked());
+  EXPECT_TRUE(foundation_parts(*d).water_depth_edit->isEnabled());
   const auto before = history().size();
 
-  type_into_cell(d->layers_table, 0, 3, "10");
+  type_into_cell(foundation_parts(*d).layers_table, 0, 3, "10");
   EXPECT_EQ(d->draft["layers"][0]["thickness"].get<double>(), 10.0);
-  EXPECT_EQ(row_text(d->layers_table, 0), "1, 10.00, 0.00, 10.00");
-  EXPECT_EQ(row_text(d->layers_table, 1), "2, 17.00, 10.00, 27.00");
-  EXPECT_EQ(d->layers_summary->text(),
+  EXPECT_EQ(row_text(foundation_parts(*d).layers_table, 0), "1, 10.00, 0.00, 10.00");
+  EXPECT_EQ(row_text(foundation_parts(*d).layers_table, 1), "2, 17.00, 10.00, 27.00");
+  EXPECT_EQ(foundation_parts(*d).layers_summary->text(),
             "<b>Summary:</b>&nbsp; 2 layers &nbsp;\u00b7&nbsp; total depth 27.00 m");
 
-  d->water_depth_edit->setFocus();
+  foundation_parts(*d).water_depth_edit->setFocus();
   testing::press(Qt::Key_A, Qt::ControlModifier);
   testing::type_text("-3");
   testing::press(Qt::Key_Tab);
   EXPECT_EQ(d->draft["water"]["depth"].get<double>(), 3.0);
-  EXPECT_FALSE(field_marked(d->water_depth_edit));
+  EXPECT_FALSE(field_marked(foundation_parts(*d).water_depth_edit));
   EXPECT_TRUE(base::value_equals(w.project(), old));  // nothing before OK
 
   foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
@@ -105,8 +106,8 @@ TEST_F(Geometry, CancelKeepsProjectAndHistory) {
   FoundationDialog* d = open(w, "geometry");
   ASSERT_TRUE(testing::show_active(*d));
   const auto before = history().size();
-  type_into_cell(d->layers_table, 1, 1, "4");
-  d->no_water_check->click();
+  type_into_cell(foundation_parts(*d).layers_table, 1, 1, "4");
+  foundation_parts(*d).no_water_check->click();
   d->geometry_add();
   ASSERT_EQ(d->draft["layers"].size(), 3u);
   ASSERT_EQ(d->draft["water"]["enabled"], false);
@@ -127,17 +128,18 @@ TEST_F(Geometry, CellsButtonsAndWidthsPerUnitSystem) {
     ASSERT_TRUE(testing::show_active(*d));
     QTest::qWait(30);
     const QString unit = std::string(units) == "SI" ? "m" : "ft";
-    EXPECT_EQ(testing::header_texts(d->layers_table),
+    EXPECT_EQ(testing::header_texts(foundation_parts(*d).layers_table),
               (QStringList{"No", "Thickness t (" + unit + ")", "Top z (" + unit + ")",
                            "Bottom z (" + unit + ")"}));
-    EXPECT_EQ(d->water_unit_label->text(), unit);
-    EXPECT_TRUE(d->layers_summary->text().endsWith(" " + unit));
+    EXPECT_EQ(foundation_parts(*d).water_unit_label->text(), unit);
+    EXPECT_TRUE(foundation_parts(*d).layers_summary->text().endsWith(" " + unit));
     // Columns 0 and 2 are read-only, 1 and 3 editable.
-    EXPECT_EQ(d->layers_table->item(0, 0)->flags(), Qt::ItemIsEnabled);
-    EXPECT_EQ(d->layers_table->item(0, 2)->flags(), Qt::ItemIsEnabled);
-    EXPECT_TRUE(d->layers_table->item(0, 1)->flags() & Qt::ItemIsEditable);
-    EXPECT_TRUE(d->layers_table->item(0, 3)->flags() & Qt::ItemIsEditable);
-    EXPECT_EQ(d->layers_table->item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(foundation_parts(*d).layers_table->item(0, 0)->flags(), Qt::ItemIsEnabled);
+    EXPECT_EQ(foundation_parts(*d).layers_table->item(0, 2)->flags(), Qt::ItemIsEnabled);
+    EXPECT_TRUE(foundation_parts(*d).layers_table->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(foundation_parts(*d).layers_table->item(0, 3)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(foundation_parts(*d).layers_table->item(0, 1)->textAlignment(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
 
     // However wide the dialog, the table and the water group stay narrow.
     d->resize(1400, d->height());
@@ -146,9 +148,9 @@ TEST_F(Geometry, CellsButtonsAndWidthsPerUnitSystem) {
     for (QGroupBox* g : foundation_parts(*d).panel->findChildren<QGroupBox*>())
       if (g->title() == "Water Table") water = g;
     ASSERT_NE(water, nullptr);
-    EXPECT_LE(d->layers_table->width(), 460);
+    EXPECT_LE(foundation_parts(*d).layers_table->width(), 460);
     EXPECT_LE(water->width(), 280);
-    EXPECT_EQ(d->water_depth_edit->width(), 104);
+    EXPECT_EQ(foundation_parts(*d).water_depth_edit->width(), 104);
     d->reject();
   }
 }
@@ -157,13 +159,13 @@ TEST_F(Geometry, TypingIntoAFocusedCellEditsIt) {
   MainWindow w(model::example_project("driven"));
   FoundationDialog* d = open(w, "geometry");
   ASSERT_TRUE(testing::show_active(*d));
-  d->layers_table->setFocus();
-  d->layers_table->setCurrentCell(1, 1);  // a current cell opens its editor
-  ASSERT_NE(testing::focused(), d->layers_table);
+  foundation_parts(*d).layers_table->setFocus();
+  foundation_parts(*d).layers_table->setCurrentCell(1, 1);  // a current cell opens its editor
+  ASSERT_NE(testing::focused(), foundation_parts(*d).layers_table);
   testing::press(Qt::Key_Escape);  // the editor closes, the cell stays current
   QTest::qWait(1);
-  ASSERT_EQ(testing::focused(), d->layers_table);
-  ASSERT_EQ(d->layers_table->currentColumn(), 1);
+  ASSERT_EQ(testing::focused(), foundation_parts(*d).layers_table);
+  ASSERT_EQ(foundation_parts(*d).layers_table->currentColumn(), 1);
   testing::type_text("6");  // no double click: the key itself starts editing
   testing::press(Qt::Key_Return);
   QTest::qWait(1);
@@ -176,9 +178,11 @@ TEST_F(Geometry, ACellStillBeingTypedIsHandedOverAtOk) {
   MainWindow w(model::example_project("driven"));
   FoundationDialog* d = open(w, "geometry");
   ASSERT_TRUE(testing::show_active(*d));
-  d->layers_table->setFocus();
-  const QRect r = d->layers_table->visualRect(d->layers_table->model()->index(1, 1));
-  QTest::mouseClick(d->layers_table->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  foundation_parts(*d).layers_table->setFocus();
+  const QRect r = foundation_parts(*d).layers_table->visualRect(
+      foundation_parts(*d).layers_table->model()->index(1, 1));
+  QTest::mouseClick(foundation_parts(*d).layers_table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    r.center());
   testing::press(Qt::Key_A, Qt::ControlModifier);
   testing::type_text("12");
   d->accept();
@@ -202,7 +206,7 @@ TEST_F(Geometry, AssignWritesTheChosenIdsOnly) {
   const std::string clay = example["materials"][0]["id"];
   const std::string sand = example["materials"][1]["id"];
   auto key = [](FoundationDialog& d, int row, Qt::Key k) {
-    auto* list = qobject_cast<QComboBox*>(d.assignment_table->cellWidget(row, 3));
+    auto* list = qobject_cast<QComboBox*>(foundation_parts(d).assignment_table->cellWidget(row, 3));
     ASSERT_NE(list, nullptr);
     list->setFocus();
     QTest::keyClick(list, k);
@@ -224,7 +228,8 @@ TEST_F(Geometry, AssignWritesTheChosenIdsOnly) {
       {"an unknown id stays untouched",
        [](Json& p) { p["layers"][1]["material_id"] = "gone"; },
        [](FoundationDialog& d) {
-         auto* list = qobject_cast<QComboBox*>(d.assignment_table->cellWidget(1, 3));
+         auto* list =
+             qobject_cast<QComboBox*>(foundation_parts(d).assignment_table->cellWidget(1, 3));
          EXPECT_EQ(list->currentText(), "\u2014 not assigned \u2014");
          EXPECT_EQ(list->currentIndex(), 0);
          EXPECT_EQ(d.draft["layers"][1]["material_id"], "gone");
@@ -239,7 +244,8 @@ TEST_F(Geometry, AssignWritesTheChosenIdsOnly) {
       {"two materials of one name",
        [](Json& p) { p["materials"][1]["name"] = "Soft clay"; },
        [&](FoundationDialog& d) {
-         auto* list = qobject_cast<QComboBox*>(d.assignment_table->cellWidget(0, 3));
+         auto* list =
+             qobject_cast<QComboBox*>(foundation_parts(d).assignment_table->cellWidget(0, 3));
          EXPECT_EQ(list->count(), 3);
          EXPECT_EQ(list->itemText(1), list->itemText(2));
          key(d, 0, Qt::Key_Down);  // the second "Soft clay"
@@ -279,22 +285,25 @@ TEST_F(Geometry, AssignRowsCaptionAndWidth) {
   FoundationDialog* d = open(w, "assign");
   ASSERT_TRUE(testing::show_active(*d));
   QTest::qWait(30);
-  EXPECT_EQ(testing::header_texts(d->assignment_table),
+  EXPECT_EQ(testing::header_texts(foundation_parts(*d).assignment_table),
             (QStringList{"No", "Region", "Detail", "Material"}));
-  ASSERT_EQ(d->assignment_table->rowCount(), 2);
-  EXPECT_EQ(row_text(d->assignment_table, 0), "L1, Layer 1, z 0.00\u20138.00 m, Soft clay");
-  EXPECT_EQ(row_text(d->assignment_table, 1), "L2, Layer 2, z 8.00\u201325.00 m, Dense sand");
-  EXPECT_EQ(d->assignment_table->item(0, 2)->textAlignment(), int(Qt::AlignCenter));
-  auto* list = qobject_cast<QComboBox*>(d->assignment_table->cellWidget(0, 3));
+  ASSERT_EQ(foundation_parts(*d).assignment_table->rowCount(), 2);
+  EXPECT_EQ(row_text(foundation_parts(*d).assignment_table, 0),
+            "L1, Layer 1, z 0.00\u20138.00 m, Soft clay");
+  EXPECT_EQ(row_text(foundation_parts(*d).assignment_table, 1),
+            "L2, Layer 2, z 8.00\u201325.00 m, Dense sand");
+  EXPECT_EQ(foundation_parts(*d).assignment_table->item(0, 2)->textAlignment(),
+            int(Qt::AlignCenter));
+  auto* list = qobject_cast<QComboBox*>(foundation_parts(*d).assignment_table->cellWidget(0, 3));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->itemText(0), "\u2014 not assigned \u2014");
   EXPECT_EQ(list->itemData(0).toString(), "");
-  EXPECT_TRUE(d->assignment_note->isHidden());
-  EXPECT_GE(d->assignment_table->width(), 620);
-  EXPECT_LE(d->assignment_table->width(), 780);
+  EXPECT_TRUE(foundation_parts(*d).assignment_note->isHidden());
+  EXPECT_GE(foundation_parts(*d).assignment_table->width(), 620);
+  EXPECT_LE(foundation_parts(*d).assignment_table->width(), 780);
   d->resize(1500, d->height());
   QTest::qWait(30);
-  EXPECT_EQ(d->assignment_table->width(), 780);
+  EXPECT_EQ(foundation_parts(*d).assignment_table->width(), 780);
   d->reject();
 
   Json doc = model::example_project("driven");
@@ -302,9 +311,10 @@ TEST_F(Geometry, AssignRowsCaptionAndWidth) {
   MainWindow empty(doc);
   FoundationDialog* e = open(empty, "assign");
   ASSERT_TRUE(testing::show_active(*e));
-  EXPECT_EQ(e->assignment_table->rowCount(), 0);
-  EXPECT_FALSE(e->assignment_note->isHidden());
-  EXPECT_EQ(e->assignment_note->text(), "No layers yet \u2014 add layers in the Geometry step.");
+  EXPECT_EQ(foundation_parts(*e).assignment_table->rowCount(), 0);
+  EXPECT_FALSE(foundation_parts(*e).assignment_note->isHidden());
+  EXPECT_EQ(foundation_parts(*e).assignment_note->text(),
+            "No layers yet \u2014 add layers in the Geometry step.");
   e->reject();
 }
 
@@ -314,8 +324,8 @@ TEST_F(Geometry, GeometryThenAssignThenUndoTwice) {
   const std::string clay = old["materials"][0]["id"];
   FoundationDialog* g = open(w, "geometry");
   ASSERT_TRUE(testing::show_active(*g));
-  type_into_cell(g->layers_table, 0, 3, "10");
-  g->water_depth_edit->setFocus();
+  type_into_cell(foundation_parts(*g).layers_table, 0, 3, "10");
+  foundation_parts(*g).water_depth_edit->setFocus();
   testing::press(Qt::Key_A, Qt::ControlModifier);
   testing::type_text("-3");
   testing::press(Qt::Key_Return);
@@ -324,8 +334,9 @@ TEST_F(Geometry, GeometryThenAssignThenUndoTwice) {
 
   FoundationDialog* a = open(w, "assign");
   ASSERT_TRUE(testing::show_active(*a));
-  EXPECT_EQ(row_text(a->assignment_table, 1), "L2, Layer 2, z 10.00\u201327.00 m, Dense sand");
-  auto* list = qobject_cast<QComboBox*>(a->assignment_table->cellWidget(1, 3));
+  EXPECT_EQ(row_text(foundation_parts(*a).assignment_table, 1),
+            "L2, Layer 2, z 10.00\u201327.00 m, Dense sand");
+  auto* list = qobject_cast<QComboBox*>(foundation_parts(*a).assignment_table->cellWidget(1, 3));
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Up);
   foundation_parts(*a).buttons->button(QDialogButtonBox::Ok)->click();

@@ -70,12 +70,13 @@ void check_cell(const CellCase& c, bool comma) {
   FoundationDialog d(w, "geometry");
   d.show();
   const Json before = d.draft;
-  QTableWidgetItem* item = d.layers_table->item(c.row, c.column);
+  QTableWidgetItem* item = foundation_parts(d).layers_table->item(c.row, c.column);
   ASSERT_NE(item, nullptr);
   item->setText(QString::fromStdString(c.text));
   if (c.thickness) {
     EXPECT_DOUBLE_EQ(d.draft["layers"][c.row]["thickness"].get<double>(), *c.thickness);
-    EXPECT_FALSE(d.layers_table->item(c.row, c.column)->data(CELL_ERROR_ROLE).isValid());
+    EXPECT_FALSE(
+        foundation_parts(d).layers_table->item(c.row, c.column)->data(CELL_ERROR_ROLE).isValid());
   } else {
     EXPECT_TRUE(base::value_equals(d.draft, before));
     EXPECT_EQ(item->toolTip(), c.refusal);
@@ -86,7 +87,9 @@ void check_cell(const CellCase& c, bool comma) {
     EXPECT_FALSE(foundation_parts(d).decided);
   }
   for (std::size_t r = 0; r < c.rows.size(); ++r)
-    EXPECT_EQ(row_text(d.layers_table, static_cast<int>(r)), local(c.rows[r], comma)) << r;
+    EXPECT_EQ(row_text(foundation_parts(d).layers_table, static_cast<int>(r)),
+              local(c.rows[r], comma))
+        << r;
   d.reject();
 }
 
@@ -153,11 +156,12 @@ TEST(GeometryEdges, AnAcceptedEditClearsMarksInOtherRows) {
   testing::qt_app();
   MainWindow w(model::example_project("driven"));
   FoundationDialog d(w, "geometry");
-  d.layers_table->item(1, 1)->setText("-4");
-  ASSERT_TRUE(d.layers_table->item(1, 1)->data(CELL_ERROR_ROLE).isValid());
-  d.layers_table->item(0, 1)->setText("6");
-  EXPECT_FALSE(d.layers_table->item(1, 1)->data(CELL_ERROR_ROLE).isValid());
-  EXPECT_EQ(row_text(d.layers_table, 1), local("2, 17.00, 6.00, 23.00", testing::comma_locale()));
+  foundation_parts(d).layers_table->item(1, 1)->setText("-4");
+  ASSERT_TRUE(foundation_parts(d).layers_table->item(1, 1)->data(CELL_ERROR_ROLE).isValid());
+  foundation_parts(d).layers_table->item(0, 1)->setText("6");
+  EXPECT_FALSE(foundation_parts(d).layers_table->item(1, 1)->data(CELL_ERROR_ROLE).isValid());
+  EXPECT_EQ(row_text(foundation_parts(d).layers_table, 1),
+            local("2, 17.00, 6.00, 23.00", testing::comma_locale()));
 }
 
 // Adding and removing layers; sizes in SI or US units.
@@ -190,7 +194,7 @@ TEST(GeometryEdges, AddingAndRemovingLayers) {
   };
   auto remove_row = [](int row) {
     return [row](FoundationDialog& d) {
-      d.layers_table->setCurrentCell(row, 1);
+      foundation_parts(d).layers_table->setCurrentCell(row, 1);
       for (QPushButton* b : foundation_parts(d).panel->findChildren<QPushButton*>())
         if (b->text() == "Remove Selected") b->click();
     };
@@ -267,11 +271,13 @@ TEST(GeometryEdges, AddingAndRemovingLayers) {
     FoundationDialog d(w, "geometry");
     d.show();
     c.act(d);
-    ASSERT_EQ(d.layers_table->rowCount(), static_cast<int>(c.rows.size()));
+    ASSERT_EQ(foundation_parts(d).layers_table->rowCount(), static_cast<int>(c.rows.size()));
     ASSERT_EQ(d.draft["layers"].size(), c.rows.size());
     for (std::size_t r = 0; r < c.rows.size(); ++r)
-      EXPECT_EQ(row_text(d.layers_table, static_cast<int>(r)), local(c.rows[r], comma)) << r;
-    EXPECT_EQ(d.layers_summary->text(), local(c.summary, comma));
+      EXPECT_EQ(row_text(foundation_parts(d).layers_table, static_cast<int>(r)),
+                local(c.rows[r], comma))
+          << r;
+    EXPECT_EQ(foundation_parts(d).layers_summary->text(), local(c.summary, comma));
     if (c.first_material) {
       const Json expected = *c.first_material ? d.draft["materials"][0]["id"] : Json("");
       EXPECT_EQ(d.draft["layers"].back()["material_id"], expected);
@@ -289,15 +295,16 @@ TEST(GeometryEdges, BlankProjectShowsNoWaterTable) {
   testing::qt_app();
   MainWindow w(model::new_project());
   FoundationDialog d(w, "geometry");
-  EXPECT_TRUE(d.no_water_check->isChecked());
-  EXPECT_EQ(d.water_depth_edit->text(), "");
-  EXPECT_FALSE(d.water_depth_edit->isEnabled());
+  EXPECT_TRUE(foundation_parts(d).no_water_check->isChecked());
+  EXPECT_EQ(foundation_parts(d).water_depth_edit->text(), "");
+  EXPECT_FALSE(foundation_parts(d).water_depth_edit->isEnabled());
   // Switching the water table alone does not refill the table.
-  d.no_water_check->click();
+  foundation_parts(d).no_water_check->click();
   EXPECT_EQ(d.draft["water"]["enabled"], true);
   EXPECT_EQ(d.draft["_blank"], false);
-  EXPECT_EQ(row_text(d.layers_table, 0), "1, , , ");
-  EXPECT_EQ(d.water_depth_edit->text(), "0");  // the stored depth 0 as an elevation
+  EXPECT_EQ(row_text(foundation_parts(d).layers_table, 0), "1, , , ");
+  EXPECT_EQ(foundation_parts(d).water_depth_edit->text(),
+            "0");  // the stored depth 0 as an elevation
 }
 
 struct WaterCase {
@@ -337,9 +344,9 @@ TEST(GeometryEdges, TypedWaterTableElevations) {
     MainWindow w(doc);
     FoundationDialog d(w, "geometry");
     d.show();
-    d.water_depth_edit->setText(QString::fromStdString(c.text));
-    emit d.water_depth_edit->editingFinished();
-    EXPECT_EQ(field_marked(d.water_depth_edit), c.marked);
+    foundation_parts(d).water_depth_edit->setText(QString::fromStdString(c.text));
+    emit foundation_parts(d).water_depth_edit->editingFinished();
+    EXPECT_EQ(field_marked(foundation_parts(d).water_depth_edit), c.marked);
     EXPECT_NEAR(d.draft["water"]["depth"].get<double>(), c.depth, 1e-12);
     if (c.marked) {
       foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
@@ -358,9 +365,11 @@ TEST(GeometryEdges, UsSurfaceLabelAndShownElevation) {
   MainWindow w(doc);
   FoundationDialog d(w, "geometry");
   EXPECT_EQ(d.water_surface(), 99.99999999999999);
-  EXPECT_EQ(d.water_depth_label->text(), "Water table elevation (\u2264\u00a0100)");
-  EXPECT_EQ(d.water_depth_edit->text(), QString::fromStdString(fmt_num(d.water_shown())));
-  EXPECT_EQ(d.water_unit_label->text(), "ft");
+  EXPECT_EQ(foundation_parts(d).water_depth_label->text(),
+            "Water table elevation (\u2264\u00a0100)");
+  EXPECT_EQ(foundation_parts(d).water_depth_edit->text(),
+            QString::fromStdString(fmt_num(d.water_shown())));
+  EXPECT_EQ(foundation_parts(d).water_unit_label->text(), "ft");
 }
 
 TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
@@ -373,42 +382,42 @@ TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
   FoundationDialog d(w, "geometry");
   d.show();
   const QString filled = local("-2.12346", comma);  // six digits
-  ASSERT_EQ(d.water_depth_edit->text(), filled);
+  ASSERT_EQ(foundation_parts(d).water_depth_edit->text(), filled);
 
   // Left alone and tabbed through: not a digit of the depth moves.
-  emit d.water_depth_edit->editingFinished();
+  emit foundation_parts(d).water_depth_edit->editingFinished();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), exact);
   EXPECT_TRUE(base::value_equals(d.draft, foundation_parts(d).initial));
-  d.water_depth_edit->setText(filled + "0");  // the same number, another text
+  foundation_parts(d).water_depth_edit->setText(filled + "0");  // the same number, another text
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 2.12346);
   // Another value, then the filled text again: the exact depth comes back.
-  d.water_depth_edit->setText("-5");
+  foundation_parts(d).water_depth_edit->setText("-5");
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 5.0);
-  d.water_depth_edit->setText(filled);
-  emit d.water_depth_edit->editingFinished();
+  foundation_parts(d).water_depth_edit->setText(filled);
+  emit foundation_parts(d).water_depth_edit->editingFinished();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), exact);
-  EXPECT_FALSE(field_marked(d.water_depth_edit));
+  EXPECT_FALSE(field_marked(foundation_parts(d).water_depth_edit));
 
   // Off: the depth and the text stay, the mark goes.
-  d.water_depth_edit->setText("");
-  ASSERT_TRUE(field_marked(d.water_depth_edit));
-  d.no_water_check->click();
+  foundation_parts(d).water_depth_edit->setText("");
+  ASSERT_TRUE(field_marked(foundation_parts(d).water_depth_edit));
+  foundation_parts(d).no_water_check->click();
   EXPECT_EQ(d.draft["water"]["enabled"], false);
-  EXPECT_FALSE(d.water_depth_edit->isEnabled());
-  EXPECT_FALSE(field_marked(d.water_depth_edit));
+  EXPECT_FALSE(foundation_parts(d).water_depth_edit->isEnabled());
+  EXPECT_FALSE(field_marked(foundation_parts(d).water_depth_edit));
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), exact);
   // On with an emptied field: refilled from the stored depth, nothing written.
-  d.no_water_check->click();
+  foundation_parts(d).no_water_check->click();
   EXPECT_EQ(d.draft["water"]["enabled"], true);
-  EXPECT_TRUE(d.water_depth_edit->isEnabled());
-  EXPECT_EQ(d.water_depth_edit->text(), filled);
+  EXPECT_TRUE(foundation_parts(d).water_depth_edit->isEnabled());
+  EXPECT_EQ(foundation_parts(d).water_depth_edit->text(), filled);
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), exact);
   // On with a typed text: that text is committed.
-  d.no_water_check->click();
-  d.water_depth_edit->setText(
+  foundation_parts(d).no_water_check->click();
+  foundation_parts(d).water_depth_edit->setText(
       "-7");  // typed while off: the field is disabled, the text still commits
-  d.water_depth_edit->setText("-6");
-  d.no_water_check->click();
+  foundation_parts(d).water_depth_edit->setText("-6");
+  foundation_parts(d).no_water_check->click();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 6.0);
   foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(w.project()["water"]["depth"].get<double>(), 6.0);
@@ -420,19 +429,20 @@ TEST(GeometryEdges, AssignDetailsFollowTheDecimalSeparator) {
   const bool comma = testing::comma_locale();
   MainWindow w(driven_with_layers({2.5, 4}));
   FoundationDialog d(w, "assign");
-  EXPECT_EQ(row_text(d.assignment_table, 0),
+  EXPECT_EQ(row_text(foundation_parts(d).assignment_table, 0),
             local("L1, Layer 1, z 0.00\u20132.50 m, Soft clay", comma));
-  EXPECT_EQ(row_text(d.assignment_table, 1),
+  EXPECT_EQ(row_text(foundation_parts(d).assignment_table, 1),
             local("L2, Layer 2, z 2.50\u20136.50 m, Soft clay", comma));
   MainWindow driven(model::example_project("driven"));
   FoundationDialog e(driven, "assign");
-  EXPECT_EQ(e.assignment_table->item(0, 2)->text(), local("z 0.00\u20138.00 m", comma));
+  EXPECT_EQ(foundation_parts(e).assignment_table->item(0, 2)->text(),
+            local("z 0.00\u20138.00 m", comma));
   // A project without materials offers only the empty choice.
   Json doc = model::example_project("driven");
   doc["materials"] = Json::array();
   MainWindow bare(doc);
   FoundationDialog f(bare, "assign");
-  auto* list = qobject_cast<QComboBox*>(f.assignment_table->cellWidget(0, 3));
+  auto* list = qobject_cast<QComboBox*>(foundation_parts(f).assignment_table->cellWidget(0, 3));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->count(), 1);
   EXPECT_EQ(list->currentText(), "\u2014 not assigned \u2014");

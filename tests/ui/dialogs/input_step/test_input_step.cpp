@@ -23,8 +23,8 @@
 #include "model/project.h"
 #include "model/validation.h"
 #include "script/equivalent.h"
-#include "ui/drawing/canvas/canvas_view.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/common/palette.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/window/window/window_test_hook.h"
@@ -48,15 +48,15 @@ TEST_F(InputStep, ProjectInformationTypedIsOneUndoStepWithItsCommands) {
   ASSERT_TRUE(testing::show_active(*d));
   const auto before = history().size();
 
-  d->info_title_edit->setFocus();
+  foundation_parts(*d).info_title_edit->setFocus();
   testing::press(Qt::Key_A, Qt::ControlModifier);
   testing::type_text("  Pier 4  ");
   testing::press(Qt::Key_Tab);
-  ASSERT_EQ(testing::focused(), d->info_company_edit);
+  ASSERT_EQ(testing::focused(), foundation_parts(*d).info_company_edit);
   testing::type_text("Korvane");
   testing::press(Qt::Key_Tab);
-  ASSERT_EQ(testing::focused(), d->info_description_edit);
-  d->info_description_edit->selectAll();
+  ASSERT_EQ(testing::focused(), foundation_parts(*d).info_description_edit);
+  foundation_parts(*d).info_description_edit->selectAll();
   testing::type_text("Line one");
   testing::press(Qt::Key_Return);
   testing::type_text("Line two");
@@ -116,7 +116,7 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   EXPECT_FALSE(window_parts(w).host.fit_pending);
 
   const int revision = window_parts(w).host.canvas_revision;
-  d->info_title_edit->setFocus();
+  foundation_parts(*d).info_title_edit->setFocus();
   testing::type_text("X");
   EXPECT_GT(window_parts(w).host.canvas_revision, revision);  // the draft is drawn live
   EXPECT_EQ(d->draft["info"]["name"], old["info"]["name"].get<std::string>() + "X");
@@ -178,10 +178,13 @@ QTableWidget* panel_table(FoundationDialog& d) {
 TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
   const std::vector<OkCase> cases{
       {"untouched", "driven", [](MainWindow&, FoundationDialog&) {}, "", 0},
-      {"edited", "driven", [](MainWindow&, FoundationDialog& d) { d.info_title_edit->setText("T"); },
+      {"edited", "driven",
+       [](MainWindow&, FoundationDialog& d) { foundation_parts(d).info_title_edit->setText("T"); },
        "", 1},
       {"marked field, values unchanged", "driven",
-       [](MainWindow&, FoundationDialog& d) { mark_field(d.info_company_edit, false); },
+       [](MainWindow&, FoundationDialog& d) {
+         mark_field(foundation_parts(d).info_company_edit, false);
+       },
        FoundationDialog::MARKED, 0},
       {"marked cell", "driven",
        [](MainWindow&, FoundationDialog& d) {
@@ -193,7 +196,7 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
       {"a cell only coloured like an error", "driven",
        [](MainWindow&, FoundationDialog& d) {
          panel_table(d)->item(0, 0)->setBackground(QColor("#FAE8E6"));
-         d.info_title_edit->setText("T");
+         foundation_parts(d).info_title_edit->setText("T");
        },
        "", 1},
       {"infinity in the draft", "driven",
@@ -202,14 +205,14 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
       {"another step's finding", "driven",
        [](MainWindow&, FoundationDialog& d) {
          d.draft = negative_length(d.draft);
-         d.info_title_edit->setText("T");
+         foundation_parts(d).info_title_edit->setText("T");
        },
        "", 1},
       {"mark beats finding", "driven",
        [](MainWindow&, FoundationDialog& d) {
          foundation_parts(d).key = "sections";
          d.draft = negative_length(d.draft);
-         mark_field(d.info_title_edit, false);
+         mark_field(foundation_parts(d).info_title_edit, false);
        },
        FoundationDialog::MARKED, 0},
       {"project applied while open", "driven",
@@ -217,14 +220,14 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
          Json other = w.project();
          other["info"]["company"] = "Elsewhere";
          w.apply_project(other);
-         d.info_title_edit->setText("T");
+         foundation_parts(d).info_title_edit->setText("T");
        },
        FoundationDialog::CHANGED_OUTSIDE, 1},
       {"blank project untouched", "blank", [](MainWindow&, FoundationDialog&) {}, "", 0},
       {"blank project, a title typed and taken back", "blank",
        [](MainWindow&, FoundationDialog& d) {
-         d.info_title_edit->setText("T");
-         d.info_title_edit->setText("");
+         foundation_parts(d).info_title_edit->setText("T");
+         foundation_parts(d).info_title_edit->setText("");
        },
        "", 1},
   };
@@ -260,8 +263,8 @@ TEST_F(InputStep, BlankClearedByTheFirstChangeOnly) {
   d.changed();  // the draft still as built: drawn, _blank kept
   EXPECT_GT(window_parts(w).host.canvas_revision, revision);
   EXPECT_EQ(d.draft["_blank"], true);
-  d.info_title_edit->setText("T");
-  d.info_title_edit->setText("");
+  foundation_parts(d).info_title_edit->setText("T");
+  foundation_parts(d).info_title_edit->setText("");
   EXPECT_EQ(d.draft["_blank"], false);
   foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(w.project()["_blank"], false);
@@ -321,7 +324,7 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     EXPECT_TRUE(base::value_equals(w.project(), old));
     EXPECT_FALSE(foundation_parts(d).filling);
     EXPECT_EQ(foundation_parts(d).panel->objectName(), "StepPanel");
-    EXPECT_EQ(foundation_parts(d).panel, d.panel_frame);
+    EXPECT_EQ(foundation_parts(d).panel, foundation_parts(d).panel_frame);
     EXPECT_EQ(d.windowModality(), Qt::WindowModal);
     EXPECT_FALSE(d.isVisible());
 
@@ -393,8 +396,10 @@ TEST_F(InputStep, InfoWithoutDesignerOrDateShowsEmptyAndTypingCreatesTheKey) {
   ASSERT_NE(date, nullptr);
   EXPECT_EQ(designer->text(), "");
   EXPECT_EQ(date->placeholderText(), "YYYY-MM-DD");
-  EXPECT_EQ(d.info_title_edit->text().toStdString(), doc["info"]["name"].get<std::string>());
-  EXPECT_EQ(d.info_description_edit->toPlainText().toStdString(), doc["info"]["notes"].get<std::string>());
+  EXPECT_EQ(foundation_parts(d).info_title_edit->text().toStdString(),
+            doc["info"]["name"].get<std::string>());
+  EXPECT_EQ(foundation_parts(d).info_description_edit->toPlainText().toStdString(),
+            doc["info"]["notes"].get<std::string>());
   EXPECT_FALSE(d.draft["info"].contains("date"));
   date->setText("not a date");
   EXPECT_EQ(d.draft["info"]["date"], "not a date");

@@ -37,6 +37,8 @@ class Host : public QDialog, public InputPanels {
     return t;
   }
   QVBoxLayout* panel_layout;
+  using InputPanels::follow_ups;
+  using InputPanels::growing;
 
  protected:
   QDialog& dialog_of() override { return *this; }

@@ -16,6 +16,7 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/dialogs/input_step/foundation_test_hook.h"
 #include "ui/dialogs/options/options_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
@@ -35,7 +36,8 @@ TEST(OptionsShot, StepAndUnitsPage) {
   d->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   QTest::qWait(150);
-  EXPECT_TRUE(d->options_summary->text().startsWith("<b>Analysis:</b> Capacity + Settlement"));
+  EXPECT_TRUE(foundation_parts(*d).options_summary->text().startsWith(
+      "<b>Analysis:</b> Capacity + Settlement"));
   EXPECT_GE(d->width(), 562);
   EXPECT_TRUE(d->grab().save(testing::artifact_path("input-options.png")));
 

@@ -51,8 +51,8 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Program Options");
   ASSERT_TRUE(testing::show_active(*d));
-  EXPECT_EQ(d->options_summary->text(), NEW_SUMMARY);
-  EXPECT_EQ(d->options_summary->objectName(), "ResultCard");
+  EXPECT_EQ(foundation_parts(*d).options_summary->text(), NEW_SUMMARY);
+  EXPECT_EQ(foundation_parts(*d).options_summary->objectName(), "ResultCard");
   const auto before = history().size();
   const auto undo_before = w.document().undo_stack().size();
   const int revision = window_parts(w).host.canvas_revision;
@@ -80,7 +80,7 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
         EXPECT_EQ(options_parts(o).error->text(), "");
         EXPECT_EQ(d->system, "US");
         EXPECT_EQ(d->draft["options"]["units"], "US");
-        EXPECT_TRUE(d->options_summary->text().contains("<b>Units:</b> US<br>"));
+        EXPECT_TRUE(foundation_parts(*d).options_summary->text().contains("<b>Units:</b> US<br>"));
         EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "shaft_start"), "ft");
         EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "increment"), "ft");
         EXPECT_EQ(testing::unit_of(*options_parts(o).elevation_form, "surface_elevation"), "ft");
@@ -103,7 +103,7 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   click(testing::edit_button(*d));
   ASSERT_TRUE(ran);
   EXPECT_EQ(w.project(), old);  // only the step's OK reaches the project
-  EXPECT_TRUE(d->options_summary->text().contains("<b>Units:</b> US<br>"));
+  EXPECT_TRUE(foundation_parts(*d).options_summary->text().contains("<b>Units:</b> US<br>"));
 
   click(foundation_parts(*d).buttons->button(QDialogButtonBox::Ok));
   EXPECT_FALSE(d->isVisible());
@@ -360,8 +360,9 @@ TEST_F(Options, SummaryListsAdditionalInputAndShowsValuesLiterally) {
     MainWindow w(p);
     FoundationDialog* d = open(w);
     ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->options_summary->text().endsWith("<b>Additional input:</b> " + r.extra))
-        << d->options_summary->text().toStdString();
+    EXPECT_TRUE(foundation_parts(*d).options_summary->text().endsWith("<b>Additional input:</b> " +
+                                                                      r.extra))
+        << foundation_parts(*d).options_summary->text().toStdString();
   }
 
   Json p = driven();
@@ -369,7 +370,7 @@ TEST_F(Options, SummaryListsAdditionalInputAndShowsValuesLiterally) {
   MainWindow w(p);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_TRUE(d->options_summary->text().contains(
+  EXPECT_TRUE(foundation_parts(*d).options_summary->text().contains(
       "<b>Loading:</b> &lt;img src=&quot;x.png&quot;&gt; / Head load"));
   // An unknown stored direction checks no radio and is handed back as it was.
   OptionsDialog o(*d);
@@ -384,7 +385,7 @@ TEST_F(Options, EditorCancelLeavesSummaryAndDraft) {
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(testing::show_active(*d));
   const Json draft = d->draft;
-  const QString summary = d->options_summary->text();
+  const QString summary = foundation_parts(*d).options_summary->text();
   bool ran = false;
   testing::on_options_dialog(
       [&](O& o) {
@@ -397,7 +398,7 @@ TEST_F(Options, EditorCancelLeavesSummaryAndDraft) {
   click(testing::edit_button(*d));
   ASSERT_TRUE(ran);
   EXPECT_EQ(d->draft, draft);
-  EXPECT_EQ(d->options_summary->text(), summary);
+  EXPECT_EQ(foundation_parts(*d).options_summary->text(), summary);
   EXPECT_EQ(d->system, "SI");
 }
 

@@ -16,6 +16,7 @@
 #include "support/styled_app.h"
 #include "ui/dialogs/editors/axial_section_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/dialogs/input_step/foundation_test_hook.h"
 #include "ui/dialogs/sections/section_dialog_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
@@ -32,11 +33,11 @@ TEST(SectionsShot, StepWithTwoSectionsAndTheEditorOnAPipe) {
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
-  d->sections_table->selectRow(0);
+  foundation_parts(*d).sections_table->selectRow(0);
   d->section_copy();
   QTest::qWait(150);  // sizing, table fit, growth
-  EXPECT_EQ(d->sections_table->rowCount(), 2);
-  for (auto& [text, b] : d->section_buttons)
+  EXPECT_EQ(foundation_parts(*d).sections_table->rowCount(), 2);
+  for (auto& [text, b] : foundation_parts(*d).section_buttons)
     EXPECT_GE(b->width(), b->sizeHint().width()) << text.toStdString();  // no text cut
   EXPECT_TRUE(d->grab().save(testing::artifact_path("input-sections.png")));
 

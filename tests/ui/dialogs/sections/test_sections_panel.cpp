@@ -14,10 +14,10 @@
 #include "model/project.h"
 #include "script/equivalent.h"
 #include "sections_fixture.h"
-#include "ui/drawing/pile_preview/pile_preview.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
-#include "ui/kit/common/numeric_edit.h"
 #include "ui/dialogs/sections/section_dialog_test_hook.h"
+#include "ui/drawing/pile_preview/pile_preview.h"
+#include "ui/kit/common/numeric_edit.h"
 #include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
@@ -32,7 +32,9 @@ QStringList row_texts(const QTableWidget* t, int r) {
   return out;
 }
 
-QPushButton* button(FoundationDialog& d, const char* text) { return d.section_buttons.at(text); }
+QPushButton* button(FoundationDialog& d, const char* text) {
+  return foundation_parts(d).section_buttons.at(text);
+}
 
 std::vector<bool> states(FoundationDialog& d) {
   std::vector<bool> out;
@@ -63,10 +65,11 @@ TEST_F(Sections, AddSectionMainRoadIsOneUndoStep) {
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Pile Sections");
-  ASSERT_EQ(d->sections_table->rowCount(), 1);
-  EXPECT_EQ(row_texts(d->sections_table, 0), (QStringList{"1", "Circular", "0", "20", "20"}));
-  EXPECT_EQ(d->total_length_label->text(), "Total pile length: 20 m");
-  d->sections_table->selectRow(0);
+  ASSERT_EQ(foundation_parts(*d).sections_table->rowCount(), 1);
+  EXPECT_EQ(row_texts(foundation_parts(*d).sections_table, 0),
+            (QStringList{"1", "Circular", "0", "20", "20"}));
+  EXPECT_EQ(foundation_parts(*d).total_length_label->text(), "Total pile length: 20 m");
+  foundation_parts(*d).sections_table->selectRow(0);
   const auto before = history().size();
 
   std::string seen_name;
@@ -83,10 +86,10 @@ TEST_F(Sections, AddSectionMainRoadIsOneUndoStep) {
   button(*d, "Add Section")->click();
   EXPECT_EQ(seen_name, "Section 2");
   EXPECT_EQ(total, "Total Length = 30 m");
-  EXPECT_EQ(d->sections_table->rowCount(), 2);
-  EXPECT_EQ(d->sections_table->currentRow(), 1);
-  EXPECT_EQ(d->total_length_label->text(), "Total pile length: 30 m");
-  EXPECT_EQ(d->pile_preview->win, d);
+  EXPECT_EQ(foundation_parts(*d).sections_table->rowCount(), 2);
+  EXPECT_EQ(foundation_parts(*d).sections_table->currentRow(), 1);
+  EXPECT_EQ(foundation_parts(*d).total_length_label->text(), "Total pile length: 30 m");
+  EXPECT_EQ(foundation_parts(*d).pile_preview->win, d);
   EXPECT_EQ(d->proj().sections.size(), 2u);
 
   foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
@@ -111,13 +114,14 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
   ASSERT_NE(d, nullptr);
   const auto before = history().size();
   const int revision = window_parts(w).host.canvas_revision;
-  d->sections_table->selectRow(0);
+  foundation_parts(*d).sections_table->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
     qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("3");
     e.reject();
   });
   d->section_edit();
-  EXPECT_EQ(row_texts(d->sections_table, 0), (QStringList{"1", "Circular", "0", "20", "20"}));
+  EXPECT_EQ(row_texts(foundation_parts(*d).sections_table, 0),
+            (QStringList{"1", "Circular", "0", "20", "20"}));
   EXPECT_EQ(window_parts(w).host.canvas_revision, revision);  // nothing redrawn
   d->reject();
   EXPECT_TRUE(base::value_equals(w.project(), old));
@@ -149,14 +153,14 @@ TEST_F(Sections, TableCaptionAndUnits) {
     FoundationDialog d(w, "sections");
     QStringList headers;
     for (int col = 0; col < 5; ++col)
-      headers << d.sections_table->horizontalHeaderItem(col)->text();
+      headers << foundation_parts(d).sections_table->horizontalHeaderItem(col)->text();
     EXPECT_EQ(headers, c.headers);
-    EXPECT_EQ(row_texts(d.sections_table, 0), c.first_row);
-    EXPECT_EQ(d.total_length_label->text(), c.caption);
+    EXPECT_EQ(row_texts(foundation_parts(d).sections_table, 0), c.first_row);
+    EXPECT_EQ(foundation_parts(d).total_length_label->text(), c.caption);
     if (std::string(c.system) == "SI") {
-      EXPECT_EQ(row_texts(d.sections_table, 1),
+      EXPECT_EQ(row_texts(foundation_parts(d).sections_table, 1),
                 (QStringList{"2", "Circular", "2", "12.5", "10.5"}));
-      EXPECT_EQ(row_texts(d.sections_table, 2),
+      EXPECT_EQ(row_texts(foundation_parts(d).sections_table, 2),
                 (QStringList{"3", "Circular", "12.5", "20", "7.5"}));
     }
   }
@@ -165,12 +169,13 @@ TEST_F(Sections, TableCaptionAndUnits) {
 TEST_F(Sections, BlankProjectOffersOnlyAddUntilARowIsCurrent) {
   MainWindow w(model::new_project());
   FoundationDialog d(w, "sections");
-  EXPECT_EQ(row_texts(d.sections_table, 0), (QStringList{"1", "Circular", "0", "0", "0"}));
-  EXPECT_EQ(d.total_length_label->text(), "Total pile length: 0 m");
-  EXPECT_EQ(d.free_length_edit->text(), "");
-  EXPECT_EQ(d.free_length_edit->placeholderText(), "0");
+  EXPECT_EQ(row_texts(foundation_parts(d).sections_table, 0),
+            (QStringList{"1", "Circular", "0", "0", "0"}));
+  EXPECT_EQ(foundation_parts(d).total_length_label->text(), "Total pile length: 0 m");
+  EXPECT_EQ(foundation_parts(d).free_length_edit->text(), "");
+  EXPECT_EQ(foundation_parts(d).free_length_edit->placeholderText(), "0");
   EXPECT_EQ(states(d), (std::vector<bool>{true, false, false, false, false}));
-  d.sections_table->selectRow(0);
+  foundation_parts(d).sections_table->selectRow(0);
   EXPECT_EQ(states(d), (std::vector<bool>{true, true, true, true, false}));
   d.section_delete();  // one row: nothing
   EXPECT_EQ(d.draft["sections"].size(), 1u);
@@ -197,7 +202,7 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
   EXPECT_EQ(d.draft["sections"].size(), 3u);  // cancelled: nothing added
 
   // Add with row 1 current: a copy of it, appended at the end.
-  d.sections_table->selectRow(1);
+  foundation_parts(d).sections_table->selectRow(1);
   testing::in_next_editor([&](AxialSectionDialog& e) {
     seen = e.data;
     e.accept();
@@ -207,52 +212,52 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
   EXPECT_NE(seen["id"], "s1");
   EXPECT_EQ(names(),
             (std::vector<std::string>{"Section 1", "Section 2", "Section 3", "Section 4"}));
-  EXPECT_EQ(d.sections_table->currentRow(), 3);
+  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), 3);
 
   // Insert before row 1: the old row moves down and stays selected.
-  d.sections_table->selectRow(1);
+  foundation_parts(d).sections_table->selectRow(1);
   testing::in_next_editor(testing::accept_editor);
   d.section_insert();
   EXPECT_EQ(names(), (std::vector<std::string>{"Section 1", "Section 5", "Section 2", "Section 3",
                                                "Section 4"}));
-  EXPECT_EQ(d.sections_table->currentRow(), 2);
-  EXPECT_EQ(d.sections_table->item(1, 0)->text(), "2");
+  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), 2);
+  EXPECT_EQ(foundation_parts(d).sections_table->item(1, 0)->text(), "2");
 
   // Copy opens no editor; delete needs no confirmation; names repeat.
-  d.sections_table->selectRow(0);
+  foundation_parts(d).sections_table->selectRow(0);
   d.section_copy();
-  EXPECT_EQ(d.sections_table->currentRow(), 1);
+  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), 1);
   EXPECT_EQ(d.draft["sections"][1]["name"], "Section 6");
   EXPECT_NE(d.draft["sections"][1]["id"], d.draft["sections"][0]["id"]);
   d.section_delete();
   d.section_copy();  // of the row that took the deleted one's place
   EXPECT_EQ(d.draft["sections"][2]["name"], "Section 6");
-  EXPECT_EQ(d.sections_table->currentRow(), 2);
+  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), 2);
 
   // Deleting the last row leaves the new last row current.
-  const int last = d.sections_table->rowCount() - 1;
-  d.sections_table->selectRow(last);
+  const int last = foundation_parts(d).sections_table->rowCount() - 1;
+  foundation_parts(d).sections_table->selectRow(last);
   d.section_delete();
-  EXPECT_EQ(d.sections_table->currentRow(), last - 1);
+  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), last - 1);
 
   // An edit keeps its row current; the drawing follows.
   const int revision = window_parts(w).host.canvas_revision;
-  d.sections_table->selectRow(0);
+  foundation_parts(d).sections_table->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
     qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("4");
     e.accept();
   });
   d.section_edit();
   EXPECT_EQ(d.draft["sections"][0]["length"], 4.0);
-  EXPECT_EQ(d.sections_table->currentRow(), 0);
+  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), 0);
   EXPECT_GT(window_parts(w).host.canvas_revision, revision);
 }
 
 TEST_F(Sections, FreeLengthTypedGoesToThePile) {
   MainWindow w(model::example_project("driven"));
   FoundationDialog d(w, "sections");
-  EXPECT_EQ(d.free_length_edit->objectName(), "input_free_length");
-  d.free_length_edit->setText("1.5");
+  EXPECT_EQ(foundation_parts(d).free_length_edit->objectName(), "input_free_length");
+  foundation_parts(d).free_length_edit->setText("1.5");
   EXPECT_EQ(d.draft["pile"]["free_length"], 1.5);
   foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(w.project()["pile"]["free_length"], 1.5);
@@ -323,7 +328,7 @@ TEST_F(Sections, EditFromTheDrawingWhileTheStepIsOpen) {
   });
   w.edit_section_from_canvas(1);
   EXPECT_EQ(seen["id"], "s1");
-  EXPECT_EQ(d->sections_table->currentRow(), 1);
+  EXPECT_EQ(foundation_parts(*d).sections_table->currentRow(), 1);
   EXPECT_EQ(d->draft["sections"][1]["length"], 12.0);
   EXPECT_EQ(w.project()["sections"][1]["length"], 15.0);  // the step's OK commits it
   EXPECT_TRUE(w.document().undo_stack().empty());

@@ -14,8 +14,9 @@
 #include "support/styled_app.h"
 #include "ui/dialogs/editors/axial_soil_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/kit/widgets/data_plot.h"
+#include "ui/dialogs/input_step/foundation_test_hook.h"
 #include "ui/dialogs/soils/soil_dialog_test_hook.h"
+#include "ui/kit/widgets/data_plot.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -33,7 +34,7 @@ TEST(SoilsShot, StepAndEditorOnSoftClay) {
   d->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   QTest::qWait(150);  // first-show sizing and table fits
-  d->materials_table->selectRow(0);
+  foundation_parts(*d).materials_table->selectRow(0);
   EXPECT_GE(d->width(), 823);
   EXPECT_TRUE(d->grab().save(testing::artifact_path("input-materials.png")));
 

@@ -15,9 +15,9 @@
 #include "script/equivalent.h"
 #include "soils_fixture.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/soils/soil_dialog_test_hook.h"
 #include "ui/kit/common/palette.h"
 #include "ui/kit/forms/field_form.h"
-#include "ui/dialogs/soils/soil_dialog_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -42,7 +42,9 @@ QStringList headers(const QTableWidget* t) {
   return out;
 }
 
-QPushButton* button(FoundationDialog& d, const char* text) { return d.soil_buttons.at(text); }
+QPushButton* button(FoundationDialog& d, const char* text) {
+  return foundation_parts(d).soil_buttons.at(text);
+}
 
 void check_commands(const std::vector<Json>& entries, std::size_t before, const Json& old,
                     const Json& now) {
@@ -83,19 +85,25 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Soil Parameters");
-  ASSERT_EQ(d->materials_table->rowCount(), 2);
-  EXPECT_EQ(headers(d->materials_table), (QStringList{"No", "", "Name", "Soil Model", "Status"}));
-  EXPECT_EQ(row_texts(d->materials_table, 0), (QStringList{"1", "", "Soft clay", "Clay", "OK"}));
-  EXPECT_EQ(row_texts(d->materials_table, 1), (QStringList{"2", "", "Dense sand", "Sand", "OK"}));
-  EXPECT_EQ(d->materials_table->item(1, 1)->background().color(), QColor("#C9A24B"));
-  EXPECT_EQ(d->materials_table->item(0, 4)->foreground().color(), LIGHT.color("success"));
+  ASSERT_EQ(foundation_parts(*d).materials_table->rowCount(), 2);
+  EXPECT_EQ(headers(foundation_parts(*d).materials_table),
+            (QStringList{"No", "", "Name", "Soil Model", "Status"}));
+  EXPECT_EQ(row_texts(foundation_parts(*d).materials_table, 0),
+            (QStringList{"1", "", "Soft clay", "Clay", "OK"}));
+  EXPECT_EQ(row_texts(foundation_parts(*d).materials_table, 1),
+            (QStringList{"2", "", "Dense sand", "Sand", "OK"}));
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(1, 1)->background().color(),
+            QColor("#C9A24B"));
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 4)->foreground().color(),
+            LIGHT.color("success"));
   // No row is current at first.
-  EXPECT_EQ(d->material_preview_label->text(), "Select a soil to preview its parameters.");
+  EXPECT_EQ(foundation_parts(*d).material_preview_label->text(),
+            "Select a soil to preview its parameters.");
   EXPECT_FALSE(button(*d, "Edit Soil")->isEnabled());
   EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
 
-  d->materials_table->selectRow(1);
-  EXPECT_EQ(d->material_preview_label->text(),
+  foundation_parts(*d).materials_table->selectRow(1);
+  EXPECT_EQ(foundation_parts(*d).material_preview_label->text(),
             "<b>Dense sand</b><br>Sand<br><br><b>Unit weights</b><br>\u03b3 unsat: 20 "
             "kN/m\u00b3<br>\u03b3 sat: 20 kN/m\u00b3<br><br><b>Model parameters</b><br>Friction "
             "angle: 36\u00b0<br>SPT N60: 35");
@@ -125,10 +133,10 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   EXPECT_EQ(groups, (std::vector<std::string>{"su_top:Strength", "su_bottom:Strength",
                                               "ocr:Strength", "alpha:Strength", "phi:Interface",
                                               "n60:Interface", "k0:Interface", "delta:Interface"}));
-  ASSERT_EQ(d->materials_table->rowCount(), 3);
-  EXPECT_EQ(d->materials_table->currentRow(), 2);
-  EXPECT_EQ(d->materials_table->item(2, 2)->text(), "Stiff silt");
-  EXPECT_EQ(d->materials_table->item(2, 3)->text(), "Silt");
+  ASSERT_EQ(foundation_parts(*d).materials_table->rowCount(), 3);
+  EXPECT_EQ(foundation_parts(*d).materials_table->currentRow(), 2);
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(2, 2)->text(), "Stiff silt");
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(2, 3)->text(), "Silt");
 
   foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   ASSERT_EQ(w.project()["materials"].size(), 3u);
@@ -159,9 +167,12 @@ TEST_F(Soils, DoubleClickEditsOnlyThatValue) {
     param(e, "su_top")->setText("30");
     e.accept();
   });
-  const QRect r = d->materials_table->visualRect(d->materials_table->model()->index(0, 2));
-  QTest::mouseClick(d->materials_table->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-  QTest::mouseDClick(d->materials_table->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  const QRect r = foundation_parts(*d).materials_table->visualRect(
+      foundation_parts(*d).materials_table->model()->index(0, 2));
+  QTest::mouseClick(foundation_parts(*d).materials_table->viewport(), Qt::LeftButton,
+                    Qt::NoModifier, r.center());
+  QTest::mouseDClick(foundation_parts(*d).materials_table->viewport(), Qt::LeftButton,
+                     Qt::NoModifier, r.center());
   EXPECT_EQ(edited, "Soft clay");
   foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
   EXPECT_TRUE(base::value_equals(w.project(), expected)) << w.project().dump();
@@ -173,7 +184,7 @@ TEST_F(Soils, CancelInEditorLeavesMaterialAlthoughNameWasTyped) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   const Json before = d->draft;
-  d->materials_table->selectRow(0);
+  foundation_parts(*d).materials_table->selectRow(0);
   testing::in_next<AxialSoilDialog>([](AxialSoilDialog& e) {
     soil_dialog_parts(e).name_edit->setText("Renamed");
     EXPECT_EQ(e.data["name"], "Renamed");
@@ -181,7 +192,7 @@ TEST_F(Soils, CancelInEditorLeavesMaterialAlthoughNameWasTyped) {
   });
   button(*d, "Edit Soil")->click();
   EXPECT_TRUE(base::value_equals(d->draft, before));
-  EXPECT_EQ(d->materials_table->item(0, 2)->text(), "Soft clay");
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 2)->text(), "Soft clay");
 }
 
 TEST_F(Soils, DeleteAsksAndUnassignsLayersOnOk) {
@@ -195,7 +206,7 @@ TEST_F(Soils, DeleteAsksAndUnassignsLayersOnOk) {
     FoundationDialog* d = open(w);
     ASSERT_NE(d, nullptr);
     const std::string clay_id = d->draft["materials"][0]["id"];
-    d->materials_table->selectRow(0);
+    foundation_parts(*d).materials_table->selectRow(0);
     asked.clear();
     answers.push_back(c.answer);
     button(*d, "Delete Soil")->click();
@@ -205,11 +216,11 @@ TEST_F(Soils, DeleteAsksAndUnassignsLayersOnOk) {
               "UNASSIGNED: 1");
     EXPECT_EQ(d->draft["materials"].size(), c.materials);
     EXPECT_EQ(d->draft["layers"][0]["material_id"], c.layer1 == "keep" ? clay_id : c.layer1);
-    EXPECT_EQ(d->materials_table->rowCount(), static_cast<int>(c.materials));
+    EXPECT_EQ(foundation_parts(*d).materials_table->rowCount(), static_cast<int>(c.materials));
     if (c.answer == QMessageBox::Ok) {
       // The selection stays on the index: the sand moved up into it.
-      EXPECT_EQ(d->materials_table->currentRow(), 0);
-      EXPECT_EQ(d->materials_table->item(0, 2)->text(), "Dense sand");
+      EXPECT_EQ(foundation_parts(*d).materials_table->currentRow(), 0);
+      EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 2)->text(), "Dense sand");
       EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
     }
     d->reject();
@@ -231,9 +242,9 @@ TEST_F(Soils, DeleteQuestionWithoutLayersAndManyLayers) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   answers = {QMessageBox::Cancel, QMessageBox::Ok};
-  d->materials_table->selectRow(2);
+  foundation_parts(*d).materials_table->selectRow(2);
   d->material_delete();
-  d->materials_table->selectRow(0);
+  foundation_parts(*d).materials_table->selectRow(0);
   d->material_delete();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0], "Delete soil | Delete soil material \"C\"?");
@@ -251,15 +262,17 @@ TEST_F(Soils, StatusFollowsTheDraft) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->materials_table->item(0, 4)->text(), "OK");
-  EXPECT_EQ(d->materials_table->item(1, 4)->text(), "Incomplete");
-  EXPECT_EQ(d->materials_table->item(1, 4)->foreground().color(), LIGHT.color("warning"));
-  EXPECT_EQ(d->materials_table->item(0, 4)->foreground().color(), LIGHT.color("success"));
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 4)->text(), "OK");
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(1, 4)->text(), "Incomplete");
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(1, 4)->foreground().color(),
+            LIGHT.color("warning"));
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 4)->foreground().color(),
+            LIGHT.color("success"));
   // The same clay without strength for a clay method is incomplete.
   d->draft["materials"][0]["su_top"] = 0.0;
   d->draft["materials"][0]["su_bottom"] = 0.0;
   d->fill_table_soilmat();
-  EXPECT_EQ(d->materials_table->item(0, 4)->text(), "Incomplete");
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 4)->text(), "Incomplete");
 }
 
 TEST_F(Soils, NewMaterialColorNameAndStart) {
@@ -307,7 +320,7 @@ TEST_F(Soils, NewMaterialColorNameAndStart) {
     MainWindow w(with_materials(c.rows));
     FoundationDialog* d = open(w);
     ASSERT_NE(d, nullptr);
-    if (c.selected >= 0) d->materials_table->selectRow(c.selected);
+    if (c.selected >= 0) foundation_parts(*d).materials_table->selectRow(c.selected);
     Json seen;
     testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
       seen = e.data;
@@ -330,9 +343,10 @@ TEST_F(Soils, TaggedNameShownAsWritten) {
   MainWindow w(with_materials({{"<b>Clay</b>", "Clay", "#E7C66B"}, {"B", "Sand", "#C9A24B"}}));
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->materials_table->item(0, 2)->text(), "<b>Clay</b>");
-  d->materials_table->selectRow(0);
-  EXPECT_TRUE(d->material_preview_label->text().startsWith("<b>&lt;b&gt;Clay&lt;/b&gt;</b><br>Clay<br>"));
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 2)->text(), "<b>Clay</b>");
+  foundation_parts(*d).materials_table->selectRow(0);
+  EXPECT_TRUE(foundation_parts(*d).material_preview_label->text().startsWith(
+      "<b>&lt;b&gt;Clay&lt;/b&gt;</b><br>Clay<br>"));
   answers.push_back(QMessageBox::Cancel);
   d->material_delete();
   ASSERT_EQ(asked.size(), 1u);
@@ -344,13 +358,14 @@ TEST_F(Soils, OneMaterialCannotBeDeletedAndRockCardEndsWithHeading) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  d->materials_table->selectRow(0);
+  foundation_parts(*d).materials_table->selectRow(0);
   EXPECT_TRUE(button(*d, "Edit Soil")->isEnabled());
   EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
   d->material_delete();
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(d->draft["materials"].size(), 1u);
-  EXPECT_TRUE(d->material_preview_label->text().endsWith("<br><b>Model parameters</b>"));
+  EXPECT_TRUE(
+      foundation_parts(*d).material_preview_label->text().endsWith("<br><b>Model parameters</b>"));
 }
 
 TEST_F(Soils, PaleColorDoesNotBlockOk) {
@@ -359,7 +374,7 @@ TEST_F(Soils, PaleColorDoesNotBlockOk) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  d->materials_table->selectRow(1);
+  foundation_parts(*d).materials_table->selectRow(1);
   testing::in_next<AxialSoilDialog>([](AxialSoilDialog& e) {
     param(e, "n60")->setText("30");
     e.accept();
@@ -376,15 +391,15 @@ TEST_F(Soils, TableIsNotEditableInPlace) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(testing::show_active(*d));
-  d->materials_table->selectRow(0);
-  d->materials_table->setFocus();
-  QTest::keyClicks(d->materials_table, "xyz");
-  QTest::keyClick(d->materials_table, Qt::Key_F2);
-  EXPECT_EQ(d->materials_table->item(0, 2)->text(), "Soft clay");
+  foundation_parts(*d).materials_table->selectRow(0);
+  foundation_parts(*d).materials_table->setFocus();
+  QTest::keyClicks(foundation_parts(*d).materials_table, "xyz");
+  QTest::keyClick(foundation_parts(*d).materials_table, Qt::Key_F2);
+  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 2)->text(), "Soft clay");
   EXPECT_EQ(d->draft["materials"][0]["name"], "Soft clay");
-  EXPECT_LE(d->materials_table->maximumWidth(), 520);
-  EXPECT_EQ(d->material_preview_label->minimumWidth(), 255);
-  EXPECT_EQ(d->material_preview_label->maximumWidth(), 310);
+  EXPECT_LE(foundation_parts(*d).materials_table->maximumWidth(), 520);
+  EXPECT_EQ(foundation_parts(*d).material_preview_label->minimumWidth(), 255);
+  EXPECT_EQ(foundation_parts(*d).material_preview_label->maximumWidth(), 310);
 }
 
 }  // namespace
@@ -420,7 +435,7 @@ TEST_F(Soils, AddSiltAssignItThenUndo) {
 
   auto* a = dynamic_cast<FoundationDialog*>(w.open_step("assign"));
   ASSERT_NE(a, nullptr);
-  auto* list = qobject_cast<QComboBox*>(a->assignment_table->cellWidget(1, 3));
+  auto* list = qobject_cast<QComboBox*>(foundation_parts(*a).assignment_table->cellWidget(1, 3));
   ASSERT_NE(list, nullptr);
   list->setCurrentIndex(list->findText("Soil 3"));
   foundation_parts(*a).buttons->button(QDialogButtonBox::Ok)->click();
@@ -438,7 +453,7 @@ TEST_F(Soils, NoMaterialsAddStartsFromSoil1) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->materials_table->rowCount(), 0);
+  EXPECT_EQ(foundation_parts(*d).materials_table->rowCount(), 0);
   EXPECT_FALSE(button(*d, "Edit Soil")->isEnabled());
   EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
   Json seen;
@@ -454,7 +469,7 @@ TEST_F(Soils, NoMaterialsAddStartsFromSoil1) {
   EXPECT_EQ(seen["family"], "Clay");
   EXPECT_EQ(seen["color"], "#C9A24B");
   EXPECT_EQ(refused, "Enter positive total unit weights.");
-  EXPECT_EQ(d->materials_table->rowCount(), 0);
+  EXPECT_EQ(foundation_parts(*d).materials_table->rowCount(), 0);
 }
 
 }  // namespace

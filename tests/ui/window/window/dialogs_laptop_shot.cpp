@@ -50,13 +50,14 @@
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 #include "ui/dialogs/editors/options_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/dialogs/input_step/foundation_test_hook.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
 #include "ui/dialogs/steps/steps.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/results/grlweap_dialog.h"
 #include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_test_hook.h"
@@ -323,7 +324,7 @@ TEST_F(DialogsLaptop, EveryOtherDialogOpensWholeBesideTheCommandLine) {
     auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
     ASSERT_NE(d, nullptr);
     settle(*d);
-    d->sections_table->selectRow(0);
+    foundation_parts(*d).sections_table->selectRow(0);
     check_next_modal("section-editor", [&] { d->section_edit(); });
     d->reject();
   }
@@ -331,7 +332,7 @@ TEST_F(DialogsLaptop, EveryOtherDialogOpensWholeBesideTheCommandLine) {
     auto* d = dynamic_cast<FoundationDialog*>(w.open_step("materials"));
     ASSERT_NE(d, nullptr);
     settle(*d);
-    d->materials_table->selectRow(0);
+    foundation_parts(*d).materials_table->selectRow(0);
     check_next_modal("soil-editor", [&] { d->material_edit(); });
     SoilEngineDialog engine(d->draft["materials"][0], "SI", d, d->draft);
     engine.show();
