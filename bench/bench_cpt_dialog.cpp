@@ -14,6 +14,7 @@
 #include "rounds.h"
 #include "styled_qt_main.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
+#include "ui/dialogs/cpt/cpt_interpret_test_hook.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ Json sounding(int n) {
 void refresh(benchmark::State& state) {
   CptInterpretDialog d(sounding(static_cast<int>(state.range(0))));
   for (auto _ : state) d.refresh();
-  state.counters["valid"] = static_cast<double>(d.table->rowCount());
+  state.counters["valid"] = static_cast<double>(interpret_parts(d).table->rowCount());
 }
 
 void interpretation(benchmark::State& state) {

@@ -14,10 +14,11 @@
 #include "scratch_user.h"
 #include "styled_qt_main.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
+#include "ui/dialogs/curves/curve_input_test_hook.h"
 #include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/input_table.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace {

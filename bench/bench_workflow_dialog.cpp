@@ -19,11 +19,12 @@
 #include "scratch_user.h"
 #include "script/command_history.h"
 #include "styled_qt_main.h"
+#include "ui/dialogs/capacity/soil_engine_test_hook.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
 #include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/bound_form.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
@@ -103,7 +104,7 @@ void soil_keystroke(benchmark::State& state, const std::string& which) {
   Json draft = tarvex::model::convert(project_of(which), "SI");
   tarvex::ui::SoilEngineDialog d(draft["materials"][0], "SI", nullptr, draft);
   QLineEdit* delta = nullptr;
-  for (tarvex::ui::BoundForm* f : d.forms)
+  for (tarvex::ui::BoundForm* f : soil_engine_parts(d).forms)
     if (auto* e = qobject_cast<QLineEdit*>(f->editors.value("delta"))) delta = e;
   bool flip = false;
   for (auto _ : state) {

@@ -70,6 +70,19 @@ class BatchDialog : public QDialog {
   // the path written, or none when the user declined or the write failed.
   std::optional<QString> export_csv(const QString& path);
 
+  // The list button of that text.
+  QPushButton* button(const QString& text) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  // Escape rejects without a close event: it goes through the same wait.
+  void reject() override;
+
+ private:
+  void stop_and_wait();
+  bool closing_ = false;
+
+  friend struct BatchDialogTestHook;  // tests reach the insides by name
   StepWindow* win = nullptr;
   QPointer<BatchWorker> worker;
   std::vector<SummaryRowPtr> rows;                        // null until that row has a result
@@ -79,10 +92,6 @@ class BatchDialog : public QDialog {
   QPushButton* csv_button = nullptr;
   QTableWidget* table = nullptr;
   QLabel* summary = nullptr;
-
-  // The list button of that text.
-  QPushButton* button(const QString& text) const;
-
   // Qt's file dialogs, (parent, title, folder or proposed name, filter) ->
   // the chosen paths, empty when cancelled. Tests answer them instead.
   std::function<QStringList(QWidget*, const QString&, const QString&, const QString&)> open_files;
@@ -94,15 +103,6 @@ class BatchDialog : public QDialog {
   std::function<void(BatchWorker&)> worker_made;
   // How long a close waits for a running worker to end.
   unsigned long close_wait_ms = 120000;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  // Escape rejects without a close event: it goes through the same wait.
-  void reject() override;
-
- private:
-  void stop_and_wait();
-  bool closing_ = false;
 };
 
 }  // namespace tarvex::ui

@@ -72,7 +72,15 @@ class CptInterpretDialog : public QDialog {
   // OK: closes as accepted only while the settings form is valid.
   void accept() override;
 
-  const std::string system;  // "SI" or "US"
+ private:
+  bool has_readings() const;
+  // The state of a project without readings: no rows, no axes, the reason.
+  void show_no_readings();
+  void fill_table(const std::vector<const cpt::Interpreted*>& valid);
+  void clear_plots();
+
+  friend struct CptInterpretDialogTestHook;  // tests reach the insides by name
+  const std::string system;                  // "SI" or "US"
   // The CPT settings, bound to the form. Kept apart from the project because
   // an accepted fill replaces the project; project() puts them back in.
   base::Json settings;
@@ -88,14 +96,7 @@ class CptInterpretDialog : public QDialog {
   QPushButton* fill_button = nullptr;
   QDialogButtonBox* buttons = nullptr;
   std::vector<cpt::Interpreted> rows;  // of the last interpretation
-
- private:
   mutable base::Json project_;
-  bool has_readings() const;
-  // The state of a project without readings: no rows, no axes, the reason.
-  void show_no_readings();
-  void fill_table(const std::vector<const cpt::Interpreted*>& valid);
-  void clear_plots();
 };
 
 }  // namespace tarvex::ui

@@ -82,8 +82,8 @@ CurveInputDialog::CurveInputDialog(const QString& title, std::vector<Column> col
   if (curved)
     plot = make_profile_plot(axis_title(columns[0], system), axis_title(columns[1], system), false);
 
-  tbl = new InputTable(columns, rows, std::move(factory), system, [this] { refresh_plot(); });
-  layout->addWidget(tbl, 1);
+  table = new InputTable(columns, rows, std::move(factory), system, [this] { refresh_plot(); });
+  layout->addWidget(table, 1);
   if (plot) layout->addWidget(plot);
   refresh_plot();
 
@@ -94,7 +94,7 @@ CurveInputDialog::CurveInputDialog(const QString& title, std::vector<Column> col
   connect(paste_button, &QPushButton::clicked, this,
           [this] { at_slot_boundary([&] { paste(); }); });
   connect(copy_button, &QPushButton::clicked, this,
-          [this] { at_slot_boundary([&] { tbl->copy_data(); }); });
+          [this] { at_slot_boundary([&] { table->copy_data(); }); });
   clip->addWidget(paste_button);
   clip->addWidget(copy_button);
   clip->addStretch();
@@ -123,7 +123,7 @@ void CurveInputDialog::showEvent(QShowEvent* event) {
 void CurveInputDialog::paste() {
   const QString text = QGuiApplication::clipboard()->text();
   try {
-    tbl->append_text(text.toStdString(), true);
+    table->append_text(text.toStdString(), true);
   } catch (const ValueError& e) {
     message_box::warning(this, "Paste", QString::fromStdString(e.what()));
   }
@@ -158,7 +158,7 @@ void CurveInputDialog::accept_step() {
   if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
     focus->clearFocus();
 
-  bool inputs_valid = tbl->valid();
+  bool inputs_valid = table->valid();
   if (inputs_valid)
     for (QWidget* w : findChildren<QWidget*>())
       if (auto* f = dynamic_cast<BoundForm*>(w); f && !f->valid()) {

@@ -53,16 +53,18 @@ class CurveInputDialog : public QDialog {
 
   base::Json rows;  // the edited list, in table order
   base::Json data;  // the edited record
+
+ private:
+  void accept_step();
+
+  friend struct CurveInputDialogTestHook;  // tests reach the insides by name
   const std::vector<Column> columns;
   const bool curved;
   QCustomPlot* plot = nullptr;
   BoundForm* form = nullptr;
-  InputTable* tbl = nullptr;
+  InputTable* table = nullptr;
   QLabel* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
-
- private:
-  void accept_step();
 };
 
 // The text of a column as a heading or an axis title: its header, then the

@@ -44,18 +44,9 @@ class SoilEngineDialog : public QDialog {
   // "Correct the highlighted parameters." and stays open.
   void accept() override;
 
-  base::Json data;                                        // the edited row: the result
-  std::vector<BoundForm*> forms;                          // every form, page by page
-  std::map<QString, std::vector<BoundForm*>> page_forms;  // page title -> its forms
-  std::optional<base::Json> project;
-  bool ready = false;
-  QCheckBox* long_pile = nullptr;
-  QCheckBox* gradient = nullptr;
-  QLabel* error = nullptr;
-  QTabWidget* tabs = nullptr;
+  base::Json data;  // the edited row: the result
 
  private:
-  std::string system_;  // for unit labels
   // Adds a page of forms of at most seven fields over record; returns its
   // layout (a stretch closes it).
   QVBoxLayout* add_page(const QString& title, const std::vector<base::Json>& fields,
@@ -64,6 +55,17 @@ class SoilEngineDialog : public QDialog {
   // from the main ones; the Layer bottom forms follow the state.
   void vary(bool on);
   void accept_step();
+
+  friend struct SoilEngineDialogTestHook;                 // tests reach the insides by name
+  std::vector<BoundForm*> forms;                          // every form, page by page
+  std::map<QString, std::vector<BoundForm*>> page_forms;  // page title -> its forms
+  std::optional<base::Json> project;
+  bool ready = false;
+  QCheckBox* long_pile = nullptr;
+  QCheckBox* gradient = nullptr;
+  QLabel* error = nullptr;
+  QTabWidget* tabs = nullptr;
+  std::string system_;  // for unit labels
 };
 
 }  // namespace tarvex::ui

@@ -29,6 +29,7 @@
 #include "script/batch.h"
 #include "support/files.h"
 #include "ui/dialogs/batch/batch_dialog.h"
+#include "ui/dialogs/batch/batch_dialog_test_hook.h"
 #include "ui/window/window/window_fixture.h"
 
 namespace tarvex::testing {
@@ -116,8 +117,8 @@ class BatchTest : public WindowTest {
   // A dialog without window whose file dialogs answer from the queues below.
   std::unique_ptr<ui::BatchDialog> dialog(ui::MainWindow* win = nullptr) {
     auto d = std::make_unique<ui::BatchDialog>(win);
-    d->open_files = [this](QWidget*, const QString& title, const QString& folder_,
-                           const QString& filter) {
+    batch_parts(*d).open_files = [this](QWidget*, const QString& title, const QString& folder_,
+                                        const QString& filter) {
       file_dialogs.push_back(title + " | " + folder_ + " | " + filter);
       QStringList out;
       if (!chosen_files.empty()) {
@@ -136,22 +137,22 @@ class BatchTest : public WindowTest {
       }
       return out;
     };
-    d->open_file = one;
-    d->save_file = one;
+    batch_parts(*d).open_file = one;
+    batch_parts(*d).save_file = one;
     return d;
   }
 
   // Runs until the dialog's worker has ended and its end was handled.
   static void wait_for_end(ui::BatchDialog& d) {
-    QTRY_VERIFY_WITH_TIMEOUT(d.worker.isNull(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(batch_parts(d).worker.isNull(), 120000);
   }
 
   static QString cell(const ui::BatchDialog& d, int row, int column) {
-    return d.table->item(row, column)->text();
+    return batch_parts(d).table->item(row, column)->text();
   }
   static QStringList column(const ui::BatchDialog& d, int c) {
     QStringList out;
-    for (int r = 0; r < d.table->rowCount(); ++r) out << cell(d, r, c);
+    for (int r = 0; r < batch_parts(d).table->rowCount(); ++r) out << cell(d, r, c);
     return out;
   }
   static std::vector<std::string> strings(const QStringList& list) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "batch_fixture.h"
+#include "ui/dialogs/batch/batch_dialog_test_hook.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_test_hook.h"
@@ -23,7 +24,7 @@ class BatchRun : public BatchTest {};
 
 // Holds the next worker of d at its start until the gate opens.
 void hold_at_start(BatchDialog& d, const std::shared_ptr<Gate>& gate) {
-  d.worker_made = [gate](ui::BatchWorker& w) {
+  batch_parts(d).worker_made = [gate](ui::BatchWorker& w) {
     QObject::connect(
         &w, &QThread::started, &w, [gate] { gate->hold(); }, Qt::DirectConnection);
   };
@@ -39,12 +40,12 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
   d->add_paths(listed);
   auto gate = std::make_shared<Gate>();
   hold_at_start(*d, gate);
-  QTest::mouseClick(d->run_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
   // At once: every row waits, the number cells are empty, the summary stays,
   // and the run is in the history before any file is analysed.
   EXPECT_EQ(column(*d, 1), QStringList(7, "Waiting"));
   for (int c = 2; c <= 6; ++c) EXPECT_EQ(column(*d, c), QStringList(7, "")) << c;
-  EXPECT_EQ(d->summary->text(), "Add Tarvex projects (*.tvxp), then Run All.");
+  EXPECT_EQ(batch_parts(*d).summary->text(), "Add Tarvex projects (*.tvxp), then Run All.");
   const std::vector<base::Json> h = history();
   ASSERT_EQ(h.size(), history_before + 1);
   std::string expected = "batch";
@@ -58,9 +59,11 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
   EXPECT_EQ(
       column(*d, 1),
       (QStringList{"OK", "OK", "OK", "Input error: Section 1: length and modulus must be positive.",
-                   d->rows[4]->status.c_str(), "Unsupported file (Tarvex projects: *.tvxp)",
+                   batch_parts(*d).rows[4]->status.c_str(),
+                   "Unsupported file (Tarvex projects: *.tvxp)",
                    "Cannot open: gone.tvxp could not be read: No such file or directory."}));
-  EXPECT_TRUE(d->rows[4]->status.starts_with("Cannot open: ")) << d->rows[4]->status;
+  EXPECT_TRUE(batch_parts(*d).rows[4]->status.starts_with("Cannot open: "))
+      << batch_parts(*d).rows[4]->status;
   const QRegularExpression force("^\\d+(\\.\\d+)? kN$"), movement("^\\d+(\\.\\d+)?(e-\\d+)? mm$"),
       seconds("^\\d+\\.\\d$");
   for (int r = 0; r < 7; ++r) {
@@ -74,14 +77,16 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
         << cell(*d, r, 5).toStdString();
     EXPECT_TRUE(seconds.match(cell(*d, r, 6)).hasMatch()) << cell(*d, r, 6).toStdString();
     for (int c = 3; c <= 6; ++c)
-      EXPECT_EQ(d->table->item(r, c)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+      EXPECT_EQ(batch_parts(*d).table->item(r, c)->textAlignment(),
+                int(Qt::AlignRight | Qt::AlignVCenter));
   }
   // The finding's tooltip: its status, then every finding.
   QString tip = cell(*d, 3, 1);
-  for (const std::string& note : d->rows[3]->notes) tip += "\n" + QString::fromStdString(note);
-  EXPECT_EQ(d->table->item(3, 1)->toolTip(), tip);
-  EXPECT_GE(d->rows[3]->notes.size(), 1u);
-  EXPECT_EQ(d->summary->text(), "7 of 7 analysed: 3 OK, 4" + PROBLEM);
+  for (const std::string& note : batch_parts(*d).rows[3]->notes)
+    tip += "\n" + QString::fromStdString(note);
+  EXPECT_EQ(batch_parts(*d).table->item(3, 1)->toolTip(), tip);
+  EXPECT_GE(batch_parts(*d).rows[3]->notes.size(), 1u);
+  EXPECT_EQ(batch_parts(*d).summary->text(), "7 of 7 analysed: 3 OK, 4" + PROBLEM);
   EXPECT_EQ(history().size(), history_before + 1);
   // The window's project was not touched.
   EXPECT_FALSE(w.modified());
@@ -90,7 +95,7 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
 TEST_F(BatchRun, EachResultFillsItsRowAndMarksTheNext) {
   auto d = dialog();
   d->add_paths({"a.tvxp", "b.tvxp", "c.tvxp"});
-  d->rows.assign(3, nullptr);
+  batch_parts(*d).rows.assign(3, nullptr);
   script::SummaryRow ok = quick_row("a.tvxp");
   ok.method = "API";
   ok.nominal = 1234.5678;
@@ -103,32 +108,33 @@ TEST_F(BatchRun, EachResultFillsItsRowAndMarksTheNext) {
   EXPECT_EQ(QStringList({cell(*d, 0, 1), cell(*d, 0, 2), cell(*d, 0, 3), cell(*d, 0, 4),
                          cell(*d, 0, 5), cell(*d, 0, 6)}),
             (QStringList{"OK", "API", "1235 kN", "617.3 kN", "12.35 mm", "1.3"}));
-  EXPECT_EQ(d->table->item(0, 1)->toolTip(), "OK");
+  EXPECT_EQ(batch_parts(*d).table->item(0, 1)->toolTip(), "OK");
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Running\u2026", ""}));
-  EXPECT_EQ(d->summary->text(), "1 of 3 analysed.");
+  EXPECT_EQ(batch_parts(*d).summary->text(), "1 of 3 analysed.");
 
   // A row the table does not have changes nothing.
   d->row_finished(3, std::make_shared<const script::SummaryRow>(quick_row("x.tvxp")));
   d->row_finished(-1, std::make_shared<const script::SummaryRow>(quick_row("x.tvxp")));
-  EXPECT_EQ(d->rows.size(), 3u);
+  EXPECT_EQ(batch_parts(*d).rows.size(), 3u);
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Running\u2026", ""}));
-  EXPECT_EQ(d->summary->text(), "1 of 3 analysed.");
+  EXPECT_EQ(batch_parts(*d).summary->text(), "1 of 3 analysed.");
 
   d->row_finished(1, std::make_shared<const script::SummaryRow>(quick_row("b.tvxp")));
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "OK", "Running\u2026"}));
-  EXPECT_EQ(d->summary->text(), "2 of 3 analysed.");
+  EXPECT_EQ(batch_parts(*d).summary->text(), "2 of 3 analysed.");
 
   // Notes that repeat the status are left out of its tooltip; the last row
   // marks nothing below it.
   script::SummaryRow failed = quick_row("c.tvxp", "Analysis error: no root");
   failed.notes = {"Analysis error: no root", "layer 2", "Analysis error: no root", "layer 3"};
   d->row_finished(2, std::make_shared<const script::SummaryRow>(failed));
-  EXPECT_EQ(d->table->item(2, 1)->toolTip(), "Analysis error: no root\nlayer 2\nlayer 3");
+  EXPECT_EQ(batch_parts(*d).table->item(2, 1)->toolTip(),
+            "Analysis error: no root\nlayer 2\nlayer 3");
   EXPECT_EQ(
       QStringList({cell(*d, 2, 2), cell(*d, 2, 3), cell(*d, 2, 4), cell(*d, 2, 5), cell(*d, 2, 6)}),
       (QStringList{"", "", "", "", "0.0"}));
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "OK", "Analysis error: no root"}));
-  EXPECT_EQ(d->summary->text(), "3 of 3 analysed.");
+  EXPECT_EQ(batch_parts(*d).summary->text(), "3 of 3 analysed.");
 }
 
 TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
@@ -150,17 +156,20 @@ TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto d = dialog(&w);
-    d->run_one = [](const std::string& p, const engine::CancelFn&) { return quick_row(p); };
+    batch_parts(*d).run_one = [](const std::string& p, const engine::CancelFn&) {
+      return quick_row(p);
+    };
     d->add_paths(c.paths);
     const std::size_t before = history().size();
-    QTest::mouseClick(d->run_button, Qt::LeftButton);
+    QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
     wait_for_end(*d);
     const std::vector<base::Json> h = history();
     ASSERT_EQ(h.size(), before + (c.line.empty() ? 0 : 1));
     if (!c.line.empty()) {
       EXPECT_EQ(h.back()["cmd"], c.line);
     }
-    EXPECT_EQ(d->summary->text(), QString("%1 of %1 analysed: %1 OK.").arg(c.paths.size()));
+    EXPECT_EQ(batch_parts(*d).summary->text(),
+              QString("%1 of %1 analysed: %1 OK.").arg(c.paths.size()));
   }
 }
 
@@ -170,16 +179,16 @@ TEST_F(BatchRun, RunAllRefusesAnEmptyListFirstThenARunningAnalysis) {
   window_parts(w).analysis_worker = &running;
   const std::size_t before = history().size();
   auto d = dialog(&w);
-  QTest::mouseClick(d->run_button, Qt::LeftButton);  // disabled: nothing
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);  // disabled: nothing
   d->run_all();
   ASSERT_EQ(asked, (std::vector<QString>{"Multi-File Analysis | Add at least one project file."}));
   d->add_paths({path("driven.tvxp")});
-  QTest::mouseClick(d->run_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1], "Multi-File Analysis | Another analysis is still running.");
-  EXPECT_TRUE(d->worker.isNull());
-  EXPECT_EQ(d->rows.size(), 1u);
-  EXPECT_EQ(d->rows[0], nullptr);
+  EXPECT_TRUE(batch_parts(*d).worker.isNull());
+  EXPECT_EQ(batch_parts(*d).rows.size(), 1u);
+  EXPECT_EQ(batch_parts(*d).rows[0], nullptr);
   EXPECT_EQ(cell(*d, 0, 1), "");
   EXPECT_EQ(history().size(), before);
   window_parts(w).analysis_worker = nullptr;
@@ -190,53 +199,54 @@ TEST_F(BatchRun, StopInTheSecondOfFourFilesCancelsItAndRunsNoMore) {
   d->add_paths({path("driven.tvxp"), path("drilled.tvxp"), path("downdrag.tvxp"),
                 path("driven.tvxp") + "x"});
   auto gate = std::make_shared<Gate>();
-  d->run_one = held_at(gate, path("drilled.tvxp"));
-  QTest::mouseClick(d->run_button, Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(gate->entered() && d->summary->text() == "1 of 4 analysed.", 60000);
+  batch_parts(*d).run_one = held_at(gate, path("drilled.tvxp"));
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(gate->entered() && batch_parts(*d).summary->text() == "1 of 4 analysed.",
+                           60000);
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Running\u2026", "Waiting", "Waiting"}));
-  QTest::mouseClick(d->stop_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).stop_button, Qt::LeftButton);
   wait_for_end(*d);
   EXPECT_TRUE(gate->saw_cancel());
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Cancelled", "Not run", "Not run"}));
-  EXPECT_EQ(d->summary->text(), "2 of 4 analysed: 1 OK, 1" + PROBLEM);
-  EXPECT_TRUE(d->run_button->isEnabled());
-  EXPECT_TRUE(d->csv_button->isEnabled());
-  EXPECT_FALSE(d->stop_button->isEnabled());
+  EXPECT_EQ(batch_parts(*d).summary->text(), "2 of 4 analysed: 1 OK, 1" + PROBLEM);
+  EXPECT_TRUE(batch_parts(*d).run_button->isEnabled());
+  EXPECT_TRUE(batch_parts(*d).csv_button->isEnabled());
+  EXPECT_FALSE(batch_parts(*d).stop_button->isEnabled());
 }
 
 TEST_F(BatchRun, StopOfTheOnlyFileLeavesItsCancelledRowToExport) {
   auto d = dialog();
   d->add_paths({path("driven.tvxp")});
   auto gate = std::make_shared<Gate>();
-  d->run_one = held_at(gate, path("driven.tvxp"));
-  QTest::mouseClick(d->run_button, Qt::LeftButton);
+  batch_parts(*d).run_one = held_at(gate, path("driven.tvxp"));
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QTest::mouseClick(d->stop_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).stop_button, Qt::LeftButton);
   wait_for_end(*d);
   EXPECT_EQ(column(*d, 1), (QStringList{"Cancelled"}));
-  EXPECT_EQ(d->summary->text(), "1 of 1 analysed: 0 OK, 1" + PROBLEM);
-  EXPECT_TRUE(d->csv_button->isEnabled());
+  EXPECT_EQ(batch_parts(*d).summary->text(), "1 of 1 analysed: 0 OK, 1" + PROBLEM);
+  EXPECT_TRUE(batch_parts(*d).csv_button->isEnabled());
 }
 
 TEST_F(BatchRun, StopBeforeTheFirstFileAnalysesNothing) {
   auto d = dialog();
   d->add_paths({path("driven.tvxp"), path("drilled.tvxp"), path("downdrag.tvxp")});
   std::atomic<int> calls{0};
-  d->run_one = [&calls](const std::string& p, const engine::CancelFn&) {
+  batch_parts(*d).run_one = [&calls](const std::string& p, const engine::CancelFn&) {
     ++calls;
     return quick_row(p);
   };
   auto gate = std::make_shared<Gate>();
   hold_at_start(*d, gate);
-  QTest::mouseClick(d->run_button, Qt::LeftButton);
-  QTest::mouseClick(d->stop_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).stop_button, Qt::LeftButton);
   gate->open();
   wait_for_end(*d);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(column(*d, 1), QStringList(3, "Not run"));
-  EXPECT_EQ(d->summary->text(), "0 of 3 analysed: 0 OK.");
-  EXPECT_FALSE(d->csv_button->isEnabled());
-  EXPECT_TRUE(d->run_button->isEnabled());
+  EXPECT_EQ(batch_parts(*d).summary->text(), "0 of 3 analysed: 0 OK.");
+  EXPECT_FALSE(batch_parts(*d).csv_button->isEnabled());
+  EXPECT_TRUE(batch_parts(*d).run_button->isEnabled());
 }
 
 TEST_F(BatchRun, AStopAfterTheLastAnalysisChangesNothing) {
@@ -244,48 +254,48 @@ TEST_F(BatchRun, AStopAfterTheLastAnalysisChangesNothing) {
   d->add_paths({"a.tvxp", "b.tvxp"});
   auto gate = std::make_shared<Gate>();
   // b's analysis is over; its row waits to be sent until the test lets go.
-  d->run_one = [gate](const std::string& p, const engine::CancelFn&) {
+  batch_parts(*d).run_one = [gate](const std::string& p, const engine::CancelFn&) {
     script::SummaryRow row = quick_row(p);
     if (p == "b.tvxp") gate->hold();
     return row;
   };
-  QTest::mouseClick(d->run_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QTest::mouseClick(d->stop_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).stop_button, Qt::LeftButton);
   gate->open();
   wait_for_end(*d);
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "OK"}));
-  EXPECT_EQ(d->summary->text(), "2 of 2 analysed: 2 OK.");
+  EXPECT_EQ(batch_parts(*d).summary->text(), "2 of 2 analysed: 2 OK.");
 }
 
 TEST_F(BatchRun, ASecondRunDropsTheOldResultsAtOnce) {
   auto d = dialog();
   d->add_paths({path("finding.tvxp"), path("pile.json")});
-  QTest::mouseClick(d->run_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
   wait_for_end(*d);
-  const QString old_tip = d->table->item(0, 1)->toolTip();
+  const QString old_tip = batch_parts(*d).table->item(0, 1)->toolTip();
   EXPECT_TRUE(old_tip.startsWith("Input error: ")) << old_tip.toStdString();
   auto gate = std::make_shared<Gate>();
   hold_at_start(*d, gate);
-  QTest::mouseClick(d->run_button, Qt::LeftButton);
-  EXPECT_EQ(d->rows, (std::vector<ui::SummaryRowPtr>{nullptr, nullptr}));
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  EXPECT_EQ(batch_parts(*d).rows, (std::vector<ui::SummaryRowPtr>{nullptr, nullptr}));
   EXPECT_EQ(column(*d, 1), QStringList(2, "Waiting"));
-  EXPECT_EQ(d->table->item(0, 1)->toolTip(), old_tip);
-  EXPECT_EQ(d->summary->text(), "2 of 2 analysed: 0 OK, 2" + PROBLEM);
+  EXPECT_EQ(batch_parts(*d).table->item(0, 1)->toolTip(), old_tip);
+  EXPECT_EQ(batch_parts(*d).summary->text(), "2 of 2 analysed: 0 OK, 2" + PROBLEM);
   gate->open();
   wait_for_end(*d);
-  EXPECT_FALSE(d->rows[0] == nullptr);
+  EXPECT_FALSE(batch_parts(*d).rows[0] == nullptr);
 }
 
 TEST_F(BatchRun, ACloseDuringARunStopsItAndWaitsForTheWorker) {
   auto d = dialog();
   d->add_paths({path("driven.tvxp"), path("drilled.tvxp")});
   auto gate = std::make_shared<Gate>();
-  d->run_one = held_at(gate, path("driven.tvxp"));
+  batch_parts(*d).run_one = held_at(gate, path("driven.tvxp"));
   d->show();
-  QTest::mouseClick(d->run_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QPointer<ui::BatchWorker> w = d->worker;
+  QPointer<ui::BatchWorker> w = batch_parts(*d).worker;
   ASSERT_TRUE(w);
   // Escape dismisses the dialog through the same wait as the close box.
   QTest::keyClick(d.get(), Qt::Key_Escape);
@@ -300,9 +310,9 @@ TEST_F(BatchRun, TheCloseButtonWaitsTooAndTheRowsStayConsistent) {
   auto d = dialog();
   d->add_paths({path("driven.tvxp"), path("drilled.tvxp")});
   auto gate = std::make_shared<Gate>();
-  d->run_one = held_at(gate, path("driven.tvxp"));
+  batch_parts(*d).run_one = held_at(gate, path("driven.tvxp"));
   d->show();
-  QTest::mouseClick(d->run_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
   QPushButton* close = nullptr;
   for (QPushButton* b : d->findChildren<QPushButton*>())
@@ -316,18 +326,18 @@ TEST_F(BatchRun, TheCloseButtonWaitsTooAndTheRowsStayConsistent) {
 
 TEST_F(BatchRun, AWorkerOutlivingTheCloseEndsCleanlyAtQuit) {
   auto d = dialog();
-  d->close_wait_ms = 30;
+  batch_parts(*d).close_wait_ms = 30;
   d->add_paths({"a.tvxp"});
   auto gate = std::make_shared<Gate>();
   // A file that ignores the stop until the gate opens.
-  d->run_one = [gate](const std::string& p, const engine::CancelFn&) {
+  batch_parts(*d).run_one = [gate](const std::string& p, const engine::CancelFn&) {
     gate->hold();
     return quick_row(p);
   };
   d->show();
-  QTest::mouseClick(d->run_button, Qt::LeftButton);
+  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QPointer<ui::BatchWorker> w = d->worker;
+  QPointer<ui::BatchWorker> w = batch_parts(*d).worker;
   d->close();
   EXPECT_FALSE(d->isVisible());
   d.reset();  // the window deletes a closed dialog; its worker must survive
@@ -355,8 +365,9 @@ TEST_F(BatchRun, TheMenuEntryOpensAFreshModalDialogEachTime) {
   auto inspect = [&] {
     auto* d = dynamic_cast<BatchDialog*>(QApplication::activeModalWidget());
     ASSERT_TRUE(d);
-    modal_over_window.push_back(d->parentWidget() == &w && d->isModal() && d->win == &w);
-    rows_seen.push_back(d->table->rowCount());
+    modal_over_window.push_back(d->parentWidget() == &w && d->isModal() &&
+                                batch_parts(*d).win == &w);
+    rows_seen.push_back(batch_parts(*d).table->rowCount());
     d->add_paths({"a.tvxp"});
     d->close();
   };

@@ -17,6 +17,7 @@
 #include "support/styled_app.h"
 #include "support/user_env.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
+#include "ui/dialogs/cpt/cpt_interpret_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -47,15 +48,15 @@ TEST(CptShot, EachTabAndChart) {
         testing::artifact_path(QString("cpt-interpretation-%1.png").arg(name))));
   };
   shoot("profile");
-  d.tabs->setCurrentIndex(1);
+  interpret_parts(d).tabs->setCurrentIndex(1);
   const char* charts[] = {"chart-1986", "chart-2010", "chart-normalized"};
   for (int mode = 0; mode < 3; ++mode) {
-    d.chart_mode->setCurrentIndex(mode);
+    interpret_parts(d).chart_mode->setCurrentIndex(mode);
     shoot(charts[mode]);
   }
-  d.tabs->setCurrentIndex(2);
+  interpret_parts(d).tabs->setCurrentIndex(2);
   shoot("data");
-  EXPECT_GT(d.rows.size(), 10u);
+  EXPECT_GT(interpret_parts(d).rows.size(), 10u);
   d.reject();
 }
 

@@ -14,6 +14,7 @@
 #include "model/examples.h"
 #include "script/equivalent.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
+#include "ui/dialogs/cpt/cpt_interpret_test_hook.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
 #include "ui/dialogs/options/options_test_hook.h"
 
@@ -367,8 +368,9 @@ TEST_F(CptData, UnappliedElevationChangeLeavesTheInterpretedDepths) {
           [&](QDialog& i) {
             auto& interpret = dynamic_cast<CptInterpretDialog&>(i);
             seen = interpret.project();
-            for (const cpt::Interpreted& r : interpret.rows) depths.push_back(r.depth);
-            note = interpret.note->text();
+            for (const cpt::Interpreted& r : interpret_parts(interpret).rows)
+              depths.push_back(r.depth);
+            note = interpret_parts(interpret).note->text();
             interpret.accept();
           },
           &shown);

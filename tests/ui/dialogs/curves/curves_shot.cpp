@@ -16,9 +16,10 @@
 #include "support/styled_app.h"
 #include "support/user_env.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
+#include "ui/dialogs/curves/curve_input_test_hook.h"
 #include "ui/dialogs/steps/step_fields.h"
-#include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {

@@ -16,11 +16,12 @@
 
 #include "curves_support.h"
 #include "model/examples.h"
+#include "ui/dialogs/curves/curve_input_test_hook.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/common/resources.h"
 #include "ui/kit/widgets/guide_slot.h"
 #include "ui/kit/widgets/input_table.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 
@@ -336,8 +337,8 @@ TEST_F(LoadingStep, FindingsOfLoadsAndSoilMovementKeepTheStepOpen) {
     ASSERT_TRUE(with_editor(
         &d, [&] { workflow_parts(d).output.edit_output_movements(); },
         [](CurveInputDialog& e) {
-          e.tbl->add_row();
-          QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+          curve_parts(e).table->add_row();
+          QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         }));
     ok(d);
     EXPECT_TRUE(d.isVisible());

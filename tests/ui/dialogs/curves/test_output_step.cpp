@@ -12,9 +12,10 @@
 
 #include "curves_support.h"
 #include "model/examples.h"
+#include "ui/dialogs/curves/curve_input_test_hook.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/input_table.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 
@@ -93,18 +94,18 @@ TEST_F(OutputStep, TheDepthColumnFollowsTheElevationOption) {
     EXPECT_TRUE(noted);
     const bool ran = edit_depths(d, [&](CurveInputDialog& e) {
       EXPECT_EQ(e.windowTitle(), "Output Depths of t-z Curves");
-      EXPECT_EQ(e.tbl->label_header(), QStringList{c.header});
-      EXPECT_EQ(e.plot, nullptr);
+      EXPECT_EQ(curve_parts(e).table->label_header(), QStringList{c.header});
+      EXPECT_EQ(curve_parts(e).plot, nullptr);
       // 300 px wide unless the clipboard buttons' texts need more.
       EXPECT_EQ(e.height(), 380);
       EXPECT_GE(e.width(), 300);
-      e.tbl->add_row();
+      curve_parts(e).table->add_row();
       EXPECT_EQ(e.rows, Json::array({Json{{"depth", c.new_row}}}));
-      QLineEdit* cell = type_in_cell(&e, e.tbl->t, 0, 0, "-1");
+      QLineEdit* cell = type_in_cell(&e, curve_parts(e).table->t, 0, 0, "-1");
       ASSERT_NE(cell, nullptr);
       QTest::keyClick(cell, Qt::Key_Return);
       QCoreApplication::processEvents();
-      EXPECT_EQ(e.tbl->valid(), c.negative_valid);
+      EXPECT_EQ(curve_parts(e).table->valid(), c.negative_valid);
       e.reject();
     });
     EXPECT_TRUE(ran);
@@ -120,19 +121,19 @@ TEST_F(OutputStep, OkInTheDepthEditorReplacesTheListAndTheSummary) {
   WorkflowDialog& d = open(w);
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
     while (!e.rows.empty()) {
-      e.tbl->t->setCurrentCell(0, 0);
-      e.tbl->delete_row();
+      curve_parts(e).table->t->setCurrentCell(0, 0);
+      curve_parts(e).table->delete_row();
     }
-    QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
   EXPECT_EQ(workflow_parts(d).draft["output_depths"], Json::array());
   EXPECT_EQ(workflow_parts(d).output_summary->text(), "0" + SUMMARY_TAIL);
 
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
-    e.tbl->add_row();
-    QLineEdit* cell = type_in_cell(&e, e.tbl->t, 0, 0, "4.5");
+    curve_parts(e).table->add_row();
+    QLineEdit* cell = type_in_cell(&e, curve_parts(e).table->t, 0, 0, "4.5");
     ASSERT_NE(cell, nullptr);
-    QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
   EXPECT_EQ(workflow_parts(d).draft["output_depths"], depth_rows({4.5}));
   EXPECT_EQ(workflow_parts(d).output_summary->text(), "1" + SUMMARY_TAIL);
@@ -150,8 +151,8 @@ TEST_F(OutputStep, CancelInEitherEditorChangesNothing) {
   const Json draft = workflow_parts(d).draft;
   const QString summary = workflow_parts(d).output_summary->text();
   const auto edit_then_cancel = [](CurveInputDialog& e) {
-    e.tbl->add_row();
-    e.tbl->add_row();
+    curve_parts(e).table->add_row();
+    curve_parts(e).table->add_row();
     EXPECT_EQ(e.rows.size(), 3u);
     e.reject();
   };
@@ -173,9 +174,9 @@ TEST_F(OutputStep, OkInTheTipMovementEditorLeavesTheSummary) {
       &d, [&] { workflow_parts(d).output.edit_output_movements(); },
       [](CurveInputDialog& e) {
         EXPECT_EQ(e.windowTitle(), "Additional tip-movement profiles");
-        EXPECT_EQ(e.tbl->label_header(), QStringList{"Tip movement (mm)"});
-        e.tbl->add_row();
-        QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        EXPECT_EQ(curve_parts(e).table->label_header(), QStringList{"Tip movement (mm)"});
+        curve_parts(e).table->add_row();
+        QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
       }));
   ASSERT_EQ(workflow_parts(d).draft["output_movements"].size(), before + 1);
   EXPECT_EQ(workflow_parts(d).draft["output_movements"].back(), (Json{{"movement", 0.0}}));
@@ -208,9 +209,11 @@ TEST_F(OutputStep, ADepthBelowThePileTipKeepsTheStepOpen) {
   const Json before = w.project();
   WorkflowDialog& d = open(w);
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
-    e.tbl->add_row();
-    ASSERT_NE(type_in_cell(&e, e.tbl->t, e.tbl->t->rowCount() - 1, 0, "900"), nullptr);
-    QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    curve_parts(e).table->add_row();
+    ASSERT_NE(type_in_cell(&e, curve_parts(e).table->t, curve_parts(e).table->t->rowCount() - 1, 0,
+                           "900"),
+              nullptr);
+    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
   const Json draft = workflow_parts(d).draft;
   QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -228,8 +231,8 @@ TEST_F(OutputStep, AProjectChangedOutsideKeepsTheStepOpen) {
   changed["output_depths"] = depth_rows({1.0});
   w.apply_project(changed);
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
-    e.tbl->add_row();
-    QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    curve_parts(e).table->add_row();
+    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
   QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(d.isVisible());
@@ -263,9 +266,11 @@ TEST_F(OutputStep, LoadThenDepthThenTwoUndos) {
 
   WorkflowDialog& d = open(w);
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
-    e.tbl->add_row();
-    ASSERT_NE(type_in_cell(&e, e.tbl->t, e.tbl->t->rowCount() - 1, 0, "10"), nullptr);
-    QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    curve_parts(e).table->add_row();
+    ASSERT_NE(
+        type_in_cell(&e, curve_parts(e).table->t, curve_parts(e).table->t->rowCount() - 1, 0, "10"),
+        nullptr);
+    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
   QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   ASSERT_FALSE(d.isVisible()) << workflow_parts(d).error->text().toStdString();

@@ -15,10 +15,11 @@
 
 #include "model/soil_use.h"
 #include "soils_fixture.h"
+#include "ui/dialogs/capacity/soil_engine_test_hook.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
+#include "ui/dialogs/soils/soil_dialog_test_hook.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/widgets/data_plot.h"
-#include "ui/dialogs/soils/soil_dialog_test_hook.h"
 
 namespace tarvex::ui {
 namespace {

@@ -15,11 +15,12 @@
 #include <string>
 
 #include "model/examples.h"
+#include "ui/dialogs/curves/curve_input_test_hook.h"
 #include "ui/dialogs/curves/curves_support.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/guide_slot.h"
 #include "ui/kit/widgets/input_table.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
@@ -253,8 +254,9 @@ std::vector<Edit> edits() {
          EXPECT_TRUE(with_editor(
              &d, [&] { workflow_parts(d).transfer.edit_tip_curve(); },
              [](CurveInputDialog& e) {
-               e.tbl->add_row();
-               QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+               curve_parts(e).table->add_row();
+               QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok),
+                                 Qt::LeftButton);
              }));
        }},
       {"modifiers", [](WorkflowDialog& d) { workflow_parts(d).modifiers_table->add_row(); }},

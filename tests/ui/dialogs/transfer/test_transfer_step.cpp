@@ -19,11 +19,12 @@
 #include <vector>
 
 #include "model/examples.h"
+#include "ui/dialogs/curves/curve_input_test_hook.h"
 #include "ui/dialogs/curves/curves_support.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/input_table.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
@@ -101,7 +102,7 @@ class TransferStep : public testing::WindowTest {
         act);
   }
   static void press_ok(CurveInputDialog& e) {
-    QTest::mouseClick(e.buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }
 };
 
@@ -314,24 +315,25 @@ TEST_F(TransferStep, TheTipEditorReplacesThePointsAndTheSummary) {
   EXPECT_EQ(workflow_parts(d).tip_summary->text(), "0" + TIP_TAIL);
   ASSERT_TRUE(edit_tip(d, [](CurveInputDialog& e) {
     EXPECT_EQ(e.windowTitle(), "Tip Load-transfer Curve Q-w");
-    EXPECT_EQ(e.tbl->label_header(), (QStringList{"Tip Movement w (in)", "Tip Force Q (kip)"}));
-    EXPECT_EQ(e.form, nullptr);
-    e.tbl->add_row();
+    EXPECT_EQ(curve_parts(e).table->label_header(),
+              (QStringList{"Tip Movement w (in)", "Tip Force Q (kip)"}));
+    EXPECT_EQ(curve_parts(e).form, nullptr);
+    curve_parts(e).table->add_row();
     EXPECT_EQ(e.rows, Json::array({pt(0.0, 0.0)}));
-    e.tbl->add_row();
+    curve_parts(e).table->add_row();
     e.reject();  // Cancel keeps the old points
   }));
   EXPECT_EQ(workflow_parts(d).draft["transfer"]["tip_points"], Json::array());
   EXPECT_EQ(workflow_parts(d).tip_summary->text(), "0" + TIP_TAIL);
 
   ASSERT_TRUE(edit_tip(d, [](CurveInputDialog& e) {
-    e.tbl->add_row();
-    QLineEdit* cell = type_in_cell(&e, e.tbl->t, 0, 1, "-1");  // no negative force
+    curve_parts(e).table->add_row();
+    QLineEdit* cell = type_in_cell(&e, curve_parts(e).table->t, 0, 1, "-1");  // no negative force
     ASSERT_NE(cell, nullptr);
     QTest::keyClick(cell, Qt::Key_Tab);
     press_ok(e);
     EXPECT_TRUE(e.isVisible());
-    cell = type_in_cell(&e, e.tbl->t, 0, 1, "90");
+    cell = type_in_cell(&e, curve_parts(e).table->t, 0, 1, "90");
     ASSERT_NE(cell, nullptr);
     QTest::keyClick(cell, Qt::Key_Tab);
     press_ok(e);
@@ -355,15 +357,16 @@ TEST_F(TransferStep, RenamingACurveLandsOnOkOnly) {
   const auto rename = [](const char* name, bool accept) {
     return [name, accept](CurveInputDialog& e) {
       EXPECT_EQ(e.windowTitle(), "Shaft Load-transfer Curve t-z");
-      EXPECT_EQ(e.tbl->label_header(), (QStringList{"Movement z (mm)", "Unit Friction t (kPa)"}));
-      ASSERT_NE(e.form, nullptr);
-      EXPECT_EQ(e.form->field_labels().value("name")->text(), "Curve name:");
-      EXPECT_EQ(e.form->field_labels().value("depth")->text(), "Depth below ground:");
+      EXPECT_EQ(curve_parts(e).table->label_header(),
+                (QStringList{"Movement z (mm)", "Unit Friction t (kPa)"}));
+      ASSERT_NE(curve_parts(e).form, nullptr);
+      EXPECT_EQ(curve_parts(e).form->field_labels().value("name")->text(), "Curve name:");
+      EXPECT_EQ(curve_parts(e).form->field_labels().value("depth")->text(), "Depth below ground:");
       auto* edit = e.findChild<QLineEdit*>("input_name");
       ASSERT_NE(edit, nullptr);
       edit->selectAll();
       QTest::keyClicks(edit, name);
-      e.tbl->add_row();
+      curve_parts(e).table->add_row();
       if (accept) press_ok(e);
       else e.reject();
     };
@@ -408,7 +411,7 @@ TEST_F(TransferStep, TheCurveEditorDepthFieldFollowsTheElevationOption) {
     WorkflowDialog& d = open(w);
     tabs(d)->setCurrentIndex(1);
     ASSERT_TRUE(edit_row(d, 0, [&](CurveInputDialog& e) {
-      EXPECT_EQ(e.form->field_labels().value("depth")->text(), c.label);
+      EXPECT_EQ(curve_parts(e).form->field_labels().value("depth")->text(), c.label);
       auto* depth = e.findChild<QLineEdit*>("input_depth");
       ASSERT_NE(depth, nullptr);
       depth->selectAll();
