@@ -73,7 +73,6 @@ void keep_stored_text(QWidget* editor, const Json& stored) {
 }  // namespace
 
 void CapacityStep::build() {
-  Json& capacity = draft["capacity"];
   auto* tabs = new QTabWidget;
   tabs->setObjectName("capacity_tabs");
   body->addWidget(tabs, 1);
@@ -81,8 +80,15 @@ void CapacityStep::build() {
   auto [design_page, design] = page();
   tabs->addTab(methods_page, "Methods");
   tabs->addTab(design_page, "Design Factors");
+  build_methods(methods);
+  build_design_factors(design);
+  auto [calc_page, calc] = page();
+  tabs->addTab(calc_page, "Calculation");
+  build_calculation(calc);
+}
 
-  // Methods.
+void CapacityStep::build_methods(QVBoxLayout* methods) {
+  Json& capacity = draft["capacity"];
   auto* row = new QHBoxLayout;
   methods->addLayout(row);
   auto [standard_box, standard] = group("Standard methods");
@@ -114,8 +120,10 @@ void CapacityStep::build() {
   sync_methods();
   capacity_guide = frame.guide("I-03", "Resistance components", methods);
   methods->addStretch();
+}
 
-  // Design Factors.
+void CapacityStep::build_design_factors(QVBoxLayout* design) {
+  Json& capacity = draft["capacity"];
   BoundForm* basis_form =
       frame.form(capacity,
                  {field("design", "Design basis", std::nullopt, std::nullopt, std::nullopt,
@@ -167,10 +175,10 @@ void CapacityStep::build() {
   }
   factors();
   design->addStretch();
+}
 
-  // Calculation.
-  auto [calc_page, calc] = page();
-  tabs->addTab(calc_page, "Calculation");
+void CapacityStep::build_calculation(QVBoxLayout* calc) {
+  Json& capacity = draft["capacity"];
   calc_form = frame.form(
       capacity,
       {field("shaft_start", "Ignore shaft resistance above", "length", 0.0),

@@ -20,6 +20,10 @@ class CapacityStep final : public WorkflowStep {
   void set_method(const std::string& method, bool on);
 
  private:
+  // The three tabs: Methods, Design Factors, Calculation.
+  void build_methods(QVBoxLayout* methods);
+  void build_design_factors(QVBoxLayout* design);
+  void build_calculation(QVBoxLayout* calc);
   void sync_methods();
   void calc_use();
 

@@ -47,7 +47,12 @@ void LoadsStep::build() {
   loading_tabs = new QTabWidget;
   loading_tabs->setObjectName("loading_tabs");
   body->addWidget(loading_tabs, 1);
+  build_pile_head();
+  build_soil_movement();
+  load_changed();
+}
 
+void LoadsStep::build_pile_head() {
   auto [head_page, head] = page();
   head->setContentsMargins(8, 8, 8, 8);
   loading_tabs->addTab(head_page, "Pile Head");
@@ -104,7 +109,10 @@ void LoadsStep::build() {
   loading_splitter->setSizes({200, 180});
   loading_splitter->handle(1)->setToolTip("Drag to resize the table and illustrations.");
   head->addWidget(loading_splitter, 1);
+}
 
+void LoadsStep::build_soil_movement() {
+  const Json& options = draft["options"];
   auto [soil_page, soil] = page();
   soil->setContentsMargins(8, 8, 8, 8);
   loading_tabs->addTab(soil_page, "Soil Movement");
@@ -148,7 +156,6 @@ void LoadsStep::build() {
       soil, update, 2, true);
 
   update();
-  load_changed();
 }
 
 void LoadsStep::shown() {

@@ -19,6 +19,9 @@ class LoadsStep final : public WorkflowStep {
   void shown() override;
 
  private:
+  // The two tabs: the pile head's loads, the soil movement profile.
+  void build_pile_head();
+  void build_soil_movement();
   // Follows the Direction / Control form (hidden column, guide picture) and
   // redraws.
   void load_changed();

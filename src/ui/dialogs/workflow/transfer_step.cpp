@@ -62,9 +62,6 @@ Json new_point() { return Json{{"movement", 0.0}, {"resistance", 0.0}}; }
 
 void TransferStep::build() {
   Json& transfer = draft["transfer"];
-  const Json& options = draft["options"];
-  const std::string mode = base::text_or(options, "mode");
-
   BoundForm* source_form = frame.form(
       transfer, {choice_field("shaft_source", "Shaft t-z curves", choices({"Automatic", "Manual"})),
                  choice_field("tip_source", "Tip Q-w curve", choices({"Automatic", "Manual"}))});
@@ -78,9 +75,32 @@ void TransferStep::build() {
   tabs->addTab(auto_page, "Automatic models");
   tabs->addTab(shaft_page, "Manual shaft t-z");
   tabs->addTab(tip_page, "Manual tip Q-w");
+  build_automatic(automatic);
+  build_manual_shaft(shaft);
+  build_manual_tip(tip);
 
-  // Automatic models. The installation, USACE's availability and the mode
-  // note are taken once, from the project as opened.
+  const auto sources = [this, tabs] {
+    const Json& t = draft["transfer"];
+    const bool shaft_manual = base::text_or(t, "shaft_source") == "Manual";
+    const bool tip_manual = base::text_or(t, "tip_source") == "Manual";
+    tabs->setTabVisible(0, !shaft_manual || !tip_manual);
+    tabs->setTabVisible(1, shaft_manual);
+    tabs->setTabVisible(2, tip_manual);
+  };
+  sources();
+  for (const char* key : {"shaft_source", "tip_source"})
+    connect(combo_of(source_form, key), &QComboBox::currentIndexChanged, this,
+            [sources] { at_slot_boundary([&] { sources(); }); });
+
+  frame.guide("I-04", "t-z: local shaft friction \u00b7 Q-w: total tip force");
+}
+
+// The installation, USACE's availability and the mode note are taken once,
+// from the project as opened.
+void TransferStep::build_automatic(QVBoxLayout* automatic) {
+  Json& transfer = draft["transfer"];
+  const Json& options = draft["options"];
+  const std::string mode = base::text_or(options, "mode");
   if (base::text_or(options, "installation") == "Drilled shaft") {
     auto* drilled = new QLabel("Drilled shaft \u00b7 Reese & O\u2019Neill (1987), clay / sand");
     drilled->setTextFormat(Qt::PlainText);
@@ -123,8 +143,10 @@ void TransferStep::build() {
         caption("Settlement mode uses each soil's unit shaft and tip resistance (Soil Parameters "
                 "\u2192 Axial Parameters \u2192 Transfer)."));
   automatic->addStretch();
+}
 
-  // Manual shaft t-z.
+void TransferStep::build_manual_shaft(QVBoxLayout* shaft) {
+  Json& transfer = draft["transfer"];
   Column name = col("name", "Curve");
   name.kind = "text";
   Column points = col("points", "Points");
@@ -142,8 +164,9 @@ void TransferStep::build() {
       shaft);
   shaft->addWidget(caption("t = unit shaft friction. Curves are defined by depth below ground."));
   shaft->addStretch();
+}
 
-  // Manual tip Q-w.
+void TransferStep::build_manual_tip(QVBoxLayout* tip) {
   auto* row = new QHBoxLayout;
   auto* edit_tip = new QPushButton("Edit Q-w\u2026");
   edit_tip->setObjectName("EditTipCurve");
@@ -156,21 +179,6 @@ void TransferStep::build() {
   tip->addWidget(tip_summary);
   update_tip_summary();
   tip->addStretch();
-
-  const auto sources = [this, tabs] {
-    const Json& t = draft["transfer"];
-    const bool shaft_manual = base::text_or(t, "shaft_source") == "Manual";
-    const bool tip_manual = base::text_or(t, "tip_source") == "Manual";
-    tabs->setTabVisible(0, !shaft_manual || !tip_manual);
-    tabs->setTabVisible(1, shaft_manual);
-    tabs->setTabVisible(2, tip_manual);
-  };
-  sources();
-  for (const char* key : {"shaft_source", "tip_source"})
-    connect(combo_of(source_form, key), &QComboBox::currentIndexChanged, this,
-            [sources] { at_slot_boundary([&] { sources(); }); });
-
-  frame.guide("I-04", "t-z: local shaft friction \u00b7 Q-w: total tip force");
 }
 
 void TransferStep::update_tip_summary() {

@@ -17,6 +17,10 @@ class TransferStep final : public WorkflowStep {
   void edit_tip_curve();
 
  private:
+  // The three tabs: automatic models, manual shaft t-z, manual tip Q-w.
+  void build_automatic(QVBoxLayout* automatic);
+  void build_manual_shaft(QVBoxLayout* shaft);
+  void build_manual_tip(QVBoxLayout* tip);
   void edit_shaft_curve(base::Json& curve, int index);
   void update_tip_summary();
 
