@@ -111,9 +111,17 @@ OptionsDialog::OptionsDialog(FoundationDialog& parent)
   connect(category_list, &QListWidget::currentRowChanged, stack, &QStackedWidget::setCurrentIndex);
   category_list->setCurrentRow(0);
 
-  const std::string& system = owner.system;
+  build_analysis_page();
+  build_units_page();
+  build_loading_page();
+  build_transfer_page();
+  build_solver_page();
+  build_data_page();
+  build_footer(root);
+  use_state();
+}
 
-  // Analysis.
+void OptionsDialog::build_analysis_page() {
   QVBoxLayout* lay = pages["analysis"];
   sub(lay, "Computation mode");
   Choices modes;
@@ -134,9 +142,11 @@ OptionsDialog::OptionsDialog(FoundationDialog& parent)
   lay->addWidget(install_guide);
   lay->addStretch();
   installation_changed();
+}
 
-  // Units.
-  lay = pages["units"];
+void OptionsDialog::build_units_page() {
+  const std::string& system = owner.system;
+  QVBoxLayout* lay = pages["units"];
   unit_buttons = radios(lay, "options", "units",
                         {{"US", "US Customary (inches, feet, kips)"},
                          {"SI", "SI (millimeters, meters, kilonewtons)"}});
@@ -156,9 +166,10 @@ OptionsDialog::OptionsDialog(FoundationDialog& parent)
               "water table, the canvas ruler and the results then use elevations. Layer "
               "thicknesses and lengths are unchanged."));
   lay->addStretch();
+}
 
-  // Loading.
-  lay = pages["loading"];
+void OptionsDialog::build_loading_page() {
+  QVBoxLayout* lay = pages["loading"];
   sub(lay, "Load direction");
   direction_buttons =
       radios(lay, "loading", "direction",
@@ -175,9 +186,10 @@ OptionsDialog::OptionsDialog(FoundationDialog& parent)
   lay->addWidget(options_load_guide);
   loading_guide_changed();
   lay->addStretch();
+}
 
-  // Load transfer.
-  lay = pages["soil"];
+void OptionsDialog::build_transfer_page() {
+  QVBoxLayout* lay = pages["soil"];
   sub(lay, "Shaft t-z curves");
   for (const auto& [value, button] :
        radios(lay, "transfer", "shaft_source",
@@ -191,9 +203,11 @@ OptionsDialog::OptionsDialog(FoundationDialog& parent)
     source_buttons.push_back(button);
   lay->addWidget(new GuideSlot("I-04", "Local shaft friction and total tip force"));
   lay->addStretch();
+}
 
-  // Solver.
-  lay = pages["solver"];
+void OptionsDialog::build_solver_page() {
+  const std::string& system = owner.system;
+  QVBoxLayout* lay = pages["solver"];
   solver_form =
       input_form({int_field("increments", "Number of Pile Increments", 1, 10000),
                   int_field("max_iterations", "Maximum Number of Iterations", 1, 10000),
@@ -214,9 +228,10 @@ OptionsDialog::OptionsDialog(FoundationDialog& parent)
   lay->addWidget(axial_form);
   check(lay, "capacity", "include_weight", "Include pile weight and buoyancy");
   lay->addStretch();
+}
 
-  // Data & output.
-  lay = pages["data"];
+void OptionsDialog::build_data_page() {
+  QVBoxLayout* lay = pages["data"];
   response_boxes.push_back(check(lay, "options", "load_test",
                                  "Input Data from Load Test for Comparison to Computed Values"));
   mode_changed();
@@ -233,8 +248,9 @@ OptionsDialog::OptionsDialog(FoundationDialog& parent)
       caption("Specific curve depths are edited in Output Depths. Report layout is "
               "managed from Results / Graphics."));
   lay->addStretch();
+}
 
-  // Footer.
+void OptionsDialog::build_footer(QVBoxLayout* root) {
   auto* footer = new QFrame;
   footer->setObjectName("OptionsFooter");
   auto* foot = new QHBoxLayout(footer);
@@ -251,8 +267,6 @@ OptionsDialog::OptionsDialog(FoundationDialog& parent)
   connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
           [this] { at_slot_boundary([&] { apply(); }); });
   buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
-
-  use_state();
 }
 
 void OptionsDialog::sub(QVBoxLayout* lay, const QString& text) {

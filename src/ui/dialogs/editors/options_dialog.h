@@ -77,6 +77,15 @@ class OptionsDialog : public BoundedDialog {
   static inline const QString IMPORT_TITLE = "Import CPT Data";
 
  private:
+  // The six pages, in PAGES order, and the footer with the message line and
+  // the buttons.
+  void build_analysis_page();
+  void build_units_page();
+  void build_loading_page();
+  void build_transfer_page();
+  void build_solver_page();
+  void build_data_page();
+  void build_footer(QVBoxLayout* root);
   // A sub-heading in the page colour.
   void sub(QVBoxLayout* lay, const QString& text);
   // One exclusive group bound to data[section][key]: a radio turning on
