@@ -110,6 +110,30 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   left->setContentsMargins(0, 0, 0, 0);
   left->setSpacing(10);
 
+  left->addWidget(build_material_box());
+
+  parameters_box = new QGroupBox("Soil Parameters");
+  parameters_layout = new QVBoxLayout(parameters_box);
+  parameters_layout->setContentsMargins(8, 10, 8, 8);
+  left->addWidget(parameters_box);
+  left->addStretch(1);
+  body_layout->addLayout(left, 4);
+
+  body_layout->addWidget(build_preview_box(), 6);
+
+  root->addWidget(scroll_body(body), 1);
+  build_buttons(root);
+
+  // Only now, so that the initial selection runs no family change.
+  connect(model_combo, &QComboBox::currentIndexChanged, this,
+          [this](int) { at_slot_boundary([&] { family_changed(); }); });
+  rebuild();
+  swatch();
+
+  start_preview();
+}
+
+QGroupBox* AxialSoilDialog::build_material_box() {
   auto* material_box = new QGroupBox("Material && Axial Soil Model");
   auto* rows = new QFormLayout(material_box);
   rows->setHorizontalSpacing(10);
@@ -160,15 +184,10 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
     rows->addRow(QString(label) + " (" + weight_unit + "):", field);
   }
   rows->addRow(caption("Enter total unit weights. Water table elevation is set in Geometry."));
-  left->addWidget(material_box);
+  return material_box;
+}
 
-  parameters_box = new QGroupBox("Soil Parameters");
-  parameters_layout = new QVBoxLayout(parameters_box);
-  parameters_layout->setContentsMargins(8, 10, 8, 8);
-  left->addWidget(parameters_box);
-  left->addStretch(1);
-  body_layout->addLayout(left, 4);
-
+QGroupBox* AxialSoilDialog::build_preview_box() {
   preview_box = new QGroupBox("Load-transfer Preview");
   preview_box->setMinimumWidth(330);
   auto* preview_layout = new QVBoxLayout(preview_box);
@@ -184,13 +203,14 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
                       nullptr, QSize(420, 300));
   plot->setMinimumSize(300, 220);
   preview_layout->addWidget(plot, 1);
-  body_layout->addWidget(preview_box, 6);
   const bool capacity =
       project.contains("options") && base::text_or(project["options"], "mode") == "capacity";
   preview_box->setEnabled(!capacity);
   if (capacity) preview_box->setToolTip(qs(model::field_use::NO_CURVES));
+  return preview_box;
+}
 
-  root->addWidget(scroll_body(body), 1);
+void AxialSoilDialog::build_buttons(QVBoxLayout* root) {
   engine_button = new QPushButton("Axial Parameters\u2026");
   connect(engine_button, &QPushButton::clicked, this,
           [this] { at_slot_boundary([&] { engine_parameters(); }); });
@@ -206,13 +226,11 @@ AxialSoilDialog::AxialSoilDialog(const Json& row, const std::string& sys, Founda
   connect(buttons, &QDialogButtonBox::accepted, this, &AxialSoilDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &AxialSoilDialog::reject);
   root->addWidget(buttons);
+}
 
-  // Only now, so that the initial selection runs no family change.
-  connect(model_combo, &QComboBox::currentIndexChanged, this,
-          [this](int) { at_slot_boundary([&] { family_changed(); }); });
-  rebuild();
-  swatch();
-
+// The preview's timer and its triggers, the layers of this material as the
+// preview's depths, and the first preview.
+void AxialSoilDialog::start_preview() {
   preview_timer = new QTimer(this);
   preview_timer->setSingleShot(true);
   preview_timer->setInterval(120);

@@ -82,6 +82,11 @@ class AxialSoilDialog : public BoundedDialog {
       "Assign this material to a soil layer to preview its t-z curve.";
 
  private:
+  // The parts the constructor puts together.
+  QGroupBox* build_material_box();
+  QGroupBox* build_preview_box();
+  void build_buttons(QVBoxLayout* root);
+  void start_preview();
   void refuse(const QString& text);
   void preview_failed(const QString& message);
   void update_preview_from(const base::Json& draft, const base::Json& candidate);
