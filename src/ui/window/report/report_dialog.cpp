@@ -81,6 +81,21 @@ ReportDialog::ReportDialog(MainWindow* w) : QDialog(owner_of(w)), win(w) {
   controls->setWidget(inner);
   body->addWidget(controls, 0);
 
+  build_preview(body);
+
+  const std::shared_ptr<const Json> current = win->current_results();
+  build_choices(project, current);
+  build_footer(root, project, current);
+
+  buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  root->addWidget(buttons);
+  resize(1240, 800);
+  QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { refresh_preview(); }); });
+}
+
+// The preview column: the preview, its note and the timer that rebuilds it.
+void ReportDialog::build_preview(QHBoxLayout* body) {
   auto* right = new QWidget;
   auto* column = new QVBoxLayout(right);
   column->setContentsMargins(0, 0, 0, 0);
@@ -99,8 +114,11 @@ ReportDialog::ReportDialog(MainWindow* w) : QDialog(owner_of(w)), win(w) {
   timer->setSingleShot(true);
   timer->setInterval(PREVIEW_DELAY_MS);
   connect(timer, &QTimer::timeout, this, [this] { at_slot_boundary([&] { refresh_preview(); }); });
+}
 
-  const std::shared_ptr<const Json> current = win->current_results();
+// One check box per report choice, in its group; a choice not stored yet
+// takes its default into the selection.
+void ReportDialog::build_choices(const Json& project, const std::shared_ptr<const Json>& current) {
   const std::vector<ReportChoice> list = report_choices(project, current);
   QVBoxLayout* group_layout = nullptr;
   std::string group_name;
@@ -138,7 +156,12 @@ ReportDialog::ReportDialog(MainWindow* w) : QDialog(owner_of(w)), win(w) {
   if (current) selection["charts"] = true;
   sync_children();
   choices->addStretch();
+}
 
+// "Other formats" and the three export buttons; the results exports only
+// with a current result.
+void ReportDialog::build_footer(QVBoxLayout* root, const Json& project,
+                                const std::shared_ptr<const Json>& current) {
   auto* footer = new QHBoxLayout;
   footer->addStretch();
   root->addLayout(footer);
@@ -188,12 +211,6 @@ ReportDialog::ReportDialog(MainWindow* w) : QDialog(owner_of(w)), win(w) {
     footer->addWidget(button);
     export_buttons.push_back(button);
   }
-
-  buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  root->addWidget(buttons);
-  resize(1240, 800);
-  QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { refresh_preview(); }); });
 }
 
 QCheckBox* ReportDialog::check_of(const std::string& key) const {

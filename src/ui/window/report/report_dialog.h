@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QDialogButtonBox;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -64,6 +65,10 @@ class ReportDialog : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void build_preview(QHBoxLayout* body);
+  void build_choices(const base::Json& project, const std::shared_ptr<const base::Json>& current);
+  void build_footer(QVBoxLayout* root, const base::Json& project,
+                    const std::shared_ptr<const base::Json>& current);
   std::string title_of(const std::string& key) const;
 
   friend struct ReportDialogTestHook;  // tests reach the insides by name
