@@ -1,3 +1,5 @@
+#include "ui/dialogs/editors/cpt_import_dialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -65,13 +67,10 @@ long long integer(const NumericLineEdit* field, const std::string& label, int mi
   return *v >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<long long>(*v);
 }
 
-// One reading row of the settings: its column field, unit box and, for the
-// pore pressure, the "import" box.
-struct Reading {
-  NumericLineEdit* column = nullptr;
-  QComboBox* unit = nullptr;
-  QCheckBox* take = nullptr;
-};
+// A field for a whole number, never blank.
+NumericLineEdit* whole_field(const QString& value) {
+  return new NumericLineEdit(value, nullptr, NumericRange{.allow_blank = false});
+}
 
 }  // namespace
 
@@ -82,6 +81,167 @@ std::function<std::filesystem::path(QWidget*)> OptionsDialog::choose_cpt_file =
       return path.isEmpty() ? std::filesystem::path()
                             : std::filesystem::path(QFile::encodeName(path).toStdString());
     };
+
+CptImportDialog::CptImportDialog(std::string text, const QString& name, const QString& title,
+                                 QWidget* parent)
+    : QDialog(parent), text_(std::move(text)) {
+  setWindowTitle(title);
+  auto* lay = new QVBoxLayout(this);
+  QLabel* file = caption(name + " \u00b7 " + QString::number(cpt::line_count(text_)) + " lines");
+  file->setObjectName("ImportFile");
+  lay->addWidget(file);
+  auto* form = new QFormLayout;
+  lay->addLayout(form);
+  build_readings(form);
+  build_rows_and_format(form);
+
+  note_ = caption("");
+  note_->setObjectName("ImportNote");
+  // Room for the count and three readings from the start, so the form does
+  // not move when the note shrinks to one line.
+  note_->ensurePolished();
+  note_->setMinimumHeight(4 * note_->fontMetrics().lineSpacing());
+  lay->addWidget(note_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  lay->addWidget(buttons);
+  ok_ = buttons->button(QDialogButtonBox::Ok);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  QCheckBox* comma = delimiters_.front().second;
+  connect(decimal_, &QComboBox::currentIndexChanged, this, [this, comma] {
+    at_slot_boundary([&] {
+      if (decimal_->currentText() == ",") {
+        comma->setChecked(false);
+        comma->setEnabled(false);
+      } else {
+        comma->setEnabled(true);
+      }
+    });
+  });
+  const auto run_preview = [this] { at_slot_boundary([&] { preview(); }); };
+  for (QLineEdit* edit : findChildren<QLineEdit*>())
+    connect(edit, &QLineEdit::editingFinished, this, run_preview);
+  for (QComboBox* box : findChildren<QComboBox*>())
+    connect(box, &QComboBox::currentIndexChanged, this, run_preview);
+  for (QCheckBox* box : findChildren<QCheckBox*>())
+    connect(box, &QCheckBox::toggled, this, run_preview);
+  preview();
+}
+
+CptImportDialog::~CptImportDialog() {
+  // The handlers read this dialog's members: cut them before those go, as an
+  // editor losing the focus while the dialog is destroyed still signals.
+  for (QObject* child : findChildren<QObject*>())
+    QObject::disconnect(child, nullptr, this, nullptr);
+}
+
+void CptImportDialog::build_readings(QFormLayout* form) {
+  const QStringList lengths = names_of(cpt::LENGTH);
+  const QStringList stresses = names_of(cpt::STRESS);
+  const struct {
+    const char* key;
+    const char* label;
+    int column;
+    const QStringList& units;
+    const char* unit;
+  } reading_rows[] = {{"depth", "Depth", 1, lengths, "m"},
+                      {"tip", "Tip resistance", 2, stresses, "MPa"},
+                      {"friction", "Friction", 3, stresses, "kPa"},
+                      {"pore", "Pore pressure", 4, stresses, "kPa"}};
+  for (const auto& s : reading_rows) {
+    Reading r;
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel("column"));
+    r.column = whole_field(QString::number(s.column));
+    r.column->setObjectName(QString("column_") + s.key);
+    r.column->setFixedWidth(COLUMN_WIDTH);
+    h->addWidget(r.column);
+    r.unit = combo(s.units, s.unit);
+    r.unit->setObjectName(QString("unit_") + s.key);
+    h->addWidget(r.unit);
+    if (std::string(s.key) == "pore") {
+      r.take = new QCheckBox("import");
+      r.take->setChecked(true);
+      h->addWidget(r.take);
+    }
+    h->addStretch();
+    form->addRow(s.label, row);
+    readings_[s.key] = r;
+  }
+}
+
+void CptImportDialog::build_rows_and_format(QFormLayout* form) {
+  first_ = whole_field("1");
+  first_->setObjectName("first_row");
+  form->addRow("First row", first_);
+  last_ = whole_field("0");
+  last_->setObjectName("last_row");
+  form->addRow("Last row (0 = end)", last_);
+  decimal_ = combo({".", ","}, ".");
+  decimal_->setObjectName("decimal");
+  form->addRow("Decimal character", decimal_);
+  const std::pair<char, const char*> delimiter_names[] = {
+      {',', "Comma"}, {' ', "Space"}, {';', "Semicolon"}, {'\t', "Tab"}};
+  auto* delimiter_row = new QWidget;
+  auto* dh = new QHBoxLayout(delimiter_row);
+  dh->setContentsMargins(0, 0, 0, 0);
+  for (const auto& [c, name] : delimiter_names) {
+    auto* box = new QCheckBox(name);
+    box->setChecked(true);
+    dh->addWidget(box);
+    delimiters_.emplace_back(c, box);
+  }
+  dh->addStretch();
+  form->addRow("Delimiters", delimiter_row);
+}
+
+cpt::Column CptImportDialog::column_of(const Reading& reading) const {
+  return cpt::Column{integer(reading.column, "Column number"),
+                     reading.unit->currentText().toStdString()};
+}
+
+cpt::ReadResult CptImportDialog::read() const {
+  cpt::ReadSettings settings;
+  const Reading& pore = readings_.at("pore");
+  settings.pore = pore.take->isChecked() ? std::optional(column_of(pore)) : std::nullopt;
+  settings.depth = column_of(readings_.at("depth"));
+  settings.tip = column_of(readings_.at("tip"));
+  settings.friction = column_of(readings_.at("friction"));
+  settings.first_row = integer(first_, "First row", 1);
+  const long long last_row = integer(last_, "Last row", 0);
+  settings.last_row = last_row == 0 ? std::nullopt : std::optional(last_row);
+  settings.decimal = decimal_->currentText().toStdString();
+  settings.delimiters.clear();
+  for (const auto& [c, box] : delimiters_)
+    if (box->isChecked()) settings.delimiters += c;
+  return cpt::read(text_, settings);
+}
+
+void CptImportDialog::preview() {
+  try {
+    const cpt::ReadResult result = read();
+    QString shown = QString::fromStdString(
+        model::counted_text(static_cast<long long>(result.rows.size()), "record") + ", " +
+        model::counted_text(result.skipped, "line") + " skipped.");
+    for (std::size_t i = 0; i < result.rows.size() && i < 3; ++i) {
+      const cpt::Reading& r = result.rows[i];
+      shown += QString::fromStdString("\n" + fmt_num(r.depth) + " m \u00b7 qc " + fmt_num(r.qc) +
+                                      " MPa \u00b7 fs " + fmt_num(r.fs) + " kPa \u00b7 u\u2082 " +
+                                      fmt_num(r.u2) + " kPa");
+    }
+    note_->setText(shown);
+    ok_->setEnabled(!result.rows.empty());
+  } catch (const ValueError& e) {
+    note_->setText(QString::fromStdString(e.what()));
+    ok_->setEnabled(false);
+  } catch (const LookupError& e) {
+    note_->setText(QString::fromStdString(e.what()));
+    ok_->setEnabled(false);
+  }
+}
 
 void OptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevation) {
   const std::filesystem::path path = choose_cpt_file(this);
@@ -97,165 +257,13 @@ void OptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevation) {
     return;
   }
 
-  auto dialog = std::unique_ptr<QDialog>(new QDialog(this));
-  dialog->setWindowTitle(IMPORT_TITLE);
-  auto* lay = new QVBoxLayout(dialog.get());
-  QLabel* file = caption(QFile::decodeName(QByteArray::fromStdString(path.filename().string())) +
-                         " \u00b7 " + QString::number(cpt::line_count(text)) + " lines");
-  file->setObjectName("ImportFile");
-  lay->addWidget(file);
-  auto* form = new QFormLayout;
-  lay->addLayout(form);
-
-  const QStringList lengths = names_of(cpt::LENGTH);
-  const QStringList stresses = names_of(cpt::STRESS);
-  const struct {
-    const char* key;
-    const char* label;
-    int column;
-    const QStringList& units;
-    const char* unit;
-  } reading_rows[] = {{"depth", "Depth", 1, lengths, "m"},
-                      {"tip", "Tip resistance", 2, stresses, "MPa"},
-                      {"friction", "Friction", 3, stresses, "kPa"},
-                      {"pore", "Pore pressure", 4, stresses, "kPa"}};
-  std::map<std::string, Reading> readings;
-  const auto numeric = [](const QString& value) {
-    return new NumericLineEdit(value, nullptr, NumericRange{.allow_blank = false});
-  };
-  for (const auto& s : reading_rows) {
-    Reading r;
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(new QLabel("column"));
-    r.column = numeric(QString::number(s.column));
-    r.column->setObjectName(QString("column_") + s.key);
-    r.column->setFixedWidth(COLUMN_WIDTH);
-    h->addWidget(r.column);
-    r.unit = combo(s.units, s.unit);
-    r.unit->setObjectName(QString("unit_") + s.key);
-    h->addWidget(r.unit);
-    if (std::string(s.key) == "pore") {
-      r.take = new QCheckBox("import");
-      r.take->setChecked(true);
-      h->addWidget(r.take);
-    }
-    h->addStretch();
-    form->addRow(s.label, row);
-    readings[s.key] = r;
-  }
-  NumericLineEdit* first = numeric("1");
-  first->setObjectName("first_row");
-  form->addRow("First row", first);
-  NumericLineEdit* last = numeric("0");
-  last->setObjectName("last_row");
-  form->addRow("Last row (0 = end)", last);
-  QComboBox* decimal = combo({".", ","}, ".");
-  decimal->setObjectName("decimal");
-  form->addRow("Decimal character", decimal);
-  const std::pair<char, const char*> delimiter_names[] = {
-      {',', "Comma"}, {' ', "Space"}, {';', "Semicolon"}, {'\t', "Tab"}};
-  std::vector<std::pair<char, QCheckBox*>> boxes;
-  auto* delimiter_row = new QWidget;
-  auto* dh = new QHBoxLayout(delimiter_row);
-  dh->setContentsMargins(0, 0, 0, 0);
-  for (const auto& [c, name] : delimiter_names) {
-    auto* box = new QCheckBox(name);
-    box->setChecked(true);
-    dh->addWidget(box);
-    boxes.emplace_back(c, box);
-  }
-  dh->addStretch();
-  form->addRow("Delimiters", delimiter_row);
-  QLabel* note = caption("");
-  note->setObjectName("ImportNote");
-  // Room for the count and three readings from the start, so the form does
-  // not move when the note shrinks to one line.
-  note->ensurePolished();
-  note->setMinimumHeight(4 * note->fontMetrics().lineSpacing());
-  lay->addWidget(note);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  lay->addWidget(buttons);
-  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-  QDialog* d = dialog.get();
-  connect(buttons, &QDialogButtonBox::accepted, d, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);
-
-  const auto column_of = [&](const Reading& r) {
-    return cpt::Column{integer(r.column, "Column number"), r.unit->currentText().toStdString()};
-  };
-  const auto parse = [&] {
-    cpt::ReadSettings settings;
-    const Reading& pore = readings.at("pore");
-    settings.pore = pore.take->isChecked() ? std::optional(column_of(pore)) : std::nullopt;
-    settings.depth = column_of(readings.at("depth"));
-    settings.tip = column_of(readings.at("tip"));
-    settings.friction = column_of(readings.at("friction"));
-    settings.first_row = integer(first, "First row", 1);
-    const long long last_row = integer(last, "Last row", 0);
-    settings.last_row = last_row == 0 ? std::nullopt : std::optional(last_row);
-    settings.decimal = decimal->currentText().toStdString();
-    settings.delimiters.clear();
-    for (const auto& [c, box] : boxes)
-      if (box->isChecked()) settings.delimiters += c;
-    return cpt::read(text, settings);
-  };
-  const auto preview = [&] {
-    try {
-      const cpt::ReadResult result = parse();
-      QString shown = QString::fromStdString(
-          model::counted_text(static_cast<long long>(result.rows.size()), "record") + ", " +
-          model::counted_text(result.skipped, "line") + " skipped.");
-      for (std::size_t i = 0; i < result.rows.size() && i < 3; ++i) {
-        const cpt::Reading& r = result.rows[i];
-        shown += QString::fromStdString("\n" + fmt_num(r.depth) + " m \u00b7 qc " + fmt_num(r.qc) +
-                                        " MPa \u00b7 fs " + fmt_num(r.fs) + " kPa \u00b7 u\u2082 " +
-                                        fmt_num(r.u2) + " kPa");
-      }
-      note->setText(shown);
-      ok->setEnabled(!result.rows.empty());
-    } catch (const ValueError& e) {
-      note->setText(QString::fromStdString(e.what()));
-      ok->setEnabled(false);
-    } catch (const LookupError& e) {
-      note->setText(QString::fromStdString(e.what()));
-      ok->setEnabled(false);
-    }
-  };
-  QCheckBox* comma = boxes.front().second;
-  connect(decimal, &QComboBox::currentIndexChanged, d, [decimal, comma] {
-    at_slot_boundary([&] {
-      if (decimal->currentText() == ",") {
-        comma->setChecked(false);
-        comma->setEnabled(false);
-      } else {
-        comma->setEnabled(true);
-      }
-    });
-  });
-  const auto run_preview = [&preview] { at_slot_boundary([&] { preview(); }); };
-  for (QLineEdit* edit : d->findChildren<QLineEdit*>())
-    connect(edit, &QLineEdit::editingFinished, d, run_preview);
-  for (QComboBox* box : d->findChildren<QComboBox*>())
-    connect(box, &QComboBox::currentIndexChanged, d, run_preview);
-  for (QCheckBox* box : d->findChildren<QCheckBox*>())
-    connect(box, &QCheckBox::toggled, d, run_preview);
-  // The handlers use this function's locals: cut them before those go, as
-  // an editor losing the focus while the dialog is destroyed still signals.
-  struct Disconnect {
-    QDialog* d;
-    ~Disconnect() {
-      for (QObject* child : d->findChildren<QObject*>())
-        QObject::disconnect(child, nullptr, d, nullptr);
-    }
-  } disconnect_on_return{d};
-  preview();
-
-  if (d->exec() != QDialog::Accepted) return;
+  CptImportDialog dialog(std::move(text),
+                         QFile::decodeName(QByteArray::fromStdString(path.filename().string())),
+                         IMPORT_TITLE, this);
+  if (dialog.exec() != QDialog::Accepted) return;
   cpt::ReadResult result;
   try {
-    result = parse();
+    result = dialog.read();
   } catch (const ValueError& e) {
     message_box::warning(this, IMPORT_TITLE, QString::fromStdString(e.what()));
     return;
