@@ -10,6 +10,10 @@ const base::Json& rows_of(const base::Json& record, const char* key) {
   return found != record.end() && found->is_array() ? *found : none;
 }
 
+bool uplift_loading(const base::Json& project) {
+  return base::text_or(base::child(project, "loading"), "direction") == "Uplift";
+}
+
 ResultsPage::ResultsPage(ResultsWidget& results_view)
     : QObject(nullptr),
       view(results_view),

@@ -20,6 +20,9 @@ class ResultsWindow;
 // The list under key in record, or an empty list when there is none.
 const base::Json& rows_of(const base::Json& record, const char* key);
 
+// True when the project's loading is Uplift.
+bool uplift_loading(const base::Json& project);
+
 class ResultsPage : public QObject {
  public:
   explicit ResultsPage(ResultsWidget& view);

@@ -22,6 +22,7 @@
 #include "ui/results/neutral_plane_page.h"
 #include "ui/results/profiles_page.h"
 #include "ui/results/result_table.h"
+#include "ui/results/results_page.h"
 #include "ui/results/settlement_page.h"
 #include "ui/results/summary_page.h"
 #include "ui/results/transfer_page.h"
@@ -43,13 +44,6 @@ constexpr int TWO_COLUMN_WIDTH = 420;
 bool filled(const Json& record, const char* key) {
   const auto found = record.find(key);
   return found != record.end() && !found->is_null() && !found->empty();
-}
-
-bool uplift(const Json& project) {
-  const auto loading = project.find("loading");
-  if (loading == project.end() || !loading->is_object()) return false;
-  const auto direction = loading->find("direction");
-  return direction != loading->end() && *direction == "Uplift";
 }
 
 std::string units_of(const Json& draft) {
@@ -114,7 +108,7 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
                       std::any_of(capacity->begin(), capacity->end(), [](const Json& m) {
                         return m.is_object() && m.value("method", Json()) == "FHWA";
                       });
-    if (fhwa && !uplift(win.project())) neutral_plane_page_->build();
+    if (fhwa && !uplift_loading(win.project())) neutral_plane_page_->build();
   }
   export_page_->build();
   building = false;

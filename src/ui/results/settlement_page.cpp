@@ -13,18 +13,7 @@
 
 namespace tarvex::ui {
 
-namespace {
-
 using base::Json;
-
-bool uplift_loading(const Json& project) {
-  const auto loading = project.find("loading");
-  if (loading == project.end() || !loading->is_object()) return false;
-  const auto direction = loading->find("direction");
-  return direction != loading->end() && *direction == "Uplift";
-}
-
-}  // namespace
 
 void SettlementPage::build() {
   QVBoxLayout* layout = view.page(SETTLEMENT_PAGE, *this);
