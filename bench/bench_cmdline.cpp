@@ -42,7 +42,7 @@ std::unique_ptr<MainWindow> window_with_command_line() {
 void BM_WriteIntoFullLog(benchmark::State& state) {
   tarvex::bench::user();
   auto w = window_with_command_line();
-  CommandPanel& p = *window_parts(*w).cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).command_line_window->panel;
   for (int i = 0; i < CommandPanel::LOG_LINES; ++i) p.write(QString("line %1").arg(i));
   bool red = false;
   for (auto _ : state) {
@@ -56,7 +56,7 @@ void BM_EmptyPoll(benchmark::State& state) {
   tarvex::bench::user();
   history::record("info", "cli", true, "something");
   auto w = window_with_command_line();
-  CommandPanel& p = *window_parts(*w).cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).command_line_window->panel;
   for (auto _ : state) p.show_history();
 }
 BENCHMARK(BM_EmptyPoll)->Unit(benchmark::kMicrosecond);
@@ -85,7 +85,7 @@ void BM_PollFourMegabytesFromStart(benchmark::State& state) {
     }
   }
   auto w = window_with_command_line();
-  CommandPanel& p = *window_parts(*w).cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).command_line_window->panel;
   for (auto _ : state) {
     tarvex::ui::CommandPanelTestHook::history_position(p) = 0;
     p.show_history();
@@ -99,7 +99,7 @@ BENCHMARK(BM_PollFourMegabytesFromStart)
 void BM_TypedEdit(benchmark::State& state) {
   tarvex::bench::user();
   auto w = window_with_command_line();
-  CommandPanel& p = *window_parts(*w).cmd_win->panel;
+  CommandPanel& p = *window_parts(*w).command_line_window->panel;
   bool flip = false;
   for (auto _ : state) {
     tarvex::ui::CommandPanelTestHook::input(p)->setText(flip ? "edit loads 1 load=900"

@@ -210,8 +210,8 @@ MainWindow::~MainWindow() {
     analysis_worker->wait();
   }
   // Gone before the members it re-places the 2D/3D switch with.
-  delete cmd_win;
-  cmd_win = nullptr;
+  delete command_line_window;
+  command_line_window = nullptr;
 }
 
 void MainWindow::set_analysis_result(std::shared_ptr<const Json> result) {
@@ -234,11 +234,11 @@ QAction* MainWindow::action_named(QMenu* menu, const QString& text, const QStrin
 void MainWindow::build_menu() {
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu("&File");
-  act_new = action_named(
+  new_action = action_named(
       file, "&New", "file-plus", [this] { new_project(); }, "Ctrl+N");
-  act_open = action_named(
+  open_action = action_named(
       file, "&Open\u2026", "folder-open", [this] { open_file(); }, "Ctrl+O");
-  act_save = action_named(
+  save_action = action_named(
       file, "&Save", "save", [this] { save_file(); }, "Ctrl+S");
   action_named(
       file, "Save &As\u2026", "save", [this] { save_file(true); }, "Ctrl+Shift+S");
@@ -256,9 +256,9 @@ void MainWindow::build_menu() {
       file, "Exit", QString(), [this] { close(); }, "Alt+F4");
 
   QMenu* edit = bar->addMenu("&Edit");
-  act_undo = action_named(
+  undo_action = action_named(
       edit, "Undo", "undo-2", [this] { undo(); }, "Ctrl+Z");
-  act_redo = action_named(
+  redo_action = action_named(
       edit, "Redo", "redo-2", [this] { redo(); }, "Ctrl+Y");
 
   QMenu* data = bar->addMenu("&Data");
@@ -284,14 +284,14 @@ void MainWindow::build_menu() {
     });
   });
   look->addAction(side_action);
-  cmd_action = new QAction("Command Line", this);
-  cmd_action->setCheckable(true);
-  connect(cmd_action, &QAction::toggled, this, [this](bool on) {
+  command_action = new QAction("Command Line", this);
+  command_action->setCheckable(true);
+  connect(command_action, &QAction::toggled, this, [this](bool on) {
     at_slot_boundary([&] {
       if (command_toggle) command_toggle->setChecked(on);
     });
   });
-  look->addAction(cmd_action);
+  look->addAction(command_action);
 
   QMenu* analysis = bar->addMenu("&Analysis");
   check_action = action_named(
@@ -318,8 +318,8 @@ void MainWindow::build_toolbar() {
   bar->setObjectName("Main");
   bar->setMovable(false);
   bar->setIconSize(QSize(18, 18));
-  const std::vector<std::vector<QAction*>> groups{{act_new, act_open, act_save},
-                                                  {act_undo, act_redo},
+  const std::vector<std::vector<QAction*>> groups{{new_action, open_action, save_action},
+                                                  {undo_action, redo_action},
                                                   {zoom_in, zoom_out, fit_action},
                                                   {check_action, run_action},
                                                   {export_action}};
@@ -418,8 +418,8 @@ void MainWindow::refresh_state() {
     label = (n.isEmpty() || n == stem) ? file : n + " \u2014 " + file;
   }
   setWindowTitle((modified() ? "*" : "") + label + " \u2014 Tarvex");
-  act_undo->setEnabled(!document_.undo_stack().empty());
-  act_redo->setEnabled(!document_.redo_stack().empty());
+  undo_action->setEnabled(!document_.undo_stack().empty());
+  redo_action->setEnabled(!document_.redo_stack().empty());
 }
 
 StepWindow* step_window_of(MainWindow* window) { return window; }
@@ -521,7 +521,8 @@ void MainWindow::redo() {
 void MainWindow::record_history(const std::string& cmd, bool ok, const std::string& output) {
   if (history_quiet_) return;
   script::history::record(cmd, "gui", ok, output);
-  if (cmd_win) cmd_win->panel->show_history();  // shown at once, not at the next poll
+  if (command_line_window)
+    command_line_window->panel->show_history();  // shown at once, not at the next poll
 }
 
 void MainWindow::status_after_change(const QString& action) {
@@ -570,8 +571,8 @@ void MainWindow::load_example(const std::string& kind) {
 void MainWindow::place_dimensions() {
   // The shown Command Line lies over the right of the model views, a window
   // of its own: the switch moves left of it rather than hide under it.
-  const bool beside_cmd = cmd_win && cmd_win->isVisible();
-  const QRect cmd = beside_cmd ? cmd_win->frameGeometry() : QRect();
+  const bool beside_cmd = command_line_window && command_line_window->isVisible();
+  const QRect cmd = beside_cmd ? command_line_window->frameGeometry() : QRect();
   for (std::size_t i = 0; i < dimension_boxes.size(); ++i) {
     const DimensionBox& d = dimension_boxes[i];
     d.box->adjustSize();
@@ -612,23 +613,23 @@ QWidget* MainWindow::model_area() const { return workspace_tabs; }
 void MainWindow::set_command_line_shown(bool on) { command_toggle->setChecked(on); }
 
 void MainWindow::toggle_cmd(bool on) {
-  if (on && !cmd_win) cmd_win = new CommandWindow(*this);
-  if (!cmd_win) return;
+  if (on && !command_line_window) command_line_window = new CommandWindow(*this);
+  if (!command_line_window) return;
   if (on) {
-    cmd_win->stick_right();
-    cmd_win->show();
-    cmd_win->raise();
-    white_title_bar(cmd_win);
-    cmd_win->panel->focus_input();
+    command_line_window->stick_right();
+    command_line_window->show();
+    command_line_window->raise();
+    white_title_bar(command_line_window);
+    command_line_window->panel->focus_input();
   } else {
-    cmd_win->hide();
+    command_line_window->hide();
   }
   place_dimensions();
-  if (cmd_action->isChecked() != on) cmd_action->setChecked(on);
+  if (command_action->isChecked() != on) command_action->setChecked(on);
 }
 
 void MainWindow::stick_cmd() {
-  if (cmd_win && cmd_win->isVisible()) cmd_win->stick_right();
+  if (command_line_window && command_line_window->isVisible()) command_line_window->stick_right();
   place_dimensions();
 }
 

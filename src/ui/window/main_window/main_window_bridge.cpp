@@ -109,8 +109,8 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
     history_quiet_ = quiet;
   }
 
-  if (cmd_win && cmd_win->panel) {
-    CommandPanel& panel = *cmd_win->panel;
+  if (command_line_window && command_line_window->panel) {
+    CommandPanel& panel = *command_line_window->panel;
     panel.write(QString::fromStdString("> " + cmd));
     const Json* ok = base::find_member(reply, "ok");
     if (reply.is_object() && ok && ok->is_boolean() && !ok->get<bool>()) {

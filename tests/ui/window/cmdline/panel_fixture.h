@@ -57,7 +57,9 @@ class PanelTest : public WindowTest {
     window_parts(*w).command_toggle->setChecked(true);
     return w;
   }
-  static ui::CommandPanel& panel_of(ui::MainWindow& w) { return *window_parts(w).cmd_win->panel; }
+  static ui::CommandPanel& panel_of(ui::MainWindow& w) {
+    return *window_parts(w).command_line_window->panel;
+  }
 
   // Types the line into the input and presses Return.
   static void type(ui::CommandPanel& panel, const QString& line) {

@@ -98,7 +98,7 @@ TEST_F(HistoryView, TheLogOpensAtItsNewestLineWrapped) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   CommandPanel& p = panel_of(*w);
-  if (!CommandPanelTestHook::log(p)->isVisible()) window_parts(*w).cmd_win->show();
+  if (!CommandPanelTestHook::log(p)->isVisible()) window_parts(*w).command_line_window->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return CommandPanelTestHook::log(p)->isVisible(); }));
   QTest::qWait(20);
   EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0)

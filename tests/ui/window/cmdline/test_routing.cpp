@@ -380,7 +380,7 @@ TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
 TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(*w).cmd_win));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(*w).command_line_window));
   type(p, "fields loads");
   QTextDocument* doc = CommandPanelTestHook::log(p)->document();
   QTextBlock longest;
@@ -395,7 +395,8 @@ TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
   ASSERT_NE(longest.layout(), nullptr);
   EXPECT_GT(longest.layout()->lineCount(), 1);
   EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0);
-  EXPECT_TRUE(testing::save_artifact(*window_parts(*w).cmd_win, "command-line-wrapped.png"));
+  EXPECT_TRUE(
+      testing::save_artifact(*window_parts(*w).command_line_window, "command-line-wrapped.png"));
 }
 
 TEST_F(Routing, BlankLineDoesNothing) {

@@ -57,8 +57,9 @@ TEST_F(CommandLineTypedValues, RefusedEditsLeaveTheLoadsAsTheyWere) {
   EXPECT_EQ(shown[5], (LogLine{"info.name = Bored", Color::normal}));
   EXPECT_EQ(shown[8].text.toStdString().substr(0, 22), "1  Service  800   2   ");
   EXPECT_EQ(shown[9].text.toStdString().substr(0, 22), "2  Test     1200  10  ");
-  window_parts(*w).cmd_win->resize(1100, 320);
-  EXPECT_TRUE(save_artifact(*window_parts(*w).cmd_win, "command-line-typed-values.png"));
+  window_parts(*w).command_line_window->resize(1100, 320);
+  EXPECT_TRUE(
+      save_artifact(*window_parts(*w).command_line_window, "command-line-typed-values.png"));
 }
 
 }  // namespace

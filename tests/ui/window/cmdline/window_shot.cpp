@@ -45,7 +45,7 @@ class CommandLineWindow : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     window_parts(w).command_toggle->setChecked(false);
     window_parts(w).command_toggle->setChecked(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).cmd_win));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
   }
 
   testing::ScratchUserEnvironment env_;
@@ -61,7 +61,7 @@ TEST_F(CommandLineWindow, WidthAndHeightFollowTheModelViews) {
     MainWindow w(model::example_project("driven"));
     show_for(w, c.view_w, c.view_h);
     QTest::qWait(50);
-    const QRect g = window_parts(w).cmd_win->geometry();
+    const QRect g = window_parts(w).command_line_window->geometry();
     const QPoint tl = window_parts(w).workspace_tabs->mapToGlobal(QPoint(0, 0));
     const QPoint br =
         window_parts(w).workspace_tabs->mapToGlobal(QPoint(c.view_w - 1, c.view_h - 1));
@@ -76,27 +76,27 @@ TEST_F(CommandLineWindow, WidthAndHeightFollowTheModelViews) {
 TEST_F(CommandLineWindow, CloseAndEscapeHideItAndTheLogSurvives) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
-  CommandPanel* panel = window_parts(w).cmd_win->panel;
+  CommandPanel* panel = window_parts(w).command_line_window->panel;
   panel->write("kept line");
-  window_parts(w).cmd_win->close();
+  window_parts(w).command_line_window->close();
   EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
-  EXPECT_FALSE(window_parts(w).cmd_action->isChecked());
-  EXPECT_FALSE(window_parts(w).cmd_win->isVisible());
+  EXPECT_FALSE(window_parts(w).command_action->isChecked());
+  EXPECT_FALSE(window_parts(w).command_line_window->isVisible());
   window_parts(w).command_toggle->setChecked(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).cmd_win));
-  EXPECT_EQ(window_parts(w).cmd_win->panel, panel);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
+  EXPECT_EQ(window_parts(w).command_line_window->panel, panel);
   EXPECT_TRUE(CommandPanelTestHook::log(*panel)->toPlainText().contains("kept line"));
   QTest::keyClick(CommandPanelTestHook::input(*panel), Qt::Key_Escape);
   EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
-  EXPECT_FALSE(window_parts(w).cmd_action->isChecked());
-  EXPECT_FALSE(window_parts(w).cmd_win->isVisible());
+  EXPECT_FALSE(window_parts(w).command_action->isChecked());
+  EXPECT_FALSE(window_parts(w).command_line_window->isVisible());
   EXPECT_TRUE(CommandPanelTestHook::log(*panel)->toPlainText().contains("kept line"));
 }
 
 TEST_F(CommandLineWindow, Picture) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
-  CommandPanel& p = *window_parts(w).cmd_win->panel;
+  CommandPanel& p = *window_parts(w).command_line_window->panel;
   CommandPanelTestHook::input(p)->setText("info");
   QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Return);
   CommandPanelTestHook::input(p)->setText("edit loads 9 load=1");
@@ -111,7 +111,8 @@ TEST_F(CommandLineWindow, Picture) {
   p.show_history();
   EXPECT_TRUE(CommandPanelTestHook::log(p)->toPlainText().contains("[MCP 10:11:12] check"));
   QTest::qWait(100);
-  EXPECT_TRUE(window_parts(w).cmd_win->grab().save(testing::artifact_path("command-line.png")));
+  EXPECT_TRUE(
+      window_parts(w).command_line_window->grab().save(testing::artifact_path("command-line.png")));
 }
 
 }  // namespace

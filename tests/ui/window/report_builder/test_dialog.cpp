@@ -165,7 +165,7 @@ TEST_F(Builder, OneUndoEntryPerOpening) {
     EXPECT_TRUE(base::value_equals(w->project().at("report"), report_parts(d).selection));
     EXPECT_EQ(w->project().at("report").at("model3d"), Json(true));
     EXPECT_EQ(w->project().at("report").at("diagnostics"), Json(false));  // defaults written too
-    EXPECT_TRUE(window_parts(*w).act_undo->isEnabled());
+    EXPECT_TRUE(window_parts(*w).undo_action->isEnabled());
     EXPECT_TRUE(w->windowTitle().startsWith("*"));
     d.check_of("model3d")->setChecked(false);
     d.check_of("diagnostics")->setChecked(true);

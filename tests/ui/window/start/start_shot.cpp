@@ -92,12 +92,12 @@ TEST(StartShot, DrivenExampleMaximised) {
     EXPECT_TRUE(w.frameGeometry().contains(editor.center()));
 
     window_parts(w).command_toggle->setChecked(true);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).cmd_win));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
     QTest::qWait(400);  // framed by the window manager, then painted
     const ui::MainWindow::DimensionBox& d = window_parts(w).dimension_boxes[0];
     const QRect box(d.canvas->mapToGlobal(d.box->pos()), d.box->size());
     EXPECT_TRUE(d.box->isVisible());
-    EXPECT_FALSE(box.intersects(window_parts(w).cmd_win->frameGeometry()));
+    EXPECT_FALSE(box.intersects(window_parts(w).command_line_window->frameGeometry()));
     EXPECT_TRUE(save_screen(w, "command-line-switch.png"));
   };
   EXPECT_EQ(window_main(options, hooks), 0);

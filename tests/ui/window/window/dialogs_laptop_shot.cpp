@@ -199,8 +199,8 @@ void show_with_results(MainWindow& w) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(400);
   window_parts(w).command_toggle->setChecked(true);
-  ASSERT_NE(window_parts(w).cmd_win, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).cmd_win));
+  ASSERT_NE(window_parts(w).command_line_window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
   QTest::qWait(300);
 }
 

@@ -56,8 +56,8 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
     EXPECT_EQ(window_parts(w).status_coord->text(), QString("z = \u2014"));
     EXPECT_EQ(window_parts(w).status_units->text(), QString("SI \u00b7 kN, m, mm"));
     EXPECT_EQ(window_parts(w).status_mode->text(), "Capacity + Settlement");
-    EXPECT_FALSE(window_parts(w).act_undo->isEnabled());
-    EXPECT_FALSE(window_parts(w).act_redo->isEnabled());
+    EXPECT_FALSE(window_parts(w).undo_action->isEnabled());
+    EXPECT_FALSE(window_parts(w).redo_action->isEnabled());
     EXPECT_TRUE(window_parts(w).run_action->isEnabled());
     EXPECT_EQ(window_parts(w).current_step, "project");
     EXPECT_FALSE(w.current_file().has_value());
@@ -68,7 +68,7 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
     EXPECT_EQ(window_parts(w).workspace_tabs->tabText(0), "Model 2D");
     EXPECT_EQ(window_parts(w).workspace_tabs->tabText(1), "Model 3D");
     EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
-    EXPECT_EQ(window_parts(w).cmd_win, nullptr);
+    EXPECT_EQ(window_parts(w).command_line_window, nullptr);
     ASSERT_NE(window_parts(w).mcp_live, nullptr);
     EXPECT_FALSE(window_parts(w).mcp_live->listening);  // offscreen without a pipe name
     EXPECT_EQ(w.size(), QSize(1280, 880));
@@ -221,7 +221,7 @@ TEST_F(Window, MenuTable) {
     }
   }
   EXPECT_TRUE(window_parts(w).side_action->isChecked());
-  EXPECT_FALSE(window_parts(w).cmd_action->isChecked());
+  EXPECT_FALSE(window_parts(w).command_action->isChecked());
 
   // Every menu in its order; "|" is a separator, a submenu shows its entries in [].
   const auto layout = [](QMenu* menu) {
@@ -300,12 +300,12 @@ TEST_F(Window, ToolbarHoldsElevenMenuActionsInFiveGroups) {
     else buttons << a;
   }
   EXPECT_EQ(groups, 5);
-  EXPECT_EQ(buttons,
-            (QList<QAction*>{
-                window_parts(w).act_new, window_parts(w).act_open, window_parts(w).act_save,
-                window_parts(w).act_undo, window_parts(w).act_redo, window_parts(w).zoom_in,
-                window_parts(w).zoom_out, window_parts(w).fit_action, window_parts(w).check_action,
-                window_parts(w).run_action, window_parts(w).export_action}));
+  EXPECT_EQ(buttons, (QList<QAction*>{window_parts(w).new_action, window_parts(w).open_action,
+                                      window_parts(w).save_action, window_parts(w).undo_action,
+                                      window_parts(w).redo_action, window_parts(w).zoom_in,
+                                      window_parts(w).zoom_out, window_parts(w).fit_action,
+                                      window_parts(w).check_action, window_parts(w).run_action,
+                                      window_parts(w).export_action}));
 }
 
 TEST_F(Window, SidebarButtonsFollowTheSteps) {

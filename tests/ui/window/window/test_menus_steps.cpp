@@ -58,10 +58,10 @@ TEST_F(Menus, CtrlZAndCtrlYUndoAndRedo) {
   w.apply_project(named(w.project(), "A"));
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(w.project()["info"]["name"], model::example_project("driven")["info"]["name"]);
-  EXPECT_FALSE(window_parts(w).act_undo->isEnabled());
+  EXPECT_FALSE(window_parts(w).undo_action->isEnabled());
   QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(w.project()["info"]["name"], "A");
-  EXPECT_TRUE(window_parts(w).act_undo->isEnabled());
+  EXPECT_TRUE(window_parts(w).undo_action->isEnabled());
 }
 
 // Ctrl+N starts a new blank project: asked first when the open one has
@@ -140,20 +140,20 @@ TEST_F(Menus, CommandLineEntryToggleAndCloseButtonAgree) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  window_parts(w).cmd_action->trigger();
+  window_parts(w).command_action->trigger();
   EXPECT_TRUE(window_parts(w).command_toggle->isChecked());
-  ASSERT_NE(window_parts(w).cmd_win, nullptr);
-  EXPECT_TRUE(window_parts(w).cmd_win->isVisible());
-  EXPECT_EQ(window_parts(w).cmd_win->windowTitle(), "Command Line");
+  ASSERT_NE(window_parts(w).command_line_window, nullptr);
+  EXPECT_TRUE(window_parts(w).command_line_window->isVisible());
+  EXPECT_EQ(window_parts(w).command_line_window->windowTitle(), "Command Line");
   window_parts(w).command_toggle->click();
-  EXPECT_FALSE(window_parts(w).cmd_action->isChecked());
-  EXPECT_FALSE(window_parts(w).cmd_win->isVisible());
+  EXPECT_FALSE(window_parts(w).command_action->isChecked());
+  EXPECT_FALSE(window_parts(w).command_line_window->isVisible());
   window_parts(w).command_toggle->click();
-  EXPECT_TRUE(window_parts(w).cmd_action->isChecked());
-  EXPECT_TRUE(window_parts(w).cmd_win->isVisible());
-  window_parts(w).cmd_win->close();
+  EXPECT_TRUE(window_parts(w).command_action->isChecked());
+  EXPECT_TRUE(window_parts(w).command_line_window->isVisible());
+  window_parts(w).command_line_window->close();
   EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
-  EXPECT_FALSE(window_parts(w).cmd_action->isChecked());
+  EXPECT_FALSE(window_parts(w).command_action->isChecked());
 }
 
 TEST_F(Menus, ExampleEntriesLoadTheirOwnKind) {
@@ -208,27 +208,27 @@ TEST_F(Menus, CommandLineDocksToTheModelViewsWhenShown) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   window_parts(w).command_toggle->click();
-  ASSERT_NE(window_parts(w).cmd_win, nullptr);
+  ASSERT_NE(window_parts(w).command_line_window, nullptr);
   auto area = [&w] {
     return command_dock(window_parts(w).workspace_tabs->mapToGlobal(QPoint(0, 0)),
                         window_parts(w).workspace_tabs->mapToGlobal(
                             QPoint(window_parts(w).workspace_tabs->width() - 1,
                                    window_parts(w).workspace_tabs->height() - 1)));
   };
-  EXPECT_EQ(window_parts(w).cmd_win->geometry(), area());
+  EXPECT_EQ(window_parts(w).command_line_window->geometry(), area());
   // Hidden, a resize leaves it where it was; shown again, it docks anew.
   window_parts(w).command_toggle->click();
-  const QRect before = window_parts(w).cmd_win->geometry();
+  const QRect before = window_parts(w).command_line_window->geometry();
   w.resize(1000, 700);
   QApplication::processEvents();
-  EXPECT_EQ(window_parts(w).cmd_win->geometry(), before);
-  window_parts(w).cmd_action->trigger();
-  EXPECT_EQ(window_parts(w).cmd_win->geometry(), area());
-  EXPECT_NE(window_parts(w).cmd_win->geometry(), before);
+  EXPECT_EQ(window_parts(w).command_line_window->geometry(), before);
+  window_parts(w).command_action->trigger();
+  EXPECT_EQ(window_parts(w).command_line_window->geometry(), area());
+  EXPECT_NE(window_parts(w).command_line_window->geometry(), before);
   // Shown, a resize docks it at once.
   w.resize(1200, 800);
   QApplication::processEvents();
-  EXPECT_EQ(window_parts(w).cmd_win->geometry(), area());
+  EXPECT_EQ(window_parts(w).command_line_window->geometry(), area());
 }
 
 // A step dialog of a test: OK hands a changed project to the window.

@@ -101,9 +101,9 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
     return QRect(d.canvas->mapToGlobal(d.box->pos()), d.box->size());
   };
   window_parts(w).command_toggle->setChecked(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).cmd_win));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
   QTest::qWait(50);
-  const QRect cmd = window_parts(w).cmd_win->frameGeometry();
+  const QRect cmd = window_parts(w).command_line_window->frameGeometry();
   ASSERT_TRUE(
       cmd.intersects(QRect(d.canvas->mapToGlobal(QPoint(alone, d.box->y())), d.box->size())))
       << "the Command Line lies where the switch would be";
@@ -122,7 +122,7 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
   // The window resized: the Command Line follows the views, the switch follows it.
   w.resize(1200, 760);
   QTest::qWait(50);
-  EXPECT_FALSE(switch_on_desk().intersects(window_parts(w).cmd_win->frameGeometry()));
+  EXPECT_FALSE(switch_on_desk().intersects(window_parts(w).command_line_window->frameGeometry()));
 
   // Hidden, the switch goes back to the right edge.
   window_parts(w).command_toggle->setChecked(false);

@@ -64,8 +64,8 @@ TEST_F(Session, FiftyOneChangesKeepFiftyUndoEntries) {
   EXPECT_EQ(w.document().undo_stack().size(), 50u);
   for (int i = 0; i < 50; ++i) w.undo();
   EXPECT_EQ(w.project()["info"]["name"], "n1");
-  EXPECT_FALSE(window_parts(w).act_undo->isEnabled());
-  EXPECT_TRUE(window_parts(w).act_redo->isEnabled());
+  EXPECT_FALSE(window_parts(w).undo_action->isEnabled());
+  EXPECT_TRUE(window_parts(w).redo_action->isEnabled());
   w.undo();  // empty: nothing
   EXPECT_EQ(w.project()["info"]["name"], "n1");
   EXPECT_EQ(w.document().redo_stack().size(), 50u);
@@ -76,14 +76,14 @@ TEST_F(Session, ChangeAfterUndoEmptiesRedo) {
   w.apply_project(named(w.project(), "A"));
   w.apply_project(named(w.project(), "B"));
   w.undo();
-  EXPECT_TRUE(window_parts(w).act_redo->isEnabled());
+  EXPECT_TRUE(window_parts(w).redo_action->isEnabled());
   w.redo();
   EXPECT_EQ(w.project()["info"]["name"], "B");
   EXPECT_EQ(window_parts(w).status_message->text(), "Redo");
   w.undo();
   w.apply_project(named(w.project(), "C"));
   EXPECT_TRUE(w.document().redo_stack().empty());
-  EXPECT_FALSE(window_parts(w).act_redo->isEnabled());
+  EXPECT_FALSE(window_parts(w).redo_action->isEnabled());
   EXPECT_EQ(w.document().undo_stack().size(), 2u);
 }
 

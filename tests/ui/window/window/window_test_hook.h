@@ -56,19 +56,19 @@ struct WindowTestHook {
     decltype(MainWindow::status_units)& status_units;
     decltype(MainWindow::status_mode)& status_mode;
     decltype(MainWindow::command_toggle)& command_toggle;
-    decltype(MainWindow::cmd_win)& cmd_win;
-    decltype(MainWindow::act_new)& act_new;
-    decltype(MainWindow::act_open)& act_open;
-    decltype(MainWindow::act_save)& act_save;
+    decltype(MainWindow::command_line_window)& command_line_window;
+    decltype(MainWindow::new_action)& new_action;
+    decltype(MainWindow::open_action)& open_action;
+    decltype(MainWindow::save_action)& save_action;
     decltype(MainWindow::export_action)& export_action;
-    decltype(MainWindow::act_undo)& act_undo;
-    decltype(MainWindow::act_redo)& act_redo;
+    decltype(MainWindow::undo_action)& undo_action;
+    decltype(MainWindow::redo_action)& redo_action;
     decltype(MainWindow::data_actions)& data_actions;
     decltype(MainWindow::zoom_in)& zoom_in;
     decltype(MainWindow::zoom_out)& zoom_out;
     decltype(MainWindow::fit_action)& fit_action;
     decltype(MainWindow::side_action)& side_action;
-    decltype(MainWindow::cmd_action)& cmd_action;
+    decltype(MainWindow::command_action)& command_action;
     decltype(MainWindow::check_action)& check_action;
     decltype(MainWindow::run_action)& run_action;
     decltype(MainWindow::batch_action)& batch_action;
@@ -116,19 +116,19 @@ struct WindowTestHook {
                  w.status_units,
                  w.status_mode,
                  w.command_toggle,
-                 w.cmd_win,
-                 w.act_new,
-                 w.act_open,
-                 w.act_save,
+                 w.command_line_window,
+                 w.new_action,
+                 w.open_action,
+                 w.save_action,
                  w.export_action,
-                 w.act_undo,
-                 w.act_redo,
+                 w.undo_action,
+                 w.redo_action,
                  w.data_actions,
                  w.zoom_in,
                  w.zoom_out,
                  w.fit_action,
                  w.side_action,
-                 w.cmd_action,
+                 w.command_action,
                  w.check_action,
                  w.run_action,
                  w.batch_action,
