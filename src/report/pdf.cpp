@@ -57,11 +57,6 @@ QString qt_text(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// A little inside a slice: the layout paints every line and table row that
-// touches its clip rectangle, and a row painted outside the page's clip
-// would still put its text into the PDF.
-constexpr double CLIP_INSET = 0.5;
-
 // Footer: its text size and its distance below the printable area.
 constexpr double FOOTER_POINTS = 7.5;
 constexpr double FOOTER_GAP_MM = 5.0;
@@ -74,42 +69,44 @@ constexpr double EPSILON = 1e-6;
 // 250 MB in all, the layouts of about a thousand pages of text).
 constexpr long long KEPT_BLOCKS = 200'000;
 
+// The band of each row of a Qt-laid-out table: from the top of its cells'
+// first blocks to the bottom of their last, widened to meet the rows beside
+// it half-way, since cells have the same padding and border above and below
+// their text. The first band starts at its text, the last ends at its text.
+std::vector<std::pair<double, double>> row_bands(const QAbstractTextDocumentLayout& layout,
+                                                 QTextTable& table) {
+  std::vector<std::pair<double, double>> bands;
+  for (int r = 0; r < table.rows(); ++r) {
+    double top = 1e300, bottom = -1e300;
+    for (int c = 0; c < table.columns(); ++c) {
+      const QTextTableCell cell = table.cellAt(r, c);
+      top = std::min(top, layout.blockBoundingRect(cell.firstCursorPosition().block()).top());
+      bottom =
+          std::max(bottom, layout.blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+    }
+    bands.emplace_back(top, bottom);
+  }
+  for (std::size_t r = 0; r + 1 < bands.size(); ++r) {
+    const double middle = (bands[r].second + bands[r + 1].first) / 2;
+    bands[r].second = middle;
+    bands[r + 1].first = middle;
+  }
+  return bands;
+}
+
 // Where a page may end inside the rows of a Qt-laid-out table (the
 // contents), and its header band.
 void table_cuts(const QAbstractTextDocumentLayout& layout, QTextTable& table, PieceMeasure& m) {
-  const int rows = table.rows(), columns = table.columns();
+  const int rows = table.rows();
   const int header_rows = std::max(0, table.format().headerRowCount());
-  auto row_top = [&](int row) {
-    double top = 1e300;
-    for (int c = 0; c < columns; ++c)
-      top = std::min(
-          top, layout.blockBoundingRect(table.cellAt(row, c).firstCursorPosition().block()).top());
-    return top;
-  };
-  auto row_bottom = [&](int row) {
-    double bottom = -1e300;
-    for (int c = 0; c < columns; ++c)
-      bottom = std::max(
-          bottom,
-          layout.blockBoundingRect(table.cellAt(row, c).lastCursorPosition().block()).bottom());
-    return bottom;
-  };
-  // Cells have the same padding and border above and below their text: two
-  // rows meet half-way between one's text and the next one's.
-  std::vector<double> boundary(std::size_t(rows), 0.0);
-  double previous_bottom = row_bottom(0);
-  for (int r = 1; r < rows; ++r) {
-    const double top = row_top(r);
-    boundary[std::size_t(r)] = (previous_bottom + top) / 2;
-    previous_bottom = row_bottom(r);
-  }
+  const std::vector<std::pair<double, double>> bands = row_bands(layout, table);
   const bool repeats = header_rows > 0 && rows > header_rows;
   if (repeats) {
     m.header_from = layout.frameBoundingRect(&table).top();
-    m.header_to = boundary[std::size_t(header_rows)];
+    m.header_to = bands[std::size_t(header_rows)].first;
   }
   for (int r = repeats ? header_rows + 1 : 1; r < rows; ++r)
-    m.cuts.push_back(boundary[std::size_t(r)]);
+    m.cuts.push_back(bands[std::size_t(r)].first);
 }
 
 // The slices of one page painted from doc.
@@ -150,25 +147,18 @@ bool is_heading(const HtmlPiece& piece) {
   return piece.kind == HtmlPiece::Kind::section || piece.kind == HtmlPiece::Kind::subsection;
 }
 
-// The heading piece each contents entry names, in entry order: the next
-// heading of the entry's level after the one the entry before took, with
-// the entry's label (as heading_page_numbers pairs them). Nothing when an
-// entry finds none: no page numbers and no links are better than wrong ones.
+// The heading piece each contents entry names (named_headings), in entry order.
 std::optional<std::vector<std::size_t>> contents_headings(
     const std::vector<HtmlPiece>& pieces, const std::vector<ContentsEntry>& entries) {
-  std::vector<std::size_t> out;
-  std::size_t i = 0;
-  for (const ContentsEntry& entry : entries) {
-    const std::string label = base::collapse_space(entry.label);
-    const HtmlPiece::Kind kind =
-        entry.level == 1 ? HtmlPiece::Kind::section : HtmlPiece::Kind::subsection;
-    while (i < pieces.size() &&
-           !(pieces[i].kind == kind && base::collapse_space(pieces[i].label) == label))
-      ++i;
-    if (i == pieces.size()) return std::nullopt;
-    out.push_back(i++);
+  std::vector<HeadingName> names;
+  names.reserve(pieces.size());
+  for (const HtmlPiece& piece : pieces) {
+    const int level = piece.kind == HtmlPiece::Kind::section      ? 1
+                      : piece.kind == HtmlPiece::Kind::subsection ? 2
+                                                                  : 0;
+    names.push_back({level, level ? base::collapse_space(piece.label) : std::string()});
   }
-  return out;
+  return named_headings(names, entries);
 }
 
 // The contents' page numbers: the page of each entry's heading, else none.
@@ -197,29 +187,12 @@ PageFrame page_frame(const QPdfWriter& writer) {
 // one band per row of its table, up to half-way to the rows beside it.
 std::vector<std::pair<double, double>> contents_bands(const QTextDocument& doc,
                                                       std::size_t entries) {
-  std::vector<std::pair<double, double>> bands;
-  const QAbstractTextDocumentLayout& layout = *doc.documentLayout();
   for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(frame);
-    if (!table || std::size_t(table->rows()) != entries) continue;
-    for (int r = 0; r < table->rows(); ++r) {
-      double top = 1e300, bottom = -1e300;
-      for (int c = 0; c < table->columns(); ++c) {
-        const QRectF rect =
-            layout.blockBoundingRect(table->cellAt(r, c).firstCursorPosition().block());
-        top = std::min(top, rect.top());
-        bottom = std::max(bottom, rect.bottom());
-      }
-      bands.emplace_back(top, bottom);
-    }
-    for (std::size_t r = 0; r + 1 < bands.size(); ++r) {
-      const double middle = (bands[r].second + bands[r + 1].first) / 2;
-      bands[r].second = middle;
-      bands[r + 1].first = middle;
-    }
-    break;
+    if (table && std::size_t(table->rows()) == entries)
+      return row_bands(*doc.documentLayout(), *table);
   }
-  return bands;
+  return {};
 }
 
 // Lays out, places and paints the report on writer; fills navigation.

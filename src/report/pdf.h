@@ -87,6 +87,11 @@ void export_pdf(const Report& report, const std::filesystem::path& target,
 void write_pdf(const Report& report, const std::string& path,
                std::string_view title = DEFAULT_TITLE);
 
+// A little inside a page's slice of a piece: the layout paints every line
+// and table row that touches its clip rectangle, and a row painted outside
+// the page's clip would still put its text into the PDF.
+inline constexpr double CLIP_INSET = 0.5;
+
 // The layouts of one report's pieces on one PDF writer. Every picture of the
 // report (and the logo) is decoded once, here, and shared by all the
 // documents; a picture Qt cannot decode, or will not (over its allocation

@@ -74,20 +74,32 @@ std::vector<MeasuredHeading> heading_blocks(const QTextDocument& doc) {
   return out;
 }
 
-std::optional<std::vector<long long>> heading_page_numbers(
-    const std::vector<MeasuredHeading>& headings, const std::vector<ContentsEntry>& entries) {
-  std::vector<long long> pages;
-  pages.reserve(entries.size());
+std::optional<std::vector<std::size_t>> named_headings(const std::vector<HeadingName>& headings,
+                                                       const std::vector<ContentsEntry>& entries) {
+  std::vector<std::size_t> out;
+  out.reserve(entries.size());
   std::size_t i = 0;
   for (const ContentsEntry& entry : entries) {
     const std::string label = base::collapse_space(entry.label);
-    while (i < headings.size() &&
-           !(headings[i].level == entry.level + 1 && headings[i].text == label))
+    while (i < headings.size() && !(headings[i].level == entry.level && headings[i].text == label))
       ++i;
     if (i == headings.size()) return std::nullopt;
-    pages.push_back(headings[i].page);
-    ++i;
+    out.push_back(i++);
   }
+  return out;
+}
+
+std::optional<std::vector<long long>> heading_page_numbers(
+    const std::vector<MeasuredHeading>& headings, const std::vector<ContentsEntry>& entries) {
+  std::vector<HeadingName> names;
+  names.reserve(headings.size());
+  for (const MeasuredHeading& heading : headings)
+    names.push_back({heading.level - 1, heading.text});
+  const std::optional<std::vector<std::size_t>> found = named_headings(names, entries);
+  if (!found) return std::nullopt;
+  std::vector<long long> pages;
+  pages.reserve(found->size());
+  for (const std::size_t i : *found) pages.push_back(headings[i].page);
   return pages;
 }
 

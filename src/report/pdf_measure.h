@@ -73,12 +73,23 @@ struct MeasuredHeading {
 // tables and frames included). Empty without a page height.
 std::vector<MeasuredHeading> heading_blocks(const QTextDocument& doc);
 
-// The page of each contents entry, in entry order: each entry takes the next
-// heading, after the one the previous entry took, whose level is the entry's
-// plus 1 and whose text is the entry's label collapsed. Headings without an
-// entry are passed over (the contents leaves out the sub-sections of a long
-// section). Nothing when some entry finds no heading: no page numbers are
-// better than wrong ones.
+// A heading as the contents name it: its contents level (1 a section, 2 a
+// sub-section, 0 for what is no heading) and its text, white space collapsed.
+struct HeadingName {
+  int level = 0;
+  std::string text;
+};
+
+// The heading each contents entry names, in entry order: each entry takes
+// the next heading, after the one the previous entry took, of the entry's
+// level whose text is the entry's label collapsed. Headings without an entry
+// are passed over (the contents leaves out the sub-sections of a long
+// section). Nothing when some entry finds no heading: no page numbers and no
+// links are better than wrong ones.
+std::optional<std::vector<std::size_t>> named_headings(const std::vector<HeadingName>& headings,
+                                                       const std::vector<ContentsEntry>& entries);
+
+// The page of each contents entry's heading (named_headings), in entry order.
 std::optional<std::vector<long long>> heading_page_numbers(
     const std::vector<MeasuredHeading>& headings, const std::vector<ContentsEntry>& entries);
 

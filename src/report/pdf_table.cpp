@@ -35,14 +35,11 @@ double real(Fixed v) { return double(v) / 64; }
 Fixed round_unit(Fixed v) { return (v + 32) & ~Fixed(63); }
 Fixed round_up_unit(Fixed v) { return (v + 63) & ~Fixed(63); }
 
-// The line height of the report stylesheet, in percent.
-constexpr double LINE_HEIGHT_PERCENT = 135;
-
 // A laid-out line's box: its height rounded up to a unit, times the line
 // height.
 Fixed line_box(const QTextLine& line) {
   const double raw = std::ceil(line.ascent() + line.descent() + line.leading());
-  return fixed(raw * LINE_HEIGHT_PERCENT / 100);
+  return fixed(raw * BODY_LINE_HEIGHT_PERCENT / 100.0);
 }
 
 constexpr double EPSILON = 1e-6;
@@ -397,13 +394,14 @@ void TableSetter::paint(QPainter& painter, const Table& table, const TableGeomet
       if (!added) {
         painter.setFont(look.font);
         painter.setPen(look.ink);
-        paint_text(painter, look, text, alignment, wrapped, cell_left, cell_top, width,
-                   cut ? QRectF(0, from + 0.5, width_, to - from - 1) : QRectF());
+        paint_text(
+            painter, look, text, alignment, wrapped, cell_left, cell_top, width,
+            cut ? QRectF(0, from + CLIP_INSET, width_, to - from - 2 * CLIP_INSET) : QRectF());
         continue;
       }
       // A row a page cuts shows each line of text on one page only.
       const double baseline = cell_top + look.ascent;
-      if (cut && (baseline < from + 0.5 || baseline >= to - 0.5)) continue;
+      if (cut && (baseline < from + CLIP_INSET || baseline >= to - CLIP_INSET)) continue;
       const Fixed room = fixed(width) - *added;
       Fixed x = 0;
       if (alignment & Qt::AlignRight) x = room;
@@ -429,18 +427,16 @@ void TableSetter::paint(QPainter& painter, const Table& table, const TableGeomet
 }
 
 void TableSetter::read_look(const PdfLayouts& layouts) {
-  const std::unique_ptr<QTextDocument> probe_doc = layouts.new_doc();
-  device_ = probe_doc->documentLayout()->paintDevice();
-  width_ = probe_doc->textWidth();
-  page_height_ = device_ ? device_->height() : 1e300;
-  const double scale = units_per_pixel(device_);
-
   // Two columns, a header and both stripes; the second column's words wrap
   // in none of it.
   const Table sample{"",
                      {"Depth", "Sample"},
                      {{Num{1.0, "1"}, std::string("a b")}, {Num{2.0, "2"}, std::string("c")}}};
   const std::unique_ptr<QTextDocument> doc = layouts.lay_out(table_html(sample));
+  device_ = doc->documentLayout()->paintDevice();
+  width_ = doc->textWidth();
+  page_height_ = device_ ? device_->height() : 1e300;
+  const double scale = units_per_pixel(device_);
   const QAbstractTextDocumentLayout& layout = *doc->documentLayout();
   QTextTable* qt_table = nullptr;
   for (QTextFrame* frame : doc->rootFrame()->childFrames())
@@ -491,6 +487,7 @@ void TableSetter::read_look(const PdfLayouts& layouts) {
   // Adding advances must give what the layout gives, else nothing is
   // measured so.
   for (CellLook* look : {&head_, &body_}) {
+    if (!look->measured) continue;
     for (const char* probe : {"-0.0123456789", "1.25e-05", "Sample", "1912.8", "+7%", "Case 12",
                               "AVA To Wa yT", "t-z law (kPa) / [x] {y} ~!@#$^&*_=|;:'\"<>?"}) {
       const QString text = QString::fromLatin1(probe);
@@ -498,12 +495,14 @@ void TableSetter::read_look(const PdfLayouts& layouts) {
       exact.beginLayout();
       exact.createLine().setLineWidth(1e9);
       exact.endLayout();
-      const Fixed added = *added_width(*look, text);
-      if (added != fixed(exact.maximumWidth())) {
+      // A probe with a character of another face is measured by the layout
+      // wherever it stands, so it has nothing to agree with.
+      const std::optional<Fixed> added = added_width(*look, text);
+      if (added && *added != fixed(exact.maximumWidth())) {
         look->measured = false;
         qCWarning(report_log) << "Report table texts are measured one at a time: adding advances"
-                              << "gives" << real(added) << "for" << text << "where the layout gives"
-                              << exact.maximumWidth();
+                              << "gives" << real(*added) << "for" << text
+                              << "where the layout gives" << exact.maximumWidth();
         break;
       }
     }

@@ -21,11 +21,19 @@ std::string rule(std::string_view selector, std::initializer_list<std::string> d
   return text;
 }
 
+// A percentage as a CSS line-height factor: 135 -> "1.35".
+std::string line_height(int percent) {
+  std::string digits = std::to_string(percent % 100);
+  if (digits.size() == 1) digits.insert(digits.begin(), '0');
+  return "line-height:" + std::to_string(percent / 100) + "." + digits;
+}
+
 std::string compose_css() {
   const std::string font = "font-family:'" + std::string(FONT) + "',sans-serif";
   const std::string ink = color(INK), brand = color(BRAND), muted = color(MUTED);
   std::string css;
-  css += rule("body", {font, "font-size:9pt", "color:" + ink, "line-height:1.35"});
+  css +=
+      rule("body", {font, "font-size:9pt", "color:" + ink, line_height(BODY_LINE_HEIGHT_PERCENT)});
   css += rule("h1", {font});
   css += rule("h2", {"font-size:12.5pt", "color:" + brand, "margin:20px 0 1px 0",
                      "page-break-after:avoid"});

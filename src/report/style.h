@@ -25,6 +25,10 @@ inline constexpr std::string_view STRIPE = "F4F7F9";  // alternate data rows (no
 inline constexpr std::string_view CELL_EDGE = "B5C1CA";  // data-table cell borders
 inline constexpr std::string_view FONT = "Segoe UI";     // body and first-level headings
 
+// The body text's line height, in percent of a line's own height: the
+// stylesheet's, which the PDF's own table writer keeps too.
+inline constexpr int BODY_LINE_HEIGHT_PERCENT = 135;
+
 // Margin on all four sides of the A4 PDF page, in millimetres.
 inline constexpr double PAGE_MARGIN_MM = 16.0;
 
