@@ -395,9 +395,6 @@ int write_xlsx(const Report& original, const std::string& path, std::string_view
       if (const auto* table = std::get_if<Table>(&block))
         labels.push_back({table->title.empty() ? section.title : table->title, section.title});
   const std::vector<std::string> names = sheet_names(labels);
-  SheetNames used;
-  for (const std::string& name : names)
-    used.insert(lower(QString::fromStdString(name)).toStdU16String());
   int n_tables = 0;
   for (const Section& section : report) {
     for (const Block& block : section.blocks) {
@@ -410,6 +407,7 @@ int write_xlsx(const Report& original, const std::string& path, std::string_view
     }
   }
   if (n_tables == 0) {
+    SheetNames used;
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_name(EMPTY_SHEET, used).c_str());
     if (!sheet) throw ValueError("The spreadsheet could not be made: a sheet was refused.");
     check(worksheet_write_string(sheet, 0, 0, std::string(EMPTY_TEXT).c_str(), nullptr));
