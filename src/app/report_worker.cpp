@@ -219,14 +219,6 @@ void write_error_file_at(const std::string& path, std::string_view line) noexcep
   base::system_calls().close(fd);
 }
 
-// The error file: beside the snapshot.
-void write_error_file(const std::string& snapshot, std::string_view line) noexcept {
-  try {
-    write_error_file_at(snapshot + ".err", line);
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 void main(const std::vector<std::string>& args) {
@@ -319,8 +311,13 @@ std::terminate_handler g_previous_terminate = nullptr;
 }  // namespace
 
 int run(const std::vector<std::string>& args) {
-  if (!args.empty()) g_error_file = args[0] + ".err";
+  // The error file lies beside the snapshot.
+  g_error_file = args.empty() ? std::string() : args[0] + ".err";
   g_previous_terminate = std::set_terminate(end_on_unhandled_failure);
+  // Tests and benchmarks run the worker inside their own process.
+  struct RestoreTerminate {
+    ~RestoreTerminate() { std::set_terminate(g_previous_terminate); }
+  } restore_terminate;
   try {
     main(args);
     return 0;
@@ -333,7 +330,7 @@ int run(const std::vector<std::string>& args) {
       line = std::string(report::NOT_ENOUGH_MEMORY);
     }
     log_failure(failure);
-    if (!args.empty()) write_error_file(args[0], line);
+    if (!g_error_file.empty()) write_error_file_at(g_error_file, line);
     if (has_error_stream()) ErrorStreamHandler().write(line);
     return 1;
   }

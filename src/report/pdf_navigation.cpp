@@ -4,7 +4,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
