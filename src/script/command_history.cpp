@@ -343,7 +343,9 @@ void trim(const std::string& p) {
   ::flock(fd.get(), LOCK_EX | LOCK_NB);  // tells the clean-up of other processes that it is live
   try {
     base::write_all(fd.get(), kept);
-    // Flushed before the swap, so a crash never leaves a short history.
+    // Flushed before the swap, so a crash never leaves a short history. Not
+    // base::publish: that keeps the old file's mode, and the trimmed history
+    // is private whatever mode the old one had.
     base::durable(fd.get());
     if (!base::names_open_file(temporary, fd.get())) throw base::SystemCallError(EEXIST);
     if (calls().rename(temporary.c_str(), p.c_str()) != 0) throw base::SystemCallError(errno);
@@ -363,10 +365,6 @@ Reading read_entries(std::size_t n, std::uint64_t start_byte) {
     return out;
   }
   if (calls().lstat(p.c_str(), &st) != 0) return out;
-  if (!S_ISREG(st.st_mode)) {
-    refuse_history(p, st.st_mode);
-    return out;
-  }
   out.end = start_byte > static_cast<std::uint64_t>(st.st_size) ? 0 : start_byte;
 
   int opened = -1;
