@@ -368,32 +368,60 @@ std::vector<ChoiceField> choice_fields() {
   };
 }
 
-void check_choices(const Json& p) {
-  for (const ChoiceField& choice : choice_fields()) {
-    const Json& block = p.at(choice.block);
-    const bool table = block.is_array();
-    const std::size_t rows = table ? block.size() : 1;
-    for (std::size_t i = 0; i < rows; ++i) {
-      const Json& row = table ? block[i] : block;
-      const Json& field = row.at(choice.field);
-      const std::size_t count = field.is_array() ? field.size() : 1;
-      for (std::size_t k = 0; k < count; ++k) {
-        const Json& value = field.is_array() ? field[k] : field;
-        const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-        if (value.is_string() &&
-            std::find(choice.allowed.begin(), choice.allowed.end(), text) != choice.allowed.end())
-          continue;
-        std::string where = "project." + choice.block;
-        if (table) where += "[" + std::to_string(i) + "]";
-        where += "." + choice.field;
-        std::string allowed;
-        for (std::size_t a = 0; a < choice.allowed.size(); ++a)
-          allowed += (a ? ", " : "") + choice.allowed[a];
-        fail("Unsupported value " + quoted_text(shown_key(text, 40)) + " in " + where +
-             "; choose one of: " + allowed + ".");
-      }
+namespace {
+
+bool allowed_choice(const ChoiceField& choice, const Json& value) {
+  return value.is_string() && std::find(choice.allowed.begin(), choice.allowed.end(),
+                                        value.get<std::string>()) != choice.allowed.end();
+}
+
+// The first value of choice's field in row that is not allowed.
+std::optional<UnknownChoice> unknown_in(const ChoiceField& choice, const Json& row,
+                                        std::optional<std::size_t> index) {
+  const Json* field = base::find_member(row, choice.field);
+  if (field == nullptr) return std::nullopt;
+  if (!field->is_array()) {
+    if (allowed_choice(choice, *field)) return std::nullopt;
+    return UnknownChoice{&choice, index, false, field};
+  }
+  for (const Json& item : *field)
+    if (!allowed_choice(choice, item)) return UnknownChoice{&choice, index, true, &item};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<UnknownChoice> first_unknown_choice(const Json& doc,
+                                                  const std::vector<ChoiceField>& choices) {
+  for (const ChoiceField& choice : choices) {
+    const Json* block = base::find_member(doc, choice.block);
+    if (block == nullptr) continue;
+    if (block->is_object()) {
+      if (auto found = unknown_in(choice, *block, std::nullopt)) return found;
+    } else if (block->is_array()) {
+      for (std::size_t i = 0; i < block->size(); ++i)
+        if ((*block)[i].is_object())
+          if (auto found = unknown_in(choice, (*block)[i], i)) return found;
     }
   }
+  return std::nullopt;
+}
+
+void check_choices(const Json& p) {
+  const std::vector<ChoiceField> choices = choice_fields();
+  const std::optional<UnknownChoice> found = first_unknown_choice(p, choices);
+  if (!found) return;
+  const ChoiceField& choice = *found->choice;
+  const std::string text =
+      found->value->is_string() ? found->value->get<std::string>() : found->value->dump();
+  std::string where = "project." + choice.block;
+  if (found->row) where += "[" + std::to_string(*found->row) + "]";
+  where += "." + choice.field;
+  std::string allowed;
+  for (std::size_t a = 0; a < choice.allowed.size(); ++a)
+    allowed += (a ? ", " : "") + choice.allowed[a];
+  fail("Unsupported value " + quoted_text(shown_key(text, 40)) + " in " + where +
+       "; choose one of: " + allowed + ".");
 }
 
 bool is_report_choice(std::string_view key) {

@@ -46,6 +46,18 @@ struct ChoiceField {
 // The 22 fixed choices, in order; a new list on every call.
 std::vector<ChoiceField> choice_fields();
 
+// The first value of choices in doc, in their order, that is not allowed: a
+// text outside the list, or any other kind of value. A block or field doc
+// lacks is passed over, as is a row of a table that is not an object.
+struct UnknownChoice {
+  const ChoiceField* choice = nullptr;
+  std::optional<std::size_t> row;  // from 0, for a table's field
+  bool in_list = false;            // one item of a list of choices
+  const Json* value = nullptr;
+};
+std::optional<UnknownChoice> first_unknown_choice(const Json& doc,
+                                                  const std::vector<ChoiceField>& choices);
+
 // Every fixed choice of a structurally checked document holds an allowed
 // value. Throws ContentError.
 void check_choices(const Json& p);

@@ -3,6 +3,7 @@
 // its unit, true and false read as the command language takes them, a
 // missing file name is said, every command that writes a file makes the
 // folders it needs, and a stop leaves the session as it was.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 
 #include "handlers_fixture.h"
 #include "model/examples.h"
+#include "model/project.h"
+#include "script/choices.h"
 
 namespace tarvex::testing {
 namespace {
@@ -53,6 +56,18 @@ TEST_F(HandlersChoices, RefusalNamesTheChoices) {
   // A choice that is one of them goes through.
   expect_lines(s_, {{"set options.mode capacity", true, "options.mode = capacity"},
                     {"edit sections 1 shape=Pipe", true, "Changed sections row 1."}});
+}
+
+// The command language lists the modes in its own order; it must offer the
+// very modes the project knows, so each one a project may hold can be typed.
+TEST(HandlersChoicesList, ModesAreTheProjectModes) {
+  std::vector<std::string> offered, known;
+  for (const model::ChoiceField& c : script::command_choices())
+    if (c.block == "options" && c.field == "mode") offered = c.allowed;
+  for (const model::ModeEntry& m : model::MODES) known.emplace_back(m.key);
+  std::sort(offered.begin(), offered.end());
+  std::sort(known.begin(), known.end());
+  EXPECT_EQ(offered, known);
 }
 
 using HandlersFields = HandlerTest;
