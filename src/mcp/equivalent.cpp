@@ -9,6 +9,7 @@
 #include "base/unicode_space.h"
 #include "mcp/tools.h"
 #include "script/command_history.h"
+#include "script/scanner.h"
 #include "script/session.h"
 
 namespace tarvex::mcp {
@@ -82,13 +83,7 @@ std::string row_text(const Json& row) {
 
 std::string quote_token(const Json& value) {
   const std::string text = text_form(value);
-  bool plain = !text.empty();
-  for (std::size_t i = 0; plain && i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"' || c == '\'' || c == '=' || c == '#' || base::space_at(text, i) != 0)
-      plain = false;
-  }
-  if (plain) return text;
+  if (!text.empty() && !script::needs_quotes(text)) return text;
   if (text.find('"') != std::string::npos) return "'" + text + "'";
   return "\"" + text + "\"";
 }

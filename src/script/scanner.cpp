@@ -89,4 +89,12 @@ class Scanner {
 
 std::vector<Token> tokens_of(std::string_view text) { return Scanner(text).tokens(); }
 
+bool needs_quotes(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'' || c == '=' || c == '#' || base::space_at(text, i) != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace tarvex::script

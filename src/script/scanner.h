@@ -33,4 +33,10 @@ struct Token {
 // The tokens of text, in the order of the line; none for a blank line.
 std::vector<Token> tokens_of(std::string_view text);
 
+// True when text, written as it is, might not come back as the same one
+// plain value: it holds white space (split), a quote (paired with another),
+// "=" (read as a keyword) or "#" (a note after a blank). Writers of command
+// text quote such a value.
+bool needs_quotes(std::string_view text);
+
 }  // namespace tarvex::script

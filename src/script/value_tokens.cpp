@@ -4,23 +4,13 @@
 #include <cstdint>
 
 #include "base/numtext.h"
-#include "base/unicode_space.h"
+#include "script/scanner.h"
 
 namespace tarvex::script {
 
 namespace {
 
 using base::Json;
-
-// An item that the scanner would split (white space), pair with a later quote
-// (a single quote), read as a keyword ("=") or as the start of a note ("#").
-bool needs_quotes(std::string_view item) {
-  for (std::size_t i = 0; i < item.size(); ++i) {
-    if (item[i] == '\'' || item[i] == '=' || item[i] == '#' || base::space_at(item, i) != 0)
-      return true;
-  }
-  return false;
-}
 
 std::optional<std::string> list_token(const Json& list) {
   std::string joined;
