@@ -1,7 +1,7 @@
 #pragma once
 // The console shell's input: lines read as bytes from a descriptor, with
-// Ctrl+C caught only while the prompt waits. During a command SIGINT keeps
-// the disposition the process had (by default it ends the process).
+// Ctrl+C caught here only while the prompt waits. During a command the shell
+// holds a CommandStop (command_stop.h), which makes Ctrl+C stop the command.
 #include <cstddef>
 #include <cstdio>
 #include <memory>
