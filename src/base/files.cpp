@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <cerrno>
 #include <fstream>
 #include <memory>
@@ -26,7 +25,7 @@ int real_stat(const char* path, struct stat* st) { return ::stat(path, st); }
 int real_fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int real_lstat(const char* path, struct stat* st) { return ::lstat(path, st); }
 
-const SystemCalls REAL{real_open, ::read,     ::write, ::fsync,  ::close,   ::rename,
+const SystemCalls REAL{real_open, ::read,     ::write, ::fsync,  ::close,    ::rename,
                        real_stat, real_fstat, ::chmod, ::unlink, real_lstat, ::fchmod};
 
 SystemCalls& calls() { return system_calls(); }
@@ -531,22 +530,17 @@ void remove_if_stale(const fs::path& path, const struct stat& st, std::chrono::s
   else fs::remove(path, ec);
 }
 
-// Looks at the names in folder that start with one of prefixes.
+// Looks at the names in folder that start with prefix.
 template <typename Wanted>
-void remove_stale(const fs::path& folder, std::initializer_list<std::string_view> prefixes,
-                  Wanted wanted, std::chrono::seconds age) noexcept {
+void remove_stale(const fs::path& folder, std::string_view prefix, Wanted wanted,
+                  std::chrono::seconds age) noexcept {
   try {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return;
     std::vector<std::string> found;
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view name(entry->d_name);
-      for (const std::string_view prefix : prefixes) {
-        if (name.starts_with(prefix)) {
-          found.emplace_back(name);
-          break;
-        }
-      }
+      if (name.starts_with(prefix)) found.emplace_back(name);
     }
     ::closedir(dir);
     for (const std::string& name : found) {
@@ -564,7 +558,7 @@ void remove_stale(const fs::path& folder, std::initializer_list<std::string_view
 
 void remove_stale_temporaries(const fs::path& folder) {
   remove_stale(
-      folder, {".tarvex-"},
+      folder, ".tarvex-",
       [](std::string_view name, const struct stat& st) {
         if (S_ISREG(st.st_mode)) return name.starts_with(".tarvex-") && name.ends_with(".tmp");
         return S_ISDIR(st.st_mode) && name.starts_with(".tarvex-export-");
@@ -575,14 +569,14 @@ void remove_stale_temporaries(const fs::path& folder) {
 void remove_stale_folders(const fs::path& folder, std::string_view prefix,
                           std::chrono::seconds age) {
   remove_stale(
-      folder, {prefix},
-      [](std::string_view, const struct stat& st) { return S_ISDIR(st.st_mode); }, age);
+      folder, prefix, [](std::string_view, const struct stat& st) { return S_ISDIR(st.st_mode); },
+      age);
 }
 
 void remove_stale_files(const fs::path& folder, std::string_view prefix, std::string_view suffix,
                         std::chrono::seconds age) {
   remove_stale(
-      folder, {prefix},
+      folder, prefix,
       [suffix](std::string_view name, const struct stat& st) {
         return S_ISREG(st.st_mode) && name.ends_with(suffix);
       },
