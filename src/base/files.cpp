@@ -508,6 +508,11 @@ void refuse_special_target(const fs::path& target) {
   if (auto error = special_file_error(target, st)) throw *error;
 }
 
+void prepare_target(const fs::path& target) {
+  refuse_special_target(target);
+  create_folders(target.parent_path());
+}
+
 FileDescriptor lock_exclusively(const fs::path& path) {
   FileDescriptor fd(
       ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

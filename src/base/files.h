@@ -201,6 +201,11 @@ int remove_quietly(const std::string& path);
 // again just before the rename.
 void refuse_special_target(const std::filesystem::path& target);
 
+// Before a command writes target: refuse_special_target, then the missing
+// folders above it made (create_folders), as every command that writes a
+// file does.
+void prepare_target(const std::filesystem::path& target);
+
 // How long a temporary of this program must have stood unchanged, and
 // unlocked, before it counts as left behind by a killed write.
 inline constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};

@@ -173,8 +173,7 @@ Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, un
   if (csv != nullptr && !csv->empty()) {
     const fs::path target = csv_target(*csv);
     // A summary asked for in a new folder (csv=out/summary) needs the folder.
-    base::refuse_special_target(target);
-    base::create_folders(target.parent_path());
+    base::prepare_target(target);
     base::write_file_atomically(target, csv_text(table), ".tarvex-");
     text += "\nCSV written to " + base::shown_path(target).native();
   }

@@ -139,9 +139,7 @@ Reply c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordAr
 
   const fs::path target = fs::absolute(srp_target(file_name)).lexically_normal();
   try {
-    // Missing folders are made, as for every command that writes a file.
-    base::refuse_special_target(target);
-    base::create_folders(target.parent_path());
+    base::prepare_target(target);
     engine::grlweap::write(target, engine::grlweap::entries(project, setup));
   } catch (const ValueError& e) {
     throw CommandError(e.what());

@@ -87,8 +87,7 @@ fs::path Session::export_to(const fs::path& target, const std::vector<std::strin
   }
 
   const Json& r = require_result();
-  base::refuse_special_target(target);
-  base::create_folders(target.parent_path());
+  base::prepare_target(target);
   // Checked before the file is opened, so a refused result leaves no file.
   engine::refuse_non_finite(r);
   const std::string text =
