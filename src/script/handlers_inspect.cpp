@@ -33,11 +33,17 @@ const InputTable& input_table(std::string_view name) {
   throw LookupError("'" + std::string(name) + "'");
 }
 
-// Where field of the first row of table sits in a project.
-Location first_row_field(const InputTable& table, const std::string& field) {
+// Where the first row of table sits in a project.
+Location first_row(const InputTable& table) {
   Location location;
   for (const std::string_view key : table.path()) location.emplace_back(std::string(key));
   location.emplace_back(std::size_t{0});
+  return location;
+}
+
+// Where field of the first row of table sits in a project.
+Location first_row_field(const InputTable& table, const std::string& field) {
+  Location location = first_row(table);
   location.emplace_back(field);
   return location;
 }
@@ -85,11 +91,7 @@ std::string number_unit(const Session& s, const Location& at, std::string_view k
 // names: the name of a block of d in any letter case, "-" read as "_".
 // CommandError naming the tables and the blocks otherwise.
 std::string block_of(const Json& d, std::string_view word) {
-  std::string key(base::trim_space(word));
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == '-') c = '_';
-  }
+  const std::string key = typed_name(word);
   std::string blocks;
   for (auto it = d.begin(); it != d.end(); ++it) {
     if (!it.value().is_object() || it.key().starts_with('_')) continue;
@@ -202,8 +204,7 @@ Reply c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArg
     const InputTable& table = input_table(name);
     const Json& rows = s.rows_of(d, name);
     if (rows.empty()) return Reply{true, name + " is empty; add a row first (add " + name + ")."};
-    for (const std::string_view key : table.path()) at.emplace_back(std::string(key));
-    at.emplace_back(std::size_t{0});
+    at = first_row(table);
     fields = &rows[0];
     choice_block = table.path().back();
   } catch (const CommandError&) {

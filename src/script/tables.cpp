@@ -21,13 +21,19 @@ std::string_view table_at_path(std::string_view dotted_path) {
   return {};
 }
 
-std::string_view table_of(std::string_view name) {
-  // Table names are ASCII, so an ASCII lower case is all a typed name needs.
+std::string typed_name(std::string_view name) {
+  // Table and block names are ASCII, so an ASCII lower case is all a typed
+  // name needs.
   std::string key(base::trim_space(name));
   for (char& c : key) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (c == '-') c = '_';
   }
+  return key;
+}
+
+std::string_view table_of(std::string_view name) {
+  const std::string key = typed_name(name);
   std::string_view wanted = key;
   for (const TableAlias& entry : ALIAS) {
     if (entry.alias == wanted) {

@@ -120,6 +120,10 @@ inline constexpr std::array<StoredTable, TABLES.size()> STORED_TABLES = detail::
 // The table name stored at a dotted project path, or an empty view.
 std::string_view table_at_path(std::string_view dotted_path);
 
+// A table or block name as typed, as the project spells such names: white
+// space at the ends gone, ASCII letters in lower case, "-" read as "_".
+std::string typed_name(std::string_view name);
+
 // The table of TABLES that name (a table name or alias as typed: any letter
 // case, white space at the ends, "-" for "_") stands for. CommandError
 // "Unknown table '<name>'. Choose one of: sections, ... tip_points." otherwise.
