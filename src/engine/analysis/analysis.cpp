@@ -29,15 +29,6 @@ namespace {
 using detail::block;
 using detail::table;
 
-std::string joined_messages(const Findings& findings) {
-  std::string out;
-  for (const Finding& f : findings) {
-    if (!out.empty()) out += '\n';
-    out += f.message;
-  }
-  return out;
-}
-
 // Every key of the options in their stored order, then the four settings of
 // other blocks that the result tables show beside them.
 Json settings_of(const Json& p) {

@@ -307,4 +307,13 @@ Findings analysis_issues(const base::Json& p) {
   return detail::engine_checks(p);
 }
 
+std::string joined_messages(const Findings& findings) {
+  std::string out;
+  for (const Finding& f : findings) {
+    if (!out.empty()) out += '\n';
+    out += f.message;
+  }
+  return out;
+}
+
 }  // namespace tarvex::engine

@@ -43,14 +43,8 @@ script::Reply WindowCommands::step(WindowWord word) {
 
 script::Reply WindowCommands::run() {
   const engine::Findings findings = engine::analysis_issues(window_.project());
-  if (!findings.empty()) {
-    std::string messages;
-    for (const engine::Finding& f : findings) {
-      if (!messages.empty()) messages += '\n';
-      messages += f.message;
-    }
-    return script::Reply{false, messages};
-  }
+  // What the shell's run answers for the same project.
+  if (!findings.empty()) return script::Reply{false, engine::joined_messages(findings)};
   window_.run_analysis();
   return script::Reply{true, "Running the analysis (progress window). Then: results"};
 }
