@@ -1,6 +1,6 @@
 // One line, three doors: the window's Command Line, an assistant's tool call
 // through the window bridge and the console's session answer the words the
-// window takes over (save, new, undo, open) with the same reply, and leave
+// window takes over (save, new, undo, open, run) with the same reply, and leave
 // the project counted as saved or not alike.
 #include <gtest/gtest.h>
 
@@ -105,6 +105,28 @@ TEST_F(SameReply, EveryDoorAnswersALineAlike) {
     EXPECT_EQ(by_command_line, by_shell);
     EXPECT_EQ(by_bridge, by_shell);
   }
+}
+
+// run on a project that cannot be analysed: every door refuses with the
+// same findings and starts nothing.
+TEST_F(SameReply, RunOnAnIncompleteProjectIsRefusedAlike) {
+  const Json incomplete = model::new_project();
+  script::Session session(incomplete);
+  const script::Reply by_shell = session.command("run");
+  ASSERT_FALSE(by_shell.ok);
+  ASSERT_FALSE(by_shell.text.empty());
+
+  auto w = open_window(incomplete);
+  const auto [ok, text] = panel_of(*w).execute("run");
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(text, by_shell.text);
+  EXPECT_FALSE(w->current_results());
+
+  MainWindow bridged(incomplete, false);
+  const Json reply = bridged.run_mcp_tool("tarvex_command", Json{{"command", "run"}}, ::getpid());
+  EXPECT_FALSE(reply.value("ok", true));
+  EXPECT_EQ(reply.value("error", ""), by_shell.text);
+  EXPECT_FALSE(bridged.current_results());
 }
 
 TEST_F(SameReply, AQuotedNameIsWrittenWholeAndAnUnquotedOneNotAtAll) {
