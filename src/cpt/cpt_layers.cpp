@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "model/messages.h"
 #include "model/project.h"
 #include "model/units.h"
 
@@ -88,6 +89,85 @@ std::string text_of(const Json& object, std::string_view key) {
 
 std::string layer_prefix(std::size_t number) { return "Layer " + std::to_string(number) + ": "; }
 
+// The material id a layer names, "" when it names none.
+std::string material_id_of(const Json& layer) { return text_of(layer, "material_id"); }
+
+// The length of FILL_SUFFIX and its digits at the end of name; 0 without.
+std::size_t fill_suffix_length(std::string_view name) {
+  std::size_t digits = 0;
+  while (digits < name.size() && name[name.size() - 1 - digits] >= '0' &&
+         name[name.size() - 1 - digits] <= '9')
+    ++digits;
+  if (digits == 0) return 0;
+  const std::string_view rest = name.substr(0, name.size() - digits);
+  return rest.ends_with(FILL_SUFFIX) ? FILL_SUFFIX.size() + digits : 0;
+}
+
+bool made_by_fill(std::string_view name) { return fill_suffix_length(name) > 0; }
+
+// The name without what fills added ("Clay · CPT 1 · CPT 1" is Clay).
+std::string name_before_fill(std::string_view name) {
+  while (const std::size_t n = fill_suffix_length(name)) name.remove_suffix(n);
+  return std::string(name);
+}
+
+// What a reading shows for a quantity, as the fill's notes word it.
+constexpr std::string_view quantity_words(std::string_view key) {
+  return key == "phi" ? "friction angle" : key == "su" ? "undrained strength" : "unit weight";
+}
+
+// Why a reading gives no usable value of key: "" or a reason in brackets
+// (" (clay-like)"); none when it gives one.
+std::optional<std::string> lacking(const Interpreted& r, std::string_view key) {
+  const std::optional<double> v = quantity(r, key);
+  if (v && *v > 0) return std::nullopt;
+  const bool clay_like = r.ic_type >= 4;
+  if (key == "phi" && clay_like) return " (clay-like)";
+  if (key == "su" && !clay_like) return " (sand-like)";
+  if (key == "su" && !(r.nkt > 0)) return " (no positive Nkt)";
+  return "";
+}
+
+// Why the pair of key (none when a reading lacks it) cannot fill a layer:
+// which bounding readings fall short and why, or where the line through them
+// leaves the usable range. Depths in the units of system.
+std::string why_unavailable(std::string_view key, const Interpreted& upper,
+                            const Interpreted& lower, const LayerValue* pair, std::size_t layer,
+                            std::string_view system) {
+  const auto depth = [&](const Interpreted& r) {
+    return model::message_number(model::shown(r.depth, system, "length"), ".6g") + " " +
+           model::u(system, "length");
+  };
+  const std::string both_named = "the readings at " + depth(upper) + " and " + depth(lower) +
+                                 " that bound layer " + std::to_string(layer);
+  // Both readings, or the one of them that falls short.
+  const auto named = [&](bool at_top, bool at_bottom) {
+    if (at_top && at_bottom) return both_named;
+    return "the reading at " + depth(at_top ? upper : lower) + " that bounds layer " +
+           std::to_string(layer);
+  };
+  if (!upper.valid || !lower.valid) {
+    std::string reason(INVALID_REASON);  // "A valid reading needs ...", as a clause
+    reason.front() = 'a';
+    reason.pop_back();
+    return named(!upper.valid, !lower.valid) + " could not be interpreted (" + reason + ")";
+  }
+  const std::optional<std::string> a = lacking(upper, key);
+  const std::optional<std::string> b = lacking(lower, key);
+  if (a || b) {
+    const bool both = a && b;
+    const std::string why = both ? (*a == *b ? *a : "") : (a ? *a : *b);
+    return named(a.has_value(), b.has_value()) + (both ? " give no " : " gives no ") +
+           std::string(quantity_words(key)) + why;
+  }
+  if (pair == nullptr) return both_named + " give no usable " + std::string(quantity_words(key));
+  const std::string line = "the line through " + both_named;
+  if (!(pair->top > 0)) return line + " falls to 0 at the layer top";
+  if (!(pair->bottom > 0)) return line + " falls to 0 at the layer bottom";
+  if (!(pair->top < 90)) return line + " reaches 90\u00b0 at the layer top";
+  return line + " reaches 90\u00b0 at the layer bottom";
+}
+
 }  // namespace
 
 const LayerValue* find_value(const LayerValues& values, std::string_view key) {
@@ -126,8 +206,7 @@ std::optional<double> meaningful_quantity(const Interpreted& reading, std::strin
   return meant ? value : std::nullopt;
 }
 
-LayerValues layer_values(std::span<const Interpreted> rows, double top, double bottom,
-                         std::span<const std::string_view> fields) {
+LayerBounds layer_bounds(std::span<const Interpreted> rows, double top, double bottom) {
   if (!std::isfinite(top + bottom) || top < 0 || !(top < bottom)) fail("Invalid layer depths.");
   if (rows.empty()) fail("CPT depths must not decrease.");
   for (std::size_t i = 1; i < rows.size(); ++i)
@@ -148,9 +227,13 @@ LayerValues layer_values(std::span<const Interpreted> rows, double top, double b
   // repeated readings from dividing by a zero or negative depth difference.
   if (t >= b || !(rows[b].depth > rows[t].depth))
     fail("This layer needs at least two bounding CPT readings.");
+  return {t, b};
+}
 
-  const Interpreted& upper = rows[t];
-  const Interpreted& lower = rows[b];
+LayerValues layer_values(std::span<const Interpreted> rows, LayerBounds bounds, double top,
+                         double bottom, std::span<const std::string_view> fields) {
+  const Interpreted& upper = rows[bounds.upper];
+  const Interpreted& lower = rows[bounds.lower];
   const double span = lower.depth - upper.depth;
   LayerValues values;
   for (const std::string_view key : fields) {
@@ -165,6 +248,11 @@ LayerValues layer_values(std::span<const Interpreted> rows, double top, double b
     values.push_back({std::string(key), at(top), at(bottom)});
   }
   return values;
+}
+
+LayerValues layer_values(std::span<const Interpreted> rows, double top, double bottom,
+                         std::span<const std::string_view> fields) {
+  return layer_values(rows, layer_bounds(rows, top, bottom), top, bottom, fields);
 }
 
 std::vector<Interpreted> interpreted_rows(const Json& project) {
@@ -198,24 +286,26 @@ std::vector<Interpreted> interpreted_rows(const Json& project) {
 
 LayerFill fill_layers(const Json& project, std::span<const Interpreted> rows,
                       std::string_view system) {
-  LayerFill fill{project, {}, {}};
+  LayerFill fill{project, {}, {}, 0};
   Json& proposal = fill.proposal;
   if (!proposal.is_object()) return fill;
 
-  // Copies start from the materials as the project holds them; with a
-  // repeated id the last row wins.
-  std::unordered_map<std::string, Json> materials;
-  const Json& stored = base::child(proposal, "materials");
-  if (stored.is_array())
-    for (const Json& m : stored)
+  // The proposal's materials by id (the last row of a repeated id) and how
+  // many layers use each; the walk appends nothing until it is done, so the
+  // pointers stay good.
+  std::unordered_map<std::string, Json*> materials;
+  if (auto it = proposal.find("materials"); it != proposal.end() && it->is_array())
+    for (Json& m : *it)
       if (const Json* id = base::find_member(m, "id"); id != nullptr && id->is_string())
-        materials.insert_or_assign(id->get<std::string>(), m);
+        materials.insert_or_assign(id->get<std::string>(), &m);
   const bool water = base::flag(base::child(proposal, "water"), "enabled");
 
-  std::vector<Json> filled;  // appended once the walk is done: layers points into proposal
+  std::vector<Json> filled;  // new materials, appended once the walk is done
   Json* layers = nullptr;
   if (auto it = proposal.find("layers"); it != proposal.end() && it->is_array()) layers = &*it;
   const std::size_t count = layers != nullptr ? layers->size() : 0;
+  std::unordered_map<std::string, std::size_t> users;
+  for (std::size_t i = 0; i < count; ++i) ++users[material_id_of((*layers)[i])];
 
   double running = 0.0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -226,27 +316,36 @@ LayerFill fill_layers(const Json& project, std::span<const Interpreted> rows,
     const double bottom = top + base::number_or(layer, "thickness", 0.0);
     running = bottom;
 
+    LayerBounds bounds;
     LayerValues values;
     try {
-      values = layer_values(rows, top, bottom);
+      bounds = layer_bounds(rows, top, bottom);
+      values = layer_values(rows, bounds, top, bottom);
     } catch (const ValueError& e) {
       fill.notes.push_back(prefix + e.what());
       continue;
     }
 
-    const Json* material = nullptr;
-    if (const Json* id = base::find_member(layer, "material_id"); id != nullptr && id->is_string())
-      if (auto found = materials.find(id->get<std::string>()); found != materials.end())
-        material = &found->second;
+    const std::string id = material_id_of(layer);
+    const auto found = materials.find(id);
+    Json* material = found != materials.end() ? found->second : nullptr;
     const std::string family = material != nullptr ? text_of(*material, "family") : "";
     if (family != "Clay" && family != "Sand") {
       fill.notes.push_back(prefix + "select Clay or Sand.");
       continue;
     }
 
+    // The material an earlier fill made for this layer, and only for it, is
+    // filled again; any other is copied under the name it had before a fill.
+    const std::string name = text_of(*material, "name");
+    const std::string own_name =
+        name_before_fill(name) + std::string(FILL_SUFFIX) + std::to_string(number);
+    const bool again = name == own_name && users[id] == 1;
     Json copy = *material;
-    copy["id"] = model::identifier();
-    copy["name"] = text_of(*material, "name") + " \u00b7 CPT " + std::to_string(number);
+    if (!again) {
+      copy["id"] = model::identifier();
+      copy["name"] = own_name;
+    }
     if (!copy.contains("bottom") || !copy["bottom"].is_object()) copy["bottom"] = Json::object();
     Json& low = copy["bottom"];
     if (!base::truthy(base::child(copy, "gradient")))
@@ -260,7 +359,10 @@ LayerFill fill_layers(const Json& project, std::span<const Interpreted> rows,
       const LayerValue* pair = find_value(values, key);
       if (pair == nullptr || !(pair->top > 0 && pair->bottom > 0) ||
           (key == "phi" && !(pair->top < 90 && pair->bottom < 90))) {
-        fill.notes.push_back(prefix + std::string(key) + " unavailable; existing values retained.");
+        fill.notes.push_back(
+            prefix + std::string(key) + " unavailable: " +
+            why_unavailable(key, rows[bounds.upper], rows[bounds.lower], pair, number, system) +
+            "; existing values retained.");
         continue;
       }
       LayerChange change{std::to_string(number), family,  std::string(key), pair->top,
@@ -292,15 +394,36 @@ LayerFill fill_layers(const Json& project, std::span<const Interpreted> rows,
       applied = true;
     }
     if (!applied) continue;
-    layer["material_id"] = copy["id"];
-    filled.push_back(std::move(copy));
+    if (again) {
+      *material = std::move(copy);
+    } else {
+      layer["material_id"] = copy["id"];
+      filled.push_back(std::move(copy));
+    }
   }
-  if (!filled.empty()) {
-    Json& table = proposal["materials"];
-    if (!table.is_array()) table = Json::array();
-    for (Json& m : filled) table.push_back(std::move(m));
-  }
+
+  Json& table = proposal["materials"];
+  if (!table.is_array()) table = Json::array();
+  for (Json& m : filled) table.push_back(std::move(m));
+  // What earlier fills made and no layer uses any longer goes.
+  std::unordered_map<std::string, std::size_t> used;
+  for (std::size_t i = 0; i < count; ++i) ++used[material_id_of((*layers)[i])];
+  Json::array_t& rows_of_table = table.get_ref<Json::array_t&>();
+  const auto gone = [&](const Json& m) {
+    const Json* id = base::find_member(m, "id");
+    const bool unused =
+        id == nullptr || !id->is_string() || used.count(id->get<std::string>()) == 0;
+    return unused && made_by_fill(text_of(m, "name"));
+  };
+  const auto end = std::remove_if(rows_of_table.begin(), rows_of_table.end(), gone);
+  fill.removed = static_cast<std::size_t>(rows_of_table.end() - end);
+  rows_of_table.erase(end, rows_of_table.end());
   return fill;
+}
+
+std::string removed_materials_line(std::size_t removed) {
+  if (removed == 0) return {};
+  return "Removed " + model::counted_text(removed, "unused material") + " made by an earlier fill.";
 }
 
 }  // namespace tarvex::cpt

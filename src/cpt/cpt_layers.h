@@ -52,21 +52,32 @@ std::optional<double> quantity(const Interpreted& reading, std::string_view key)
 // nkt where it is not positive.
 std::optional<double> meaningful_quantity(const Interpreted& reading, std::string_view key);
 
-// The values at top and bottom (m below the ground surface) of a line through
-// two bounding readings of rows (ascending depth): the first reading at or
-// below the top (the last of readings repeated there, and passing over
-// readings without effective stress while another reading stays before the
-// bottom one) and the first at or below the bottom. A value under zero reads
-// as 0. Skips a quantity that either bounding reading lacks or, except qc,
-// that either cannot give because it is not valid. Throws ValueError:
+// The two readings of rows (ascending depth) that bound a layer from top to
+// bottom (m below the ground surface), by their place in rows: the first
+// reading at or below the top (the last of readings repeated there, and
+// passing over readings without effective stress while another reading stays
+// before the bottom one) and the first at or below the bottom.
+struct LayerBounds {
+  std::size_t upper = 0;
+  std::size_t lower = 0;
+};
+
+// The values at top and bottom of the line through the two bounding readings
+// (layer_bounds). A value under zero reads as 0. Skips a quantity that either
+// bounding reading lacks or, except qc, that either cannot give because it is
+// not valid. layer_bounds and so layer_values throw ValueError:
 //   "Invalid layer depths."  (top + bottom not finite, top < 0, top >= bottom)
 //   "CPT depths must not decrease."  (no readings, or a depth above the one before)
 //   "CPT readings do not reach the layer bottom."
 //   "This layer needs at least two bounding CPT readings."  (one reading bounds
 //     both ends, or the bounds end at one depth or reversed, which a layer
 //     thinner than the boundary tolerance over repeated readings can give)
+LayerBounds layer_bounds(std::span<const Interpreted> rows, double top, double bottom);
 LayerValues layer_values(std::span<const Interpreted> rows, double top, double bottom,
                          std::span<const std::string_view> fields = LAYER_FIELDS);
+// The same between bounds that layer_bounds gave for top and bottom.
+LayerValues layer_values(std::span<const Interpreted> rows, LayerBounds bounds, double top,
+                         double bottom, std::span<const std::string_view> fields = LAYER_FIELDS);
 
 // The readings of the project's cpt table interpreted with its cpt_options
 // and, when its water table is enabled, the water depth; qc goes in as kPa.
@@ -90,14 +101,31 @@ struct LayerFill {
   base::Json proposal;  // a changed copy of the project, stored units
   std::vector<LayerChange> changes;
   std::vector<std::string> notes;  // each "Layer <n>: ..."
+  std::size_t removed = 0;         // materials of an earlier fill that no layer uses now
 };
 
+// What a fill made a material's name end with: " · CPT " and its layer
+// number (the dot is U+00B7).
+inline constexpr std::string_view FILL_SUFFIX = " \u00b7 CPT ";
+
 // Proposes unit weight and, for sand, the friction angle or, for clay, the
-// undrained strength of every layer from rows: each filled layer gets its own
-// copy of its material ("<name> · CPT <n>", a new id) as a gradient from top
-// to bottom. project is not changed. Never throws for a layer it cannot fill:
-// that becomes a note. system ("SI" or "US") sets the units of the changes.
+// undrained strength of every layer from rows, as a gradient from top to
+// bottom: each filled layer gets its own material, "<name> · CPT <n>" for
+// layer n. A layer whose material is the one an earlier fill made for it
+// (that name, no other layer using it) has that material updated; any other
+// gets a copy with a new id, named after the material without the suffix of
+// an earlier fill. Materials whose names carry the suffix and that no layer
+// uses afterwards are removed (counted in removed); the others stay.
+// project is not changed. Never throws for a layer it cannot fill: that
+// becomes a note, and a value it cannot take says why ("Layer 2: phi
+// unavailable: the readings at 8 m and 26 m that bound layer 2 give no
+// friction angle (clay-like); existing values retained."). system ("SI" or
+// "US") sets the units of the changes and of the depths in notes.
 LayerFill fill_layers(const base::Json& project, std::span<const Interpreted> rows,
                       std::string_view system);
+
+// The reply's line for the materials a fill removed: "Removed 2 unused
+// materials made by an earlier fill." ("1 unused material"); empty for none.
+std::string removed_materials_line(std::size_t removed);
 
 }  // namespace tarvex::cpt

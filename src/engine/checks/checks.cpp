@@ -11,6 +11,7 @@
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/project.h"
+#include "model/units.h"
 #include "model/validation.h"
 
 namespace tarvex::engine {
@@ -56,6 +57,50 @@ using detail::CheckRun;
 using detail::number;
 using detail::table;
 using detail::text;
+
+// How far a sounding reaches and how far the CPT methods need it to (m).
+struct CptCoverage {
+  double first;   // the shallowest reading
+  double last;    // the deepest reading
+  double needed;  // the pile tip and its averaging interval, or the soil's bottom when shallower
+  bool to_soil_bottom;
+};
+
+// Which end of the sounding falls short, by how much, and what to do, in the
+// project's display units. A sounding rarely starts at the surface, so the
+// sentence names the command that adds the missing reading.
+std::string coverage_message(const CptCoverage& c, const base::Json& p) {
+  const std::string system(text(block(p, "options"), "units") == "US" ? "US" : "SI");
+  const double f = model::factor(system, "length");
+  const std::string unit = " " + model::u(system, "length");
+  const auto length = [&](double depth) { return model::message_number(depth * f, ".6g") + unit; };
+  const bool top = c.first > SAME_PLACE;
+  const bool bottom = c.last < c.needed - SAME_PLACE;
+
+  std::string out = "The CPT readings ";
+  if (top && bottom) out += "run from " + length(c.first) + " to " + length(c.last);
+  else if (top) out += "start at " + length(c.first);
+  else out += "end at " + length(c.last);
+  out += "; the CPT methods need readings from " + length(0.0) + " to " + length(c.needed) +
+         (c.to_soil_bottom ? " (the bottom of the soil layers)."
+                           : " (the pile tip and its averaging interval).");
+  // The command takes the depth as the CPT table shows it: an elevation where
+  // the project shows elevations.
+  const model::ElevationSetting elevation = model::elevation(p);
+  const std::string surface = base::format_g(elevation.use ? elevation.surface * f : 0.0, 12);
+  const std::string add_top = "a reading at " +
+                              (elevation.use ? std::string("the ground surface") : length(0.0)) +
+                              " (add cpt depth=" + surface + " qc=\u2026)";
+  if (top && bottom) {
+    out +=
+        " Add " + add_top + " and readings down to " + length(c.needed) + ", or shorten the pile.";
+  } else if (top) {
+    out += " Add " + add_top + ".";
+  } else {
+    out += " Add readings down to " + length(c.needed) + " or shorten the pile.";
+  }
+  return out;
+}
 
 bool one_of(std::string_view value, std::initializer_list<std::string_view> choices) {
   return std::find(choices.begin(), choices.end(), value) != choices.end();
@@ -275,9 +320,10 @@ void cpt_methods(CheckRun& run) {
     for (const base::Json& layer : table(p, "layers")) soil += number(layer, "thickness");
     const double needed =
         model::embedded_depth(p) + number(run.c, "tip_average") * model::toe_diameter(p);
-    if (number(readings.front(), "depth") > SAME_PLACE ||
-        number(readings.back(), "depth") < std::min(soil, needed) - SAME_PLACE)
-      run.issue("options", "CPT must cover the pile and the tip averaging interval.");
+    const CptCoverage coverage{number(readings.front(), "depth"), number(readings.back(), "depth"),
+                               std::min(soil, needed), soil < needed};
+    if (coverage.first > SAME_PLACE || coverage.last < coverage.needed - SAME_PLACE)
+      run.issue("options", coverage_message(coverage, p));
   } else {
     detail::spt_in_place_of_cpt(run);
   }

@@ -29,6 +29,11 @@ Interpreted reading(double depth, double unit_weight, double su, std::optional<d
   return r;
 }
 
+Interpreted clay_like(Interpreted r) {
+  r.ic_type = 5;
+  return r;
+}
+
 // At 1 m 17 kN/m³ and 30 kPa, at 3 m 19 and 50, at 5 m 19.5 and 60.
 const std::vector<Interpreted> SOUNDING{reading(1, 17, 30), reading(3, 19, 50),
                                         reading(5, 19.5, 60)};
@@ -222,27 +227,38 @@ TEST(FillLayers, StrengthsThatCannotBeUsed) {
       {"phi line reaching 90 degrees",
        "sand1",
        {reading(1, 18, 0, 88), reading(3, 19, 0, 80)},
-       "Layer 1: phi unavailable; existing values retained."},
+       "Layer 1: phi unavailable: the line through the readings at 1 m and 3 m that bound "
+       "layer 1 reaches 90\u00b0 at the layer top; existing values retained."},
       {"phi line from 90 degrees",
        "sand1",
        {reading(0, 18, 0, 90), reading(2, 19, 0, 60)},
-       "Layer 1: phi unavailable; existing values retained."},
+       "Layer 1: phi unavailable: the line through the readings at 0 m and 2 m that bound "
+       "layer 1 reaches 90\u00b0 at the layer top; existing values retained."},
       {"no friction angle",
        "sand1",
        {reading(0, 18, 0, 35), reading(2, 19, 0)},
-       "Layer 1: phi unavailable; existing values retained."},
+       "Layer 1: phi unavailable: the reading at 2 m that bounds layer 1 gives no friction "
+       "angle; existing values retained."},
       {"clay-like readings under a sand",
        "sand1",
-       {reading(0, 18, 40, 0.0), reading(2, 19, 50, 0.0)},
-       "Layer 1: phi unavailable; existing values retained."},
+       {clay_like(reading(0, 18, 40, 0.0)), clay_like(reading(2, 19, 50, 0.0))},
+       "Layer 1: phi unavailable: the readings at 0 m and 2 m that bound layer 1 give no "
+       "friction angle (clay-like); existing values retained."},
+      {"one clay-like reading under a sand",
+       "sand1",
+       {reading(0, 18, 0, 35), clay_like(reading(2, 19, 50, 0.0))},
+       "Layer 1: phi unavailable: the reading at 2 m that bounds layer 1 gives no friction "
+       "angle (clay-like); existing values retained."},
       {"sand-like readings under a clay",
        "soil1",
        {reading(0, 18, 0, 35), reading(2, 19, 0, 36)},
-       "Layer 1: su unavailable; existing values retained."},
+       "Layer 1: su unavailable: the readings at 0 m and 2 m that bound layer 1 give no "
+       "undrained strength (sand-like); existing values retained."},
       {"strength line below zero at the top",
        "soil1",
        {reading(1, 18, 5), reading(3, 19, 30)},
-       "Layer 1: su unavailable; existing values retained."},
+       "Layer 1: su unavailable: the line through the readings at 1 m and 3 m that bound "
+       "layer 1 falls to 0 at the layer top; existing values retained."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -300,6 +316,101 @@ TEST(FillLayers, EveryCopyHasItsOwnIdentifier) {
     for (const Json& m : f.proposal["materials"]) ids.insert(m["id"].get<std::string>());
   }
   EXPECT_EQ(ids.size(), 3u + 40u);
+}
+
+// A reading that could not be interpreted bounds the layer: every value says so.
+TEST(FillLayers, AnInvalidBoundingReadingIsNamed) {
+  Interpreted bad = reading(2, 0, 0);
+  bad.valid = false;
+  const std::vector<Interpreted> rows{reading(0, 18, 30), bad};
+  const Json p = project({2.0});
+  const LayerFill f = fill_layers(p, rows, "US");
+  const std::string because =
+      " unavailable: the reading at 6.56168 ft that bounds layer 1 could not be interpreted (a "
+      "valid reading needs finite depth >= 0 and positive qc, qt and fs); existing values "
+      "retained.";
+  EXPECT_EQ(f.notes,
+            (std::vector<std::string>{"Layer 1: unit_weight" + because, "Layer 1: su" + because}));
+  EXPECT_TRUE(f.changes.empty());
+  EXPECT_EQ(f.proposal, p);
+}
+
+std::size_t count_named(const Json& p, const std::string& name) {
+  std::size_t n = 0;
+  for (const Json& m : p["materials"]) n += m["name"] == name ? 1 : 0;
+  return n;
+}
+
+// A second fill fills the materials the first made instead of copying them
+// again: the same names and ids, no new rows, the values of the new readings.
+TEST(FillLayers, RepeatedFillsKeepTheMaterials) {
+  const Json p = project({2.0, 2.0, 1.0}, {"soil1", "soil1", "sand1"});
+  const std::vector<Interpreted> sand{reading(4, 18, 0, 30), reading(5, 19, 0, 32)};
+  std::vector<Interpreted> rows = SOUNDING;
+  rows.insert(rows.end(), sand.begin(), sand.end());
+  rows.erase(rows.begin() + 2);  // 1, 3, 4, 5 m
+  const LayerFill first = fill_layers(p, rows, "SI");
+  ASSERT_EQ(first.proposal["materials"].size(), 6u);
+  EXPECT_EQ(first.removed, 0u);
+
+  Json changed = first.proposal;
+  for (Interpreted& r : rows) r.unit_weight += 1.0;
+  const LayerFill second = fill_layers(changed, rows, "SI");
+  EXPECT_EQ(second.removed, 0u);
+  ASSERT_EQ(second.proposal["materials"].size(), 6u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(second.proposal["layers"][i]["material_id"],
+              first.proposal["layers"][i]["material_id"]);
+    const Json& m = material_of(second.proposal, second.proposal["layers"][i]);
+    EXPECT_EQ(m["name"],
+              std::string(i < 2 ? "Soil 1" : "Sand 1") + " \u00b7 CPT " + std::to_string(i + 1));
+    EXPECT_EQ(
+        m["gamma"],
+        material_of(first.proposal, first.proposal["layers"][i])["gamma"].get<double>() + 1.0);
+  }
+  // The same readings again change nothing.
+  EXPECT_EQ(fill_layers(second.proposal, rows, "SI").proposal, second.proposal);
+}
+
+// What earlier fills made and no layer uses any longer goes, the user's own
+// materials stay, and a name with the marks of several fills loses them all.
+TEST(FillLayers, UnusedMaterialsOfEarlierFillsAreRemoved) {
+  Json p = project({2.0, 2.0});
+  p["materials"].push_back(material("old1", "Soil 1 \u00b7 CPT 1 \u00b7 CPT 1", "Clay"));
+  p["materials"].push_back(material("old2", "Soil 1 \u00b7 CPT 7", "Clay"));
+  p["materials"].push_back(material("mine", "Peat \u00b7 CPT", "Clay"));  // no number: the user's
+  p["layers"][0]["material_id"] = "old1";
+  const LayerFill f = fill_layers(p, SOUNDING, "SI");
+  EXPECT_EQ(f.removed, 2u);
+  EXPECT_EQ(removed_materials_line(f.removed),
+            "Removed 2 unused materials made by an earlier fill.");
+  EXPECT_EQ(removed_materials_line(1), "Removed 1 unused material made by an earlier fill.");
+  EXPECT_EQ(removed_materials_line(0), "");
+  std::vector<std::string> names;
+  for (const Json& m : f.proposal["materials"]) names.push_back(m["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Soil 1", "Sand 1", "Silt 1", "Peat \u00b7 CPT",
+                                             "Soil 1 \u00b7 CPT 1", "Soil 1 \u00b7 CPT 2"}));
+}
+
+// A fill's material that another layer uses too, or that was made for
+// another layer, is copied rather than changed under the other layer.
+TEST(FillLayers, AFillMaterialOfAnotherLayerIsCopied) {
+  Json p = project({2.0, 2.0});
+  p["materials"].push_back(material("made1", "Soil 1 \u00b7 CPT 1", "Clay"));
+  p["materials"].push_back(material("made2", "Soil 1 \u00b7 CPT 1", "Clay"));
+  p["layers"][0]["material_id"] = "made1";
+  p["layers"][1]["material_id"] = "made1";  // shared
+  const LayerFill shared = fill_layers(p, SOUNDING, "SI");
+  EXPECT_NE(shared.proposal["layers"][0]["material_id"], "made1");
+  EXPECT_EQ(count_named(shared.proposal, "Soil 1 \u00b7 CPT 2"), 1u);
+  EXPECT_EQ(shared.removed, 2u);  // made1 and made2 are used by no layer now
+
+  p["layers"][0]["material_id"] = "soil1";
+  p["layers"][1]["material_id"] = "made2";  // made for layer 1, used by layer 2
+  const LayerFill moved = fill_layers(p, SOUNDING, "SI");
+  EXPECT_NE(moved.proposal["layers"][1]["material_id"], "made2");
+  EXPECT_EQ(material_of(moved.proposal, moved.proposal["layers"][1])["name"],
+            "Soil 1 \u00b7 CPT 2");
 }
 
 }  // namespace

@@ -64,7 +64,14 @@ const Finding CPT_BORE{
     "sections",
     "CPT methods with an open toe require a uniform pipe bore; a reinforced toe "
     "(driving shoe) is not supported. Use a closed end or API / Revised Lambda."};
-const Finding CPT_COVER{"options", "CPT must cover the pile and the tip averaging interval."};
+// What the coverage sentence says of a sounding from 0.5 m or to 19 m, for a
+// pile tip at 20 m.
+const std::string NEED_TO_TIP =
+    "; the CPT methods need readings from 0 m to 20 m (the pile tip and its averaging interval).";
+const Finding CPT_FROM_HALF{"options", "The CPT readings start at 0.5 m" + NEED_TO_TIP +
+                                           " Add a reading at 0 m (add cpt depth=0 qc=\u2026)."};
+const Finding CPT_TO_19{"options", "The CPT readings end at 19 m" + NEED_TO_TIP +
+                                       " Add readings down to 20 m or shorten the pile."};
 const Finding AUTO_PLUG_SETTLEMENT{
     "transfer", "Automatic plugging requires Combined mode or a manual Q-w curve."};
 
@@ -447,14 +454,49 @@ TEST(EngineChecks, CptMethods) {
          p["pile"]["tip"] = "Closed end";
        },
        {}},
-      {"readings start at 0.5 m", [](Json& p) { p["cpt"][0]["depth"] = 0.5; }, {CPT_COVER}},
+      {"readings start at 0.5 m", [](Json& p) { p["cpt"][0]["depth"] = 0.5; }, {CPT_FROM_HALF}},
       {"readings end above the tip",
        [](Json& p) {
          Json rows = Json::array();
          for (std::size_t i = 0; i < 20; ++i) rows.push_back(p["cpt"][i]);
          p["cpt"] = rows;  // to 19 m
        },
-       {CPT_COVER}},
+       {CPT_TO_19}},
+      {"readings short at both ends",
+       [](Json& p) {
+         Json rows = Json::array();
+         for (std::size_t i = 0; i < 20; ++i) rows.push_back(p["cpt"][i]);
+         rows[0]["depth"] = 0.5;
+         p["cpt"] = rows;
+       },
+       {{"options", "The CPT readings run from 0.5 m to 19 m" + NEED_TO_TIP +
+                        " Add a reading at 0 m (add cpt depth=0 qc=\u2026) and readings down to "
+                        "20 m, or shorten the pile."}}},
+      {"readings end above the soil bottom, which ends above the averaging reach",
+       [](Json& p) {
+         p["capacity"]["tip_average"] = 3;
+         p["layers"][1]["thickness"] = 13.8;  // soil to 21.8 m, the reach 21.8 m
+         Json rows = Json::array();
+         for (std::size_t i = 0; i < 22; ++i) rows.push_back(p["cpt"][i]);  // to 21 m
+         p["cpt"] = rows;
+         p["pile"]["tip"] = "Closed end";
+         p["sections"][0]["diameter"] = 0.7;  // the reach 22.1 m: the soil ends first
+       },
+       {{"geometry", "Extend the soil profile through the full toe averaging interval."},
+        {"options",
+         "The CPT readings end at 21 m; the CPT methods need readings from 0 m to 21.8 m (the "
+         "bottom of the soil layers). Add readings down to 21.8 m or shorten the pile."}}},
+      {"a US project, and one that shows elevations",
+       [](Json& p) {
+         p["cpt"][0]["depth"] = 0.5;
+         p["options"]["units"] = "US";
+         p["options"]["use_elevation"] = true;
+         p["options"]["surface_elevation"] = 30.48;
+       },
+       {{"options",
+         "The CPT readings start at 1.64042 ft; the CPT methods need readings from 0 ft to "
+         "65.6168 ft (the pile tip and its averaging interval). Add a reading at the ground "
+         "surface (add cpt depth=100 qc=\u2026)."}}},
       {"readings end at the soil bottom above the averaging reach",
        [](Json& p) {
          p["capacity"]["tip_average"] = 3;

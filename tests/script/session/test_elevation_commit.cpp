@@ -75,10 +75,11 @@ TEST(ElevationCommit, SurfaceMovedAfterACptImportKeepsEveryDepth) {
     s.save(after);
     EXPECT_EQ(depth_tables(after), stored);
 
-    // The readings keep the depths of the file, 0.1 m to 26.0 m.
+    // The readings keep the depths of the file, 0 m to 26.0 m.
     const Json& cpt = s.project["cpt"];
-    ASSERT_EQ(cpt.size(), 260u);
-    EXPECT_NEAR(cpt.front()["depth"].get<double>(), 0.1, 1e-12);
+    ASSERT_EQ(cpt.size(), 261u);
+    EXPECT_NEAR(cpt[1]["depth"].get<double>(), 0.1, 1e-12);
+    EXPECT_EQ(cpt.front()["depth"].get<double>(), 0.0);
     EXPECT_NEAR(cpt.back()["depth"].get<double>(), 26.0, 1e-12);
 
     // An edit after the move is typed as an elevation under the new surface.

@@ -686,7 +686,10 @@ TEST(CptDialog, ReviewListsClaySandAndNotes) {
   EXPECT_EQ(r.rows[0], (QStringList{"1", "Clay", "Total unit weight", "123457", "19", "kN/m³"}));
   EXPECT_EQ(r.rows[1], (QStringList{"1", "Clay", "Undrained strength", "20", "40", "kPa"}));
   EXPECT_EQ(r.rows[2].mid(0, 3), (QStringList{"2", "Sand", "Total unit weight"}));
-  EXPECT_TRUE(r.caption.contains("Layer 2: phi unavailable; existing values retained."))
+  EXPECT_TRUE(
+      r.caption.contains("Layer 2: phi unavailable: the readings at 2 m and 4 m that "
+                         "bound layer 2 give no friction angle; existing values "
+                         "retained."))
       << r.caption.toStdString();
   EXPECT_TRUE(r.caption.contains("Layer 3: select Clay or Sand."));
   EXPECT_TRUE(r.ok_enabled);
@@ -694,6 +697,29 @@ TEST(CptDialog, ReviewListsClaySandAndNotes) {
   // The review goes once it has been answered.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(d.findChildren<QDialog*>().isEmpty());
+}
+
+// A second fill in the dialog fills the materials of the first instead of
+// copying them again, and the review says when it removes one an earlier fill
+// made.
+TEST(CptDialog, AFillAgainKeepsTheMaterials) {
+  FakeInterpreter fake(FILLABLE);
+  Json given = layered();
+  Json orphan = material("old", "Clay", "#A07050");
+  orphan["name"] = "Clay soil \u00b7 CPT 1 \u00b7 CPT 1";  // left by an older version's fills
+  given["materials"].push_back(orphan);
+  CptInterpretDialog d(given);
+  const Review first = run_review(d, true);
+  ASSERT_TRUE(first.opened);
+  EXPECT_TRUE(first.caption.contains("Removed 1 unused material made by an earlier fill."))
+      << first.caption.toStdString();
+  const Json filled = d.project();
+  ASSERT_EQ(filled["materials"].size(), 5u);  // three of the user's, two filled
+  const Review second = run_review(d, true);
+  ASSERT_TRUE(second.opened);
+  EXPECT_FALSE(second.caption.contains("Removed"));
+  EXPECT_EQ(d.project()["materials"], filled["materials"]);
+  EXPECT_EQ(d.project()["layers"], filled["layers"]);
 }
 
 TEST(CptDialogLocale, ReviewNumbersUseTheDecimalPoint) {
