@@ -299,21 +299,24 @@ std::optional<FileError> write_error(const fs::path& target, std::exception_ptr 
                    exc);
 }
 
-std::exception_ptr read_error(const fs::path& path, std::exception_ptr exc) {
+std::exception_ptr read_error(const fs::path& path, std::exception_ptr exc,
+                              const std::string& shown_as) {
   int err = 0;
   std::string reason;
   if (!system_failure(exc, err, reason) || reason.empty()) return exc;
   if (auto error = long_path_error(path, 0, false, exc)) return std::make_exception_ptr(*error);
   while (!reason.empty() && reason.back() == '.') reason.pop_back();
-  return std::make_exception_ptr(
-      FileError(file_name_of(path) + " could not be read: " + reason + ".",
-                FileError::Reason::other, err, exc));
+  return std::make_exception_ptr(FileError(
+      (shown_as.empty() ? file_name_of(path) : shown_as) + " could not be read: " + reason + ".",
+      FileError::Reason::other, err, exc));
 }
 
-FileBytes read_file_capped(const fs::path& path, std::uint64_t cap) {
+FileBytes read_file_capped(const fs::path& path, std::uint64_t cap, const std::string& shown_as) {
   auto fail = [&](int err) {
-    std::rethrow_exception(read_error(path, std::make_exception_ptr(SystemCallError(err))));
+    std::rethrow_exception(
+        read_error(path, std::make_exception_ptr(SystemCallError(err)), shown_as));
   };
+  const std::string name = shown_as.empty() ? file_name_of(path) : shown_as;
   // Non-blocking, so that opening a pipe without a writer does not hang.
   const FileDescriptor file(
       calls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0));
@@ -323,9 +326,8 @@ FileBytes read_file_capped(const fs::path& path, std::uint64_t cap) {
   struct stat st {};
   if (calls().fstat(fd, &st) != 0) fail(errno);
   if (S_ISDIR(st.st_mode))
-    throw FileError(file_name_of(path) + " could not be read: it is a folder, not a file.");
-  if (!S_ISREG(st.st_mode))
-    throw FileError(file_name_of(path) + " could not be read: it is not a regular file.");
+    throw FileError(name + " could not be read: it is a folder, not a file.");
+  if (!S_ISREG(st.st_mode)) throw FileError(name + " could not be read: it is not a regular file.");
 
   FileBytes result;
   const auto size = static_cast<std::uint64_t>(std::max<off_t>(0, st.st_size));

@@ -90,17 +90,21 @@ std::optional<FileError> write_error(const std::filesystem::path& target, std::e
 
 // The failure to raise in place of a failure while reading path: a failed
 // system call becomes "{name} could not be read: {reason}."; anything else
-// comes back unchanged.
-std::exception_ptr read_error(const std::filesystem::path& path, std::exception_ptr exc);
+// comes back unchanged. {name} is shown_as, or the file name of path when it
+// is empty (a path the user typed is named as typed: "nodir/sub/x.tvxp").
+std::exception_ptr read_error(const std::filesystem::path& path, std::exception_ptr exc,
+                              const std::string& shown_as = {});
 
 // A whole file read with one open. Folders, pipes, sockets and devices are
-// refused with a sentence. size is the file's size in bytes when it is over
+// refused with a sentence naming the file as read_error does. size is the
+// file's size in bytes when it is over
 // cap (then bytes is empty and the file was not read past cap + 1 bytes).
 struct FileBytes {
   std::uint64_t size = 0;
   std::string bytes;
 };
-FileBytes read_file_capped(const std::filesystem::path& path, std::uint64_t cap);
+FileBytes read_file_capped(const std::filesystem::path& path, std::uint64_t cap,
+                           const std::string& shown_as = {});
 
 // A new, empty temporary file beside target: "{prefix}{8 random}{suffix}" in
 // target's folder, created exclusively and never through a link

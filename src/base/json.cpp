@@ -560,12 +560,15 @@ struct Dialect {
   bool ascii;  // non-ASCII as \uXXXX
   bool sort_keys;
   bool allow_non_finite;  // NaN / Infinity / -Infinity, else ValueError
+  // Bytes that are not UTF-8 (surrogates included) as \udc80 to \udcff, one
+  // escape per byte, so the text is UTF-8 whatever it holds; else raw.
+  bool bytes_escaped = false;
 };
 
 constexpr Dialect PROJECT{2, ",", ": ", false, false, false};
 constexpr Dialect FINGERPRINT{-1, ",", ":", true, true, false};
 constexpr Dialect EXPORT{-1, ", ", ": ", true, false, true};
-constexpr Dialect HISTORY{-1, ", ", ": ", false, false, true};
+constexpr Dialect HISTORY{-1, ", ", ": ", false, false, true, true};
 
 constexpr char HEX[] = "0123456789abcdef";
 
@@ -597,17 +600,32 @@ std::size_t decode_wtf8(const unsigned char* p, const unsigned char* end, std::u
   return 1;
 }
 
-void write_string(std::string& out, const std::string& s, bool ascii) {
+void write_string(std::string& out, const std::string& s, bool ascii, bool bytes_escaped) {
   out.push_back('"');
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   while (p < end) {
     const unsigned char c = *p;
-    if (c >= 0x20 && c != '"' && c != '\\' && (c < 0x7F || (!ascii && c >= 0x7F))) {
+    if (bytes_escaped && c >= 0x80) {
+      std::uint32_t cp = 0;
+      const std::size_t n = decode_wtf8(p, end, cp);
+      if (n == 1 || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        append_u_escape(out, 0xDC00 + c);
+        ++p;
+      } else {
+        out.append(reinterpret_cast<const char*>(p), n);
+        p += n;
+      }
+      continue;
+    }
+    if (c >= 0x20 && c != '"' && c != '\\' &&
+        (c < 0x7F || (!ascii && c == 0x7F) || (!ascii && !bytes_escaped && c >= 0x80))) {
       // Plain run.
       const unsigned char* run = p;
       ++p;
-      while (p < end && *p >= 0x20 && *p != '"' && *p != '\\' && (!ascii || *p < 0x7F)) ++p;
+      while (p < end && *p >= 0x20 && *p != '"' && *p != '\\' &&
+             (ascii ? *p < 0x7F : !bytes_escaped || *p < 0x80))
+        ++p;
       out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
       continue;
     }
@@ -714,7 +732,7 @@ class Writer {
         write_float(v.get<double>());
         return;
       case Json::value_t::string:
-        write_string(out_, v.get_ref<const std::string&>(), d_.ascii);
+        write_string(out_, v.get_ref<const std::string&>(), d_.ascii, d_.bytes_escaped);
         return;
       case Json::value_t::array:
         write_array(v.get_ref<const Json::array_t&>(), level);
@@ -801,7 +819,7 @@ class Writer {
       if (!first) out_ += d_.item_separator;
       first = false;
       if (d_.indent >= 0) newline(level + 1);
-      write_string(out_, m->first, d_.ascii);
+      write_string(out_, m->first, d_.ascii, d_.bytes_escaped);
       out_ += d_.key_separator;
       write_value(m->second, level + 1);
       maybe_drain();
@@ -872,6 +890,23 @@ void write_export_line(const Json& value, const TextSink& sink, const DeferredLo
   Writer(EXPORT).write(value, sink, &deferred);
 }
 std::string write_history_line(const Json& value) { return Writer(HISTORY).write(value); }
+
+std::string history_bytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    // U+DC80 to U+DCFF: ED B2 80 to ED B3 BF.
+    if (b(0) == 0xED && i + 2 < text.size() && (b(1) == 0xB2 || b(1) == 0xB3) &&
+        (b(2) & 0xC0) == 0x80) {
+      out.push_back(static_cast<char>(0x80 | ((b(1) & 0x01) << 6) | (b(2) & 0x3F)));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
 
 bool value_equals(const Json& a, const Json& b) {
   if (a.is_number() && b.is_number()) return numbers_equal(a, b);

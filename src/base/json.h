@@ -106,8 +106,16 @@ using DeferredLookup = std::function<const DeferredItems&(const Json& placeholde
 void write_export_line(const Json& value, const TextSink& sink, const DeferredLookup& deferred);
 
 // History line: ", " and ": " separators, document order, non-ASCII as UTF-8.
-// NaN and infinities are written as NaN, Infinity and -Infinity.
+// NaN and infinities are written as NaN, Infinity and -Infinity. Each byte of
+// a text that is not UTF-8 (a file name in another encoding, a lone
+// surrogate's WTF-8) is written as the escape \udc80 to \udcff of its value,
+// so a history file is always UTF-8 and history_bytes gives the text back.
 std::string write_history_line(const Json& value);
+
+// A text of a history line read back (read_json keeps the escapes of
+// write_history_line as WTF-8) with each U+DC80 to U+DCFF turned back into
+// the byte 0x80 to 0xFF it stands for.
+std::string history_bytes(std::string_view text);
 
 // Structural equality as users expect it: objects equal with the same keys in
 // any order, numbers compare by value across kinds (20 == 20.0), true/false

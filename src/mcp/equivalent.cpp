@@ -11,6 +11,7 @@
 #include "script/command_history.h"
 #include "script/scanner.h"
 #include "script/session.h"
+#include "script/value_tokens.h"
 
 namespace tarvex::mcp {
 namespace {
@@ -84,8 +85,7 @@ std::string row_text(const Json& row) {
 std::string quote_token(const Json& value) {
   const std::string text = text_form(value);
   if (!text.empty() && !script::needs_quotes(text)) return text;
-  if (text.find('"') != std::string::npos) return "'" + text + "'";
-  return "\"" + text + "\"";
+  return script::text_token(text);
 }
 
 std::string assignments(const Json& values) {

@@ -22,8 +22,8 @@ std::string text_form(const base::Json& value);
 std::string row_text(const base::Json& row);
 
 // One value as one command token: bare when it is not empty and holds no
-// quote, "=", "#" (a note) or white space the scanner splits on; else in
-// double quotes, or in single quotes when it holds a double quote.
+// quote, "=", "#" (a note) or white space the scanner splits on; else quoted
+// by script::text_token, so that a replay stores the same value.
 std::string quote_token(const base::Json& value);
 
 // The field=value assignments of a values object, joined by blanks; "" for

@@ -107,12 +107,12 @@ Json& checked_project(Json& p) {
   return p;
 }
 
-base::FileBytes read_bytes(const std::filesystem::path& path) {
-  return base::read_file_capped(path, static_cast<std::uint64_t>(MAX_PROJECT_BYTES));
+base::FileBytes read_bytes(const std::filesystem::path& path, const std::string& shown_as) {
+  return base::read_file_capped(path, static_cast<std::uint64_t>(MAX_PROJECT_BYTES), shown_as);
 }
 
-Json load_project(const std::filesystem::path& path) {
-  base::FileBytes file = read_bytes(path);
+Json load_project(const std::filesystem::path& path, const std::string& shown_as) {
+  base::FileBytes file = read_bytes(path, shown_as);
   if (file.size > static_cast<std::uint64_t>(MAX_PROJECT_BYTES))
     fail("Project file exceeds 20 MB.");
   return read_project_bytes(file.bytes);
@@ -133,8 +133,8 @@ Json read_project_bytes(std::string_view bytes) {
   return p;
 }
 
-std::string read_data_file(const std::filesystem::path& path) {
-  base::FileBytes file = read_bytes(path);
+std::string read_data_file(const std::filesystem::path& path, const std::string& shown_as) {
+  base::FileBytes file = read_bytes(path, shown_as);
   if (file.size > static_cast<std::uint64_t>(MAX_PROJECT_BYTES))
     fail("The file exceeds " + std::to_string(MAX_PROJECT_BYTES / 1000000) +
          " MB; a data table holds at most " + std::to_string(MAX_TABLE_ROWS) + " rows.");

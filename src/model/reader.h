@@ -23,8 +23,9 @@ using base::write_error;
 Json& checked_project(Json& p);
 
 // A project file as a checked, upgraded document. Throws ContentError for bad
-// content and FileError when the system refuses the read.
-Json load_project(const std::filesystem::path& path);
+// content and FileError when the system refuses the read, naming the file as
+// base::read_error does with shown_as.
+Json load_project(const std::filesystem::path& path, const std::string& shown_as = {});
 
 // load_project after the read: a project file's bytes (at most
 // MAX_PROJECT_BYTES) as a checked, upgraded document. Throws ContentError.
@@ -32,13 +33,14 @@ Json read_project_bytes(std::string_view bytes);
 
 // The whole text (UTF-8) of an imported data table or CPT file: UTF-16 by its
 // byte-order mark, else UTF-8, else Windows-1252. Line ends are kept.
-std::string read_data_file(const std::filesystem::path& path);
+// Refusals name the file as load_project's do.
+std::string read_data_file(const std::filesystem::path& path, const std::string& shown_as = {});
 // The same for bytes already read. Throws ContentError for damaged UTF-16.
 std::string decode_data_bytes(std::string_view bytes);
 
 // A whole file under the project size cap, with one open; bytes is empty when
-// size is over MAX_PROJECT_BYTES.
-base::FileBytes read_bytes(const std::filesystem::path& path);
+// size is over MAX_PROJECT_BYTES. Refusals name it as load_project's do.
+base::FileBytes read_bytes(const std::filesystem::path& path, const std::string& shown_as = {});
 
 // Saves a checked copy of project atomically (the caller's document is not
 // changed). Throws ContentError or FileError; the previous file is untouched

@@ -5,8 +5,21 @@
 
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "script/value_tokens.h"
 
 namespace tarvex::script {
+
+namespace {
+
+// The command and its words up to index, as a sentence names them ("cpt import").
+std::string words_before(const std::vector<std::string>& pos, std::size_t index,
+                         std::string_view command) {
+  std::string words(command);
+  for (std::size_t i = 0; i < index; ++i) words += " " + pos[i];
+  return words;
+}
+
+}  // namespace
 
 void require_words(const std::vector<std::string>& pos, std::size_t n, std::string_view usage) {
   if (pos.size() < n) throw CommandError("Usage: " + std::string(usage));
@@ -19,20 +32,58 @@ void refuse_surplus_words(const std::vector<std::string>& pos, std::size_t n,
                      "'; give fields as field=value. Usage: " + std::string(usage));
 }
 
+void refuse_words_after(const std::vector<std::string>& pos, std::size_t n,
+                        std::string_view usage) {
+  if (pos.size() <= n) return;
+  throw CommandError("Unexpected '" + pos[n] + "'. Usage: " + std::string(usage));
+}
+
+void refuse_unread_words(const Command& command, const std::vector<std::string>& pos,
+                         const KeywordArgs& kv) {
+  const std::string word(command.word);
+  const std::string usage = "Usage: " + std::string(command.usage);
+  const bool counted = command.most_words != CHECKED_BY_HANDLER;
+  if (counted && command.most_words == 0 && !pos.empty() && word == "info")
+    throw CommandError("info takes no words; did you mean `show " + pos[0] + "`?");
+  if (counted && command.most_words == 0 && (!pos.empty() || !kv.empty()))
+    throw CommandError(word + " takes no words. " + usage);
+  if (!command.named_words && !kv.empty()) {
+    const auto& [name, value] = *kv.begin();
+    throw CommandError("'" + name + "=" + value + "' is not a word of " + word +
+                       "; quote a value that holds \"=\". " + usage);
+  }
+  if (counted) refuse_words_after(pos, command.most_words, command.usage);
+}
+
+long long count_word(std::string_view text, std::string_view usage) {
+  std::string_view digits = base::trim_space(text);
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  const bool signed_again = !digits.empty() && (digits.front() == '+' || digits.front() == '-');
+  const std::optional<long long> n = signed_again ? std::nullopt : whole_number(digits);
+  if (!n) throw CommandError("Usage: " + std::string(usage));
+  return *n;
+}
+
 const std::string& single_file_name(const std::vector<std::string>& pos, std::size_t index,
                                     std::string_view command) {
   if (pos.size() <= index + 1) return pos.at(index);
-  std::string name = pos[index];
-  for (std::size_t i = index + 1; i < pos.size(); ++i) name += " " + pos[i];
-  std::string example(command);
-  for (std::size_t i = 0; i < index; ++i) example += " " + pos[i];
-  throw CommandError("A file name with blanks must be quoted: " + example + " \"" + name + "\".");
+  // A word that ends in a backslash had its blank escaped, as a shell writes
+  // it; inside quotes the backslash would be part of the name.
+  std::string name;
+  for (std::size_t i = index; i < pos.size(); ++i) {
+    std::string_view part = pos[i];
+    if (i + 1 < pos.size() && part.ends_with('\\')) part.remove_suffix(1);
+    name += part;
+    if (i + 1 < pos.size()) name += ' ';
+  }
+  throw CommandError("A file name with blanks must be quoted: " +
+                     words_before(pos, index, command) + " " + *token_of(base::Json(name)) + ".");
 }
 
 const std::string& named_file(const std::vector<std::string>& pos, std::size_t index,
                               std::string_view command) {
   const std::string& name = single_file_name(pos, index, command);
-  if (name.empty()) throw CommandError(std::string(command) + " needs a file name.");
+  if (name.empty()) throw CommandError(words_before(pos, index, command) + " needs a file name.");
   return name;
 }
 

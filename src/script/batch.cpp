@@ -26,6 +26,7 @@
 #include "model/reader.h"
 #include "model/units.h"
 #include "script/failures.h"
+#include "script/scanner.h"
 
 namespace tarvex::script {
 
@@ -209,8 +210,10 @@ std::vector<std::string> read_list(std::string_view raw) {
   }
   std::vector<std::string> paths;
   for (std::string_view line : base::split_unicode_lines(text)) {
+    // A note as in a command file: "# ..." or " # ..." after the path.
+    if (const std::optional<std::size_t> note = scan(line).note) line = line.substr(0, *note);
     line = base::trim_space(line);
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty()) continue;
     if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
       line = base::trim_space(line.substr(1, line.size() - 2));
     if (line.empty()) continue;

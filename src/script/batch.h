@@ -67,8 +67,10 @@ base::Json row_record(const SummaryRow& row);
 
 // The project paths a file list names, in file order, from the list file's
 // bytes: UTF-16 by its byte-order mark (damage replaced), else UTF-8 (a mark
-// dropped), else Windows-1252. Lines are trimmed; blank lines and "#" notes
-// are skipped; a line wrapped in double quotes loses them. ValueError
+// dropped), else Windows-1252. A "#" note ends a line as in a command file
+// (at its start or after white space, outside quotes: "a.tvxp # old" names
+// a.tvxp, "Pile#3.tvxp" and "\"Pile #3.tvxp\"" keep theirs); lines are
+// trimmed; blank lines are skipped; a line wrapped in double quotes loses them. ValueError
 // BAD_LIST when the text holds a control character other than tab, CR, LF;
 // ValueError TOO_MANY_FILES when it names more than MAX_BATCH_FILES paths
 // (found without keeping the rest).

@@ -40,53 +40,70 @@ class KeywordArgs {
 using Handler = Reply (*)(Session& session, const std::vector<std::string>& pos,
                           const KeywordArgs& kv);
 
+// How many positional words a command reads when its handler leaves the
+// count to the dispatch: any number, or its own check with its own sentence.
+inline constexpr std::size_t CHECKED_BY_HANDLER = static_cast<std::size_t>(-1);
+
 struct Command {
   std::string_view word;         // lower case
   std::string_view usage;        // the one-line syntax help shows
   std::string_view description;  // the short phrase help shows
+  // The positional words the command reads; the dispatch refuses more
+  // (refuse_unread_words). CHECKED_BY_HANDLER: the handler counts them.
+  std::size_t most_words = 0;
+  // Whether it reads name=value words; the dispatch refuses them otherwise.
+  bool named_words = false;
 };
 
 // Every command word, in the order help lists them.
 inline constexpr std::array<Command, 27> COMMANDS{{
-    {"help", "help [command]", "the commands, or the details of one"},
-    {"new", "new [driven|drilled|downdrag|blank]", "a new project from an example or blank"},
-    {"open", "open <file.tvxp>", "open a project"},
-    {"save", "save [file.tvxp]", "save the project"},
-    {"info", "info", "summary of the project"},
-    {"units", "units [SI|US]", "show or change the display units"},
+    {"help", "help [command]", "the commands, or the details of one", 1, false},
+    {"new", "new [driven|drilled|downdrag|blank]", "a new project from an example or blank",
+     CHECKED_BY_HANDLER, false},
+    {"open", "open <file.tvxp>", "open a project", CHECKED_BY_HANDLER, false},
+    {"save", "save [file.tvxp]", "save the project", CHECKED_BY_HANDLER, false},
+    {"info", "info", "summary of the project", 0, false},
+    {"units", "units [SI|US]", "show or change the display units", 1, false},
     {"list", "list <table>",
      "the rows of a table: sections, materials, layers, loads, settlement, modifiers, "
-     "load_test, output_depths, output_movements, cpt, shaft_curves, tip_points"},
-    {"show", "show <path>", "any part of the input: show options, show sections.1, show capacity"},
+     "load_test, output_depths, output_movements, cpt, shaft_curves, tip_points",
+     1, false},
+    {"show", "show <path>", "any part of the input: show options, show sections.1, show capacity",
+     1, false},
     {"set", "set <path> <value>",
-     "one input: set options.mode settlement, set sections.1.length 22"},
-    {"add", "add <table> [field=value ...]", "add a row: add loads name=Test load=1200"},
-    {"edit", "edit <table> <row> field=value ...", "change a row: edit materials 1 su_top=30"},
-    {"delete", "delete <table> <row>", "delete a row"},
+     "one input: set options.mode settlement, set sections.1.length 22", CHECKED_BY_HANDLER, false},
+    {"add", "add <table> [field=value ...]", "add a row: add loads name=Test load=1200",
+     CHECKED_BY_HANDLER, true},
+    {"edit", "edit <table> <row> field=value ...", "change a row: edit materials 1 su_top=30",
+     CHECKED_BY_HANDLER, true},
+    {"delete", "delete <table> <row>", "delete a row", CHECKED_BY_HANDLER, false},
     {"fields", "fields <table|block>",
-     "the fields of a table or block with their units and choices"},
-    {"check", "check", "the findings that would stop the analysis"},
-    {"run", "run", "run the analysis"},
+     "the fields of a table or block with their units and choices", 1, false},
+    {"check", "check", "the findings that would stop the analysis", 0, false},
+    {"run", "run", "run the analysis", 0, false},
     {"results", "results [summary|capacity|cases|profile [method]]",
-     "capacity and load-settlement results"},
+     "capacity and load-settlement results", 2, false},
     {"export", "export <file.pdf|.docx|.xlsx|.html|.tvxp|.json|.csv> [with=a,b] [without=c,d]",
      "report (Report Builder contents), project copy, all results (JSON) or a results table "
-     "(CSV)"},
-    {"report", "report", "the Report Builder options for export with= / without="},
+     "(CSV)",
+     CHECKED_BY_HANDLER, true},
+    {"report", "report", "the Report Builder options for export with= / without=", 0, false},
     {"cpt", "cpt import <file> [depth=1:m tip=2:MPa ...] | cpt table [every=n] | cpt fill",
-     "CPT data: Import CPT Data, interpreted readings, Fill layers"},
+     "CPT data: Import CPT Data, interpreted readings, Fill layers", CHECKED_BY_HANDLER, true},
     {"grlweap",
      "grlweap <file.srp> [method=] [setup_clay=] [setup_sand=] [setup_time=] "
      "[limit_distance=] [shape_factor=]",
-     "Generate GRLWEAP Data (driven pile)"},
-    {"tables", "tables", "the result tables of the Results window"},
-    {"table", "table <key> [every=n]", "one result table in display units"},
+     "Generate GRLWEAP Data (driven pile)", CHECKED_BY_HANDLER, true},
+    {"tables", "tables", "the result tables of the Results window", 0, false},
+    {"table", "table <key> [every=n]", "one result table in display units", 1, true},
     {"batch", "batch <file|pattern> ... [list=files.txt] [csv=out.csv]",
-     "Multi-File Analysis of other projects (the open project is not touched)"},
-    {"history", "history [n]", "the last n commands of the window, MCP and scripts (numbered)"},
-    {"replay", "replay <a>[-b]", "run history entries a..b again"},
-    {"undo", "undo", "undo the last change"},
-    {"redo", "redo", "redo"},
+     "Multi-File Analysis of other projects (the open project is not touched)", CHECKED_BY_HANDLER,
+     true},
+    {"history", "history [n]", "the last n commands of the window, MCP and scripts (numbered)", 1,
+     false},
+    {"replay", "replay <a>[-b]", "run history entries a..b again", CHECKED_BY_HANDLER, true},
+    {"undo", "undo", "undo the last change", 0, false},
+    {"redo", "redo", "redo", 0, false},
 }};
 
 // The entry of word (exactly as in COMMANDS, lower case), or nullptr.

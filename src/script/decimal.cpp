@@ -22,20 +22,12 @@ bool equals_lower(std::string_view text, std::string_view word) {
   return true;
 }
 
-// Copies the digits of text from i on into out, dropping each "_" that
-// stands between two digits; returns how many digits were copied. A "_" in
-// any other place ends the run before it.
+// Copies the digits of text from i on into out; returns how many there were.
 std::size_t copy_digits(std::string_view text, std::size_t& i, std::string& out) {
   std::size_t count = 0;
-  while (i < text.size()) {
-    if (is_digit(text[i])) {
-      out += text[i++];
-      ++count;
-    } else if (text[i] == '_' && count > 0 && i + 1 < text.size() && is_digit(text[i + 1])) {
-      ++i;
-    } else {
-      break;
-    }
+  while (i < text.size() && is_digit(text[i])) {
+    out += text[i++];
+    ++count;
   }
   return count;
 }
@@ -55,8 +47,7 @@ std::optional<double> read_decimal(std::string_view text) {
   }
   if (equals_lower(word, "nan")) return std::numeric_limits<double>::quiet_NaN();
 
-  // The plain form, sign and separators dropped, for the correctly rounded
-  // reader of numtext.
+  // The plain form, a "+" dropped, for the correctly rounded reader of numtext.
   std::string plain;
   plain.reserve(text.size() + 1);
   if (negative) plain += '-';

@@ -2,10 +2,10 @@
 // Numbers as the command language reads them, without any decimal-comma rule
 // (the point is the only decimal separator): an optional sign, ASCII digits
 // with at most one decimal point ("5." and ".5" too), an optional exponent (e
-// or E, an optional sign, digits). A single "_" between two digits is ignored
-// ("1_000", "1e1_0"); "1__000", "_1", "1_" and "1_.5" are no numbers. The words
-// inf, infinity and nan, in any letter case and with an optional sign, give
-// the infinite and not-a-number values. White space at both ends is allowed.
+// or E, an optional sign, digits). Digits are never grouped: "1_000" and
+// "1 000" are no numbers. The words inf, infinity and nan, in any letter case
+// and with an optional sign, give the infinite and not-a-number values. White
+// space at both ends is allowed.
 //
 // Beyond the double range a literal reads as infinite ("1e400"), below it as a
 // zero of its sign. Never consults the locale.

@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "model/units.h"
 #include "results/display.h"
+#include "script/arguments.h"
 #include "script/session.h"
 #include "script/text_table.h"
 #include "script/values.h"
@@ -97,7 +98,10 @@ Reply c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
 Reply c_results(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   const std::string what = pos.empty() ? std::string("summary") : base::ascii_lower(pos[0]);
 
-  if (what == "profile" || what == "capacity_profile") {
+  const bool profile = what == "profile" || what == "capacity_profile";
+  // Only a profile takes a method.
+  if (!profile) refuse_words_after(pos, 1, RESULTS_USAGE);
+  if (profile) {
     Json rows = s.profile(pos.size() > 1 ? std::string_view(pos[1]) : std::string_view());
     const std::string system = s.system();
     std::string text = fmt_rows(rows, {"depth", "shaft", "tip", "nominal", "design"});

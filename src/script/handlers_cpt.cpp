@@ -31,6 +31,7 @@ constexpr std::string_view CPT_USAGE =
 constexpr std::string_view IMPORT_USAGE =
     "cpt import <file> [depth=1:m] [tip=2:MPa] [friction=3:kPa] [pore=4:kPa|none] ...";
 constexpr std::string_view FILL_USAGE = "Usage: cpt fill";
+constexpr std::string_view TABLE_USAGE = "cpt table [every=n]";
 
 // Sorted, as the refusal of a foreign option lists them.
 constexpr std::array<std::string_view, 8> IMPORT_OPTIONS{"decimal",  "delimiters", "depth", "first",
@@ -90,7 +91,7 @@ std::string delimiters_of(const KeywordArgs& kv) {
 // become the whole reply text.
 cpt::ReadResult read_sounding(const std::string& file, const KeywordArgs& kv) {
   try {
-    const std::string text = model::read_data_file(file);
+    const std::string text = model::read_data_file(file, file);
     cpt::ReadSettings settings;
     settings.delimiters = delimiters_of(kv);
     settings.depth = *column(kv, "depth", "1:m");
@@ -131,8 +132,7 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
                        ".");
   }
 
-  if (pos[1].empty()) throw CommandError("cpt import needs a file name.");
-  const cpt::ReadResult read = read_sounding(pos[1], kv);
+  const cpt::ReadResult read = read_sounding(named_file(pos, 1, "cpt"), kv);
   if (read.rows.empty())
     throw CommandError("No CPT records were read; check the columns, rows and delimiters.");
 
@@ -173,11 +173,14 @@ Json number_or_none(const std::optional<double>& value) {
   return value ? Json(*value) : Json(nullptr);
 }
 
-Reply cpt_table(Session& s, const KeywordArgs& kv) {
-  const std::vector<cpt::Interpreted> rows = interpreted(s);
+Reply cpt_table(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  refuse_words_after(pos, 1, TABLE_USAGE);
+  for (const auto& [name, value] : kv)
+    if (name != "every") throw CommandError("Usage: " + std::string(TABLE_USAGE));
   long long step = 1;
   if (const std::string* every = kv.find("every"))
-    step = std::max(1LL, option_number("every", *every));
+    step = std::max(1LL, count_word(*every, TABLE_USAGE));
+  const std::vector<cpt::Interpreted> rows = interpreted(s);
 
   const std::string system = s.system();
   Json records = Json::array();
@@ -229,6 +232,8 @@ Reply cpt_fill(Session& s, const std::vector<std::string>& pos, const KeywordArg
     changes.push_back(Json::array({c.layer, c.family, c.field, c.top, c.bottom, c.unit}));
   }
   label += notes;
+  if (const std::string removed = cpt::removed_materials_line(fill.removed); !removed.empty())
+    label += "\n" + removed;
   const std::string text = s.commit_draft(model::convert(fill.proposal, system), label);
   Json data = Json::object();
   data["changes"] = std::move(changes);
@@ -241,7 +246,7 @@ Reply cpt_fill(Session& s, const std::vector<std::string>& pos, const KeywordArg
 Reply c_cpt(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   const std::string sub = pos.empty() ? std::string() : base::ascii_lower(pos[0]);
   if (sub == "import") return cpt_import(s, pos, kv);
-  if (sub == "table") return cpt_table(s, kv);
+  if (sub == "table") return cpt_table(s, pos, kv);
   if (sub == "fill") return cpt_fill(s, pos, kv);
   throw CommandError(std::string(CPT_USAGE));
 }

@@ -10,6 +10,8 @@
 #include "base/unicode_space.h"
 #include "model/drafts.h"
 #include "model/project.h"
+#include "model/section_inputs.h"
+#include "model/units.h"
 #include "script/arguments.h"
 #include "script/decimal.h"
 #include "script/location.h"
@@ -138,6 +140,30 @@ Json default_row(const Session& s, const Json& d, std::string_view name, std::si
   throw LookupError("'" + std::string(name) + "'");
 }
 
+// Where a new CPT reading goes among the rows of a display draft: after
+// every reading at its depth or above it. Depths show as elevations where the
+// project uses them, and those fall with depth.
+std::size_t cpt_row_place(const Session& s, const Json& rows, const Json& row) {
+  const bool elevations = model::elevation(s.project).use;
+  const double z = base::number_or(row, "depth", 0.0);
+  std::size_t i = 0;
+  for (; i < rows.size(); ++i) {
+    const double r = base::number_or(rows[i], "depth", 0.0);
+    if (elevations ? r < z : r > z) break;
+  }
+  return i;
+}
+
+// After set sections.<n>.<field>: what follows in that row from the field.
+void follow_section_field(const Session& s, const Resolved& found) {
+  const Location& at = found.location;
+  if (at.size() != 3 || !std::holds_alternative<std::size_t>(at[1])) return;
+  const std::string* table = std::get_if<std::string>(&at[0]);
+  const std::string* field = std::get_if<std::string>(&at[2]);
+  if (table == nullptr || *table != "sections" || field == nullptr) return;
+  model::follow_section_inputs(*found.parent, s.system(), {*field});
+}
+
 }  // namespace
 
 Json point_list(std::string_view text, std::string_view where) {
@@ -186,6 +212,7 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
   // A text takes the rest of the line, so a name needs no quotes.
   const std::string raw = value.is_string() ? joined(pos, 1, " ") : pos[1];
   value = parse(raw, value, path);
+  follow_section_field(s, found);
   return Reply{true, s.commit_draft(d, path + " = " + label_value(value))};
 }
 
@@ -196,9 +223,24 @@ Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
   Json d = s.display_draft();
   const std::size_t n = s.rows_of(d, name).size() + 1;
   Json row = default_row(s, d, name, n);
-  s.apply(d, name, row, kv);
-  s.rows_of(d, name).push_back(std::move(row));
-  return Reply{true, s.commit_draft(d, "Added " + name + " row " + std::to_string(n) + ".")};
+  Json& rows = s.rows_of(d, name);
+  if (name != "cpt") {
+    s.apply(d, name, n, row, kv);
+    rows.push_back(std::move(row));
+    return Reply{true, s.commit_draft(d, "Added " + name + " row " + std::to_string(n) + ".")};
+  }
+  // Readings stay in depth order, and the reply says where the new one went.
+  s.apply(d, name, n, row, kv);
+  const std::size_t place = cpt_row_place(s, rows, row);
+  std::string label = "Added cpt row " + std::to_string(place + 1);
+  if (place < rows.size()) {
+    const std::string unit =
+        s.unit_label({std::string("cpt"), std::size_t{0}, std::string("depth")});
+    label += ", before the reading at " + num(base::child(rows[place], "depth")) +
+             (unit.empty() ? "" : " " + unit) + " (the readings stay in depth order)";
+  }
+  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(place), std::move(row));
+  return Reply{true, s.commit_draft(d, label + ".")};
 }
 
 Reply c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
@@ -209,7 +251,7 @@ Reply c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   Json d = s.display_draft();
   Json& rows = s.rows_of(d, name);
   const std::size_t i = s.index_of(rows, pos[1], name);
-  s.apply(d, name, rows[i], kv);
+  s.apply(d, name, i + 1, rows[i], kv);
   return Reply{true, s.commit_draft(d, "Changed " + name + " row " + std::to_string(i + 1) + ".")};
 }
 

@@ -85,8 +85,7 @@ std::string report_option_lines(const Json& options) {
   return text;
 }
 
-Reply c_report(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  if (!pos.empty() || !kv.empty()) throw CommandError("Usage: report");
+Reply c_report(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   Json options = s.report_options();
   std::string text = report_option_lines(options);
   return Reply{true, std::move(text), std::move(options)};

@@ -41,9 +41,8 @@ Reply c_new(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
 
 Reply c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   require_words(pos, 1, OPEN_USAGE);
-  // Further words are ignored; an empty one (an MCP tool's empty path) names no file.
-  if (pos[0].empty()) throw CommandError("open needs a file name.");
-  s.open(pos[0]);
+  // An empty word (an MCP tool's empty path) names no file.
+  s.open(named_file(pos, 0, "open"));
   return Reply{true, "Opened " + s.path.native() + ".", s.info()};
 }
 

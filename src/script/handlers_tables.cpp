@@ -37,13 +37,12 @@ std::vector<results::ResultTable> tables_of(const Session& s) {
   return results::result_tables(s.result, surface_text(s));
 }
 
-// every=n as a step of at least 1: blanks around, an optional sign, ASCII
-// digits. A number too large to hold is as good as any step past the last row.
+// every=n as a step of at least 1 (0 prints every row). A number too large
+// to hold is as good as any step past the last row.
 std::size_t step_of(const std::string* every) {
   if (every == nullptr) return 1;
-  const std::optional<long long> n = whole_number(*every);
-  if (!n) throw CommandError("every must be a whole number.");
-  return *n <= 0 ? 1 : static_cast<std::size_t>(*n);
+  const long long n = count_word(*every, TABLE_USAGE);
+  return n == 0 ? 1 : static_cast<std::size_t>(n);
 }
 
 }  // namespace
@@ -102,13 +101,14 @@ Reply table_reply(const results::ResultTable& table, std::string_view system, st
   return Reply{true, std::move(text), std::move(data)};
 }
 
-Reply c_tables(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  if (!pos.empty() || !kv.empty()) throw CommandError("Usage: tables");
+Reply c_tables(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   return tables_reply(tables_of(s), s.system());
 }
 
 Reply c_table(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   require_words(pos, 1, TABLE_USAGE);
+  for (const auto& [name, value] : kv)
+    if (name != "every") throw CommandError("'" + name + "' is not an option of table: every.");
   const std::vector<results::ResultTable> tables = tables_of(s);
   const std::string& key = pos[0];
   const auto found = std::find_if(tables.begin(), tables.end(),

@@ -1,7 +1,6 @@
 #include "script/history_commands.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -10,8 +9,8 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "script/arguments.h"
 #include "script/command_history.h"
-#include "script/decimal.h"
 #include "script/session.h"
 
 namespace tarvex::script {
@@ -22,7 +21,7 @@ using base::Json;
 
 constexpr std::string_view HISTORY_USAGE = "history [n]";
 constexpr std::string_view REPLAY_USAGE = "Usage: replay <a>[-b]  (numbers from 'history').";
-constexpr double DEFAULT_COUNT = 30;
+constexpr long long DEFAULT_COUNT = 30;
 constexpr std::string_view NOT_REPLAYED =
     "Skipped: a replay does not run the history or replay commands.";
 constexpr std::string_view CUT_NOT_REPLAYED =
@@ -32,12 +31,6 @@ constexpr std::string_view CUT_NOT_REPLAYED =
 bool is_history_word(std::string_view word) {
   const std::string lower = base::ascii_lower(word);
   return std::find(NOT_RECORDED.begin(), NOT_RECORDED.end(), lower) != NOT_RECORDED.end();
-}
-
-// x cut toward zero; inf and nan read as numbers but count nothing.
-double whole_count(double x) {
-  if (!std::isfinite(x)) throw CommandError("history takes a whole number of entries.");
-  return std::trunc(x);
 }
 
 // Reads "a", "a-b" (ASCII digits, white space around each part) of a replay.
@@ -94,7 +87,7 @@ class RangeReader {
 std::string command_text(const Json& entry) {
   const Json* cmd = base::find_member(entry, "cmd");
   if (cmd == nullptr || cmd->is_null()) return {};
-  if (cmd->is_string()) return cmd->get<std::string>();
+  if (cmd->is_string()) return base::history_bytes(cmd->get_ref<const std::string&>());
   return base::write_history_line(*cmd);
 }
 
@@ -110,22 +103,14 @@ Reply c_redo(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   return Reply{true, "Redone."};
 }
 
-double num_arg(std::string_view v, std::string_view usage) {
-  const std::optional<double> x = read_decimal(v);
-  if (!x) throw CommandError("Usage: " + std::string(usage));
-  return *x;
-}
-
 Reply c_history(Session&, const std::vector<std::string>& pos, const KeywordArgs&) {
-  const double count = pos.empty() ? DEFAULT_COUNT : whole_count(num_arg(pos[0], HISTORY_USAGE));
+  const long long count = pos.empty() ? DEFAULT_COUNT : count_word(pos[0], HISTORY_USAGE);
   std::vector<Json> entries = history::read_entries().entries;
   if (entries.empty()) return Reply{true, "The command history is empty.", Json::array()};
 
-  // count is whole and finite here; at least 1, at most every entry.
-  const double keep = std::max(1.0, count);
-  const std::size_t first = keep >= static_cast<double>(entries.size())
-                                ? 0
-                                : entries.size() - static_cast<std::size_t>(keep);
+  // At least 1, at most every entry.
+  const auto keep = static_cast<std::size_t>(std::max(1LL, count));
+  const std::size_t first = keep >= entries.size() ? 0 : entries.size() - keep;
   std::string text;
   Json data = Json::array();
   for (std::size_t i = first; i < entries.size(); ++i) {

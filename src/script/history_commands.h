@@ -16,23 +16,17 @@
 
 namespace tarvex::script {
 
-// "undo": the session's undo, then "Undone."; the words after it are ignored.
+// "undo": the session's undo, then "Undone.".
 Reply c_undo(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
-// "redo": the session's redo, then "Redone."; the words after it are ignored.
+// "redo": the session's redo, then "Redone.".
 Reply c_redo(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
-// "history [n]": the last n entries (30 without n; n cut toward zero, below 1
-// meaning 1, beyond the entries meaning all), one a line: the number
-// right-aligned in five characters (more when longer), two blanks and the
-// entry's display line; "The command history is empty." when there is none.
-// Data: the listed entries, oldest first, each with its number n first. An
-// infinite n fails with ArithmeticError, a NaN n with ValueError. Further
-// words are ignored.
+// "history [n]": the last n entries (30 without n; n a count_word, 0 meaning
+// 1, beyond the entries meaning all), one a line: the number right-aligned in
+// five characters (more when longer), two blanks and the entry's display
+// line; "The command history is empty." when there is none. Data: the listed
+// entries, oldest first, each with its number n first.
 Reply c_history(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
-
-// v read as a decimal number (read_decimal: inf and nan too), not rounded;
-// CommandError "Usage: <usage>" when it is none.
-double num_arg(std::string_view v, std::string_view usage);
 
 // "replay <a>[-b]": runs entries a to b, in order, through the session's
 // command, skipping the lines the history never records (notes, history,

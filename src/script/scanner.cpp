@@ -32,13 +32,14 @@ class Scanner {
     return line_.find(quote, i + 1);
   }
 
-  std::vector<Token> tokens() const {
-    std::vector<Token> out;
+  ScannedLine scan() const {
+    ScannedLine out;
     std::size_t i = 0;
     bool after_blank = true;  // the start of the line counts as one
     while (i < line_.size()) {
       if (is_quote(line_[i])) {
         if (closing(i) == std::string_view::npos) {
+          if (!out.unclosed_quote) out.unclosed_quote = i;
           ++i;
           after_blank = false;
           continue;
@@ -48,12 +49,13 @@ class Scanner {
         after_blank = true;
         continue;
       } else if (line_[i] == '#' && after_blank) {
-        break;  // a note runs to the end of the line
+        out.note = i;  // a note runs to the end of the line
+        break;
       }
       after_blank = false;
       const std::size_t start = i;
       std::string text = token_text(i);
-      out.push_back({std::move(text), key_of(line_.substr(start, i - start))});
+      out.tokens.push_back({std::move(text), key_of(line_.substr(start, i - start))});
     }
     return out;
   }
@@ -87,7 +89,38 @@ class Scanner {
 
 }  // namespace
 
-std::vector<Token> tokens_of(std::string_view text) { return Scanner(text).tokens(); }
+ScannedLine scan(std::string_view text) { return Scanner(text).scan(); }
+
+std::vector<Token> tokens_of(std::string_view text) { return scan(text).tokens; }
+
+std::string unclosed_quote_message(std::string_view line, std::size_t at) {
+  // The words next to the quote, up to a blank or a quote, cut for the sentence.
+  constexpr std::size_t MOST_BYTES = 24;
+  const auto cut = [](std::string_view word) {
+    if (word.size() <= MOST_BYTES) return std::string(word);
+    std::size_t end = MOST_BYTES;
+    while (end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) --end;
+    return std::string(word.substr(0, end)) + "\u2026";
+  };
+  const auto blank = [&](std::size_t i) { return base::space_at(line, i) != 0; };
+  const auto ends_word = [&](std::size_t i) {
+    return line[i] == '"' || line[i] == '\'' || blank(i);
+  };
+  std::size_t start = at + 1;
+  while (start < line.size() && blank(start)) start += base::space_at(line, start);
+  std::size_t end = start;
+  while (end < line.size() && !ends_word(end)) ++end;
+  if (end > start)
+    return "The quote that opens at '" + cut(line.substr(start, end - start)) + "' is not closed.";
+  // Nothing after it: the word before. Blanks are ASCII here or a byte of one.
+  end = at;
+  while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  start = end;
+  while (start > 0 && !ends_word(start - 1)) --start;
+  if (end > start)
+    return "The quote after '" + cut(line.substr(start, end - start)) + "' is not closed.";
+  return "A quote in this line is not closed.";
+}
 
 bool needs_quotes(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {

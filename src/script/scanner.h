@@ -14,6 +14,9 @@
 // name never is one ("\"name\"=x" has none). Any bytes are accepted; bytes
 // that are not UTF-8 are ordinary characters. Pure; any thread.
 //
+// The dispatch refuses a line with a lone quote (unclosed_quote_message):
+// read as the rule above, "set info.name it's" would store "its".
+//
 // A "#" at the start of the line or right after white space, outside quotes,
 // starts a note that runs to the end of the line and gives no tokens
 // ("edit loads 1 load=900 # check"); elsewhere it is an ordinary character
@@ -30,8 +33,28 @@ struct Token {
   std::optional<std::string> key;  // the name of a name=value token, else none
 };
 
-// The tokens of text, in the order of the line; none for a blank line.
+struct ScannedLine {
+  std::vector<Token> tokens;
+  // Where the first quote stands that no quote of its kind closes, outside
+  // quoted runs and before a note; none when every quote is paired.
+  std::optional<std::size_t> unclosed_quote;
+  // Where a note begins (its "#"); none without one.
+  std::optional<std::size_t> note;
+};
+
+// The tokens of text, in the order of the line (none for a blank line), and
+// its first unclosed quote.
+ScannedLine scan(std::string_view text);
+
+// scan(text).tokens.
 std::vector<Token> tokens_of(std::string_view text);
+
+// The refusal of a line whose quote at byte `at` is not closed, naming the
+// next word after it: "The quote that opens at 'both' is not closed."; for a
+// quote with no word after it, the word before: "The quote after 'it' is not
+// closed."; else "A quote in this line is not closed.". A word ends at a
+// blank or a quote; one longer than 24 bytes is cut and ends in "…".
+std::string unclosed_quote_message(std::string_view line, std::size_t at);
 
 // True when text, written as it is, might not come back as the same one
 // plain value: it holds white space (split), a quote (paired with another),

@@ -14,6 +14,7 @@
 #include "model/examples.h"
 #include "model/reader.h"
 #include "model/validation.h"
+#include "script/arguments.h"
 #include "script/choices.h"
 #include "script/command_history.h"
 #include "script/failures.h"
@@ -212,36 +213,68 @@ Reply Session::command(std::string_view text) {
   return reply;
 }
 
+namespace {
+
+// A command line split for its handler.
+struct DispatchedLine {
+  std::string typed;  // the first token as typed, quotes removed
+  const Command* entry = nullptr;
+  std::vector<std::string> pos;
+  KeywordArgs kv;
+  bool repeated = false;  // a name given twice
+};
+
+DispatchedLine dispatched(const std::vector<Token>& tokens) {
+  DispatchedLine out;
+  // A line of unpaired quotes alone has no word at all.
+  if (!tokens.empty()) out.typed = tokens.front().text;
+  out.entry = find_command(command_word(base::ascii_lower(out.typed)));
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (!token.key) {
+      out.pos.push_back(token.text);
+    } else if (!out.kv.add(*token.key, token.text.substr(token.key->size() + 1))) {
+      out.repeated = true;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> refusal_before_dispatch(std::string_view line) {
+  line = base::trim_space(line);
+  const ScannedLine scanned = scan(line);
+  if (scanned.unclosed_quote) return unclosed_quote_message(line, *scanned.unclosed_quote);
+  const DispatchedLine d = dispatched(scanned.tokens);
+  if (d.entry == nullptr) return std::nullopt;
+  try {
+    refuse_unread_words(*d.entry, d.pos, d.kv);
+  } catch (const CommandError& e) {
+    return std::string(e.what());
+  }
+  return std::nullopt;
+}
+
 Reply Session::run_line(std::string_view text) {
   const std::string_view line = base::trim_space(text);
   if (line.empty() || line.front() == '#') return Reply{};
 
-  const std::vector<Token> tokens = tokens_of(line);
-  // A line of unpaired quotes alone has no word at all.
-  const std::string typed = tokens.empty() ? std::string() : tokens.front().text;
-  const Command* entry = find_command(command_word(base::ascii_lower(typed)));
-  if (entry == nullptr) return Reply{false, "Unknown command '" + typed + "'. Type 'help'."};
+  const ScannedLine scanned = scan(line);
+  if (scanned.unclosed_quote)
+    return Reply{false, unclosed_quote_message(line, *scanned.unclosed_quote)};
+  const DispatchedLine d = dispatched(scanned.tokens);
+  if (d.entry == nullptr) return Reply{false, "Unknown command '" + d.typed + "'. Type 'help'."};
+  if (d.repeated) return Reply{false, "The same name is given more than once."};
 
-  std::vector<std::string> pos;
-  KeywordArgs kv;
-  bool repeated = false;
-  for (std::size_t i = 1; i < tokens.size(); ++i) {
-    const Token& token = tokens[i];
-    if (!token.key) {
-      pos.push_back(token.text);
-    } else if (!kv.add(*token.key, token.text.substr(token.key->size() + 1))) {
-      repeated = true;
-    }
-  }
-  if (repeated) return Reply{false, "The same name is given more than once."};
-
-  const Handler handler = handler_of(entry->word);
+  const Handler handler = handler_of(d.entry->word);
   if (handler == nullptr) {
-    return Reply{false, "The command '" + std::string(entry->word) +
+    return Reply{false, "The command '" + std::string(d.entry->word) +
                             "' is not available in this version of Tarvex."};
   }
   try {
-    return handler(*this, pos, kv);
+    refuse_unread_words(*d.entry, d.pos, d.kv);
+    return handler(*this, d.pos, d.kv);
   } catch (const CommandError& e) {
     return Reply{false, e.what()};  // the common refusal, without a second throw
   } catch (...) {

@@ -121,13 +121,16 @@ class Session {
   // <names>." when neither fits.
   base::Json material_id(const base::Json& d, std::string_view value) const;
 
-  // Applies field=value pairs in order to row (a row of table name in d),
-  // each value read by parse in the kind of the field's value. In layers,
-  // material=<name or number> sets material_id. CommandError "'<field>' is not
-  // a field of <name>; fields: <row keys but id and points>[, material]." for
-  // a field the row lacks, id and material_id. Pairs before a failing one stay
-  // in the row.
-  void apply(base::Json& d, std::string_view name, base::Json& row, const KeywordArgs& kv) const;
+  // Applies field=value pairs in order to row (row number of table name in
+  // d, from 1), each value read by parse in the kind of the field's value
+  // and named "<name> row <number>: <field>" in its refusals. In layers,
+  // material=<name or number> sets material_id; in sections, what follows
+  // from the given fields follows (model::follow_section_inputs).
+  // CommandError "'<field>' is not a field of <name>; fields: <row keys but id
+  // and points>[, material]." for a field the row lacks, id and material_id.
+  // Pairs before a failing one stay in the row.
+  void apply(base::Json& d, std::string_view name, std::size_t number, base::Json& row,
+             const KeywordArgs& kv) const;
 
   // Starts again on the example kind (lower-cased; empty is "driven") or on
   // the blank project: no file, no result, no undo or redo. Returns the kind.
@@ -214,8 +217,9 @@ class Session {
   // The dispatch alone: the trimmed line's first word, lower case and with its
   // alias resolved, picks the handler; the other tokens become positional
   // words and named words (in the line's order). Notes and blank lines
-  // succeed with no text. Failed replies: "Unknown command '<word>'. Type
-  // 'help'." (the word as typed), "The same name is given more than once.",
+  // succeed with no text. Failed replies: the scanner's unclosed quote
+  // sentence, "Unknown command '<word>'. Type 'help'." (the word as typed),
+  // "The same name is given more than once.", refuse_unread_words' sentences,
   // "The command '<word>' is not available in this version of Tarvex." for a
   // word whose handler is not plugged in, a CommandError's sentence, and
   // "<family>: <message>" for the families of failed_reply.
@@ -270,6 +274,12 @@ std::string_view first_word(std::string_view line);
 // The command word a line runs: its first token with the quotes removed, in
 // lower case, an alias resolved; empty for a line without a token.
 std::string dispatched_word(std::string_view line);
+
+// What the dispatch answers a line with before any handler runs: its
+// unclosed quote, or the words its command does not read; none otherwise
+// (an unknown word included). For front ends that carry some words out
+// themselves (the window's undo, redo and run), so those refuse alike.
+std::optional<std::string> refusal_before_dispatch(std::string_view line);
 
 // Whether a line runs one of NOT_RECORDED, however its word is quoted.
 bool runs_history_command(std::string_view line);

@@ -2,12 +2,14 @@
 // draft the caller owns and commits nothing, so a failure drops only the
 // caller's draft.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "model/section_inputs.h"
 #include "script/session.h"
 #include "script/tables.h"
 #include "script/values.h"
@@ -164,9 +166,13 @@ Json Session::material_id(const Json& d, std::string_view value) const {
   return value_at(materials[row], {std::string("id")});
 }
 
-void Session::apply(Json& d, std::string_view name, Json& row, const KeywordArgs& kv) const {
+void Session::apply(Json& d, std::string_view name, std::size_t number, Json& row,
+                    const KeywordArgs& kv) const {
   const bool layers = name == "layers";
+  const std::string where = std::string(name) + " row " + std::to_string(number) + ": ";
+  std::set<std::string, std::less<>> typed;
   for (const auto& [field, raw] : kv) {
+    typed.insert(field);
     if (layers && field == "material") {
       row["material_id"] = material_id(d, raw);
       continue;
@@ -177,8 +183,9 @@ void Session::apply(Json& d, std::string_view name, Json& row, const KeywordArgs
                          "; fields: " + listed_keys(row, false, {"id", "points"}) +
                          (layers ? ", material" : "") + ".");
     }
-    *it = parse(raw, *it, std::string(name) + " " + field);
+    *it = parse(raw, *it, where + field);
   }
+  if (name == "sections") model::follow_section_inputs(row, system(), typed);
 }
 
 }  // namespace tarvex::script

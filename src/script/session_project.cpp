@@ -72,7 +72,8 @@ std::string Session::new_project(std::string_view kind) {
 }
 
 void Session::open(const fs::path& file) {
-  Json loaded = model::load_project(file);
+  // Named as typed: "x.tvxp could not be read" does not say which folder.
+  Json loaded = model::load_project(file, file.native());
   project = std::move(loaded);
   saved_project_ = project;
   path = file;

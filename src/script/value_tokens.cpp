@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/numtext.h"
+#include "base/unicode_space.h"
 #include "script/scanner.h"
 
 namespace tarvex::script {
@@ -18,19 +19,16 @@ std::optional<std::string> list_token(const Json& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!list[i].is_string()) return std::nullopt;
     const std::string& item = list[i].get_ref<const std::string&>();
-    if (item.find_first_of(",\"") != std::string::npos) return std::nullopt;
+    // The reader cuts at commas and trims the parts, dropping empty ones.
+    if (item.empty() || item.find_first_of(",\"") != std::string::npos ||
+        base::trim_space(item).size() != item.size())
+      return std::nullopt;
     quoted = quoted || needs_quotes(item);
     if (i > 0) joined += ',';
     joined += item;
   }
   if (quoted) return '"' + joined + '"';
   return joined;
-}
-
-std::optional<std::string> text_token(const std::string& text) {
-  if (text.find('"') == std::string::npos) return '"' + text + '"';
-  if (text.find('\'') == std::string::npos) return '\'' + text + '\'';
-  return std::nullopt;
 }
 
 // The first material of the draft whose id equals id, or nullptr.
@@ -44,6 +42,26 @@ const Json* material_with_id(const Json& d, const Json& id) {
 }
 
 }  // namespace
+
+std::string text_token(std::string_view text) {
+  const char quote = text.find('"') == std::string_view::npos ? '"' : '\'';
+  if (quote == '"' || text.find('\'') == std::string_view::npos)
+    return quote + std::string(text) + quote;
+  // Both kinds: quoted runs without a gap, which the scanner joins into one
+  // word, double quotes inside single ones and everything else inside double.
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const bool doubles = text[i] == '"';
+    std::size_t end = doubles ? text.find_first_not_of('"', i) : text.find('"', i);
+    if (end == std::string_view::npos) end = text.size();
+    const char around = doubles ? '\'' : '"';
+    out += around;
+    out.append(text.substr(i, end - i));
+    out += around;
+    i = end;
+  }
+  return out;
+}
 
 std::optional<std::string> token_of(const Json& v) {
   if (v.is_boolean()) return v.get<bool>() ? "true" : "false";

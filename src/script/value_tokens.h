@@ -15,13 +15,21 @@ namespace tarvex::script {
 // - an integer: its decimal digits ("-3");
 // - a floating value: base::shortest ("2.0", "1e-05", "-0.0"); none when not finite;
 // - a list of texts: the items joined by "," (API,USACE); none when an item
-//   holds a comma or a double quote. When an item holds white space, a single
-//   quote, "=" or "#", the whole token is double-quoted ("API,Revised Lambda"), and
-//   the empty list is "", so the scanner keeps the list as one positional word;
-// - a text: always quoted, in double quotes unless it holds one, else in
-//   single quotes unless it holds one, else none;
+//   is empty, holds a comma or a double quote, or has white space at an end
+//   (the reader would drop or trim it). When an item holds white space, a
+//   single quote, "=" or "#", the whole token is double-quoted ("API,Revised
+//   Lambda"), and the empty list is "", so the scanner keeps the list as one
+//   positional word;
+// - a text: text_token;
 // - null, a record: none.
 std::optional<std::string> token_of(const base::Json& v);
+
+// Any text as one quoted word that the scanner reads back exactly, blanks at
+// its ends, "#", "=", line breaks and control characters included: in double
+// quotes unless it holds one ("\"a b\""), else in single quotes; a text
+// holding both kinds is written as quoted runs without a gap: a's "b" is
+// "a's "'"'"b"'"'.
+std::string text_token(std::string_view text);
 
 // The field=value arguments of an add or edit command for row (a row of the
 // table name, in display units), joined by single blanks in the row's order;

@@ -1,5 +1,6 @@
 #include "script/values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -7,7 +8,6 @@
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "base/unicode_space.h"
-#include "model/numeric.h"
 #include "script/decimal.h"
 
 namespace tarvex::script {
@@ -67,18 +67,49 @@ bool comma_grouped(std::string_view text) {
   return grouped && i == text.size();
 }
 
+// The refusal of a comma-grouped number, with what to type instead: the
+// digits without separators and, for a single comma, the decimal reading
+// ("3,000" gives "Type 3000 or 3.0").
+std::string grouped_refusal(std::string_view text, std::string_view where) {
+  const std::size_t sign = text[0] == '+' || text[0] == '-' ? 1 : 0;
+  const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+  const std::string_view exponent = text.substr(e);
+  std::string digits;
+  for (const char c : text.substr(sign, e - sign))
+    if (c != ',') digits += c;
+  // Grouping may leave zeros in front ("0,001" is 1 to this reader).
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  std::string instead = std::string(text.substr(0, sign)) + digits + std::string(exponent);
+  const std::size_t comma = text.find(',');
+  if (comma == text.rfind(',')) {
+    std::string fraction(text.substr(comma + 1, e - comma - 1));
+    while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
+    instead += " or " + std::string(text.substr(0, comma)) + "." + fraction + std::string(exponent);
+  }
+  return std::string(where) + ": Ambiguous number: '" + std::string(text) +
+         "' is written with a thousands separator. Type " + instead +
+         "; the point is the decimal point.";
+}
+
+// A decimal comma: an optional sign, digits, one comma, digits ("2,5").
+bool decimal_comma(std::string_view text) {
+  std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos || comma == i || comma + 1 == text.size()) return false;
+  for (; i < text.size(); ++i)
+    if (i != comma && !is_digit(text[i])) return false;
+  return true;
+}
+
 Json number(std::string_view text, bool integer_field, std::string_view raw,
             std::string_view where) {
-  if (comma_grouped(text)) {
-    throw CommandError(std::string(where) + ": " + std::string(model::AMBIGUOUS_NUMBER_MESSAGE));
-  }
+  if (comma_grouped(text)) throw CommandError(grouped_refusal(text, where));
   std::optional<double> value;
-  if (text.find('.') == std::string_view::npos && text.find(',') != std::string_view::npos &&
-      text.find(',') == text.rfind(',')) {
+  if (decimal_comma(text)) {
     std::string pointed(text);
     pointed[pointed.find(',')] = '.';
     value = read_decimal(pointed);
-  } else {
+  } else if (text.find(',') == std::string_view::npos) {
     value = read_decimal(text);
   }
   if (!value) {
@@ -118,7 +149,7 @@ Json parse(std::string_view raw, const Json& old, std::string_view where) {
   }
   if (old.is_number()) return number(text, old.is_number_integer(), raw, where);
   if (is_text_list(old)) return text_list(text);
-  if (old.is_string()) return Json(std::string(text));
+  if (old.is_string()) return Json(std::string(raw));
   throw CommandError(std::string(where) + " is a table; change its rows with add / edit / delete.");
 }
 

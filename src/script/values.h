@@ -9,22 +9,27 @@
 
 namespace tarvex::script {
 
-// raw, trimmed of white space, read in the kind of old (only its kind counts):
+// raw read in the kind of old (only its kind counts):
 // - true/false: "1", "true", "yes", "on" or "0", "false", "no", "off" in any
-//   letter case;
-// - a number: read_decimal, where a text with exactly one comma and no point
-//   takes that comma as its decimal point ("2,5" is 2.5, "1,2345" is 1.2345,
-//   "1,000.5" is no number), and a point is always the decimal point. A text
-//   grouped in thousands with commas ("3,000", "-12,345,678", "0,001") is
-//   refused: it is 3000 to one reader and 3 to another. An integer field gets
-//   an integer when the value is whole and fits 64 bits (12.0 and "-0" give
-//   12 and 0; 2.5 and 1e300 stay floating values for the input checks);
+//   letter case, blanks around allowed;
+// - a number (blanks around allowed): read_decimal, where one comma between
+//   digits is the decimal point ("2,5" is 2.5, "-1,2345" is -1.2345) and a
+//   point is always the decimal point. Any other comma is refused: "5,",
+//   ",5", "1,0e1" and "1,000.5" are no numbers, and a text grouped in
+//   thousands with commas ("3,000", "-12,345,678", "0,001") is refused with
+//   what to type instead, for it is 3000 to one reader and 3 to another. An
+//   integer field gets an integer when the value is whole and fits 64 bits
+//   (12.0 and "-0" give 12 and 0; 2.5 and 1e300 stay floating values for the
+//   input checks);
 // - a list of texts (the empty list too): the parts between commas, trimmed,
 //   empty ones dropped;
-// - a text: the trimmed text.
+// - a text: raw exactly, blanks at its ends included. A command line's words
+//   never hold blanks at their ends unless they were quoted, so what a quoted
+//   value says is what is stored, and a recorded line replays it.
 // Refuses with CommandError, where <where> and <raw> are as passed:
 //   "<where>: enter true or false, not '<raw>'."
-//   "<where>: " and model::AMBIGUOUS_NUMBER_MESSAGE (a comma-grouped number)
+//   "<where>: Ambiguous number: '<text>' is written with a thousands
+//     separator. Type <digits>[ or <decimal>]; the point is the decimal point."
 //   "<where> must be a number, not '<raw>'."
 //   "<where> must be a finite number."
 //   "<where> is a table; change its rows with add / edit / delete." (any other kind of old)

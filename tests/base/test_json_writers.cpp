@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "base/textdecode.h"
 #include "golden.h"
 
 using namespace tarvex::base;
@@ -136,7 +137,31 @@ TEST(JsonWriters, FingerprintSortsEveryLevelByCodePoint) {
 TEST(JsonWriters, StringEscapes) {
   const Json doc = std::string("q\"b\\ \x01\x1f\x7f \xC3\xA9 \xED\xA0\x80");
   EXPECT_EQ(write_export_line(doc), R"("q\"b\\ \u0001\u001f\u007f \u00e9 \ud800")");
-  EXPECT_EQ(write_history_line(doc), "\"q\\\"b\\\\ \\u0001\\u001f\x7f \xC3\xA9 \xED\xA0\x80\"");
+  // The lone surrogate is no UTF-8: each of its bytes becomes an escape.
+  EXPECT_EQ(write_history_line(doc),
+            "\"q\\\"b\\\\ \\u0001\\u001f\x7f \xC3\xA9 \\udced\\udca0\\udc80\"");
+}
+
+// A history line is UTF-8 whatever its texts hold (a file name in another
+// encoding, bytes cut in the middle of a character), and history_bytes gives
+// every text back byte for byte once the line is read.
+TEST(JsonWriters, HistoryLinesAreUtf8AndGiveTheirBytesBack) {
+  const std::string texts[] = {
+      "\x9b.tvxp",         // a C1 byte alone (CSI in Latin-1)
+      "caf\xE9",           // Latin-1
+      "\xC3",              // a character cut short
+      "\xED\xA0\x80",      // a lone surrogate's WTF-8
+      "\xED\xB2\x9B",      // WTF-8 of U+DC9B, as the escape of 0x9b reads back
+      "\xC0\xAF",          // an overlong slash
+      "\xF4\x90\x80\x80",  // beyond U+10FFFF
+      "ok \xC3\xA9 \xF0\x9F\x98\x80 \xEF\xBF\xBD",  // UTF-8 stays as it is
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    const std::string line = write_history_line(Json{{"cmd", text}});
+    EXPECT_EQ(tarvex::base::utf8_error_offset(line), std::nullopt) << line;
+    EXPECT_EQ(history_bytes(read_json(line)["cmd"].get<std::string>()), text);
+  }
 }
 
 TEST(ValueEquals, Table) {

@@ -3,6 +3,7 @@
 #include "mcp/bridge.h"
 #include "mcp/equivalent.h"
 #include "mcp_support.h"
+#include "script/scanner.h"
 
 namespace tarvex::testing {
 namespace {
@@ -62,7 +63,8 @@ TEST(McpTextForms, TokensReadBackAsOneWord) {
       {"a#b", "\"a#b\""},
       {"it's", "\"it's\""},
       {"say \"hi\"", "'say \"hi\"'"},
-      {"both ' \"", "'both ' \"'"},
+      {"both ' \"", "\"both ' \"'\"'"},  // quoted runs without a gap
+      {" blanks at the ends ", "\" blanks at the ends \""},
       {"tab\there", "\"tab\there\""},
       {"line\nfeed", "\"line\nfeed\""},
       {"no\xC2\xA0"
@@ -72,7 +74,13 @@ TEST(McpTextForms, TokensReadBackAsOneWord) {
       {true, "true"},
       {900.0, "900.0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(mcp::quote_token(c.value), c.token) << c.value.dump();
+  for (const auto& c : cases) {
+    EXPECT_EQ(mcp::quote_token(c.value), c.token) << c.value.dump();
+    if (!c.value.is_string()) continue;
+    const std::vector<script::Token> read = script::tokens_of("set x " + c.token);
+    ASSERT_EQ(read.size(), 3u) << c.token;
+    EXPECT_EQ(read[2].text, c.value.get<std::string>());
+  }
   EXPECT_EQ(mcp::assignments(nullptr), "");
   EXPECT_EQ(mcp::assignments(Json::object()), "");
   EXPECT_EQ(mcp::assignments(Json{{"name", "Pile A"}, {"load", 900.0}, {"on", true}, {"e", ""}}),

@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "base/tolerances.h"
 #include "engine/profile/choice_names.h"
 #include "model/geometry.h"
+#include "model/section_inputs.h"
 
 namespace tarvex::engine {
 
@@ -68,15 +70,19 @@ Section section_properties(const base::Json& s, double start) {
   const double length = number(s, "length");
   const bool round = shape == Shape::circular || shape == Shape::pipe;
   double bore = 0.0, area, perimeter, base, diameter;
+  // The shapes whose dimensions give their area and perimeter, by the
+  // model's one rule, which the commands' listings show as well.
+  const std::optional<model::AreaPerimeter> dimensions =
+      model::dimension_area(text(s, "shape"), d, w, number(s, "wall"));
   if (round) {
     base = PI * (d * d) / 4;
     if (shape == Shape::pipe) bore = d - 2 * number(s, "wall");
-    area = PI * (d * d - bore * bore) / 4;
-    perimeter = PI * d;
+    area = dimensions->area;
+    perimeter = dimensions->perimeter;
     diameter = d;
   } else if (shape == Shape::rectangular) {
-    base = area = d * w;
-    perimeter = 2 * (d + w);
+    base = area = dimensions->area;
+    perimeter = dimensions->perimeter;
     diameter = model::effective_diameter(s);
   } else {
     area = number(s, "area");

@@ -350,8 +350,6 @@ std::string child_failure_text(const std::optional<std::string>& error_file,
 }
 
 std::string export_command(const std::string& path, const base::Json& choices) {
-  const auto token = script::token_of(base::Json(path));
-  if (!token) return "# export: a path holding both kinds of quote cannot be written as a command";
   static const std::regex KEY("[a-z0-9_]+(:[a-z0-9_-]+)?");
   std::string with, without;
   if (choices.is_object())
@@ -360,7 +358,7 @@ std::string export_command(const std::string& path, const base::Json& choices) {
       std::string& list = value.get<bool>() ? with : without;
       list += (list.empty() ? "" : ",") + key;
     }
-  std::string line = "export " + *token;
+  std::string line = "export " + script::text_token(path);
   if (!with.empty()) line += " with=" + with;
   if (!without.empty()) line += " without=" + without;
   return line;

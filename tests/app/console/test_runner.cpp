@@ -151,19 +151,8 @@ TEST_P(ProjectPath, OpensBeforeTheFirstCommand) {
 INSTANTIATE_TEST_SUITE_P(Table, ProjectPath,
                          ::testing::Values("p.tvxp", "my project.tvxp", "pile's.tvxp",
                                            "the \"best\" pile.tvxp", "a=b.tvxp", "#1.tvxp",
-                                           "/tmp/x y/\xC2\xA0pile.tvxp", "C:\\piles\\p.tvxp"));
-
-TEST_F(RunnerTest, PathWithBothQuotesIsRefused) {
-  const std::string path = "it's \"it\".tvxp";
-  app::Options o = shell_options(path);
-  const Outcome out = run(o, "run\n");
-  EXPECT_EQ(out.code, 1);
-  EXPECT_EQ(out.out, "! Cannot open " + path +
-                         ": a path holding both kinds of quote cannot be given to a command.\n");
-  EXPECT_TRUE(fake_log().opened.empty());
-  EXPECT_EQ(fake_log().runs, 0);
-  EXPECT_TRUE(cli_commands().empty());
-}
+                                           "/tmp/x y/\xC2\xA0pile.tvxp", "C:\\piles\\p.tvxp",
+                                           "it's \"it\".tvxp", " both ' and \" #.tvxp "));
 
 TEST_F(RunnerTest, ProjectThatDoesNotOpenStopsBeforeTheFileOrShell) {
   // The command file does not exist: reading it would end with 2.

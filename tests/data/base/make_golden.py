@@ -147,6 +147,14 @@ def wtf8(s):
     return s.encode("utf-8", "surrogatepass")
 
 
+def history_text(doc):
+    """The history dialect: every byte that is not UTF-8 (lone surrogates
+    included) written as the escape \\udc80 to \\udcff of its value."""
+    text = wtf8(json.dumps(doc, ensure_ascii=False)).decode("utf-8", "surrogateescape")
+    return "".join("\\udc%02x" % (ord(c) - 0xDC00) if 0xDC80 <= ord(c) <= 0xDCFF else c
+                   for c in text).encode("utf-8")
+
+
 def main():
     fl = floats()
     with open("shortest.tsv", "w", newline="\n") as f:
@@ -187,7 +195,7 @@ def main():
                 "fingerprint": json.dumps(doc, sort_keys=True, separators=(",", ":"),
                                           ensure_ascii=True, allow_nan=False).encode("ascii"),
                 "export": json.dumps(doc).encode("ascii"),
-                "history": wtf8(json.dumps(doc, ensure_ascii=False)),
+                "history": history_text(doc),
             }
             for dialect, data in outs.items():
                 f.write(f"@@ {name} {dialect} {len(data)}\n".encode("ascii"))

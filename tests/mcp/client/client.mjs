@@ -285,11 +285,11 @@ async function plainReplies() {
     ],
     [
       model({ action: "edit", target: "loads", row: 1, values: { load: true } }),
-      failed("loads load must be a number, not 'true'."),
+      failed("loads row 1: load must be a number, not 'true'."),
     ],
     [
       model({ action: "edit", target: "loads", row: 1, values: { load: { a: 1 } } }),
-      failed('loads load must be a number, not \'{"a": 1}\'.'),
+      failed('loads row 1: load must be a number, not \'{"a": 1}\'.'),
     ],
     [
       model({ action: "set", target: "options.mode", value: "both" }),

@@ -19,7 +19,7 @@ const std::string EXAMPLE_SOUNDING = std::string(TARVEX_TEST_DATA) + "/../../exa
 std::unique_ptr<Session> sounded(const std::string& project = "driven") {
   auto s = std::make_unique<Session>(project_named(project));
   const Reply r = s->run_line("cpt import " + EXAMPLE_SOUNDING);
-  EXPECT_EQ(r.text, "Imported 260 CPT record(s), 1 line(s) skipped.");
+  EXPECT_EQ(r.text, "Imported 261 CPT record(s), 1 line(s) skipped.");
   return s;
 }
 
@@ -29,6 +29,11 @@ const Json& material(const Json& project, const Json& id) {
   static const Json none;
   return none;
 }
+
+// Why layer 2, sand, gets no friction angle: its top is clay-like.
+const std::string PHI_NOTE =
+    "Layer 2: phi unavailable: the reading at 8 m that bounds layer 2 gives no friction angle "
+    "(clay-like); existing values retained.";
 
 using CptFill = HandlerTest;
 
@@ -40,10 +45,10 @@ TEST_F(CptFill, FillsTheLayersAsOneStep) {
   ASSERT_TRUE(r.ok) << r.text;
   EXPECT_EQ(r.text,
             "Layer 1 (Clay) unit_weight: 14.7143 -> 17.2823 kN/m\u00b3\n"
-            "Layer 1 (Clay) su: 8.27216 -> 38.6042 kPa\n"
-            "Layer 2 (Sand) unit_weight: 17.2823 -> 19.1518 kN/m\u00b3\n"
-            "Layer 2: phi unavailable; existing values retained.");
-  EXPECT_EQ(r.data["notes"], Json::array({"Layer 2: phi unavailable; existing values retained."}));
+            "Layer 1 (Clay) su: 8.27286 -> 38.6049 kPa\n"
+            "Layer 2 (Sand) unit_weight: 17.2823 -> 19.1518 kN/m\u00b3\n" +
+                PHI_NOTE);
+  EXPECT_EQ(r.data["notes"], Json::array({PHI_NOTE}));
   const Json& changes = r.data["changes"];
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes[0][0], "1");
@@ -70,6 +75,40 @@ TEST_F(CptFill, FillsTheLayersAsOneStep) {
   EXPECT_EQ(s->result, nullptr);
   s->undo();
   EXPECT_EQ(s->project, before);
+}
+
+// Fills do not pile up: a second fill finds the materials the first made and
+// changes nothing; after new readings it updates them in place; materials an
+// older version's fills left behind go, with a line, and undo brings them back.
+TEST_F(CptFill, RepeatedFillsKeepTheMaterialCount) {
+  auto s = sounded();
+  ASSERT_TRUE(s->run_line("cpt fill").ok);
+  const Json filled = s->project;
+  ASSERT_EQ(filled["materials"].size(), 4u);
+  EXPECT_EQ(s->run_line("cpt fill").text, "No change.");
+
+  ASSERT_TRUE(s->run_line("edit cpt 2 qc=0.3").ok);  // the top reading of layer 1
+  const Reply again = s->run_line("cpt fill");
+  ASSERT_TRUE(again.ok) << again.text;
+  ASSERT_EQ(s->project["materials"].size(), 4u);
+  for (int layer = 0; layer < 2; ++layer)
+    EXPECT_EQ(s->project["layers"][layer]["material_id"], filled["layers"][layer]["material_id"]);
+  EXPECT_NE(s->project["materials"][2]["gamma"], filled["materials"][2]["gamma"]);
+
+  // What fills of an older version left: a copy of a copy, used by no layer.
+  Json older = s->project;
+  Json orphan = older["materials"][2];
+  orphan["id"] = "orphan000001";
+  orphan["name"] = "Soft clay \u00b7 CPT 1 \u00b7 CPT 1";
+  older["materials"].push_back(orphan);
+  Session old_project(older);
+  const Reply tidied = old_project.run_line("cpt fill");
+  ASSERT_TRUE(tidied.ok) << tidied.text;
+  EXPECT_EQ(tidied.text.substr(tidied.text.rfind('\n') + 1),
+            "Removed 1 unused material made by an earlier fill.");
+  EXPECT_EQ(old_project.project["materials"].size(), 4u);
+  old_project.undo();
+  EXPECT_EQ(old_project.project, older);
 }
 
 TEST_F(CptFill, UsUnitsAndElevationsStoreTheSameValues) {
@@ -102,6 +141,15 @@ TEST_F(CptFill, Refusals) {
   Json invalid = project_named("driven");
   for (double depth = 1; depth <= 30; depth += 1)
     invalid["cpt"].push_back({{"depth", depth}, {"qc", 0.0}, {"fs", 10.0}, {"u2", 0.0}});
+  // The readings without effective stress are passed over down to the last
+  // one before the bottom reading.
+  const auto invalid_readings = [](const char* bounds) {
+    return std::string("the readings at ") + bounds +
+           " could not be interpreted (a valid reading needs finite depth >= 0 and positive qc, "
+           "qt and fs); existing values retained.\n";
+  };
+  const std::string INVALID_1 = invalid_readings("7 m and 8 m that bound layer 1");
+  const std::string INVALID_2 = invalid_readings("24 m and 25 m that bound layer 2");
   const struct {
     Json project;
     std::string line;
@@ -116,10 +164,10 @@ TEST_F(CptFill, Refusals) {
        "Layer 2: CPT readings do not reach the layer bottom."},
       {invalid, "cpt FILL",
        "No layer values to apply.\n"
-       "Layer 1: unit_weight unavailable; existing values retained.\n"
-       "Layer 1: su unavailable; existing values retained.\n"
-       "Layer 2: unit_weight unavailable; existing values retained.\n"
-       "Layer 2: phi unavailable; existing values retained."},
+       "Layer 1: unit_weight unavailable: " +
+           INVALID_1 + "Layer 1: su unavailable: " + INVALID_1 +
+           "Layer 2: unit_weight unavailable: " + INVALID_2 +
+           "Layer 2: phi unavailable: " + INVALID_2.substr(0, INVALID_2.size() - 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

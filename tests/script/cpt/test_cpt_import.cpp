@@ -113,8 +113,6 @@ TEST_F(CptImport, SubWordsInAnyCaseAndDelimiters) {
     std::string label;
   } cases[] = {
       {"cpt IMPORT " + sounding("five.csv"), FIVE, "Imported 5 CPT record(s), 1 line(s) skipped."},
-      {"CPT Import " + sounding("five.csv") + " surplus words", FIVE,
-       "Imported 5 CPT record(s), 1 line(s) skipped."},
       // Semicolons and tabs separate, commas are decimal points.
       {"cpt import " + sounding("comma.txt") + " decimal=, delimiters=;tab",
        {{1.5, 2.25, 40.5, 10}, {2.5, 3.5, 50, 20.25}},
@@ -136,6 +134,19 @@ TEST_F(CptImport, SubWordsInAnyCaseAndDelimiters) {
     EXPECT_EQ(r.text, c.label);
     expect_rows(s.project["cpt"], c.rows);
   }
+}
+
+// Words after the file name are no longer dropped: an unquoted name with a
+// blank is the usual cause, so the refusal shows it quoted.
+TEST_F(CptImport, WordsAfterTheFileAreRefused) {
+  Session s;
+  const State before(s);
+  const Reply r = s.run_line("CPT Import " + sounding("five.csv") + " surplus words");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.text, "A file name with blanks must be quoted: cpt Import \"" + sounding("five.csv") +
+                        " surplus words\".");
+  before.expect_held_by(s);
+  EXPECT_EQ(s.run_line("cpt import \"\"").text, "cpt import needs a file name.");
 }
 
 TEST_F(CptImport, RefusalsLeaveTheSessionAsItWas) {
@@ -162,8 +173,11 @@ TEST_F(CptImport, RefusalsLeaveTheSessionAsItWas) {
       {"cpt import " + five + " friction=1.5", false, "friction: give column[:unit], e.g. 3:kPa."},
       {"cpt import " + five + " depth=0", false, "Column number must be an integer of at least 1."},
       {"cpt import " + five + " tip=-2", false, "Column number must be an integer of at least 1."},
-      {"cpt import " + five + " tip=2:mpa", false, "Unsupported CPT unit: mpa. Choose one of: kPa, MPa, bar, tsf, ksf, psf, psi, kgf/cm\u00B2."},
-      {"cpt import " + five + " depth=1:MPa", false, "Unsupported CPT unit: MPa. Choose one of: m, ft, cm, in."},
+      {"cpt import " + five + " tip=2:mpa", false,
+       "Unsupported CPT unit: mpa. Choose one of: kPa, MPa, bar, tsf, ksf, psf, psi, "
+       "kgf/cm\u00B2."},
+      {"cpt import " + five + " depth=1:MPa", false,
+       "Unsupported CPT unit: MPa. Choose one of: m, ft, cm, in."},
       {"cpt import " + five + " first=0", false, "First row must be an integer of at least 1."},
       {"cpt import " + five + " last=-1", false, "Last row must be an integer of at least 1."},
       {"cpt import " + five + " first=5 last=3", false, "Last row must not precede the first row."},

@@ -39,15 +39,10 @@ TEST_F(CptTable, ThinsTheValidReadings) {
     std::string line;
     std::vector<double> depths;
   } cases[] = {
-      {"cpt table", {0, 1, 3, 4, 5}},
-      {"cpt Table", {0, 1, 3, 4, 5}},
-      {"cpt table every=2", {0, 3, 5}},
-      {"cpt table every=3", {0, 4}},
-      {"cpt table every=0", {0, 1, 3, 4, 5}},
-      {"cpt table every=-3", {0, 1, 3, 4, 5}},
-      {"cpt table every=' 4 '", {0, 5}},
-      {"cpt table every=99999999999999999999", {0}},
-      {"cpt table extra words other=1", {0, 1, 3, 4, 5}},
+      {"cpt table", {0, 1, 3, 4, 5}},         {"cpt Table", {0, 1, 3, 4, 5}},
+      {"cpt table every=2", {0, 3, 5}},       {"cpt table every=3", {0, 4}},
+      {"cpt table every=0", {0, 1, 3, 4, 5}}, {"cpt table every=' 4 '", {0, 5}},
+      {"cpt table every=+2", {0, 3, 5}},      {"cpt table every=99999999999999999999", {0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -145,10 +140,19 @@ TEST_F(CptTable, Failures) {
       before.expect_held_by(s);
     }
   }
+  // No word is dropped: a count that is not one, and words the command does
+  // not read, are refused with its usage.
   Session s = with_readings();
-  const Reply r = s.run_line("cpt table every=abc");
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.text, "every must be a whole number, not 'abc'.");
+  const State held(s);
+  for (const char* line : {"cpt table every=abc", "cpt table every=-3", "cpt table every=2.5",
+                           "cpt table every=", "cpt table other=1"}) {
+    SCOPED_TRACE(line);
+    const Reply r = s.run_line(line);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, "Usage: cpt table [every=n]");
+  }
+  EXPECT_EQ(s.run_line("cpt table extra").text, "Unexpected 'extra'. Usage: cpt table [every=n]");
+  held.expect_held_by(s);
 }
 
 }  // namespace

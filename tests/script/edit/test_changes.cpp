@@ -79,9 +79,8 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
       {"driven", "set solver.align_boundaries yes please", false,
        "solver.align_boundaries takes one word: true or false."},
       {"driven", "set water.depth 1,500", false,
-       "water.depth: Ambiguous number: it is written with a thousands separator. Type the value "
-       "without thousands separators (200000) and use this system's decimal separator for "
-       "decimals."},
+       "water.depth: Ambiguous number: '1,500' is written with a thousands separator. Type 1500 "
+       "or 1.5; the point is the decimal point."},
       {"driven", "set water.depth 1,5 # a note", true, "water.depth = 1.5", true,
        stored("/water/depth", 1.5)},
       {"driven", "set info.name Bored # my note", true, "info.name = Bored", true,
@@ -141,7 +140,14 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
       {"driven", "set sections.1.length", false,
        "Usage: set <path> <value>, for example set sections.1.length 22"},
       {"driven", "set sections.1.length value=22", false,
-       "Usage: set <path> <value>, for example set sections.1.length 22"},
+       "'value=22' is not a word of set; quote a value that holds \"=\". Usage: set <path> "
+       "<value>"},
+      {"driven", "set info.name \"a=b\"", true, "info.name = a=b", true,
+       stored("/info/name", "a=b")},
+      // Quoted, the blanks at its ends are the value's.
+      {"driven", "set info.name \"  Pile A \"", true, "info.name =   Pile A ", true,
+       stored("/info/name", "  Pile A ")},
+      {"driven", "set info.name it's", false, "The quote that opens at 's' is not closed."},
       {"driven", "set ./ 1", false,
        "Name an input, for example options.mode or sections.1.length."},
       // Curve points replace the list whole.
@@ -224,7 +230,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
          EXPECT_TRUE(base::value_equals(m[2], defaults));
        }},
       {"driven", "add materials bottom=1", false,
-       "materials bottom is a table; change its rows with add / edit / delete."},
+       "materials row 3: bottom is a table; change its rows with add / edit / delete."},
       {"driven", "add curves name=Upper depth=5", true, "Added shaft_curves row 1.", true,
        [](const Reply&, const Session& s) {
          const Json& c = s.project["transfer"]["shaft_curves"][0];
@@ -236,7 +242,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"manual", "add curves name=Upper depth=5", false,
        "Refused: Upper: define at least two curve points."},
       {"curve", "edit curves 1 points=0,0", false,
-       "shaft_curves points is a table; change its rows with add / edit / delete."},
+       "shaft_curves row 1: points is a table; change its rows with add / edit / delete."},
       {"driven", "add loads 5", false,
        "Unexpected '5'; give fields as field=value. Usage: add <table> [field=value ...]"},
       {"driven", "add", false, usage_add},
@@ -250,19 +256,17 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"driven", "add widgets", false,
        "Unknown table 'widgets'. Choose one of: " + TABLES_LIST + "."},
       // edit
-      {"driven", "edit loads 1 load=abc", false, "loads load must be a number, not 'abc'."},
+      {"driven", "edit loads 1 load=abc", false, "loads row 1: load must be a number, not 'abc'."},
       {"driven", "edit loads 1 load=1,5", true, "Changed loads row 1.", true,
        stored("/loads/0/load", 1.5)},
       {"driven", "edit loads 2 load=3,000", false,
-       "loads load: Ambiguous number: it is written with a thousands separator. Type the value "
-       "without thousands separators (200000) and use this system's decimal separator for "
-       "decimals."},
+       "loads row 2: load: Ambiguous number: '3,000' is written with a thousands separator. "
+       "Type 3000 or 3.0; the point is the decimal point."},
       {"driven", "edit loads 1 load=1e3 tip_movement=-3,000", false,
-       "loads tip_movement: Ambiguous number: it is written with a thousands separator. Type the "
-       "value without thousands separators (200000) and use this system's decimal separator for "
-       "decimals."},
+       "loads row 1: tip_movement: Ambiguous number: '-3,000' is written with a thousands "
+       "separator. Type -3000 or -3.0; the point is the decimal point."},
       {"driven", "edit loads 1 load=\"3000 kN\"", false,
-       "loads load must be a number, not '3000 kN'."},
+       "loads row 1: load must be a number, not '3000 kN'."},
       {"driven", "edit loads 1 load=1e3 # and a note", true, "Changed loads row 1.", true,
        stored("/loads/0/load", 1000.0)},
       {"driven", "edit loads 1 name=\"LC # 1\"", true, "Changed loads row 1.", true,
@@ -288,7 +292,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
        uses_material("/layers/1", 0)},
       // No field of a failed command reaches the project.
       {"driven", "edit loads 1 load=900 tip_movement=x", false,
-       "loads tip_movement must be a number, not 'x'."},
+       "loads row 1: tip_movement must be a number, not 'x'."},
       // delete
       {"three-loads", "del case 2", true, "Deleted loads row 2.", true,
        [](const Reply&, const Session& s) {
@@ -301,7 +305,9 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
        "Unexpected '2'; give fields as field=value. Usage: delete <table> <row> (one row per "
        "command)"},
       {"driven", "delete loads", false, "Usage: delete <table> <row>"},
-      {"driven", "delete loads row=1", false, "Usage: delete <table> <row>"},
+      {"driven", "delete loads row=1", false,
+       "'row=1' is not a word of delete; quote a value that holds \"=\". Usage: delete <table> "
+       "<row>"},
       {"driven", "delete loads 0", false, "loads has 2 row(s); row 0 does not exist."},
       {"driven", "delete materials 1", false,
        "Material 'Soft clay' is used by a soil layer; change or delete that layer first."},
@@ -351,6 +357,103 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"driven", "delete widgets 1", false,
        "Unknown table 'widgets'. Choose one of: " + TABLES_LIST + "."},
   });
+}
+
+// A CPT reading goes where its depth puts it, and the reply says where: the
+// table stays in depth order, so a first reading at 0 m can be added to a
+// sounding that starts lower.
+TEST(RowCommands, AddCptKeepsTheReadingsInDepthOrder) {
+  Json p = project_named("driven");
+  for (const double depth : {0.1, 0.2, 0.2, 0.3})
+    p["cpt"].push_back({{"depth", depth}, {"qc", 1.0}, {"fs", 10.0}, {"u2", 0.0}});
+  const struct {
+    const char* line;
+    const char* reply;
+    std::vector<double> depths;
+  } cases[] = {
+      {"add cpt depth=0 qc=0.9 fs=9",
+       "Added cpt row 1, before the reading at 0.1 m (the readings "
+       "stay in depth order).",
+       {0.0, 0.1, 0.2, 0.2, 0.3}},
+      {"add cpt depth=0.2 qc=2 fs=9",
+       "Added cpt row 4, before the reading at 0.3 m (the readings "
+       "stay in depth order).",
+       {0.1, 0.2, 0.2, 0.2, 0.3}},
+      {"add cpt depth=0.25 qc=2 fs=9",
+       "Added cpt row 4, before the reading at 0.3 m (the "
+       "readings stay in depth order).",
+       {0.1, 0.2, 0.2, 0.25, 0.3}},
+      {"add cpt depth=5 qc=2 fs=9", "Added cpt row 5.", {0.1, 0.2, 0.2, 0.3, 5.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Session s(p);
+    const Reply r = s.run_line(c.line);
+    ASSERT_TRUE(r.ok) << r.text;
+    EXPECT_EQ(r.text, c.reply);
+    std::vector<double> depths;
+    for (const Json& row : s.project["cpt"]) depths.push_back(row["depth"].get<double>());
+    EXPECT_EQ(depths, c.depths);
+  }
+  // In a project that shows elevations the rows fall with depth; the order
+  // is the same.
+  Json shown = p;
+  shown["options"]["use_elevation"] = true;
+  shown["options"]["surface_elevation"] = 10.0;
+  Session s(shown);
+  const Reply r = s.run_line("add cpt depth=10 qc=0.9 fs=9");  // the surface
+  ASSERT_TRUE(r.ok) << r.text;
+  EXPECT_EQ(r.text,
+            "Added cpt row 1, before the reading at 9.9 m (the readings stay in depth order).");
+  EXPECT_EQ(s.project["cpt"][0]["depth"], 0.0);
+}
+
+// Choosing a section material that has its own values brings its modulus and
+// unit weight unless they are typed too, and the area and perimeter of a
+// shape that its dimensions give follow them, by every command that edits a
+// section.
+TEST(RowCommands, SectionMaterialAndDimensionsBringWhatFollows) {
+  const double pi = 3.141592653589793;
+  const struct {
+    const char* line;
+    double modulus;      // MPa
+    double unit_weight;  // kN/m³
+    double area;         // m²
+    double perimeter;    // m
+  } cases[] = {
+      // The driven example: concrete, 30000 MPa, 24 kN/m³, area 0.02, perimeter 1.6 as typed.
+      {"edit sections 1 material=Steel", 200000.0, 78.5, 0.02, 1.6},
+      {"set sections.1.material Steel", 200000.0, 78.5, 0.02, 1.6},
+      {"edit sections 1 material=Steel modulus=210000", 210000.0, 78.5, 0.02, 1.6},
+      {"edit sections 1 material=Timber", 30000.0, 24.0, 0.02, 1.6},  // no values of its own
+      {"edit sections 1 diameter=500", 30000.0, 24.0, pi * 0.25 / 4, pi * 0.5},
+      {"set sections.1.diameter 500", 30000.0, 24.0, pi * 0.25 / 4, pi * 0.5},
+      {"edit sections 1 diameter=500 area=0.3", 30000.0, 24.0, 0.3, pi * 0.5},
+      {"edit sections 1 shape=Pipe wall=20", 30000.0, 24.0, pi * (0.36 - 0.56 * 0.56) / 4,
+       pi * 0.6},
+      {"edit sections 1 shape=Rectangular width=400", 30000.0, 24.0, 0.24, 2.0},
+      // Given by the user for these shapes: nothing follows.
+      {"edit sections 1 shape=\"User defined\" diameter=0", 30000.0, 24.0, 0.02, 1.6},
+      {"edit sections 1 length=25", 30000.0, 24.0, 0.02, 1.6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Session s(project_named("driven"));
+    const Reply r = s.run_line(c.line);
+    ASSERT_TRUE(r.ok) << r.text;
+    const Json& row = s.project["sections"][0];
+    EXPECT_DOUBLE_EQ(row["modulus"].get<double>(), c.modulus);
+    EXPECT_DOUBLE_EQ(row["unit_weight"].get<double>(), c.unit_weight);
+    EXPECT_NEAR(row["area"].get<double>(), c.area, 1e-12);
+    EXPECT_NEAR(row["perimeter"].get<double>(), c.perimeter, 1e-12);
+  }
+  // In US units the values arrive in the project's stored units all the same.
+  Session us(project_named("us-elevations"));
+  ASSERT_TRUE(us.run_line("edit sections 1 material=Steel diameter=20").ok);
+  const Json& row = us.project["sections"][0];
+  EXPECT_NEAR(row["modulus"].get<double>(), 200000.0, 1e-9);
+  EXPECT_NEAR(row["unit_weight"].get<double>(), 78.5, 1e-12);
+  EXPECT_NEAR(row["perimeter"].get<double>(), pi * 0.508, 1e-12);
 }
 
 }  // namespace

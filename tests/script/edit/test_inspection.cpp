@@ -71,13 +71,18 @@ TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
       {"blank", "ls sections", true, BLANK_SECTIONS},
       {"blank", "list Section", true, BLANK_SECTIONS},
       {"blank", "list SECTIONS", true, BLANK_SECTIONS},
-      {"blank", "list sections extra x=1", true, BLANK_SECTIONS},
+      // No word is dropped.
+      {"blank", "list sections extra", false, "Unexpected 'extra'. Usage: list <table>"},
+      {"blank", "list sections x=1", false,
+       "'x=1' is not a word of list; quote a value that holds \"=\". Usage: list <table>"},
       {"blank", "list load-test", true, "(none)"},
       {"blank", "list LoadTest", true, "(none)"},
       {"driven", "list foo", false, unknown_table("foo")},
       {"driven", "list \"\"", false, unknown_table("")},
       {"driven", "list", false, "Usage: list <table>"},
-      {"driven", "list table=loads", false, "Usage: list <table>"},
+      {"driven", "list table=loads", false,
+       "'table=loads' is not a word of list; quote a value that holds \"=\". Usage: list "
+       "<table>"},
       // Depths read as elevations, the footer still names a length.
       {"us-settlement", "list settlement", true,
        "#  depth    movement\n1  318.084  1       \nunits: depth [ft]  movement [in]"},
@@ -91,11 +96,7 @@ TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
       {"us-settlement", "show settlement.1.depth", true, "318.084 ft"},
       {"blank", "show sections.1", true, BLANK_SECTION_1},
       {"blank", "get sections/1", true, BLANK_SECTION_1},
-      {"blank", "show sections 1", true,
-       "#  name       length  shape     diameter  width  wall  area  perimeter  base_area  "
-       "modulus  modulus_bottom  unit_weight  material  diameter_bottom  nordlund_type\n"
-       "1  Section 1  0       Circular  0         0      0     0     0          0          0  "
-       "      0               0            Concrete  0                Automatic    "},
+      {"blank", "show sections 1", false, "Unexpected '1'. Usage: show <path>"},
       {"driven", "show Loads", true,
        "#  name     load  tip_movement\n1  Service  800   2           \n2  Test     1200  10  "
        "        "},

@@ -90,7 +90,7 @@ TEST(Difference, WritesEachKindOfChange) {
        {"# set info.date (value not expressible as a command)"}},
       {"a text with both quotes",
        [](Json&, Json& now) { now["info"]["name"] = "5' 6\""; },
-       {"# set info.name (value not expressible as a command)"}},
+       {"set info.name \"5' 6\"'\"'"}},
       {"a record whose keys changed",
        [](Json&, Json& now) { now["solver"]["extra"] = 1; },
        {"# set solver (value not expressible as a command)"}},
@@ -210,7 +210,7 @@ TEST(Difference, WritesEachKindOfChange) {
        {"# add layers (row not expressible)"}},
       {"a new load case whose name has both quotes",
        [](Json&, Json& now) { now["loads"].push_back(load("5' 6\"", 1)); },
-       {"# add loads (row not expressible)"}},
+       {"add loads name=\"5' 6\"'\"' load=1.0 tip_movement=0.0"}},
       {"a material added before the layer that uses it",
        [](Json&, Json& now) {
          now["materials"].push_back(material_like(now, "m3", "Peat"));

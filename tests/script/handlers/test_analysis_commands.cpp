@@ -81,13 +81,12 @@ void first_case_unnamed(Json& p) { p["loads"][0]["name"] = ""; }
 using CheckCommand = HandlerTest;
 
 TEST_F(CheckCommand, CompleteInput) {
-  for (const char* l : {"check", "check extra x=1"}) {
-    SCOPED_TRACE(l);
-    const Reply r = line(l);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.text, "The input is complete: no findings.");
-    EXPECT_EQ(r.data, Json::array());
-  }
+  const Reply r = line("check");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.text, "The input is complete: no findings.");
+  EXPECT_EQ(r.data, Json::array());
+  expect_lines(s_, {{"check extra", false, "check takes no words. Usage: check"},
+                    {"check x=1", false, "check takes no words. Usage: check"}});
 }
 
 TEST_F(CheckCommand, FindingsAreASuccessfulListing) {
@@ -122,11 +121,12 @@ TEST_P(RunCommand, DigestOfTheNewResult) {
   EXPECT_EQ(r.text, GetParam().text);
   ASSERT_NE(s.result, nullptr);
   EXPECT_EQ(r.data, s.summary());
-  // Extra words are ignored; the run is done again.
+  // Extra words are refused, not dropped; the result stays.
   const std::shared_ptr<const Json> first = s.result;
-  const Reply again = s.run_line("run again x=1");
-  EXPECT_EQ(again.text, r.text);
-  EXPECT_NE(s.result, first);
+  const Reply again = s.run_line("run now");
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(again.text, "run takes no words. Usage: run");
+  EXPECT_EQ(s.result, first);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,7 +239,11 @@ TEST_F(ResultsCommand, SubWordsInAnyCase) {
       {"results summary", true, both},
       {"summary", true, both},
       {"RESULTS SUMMARY", true, both},
-      {"results Summary extra x=1", true, both},
+      {"results Summary extra", false,
+       "Unexpected 'extra'. Usage: results [summary|capacity|cases|profile [method]]"},
+      {"results x=1", false,
+       "'x=1' is not a word of results; quote a value that holds \"=\". Usage: results "
+       "[summary|capacity|cases|profile [method]]"},
       {"results capacity", true, SI_CAPACITY},
       {"summary CAPACITY", true, SI_CAPACITY},
       {"results cases", true, SI_CASES},
@@ -277,15 +281,18 @@ TEST_F(ResultsCommand, ProfileByExactOrCaseInsensitiveName) {
   EXPECT_EQ(r.text.substr(r.text.size() - tail.size()), tail);
 
   for (const char* l : {"results capacity_profile", "results PROFILE API", "results profile api",
-                        "summary Capacity_Profile aPi extra x=1", "results profile \"\""}) {
+                        "summary Capacity_Profile aPi", "results profile \"\""}) {
     SCOPED_TRACE(l);
     const Reply same = line(l);
     EXPECT_TRUE(same.ok);
     EXPECT_EQ(same.text, r.text);
     EXPECT_EQ(same.data, r.data);
   }
-  expect_lines(s_, {{"results profile FHWA", false, "Methods with results: API."},
-                    {"results profile \"API \"", false, "Methods with results: API."}});
+  expect_lines(s_,
+               {{"results profile API extra", false,
+                 "Unexpected 'extra'. Usage: results [summary|capacity|cases|profile [method]]"},
+                {"results profile FHWA", false, "Methods with results: API."},
+                {"results profile \"API \"", false, "Methods with results: API."}});
 }
 
 TEST_F(ResultsCommand, ProfileOfAMethodWithABlankInItsName) {
@@ -384,6 +391,40 @@ TEST_F(ResultsCommand, NotesFollowTheDisplayUnits) {
   EXPECT_EQ(notes(), FHWA_NOTE + "\n" + LAMBDA_NOTE);
   ASSERT_TRUE(s.run_line("units US").ok);
   EXPECT_EQ(notes(), FHWA_NOTE_US + "\n" + LAMBDA_NOTE);
+}
+
+// The bundled sounding starts at 0 m, so on the driven example it drives
+// every CPT method once the clay has its remoulded strength; without its
+// first reading, check and run say which end falls short and what to do.
+TEST(BundledSounding, DrivesTheCptMethodsOfTheDrivenExample) {
+  const std::string sounding = std::string(TARVEX_TEST_DATA) + "/../../examples/sounding.csv";
+  Session s;
+  for (const std::string& l : {"cpt import " + sounding, std::string("set options.cpt true"),
+                               std::string("set capacity.methods API,ICP,UWA,Fugro,NGI"),
+                               std::string("edit materials 1 su_remolded=10")}) {
+    const Reply r = s.run_line(l);
+    ASSERT_TRUE(r.ok) << l << ": " << r.text;
+  }
+  EXPECT_EQ(s.run_line("check").text, "The input is complete: no findings.");
+  const Reply run = s.run_line("run");
+  ASSERT_TRUE(run.ok) << run.text;
+  std::vector<std::string> methods;
+  for (const Json& c : run.data["capacity"]) {
+    methods.push_back(c["method"]);
+    EXPECT_GT(c["nominal"].get<double>(), 0.0) << c["method"];
+  }
+  EXPECT_EQ(methods, (std::vector<std::string>{"API", "ICP", "UWA", "Fugro", "NGI"}));
+
+  ASSERT_TRUE(s.run_line("delete cpt 1").ok);
+  const std::string short_at_the_top =
+      "The CPT readings start at 0.1 m; the CPT methods need readings from 0 m to 20 m (the pile "
+      "tip and its averaging interval). Add a reading at 0 m (add cpt depth=0 qc=\u2026).";
+  EXPECT_EQ(s.run_line("check").text, "[options] " + short_at_the_top);
+  const Reply refused = s.run_line("run");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.text, short_at_the_top);
+  ASSERT_TRUE(s.run_line("add cpt depth=0 qc=0.121 fs=7.8 u2=30").ok);
+  EXPECT_EQ(s.run_line("check").text, "The input is complete: no findings.");
 }
 
 }  // namespace

@@ -95,8 +95,6 @@ TEST_F(Help, OneWord) {
       {"help ls", list},
       {"help redo", "redo\n  redo"},
       {"help report", "report\n  the Report Builder options for export with= / without="},
-      {"help set x=1", set},   // the named word is ignored
-      {"help set list", set},  // so are further words
   };
   for (const auto& [l, text] : cases) {
     SCOPED_TRACE(l);
@@ -105,7 +103,11 @@ TEST_F(Help, OneWord) {
     EXPECT_EQ(head(r), text);
   }
   expect_lines(s_, {
-                       {"help x=1", true, line("help").text},  // no positional word: the list
+                       // No word is dropped.
+                       {"help set list", false, "Unexpected 'list'. Usage: help [command]"},
+                       {"help set x=1", false,
+                        "'x=1' is not a word of help; quote a value that holds \"=\". Usage: "
+                        "help [command]"},
                        {"help nosuch", false, "Unknown command 'nosuch'."},
                        {"help NoSuch", false, "Unknown command 'NoSuch'."},  // as typed
                        {"help \"\"", false, "Unknown command ''."},

@@ -34,13 +34,8 @@ TEST_F(NewCommand, StartsAgainOnTheKindNamed) {
     const char* line;
     const char* kind;
   } cases[] = {
-      {"new", "driven"},
-      {"new \"\"", "driven"},  // an empty quoted word
-      {"new BLANK", "blank"},
-      {"new Drilled", "drilled"},
-      {"new drilled x=1", "drilled"},  // the named word is ignored
-      {"new downdrag kind=blank", "downdrag"},
-      {"NEW driven", "driven"},
+      {"new", "driven"},      {"new \"\"", "driven"},  // an empty quoted word
+      {"new BLANK", "blank"}, {"new Drilled", "drilled"}, {"NEW driven", "driven"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -71,6 +66,13 @@ TEST_F(NewCommand, RefusalsChangeNothing) {
       {"new driven extra", false, "Unexpected 'extra" + surplus},
       {"new pier extra more", false, "Unexpected 'extra" + surplus},  // counted before the kind
       {"new \"\" \"\"", false, "Unexpected '" + surplus},
+      // No word is dropped, a named one neither.
+      {"new drilled x=1", false,
+       "'x=1' is not a word of new; quote a value that holds \"=\". Usage: new "
+       "[driven|drilled|downdrag|blank]"},
+      {"new kind=blank", false,
+       "'kind=blank' is not a word of new; quote a value that holds \"=\". Usage: new "
+       "[driven|drilled|downdrag|blank]"},
       {"new pier", false, kinds},
       {"new \"driven \"", false, kinds},
       {"new examples", false, kinds},
@@ -93,10 +95,8 @@ TEST_F(OpenCommand, TakesOverTheFileWithItsFactsAsData) {
     const char* line;
     const char* file;
   } cases[] = {
-      {"open a.tvxp b", "a.tvxp"},  // the second word is ignored
       {"open \"plan=final.tvxp\"", "plan=final.tvxp"},
       {"open copy.json", "copy.json"},  // the suffix is not tested
-      {"open a.tvxp x=1", "a.tvxp"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -120,9 +120,20 @@ TEST_F(OpenCommand, AFailureChangesNothing) {
   fs::create_directory("folder.tvxp");
   const std::vector<LineCase> cases = {
       {"open", false, "Usage: open <file.tvxp>"},
-      {"open x=1 y=2", false, "Usage: open <file.tvxp>"},  // named words never count
-      {"open plan=final.tvxp", false, "Usage: open <file.tvxp>"},
+      // Named words are no file, and no word is dropped.
+      {"open x=1 y=2", false,
+       "'x=1' is not a word of open; quote a value that holds \"=\". Usage: open <file.tvxp>"},
+      {"open plan=final.tvxp", false,
+       "'plan=final.tvxp' is not a word of open; quote a value that holds \"=\". Usage: open "
+       "<file.tvxp>"},
+      {"open a.tvxp b", false, "A file name with blanks must be quoted: open \"a.tvxp b\"."},
+      {"open my\\ pile.tvxp", false,
+       "A file name with blanks must be quoted: open \"my pile.tvxp\"."},
+      {"open \"\"", false, "open needs a file name."},
       {"open missing.tvxp", false, "missing.tvxp could not be read: No such file or directory."},
+      // The path as typed, its folders too.
+      {"open nodir/sub/x.tvxp", false,
+       "nodir/sub/x.tvxp could not be read: No such file or directory."},
       {"open damaged.tvxp", false,
        "The project file is damaged or incomplete (line 1, column 30: Expecting "
        "property name enclosed in double quotes)."},
@@ -148,7 +159,6 @@ TEST_F(SaveCommand, WritesUnderTheProjectSuffix) {
       {"save \"\"", "report.json.tvxp"},
       {"save proj.TVXP", "proj.TVXP"},
       {"save plan", "plan.tvxp"},
-      {"save plan=x", "plan.tvxp"},  // a named word is no target
       {"save new/sub/folder/pile", "new/sub/folder/pile.tvxp"},
   };
   give_history(s_);
@@ -182,6 +192,8 @@ TEST_F(SaveCommand, AFailureKeepsTheFile) {
       {"save", false, "Name the file: save <file.tvxp>."},
       {"save \"\"", false, "Name the file: save <file.tvxp>."},
       {"save folder.tvxp", false, "folder.tvxp could not be written: it is a folder, not a file."},
+      {"save plan=x", false,
+       "'plan=x' is not a word of save; quote a value that holds \"=\". Usage: save [file.tvxp]"},
       {"save locked.tvxp", false,
        "locked.tvxp could not be replaced: it is open in another program or read-only. "
        "Close it and try again."},
@@ -226,7 +238,8 @@ TEST_F(InfoCommand, TheFactsAsLinesAndAsData) {
   expect_lines(s_, {{"info", true, driven_info("", "SI", "20 m", "none (run)")}});
   ASSERT_TRUE(line("run").ok);
   const std::vector<LineCase> cases = {
-      {"info extra x=1", true, driven_info("", "SI", "20 m", "current")},
+      {"info extra", false, "info takes no words; did you mean `show extra`?"},
+      {"info x=1", false, "info takes no words. Usage: info"},
       {"units US", true, "Units: US."},
       {"info", true, driven_info("", "US", "65.6168 ft", "current")},
       {"save pile", true, "Saved " + (fs::current_path() / "pile.tvxp").native() + "."},
@@ -312,7 +325,7 @@ TEST_F(UnitsCommand, OneUndoStepPerSwitch) {
   EXPECT_EQ(back, si);
 
   expect_lines(s_, {{"units US", true, "Units: US."},  // already in force: no step
-                    {"units Us extra x=1", true, "Units: US."},
+                    {"units Us extra", false, "Unexpected 'extra'. Usage: units [SI|US]"},
                     {"units", true, "Units: US" + hint}});
   EXPECT_EQ(s_.undo_stack.size(), 1u);
 
@@ -330,7 +343,7 @@ TEST_F(UnitsCommand, OneUndoStepPerSwitch) {
 TEST_F(UnitsCommand, OtherWordsChangeNothing) {
   give_history(s_);
   const State before(s_);
-  for (const char* word : {"metric", "S I", "\"\"", "USC", "imperial", "\"SI \""}) {
+  for (const char* word : {"metric", "\"S I\"", "\"\"", "USC", "imperial", "\"SI \""}) {
     SCOPED_TRACE(word);
     expect_lines(s_, {{"units " + std::string(word), false, "Units are SI or US."}});
     before.expect_held_by(s_);

@@ -90,9 +90,8 @@ TEST(Transcript, ShellRefusesValuesItWouldMisread) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   const std::string expected =
       "tarvex> New project (drilled). info shows it; list sections, list layers, list loads.\n"
-      "tarvex> ! loads load: Ambiguous number: it is written with a thousands separator. Type "
-      "the value without thousands separators (200000) and use this system's decimal separator "
-      "for decimals.\n"
+      "tarvex> ! loads row 2: load: Ambiguous number: '3,000' is written with a thousands "
+      "separator. Type 3000 or 3.0; the point is the decimal point.\n"
       "tarvex> ! sections.1.length takes one number in m; units are those of the project (units "
       "SI / units US).\n"
       "tarvex> #  name     load  tip_movement\n"

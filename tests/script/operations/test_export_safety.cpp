@@ -145,10 +145,9 @@ TEST(ExportSafety, OnlyStaleUnlockedTemporariesOfThisProgramAreRemoved) {
 
   auto s = session_with_result("driven");
   ASSERT_TRUE(s->run_line("export " + (dir / "x.json").native()).ok);
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{
-                             ".tarvex-export-running", ".tarvex-fresh001.tmp",
-                             ".tarvex-linked01.tmp", ".tarvex-locked01.tmp", ".tarvex-notes.txt",
-                             "mine.tmp", "x.json"}));
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{".tarvex-export-running", ".tarvex-fresh001.tmp",
+                                                   ".tarvex-linked01.tmp", ".tarvex-locked01.tmp",
+                                                   ".tarvex-notes.txt", "mine.tmp", "x.json"}));
 }
 
 // Runs one command of s in a child process under a file-size limit of
@@ -228,16 +227,14 @@ struct Writer {
   const char* name;
 };
 constexpr Writer WRITERS[] = {
-    {"save {}", "t.tvxp"},        {"export {}", "t.tvxp"},
-    {"export {}", "t.json"},      {"export {}", "t.csv"},
-    {"grlweap {}", "t.srp"},      {"batch {p} csv={}", "t.csv"},
+    {"save {}", "t.tvxp"},  {"export {}", "t.tvxp"}, {"export {}", "t.json"},
+    {"export {}", "t.csv"}, {"grlweap {}", "t.srp"}, {"batch {p} csv={}", "t.csv"},
 };
 
 std::string command_for(const Writer& w, const fs::path& target, const fs::path& project) {
   std::string line = w.command;
   line.replace(line.find("{}"), 2, target.native());
-  if (const auto p = line.find("{p}"); p != std::string::npos)
-    line.replace(p, 3, project.native());
+  if (const auto p = line.find("{p}"); p != std::string::npos) line.replace(p, 3, project.native());
   return line;
 }
 
@@ -316,8 +313,8 @@ TEST(ExportSafety, RepliesNameTheAbsolutePath) {
       {"export sub/./c.json", "Exported " + at + "/sub/c.json."},
       {"export sub/../d.csv", "Exported " + at + "/d.csv."},
       {"export e.tvxp", "Exported " + at + "/e.tvxp."},
-      {"grlweap sub/../f", "GRLWEAP data written to " + at +
-                               "/f.srp. Review the values before use."},
+      {"grlweap sub/../f",
+       "GRLWEAP data written to " + at + "/f.srp. Review the values before use."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -342,8 +339,10 @@ TEST(ExportSafety, RefusalsAreWordedForTheUser) {
       {"save /proc/x.tvxp", "The folder /proc cannot be written. Choose another folder."},
       {"export /proc/x.json", "The folder /proc cannot be written. Choose another folder."},
       {"export /proc/x.csv", "The folder /proc cannot be written. Choose another folder."},
-      {"save " + at + "/folder.tvxp", "folder.tvxp could not be written: it is a folder, not a file."},
-      {"open " + at + "/missing.tvxp", "missing.tvxp could not be read: No such file or directory."},
+      {"save " + at + "/folder.tvxp",
+       "folder.tvxp could not be written: it is a folder, not a file."},
+      {"open " + at + "/missing.tvxp",
+       at + "/missing.tvxp could not be read: No such file or directory."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

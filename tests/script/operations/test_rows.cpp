@@ -72,17 +72,18 @@ TEST(SessionApply, SetsFieldsInTheirOrderTypedByTheOldValue) {
   Session s(three_materials());
   Json d = s.display_draft();
   Json& load = d["loads"][0];
-  s.apply(d, "loads", load, words({{"load", "900"}, {"name", " Heavy "}, {"tip_movement", "2,5"}}));
+  s.apply(d, "loads", 1, load,
+          words({{"load", "900"}, {"name", " Heavy "}, {"tip_movement", "2,5"}}));
   EXPECT_TRUE(load["load"].is_number_float());
   EXPECT_EQ(load["load"], 900.0);
-  EXPECT_EQ(load["name"], "Heavy");
+  EXPECT_EQ(load["name"], " Heavy ");    // as quoted: a replay of it stores the same
   EXPECT_EQ(load["tip_movement"], 2.5);  // display units: mm
 
   Json& layer = d["layers"][1];
-  s.apply(d, "layers", layer, words({{"material", "2"}, {"thickness", "12"}}));
+  s.apply(d, "layers", 2, layer, words({{"material", "2"}, {"thickness", "12"}}));
   EXPECT_EQ(layer["material_id"], "m-two");
   EXPECT_EQ(layer["thickness"], 12.0);
-  s.apply(d, "layers", layer, words({{"material", "1"}}));
+  s.apply(d, "layers", 2, layer, words({{"material", "1"}}));
   EXPECT_EQ(layer["material_id"], d["materials"][0]["id"]);
   EXPECT_EQ(s.project["layers"][1]["thickness"], 17.0);
 }
@@ -135,19 +136,19 @@ TEST(SessionApply, RefusesFieldsTheRowDoesNotTake) {
       {"shaft_curves",
        at({"transfer", "shaft_curves", 0u}),
        {{"points", "1"}},
-       "shaft_curves points is a table; change its rows with add / edit / delete."},
+       "shaft_curves row 1: points is a table; change its rows with add / edit / delete."},
       {"loads",
        at({"loads", 0u}),
        {{"load", "heavy"}},
-       "loads load must be a number, not 'heavy'."},
-      {"loads", at({"loads", 0u}), {{"load", "inf"}}, "loads load must be a finite number."},
+       "loads row 1: load must be a number, not 'heavy'."},
+      {"loads", at({"loads", 0u}), {{"load", "inf"}}, "loads row 1: load must be a finite number."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentence);
     Json d = s.display_draft();
     const Json before = d;
     try {
-      s.apply(d, c.table, script::value_at(d, c.row), words(c.pairs));
+      s.apply(d, c.table, 1, script::value_at(d, c.row), words(c.pairs));
       ADD_FAILURE() << "applied";
     } catch (const CommandError& e) {
       EXPECT_EQ(std::string(e.what()), c.sentence);
@@ -160,7 +161,7 @@ TEST(SessionApply, PairsBeforeAFailureStayInTheDraftOnly) {
   Session s;
   const Json project = s.project;
   Json d = s.display_draft();
-  EXPECT_THROW(s.apply(d, "loads", d["loads"][1], words({{"load", "900"}, {"colour", "red"}})),
+  EXPECT_THROW(s.apply(d, "loads", 2, d["loads"][1], words({{"load", "900"}, {"colour", "red"}})),
                CommandError);
   EXPECT_EQ(d["loads"][1]["load"], 900.0);
   EXPECT_EQ(s.project, project);

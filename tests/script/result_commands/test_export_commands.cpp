@@ -230,8 +230,8 @@ TEST_F(ExportCommands, AFailedWriteIsAFailedReplyAndLeavesNoFile) {
 
 TEST_F(ExportCommands, ReportTakesNoWordsAndIsNotAvailableYet) {
   expect_lines(s_, {
-                       {"report x", false, "Usage: report"},
-                       {"report with=capacity", false, "Usage: report"},
+                       {"report x", false, "report takes no words. Usage: report"},
+                       {"report with=capacity", false, "report takes no words. Usage: report"},
                        {"report", false,
                         "The Report Builder options are not available in this version of "
                         "Tarvex."},

@@ -41,8 +41,8 @@ class TableCommands : public HandlerTest {
 
 TEST_F(TableCommands, WordsAndResultAreCheckedFirst) {
   expect_lines(s_, {
-                       {"tables x", false, "Usage: tables"},
-                       {"tables every=2", false, "Usage: tables"},
+                       {"tables x", false, "tables takes no words. Usage: tables"},
+                       {"tables every=2", false, "tables takes no words. Usage: tables"},
                        {"table", false, TABLE_USAGE},
                        {"table every=2", false, TABLE_USAGE},
                        {"tables", false, NO_RESULTS},
@@ -51,7 +51,7 @@ TEST_F(TableCommands, WordsAndResultAreCheckedFirst) {
                    });
   auto s = session_with_result("driven");
   expect_lines(*s, {
-                       {"tables x", false, "Usage: tables"},
+                       {"tables x", false, "tables takes no words. Usage: tables"},
                        {"table", false, TABLE_USAGE},
                    });
 }
@@ -124,14 +124,11 @@ TEST_F(TableCommands, EveryThinsTheRowsFromTheFirst) {
   } cases[] = {
       {"every=1", rows},
       {"every=0", rows},
-      {"every=-1", rows},
       {"every=+2", picked(2)},
       {"every=' 3 '", picked(3)},
       {"every=3", picked(3)},
       {"every=100000", picked(rows.size())},
       {"every=99999999999999999999999999", picked(rows.size())},
-      {"every=3 extra words", picked(3)},
-      {"every=3 other=1", picked(3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.every);
@@ -142,12 +139,19 @@ TEST_F(TableCommands, EveryThinsTheRowsFromTheFirst) {
   }
   EXPECT_EQ(picked(3)[1], rows[3]);  // rows 1, 4, 7 ...
 
-  for (const char* bad : {"every=abc", "every=2.5", "every=", "every=1e2", "every=0x3"}) {
+  // No word is dropped: a count that is none, a negative one and words the
+  // command does not read are refused.
+  for (const char* bad :
+       {"every=abc", "every=2.5", "every=", "every=1e2", "every=0x3", "every=-1", "every=--1"}) {
     SCOPED_TRACE(bad);
     const Reply r = s->run_line(std::string("table capacity-0 ") + bad);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.text, "every must be a whole number.");
+    EXPECT_EQ(r.text, "Usage: table <key> [every=n]   ('tables' lists the keys)");
   }
+  expect_lines(*s, {{"table capacity-0 every=3 extra", false,
+                     "Unexpected 'extra'. Usage: table <key> [every=n]"},
+                    {"table capacity-0 every=3 other=1", false,
+                     "'other' is not an option of table: every."}});
 }
 
 TEST_F(TableCommands, ReadingTablesChangesNothing) {

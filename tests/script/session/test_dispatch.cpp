@@ -67,12 +67,24 @@ TEST_F(Dispatch, WordsAliasesAndArguments) {
       {"HELP", true, "pos"},
       {"LS sections", true, "pos|sections"},
       {"f5", true, "pos"},
-      {"Analyse now", true, "pos|now"},
+      // The words a command does not read are refused before its handler runs.
+      {"Analyse now", false, "run takes no words. Usage: run"},
+      {"info foo", false, "info takes no words; did you mean `show foo`?"},
+      {"run fast=1", false, "run takes no words. Usage: run"},
+      {"list sections extra", false, "Unexpected 'extra'. Usage: list <table>"},
+      {"help list x=1", false,
+       "'x=1' is not a word of help; quote a value that holds \"=\". Usage: help [command]"},
       {"? list", true, "pos|list"},
       {"Foo bar", false, "Unknown command 'Foo'. Type 'help'."},
       {"\"Foo bar\" x", false, "Unknown command 'Foo bar'. Type 'help'."},
       {"summary", false, "No results: run the analysis first (run)."},
-      {"' \"", false, "Unknown command ''. Type 'help'."},  // unpaired quotes only
+      // A quote that nothing closes is refused, whatever else the line holds.
+      {"' \"", false, "A quote in this line is not closed."},
+      {"add loads name=\"Pile", false, "The quote that opens at 'Pile' is not closed."},
+      {"Foo it's", false, "The quote that opens at 's' is not closed."},
+      {"add loads name='A\"", false, "The quote that opens at 'A' is not closed."},
+      {"add loads x'", false, "The quote after 'x' is not closed."},
+      {"add loads # it's a note", true, "pos|loads"},
       {"add loads Name=A name=B", true, "pos|loads Name=A name=B"},
       {"add loads z=1 a=2 m=3", true, "pos|loads z=1 a=2 m=3"},    // the line's order
       {"add loads \"name=A b\" x", true, "pos|loads|name=A b|x"},  // quoted: positional

@@ -40,7 +40,12 @@ TEST_F(HistoryCommands, UndoAndRedo) {
   EXPECT_EQ(session_.command("edit loads 1 load=950").text, "Edited loads row 1.");
   session_.result = std::make_shared<const Json>(Json::object());
 
-  Reply r = session_.command("undo extra words name=x");  // one change only
+  // Words after it are refused, and nothing is undone.
+  Reply r = session_.command("undo all");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.text, "undo takes no words. Usage: undo");
+  EXPECT_EQ(load(0), 950.0);
+  r = session_.command("undo");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.text, "Undone.");
   EXPECT_TRUE(r.data.is_null());
@@ -54,7 +59,8 @@ TEST_F(HistoryCommands, UndoAndRedo) {
 
   EXPECT_EQ(session_.command("redo").text, "Redone.");
   EXPECT_EQ(load(0), 900.0);
-  EXPECT_EQ(session_.command("redo 5").text, "Redone.");
+  EXPECT_EQ(session_.command("redo 5").text, "redo takes no words. Usage: redo");
+  EXPECT_EQ(session_.command("redo").text, "Redone.");
   EXPECT_EQ(load(0), 950.0);
   r = session_.command("redo");
   EXPECT_FALSE(r.ok);
@@ -68,13 +74,10 @@ TEST_F(HistoryCommands, HistoryCounts) {
     int from;  // the first listed number; the last is `entries`
   };
   const Case cases[] = {
-      {"history", 3, 1},        {"history", 40, 11},  // 30 without a count
-      {"history 2", 10, 9},     {"history 0", 10, 10},       {"history -4", 10, 10},
-      {"history 2.7", 10, 9},   {"history -0.5", 10, 10},    {"history 1e300", 10, 1},
-      {"history 1_0", 12, 3},   {"history \" 11 \"", 12, 2}, {"history 99", 10, 1},
-      {"history 2 7", 10, 9},   // a second word is ignored
-      {"history n=5", 40, 11},  // so is a named word
-      {"history 3 n=5", 10, 8},
+      {"history", 3, 1},     {"history", 40, 11},  // 30 without a count
+      {"history 2", 10, 9},  {"history 0", 10, 10},
+      {"history +2", 10, 9}, {"history \" 11 \"", 12, 2},
+      {"history 99", 10, 1}, {"history 99999999999999999999999", 10, 1},
   };
   int written = 0;
   for (const Case& c : cases) {
@@ -131,10 +134,18 @@ TEST_F(HistoryCommands, HistoryFailures) {
       {"history 5kN", "Usage: history [n]"},
       {"history \"\"", "Usage: history [n]"},
       {"history \u0663", "Usage: history [n]"},  // digits are ASCII
-      {"history inf", "history takes a whole number of entries."},
-      {"history -Infinity", "history takes a whole number of entries."},
-      {"history 1e400", "history takes a whole number of entries."},
-      {"history nan", "history takes a whole number of entries."},
+      // A count is a whole number of entries, never below zero.
+      {"history -5", "Usage: history [n]"},
+      {"history -0.5", "Usage: history [n]"},
+      {"history 2.7", "Usage: history [n]"},
+      {"history 1e300", "Usage: history [n]"},
+      {"history 1_0", "Usage: history [n]"},
+      {"history inf", "Usage: history [n]"},
+      {"history nan", "Usage: history [n]"},
+      // No word is dropped.
+      {"history 2 7", "Unexpected '7'. Usage: history [n]"},
+      {"history n=5",
+       "'n=5' is not a word of history; quote a value that holds \"=\". Usage: history [n]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -159,20 +170,6 @@ TEST_F(HistoryCommands, EmptyOrMissingHistory) {
   }
   std::filesystem::remove(history::file_path());
   EXPECT_EQ(session_.command("history 5").text, "The command history is empty.");
-}
-
-TEST_F(HistoryCommands, NumArg) {
-  EXPECT_EQ(script::num_arg(" 2.5 ", "x"), 2.5);
-  EXPECT_EQ(script::num_arg("-1e3", "x"), -1000.0);
-  EXPECT_TRUE(std::isinf(script::num_arg("-inf", "x")));
-  EXPECT_TRUE(std::isnan(script::num_arg("NaN", "x")));
-  EXPECT_THROW(script::num_arg("2,5", "x"), CommandError);  // no decimal comma here
-  try {
-    script::num_arg("two", "history [n]");
-    FAIL();
-  } catch (const CommandError& e) {
-    EXPECT_STREQ(e.what(), "Usage: history [n]");
-  }
 }
 
 TEST_F(HistoryCommands, ReplayArguments) {

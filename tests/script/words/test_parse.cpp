@@ -49,9 +49,12 @@ const std::string NUMBER = "loads load must be a number, not '";
 const std::string FINITE = "loads load must be a finite number.";
 const std::string TRUTH = "loads load: enter true or false, not '";
 const std::string TABLE = "loads load is a table; change its rows with add / edit / delete.";
-const std::string GROUPED =
-    "loads load: Ambiguous number: it is written with a thousands separator. Type the value "
-    "without thousands separators (200000) and use this system's decimal separator for decimals.";
+// The refusal of a comma-grouped number: what was typed and what to type instead.
+std::string grouped(const std::string& typed, const std::string& instead) {
+  return "loads load: Ambiguous number: '" + typed +
+         "' is written with a thousands separator. Type " + instead +
+         "; the point is the decimal point.";
+}
 
 void check(const Case& c) {
   const std::string label = testing::PrintToString(c.raw) + " for " + c.old.dump();
@@ -81,14 +84,15 @@ TEST(Parse, FloatingField) {
       {"1,2345", FLOAT, 1.2345, ""},
       {"-0,5", FLOAT, -0.5, ""},
       // Thousands grouped with commas: 3000 to one reader, 3 to another.
-      {"1,000", FLOAT, {}, GROUPED},
-      {"3,000", FLOAT, {}, GROUPED},
-      {"-3,000", FLOAT, {}, GROUPED},
-      {"+1,500", FLOAT, {}, GROUPED},
-      {"0,001", FLOAT, {}, GROUPED},
-      {" 12,345,678 ", FLOAT, {}, GROUPED},
-      {"1,000,000", FLOAT, {}, GROUPED},
-      {"1,000e2", FLOAT, {}, GROUPED},
+      {"1,000", FLOAT, {}, grouped("1,000", "1000 or 1.0")},
+      {"3,000", FLOAT, {}, grouped("3,000", "3000 or 3.0")},
+      {"-3,000", FLOAT, {}, grouped("-3,000", "-3000 or -3.0")},
+      {"+1,500", FLOAT, {}, grouped("+1,500", "+1500 or +1.5")},
+      {"0,001", FLOAT, {}, grouped("0,001", "1 or 0.001")},
+      {"0,000", FLOAT, {}, grouped("0,000", "0 or 0.0")},
+      {" 12,345,678 ", FLOAT, {}, grouped("12,345,678", "12345678")},  // no decimal reading
+      {"1,000,000", FLOAT, {}, grouped("1,000,000", "1000000")},
+      {"1,000e2", FLOAT, {}, grouped("1,000e2", "1000e2 or 1.0e2")},
       {"1234,567", FLOAT, 1234.567, ""},  // four digits before the comma: no grouping
       {"1,000,00", FLOAT, {}, NUMBER + "1,000,00'."},
       {"1,000.5", FLOAT, {}, NUMBER + "1,000.5'."},
@@ -96,11 +100,18 @@ TEST(Parse, FloatingField) {
       {"1.000", FLOAT, 1.0, ""},  // a point is always the decimal point
       {"1e3", FLOAT, 1000.0, ""},
       {",", FLOAT, {}, NUMBER + ",'."},
-      {"1,5e3", FLOAT, 1500.0, ""},
+      // A decimal comma stands between digits, in a number without an exponent.
+      {"5,", FLOAT, {}, NUMBER + "5,'."},
+      {",5", FLOAT, {}, NUMBER + ",5'."},
+      {"-,5", FLOAT, {}, NUMBER + "-,5'."},
+      {"1,0e1", FLOAT, {}, NUMBER + "1,0e1'."},
+      {"1,5e3", FLOAT, {}, NUMBER + "1,5e3'."},
+      {"1,5 ", FLOAT, 1.5, ""},
       {"5 m", FLOAT, {}, NUMBER + "5 m'."},
       {"0x10", FLOAT, {}, NUMBER + "0x10'."},
-      {"1_000", FLOAT, 1000.0, ""},
-      {"1e1_0", FLOAT, 1e10, ""},
+      // Digits are never grouped, with underscores neither.
+      {"1_000", FLOAT, {}, NUMBER + "1_000'."},
+      {"1e1_0", FLOAT, {}, NUMBER + "1e1_0'."},
       {"1__000", FLOAT, {}, NUMBER + "1__000'."},
       {"_1", FLOAT, {}, NUMBER + "_1'."},
       {"1_", FLOAT, {}, NUMBER + "1_'."},
@@ -144,7 +155,7 @@ TEST(Parse, IntegerField) {
       {"-0", INTEGER, 0, ""},
       {"12.5", INTEGER, 12.5, ""},  // not whole: the input checks judge it
       {"2,5", INTEGER, 2.5, ""},
-      {"3,000", INTEGER, {}, GROUPED},
+      {"3,000", INTEGER, {}, grouped("3,000", "3000 or 3.0")},
       {"1e300", INTEGER, 1e300, ""},  // whole but beyond 64 bits: stays floating
       {"9223372036854775807", INTEGER, 9223372036854775808.0, ""},  // rounds to 2^63
       {"-9223372036854775808", INTEGER, Json(std::int64_t{-9223372036854775807 - 1}), ""},
@@ -185,7 +196,10 @@ TEST(Parse, ListAndTextFields) {
       {"", methods, empty, ""},
       {"Revised Lambda", empty, Json::array({"Revised Lambda"}), ""},
       {"API,\xC2\xA0Revised Lambda\xC2\xA0", methods, Json::array({"API", "Revised Lambda"}), ""},
-      {"  Soft clay  ", "old", "Soft clay", ""},
+      // A text is kept as given: the scanner leaves blanks at its ends only in
+      // quotes, and a quoted value replays as the same value.
+      {"  Soft clay  ", "old", "  Soft clay  ", ""},
+      {"Soft clay", "old", "Soft clay", ""},
       {"", "old", "", ""},
       {"1,5", "old", "1,5", ""},
   };
@@ -208,7 +222,7 @@ TEST(Parse, TablesGroupsAndNull) {
 TEST(ReadDecimal, NoCommaRule) {
   // The reader of point lists and counts: the comma is never a decimal point.
   const std::pair<std::string, std::optional<double>> cases[] = {
-      {"2,5", std::nullopt}, {" 2.5 ", 2.5},          {"1_000", 1000.0},
+      {"2,5", std::nullopt}, {" 2.5 ", 2.5},          {"1_000", std::nullopt},
       {"-1e-3", -0.001},     {"12abc", std::nullopt}, {"", std::nullopt},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(read_decimal(text), value) << text;

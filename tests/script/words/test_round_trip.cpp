@@ -109,20 +109,19 @@ TEST(RoundTrip, Integers) {
   }
 }
 
+// Every text has a token, both quote kinds, "#" and blanks at its ends
+// included, and it reads back as the same text.
 TEST(RoundTrip, Texts) {
   std::mt19937_64 random(99);
-  int spelled = 0;
+  int both_quotes = 0;
   for (int i = 0; i < 3000; ++i) {
     const std::string s = text(random, false);
-    if (ends_blank(s)) continue;  // the parser trims texts by design
     const auto token = token_of(s);
-    const bool both = s.find('"') != std::string::npos && s.find('\'') != std::string::npos;
-    ASSERT_EQ(token.has_value(), !both) << s;
-    if (!token) continue;
-    ++spelled;
+    ASSERT_TRUE(token) << s;
+    both_quotes += s.find('"') != std::string::npos && s.find('\'') != std::string::npos;
     ASSERT_EQ(read_back(*token, "old"), s) << *token;
   }
-  EXPECT_GT(spelled, 1000);
+  EXPECT_GT(both_quotes, 100);
 }
 
 TEST(RoundTrip, ListsOfTexts) {

@@ -6,8 +6,10 @@
 
 #include "script/scanner.h"
 
+using tarvex::script::scan;
 using tarvex::script::Token;
 using tarvex::script::tokens_of;
+using tarvex::script::unclosed_quote_message;
 
 namespace {
 
@@ -143,4 +145,37 @@ TEST(Tokens, MegabyteLines) {
   const std::vector<Token> many = tokens_of(words);
   ASSERT_EQ(many.size(), 250001u);
   EXPECT_EQ(many.back().text, "x");
+}
+
+// The first quote that no quote of its kind closes, and the sentence that
+// names the word it opens; quotes inside quoted runs and in a note count not.
+TEST(Tokens, UnclosedQuotes) {
+  const struct {
+    std::string line;
+    std::optional<std::size_t> at;
+    std::string message;
+  } cases[] = {
+      {"set info.name 'both ' and \" #'", 26, "The quote that opens at '#' is not closed."},
+      {"set info.name \"both", 14, "The quote that opens at 'both' is not closed."},
+      {"set info.name it's", 16, "The quote that opens at 's' is not closed."},
+      {"set info.name x'", 15, "The quote after 'x' is not closed."},
+      {"set info.name x '", 16, "The quote after 'x' is not closed."},
+      {"'", 0, "A quote in this line is not closed."},
+      {"set info.name \"" + std::string(30, 'a'), 14,
+       "The quote that opens at '" + std::string(24, 'a') + "\u2026' is not closed."},
+      {"set info.name \"it's\"", std::nullopt, ""},
+      {"set info.name it's # Tom's", std::nullopt, ""},  // the quotes pair across the "#"
+      {"run # it's", std::nullopt, ""},
+      {"a'\"'b", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::optional<std::size_t> at = scan(c.line).unclosed_quote;
+    EXPECT_EQ(at, c.at);
+    if (at) {
+      EXPECT_EQ(unclosed_quote_message(c.line, *at), c.message);
+    }
+  }
+  EXPECT_EQ(scan("run # it's").note, 4u);
+  EXPECT_EQ(scan("set x \"# 1\"").note, std::nullopt);
 }

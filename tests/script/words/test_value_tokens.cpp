@@ -51,7 +51,10 @@ TEST(Token, Values) {
       {"Soft clay", "\"Soft clay\""},
       {"API", "\"API\""},  // a plain word is quoted too
       {"say \"hi\"", "'say \"hi\"'"},
-      {"it's \"x\"", NONE},  // both quote kinds
+      {"it's \"x\"", "\"it's \"'\"'\"x\"'\"'"},  // both kinds: quoted runs without a gap
+      {"\"", "'\"'"},
+      {"'\"", "\"'\"'\"'"},
+      {" blanks ", "\" blanks \""},
       {"", "\"\""},
       {"C:\\My projects\\pile a.tvxp", "\"C:\\My projects\\pile a.tvxp\""},
       {"a\nb", "\"a\nb\""},
@@ -63,6 +66,8 @@ TEST(Token, Values) {
       {Json::array({"x\xC2\xA0y"}), "\"x\xC2\xA0y\""},
       {Json::array({"a,b"}), NONE},
       {Json::array({"say \"x\""}), NONE},
+      {Json::array({" API"}), NONE},  // the reader would trim it
+      {Json::array({""}), NONE},      // or drop it
       {Json::array(), "\"\""},
       {Json::array({"API", 1}), NONE},
       {nullptr, NONE},
@@ -105,8 +110,9 @@ TEST(RowKey, Rows) {
       {"layers", Json::parse(R"({"id": "l1", "thickness": 4.0, "material_id": "m2"})"),
        "thickness=4.0 material=\"Soft clay\""},
       {"layers", Json::parse(R"({"id": "l2", "thickness": 4.0, "material_id": "gone"})"), NONE},
-      // A row holding a text with both quote kinds cannot be spelled.
-      {"loads", Json::parse(R"({"id": "x", "name": "it's \"big\"", "load": 1200.0})"), NONE},
+      // A text with both quote kinds is spelled too.
+      {"loads", Json::parse(R"({"id": "x", "name": "it's \"big\"", "load": 1200.0})"),
+       "name=\"it's \"'\"'\"big\"'\"' load=1200.0"},
       {"loads", infinite_load(), NONE},  // not finite
       // material_id is a reference only in layers.
       {"sections", Json::parse(R"({"material_id": "m2"})"), "material_id=\"m2\""},

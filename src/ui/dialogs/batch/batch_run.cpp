@@ -21,15 +21,12 @@ namespace {
 
 const QString TITLE = QStringLiteral("Multi-File Analysis");
 
-// The history line of a run: each path as a command word; a path that no
-// quoting can hold is left out, since a replay would split it.
+// The history line of a run: each path as a command word.
 std::string batch_command(const std::vector<std::string>& paths) {
   std::string line;
   for (const std::string& p : paths) {
-    const std::optional<std::string> token = script::token_of(base::Json(p));
-    if (!token) continue;
     line += line.empty() ? "batch " : " ";
-    line += *token;
+    line += script::text_token(p);
   }
   return line;
 }

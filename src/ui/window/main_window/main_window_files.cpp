@@ -52,13 +52,9 @@ bool is_project_suffix(const std::string& suffix) {
   return true;
 }
 
-// The history entry of an open or a save; a path holding both kinds of quote
-// cannot be spelled as a command, so a note says so.
+// The history entry of an open or a save.
 std::string file_command(const std::string& word, const std::string& path) {
-  const std::optional<std::string> token = script::token_of(Json(path));
-  if (!token)
-    return "# " + word + ": a path holding both kinds of quote cannot be written as a command";
-  return word + " " + *token;
+  return word + " " + script::text_token(path);
 }
 
 // Qt's own dialogs: alike on every desktop and drivable by tests.

@@ -27,6 +27,8 @@
 #include "base/files.h"
 #include "model/examples.h"
 #include "model/reader.h"
+#include "script/session.h"
+#include "script/value_tokens.h"
 #include "support/files.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/widgets/plain_tip.h"
@@ -405,13 +407,15 @@ TEST_F(Files, FailedWritesChangeNothing) {
   }
 }
 
+// Every path is one quoted word, both kinds of quote in it too, and the
+// entry opens the same file when a session replays it.
 TEST_F(Files, HistoryEntriesOfOpenAndSave) {
   const struct {
     const char* file;
-    std::string quote;  // empty: no token
+    std::string open;  // the word after "open"; the path stands for {}
   } cases[] = {
-      {"plain name.tvxp", "\""},
-      {"say \"hi\".tvxp", "'"},
+      {"plain name.tvxp", "\"{}\""},
+      {"say \"hi\".tvxp", "'{}'"},
       {"both \"'.tvxp", ""},
   };
   for (const auto& c : cases) {
@@ -422,16 +426,16 @@ TEST_F(Files, HistoryEntriesOfOpenAndSave) {
     const std::string open_entry = history().back()["cmd"];
     ASSERT_TRUE(w->save_file());
     const std::string save_entry = history().back()["cmd"];
-    if (c.quote.empty()) {
-      EXPECT_EQ(open_entry,
-                "# open: a path holding both kinds of quote cannot be written as a command");
-      EXPECT_EQ(save_entry,
-                "# save: a path holding both kinds of quote cannot be written as a command");
-    } else {
-      EXPECT_EQ(open_entry, "open " + c.quote + path + c.quote);
-      EXPECT_EQ(save_entry, "save " + c.quote + path + c.quote);
-    }
+    const std::string word = c.open.empty()
+                                 ? script::text_token(path)
+                                 : c.open.substr(0, 1) + path + c.open.substr(c.open.size() - 1);
+    EXPECT_EQ(open_entry, "open " + word);
+    EXPECT_EQ(save_entry, "save " + word);
     EXPECT_EQ(history().back()["src"], "gui");
+    script::Session replay;
+    const script::Reply opened = replay.run_line(open_entry);
+    EXPECT_TRUE(opened.ok) << opened.text;
+    EXPECT_EQ(replay.path, path);
   }
   // The quiet flag keeps the window's own entries out.
   auto w = window();
