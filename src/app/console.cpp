@@ -203,10 +203,17 @@ int run_shell(Session& session, const Console& io) {
     // line only: the session and its unsaved changes stay.
     try {
       const std::optional<ShellLine> read = input.read_line(io.out, PROMPT);
+      if (!read && prompt_interrupted()) {
+        // As in other shells: the half-typed line goes and the prompt comes
+        // again. A question about unsaved changes is answered no.
+        put(io.out, interactive ? "^C\n" : "\n");
+        unsaved.let_through("", session, io);
+        continue;
+      }
       if (!read) {
         put(io.out, "\n");
-        // Ctrl+C at the prompt leaves at once; the end of input is a quit.
-        if (prompt_interrupted() || unsaved.let_through("quit", session, io)) return 0;
+        // The end of input (Ctrl+D on an empty line) is a quit.
+        if (unsaved.let_through("quit", session, io)) return 0;
         continue;
       }
       if (read->too_long) {
@@ -255,15 +262,7 @@ int commands(const Options& args, const Console& io) {
   session.history_source = "cli";
   if (args.project && !args.project->empty()) {
     const std::string& path = *args.project;
-    // The path becomes one quoted word; a path holding both quote kinds has none.
-    const std::optional<std::string> token = script::token_of(base::Json(path));
-    if (!token) {
-      say(Reply{false, "Cannot open " + path +
-                           ": a path holding both kinds of quote cannot be given to a command."},
-          io);
-      return 1;
-    }
-    const Reply opened = session.command("open " + *token);
+    const Reply opened = session.command("open " + script::text_token(path));
     say(opened, io);
     if (!opened.ok) return 1;
   }

@@ -12,8 +12,9 @@
 //
 // In the shell, Ctrl+C while a command runs stops that command ("Stopped.";
 // run, batch and report exports stop, the others finish) and the shell goes
-// on with its session; Ctrl+C at the prompt ends the shell. At an
-// interactive terminal (standard input and output both terminals), new,
+// on with its session; Ctrl+C at the prompt drops the line being typed and
+// prompts again, and the end of input (Ctrl+D on an empty line) ends the
+// shell. At an interactive terminal (standard input and output both terminals), new,
 // open, a quit word or the end of input that would drop unsaved changes is
 // answered once with UNSAVED_QUESTION instead of being carried out. What the
 // error stream shows of a file name or an option follows the terminal rule of
@@ -36,8 +37,8 @@ namespace tarvex::app {
 struct Console {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
-  int in = STDIN_FILENO;  // the shell's input, read as bytes
-  bool terminal = false;  // out is a terminal: warning and error lines show red
+  int in = STDIN_FILENO;      // the shell's input, read as bytes
+  bool terminal = false;      // out is a terminal: warning and error lines show red
   bool err_terminal = false;  // err is a terminal: control characters are shown, not sent
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cwctype>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -13,6 +14,7 @@
 #include <histedit.h>
 #include <locale.h>
 
+#include "app/terminal_keys.h"
 #include "base/files.h"
 #include "base/textdecode.h"
 #include "base/utf8.h"
@@ -20,6 +22,28 @@
 namespace tarvex::app {
 
 namespace {
+
+// The keys the arrows' history steps are pushed as; bound to those steps
+// whatever a user's settings say.
+constexpr const wchar_t* HISTORY_BACK_KEY = L"\x10";     // Ctrl+P
+constexpr const wchar_t* HISTORY_FORWARD_KEY = L"\x0e";  // Ctrl+N
+
+bool word_char(wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) != 0 || c == L'_'; }
+
+// Where Ctrl+Left and Ctrl+Right go from the cursor: the start of this or the
+// previous word, the end of this or the next one.
+int word_left(const LineInfoW& line) {
+  const wchar_t* p = line.cursor;
+  while (p > line.buffer && !word_char(p[-1])) --p;
+  while (p > line.buffer && word_char(p[-1])) --p;
+  return static_cast<int>(p - line.buffer);
+}
+int word_right(const LineInfoW& line) {
+  const wchar_t* p = line.cursor;
+  while (p < line.lastchar && !word_char(*p)) ++p;
+  while (p < line.lastchar && word_char(*p)) ++p;
+  return static_cast<int>(p - line.buffer);
+}
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
@@ -255,6 +279,62 @@ struct TerminalInput::Editor {
 
   static wchar_t* prompt_of(EditLine* el) { return of(el).prompt.data(); }
 
+  // ESC and what follows it: the editing keys of every terminal, and
+  // nothing for any other sequence, so no key leaves its bytes in the line.
+  static unsigned char escape_key(EditLine* el, wint_t) {
+    const KeyRead key = read_escape_sequence([el]() -> std::optional<wchar_t> {
+      wchar_t c = 0;
+      if (::el_wgetc(el, &c) != 1) return std::nullopt;
+      return c;
+    });
+    const LineInfoW* line = ::el_wline(el);
+    const auto at = static_cast<int>(line->cursor - line->buffer);
+    const auto length = static_cast<int>(line->lastchar - line->buffer);
+    switch (key.action) {
+      case KeyAction::left:
+        ::el_cursor(el, -1);
+        return CC_CURSOR;
+      case KeyAction::right:
+        ::el_cursor(el, 1);
+        return CC_CURSOR;
+      case KeyAction::word_left:
+        ::el_cursor(el, word_left(*line) - at);
+        return CC_CURSOR;
+      case KeyAction::word_right:
+        ::el_cursor(el, word_right(*line) - at);
+        return CC_CURSOR;
+      case KeyAction::home:
+        ::el_cursor(el, -at);
+        return CC_CURSOR;
+      case KeyAction::end:
+        ::el_cursor(el, length - at);
+        return CC_CURSOR;
+      case KeyAction::delete_next:
+        if (at == length) return CC_NORM;
+        ::el_cursor(el, 1);
+        ::el_wdeletestr(el, 1);
+        return CC_REFRESH;
+      case KeyAction::history_back:
+        ::el_wpush(el, HISTORY_BACK_KEY);
+        return CC_NORM;
+      case KeyAction::history_forward:
+        ::el_wpush(el, HISTORY_FORWARD_KEY);
+        return CC_NORM;
+      case KeyAction::type: {
+        const wchar_t typed[2] = {key.typed, L'\0'};
+        ::el_winsertstr(el, typed);
+        return CC_REFRESH;
+      }
+      case KeyAction::enter:
+        return CC_NEWLINE;
+      case KeyAction::interrupted:
+        return CC_EOF;
+      case KeyAction::nothing:
+        break;
+    }
+    return CC_NORM;
+  }
+
   // One byte from the terminal, waiting with Ctrl+C and resizes caught;
   // 1, 0 at the end of input, -1 on SIGINT or a failure.
   int byte(unsigned char& b) {
@@ -355,6 +435,13 @@ TerminalInput::TerminalInput(int in, std::FILE* out, std::FILE* err,
   ::el_wset(e.el, EL_GETCFN, &Editor::read_char);
   // Ctrl+R searches back through the lines, as in other shells.
   ::el_wset(e.el, EL_BIND, L"^R", L"em-inc-search-prev", nullptr);
+  ::el_wset(e.el, EL_BIND, L"^P", L"ed-prev-history", nullptr);
+  ::el_wset(e.el, EL_BIND, L"^N", L"ed-next-history", nullptr);
+  // Every escape sequence reaches one reader (terminal_keys.h) instead of
+  // the editor's table of sequences, which leaves the rest of an unknown
+  // one in the line.
+  ::el_wset(e.el, EL_ADDFN, L"tarvex-escape", L"Editing keys of the terminal", &Editor::escape_key);
+  ::el_wset(e.el, EL_BIND, L"^[", L"tarvex-escape", nullptr);
 }
 
 TerminalInput::~TerminalInput() = default;

@@ -79,10 +79,12 @@ class ShellInput : public LineSource {
 };
 
 // The line editor of an interactive shell on a terminal: Left, Right, Home,
-// End, Backspace and Delete edit the line; Up and Down recall this session's
-// lines and then the commands of the shared history; Ctrl+R searches back
-// through them. Lines are UTF-8 whatever the locale. Ctrl+C and the end of
-// input (Ctrl+D on an empty line) end the read as ShellInput's do.
+// End, Backspace and Delete edit the line, Ctrl+Left and Ctrl+Right (or Alt)
+// move by words, in the forms of every terminal (terminal_keys.h), and any
+// other escape sequence does nothing; Up and Down recall this session's lines
+// and then the commands of the shared history; Ctrl+R searches back through
+// them. Lines are UTF-8 whatever the locale. Ctrl+C and the end of input
+// (Ctrl+D on an empty line) end the read as ShellInput's do.
 class TerminalInput : public LineSource {
  public:
   // in: the terminal's descriptor; out and err: streams on the same terminal.

@@ -101,6 +101,9 @@ class TerminalChild {
   std::size_t seen_ = 0;
 };
 
+constexpr std::string_view UNSAVED =
+    "The project has unsaved changes. Repeat the command to go on without saving, or save first.";
+
 class Terminal : public ::testing::Test {
  protected:
   ScratchUserEnvironment env_;
@@ -124,21 +127,109 @@ TEST_F(Terminal, FailedReplyInRed) {
   EXPECT_EQ(child.out().find("\x1b[91m    1"), std::string::npos) << child.out();
 }
 
-TEST_F(Terminal, CtrlCAtThePromptEndsWithAnEmptyLine) {
+// As in other shells: Ctrl+C drops the half-typed line and prompts again,
+// also on an empty line and after the unsaved-changes question, which it
+// answers no; quit leaves.
+TEST_F(Terminal, CtrlCAtThePromptDropsTheLineAndPromptsAgain) {
   TerminalChild child({"--shell"});
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.wait_for("tarvex> "));
-  child.type("undo\n");
-  ASSERT_TRUE(child.wait_for("tarvex> "));
+  ASSERT_TRUE(child.enter("set info.name Half"));
   child.type("redo");                   // half a line, then Ctrl+C
   ASSERT_TRUE(child.wait_for("redo"));  // echoed: the terminal holds the half line
   child.type("\x03");
+  ASSERT_TRUE(child.wait_for("^C\r\ntarvex> "));
+  child.type("\x03");  // on an empty line
+  ASSERT_TRUE(child.wait_for("^C\r\ntarvex> "));
+  child.type("quit\r");
+  ASSERT_TRUE(child.wait_for(UNSAVED));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("\x03");  // no: the next quit asks again
+  ASSERT_TRUE(child.wait_for("^C\r\ntarvex> "));
+  child.type("quit\r");
+  ASSERT_TRUE(child.wait_for(UNSAVED));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("quit\r");
   EXPECT_EQ(child.finish(), 0);
-  const std::string& out = child.out();
-  const std::string tail = out.substr(out.rfind("tarvex> ") + 8);
-  // The line editor shows what was typed; the shell adds the empty line.
-  EXPECT_EQ(tail, "redo\r\n") << out;
-  EXPECT_EQ(cli_commands(), std::vector<std::string>{"undo"});  // the half line ran nowhere
+  // The half line ran nowhere.
+  EXPECT_EQ(cli_commands(), std::vector<std::string>{"set info.name Half"});
+}
+
+// Each editing key in the forms of xterm, rxvt, VT220 and the Linux console
+// does what it says, or nothing; no sequence leaves its bytes in the line.
+// Each row types a line, the keys, then more text, and the history holds
+// the line that ran.
+TEST_F(Terminal, EditingKeysOfEveryTerminal) {
+  const std::string left = "\x1b[D";
+  const std::string home = "\x1b[H";
+  const struct {
+    const char* key;
+    std::string typed;
+    std::string line;
+  } cases[] = {
+      {"Ctrl+Left xterm", "set info.name ab cd\x1b[1;5DX", "set info.name ab Xcd"},
+      {"Ctrl+Left older xterm", "set info.name ab cd\x1b[5DX", "set info.name ab Xcd"},
+      {"Ctrl+Left rxvt", "set info.name ab cd\x1bOdX", "set info.name ab Xcd"},
+      {"Alt+Left as ESC ESC", "set info.name ab cd\x1b\x1b[DX", "set info.name ab Xcd"},
+      {"Alt+Left xterm", "set info.name ab cd\x1b[1;3DX", "set info.name ab Xcd"},
+      {"Alt+B",
+       "set info.name ab cd\x1b"
+       "bX",
+       "set info.name ab Xcd"},
+      {"Ctrl+Left over blanks and marks", "set info.name ab, cd\x1b[1;5D\x1b[1;5DX",
+       "set info.name Xab, cd"},
+      {"Ctrl+Right xterm", "set info.name ab cd\x1b[1;5D\x1b[1;5D\x1b[1;5CX",
+       "set info.name abX cd"},
+      {"Ctrl+Right rxvt", "set info.name ab cd\x1bOd\x1bOd\x1bOcX", "set info.name abX cd"},
+      {"Alt+F",
+       "set info.name ab cd\x1b"
+       "b\x1b"
+       "b\x1b"
+       "fX",
+       "set info.name abX cd"},
+      {"Left and Right", "set info.name abc" + left + left + "\x1b[CX", "set info.name abXc"},
+      {"Left in application mode", "set info.name abc\x1bODX", "set info.name abXc"},
+      {"Home xterm", "et info.name ab\x1b[Hs", "set info.name ab"},
+      {"Home application mode", "et info.name ab\x1bOHs", "set info.name ab"},
+      {"Home VT220", "et info.name ab\x1b[1~s", "set info.name ab"},
+      {"Home rxvt", "et info.name ab\x1b[7~s", "set info.name ab"},
+      {"Shift+Home rxvt", "et info.name ab\x1b[7$s", "set info.name ab"},
+      {"End xterm", "set info.name ab" + home + "\x1b[FX", "set info.name abX"},
+      {"End application mode", "set info.name ab" + home + "\x1bOFX", "set info.name abX"},
+      {"End VT220", "set info.name ab" + home + "\x1b[4~X", "set info.name abX"},
+      {"End rxvt", "set info.name ab" + home + "\x1b[8~X", "set info.name abX"},
+      {"Delete", "set info.name abc" + left + left + "\x1b[3~", "set info.name ac"},
+      {"Ctrl+Delete rxvt", "set info.name abc" + left + left + "\x1b[3^", "set info.name ac"},
+      {"Delete at the end", "set info.name abc\x1b[3~", "set info.name abc"},
+      {"Insert", "set info.name ab\x1b[2~c", "set info.name abc"},
+      {"Insert rxvt Shift", "set info.name ab\x1b[2$c", "set info.name abc"},
+      {"Page Up", "set info.name ab\x1b[5~c", "set info.name abc"},
+      {"F1", "set info.name ab\x1bOPc", "set info.name abc"},
+      {"F5", "set info.name ab\x1b[15~c", "set info.name abc"},
+      {"Ctrl+F5", "set info.name ab\x1b[15;5~c", "set info.name abc"},
+      {"F1 Linux console", "set info.name ab\x1b[[Ac", "set info.name abc"},
+      {"Shift+Tab", "set info.name ab\x1b[Zc", "set info.name abc"},
+      {"a private report", "set info.name ab\x1b[?1;2cc", "set info.name abc"},
+      {"keypad digit", "set info.name ab\x1bOq\x1bOp", "set info.name ab10"},
+      {"Alt with a letter", "set info.name ab\x1bxc", "set info.name abc"},
+  };
+  TerminalChild child({"--shell"});
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(child.enter(c.typed)) << child.out();
+    expected.push_back(c.line);
+  }
+  child.type("\x04");  // unsaved changes: asked once
+  ASSERT_TRUE(child.wait_for(UNSAVED));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("\x04");
+  EXPECT_EQ(child.finish(), 0);
+  const std::vector<std::string> ran = cli_commands();
+  ASSERT_EQ(ran.size(), expected.size());
+  for (std::size_t i = 0; i < ran.size(); ++i) EXPECT_EQ(ran[i], expected[i]) << cases[i].key;
 }
 
 // The keys of a terminal edit the line instead of landing in it: Left,
@@ -243,9 +334,6 @@ TEST_F(Terminal, ControlCharactersOfAValueAreShownNotSent) {
   }
 }
 
-constexpr std::string_view UNSAVED =
-    "The project has unsaved changes. Repeat the command to go on without saving, or save first.";
-
 // At a terminal, new, open, quit and the end of input ask once before they
 // drop unsaved changes; the same command again goes on, and a saved project
 // asks nothing.
@@ -305,8 +393,7 @@ TEST_F(Terminal, SavedProjectLeavesAtOnce) {
 }
 
 // Ctrl+C during a long batch stops the batch, not the shell: "Stopped.", the
-// prompt again, the session with its unsaved change; at the prompt Ctrl+C
-// still ends the shell with 0.
+// prompt again, the session with its unsaved change.
 TEST_F(Terminal, CtrlCStopsALongBatchAndTheShellGoesOn) {
   // Each analysis takes some milliseconds: the whole list would take a minute.
   base::Json pile = model::example_project("downdrag");
@@ -331,7 +418,10 @@ TEST_F(Terminal, CtrlCStopsALongBatchAndTheShellGoesOn) {
   child.type("show info.name\r");
   ASSERT_TRUE(child.wait_for("Kept\r\n"));
   ASSERT_TRUE(child.wait_for("tarvex> "));
-  child.type("\x03");
+  child.type("quit\r");
+  ASSERT_TRUE(child.wait_for(UNSAVED));
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("quit\r");
   EXPECT_EQ(child.finish(), 0);
   EXPECT_FALSE(fs::exists(csv));
   EXPECT_EQ(child.out().find("files OK"), std::string::npos) << child.out();
