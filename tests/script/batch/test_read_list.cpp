@@ -98,6 +98,22 @@ TEST(ReadList, LinesAndQuotes) {
                    "designs/*.tvxp", "twice.tvxp", "twice.tvxp", "C:\\Work\\b.tvxp"}));
 }
 
+// A note after a path is read as in a command file: "#" at a line's start or
+// after white space, outside quotes, runs to the end of the line.
+TEST(ReadList, NotesAfterAPathAsInACommandFile) {
+  const std::string raw =
+      "a.tvxp # the old design\n"
+      "b.tvxp\t#after a tab\n"
+      "my pile.tvxp   # blanks inside a path stay\n"
+      "Pile#3.tvxp\n"
+      "\"Pile #4.tvxp\"\n"
+      "\"c d.tvxp\" # a quoted path and a note\n"
+      "# a whole line\n"
+      "   #\n";
+  EXPECT_EQ(read_list(raw),
+            (Paths{"a.tvxp", "b.tvxp", "my pile.tvxp", "Pile#3.tvxp", "Pile #4.tvxp", "c d.tvxp"}));
+}
+
 TEST(ReadList, EveryLineBreak) {
   // LF, CR alone, CR LF, U+2028, U+0085, U+2029.
   EXPECT_EQ(read_list("a\nb\rc\r\nd\xE2\x80\xA8"

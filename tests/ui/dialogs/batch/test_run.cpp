@@ -141,7 +141,7 @@ TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
   struct Case {
     const char* name;
     std::vector<std::string> paths;
-    std::string line;  // empty: no line
+    std::string line;
   } cases[] = {
       {"double quotes",
        {"a.tvxp", "b c.tvxp", "/x/d.tvxp"},
@@ -149,8 +149,10 @@ TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
       {"a double quote in a name",
        {"say \"hi\".tvxp", "a.tvxp"},
        "batch 'say \"hi\".tvxp' \"a.tvxp\""},
-      {"a name with both quotes is left out", {"it's \"x\".tvxp", "a.tvxp"}, "batch \"a.tvxp\""},
-      {"no line when none is left", {"it's \"x\".tvxp"}, ""},
+      // Quoted runs without a gap spell any name.
+      {"a name with both quotes",
+       {"it's \"x\".tvxp", "a.tvxp"},
+       "batch \"it's \"'\"'\"x\"'\"'\".tvxp\" \"a.tvxp\""},
   };
   MainWindow w;
   for (const Case& c : cases) {
@@ -164,10 +166,8 @@ TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
     QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
     wait_for_end(*d);
     const std::vector<base::Json> h = history();
-    ASSERT_EQ(h.size(), before + (c.line.empty() ? 0 : 1));
-    if (!c.line.empty()) {
-      EXPECT_EQ(h.back()["cmd"], c.line);
-    }
+    ASSERT_EQ(h.size(), before + 1);
+    EXPECT_EQ(h.back()["cmd"], c.line);
     EXPECT_EQ(batch_parts(*d).summary->text(),
               QString("%1 of %1 analysed: %1 OK.").arg(c.paths.size()));
   }

@@ -466,7 +466,7 @@ TEST(ExportCommand, ChoicesAndQuotes) {
       {"/r/a.pdf", Json::object(), "export \"/r/a.pdf\""},
       {"/r/say \"hi\".pdf", Json::object(), "export '/r/say \"hi\".pdf'"},
       {"/r/it's \"x\".pdf", all_on,
-       "# export: a path holding both kinds of quote cannot be written as a command"},
+       "export \"/r/it's \"'\"'\"x\"'\"'\".pdf\" with=inputs,model2d,chart:tz"},
   };
   for (const Case& c : cases) EXPECT_EQ(export_command(c.path, c.choices), c.expected);
 }

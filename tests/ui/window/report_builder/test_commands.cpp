@@ -98,7 +98,7 @@ TEST_F(Commands, ExportRefusals) {
   EXPECT_NE(out.find("! 'colour' is not an export option: with, without (report contents; "
                      "'report' lists them)."),
             std::string::npos);
-  EXPECT_NE(out.find("! Usage: report"), std::string::npos);
+  EXPECT_NE(out.find("! report takes no words. Usage: report"), std::string::npos);
   EXPECT_NE(out.find("! Export to .pdf/.docx/.xlsx/.html"), std::string::npos);
   EXPECT_NE(out.find("! with= / without= choose report contents"), std::string::npos);
   EXPECT_NE(out.find("! The folder " + (scratch / "plain").native() +
