@@ -11,11 +11,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "base/json.h"
 #include "base/text_lines.h"
 #include "base/unhandled_failure.h"
 #include "base/version.h"
+#include "script/session.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/warning_lines/warning_lines.h"
@@ -121,6 +123,14 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
   const std::string line = text.toStdString();
   const WindowWord word = window_word(script::first_word(line));
   WindowCommands window(*win_);
+  // The words the window carries out itself refuse what their session
+  // handlers would: a word they do not read, an unclosed quote.
+  if (word != WindowWord::none) {
+    if (const std::optional<std::string> refused = script::refusal_before_dispatch(line)) {
+      record_line(line, false, *refused);
+      return {false, *refused};
+    }
+  }
 
   if (word == WindowWord::undo || word == WindowWord::redo) {
     const script::Reply reply = window.step(word);

@@ -5,6 +5,7 @@
 // tool ran becomes the window's result. Information, warning and error
 // boxes raised by the tool are answered and returned with the reply.
 #include <QLabel>
+#include <optional>
 
 #include "base/errors.h"
 #include "base/json.h"
@@ -62,7 +63,16 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
   const bool command_tool = tool_name.ends_with("_command");
   const WindowWord routed = window_word(word);
   WindowCommands window(*this);
-  if ((routed == WindowWord::undo || routed == WindowWord::redo) && command_tool) {
+  // The words the window carries out itself refuse what their session
+  // handlers would: a word they do not read, an unclosed quote.
+  const std::optional<std::string> refused =
+      command_tool && routed != WindowWord::none
+          ? script::refusal_before_dispatch(base::text_or(args, "command"))
+          : std::nullopt;
+  if (refused) {
+    reply = failed(*refused);
+    script::history::record(cmd, "mcp", false, *refused);
+  } else if ((routed == WindowWord::undo || routed == WindowWord::redo) && command_tool) {
     const script::Reply stepped = window.step(routed);
     reply = stepped.ok ? Json{{"ok", true}, {"text", stepped.text}} : failed(stepped.text);
   } else if ((routed == WindowWord::new_project || routed == WindowWord::open_project) &&

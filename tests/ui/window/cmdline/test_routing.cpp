@@ -93,9 +93,9 @@ std::vector<Row> rows() {
     };
   };
   return {
-      {"capital UNDO with more words",
+      {"capital UNDO",
        change,
-       [](Routing&) { return fixed("UNDO x"); },
+       [](Routing&) { return fixed("UNDO"); },
        {{"Undone.", N}},
        nullptr,
        0,
@@ -104,6 +104,17 @@ std::vector<Row> rows() {
        [](Routing&, MainWindow& w, const Json&) {
          EXPECT_EQ(without_ids(w.project()), without_ids(model::example_project("driven")));
        }},
+      // A word the window's own undo does not read is refused as the
+      // session's undo refuses it: nothing is undone.
+      {"undo with more words",
+       change,
+       [](Routing&) { return fixed("UNDO x"); },
+       {{"! undo takes no words. Usage: undo", R}},
+       nullptr,
+       1,
+       0,
+       typed(false, "undo takes no words. Usage: undo"),
+       [](Routing&, MainWindow& w, const Json&) { EXPECT_EQ(w.project()["info"]["name"], "A"); }},
       {"undo with an empty stack",
        nullptr,
        [](Routing&) { return fixed("undo"); },
@@ -200,26 +211,24 @@ std::vector<Row> rows() {
          EXPECT_EQ(w.current_file(), (t.files / "a b/x.tvxp").string());
          EXPECT_EQ(model::load_project(t.files / "a b/x.tvxp"), w.project());
        }},
+      // A name=value word is no file name, and no word is dropped.
       {"save with only a name=value token",
        [](Routing& t, MainWindow& w, CommandPanel&) {
          w.replace_project(w.project(), (t.files / "k.tvxp").string(), false);
        },
        [](Routing&) { return fixed("save k=v"); },
-       {},
-       [](Routing& t, const Json&) {
-         return std::vector<LogLine>{
-             {QString::fromStdString("Saved " + (t.files / "k.tvxp").string() + "."), N}};
-       },
+       {{"! 'k=v' is not a word of save; quote a value that holds \"=\". Usage: save [file.tvxp]",
+         R}},
+       nullptr,
        0,
        0,
-       [](Routing& t, const QString& line) {
-         return std::vector<Entry>{
-             {"typed", line.toStdString(), true, "Saved " + (t.files / "k.tvxp").string() + "."}};
-       },
+       typed(false,
+             "'k=v' is not a word of save; quote a value that holds \"=\". Usage: save "
+             "[file.tvxp]"),
        [](Routing& t, MainWindow& w, const Json&) {
-         EXPECT_TRUE(fs::exists(t.files / "k.tvxp"));
+         EXPECT_FALSE(fs::exists(t.files / "k.tvxp"));
          EXPECT_FALSE(fs::exists(t.files / "k=v.tvxp"));
-         EXPECT_FALSE(w.modified());
+         EXPECT_TRUE(w.modified());  // as it was: nothing was saved
        }},
       {"new blank",
        nullptr,

@@ -89,6 +89,14 @@ TEST_F(SameReply, EveryDoorAnswersALineAlike) {
       {"undo", false, "Nothing to undo."},
       // a file that is not there
       {"open x", false, ""},
+      // words the command does not read are refused, not dropped, also by
+      // the words the window carries out itself
+      {"undo all", false, "undo takes no words. Usage: undo"},
+      {"redo 5", false, "redo takes no words. Usage: redo"},
+      {"run now", false, "run takes no words. Usage: run"},
+      {"save {dir}/x.tvxp a=b", false, "'a=b' is not a word of save"},
+      {"new blank x=1", false, "'x=1' is not a word of new"},
+      {"undo \"", false, "The quote after 'undo' is not closed."},
   };
   for (const auto& row : rows) {
     const std::string line = expanded(row.line);
