@@ -16,9 +16,11 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "model/project.h"
+#include "model/section_inputs.h"
 #include "model/units.h"
 #include "model/validation_materials.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
@@ -115,7 +117,7 @@ bool newly_unusable(const InputForm& form) {
 
 AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
                                        FoundationDialog& parent, int index, bool is_new)
-    : BoundedDialog(&parent), data(row), system(sys), parent_editor(parent) {
+    : BoundedDialog(&parent), data(row), system(sys), parent_editor(parent), opened(row) {
   const Json& draft = parent.draft;
   const Json& sections = draft.at("sections");
   shape_at_open = data.value("shape", std::string());
@@ -299,6 +301,7 @@ void AxialSectionDialog::use_state() {
 void AxialSectionDialog::sync_controls() {
   if (building) return;
   type_refusal_mended();
+  const Json material = base::child(data, "material");
   for (InputForm* form : forms) {
     const Json vals = form->values();
     for (const Field& f : form->tarvex_fields) {
@@ -317,10 +320,38 @@ void AxialSectionDialog::sync_controls() {
       data[f.key] = v;
     }
   }
+  if (!base::value_equals(base::child(data, "material"), material)) bring_material_values();
   total_label->setText(qs("Total Length = " + fmt_num(other_length + number_in(data, "length")) +
                           " " + model::u(system, "length")));
   note->setText(shape() == "H section" ? H_NOTE : QString());
   preview->redraw();
+}
+
+void AxialSectionDialog::bring_material_values() {
+  InputForm& properties = *forms.at(1);
+  const Json shown = properties.values();
+  // An input still showing what it showed at the last build, or what a
+  // material brought since, was not typed in.
+  std::set<std::string, std::less<>> typed{"material"};
+  for (const char* key : {"modulus", "unit_weight"})
+    if (!base::value_equals(base::child(shown, key), base::child(properties.initial_values, key)))
+      typed.insert(key);
+  Json row = data;
+  model::follow_section_inputs(row, system, typed);
+  Json brought = Json::object();
+  for (const char* key : {"modulus", "unit_weight"})
+    if (!typed.count(key) && !base::value_equals(row[key], base::child(data, key)))
+      brought[key] = row[key];
+  if (brought.empty()) return;
+  building = true;
+  properties.load(brought);
+  building = false;
+  const Json after = properties.values();
+  for (const auto& [key, value] : brought.items()) {
+    data[key] = value;
+    properties.initial_values[key] = after[key];
+    properties.initial_data[key] = value;  // the exact value behind the text shown
+  }
 }
 
 void AxialSectionDialog::shape_changed() {
@@ -400,6 +431,11 @@ void AxialSectionDialog::accept_step() {
     if (type != "Rectangular") data["width"] = 0.0;
     if (type != "Pipe") data["wall"] = 0.0;
   }
+  // Area and perimeter follow changed dimensions of a shape that gives them.
+  std::set<std::string, std::less<>> changed;
+  for (const char* key : {"shape", "diameter", "width", "wall"})
+    if (!base::value_equals(base::child(data, key), base::child(opened, key))) changed.insert(key);
+  model::follow_section_inputs(data, system, changed);
   for (const auto& [key, value] : pile_values->items()) pile[key] = value;
   Json& target = parent_editor.draft["pile"];
   for (const auto& [key, value] : pile.items()) target[key] = value;

@@ -66,6 +66,9 @@ class AxialSectionDialog : public BoundedDialog {
   void refuse(const QString& text);
   // Hides the refused change of type once no input is newly unusable.
   void type_refusal_mended();
+  // After the material changed: the modulus and unit weight it brings, in
+  // the Properties inputs the user has not typed in.
+  void bring_material_values();
   void accept_step();
 
  public:
@@ -76,6 +79,7 @@ class AxialSectionDialog : public BoundedDialog {
   std::string system;
   FoundationDialog& parent_editor;
   std::string shape_at_open;
+  base::Json opened;  // the row as the dialog opened
   bool at_toe = false;
   base::Json pile;
   std::vector<InputForm*> forms;  // Dimensions, Properties

@@ -287,6 +287,44 @@ TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
   }
 }
 
+// Choosing Steel or Concrete brings its modulus and unit weight into the
+// inputs not typed in; a typed value stays. Changed dimensions bring the area
+// and perimeter of a shape that gives them; a section left alone keeps its own.
+TEST_F(Editor, MaterialBringsItsValuesAndDimensionsTheArea) {
+  Bench b;  // the driven example: concrete, 30000 MPa, 24 kN/m³, area 0.02 as stored
+  auto e = b.edit(0);
+  auto* material =
+      qobject_cast<QComboBox*>(section_dialog_parts(*e).forms.at(1)->widget("material"));
+  ASSERT_NE(material, nullptr);
+  material->setCurrentText("Steel");
+  EXPECT_EQ(field(*e, 1, "modulus")->text(), "200000");
+  EXPECT_EQ(field(*e, 1, "unit_weight")->text(), "78.5");
+  EXPECT_EQ(e->data["modulus"], 200000.0);
+  EXPECT_EQ(e->data["unit_weight"], 78.5);
+
+  type(*e, 1, "modulus", "210000");  // typed: it stays
+  material->setCurrentText("Concrete");
+  EXPECT_EQ(field(*e, 1, "modulus")->text(), "210000");
+  EXPECT_EQ(field(*e, 1, "unit_weight")->text(), "24");
+  material->setCurrentText("Timber");  // no values of its own
+  EXPECT_EQ(field(*e, 1, "unit_weight")->text(), "24");
+  material->setCurrentText("Steel");
+  EXPECT_EQ(field(*e, 1, "unit_weight")->text(), "78.5");
+
+  type(*e, 0, "diameter", "500");
+  e->accept();
+  ASSERT_EQ(e->result(), QDialog::Accepted);
+  const double pi = 3.141592653589793;
+  EXPECT_NEAR(e->data["area"].get<double>(), pi * 0.25 / 4, 1e-12);
+  EXPECT_NEAR(e->data["perimeter"].get<double>(), pi * 0.5, 1e-12);
+  EXPECT_EQ(e->data["modulus"], 210000.0);
+  EXPECT_EQ(e->data["material"], "Steel");
+
+  auto untouched = b.edit(0);
+  untouched->accept();
+  EXPECT_EQ(untouched->data, b.dialog->draft["sections"][0]);
+}
+
 TEST_F(Editor, GreyingFollowsTheDraft) {
   struct Case {
     const char* name;
