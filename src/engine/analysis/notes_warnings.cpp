@@ -137,21 +137,25 @@ void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun&
   add_optional(result, cpt_uplift_factor(p));
   if (!cpt_methods.empty()) {
     bool readings = false;
-    if (detail::flag(detail::block(p, "options"), "cpt")) {
-      for (const base::Json& row : detail::table(p, "cpt"))
-        if (number(row, "qc") > 0) readings = true;
-    }
-    if (!readings) {
+    for (const base::Json& row : detail::table(p, "cpt"))
+      if (number(row, "qc") > 0) readings = true;
+    const bool in_use = readings && detail::flag(detail::block(p, "options"), "cpt");
+    if (!in_use) {
       std::string names;
       for (const std::string& m : cpt_methods) {
         if (!names.empty()) names += '/';
         names += m;
       }
-      add_note(result,
-               quantity_note(names + ": no CPT readings; qc is estimated from the layer SPT "
-                                     "N60 (qc = {0} N pa with the overburden correction of "
-                                     "Clausen et al. 2005).",
-                             {{2.8, "number"}}));
+      // Readings the option leaves out are named: "no CPT readings" beside an
+      // imported sounding would mislead.
+      const std::string why = readings ? ": the CPT readings are not in use (the CPT data option, "
+                                         "options.cpt, is off)"
+                                       : ": no CPT readings";
+      add_note(result, quantity_note(names + why +
+                                         "; qc is estimated from the layer SPT N60 (qc = {0} N "
+                                         "pa with the overburden correction of Clausen et al. "
+                                         "2005).",
+                                     {{2.8, "number"}}));
     }
   }
 }

@@ -54,6 +54,10 @@ const char* LAMBDA = "Revised Lambda: more than 25%";
 const char* CARRIED = "Revised Lambda: from ";
 const char* CPT_UPLIFT = "Uplift with ";
 const char* ESTIMATE = ": no CPT readings; qc is estimated";
+// Readings the option leaves out are named as such, not as no readings.
+const char* NOT_IN_USE =
+    ": the CPT readings are not in use (the CPT data option, options.cpt, is off); qc is "
+    "estimated";
 
 struct Edge {
   const char* what;
@@ -149,8 +153,15 @@ TEST(CapacityWarnings, OnAndOffEdges) {
        [](Json& p) {
          p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 5.0}, {"fs", 0.0}}});
        },
-       ESTIMATE,
+       NOT_IN_USE,
        true},
+      {"CPT, option off with readings: not the note of no readings",
+       {"NGI"},
+       [](Json& p) {
+         p["cpt"] = Json::array({{{"depth", 0.0}, {"qc", 5.0}, {"fs", 0.0}}});
+       },
+       ESTIMATE,
+       false},
       {"CPT, option on, every qc 0",
        {"NGI"},
        [](Json& p) {
@@ -173,9 +184,9 @@ TEST(CapacityWarnings, OnAndOffEdges) {
     Json p = project(e.methods);
     e.apply(p);
     const Json result = capacity_warnings(p);
-    const bool found = std::string(e.prefix) == ESTIMATE
-                           ? find(result, "NGI" + std::string(ESTIMATE)) != ""
-                           : find(result, e.prefix) != "";
+    const bool cpt_note = std::string(e.prefix) == ESTIMATE || std::string(e.prefix) == NOT_IN_USE;
+    const bool found =
+        cpt_note ? find(result, "NGI" + std::string(e.prefix)) != "" : find(result, e.prefix) != "";
     EXPECT_EQ(found, e.present) << result["warnings"].dump(1);
   }
 }
