@@ -21,6 +21,11 @@ constexpr std::string_view EXAMPLES_LINE =
     "Examples: new driven | edit loads 1 load=900 | set options.mode settlement | "
     "add layers thickness=4 material=\"Soft clay\" | run | results";
 
+// The keys of the console shell's prompt, which help is the first place to look for.
+constexpr std::string_view SHELL_KEYS_LINE =
+    "At the shell's prompt: Ctrl+C drops the line being typed; quit, or Ctrl+D on an empty "
+    "line, leaves.";
+
 // What `help <command>` adds to a command's usage and description: the
 // words it takes, one "<word>  meaning" a line (none for a command that
 // takes none), and two example lines (commands in a row joined by " | ", as
@@ -157,6 +162,8 @@ std::string command_list() {
   }
   text += ".\n";
   text += EXAMPLES_LINE;
+  text += "\n";
+  text += SHELL_KEYS_LINE;
   return text;
 }
 

@@ -27,7 +27,7 @@ TEST_F(Help, ListsTheCommandTable) {
   ASSERT_TRUE(r.ok);
   EXPECT_TRUE(r.data.is_null());
   const std::vector<std::string> lines = lines_of(r.text);
-  ASSERT_EQ(lines.size(), 30u);
+  ASSERT_EQ(lines.size(), 31u);
   EXPECT_EQ(lines.front(), "Tarvex 1.0.8 commands (values in the project's display units):");
   EXPECT_EQ(lines[28],
             "Tables: sections, materials, layers, loads, settlement, modifiers, load_test, "
@@ -35,7 +35,11 @@ TEST_F(Help, ListsTheCommandTable) {
   EXPECT_EQ(lines[29],
             "Examples: new driven | edit loads 1 load=900 | set options.mode settlement | "
             "add layers thickness=4 material=\"Soft clay\" | run | results");
-  EXPECT_EQ(r.text.back(), 's');  // no line end after the last line
+  // The shell's keys, where a newcomer looks first.
+  EXPECT_EQ(lines[30],
+            "At the shell's prompt: Ctrl+C drops the line being typed; quit, or Ctrl+D on an "
+            "empty line, leaves.");
+  EXPECT_EQ(r.text.back(), '.');  // no line end after the last line
 
   // A few lines written out whole, the long ones among them.
   EXPECT_EQ(lines[1],
