@@ -43,7 +43,8 @@ void ResolveAndApplyEdit(benchmark::State& state) {
     tarvex::script::Resolved found = s.resolve(d, "soil.20.su_bottom");
     found.value() = 50.0;
     Json& rows = s.rows_of(d, "materials");
-    s.apply(d, "materials", rows[s.index_of(rows, "20", "materials")], kv);
+    const std::size_t row = s.index_of(rows, "20", "materials");
+    s.apply(d, "materials", row + 1, rows[row], kv);
     benchmark::DoNotOptimize(d);
   }
 }

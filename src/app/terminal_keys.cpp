@@ -1,6 +1,6 @@
 #include "app/terminal_keys.h"
 
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvex::app {
@@ -12,6 +12,11 @@ constexpr wchar_t ESCAPE = 0x1B;
 constexpr std::size_t MOST_SEQUENCE_CHARS = 32;
 
 KeyRead with(KeyAction action) { return KeyRead{action, 0}; }
+
+// The signs of the keypad in application mode, by the character after ESC O.
+constexpr std::pair<wchar_t, wchar_t> KEYPAD_SIGNS[] = {{L'j', L'*'}, {L'k', L'+'}, {L'l', L','},
+                                                        {L'm', L'-'}, {L'n', L'.'}, {L'o', L'/'},
+                                                        {L'X', L'='}};
 
 // A key with modifiers (Shift, Alt, Ctrl): Alt or Ctrl turn a move by one
 // character into a move by one word, as in other shells.
@@ -107,6 +112,8 @@ KeyRead single_shift(const std::function<std::optional<wchar_t>()>& next, bool a
   // The keypad in application mode types what is printed on its keys.
   if (*c >= L'p' && *c <= L'y')
     return KeyRead{KeyAction::type, static_cast<wchar_t>(L'0' + (*c - L'p'))};
+  for (const auto& [sent, typed] : KEYPAD_SIGNS)
+    if (*c == sent) return KeyRead{KeyAction::type, typed};
   switch (*c) {
     case L'c':  // rxvt's Ctrl+Right and Ctrl+Left
       return with(KeyAction::word_right);
@@ -114,20 +121,6 @@ KeyRead single_shift(const std::function<std::optional<wchar_t>()>& next, bool a
       return with(KeyAction::word_left);
     case L'M':
       return with(KeyAction::enter);
-    case L'j':
-      return KeyRead{KeyAction::type, L'*'};
-    case L'k':
-      return KeyRead{KeyAction::type, L'+'};
-    case L'l':
-      return KeyRead{KeyAction::type, L','};
-    case L'm':
-      return KeyRead{KeyAction::type, L'-'};
-    case L'n':
-      return KeyRead{KeyAction::type, L'.'};
-    case L'o':
-      return KeyRead{KeyAction::type, L'/'};
-    case L'X':
-      return KeyRead{KeyAction::type, L'='};
     default:
       return arrow(*c, alt || alt_or_ctrl(modifier));
   }

@@ -187,6 +187,9 @@ Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, un
 }
 
 Reply c_batch(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
+  for (const auto& [name, value] : kv)
+    if (name != "list" && name != "csv")
+      throw CommandError("'" + name + "' is not an option of batch: csv, list.");
   return batch_reply(pos, kv, usable_cores(), s.stop_requested);
 }
 

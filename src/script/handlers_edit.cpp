@@ -223,14 +223,13 @@ Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
   Json d = s.display_draft();
   const std::size_t n = s.rows_of(d, name).size() + 1;
   Json row = default_row(s, d, name, n);
+  s.apply(d, name, n, row, kv);
   Json& rows = s.rows_of(d, name);
   if (name != "cpt") {
-    s.apply(d, name, n, row, kv);
     rows.push_back(std::move(row));
     return Reply{true, s.commit_draft(d, "Added " + name + " row " + std::to_string(n) + ".")};
   }
   // Readings stay in depth order, and the reply says where the new one went.
-  s.apply(d, name, n, row, kv);
   const std::size_t place = cpt_row_place(s, rows, row);
   std::string label = "Added cpt row " + std::to_string(place + 1);
   if (place < rows.size()) {

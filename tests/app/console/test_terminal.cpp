@@ -211,6 +211,7 @@ TEST_F(Terminal, EditingKeysOfEveryTerminal) {
       {"Shift+Tab", "set info.name ab\x1b[Zc", "set info.name abc"},
       {"a private report", "set info.name ab\x1b[?1;2cc", "set info.name abc"},
       {"keypad digit", "set info.name ab\x1bOq\x1bOp", "set info.name ab10"},
+      {"keypad sign", "set info.name ab\x1bOk", "set info.name ab+"},
       {"Alt with a letter", "set info.name ab\x1bxc", "set info.name abc"},
   };
   TerminalChild child({"--shell"});

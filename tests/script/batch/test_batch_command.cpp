@@ -127,7 +127,9 @@ TEST_F(BatchCommand, RefusalsComeBeforeAnyAnalysis) {
   expect_lines(
       s_, {
               {"batch", false, USAGE},
-              {"batch x=1 csv= list=", false, USAGE},
+              // A name the command does not read is refused, not dropped.
+              {"batch x=1 csv= list=", false, "'x' is not an option of batch: csv, list."},
+              {"batch csv= list=", false, USAGE},
               {"batch list=notes.txt csv=never", false, USAGE},
               {"batch designs/a.tvxp nothing/*.tvxp csv=never", false,
                "No file matches nothing/*.tvxp."},
@@ -153,7 +155,7 @@ TEST_F(BatchCommand, WordsInOrderPatternMatchesByCodeListPathsLast) {
     put(name, example("driven", capacity_only));
   put_bytes("more.txt", "designs/a.tvxp\n\"extra/missing.tvxp\"\n");
 
-  const Reply r = line("batch designs/c.tvxp designs/*.tvxp pile[1].tvxp list=more.txt misspelt=1");
+  const Reply r = line("batch designs/c.tvxp designs/*.tvxp pile[1].tvxp list=more.txt");
   ASSERT_FALSE(r.ok) << r.text;  // the missing file
   EXPECT_EQ(field_of_files(r, "path"),
             (Texts{"designs/c.tvxp", "designs/B.tvxp", "designs/a.tvxp", "designs/c.tvxp",
@@ -288,11 +290,11 @@ TEST_F(BatchCommand, CsvTargets) {
     EXPECT_EQ(read_bytes(c.file).substr(read_bytes(c.file).find("\r\n") + 2, 44),
               "notes.txt,Unsupported file (Tarvex projects:");
   }
-  // A misspelt name writes nothing.
+  // A misspelt name is refused before anything is analysed or written.
   const std::vector<std::string> before = folder_names();
   const Reply r = line("batch notes.txt cvs=other");
-  EXPECT_EQ(r.text.substr(0, r.text.find('\n')), "1 of 1 files failed; see the status column.");
-  EXPECT_EQ(r.text.find("CSV written"), std::string::npos);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.text, "'cvs' is not an option of batch: csv, list.");
   EXPECT_EQ(folder_names(), before);
 }
 
