@@ -220,6 +220,13 @@ TEST_F(SaveCommand, AnUnquotedNameWithABlankIsRefusedByEveryWriter) {
        "A file name with blanks must be quoted: export \"my data.json\"."},
       {"grlweap my pile.srp", false,
        "A file name with blanks must be quoted: grlweap \"my pile.srp\"."},
+      // A backslash that escaped the blank, as a shell writes it, is no part
+      // of the name inside quotes.
+      {"export /x/with\\ blank/e.pdf", false,
+       "A file name with blanks must be quoted: export \"/x/with blank/e.pdf\"."},
+      {"save a\\ b\\ c.tvxp", false, "A file name with blanks must be quoted: save \"a b c.tvxp\"."},
+      {"save C:\\dir\\ x.tvxp", false,
+       "A file name with blanks must be quoted: save \"C:\\dir x.tvxp\"."},
   };
   for (const LineCase& c : cases) {
     const State before(s_);
