@@ -211,6 +211,17 @@ std::string integer_text(long long n) {
   return std::string(buf, r.ptr);
 }
 
+std::string grouped_integer(long long n) {
+  const std::string digits = integer_text(n);
+  const std::size_t sign = n < 0 ? 1 : 0;
+  std::string out = digits.substr(0, sign);
+  for (std::size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 bool parse_double(std::string_view text, double& out) {
   const char* first = text.data();
   const char* last = first + text.size();

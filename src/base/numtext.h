@@ -37,6 +37,10 @@ double round_to(double x, int n);
 // Decimal text of a 64-bit integer ("-12", never grouped).
 std::string integer_text(long long n);
 
+// The same grouped by three with commas, as sentences write counts
+// ("10,000", "-1,234", "999").
+std::string grouped_integer(long long n);
+
 // Reads a whole decimal number text with std::from_chars (no locale). Returns
 // false when the text is not one complete number ("inf" and "nan" are names,
 // not numbers: refused). Beyond the double range the value is +/- infinity,

@@ -150,6 +150,24 @@ TEST(IntegerText, PlainDecimal) {
   EXPECT_EQ(integer_text(std::numeric_limits<long long>::min()), "-9223372036854775808");
 }
 
+TEST(IntegerText, GroupedByThrees) {
+  struct Case {
+    long long n;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {-1234, "-1,234"},  // the sign is no digit of the first group
+      {-123, "-123"},
+      {10001, "10,001"},
+      {370000, "370,000"},
+      {std::numeric_limits<long long>::min(), "-9,223,372,036,854,775,808"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(grouped_integer(c.n), c.text) << c.n;
+}
+
 TEST(ParseDouble, WholeTextOnly) {
   struct Case {
     const char* text;
