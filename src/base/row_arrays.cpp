@@ -45,25 +45,39 @@ Json RowArrays::add(std::unique_ptr<Kept> items) {
   return placeholder;
 }
 
-void RowArrays::build(Json& value) const {
+namespace {
+
+void build_into(Json& value, const RowArrays& arrays,
+                const std::function<void(std::size_t built)>& after_each, std::size_t& built) {
   switch (value.type()) {
     case Json::value_t::binary: {
-      const DeferredItems& items = at(value);
+      const DeferredItems& items = arrays.at(value);
       value = Json::array();
       auto& list = value.get_ref<Json::array_t&>();
       list.reserve(items.size());  // no push below can fail while a row is a temporary
       for (std::size_t i = 0; i < items.size(); ++i) list.push_back(items.item(i));
+      ++built;
+      if (after_each) after_each(built);
       return;
     }
     case Json::value_t::object:
-      for (auto& member : value.get_ref<Json::object_t&>()) build(member.second);
+      for (auto& member : value.get_ref<Json::object_t&>())
+        build_into(member.second, arrays, after_each, built);
       return;
     case Json::value_t::array:
-      for (Json& item : value.get_ref<Json::array_t&>()) build(item);
+      for (Json& item : value.get_ref<Json::array_t&>())
+        build_into(item, arrays, after_each, built);
       return;
     default:
       return;
   }
+}
+
+}  // namespace
+
+void RowArrays::build(Json& value, const std::function<void(std::size_t built)>& after_each) const {
+  std::size_t built = 0;
+  build_into(value, *this, after_each, built);
 }
 
 const char* non_finite_name(double x) {
@@ -72,7 +86,8 @@ const char* non_finite_name(double x) {
   return x > 0 ? "inf" : "-inf";
 }
 
-const char* first_non_finite(const Json& value, const RowArrays& kept) {
+const char* first_non_finite(const Json& value, const RowArrays& kept,
+                             const std::function<void()>& before_each) {
   // The containers are walked directly: the record holds hundreds of
   // thousands of numbers, and the generic iterators cost more than the test.
   switch (value.type()) {
@@ -80,13 +95,14 @@ const char* first_non_finite(const Json& value, const RowArrays& kept) {
       return non_finite_name(*value.get_ptr<const double*>());
     case Json::value_t::object:
       for (const auto& member : value.get_ref<const Json::object_t&>())
-        if (const char* found = first_non_finite(member.second, kept)) return found;
+        if (const char* found = first_non_finite(member.second, kept, before_each)) return found;
       return nullptr;
     case Json::value_t::array:
       for (const Json& item : value.get_ref<const Json::array_t&>())
-        if (const char* found = first_non_finite(item, kept)) return found;
+        if (const char* found = first_non_finite(item, kept, before_each)) return found;
       return nullptr;
     case Json::value_t::binary:
+      if (before_each) before_each();
       return kept.kept_at(value).first_non_finite();
     default:
       return nullptr;

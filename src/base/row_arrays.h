@@ -5,6 +5,7 @@
 // rows from here (base::write_export_line with a DeferredLookup), and a
 // reader that needs the tree builds them in.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,14 +28,19 @@ class RowArrays {
   }
 
   bool empty() const noexcept { return arrays_.empty(); }
+  // The number of row arrays kept.
+  std::size_t size() const noexcept { return arrays_.size(); }
   // The rows a placeholder of keep() stands for. Throws TypeError for any
   // other value.
   const DeferredItems& at(const Json& placeholder) const;
   // Builds the rows of every placeholder below value into it, in place.
-  void build(Json& value) const;
+  // after_each, when given, is called after each array with the number of
+  // arrays built so far; what it throws stops the building there.
+  void build(Json& value, const std::function<void(std::size_t built)>& after_each = {}) const;
 
  private:
-  friend const char* first_non_finite(const Json& record, const RowArrays& kept);
+  friend const char* first_non_finite(const Json& record, const RowArrays& kept,
+                                      const std::function<void()>& before_each);
 
   class Kept : public DeferredItems {
    public:
@@ -72,6 +78,9 @@ const char* non_finite_name(double x);
 
 // The first NaN or infinity of a record, kept rows included, in the order a
 // writer meets it, as the writer names it; nullptr when every number is finite.
-const char* first_non_finite(const Json& record, const RowArrays& kept);
+// before_each, when given, is called before each kept array is looked through
+// (a long walk may be stopped there by what it throws).
+const char* first_non_finite(const Json& record, const RowArrays& kept,
+                             const std::function<void()>& before_each = {});
 
 }  // namespace tarvex::base

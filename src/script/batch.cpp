@@ -6,22 +6,28 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "base/ascii.h"
 #include "base/delimited.h"
 #include "base/errors.h"
 #include "base/failure_report.h"
 #include "base/files.h"
+#include "base/memory_budget.h"
 #include "base/numtext.h"
 #include "base/text_lines.h"
 #include "base/textdecode.h"
 #include "base/unicode_space.h"
 #include "base/utf8.h"
 #include "engine/analysis/analysis.h"
+#include "engine/analysis/result_size.h"
 #include "engine/checks/checks.h"
 #include "model/reader.h"
 #include "model/units.h"
@@ -33,6 +39,68 @@ namespace tarvex::script {
 using base::Json;
 
 namespace {
+
+// The memory that files analysed side by side share: a file whose result
+// does not fit beside those under way waits for them to finish, and only a
+// file that does not fit alone is refused. What the files under way hold is
+// counted twice while they grow (in what they claimed and in what the
+// system has left): that costs waiting, never a refusal.
+class MemoryShare {
+ public:
+  // What one file holds of the share until it is destroyed.
+  class Claim {
+   public:
+    Claim(MemoryShare& share, std::uint64_t bytes) : share_(&share), bytes_(bytes) {}
+    Claim(Claim&& other) noexcept
+        : share_(std::exchange(other.share_, nullptr)), bytes_(other.bytes_) {}
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+    Claim& operator=(Claim&&) = delete;
+    ~Claim() {
+      if (share_ != nullptr) share_->leave(bytes_);
+    }
+
+   private:
+    MemoryShare* share_;
+    std::uint64_t bytes_;
+  };
+
+  // Waits until a result of size, kept as rows, fits. Throws AnalysisError
+  // with the refusal when it cannot fit even alone, AnalysisCancelled when
+  // cancel answers true while it waits.
+  Claim enter(const engine::ResultSize& size, const engine::CancelFn& cancel) {
+    // How often a waiting file looks at cancel.
+    constexpr std::chrono::milliseconds LOOK(50);
+    const std::uint64_t needed = size.needed(engine::ResultUse::rows);
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+      const std::uint64_t available = base::available_memory();
+      if (files_ == 0 && needed > available)
+        throw AnalysisError(engine::oversized_text(size, engine::ResultUse::rows, available));
+      if (files_ == 0 || (claimed_ <= available && needed <= available - claimed_)) break;
+      freed_.wait_for(hold, LOOK);
+      if (cancel && cancel()) throw AnalysisCancelled();
+    }
+    claimed_ += needed;
+    ++files_;
+    return Claim(*this, needed);
+  }
+
+ private:
+  void leave(std::uint64_t bytes) {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      claimed_ -= bytes;
+      --files_;
+    }
+    freed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  std::uint64_t claimed_ = 0;
+  std::size_t files_ = 0;
+};
 
 // A status is one line: a table row and a CSV cell hold it whole.
 std::string first_line(std::string_view text) {
@@ -107,7 +175,7 @@ std::string open_failure(const std::string& path) {
 }
 
 // Steps from the suffix test to the summary; failures leave for run_one.
-void analyze_into(SummaryRow& row, const engine::CancelFn& cancel) {
+void analyze_into(SummaryRow& row, const engine::CancelFn& cancel, MemoryShare* share) {
   if (!project_suffix(row.file)) {
     row.status = STATUS_UNSUPPORTED;
     return;
@@ -134,8 +202,16 @@ void analyze_into(SummaryRow& row, const engine::CancelFn& cancel) {
     return;
   }
 
-  const engine::Result result = engine::analyze(project, cancel);
-  // The summary reads no row array: the rows need not become a tree.
+  // The summary reads no row array: the rows need not become a tree. The
+  // claim outlives the result, whose memory it stands for.
+  std::optional<MemoryShare::Claim> claim;
+  const engine::AdmitFn admit = [&](const engine::ResultSize& size) {
+    claim.emplace(share->enter(size, cancel));
+  };
+  const engine::Result result =
+      share != nullptr
+          ? engine::analyze(project, cancel, {}, admit)
+          : engine::analyze(project, cancel, {}, engine::memory_admission(engine::ResultUse::rows));
   summarize_result(row, project, result.outline());
 }
 
@@ -223,14 +299,17 @@ std::vector<std::string> read_list(std::string_view raw) {
   return paths;
 }
 
-SummaryRow run_one(const std::string& path, const engine::CancelFn& cancel) {
+namespace {
+
+SummaryRow run_one_sharing(const std::string& path, const engine::CancelFn& cancel,
+                           MemoryShare* share) {
   const auto start = std::chrono::steady_clock::now();
   SummaryRow row;
   try {
     row.path = path;
     row.file = base::file_name_of(path);
     try {
-      analyze_into(row, cancel);
+      analyze_into(row, cancel, share);
     } catch (const AnalysisCancelled&) {
       row.status = STATUS_CANCELLED;
     } catch (const AnalysisError& e) {
@@ -245,6 +324,12 @@ SummaryRow run_one(const std::string& path, const engine::CancelFn& cancel) {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   row.seconds = base::round_to(elapsed.count(), 2);
   return row;
+}
+
+}  // namespace
+
+SummaryRow run_one(const std::string& path, const engine::CancelFn& cancel) {
+  return run_one_sharing(path, cancel, nullptr);
 }
 
 Json csv_rows(const std::vector<SummaryRow>& rows) {
@@ -291,6 +376,7 @@ std::string csv_text(const Json& rows) {
 std::vector<SummaryRow> run_many(const std::vector<std::string>& paths, unsigned workers,
                                  const engine::CancelFn& cancel) {
   std::vector<SummaryRow> rows(paths.size());
+  MemoryShare share;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stopped{false};
   // Every thread takes the next file not yet taken and fills that file's own
@@ -302,7 +388,7 @@ std::vector<SummaryRow> run_many(const std::vector<std::string>& paths, unsigned
           stopped = true;
           break;
         }
-        rows[i] = run_one(paths[i], cancel);
+        rows[i] = run_one_sharing(paths[i], cancel, &share);
       } catch (...) {
         // run_one catches everything; this is memory running out while the
         // row was handed over. No failure may leave a thread.

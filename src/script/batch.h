@@ -78,7 +78,9 @@ std::vector<std::string> read_list(std::string_view raw);
 
 // The summary row of one project file. Never throws: every failure ends in
 // the row's status, which is one line and never cut (the CSV holds it
-// whole). cancel goes to the engine unchanged.
+// whole). cancel goes to the engine unchanged. A result that the memory
+// available cannot hold is refused before its analysis, with the sentence
+// that names its size (engine::oversized_text).
 SummaryRow run_one(const std::string& path, const engine::CancelFn& cancel = {});
 
 // What run_one keeps of a finished analysis: units, the capacity at the tip of the project's
@@ -99,7 +101,9 @@ std::string csv_text(const base::Json& rows);
 // Apart from seconds the rows do not depend on the worker count. cancel, when
 // given, is asked before each file and handed to run_one (from every worker
 // thread at once): once it answers true no further file starts, and the rows
-// of the files never started keep an empty status.
+// of the files never started keep an empty status. The files share the
+// memory: a file whose result does not fit beside those under way waits for
+// them, and only one that does not fit alone is refused.
 std::vector<SummaryRow> run_many(const std::vector<std::string>& paths, unsigned workers,
                                  const engine::CancelFn& cancel = {});
 

@@ -161,8 +161,11 @@ class Session {
 
   // Analyses the project and keeps the result; returns it. An analysis
   // failure becomes a CommandError with its text, and the previous result
-  // stays; so does a stop (AnalysisCancelled, see stop_requested). The
-  // window's tool handler runs it through the window instead.
+  // stays; so does a stop (AnalysisCancelled, see stop_requested), which is
+  // asked for until the record is built, and a result that could not be
+  // held as a tree in the memory available, refused before the work starts
+  // with a sentence that names its size. The window's tool handler runs it
+  // through the window instead.
   virtual std::shared_ptr<const base::Json> run();
 
   // The kept result. CommandError "No results: run the analysis first (run)."

@@ -141,7 +141,10 @@ std::shared_ptr<const Json> Session::run() {
   // The session shares the engine's record rather than copying it.
   std::shared_ptr<const Json> record;
   try {
-    record = engine::analyze(project, stop_requested).shared();
+    // The session reads the record as a tree: both must fit.
+    const engine::Result analysis = engine::analyze(
+        project, stop_requested, {}, engine::memory_admission(engine::ResultUse::tree));
+    record = engine::assembled(analysis, stop_requested);
   } catch (const AnalysisError& e) {
     throw CommandError(e.what());
   }

@@ -336,15 +336,17 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileTarget, ::testing::ValuesIn(CASES));
 }  // namespace hostile
 
 // Memory running out used to end the run in std::terminate (SIGABRT) or with
-// exit code 1 and no error file. Each row caps the address space at a
-// different stage: reading, solving the cases, writing the record (its rows
-// stay compact until written, and the text is written out piece by piece;
-// the whole run needs about 215 MB of address space). Tip-movement control
-// keeps the rows fast; the head-load row is the run first seen to abort.
+// exit code 1 and no error file. Each row caps the address space lower than
+// the run needs (about 215 MB of address space, 109 MB of it the result's
+// rows): memory runs out while the project is read, or the analysis is
+// refused before it starts, with the size it would need; either way the
+// error file alone is left. Tip-movement control keeps the rows fast; the
+// head-load row is the run first seen to abort.
 struct MemoryCase {
   const char* name;
   const char* control;
   rlim_t address_space_kib;
+  bool refused;  // by the size of its result, else out of memory
 };
 
 void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
@@ -372,17 +374,26 @@ TEST_P(MemoryExhaustion, TenThousandLoadCasesEndInTheErrorFile) {
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 3) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read_bytes(dir / "r.json.err"), "Not enough memory to analyse this project.");
+  const std::string said = read_bytes(dir / "r.json.err");
+  if (!c.refused) {
+    EXPECT_EQ(said, "Not enough memory to analyse this project.");
+    return;
+  }
+  EXPECT_TRUE(
+      said.starts_with("This analysis would need about 109 MB (10,000 load cases and 9 "
+                       "tip-movement profiles of 101 nodes); the machine has "))
+      << said;
+  EXPECT_TRUE(said.ends_with(" MB free. Use fewer load cases or pile increments.")) << said;
   EXPECT_EQ(scratch.names(), (std::vector<std::string>{"big.tvxp", "r.json.err"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MemoryExhaustion,
-    ::testing::Values(MemoryCase{"100 MB, tip movement", "Tip movement", 100000},
-                      MemoryCase{"140 MB, tip movement", "Tip movement", 140000},
-                      MemoryCase{"170 MB, tip movement", "Tip movement", 170000},
-                      MemoryCase{"195 MB, tip movement", "Tip movement", 195000},
-                      MemoryCase{"195 MB, head load", "Head load", 195000}));
+    ::testing::Values(MemoryCase{"100 MB, tip movement", "Tip movement", 100000, false},
+                      MemoryCase{"140 MB, tip movement", "Tip movement", 140000, true},
+                      MemoryCase{"170 MB, tip movement", "Tip movement", 170000, true},
+                      MemoryCase{"195 MB, tip movement", "Tip movement", 195000, true},
+                      MemoryCase{"195 MB, head load", "Head load", 195000, true}));
 
 // A full disk cannot be made for real here, so the system calls fail instead;
 // the run is called in this process, where the replaced calls apply.

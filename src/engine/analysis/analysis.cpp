@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/json_dismantle.h"
 #include "engine/analysis/fingerprint.h"
 #include "engine/analysis/notes.h"
+#include "engine/analysis/result_size.h"
 #include "engine/capacity/results.h"
 #include "engine/capacity/run.h"
 #include "engine/checks/checks.h"
@@ -133,8 +135,10 @@ void settlement_part(Json& result, base::RowArrays& kept, const Json& p, Capacit
 
 namespace {
 
-void refuse_non_finite(const Json& record, const base::RowArrays& kept) {
-  if (const char* bad = base::first_non_finite(record, kept))
+void refuse_non_finite(const Json& record, const base::RowArrays& kept,
+                       const CancelFn& cancel = {}) {
+  const std::function<void()> between = [&cancel] { check_cancel(cancel); };
+  if (const char* bad = base::first_non_finite(record, kept, cancel ? between : nullptr))
     throw ValueError(std::string("Out of range float values are not JSON compliant: ") + bad);
 }
 
@@ -204,7 +208,8 @@ std::vector<double> generated_depths(std::span<const LayerSpan> layers, double t
   return out;
 }
 
-Result analyze(const Json& project, const CancelFn& cancel, const ProgressFn& progress) {
+Result analyze(const Json& project, const CancelFn& cancel, const ProgressFn& progress,
+               const AdmitFn& admit) {
   Json copy = project;
   // Memory may run out anywhere below; the copy of a large project must then
   // go without allocating.
@@ -214,6 +219,7 @@ Result analyze(const Json& project, const CancelFn& cancel, const ProgressFn& pr
 
   const Json& p = copy;
   const Profile profile(p);
+  if (admit) admit(result_size(profile));
   CapacityRun run(profile, cancel);
   const Json& options = block(p, "options");
 
@@ -251,8 +257,22 @@ Result analyze(const Json& project, const CancelFn& cancel, const ProgressFn& pr
   }
   if (mode != AnalysisMode::capacity) settlement_part(result, kept, p, run, progress);
 
-  refuse_non_finite(result, kept);
+  refuse_non_finite(result, kept, cancel);
   return Result(std::move(result), std::move(kept));
+}
+
+std::shared_ptr<const Json> assembled(const Result& result, const CancelFn& cancel,
+                                      const ProgressFn& progress) {
+  if (!cancel && !progress) return result.shared();
+  if (progress) progress("Assembling the results");
+  int shown = 0;  // percent
+  return result.shared([&](std::size_t built, std::size_t arrays) {
+    check_cancel(cancel);
+    const int percent = static_cast<int>(built * 100 / arrays);
+    if (!progress || percent == shown) return;
+    shown = percent;
+    progress("Assembling the results " + std::to_string(percent) + "/100");
+  });
 }
 
 }  // namespace tarvex::engine

@@ -2,12 +2,14 @@
 // The one door into the engine: analyse a project document and return the
 // complete result record (plain JSON, every quantity in m, kN and kPa) that
 // the result tables, reports, the check run and the scripting session read.
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
 #include "engine/analysis/result.h"
+#include "engine/analysis/result_size.h"
 #include "engine/profile/common.h"
 
 namespace tarvex::engine {
@@ -24,13 +26,25 @@ inline constexpr const char* RESULT_UNITS = "m, kN, kPa";
 // generated_shaft_curves and tip_model (the last four when settlement is
 // computed).
 //
-// Throws AnalysisError (the project's findings, one per line, or an engine
-// failure), AnalysisCancelled (cancel returned true) and ValueError
-// "Out of range float values are not JSON compliant: nan" when a NaN or an
-// infinity ended up in the record. Never changes `project`; keeps nothing
-// between calls.
+// Once the project has passed its checks, and before any work, admit is
+// given the size the result will take (result_size.h) and may refuse it; by
+// default a result kept as rows must fit in the memory available.
+//
+// Throws AnalysisError (the project's findings, one per line, an engine
+// failure, or the refusal of admit), AnalysisCancelled (cancel returned true)
+// and ValueError "Out of range float values are not JSON compliant: nan"
+// when a NaN or an infinity ended up in the record. Never changes `project`;
+// keeps nothing between calls.
 Result analyze(const base::Json& project, const CancelFn& cancel = {},
-               const ProgressFn& progress = {});
+               const ProgressFn& progress = {},
+               const AdmitFn& admit = memory_admission(ResultUse::rows));
+
+// The whole record of result with its rows built in (Result::shared), the
+// building stopped by cancel between row arrays and reported to progress as
+// "Assembling the results" and then "Assembling the results <k>/100" at
+// each whole percent.
+std::shared_ptr<const base::Json> assembled(const Result& result, const CancelFn& cancel,
+                                            const ProgressFn& progress = {});
 
 // Throws ValueError "Out of range float values are not JSON compliant: "
 // followed by nan, inf or -inf for the first non-finite number of the record

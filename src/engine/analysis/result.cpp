@@ -5,8 +5,11 @@
 
 #include "base/errors.h"
 #include "base/json_dismantle.h"
+#include "base/release_later.h"
 
 namespace tarvex::engine {
+
+using BuildStep = Result::BuildStep;
 
 struct Result::Record {
   base::Json skeleton;  // the whole record when no rows are kept
@@ -26,12 +29,18 @@ struct Result::Record {
     base::dismantle(skeleton);
   }
 
-  const base::Json& whole() const {
+  const base::Json& whole(const BuildStep& step = {}) const {
     if (arrays.empty()) return skeleton;
-    std::call_once(built_once, [this] {
+    std::call_once(built_once, [this, &step] {
       try {
         built = skeleton;
-        arrays.build(built);
+        const std::size_t count = arrays.size();
+        if (step) arrays.build(built, [&step, count](std::size_t done) { step(done, count); });
+        else arrays.build(built);
+      } catch (const AnalysisCancelled&) {
+        // The reader stopped: it goes on while the part built is freed.
+        base::dismantle_later(built);
+        throw;
       } catch (...) {
         base::dismantle(built);  // the next reader tries again
         throw;
@@ -53,6 +62,10 @@ const base::Json& Result::outline() const { return record_->skeleton; }
 
 std::shared_ptr<const base::Json> Result::shared() const {
   return std::shared_ptr<const base::Json>(record_, &record_->whole());
+}
+
+std::shared_ptr<const base::Json> Result::shared(const BuildStep& step) const {
+  return std::shared_ptr<const base::Json>(record_, &record_->whole(step));
 }
 
 void Result::write_export_line(const base::TextSink& sink) const {

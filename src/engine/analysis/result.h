@@ -7,6 +7,8 @@
 // case and tip step) stay as the engine's rows until somebody reads the record
 // as a tree: a row costs several times more as a tree than as numbers, and a
 // check run only writes the record out.
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "base/json.h"
@@ -30,6 +32,11 @@ class Result {
   operator const base::Json&() const { return json(); }
   // The whole record, for a holder that keeps it: it keeps this result alive.
   std::shared_ptr<const base::Json> shared() const;
+  // The same, the rows built in with step called after each row array with
+  // the arrays built so far and their count. What step throws (a
+  // cancellation) stops the building and leaves the record unbuilt.
+  using BuildStep = std::function<void(std::size_t built, std::size_t arrays)>;
+  std::shared_ptr<const base::Json> shared(const BuildStep& step) const;
 
   // The record with each kept row array still a placeholder (a binary
   // value), for a reader of its other members only: the capacity profiles'

@@ -7,6 +7,7 @@
 #include "base/failure_log.h"
 #include "base/failure_report.h"
 #include "base/log_folder.h"
+#include "base/release_later.h"
 #include "engine/analysis/analysis.h"
 
 namespace tarvex::ui {
@@ -23,7 +24,9 @@ AnalysisWorker::AnalysisWorker(const base::Json& doc, QObject* parent, AnalyzeFn
   if (!analyze_)
     analyze_ = [](const base::Json& p, const engine::CancelFn& cancel,
                   const engine::ProgressFn& progress) {
-      return engine::analyze(p, cancel, progress);
+      // The window reads the record as a tree: both must fit.
+      return engine::analyze(p, cancel, progress,
+                             engine::memory_admission(engine::ResultUse::tree));
     };
 }
 
@@ -34,11 +37,18 @@ void AnalysisWorker::run() {
       const engine::ProgressFn progress = [this](const std::string& text) {
         emit status(QString::fromStdString(text));
       };
-      engine::Result result = analyze_(project, cancel, progress);
+      ResultRecord record;
+      {
+        const engine::Result result = analyze_(project, cancel, progress);
+        record = engine::assembled(result, cancel, progress);
+      }
       // A Cancel after the engine's last check still counts: the result the
-      // user gave up on is not offered.
-      if (isInterruptionRequested()) throw AnalysisCancelled();
-      emit result_ready(result.shared());
+      // user gave up on is not offered, and is freed beside the window.
+      if (isInterruptionRequested()) {
+        base::release_later(std::move(record));
+        throw AnalysisCancelled();
+      }
+      emit result_ready(std::move(record));
     } catch (const AnalysisCancelled&) {
       emit cancelled();
     } catch (const AnalysisError& e) {

@@ -33,7 +33,9 @@ class AnalysisWorker : public QThread {
 
  public:
   // Copies project here, on the caller's thread. An empty analyse runs the
-  // engine's.
+  // engine's, which refuses at once a result that the memory available
+  // cannot hold as a tree. The worker builds the record's tree itself
+  // (engine::assembled), with its progress texts and under Cancel.
   explicit AnalysisWorker(const base::Json& project, QObject* parent = nullptr,
                           AnalyzeFn analyze = {});
 

@@ -1,0 +1,43 @@
+#include "base/release_later.h"
+
+#include <new>
+#include <thread>
+#include <utility>
+
+#include "base/json_dismantle.h"
+
+namespace tarvex::base {
+
+void dismantle_later(Json& value) noexcept {
+  if (!value.is_structured()) return;
+  Json* held = new (std::nothrow) Json;
+  if (held == nullptr) {
+    dismantle(value);
+    return;
+  }
+  held->swap(value);
+  try {
+    std::thread([held] {
+      dismantle(*held);
+      delete held;
+    }).detach();
+  } catch (...) {
+    dismantle(*held);
+    delete held;
+  }
+}
+
+void release_later(std::shared_ptr<const void> holder) noexcept {
+  if (!holder) return;
+  // The thread gets the reference through a pointer of its own: a failed
+  // start then leaves it here, to be dropped by this thread.
+  auto* held = new (std::nothrow) std::shared_ptr<const void>(std::move(holder));
+  if (held == nullptr) return;  // holder, moved from or not, drops here
+  try {
+    std::thread([held] { delete held; }).detach();
+  } catch (...) {
+    delete held;
+  }
+}
+
+}  // namespace tarvex::base
