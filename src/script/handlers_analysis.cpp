@@ -7,6 +7,7 @@
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/numtext.h"
 #include "model/units.h"
 #include "results/display.h"
 #include "script/arguments.h"
@@ -21,6 +22,9 @@ using base::Json;
 namespace {
 
 constexpr std::string_view RESULTS_USAGE = "results [summary|capacity|cases|profile [method]]";
+
+// The load cases a run's reply names.
+constexpr std::size_t RUN_CASES = 10;
 
 // Lines joined by "\n", none after the last.
 class Lines {
@@ -83,12 +87,22 @@ Reply c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
     }
     lines.add("capacity at the toe (" + force + "): " + items);
   }
-  if (!summary.at("cases").empty()) {
+  Json& cases = summary.at("cases");
+  if (!cases.empty()) {
+    // A run of thousands of cases names the first ones; its listings show all.
+    const std::size_t more = cases.size() > RUN_CASES ? cases.size() - RUN_CASES : 0;
+    if (more > 0) {
+      cases.erase(cases.begin() + RUN_CASES, cases.end());
+      summary["more_cases"] = more;
+    }
     std::string items;
-    for (const Json& c : summary.at("cases")) {
+    for (const Json& c : cases) {
       if (!items.empty()) items += "; ";
       items += field(c, "name") + " " + field(c, "head_load") + " -> " + field(c, "head_movement");
     }
+    if (more > 0)
+      items += "; and " + base::grouped_integer(static_cast<long long>(more)) +
+               " more (results cases or table cases lists them all)";
     lines.add("load cases (" + force + ", " + field(units, "movement") + "): " + items);
   }
   add_notes(lines, s);

@@ -17,10 +17,13 @@ namespace tarvex::script {
 Reply c_check(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "run": analyses the project on this thread and keeps the result; "Analysis
-// complete.", the capacity at the toe per method and the head movement per
-// load case (each line only when there is something to list), then one
-// "Note: <warning>" line per warning; the summary as data. The engine's
-// refusal or failure comes back as its own text and keeps the earlier result.
+// complete.", the capacity at the toe per method and the head movement of
+// the first 10 load cases, with "; and <n> more (results cases or table
+// cases lists them all)" after them when there are more (each line only when
+// there is something to list), then one "Note: <warning>" line per warning;
+// the summary as data, its cases cut to the same 10 and "more_cases" the
+// count of the others when there are any. The engine's refusal or failure
+// comes back as its own text and keeps the earlier result.
 Reply c_run(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "results [summary|capacity|cases|profile [method]]", sub-words in any letter

@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
+#include "base/memory_budget.h"
 #include "engine/analysis/analysis.h"
 #include "handlers_fixture.h"
 #include "model/examples.h"
+#include "script/values.h"
+#include "support/many_loads.h"
 
 namespace tarvex::testing {
 namespace {
@@ -196,6 +199,68 @@ TEST_F(RunCommand, ARefusedProjectKeepsTheEarlierResult) {
     EXPECT_TRUE(r.data.is_null());
     before.expect_held_by(s);
   }
+}
+
+// A run of many load cases names the first ten and says how to list the
+// others; the listings still show every case.
+TEST_F(RunCommand, ManyLoadCasesNameTheFirstTen) {
+  const struct {
+    int cases;
+    std::string tail;
+  } counts[] = {
+      {10, ""},
+      {11, "; and 1 more (results cases or table cases lists them all)"},
+      {1234, "; and 1,224 more (results cases or table cases lists them all)"},
+  };
+  for (const auto& c : counts) {
+    SCOPED_TRACE(c.cases);
+    Json p = driven();
+    p["loads"] = many_loads(p["loads"], c.cases);
+    Session s(p);
+    const Reply r = s.run_line("run");
+    ASSERT_TRUE(r.ok) << r.text;
+    const Json all = s.summary().at("cases");
+    ASSERT_EQ(all.size(), std::size_t(c.cases));
+    std::string items;
+    for (std::size_t i = 0; i < 10; ++i) {
+      items += (i == 0 ? "" : "; ") + all[i]["name"].get<std::string>() + " " +
+               script::num(all[i]["head_load"]) + " -> " + script::num(all[i]["head_movement"]);
+    }
+    EXPECT_EQ(r.text,
+              "Analysis complete.\n"
+              "capacity at the toe (kN): API nominal 1944.17, design 1944.17\n"
+              "load cases (kN, mm): " +
+                  items + c.tail);
+    Json expected = s.summary();
+    expected["cases"].erase(expected["cases"].begin() + 10, expected["cases"].end());
+    if (c.cases > 10) expected["more_cases"] = c.cases - 10;
+    EXPECT_EQ(r.data, expected);
+    const Reply listed = s.run_line("results cases");
+    EXPECT_NE(listed.text.find("\n" + std::to_string(c.cases) + "  Case " +
+                               std::to_string(c.cases) + " "),
+              std::string::npos);
+    EXPECT_EQ(listed.data["cases"].size(), std::size_t(c.cases));
+  }
+}
+
+// A result that cannot fit in the memory there is refused at once with its
+// size; the project, its unsaved change and the earlier result stay.
+TEST_F(RunCommand, AResultThatCannotFitIsRefusedAtOnce) {
+  Json p = driven();
+  p["loads"] = many_loads(p["loads"], 3000);
+  Session s(p);
+  ASSERT_TRUE(s.run_line("set info.name Pier 7").ok);
+  const std::shared_ptr<const Json> earlier = std::make_shared<const Json>(Json{{"capacity", 1}});
+  s.result = earlier;
+  const State before(s);
+  const base::AvailableMemoryOverride small(20 << 20);
+  const Reply r = s.run_line("run");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.text,
+            "This analysis would need about 249 MB (3,000 load cases and 9 tip-movement profiles "
+            "of 101 nodes); the machine has 20 MB free. Use fewer load cases or pile increments.");
+  before.expect_held_by(s);
+  EXPECT_TRUE(s.has_unsaved_changes());
 }
 
 // A session whose analysis ends with a NaN in its record, as the engine
