@@ -50,4 +50,10 @@ std::vector<std::string_view> split_unicode_lines(std::string_view text) {
   return split_at(text, unicode_end);
 }
 
+bool holds_line_break(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (unicode_end(text, i) != 0) return true;
+  return false;
+}
+
 }  // namespace tarvex::base

@@ -15,4 +15,7 @@ std::vector<std::string_view> split_lines(std::string_view text);
 // separators (0x1C to 0x1E), U+0085, U+2028 and U+2029.
 std::vector<std::string_view> split_unicode_lines(std::string_view text);
 
+// Whether text holds any of those line boundaries, at its end too.
+bool holds_line_break(std::string_view text);
+
 }  // namespace tarvex::base

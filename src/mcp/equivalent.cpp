@@ -146,6 +146,8 @@ std::string equivalent_command(std::string_view tool, const Json& args) {
 void record_call(const Tool& tool, const Json& args, const Json& reply) noexcept {
   try {
     const Json bound = bind(tool, args, true);
+    // Never ran: a replay of its text would run the lines as one.
+    if (holds_several_commands(tool.name, bound)) return;
     const std::string text = equivalent_command(tool.name, bound);
     // Neither is recorded by a session either: a recorded replay would
     // replay itself.

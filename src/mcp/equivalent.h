@@ -36,8 +36,9 @@ std::string equivalent_command(std::string_view tool, const base::Json& args);
 
 // Records one finished call in the shared history under the source "mcp":
 // the equivalent command, the reply's ok and its text (or error, or the
-// reply as JSON). A call whose arguments do not fit the tool, or whose text
-// begins with the word "history", is not recorded. Never throws.
+// reply as JSON). A call whose arguments do not fit the tool, whose text
+// begins with the word "history", or a tarvex_command holding a line break
+// (ONE_COMMAND_PER_CALL), is not recorded. Never throws.
 void record_call(const Tool& tool, const base::Json& args, const base::Json& reply) noexcept;
 
 }  // namespace tarvex::mcp

@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/text_lines.h"
 #include "base/unicode_space.h"
 #include "mcp/equivalent.h"
 #include "script/commands.h"
@@ -98,6 +99,7 @@ Json export_body(Session& s, const Json& a) {
 }
 
 Json command_body(Session& s, const Json& a) {
+  if (holds_several_commands("tarvex_command", a)) throw CommandError(ONE_COMMAND_PER_CALL);
   return reply_object(s.command(text_of(a, "command")));
 }
 
@@ -170,6 +172,13 @@ std::vector<Tool> make_tools() {
 }
 
 }  // namespace
+
+bool holds_several_commands(std::string_view tool, const Json& args) {
+  if (tool != "tarvex_command" || !args.is_object()) return false;
+  const Json* command = base::find_member(args, "command");
+  return command != nullptr && command->is_string() &&
+         base::holds_line_break(command->get_ref<const std::string&>());
+}
 
 const std::vector<Tool>& tools() {
   static const std::vector<Tool> all = make_tools();

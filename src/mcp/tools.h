@@ -36,6 +36,16 @@ struct Tool {
   ToolBody body;
 };
 
+// The refusal of a tarvex_command call whose text holds a line break: the
+// command language reads one line, and the break would be read as a blank.
+inline constexpr char ONE_COMMAND_PER_CALL[] =
+    "tarvex_command takes one command; send each command as its own call.";
+
+// Whether a call of tool with these arguments is a tarvex_command whose
+// command holds a line break (base::holds_line_break); nothing of such a call
+// runs or is recorded.
+bool holds_several_commands(std::string_view tool, const base::Json& args);
+
 // The seven tools in registration order.
 const std::vector<Tool>& tools();
 const Tool* find_tool(std::string_view name);
