@@ -21,6 +21,7 @@
 #include "base/utf8.h"
 #include "mcp/equivalent.h"
 #include "mcp/tools.h"
+#include "script/failures.h"
 
 namespace tarvex::mcp {
 namespace {
@@ -126,7 +127,8 @@ std::string request_line(const std::string& tool, const Json& args) {
   return base::write_export_line(request) + "\n";
 }
 
-std::optional<Json> client_call(const std::string& tool, const Json& args) {
+std::optional<Json> client_call(const std::string& tool, const Json& args,
+                                const std::function<bool()>& cancel) {
   const std::string line = request_line(tool, args);
   const int fd = connect_window();
   if (fd < 0) return std::nullopt;
@@ -144,6 +146,15 @@ std::optional<Json> client_call(const std::string& tool, const Json& args) {
   }
   std::string chunk(65536, '\0');
   while (!broken && (got.empty() || got.back() != '\n')) {
+    if (cancel) {
+      pollfd watch{fd, POLLIN, 0};
+      const int ready = ::poll(&watch, 1, static_cast<int>(CANCEL_LOOK * 1000));
+      if (ready == 0 || (ready < 0 && errno == EINTR)) {
+        if (!cancel()) continue;
+        ::close(fd);
+        return failed(std::string(script::STOPPED));
+      }
+    }
     const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;

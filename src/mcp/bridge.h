@@ -4,6 +4,7 @@
 // it while it listens; every tool call is offered to it first. One
 // connection carries one request line and one reply line, and the reply is
 // awaited as long as the window takes.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,8 +42,13 @@ std::string request_line(const std::string& tool, const base::Json& args);
 // Offers one call to the window. None when no window listens; the window's
 // reply otherwise; {"ok": false, "error": "The window closed before it
 // answered."} when nothing but white space came back. ValueError for a reply
-// that is cut short or is not UTF-8 JSON.
-std::optional<base::Json> client_call(const std::string& tool, const base::Json& args);
+// that is cut short or is not UTF-8 JSON. While it waits, cancel is asked
+// every CANCEL_LOOK seconds: once it answers true the connection is closed,
+// which stops the window's call (see LiveServer), and the reply is
+// {"ok": false, "error": "Stopped."}.
+inline constexpr double CANCEL_LOOK = 0.05;
+std::optional<base::Json> client_call(const std::string& tool, const base::Json& args,
+                                      const std::function<bool()>& cancel = {});
 
 // The arguments completed with the tool's defaults, in declaration order; a
 // missing required one is left out. TypeError for a name the tool lacks.

@@ -14,7 +14,11 @@ using base::Json;
 
 State::State()
     : session(std::make_unique<script::Session>()),
-      window([](const std::string& tool, const Json& args) { return client_call(tool, args); }) {}
+      window([this](const std::string& tool, const Json& args) {
+        return client_call(tool, args, [this] { return stop_asked.load(); });
+      }) {
+  session->stop_requested = [this] { return stop_asked.load(); };
+}
 
 Json guarded_call(State& state, const Tool& tool, const Json& args) {
   std::lock_guard<std::recursive_mutex> hold(state.lock);

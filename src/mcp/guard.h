@@ -3,6 +3,7 @@
 // a time, the open window first when the server looks for one, failures as
 // failed replies, the call recorded as its equivalent command, and the
 // one-time note when no window is open.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,9 @@ struct State {
   bool headless = false;                     // never a window: the first reply says so
   bool no_window_seen = false;               // the first reply's note was given
   WindowCall window;                         // the bridge's client call by default
+  // The client cancelled the call under way: the session's commands stop
+  // (Session::stop_requested) and a call handed to the window is given up.
+  std::atomic<bool> stop_asked{false};
 };
 
 // One guarded call of tool with the client's arguments (an object). Returns

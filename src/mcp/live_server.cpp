@@ -1,6 +1,7 @@
 #include "mcp/live_server.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -201,7 +202,9 @@ void LiveServer::read_socket(QLocalSocket* sock) {
   } else {
     busy = true;
     sock->setProperty("serving", true);
+    serving_ = sock;
     reply = answer(buf);
+    serving_ = nullptr;
     busy = false;
     if (guarded) sock->setProperty("serving", false);
   }
@@ -236,6 +239,13 @@ std::string LiveServer::reply_line(const Json& reply) {
     return base::write_export_line(failed(std::string("Result could not be sent: ") + e.what())) +
            "\n";
   }
+}
+
+bool LiveServer::caller_gone() const {
+  if (!serving_) return false;
+  pollfd watch{static_cast<int>(serving_->socketDescriptor()), POLLRDHUP, 0};
+  if (watch.fd < 0) return true;
+  return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 void LiveServer::note(std::string_view line) const {

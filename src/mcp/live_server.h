@@ -60,6 +60,12 @@ class LiveServer {
   // The reply as one line of UTF-8 text with its line end.
   static std::string reply_line(const base::Json& reply);
 
+  // Whether the client of the request being answered has closed its end:
+  // the MCP server gave the call up (its client cancelled it), and the
+  // handler may stop. Read from the socket itself, so it answers while the
+  // handler keeps the event loop busy; false outside a handler call.
+  bool caller_gone() const;
+
   Handler handler;
   QPointer<QLocalServer> srv;
   bool listening = false;
@@ -69,6 +75,7 @@ class LiveServer {
   bool listen_or_replace_stale();
   void note(std::string_view line) const;
   LogLine log_;
+  QPointer<QLocalSocket> serving_;  // the connection whose request is being answered
 };
 
 // The busy reply's sentence.

@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "base/errors.h"
+#include "base/numtext.h"
 #include "base/textdecode.h"
+#include "base/utf8.h"
 #include "mcp/tools.h"
 
 namespace tarvex::mcp {
@@ -191,7 +193,14 @@ Protocol::Sorted Protocol::sort(std::string_view line) const {
         error_reply(id && valid_id(*id) ? *id : Json(nullptr), -32600, "Invalid Request"));
     return out;
   }
-  if (!id) return out;  // notifications: initialized, cancelled ...
+  if (!id) {
+    // Notifications: initialized, cancelled ...
+    if (*method == "notifications/cancelled") {
+      const Json* request = base::find_member(base::child(msg, "params"), "requestId");
+      if (request && valid_id(*request)) out.cancelled = *request;
+    }
+    return out;
+  }
   if (*method == "ping") {
     out.now = protocol_line(result_reply(*id, Json::object()));
     return out;
@@ -259,12 +268,76 @@ Json Protocol::call_tool(const Json& params) {
       reply = failed("The tool failed.");
     }
   }
+  return tool_result(reply, structured());
+}
+
+namespace {
+
+Json whole_result(const Json& reply, bool structured) {
   const Json* ok = reply.is_object() ? base::find_member(reply, "ok") : nullptr;
   Json result = Json::object();
   result["content"] = Json::array({Json{{"type", "text"}, {"text", protocol_line(reply)}}});
-  if (structured() && reply.is_object()) result["structuredContent"] = no_non_finite(reply);
+  if (structured && reply.is_object()) result["structuredContent"] = no_non_finite(reply);
   result["isError"] = ok != nullptr && !base::truthy(*ok);
   return result;
+}
+
+std::string megabytes(std::size_t bytes) {
+  return base::grouped_integer(static_cast<long long>((bytes + 500'000) / 1'000'000)) + " MB";
+}
+
+}  // namespace
+
+Json tool_result(const Json& reply, bool structured, std::size_t max_bytes) {
+  Json result = whole_result(reply, structured);
+  std::size_t size = protocol_line(result).size();
+  if (size <= max_bytes || !reply.is_object()) return result;
+
+  // First the data, which the text says again in words; then the longer of
+  // the text and the error, in proportion to what is too much.
+  Json cut = reply;
+  std::string left_out;
+  if (const Json* data = base::find_member(cut, "data"); data && !data->is_null()) {
+    left_out = "its data (" + megabytes(protocol_line(*data).size()) + ")";
+    cut["data"] = nullptr;
+  }
+  const char* shortened = nullptr;
+  std::size_t longest = 0;
+  for (const char* key : {"text", "error"}) {
+    const Json* value = base::find_member(reply, key);
+    if (value && value->is_string() && value->get_ref<const std::string&>().size() > longest) {
+      shortened = key;
+      longest = value->get_ref<const std::string&>().size();
+    }
+  }
+  const std::string whole = shortened ? reply.at(shortened).get<std::string>() : std::string();
+  const std::size_t all_chars = base::char_count(whole);
+  std::size_t kept_chars = all_chars;
+  for (int round = 0; round < 20; ++round) {
+    std::string parts = left_out;
+    if (kept_chars < all_chars)
+      parts += std::string(parts.empty() ? "" : " and ") + "its " +
+               (std::string_view(shortened) == "text" ? "text" : "message") + " after the first " +
+               base::grouped_integer(static_cast<long long>(kept_chars)) + " of its " +
+               base::grouped_integer(static_cast<long long>(all_chars)) + " characters";
+    if (!parts.empty()) {
+      cut["cut"] = "This reply was cut to what an MCP client reads at once (10 MB): " + parts +
+                   " left out. Ask for less (a table by its rows: table <key> every=<n>) or for "
+                   "a file (tarvex_export).";
+      result = whole_result(cut, structured);
+      size = protocol_line(result).size();
+      if (size <= max_bytes) return result;
+    }
+    if (shortened == nullptr || kept_chars == 0) break;
+    const double share = 0.9 * static_cast<double>(max_bytes) / static_cast<double>(size);
+    kept_chars = static_cast<std::size_t>(static_cast<double>(kept_chars) * share);
+    cut[shortened] = std::string(base::first_chars(whole, kept_chars)) + " \u2026";
+  }
+  // Nothing more to cut (a reply of other large members): the sentence alone.
+  Json bare = Json::object();
+  bare["ok"] = reply.contains("ok") ? reply.at("ok") : Json(true);
+  bare["cut"] = cut.contains("cut") ? cut.at("cut") : Json("This reply was too large to send.");
+  return whole_result(bare, structured);
 }
 
 std::optional<std::string> Protocol::handle(std::string_view line) {
@@ -356,6 +429,22 @@ int serve(State& state, int in_fd, int out_fd) {
   std::deque<Waiting> queue;
   std::size_t queued_bytes = 0;
   bool ended = false;
+  std::optional<Json> running;  // the id of the call under way
+  // A cancellation notice: stops the call under way, or drops a waiting one.
+  auto cancel = [&](const Json& id) {
+    std::lock_guard<std::mutex> hold(mutex);
+    if (running && *running == id) {
+      state.stop_asked = true;
+      return;
+    }
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+      if (it->request.at("id") != id) continue;
+      queued_bytes -= it->bytes;
+      queue.erase(it);
+      room.notify_one();
+      return;
+    }
+  };
   std::atomic<bool> stop{false};
   // Whether one more message of bytes may wait behind the running call: the
   // first always may, so that a message the size limit lets through is run.
@@ -375,6 +464,7 @@ int serve(State& state, int in_fd, int out_fd) {
         s.now = protocol_line(error_reply(nullptr, -32603, NOT_ENOUGH_MEMORY_FOR_COMMAND));
       }
       if (s.now) output.write_line(*s.now);
+      if (s.cancelled) cancel(*s.cancelled);
       if (s.later) {
         // Nothing more is read while the queue is full: a client that sends
         // faster than the tools run waits on the pipe instead.
@@ -416,6 +506,8 @@ int serve(State& state, int in_fd, int out_fd) {
       queued_bytes -= queue.front().bytes;
       queue.pop_front();
       room.notify_one();
+      running = request.at("id");
+      state.stop_asked = false;
     }
     std::string reply;
     try {
@@ -426,6 +518,14 @@ int serve(State& state, int in_fd, int out_fd) {
       request = Json();
       reply = protocol_line(error_reply(id, -32603, NOT_ENOUGH_MEMORY_FOR_COMMAND));
     }
+    bool stopped = false;
+    {
+      std::lock_guard<std::mutex> hold(mutex);
+      running.reset();
+      stopped = state.stop_asked.exchange(false);
+    }
+    // The client gave the call up and expects no answer.
+    if (stopped) continue;
     if (!output.write_line(reply)) break;
   }
   // A client that stopped reading ends the server even while its input

@@ -25,6 +25,18 @@ std::string negotiated_version(const base::Json& requested);
 // required = the parameters without one.
 base::Json input_schema(const Tool& tool);
 
+// The longest tool result the server writes, in bytes of its line: the
+// official client reads one message into a buffer of at most 10 MiB and
+// closes the connection beyond it.
+inline constexpr std::size_t MAX_RESULT_BYTES = 8'000'000;
+
+// The result of a tool call for its reply object (content, structuredContent
+// from 2025-06-18 on, isError), within max_bytes once written: a reply that
+// would be longer loses its data, then the end of its text and error, and
+// gains "cut", a sentence saying what was left out and how to get it.
+base::Json tool_result(const base::Json& reply, bool structured,
+                       std::size_t max_bytes = MAX_RESULT_BYTES);
+
 // The protocol's side of the server. Not thread-safe except as noted.
 class Protocol {
  public:
@@ -38,6 +50,8 @@ class Protocol {
   struct Sorted {
     std::optional<std::string> now;
     std::optional<base::Json> later;
+    // The request id of a cancellation notice (notifications/cancelled).
+    std::optional<base::Json> cancelled;
   };
   Sorted sort(std::string_view line) const;
 
@@ -95,7 +109,9 @@ inline constexpr std::size_t MAX_PENDING_BYTES = MAX_MESSAGE_BYTES;
 
 // Serves in_fd and out_fd until the client closes its side (or out_fd
 // breaks). A reader thread answers ping at once (while the queue of waiting
-// requests has room); tools run one at a time on the calling thread.
+// requests has room); tools run one at a time on the calling thread. A
+// cancellation notice stops the running call through state.stop_asked (its
+// reply is then not sent) or drops a waiting request unanswered.
 // Returns 0.
 int serve(State& state, int in_fd, int out_fd);
 

@@ -271,6 +271,43 @@ TEST_F(LiveServerTest, AClientGoneDuringItsCallCausesNoError) {
   EXPECT_EQ(replies, std::vector<std::string>{"{\"ok\": true, \"text\": \"ran after \u00e9\"}"});
 }
 
+// A client that gives its call up closes the connection: the window's
+// handler, busy on the window's thread, sees it from the socket itself and
+// stops; the client says Stopped.
+TEST_F(LiveServerTest, AClientThatGivesUpIsSeenByTheCallUnderWay) {
+  QObject host_window;
+  bool saw_gone = false;
+  bool gone_before = true;
+  std::unique_ptr<LiveServer> s;
+  s = std::make_unique<LiveServer>(&host_window, [&](const std::string&, const Json&, long long) {
+    gone_before = s->caller_gone();
+    // As a long analysis would: no event loop turns meanwhile.
+    const auto give_up_by = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!saw_gone && std::chrono::steady_clock::now() < give_up_by) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      saw_gone = s->caller_gone();
+    }
+    return Json{{"ok", true}, {"text", "finished"}};
+  });
+  ASSERT_TRUE(s->listening);
+  std::atomic<bool> cancel{false};
+  const std::optional<Json> reply = off_thread([&] {
+    std::thread later([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      cancel = true;
+    });
+    std::optional<Json> got =
+        client_call("tarvex_run", Json::object(), [&] { return cancel.load(); });
+    later.join();
+    return got;
+  });
+  EXPECT_EQ(reply, (Json{{"ok", false}, {"error", "Stopped."}}));
+  EXPECT_FALSE(gone_before);
+  EXPECT_TRUE(saw_gone);
+  EXPECT_FALSE(s->caller_gone());  // outside a call
+  s->close();
+}
+
 TEST_F(LiveServerTest, ARequestOverSixteenMebibytesIsRefusedWhileOthersAreServed) {
   auto s = listener();
   const std::string path = pipe_path();

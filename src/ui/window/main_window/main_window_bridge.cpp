@@ -49,6 +49,8 @@ void MainWindow::start_bridge() {
 Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, long long) {
   const mcp::Tool* tool = mcp::find_tool(tool_name);
   if (!tool) return failed("Unknown tool '" + tool_name + "'.");
+  // Before any routing by the first word: nothing of such a call runs.
+  if (mcp::holds_several_commands(tool_name, args)) return failed(mcp::ONE_COMMAND_PER_CALL);
   const std::string word = mcp::command_word(tool_name, args);
   const std::string cmd = mcp::equivalent_command(tool_name, mcp::bound_args(*tool, args));
 
@@ -57,6 +59,8 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
   state.session = std::make_unique<script::Session>(
       project(), current_file() ? std::filesystem::path(*current_file()) : std::filesystem::path());
   state.session->result = current_results();
+  // A call its MCP client cancelled stops here too.
+  state.session->stop_requested = [this] { return mcp_live && mcp_live->caller_gone(); };
   script::Session& session = *state.session;
 
   Json reply;

@@ -18,6 +18,7 @@
 
 #include "mcp/bridge.h"
 #include "mcp/live_server.h"
+#include "mcp/tools.h"
 #include "model/examples.h"
 #include "model/reader.h"
 #include "support/files.h"
@@ -113,6 +114,30 @@ std::vector<Row> rows() {
          EXPECT_EQ(w.document().redo_stack().size(), 1u);
        },
        {{"gui", "undo"}},
+       {}},
+      // A line break makes two commands of one call: nothing of it runs,
+      // whatever its first word routes to.
+      {"two commands in one call, the first routed to the window",
+       change,
+       "tarvex_command",
+       fixed(Json{{"command", "undo\nrun"}}),
+       [](WindowTools&, MainWindow& w, const Json& r, const Json& before) {
+         EXPECT_EQ(r, (Json{{"ok", false}, {"error", mcp::ONE_COMMAND_PER_CALL}}));
+         EXPECT_EQ(w.project(), before);
+         EXPECT_EQ(w.document().undo_stack().size(), 1u);
+         EXPECT_EQ(w.current_results(), nullptr);
+       },
+       {},
+       {}},
+      {"two commands in one call on the tool session",
+       nullptr,
+       "tarvex_command",
+       fixed(Json{{"command", "set info.name A\r\nset info.name B"}}),
+       [](WindowTools&, MainWindow& w, const Json& r, const Json& before) {
+         EXPECT_EQ(r, (Json{{"ok", false}, {"error", mcp::ONE_COMMAND_PER_CALL}}));
+         EXPECT_EQ(w.project(), before);
+       },
+       {},
        {}},
       {"the project tool's undo is not routed",
        change,
