@@ -337,8 +337,8 @@ void trim(const std::string& p) {
   // What a trim of an earlier process with this id left (both locks are
   // held: no trim of ours is running).
   base::remove_quietly(temporary);
-  Descriptor fd(calls().open(temporary.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+  Descriptor fd(
+      calls().open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (fd.get() < 0) throw base::SystemCallError(errno);
   ::flock(fd.get(), LOCK_EX | LOCK_NB);  // tells the clean-up of other processes that it is live
   try {
@@ -354,6 +354,46 @@ void trim(const std::string& p) {
     throw;
   }
 }
+
+namespace {
+
+// The valid entries of the complete lines of bytes, oldest first, and the
+// length of those lines (up to and past the last line end).
+std::size_t parse_complete(std::string_view bytes, std::vector<Json>& entries) {
+  const std::size_t last_lf = bytes.rfind('\n');
+  if (last_lf == std::string_view::npos) return 0;
+  const std::string_view complete = bytes.substr(0, last_lf + 1);
+  std::size_t i = 0;
+  while (i < complete.size()) {
+    std::size_t stop = complete.find_first_of("\r\n", i);
+    if (stop == std::string_view::npos) stop = complete.size();
+    Json entry;
+    if (parse_entry(complete.substr(i, stop - i), entry)) entries.push_back(std::move(entry));
+    i = stop + (complete.substr(stop, 2) == "\r\n" ? 2 : 1);
+  }
+  return last_lf + 1;
+}
+
+// The bytes of fd from `from` to its end, read from `read_at`, and the offset
+// in them of the first line that begins at or after from: when from is no
+// line start (line_start false), the byte before it is read to tell.
+struct Span {
+  std::uint64_t read_at = 0;
+  std::string data;
+  std::size_t first_line = 0;
+};
+bool read_span(int fd, std::uint64_t from, bool line_start, Span& span) {
+  span.read_at = line_start || from == 0 ? from : from - 1;
+  span.data.clear();
+  if (::lseek(fd, static_cast<off_t>(span.read_at), SEEK_SET) < 0 || !read_to_end(fd, span.data))
+    return false;
+  span.first_line = span.read_at == from ? 0 : start_of_next_line(span.data);
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t read_limit() { return 2 * trim_limits().max_bytes; }
 
 Reading read_entries(std::size_t n, std::uint64_t start_byte) {
   Reading out;
@@ -385,23 +425,28 @@ Reading read_entries(std::size_t n, std::uint64_t start_byte) {
   const auto size = static_cast<std::uint64_t>(st.st_size);
   const std::uint64_t start = start_byte > size ? 0 : start_byte;
   out.end = start;
-  std::string data;
-  if (::lseek(fd.get(), static_cast<off_t>(start), SEEK_SET) < 0 || !read_to_end(fd.get(), data))
-    return out;
+  // Only the file's last read_limit() bytes: a history that another program
+  // let grow is read as fast as one of ours.
+  const std::uint64_t floor = size > read_limit() ? size - read_limit() : 0;
+  const std::uint64_t from = std::max(start, floor);
 
-  // Only complete lines: a line still being written waits for a later read.
-  const std::size_t last_lf = data.rfind('\n');
-  if (last_lf == std::string::npos) return out;
-  out.end = start + last_lf + 1;
-
-  const std::string_view complete = std::string_view(data).substr(0, last_lf + 1);
-  std::size_t i = 0;
-  while (i < complete.size()) {
-    std::size_t stop = complete.find_first_of("\r\n", i);
-    if (stop == std::string_view::npos) stop = complete.size();
-    Json entry;
-    if (parse_entry(complete.substr(i, stop - i), entry)) out.entries.push_back(std::move(entry));
-    i = stop + (complete.substr(stop, 2) == "\r\n" ? 2 : 1);
+  // The last n entries are looked for from the end, in growing spans.
+  constexpr std::uint64_t FIRST_SPAN = 65536;
+  std::uint64_t length = n > 0 ? FIRST_SPAN : size;
+  Span span;
+  for (;;) {
+    const std::uint64_t at = size - std::min(size - from, length);
+    if (!read_span(fd.get(), at, at == start, span)) return out;
+    std::vector<Json> entries;
+    const std::size_t used =
+        parse_complete(std::string_view(span.data).substr(span.first_line), entries);
+    // Only complete lines: a line still being written waits for a later read.
+    if (used > 0) out.end = span.read_at + span.first_line + used;
+    if (n == 0 || entries.size() >= n || at == from) {
+      out.entries = std::move(entries);
+      break;
+    }
+    length *= 4;
   }
   if (n > 0 && out.entries.size() > n)
     out.entries.erase(out.entries.begin(), out.entries.end() - static_cast<std::ptrdiff_t>(n));

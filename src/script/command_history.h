@@ -77,11 +77,18 @@ void record(std::string_view command, std::string_view source, bool ok = true,
 
 // The valid entries that begin at or after byte start_byte (from 0 when the
 // file is now shorter: it was trimmed or replaced), oldest first; with
-// n > 0 only the last n of them. end is the position just after the last
-// complete line read; a polling caller passes it back as start_byte. A valid
-// entry is a complete line holding a JSON object whose cmd is present and is
-// not empty, false, null or zero. A missing file or size gives nothing and
-// 0; a file that cannot be opened or read gives nothing and the start.
+// n > 0 only the last n of them, looked for from the end of the file. end is
+// the position just after the last complete line read; a polling caller
+// passes it back as start_byte. A valid entry is a complete line holding a
+// JSON object whose cmd is present and is not empty, false, null or zero. A
+// missing file or size gives nothing and 0; a file that cannot be opened or
+// read gives nothing and the start.
+//
+// Only the last read_limit() bytes of the file are read, from the first line
+// that begins in them, so that time and memory do not grow with the file:
+// every history this program writes is shorter (a trim follows each append
+// that passes MAX_BYTES), and one that another program let grow is seen, and
+// numbered by history and replay, from there.
 //
 // identity is the (device, inode) of the file read, taken from the open
 // descriptor; none when nothing was opened. A trim swaps in a new file, so a
@@ -98,6 +105,9 @@ struct Reading {
   std::optional<FileIdentity> identity;
 };
 Reading read_entries(std::size_t n = 0, std::uint64_t start_byte = 0);
+
+// Twice the trim's max_bytes (trim_limits).
+std::uint64_t read_limit();
 
 // One display line: "[SRC hh:mm:ss] cmd", with "  (failed)" appended when ok
 // is present and false (or null, zero or empty). A missing member reads as

@@ -4,9 +4,12 @@
 // numbers, and replay runs a numbered range of it again on the session.
 //
 // history and replay number the valid entries of the shared history from 1,
-// oldest first, and read the whole file afresh on every call, so a number
-// that history shows names the same entry for replay while the file only
-// grows. A history file that is missing or cannot be read counts as empty.
+// oldest first, and read it afresh on every call, so a number that history
+// shows names the same entry for replay while the file only grows. They read
+// what history::read_entries reads: the whole of every history this program
+// writes, and only the last part of one that another program let grow past
+// that (numbered from there). A history file that is missing or cannot be
+// read counts as empty.
 #include <string>
 #include <string_view>
 #include <vector>

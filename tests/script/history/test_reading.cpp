@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "history_fixture.h"
+#include "script/session.h"
 
 namespace {
 
@@ -144,6 +146,65 @@ TEST_F(HistoryTest, TrimmedFileLongerThanThePositionIsReadFromThePosition) {
   for (int i = 9; i < 20; ++i) expected.push_back("trimmed " + std::to_string(i));
   EXPECT_EQ(commands(read), expected);
   EXPECT_EQ(read.end, trimmed.size());
+}
+
+// A history longer than read_limit() (another program's) is read from the
+// first line that begins in its last read_limit() bytes; history and replay
+// number its entries from there.
+TEST_F(HistoryTest, ALongHistoryIsReadFromItsLastPart) {
+  history::trim_limits().max_bytes = 4000;  // read_limit(): 8,000 bytes
+  ASSERT_EQ(history::read_limit(), 8000u);
+  std::string file;
+  for (int i = 0; i < 1000; ++i) file += entry("cmd " + std::to_string(10000 + i));  // 21 bytes
+  write_history(file);
+  // Byte 21,000 - 8,000 = 13,000 falls inside line 620 (from 0: 619, at
+  // 12,999); the part begins with the next one.
+  const auto read = history::read_entries();
+  ASSERT_EQ(read.entries.size(), 380u);
+  EXPECT_EQ(read.entries.front()["cmd"], "cmd 10620");
+  EXPECT_EQ(read.entries.back()["cmd"], "cmd 10999");
+  EXPECT_EQ(read.end, file.size());
+  EXPECT_EQ(commands(history::read_entries(2)),
+            (std::vector<std::string>{"cmd 10998", "cmd 10999"}));
+  // A polling position before the part is read from the part.
+  EXPECT_EQ(history::read_entries(0, 21).entries.size(), 380u);
+
+  tarvex::script::Session session;
+  const tarvex::script::Reply listed = session.run_line("history 2");
+  EXPECT_EQ(listed.text,
+            "  379  [ ] cmd 10998\n"
+            "  380  [ ] cmd 10999");
+  const tarvex::script::Reply bad = session.run_line("replay 381");
+  EXPECT_EQ(bad.text, "History entries are numbered 1..380.");
+}
+
+// The last entries are looked for from the end: past lines that hold no
+// entry, and without reading a file of two gigabytes whole (it would take
+// half a minute and as many gigabytes of memory).
+TEST_F(HistoryTest, TheLastEntriesComeFromTheEnd) {
+  std::string head;
+  for (int i = 0; i < 50; ++i) head += entry("early " + std::to_string(i));
+  std::string junk;
+  while (junk.size() < 300'000) junk += "{\"src\": \"cli\", \"no\": \"command\"}\n";
+  write_history(head + junk);
+  EXPECT_EQ(commands(history::read_entries(2)), (std::vector<std::string>{"early 48", "early 49"}));
+
+  // Two gigabytes of holes (no disk is used), then the last entries.
+  fs::resize_file(history(), std::uint64_t{2} << 30);
+  {
+    std::ofstream out(history(), std::ios::app | std::ios::binary);
+    out << "\n" << entry("late 1") << entry("late 2") << entry("late 3");
+  }
+  EXPECT_EQ(commands(history::read_entries(3)),
+            (std::vector<std::string>{"late 1", "late 2", "late 3"}));
+  tarvex::script::Session session;
+  const tarvex::script::Reply listed = session.run_line("history 3");
+  EXPECT_EQ(listed.text,
+            "    1  [ ] late 1\n"
+            "    2  [ ] late 2\n"
+            "    3  [ ] late 3");
+  const tarvex::script::Reply replayed = session.run_line("replay 9");
+  EXPECT_EQ(replayed.text, "History entries are numbered 1..3.");
 }
 
 TEST_F(HistoryTest, UnreadableHistoryGivesNothingAndTheStart) {
