@@ -1,13 +1,16 @@
 #pragma once
-// The worst legal project of the benchmarks: a 60 m open steel pipe on the
+// The worst project of the benchmarks: a 60 m open steel pipe on the
 // automatic plug, 10,000 solver increments and 10,000 capacity rows, all nine
 // capacity methods, LRFD with factors per layer over 20 alternating clay and
-// sand layers, tip averaging over 1.5 diameters and a 10,000-reading sounding.
+// sand layers, tip averaging over 1.5 diameters and a 10,000-reading sounding,
+// with two load cases; and the worst legal project, the same with as many
+// load cases and tip-movement profiles as a project may hold.
 #include <cmath>
 #include <string>
 
 #include "base/json.h"
 #include "model/project.h"
+#include "support/many_loads.h"
 
 namespace tarvex::bench {
 
@@ -73,6 +76,30 @@ inline base::Json worst_project() {
   p["options"]["cpt"] = true;
   p["loads"] = Json::array({{{"name", "Service"}, {"load", 3000.0}, {"tip_movement", 0.002}},
                             {{"name", "Test"}, {"load", 6000.0}, {"tip_movement", 0.01}}});
+  return p;
+}
+
+// The worst legal project as a whole: worst_project() with as many load
+// cases as a table holds (10,000, their loads and tip movements spread
+// evenly between its two cases) and the most additional tip-movement
+// profiles a project may ask for (200, from 0.1 mm to 127 mm, evenly on a
+// logarithmic scale). Its result holds about 10,200 pile states of 10,001
+// nodes: some 11 GB as rows, several times that as a tree.
+inline constexpr int WORST_LOAD_CASES = 10000;
+inline constexpr int WORST_TIP_PROFILES = 200;
+
+inline base::Json worst_legal_project() {
+  using base::Json;
+  Json p = worst_project();
+  p["loads"] = testing::many_loads(p["loads"], WORST_LOAD_CASES);
+  Json movements = Json::array();
+  const double first = 0.0001, last = 0.127;
+  for (int k = 0; k < WORST_TIP_PROFILES; ++k) {
+    const double t = static_cast<double>(k) / (WORST_TIP_PROFILES - 1);
+    movements.push_back(
+        {{"movement", k + 1 == WORST_TIP_PROFILES ? last : first * std::pow(last / first, t)}});
+  }
+  p["output_movements"] = std::move(movements);
   return p;
 }
 
