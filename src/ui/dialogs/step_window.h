@@ -9,6 +9,7 @@
 
 class QDialog;
 class QLabel;
+class QString;
 class QWidget;
 
 namespace tarvex::ui {
@@ -52,6 +53,11 @@ class StepWindow {
   virtual QDialog* open_step(const std::string& key) = 0;
   virtual QDialog* show_report() = 0;
   virtual void show_result_profile(const base::Json& selection) = 0;
+  // A page of the Results step is about to be built (results_window.h,
+  // building_page): false when the run it shows was given up meanwhile.
+  virtual bool preparing_results(const QString& /*page*/, int /*built*/, int /*pages*/) {
+    return true;
+  }
 
  protected:
   StepWindow() = default;

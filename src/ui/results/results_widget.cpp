@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "model/units.h"
 #include "results/builder.h"
@@ -95,22 +97,31 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
   neutral_plane_page_ = std::make_unique<NeutralPlanePage>(*this);
   export_page_ = std::make_unique<ExportPage>(*this);
 
+  // The pages this result has, built in order; the window may show each
+  // and may stop the building.
+  std::vector<std::pair<QString, ResultsPage*>> pages;
   if (has_result()) {
-    summary_page_->build();
-    if (filled(*result, "capacity")) capacity_page_->build();
+    pages.emplace_back(SUMMARY_PAGE, summary_page_.get());
+    if (filled(*result, "capacity")) pages.emplace_back(CAPACITY_PAGE, capacity_page_.get());
     if (filled(*result, "cases")) {
-      settlement_page_->build();
-      profiles_page_->build();
+      pages.emplace_back(SETTLEMENT_PAGE, settlement_page_.get());
+      pages.emplace_back(PROFILES_PAGE, profiles_page_.get());
     }
-    if (filled(*result, "shaft_curves") || filled(*result, "tip_curve")) transfer_page_->build();
+    if (filled(*result, "shaft_curves") || filled(*result, "tip_curve"))
+      pages.emplace_back(TRANSFER_PAGE, transfer_page_.get());
     const auto capacity = result->find("capacity");
     const bool fhwa = capacity != result->end() && capacity->is_array() &&
                       std::any_of(capacity->begin(), capacity->end(), [](const Json& m) {
                         return m.is_object() && m.value("method", Json()) == "FHWA";
                       });
-    if (fhwa && !uplift_loading(win.project())) neutral_plane_page_->build();
+    if (fhwa && !uplift_loading(win.project()))
+      pages.emplace_back(NEUTRAL_PLANE_PAGE, neutral_plane_page_.get());
   }
-  export_page_->build();
+  pages.emplace_back(EXPORT_PAGE, export_page_.get());
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (has_result() && !win.building_page(pages[i].first, int(i), int(pages.size()))) break;
+    pages[i].second->build();
+  }
   building = false;
 
   navigation->expandAll();

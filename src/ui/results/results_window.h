@@ -9,6 +9,7 @@
 
 class QDialog;
 class QLabel;
+class QString;
 
 namespace tarvex::ui {
 
@@ -35,6 +36,12 @@ class ResultsWindow {
   virtual void show_result_profile(const base::Json& selection) = 0;
   // The status-bar label.
   virtual QLabel* status_message() const = 0;
+  // Called before each page of a view is built, with its title, the pages
+  // built so far and the pages to build: a window that shows the building
+  // says so; false (the user gave the run up) leaves the other pages unbuilt.
+  virtual bool building_page(const QString& /*title*/, int /*built*/, int /*pages*/) {
+    return true;
+  }
 };
 
 }  // namespace tarvex::ui

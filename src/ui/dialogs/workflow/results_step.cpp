@@ -26,6 +26,9 @@ class WindowResults final : public ResultsWindow {
   void show_report() override { win_.show_report(); }
   void show_result_profile(const Json& selection) override { win_.show_result_profile(selection); }
   QLabel* status_message() const override { return win_.status_label(); }
+  bool building_page(const QString& title, int built, int pages) override {
+    return win_.preparing_results(title, built, pages);
+  }
 
  private:
   StepWindow& win_;

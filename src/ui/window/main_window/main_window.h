@@ -172,6 +172,9 @@ class MainWindow : public QMainWindow, public StepWindow {
   // Lays selection over both drawings while a current result exists;
   // clears the overlay otherwise.
   void show_result_profile(const base::Json& selection) override;
+  // The busy dialog of a finished run names each page of the Results step
+  // as it is built, and turns the event loop so that Cancel is seen.
+  bool preparing_results(const QString& page, int built, int pages) override;
   void place_dimensions();
   void set_model_mode(int id);
   void workspace_changed(int index);
@@ -283,6 +286,11 @@ class MainWindow : public QMainWindow, public StepWindow {
   std::string current_step = "project";
   AnalysisWorker* analysis_worker = nullptr;
   QPointer<QProgressDialog> analysis_progress;
+  // Cancel was pressed in it: the dialog says "Cancelling…" until the run ends.
+  bool analysis_cancelling = false;
+  // The result a finished run replaced, kept back while its Results step is
+  // built: a Cancel then puts it back.
+  std::shared_ptr<const base::Json> replaced_result;
   bool analysis_succeeded = false;
   bool close_after_analysis = false;
   bool history_quiet_ = false;

@@ -1,8 +1,10 @@
 // The window's analysis on a worker thread under a busy dialog with Cancel.
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 
@@ -24,6 +26,9 @@ namespace {
 
 // Width a title bar gives its icon and its window buttons, in px.
 constexpr int TITLE_BAR_CONTROLS = 160;
+
+const QString CANCELLING = "Cancelling\u2026";
+const QString PREPARING = "Preparing the results";
 
 // A determinate bar while the text counts steps (the steps done so far
 // out of all), a busy one while it does not.
@@ -49,6 +54,7 @@ void MainWindow::run_analysis() {
     return;
   }
   analysis_succeeded = false;
+  analysis_cancelling = false;
 
   auto* worker = new AnalysisWorker(project(), this, analysis_function);
   analysis_worker = worker;
@@ -76,11 +82,26 @@ void MainWindow::run_analysis() {
   busy->setWindowModality(Qt::ApplicationModal);
   busy->setMinimumDuration(0);
 
-  connect(busy, &QProgressDialog::canceled, worker, &QThread::requestInterruption);
-  // Through the dialog, which grows to a longer text; the label alone would not.
-  connect(worker, &AnalysisWorker::status, busy, &QProgressDialog::setLabelText);
-  connect(worker, &AnalysisWorker::status, this, [this, bar](const QString& text) {
+  // Cancel is answered at once, and the dialog stays up saying so until the
+  // worker has stopped (the dialog's own cancel would hide it at once).
+  // Made with the string form, it is taken away in that form.
+  disconnect(busy, SIGNAL(canceled()), busy, SLOT(cancel()));
+  connect(busy, &QProgressDialog::canceled, this, [this, busy, bar] {
     at_slot_boundary([&] {
+      if (analysis_cancelling) return;
+      analysis_cancelling = true;
+      if (analysis_worker) analysis_worker->requestInterruption();
+      busy->setLabelText(CANCELLING);
+      bar->setRange(0, 0);
+      for (QPushButton* button : busy->findChildren<QPushButton*>()) button->setEnabled(false);
+      status_message->setText(CANCELLING);
+    });
+  });
+  connect(worker, &AnalysisWorker::status, this, [this, busy, bar](const QString& text) {
+    at_slot_boundary([&] {
+      if (analysis_cancelling) return;
+      // Through the dialog, which grows to a longer text; the label alone would not.
+      busy->setLabelText(text);
       status_message->setText(text);
       show_progress_count(bar, text);
     });
@@ -128,14 +149,29 @@ void MainWindow::analysis_ready(const ResultRecord& result) {
     status_message->setText("Input changed during analysis \u00b7 run again");
     return;
   }
+  replaced_result = document_.result();
   document_.set_result(result);
   analysis_succeeded = true;
   status_message->setText("Analysis complete");
   record_history("run", true, "Analysis complete.");
 }
 
-bool MainWindow::cancel_pressed() const {
-  return analysis_progress && analysis_progress->wasCanceled();
+bool MainWindow::cancel_pressed() const { return analysis_progress && analysis_cancelling; }
+
+bool MainWindow::preparing_results(const QString& page, int built, int pages) {
+  if (!analysis_progress || !analysis_progress->isVisible()) return true;
+  if (!analysis_cancelling) {
+    analysis_progress->setLabelText(PREPARING + " \u00b7 " + page);
+    if (auto* bar = analysis_progress->findChild<QProgressBar*>()) {
+      bar->setRange(0, pages);
+      bar->setValue(built);
+    }
+    status_message->setText(analysis_progress->labelText());
+  }
+  // The dialog is modal: only its Cancel takes input. Requests of the window
+  // bridge wait for the loop of the window itself.
+  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+  return !analysis_cancelling;
 }
 
 void MainWindow::analysis_failed(const QString& message) {
@@ -163,9 +199,9 @@ void MainWindow::analysis_finished() {
   // Building the Results step takes a while on a long run: the busy dialog
   // stays up and says so until the step is shown.
   if (open_results && analysis_progress && analysis_progress->isVisible()) {
-    analysis_progress->setLabelText("Preparing the results\u2026");
+    analysis_progress->setLabelText(PREPARING + "\u2026");
     if (auto* bar = analysis_progress->findChild<QProgressBar*>()) bar->setRange(0, 0);
-    status_message->setText("Preparing the results\u2026");
+    status_message->setText(PREPARING + "\u2026");
     analysis_progress->repaint();
   }
   refresh();
@@ -174,13 +210,24 @@ void MainWindow::analysis_finished() {
     QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { close(); }); });
   } else if (open_results) {
     show_results();
-    status_message->setText("Analysis complete");
+    if (cancel_pressed()) {
+      // Given up while its pages were built: the step closes, the run's
+      // result goes and the one before it comes back.
+      if (dialog && current_step == "results") dialog->close();
+      document_.set_result(replaced_result);
+      refresh();
+      status_message->setText("Analysis cancelled");
+    } else {
+      status_message->setText("Analysis complete");
+    }
   }
+  replaced_result.reset();
   if (analysis_progress) {
     analysis_progress->reset();
     analysis_progress->deleteLater();
     analysis_progress = nullptr;
   }
+  analysis_cancelling = false;
   analysis_succeeded = false;
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -89,9 +90,14 @@ TEST_F(Run, OutcomesOfARun) {
        true,
        {},
        [](MainWindow& w) {
-         cancel_button(window_parts(w).analysis_progress)->click();
-         EXPECT_FALSE(window_parts(w).analysis_progress->isVisible());  // hidden at once
-         EXPECT_FALSE(window_parts(w).run_action->isEnabled());         // until the worker ends
+         QProgressDialog* busy = window_parts(w).analysis_progress;
+         cancel_button(busy)->click();
+         // Heard at once, and said until the worker ends.
+         EXPECT_TRUE(busy->isVisible());
+         EXPECT_EQ(busy->labelText(), "Cancelling\u2026");
+         EXPECT_FALSE(cancel_button(busy)->isEnabled());
+         EXPECT_EQ(window_parts(w).status_message->text(), "Cancelling\u2026");
+         EXPECT_FALSE(window_parts(w).run_action->isEnabled());
        },
        "Analysis cancelled",
        false,
@@ -378,6 +384,66 @@ TEST_F(Run, TheBusyDialogIsCenteredAndStaysUntilTheResultsShow) {
   ASSERT_NE(window_parts(w).dialog, nullptr);
   EXPECT_EQ(window_parts(w).analysis_progress, nullptr) << "gone once the step is shown";
   EXPECT_EQ(window_parts(w).status_message->text(), "Analysis complete");
+}
+
+// While the Results step of a finished run is built, the busy dialog names
+// each page with its count, and a Cancel pressed then is honoured before the
+// next page: no Results step, the older result back.
+TEST_F(Run, TheResultsStepIsBuiltPageByPageUnderCancel) {
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "built");
+    MainWindow w(model::example_project("driven"));
+    FakeAnalysis fake;
+    window_parts(w).analysis_function = fake.fn();
+    w.show();
+    w.set_analysis_result(OLDER);
+    std::vector<QString> seen;
+    QTimer watch;
+    const auto make_step = window_parts(w).step_dialog_factory;
+    window_parts(w).step_dialog_factory = [&](MainWindow& window, const std::string& key) {
+      if (key == "results") {
+        // Turns with every page; the first turn presses Cancel when asked to.
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+          QProgressDialog* busy = window_parts(window).analysis_progress;
+          if (!busy) return;
+          const auto* bar = busy->findChild<QProgressBar*>();
+          const QString now = busy->labelText() + " " + QString::number(bar->value()) + "/" +
+                              QString::number(bar->maximum());
+          if (seen.empty() || seen.back() != now) seen.push_back(now);
+          if (cancel && seen.size() == 2) {
+            cancel_button(busy)->click();
+            seen.push_back(busy->labelText());  // said at once
+          }
+        });
+        watch.start(0);
+      }
+      return make_step(window, key);
+    };
+    w.run_analysis();
+    ASSERT_TRUE(testing::wait_for_run_end(w));
+    watch.stop();
+    const std::vector<QString> pages = {
+        "Preparing the results \u00b7 Summary 0/6",
+        "Preparing the results \u00b7 Capacity 1/6",
+        "Preparing the results \u00b7 Load\u2013settlement 2/6",
+        "Preparing the results \u00b7 Profiles 3/6",
+        "Preparing the results \u00b7 Transfer curves 4/6",
+        "Preparing the results \u00b7 Export 5/6",
+    };
+    if (!cancel) {
+      EXPECT_EQ(seen, pages);
+      EXPECT_NE(w.analysis_result(), OLDER);
+      ASSERT_NE(window_parts(w).dialog, nullptr);
+      EXPECT_TRUE(window_parts(w).dialog->isVisible());
+      EXPECT_EQ(window_parts(w).status_message->text(), "Analysis complete");
+      continue;
+    }
+    EXPECT_EQ(seen, (std::vector<QString>{pages[0], pages[1], "Cancelling\u2026"}));
+    EXPECT_EQ(w.analysis_result(), OLDER);
+    EXPECT_TRUE(window_parts(w).dialog == nullptr || !window_parts(w).dialog->isVisible());
+    EXPECT_EQ(window_parts(w).status_message->text(), "Analysis cancelled");
+    EXPECT_EQ(window_parts(w).analysis_progress, nullptr);
+  }
 }
 
 // The busy dialog grows to its title and to a progress text longer than the
