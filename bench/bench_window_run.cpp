@@ -4,12 +4,19 @@
 // under 5 ms; gui_cpu_ms is the GUI thread's own CPU time in a window run. For the worst legal
 // project, gui_ms_on_texts is the GUI thread's time for the progress texts of one run: a replay of
 // the run's texts (200 times over, so the difference stands out of the noise) with the real result,
-// less the same run without texts, per replay.
+// less the same run without texts, per replay. For a long run (the driven example with 1,000 load
+// cases at 2,000 increments), still_ms is the longest time the busy dialog's label and bar stood
+// still, and cancel_ms the time from Cancel to the dialog's end.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <time.h>
 
@@ -22,6 +29,7 @@
 #include "model/examples.h"
 #include "script/command_history.h"
 #include "styled_qt_main.h"
+#include "support/many_loads.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_test_hook.h"
 #include "worst_project.h"
@@ -122,8 +130,96 @@ void worst_progress_texts(benchmark::State& state) {
   state.counters["us_per_text"] = texts.empty() ? 0.0 : 1000.0 * per_replay_ms / texts.size();
 }
 
+// The driven example with many load cases on a fine mesh: a run of several seconds.
+Json long_run_project() {
+  Json project = tarvex::model::example_project("driven");
+  project["loads"] = tarvex::testing::many_loads(project["loads"], 1000);
+  project["solver"]["increments"] = 2000;
+  return project;
+}
+
+struct Watch {
+  double total_ms = 0.0;  // from Run Analysis to the dialog's end
+  double still_ms = 0.0;  // the longest time label and bar stood still
+};
+
+// One Run Analysis of w, watched at every turn of the event loop (nested
+// ones too: the window turns it while it builds the Results step) until the
+// busy dialog is gone; Cancel is pressed cancel_at_ms into the run (never
+// when negative). A turn that is long in coming counts as time standing
+// still.
+Watch watched_run(MainWindow& w, double cancel_at_ms = -1.0) {
+  Watch watch;
+  const auto start = Clock::now();
+  QString shown;
+  auto changed = Clock::now();
+  bool cancelled = false;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    QProgressDialog* busy = window_parts(w).analysis_progress;
+    if (busy == nullptr) return;
+    const auto* bar = busy->findChild<QProgressBar*>();
+    const QString now =
+        busy->labelText() + "|" +
+        (bar ? QString::number(bar->value()) + "/" + QString::number(bar->maximum()) : QString());
+    if (now != shown) {
+      watch.still_ms = std::max(watch.still_ms, ms_since(changed));
+      shown = now;
+      changed = Clock::now();
+    }
+    if (!cancelled && cancel_at_ms >= 0 && ms_since(start) >= cancel_at_ms) {
+      // As the user does: the dialog's own cancel() would not tell the worker.
+      if (auto* button = busy->findChild<QPushButton*>()) button->click();
+      cancelled = true;
+    }
+  });
+  sampler.start(1);
+  w.run_analysis();
+  while (window_parts(w).analysis_progress != nullptr)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  sampler.stop();
+  watch.still_ms = std::max(watch.still_ms, ms_since(changed));
+  watch.total_ms = ms_since(start);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (window_parts(w).dialog) window_parts(w).dialog->hide();
+  return watch;
+}
+
+void long_run_progress(benchmark::State& state) {
+  tarvex::script::history::ENABLED = false;
+  MainWindow w(long_run_project());
+  Watch worst;
+  for (auto _ : state) {
+    const Watch watch = watched_run(w);
+    worst.total_ms = std::max(worst.total_ms, watch.total_ms);
+    worst.still_ms = std::max(worst.still_ms, watch.still_ms);
+    if (!w.current_results()) state.SkipWithError("the window kept no result");
+  }
+  state.counters["total_ms"] = worst.total_ms;
+  state.counters["still_ms"] = worst.still_ms;
+}
+
+void long_run_cancel(benchmark::State& state) {
+  tarvex::script::history::ENABLED = false;
+  MainWindow w(long_run_project());
+  const double whole = watched_run(w).total_ms;
+  double longest = 0.0;
+  for (auto _ : state) {
+    for (const double part : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+      const double at = part * whole;
+      const Watch watch = watched_run(w, at);
+      longest = std::max(longest, watch.total_ms - at);
+    }
+  }
+  state.counters["run_ms"] = whole;
+  state.counters["cancel_ms"] = longest;
+}
+
 BENCHMARK(window_over_bare)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(worst_progress_texts)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(long_run_progress)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(long_run_cancel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
