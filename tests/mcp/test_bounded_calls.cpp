@@ -2,9 +2,7 @@
 // for its read buffer is cut with a note, a call holding several commands
 // runs none, and a call the client cancels stops and goes unanswered.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,31 +143,16 @@ TEST_F(Cancelled, TheCallUnderWayStopsAndAWaitingOneIsDropped) {
   state.session->project = project;
   state.headless = true;
   state.no_window_seen = true;
-  int in[2], out[2];
-  ASSERT_EQ(::pipe(in), 0);
-  ASSERT_EQ(::pipe(out), 0);
-  std::thread server([&] { mcp::serve(state, in[0], out[1]); });
-  const std::string first =
-      request_line(1, "tarvex_run") + request_line(2, "tarvex_command", {{"command", "info"}});
-  ASSERT_EQ(::write(in[1], first.data(), first.size()), ssize_t(first.size()));
+  PipedServer server(state);
+  server.write(request_line(1, "tarvex_run") +
+               request_line(2, "tarvex_command", {{"command", "info"}}));
   // The run under way; a cancellation that came before it began drops it the
   // same way.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const std::string then =
-      cancel_line(2) + cancel_line(1) + request_line(3, "tarvex_results", {{"what", "cases"}});
-  ASSERT_EQ(::write(in[1], then.data(), then.size()), ssize_t(then.size()));
-  ::close(in[1]);
-  server.join();
-  ::close(out[1]);
-  std::string got;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) got.append(buf, std::size_t(n));
-  ::close(out[0]);
-  ::close(in[0]);
-  std::istringstream replies(got);
-  std::vector<Json> answered;
-  for (std::string line; std::getline(replies, line);) answered.push_back(Json::parse(line));
-  ASSERT_EQ(answered.size(), 1u) << got;
+  server.write(cancel_line(2) + cancel_line(1) +
+               request_line(3, "tarvex_results", {{"what", "cases"}}));
+  const std::vector<Json> answered = server.replies();
+  ASSERT_EQ(answered.size(), 1u);
   EXPECT_EQ(answered[0]["id"], 3);
   EXPECT_EQ(answered[0]["result"]["structuredContent"],
             (Json{{"ok", false}, {"error", "No results: run the analysis first (run)."}}));

@@ -170,27 +170,14 @@ TEST_F(McpTest, PingIsAnsweredWhileAToolRuns) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return Json{{"ok", true}};
   };
-  int in[2], out[2];
-  ASSERT_EQ(::pipe(in), 0);
-  ASSERT_EQ(::pipe(out), 0);
-  std::thread server([&] { mcp::serve(state, in[0], out[1]); });
-  const std::string lines =
+  PipedServer server(state);
+  server.write(
       R"({"jsonrpc": "2.0", "id": 1, "method": "tools/call", "params": {"name": "tarvex_run"}})"
       "\n"
       R"({"jsonrpc": "2.0", "id": 2, "method": "ping"})"
-      "\n";
-  ASSERT_EQ(::write(in[1], lines.data(), lines.size()), ssize_t(lines.size()));
-  ::close(in[1]);
-  server.join();
-  ::close(out[1]);
-  std::string got;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) got.append(buf, std::size_t(n));
-  ::close(out[0]);
-  ::close(in[0]);
-  std::istringstream replies(got);
+      "\n");
   std::vector<int> ids;
-  for (std::string line; std::getline(replies, line);) ids.push_back(Json::parse(line)["id"]);
+  for (const Json& reply : server.replies()) ids.push_back(reply["id"]);
   EXPECT_EQ(ids, (std::vector<int>{2, 1}));
 }
 
