@@ -20,35 +20,32 @@ namespace {
 
 constexpr char MODULE_NAME[] = "libtarvex_pdf_outline.so";
 
-// The module's entry, opened once: beside the running program (in the
-// build), in ../lib/tarvex from it (installed), else where the build made it
-// (the tests run from their own folders). Nothing when it is in none of
-// them.
+// The module's entry, opened once, from the one place fixed relative to the
+// running program: ../lib/tarvex from its folder. The build puts the module
+// there too (build/lib/tarvex beside build/src and build/tests), so the
+// built programs and the test programs find it by the same rule. No other
+// place is tried: a module is code, and a folder that someone else can write
+// must never supply it. Nothing when it is not there.
 TarvexWriteWithOutline outline_entry() {
   static TarvexWriteWithOutline entry = []() -> TarvexWriteWithOutline {
-    std::vector<std::string> places;
+    std::string reason;
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-      places.push_back((exe.parent_path() / MODULE_NAME).native());
-      places.push_back((exe.parent_path() / ".." / "lib" / "tarvex" / MODULE_NAME).native());
-    }
-#ifdef TARVEX_PDF_OUTLINE_MODULE
-    places.push_back(TARVEX_PDF_OUTLINE_MODULE);
-#endif
-    std::string reasons;
-    for (const std::string& place : places) {
-      if (!std::filesystem::exists(place, ec)) continue;
-      if (void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-        if (void* found = ::dlsym(module, TARVEX_WRITE_WITH_OUTLINE))
-          return reinterpret_cast<TarvexWriteWithOutline>(found);
+      const std::string place =
+          (exe.parent_path() / ".." / "lib" / "tarvex" / MODULE_NAME).native();
+      if (std::filesystem::exists(place, ec)) {
+        if (void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+          if (void* found = ::dlsym(module, TARVEX_WRITE_WITH_OUTLINE))
+            return reinterpret_cast<TarvexWriteWithOutline>(found);
+        }
+        const char* why = ::dlerror();
+        reason = why ? why : place;
       }
-      const char* why = ::dlerror();
-      reasons += std::string(reasons.empty() ? "" : "; ") + (why ? why : place);
     }
     std::string message = std::string("The PDF report is written without its outline and links: ") +
                           MODULE_NAME + " could not be opened";
-    message += reasons.empty() ? "." : ": " + reasons + ".";
+    message += reason.empty() ? "." : ": " + reason + ".";
     qCWarning(report_log).noquote() << QString::fromStdString(message);
     return nullptr;
   }();
