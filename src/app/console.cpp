@@ -103,11 +103,12 @@ int run_file(Session& session, const std::string& file, bool keep_going, const C
   try {
     bytes = read_command_file(file);
   } catch (const base::SystemCallError& e) {
-    put_error(io, "Cannot read " + file + ": " + e.what() + "\n");
+    put_error(io, "Cannot read " + base::shown_name(file) + ": " + e.what() + "\n");
     return 2;
   }
   if (!bytes) {
-    put_error(io, "Cannot read " + file + ": it is larger than a command file can be (20 MB).\n");
+    put_error(io, "Cannot read " + base::shown_name(file) +
+                      ": it is larger than a command file can be (20 MB).\n");
     return 2;
   }
   std::string_view text = *bytes;

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/visible_text.h"
+
 namespace tarvex::base {
 
 namespace fs = std::filesystem;
@@ -37,6 +39,10 @@ std::string strip_trailing_separators(std::string text) {
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return text;
 }
+
+// A file's name as the sentences here show it (shown_name: a line end or a
+// control in it never reaches a terminal raw).
+std::string named(const fs::path& path);
 
 fs::path absolute_of(const fs::path& path) {
   std::error_code ec;
@@ -102,7 +108,7 @@ void sync_folder(const fs::path& folder) {
 
 // The sentence for a target that is not a regular file, or nothing.
 std::optional<FileError> special_file_error(const fs::path& target, const struct stat& st) {
-  const std::string name = file_name_of(target);
+  const std::string name = named(target);
   if (S_ISREG(st.st_mode)) return std::nullopt;
   if (S_ISDIR(st.st_mode))
     return FileError(name + " could not be written: it is a folder, not a file.");
@@ -118,13 +124,13 @@ std::optional<FileError> special_file_error(const fs::path& target, const struct
 }
 
 FileError temporary_replaced(const fs::path& target) {
-  return FileError(file_name_of(target) +
+  return FileError(named(target) +
                    " could not be written: another program replaced its temporary copy. Choose a "
                    "folder that only you can write.");
 }
 
 FileError replace_refused(const fs::path& target, int err) {
-  return FileError(file_name_of(target) +
+  return FileError(named(target) +
                        " could not be replaced: it is open in another program or read-only. "
                        "Close it and try again.",
                    FileError::Reason::permission_denied, 0,
@@ -218,6 +224,10 @@ std::string file_name_of(const fs::path& path) {
   return fs::path(strip_trailing_separators(path.native())).filename().native();
 }
 
+namespace {
+std::string named(const fs::path& path) { return shown_name(file_name_of(path)); }
+}  // namespace
+
 fs::path shown_path(const fs::path& path) { return absolute_of(path).lexically_normal(); }
 
 std::string folder_of(const fs::path& target) { return absolute_of(target).parent_path().native(); }
@@ -276,11 +286,12 @@ std::optional<FileError> folder_error(const fs::path& target, std::exception_ptr
   std::error_code ec;
   const bool folder_there = fs::is_directory(folder, ec);
   if (err == ENOENT && !folder_there)
-    return FileError("The folder " + folder + " does not exist.",
+    return FileError("The folder " + shown_name(folder) + " does not exist.",
                      FileError::Reason::folder_not_found, 0, exc);
   if (err == EACCES || err == EPERM || err == EROFS || (err == ENOENT && folder_there))
-    return FileError("The folder " + folder + " cannot be written. Choose another folder.",
-                     FileError::Reason::permission_denied, 0, exc);
+    return FileError(
+        "The folder " + shown_name(folder) + " cannot be written. Choose another folder.",
+        FileError::Reason::permission_denied, 0, exc);
   return std::nullopt;
 }
 
@@ -289,7 +300,7 @@ std::optional<FileError> write_error(const fs::path& target, std::exception_ptr 
   std::string reason;
   if (!system_failure(exc, err, reason) || err == 0) return std::nullopt;
   if (auto error = long_path_error(target, 0, true, exc)) return error;
-  const std::string name = file_name_of(target);
+  const std::string name = named(target);
   if (err == ENOSPC)
     return FileError("There is not enough free space on the disk to write " + name +
                          ". Free some space and try again.",
@@ -306,9 +317,10 @@ std::exception_ptr read_error(const fs::path& path, std::exception_ptr exc,
   if (!system_failure(exc, err, reason) || reason.empty()) return exc;
   if (auto error = long_path_error(path, 0, false, exc)) return std::make_exception_ptr(*error);
   while (!reason.empty() && reason.back() == '.') reason.pop_back();
-  return std::make_exception_ptr(FileError(
-      (shown_as.empty() ? file_name_of(path) : shown_as) + " could not be read: " + reason + ".",
-      FileError::Reason::other, err, exc));
+  return std::make_exception_ptr(
+      FileError(shown_name(shown_as.empty() ? file_name_of(path) : shown_as) +
+                    " could not be read: " + reason + ".",
+                FileError::Reason::other, err, exc));
 }
 
 FileBytes read_file_capped(const fs::path& path, std::uint64_t cap, const std::string& shown_as) {
@@ -316,7 +328,7 @@ FileBytes read_file_capped(const fs::path& path, std::uint64_t cap, const std::s
     std::rethrow_exception(
         read_error(path, std::make_exception_ptr(SystemCallError(err)), shown_as));
   };
-  const std::string name = shown_as.empty() ? file_name_of(path) : shown_as;
+  const std::string name = shown_name(shown_as.empty() ? file_name_of(path) : shown_as);
   // Non-blocking, so that opening a pipe without a writer does not hang.
   const FileDescriptor file(
       calls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0));
@@ -485,12 +497,13 @@ void create_folders(const fs::path& folder) {
     std::error_code ignored;
     while (existing.has_relative_path() && !fs::exists(existing, ignored))
       existing = existing.parent_path();
-    throw FileError(
-        "The folder " + existing.native() + " cannot be written. Choose another folder.",
-        FileError::Reason::permission_denied, 0, exc);
+    throw FileError("The folder " + shown_name(existing.native()) +
+                        " cannot be written. Choose another folder.",
+                    FileError::Reason::permission_denied, 0, exc);
   }
-  throw FileError("The folder " + abs.native() + " could not be created: " + ec.message() + ".",
-                  FileError::Reason::other, err, exc);
+  throw FileError(
+      "The folder " + shown_name(abs.native()) + " could not be created: " + ec.message() + ".",
+      FileError::Reason::other, err, exc);
 }
 
 int remove_quietly(const std::string& path) {

@@ -12,16 +12,16 @@ bool is_control(char32_t c) {
   return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || (c >= 0x80 && c <= 0x9F);
 }
 
-// The embedding, override and isolate controls of the bidirectional
-// algorithm: shown raw, they reorder what follows them on the line, so a
-// name can display reversed or hide what comes after it.
+// The controls of the bidirectional algorithm: shown raw, the embeddings,
+// overrides and isolates reorder what follows them on the line, and the
+// marks move the punctuation and digits around them, so a name can display
+// reversed or hide what comes after it.
 bool is_bidirectional_control(char32_t c) {
-  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
 }
 
-}  // namespace
-
-std::string visible_controls(std::string_view text) {
+std::string escaped(std::string_view text, bool line_feed) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -32,7 +32,7 @@ std::string visible_controls(std::string_view text) {
       out += "\\x";
       out += HEX[b >> 4];
       out += HEX[b & 0xF];
-    } else if (is_control(c) || is_bidirectional_control(c)) {
+    } else if (is_control(c) || is_bidirectional_control(c) || (line_feed && c == '\n')) {
       out += "\\u";
       for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(c >> shift) & 0xF];
     } else {
@@ -42,5 +42,11 @@ std::string visible_controls(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string visible_controls(std::string_view text) { return escaped(text, false); }
+
+std::string shown_name(std::string_view name) { return escaped(name, true); }
 
 }  // namespace tarvex::base

@@ -13,6 +13,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/utf8.h"
+#include "base/visible_text.h"
 #include "script/batch.h"
 #include "script/session.h"
 #include "script/text_table.h"
@@ -52,7 +53,7 @@ std::string read_reason(const fs::path& list) {
       }
     }
     std::string text = e.what();
-    const std::string lead = base::file_name_of(list) + " could not be read: ";
+    const std::string lead = base::shown_name(base::file_name_of(list)) + " could not be read: ";
     if (text.starts_with(lead)) {
       text.erase(0, lead.size());
       while (!text.empty() && text.back() == '.') text.pop_back();
@@ -68,11 +69,12 @@ std::string read_list_bytes(const std::string& list) {
   try {
     file = base::read_file_capped(list, MAX_LIST_BYTES);
   } catch (const OSError&) {
-    throw CommandError("Cannot read " + list + ": " + read_reason(list));
+    throw CommandError("Cannot read " + base::shown_name(list) + ": " + read_reason(list));
   } catch (const std::system_error&) {
-    throw CommandError("Cannot read " + list + ": " + read_reason(list));
+    throw CommandError("Cannot read " + base::shown_name(list) + ": " + read_reason(list));
   }
-  if (file.size > MAX_LIST_BYTES) throw CommandError("Cannot read " + list + ": File too large");
+  if (file.size > MAX_LIST_BYTES)
+    throw CommandError("Cannot read " + base::shown_name(list) + ": File too large");
   return std::move(file.bytes);
 }
 
@@ -175,7 +177,7 @@ Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, un
     // A summary asked for in a new folder (csv=out/summary) needs the folder.
     base::prepare_target(target);
     base::write_file_atomically(target, csv_text(table), ".tarvex-");
-    text += "\nCSV written to " + base::shown_path(target).native();
+    text += "\nCSV written to " + base::shown_name(base::shown_path(target).native());
   }
   const std::size_t failed = rows.size() - good;
   if (failed == 0) return Reply{true, std::move(text), Json{{"files", std::move(files)}}};

@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/unicode_space.h"
+#include "base/visible_text.h"
 #include "engine/analysis/grlweap.h"
 #include "model/units.h"
 #include "script/arguments.h"
@@ -75,7 +76,7 @@ Reply c_export(Session& s, const std::vector<std::string>& pos, const KeywordArg
   }
   const fs::path written = s.export_to(fs::path(named_file(pos, 0, "export")),
                                        names_of(kv.find("with")), names_of(kv.find("without")));
-  return Reply{true, "Exported " + base::shown_path(written).native() + "."};
+  return Reply{true, "Exported " + base::shown_name(base::shown_path(written).native()) + "."};
 }
 
 std::string report_option_lines(const Json& options) {
@@ -145,8 +146,8 @@ Reply c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordAr
   } catch (const OSError& e) {
     throw CommandError(e.what());
   }
-  return Reply{true,
-               "GRLWEAP data written to " + target.native() + ". Review the values before use."};
+  return Reply{true, "GRLWEAP data written to " + base::shown_name(target.native()) +
+                         ". Review the values before use."};
 }
 
 void install_export_commands() {

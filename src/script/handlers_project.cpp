@@ -6,6 +6,7 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/files.h"
+#include "base/visible_text.h"
 #include "script/arguments.h"
 #include "script/location.h"
 #include "script/session.h"
@@ -43,13 +44,13 @@ Reply c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   require_words(pos, 1, OPEN_USAGE);
   // An empty word (an MCP tool's empty path) names no file.
   s.open(named_file(pos, 0, "open"));
-  return Reply{true, "Opened " + s.path.native() + ".", s.info()};
+  return Reply{true, "Opened " + base::shown_name(s.path.native()) + ".", s.info()};
 }
 
 Reply c_save(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   const std::filesystem::path written =
       s.save(pos.empty() ? std::string() : single_file_name(pos, 0, "save"));
-  return Reply{true, "Saved " + base::shown_path(written).native() + "."};
+  return Reply{true, "Saved " + base::shown_name(base::shown_path(written).native()) + "."};
 }
 
 Reply c_info(Session& s, const std::vector<std::string>&, const KeywordArgs&) {

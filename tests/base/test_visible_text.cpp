@@ -42,9 +42,35 @@ TEST(VisibleControls, Table) {
       {"AfterOverridesKept", "\xE2\x80\xAF", "\xE2\x80\xAF"},    // narrow no-break space
       {"BeforeIsolatesKept", "\xE2\x81\xA5", "\xE2\x81\xA5"},
       {"AfterIsolatesKept", "\xE2\x81\xAA", "\xE2\x81\xAA"},
-      {"MarksKept", "\xE2\x80\x8F", "\xE2\x80\x8F"},  // right-to-left mark: no reordering
+      // The marks: shown raw, a right-to-left mark puts the ".exe" of
+      // "x.tvxp RLM .exe" before the name.
+      {"LeftToRightMark", "\xE2\x80\x8E", "\\u200e"},
+      {"RightToLeftMark", "a.tvxp\xE2\x80\x8F.exe", "a.tvxp\\u200f.exe"},
+      {"ArabicLetterMark", "\xD8\x9C", "\\u061c"},
+      {"BeforeMarksKept", "\xE2\x80\x8D", "\xE2\x80\x8D"},  // zero width joiner
+      {"AfterMarksKept", "\xE2\x80\x90", "\xE2\x80\x90"},   // hyphen
+      {"BeforeArabicMarkKept", "\xD8\x9B", "\xD8\x9B"},     // Arabic semicolon
   };
   for (const Case& c : cases) EXPECT_EQ(visible_controls(c.text), c.shown) << c.name;
+}
+
+// A name in a sentence can never begin a line of its own, whatever it holds;
+// the rest is as visible_controls shows it.
+TEST(ShownName, LineEndsEscapedToo) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"ForgedLine", "x\nSaved /home/you/important.tvxp.\ny.tvxs",
+       "x\\u000aSaved /home/you/important.tvxp.\\u000ay.tvxs"},
+      {"CarriageReturn", "a\r! Refused", "a\\u000d! Refused"},
+      {"TabKept", "a\tb.tvxp", "a\tb.tvxp"},
+      {"MarkAndOverride", "\xE2\x80\x8F\xE2\x80\xAE", "\\u200f\\u202e"},
+      {"PlainKept", "Pile \xE2\x80\x94 d\xC3\xA9j\xC3\xA0.tvxp",
+       "Pile \xE2\x80\x94 d\xC3\xA9j\xC3\xA0.tvxp"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown_name(c.text), c.shown) << c.name;
 }
 
 }  // namespace

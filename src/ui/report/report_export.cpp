@@ -24,6 +24,7 @@
 
 #include "base/errors.h"
 #include "base/files.h"
+#include "base/visible_text.h"
 #include "report/progress.h"
 #include "report/snapshot.h"
 #include "script/value_tokens.h"
@@ -249,7 +250,7 @@ std::string trimmed(const std::string& text) {
 // target instead of the private copies.
 std::string for_the_user(std::string text, const fs::path& target,
                          const std::vector<std::string>& ours) {
-  const std::string name = base::file_name_of(target);
+  const std::string name = base::shown_name(base::file_name_of(target));
   for (const std::string& word : ours) {
     for (std::size_t at = text.find(word); at != std::string::npos;
          at = text.find(word, at + name.size()))

@@ -368,12 +368,14 @@ TEST_F(Executable, BatchWithADamagedFileFailsTheScript) {
   EXPECT_NE(going.out.find("> info\nname: "), std::string::npos) << going.out;
 }
 
-// Through a pipe the error stream keeps every byte; only a terminal gets
-// them shown (the terminal tests).
-TEST_F(Executable, ErrorStreamKeepsEveryByteInAPipe) {
-  const ProcessResult r = cli({"--script", "x\x1b]2;T1\x07.tvxs"});
+// A name in a sentence is shown escaped through a pipe too: a script that
+// reads the error stream line by line must not meet a line the name made.
+TEST_F(Executable, ErrorStreamShowsANameEscapedInAPipeToo) {
+  const ProcessResult r = cli({"--script", "x\x1b]2;T1\x07\nSaved a.tvxp.\n.tvxs"});
   EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.err, "Cannot read x\x1b]2;T1\x07.tvxs: No such file or directory\n");
+  EXPECT_EQ(r.err,
+            "Cannot read x\\u001b]2;T1\\u0007\\u000aSaved a.tvxp.\\u000a.tvxs: No such file or "
+            "directory\n");
 }
 
 // Every command that writes a file makes the folders on its way, reports

@@ -345,31 +345,59 @@ TEST_F(Terminal, CtrlCStopsALongBatchAndTheShellGoesOn) {
   EXPECT_EQ(child.out().find("files OK"), std::string::npos) << child.out();
 }
 
-// What the error stream shows of a name or value typed on the command line
-// follows the replies' rule on a terminal: its control characters are shown,
-// never sent (no retitled terminal).
-TEST_F(Terminal, ErrorStreamShowsControlCharacters) {
+// What the error stream and the replies show of a name or value typed on the
+// command line follows one rule on a terminal: its control characters are
+// shown, never sent (no retitled terminal), and a line feed or a carriage
+// return inside a name, or a bidirectional mark, can neither forge a line of
+// the program's own nor reorder one.
+TEST_F(Terminal, ANameOrValueIsShownNeverSent) {
   const std::string raw = "x\x1b]2;T1\x07";
   const std::string shown = "x\\u001b]2;T1\\u0007";
   const fs::path project = env_.root() / "p.tvxp";
   write_bytes(project, base::write_project_text(model::example_project("driven")));
+  // A project whose name holds a line feed and a right-to-left mark opens,
+  // and the reply names it escaped.
+  const fs::path odd = env_.root() / "p\n! Refused: nothing\xE2\x80\x8F.tvxp";
+  write_bytes(odd, base::write_project_text(model::example_project("driven")));
+  const std::string odd_shown = (env_.root() / "p\\u000a! Refused: nothing\\u200f.tvxp").native();
   struct Case {
     const char* name;
     std::vector<std::string> args;
     std::string expected;
+    std::vector<std::string> never;  // what must not reach the terminal
   };
+  const std::vector<std::string> escape = {"\x1b]", "\x07"};
   const Case cases[] = {
       {"command file",
        {"--script", raw + ".tvxs"},
-       "Cannot read " + shown + ".tvxs: No such file or directory"},
+       "Cannot read " + shown + ".tvxs: No such file or directory",
+       escape},
       {"check-run folder",
        {"--check-run", project.native(), (env_.root() / raw / "r.json").native()},
-       shown},
+       shown,
+       escape},
       {"report worker input",
        {"--report-worker", raw + ".json", "out.html", "html"},
-       shown + ".json could not be read"},
-      {"unknown option", {"--" + raw}, "unrecognized arguments: --" + shown},
-      {"example value", {"--example", raw}, "invalid choice: '" + shown + "'"},
+       shown + ".json could not be read",
+       escape},
+      {"unknown option", {"--" + raw}, "unrecognized arguments: --" + shown, escape},
+      {"example value", {"--example", raw}, "invalid choice: '" + shown + "'", escape},
+      {"a line forged in a command file's name",
+       {"--script", "x\nSaved /home/you/important.tvxp.\ny.tvxs"},
+       "Cannot read x\\u000aSaved /home/you/important.tvxp.\\u000ay.tvxs: No such file or "
+       "directory\r\n",
+       {"\nSaved"}},
+      {"carriage return", {"--script", "a\rb.tvxs"}, "Cannot read a\\u000db.tvxs: ", {"a\rb"}},
+      {"marks",
+       {"--script",
+        "\xD8\x9C\xE2\x80\x8E"
+        "a.tvxs"},
+       "Cannot read \\u061c\\u200ea.tvxs: ",
+       {"\xD8\x9C", "\xE2\x80\x8E"}},
+      {"the reply that opened a project",
+       {odd.native(), "--script", "missing.tvxs"},
+       "Opened " + odd_shown + ".\r\n",
+       {"\n! Refused", "\xE2\x80\x8F"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -377,8 +405,8 @@ TEST_F(Terminal, ErrorStreamShowsControlCharacters) {
     ASSERT_TRUE(child.started());
     EXPECT_NE(child.finish(), 0);
     EXPECT_NE(child.out().find(c.expected), std::string::npos) << child.out();
-    EXPECT_EQ(child.out().find("\x1b]"), std::string::npos) << child.out();
-    EXPECT_EQ(child.out().find('\x07'), std::string::npos) << child.out();
+    for (const std::string& text : c.never)
+      EXPECT_EQ(child.out().find(text), std::string::npos) << child.out();
   }
 }
 
