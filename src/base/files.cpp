@@ -117,18 +117,6 @@ std::optional<FileError> special_file_error(const fs::path& target, const struct
   return FileError(name + " could not be written: it is not a regular file.");
 }
 
-// Raises the failure of writing target, worded by write_error where it can be.
-[[noreturn]] void throw_worded(const fs::path& target, const std::exception_ptr& exc) {
-  if (auto error = write_error(target, exc)) throw *error;
-  std::rethrow_exception(exc);
-}
-
-FileError temporary_replaced(const fs::path& target) {
-  return FileError(named(target) +
-                   " could not be written: another program replaced its temporary copy. Choose a "
-                   "folder that only you can write.");
-}
-
 FileError replace_refused(const fs::path& target, int err) {
   return FileError(named(target) +
                        " could not be replaced: it is open in another program or read-only. "
@@ -231,6 +219,12 @@ std::string named(const fs::path& path) { return shown_name(file_name_of(path));
 fs::path shown_path(const fs::path& path) { return absolute_of(path).lexically_normal(); }
 
 std::string folder_of(const fs::path& target) { return absolute_of(target).parent_path().native(); }
+
+FileError temporary_replaced(const fs::path& target) {
+  return FileError(named(target) +
+                   " could not be written: another program replaced its temporary copy. Choose a "
+                   "folder that only you can write.");
+}
 
 long long temporary_extra(const fs::path& target, std::string_view prefix, std::string_view suffix,
                           std::string_view inner) {
@@ -473,6 +467,9 @@ void publish(int fd, const fs::path& temporary, const fs::path& target) {
   if (!names_open_file(temporary, fd)) throw temporary_replaced(target);
   if (calls().rename(temporary.c_str(), target.c_str()) != 0) {
     const int err = errno;
+    // Taken away, or made a folder, between the look and the rename: the
+    // rename's own reason ("No such file or directory") would hide why.
+    if (!names_open_file(temporary, fd)) throw temporary_replaced(target);
     if (err == EACCES || err == EPERM) throw replace_refused(target, err);
     throw SystemCallError(err);
   }
@@ -515,6 +512,22 @@ int remove_temporary(int fd, const std::string& temporary) {
   // Removing a name never follows it; the check keeps another's file.
   if (!names_open_file(temporary, fd)) return 0;
   return remove_quietly(temporary);
+}
+
+std::exception_ptr abandon_temporary(const fs::path& target, FileDescriptor& fd,
+                                     const std::string& temporary, std::exception_ptr failure,
+                                     int* removal_error) {
+  // Looked at before the removal, which takes our own name away.
+  const bool swapped = !names_open_file(temporary, fd.get());
+  const int removed = remove_temporary(fd.get(), temporary);
+  if (removal_error) *removal_error = removed;
+  fd.reset();
+  int err = 0;
+  std::string reason;
+  if (swapped && system_failure(failure, err, reason))
+    return std::make_exception_ptr(temporary_replaced(target));
+  if (auto worded = write_error(target, failure)) return std::make_exception_ptr(*worded);
+  return failure;
 }
 
 void refuse_special_target(const fs::path& target) {
@@ -631,10 +644,7 @@ void write_through_temporary(const fs::path& target, std::string_view prefix,
     fill(fd.get());
     publish(fd.get(), temporary, target);
   } catch (...) {
-    const std::exception_ptr exc = std::current_exception();
-    remove_temporary(fd.get(), temporary);
-    fd.reset();
-    throw_worded(target, exc);
+    std::rethrow_exception(abandon_temporary(target, fd, temporary, std::current_exception()));
   }
 }
 

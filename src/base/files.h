@@ -164,17 +164,22 @@ void durable(int fd);
 // open on (the same device and inode).
 bool names_open_file(const std::filesystem::path& path, int fd);
 
+// The sentence for a write of target whose temporary file (or folder) another
+// program took away or replaced: "{name} could not be written: another
+// program replaced its temporary copy. Choose a folder that only you can
+// write."
+FileError temporary_replaced(const std::filesystem::path& target);
+
 // Renames temporary over target in one step. fd is open on the temporary
 // file: through it the file gets target's permissions (a new target: 0666
 // minus the umask) and is flushed, and just before the rename temporary must
-// still name that file, and just after it target, else the sentence "{name}
-// could not be written: another program replaced its temporary copy. Choose
-// a folder that only you can write." (the name is never opened, changed or
-// followed; a swap in the moment between the look and the rename cannot be
-// prevented, and is reported so). A target
-// without its owner's write permission, or a rename refused for permission,
-// gives the permission-denied "could not be replaced" sentence. Neither
-// closes fd nor removes the temporary file.
+// still name that file, and just after it target, else temporary_replaced's
+// sentence; so too when the rename fails on a name that no longer holds the
+// file. The name is never opened, changed or followed; a swap in the moment
+// between the look and the rename cannot be prevented, and is reported so.
+// A target without its owner's write permission, or a rename refused for
+// permission, gives the permission-denied "could not be replaced" sentence.
+// Neither closes fd nor removes the temporary file.
 void publish(int fd, const std::filesystem::path& temporary, const std::filesystem::path& target);
 
 // Removes temporary when it still names the file open on fd: a name that
@@ -182,6 +187,17 @@ void publish(int fd, const std::filesystem::path& temporary, const std::filesyst
 // 0 when our file is gone or was never there, else the error number of the
 // failed removal, for callers that log it.
 int remove_temporary(int fd, const std::string& temporary);
+
+// After a failure while writing target through the temporary file open on fd
+// (named temporary): removes the temporary file (remove_temporary), closes
+// fd and returns the failure to raise. A failed system call that met a
+// temporary whose name no longer holds that file, whatever call noticed it,
+// becomes publish's "another program replaced its temporary copy" sentence;
+// another failed system call is worded by write_error; anything else comes
+// back unchanged. removal_error, when given, gets remove_temporary's result.
+std::exception_ptr abandon_temporary(const std::filesystem::path& target, FileDescriptor& fd,
+                                     const std::string& temporary, std::exception_ptr failure,
+                                     int* removal_error = nullptr);
 
 // Makes folder and every missing folder above it; an existing folder is no
 // error, an empty path does nothing. A folder that cannot be made fails with

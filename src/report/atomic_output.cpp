@@ -33,14 +33,14 @@ void atomic_output(const std::filesystem::path& target, const ReportFileWriter& 
     if (st.st_size <= 0) throw FileError("The report was not written.");
     base::publish(fd.get(), temporary, target);
   } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (const int err = base::remove_temporary(fd.get(), temporary)) {
+    int err = 0;
+    const std::exception_ptr raised =
+        base::abandon_temporary(target, fd, temporary, std::current_exception(), &err);
+    if (err != 0) {
       qCWarning(report_log, "The temporary report file %s could not be removed: %s",
                 temporary.c_str(), std::generic_category().message(err).c_str());
     }
-    fd.reset();
-    if (auto worded = base::write_error(target, failure)) throw *worded;
-    std::rethrow_exception(failure);
+    std::rethrow_exception(raised);
   }
 }
 

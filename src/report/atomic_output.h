@@ -45,11 +45,12 @@ using ReportFileWriter = std::function<void(const std::string& path)>;
 //    published; a target without its owner's write permission is refused;
 //    one rename.
 // On any failure the temporary file is removed and target is untouched. A
-// failed system call is raised worded for target (base::write_error, the
-// call's failure kept as the cause); every other failure, the writer's own
-// included, is raised unchanged. A temporary file that cannot be removed is
-// logged on report_log, never raised: its error would hide the one that
-// matters (a full disk, say).
+// failed system call is raised worded for target (base::abandon_temporary:
+// the swapped-temporary sentence when the name no longer holds the file,
+// else base::write_error, the call's failure kept as the cause); every other
+// failure, the writer's own included, is raised unchanged. A temporary file
+// that cannot be removed is logged on report_log, never raised: its error
+// would hide the one that matters (a full disk, say).
 void atomic_output(const std::filesystem::path& target, const ReportFileWriter& write);
 
 }  // namespace tarvex::report

@@ -69,16 +69,16 @@ fs::path private_folder(const fs::path& folder, const std::string& prefix) {
 }
 
 // The folder just made at path, opened (never through a link) and locked, so
-// that the clean-up of another export leaves it alone. Refused unless it is
-// a folder of this user that only this user can enter: someone may have
-// put another in its place between the making and the opening.
+// that the clean-up of another export leaves it alone. Nothing (an invalid
+// descriptor) unless it is a folder of this user that only this user can
+// enter: someone may have taken it or put another in its place between the
+// making and the opening.
 base::FileDescriptor own_folder(const fs::path& path) {
   base::FileDescriptor fd = base::lock_exclusively(path);
-  if (!fd) throw base::SystemCallError(errno != 0 ? errno : EACCES);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) throw base::SystemCallError(errno);
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0)
-    throw base::SystemCallError(EACCES);
+  if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+             (st.st_mode & 0077) != 0))
+    fd.reset();
   return fd;
 }
 
@@ -410,13 +410,16 @@ bool export_report(const report::Report& report, const std::string& title,
   remove_stale_snapshot_folders();
   try {
     folders.out = private_folder(base::folder_of(target), EXPORT_FOLDER_PREFIX);
-    folders.out_lock = own_folder(folders.out);
   } catch (const base::SystemCallError&) {
     const std::exception_ptr first = std::current_exception();
     if (auto error = base::folder_error(target, first)) throw *error;
     if (auto error = base::write_error(target, first)) throw *error;
     throw;
   }
+  // Whatever call notices it (a link loop, a missing name, a folder of
+  // another user), a folder made a moment ago that is not ours now was taken.
+  folders.out_lock = own_folder(folders.out);
+  if (!folders.out_lock) throw base::temporary_replaced(target);
   try {
     folders.snapshot = private_folder(temporary_folder, SNAPSHOT_FOLDER_PREFIX);
     folders.snapshot_lock = base::lock_exclusively(folders.snapshot);

@@ -11,7 +11,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -52,6 +55,71 @@ bool swap_for_link(const fs::path& temporary, const fs::path& victim) {
   ::unlink(side.c_str());
   return ::symlink(victim.c_str(), side.c_str()) == 0 &&
          ::rename(side.c_str(), temporary.c_str()) == 0;
+}
+
+// Everything the other user can do to a temporary name in a folder both can
+// write. Each one is noticed by a different system call of the writer (the
+// look before the rename, the rename itself, the look after it).
+enum class Swap { link_to_victim, link_loop, removed, renamed_away, own_file, folder, fifo };
+constexpr Swap EVERY_SWAP[] = {
+    Swap::link_to_victim, Swap::link_loop, Swap::removed, Swap::renamed_away,
+    Swap::own_file,       Swap::folder,    Swap::fifo};
+
+const char* swap_name(Swap swap) {
+  switch (swap) {
+    case Swap::link_to_victim:
+      return "a link to the saver's file";
+    case Swap::link_loop:
+      return "a link to itself";
+    case Swap::removed:
+      return "removed";
+    case Swap::renamed_away:
+      return "renamed away";
+    case Swap::own_file:
+      return "a file of the other user";
+    case Swap::folder:
+      return "a folder";
+    case Swap::fifo:
+      return "a pipe";
+  }
+  return "";
+}
+
+bool do_swap(Swap swap, const fs::path& temporary, const fs::path& victim) {
+  const fs::path side = temporary.parent_path() / ".swap";
+  ::unlink(side.c_str());
+  switch (swap) {
+    case Swap::link_to_victim:
+      return swap_for_link(temporary, victim);
+    case Swap::link_loop:
+      return ::symlink(temporary.filename().c_str(), side.c_str()) == 0 &&
+             ::rename(side.c_str(), temporary.c_str()) == 0;
+    case Swap::removed:
+      return ::unlink(temporary.c_str()) == 0;
+    case Swap::renamed_away:
+      return ::rename(temporary.c_str(), (temporary.parent_path() / ".taken").c_str()) == 0;
+    case Swap::own_file: {
+      const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0) return false;
+      ::close(fd);
+      return ::rename(side.c_str(), temporary.c_str()) == 0;
+    }
+    case Swap::folder:
+      return ::unlink(temporary.c_str()) == 0 && ::mkdir(temporary.c_str(), 0777) == 0;
+    case Swap::fifo:
+      return ::unlink(temporary.c_str()) == 0 && ::mkfifo(temporary.c_str(), 0666) == 0;
+  }
+  return false;
+}
+
+// Everything in dir but keep gone: what the other user left, and a target
+// they may have made a link or a pipe.
+void clear_all_but(const fs::path& dir, const fs::path& keep) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path() == keep) continue;
+    std::error_code ec;
+    fs::remove_all(e.path(), ec);
+  }
 }
 
 // A shared folder with the target, the saver's private file (mode 0600) and
@@ -132,6 +200,94 @@ int seam_rename(const char* from, const char* to) {
   return base::real_system_calls().rename(from, to);
 }
 
+// The swap of the seams below, and the temporary it was made on.
+Swap g_swap = Swap::link_to_victim;
+bool g_swapped = false;
+
+fs::path temporary_of(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  std::error_code ec;
+  const fs::path temporary = fs::read_symlink(link, ec);
+  return ec || !is_temporary_name(temporary.filename().native()) ? fs::path() : temporary;
+}
+
+ssize_t seam_write_swapping(int fd, const void* buf, size_t n) {
+  if (!g_swapped) {
+    const fs::path temporary = temporary_of(fd);
+    if (!temporary.empty()) g_swapped = do_swap(g_swap, temporary, g_victim);
+  }
+  return base::real_system_calls().write(fd, buf, n);
+}
+
+int seam_fsync_swapping(int fd) {
+  if (!g_swapped) {
+    const fs::path temporary = temporary_of(fd);
+    if (!temporary.empty()) g_swapped = do_swap(g_swap, temporary, g_victim);
+  }
+  return base::real_system_calls().fsync(fd);
+}
+
+int seam_rename_swapping(const char* from, const char* to) {
+  if (!g_swapped && is_temporary_name(fs::path(from).filename().native()))
+    g_swapped = do_swap(g_swap, from, g_victim);
+  return base::real_system_calls().rename(from, to);
+}
+
+// Every kind of swap at every moment of every writer: while the content is
+// written, at the flush, and in the moment before the rename (where the
+// rename itself is the call that meets it). The writer's own sentence each
+// time, never the reason of the call that noticed ("No such file or
+// directory", "Not a directory"), and the saver's file is never touched.
+TEST_F(SwappedTemporary, EverySwapAtEveryMomentGetsTheWritersSentence) {
+  base::SystemCalls while_writing = base::real_system_calls();
+  while_writing.write = seam_write_swapping;
+  base::SystemCalls at_the_flush = base::real_system_calls();
+  at_the_flush.fsync = seam_fsync_swapping;
+  base::SystemCalls before_the_rename = base::real_system_calls();
+  before_the_rename.rename = seam_rename_swapping;
+  const struct {
+    const char* name;
+    base::SystemCalls seams;
+    bool before_rename;  // the target is still the old file afterwards
+  } moments[] = {
+      {"while writing", while_writing, true},
+      {"at the flush", at_the_flush, true},
+      {"before the rename", before_the_rename, false},
+  };
+  g_victim = victim;
+  for (const Writer& w : WRITERS) {
+    for (const auto& moment : moments) {
+      for (const Swap swap : EVERY_SWAP) {
+        SCOPED_TRACE(std::string(w.name) + ", " + moment.name + ", " + swap_name(swap));
+        clear_all_but(dir.path(), victim);
+        save_project(target, example_project());
+        ::chmod(target.c_str(), 0644);
+        const std::string before = read_bytes(target);
+        g_swap = swap;
+        g_swapped = false;
+        {
+          SeamGuard guard;
+          base::system_calls() = moment.seams;
+          try {
+            w.write(target);
+            ADD_FAILURE() << "reported as written";
+          } catch (const FileError& e) {
+            EXPECT_EQ(e.what(), SWAPPED);
+          }
+        }
+        EXPECT_TRUE(g_swapped) << "the swap was never made";
+        EXPECT_EQ(mode_of(victim), 0600u);
+        EXPECT_EQ(read_bytes(victim), SECRET);
+        if (moment.before_rename) {
+          expect_untouched();
+          EXPECT_EQ(read_bytes(target), before);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(SwappedTemporary, ASwapJustBeforeTheRenameIsReported) {
   g_victim = victim;
   {
@@ -178,28 +334,55 @@ TEST_F(SwappedTemporary, EveryWriterRefusesATemporarySwappedForALink) {
   }
 }
 
+// The other user of a shared folder, on a thread of its own: it sees each
+// new temporary name appear there (inotify) and hands it to act once, until
+// the object goes. swaps counts the names act reported swapped.
+class OtherUser {
+ public:
+  OtherUser(const fs::path& dir, std::function<bool(const std::string& name)> act)
+      : watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (watch_ < 0 || ::inotify_add_watch(watch_, dir.c_str(), IN_CREATE) < 0) return;
+    thread_ = std::thread([this, act = std::move(act)] {
+      std::set<std::string> seen;  // the other user's own entries come up too
+      alignas(inotify_event) char buf[8192];
+      while (!stop_.load()) {
+        pollfd p{watch_, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) continue;
+        const ssize_t n = ::read(watch_, buf, sizeof buf);
+        for (ssize_t at = 0; at < n;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(buf + at);
+          const std::string name = event->len ? event->name : "";
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+          if (is_temporary_name(name) && seen.insert(name).second && act(name)) ++swaps;
+        }
+      }
+    });
+  }
+  ~OtherUser() { stop(); }
+  OtherUser(const OtherUser&) = delete;
+  OtherUser& operator=(const OtherUser&) = delete;
+
+  bool watching() const { return thread_.joinable(); }
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (watch_ >= 0) ::close(watch_);
+    watch_ = -1;
+  }
+  std::atomic<int> swaps{0};
+
+ private:
+  int watch_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 // The race as the other user runs it: a thread that sees each new temporary
 // file appear (inotify) and swaps it for a link while saves run.
 TEST_F(SwappedTemporary, SavesRacingAnotherUsersSwapsNeverTouchTheLinkedFile) {
-  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
-  ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
-  std::atomic<bool> stop{false};
-  std::atomic<int> swaps{0};
-  std::thread other_user([&] {
-    alignas(inotify_event) char buf[8192];
-    while (!stop.load()) {
-      pollfd p{watch, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      const ssize_t n = ::read(watch, buf, sizeof buf);
-      for (ssize_t at = 0; at < n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buf + at);
-        const std::string name = event->len ? event->name : "";
-        if (is_temporary_name(name) && swap_for_link(dir / name, victim)) ++swaps;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-  });
+  OtherUser other_user(dir.path(),
+                       [&](const std::string& name) { return swap_for_link(dir / name, victim); });
+  ASSERT_TRUE(other_user.watching());
 
   int saved = 0;
   int refused = 0;
@@ -216,10 +399,8 @@ TEST_F(SwappedTemporary, SavesRacingAnotherUsersSwapsNeverTouchTheLinkedFile) {
       ++refused;
     }
   }
-  stop = true;
-  other_user.join();
-  ::close(watch);
-  EXPECT_GT(swaps.load(), 0) << "the other user never got a swap in";
+  other_user.stop();
+  EXPECT_GT(other_user.swaps.load(), 0) << "the other user never got a swap in";
   EXPECT_EQ(saved + refused, 200);
 
   // The linked file was never written or changed, and with the other user
@@ -240,6 +421,40 @@ TEST_F(SwappedTemporary, SavesRacingAnotherUsersSwapsNeverTouchTheLinkedFile) {
     if (!is_temporary_name(e.path().filename().native())) continue;
     EXPECT_TRUE(fs::is_symlink(e.symlink_status())) << e.path();
   }
+}
+
+// The same race with every kind of swap, chosen at random: whichever call of
+// the writer meets it, a save that fails says the swap, never another reason.
+TEST_F(SwappedTemporary, SavesRacingEveryKindOfSwapSayTheSwap) {
+  std::mt19937 draw(20550);
+  OtherUser other_user(dir.path(), [&](const std::string& name) {
+    // At any moment of the save, the last look before the rename included.
+    std::this_thread::sleep_for(std::chrono::microseconds(draw() % 2000));
+    return do_swap(EVERY_SWAP[draw() % std::size(EVERY_SWAP)], dir / name, victim);
+  });
+  ASSERT_TRUE(other_user.watching());
+
+  int refused = 0;
+  for (int round = 0; round < 1500; ++round) {
+    try {
+      save_project(target, example_project());
+    } catch (const FileError& e) {
+      ++refused;
+      EXPECT_EQ(e.what(), SWAPPED) << "round " << round;
+      // A swap in the moment before the rename may have put the other
+      // user's entry at the target: the next round starts from a file.
+      struct stat st {};
+      if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::error_code ec;
+        fs::remove_all(target, ec);
+      }
+    }
+  }
+  other_user.stop();
+  EXPECT_GT(other_user.swaps.load(), 0) << "the other user never got a swap in";
+  EXPECT_GT(refused, 0);
+  EXPECT_EQ(mode_of(victim), 0600u);
+  EXPECT_EQ(read_bytes(victim), SECRET);
 }
 
 }  // namespace
