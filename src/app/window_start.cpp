@@ -53,7 +53,10 @@ QtMessageHandler g_previous_handler = nullptr;
 // the application log; every other Qt message goes where it went before.
 void log_window_records(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (context.category && std::string_view(context.category) == ui::window_log().categoryName()) {
-    log(LogLevel::error, "tarvex", text.toStdString());
+    log(type == QtWarningMsg ? LogLevel::warning
+        : type == QtInfoMsg  ? LogLevel::info
+                             : LogLevel::error,
+        "tarvex", text.toStdString());
     return;
   }
   if (g_previous_handler) g_previous_handler(type, context, text);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/data_folder.h"
+
 namespace tarvex::base {
 
 namespace {
@@ -22,6 +24,13 @@ bool is_private_folder(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
          (st.st_mode & 077) == 0;
+}
+
+// What stands at path when it is there but is no private folder of ours.
+std::optional<PassedOver> refused_entry(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || is_private_folder(path)) return std::nullopt;
+  return PassedOver{path, st.st_uid != ::geteuid()};
 }
 
 std::string env_text(const char* name) {
@@ -63,17 +72,26 @@ std::string& system_runtime_root() {
 }
 
 RuntimeFolder private_runtime_folder() {
+  std::optional<PassedOver> passed_over;
+  auto usable = [&](const std::string& path) {
+    if (is_private_folder(path)) return true;
+    if (!passed_over) passed_over = refused_entry(path);
+    return false;
+  };
   const std::string uid = std::to_string(::geteuid());
   const std::string xdg = env_text("XDG_RUNTIME_DIR");
-  if (!xdg.empty() && is_private_folder(xdg)) return {xdg, true};
+  if (!xdg.empty() && usable(xdg)) return {xdg, true, passed_over};
   const std::string system = system_runtime_root() + "/" + uid;
-  if (is_private_folder(system)) return {system, true};
+  if (usable(system)) return {system, true, passed_over};
   std::string tmp = temporary_folder();
   while (tmp.size() > 1 && tmp.back() == '/') tmp.pop_back();
   const std::string own = (tmp == "/" ? std::string() : tmp) + "/tarvex-" + uid;
-  if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) return {own, false};
-  // An existing one may have been planted by another account: check it.
-  return {own, is_private_folder(own)};
+  // An existing one may have been planted by another account: checked too.
+  ::mkdir(own.c_str(), 0700);
+  if (usable(own)) return {own, true, passed_over};
+  const std::string last = folder_data() + "/run";
+  if (make_private_folders(last) && usable(last)) return {last, true, passed_over};
+  return {last, false, passed_over};
 }
 
 void give_runtime_folder_to_qt() {

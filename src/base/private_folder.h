@@ -2,6 +2,7 @@
 // Folders of this account alone: per-user folders are made with mode 0700,
 // and files that must not sit in the shared temporary folder (logs, markers,
 // sockets) go to the private runtime folder, which is checked before use.
+#include <optional>
 #include <string>
 
 namespace tarvex::base {
@@ -19,13 +20,25 @@ std::string temporary_folder();
 std::string& system_runtime_root();
 
 // The private runtime folder: the first usable of $XDG_RUNTIME_DIR,
-// <system_runtime_root>/<uid> and <temporary folder>/tarvex-<uid> (made 0700
-// when missing). Usable means a real folder (not a link) owned by this user
-// with no access for anyone else. When none is usable, path is the last
+// <system_runtime_root>/<uid>, <temporary folder>/tarvex-<uid> (made 0700
+// when missing) and, last, "run" in the per-user data folder (made 0700 with
+// its parents when missing). Usable means a real folder (not a link) owned by
+// this user with no access for anyone else. The last place lies in the
+// user's own home, where no other account can put a folder first: a
+// tarvex-<uid> that another account planted in a shared temporary folder
+// cannot keep the user's processes (the window, the MCP server) apart, as
+// they all meet there instead. When none is usable, path is the last
 // candidate and usable is false: nothing may be written there.
+struct PassedOver {
+  std::string path;
+  bool other_owner = false;  // else ours, but a link, no folder, or open to others
+};
 struct RuntimeFolder {
   std::string path;
   bool usable = false;
+  // The first candidate that exists but is not a private folder of this
+  // user, when one was passed over for path.
+  std::optional<PassedOver> passed_over;
 };
 RuntimeFolder private_runtime_folder();
 

@@ -11,14 +11,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/failure_log.h"
 #include "base/private_folder.h"
 #include "base/textdecode.h"
 #include "base/unicode_space.h"
 #include "base/utf8.h"
+#include "base/visible_text.h"
 #include "mcp/equivalent.h"
 #include "mcp/tools.h"
 #include "script/failures.h"
@@ -70,11 +74,59 @@ bool only_white(const std::string& bytes) {
   return true;
 }
 
+// TARVEX_MCP_PIPE when set and not empty.
+std::optional<std::string> given_pipe_name() {
+  const char* v = std::getenv("TARVEX_MCP_PIPE");
+  if (!v || !*v) return std::nullopt;
+  return std::string(v);
+}
+
+// A name of the runtime folder itself: no folder part, and neither the folder
+// nor its parent.
+bool is_plain_name(std::string_view name) {
+  return name.find('/') == std::string_view::npos && name != "." && name != "..";
+}
+
+std::string runtime_path(const base::RuntimeFolder& folder) {
+  return folder.path + "/" + pipe_name();
+}
+
 }  // namespace
 
 std::string pipe_name() {
-  if (const char* v = std::getenv("TARVEX_MCP_PIPE"); v && *v) return v;
+  if (const auto given = given_pipe_name(); given && is_plain_name(*given)) return *given;
   return built_pipe_name(login_name());
+}
+
+std::vector<std::string> bridge_notices(const base::RuntimeFolder& folder) {
+  std::vector<std::string> out;
+  if (folder.passed_over) {
+    const std::string passed = base::shown_name(folder.passed_over->path);
+    const std::string why = folder.passed_over->other_owner ? " belongs to another user"
+                                                            : " is not private to this user";
+    out.push_back("The folder " + passed + why + "; the window bridge " +
+                  (folder.usable ? "uses " + base::shown_name(folder.path) + " instead."
+                                 : "has no private folder and stays off."));
+  }
+  if (const auto given = given_pipe_name(); given && !is_plain_name(*given)) {
+    out.push_back("TARVEX_MCP_PIPE holds a path, not a name (" + base::shown_name(*given) +
+                  "); the window bridge uses the name " + base::shown_name(pipe_name()) +
+                  " instead.");
+  }
+  return out;
+}
+
+void say_bridge_notices(const base::RuntimeFolder& folder,
+                        const std::function<void(std::string_view)>& say) {
+  static std::mutex guard;
+  static std::set<std::string> said;
+  for (const std::string& notice : bridge_notices(folder)) {
+    {
+      const std::lock_guard<std::mutex> lock(guard);
+      if (!said.insert(notice).second) continue;
+    }
+    say(notice);
+  }
 }
 
 std::string built_pipe_name(std::string_view given) {
@@ -93,13 +145,16 @@ std::string built_pipe_name(std::string_view given) {
   return out;
 }
 
-std::string pipe_path() { return base::private_runtime_folder().path + "/" + pipe_name(); }
+std::string pipe_path() { return runtime_path(base::private_runtime_folder()); }
 
 std::string marker_path() { return pipe_path() + ".jendela"; }
 
 int connect_window() {
   const base::RuntimeFolder folder = base::private_runtime_folder();
-  const std::string path = folder.path + "/" + pipe_name();
+  // The MCP server's error stream is its log; standard output is the protocol's.
+  say_bridge_notices(
+      folder, [](std::string_view line) { base::write_error_stream(std::string(line) + "\n"); });
+  const std::string path = runtime_path(folder);
   const std::string marker = path + ".jendela";
   const bool had_marker = exists(marker);
   using Clock = std::chrono::steady_clock;

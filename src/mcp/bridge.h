@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json.h"
+#include "base/private_folder.h"
 
 namespace tarvex::mcp {
 
@@ -17,7 +19,9 @@ struct Tool;
 
 // TARVEX_MCP_PIPE when set and not empty, else "tarvex-live-" and the login
 // name with every character outside [A-Za-z0-9_.-] as one "_" ("user" when
-// the login name is empty).
+// the login name is empty). The variable gives a name in the private runtime
+// folder, never a place: a value holding "/", or "." or "..", is not used
+// (the built name is, and bridge_notices says so).
 std::string pipe_name();
 // The name built from a login name (for pipe_name and its tests).
 std::string built_pipe_name(std::string_view login);
@@ -25,6 +29,16 @@ std::string built_pipe_name(std::string_view login);
 std::string pipe_path();
 // The marker: <private runtime folder>/<pipe name>.jendela.
 std::string marker_path();
+
+// What both ends of the bridge say about their places, for the folder that
+// base::private_runtime_folder gave: that a folder was passed over ("The
+// folder … belongs to another user; the window bridge uses … instead.") and
+// that TARVEX_MCP_PIPE held a path. Empty when there is nothing to say.
+std::vector<std::string> bridge_notices(const base::RuntimeFolder& folder);
+// Hands say each of bridge_notices that this process has not said yet: the
+// window's log and the MCP server's error stream get each sentence once.
+void say_bridge_notices(const base::RuntimeFolder& folder,
+                        const std::function<void(std::string_view)>& say);
 
 // How long a client keeps trying while a marker exists, and how long it
 // sleeps between attempts (seconds).

@@ -127,6 +127,7 @@ LiveServer::~LiveServer() {
 
 bool LiveServer::listen_or_replace_stale() {
   const base::RuntimeFolder folder = base::private_runtime_folder();
+  say_bridge_notices(folder, [this](std::string_view line) { note(line); });
   if (!folder.usable) return false;
   const QString path = QString::fromStdString(folder.path + "/" + pipe_name());
   // Two windows starting together must not both take a socket file for stale.

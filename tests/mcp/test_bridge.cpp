@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -93,6 +94,40 @@ TEST_F(McpBridge, NamesAndPlaces) {
       {"j\xC3\xB6rg", "tarvex-live-j_rg"}, {"\xE2\x82\xAC\xF0\x9F\x98\x80x", "tarvex-live-__x"},
       {"A.b-c_9", "tarvex-live-A.b-c_9"},  {"", "tarvex-live-user"}};
   for (const auto& c : cases) EXPECT_EQ(mcp::built_pipe_name(c.login), c.name) << c.login;
+}
+
+// The variable names a socket in the private runtime folder, never a place:
+// a value with a folder part is not used, and the server says so once.
+TEST_F(McpBridge, APipeNameWithAFolderPartIsNotUsed) {
+  const std::string built = mcp::built_pipe_name(std::string(::getpwuid(::getuid())->pw_name));
+  for (const char* path : {"../../tmp/shared", "/tmp/shared", "a/b", ".", ".."}) {
+    env.set("TARVEX_MCP_PIPE", path);
+    EXPECT_EQ(mcp::pipe_name(), built) << path;
+    EXPECT_EQ(mcp::pipe_path(), (env.runtime() / built).native()) << path;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(mcp::client_call("tarvex_run", Json::object()));
+    EXPECT_FALSE(mcp::client_call("tarvex_run", Json::object()));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "TARVEX_MCP_PIPE holds a path, not a name (" + std::string(path) +
+                  "); the window bridge uses the name " + built + " instead.\n")
+        << path;
+  }
+  env.set("TARVEX_MCP_PIPE", "...");  // a name, odd as it is
+  EXPECT_EQ(mcp::pipe_name(), "...");
+}
+
+// A runtime folder passed over is said on the server's error stream once,
+// whatever the number of calls, with the place the bridge uses instead.
+TEST_F(McpBridge, APassedOverFolderIsSaidOnce) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to make a folder of another user";
+  ASSERT_EQ(::chown(env.runtime().c_str(), 65534, 65534), 0);
+  const std::string uid = std::to_string(::geteuid());
+  ::testing::internal::CaptureStderr();
+  for (int call = 0; call < 3; ++call) EXPECT_FALSE(mcp::client_call("tarvex_run", Json::object()));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "The folder " + env.runtime().native() +
+                " belongs to another user; the window bridge uses " +
+                (env.root() / "tmp" / ("tarvex-" + uid)).native() + " instead.\n");
 }
 
 TEST_F(McpBridge, NoMarkerAndNoWindowIsOneQuickAttempt) {

@@ -46,14 +46,14 @@ TEST_F(LogTest, LogFolderCases) {
          env.set("XDG_RUNTIME_DIR", std::nullopt);
        },
        "tmp/tarvex-" + UID + "/logs", true},
-      {"neither can be made: the path, and no file",
+      {"neither can be made: the last runtime place (in the data folder), and no file",
        [](ScratchUserEnvironment& env) {
          spoil_data_folder(env);
          ::chmod(env.runtime().c_str(), 0755);
          write_bytes(env.root() / "tmp-file", "x");
          env.set("TMPDIR", (env.root() / "tmp-file").native());
        },
-       "tmp-file/tarvex-" + UID + "/logs", false},
+       "plain-file/Korvane/Tarvex/run/logs", false},
   };
   for (const FolderCase& c : cases) {
     ScratchUserEnvironment env;

@@ -422,6 +422,36 @@ TEST_F(LiveServerTest, AConnectionOfAnotherUserIsDroppedUnanswered) {
   EXPECT_EQ(logged[0], "Dropped a window bridge connection of user id 65534.");
 }
 
+// Another user made tarvex-<uid> in the temporary folder first, and there is
+// no session runtime folder: the window listens in the user's own private
+// place instead and says so once, and the server's end (the client call,
+// here in the same process) finds it there.
+TEST_F(LiveServerTest, BothEndsMeetBesideAFolderPlantedByAnotherUser) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to make a folder of another user";
+  env.set("XDG_RUNTIME_DIR", std::nullopt);
+  const fs::path planted = env.root() / "tmp" / ("tarvex-" + std::to_string(::geteuid()));
+  fs::create_directories(planted);
+  ::chmod(planted.c_str(), 0700);
+  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  const fs::path own = env.data_folder() / "run";
+
+  auto s = listener();
+  ASSERT_TRUE(s->listening);
+  EXPECT_EQ(fs::path(pipe_path()), own / "tarvex-live-test");
+  EXPECT_TRUE(fs::exists(own / "tarvex-live-test.jendela"));
+  EXPECT_TRUE(fs::is_empty(planted));
+  EXPECT_EQ(logged, std::vector<std::string>{"The folder " + planted.native() +
+                                             " belongs to another user; the window bridge uses " +
+                                             own.native() + " instead."});
+  const auto reply = off_thread([] { return client_call("tarvex_check", Json::object()); });
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(*reply, (Json{{"ok", true}, {"text", "ran tarvex_check \u00e9"}}));
+  // A second window of the process says nothing again.
+  s->close();
+  auto again = listener();
+  EXPECT_EQ(logged.size(), 1u);
+}
+
 // The official MCP client drives tarvex-cli --mcp, which finds this
 // stand-in host listening: its replies arrive as the host sent them, with
 // no note of a windowless server.

@@ -16,6 +16,7 @@
 #include "mcp/tools.h"
 #include "script/command_history.h"
 #include "script/session.h"
+#include "ui/kit/common/window_log.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
@@ -41,8 +42,15 @@ std::vector<std::string> save_words(const Json& args) {
 
 void MainWindow::start_bridge() {
   mcp_live = std::make_unique<mcp::LiveServer>(
-      this, [this](const std::string& tool, const Json& args, long long pid) {
+      this,
+      [this](const std::string& tool, const Json& args, long long pid) {
         return run_mcp_tool(tool, args, pid);
+      },
+      // The listener's notes (a folder passed over, a stale socket removed)
+      // go to the application log.
+      [](std::string_view line) {
+        qCWarning(window_log).noquote()
+            << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
       });
 }
 
