@@ -17,6 +17,7 @@
 #include "app/logging_setup.h"
 #include "base/errors.h"
 #include "base/failure_report.h"
+#include "base/resource_folder.h"
 #include "model/examples.h"
 #include "script/command_history.h"
 #include "ui/kit/artwork/artwork.h"
@@ -50,7 +51,9 @@ void set_process_identity() { QGuiApplication::setDesktopFileName("tarvex"); }
 QtMessageHandler g_previous_handler = nullptr;
 
 // The window's own records (a picture that could not be loaded, say) reach
-// the application log; every other Qt message goes where it went before.
+// the application log; every other Qt message goes where it went before,
+// except Qt's word on each missing picture of a resource folder that the
+// start has said is missing (once, naming it).
 void log_window_records(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (context.category && std::string_view(context.category) == ui::window_log().categoryName()) {
     log(type == QtWarningMsg ? LogLevel::warning
@@ -59,6 +62,9 @@ void log_window_records(QtMsgType type, const QMessageLogContext& context, const
         "tarvex", text.toStdString());
     return;
   }
+  if (base::missing_resources() &&
+      text.contains(QString::fromStdString(base::resource_folder()) + "/"))
+    return;
   if (g_previous_handler) g_previous_handler(type, context, text);
 }
 
@@ -155,6 +161,9 @@ int window_main(const Options& options, const WindowStartHooks& hooks) {
   setup_logging();
   install_excepthook();
   route_window_records();
+  // Said once, in the log and on the error stream, before the pictures are
+  // looked for (Qt's own word on each one is dropped then).
+  if (const auto& missing = base::missing_resources()) log(LogLevel::warning, "tarvex", *missing);
   QApplication& app = create_app();
   ui::install_display_decimal_point();
   std::unique_ptr<QSplashScreen> splash = ui::show_splash(app);

@@ -46,5 +46,22 @@ TEST(ResourceFolder, AFileInPlaceOfTheFolderDoesNotCount) {
             (fs::canonical(prefix.path()) / "share/tarvex").generic_string());
 }
 
+// Only when neither place is there: the sentence names both, as resolved
+// folders a user can look for.
+TEST(ResourceFolder, MissingNamesBothPlaces) {
+  testing::ScratchFolder prefix;
+  const std::string root = fs::canonical(prefix.path()).generic_string();
+  fs::create_directories(prefix / "bin");
+  EXPECT_EQ(missing_resources_beside((prefix / "bin").string()),
+            "The program's resources (pictures, icons, guides) are missing: neither " + root +
+                "/share/tarvex nor " + root +
+                "/bin/tarvex-data/resources is a folder. The installation is incomplete.");
+  fs::create_directories(prefix / "share/tarvex");
+  EXPECT_EQ(missing_resources_beside((prefix / "bin").string()), std::nullopt);
+  fs::remove(prefix / "share/tarvex");
+  fs::create_directories(prefix / "bin/tarvex-data/resources");
+  EXPECT_EQ(missing_resources_beside((prefix / "bin").string()), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tarvex::base
