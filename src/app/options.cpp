@@ -112,22 +112,26 @@ ParseOutcome parse_options(const std::vector<std::string>& words) {
 
 namespace {
 
-// Options a user can reach in this build; the parser knows every option, but
-// help lists only the modes that exist.
+// The options of the help, in the order of its list. The first-word modes
+// (--check-run, --mcp) are read before the parser, which knows nothing of
+// them; they are listed here all the same, with what they take, since a
+// user looks for them here. The manual page (packaging/tarvex.1.in) names
+// the same options (a test compares the two).
 struct HelpEntry {
-  std::string_view usage;  // as in the usage line
+  std::string_view usage;  // as in the usage line; empty: a usage line of its own
   std::string_view left;   // as in the option list
   std::string_view help;
-  bool available;
 };
-constexpr std::array<HelpEntry, 6> HELP_ENTRIES{{
-    {"[-h]", "-h, --help", "show this help message and exit", true},
-    {"[--example {driven,drilled,downdrag}]", "--example {driven,drilled,downdrag}", "", true},
+constexpr std::array<HelpEntry, 8> HELP_ENTRIES{{
+    {"[-h]", "-h, --help", "show this help message and exit"},
+    {"[--example {driven,drilled,downdrag}]", "--example {driven,drilled,downdrag}", ""},
     {"[--script TXT]", "--script TXT",
-     "run a file of Command Line commands (one per line, # = note)", true},
-    {"[--keep-going]", "--keep-going", "--script: go on after a command fails", true},
-    {"[--shell]", "--shell", "interactive Command Line in the console", true},
-    {"[--version]", "--version", "", true},
+     "run a file of Command Line commands (one per line, # = note)"},
+    {"[--keep-going]", "--keep-going", "--script: go on after a command fails"},
+    {"[--shell]", "--shell", "interactive Command Line in the console"},
+    {"[--version]", "--version", ""},
+    {"", "--check-run PROJECT RESULT", "first word only: analyse PROJECT, result to RESULT"},
+    {"", "--mcp", "first word only: MCP server on stdin and stdout"},
 }};
 
 }  // namespace
@@ -135,8 +139,11 @@ constexpr std::array<HelpEntry, 6> HELP_ENTRIES{{
 std::string usage_text(const std::string& prog) {
   std::string out = "usage: " + prog;
   for (const auto& e : HELP_ENTRIES)
-    if (e.available) out += " " + std::string(e.usage);
-  return out + " [project]\n";
+    if (!e.usage.empty()) out += " " + std::string(e.usage);
+  out += " [project]\n";
+  for (const auto& e : HELP_ENTRIES)
+    if (e.usage.empty()) out += "       " + prog + " " + std::string(e.left) + "\n";
+  return out;
 }
 
 std::string help_text(const std::string& prog) {
@@ -144,7 +151,6 @@ std::string help_text(const std::string& prog) {
       usage_text(prog) +
       "\nTarvex axial pile analysis\n\npositional arguments:\n  project\n\noptions:\n";
   for (const auto& e : HELP_ENTRIES) {
-    if (!e.available) continue;
     std::string line = "  " + std::string(e.left);
     if (!e.help.empty()) {
       if (line.size() < 24) line.append(24 - line.size(), ' ');
@@ -154,6 +160,7 @@ std::string help_text(const std::string& prog) {
     out += line + "\n";
   }
   out += "\nHeadless: --mcp (MCP server, stdio), --script FILE, --shell, --check-run.\n";
+  out += "The exit codes, the files and the environment: man tarvex.\n";
   return out;
 }
 

@@ -54,7 +54,7 @@ TEST(CliEntry, McpServerEndsWithItsInput) {
   EXPECT_EQ(r.out, "");
 }
 
-TEST(CliEntry, HelpListsOnlyWhatExists) {
+TEST(CliEntry, HelpListsEveryOptionAndPointsToTheManual) {
   auto r = run_process(TARVEX_CLI, {"--help"});
   EXPECT_EQ(r.exit_code, 0);
   const struct {
@@ -71,8 +71,12 @@ TEST(CliEntry, HelpListsOnlyWhatExists) {
       {"\nHeadless: --mcp (MCP server, stdio), --script FILE, --shell, --check-run.\n", true},
       {"[--example {driven,drilled,downdrag}]", true},
       {"  --example {driven,drilled,downdrag}\n", true},
-      // A first-word mode without an entry of its own, named below the list.
-      {"  --mcp", false},
+      // The first-word modes have entries with what they take, and usage
+      // lines of their own.
+      {"  --check-run PROJECT RESULT\n                        first word only: ", true},
+      {"  --mcp                 first word only: ", true},
+      {"\n       tarvex-cli --check-run PROJECT RESULT\n       tarvex-cli --mcp\n", true},
+      {"man tarvex", true},
   };
   for (const auto& e : entries) {
     EXPECT_EQ(r.out.find(e.text) != std::string::npos, e.listed) << e.text << "\n" << r.out;
