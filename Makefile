@@ -1,19 +1,24 @@
-# Build, test, run, package and benchmark Tarvex. Every target installs missing
-# Debian packages first (scripts/install-deps is quick when nothing is missing).
+# Build, test, run, install, package and benchmark Tarvex. Every target
+# installs missing Debian packages first (scripts/install-deps is quick when
+# nothing is missing).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # Warnings are errors in every build, so that make run and make test share
 # one build folder (the code is warning-free with Debian 12's compiler).
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_WERROR=ON
 PROGRAMS = tarvex tarvex-cli
+# make install: where to (~/.local for a user's own, see README.md).
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build programs test run bench package fuzz sanitize clean
+.PHONY: deps configure build programs test run install bench package fuzz sanitize clean
 
 deps:
 	bash scripts/install-deps
 
+# The tests and benchmarks are on unless CMAKE_FLAGS says otherwise (also in a
+# folder that make package configured without them).
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DTARVEX_TESTS=ON -DTARVEX_BENCH=ON $(CMAKE_FLAGS)
 
 # Everything: the programs, the tests and the benchmarks.
 build: configure
@@ -34,9 +39,21 @@ bench: configure
 	bash scripts/run-benchmarks $(BUILD)
 	bash scripts/bench-memory $(BUILD)
 
-# The Debian package build/tarvex_<version>_<arch>.deb, for apt install ./<file>.
-package: programs
-	cd $(BUILD) && cpack -G DEB
+# The programs stripped into PREFIX (their debug information stays in the
+# build); the manual page and the desktop files with them.
+install: programs
+	cmake --build $(BUILD) -j $(JOBS) --target tarvex_documents
+	cmake --install $(BUILD) --strip --prefix $(PREFIX)
+
+# The Debian packages build/tarvex_<version>_<arch>.deb (for apt install
+# ./<file>) and build/tarvex-dbgsym_<version>_<arch>.deb (packaging/deb/
+# build-deb). Only the build and packaging tools are installed first; a build
+# folder made here has the tests and benchmarks off.
+package:
+	bash scripts/install-deps --package
+	test -f $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) -DTARVEX_TESTS=OFF -DTARVEX_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target deb
 
 # The fuzzing harnesses of fuzz/ under clang's libFuzzer with ASan and UBSan,
 # each for FUZZ_SECONDS (default 60); prints the inputs each one ran.

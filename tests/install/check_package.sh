@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder (as make package does) into
-# a scratch folder, reads its file list and control fields, unpacks it into a
-# scratch root with dpkg -x and runs the unpacked console program.
+# Builds the Debian packages from the build folder as make package does
+# (packaging/deb/build-deb), twice, into scratch folders: the two builds give
+# the same bytes. Reads the packages' files and control fields, runs lintian
+# (which must find no error and no warning) and hardening-check on them,
+# unpacks the program into a scratch root with dpkg -x and runs it, and finds
+# the debug information of each program and module in the debug package.
 #   check_package.sh <build folder> <source folder> <version>
 set -euo pipefail
 build=$1
@@ -10,31 +13,87 @@ version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+arch=$(dpkg --print-architecture)
 
-(cd "$build" && cpack -G DEB -B "$work/out" > "$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/out/tarvex_"$version"_*.deb) || fail "no tarvex_${version}_*.deb"
+for run in 1 2; do
+  mkdir -p "$work/out$run"
+  bash "$source/packaging/deb/build-deb" "$build" "$work/out$run" > "$work/build$run.log" 2>&1 \
+    || { cat "$work/build$run.log"; fail "build-deb"; }
+done
+deb="$work/out1/tarvex_${version}_${arch}.deb"
+dbgsym="$work/out1/tarvex-dbgsym_${version}_${arch}.deb"
+[ -f "$deb" ] || fail "no tarvex_${version}_${arch}.deb"
+[ -f "$dbgsym" ] || fail "no tarvex-dbgsym_${version}_${arch}.deb"
+for name in "$(basename "$deb")" "$(basename "$dbgsym")"; do
+  first=$(sha256sum < "$work/out1/$name")
+  second=$(sha256sum < "$work/out2/$name")
+  [ "$first" = "$second" ] || fail "two builds of $name differ: $first, $second"
+  echo "reproducible: $name ${first%% *}"
+done
 
-dpkg-deb -c "$deb" | awk '{print $NF}' > "$work/files"
+dpkg-deb -c "$deb" | awk '{print $6}' > "$work/files"
 for file in ./usr/bin/tarvex ./usr/bin/tarvex-cli ./usr/lib/tarvex/libtarvex_pdf_outline.so \
     ./usr/share/tarvex/brand/splash.png \
     ./usr/share/applications/tarvex.desktop ./usr/share/mime/packages/tarvex.xml \
     ./usr/share/metainfo/com.korvane.Tarvex.metainfo.xml \
-    ./usr/share/icons/hicolor/scalable/apps/tarvex.svg ./usr/share/icons/hicolor/48x48/apps/tarvex.png; do
+    ./usr/share/icons/hicolor/scalable/apps/tarvex.svg ./usr/share/icons/hicolor/48x48/apps/tarvex.png \
+    ./usr/share/man/man1/tarvex.1.gz ./usr/share/man/man1/tarvex-cli.1.gz \
+    ./usr/share/doc/tarvex/copyright ./usr/share/doc/tarvex/changelog.gz; do
   grep -qx -- "$file" "$work/files" || fail "the package lacks $file"
 done
 grep -q "^./usr/share/tarvex/resources" "$work/files" && fail "resources under share/tarvex/resources"
 
 [ "$(dpkg-deb -f "$deb" Package)" = tarvex ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version"
+dpkg-deb -f "$deb" Maintainer | grep -q -E '^[^<]+ <[^@> ]+@[^@> ]+>$' || fail "Maintainer without an address"
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqcustomplot2.1-qt6 libqpdf29; do
   grep -q "\b$package\b" <<<"$depends" || fail "Depends does not name $package: $depends"
 done
+# No maintainer scripts: only the control fields and the sums.
+for package in "$deb" "$dbgsym"; do
+  scripts=$(dpkg-deb --ctrl-tarfile "$package" | tar -t | grep -v -x -e './' -e './control' -e './md5sums' || true)
+  [ -z "$scripts" ] || fail "$(basename "$package") has maintainer files: $scripts"
+done
+
+# What a distribution checks. lintian is one of the packaging tools
+# (scripts/install-deps); where it is missing, say so rather than pass
+# silently.
+if command -v lintian > /dev/null; then
+  lintian --fail-on error,warning --tag-display-limit 0 "$deb" "$dbgsym" > "$work/lintian.log" 2>&1 \
+    || { cat "$work/lintian.log"; fail "lintian"; }
+  echo "lintian $(lintian --version | sed 's/^Lintian v//'): no error, no warning"
+else
+  echo "lintian is not installed: the package was not checked by it"
+fi
 
 # Unpacked into a root of its own, the programs run from anywhere.
 dpkg -x "$deb" "$work/root"
+dpkg -x "$dbgsym" "$work/debug"
+bash "$source/tests/install/check_hardened.sh" "$build" "$work/root/usr/bin/tarvex-cli" \
+  "$work/root/usr/lib/tarvex/libtarvex_pdf_outline.so" > "$work/hardening.log" \
+  || { cat "$work/hardening.log"; fail "hardening"; }
+for elf in usr/bin/tarvex-cli usr/lib/tarvex/libtarvex_pdf_outline.so; do
+  id=$(LC_ALL=C readelf -n "$work/root/$elf" | sed -n 's/^ *Build ID: *//p')
+  debug="$work/debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
+  [ -f "$debug" ] || fail "no debug information for $elf ($id)"
+  # Through a file: grep -q would break readelf's pipe (pipefail).
+  LC_ALL=C readelf -S "$debug" > "$work/sections" 2> /dev/null || true
+  grep -q '\.debug_info' "$work/sections" || fail "$debug holds no .debug_info"
+  # The debug information names the sources from the top of the tree, never
+  # the folders the build was made in.
+  objcopy --decompress-debug-sections "$debug" "$work/plain.debug"
+  LC_ALL=C strings -a "$work/plain.debug" > "$work/strings"
+  for folder in "$source" "$build" "$(realpath "$source")" "$(realpath "$build")"; do
+    if grep -F -q -- "$folder" "$work/strings"; then
+      fail "the debug information of $elf names $folder"
+    fi
+  done
+  rm "$work/plain.debug" "$work/strings"
+  file -b "$work/root/$elf" | grep -q ', stripped' || fail "$elf is not stripped"
+done
 cd "$work"
 [ "$("$work/root/usr/bin/tarvex-cli" --version)" = "Tarvex $version" ] || fail "--version"
 "$work/root/usr/bin/tarvex-cli" --check-run "$source/examples/drilled.tvxp" drilled.json || fail "check run"
 [ -s drilled.json ] || fail "no result"
-echo "packaged: $(basename "$deb")"
+echo "packaged: $(basename "$deb") $(basename "$dbgsym")"
