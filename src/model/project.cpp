@@ -8,6 +8,8 @@
 #include <random>
 #include <regex>
 
+#include "model/vocabulary.h"
+
 namespace tarvex::model {
 
 namespace {
@@ -37,8 +39,6 @@ constexpr std::array<std::string_view, 6> CLAY_UNUSED{"phi",      "k0",      "nq
 constexpr std::array<std::string_view, 1> SAND_UNUSED{"su_remolded"};
 constexpr std::array<std::string_view, 8> ROCK_UNUSED{
     "phi", "k0", "nq", "z_peak", "su_remolded", "usace_nq", "usace_k", "critical_depth"};
-
-Json empty_array() { return Json::array(); }
 
 }  // namespace
 
@@ -139,95 +139,21 @@ std::string identifier() {
 }
 
 Json section() {
-  Json row = Json::object();
+  Json row = default_fields("sections");
   row["id"] = identifier();
-  row["name"] = "Section 1";
-  row["length"] = 0.0;
-  row["shape"] = "Circular";
-  row["diameter"] = 0.0;
-  row["width"] = 0.0;
-  row["wall"] = 0.0;
-  row["area"] = 0.0;
-  row["perimeter"] = 0.0;
-  row["base_area"] = 0.0;
-  row["modulus"] = 0.0;
-  row["modulus_bottom"] = 0.0;
-  row["unit_weight"] = 0.0;
-  row["material"] = "Concrete";
-  row["diameter_bottom"] = 0.0;
-  row["nordlund_type"] = "Automatic";
   return row;
 }
 
 Json engine_soil_defaults() {
   Json d = Json::object();
-  d["nq"] = 0.0;
-  d["pi"] = 0.0;
-  d["su_remolded"] = 0.0;
-  d["e50"] = 0.01;
-  d["z_peak"] = 0.0;
-  d["t_res"] = 0.9;
-  d["zc"] = 0.0;
-  d["sand_tip_model"] = "Vijayvergiya (1977)";
-  d["usace_nq"] = 0.0;
-  d["usace_k"] = 0.0;
-  d["fhwa_nq"] = 0.0;
-  d["critical_depth"] = 0.0;
-  d["long_pile"] = false;
-  d["dilation"] = 2e-05;
-  d["nordlund_k"] = 0.0;
-  d["nordlund_cf"] = 0.0;
-  d["fhwa_alpha_tip"] = 0.0;
-  d["fhwa_tip_limit"] = 0.0;
-  d["tomlinson_graph"] = "Automatic";
-  d["gradient"] = false;
-  d["rf_shaft"] = 0.0;
-  d["rf_tip"] = 0.0;
-  d["user_shaft"] = 0.0;
-  d["user_tip"] = 0.0;
-  d["tz_law"] = "Automatic";
-  Json bottom = Json::object();
-  bottom["gamma"] = 0.0;
-  bottom["gamma_sat"] = 0.0;
-  bottom["phi"] = 0.0;
-  bottom["shaft_limit"] = 0.0;
-  bottom["tip_limit"] = 0.0;
-  bottom["user_shaft"] = 0.0;
-  bottom["user_tip"] = 0.0;
-  bottom["e50"] = 0.01;
-  bottom["z_peak"] = 0.0;
-  bottom["t_res"] = 0.9;
-  bottom["n60"] = 0.0;
-  bottom["k0"] = 0.0;
-  bottom["nq"] = 0.0;
-  bottom["su_remolded"] = 0.0;
-  d["bottom"] = std::move(bottom);
+  for (const FieldRecord* r : fields_of("materials"))
+    if (r->engine_soil) d[std::string(r->key())] = default_value(*r);
   return d;
 }
 
 Json material() {
-  Json row = Json::object();
+  Json row = default_fields("materials");
   row["id"] = identifier();
-  row["name"] = "Soil 1";
-  row["family"] = "Clay";
-  row["gamma"] = 0.0;
-  row["gamma_sat"] = 0.0;
-  row["color"] = "#E7C66B";
-  row["su_top"] = 0.0;
-  row["su_bottom"] = 0.0;
-  row["phi"] = 0.0;
-  row["n60"] = 0.0;
-  row["ocr"] = 1.0;
-  row["dr"] = 0.0;
-  row["k0"] = 0.0;
-  row["delta"] = 0.0;
-  row["alpha"] = 0.0;
-  row["beta"] = 0.25;
-  row["shaft_limit"] = 0.0;
-  row["tip_limit"] = 0.0;
-  Json defaults = engine_soil_defaults();
-  for (auto it = defaults.begin(); it != defaults.end(); ++it)
-    row[it.key()] = std::move(it.value());
   return row;
 }
 
@@ -243,112 +169,17 @@ Json standard_tip_steps() {
 }
 
 Json new_project() {
+  // Every block and field its default; the tables as a new document holds them.
+  Json p = default_fields("");
   Json soil = material();
-  const std::string soil_id = soil["id"].get<std::string>();
-
-  Json p = Json::object();
-  p["format"] = std::string(FORMAT);
-  p["version"] = VERSION;
-  p["_blank"] = true;
-
-  Json info = Json::object();
-  for (const char* key : {"name", "number", "engineer", "company", "notes", "date"}) info[key] = "";
-  p["info"] = std::move(info);
-
-  Json options = Json::object();
-  options["units"] = "SI";
-  options["mode"] = "combined";
-  options["installation"] = "Driven pile";
-  options["cpt"] = false;
-  options["downdrag"] = false;
-  options["modifiers"] = false;
-  options["load_test"] = false;
-  options["use_elevation"] = false;
-  options["surface_elevation"] = 0.0;
-  p["options"] = std::move(options);
-
-  Json pile = Json::object();
-  pile["free_length"] = 0.0;
-  pile["batter"] = 0.0;
-  pile["tip"] = "Closed end";
-  p["pile"] = std::move(pile);
-
+  Json layer = default_fields("layers");
+  layer["thickness"] = 5.0;
+  layer["material_id"] = soil["id"];
   p["sections"] = Json::array({section()});
   p["materials"] = Json::array({std::move(soil)});
-
-  Json layer = Json::object();
-  layer["thickness"] = 5.0;
-  layer["material_id"] = soil_id;
   p["layers"] = Json::array({std::move(layer)});
-
-  Json water = Json::object();
-  water["enabled"] = false;
-  water["depth"] = 0.0;
-  p["water"] = std::move(water);
-
-  Json solver = Json::object();
-  solver["increments"] = 100;
-  solver["max_iterations"] = 500;
-  solver["tolerance"] = 1e-05;
-  solver["align_boundaries"] = false;
-  p["solver"] = std::move(solver);
-
-  Json capacity = Json::object();
-  capacity["methods"] = Json::array({"API"});
-  capacity["reference"] = "API";
-  capacity["design"] = "Nominal";
-  capacity["safety_factor"] = 2.5;
-  capacity["phi_shaft"] = 0.55;
-  capacity["phi_tip"] = 0.5;
-  capacity["uplift_factor"] = 0.8;
-  capacity["tip_average"] = 0.0;
-  capacity["shaft_start"] = 0.0;
-  capacity["include_weight"] = false;
-  capacity["increment"] = 0.0;
-  capacity["print_every"] = 1;
-  capacity["usace_dc"] = "Diameter";
-  capacity["clay_toe"] = "Undrained";
-  p["capacity"] = std::move(capacity);
-
-  Json transfer = Json::object();
-  transfer["shaft_source"] = "Automatic";
-  transfer["tip_source"] = "Automatic";
-  transfer["method"] = "Soil models";
-  transfer["clay_model"] = "API";
-  transfer["sand_model"] = "API";
-  transfer["shaft_curves"] = empty_array();
-  transfer["tip_points"] = empty_array();
-  p["transfer"] = std::move(transfer);
-
-  Json loading = Json::object();
-  loading["control"] = "Head load";
-  loading["direction"] = "Compression";
-  p["loading"] = std::move(loading);
-
-  Json load = Json::object();
-  load["name"] = "LC 1";
-  load["load"] = 0.0;
-  load["tip_movement"] = 0.0;
-  p["loads"] = Json::array({std::move(load)});
-
-  p["settlement"] = empty_array();
-  p["modifiers"] = empty_array();
-  p["load_test"] = empty_array();
-  p["output_depths"] = empty_array();
+  p["loads"] = Json::array({default_fields("loads")});
   p["output_movements"] = standard_tip_steps();
-  p["output_curve_offset"] = 0.01;
-  p["cpt"] = empty_array();
-
-  Json cpt_options = Json::object();
-  cpt_options["net_area_ratio"] = 0.78;
-  cpt_options["nkt"] = 0.0;
-  cpt_options["phi_method"] = std::string(PHI_METHODS[0]);
-  p["cpt_options"] = std::move(cpt_options);
-
-  Json report = Json::object();
-  for (const char* key : {"inputs", "geometry", "capacity", "settlement", "profiles", "transfer"})
-    report[key] = true;
-  p["report"] = std::move(report);
   return p;
 }
 

@@ -9,6 +9,7 @@
 #include "model/examples.h"
 #include "model/node_path.h"
 #include "model/structure_unprintable.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::model {
 
@@ -339,33 +340,27 @@ const Json& structure_template() {
 }
 
 std::vector<ChoiceField> choice_fields() {
-  auto list = [](const auto& names) {
-    return std::vector<std::string>(names.begin(), names.end());
+  // The order in which the reader judges them.
+  static constexpr std::string_view CHECKED[] = {
+      "options.installation",     "pile.tip",
+      "sections.shape",           "sections.material",
+      "sections.nordlund_type",   "materials.family",
+      "materials.sand_tip_model", "materials.tomlinson_graph",
+      "materials.tz_law",         "loading.direction",
+      "loading.control",          "capacity.methods",
+      "capacity.reference",       "capacity.design",
+      "capacity.usace_dc",        "capacity.clay_toe",
+      "transfer.shaft_source",    "transfer.tip_source",
+      "transfer.method",          "transfer.clay_model",
+      "transfer.sand_model",      "cpt_options.phi_method",
   };
-  return {
-      {"options", "installation", {"Driven pile", "Drilled shaft"}},
-      {"pile", "tip", list(TIP_CONDITIONS)},
-      {"sections", "shape", list(SHAPES)},
-      {"sections", "material", list(SECTION_MATERIALS)},
-      {"sections", "nordlund_type", list(NORDLUND_TYPES)},
-      {"materials", "family", list(SOIL_FAMILIES)},
-      {"materials", "sand_tip_model", {"Vijayvergiya (1977)", "Mosher (1984)"}},
-      {"materials", "tomlinson_graph", {"Automatic", "A", "B", "C"}},
-      {"materials", "tz_law", list(TZ_LAWS)},
-      {"loading", "direction", {"Compression", "Uplift", "Signed"}},
-      {"loading", "control", {"Head load", "Tip movement"}},
-      {"capacity", "methods", list(METHODS)},
-      {"capacity", "reference", list(METHODS)},
-      {"capacity", "design", {"Nominal", "ASD", "LRFD"}},
-      {"capacity", "usace_dc", {"Diameter", "3500 psf"}},
-      {"capacity", "clay_toe", {"Undrained", "Drained"}},
-      {"transfer", "shaft_source", {"Automatic", "Manual"}},
-      {"transfer", "tip_source", {"Automatic", "Manual"}},
-      {"transfer", "method", {"Soil models", "USACE"}},
-      {"transfer", "clay_model", {"API", "Coyle & Reese (1966)"}},
-      {"transfer", "sand_model", {"API", "Mosher (1984)"}},
-      {"cpt_options", "phi_method", list(PHI_METHODS)},
-  };
+  std::vector<ChoiceField> out;
+  for (std::string_view pattern : CHECKED) {
+    const FieldRecord& r = field(pattern);
+    const std::size_t dot = pattern.find('.');
+    out.push_back({std::string(pattern.substr(0, dot)), std::string(r.key()), r.choices});
+  }
+  return out;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/vocabulary.h"
+
 namespace tarvex::model {
 
 namespace {
@@ -13,6 +15,13 @@ bool has(const Json& object, const char* key) { return object.find(key) != objec
 // Adds key = value where the object lacks it.
 void add(Json& object, const char* key, Json value) {
   if (!has(object, key)) object[key] = std::move(value);
+}
+
+// Adds the field of pattern with its default where the object lacks it.
+void add_default(Json& object, std::string_view pattern) {
+  const FieldRecord& record = field(pattern);
+  const std::string key(record.key());
+  if (!has(object, key.c_str())) object[key] = default_value(record);
 }
 
 Json& block_at(Json& parent, const char* key, const char* where) {
@@ -61,9 +70,9 @@ void upgrade_material(Json& row, std::size_t i) {
 void upgrade(Json& p) {
   if (!p.is_object()) throw UpgradeWrongKind("the project is not a block of fields");
 
-  if (has(p, "info")) add(block_at(p, "info", "info"), "date", "");
+  if (has(p, "info")) add_default(block_at(p, "info", "info"), "info.date");
 
-  add(p, "cpt_options", new_project()["cpt_options"]);
+  add_default(p, "cpt_options");
 
   // The control is read even when output_movements is present.
   if (!has(p, "loading")) throw UpgradeMissingField("loading");
@@ -72,15 +81,15 @@ void upgrade(Json& p) {
   const bool head_load = loading["control"] == "Head load";
   add(p, "output_movements", head_load ? standard_tip_steps() : Json::array());
 
-  add(p, "output_curve_offset", 0.01);
+  add_default(p, "output_curve_offset");
 
-  add(p, "solver", new_project()["solver"]);
-  add(block_at(p, "solver", "solver"), "align_boundaries", false);
+  add_default(p, "solver");
+  add_default(block_at(p, "solver", "solver"), "solver.align_boundaries");
 
   if (has(p, "options")) {
     Json& options = block_at(p, "options", "options");
-    add(options, "use_elevation", false);
-    add(options, "surface_elevation", 0.0);
+    add_default(options, "options.use_elevation");
+    add_default(options, "options.surface_elevation");
   }
 
   add(p, "_blank", false);
@@ -90,10 +99,10 @@ void upgrade(Json& p) {
       Json& row = (*sections)[i];
       if (!row.is_object())
         throw UpgradeWrongKind("sections[" + std::to_string(i) + "] is not a block of fields");
-      add(row, "base_area", 0.0);
-      add(row, "modulus_bottom", 0.0);
-      add(row, "diameter_bottom", 0.0);
-      add(row, "nordlund_type", "Automatic");
+      add_default(row, "sections.base_area");
+      add_default(row, "sections.modulus_bottom");
+      add_default(row, "sections.diameter_bottom");
+      add_default(row, "sections.nordlund_type");
     }
   }
 
@@ -102,22 +111,23 @@ void upgrade(Json& p) {
       Json& row = (*modifiers)[i];
       if (!row.is_object())
         throw UpgradeWrongKind("modifiers[" + std::to_string(i) + "] is not a block of fields");
-      add(row, "tip_movement", has(row, "movement") ? row["movement"] : Json(1.0));
+      add(row, "tip_movement",
+          has(row, "movement") ? row["movement"] : default_of("modifiers.tip_movement"));
     }
   }
 
   if (has(p, "capacity")) {
     Json& capacity = block_at(p, "capacity", "capacity");
-    add(capacity, "tip_average", 0.0);
-    add(capacity, "shaft_start", 0.0);
-    add(capacity, "include_weight", false);
-    add(capacity, "increment", 0.0);
-    add(capacity, "usace_dc", "Diameter");
-    add(capacity, "print_every", 1);
-    add(capacity, "clay_toe", "Undrained");
+    add_default(capacity, "capacity.tip_average");
+    add_default(capacity, "capacity.shaft_start");
+    add_default(capacity, "capacity.include_weight");
+    add_default(capacity, "capacity.increment");
+    add_default(capacity, "capacity.usace_dc");
+    add_default(capacity, "capacity.print_every");
+    add_default(capacity, "capacity.clay_toe");
   }
 
-  if (has(p, "transfer")) add(block_at(p, "transfer", "transfer"), "method", "Soil models");
+  if (has(p, "transfer")) add_default(block_at(p, "transfer", "transfer"), "transfer.method");
 
   if (Json* materials = table_rows(p, "materials")) {
     for (std::size_t i = 0; i < materials->size(); ++i) {

@@ -13,6 +13,7 @@
 #include "model/validation_geometry.h"
 #include "model/validation_materials.h"
 #include "model/validation_util.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::model {
 namespace {
@@ -33,8 +34,6 @@ bool one_of(const List& list, const Json& v) {
 }
 
 std::string row_text(std::size_t i) { return std::to_string(i + 1); }
-
-bool in_unit_interval(double x) { return x > 0 && x <= 1; }
 
 // Depths may repeat once (a jump) but never go up or above the surface.
 bool nondecreasing_nonnegative(const std::vector<double>& depths) {
@@ -83,6 +82,22 @@ std::string text_of_id(const Json& id) {
 }
 
 constexpr long long MAX_MAGNITUDE_INTEGER = 1000000000000LL;
+
+// The refusal of the field of pattern in block by its range, in the
+// project's display units; none when it is in range, or when it is missing
+// and missing_passes.
+std::optional<std::string> range_refusal(const Json& p, const Json& block, std::string_view pattern,
+                                         bool missing_passes = false) {
+  const FieldRecord& record = field(pattern);
+  const Json* v = member(block, record.key());
+  if (v == nullptr && missing_passes) return std::nullopt;
+  return refusal(record, v != nullptr ? *v : Json(), text_field(p.at("options"), "options.units"));
+}
+
+bool refused(const Json& p, const Json& block, std::string_view pattern,
+             bool missing_passes = false) {
+  return range_refusal(p, block, pattern, missing_passes).has_value();
+}
 
 }  // namespace
 
@@ -157,6 +172,14 @@ void ValidationRun::ordered(const Json& rows, std::string_view key, std::string_
 
 namespace {
 
+// A finding with the field's own refusal when the field of pattern in block
+// is out of its range.
+void judge(ValidationRun& run, const Json& p, std::string_view step, const Json& block,
+           std::string_view pattern, bool missing_passes = false) {
+  if (auto refused = range_refusal(p, block, pattern, missing_passes))
+    run.issue(step, std::move(*refused));
+}
+
 // The sentence word for a depth column: "a depth", or "an elevation" when
 // depths are worded as elevations.
 std::string depth_word(const ValidationRun& run) {
@@ -213,7 +236,8 @@ void check_section_shape(const Json& p, const Json& sections, std::size_t i,
 
 // The pile material, Nordlund type and shape of a section.
 void check_section_choices(const Json& s, const std::function<void(std::string_view)>& fail) {
-  const Json material = member(s, "material") != nullptr ? s.at("material") : Json("Concrete");
+  const Json material =
+      member(s, "material") != nullptr ? s.at("material") : default_of("sections.material");
   if (!one_of(SECTION_MATERIALS, material)) {
     std::string names;
     for (std::string_view name : SECTION_MATERIALS) {
@@ -222,8 +246,9 @@ void check_section_choices(const Json& s, const std::function<void(std::string_v
     }
     fail("unknown pile material (use " + names + ").");
   }
-  const Json nordlund =
-      member(s, "nordlund_type") != nullptr ? s.at("nordlund_type") : Json("Automatic");
+  const Json nordlund = member(s, "nordlund_type") != nullptr
+                            ? s.at("nordlund_type")
+                            : default_of("sections.nordlund_type");
   if (!one_of(NORDLUND_TYPES, nordlund)) fail("unknown Nordlund pile type.");
   if (!one_of(SHAPES, s.at("shape"))) fail("unknown section shape.");
 }
@@ -273,10 +298,7 @@ void check_pile_head(ValidationRun& run, const Json& p) {
               "A pile head below the ground surface (negative free length) is available in "
               "Settlement mode only.");
   }
-  const double batter = num(pile, "batter");
-  if (!(batter >= 0 && batter < 90)) {
-    run.issue("sections", "Batter must be between 0 and 90 degrees from vertical.");
-  }
+  judge(run, p, "sections", pile, "pile.batter");
 }
 
 // The soil materials: only those the analysis reads are judged. Returns
@@ -332,8 +354,7 @@ void check_mode_and_units(ValidationRun& run, const Json& p) {
   const std::string mode = text_or(options, "mode", "");
   const bool known_mode =
       std::any_of(MODES.begin(), MODES.end(), [&](const ModeEntry& e) { return e.key == mode; });
-  const Json& units = options.at("units");
-  if (!known_mode || !(units == "SI" || units == "US")) {
+  if (!known_mode || !is_choice("options.units", options.at("units"))) {
     run.issue("options", "Select a supported analysis mode and unit system.");
   }
 }
@@ -371,22 +392,19 @@ void check_methods(ValidationRun& run, const Json& p) {
 void check_capacity(ValidationRun& run, const Json& p, const EffectiveSteps& active) {
   const Json& capacity = p.at("capacity");
   if (!active["capacity"]) {
-    if (p.at("loading").at("direction") == "Uplift" &&
-        !in_unit_interval(num(capacity, "uplift_factor"))) {
-      run.issue("loads", "The uplift shaft reduction factor must be in (0, 1].");
-    }
+    if (p.at("loading").at("direction") == "Uplift")
+      judge(run, p, "loads", capacity, "capacity.uplift_factor");
     return;
   }
   if (p.at("options").at("installation") == "Drilled shaft") {
     run.issue("options", "Drilled shafts use Settlement mode in this version.");
   }
   check_methods(run, p);
-  if (num(capacity, "safety_factor") <= 1)
-    run.issue("capacity", "ASD safety factor must be greater than 1.");
-  if (!in_unit_interval(num(capacity, "phi_shaft")) ||
-      !in_unit_interval(num(capacity, "phi_tip")) ||
-      !in_unit_interval(num(capacity, "uplift_factor"))) {
-    run.issue("capacity", "Resistance and uplift factors must be in (0, 1].");
+  judge(run, p, "capacity", capacity, "capacity.safety_factor");
+  // One sentence for the three factors, worded for the capacity step.
+  if (refused(p, capacity, "capacity.phi_shaft") || refused(p, capacity, "capacity.phi_tip") ||
+      refused(p, capacity, "capacity.uplift_factor")) {
+    run.issue("capacity", field("capacity.phi_shaft").range.sentence);
   }
 }
 
@@ -446,11 +464,12 @@ void check_modifiers(ValidationRun& run, const Json& p, const EffectiveSteps& ac
     run.issue("modifiers", "Add modification factors or disable them in Program Options.");
   run.ordered(modifiers, "depth", "modifiers", "Modifier depths");
   for (const Json& r : modifiers) {
-    const double movement = num(r, "movement");
-    if (std::min(num(r, "shaft"), num(r, "tip")) < 0 || movement <= 0 ||
-        number_or(r, "tip_movement", movement) <= 0) {
-      run.issue("modifiers",
-                "Resistance factors must be nonnegative; the movement factor must be positive.");
+    // A row without the tip movement factor scales the tip like the shaft.
+    const Json* tip_movement = member(r, "tip_movement");
+    if (refused(p, r, "modifiers.shaft") || refused(p, r, "modifiers.tip") ||
+        refused(p, r, "modifiers.movement") ||
+        (tip_movement != nullptr && refused(p, r, "modifiers.tip_movement"))) {
+      run.issue("modifiers", field("modifiers.shaft").range.sentence);
     }
   }
 }
@@ -470,10 +489,9 @@ void check_cpt_options(ValidationRun& run, const Json& p) {
   if (phi_method != nullptr && !one_of(PHI_METHODS, *phi_method)) {
     run.issue("options", "Unknown CPT friction angle method.");
   }
-  const double ratio = number_or(cpt_options, "net_area_ratio", 0.78);
-  if (ratio < 0 || ratio > 1 || number_or(cpt_options, "nkt", 0.0) < 0) {
-    run.issue("options",
-              "CPT net area ratio must be between 0 and 1, and Nkt nonnegative (0 = automatic).");
+  if (refused(p, cpt_options, "cpt_options.net_area_ratio", true) ||
+      refused(p, cpt_options, "cpt_options.nkt", true)) {
+    run.issue("options", field("cpt_options.nkt").range.sentence);
   }
 }
 
@@ -505,9 +523,10 @@ void check_cpt_readings(ValidationRun& run, const Json& p) {
   }
   if (three_equal(depths))
     run.issue("options", "Only two CPT readings may share " + depth_word(run) + " (a jump in qc).");
-  if (std::any_of(cpt.begin(), cpt.end(),
-                  [](const Json& r) { return num(r, "qc") < 0 || num(r, "fs") < 0; })) {
-    run.issue("options", "CPT qc and fs cannot be negative.");
+  if (std::any_of(cpt.begin(), cpt.end(), [&p](const Json& r) {
+        return refused(p, r, "cpt.qc") || refused(p, r, "cpt.fs");
+      })) {
+    run.issue("options", field("cpt.qc").range.sentence);
   }
 }
 
@@ -516,8 +535,7 @@ void check_output_depths(ValidationRun& run, const Json& p) {
   const double depth = embedded_depth(p);
   const Json& output_depths = p.at("output_depths");
   run.ordered(output_depths, "depth", "output", "Output depths");
-  if (number_or(p, "output_curve_offset", 0.01) < 0)
-    run.issue("output", "Layer curve offset must be nonnegative.");
+  judge(run, p, "output", p, "output_curve_offset", true);
   if (std::any_of(output_depths.begin(), output_depths.end(),
                   [depth](const Json& r) { return num(r, "depth") > depth + base::SAME_PLACE; })) {
     run.issue("output", run.elevation

@@ -11,12 +11,18 @@
 #include "model/project.h"
 #include "model/units.h"
 #include "model/validation_util.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::model {
 namespace {
 
 using detail::member;
-using detail::number_or;
+
+// The project's display system: options.units, SI unless it says US.
+std::string display_system(const Json& options) {
+  const Json* units = member(options, "units");
+  return (units != nullptr && units->is_string()) ? units->get<std::string>() : "SI";
+}
 
 // The length label and factor of the project's display system.
 struct LengthUnit {
@@ -24,9 +30,7 @@ struct LengthUnit {
   double factor;
 };
 LengthUnit length_unit(const Json& options) {
-  const Json* units = member(options, "units");
-  const std::string system =
-      (units != nullptr && units->is_string()) ? units->get<std::string>() : "SI";
+  const std::string system = display_system(options);
   return {u(system, "length"), factor(system, "length")};
 }
 
@@ -71,31 +75,37 @@ std::string four_decimals_down(double shown) {
 Findings geometry_issues(const Json& p) {
   if (!p.is_object()) throw TypeError("The project is not a block.");
   const Json& options = block(p, "options");
-  const LengthUnit unit = length_unit(options);
-  auto most = [&unit](double limit) {
-    return message_number(limit * unit.factor, ".0f") + " " + unit.label;
+  const std::string system = display_system(options);
+  // A limit in the display unit of its own field: a diameter's in mm or
+  // in, a length's in m or ft.
+  auto most = [&system](const FieldRecord& record) {
+    const double limit = *record.range.hi;
+    return message_number(shown(limit, system, record.unit), ".0f") + " " + u(system, record.unit);
   };
+  auto beyond = [](const Json* v, const FieldRecord& record) { return bad(v, *record.range.hi); };
   Findings out;
 
+  const FieldRecord& length = field("sections.length");
   const Json& sections = table(p, "sections");
   bool section_found = false;
   static constexpr std::pair<std::string_view, std::string_view> widths[] = {
-      {"diameter", "diameter"},
-      {"width", "width"},
-      {"wall", "wall thickness"},
-      {"diameter_bottom", "bottom diameter"}};
+      {"sections.diameter", "diameter"},
+      {"sections.width", "width"},
+      {"sections.wall", "wall thickness"},
+      {"sections.diameter_bottom", "bottom diameter"}};
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const Json& s = row(sections[i]);
     const std::string n = std::to_string(i + 1);
-    if (bad(member(s, "length"), MAX_LENGTH)) {
+    if (beyond(member(s, "length"), length)) {
       out.push_back(
-          {"sections", "Section " + n + ": the length cannot exceed " + most(MAX_LENGTH) + "."});
+          {"sections", "Section " + n + ": the length cannot exceed " + most(length) + "."});
       section_found = true;
     }
-    for (const auto& [field, name] : widths) {
-      if (bad(member(s, field), MAX_WIDTH)) {
+    for (const auto& [pattern, name] : widths) {
+      const FieldRecord& width = field(pattern);
+      if (beyond(member(s, width.key()), width)) {
         out.push_back({"sections", "Section " + n + ": the " + std::string(name) +
-                                       " cannot exceed " + most(MAX_WIDTH) + "."});
+                                       " cannot exceed " + most(width) + "."});
         section_found = true;
       }
     }
@@ -103,27 +113,31 @@ Findings geometry_issues(const Json& p) {
   if (!section_found) {
     // Every length is a finite number within its own limit here.
     detail::NeumaierSum total;
-    for (const Json& s : sections) total.add(number_or(s, "length", 0.0));
-    if (total.value() > MAX_LENGTH) {
-      out.push_back({"sections", "The total pile length cannot exceed " + most(MAX_LENGTH) + "."});
+    for (const Json& s : sections) total.add(number_field(s, "sections.length"));
+    if (total.value() > *length.range.hi) {
+      out.push_back({"sections", "The total pile length cannot exceed " + most(length) + "."});
     }
   }
-  if (bad(member(block(p, "pile"), "free_length"), MAX_LENGTH)) {
-    out.push_back({"sections", "The free length cannot exceed " + most(MAX_LENGTH) + "."});
+  const FieldRecord& free_length = field("pile.free_length");
+  if (beyond(member(block(p, "pile"), "free_length"), free_length)) {
+    out.push_back({"sections", "The free length cannot exceed " + most(free_length) + "."});
   }
+  const FieldRecord& thickness = field("layers.thickness");
   const Json& layers = table(p, "layers");
   for (std::size_t i = 0; i < layers.size(); ++i) {
-    if (bad(member(row(layers[i]), "thickness"), MAX_LENGTH)) {
+    if (beyond(member(row(layers[i]), "thickness"), thickness)) {
       out.push_back({"geometry", "Layer " + std::to_string(i + 1) +
-                                     ": the thickness cannot exceed " + most(MAX_LENGTH) + "."});
+                                     ": the thickness cannot exceed " + most(thickness) + "."});
     }
   }
-  if (bad(member(block(p, "water"), "depth"), MAX_LENGTH)) {
-    out.push_back({"geometry", "The water table cannot lie deeper than " + most(MAX_LENGTH) + "."});
+  const FieldRecord& water = field("water.depth");
+  if (beyond(member(block(p, "water"), "depth"), water)) {
+    out.push_back({"geometry", "The water table cannot lie deeper than " + most(water) + "."});
   }
-  if (bad(member(options, "surface_elevation"), MAX_ELEVATION)) {
-    out.push_back({"geometry", "The soil-surface elevation must lie within \u00b1" +
-                                   most(MAX_ELEVATION) + "."});
+  const FieldRecord& surface = field("options.surface_elevation");
+  if (beyond(member(options, "surface_elevation"), surface)) {
+    out.push_back(
+        {"geometry", "The soil-surface elevation must lie within \u00b1" + most(surface) + "."});
   }
   return out;
 }
@@ -145,7 +159,7 @@ std::string curve_depth_range(const Json& p, double depth) {
   if (!detail::truthy(options, "use_elevation")) {
     return "depth 0 to " + four_decimals_down(shown) + " " + label;
   }
-  const double surface = number_or(options, "surface_elevation", 0.0) * unit.factor;
+  const double surface = number_field(options, "options.surface_elevation") * unit.factor;
   const double tip = std::ceil((surface - shown) * 10000 - 0.000001) / 10000;
   return "elevation " + message_number(tip) + " to " + four_decimals_down(surface) + " " + label;
 }
@@ -153,7 +167,7 @@ std::string curve_depth_range(const Json& p, double depth) {
 std::string surface_label(const Json& p) {
   const Json& options = p.at("options");
   const LengthUnit unit = length_unit(options);
-  const double surface = number_or(options, "surface_elevation", 0.0) * unit.factor;
+  const double surface = number_field(options, "options.surface_elevation") * unit.factor;
   return "elevation " + message_number(base::round_to(surface, 4)) + " " + unit.label;
 }
 

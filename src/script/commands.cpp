@@ -18,10 +18,17 @@ std::size_t index_of(const Command* command) {
 
 }  // namespace
 
-bool KeywordArgs::add(std::string name, std::string value) {
+bool KeywordArgs::add(std::string name, std::string value, std::size_t words_before) {
   if (find(name) != nullptr) return false;
   items_.emplace_back(std::move(name), std::move(value));
+  words_before_.push_back(words_before);
   return true;
+}
+
+const std::string* KeywordArgs::name_before(std::size_t word) const {
+  for (std::size_t i = items_.size(); i-- > 0;)
+    if (words_before_[i] == word) return &items_[i].first;
+  return nullptr;
 }
 
 const std::string* KeywordArgs::find(std::string_view name) const {

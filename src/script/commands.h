@@ -21,9 +21,13 @@ class Session;
 class KeywordArgs {
  public:
   // Appends name=value; false, and nothing added, when name is there already.
-  bool add(std::string name, std::string value);
+  // words_before: how many positional words the line had before it.
+  bool add(std::string name, std::string value, std::size_t words_before = 0);
   // The value given for name, or nullptr.
   const std::string* find(std::string_view name) const;
+  // The name of the named word that came right before positional word
+  // number word (from 0), or nullptr: "length=30 ft" has "ft" after length.
+  const std::string* name_before(std::size_t word) const;
 
   bool empty() const { return items_.empty(); }
   std::size_t size() const { return items_.size(); }
@@ -32,6 +36,7 @@ class KeywordArgs {
 
  private:
   std::vector<std::pair<std::string, std::string>> items_;
+  std::vector<std::size_t> words_before_;  // one per item
 };
 
 // The handler of one command word: called with the session, the positional

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <variant>
 
@@ -12,6 +13,7 @@
 #include "model/project.h"
 #include "model/section_inputs.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "script/arguments.h"
 #include "script/decimal.h"
 #include "script/location.h"
@@ -68,31 +70,82 @@ bool holds_blank(std::string_view text) {
   return false;
 }
 
-// The refusal of set when a number, true/false or list value is given more
-// than one word (pos holds the path first): "22 ft" would otherwise store 22
+// The refusal of a number, true/false or list value given more than one
+// word, where value is the field's value now, path names it ("sections.1.
+// length") and unit is its display unit: "22 ft" would otherwise store 22
 // in the project's own unit whatever the word after it says. A number or
 // true/false never holds a blank, also when it was quoted or came as one MCP
-// value; a list item may ("API,Revised Lambda" in quotes). Texts take every word.
-std::optional<std::string> surplus_words(const Session& s, const Resolved& found,
-                                         const std::vector<std::string>& pos) {
-  const Json& value = found.value();
-  const std::string& path = pos[0];
+// value; a list item may ("API,Revised Lambda" in quotes). Texts take every
+// word. set and edit alike.
+std::optional<std::string> one_value_refusal(const Json& value, const std::string& path,
+                                             const std::string& unit) {
   if (value.is_array()) {
     // A table of rows is refused by parse with its own sentence.
     const bool texts =
         std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_string(); });
-    if (!texts || pos.size() <= 2) return std::nullopt;
+    if (!texts) return std::nullopt;
     return path +
            " takes one list: names separated by commas without blanks (API,FHWA), or "
            "the whole list in quotes.";
   }
-  if (!value.is_number() && !value.is_boolean()) return std::nullopt;
-  if (!holds_blank(joined(pos, 1, " "))) return std::nullopt;
   if (value.is_boolean()) return path + " takes one word: true or false.";
-  const std::string unit = s.unit_label(found.location);
+  if (!value.is_number()) return std::nullopt;
   if (unit.empty()) return path + " takes one number.";
   return path + " takes one number in " + unit +
          "; units are those of the project (units SI / units US).";
+}
+
+std::optional<std::string> surplus_words(const Session& s, const Resolved& found,
+                                         const std::vector<std::string>& pos) {
+  const Json& value = found.value();
+  if (value.is_array()) {
+    if (pos.size() <= 2) return std::nullopt;
+  } else if (!value.is_number() && !value.is_boolean()) {
+    return std::nullopt;
+  } else if (!holds_blank(joined(pos, 1, " "))) {
+    return std::nullopt;
+  }
+  return one_value_refusal(value, pos[0], s.unit_label(found.location));
+}
+
+// The refusal of add or edit when the first surplus word (pos[n]) follows
+// a value given as name=value, as set words it for the same input: "edit
+// sections 1 length=30 ft". row_of gives, in a display draft, where the row
+// sits and the row; a table or row it cannot find leaves the refusal to the
+// command's own checks, in their order.
+template <typename RowOf>
+void refuse_value_words(const Session& s, const std::vector<std::string>& pos, std::size_t n,
+                        const KeywordArgs& kv, RowOf row_of) {
+  if (pos.size() <= n) return;
+  const std::string* name = kv.name_before(n);
+  if (name == nullptr) return;
+  Location at;
+  Json row;
+  try {
+    Json d = s.display_draft();
+    std::tie(at, row) = row_of(d);
+  } catch (const CommandError&) {
+    return;
+  }
+  const Json* value = base::find_member(row, *name);
+  if (value == nullptr) return;
+  at.emplace_back(*name);
+  // The record's unit: a new row is not in the project yet.
+  const model::FieldRecord* record = record_at(at);
+  const std::string unit =
+      record != nullptr && record->converts() ? model::u(s.system(), record->unit) : "";
+  if (auto refused = one_value_refusal(*value, shown_location(at), unit))
+    throw CommandError(*refused);
+}
+
+// Where row i of table name sits in a project.
+Location row_location(std::string_view name, std::size_t i) {
+  Location at;
+  for (const InputTable& t : TABLES)
+    if (t.name == name)
+      for (std::string_view key : t.path()) at.emplace_back(std::string(key));
+  at.emplace_back(i);
+  return at;
 }
 
 // A new material as a blank project in the session's units would hold it:
@@ -106,38 +159,32 @@ Json new_material(const std::string& system, std::size_t n) {
   return std::move(shown["materials"][0]);
 }
 
-// The row add starts from in table name of draft d; n is its row number.
+// The row add starts from in table name of draft d; n is its row number:
+// the table's defaults, a fresh identifier, a name numbered after the row.
 Json default_row(const Session& s, const Json& d, std::string_view name, std::size_t n) {
   const std::string number = std::to_string(n);
+  if (name == "materials") return new_material(s.system(), n);
   if (name == "sections") {
     Json row = model::section();
     row["name"] = "Section " + number;
     return row;
   }
-  if (name == "materials") return new_material(s.system(), n);
+  if (name == "shaft_curves") {
+    Json row = model::default_fields("transfer.shaft_curves");
+    row["id"] = model::identifier();
+    row["name"] = "Curve " + number;
+    return row;
+  }
+  if (name == "tip_points") return model::default_fields("transfer.tip_points");
+  Json row = model::default_fields(name);
+  if (row.empty()) throw LookupError("'" + std::string(name) + "'");
+  if (name == "loads") row["name"] = "LC " + number;
   if (name == "layers") {
     const Json& materials = base::child(d, "materials");
     Json id = materials.is_array() && !materials.empty() ? base::child(materials[0], "id") : Json();
-    return Json{{"thickness", 0.0}, {"material_id", id.is_null() ? Json("") : std::move(id)}};
+    row["material_id"] = id.is_null() ? Json("") : std::move(id);
   }
-  if (name == "loads") return Json{{"name", "LC " + number}, {"load", 0.0}, {"tip_movement", 0.0}};
-  if (name == "settlement") return Json{{"depth", 0.0}, {"movement", 0.0}};
-  if (name == "modifiers") {
-    return Json{
-        {"depth", 0.0}, {"shaft", 1.0}, {"tip", 1.0}, {"movement", 1.0}, {"tip_movement", 1.0}};
-  }
-  if (name == "load_test") return Json{{"movement", 0.0}, {"load", 0.0}};
-  if (name == "output_depths") return Json{{"depth", 0.0}};
-  if (name == "output_movements") return Json{{"movement", 0.0}};
-  if (name == "cpt") return Json{{"depth", 0.0}, {"qc", 0.0}, {"fs", 0.0}, {"u2", 0.0}};
-  if (name == "shaft_curves") {
-    return Json{{"id", model::identifier()},
-                {"name", "Curve " + number},
-                {"depth", 0.0},
-                {"points", Json::array()}};
-  }
-  if (name == "tip_points") return Json{{"movement", 0.0}, {"resistance", 0.0}};
-  throw LookupError("'" + std::string(name) + "'");
+  return row;
 }
 
 // Where a new CPT reading goes among the rows of a display draft: after
@@ -211,13 +258,18 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
     throw CommandError(*refusal);
   // A text takes the rest of the line, so a name needs no quotes.
   const std::string raw = value.is_string() ? joined(pos, 1, " ") : pos[1];
-  value = parse(raw, value, path);
+  value = typed_value(raw, value, path, record_at(found.location));
   follow_section_field(s, found);
   return Reply{true, s.commit_draft(d, path + " = " + label_value(value))};
 }
 
 Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   require_words(pos, 1, ADD_USAGE);
+  refuse_value_words(s, pos, 1, kv, [&](Json& d) {
+    const std::string name(table_of(pos[0]));
+    const std::size_t n = s.rows_of(d, name).size() + 1;
+    return std::pair{row_location(name, n - 1), default_row(s, d, name, n)};
+  });
   refuse_surplus_words(pos, 1, ADD_USAGE);
   const std::string name(table_of(pos[0]));
   Json d = s.display_draft();
@@ -244,6 +296,12 @@ Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
 
 Reply c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   require_words(pos, 2, EDIT_USAGE);
+  refuse_value_words(s, pos, 2, kv, [&](Json& d) {
+    const std::string name(table_of(pos[0]));
+    Json& rows = s.rows_of(d, name);
+    const std::size_t i = s.index_of(rows, pos[1], name);
+    return std::pair{row_location(name, i), rows[i]};
+  });
   refuse_surplus_words(pos, 2, EDIT_USAGE);
   const std::string name(table_of(pos[0]));
   if (kv.empty()) throw CommandError("Give the fields to change as field=value.");

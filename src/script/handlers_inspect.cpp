@@ -8,8 +8,9 @@
 
 #include "base/json.h"
 #include "base/unicode_space.h"
+#include "model/units.h"
+#include "model/vocabulary.h"
 #include "script/arguments.h"
-#include "script/choices.h"
 #include "script/location.h"
 #include "script/session.h"
 #include "script/tables.h"
@@ -74,17 +75,12 @@ std::map<std::string, Json> material_names(const Json& project) {
   return names;
 }
 
-// Numbers that keep their value in both unit systems but still have a unit.
-constexpr std::array<std::string_view, 3> ANGLE_FIELDS{"phi", "delta", "batter"};
-
-// The unit a fields line gives a number: " [m]" for one the display units
-// convert, " [°]" for an angle, " (no unit)" for a ratio, factor or count.
-std::string number_unit(const Session& s, const Location& at, std::string_view key) {
-  const std::string unit = s.unit_label(at);
-  if (!unit.empty()) return " [" + unit + "]";
-  if (std::find(ANGLE_FIELDS.begin(), ANGLE_FIELDS.end(), key) != ANGLE_FIELDS.end())
-    return " [\u00b0]";
-  return " (no unit)";
+// The unit a fields line gives a number, by its record: " [m]" for one the
+// display units convert, " [°]" or " [%]" for a sign, " (no unit)" for a
+// ratio, factor or count.
+std::string number_unit(const Session& s, const model::FieldRecord* record) {
+  if (record == nullptr || record->unit.empty()) return " (no unit)";
+  return " [" + (record->converts() ? model::u(s.system(), record->unit) : record->unit) + "]";
 }
 
 // The input block (options, pile, water, solver, capacity ...) that a word
@@ -198,7 +194,6 @@ Reply c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArg
   std::string name;
   Location at;  // where the fields sit: the block, or the table's first row
   const Json* fields = nullptr;
-  std::string_view choice_block;
   try {
     name = table_of(pos[0]);
     const InputTable& table = input_table(name);
@@ -206,36 +201,33 @@ Reply c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArg
     if (rows.empty()) return Reply{true, name + " is empty; add a row first (add " + name + ")."};
     at = first_row(table);
     fields = &rows[0];
-    choice_block = table.path().back();
   } catch (const CommandError&) {
     name = block_of(d, pos[0]);
     at.emplace_back(name);
     fields = &d.at(name);
-    choice_block = name;
   }
 
   std::string text;
   const auto add_line = [&text](const std::string& line) {
     text += (text.empty() ? "" : "\n") + line;
   };
+  std::vector<const model::FieldRecord*> choices;
   if (fields->is_object()) {
     for (auto it = fields->begin(); it != fields->end(); ++it) {
       const std::string& key = it.key();
       if (key == "id" || key.starts_with('_')) continue;
+      Location field = at;
+      field.emplace_back(key);
+      const model::FieldRecord* record = record_at(field);
       std::string line = key + ": " + kind_of(it.value());
-      if (it.value().is_number()) {
-        Location field = at;
-        field.emplace_back(key);
-        line += number_unit(s, field, key);
-      }
+      if (it.value().is_number()) line += number_unit(s, record);
       add_line(line);
+      if (record != nullptr && !record->choices.empty()) choices.push_back(record);
     }
   }
   if (name == "layers") add_line("material: name or number of a material");
-  for (const model::ChoiceField& choice : command_choices()) {
-    if (choice.block != choice_block) continue;
-    add_line(choice.field + " choices: " + choice_list(choice));
-  }
+  for (const model::FieldRecord* record : choices)
+    add_line(std::string(record->key()) + " choices: " + model::joined_choices(*record));
   return Reply{true, std::move(text)};
 }
 

@@ -32,6 +32,13 @@ J& walk(J& doc, const Location& location) {
 
 }  // namespace
 
+const model::FieldRecord* record_at(const Location& location) {
+  std::vector<std::string> keys;
+  for (const Step& step : location)
+    if (const std::string* key = std::get_if<std::string>(&step)) keys.push_back(*key);
+  return model::find_field(model::pattern_of(keys));
+}
+
 std::string shown_location(const Location& location) {
   std::string out;
   for (const Step& step : location) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::script {
 
@@ -18,6 +19,10 @@ using Location = std::vector<Step>;
 // The location as users read it: steps joined by ".", rows counted from 1
 // ("sections.2.length" for sections, 1, length).
 std::string shown_location(const Location& location);
+
+// The vocabulary record of the input at location (model/vocabulary.h): its
+// keys with the row positions left out; null for a place no record names.
+const model::FieldRecord* record_at(const Location& location);
 
 // The value at location inside doc. LookupError when a key or row is not
 // there, TypeError when a step meets a value of the wrong kind.

@@ -14,8 +14,8 @@
 #include "model/examples.h"
 #include "model/reader.h"
 #include "model/validation.h"
+#include "model/vocabulary.h"
 #include "script/arguments.h"
-#include "script/choices.h"
 #include "script/command_history.h"
 #include "script/failures.h"
 #include "script/handlers.h"
@@ -147,7 +147,6 @@ std::string Session::system() const {
 Json Session::display_draft() const { return model::convert(project, system()); }
 
 std::string Session::commit_draft(const Json& draft, std::string label) {
-  refuse_unknown_choices(draft);
   Json checked;
   try {
     // A draft that switched elevations or moved the surface still shows its
@@ -160,6 +159,9 @@ std::string Session::commit_draft(const Json& draft, std::string label) {
     // to give instead.
     throw CommandError(e.what());
   }
+  // Every changed field by its record: range, length, choices.
+  if (std::optional<std::string> refused = model::first_refused_change(project, checked, system()))
+    throw CommandError(*refused);
   try {
     model::checked_project(checked);
   } catch (const ValueError& e) {
@@ -233,7 +235,7 @@ DispatchedLine dispatched(const std::vector<Token>& tokens) {
     const Token& token = tokens[i];
     if (!token.key) {
       out.pos.push_back(token.text);
-    } else if (!out.kv.add(*token.key, token.text.substr(token.key->size() + 1))) {
+    } else if (!out.kv.add(*token.key, token.text.substr(token.key->size() + 1), out.pos.size())) {
       out.repeated = true;
     }
   }

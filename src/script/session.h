@@ -64,9 +64,10 @@ class Session {
 
   // Commits an edited display draft as one undo step and returns label;
   // "No change." when the draft comes back equal to the project (nothing
-  // else happens then). CommandError naming the choices of a fixed choice
-  // that holds none of them (refuse_unknown_choices), the structure check's
-  // sentence, or
+  // else happens then). CommandError with the refusal of the first changed
+  // field its vocabulary record does not take (model::first_refused_change:
+  // a range, a text's length, a choice or a list of them), the structure
+  // check's sentence, or
   // "Refused: " and every finding message the project does not have yet, one
   // a line; a failure of the conversion back passes through as it is. Every
   // failure leaves the session as it was. Findings the project already has,
@@ -110,7 +111,7 @@ class Session {
   std::size_t index_of(const base::Json& rows, std::string_view n, std::string_view name) const;
 
   // The display-unit label, in system(), of the number at location in the
-  // project, found by converting it: "m"/"ft" for lengths and depths (also
+  // project, by its vocabulary record: "m"/"ft" for lengths and depths (also
   // where elevations are shown), "mm"/"in" for diameters and movements, "kN",
   // "kPa" ...; "" for true/false, texts, counts and angles. LookupError or
   // TypeError when the location is not in the project.

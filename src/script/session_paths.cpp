@@ -38,6 +38,15 @@ const InputTable* input_table(std::string_view name) {
   return nullptr;
 }
 
+// The pattern of the rows of table name ("transfer.shaft_curves").
+std::string row_pattern(std::string_view name) {
+  const InputTable* table = input_table(name);
+  if (table == nullptr) return std::string(name);
+  std::string out;
+  for (std::string_view key : table->path()) out += (out.empty() ? "" : ".") + std::string(key);
+  return out;
+}
+
 // The table a lower-case word names, through the aliases, or nullptr.
 const InputTable* table_named(const std::string& word) {
   std::string_view name = word;
@@ -183,7 +192,7 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
                          "; fields: " + listed_keys(row, false, {"id", "points"}) +
                          (layers ? ", material" : "") + ".");
     }
-    *it = parse(raw, *it, where + field);
+    *it = typed_value(raw, *it, where + field, model::find_field(row_pattern(name) + "." + field));
   }
   if (name == "sections") model::follow_section_inputs(row, system(), typed);
 }

@@ -127,15 +127,23 @@ Json number(std::string_view text, bool integer_field, std::string_view raw,
 
 Json text_list(std::string_view text) {
   Json items = Json::array();
+  if (text.empty()) return items;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t comma = text.find(',', start);
     if (comma == std::string_view::npos) comma = text.size();
-    const std::string_view part = base::trim_space(text.substr(start, comma - start));
-    if (!part.empty()) items.push_back(std::string(part));
+    items.push_back(std::string(base::trim_space(text.substr(start, comma - start))));
     start = comma + 1;
   }
   return items;
+}
+
+// The stored spelling of typed when it names one of the choices.
+Json spelled(const Json& typed, const std::vector<std::string>& choices) {
+  if (!typed.is_string()) return typed;
+  const std::optional<std::string> stored =
+      model::matched_choice(choices, typed.get_ref<const std::string&>());
+  return stored ? Json(*stored) : typed;
 }
 
 }  // namespace
@@ -151,6 +159,18 @@ Json parse(std::string_view raw, const Json& old, std::string_view where) {
   if (is_text_list(old)) return text_list(text);
   if (old.is_string()) return Json(std::string(raw));
   throw CommandError(std::string(where) + " is a table; change its rows with add / edit / delete.");
+}
+
+Json typed_value(std::string_view raw, const Json& old, std::string_view where,
+                 const model::FieldRecord* record) {
+  Json value = parse(raw, old, where);
+  if (record == nullptr) return value;
+  if (record->kind == model::FieldKind::choice) return spelled(value, record->choices);
+  if (record->kind == model::FieldKind::choice_list) {
+    if (!value.is_array()) return spelled(value, record->choices);  // one name of the list
+    for (Json& item : value) item = spelled(item, record->choices);
+  }
+  return value;
 }
 
 std::string num(const Json& v) {

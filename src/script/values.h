@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::script {
 
@@ -21,8 +22,9 @@ namespace tarvex::script {
 //   integer field gets an integer when the value is whole and fits 64 bits
 //   (12.0 and "-0" give 12 and 0; 2.5 and 1e300 stay floating values for the
 //   input checks);
-// - a list of texts (the empty list too): the parts between commas, trimmed,
-//   empty ones dropped;
+// - a list of texts (the empty list too): the parts between commas, trimmed;
+//   an empty or blank text is the empty list, and an empty part between
+//   commas stays, for the field's check to refuse ("API,,FHWA");
 // - a text: raw exactly, blanks at its ends included. A command line's words
 //   never hold blanks at their ends unless they were quoted, so what a quoted
 //   value says is what is stored, and a recorded line replays it.
@@ -34,6 +36,14 @@ namespace tarvex::script {
 //   "<where> must be a finite number."
 //   "<where> is a table; change its rows with add / edit / delete." (any other kind of old)
 base::Json parse(std::string_view raw, const base::Json& old, std::string_view where);
+
+// parse, then a choice (or each name of a list of choices) of record, typed
+// in another letter case or with "-" or a blank for its "·", in the
+// spelling the record stores (model::matched_choice). A text that names no
+// choice stays as typed, for the commit to refuse with the choices. record
+// may be null (no record: parse alone).
+base::Json typed_value(std::string_view raw, const base::Json& old, std::string_view where,
+                       const model::FieldRecord* record);
 
 // The short text of a value in replies: numbers as "0" for a zero of either
 // sign, six significant digits in general form for 0.0001 <= |v| < 1e7

@@ -27,6 +27,8 @@ struct CheckRun {
     issues.push_back({std::string(step), std::move(message)});
   }
   bool has_method(std::string_view name) const;
+  // The display unit system of the messages ("SI" or "US").
+  std::string units() const;
   bool has_any_method(std::initializer_list<std::string_view> names) const;
 
   // The engine profile of p, built on first use (the soil-material checks).

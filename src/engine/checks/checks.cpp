@@ -13,6 +13,7 @@
 #include "model/project.h"
 #include "model/units.h"
 #include "model/validation.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::engine {
 
@@ -27,6 +28,8 @@ CheckRun::CheckRun(const base::Json& project)
       methods.push_back(m.is_string() ? m.get<std::string>() : m.dump());
   }
 }
+
+std::string CheckRun::units() const { return std::string(text(block(p, "options"), "units")); }
 
 bool CheckRun::has_method(std::string_view name) const {
   return std::find(methods.begin(), methods.end(), name) != methods.end();
@@ -102,15 +105,24 @@ std::string coverage_message(const CptCoverage& c, const base::Json& p) {
   return out;
 }
 
-bool one_of(std::string_view value, std::initializer_list<std::string_view> choices) {
-  return std::find(choices.begin(), choices.end(), value) != choices.end();
+// Where the field of pattern in block is out of its range: its refusal,
+// worded in the project's display units. A missing field is refused unless
+// missing_passes.
+void judge_field(CheckRun& run, std::string_view step, const base::Json& block,
+                 std::string_view pattern, bool missing_passes = false) {
+  const model::FieldRecord& record = model::field(pattern);
+  const base::Json* v = detail::member(block, record.key());
+  if (v == nullptr) {
+    if (!missing_passes) run.issue(step, *model::refusal(record, base::Json(), run.units()));
+    return;
+  }
+  if (auto refused = model::refusal(record, *v, run.units())) run.issue(step, std::move(*refused));
 }
 
-// A whole number within lo..hi, written as a number (not a boolean).
-bool whole_within(const base::Json* v, double lo, double hi) {
-  if (v == nullptr || v->is_boolean() || !v->is_number()) return false;
-  const double x = v->get<double>();
-  return std::isfinite(x) && x >= lo && x <= hi && std::trunc(x) == x;
+// The same for a number read by the checks' own rule (fields.h).
+void judge_number(CheckRun& run, std::string_view step, double x, std::string_view pattern) {
+  if (auto refused = model::refusal(model::field(pattern), base::Json(x), run.units()))
+    run.issue(step, std::move(*refused));
 }
 
 // m: bores worked out from the same diameters and walls agree to round-off.
@@ -134,51 +146,42 @@ void options_and_pile(CheckRun& run) {
   const base::Json& c = run.c;
 
   // The solver.
-  for (const auto& [key, label] : {std::pair{"increments", "Number of Pile Increments"},
-                                   std::pair{"max_iterations", "Maximum Number of Iterations"}}) {
-    if (!whole_within(detail::member(solver, key), 1, 10000))
-      run.issue("options", std::string(label) + ": enter an integer between 1 and 10000.");
-  }
-  const double tolerance = number(solver, "tolerance");
-  if (!(tolerance > 0 && tolerance <= 0.1))
-    run.issue("options", "Convergence tolerance must be positive and at most " +
-                             model::message_number(0.1) + " (relative force).");
+  judge_field(run, "options", solver, "solver.increments");
+  judge_field(run, "options", solver, "solver.max_iterations");
+  judge_field(run, "options", solver, "solver.tolerance");
 
   // The fixed choices.
-  if (!one_of(text(options, "installation"), {"Driven pile", "Drilled shaft"}))
+  if (!model::is_choice("options.installation", text(options, "installation")))
     run.issue("options", "Unknown pile installation.");
   const std::string_view tip = text(pile, "tip");
-  if (!one_of(tip, {CLOSED, PLUGGED, UNPLUGGED, AUTO_PLUG}))
-    run.issue("sections", "Unknown pile tip condition.");
-  if (!one_of(text(loading, "direction"), {"Compression", "Uplift", "Signed"}) ||
-      !one_of(text(loading, "control"), {"Head load", "Tip movement"}))
+  if (!model::is_choice("pile.tip", tip)) run.issue("sections", "Unknown pile tip condition.");
+  if (!model::is_choice("loading.direction", text(loading, "direction")) ||
+      !model::is_choice("loading.control", text(loading, "control")))
     run.issue("loads", "Unknown load direction or control.");
-  if (!one_of(text(c, "design"), {"Nominal", "ASD", "LRFD"}))
+  if (!model::is_choice("capacity.design", text(c, "design")))
     run.issue("capacity", "Unknown design basis.");
-  if (!one_of(text(c, "clay_toe", "Undrained"), {"Undrained", "Drained"}))
+  if (!model::is_choice("capacity.clay_toe",
+                        text(c, "clay_toe", model::default_text("capacity.clay_toe"))))
     run.issue("capacity", "Clay toe condition must be Undrained or Drained.");
-  if (!one_of(text(c, "usace_dc", "Diameter"), {"Diameter", "3500 psf"}))
+  if (!model::is_choice("capacity.usace_dc",
+                        text(c, "usace_dc", model::default_text("capacity.usace_dc"))))
     run.issue("capacity", "Unknown USACE critical-depth option.");
 
   // Capacity steps and depths.
-  const base::Json* print_every = detail::member(c, "print_every");
-  if (print_every != nullptr &&
-      !whole_within(print_every, 1, std::numeric_limits<double>::infinity()))
-    run.issue("capacity", "Print every N capacity steps must be a whole number of at least 1.");
+  judge_field(run, "capacity", c, "capacity.print_every", true);
   // A negative step would never reach the pile tip in the capacity searches.
   const double increment = number(c, "increment");
-  if (below_zero(increment)) run.issue("capacity", "Capacity increment cannot be negative.");
+  judge_number(run, "capacity", increment, "capacity.increment");
   const base::Json& sections = table(p, "sections");
   double total = 0.0;
   for (const base::Json& s : sections) total += number(s, "length");
   if (text(options, "mode") != "settlement" && increment > 0 && total / increment > 10000)
     run.issue("capacity", "Capacity increment produces more than 10000 pile intervals.");
-  const double tip_average = number(c, "tip_average");
-  if (!(tip_average == 0 || tip_average == 1.5 || tip_average == 3))
-    run.issue("capacity", "Tip averaging must be 0, 1.5 or 3 diameters.");
+  judge_number(run, "capacity", number(c, "tip_average"), "capacity.tip_average");
+  // Within the embedded pile: the range's sentence, with the pile's own end.
   const double shaft_start = number(c, "shaft_start");
   if (!(shaft_start >= 0 && shaft_start <= model::embedded_depth(p) + SAME_PLACE))
-    run.issue("capacity", "Shaft resistance start depth must be within the embedded pile.");
+    run.issue("capacity", model::field("capacity.shaft_start").range.sentence);
 
   // The toe.
   const std::string_view last_shape = sections.empty() ? "" : text(sections.back(), "shape");
@@ -221,15 +224,15 @@ void transfer_settings(CheckRun& run) {
   if (!run.response) return;
   const base::Json& t = run.t;
   // The transfer curve sources and models.
-  for (const char* key : {"shaft_source", "tip_source"}) {
-    if (!one_of(text(t, key), {"Automatic", "Manual"}))
+  for (const char* key : {"transfer.shaft_source", "transfer.tip_source"}) {
+    if (!model::is_choice(key, text(t, model::field(key).key())))
       run.issue("transfer", "Unknown transfer curve source.");
   }
-  if (!one_of(text(t, "clay_model"), {"API", "Coyle & Reese (1966)"}) ||
-      !one_of(text(t, "sand_model"), {"API", "Mosher (1984)"}))
+  if (!model::is_choice("transfer.clay_model", text(t, "clay_model")) ||
+      !model::is_choice("transfer.sand_model", text(t, "sand_model")))
     run.issue("transfer", "Unknown automatic transfer model.");
-  const std::string_view method = text(t, "method", "Soil models");
-  if (!one_of(method, {"Soil models", "USACE"})) {
+  const std::string_view method = text(t, "method", model::default_text("transfer.method"));
+  if (!model::is_choice("transfer.method", method)) {
     run.issue("transfer", "Unknown load-transfer method.");
   } else {
     // USACE transfer on a driven pile.
@@ -283,7 +286,8 @@ void cpt_methods(CheckRun& run) {
 
   // The sections the CPT methods take.
   for (const base::Json& s : sections) {
-    if (!one_of(text(s, "shape"), {"Circular", "Pipe"})) {
+    const std::string_view shape = text(s, "shape");
+    if (shape != "Circular" && shape != "Pipe") {
       run.issue("sections", "CPT methods require circular/pipe sections.");
       break;
     }

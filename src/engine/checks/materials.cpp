@@ -15,6 +15,7 @@
 #include "model/project.h"
 #include "model/soil_use.h"
 #include "model/validation_materials.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::engine::detail {
 
@@ -124,7 +125,9 @@ class MaterialChecks {
     if (judged("t_res") && !within(number(m_, "t_res"), 0, 1))
       fail(": " + label("t_res") + " must be between 0 and 1 (0 = 0.9).");
     // C10-C15.
-    if (!one_of(text(m_, "tomlinson_graph", "Automatic"), {"Automatic", "A", "B", "C"}))
+    if (!model::is_choice(
+            "materials.tomlinson_graph",
+            text(m_, "tomlinson_graph", model::default_text("materials.tomlinson_graph"))))
       fail(": unknown Tomlinson graph.");
     if (!idle_.contains("rf_shaft") && !factors_ok(m_)) fail(std::string(LAYER_FACTORS));
     const double delta = number(m_, "delta");
@@ -135,17 +138,18 @@ class MaterialChecks {
     if (judged("alpha") && !within(number(m_, "alpha"), 0, 1))
       fail(": " + label("alpha") + " must be between 0 and 1 (0 = Tomlinson).");
     const bool sand = family_ == "Sand";
-    if (sand && !one_of(text(m_, "sand_tip_model"), {"Vijayvergiya (1977)", "Mosher (1984)"}))
+    if (sand && !model::is_choice("materials.sand_tip_model", text(m_, "sand_tip_model")))
       fail(": unknown sand toe law.");
     // C16.
     if (sand && run_.has_method("USACE") && !(number(m_, "usace_nq") > 0)) usace_chart();
     // C17-C18.
-    const std::string_view law = text(m_, "tz_law", "Automatic");
-    if (std::find(model::TZ_LAWS.begin(), model::TZ_LAWS.end(), law) == model::TZ_LAWS.end()) {
+    const std::string_view law = text(m_, "tz_law", model::default_text("materials.tz_law"));
+    if (!model::is_choice("materials.tz_law", law)) {
       fail(": unknown t-z law.");
-    } else if (law != "Automatic" && (!one_of(family_, {"Clay", "Sand", "Silt"}) ||
-                                      (law == "Coyle & Reese (1966)" && family_ != "Clay") ||
-                                      (law == "Mosher (1984)" && family_ == "Clay"))) {
+    } else if (law != "Automatic" &&
+               ((family_ != "Clay" && family_ != "Sand" && family_ != "Silt") ||
+                (law == "Coyle & Reese (1966)" && family_ != "Clay") ||
+                (law == "Mosher (1984)" && family_ == "Clay"))) {
       fail(": the " + std::string(law) + " t-z law does not apply to " + lower(family_) +
            " layers.");
     }
@@ -174,9 +178,6 @@ class MaterialChecks {
   }
 
  private:
-  static bool one_of(std::string_view v, std::initializer_list<std::string_view> choices) {
-    return std::find(choices.begin(), choices.end(), v) != choices.end();
-  }
   static bool within(double x, double lo, double hi) { return x >= lo && x <= hi; }
   bool is_family() const {
     return std::find(model::SOIL_FAMILIES.begin(), model::SOIL_FAMILIES.end(), family_) !=

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "model/vocabulary.h"
+
 namespace tarvex::engine {
 
 namespace {
@@ -9,7 +11,8 @@ namespace {
 using base::child;
 using base::flag;
 using base::number_or;
-using base::text_or;
+using model::number_field;
+using model::text_field;
 
 constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
 
@@ -44,33 +47,33 @@ CapacityOptions read_capacity(const base::Json& c) {
   if (methods.is_array())
     for (const base::Json& m : methods)
       if (m.is_string()) o.methods.push_back(method_of(m.get_ref<const std::string&>()));
-  o.reference = method_of(text_or(c, "reference", "API"));
-  o.increment = number_or(c, "increment", 0.0);
-  o.shaft_start = number_or(c, "shaft_start", 0.0);
-  o.tip_average = number_or(c, "tip_average", 0.0);
-  o.design = design_of(text_or(c, "design", "Nominal"));
-  o.safety_factor = number_or(c, "safety_factor", 2.5);
-  o.uplift_factor = number_or(c, "uplift_factor", 0.8);
-  o.phi_shaft = number_or(c, "phi_shaft", 0.55);
-  o.phi_tip = number_or(c, "phi_tip", 0.5);
+  o.reference = method_of(text_field(c, "capacity.reference"));
+  o.increment = number_field(c, "capacity.increment");
+  o.shaft_start = number_field(c, "capacity.shaft_start");
+  o.tip_average = number_field(c, "capacity.tip_average");
+  o.design = design_of(text_field(c, "capacity.design"));
+  o.safety_factor = number_field(c, "capacity.safety_factor");
+  o.uplift_factor = number_field(c, "capacity.uplift_factor");
+  o.phi_shaft = number_field(c, "capacity.phi_shaft");
+  o.phi_tip = number_field(c, "capacity.phi_tip");
   o.include_weight = flag(c, "include_weight");
-  o.usace_dc = text_or(c, "usace_dc", "Diameter") == "3500 psf"
+  o.usace_dc = text_field(c, "capacity.usace_dc") == "3500 psf"
                    ? UsaceCriticalDepth::stress_3500_psf
                    : UsaceCriticalDepth::diameter;
-  o.drained_clay_toe = text_or(c, "clay_toe") == "Drained";
-  o.print_every = number_or(c, "print_every", 1.0);
+  o.drained_clay_toe = text_field(c, "capacity.clay_toe") == "Drained";
+  o.print_every = number_field(c, "capacity.print_every");
   return o;
 }
 
 TransferOptions read_transfer(const base::Json& p) {
   const base::Json& t = child(p, "transfer");
   TransferOptions o;
-  o.drilled = text_or(child(p, "options"), "installation", "Driven pile") == "Drilled shaft";
-  o.usace = text_or(t, "method", "Soil models") == "USACE" && !o.drilled;
-  o.shaft_manual = text_or(t, "shaft_source", "Automatic") == "Manual";
-  o.tip_manual = text_or(t, "tip_source", "Automatic") == "Manual";
-  o.clay_model = text_or(t, "clay_model", "API");
-  o.sand_model = text_or(t, "sand_model", "API");
+  o.drilled = text_field(child(p, "options"), "options.installation") == "Drilled shaft";
+  o.usace = text_field(t, "transfer.method") == "USACE" && !o.drilled;
+  o.shaft_manual = text_field(t, "transfer.shaft_source") == "Manual";
+  o.tip_manual = text_field(t, "transfer.tip_source") == "Manual";
+  o.clay_model = text_field(t, "transfer.clay_model");
+  o.sand_model = text_field(t, "transfer.sand_model");
   o.shaft_curves = read_shaft_tables(child(t, "shaft_curves"));
   o.tip_points = read_curve_rows(child(t, "tip_points"));
   return o;
@@ -106,22 +109,23 @@ ProjectOptions read_options(const base::Json& p) {
   const base::Json& solver = child(p, "solver");
   const base::Json& loading = child(p, "loading");
   ProjectOptions o;
-  o.mode = mode_of(text_or(options, "mode", "combined"));
-  o.units = text_or(options, "units", "SI");
+  o.mode = mode_of(text_field(options, "options.mode"));
+  o.units = text_field(options, "options.units");
   o.water_enabled = flag(water, "enabled");
-  o.water_depth = number_or(water, "depth", 0.0);
+  o.water_depth = number_field(water, "water.depth");
   o.cpt = flag(options, "cpt");
   o.modifiers = flag(options, "modifiers");
   o.downdrag = flag(options, "downdrag");
-  o.tip = tip_of(text_or(child(p, "pile"), "tip", "Closed end"));
+  o.tip = tip_of(text_field(child(p, "pile"), "pile.tip"));
   o.capacity = read_capacity(child(p, "capacity"));
-  o.solver.increments = number_or(solver, "increments", 100.0);
+  o.solver.increments = number_field(solver, "solver.increments");
   o.solver.align_boundaries = flag(solver, "align_boundaries");
-  o.solver.max_iterations = number_or(solver, "max_iterations", 0.0);
-  o.solver.tolerance = number_or(solver, "tolerance", 0.0);
-  o.loading.direction = direction_of(text_or(loading, "direction", "Compression"));
-  o.loading.control = text_or(loading, "control") == "Head load" ? LoadControl::head_load
-                                                                 : LoadControl::tip_movement;
+  o.solver.max_iterations = number_field(solver, "solver.max_iterations");
+  o.solver.tolerance = number_field(solver, "solver.tolerance");
+  o.loading.direction = direction_of(text_field(loading, "loading.direction"));
+  o.loading.control = text_field(loading, "loading.control") == "Head load"
+                          ? LoadControl::head_load
+                          : LoadControl::tip_movement;
   o.transfer = read_transfer(p);
   return o;
 }

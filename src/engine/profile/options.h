@@ -23,7 +23,8 @@ enum class UsaceCriticalDepth : unsigned char { diameter, stress_3500_psf };
 // "Head load" or "Tip movement", as results name the control of a case.
 std::string_view load_control_name(LoadControl control);
 
-// The capacity settings.
+// The capacity settings. A field the document lacks reads as its default
+// in the project vocabulary (model/vocabulary.h); nothing here repeats one.
 struct CapacityOptions {
   std::vector<Method> methods;  // the selected methods, in their order (texts only)
   Method reference = Method::api;
@@ -31,18 +32,18 @@ struct CapacityOptions {
   double shaft_start = 0.0;  // m below ground, as stored (may be negative)
   double tip_average = 0.0;  // toe diameters
   DesignBasis design = DesignBasis::nominal;
-  double safety_factor = 2.5;
-  double uplift_factor = 0.8;
-  double phi_shaft = 0.55;
-  double phi_tip = 0.5;
+  double safety_factor = 0.0;
+  double uplift_factor = 0.0;
+  double phi_shaft = 0.0;
+  double phi_tip = 0.0;
   bool include_weight = false;
   UsaceCriticalDepth usace_dc = UsaceCriticalDepth::diameter;
   bool drained_clay_toe = false;  // clay_toe "Drained"
-  double print_every = 1.0;       // as stored
+  double print_every = 0.0;       // as stored
 };
 
 struct SolverOptions {
-  double increments = 100;  // as stored
+  double increments = 0.0;  // as stored
   bool align_boundaries = false;
   double max_iterations = 0.0;  // as stored
   double tolerance = 0.0;       // relative force

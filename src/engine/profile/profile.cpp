@@ -11,6 +11,7 @@
 
 #include "base/summation.h"
 #include "model/geometry.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::engine {
 
@@ -126,9 +127,9 @@ Profile::Profile(const base::Json& p) {
       for (const auto& row : rows) {
         ModifierRow r;
         r.depth = number_or(row, "depth", 0.0);
-        r.shaft = number_or(row, "shaft", 1.0);
-        r.tip = number_or(row, "tip", 1.0);
-        r.movement = number_or(row, "movement", 1.0);
+        r.shaft = model::number_field(row, "modifiers.shaft");
+        r.tip = model::number_field(row, "modifiers.tip");
+        r.movement = model::number_field(row, "modifiers.movement");
         r.tip_movement = number_or(row, "tip_movement", r.movement);
         modifiers.push_back(r);
       }
@@ -146,7 +147,7 @@ Profile::Profile(const base::Json& p) {
   const base::Json& requested = child(p, "output_depths");
   if (requested.is_array())
     for (const auto& row : requested) output_depths.push_back(number_or(row, "depth", 0.0));
-  output_curve_offset = number_or(p, "output_curve_offset", 0.01);
+  output_curve_offset = model::number_field(p, "output_curve_offset");
   const base::Json& settled = child(p, "settlement");
   if (settled.is_array())
     for (const auto& row : settled)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/tolerances.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::engine {
 
@@ -72,10 +73,10 @@ Material read_material(const base::Json& row, std::size_t index) {
   m.id = text_or(row, "id");
   m.name = text_or(row, "name");
   m.color = text_or(row, "color");
-  m.family_text = text_or(row, "family", "Clay");
-  m.tomlinson_graph_text = text_or(row, "tomlinson_graph", "Automatic");
-  m.sand_tip_model = text_or(row, "sand_tip_model", "Vijayvergiya (1977)");
-  m.tz_law = text_or(row, "tz_law", "Automatic");
+  m.family_text = model::text_field(row, "materials.family");
+  m.tomlinson_graph_text = model::text_field(row, "materials.tomlinson_graph");
+  m.sand_tip_model = model::text_field(row, "materials.sand_tip_model");
+  m.tz_law = model::text_field(row, "materials.tz_law");
   m.gradient = flag(row, "gradient");
 
   SoilState& top = m.top;

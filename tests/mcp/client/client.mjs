@@ -293,7 +293,7 @@ async function plainReplies() {
     ],
     [
       model({ action: "set", target: "options.mode", value: "both" }),
-      failed("options.mode must be one of: capacity, settlement, combined."),
+      failed("options.mode must be one of: combined, capacity, settlement."),
     ],
     [["tarvex_export", { path: path.join(out, "r.odt") }], failed(EXPORT_USAGE)],
     [model({ action: "show", target: "water.enabled" }), { ok: true, text: "true", data: true }],
@@ -317,7 +317,7 @@ async function plainReplies() {
   assert.ok(batch.error.startsWith("1 of 2 files failed; see the status column.\n1/2 files OK\n"), batch.error);
   replies.push(batch);
   const fields = await call(client, "tarvex_model", { action: "fields", target: "options" });
-  assert.ok(fields.text.endsWith("mode choices: capacity, settlement, combined\nunits choices: SI, US\n" +
+  assert.ok(fields.text.endsWith("units choices: SI, US\nmode choices: combined, capacity, settlement\n" +
     "installation choices: Driven pile, Drilled shaft"), fields.text);
   replies.push(fields);
   for (const reply of replies) {

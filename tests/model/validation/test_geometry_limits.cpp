@@ -30,20 +30,21 @@ Json section_of_length(double length) {
   return s;
 }
 
+// A width limit is worded in the unit the width fields show (mm or in).
 TEST(GeometryIssues, CaseTable) {
   const Finding length{"sections", "Section 1: the length cannot exceed 10000 m."};
   const LimitCase cases[] = {
       {"within the limits", nullptr, {}},
       {"width 150",
        set("/sections/0/width", 150.0),
-       {{"sections", "Section 1: the width cannot exceed 100 m."}}},
+       {{"sections", "Section 1: the width cannot exceed 100000 mm."}}},
       {"width 150 in US units",
        all({set("/sections/0/width", 150.0), set("/options/units", "US")}),
-       {{"sections", "Section 1: the width cannot exceed 328 ft."}}},
+       {{"sections", "Section 1: the width cannot exceed 3937 in."}}},
       {"wall and bottom diameter",
        all({set("/sections/0/wall", -101.0), set("/sections/0/diameter_bottom", 1e3)}),
-       {{"sections", "Section 1: the wall thickness cannot exceed 100 m."},
-        {"sections", "Section 1: the bottom diameter cannot exceed 100 m."}}},
+       {{"sections", "Section 1: the wall thickness cannot exceed 100000 mm."},
+        {"sections", "Section 1: the bottom diameter cannot exceed 100000 mm."}}},
       {"length as text", set("/sections/0/length", "abc"), {length}},
       {"length true", set("/sections/0/length", true), {length}},
       {"length null", set("/sections/0/length", nullptr), {length}},
@@ -79,7 +80,7 @@ TEST(GeometryIssues, CaseTable) {
       {"section, layer and surface in order",
        all({set("/options/surface_elevation", 2e5), set("/layers/0/thickness", 2e4),
             set("/sections/0/diameter", 200.0)}),
-       {{"sections", "Section 1: the diameter cannot exceed 100 m."},
+       {{"sections", "Section 1: the diameter cannot exceed 100000 mm."},
         {"geometry", "Layer 1: the thickness cannot exceed 10000 m."},
         {"geometry", "The soil-surface elevation must lie within \u00b1100000 m."}}},
       {"missing blocks read as empty",
@@ -100,7 +101,7 @@ TEST(GeometryIssues, WidthFindingSkipsTheTotal) {
   p["sections"] = {section_of_length(6000.0), section_of_length(6000.0)};
   p["sections"][1]["width"] = 101.0;
   EXPECT_EQ(geometry_issues(p),
-            (Findings{{"sections", "Section 2: the width cannot exceed 100 m."}}));
+            (Findings{{"sections", "Section 2: the width cannot exceed 100000 mm."}}));
 }
 
 TEST(GeometryIssues, UnreadableDocuments) {

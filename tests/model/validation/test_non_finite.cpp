@@ -56,7 +56,8 @@ Findings geometry_finding(const std::string& path) {
     const std::string name = field == "wall"              ? "wall thickness"
                              : field == "diameter_bottom" ? "bottom diameter"
                                                           : field;
-    return {{"sections", "Section " + i + ": the " + name + " cannot exceed 100 m."}};
+    // A width limit is worded in the unit its field shows.
+    return {{"sections", "Section " + i + ": the " + name + " cannot exceed 100000 mm."}};
   }
   if (std::regex_match(path, m, layer)) {
     return {{"geometry", "Layer " + std::to_string(std::stoi(m[1]) + 1) +

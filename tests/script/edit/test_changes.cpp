@@ -131,7 +131,7 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
        "settlement, modifiers, load_test, output_depths, output_movements, output_curve_offset, "
        "cpt, cpt_options, report."},
       {"driven", "set options.mode nonsense", false,
-       "options.mode must be one of: capacity, settlement, combined."},
+       "options.mode must be one of: combined, capacity, settlement."},
       {"driven", "set options.mode settlement", true, "options.mode = settlement", true},
       {"driven", "set sections.1.length 0", false,
        "Refused: Section 1: length and modulus must be positive.\nOutput depths must lie between "

@@ -13,7 +13,6 @@
 #include "handlers_fixture.h"
 #include "model/examples.h"
 #include "model/project.h"
-#include "script/choices.h"
 
 namespace tarvex::testing {
 namespace {
@@ -28,11 +27,9 @@ using HandlersChoices = HandlerTest;
 TEST_F(HandlersChoices, RefusalNamesTheChoices) {
   const std::vector<LineCase> cases = {
       {"set options.mode both", false,
-       "options.mode must be one of: capacity, settlement, combined."},
+       "options.mode must be one of: combined, capacity, settlement."},
       {"set options.mode \"Capacity + Settlement\"", false,
-       "options.mode must be one of: capacity, settlement, combined."},
-      {"set options.mode Capacity", false,  // choices are exact
-       "options.mode must be one of: capacity, settlement, combined."},
+       "options.mode must be one of: combined, capacity, settlement."},
       {"set options.units metric", false, "options.units must be one of: SI, US."},
       {"set options.installation Bored", false,
        "options.installation must be one of: Driven pile, Drilled shaft."},
@@ -58,18 +55,6 @@ TEST_F(HandlersChoices, RefusalNamesTheChoices) {
                     {"edit sections 1 shape=Pipe", true, "Changed sections row 1."}});
 }
 
-// The command language lists the modes in its own order; it must offer the
-// very modes the project knows, so each one a project may hold can be typed.
-TEST(HandlersChoicesList, ModesAreTheProjectModes) {
-  std::vector<std::string> offered, known;
-  for (const model::ChoiceField& c : script::command_choices())
-    if (c.block == "options" && c.field == "mode") offered = c.allowed;
-  for (const model::ModeEntry& m : model::MODES) known.emplace_back(m.key);
-  std::sort(offered.begin(), offered.end());
-  std::sort(known.begin(), known.end());
-  EXPECT_EQ(offered, known);
-}
-
 using HandlersFields = HandlerTest;
 
 TEST_F(HandlersFields, BlocksAsTables) {
@@ -83,8 +68,8 @@ TEST_F(HandlersFields, BlocksAsTables) {
                      "load_test: true/false\n"
                      "use_elevation: true/false\n"
                      "surface_elevation: number [m]\n"
-                     "mode choices: capacity, settlement, combined\n"
                      "units choices: SI, US\n"
+                     "mode choices: combined, capacity, settlement\n"
                      "installation choices: Driven pile, Drilled shaft"},
                     {"fields water", true, "enabled: true/false\ndepth: number [m]"},
                     {"fields Solver", true,  // any letter case

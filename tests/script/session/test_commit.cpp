@@ -231,7 +231,11 @@ TEST(Commit, FindingsThatMovedWithTheirRowAreNotNew) {
        ""},
       {"MoveAbove", [](Json& d) { std::swap(d["layers"][0], d["layers"][1]); }, ""},
       {"MoveTheBadRow", [](Json& d) { std::swap(d["layers"][1], d["layers"][2]); }, ""},
-      {"EditTheBadRowWithoutCuringIt", [](Json& d) { d["layers"][2]["thickness"] = -1.0; }, ""},
+      {"EditTheBadRowWithoutCuringIt",
+       [](Json& d) { d["layers"][2]["material_id"] = d["materials"][1]["id"]; }, ""},
+      // Below its range a value is refused by the field itself, found or not.
+      {"NegativeThickness", [](Json& d) { d["layers"][2]["thickness"] = -1.0; },
+       "Thickness cannot be negative."},
       {"DeleteBelow", [](Json& d) { d["layers"].erase(3); },
        "Refused: The soil profile must reach the pile tip."},
       {"AnotherBadRowLikeTheFirst",
@@ -243,7 +247,8 @@ TEST(Commit, FindingsThatMovedWithTheirRowAreNotNew) {
       {"DeleteAboveAndBreakAnother",
        [](Json& d) {
          d["layers"].erase(0);
-         d["layers"][0]["thickness"] = -2.0;
+         d["layers"][0]["thickness"] = 0.0;
+         d["layers"][0]["material_id"] = d["materials"][1]["id"];  // unlike the old bad row
        },
        "Refused: Layer 1: thickness must be positive."},
   };

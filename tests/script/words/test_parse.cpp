@@ -191,8 +191,9 @@ TEST(Parse, ListAndTextFields) {
   const Json empty = Json::array();
   const Case cases[] = {
       {"API,FHWA", methods, Json::array({"API", "FHWA"}), ""},
-      {" API, FHWA ,", empty, Json::array({"API", "FHWA"}), ""},
-      {",,", methods, empty, ""},
+      // An empty part stays: the list's field refuses it by name.
+      {" API, FHWA ,", empty, Json::array({"API", "FHWA", ""}), ""},
+      {",,", methods, Json::array({"", "", ""}), ""},
       {"", methods, empty, ""},
       {"Revised Lambda", empty, Json::array({"Revised Lambda"}), ""},
       {"API,\xC2\xA0Revised Lambda\xC2\xA0", methods, Json::array({"API", "Revised Lambda"}), ""},

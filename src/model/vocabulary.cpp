@@ -1,0 +1,799 @@
+#include "model/vocabulary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/errors.h"
+#include "base/numtext.h"
+#include "model/messages.h"
+#include "model/project.h"
+#include "model/units.h"
+
+namespace tarvex::model {
+
+namespace {
+
+// One record under construction: the kind's defaults first, then the
+// settings of the field.
+class Entry {
+ public:
+  explicit Entry(FieldRecord& r) : r_(r) {}
+  Entry& unit(std::string u) {
+    r_.unit = std::move(u);
+    return *this;
+  }
+  Entry& at_least(double lo) {
+    r_.range.lo = lo;
+    return *this;
+  }
+  Entry& above(double lo) {
+    r_.range.lo = lo;
+    r_.range.lo_open = true;
+    return *this;
+  }
+  Entry& at_most(double hi) {
+    r_.range.hi = hi;
+    return *this;
+  }
+  Entry& below(double hi) {
+    r_.range.hi = hi;
+    r_.range.hi_open = true;
+    return *this;
+  }
+  // |value| <= limit, as the geometry limits judge.
+  Entry& within(double limit) {
+    r_.range.lo = -limit;
+    r_.range.hi = limit;
+    return *this;
+  }
+  Entry& whole() {
+    r_.range.whole = true;
+    return *this;
+  }
+  Entry& only(std::vector<double> values) {
+    r_.range.only = std::move(values);
+    return *this;
+  }
+  Entry& sentence(std::string s) {
+    r_.range.sentence = std::move(s);
+    return *this;
+  }
+  Entry& in_use(double minimum = MIN_POSITIVE) {
+    r_.in_use_minimum = minimum;
+    return *this;
+  }
+  Entry& report(std::string label) {
+    r_.report_label = std::move(label);
+    return *this;
+  }
+  Entry& engine() {
+    r_.engine_soil = true;
+    return *this;
+  }
+
+ private:
+  FieldRecord& r_;
+};
+
+class Records {
+ public:
+  Entry add(std::string pattern, FieldKind kind, std::string label, Json fallback) {
+    FieldRecord r;
+    r.pattern = std::move(pattern);
+    r.kind = kind;
+    r.label = std::move(label);
+    r.fallback = std::move(fallback);
+    out.push_back(std::move(r));
+    return Entry(out.back());
+  }
+  Entry block(std::string pattern) { return add(std::move(pattern), FieldKind::block, "", Json()); }
+  Entry table(std::string pattern, std::string label = {}) {
+    return add(std::move(pattern), FieldKind::table, std::move(label), Json::array());
+  }
+  Entry flag(std::string pattern, std::string label, bool fallback = false) {
+    return add(std::move(pattern), FieldKind::flag, std::move(label), Json(fallback));
+  }
+  Entry integer(std::string pattern, std::string label, long long fallback) {
+    return add(std::move(pattern), FieldKind::integer, std::move(label), Json(fallback));
+  }
+  Entry number(std::string pattern, std::string label, std::string unit, double fallback = 0.0) {
+    return add(std::move(pattern), FieldKind::number, std::move(label), Json(fallback))
+        .unit(std::move(unit));
+  }
+  // Free text a user types: names, notes.
+  Entry text(std::string pattern, std::string label, std::string fallback = {}) {
+    Entry e = add(std::move(pattern), FieldKind::text, std::move(label), Json(std::move(fallback)));
+    out.back().max_length = MAX_TEXT_LENGTH;
+    return e;
+  }
+  // Text the program writes (identifiers, tags, colours).
+  Entry code(std::string pattern, std::string fallback = {}) {
+    return add(std::move(pattern), FieldKind::text, "", Json(std::move(fallback)));
+  }
+  template <typename List>
+  Entry choice(std::string pattern, std::string label, const List& choices,
+               std::string_view fallback = {}) {
+    std::vector<std::string> all(choices.begin(), choices.end());
+    Json initial(std::string(fallback.empty() ? std::string_view(all.front()) : fallback));
+    Entry e = add(std::move(pattern), FieldKind::choice, std::move(label), std::move(initial));
+    out.back().choices = std::move(all);
+    return e;
+  }
+  template <typename List>
+  Entry choice_list(std::string pattern, std::string label, const List& choices, Json fallback) {
+    Entry e =
+        add(std::move(pattern), FieldKind::choice_list, std::move(label), std::move(fallback));
+    out.back().choices.assign(choices.begin(), choices.end());
+    return e;
+  }
+
+  std::vector<FieldRecord> out;
+};
+
+using L = std::initializer_list<const char*>;
+
+constexpr std::string_view FACTORS = "Resistance and uplift factors must be in (0, 1].";
+constexpr std::string_view MODIFIER_FACTORS =
+    "Resistance factors must be nonnegative; the movement factor must be positive.";
+constexpr std::string_view CPT_SETTINGS =
+    "CPT net area ratio must be between 0 and 1, and Nkt nonnegative (0 = automatic).";
+constexpr std::string_view CPT_READINGS = "CPT qc and fs cannot be negative.";
+constexpr std::string_view ONE_TO_TEN_THOUSAND = "{label}: enter an integer between 1 and 10000.";
+
+// The soil fields of a material row, or of its bottom block (prefix
+// "materials.bottom"), that share their meaning and range.
+void soil_number(Records& v, const std::string& prefix, const char* key, bool engine) {
+  const std::string p = prefix + "." + key;
+  const std::string k = key;
+  auto n = [&](std::string unit, double fallback = 0.0) {
+    Entry e = v.number(p, std::string(soil_label(key)), std::move(unit), fallback);
+    if (engine) e.engine();
+    return e;
+  };
+  if (k == "gamma" || k == "gamma_sat") n("unit_weight").at_least(0).in_use();
+  else if (k == "phi") n("\u00b0").at_least(0).below(90);
+  else if (k == "ocr") n("", 1.0).above(0);
+  else if (k == "delta") n("\u00b0").at_least(0).below(90);
+  else if (k == "alpha")
+    n("").at_least(0).at_most(1).sentence("{label} must be between 0 and 1 (0 = Tomlinson).");
+  else if (k == "e50") n("", 0.01).above(0);
+  else if (k == "t_res")
+    n("", 0.9).at_least(0).at_most(1).sentence("{label} must be between 0 and 1 (0 = 0.9).");
+  else if (k == "rf_shaft" || k == "rf_tip") n("").at_least(0).at_most(1);
+  else if (k == "pi") n("%").at_least(0);
+  else if (k == "z_peak" || k == "zc") n("movement").at_least(0);
+  else if (k == "dilation") n("movement", 2e-05).at_least(0);
+  else if (k == "critical_depth") n("length").at_least(0);
+  else if (k == "su_top" || k == "su_bottom" || k == "shaft_limit" || k == "tip_limit" ||
+           k == "su_remolded" || k == "fhwa_tip_limit" || k == "user_shaft" || k == "user_tip")
+    n("stress").at_least(0);
+  else n("").at_least(0);  // n60, k0, nq and the chart factors
+}
+
+std::vector<FieldRecord> build() {
+  Records v;
+  v.code("format", std::string(FORMAT));
+  v.integer("version", "", VERSION);
+  v.flag("_blank", "", true);
+
+  v.block("info");
+  v.text("info.name", "Title");
+  v.text("info.number", "Project number");
+  v.text("info.engineer", "Designer");
+  v.text("info.company", "Company");
+  v.text("info.notes", "Description");
+  v.text("info.date", "Date");
+
+  v.block("options");
+  v.choice("options.units", "Unit system", L{"SI", "US"});
+  std::vector<std::string> modes;
+  for (const ModeEntry& m : MODES) modes.emplace_back(m.key);
+  v.choice("options.mode", "Computation mode", modes);
+  v.choice("options.installation", "Pile installation", L{"Driven pile", "Drilled shaft"});
+  v.flag("options.cpt", "Input CPT Measurements");
+  v.flag("options.downdrag", "Include Soil Settlement / Downdrag");
+  v.flag("options.modifiers", "Include Load-transfer Modification Factors");
+  v.flag("options.load_test", "Input Data from Load Test for Comparison to Computed Values");
+  v.flag("options.use_elevation", "Use elevations instead of depths");
+  v.number("options.surface_elevation", "Elevation at Soil Surface", "length")
+      .within(MAX_ELEVATION);
+
+  v.block("pile");
+  v.number("pile.free_length", "Pile Length Above Ground (free)", "length").within(MAX_LENGTH);
+  v.number("pile.batter", "Batter from Vertical", "\u00b0")
+      .at_least(0)
+      .below(90)
+      .sentence("Batter must be between 0 and 90 degrees from vertical.");
+  v.choice("pile.tip", "Tip Condition", TIP_CONDITIONS);
+
+  v.table("sections", "Pile sections");
+  v.code("sections.id");
+  v.text("sections.name", "Name", "Section 1");
+  v.number("sections.length", "Length of Section", "length")
+      .at_least(0)
+      .at_most(MAX_LENGTH)
+      .in_use();
+  v.choice("sections.shape", "Section Type", SHAPES);
+  v.number("sections.diameter", "Diameter", "diameter").at_least(0).at_most(MAX_WIDTH).in_use();
+  v.number("sections.width", "Section Width", "diameter").at_least(0).at_most(MAX_WIDTH).in_use();
+  v.number("sections.wall", "Wall Thickness", "diameter").at_least(0).at_most(MAX_WIDTH).in_use();
+  v.number("sections.area", "Cross-sectional Area", "area").at_least(0).in_use();
+  v.number("sections.perimeter", "Contact Perimeter", "length").at_least(0).in_use();
+  v.number("sections.base_area", "Bearing Area", "area").at_least(0);
+  v.number("sections.modulus", "Elastic Modulus E", "modulus").at_least(0).in_use();
+  v.number("sections.modulus_bottom", "E at Section Bottom (0 = constant)", "modulus").at_least(0);
+  v.number("sections.unit_weight", "Unit Weight", "unit_weight").at_least(0);
+  v.choice("sections.material", "Material", SECTION_MATERIALS);
+  v.number("sections.diameter_bottom", "Diameter at Section Bottom (0 = straight)", "diameter")
+      .at_least(0)
+      .at_most(MAX_WIDTH);
+  v.choice("sections.nordlund_type", "Nordlund Pile Type (FHWA)", NORDLUND_TYPES);
+
+  v.table("materials", "Soil materials");
+  v.code("materials.id");
+  v.text("materials.name", std::string(soil_label("name")), "Soil 1");
+  v.choice("materials.family", std::string(soil_label("family")), SOIL_FAMILIES);
+  soil_number(v, "materials", "gamma", false);
+  soil_number(v, "materials", "gamma_sat", false);
+  v.code("materials.color", "#E7C66B");
+  for (const char* key : {"su_top", "su_bottom", "phi", "n60", "ocr"})
+    soil_number(v, "materials", key, false);
+  v.number("materials.dr", "", "");
+  for (const char* key : {"k0", "delta", "alpha"}) soil_number(v, "materials", key, false);
+  v.number("materials.beta", "", "", 0.25);
+  for (const char* key :
+       {"shaft_limit", "tip_limit", "nq", "pi", "su_remolded", "e50", "z_peak", "t_res", "zc"})
+    soil_number(v, "materials", key,
+                std::string_view(key) != "shaft_limit" && std::string_view(key) != "tip_limit");
+  v.choice("materials.sand_tip_model", std::string(soil_label("sand_tip_model")),
+           L{"Vijayvergiya (1977)", "Mosher (1984)"})
+      .engine();
+  for (const char* key : {"usace_nq", "usace_k", "fhwa_nq", "critical_depth"})
+    soil_number(v, "materials", key, true);
+  v.flag("materials.long_pile", std::string(soil_label("long_pile"))).engine();
+  for (const char* key :
+       {"dilation", "nordlund_k", "nordlund_cf", "fhwa_alpha_tip", "fhwa_tip_limit"})
+    soil_number(v, "materials", key, true);
+  v.choice("materials.tomlinson_graph", std::string(soil_label("tomlinson_graph")),
+           L{"Automatic", "A", "B", "C"})
+      .engine();
+  v.flag("materials.gradient", std::string(soil_label("gradient"))).engine();
+  for (const char* key : {"rf_shaft", "rf_tip", "user_shaft", "user_tip"})
+    soil_number(v, "materials", key, true);
+  v.choice("materials.tz_law", std::string(soil_label("tz_law")), TZ_LAWS).engine();
+  v.block("materials.bottom").engine();
+  for (const char* key : {"gamma", "gamma_sat", "phi", "shaft_limit", "tip_limit", "user_shaft",
+                          "user_tip", "e50", "z_peak", "t_res", "n60", "k0", "nq", "su_remolded"})
+    soil_number(v, "materials.bottom", key, false);
+
+  v.table("layers", "Soil layers");
+  v.number("layers.thickness", "Thickness", "length").at_least(0).at_most(MAX_LENGTH);
+  v.code("layers.material_id");
+
+  v.block("water");
+  v.flag("water.enabled", "Water table");
+  v.number("water.depth", "Water table depth", "length").at_least(0).at_most(MAX_LENGTH);
+
+  v.block("solver");
+  v.integer("solver.increments", "Number of Pile Increments", 100)
+      .at_least(1)
+      .at_most(10000)
+      .whole()
+      .sentence(std::string(ONE_TO_TEN_THOUSAND))
+      .report("Number of pile increments");
+  v.integer("solver.max_iterations", "Maximum Number of Iterations", 500)
+      .at_least(1)
+      .at_most(10000)
+      .whole()
+      .sentence(std::string(ONE_TO_TEN_THOUSAND))
+      .report("Maximum number of iterations");
+  v.number("solver.tolerance", "Convergence Tolerance (relative force)", "", 1e-05)
+      .above(0)
+      .at_most(0.1)
+      .sentence("Convergence tolerance must be positive and at most {hi} (relative force).")
+      .report("Convergence tolerance (relative force)");
+  v.flag("solver.align_boundaries", "Align increments to soil boundaries and movement changes");
+
+  v.block("capacity");
+  v.choice_list("capacity.methods", "Capacity methods", METHODS, Json::array({"API"}));
+  v.choice("capacity.reference", "Transfer basis", METHODS);
+  v.choice("capacity.design", "Design basis", L{"Nominal", "ASD", "LRFD"});
+  v.number("capacity.safety_factor", "ASD safety factor", "", 2.5)
+      .above(1)
+      .sentence("ASD safety factor must be greater than 1.");
+  v.number("capacity.phi_shaft", "LRFD \u00b7 shaft resistance factor", "", 0.55)
+      .above(0)
+      .at_most(1)
+      .sentence(std::string(FACTORS))
+      .report("LRFD shaft resistance factor");
+  v.number("capacity.phi_tip", "LRFD \u00b7 tip resistance factor", "", 0.5)
+      .above(0)
+      .at_most(1)
+      .sentence(std::string(FACTORS))
+      .report("LRFD tip resistance factor");
+  v.number("capacity.uplift_factor", "Uplift shaft reduction", "", 0.8)
+      .above(0)
+      .at_most(1)
+      .sentence("The uplift shaft reduction factor must be in (0, 1].");
+  v.number("capacity.tip_average", "Tip averaging radius", "")
+      .only({0.0, 1.5, 3.0})
+      .sentence("Tip averaging must be 0, 1.5 or 3 diameters.")
+      .report("Tip averaging radius (D)");
+  v.number("capacity.shaft_start", "Ignore shaft resistance above", "length")
+      .at_least(0)
+      .sentence("Shaft resistance start depth must be within the embedded pile.");
+  v.flag("capacity.include_weight", "Include pile weight and buoyancy");
+  v.number("capacity.increment", "Capacity step (0 = automatic)", "length")
+      .at_least(0)
+      .sentence("Capacity increment cannot be negative.");
+  v.integer("capacity.print_every", "Print every N capacity steps", 1)
+      .at_least(1)
+      .whole()
+      .sentence("Print every N capacity steps must be a whole number of at least 1.");
+  v.choice("capacity.usace_dc", "USACE critical depth", L{"Diameter", "3500 psf"});
+  v.choice("capacity.clay_toe", "Clay toe, ICP / Fugro / UWA", L{"Undrained", "Drained"});
+
+  v.block("transfer");
+  v.choice("transfer.shaft_source", "Shaft t-z curves", L{"Automatic", "Manual"});
+  v.choice("transfer.tip_source", "Tip Q-w curve", L{"Automatic", "Manual"});
+  v.choice("transfer.method", "Model", L{"Soil models", "USACE"});
+  v.choice("transfer.clay_model", "Clay", L{"API", "Coyle & Reese (1966)"});
+  v.choice("transfer.sand_model", "Sand", L{"API", "Mosher (1984)"});
+  v.table("transfer.shaft_curves", "Shaft t-z curves");
+  v.code("transfer.shaft_curves.id");
+  v.text("transfer.shaft_curves.name", "Curve");
+  v.number("transfer.shaft_curves.depth", "Depth below ground", "length");
+  v.table("transfer.shaft_curves.points", "Points");
+  v.number("transfer.shaft_curves.points.movement", "Movement z", "movement").at_least(0);
+  v.number("transfer.shaft_curves.points.resistance", "Unit Friction t", "stress").at_least(0);
+  v.table("transfer.tip_points", "Tip Q-w curve");
+  v.number("transfer.tip_points.movement", "Tip Movement w", "movement").at_least(0);
+  v.number("transfer.tip_points.resistance", "Tip Force Q", "force").at_least(0);
+
+  v.block("loading");
+  v.choice("loading.control", "Load control", L{"Head load", "Tip movement"});
+  v.choice("loading.direction", "Load direction", L{"Compression", "Uplift", "Signed"});
+
+  v.table("loads", "Load cases");
+  v.text("loads.name", "Load case", "LC 1");
+  v.number("loads.load", "Head load", "force");
+  v.number("loads.tip_movement", "Tip movement", "movement");
+
+  v.table("settlement", "Soil settlement");
+  v.number("settlement.depth", "Depth", "length");
+  v.number("settlement.movement", "Soil Movement", "movement");
+
+  v.table("modifiers", "Modification factors");
+  v.number("modifiers.depth", "Depth", "length");
+  v.number("modifiers.shaft", "t-multiplier", "", 1.0)
+      .at_least(0)
+      .sentence(std::string(MODIFIER_FACTORS));
+  v.number("modifiers.tip", "Q-multiplier", "", 1.0)
+      .at_least(0)
+      .sentence(std::string(MODIFIER_FACTORS));
+  v.number("modifiers.movement", "z-multiplier", "", 1.0)
+      .above(0)
+      .sentence(std::string(MODIFIER_FACTORS));
+  v.number("modifiers.tip_movement", "w-multiplier", "", 1.0)
+      .above(0)
+      .sentence(std::string(MODIFIER_FACTORS));
+
+  v.table("load_test", "Load test");
+  v.number("load_test.movement", "Settlement", "movement");
+  v.number("load_test.load", "Load", "force");
+
+  v.table("output_depths", "Output depths");
+  v.number("output_depths.depth", "Depth", "length");
+
+  v.table("output_movements", "Additional tip-movement profiles");
+  v.number("output_movements.movement", "Tip movement", "movement");
+
+  v.number("output_curve_offset", "Offset inside layer ends", "length", 0.01)
+      .at_least(0)
+      .sentence("Layer curve offset must be nonnegative.");
+
+  v.table("cpt", "CPT readings");
+  v.number("cpt.depth", "Depth", "length");
+  v.number("cpt.qc", "Cone qc", "modulus").at_least(0).sentence(std::string(CPT_READINGS));
+  v.number("cpt.fs", "Sleeve fs", "stress").at_least(0).sentence(std::string(CPT_READINGS));
+  v.number("cpt.u2", "Pore u\u2082", "stress");
+
+  v.block("cpt_options");
+  v.number("cpt_options.net_area_ratio", "Net area ratio", "", 0.78)
+      .at_least(0)
+      .at_most(1)
+      .sentence(std::string(CPT_SETTINGS));
+  v.number("cpt_options.nkt", "Nkt (0 = auto)", "").at_least(0).sentence(std::string(CPT_SETTINGS));
+  v.choice("cpt_options.phi_method", "Friction angle", PHI_METHODS);
+
+  v.block("report");
+  v.flag("report.inputs", "Project and settings", true);
+  v.flag("report.geometry", "Pile and soil geometry", true);
+  v.flag("report.capacity", "Capacity", true);
+  v.flag("report.settlement", "Load\u2013settlement", true);
+  v.flag("report.profiles", "Depth profiles", true);
+  v.flag("report.transfer", "Transfer curves", true);
+  return std::move(v.out);
+}
+
+struct Index {
+  std::vector<FieldRecord> records = build();
+  std::unordered_map<std::string_view, std::size_t> by_pattern;
+  Index() {
+    for (std::size_t i = 0; i < records.size(); ++i) by_pattern.emplace(records[i].pattern, i);
+  }
+};
+
+const Index& index() {
+  static const Index built;
+  return built;
+}
+
+std::string_view parent_of(std::string_view pattern) {
+  const std::size_t dot = pattern.rfind('.');
+  return dot == std::string_view::npos ? std::string_view() : pattern.substr(0, dot);
+}
+
+// The characters (code points) of UTF-8 text.
+std::size_t characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// "10,000": a count in prose.
+std::string grouped(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+  return digits;
+}
+
+std::string replaced(std::string text, std::string_view from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+constexpr std::string_view MIDDLE_DOT = "\u00b7";
+
+// A name as choices are compared: ASCII letters in lower case, every run of
+// white space one blank, none at either end or beside a hyphen.
+std::string folded(std::string_view text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank && c != '-' && out.back() != '-') out += ' ';
+    blank = false;
+    out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return out;
+}
+
+// The name a sentence gives the field: its label, else where it sits.
+std::string named(const FieldRecord& record, const FieldPlace& place) {
+  if (!record.label.empty()) return record.label;
+  return place.where.empty() ? std::string(record.key()) : place.where;
+}
+
+// Within a limit: a number typed in display units and converted back may
+// land a few units in the last place outside; that much counts as on it.
+constexpr double LIMIT_ROUND_OFF = 1e-12;
+bool at_least(double x, double lo) { return x >= lo - LIMIT_ROUND_OFF * std::fabs(lo); }
+bool at_most(double x, double hi) { return x <= hi + LIMIT_ROUND_OFF * std::fabs(hi); }
+
+std::optional<std::string> number_refusal(const FieldRecord& record, const Json& value,
+                                          std::string_view system, const FieldPlace& place) {
+  const Range& r = record.range;
+  const auto fill = [&](std::string sentence) {
+    sentence = replaced(std::move(sentence), "{label}", named(record, place));
+    if (r.lo)
+      sentence = replaced(std::move(sentence), "{lo}", limit_text(record, *r.lo, true, system));
+    if (r.hi)
+      sentence = replaced(std::move(sentence), "{hi}", limit_text(record, *r.hi, false, system));
+    return sentence;
+  };
+  if (!value.is_number())
+    return r.sentence.empty() ? named(record, place) + " must be a number." : fill(r.sentence);
+  const double x = value.get<double>();
+  const std::optional<double> minimum = place.in_use ? record.in_use_minimum : std::nullopt;
+  // What a form asks beyond the range is worded on its own.
+  if (minimum && !at_least(x, *minimum) && (!r.lo || *minimum > *r.lo))
+    return named(record, place) + " must be at least " +
+           limit_text(record, *minimum, true, system) + ".";
+  const bool whole_ok = !r.whole || (std::isfinite(x) && std::trunc(x) == x);
+  const bool only_ok = r.only.empty() || std::find(r.only.begin(), r.only.end(), x) != r.only.end();
+  const bool lo_ok = !r.lo || (r.lo_open ? x > *r.lo : at_least(x, *r.lo));
+  const bool hi_ok = !r.hi || (r.hi_open ? x < *r.hi : at_most(x, *r.hi));
+  if (whole_ok && only_ok && lo_ok && hi_ok && std::isfinite(x)) return std::nullopt;
+  if (!r.sentence.empty()) return fill(r.sentence);
+  // Worded from the side that fails.
+  const std::string name = named(record, place);
+  if (!std::isfinite(x)) return name + " must be a finite number.";
+  if (!lo_ok) {
+    if (*r.lo == 0 && !r.lo_open) return name + " cannot be negative.";
+    if (*r.lo == 0) return name + " must be positive.";
+    return name + (r.lo_open ? " must be greater than " : " must be at least ") +
+           limit_text(record, *r.lo, true, system) + ".";
+  }
+  if (!hi_ok)
+    return name + (r.hi_open ? " must be below " : " must be at most ") +
+           limit_text(record, *r.hi, false, system) + ".";
+  return name + " must be a whole number.";
+}
+
+std::optional<std::string> list_refusal(const FieldRecord& record, const Json& value,
+                                        const FieldPlace& place) {
+  const std::string where = place.where.empty() ? record.pattern : place.where;
+  if (!value.is_array()) return where + " must be a list of names.";
+  std::unordered_set<std::string> seen;
+  for (const Json& item : value) {
+    if (item.is_string() && item.get_ref<const std::string&>().empty())
+      return where + " has an empty name; give the names separated by single commas (API,FHWA).";
+    if (!item.is_string() || std::find(record.choices.begin(), record.choices.end(),
+                                       item.get_ref<const std::string&>()) == record.choices.end())
+      return "Each of " + where + " must be one of: " + joined_choices(record) + ".";
+    if (!seen.insert(item.get<std::string>()).second)
+      return where + " names " + item.get<std::string>() + " twice.";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view FieldRecord::key() const {
+  const std::size_t dot = pattern.rfind('.');
+  return dot == std::string::npos ? std::string_view(pattern)
+                                  : std::string_view(pattern).substr(dot + 1);
+}
+
+const std::string& FieldRecord::reported_label() const {
+  return report_label.empty() ? label : report_label;
+}
+
+bool FieldRecord::converts() const {
+  return std::any_of(UNITS.begin(), UNITS.end(), [&](const Unit& u) { return u.key == unit; });
+}
+
+const std::vector<FieldRecord>& vocabulary() { return index().records; }
+
+const FieldRecord* find_field(std::string_view pattern) {
+  const Index& all = index();
+  const auto it = all.by_pattern.find(pattern);
+  return it == all.by_pattern.end() ? nullptr : &all.records[it->second];
+}
+
+const FieldRecord& field(std::string_view pattern) {
+  const FieldRecord* record = find_field(pattern);
+  if (record == nullptr) throw LookupError("No field " + std::string(pattern) + ".");
+  return *record;
+}
+
+std::vector<const FieldRecord*> fields_of(std::string_view prefix) {
+  std::vector<const FieldRecord*> out;
+  for (const FieldRecord& r : vocabulary())
+    if (parent_of(r.pattern) == prefix) out.push_back(&r);
+  return out;
+}
+
+std::string pattern_of(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const std::string& k : keys) out += (out.empty() ? "" : ".") + k;
+  return out;
+}
+
+Json default_value(const FieldRecord& record) {
+  if (record.kind == FieldKind::block) return default_fields(record.pattern);
+  return record.fallback;  // a copy: tables empty, lists fresh
+}
+
+Json default_of(std::string_view pattern) { return default_value(field(pattern)); }
+
+Json default_fields(std::string_view prefix) {
+  Json out = Json::object();
+  for (const FieldRecord* r : fields_of(prefix)) out[std::string(r->key())] = default_value(*r);
+  return out;
+}
+
+double number_field(const Json& block, std::string_view pattern) {
+  const FieldRecord& r = field(pattern);
+  return base::number_or(block, r.key(), r.fallback.is_number() ? r.fallback.get<double>() : 0.0);
+}
+
+std::string text_field(const Json& block, std::string_view pattern) {
+  const FieldRecord& r = field(pattern);
+  return base::text_or(block, r.key(), r.fallback.is_string() ? r.fallback.get<std::string>() : "");
+}
+
+const std::string& default_text(std::string_view pattern) {
+  const FieldRecord& r = field(pattern);
+  if (!r.fallback.is_string()) throw TypeError(std::string(pattern) + " has no default text.");
+  return r.fallback.get_ref<const std::string&>();
+}
+
+std::optional<std::string> matched_choice(const std::vector<std::string>& choices,
+                                          std::string_view typed) {
+  for (const std::string& choice : choices)
+    if (choice == typed) return choice;
+  const std::string wanted = folded(typed);
+  for (const std::string& choice : choices) {
+    if (folded(choice) == wanted) return choice;
+    if (choice.find(MIDDLE_DOT) == std::string::npos) continue;
+    if (folded(replaced(choice, MIDDLE_DOT, "-")) == wanted ||
+        folded(replaced(choice, MIDDLE_DOT, " ")) == wanted)
+      return choice;
+  }
+  return std::nullopt;
+}
+
+bool is_choice(std::string_view pattern, const Json& value) {
+  return value.is_string() &&
+         is_choice(pattern, std::string_view(value.get_ref<const std::string&>()));
+}
+
+bool is_choice(std::string_view pattern, std::string_view value) {
+  const FieldRecord& r = field(pattern);
+  return std::find(r.choices.begin(), r.choices.end(), value) != r.choices.end();
+}
+
+std::string joined_choices(const FieldRecord& record) {
+  std::string out;
+  for (const std::string& c : record.choices) out += (out.empty() ? "" : ", ") + c;
+  return out;
+}
+
+std::optional<std::string> refusal(const FieldRecord& record, const Json& value,
+                                   std::string_view system, const FieldPlace& place) {
+  switch (record.kind) {
+    case FieldKind::flag:
+      if (value.is_boolean()) return std::nullopt;
+      return named(record, place) + " must be true or false.";
+    case FieldKind::integer:
+    case FieldKind::number:
+      return number_refusal(record, value, system, place);
+    case FieldKind::text: {
+      if (!value.is_string()) return named(record, place) + " must be text.";
+      const std::size_t n = characters(value.get_ref<const std::string&>());
+      if (record.max_length == 0 || n <= record.max_length) return std::nullopt;
+      return named(record, place) + " takes at most " + grouped(record.max_length) +
+             " characters; this text has " + grouped(n) + ".";
+    }
+    case FieldKind::choice: {
+      if (value.is_string() &&
+          std::find(record.choices.begin(), record.choices.end(),
+                    value.get_ref<const std::string&>()) != record.choices.end())
+        return std::nullopt;
+      const std::string where = place.where.empty() ? record.pattern : place.where;
+      return where + " must be one of: " + joined_choices(record) + ".";
+    }
+    case FieldKind::choice_list:
+      return list_refusal(record, value, place);
+    case FieldKind::block:
+    case FieldKind::table:
+      return std::nullopt;  // their fields are judged one by one
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// A value of the JSON kind its field holds; another kind is left to the
+// structure check, whose sentence names the place in the file's words.
+bool same_kind(const FieldRecord& record, const Json& value) {
+  switch (record.kind) {
+    case FieldKind::flag:
+      return value.is_boolean();
+    case FieldKind::integer:
+    case FieldKind::number:
+      return value.is_number();
+    case FieldKind::text:
+      return value.is_string();
+    default:
+      return true;  // choices judge every kind: a choice is one of the texts
+  }
+}
+
+class ChangeWalk {
+ public:
+  explicit ChangeWalk(std::string_view system) : system_(system) {}
+
+  // The fields of the block or row `after` at pattern, against `before`
+  // (null where there was none).
+  std::optional<std::string> fields(const Json& before, const Json& after,
+                                    const std::string& pattern, const std::string& where) {
+    if (!after.is_object()) return std::nullopt;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+      const std::string sub = pattern.empty() ? it.key() : pattern + "." + it.key();
+      const FieldRecord* record = find_field(sub);
+      if (record == nullptr) continue;  // the structure check names it
+      const Json* old = before.is_object() ? base::find_member(before, it.key()) : nullptr;
+      if (old != nullptr && base::value_equals(*old, it.value())) continue;
+      const std::string at = where.empty() ? it.key() : where + "." + it.key();
+      std::optional<std::string> found;
+      if (record->kind == FieldKind::block)
+        found = fields(old != nullptr ? *old : Json(), it.value(), sub, at);
+      else if (record->kind == FieldKind::table)
+        found = rows(old != nullptr ? *old : Json(), it.value(), sub, at);
+      else if (same_kind(*record, it.value()))
+        found = refusal(*record, it.value(), system_, FieldPlace{at});
+      if (found) return found;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<std::string> rows(const Json& before, const Json& after, const std::string& pattern,
+                                  const std::string& where) {
+    if (!after.is_array()) return std::nullopt;
+    const bool same_size = before.is_array() && before.size() == after.size();
+    // Rows kept whole where the table grew or shrank.
+    std::unordered_multiset<std::string> kept;
+    if (!same_size && before.is_array())
+      for (const Json& row : before) kept.insert(row.dump());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      const Json& row = after[i];
+      const Json* old = before.is_array() && i < before.size() ? &before[i] : nullptr;
+      if (same_size) {
+        if (base::value_equals(*old, row)) continue;
+      } else {
+        const auto it = kept.find(row.dump());
+        if (it != kept.end()) {
+          kept.erase(it);
+          continue;
+        }
+      }
+      if (auto found = fields(old != nullptr ? *old : Json(), row, pattern,
+                              where + "." + std::to_string(i + 1)))
+        return found;
+    }
+    return std::nullopt;
+  }
+
+  std::string_view system_;
+};
+
+}  // namespace
+
+std::optional<std::string> first_refused_change(const Json& before, const Json& after,
+                                                std::string_view system) {
+  return ChangeWalk(system).fields(before, after, "", "");
+}
+
+std::string limit_text(const FieldRecord& record, double stored, bool lower,
+                       std::string_view system) {
+  const double x = record.converts() ? shown(stored, system, record.unit) : stored;
+  std::string digits = "0";
+  if (x != 0 && std::isfinite(x)) {
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(x))));
+    const int decimals = 5 - exponent;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = x * scale;
+    const double nearest = std::round(scaled);
+    // Six significant digits, rounded towards the inside of the range.
+    double kept = nearest;
+    if (std::fabs(scaled - nearest) > 1e-6 * std::max(1.0, std::fabs(scaled)))
+      kept = lower ? std::ceil(scaled) : std::floor(scaled);
+    digits = base::format_f(kept / scale, std::max(0, decimals));
+    if (digits.find('.') != std::string::npos) {
+      while (digits.back() == '0') digits.pop_back();
+      if (digits.back() == '.') digits.pop_back();
+    }
+    if (digits == "-0") digits = "0";
+  } else if (!std::isfinite(x)) {
+    digits = base::shortest(x);
+  }
+  digits = with_point(std::move(digits), decimal_point());
+  if (record.unit.empty()) return digits;
+  if (record.converts()) return digits + " " + u(system, record.unit);
+  return digits + record.unit;  // a sign: "90°", "50%"
+}
+
+}  // namespace tarvex::model
