@@ -88,14 +88,29 @@ std::string quote_token(const Json& value) {
   return script::text_token(text);
 }
 
+namespace {
+
+// A value as typed: a text as it is, a list or record as one quoted word.
+std::string as_typed(const Json& value) {
+  if (value.is_array() || value.is_object()) return quote_token(value);
+  return text_form(value);
+}
+
+}  // namespace
+
 std::string assignments(const Json& values) {
   if (!values.is_object()) return {};
   std::string out;
   for (const auto& [name, v] : values.items()) {
     if (!out.empty()) out += ' ';
-    out += name + "=" + quote_token(v);
+    out += name + "=" + as_typed(v);
   }
   return out;
+}
+
+std::string typed_words(const Json& value) {
+  const std::string text = as_typed(value);
+  return text.empty() ? "\"\"" : text;
 }
 
 std::string equivalent_command(std::string_view tool, const Json& args) {
@@ -127,7 +142,8 @@ std::string equivalent_command(std::string_view tool, const Json& args) {
     if (a == "add") return std::string(base::trim_space("add " + target + " " + kv));
     if (a == "edit") return std::string(base::trim_space("edit " + target + " " + row + " " + kv));
     if (a == "delete") return "delete " + target + " " + row;
-    if (a == "set") return "set " + target + " " + arg_token(args, "value");
+    const Json* value = base::find_member(args, "value");
+    if (a == "set") return "set " + target + " " + typed_words(value ? *value : Json(""));
     return "# " + name + " " + a;
   }
   if (tool == "tarvex_check") return "check";

@@ -6,11 +6,14 @@
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/numtext.h"
 #include "base/text_lines.h"
 #include "base/unicode_space.h"
 #include "mcp/equivalent.h"
+#include "model/vocabulary.h"
 #include "script/commands.h"
 #include "script/session.h"
+#include "script/tables.h"
 
 namespace tarvex::mcp {
 namespace {
@@ -54,16 +57,12 @@ Json project_body(Session& s, const Json& a) {
 Json model_body(Session& s, const Json& a) {
   const std::string action = action_word(a);
   const std::string target = text_of(a, "target");
-  const std::string row = row_text(a.at("row"));
-  const std::string value = text_of(a, "value");
-  KeywordArgs pairs;
   const Json& values = a.at("values");
   if (values.is_object()) {
     for (const auto& [name, v] : values.items()) {
       // A field sent as null has no value to give it.
       if (v.is_null())
         throw CommandError("'" + name + "' has no value (null): give one or leave the field out.");
-      pairs.add(name, text_form(v));
     }
   } else if (!values.is_null()) {
     throw TypeError("Argument 'values' of tarvex_model must be an object or null.");
@@ -71,10 +70,19 @@ Json model_body(Session& s, const Json& a) {
   if (action == "list" || action == "fields" || action == "show") {
     return reply_object(call_handler(action, s, {target}));
   }
-  if (action == "add") return reply_object(call_handler("add", s, {target}, pairs));
-  if (action == "edit") return reply_object(call_handler("edit", s, {target, row}, pairs));
-  if (action == "delete") return reply_object(call_handler("delete", s, {target, row}));
-  if (action == "set") return reply_object(call_handler("set", s, {target, value}));
+  // A typed value is one line: a line break would end the command there.
+  bool broken = base::holds_line_break(text_of(a, "value"));
+  if (values.is_object())
+    for (const auto& [name, v] : values.items())
+      broken = broken || (v.is_string() && base::holds_line_break(v.get_ref<const std::string&>()));
+  if (broken && (action == "add" || action == "edit" || action == "set"))
+    throw CommandError(ONE_LINE_VALUES);
+  if (action == "delete")
+    return reply_object(call_handler("delete", s, {target, row_text(a.at("row"))}));
+  // The values are read as the Command Line reads the same words: the
+  // call runs as its equivalent command line.
+  if (action == "add" || action == "edit" || action == "set")
+    return reply_object(s.run_line(equivalent_command("tarvex_model", a)));
   throw CommandError("action must be list | fields | add | edit | delete | show | set");
 }
 
@@ -108,33 +116,62 @@ Param text(std::string name, std::string fallback = {}) {
   return Param{std::move(name), ParamKind::text, Json(std::move(fallback))};
 }
 
+// "a | b | c": names as a description lists them.
+template <typename Names>
+std::string alternatives(const Names& names) {
+  std::string out;
+  for (const auto& name : names) out += (out.empty() ? "" : " | ") + std::string(name);
+  return out;
+}
+
+// The tables of the command language, joined by ", ".
+std::string table_names() {
+  std::string out;
+  for (const script::InputTable& t : script::TABLES)
+    out += (out.empty() ? "" : ", ") + std::string(t.name);
+  return out;
+}
+
 std::vector<Tool> make_tools() {
+  std::vector<std::string> kinds(script::EXAMPLES.begin(), script::EXAMPLES.end());
+  kinds.push_back("blank");
+  const std::string tables = table_names();
+  const std::size_t cut = tables.find(", output_movements");
   std::vector<Tool> out;
-  out.push_back(Tool{
-      "tarvex_project",
-      "Project and units.\n"
-      "\n"
-      "    action: \"new\" (kind = driven | drilled | downdrag | blank) · \"open\" (path to .tvxp) "
-      "· \"save\" (path optional) ·\n"
-      "    \"info\" · \"units\" (units = SI | US changes the display units; empty shows them).",
-      {required("action"), text("path"), text("kind"), text("units")},
-      project_body});
+  out.push_back(
+      Tool{"tarvex_project",
+           "Project and units.\n"
+           "\n"
+           "    action: \"new\" (kind = " +
+               alternatives(kinds) +
+               ") \u00b7 \"open\" (path to .tvxp) \u00b7 \"save\" (path optional) \u00b7\n"
+               "    \"info\" \u00b7 \"units\" (units = " +
+               alternatives(model::field("options.units").choices) +
+               " changes the display units; empty shows them).",
+           {required("action"), text("path"), text("kind"), text("units")},
+           project_body});
   out.push_back(Tool{
       "tarvex_model",
       "Read or change the input.\n"
       "\n"
       "    action / arguments:\n"
-      "      \"list\"    target = table (sections, materials, layers, loads, settlement, "
-      "modifiers, load_test, output_depths,\n"
-      "                output_movements, cpt, shaft_curves, tip_points)\n"
-      "      \"fields\"  target = table: fields, units and fixed choices\n"
-      "      \"add\"     target = table, values = fields (layers: thickness, material = name or "
-      "number)\n"
-      "      \"edit\"    target = table, row = row number, values = fields to change\n"
-      "      \"delete\"  target = table, row = row number\n"
-      "      \"show\"    target = path, e.g. \"options\", \"sections.1\", \"capacity.methods\"\n"
-      "      \"set\"     target = path, value (display units; lists such as capacity.methods as "
-      "\"API,FHWA\").",
+      "      \"list\"    target = table (" +
+          tables.substr(0, cut + 1) + "\n                " + tables.substr(cut + 2) +
+          ")\n"
+          "      \"fields\"  target = table: fields, units and fixed choices\n"
+          "      \"add\"     target = table, values = fields (layers: thickness, material = name "
+          "or "
+          "number)\n"
+          "      \"edit\"    target = table, row = row number, values = fields to change\n"
+          "      \"delete\"  target = table, row = row number\n"
+          "      \"show\"    target = path, e.g. \"options\", \"sections.1\", "
+          "\"capacity.methods\"\n"
+          "      \"set\"     target = path, value (display units; lists such as capacity.methods "
+          "as "
+          "\"API,FHWA\").\n"
+          "    A value is read as the same words typed in the Command Line: one word, or quoted "
+          "(\"'Soft clay'\"); a text holds at most " +
+          base::grouped_integer(static_cast<long long>(model::MAX_TEXT_LENGTH)) + " characters.",
       {required("action"), text("target"), Param{"row", ParamKind::integer, Json(0)}, text("value"),
        Param{"values", ParamKind::object_or_null, Json(nullptr)}},
       model_body});

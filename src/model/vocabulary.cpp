@@ -444,13 +444,6 @@ std::size_t characters(std::string_view text) {
   }));
 }
 
-// "10,000": a count in prose.
-std::string grouped(std::size_t n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
-  return digits;
-}
-
 std::string replaced(std::string text, std::string_view from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
     text.replace(at, from.size(), to);
@@ -663,8 +656,8 @@ std::optional<std::string> refusal(const FieldRecord& record, const Json& value,
       if (!value.is_string()) return named(record, place) + " must be text.";
       const std::size_t n = characters(value.get_ref<const std::string&>());
       if (record.max_length == 0 || n <= record.max_length) return std::nullopt;
-      return named(record, place) + " takes at most " + grouped(record.max_length) +
-             " characters; this text has " + grouped(n) + ".";
+      return named(record, place) + " takes at most " + base::grouped_integer(static_cast<long long>(record.max_length)) +
+             " characters; this text has " + base::grouped_integer(static_cast<long long>(n)) + ".";
     }
     case FieldKind::choice: {
       if (value.is_string() &&

@@ -83,8 +83,9 @@ TEST(McpTextForms, TokensReadBackAsOneWord) {
   }
   EXPECT_EQ(mcp::assignments(nullptr), "");
   EXPECT_EQ(mcp::assignments(Json::object()), "");
-  EXPECT_EQ(mcp::assignments(Json{{"name", "Pile A"}, {"load", 900.0}, {"on", true}, {"e", ""}}),
-            "name=\"Pile A\" load=900.0 on=true e=\"\"");
+  // Values go in as the client typed them, to be read as the same words are.
+  EXPECT_EQ(mcp::assignments(Json{{"name", "'Pile A'"}, {"load", 900.0}, {"on", true}, {"e", ""}}),
+            "name='Pile A' load=900.0 on=true e=");
 }
 
 TEST(McpEquivalents, EveryToolAndAction) {
@@ -117,7 +118,10 @@ TEST(McpEquivalents, EveryToolAndAction) {
       {"tarvex_model", {{"action", "delete"}, {"target", "loads"}, {"row", 0}}, "delete loads 0"},
       {"tarvex_model",
        {{"action", "set"}, {"target", "name"}, {"value", "Pier 4"}},
-       "set name \"Pier 4\""},
+       "set name Pier 4"},
+      {"tarvex_model",
+       {{"action", "set"}, {"target", "name"}, {"value", "'Pier 4' # quay"}},
+       "set name 'Pier 4' # quay"},
       {"tarvex_model", {{"action", "set"}, {"target", "name"}, {"value", ""}}, "set name \"\""},
       {"tarvex_model", {{"action", "move"}}, "# tarvex_model move"},
       {"tarvex_check", Json::object(), "check"},
@@ -162,9 +166,9 @@ TEST_F(McpTest, CallsAreRecordedAsTheirCommands) {
   call("tarvex_project", {{"action", "frob"}});
   call("tarvex_command", {{"command", "  history 3"}});
   call("tarvex_command", {{"command", "History 3"}});
-  call(
-      "tarvex_model",
-      {{"action", "add"}, {"target", "loads"}, {"values", {{"name", "Big one"}, {"load", 900.0}}}});
+  call("tarvex_model", {{"action", "add"},
+                        {"target", "loads"},
+                        {"values", {{"name", "'Big one'"}, {"load", 900.0}}}});
   call("tarvex_command", {{"command", "\"replay\" 1"}});
   const auto h = history();
   // Neither history nor replay is recorded, in whatever letter case or quotes.
@@ -175,19 +179,20 @@ TEST_F(McpTest, CallsAreRecordedAsTheirCommands) {
   EXPECT_EQ(h[1]["cmd"], "# tarvex_project frob");
   EXPECT_EQ(h[1]["ok"], false);
   EXPECT_EQ(h[1]["out"], "action must be new | open | save | info | units");
-  EXPECT_EQ(h[2]["cmd"], "add loads name=\"Big one\" load=900.0");
+  EXPECT_EQ(h[2]["cmd"], "add loads name='Big one' load=900.0");
   EXPECT_EQ(h[2]["ok"], true);
 }
 
 TEST_F(McpTest, ARecordedCallReplaysAlike) {
-  const std::string name = "two\nlines";
+  // Quotes, a "#" inside a word and a note: the history line reads back alike.
+  const std::string typed = "'say \"hi\"' a#b # a note";
   ASSERT_EQ(
-      call("tarvex_model", {{"action", "set"}, {"target", "info.notes"}, {"value", name}})["ok"],
+      call("tarvex_model", {{"action", "set"}, {"target", "info.notes"}, {"value", typed}})["ok"],
       true);
   script::Session replay;
   const auto cmd = history().back()["cmd"].get<std::string>();
   ASSERT_TRUE(replay.command(cmd).ok) << cmd;
-  EXPECT_EQ(replay.project["info"]["notes"], name);
+  EXPECT_EQ(replay.project["info"]["notes"], "say \"hi\" a#b");
 }
 
 TEST_F(McpTest, HistoryIsOffUntilSwitchedOn) {

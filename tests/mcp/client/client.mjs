@@ -47,6 +47,7 @@ const DESCRIPTIONS = [
       '      "delete"  target = table, row = row number',
       '      "show"    target = path, e.g. "options", "sections.1", "capacity.methods"',
       '      "set"     target = path, value (display units; lists such as capacity.methods as "API,FHWA").',
+      '    A value is read as the same words typed in the Command Line: one word, or quoted ("\'Soft clay\'"); a text holds at most 10,000 characters.',
     ],
   ],
   ["tarvex_check", ["The findings that would stop the analysis (empty = ready to run)."]],
