@@ -38,14 +38,19 @@ Json guarded_call(State& state, const Tool& tool, const Json& args) {
     if (!state.no_window_seen) note = NO_WINDOW_NOTE;
     state.no_window_seen = true;
   }
+  Json reply = run_tool(*state.session, tool, args);
+  if (note != nullptr && reply.is_object()) reply["note"] = note;
+  return reply;
+}
+
+Json run_tool(script::Session& session, const Tool& tool, const Json& args) {
   Json reply;
   try {
-    reply = tool.body(*state.session, bind(tool, args, true));
+    reply = tool.body(session, bind(tool, args, true));
   } catch (...) {
     reply = reply_object(script::failed_reply(std::current_exception()));
   }
   record_call(tool, args, reply);
-  if (note != nullptr && reply.is_object()) reply["note"] = note;
   return reply;
 }
 

@@ -51,4 +51,9 @@ struct State {
 // NO_WINDOW_NOTE, the first reply of a headless one with HEADLESS_NOTE.
 base::Json guarded_call(State& state, const Tool& tool, const base::Json& args);
 
+// The call itself, on session: the tool's body with args bound, its
+// failures as failed replies (as guarded_call), recorded as its equivalent
+// command. The window's bridge runs its calls so on the window's session.
+base::Json run_tool(script::Session& session, const Tool& tool, const base::Json& args);
+
 }  // namespace tarvex::mcp

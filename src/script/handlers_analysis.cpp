@@ -55,7 +55,7 @@ void add_notes(Lines& lines, const Session& s) {
   const model::ElevationSetting elevation = model::elevation(s.project);
   const std::optional<double> surface =
       elevation.use ? std::optional<double>(elevation.surface) : std::nullopt;
-  for (const std::string& note : results::shown_warnings(*s.result, s.system(), surface))
+  for (const std::string& note : results::shown_warnings(s.require_result(), s.system(), surface))
     lines.add("Note: " + note);
 }
 

@@ -34,7 +34,7 @@ std::string padded(const std::string& text, std::size_t width) {
 // The tables of the kept result with the project's elevation setting.
 std::vector<results::ResultTable> tables_of(const Session& s) {
   s.require_result();
-  return results::result_tables(s.result, surface_text(s));
+  return results::result_tables(s.current_result(), surface_text(s));
 }
 
 // every=n as a step of at least 1 (0 prints every row). A number too large

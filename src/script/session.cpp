@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/text_lines.h"
 #include "base/unicode_space.h"
+#include "engine/analysis/fingerprint.h"
 #include "model/drafts.h"
 #include "model/examples.h"
 #include "model/reader.h"
@@ -159,25 +160,31 @@ std::string Session::commit_draft(const Json& draft, std::string label) {
     // to give instead.
     throw CommandError(e.what());
   }
+  return commit(std::move(checked), std::move(label));
+}
+
+std::string Session::commit(Json next, std::string label, bool refuse_new_findings) {
   // Every changed field by its record: range, length, choices.
-  if (std::optional<std::string> refused = model::first_refused_change(project, checked, system()))
+  if (std::optional<std::string> refused = model::first_refused_change(project, next, system()))
     throw CommandError(*refused);
   try {
-    model::checked_project(checked);
+    model::checked_project(next);
   } catch (const ValueError& e) {
     throw CommandError(e.what());
   }
-  if (base::value_equals(checked, project)) return "No change.";
+  if (base::value_equals(next, project)) return "No change.";
 
-  std::string refused;
-  for (const std::string& message : introduced_findings(project, checked)) {
-    refused += refused.empty() ? "Refused: " : "\n";
-    refused += message;
+  if (refuse_new_findings) {
+    std::string refused;
+    for (const std::string& message : introduced_findings(project, next)) {
+      refused += refused.empty() ? "Refused: " : "\n";
+      refused += message;
+    }
+    if (!refused.empty()) throw CommandError(refused);
   }
-  if (!refused.empty()) throw CommandError(refused);
 
-  step_to(std::move(checked));
-  result.reset();
+  step_to(std::move(next));
+  if (!keeps_last_result) result.reset();
   return label;
 }
 
@@ -188,16 +195,33 @@ void Session::step_to(Json next) {
     undo_stack.erase(undo_stack.begin(), undo_stack.end() - MAX_UNDO);
   redo_stack.clear();
   project = std::move(next);
+  ++revision_;
 }
 
 void Session::undo() {
   step_back(project, undo_stack, redo_stack, "Nothing to undo.");
-  result.reset();
+  ++revision_;
+  if (!keeps_last_result) result.reset();
 }
 
 void Session::redo() {
   step_back(project, redo_stack, undo_stack, "Nothing to redo.");  // redo does not trim undo_stack
-  result.reset();
+  ++revision_;
+  if (!keeps_last_result) result.reset();
+}
+
+std::shared_ptr<const Json> Session::current_result() const {
+  if (!result || !keeps_last_result) return result;
+  std::string hash;
+  try {
+    hash = engine::fingerprint(project);
+  } catch (const ValueError&) {
+    return nullptr;  // a number with no JSON form: no input to match
+  }
+  const Json* kept = base::find_member(*result, "input_hash");
+  if (kept == nullptr || !kept->is_string() || kept->get_ref<const std::string&>() != hash)
+    return nullptr;
+  return result;
 }
 
 Reply Session::command(std::string_view text) {

@@ -22,6 +22,7 @@
 // recorded in the shared command history under the session's source.
 //
 // A session takes no lock; each owner uses it from one thread at a time.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -77,13 +78,25 @@ class Session {
   // stored number.
   std::string commit_draft(const base::Json& draft, std::string label = {});
 
+  // The commit of a stored document, which commit_draft ends in: the
+  // refusal of a changed field by its vocabulary record, the structure
+  // check, "No change." for a document equal to the project, and with
+  // refuse_new_findings the "Refused: " of new findings; then next is the
+  // project as one undo step and the result is dropped (or, where the
+  // session keeps its last result, left to current_result). Every refusal
+  // is a CommandError and leaves the session as it was. A step dialog of
+  // the window, which holds up its own step's findings itself (and leaves
+  // the others for their steps), commits without refuse_new_findings.
+  std::string commit(base::Json next, std::string label, bool refuse_new_findings = true);
+
   // Makes next the project as one undo step: the project goes on undo_stack,
   // which keeps its newest MAX_UNDO entries, and redo_stack is emptied. The
   // result stays: callers that change what was analysed drop it themselves.
   void step_to(base::Json next);
 
-  // One step back or forward; drop the result. CommandError "Nothing to
-  // undo." / "Nothing to redo." when there is no step.
+  // One step back or forward; drop the result (unless the session keeps its
+  // last result). CommandError "Nothing to undo." / "Nothing to redo." when
+  // there is no step.
   void undo();
   void redo();
 
@@ -170,8 +183,13 @@ class Session {
   virtual std::shared_ptr<const base::Json> run();
 
   // The kept result. CommandError "No results: run the analysis first (run)."
-  // when there is none (or it is an empty record).
+  // when there is none (or it is an empty record, or no current one).
   const base::Json& require_result() const;
+
+  // The result that belongs to the project: the kept one; where the session
+  // keeps its last result, only while its input_hash matches the project's
+  // fingerprint (worked out at each call). Null when none.
+  std::shared_ptr<const base::Json> current_result() const;
 
   // {capacity: [{method, depth, shaft, tip, weight, nominal, design} at the
   // toe, per method], cases: [{name, head_load, head_movement, tip_load,
@@ -207,9 +225,19 @@ class Session {
   // from the report service; CommandError without one.
   base::Json report_options() const;
 
+  // Counts the times the session made another document its project (a
+  // commit, undo, redo, new, open): a door that ran a command tells by it
+  // whether to show the project again.
+  std::uint64_t revision() const { return revision_; }
+
   // Whether the project differs from what the session last started, opened
   // or saved (the project it was made with, at first).
   bool has_unsaved_changes() const;
+  // That project, the saved state; set_saved_state replaces it (after a save
+  // of the window's own, or with a blank project so a new example counts as
+  // not saved).
+  const base::Json& saved_state() const { return saved_project_; }
+  void set_saved_state(base::Json state) { saved_project_ = std::move(state); }
 
   // Runs one command line through _command and records it in the shared
   // history (history::record) when history_source is set and the trimmed line
@@ -242,6 +270,11 @@ class Session {
   std::filesystem::path path;
   // The last analysis result; null when there is none.
   std::shared_ptr<const base::Json> result;
+  // Whether a change keeps the last result, whose currency current_result
+  // then decides by the input fingerprint: the window's session, where undo
+  // back to the analysed input makes the result current again. A session of
+  // its own drops the result at every change.
+  bool keeps_last_result = false;
   // Earlier projects, oldest first (at most MAX_UNDO after a commit), and
   // undone ones, the most recently undone last.
   std::vector<base::Json> undo_stack;
@@ -264,6 +297,7 @@ class Session {
  private:
   // The project as last started, opened or saved.
   base::Json saved_project_;
+  std::uint64_t revision_ = 0;
 };
 
 // The messages of the findings of after that a change from before introduced,

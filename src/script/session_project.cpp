@@ -65,6 +65,7 @@ std::string Session::new_project(std::string_view kind) {
   undo_stack.clear();
   redo_stack.clear();
   project = std::move(fresh);
+  ++revision_;
   saved_project_ = project;
   path.clear();
   result.reset();
@@ -75,6 +76,7 @@ void Session::open(const fs::path& file) {
   // Named as typed: "x.tvxp could not be read" does not say which folder.
   Json loaded = model::load_project(file, file.native());
   project = std::move(loaded);
+  ++revision_;
   saved_project_ = project;
   path = file;
   result.reset();
@@ -110,8 +112,9 @@ Json Session::info() const {
   // The load-transfer laws of the result, or those the project will use:
   // a drilled shaft's curves are Reese & O'Neill's whatever the capacity
   // methods say.
+  const std::shared_ptr<const Json> current = current_result();
   if (const auto laws =
-          results::transfer_laws(project, result && !result->empty() ? result.get() : nullptr)) {
+          results::transfer_laws(project, current && !current->empty() ? current.get() : nullptr)) {
     const std::string text = results::transfer_laws_text(*laws);
     if (!text.empty()) methods += (methods.empty() ? "" : " \u00b7 ") + text;
   }
@@ -126,7 +129,7 @@ Json Session::info() const {
   for (const char* table : {"sections", "materials", "layers", "loads"})
     facts[table] = member(project, table).size();
   facts["methods"] = methods;
-  facts["results"] = result && !result->empty() ? "current" : "none (run)";
+  facts["results"] = current && !current->empty() ? "current" : "none (run)";
   return facts;
 }
 
@@ -153,7 +156,8 @@ std::shared_ptr<const Json> Session::run() {
 }
 
 const Json& Session::require_result() const {
-  if (!result || result->empty()) throw CommandError("No results: run the analysis first (run).");
+  const std::shared_ptr<const Json> current = current_result();
+  if (!current || current->empty()) throw CommandError("No results: run the analysis first (run).");
   return *result;
 }
 

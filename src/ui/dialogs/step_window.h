@@ -40,9 +40,11 @@ class StepWindow {
   // The 2-D model view and its "fit at the next draw" mark.
   virtual CanvasView* model_view() const = 0;
   virtual bool& view_fit_pending() = 0;
-  // Draws doc in the model views; makes doc the project as one undo step.
+  // Draws doc in the model views. Commits doc as the project, one undo step,
+  // through the window session's commit: the refusal, when the commit
+  // refuses (a field its record does not take), else none.
   virtual void draw_project(const base::Json& doc, bool fit = false) = 0;
-  virtual void apply_project(const base::Json& doc) = 0;
+  virtual std::optional<std::string> apply_project(const base::Json& doc) = 0;
   // The window's analysis entry (its Run action), the analysis running now
   // (else null), and one line in the shared command history.
   virtual void start_analysis() = 0;

@@ -285,8 +285,10 @@ void FoundationDialog::accept_step() {
   }
   if (marked) return refuse(MARKED);
   if (!kept.empty()) return refuse(kept.front());
+  // The window's commit judges every changed field as a typed set would.
+  if (const std::optional<std::string> refused = win.apply_project(fresh))
+    return refuse(qs(*refused));
   decided = true;
-  win.apply_project(fresh);
   QDialog::accept();
 }
 

@@ -352,8 +352,12 @@ void WorkflowDialog::accept_step() {
     return;
   }
 
+  // The window's commit judges every changed field as a typed set would.
+  if (const std::optional<std::string> refused = win.apply_project(project)) {
+    error->setText(QString::fromStdString(*refused));
+    return;
+  }
   decided = true;
-  win.apply_project(project);
   QDialog::accept();
 }
 

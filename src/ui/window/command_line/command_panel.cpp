@@ -44,8 +44,7 @@ void record_text(std::string_view text, bool ok, std::string_view out) {
   history::record(text, "typed", ok, out);
 }
 
-CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
-    : QFrame(parent), win_(&w), session_(Json()) {
+CommandPanel::CommandPanel(MainWindow& w, QWidget* parent) : QFrame(parent), win_(&w) {
   setObjectName("CommandPanel");
   setMinimumWidth(260);
   auto* layout = new QVBoxLayout(this);
@@ -73,9 +72,6 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent)
   row->addWidget(input_, 1);
   layout->addLayout(row);
   connect(input_, &QLineEdit::returnPressed, this, [this] { at_slot_boundary([&] { enter(); }); });
-
-  session_.history_source = "typed";
-  session_.replay_refused = {"new", "open", "save", "undo", "redo"};
 
   write("Tarvex " + qs(VERSION_TEXT) +
         " \u2014 ready. The same commands drive the MCP server (tarvex-cli --mcp).");
@@ -142,27 +138,23 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
     return {reply.ok, reply.text};
   }
 
-  session_.project = win_->project();  // a deep copy
-  session_.path =
-      win_->current_file() ? std::filesystem::path(*win_->current_file()) : std::filesystem::path();
-  session_.result = win_->current_results();
-
   if (word == WindowWord::save) {
     const script::Reply reply = window.save(positional_words(line));
     record_line(line, reply.ok, reply.text);
     return {reply.ok, reply.text};
   }
-  if (word == WindowWord::new_project || word == WindowWord::open_project) {
-    if (!window.may_replace()) return {false, "Cancelled."};
-    const script::Reply reply = session_.command(line);
-    if (reply.ok) window.install(word, session_);
-    return {reply.ok, reply.text};
-  }
+  if ((word == WindowWord::new_project || word == WindowWord::open_project) &&
+      !window.may_replace())
+    return {false, "Cancelled."};
 
-  const script::Reply reply = session_.command(line);
-  // Only a replay that stopped part way fails with a changed project: the
-  // commands it ran are in the history, so the window takes them too.
-  if (!base::value_equals(session_.project, win_->project())) win_->apply_project(session_.project);
+  script::Session& session = win_->session();
+  const SessionDoor door(session, "typed");
+  const std::uint64_t revision = session.revision();
+  const std::shared_ptr<const Json> result = session.result;
+  const script::Reply reply = session.command(line);
+  if (reply.ok && (word == WindowWord::new_project || word == WindowWord::open_project))
+    window.install(word, session);
+  else win_->session_changed(revision, result);
   return {reply.ok, reply.text};
 }
 

@@ -2,8 +2,8 @@
 // The Command Line panel: a title, a read-only log and a prompt. Each line
 // typed is one command on the main window's open project. Undo, redo, the
 // run words, save, new and open are the window's own operations; every other
-// line runs on the panel's session, seeded from the window first, and a
-// changed project goes back as one undo step of the window.
+// line runs on the window's one session (MainWindow::session), so a change is
+// one undo step of the window with nothing copied there or back.
 //
 // While a line runs the window's own history recording is quiet, so a typed
 // line reaches the shared command history once: recorded "typed" by the
@@ -71,7 +71,6 @@ class CommandPanel : public QFrame {
   MainWindow* win_;
   QPlainTextEdit* log_;
   CommandInput* input_;
-  script::Session session_;
   std::uint64_t history_position_ = 0;
   // The file the position belongs to: a trim swaps in a new one, read from 0.
   std::optional<script::history::FileIdentity> history_file_;

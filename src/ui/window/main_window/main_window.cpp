@@ -407,7 +407,7 @@ void MainWindow::refresh_state() {
     return n.substr(b, n.find_last_not_of(" \t\r\n") - b + 1);
   }();
   QString label;
-  const std::optional<std::string>& current_file = document_.file();
+  const std::optional<std::string> current_file = document_.file();
   if (!current_file) {
     label = name.empty() ? QString("Untitled") : QString::fromStdString(name);
   } else {
@@ -485,23 +485,48 @@ void MainWindow::showEvent(QShowEvent* event) {
     });
   });
 }
-void MainWindow::apply_project(const Json& doc) {
+std::optional<std::string> MainWindow::apply_project(const Json& doc) {
   if (!base::value_equals(doc, project())) {
-    if (!history_quiet_ && script::history::ENABLED.load()) {
-      script::EquivalentResult equivalent;
+    // The equivalent commands of the change, worked out against the project
+    // it changes and recorded once the commit took it.
+    script::EquivalentResult equivalent;
+    const bool recording = !history_quiet_ && script::history::ENABLED.load();
+    if (recording) {
       try {
         equivalent = equivalent_commands(project(), doc);
       } catch (...) {
         equivalent.commands = {"# input changed in the window (not expressible as commands)"};
         equivalent.exact = false;
       }
+    }
+    try {
+      document_.apply(doc);
+    } catch (const CommandError& e) {
+      return std::string(e.what());
+    }
+    if (recording)
       for (const std::string& line : equivalent.commands)
         record_history(line, true, equivalent.exact ? "" : "could not be replayed exactly");
-    }
-    document_.apply(doc);
   }
   refresh(false);
   status_after_change(modified() ? "Input updated" : "Ready");
+  return std::nullopt;
+}
+
+void MainWindow::session_changed(std::uint64_t revision_before,
+                                 const std::shared_ptr<const Json>& result_before) {
+  const bool changed = session().revision() != revision_before;
+  const bool new_result = document_.result() && document_.result() != result_before;
+  if (new_result) analysis_succeeded = true;
+  if (!changed && !new_result) return;
+  refresh(false);
+  if (new_result) status_message->setText("Analysis complete");
+  else status_after_change(modified() ? "Input updated" : "Ready");
+}
+
+void MainWindow::session_replaced(bool saved) {
+  document_.replaced(saved);
+  show_replaced();
 }
 
 void MainWindow::undo() {
@@ -548,9 +573,13 @@ bool MainWindow::confirm_unsaved() {
 void MainWindow::replace_project(const Json& doc, const std::optional<std::string>& path,
                                  bool saved) {
   document_.replace(doc, path, saved);
+  show_replaced();
+}
+
+void MainWindow::show_replaced() {
   current_step = "project";
   refresh(true);
-  const std::optional<std::string>& file = current_file();
+  const std::optional<std::string> file = current_file();
   status_message->setText(file ? "Opened \u00b7 " + QString::fromStdString(*file).section('/', -1)
                                : QString("Ready"));
 }

@@ -85,7 +85,11 @@ class MainWindow : public QMainWindow, public StepWindow {
   // The open project, its file, stamp, saved state, stacks and result.
   const ProjectDocument& document() const { return document_; }
   const base::Json& project() const { return document_.project(); }
-  const std::optional<std::string>& current_file() const { return document_.file(); }
+  std::optional<std::string> current_file() const { return document_.file(); }
+  // The window's one scripting session, for the doors that run commands on
+  // the open project (the Command Line, the bridge); after a command they
+  // call session_changed.
+  script::Session& session() { return document_.session(); }
   // The last result, whatever input it belongs to; null: none.
   const std::shared_ptr<const base::Json>& analysis_result() const { return document_.result(); }
   void set_analysis_result(std::shared_ptr<const base::Json> result);
@@ -118,7 +122,14 @@ class MainWindow : public QMainWindow, public StepWindow {
   bool& view_fit_pending() override { return host.fit_pending; }
   void start_analysis() override;
   AnalysisWorker* running_analysis() const override { return analysis_worker; }
-  void apply_project(const base::Json& doc) override;
+  std::optional<std::string> apply_project(const base::Json& doc) override;
+  // After a command ran on session(): the window shows what it changed,
+  // given the session's revision and result before the command. After the
+  // session replaced its project (new, open), session_replaced: the project
+  // counts as saved when saved.
+  void session_changed(std::uint64_t revision_before,
+                       const std::shared_ptr<const base::Json>& result_before);
+  void session_replaced(bool saved);
   void undo();
   void redo();
   void record_history(const std::string& cmd, bool ok = true,
@@ -130,6 +141,8 @@ class MainWindow : public QMainWindow, public StepWindow {
   bool confirm_unsaved();
   void replace_project(const base::Json& doc, const std::optional<std::string>& path = std::nullopt,
                        bool saved = true);
+  // What replace_project shows after the document took the new project.
+  void show_replaced();
   void new_project();
   void load_example(const std::string& kind = "driven");
 

@@ -1,9 +1,9 @@
-// The window's side of an assistant's tool call: the tool runs on a session
-// seeded from the window, the way a line typed into the Command Line does.
-// A change comes back as one undo step; new and open ask about unsaved
-// changes first; save, undo and redo are the window's own; an analysis the
-// tool ran becomes the window's result. Information, warning and error
-// boxes raised by the tool are answered and returned with the reply.
+// The window's side of an assistant's tool call: the tool runs on the
+// window's own session, as a line typed into the Command Line does. A
+// change is one undo step there; new and open ask about unsaved changes
+// first; save, undo and redo are the window's own; an analysis the tool ran
+// is the window's result. Information, warning and error boxes raised by
+// the tool are answered and returned with the reply.
 #include <QLabel>
 #include <optional>
 
@@ -62,14 +62,9 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
   const std::string word = mcp::command_word(tool_name, args);
   const std::string cmd = mcp::equivalent_command(tool_name, mcp::bound_args(*tool, args));
 
-  mcp::State state;  // the tool session: no history source of its own, no window
-  state.live = false;
-  state.session = std::make_unique<script::Session>(
-      project(), current_file() ? std::filesystem::path(*current_file()) : std::filesystem::path());
-  state.session->result = current_results();
-  // A call its MCP client cancelled stops here too.
-  state.session->stop_requested = [this] { return mcp_live && mcp_live->caller_gone(); };
-  script::Session& session = *state.session;
+  // The window's own session: no history source during the call (the call
+  // is recorded once, as its equivalent command).
+  script::Session& session = this->session();
 
   Json reply;
   const bool command_tool = tool_name.ends_with("_command");
@@ -104,30 +99,26 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
   } else {
     const bool quiet = history_quiet_;
     history_quiet_ = true;
+    // A call its MCP client cancelled stops here too.
+    const SessionDoor door(session, std::string(),
+                           [this] { return mcp_live && mcp_live->caller_gone(); });
+    const std::uint64_t revision = session.revision();
+    const std::shared_ptr<const Json> result = session.result;
     try {
-      const std::shared_ptr<const Json> seeded = session.result;
       message_box::AutoAnswers boxes;
       boxes.open_scope();
-      reply = boxes.add_to(mcp::guarded_call(state, *tool, args));
+      reply = boxes.add_to(mcp::run_tool(session, *tool, args));
       boxes.cap();
-      const Json* ok = base::find_member(reply, "ok");
-      if (reply.is_object() && (!ok || (ok->is_boolean() && ok->get<bool>()))) {
-        if (routed == WindowWord::new_project || routed == WindowWord::open_project) {
-          window.install(routed, session);
-        } else if (!base::value_equals(session.project, project())) {
-          apply_project(session.project);
-        }
-        if (session.result && session.result != current_results()) {
-          document_.set_result(session.result);
-          analysis_succeeded = true;
-          refresh();
-          status_message->setText("Analysis complete");
-        }
-      }
     } catch (...) {
       history_quiet_ = quiet;
+      session_changed(revision, result);
       throw;
     }
+    const Json* ok = base::find_member(reply, "ok");
+    const bool succeeded = reply.is_object() && (!ok || (ok->is_boolean() && ok->get<bool>()));
+    if (succeeded && (routed == WindowWord::new_project || routed == WindowWord::open_project))
+      window.install(routed, session);
+    else session_changed(revision, result);
     history_quiet_ = quiet;
   }
 

@@ -279,7 +279,8 @@ void MainWindow::edit_section_from_canvas(const QVariant& requested) {
     message_box::warning(this, "Pile Sections", problems.join("\n"));
     return;
   }
-  apply_project(candidate);
+  if (const std::optional<std::string> refused = apply_project(candidate))
+    message_box::warning(this, "Pile Sections", qs(*refused));
 }
 
 }  // namespace tarvex::ui

@@ -31,6 +31,19 @@ std::vector<std::string> positional_words(std::string_view line) {
   return words;
 }
 
+SessionDoor::SessionDoor(script::Session& session, std::string source, std::function<bool()> stop)
+    : session_(session), stop_before_(std::move(session.stop_requested)) {
+  session_.history_source = std::move(source);
+  session_.replay_refused = {"new", "open", "save", "undo", "redo"};
+  session_.stop_requested = std::move(stop);
+}
+
+SessionDoor::~SessionDoor() {
+  session_.history_source.clear();
+  session_.replay_refused.clear();
+  session_.stop_requested = std::move(stop_before_);
+}
+
 script::Reply WindowCommands::step(WindowWord word) {
   const bool back = word == WindowWord::undo;
   const ProjectDocument& document = window_.document();
@@ -57,7 +70,7 @@ script::Reply WindowCommands::save(const std::vector<std::string>& words) {
     return script::Reply{false, e.what()};
   }
   const bool saved = target ? window_.save_file(false, target) : window_.save_file();
-  const std::optional<std::string>& file = window_.current_file();
+  const std::optional<std::string> file = window_.current_file();
   if (!saved || !file) return script::Reply{false, std::string()};
   return script::Reply{true, "Saved " + *file + "."};
 }
@@ -68,10 +81,7 @@ void WindowCommands::install(WindowWord word, const script::Session& session) {
   // The session marks its blank project: new BLANK is as saved as new blank.
   const bool saved =
       word == WindowWord::open_project || base::truthy(base::child(session.project, "_blank"));
-  window_.replace_project(
-      session.project,
-      session.path.empty() ? std::nullopt : std::optional<std::string>(session.path.string()),
-      saved);
+  window_.session_replaced(saved);
 }
 
 }  // namespace tarvex::ui

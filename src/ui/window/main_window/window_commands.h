@@ -7,6 +7,7 @@
 // these words through here, so one line gets one answer at either door; a
 // save's file is read with the command language's tokenizer and its
 // file-name check, so the shell answers the same line the same way.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,23 @@ WindowWord window_word(std::string_view word);
 // name=value words left out), as the session's dispatch gives them.
 std::vector<std::string> positional_words(std::string_view line);
 
+// The window's session while one door runs a command on it: the lines it
+// runs recorded under source (empty: the door records the call itself), a
+// replay stopping at the words the window carries out (new, open, save,
+// undo, redo), and stop asked by the long commands (none: never). The
+// session is as before when the door goes.
+class SessionDoor {
+ public:
+  SessionDoor(script::Session& session, std::string source, std::function<bool()> stop = {});
+  ~SessionDoor();
+  SessionDoor(const SessionDoor&) = delete;
+  SessionDoor& operator=(const SessionDoor&) = delete;
+
+ private:
+  script::Session& session_;
+  std::function<bool()> stop_before_;
+};
+
 class WindowCommands {
  public:
   explicit WindowCommands(MainWindow& window) : window_(window) {}
@@ -55,9 +73,9 @@ class WindowCommands {
   // Before new and open: the window's unsaved-changes question; false stops.
   bool may_replace();
 
-  // After new or open succeeded on session: the window takes its project and
-  // file, counted as saved after open and after new of the blank project
-  // (in any letter case), as not saved after new of an example.
+  // After new or open succeeded on the window's session: the window shows
+  // its new project, counted as saved after open and after new of the blank
+  // project (in any letter case), as not saved after new of an example.
   void install(WindowWord word, const script::Session& session);
 
  private:

@@ -3,12 +3,20 @@
 #include <sys/stat.h>
 
 #include "base/errors.h"
-#include "engine/analysis/fingerprint.h"
 #include "model/project.h"
 
 namespace tarvex::ui {
 
 using base::Json;
+
+namespace {
+
+Json project_or_blank(const Json& project) {
+  const bool empty = project.is_null() || (project.is_object() && project.empty());
+  return empty ? model::new_project() : project;  // a Json copy is a deep copy
+}
+
+}  // namespace
 
 std::optional<DiskStamp> disk_stamp(const std::optional<std::string>& path) {
   if (!path) return std::nullopt;
@@ -19,76 +27,56 @@ std::optional<DiskStamp> disk_stamp(const std::optional<std::string>& path) {
                    static_cast<std::int64_t>(st.st_size)};
 }
 
-ProjectDocument::ProjectDocument(const Json& project) {
-  const bool empty = project.is_null() || (project.is_object() && project.empty());
-  project_ = empty ? model::new_project() : project;  // a Json copy is a deep copy
-  saved_state_ = project_;
+ProjectDocument::ProjectDocument(const Json& project) : session_(project_or_blank(project)) {
+  session_.keeps_last_result = true;
 }
 
-bool ProjectDocument::modified() const { return !base::value_equals(project_, saved_state_); }
+std::optional<std::string> ProjectDocument::file() const {
+  if (session_.path.empty()) return std::nullopt;
+  return session_.path.string();
+}
+
+bool ProjectDocument::modified() const { return !base::value_equals(project(), saved_state()); }
 
 bool ProjectDocument::apply(const Json& doc) {
-  if (base::value_equals(doc, project_)) return false;
-  amend(doc, true);
-  return true;
+  return session_.commit(doc, "changed", false) != "No change.";
 }
 
 void ProjectDocument::amend(const Json& doc, bool new_entry) {
-  if (new_entry) {
-    undo_stack_.push_back(project_);
-    if (undo_stack_.size() > UNDO_LIMIT)
-      undo_stack_.erase(undo_stack_.begin(),
-                        undo_stack_.end() - static_cast<std::ptrdiff_t>(UNDO_LIMIT));
-    redo_stack_.clear();
-  }
-  project_ = doc;
+  if (new_entry) session_.step_to(doc);
+  else session_.project = doc;
 }
 
 bool ProjectDocument::undo() {
-  if (undo_stack_.empty()) return false;
-  redo_stack_.push_back(std::move(project_));
-  project_ = std::move(undo_stack_.back());
-  undo_stack_.pop_back();
+  if (session_.undo_stack.empty()) return false;
+  session_.undo();
   return true;
 }
 
 bool ProjectDocument::redo() {
-  if (redo_stack_.empty()) return false;
-  undo_stack_.push_back(std::move(project_));
-  project_ = std::move(redo_stack_.back());
-  redo_stack_.pop_back();
+  if (session_.redo_stack.empty()) return false;
+  session_.redo();
   return true;
 }
 
 void ProjectDocument::replace(const Json& doc, const std::optional<std::string>& path, bool saved) {
-  result_.reset();
-  project_ = doc;
-  file_ = (path && !path->empty()) ? path : std::nullopt;
-  stamp_ = disk_stamp(file_);
-  saved_state_ = saved ? doc : model::new_project();
-  undo_stack_.clear();
-  redo_stack_.clear();
+  session_.result.reset();
+  session_.project = doc;
+  session_.path = (path && !path->empty()) ? std::filesystem::path(*path) : std::filesystem::path();
+  session_.undo_stack.clear();
+  session_.redo_stack.clear();
+  replaced(saved);
+}
+
+void ProjectDocument::replaced(bool saved) {
+  stamp_ = disk_stamp(file());
+  session_.set_saved_state(saved ? session_.project : model::new_project());
 }
 
 void ProjectDocument::mark_saved(const std::optional<std::string>& path) {
-  if (path && !path->empty()) file_ = path;
-  stamp_ = disk_stamp(file_);
-  saved_state_ = project_;
-}
-
-std::shared_ptr<const Json> ProjectDocument::current_result() const {
-  if (!result_) return nullptr;
-  std::string hash;
-  try {
-    hash = engine::fingerprint(project_);
-  } catch (const ValueError&) {
-    return nullptr;
-  }
-  const Json& r = *result_;
-  if (!r.is_object()) return nullptr;
-  auto h = r.find("input_hash");
-  if (h == r.end() || !h->is_string() || h->get<std::string>() != hash) return nullptr;
-  return result_;
+  if (path && !path->empty()) session_.path = *path;
+  stamp_ = disk_stamp(file());
+  session_.set_saved_state(session_.project);
 }
 
 }  // namespace tarvex::ui

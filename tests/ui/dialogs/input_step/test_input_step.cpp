@@ -160,8 +160,9 @@ struct OkCase {
   std::size_t undo_entries;
 };
 
-Json negative_length(Json doc) {
-  doc["sections"][0]["length"] = -1.0;
+// A section of no length: a finding of the sections step, a value its field takes.
+Json zero_length(Json doc) {
+  doc["sections"][0]["length"] = 0.0;
   return doc;
 }
 
@@ -204,14 +205,21 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
        FoundationDialog::NON_FINITE, 0},
       {"another step's finding", "driven",
        [](MainWindow&, FoundationDialog& d) {
-         d.draft = negative_length(d.draft);
+         d.draft = zero_length(d.draft);
          foundation_parts(d).info_title_edit->setText("T");
        },
        "", 1},
+      // The commit a typed set goes through: a value below its field's range.
+      {"a value its field refuses", "driven",
+       [](MainWindow&, FoundationDialog& d) {
+         d.draft["sections"][0]["length"] = -1.0;
+         foundation_parts(d).info_title_edit->setText("T");
+       },
+       "Length of Section cannot be negative.", 0},
       {"mark beats finding", "driven",
        [](MainWindow&, FoundationDialog& d) {
          foundation_parts(d).key = "sections";
-         d.draft = negative_length(d.draft);
+         d.draft = zero_length(d.draft);
          mark_field(foundation_parts(d).info_title_edit, false);
        },
        FoundationDialog::MARKED, 0},

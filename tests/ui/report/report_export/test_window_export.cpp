@@ -292,11 +292,13 @@ TEST_F(WindowExport, HistoryListsTheChoicesAndQuotesThePath) {
                                    "' with=inputs without=model2d,chart:tz");
   // Without choices of its own the export takes the project's.
   Json project = win->project();
-  project["report"] = {{"inputs", false}, {"geometry", false}};
-  win->apply_project(project);
+  project["report"]["inputs"] = false;
+  project["report"]["geometry"] = false;
+  ASSERT_FALSE(win->apply_project(project));
   EXPECT_TRUE(win->export_report(QString::fromStdString((scratch / "b.pdf").native())));
   EXPECT_EQ(commands().back(),
-            "export \"" + (scratch / "b.pdf").native() + "\" without=inputs,geometry");
+            "export \"" + (scratch / "b.pdf").native() +
+                "\" with=capacity,settlement,profiles,transfer without=inputs,geometry");
 }
 
 TEST_F(WindowExport, CloseWaitsForTheExport) {

@@ -208,7 +208,8 @@ std::vector<Row> rows() {
        },
        {},
        {}},
-      {"a replay that stops copies nothing",
+      // On the window's own session, as in the Command Line: what ran stays.
+      {"a replay that stops keeps what it ran",
        [](WindowTools&, MainWindow&) {
          script::history::record("edit loads 1 load=777", "cli");
          script::history::record("edit loads 9 load=1", "cli");
@@ -220,8 +221,9 @@ std::vector<Row> rows() {
        },
        [](WindowTools&, MainWindow& w, const Json& r, const Json& before) {
          EXPECT_EQ(r["ok"], false);
-         EXPECT_EQ(w.project(), before);
-         EXPECT_TRUE(w.document().undo_stack().empty());
+         EXPECT_EQ(w.project()["loads"][0]["load"], 777.0);
+         ASSERT_EQ(w.document().undo_stack().size(), 1u);
+         EXPECT_EQ(w.document().undo_stack()[0], before);
        },
        {},
        {}},

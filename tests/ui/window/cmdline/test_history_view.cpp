@@ -294,8 +294,8 @@ TEST_F(HistoryView, TrimsByAnotherProcessSkipNothing) {
   EXPECT_EQ(seen, all);
 }
 
-// replay typed into the panel runs on its session; the window takes the
-// resulting project as one undo step, and the window's own words stop it.
+// replay typed into the panel runs on the window's session, each line one
+// undo step as in the shell, and the window's own words stop it.
 TEST_F(HistoryView, ReplayInThePanel) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
@@ -305,7 +305,7 @@ TEST_F(HistoryView, ReplayInThePanel) {
   type(p, "undo");
   ASSERT_EQ(w->document().undo_stack().size(), 0u);
   type(p, "replay 1-2");
-  EXPECT_EQ(w->document().undo_stack().size(), 1u);
+  EXPECT_EQ(w->document().undo_stack().size(), 2u);
   EXPECT_EQ(w->project()["loads"][0]["load"], 950.0);
 
   const std::filesystem::path other_file =

@@ -25,9 +25,9 @@
 #include "model/project.h"
 #include "support/files.h"
 #include "support/qt_app.h"
+#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/report/report_export.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report_builder/report_dialog_test_hook.h"
 #include "ui/window/window/window_fixture.h"
@@ -122,7 +122,9 @@ TEST_F(Builder, MenuEntriesFollowTheResultAndTheProject) {
 
 TEST_F(Builder, ConstructionChangesNothingAndStoredValuesWin) {
   Json p = model::example_project("driven");
-  p["report"] = {{"capacity", false}, {"chart:force", true}, {"charts", false}};
+  p["report"]["capacity"] = false;
+  p["report"]["chart:force"] = true;
+  p["report"]["charts"] = false;
   auto w = window(p, true);
   Json edited = w->project();
   edited["info"]["name"] = "older";
@@ -194,7 +196,8 @@ TEST_F(Builder, AChangeReachesAnOpenResultsStepOnly) {
     ReportDialog d(w.get());
     d.check_of("model3d")->setChecked(true);
     if (key == "results") {
-      EXPECT_TRUE(base::value_equals(workflow_parts(*step).draft.at("report"), report_parts(d).selection));
+      EXPECT_TRUE(
+          base::value_equals(workflow_parts(*step).draft.at("report"), report_parts(d).selection));
     } else {
       EXPECT_TRUE(base::value_equals(workflow_parts(*step).draft, draft_before));
     }
@@ -288,7 +291,7 @@ TEST_F(Builder, ExportNames) {
   std::vector<QString> offered;
   QString answer;
   report_parts(d).save_file = [&](QWidget* parent, const QString& title, const QString& proposed,
-                    const QString& filter) {
+                                  const QString& filter) {
     EXPECT_EQ(parent, &d);
     offered = {title, proposed, filter};
     return answer;

@@ -3,6 +3,7 @@
 // its widgets and state by name, and the open project and its file changed
 // in place (no undo entry, no history entry, no redraw until the test asks
 // for one).
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,8 @@
 namespace tarvex::ui {
 
 struct DocumentTestHook {
-  static base::Json& project(ProjectDocument& d) { return d.project_; }
-  static std::optional<std::string>& file(ProjectDocument& d) { return d.file_; }
+  static base::Json& project(ProjectDocument& d) { return d.session_.project; }
+  static std::filesystem::path& file(ProjectDocument& d) { return d.session_.path; }
 };
 
 struct WindowTestHook {
@@ -140,9 +141,7 @@ struct WindowTestHook {
   }
   static ProjectDocument& document(MainWindow& w) { return w.document_; }
   static base::Json& project(MainWindow& w) { return DocumentTestHook::project(w.document_); }
-  static std::optional<std::string>& file(MainWindow& w) {
-    return DocumentTestHook::file(w.document_);
-  }
+  static std::filesystem::path& file(MainWindow& w) { return DocumentTestHook::file(w.document_); }
 };
 
 // The window's insides, found by argument lookup from any namespace:
