@@ -153,8 +153,11 @@ void soil_number(Records& v, const std::string& prefix, const char* key, bool en
     if (engine) e.engine();
     return e;
   };
-  if (k == "gamma" || k == "gamma_sat") n("unit_weight").at_least(0).in_use();
-  else if (k == "phi") n("\u00b0").at_least(0).below(90);
+  if (k == "gamma" || k == "gamma_sat") {
+    // A material's own unit weights are what every layer of it weighs.
+    Entry e = n("unit_weight").at_least(0);
+    if (prefix == "materials") e.in_use();
+  } else if (k == "phi") n("\u00b0").at_least(0).below(90);
   else if (k == "ocr") n("", 1.0).above(0);
   else if (k == "delta") n("\u00b0").at_least(0).below(90);
   else if (k == "alpha")
@@ -508,18 +511,27 @@ std::optional<std::string> number_refusal(const FieldRecord& record, const Json&
   const bool hi_ok = !r.hi || (r.hi_open ? x < *r.hi : at_most(x, *r.hi));
   if (whole_ok && only_ok && lo_ok && hi_ok && std::isfinite(x)) return std::nullopt;
   if (!r.sentence.empty()) return fill(r.sentence);
-  // Worded from the side that fails.
+  // Worded from the limits: both where there are two, the unit once.
   const std::string name = named(record, place);
   if (!std::isfinite(x)) return name + " must be a finite number.";
-  if (!lo_ok) {
-    if (*r.lo == 0 && !r.lo_open) return name + " cannot be negative.";
-    if (*r.lo == 0) return name + " must be positive.";
-    return name + (r.lo_open ? " must be greater than " : " must be at least ") +
-           limit_text(record, *r.lo, true, system) + ".";
-  }
-  if (!hi_ok)
+  if (!lo_ok || !hi_ok) {
+    if (r.lo && r.hi && *r.lo == -*r.hi && !r.lo_open && !r.hi_open)
+      return name + " must lie within \u00b1" + limit_text(record, *r.hi, false, system) + ".";
+    if (r.lo && r.hi) {
+      const std::string lo = limit_text(record, *r.lo, true, system, false);
+      const std::string hi = limit_text(record, *r.hi, false, system);
+      if (!r.lo_open && !r.hi_open) return name + " must be between " + lo + " and " + hi + ".";
+      return name + (r.lo_open ? " must be greater than " : " must be at least ") + lo +
+             (r.hi_open ? " and below " : " and at most ") + hi + ".";
+    }
+    if (r.lo) {
+      if (*r.lo == 0) return name + (r.lo_open ? " must be positive." : " cannot be negative.");
+      return name + (r.lo_open ? " must be greater than " : " must be at least ") +
+             limit_text(record, *r.lo, true, system) + ".";
+    }
     return name + (r.hi_open ? " must be below " : " must be at most ") +
            limit_text(record, *r.hi, false, system) + ".";
+  }
   return name + " must be a whole number.";
 }
 
@@ -761,7 +773,7 @@ std::optional<std::string> first_refused_change(const Json& before, const Json& 
 }
 
 std::string limit_text(const FieldRecord& record, double stored, bool lower,
-                       std::string_view system) {
+                       std::string_view system, bool with_unit) {
   const double x = record.converts() ? shown(stored, system, record.unit) : stored;
   std::string digits = "0";
   if (x != 0 && std::isfinite(x)) {
@@ -772,8 +784,9 @@ std::string limit_text(const FieldRecord& record, double stored, bool lower,
     const double nearest = std::round(scaled);
     // Six significant digits, rounded towards the inside of the range.
     double kept = nearest;
-    if (std::fabs(scaled - nearest) > 1e-6 * std::max(1.0, std::fabs(scaled)))
-      kept = lower ? std::ceil(scaled) : std::floor(scaled);
+    // Within round-off of a six-digit number it is that number; else it is
+    // moved inside (scaled lies between 1e5 and 1e6).
+    if (std::fabs(scaled - nearest) > 1e-6) kept = lower ? std::ceil(scaled) : std::floor(scaled);
     digits = base::format_f(kept / scale, std::max(0, decimals));
     if (digits.find('.') != std::string::npos) {
       while (digits.back() == '0') digits.pop_back();
@@ -784,7 +797,7 @@ std::string limit_text(const FieldRecord& record, double stored, bool lower,
     digits = base::shortest(x);
   }
   digits = with_point(std::move(digits), decimal_point());
-  if (record.unit.empty()) return digits;
+  if (record.unit.empty() || !with_unit) return digits;
   if (record.converts()) return digits + " " + u(system, record.unit);
   return digits + record.unit;  // a sign: "90°", "50%"
 }

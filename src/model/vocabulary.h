@@ -159,8 +159,9 @@ std::optional<std::string> first_refused_change(const Json& before, const Json& 
 // A limit as a person writes it: at most six significant digits, rounded up
 // for a lower limit and down for an upper one, in plain decimals with the
 // display decimal point ("0.001", "328.083", "100000"), then the unit of
-// record in system ("0.001 mm", "90°"); stored is in stored units.
+// record in system ("0.001 mm", "90°") unless without unit; stored is in
+// stored units.
 std::string limit_text(const FieldRecord& record, double stored, bool lower,
-                       std::string_view system);
+                       std::string_view system, bool with_unit = true);
 
 }  // namespace tarvex::model

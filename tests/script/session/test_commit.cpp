@@ -235,7 +235,7 @@ TEST(Commit, FindingsThatMovedWithTheirRowAreNotNew) {
        [](Json& d) { d["layers"][2]["material_id"] = d["materials"][1]["id"]; }, ""},
       // Below its range a value is refused by the field itself, found or not.
       {"NegativeThickness", [](Json& d) { d["layers"][2]["thickness"] = -1.0; },
-       "Thickness cannot be negative."},
+       "Thickness must be between 0 and 10000 m."},
       {"DeleteBelow", [](Json& d) { d["layers"].erase(3); },
        "Refused: The soil profile must reach the pile tip."},
       {"AnotherBadRowLikeTheFirst",

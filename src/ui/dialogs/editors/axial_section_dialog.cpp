@@ -26,6 +26,7 @@
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/drawing/section_preview/section_preview.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/tables/slot_boundary.h"
@@ -39,7 +40,6 @@ using base::Json;
 
 namespace {
 
-constexpr double POSITIVE = 1e-6;  // a lower bound that asks for a positive value
 constexpr int NAME_LENGTH = 64;
 
 const char* const TIP_TIP =
@@ -52,60 +52,51 @@ double number_in(const Json& row, const char* key) {
   return v != row.end() && v->is_number() ? v->get<double>() : 0.0;
 }
 
-Field choice_field(const char* key, const char* label, auto const& entries) {
-  Field f{key, label};
-  f.kind = "choice";
-  for (std::string_view e : entries) f.choices.emplace_back(Json(std::string(e)), std::string(e));
+// A field of the section row as the vocabulary describes it; label, when
+// given, is the editor's own wording for this shape.
+Field section_field(const std::string& key, const char* label = nullptr) {
+  Field f = spec_of("sections." + key);
+  if (label != nullptr) f.label = label;
   return f;
 }
 
 std::vector<Field> dimension_fields(const std::string& type) {
   const bool round = type == "Circular" || type == "Pipe";
   const bool manual = type == "User defined" || type == "H section";
-  std::vector<Field> out{{"length", "Length of Section", "length", POSITIVE}};
+  std::vector<Field> out{section_field("length")};
   if (type != "User defined")
-    out.push_back({"diameter", round ? "Diameter" : "Section Depth", "diameter", POSITIVE});
-  if (round)
-    out.push_back(
-        {"diameter_bottom", "Diameter at Section Bottom (0 = straight)", "diameter", 0.0});
-  if (type == "Rectangular") out.push_back({"width", "Section Width", "diameter", POSITIVE});
-  if (type == "Pipe") out.push_back({"wall", "Wall Thickness", "diameter", POSITIVE});
+    out.push_back(section_field("diameter", round ? nullptr : "Section Depth"));
+  if (round) out.push_back(section_field("diameter_bottom"));
+  if (type == "Rectangular") out.push_back(section_field("width"));
+  if (type == "Pipe") out.push_back(section_field("wall"));
   if (manual) {
-    out.push_back({"area", "Cross-sectional Area", "area", POSITIVE});
-    out.push_back({"perimeter", "Contact Perimeter", "length", POSITIVE});
-    out.push_back(
-        {"base_area",
-         type == "H section" ? "Bearing Area (required)" : "Bearing Area (0 = material area)",
-         "area", 0.0});
+    out.push_back(section_field("area"));
+    out.push_back(section_field("perimeter"));
+    out.push_back(section_field("base_area", type == "H section"
+                                                 ? "Bearing Area (required)"
+                                                 : "Bearing Area (0 = material area)"));
   }
   return out;
 }
 
 std::vector<Field> property_fields() {
-  return {choice_field("material", "Material", model::SECTION_MATERIALS),
-          {"modulus", "Elastic Modulus E", "modulus", POSITIVE},
-          {"modulus_bottom", "E at Section Bottom (0 = constant)", "modulus", 0.0},
-          {"unit_weight", "Unit Weight", "unit_weight", 0.0},
-          choice_field("nordlund_type", "Nordlund Pile Type (FHWA)", model::NORDLUND_TYPES)};
+  return {section_field("material"), section_field("modulus"), section_field("modulus_bottom"),
+          section_field("unit_weight"), section_field("nordlund_type")};
 }
 
-std::vector<Field> pile_fields() {
-  return {{"batter", "Batter from Vertical", "\u00b0", 0.0, 89.9},
-          choice_field("tip", "Tip Condition", model::TIP_CONDITIONS)};
-}
+std::vector<Field> pile_fields() { return {spec_of("pile.batter"), spec_of("pile.tip")}; }
 
 QComboBox* tip_list(InputForm* form) { return qobject_cast<QComboBox*>(form->widget("tip")); }
 
-// A value the user made unusable since the form was built.
+// A value the user made unusable since the form was built: missing, or
+// refused by its field's own check.
 bool newly_unusable(const InputForm& form) {
   const Json vals = form.values();
   for (const Field& f : form.tarvex_fields) {
     const Json v = vals.contains(f.key) ? vals[f.key] : Json();
     bool bad = v.is_null();
-    if (v.is_number()) {
-      const double x = v.get<double>();
-      bad = !std::isfinite(x) || (f.lo && x < *f.lo) || (f.hi && x > *f.hi);
-    }
+    if (auto* numeric = dynamic_cast<NumericLineEdit*>(form.widget(f.key)))
+      bad = bad || !numeric->validate_value(false);
     if (!bad) continue;
     const Json initial = form.initial_values.contains(f.key) ? form.initial_values[f.key] : Json();
     if (!base::value_equals(v, initial)) return true;

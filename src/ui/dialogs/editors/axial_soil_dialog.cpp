@@ -23,6 +23,7 @@
 #include "model/drafts.h"
 #include "model/soil_use.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
 #include "ui/kit/common/numbers.h"
@@ -42,7 +43,6 @@ using base::Json;
 namespace {
 
 constexpr int NAME_LENGTH = 64;
-constexpr double POSITIVE = 1e-6;
 
 // The message of a failed look-up: a missing key as the key in quotes.
 QString lookup_message(const std::string& what) {
@@ -56,6 +56,17 @@ QString lookup_message(const std::string& what) {
 
 }  // namespace
 
+namespace {
+
+// A soil field of the vocabulary under the editor's own label.
+Field soil_field(const std::string& key, const char* label) {
+  Field f = spec_of("materials." + key);
+  f.label = label;
+  return f;
+}
+
+}  // namespace
+
 std::vector<Field> soil_family_fields(const std::string& family) {
   const bool clay = family == "Clay";
   const bool silt = family == "Silt";
@@ -63,23 +74,23 @@ std::vector<Field> soil_family_fields(const std::string& family) {
   const bool hard = family == "Rock" || family == "User defined";
   std::vector<Field> out;
   if (clay || silt) {
-    out.push_back({"su_top", "Undrained Strength at Top", "stress", 0.0});
-    out.push_back({"su_bottom", "Undrained Strength at Bottom", "stress", 0.0});
-    out.push_back({"ocr", "OCR / Yield Stress Ratio", "", 0.001});
-    out.push_back({"alpha", "Adhesion Factor \u03b1 (0 = Tomlinson)", "", 0.0, 1.0});
+    out.push_back(soil_field("su_top", "Undrained Strength at Top"));
+    out.push_back(soil_field("su_bottom", "Undrained Strength at Bottom"));
+    out.push_back(soil_field("ocr", "OCR / Yield Stress Ratio"));
+    out.push_back(soil_field("alpha", "Adhesion Factor \u03b1 (0 = Tomlinson)"));
   }
-  if (clay) out.push_back({"n60", "SPT N60", "", 0.0});
+  if (clay) out.push_back(soil_field("n60", "SPT N60"));
   if (sand || silt) {
-    out.push_back({"phi", "Friction Angle", "\u00b0", 0.0, 89.9});
-    out.push_back({"n60", "SPT N60", "", 0.0});
-    out.push_back({"k0", "Lateral Coefficient K\u2080 (0 = 0.8)", "", 0.0});
-    out.push_back({"delta", "Interface Friction Angle", "\u00b0", 0.0, 89.9});
+    out.push_back(soil_field("phi", "Friction Angle"));
+    out.push_back(soil_field("n60", "SPT N60"));
+    out.push_back(soil_field("k0", "Lateral Coefficient K\u2080 (0 = 0.8)"));
+    out.push_back(soil_field("delta", "Interface Friction Angle"));
   }
   if (hard) {
-    out.push_back({"shaft_limit", "Unit Shaft Resistance", "stress", 0.0});
-    out.push_back({"tip_limit", "Unit Tip Resistance", "stress", 0.0});
-    out.push_back({"phi", "Friction Angle", "\u00b0", 0.0, 89.9});
-    out.push_back({"k0", "Lateral Coefficient K\u2080 (0 = 0.8)", "", 0.0});
+    out.push_back(soil_field("shaft_limit", "Unit Shaft Resistance"));
+    out.push_back(soil_field("tip_limit", "Unit Tip Resistance"));
+    out.push_back(soil_field("phi", "Friction Angle"));
+    out.push_back(soil_field("k0", "Lateral Coefficient K\u2080 (0 = 0.8)"));
   }
   if (out.size() >= 8)
     for (std::size_t i = 0; i < out.size(); ++i) out[i].group = i < 4 ? "Strength" : "Interface";
@@ -166,7 +177,8 @@ QGroupBox* AxialSoilDialog::build_material_box() {
   model_combo = new QComboBox;
   model_combo->setMinimumWidth(260);
   model_combo->setMaximumWidth(360);
-  for (std::string_view f : SOIL_FAMILIES) model_combo->addItem(qs(f), qs(f));
+  for (const std::string& f : model::field("materials.family").choices)
+    model_combo->addItem(qs(f), qs(f));
   model_combo->setCurrentIndex(model_combo->findData(qs(base::text_or(data, "family"))));
   rows->addRow("Axial Soil Model:", model_combo);
 
@@ -175,8 +187,9 @@ QGroupBox* AxialSoilDialog::build_material_box() {
        {std::pair{"gamma", "\u03b3 unsat"}, std::pair{"gamma_sat", "\u03b3 sat"}}) {
     const Json stored = data.contains(key) ? data[key] : Json(0.0);
     const QString text = qs(fmt_num(base::number_or(data, key, 0.0)));
-    auto* field =
-        new NumericLineEdit(text, nullptr, NumericRange{.lo = POSITIVE, .allow_blank = false});
+    NumericRange range{.allow_blank = false};
+    range.refusal = field_refusal(model::field(std::string("materials.") + key), system, true);
+    auto* field = new NumericLineEdit(text, nullptr, range);
     field->setObjectName(qs(std::string("input_") + key));
     field->setMaximumWidth(110);
     weight_fields.emplace_back(key, field);

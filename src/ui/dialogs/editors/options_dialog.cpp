@@ -16,6 +16,7 @@
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/common/palette.h"
@@ -40,9 +41,20 @@ constexpr int GUIDE_HEIGHT = 185;
 
 void spacing(QVBoxLayout* lay) { lay->addSpacing(SPACING); }
 
-Field int_field(const char* key, const char* label, double lo, double hi) {
-  Field f{key, label, "", lo, hi};
-  f.kind = "int";
+// The radios of a choice field of the vocabulary, each worded by text.
+OptionsDialog::Choices choices_of(std::string_view pattern,
+                                  const std::function<QString(const std::string&)>& text) {
+  OptionsDialog::Choices out;
+  for (const std::string& c : model::field(pattern).choices) out.emplace_back(c, text(c));
+  return out;
+}
+
+QString as_stored(const std::string& c) { return qs(c); }
+
+// A field of the vocabulary under the dialog's own label.
+Field labelled(std::string_view pattern, const char* label) {
+  Field f = spec_of(pattern);
+  f.label = label;
   return f;
 }
 
@@ -129,9 +141,9 @@ void OptionsDialog::build_analysis_page() {
   mode_buttons = radios(lay, "options", "mode", modes, [this] { mode_changed(); });
   spacing(lay);
   sub(lay, "Pile installation");
-  install_buttons = radios(lay, "options", "installation",
-                           {{"Driven pile", "Driven pile"}, {"Drilled shaft", "Drilled shaft"}},
-                           [this] { installation_changed(); });
+  install_buttons =
+      radios(lay, "options", "installation", choices_of("options.installation", as_stored),
+             [this] { installation_changed(); });
   spacing(lay);
   sub(lay, "Include in the analysis");
   response_boxes.push_back(check(lay, "options", "downdrag", "Include Soil Settlement / Downdrag"));
@@ -147,16 +159,17 @@ void OptionsDialog::build_analysis_page() {
 void OptionsDialog::build_units_page() {
   const std::string& system = owner.system;
   QVBoxLayout* lay = pages["units"];
-  unit_buttons = radios(lay, "options", "units",
-                        {{"US", "US Customary (inches, feet, kips)"},
-                         {"SI", "SI (millimeters, meters, kilonewtons)"}});
+  unit_buttons =
+      radios(lay, "options", "units", choices_of("options.units", [](const std::string& c) {
+               return QString(c == "US" ? "US Customary (inches, feet, kips)"
+                                        : "SI (millimeters, meters, kilonewtons)");
+             }));
   lay->addWidget(caption("Values are converted when you click OK or Apply."));
   spacing(lay);
   sub(lay, "Depth / elevation");
   QCheckBox* use_elevation =
       check(lay, "options", "use_elevation", "Use elevations instead of depths");
-  elevation_form = input_form({{"surface_elevation", "Elevation at Soil Surface", "length"}},
-                              data["options"], system);
+  elevation_form = input_form({spec_of("options.surface_elevation")}, data["options"], system);
   lay->addWidget(elevation_form);
   connect(use_elevation, &QCheckBox::toggled, this,
           [this](bool on) { at_slot_boundary([&] { elevation(on); }); });
@@ -172,16 +185,19 @@ void OptionsDialog::build_loading_page() {
   QVBoxLayout* lay = pages["loading"];
   sub(lay, "Load direction");
   direction_buttons =
-      radios(lay, "loading", "direction",
-             {{"Compression", "Compression"}, {"Uplift", "Uplift"}, {"Signed", "Signed"}},
+      radios(lay, "loading", "direction", choices_of("loading.direction", as_stored),
              [this] { loading_guide_changed(); });
   mode_changed();
   spacing(lay);
   sub(lay, "Load control");
-  control_buttons = radios(lay, "loading", "control",
-                           {{"Head load", "User-defined loads at the pile head"},
-                            {"Tip movement", "User-defined tip movements"}},
-                           [this] { loading_guide_changed(); });
+  control_buttons =
+      radios(lay, "loading", "control",
+             choices_of("loading.control",
+                        [](const std::string& c) {
+                          return QString(c == "Head load" ? "User-defined loads at the pile head"
+                                                          : "User-defined tip movements");
+                        }),
+             [this] { loading_guide_changed(); });
   options_load_guide = new GuideSlot("I-05", "");
   lay->addWidget(options_load_guide);
   loading_guide_changed();
@@ -191,15 +207,20 @@ void OptionsDialog::build_loading_page() {
 void OptionsDialog::build_transfer_page() {
   QVBoxLayout* lay = pages["soil"];
   sub(lay, "Shaft t-z curves");
+  const auto source_text = [](const char* manual) {
+    return [manual](const std::string& c) {
+      return QString(c == "Automatic" ? "Generated from the soil model" : manual);
+    };
+  };
   for (const auto& [value, button] :
        radios(lay, "transfer", "shaft_source",
-              {{"Automatic", "Generated from the soil model"}, {"Manual", "User-defined curves"}}))
+              choices_of("transfer.shaft_source", source_text("User-defined curves"))))
     source_buttons.push_back(button);
   spacing(lay);
   sub(lay, "Tip Q-w curve");
   for (const auto& [value, button] :
        radios(lay, "transfer", "tip_source",
-              {{"Automatic", "Generated from the soil model"}, {"Manual", "User-defined curve"}}))
+              choices_of("transfer.tip_source", source_text("User-defined curve"))))
     source_buttons.push_back(button);
   lay->addWidget(new GuideSlot("I-04", "Local shaft friction and total tip force"));
   lay->addStretch();
@@ -208,11 +229,9 @@ void OptionsDialog::build_transfer_page() {
 void OptionsDialog::build_solver_page() {
   const std::string& system = owner.system;
   QVBoxLayout* lay = pages["solver"];
-  solver_form =
-      input_form({int_field("increments", "Number of Pile Increments", 1, 10000),
-                  int_field("max_iterations", "Maximum Number of Iterations", 1, 10000),
-                  {"tolerance", "Convergence Tolerance (relative force)", "", 1e-15, 0.1}},
-                 data["solver"], system);
+  solver_form = input_form(
+      {spec_of("solver.increments"), spec_of("solver.max_iterations"), spec_of("solver.tolerance")},
+      data["solver"], system);
   lay->addWidget(solver_form);
   lay->addWidget(caption(
       "Nonlinear axial solver. A head load is converged when |computed \u2212 target| \u2264 "
@@ -221,10 +240,10 @@ void OptionsDialog::build_solver_page() {
       "refinement."));
   check(lay, "solver", "align_boundaries",
         "Align increments to soil boundaries and movement changes");
-  axial_form = input_form({{"shaft_start", "Ignore shaft above", "length", 0.0},
-                           {"uplift_factor", "Uplift shaft factor", "", 1e-06, 1.0},
-                           {"increment", "Capacity step (0 = automatic)", "length", 0.0}},
-                          data["capacity"], system);
+  axial_form = input_form(
+      {labelled("capacity.shaft_start", "Ignore shaft above"),
+       labelled("capacity.uplift_factor", "Uplift shaft factor"), spec_of("capacity.increment")},
+      data["capacity"], system);
   lay->addWidget(axial_form);
   check(lay, "capacity", "include_weight", "Include pile weight and buoyancy");
   lay->addStretch();

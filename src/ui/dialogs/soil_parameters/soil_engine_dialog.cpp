@@ -10,6 +10,7 @@
 
 #include "model/project.h"
 #include "model/soil_use.h"
+#include "ui/dialogs/steps/step_fields.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/bound_form.h"
@@ -25,24 +26,17 @@ namespace {
 const QString BOTTOM_PAGE = "Layer bottom";
 constexpr std::size_t FORM_ROWS = 7;  // one column per form
 
-// A numeric field: no unit, lower bound 0 and no upper bound unless given.
-Json field(const char* key, const char* label, const char* unit = "", double lo = 0.0,
-           std::optional<double> hi = std::nullopt) {
-  return Json{
-      {"key", key}, {"label", label}, {"unit", unit}, {"lo", lo}, {"hi", hi ? Json(*hi) : Json()}};
+// A soil field of the vocabulary under the dialog's own label: of the
+// material row, or of its bottom block.
+// label: the dialog's own words, where they differ from the field's label.
+Json field(const char* key, const char* label = nullptr) {
+  return field_of(std::string("materials.") + key,
+                  label != nullptr ? Json{{"label", label}} : Json::object());
 }
-
-Json choice(const char* key, const char* label, Json choices) {
-  return Json{{"key", key}, {"label", label}, {"choices", std::move(choices)}};
+Json bottom_field(const char* key, const char* label = nullptr) {
+  return field_of(std::string("materials.bottom.") + key,
+                  label != nullptr ? Json{{"label", label}} : Json::object());
 }
-
-Json tz_laws() {
-  Json laws = Json::array();
-  for (std::string_view law : model::TZ_LAWS) laws.push_back(std::string(law));
-  return laws;
-}
-
-const char* const DEGREE = "\u00b0";
 
 }  // namespace
 
@@ -61,39 +55,30 @@ SoilEngineDialog::SoilEngineDialog(const Json& row, const std::string& system, Q
   tabs = new QTabWidget;
   layout->addWidget(tabs, 1);
 
-  add_page("Transfer",
-           {field("shaft_limit", "Unit shaft resistance / limit", "stress"),
-            field("tip_limit", "Unit tip resistance / limit", "stress"),
-            field("z_peak", "API peak movement (0 = 0.01 D)", "movement"),
-            field("t_res", "API clay residual ratio (0 = 0.9)", "", 0.0, 1.0),
-            field("e50", "Clay strain \u03b550", "", 0.000001),
-            choice("tz_law", "t-z law of this layer", tz_laws()),
-            choice("sand_tip_model", "Toe law with Mosher t-z",
-                   Json::array({"Vijayvergiya (1977)", "Mosher (1984)"})),
-            field("zc", "Critical toe movement (0 = default)", "movement")},
-           data,
-           "Settlement mode: resistance levels are direct soil inputs. Combined mode: positive "
-           "limits cap the selected capacity method.");
+  add_page(
+      "Transfer",
+      {field("shaft_limit"), field("tip_limit"), field("z_peak", "API peak movement (0 = 0.01 D)"),
+       field("t_res", "API clay residual ratio (0 = 0.9)"), field("e50"), field("tz_law"),
+       field("sand_tip_model"), field("zc", "Critical toe movement (0 = default)")},
+      data,
+      "Settlement mode: resistance levels are direct soil inputs. Combined mode: positive "
+      "limits cap the selected capacity method.");
 
   QVBoxLayout* capacity = add_page(
       "Capacity",
-      {field("su_remolded", "Remoulded strength for plug", "stress"),
-       field("nq", "API Nq (0 = automatic)"),
+      {field("su_remolded"), field("nq", "API Nq (0 = automatic)"),
        field("usace_nq", "USACE Nq (0 = chart, 0\u201350\u00b0)"),
        field("usace_k", "USACE K (0 = layer K\u2080, 0.8 if blank)"),
-       field("critical_depth", "USACE critical depth (0 = automatic)", "length"),
+       field("critical_depth", "USACE critical depth (0 = automatic)"),
        field("fhwa_nq", "FHWA Nq\u2032 (0 = chart)"),
-       field("alpha", "FHWA clay adhesion \u03b1 (0 = Tomlinson)", "", 0.0, 1.0),
-       choice("tomlinson_graph", "Tomlinson graph", Json::array({"Automatic", "A", "B", "C"})),
-       field("delta", "Interface friction angle", DEGREE, 0.0, 89.9),
-       field("nordlund_k", "FHWA Nordlund K\u03b4 (0 = chart)"),
+       field("alpha", "FHWA clay adhesion \u03b1 (0 = Tomlinson)"), field("tomlinson_graph"),
+       field("delta"), field("nordlund_k", "FHWA Nordlund K\u03b4 (0 = chart)"),
        field("nordlund_cf", "FHWA correction Cf (0 = chart)"),
        field("fhwa_alpha_tip", "FHWA tip coefficient \u03b1t (0 = chart)"),
-       field("fhwa_tip_limit", "FHWA limiting tip resistance (0 = chart)", "stress"),
-       field("rf_shaft", "LRFD shaft factor of this layer (0 = global)", "", 0.0, 1.0),
-       field("rf_tip", "LRFD tip factor of this layer (0 = global)", "", 0.0, 1.0),
-       field("user_shaft", "User method unit shaft resistance", "stress"),
-       field("user_tip", "User method unit tip resistance", "stress")},
+       field("fhwa_tip_limit", "FHWA limiting tip resistance (0 = chart)"),
+       field("rf_shaft", "LRFD shaft factor of this layer (0 = global)"),
+       field("rf_tip", "LRFD tip factor of this layer (0 = global)"), field("user_shaft"),
+       field("user_tip")},
       data,
       "Positive API limits replace table limits. Zero uses the API table. Remoulded clay strength "
       "controls internal plug resistance. Layer LRFD factors (per-layer reduction factors) apply "
@@ -107,18 +92,11 @@ SoilEngineDialog::SoilEngineDialog(const Json& row, const std::string& system, Q
 
   QVBoxLayout* bottom = add_page(
       BOTTOM_PAGE,
-      {field("gamma", "Total unit weight", "unit_weight"),
-       field("gamma_sat", "Saturated unit weight", "unit_weight"),
-       field("phi", "Friction angle", DEGREE, 0.0, 89.9), field("n60", "SPT N60"),
-       field("k0", "Lateral coefficient K0"), field("nq", "API Nq (0 = automatic)"),
-       field("shaft_limit", "Unit shaft resistance / limit", "stress"),
-       field("tip_limit", "Unit tip resistance / limit", "stress"),
-       field("user_shaft", "User method unit shaft resistance", "stress"),
-       field("user_tip", "User method unit tip resistance", "stress"),
-       field("e50", "Clay strain \u03b550", "", 0.000001),
-       field("su_remolded", "Remoulded strength for plug", "stress"),
-       field("z_peak", "API peak movement", "movement"),
-       field("t_res", "API clay residual ratio (0 = 0.9)", "", 0.0, 1.0)},
+      {bottom_field("gamma"), bottom_field("gamma_sat"), bottom_field("phi"), bottom_field("n60"),
+       bottom_field("k0", "Lateral coefficient K0"), bottom_field("nq", "API Nq (0 = automatic)"),
+       bottom_field("shaft_limit"), bottom_field("tip_limit"), bottom_field("user_shaft"),
+       bottom_field("user_tip"), bottom_field("e50"), bottom_field("su_remolded"),
+       bottom_field("z_peak"), bottom_field("t_res", "API clay residual ratio (0 = 0.9)")},
       data.at("bottom"),
       "Enable to interpolate these parameters from the main values at the layer top. Undrained "
       "strength already has top/bottom inputs.");
@@ -129,9 +107,7 @@ SoilEngineDialog::SoilEngineDialog(const Json& row, const std::string& system, Q
   bottom->insertWidget(0, gradient);
   for (BoundForm* f : page_forms[BOTTOM_PAGE]) f->setEnabled(gradient->isChecked());
 
-  add_page("CPT parameters",
-           {field("pi", "Plasticity index", "%"), field("ocr", "Yield stress ratio", "", 0.000001),
-            field("dilation", "Interface dilation", "movement")},
+  add_page("CPT parameters", {field("pi"), field("ocr", "Yield stress ratio"), field("dilation")},
            data,
            "Used by NGI / ICP / UWA / Fugro. Interface friction angle 0 uses phi - 5 deg (ICP, "
            "UWA) or the PI chart (ICP clay).");

@@ -38,6 +38,14 @@ Json field(const std::string& key, const std::string& label, const std::optional
   return f;
 }
 
+Json field_of(const std::string& pattern, const Json& further) {
+  Json f = Json::object();
+  f["field"] = pattern;
+  if (further.is_object())
+    for (const auto& [k, v] : further.items()) f[k] = v;
+  return f;
+}
+
 Column col(const std::string& key, const std::string& title, const std::optional<std::string>& unit,
            std::optional<double> lo, std::optional<double> hi) {
   Column c;

@@ -24,6 +24,11 @@ base::Json field(const std::string& key, const std::string& label,
                  std::optional<double> lo = std::nullopt, std::optional<double> hi = std::nullopt,
                  const base::Json& further = base::Json::object());
 
+// A field record of a bound form for the vocabulary's field of pattern:
+// "field", then the members of further (a label of the step's own words,
+// the choices a step offers ...).
+base::Json field_of(const std::string& pattern, const base::Json& further = base::Json::object());
+
 // A column record of an input table: attr key, header title, unit, bounds.
 // Builders set the further members (kind, text, on_click, lo_open ...) on the
 // result.

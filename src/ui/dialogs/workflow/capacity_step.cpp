@@ -17,6 +17,7 @@
 #include "base/numtext.h"
 #include "model/project.h"
 #include "model/soil_use.h"
+#include "model/vocabulary.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/capacity_step.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
@@ -36,18 +37,30 @@ using base::Json;
 
 namespace {
 
-bool is_cpt_method(std::string_view m) {
-  return std::find(model::CPT_METHODS.begin(), model::CPT_METHODS.end(), m) !=
-         model::CPT_METHODS.end();
-}
-
-Json method_choices() {
+// The choices of a field of the vocabulary, each shown as shown(value)
+// says: [stored, shown] pairs.
+template <typename Shown>
+Json shown_choices(const std::vector<Json>& values, Shown shown) {
   Json choices = Json::array();
-  for (std::string_view m : model::METHODS) choices.push_back(std::string(m));
+  for (const Json& v : values) choices.push_back(Json::array({v, shown(v)}));
   return choices;
 }
 
-Json pair(const Json& stored, const char* shown) { return Json::array({stored, shown}); }
+std::vector<Json> texts(const std::vector<std::string>& values) {
+  return std::vector<Json>(values.begin(), values.end());
+}
+
+// The tip averaging radius as the step words it: "None", "± 1.5 D".
+std::string averaging_text(const Json& v) {
+  const double d = v.get<double>();
+  return d == 0 ? "None" : "\u00b1 " + fmt_num(d) + " D";
+}
+
+// The USACE critical-depth rules as the step words them.
+std::string critical_depth_text(const Json& v) {
+  if (v == "Diameter") return "10 / 15 / 20 B by friction angle";
+  return "Effective stress 3500 psf (168 kPa)";
+}
 
 // The artwork of the two guides for a design basis and a load direction.
 QString design_artwork(const std::string& design, bool uplift) {
@@ -96,21 +109,17 @@ void CapacityStep::build_methods(QVBoxLayout* methods) {
   row->addWidget(standard_box);
   row->addWidget(cpt_box);
   const Json& ticked = capacity.at("methods");
-  for (std::string_view m : model::METHODS) {
-    const std::string name(m);
-    auto* box = new QCheckBox(qs(m));
+  for (const std::string& name : model::field("capacity.methods").choices) {
+    auto* box = new QCheckBox(qs(name));
     box->setChecked(std::find(ticked.begin(), ticked.end(), Json(name)) != ticked.end());
     method_checks.store(name, box);
     connect(box, &QCheckBox::toggled, this,
             [this, name](bool on) { at_slot_boundary([&] { set_method(name, on); }); });
-    (is_cpt_method(m) ? cpt : standard)->addWidget(box);
+    (model::is_cpt_method(name) ? cpt : standard)->addWidget(box);
   }
   standard->addStretch();
   cpt->addStretch();
-  reference_form = frame.form(capacity,
-                              {field("reference", "Transfer basis", std::nullopt, std::nullopt,
-                                     std::nullopt, Json{{"choices", method_choices()}})},
-                              methods);
+  reference_form = frame.form(capacity, {field_of("capacity.reference")}, methods);
   methods->addWidget(
       caption("Tick methods to compare. Transfer basis supplies resistance for automatic curves."));
   user_method_note = caption(
@@ -124,28 +133,21 @@ void CapacityStep::build_methods(QVBoxLayout* methods) {
 
 void CapacityStep::build_design_factors(QVBoxLayout* design) {
   Json& capacity = draft["capacity"];
-  BoundForm* basis_form =
-      frame.form(capacity,
-                 {field("design", "Design basis", std::nullopt, std::nullopt, std::nullopt,
-                        Json{{"choices", Json::array({"Nominal", "ASD", "LRFD"})}})},
-                 design);
+  BoundForm* basis_form = frame.form(capacity, {field_of("capacity.design")}, design);
   Json& loading = draft["loading"];
-  Json directions = Json::array({"Compression", "Uplift"});
-  if (base::text_or(loading, "direction") == "Signed") directions.push_back("Signed");
+  // Signed loading is for Settlement mode: offered only to a project that holds it.
+  Json directions = Json::array();
+  for (const std::string& d : model::field("loading.direction").choices)
+    if (d != "Signed" || base::text_or(loading, "direction") == "Signed") directions.push_back(d);
   BoundForm* direction_form =
-      frame.form(loading,
-                 {field("direction", "Load direction", std::nullopt, std::nullopt, std::nullopt,
-                        Json{{"choices", directions}})},
-                 design);
+      frame.form(loading, {field_of("loading.direction", Json{{"choices", directions}})}, design);
   auto [factors_box, factors_layout] = group("Design factors");
   design->addWidget(factors_box);
-  BoundForm* factor_form = frame.form(
-      capacity,
-      {field("safety_factor", "ASD safety factor", std::nullopt, 1.0001),
-       field("phi_shaft", "LRFD \u00b7 shaft resistance factor", std::nullopt, 0.0001, 1.0),
-       field("phi_tip", "LRFD \u00b7 tip resistance factor", std::nullopt, 0.0001, 1.0),
-       field("uplift_factor", "Uplift shaft reduction", std::nullopt, 0.0001, 1.0)},
-      factors_layout);
+  BoundForm* factor_form =
+      frame.form(capacity,
+                 {field_of("capacity.safety_factor"), field_of("capacity.phi_shaft"),
+                  field_of("capacity.phi_tip"), field_of("capacity.uplift_factor")},
+                 factors_layout);
   factors_layout->addWidget(
       caption("Uplift shaft reduction applies to API, USACE, FHWA and Revised Lambda; the CPT "
               "methods (NGI, ICP, UWA, Fugro) use their own tension rules."));
@@ -179,21 +181,19 @@ void CapacityStep::build_design_factors(QVBoxLayout* design) {
 
 void CapacityStep::build_calculation(QVBoxLayout* calc) {
   Json& capacity = draft["capacity"];
+  const model::FieldRecord& averaging = model::field("capacity.tip_average");
   calc_form = frame.form(
       capacity,
-      {field("shaft_start", "Ignore shaft resistance above", "length", 0.0),
-       field("increment", "Capacity step (0 = automatic)", "length", 0.0),
-       field("print_every", "Print every N capacity steps", std::nullopt, 1.0, std::nullopt,
-             Json{{"kind", "int"}}),
-       field("tip_average", "Tip averaging radius", std::nullopt, std::nullopt, std::nullopt,
-             Json{{"choices", Json::array({pair(0.0, "None"), pair(1.5, "\u00b1 1.5 D"),
-                                           pair(3.0, "\u00b1 3 D")})}}),
-       field("usace_dc", "USACE critical depth", std::nullopt, std::nullopt, std::nullopt,
-             Json{{"choices",
-                   Json::array({pair("Diameter", "10 / 15 / 20 B by friction angle"),
-                                pair("3500 psf", "Effective stress 3500 psf (168 kPa)")})}}),
-       field("clay_toe", "Clay toe, ICP / Fugro / UWA", std::nullopt, std::nullopt, std::nullopt,
-             Json{{"choices", Json::array({"Undrained", "Drained"})}})},
+      {field_of("capacity.shaft_start"), field_of("capacity.increment"),
+       field_of("capacity.print_every"),
+       field_of("capacity.tip_average",
+                Json{{"choices", shown_choices(std::vector<Json>(averaging.range.only.begin(),
+                                                                 averaging.range.only.end()),
+                                               averaging_text)}}),
+       field_of("capacity.usace_dc",
+                Json{{"choices", shown_choices(texts(model::field("capacity.usace_dc").choices),
+                                               critical_depth_text)}}),
+       field_of("capacity.clay_toe")},
       calc);
   calc->addWidget(caption(
       "Extend the soil profile (and CPT) through the full averaging interval below the toe. API "
@@ -228,9 +228,9 @@ void CapacityStep::sync_methods() {
     const QSignalBlocker quiet(combo);
     combo->clear();
     const Json& methods = capacity.at("methods");
-    for (std::string_view m : model::METHODS)
-      if (std::find(methods.begin(), methods.end(), Json(std::string(m))) != methods.end())
-        combo->addItem(qs(m), QVariant::fromValue(Json(std::string(m))));
+    for (const std::string& m : model::field("capacity.methods").choices)
+      if (std::find(methods.begin(), methods.end(), Json(m)) != methods.end())
+        combo->addItem(qs(m), QVariant::fromValue(Json(m)));
     const std::string reference = base::text_or(capacity, "reference");
     combo->setCurrentIndex(std::max(0, combo->findText(qs(reference))));
     if (combo->currentIndex() >= 0) capacity["reference"] = combo->currentText().toStdString();

@@ -20,6 +20,12 @@ NumericVerdict judge_number(const QString& text, const NumericRange& range) {
   verdict.number = value && std::isfinite(*value);
   verdict.acceptable = value && !verdict.ambiguous && (!range.lo || *value >= *range.lo) &&
                        (!range.hi || *value <= *range.hi);
+  if (verdict.acceptable && range.refusal) {
+    if (const std::optional<std::string> refused = range.refusal(*value)) {
+      verdict.acceptable = false;
+      verdict.refused = QString::fromStdString(*refused);
+    }
+  }
   return verdict;
 }
 
@@ -36,6 +42,8 @@ QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range
     return QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE.data(),
                              static_cast<qsizetype>(AMBIGUOUS_NUMBER_MESSAGE.size()));
   }
+  if (!verdict.refused.isEmpty())
+    return verdict.refused + QString::fromUtf8(words.current).mid(1) + verdict.text;
   QString tip = QString::fromUtf8(words.lead);
   const bool no_number = !verdict.number && !verdict.text.isEmpty();
   if (no_number) {

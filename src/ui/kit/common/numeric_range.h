@@ -3,6 +3,7 @@
 // stay blank; and the verdict on one typed text. Both kinds of numeric field
 // (the numeric line edit and a plain line edit with live validation) judge
 // their text here and differ only in how they word a refusal.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -10,12 +11,19 @@
 
 namespace tarvex::ui {
 
+// The refusal of a number read from a field, in the field's own words
+// ("Diameter must be at least 0.001 mm."), or none when it is taken.
+using NumberRefusal = std::function<std::optional<std::string>(double)>;
+
 struct NumericRange {
   std::optional<double> lo =
       std::nullopt;  // smallest accepted value, inclusive; none: no lower bound
   std::optional<double> hi =
       std::nullopt;          // largest accepted value, inclusive; none: no upper bound
   bool allow_blank = false;  // empty text is acceptable and reads as none
+  // A field of the project vocabulary: the number read is judged by its
+  // record too (field_refusal), whose sentence is then the refusal.
+  NumberRefusal refusal = {};
 };
 
 struct NumericVerdict {
@@ -23,6 +31,7 @@ struct NumericVerdict {
   bool ambiguous = false;  // a thousands-grouped number (ambiguous_number)
   bool number = false;     // the text reads as a finite number, in range or not
   QString text;            // the text judged, trimmed of white space
+  QString refused;         // the range's refusal sentence, when it refused the number
 };
 
 // The verdict on a field's text: acceptable when it is blank and blanks are
@@ -46,7 +55,9 @@ struct RefusalWords {
 };
 
 // The tooltip a check leaves on the field: empty when acceptable,
-// AMBIGUOUS_NUMBER_MESSAGE for a grouped number, else the refusal in words.
+// AMBIGUOUS_NUMBER_MESSAGE for a grouped number, the range's refusal
+// sentence and the current text for a number it refused ("Diameter must be
+// at least 0.001 mm. Current value: 0"), else the refusal in words.
 QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range,
                         const RefusalWords& words);
 

@@ -174,8 +174,9 @@ FieldEditor text_editor(const Json& value) {
 }
 
 FieldEditor numeric_editor(const FieldSpec& f, const Json& value, std::string_view system) {
-  auto* edit = new NumericLineEdit(numeric_text(value, system, f.unit), nullptr,
-                                   NumericRange{.lo = f.lo, .hi = f.hi, .allow_blank = false});
+  NumericRange range{.lo = f.lo, .hi = f.hi, .allow_blank = false};
+  if (f.record != nullptr) range.refusal = field_refusal(*f.record, system, f.in_use);
+  auto* edit = new NumericLineEdit(numeric_text(value, system, f.unit), nullptr, range);
   edit->setFixedWidth(120);
   auto get = [edit, system = std::string(system), unit = f.unit] {
     const std::optional<double> x = edit->numeric_value();
@@ -189,6 +190,43 @@ FieldEditor numeric_editor(const FieldSpec& f, const Json& value, std::string_vi
 }
 
 }  // namespace
+
+FieldSpec spec_of(std::string_view pattern) {
+  const model::FieldRecord& r = model::field(pattern);
+  FieldSpec f{std::string(r.key()), r.label, r.unit};
+  f.default_value = r.fallback;
+  f.record = &r;
+  f.in_use = true;
+  switch (r.kind) {
+    case model::FieldKind::flag:
+      f.kind = "bool";
+      break;
+    case model::FieldKind::integer:
+      // A spin box holds its range itself.
+      f.kind = "int";
+      f.lo = r.range.lo;
+      f.hi = r.range.hi;
+      break;
+    case model::FieldKind::text:
+      f.kind = "text";
+      break;
+    case model::FieldKind::choice:
+      f.kind = "choice";
+      for (const std::string& c : r.choices) f.choices.emplace_back(Json(c), c);
+      break;
+    default:
+      f.kind = "float";
+  }
+  return f;
+}
+
+NumberRefusal field_refusal(const model::FieldRecord& record, std::string_view system,
+                            bool in_use) {
+  return [&record, system = std::string(system), in_use](double shown) {
+    const double stored = record.converts() ? shown / model::factor(system, record.unit) : shown;
+    return model::refusal(record, Json(stored), system, model::FieldPlace{{}, in_use});
+  };
+}
 
 FieldEditor make_widget(const FieldSpec& f, const Json& value, std::string_view system) {
   if (f.kind == "bool") return bool_editor(value);

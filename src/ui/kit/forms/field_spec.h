@@ -21,6 +21,8 @@
 #include <QWidget>
 
 #include "base/json.h"
+#include "model/vocabulary.h"
+#include "ui/kit/common/numeric_range.h"
 
 namespace tarvex::ui {
 
@@ -40,7 +42,24 @@ struct FieldSpec {
   base::Json default_value = 0;  // shown when the caller's mapping lacks the key
   // Kind "choice": (stored value, shown text) in display order.
   std::vector<std::pair<base::Json, std::string>> choices = {};
+  // The field's record in the project vocabulary, or null: a number is then
+  // judged by its record's range, in the field's display unit, with the
+  // record's sentence; in_use adds what a shown field the analysis reads
+  // must hold (the record's in_use_minimum).
+  const model::FieldRecord* record = nullptr;
+  bool in_use = false;
 };
+
+// The field of pattern as its vocabulary record describes it: its key,
+// label, unit, kind ("bool", "int", "float", "text", "choice" with the
+// choices shown as stored), default and the record itself, in use. A form
+// words a label its own way by changing label afterwards. LookupError for
+// a pattern without a record.
+FieldSpec spec_of(std::string_view pattern);
+
+// The judge of a number a field shows in system's units by its record: the
+// display value converted back and judged by model::refusal.
+NumberRefusal field_refusal(const model::FieldRecord& record, std::string_view system, bool in_use);
 
 using FieldGetter = std::function<base::Json()>;
 using FieldSetter = std::function<void(const base::Json&)>;

@@ -81,13 +81,19 @@ struct Description {
 FieldSpec field_spec(const Json& description) {
   if (!description.is_object()) throw TypeError("A form field must be described by a mapping.");
   Description d{description, {}};
-  d.key = d.required_text("key");
-  FieldSpec f{.key = d.key, .label = d.required_text("label")};
-  f.unit = d.text("unit");
-  if (f.unit.empty()) f.unit = d.text("suffix");
-  f.lo = d.number("lo");
-  f.hi = d.number("hi");
-  f.choices = d.choices();
+  // A field of the vocabulary starts from its record; what is given wins.
+  const std::string pattern = d.text("field");
+  FieldSpec f = pattern.empty() ? FieldSpec{} : spec_of(pattern);
+  if (pattern.empty() || d.given("key")) f.key = d.required_text("key");
+  d.key = f.key;
+  if (pattern.empty() || d.given("label")) f.label = d.required_text("label");
+  if (pattern.empty() || d.given("unit") || d.given("suffix")) {
+    f.unit = d.text("unit");
+    if (f.unit.empty()) f.unit = d.text("suffix");
+  }
+  if (pattern.empty() || d.given("lo")) f.lo = d.number("lo");
+  if (pattern.empty() || d.given("hi")) f.hi = d.number("hi");
+  if (d.given("choices")) f.choices = d.choices();
   if (!f.choices.empty()) {
     f.kind = "choice";
   } else if (d.given("kind")) {

@@ -32,8 +32,11 @@ class BoundForm : public FieldForm {
   //
   // A field description is a JSON object; these keys are read (null counts
   // as absent):
-  //   "key"      text, required: the key in data and in values()
-  //   "label"    text, required: the row label
+  //   "field"    text: the pattern of a field of the project vocabulary,
+  //              which gives key, label, unit, kind, choices and the field's
+  //              own check (spec_of); every other key given wins over it
+  //   "key"      text, required without "field": the key in data and in values()
+  //   "label"    text, required without "field": the row label
   //   "unit"     quantity key or unit text; when absent or empty, "suffix"
   //   "suffix"   unit text; default ""
   //   "lo","hi"  inclusive bounds (numbers); default open

@@ -215,7 +215,7 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
          d.draft["sections"][0]["length"] = -1.0;
          foundation_parts(d).info_title_edit->setText("T");
        },
-       "Length of Section cannot be negative.", 0},
+       "Length of Section must be between 0 and 10000 m.", 0},
       {"mark beats finding", "driven",
        [](MainWindow&, FoundationDialog& d) {
          foundation_parts(d).key = "sections";

@@ -111,14 +111,42 @@ TEST_F(Editor, TotalLengthFollowsTheUsableLength) {
   EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 10 m");
   e->accept();
   EXPECT_EQ(section_dialog_parts(*e).error->text(),
-            "Correct the numeric input: Length of Section on the Dimensions "
-            "tab. Enter at least 1e-06. Current value: 0");
+            "Correct the numeric input: Length of Section on the Dimensions tab. Length of "
+            "Section must be at least 0.000001 m. Current value: 0");
   EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
 
   Json added = b.dialog->draft["sections"][0];
   added["length"] = 5.0;
   AxialSectionDialog fresh(added, "SI", *b.dialog, 2, true);
   EXPECT_EQ(section_dialog_parts(fresh).total_label->text(), "Total Length = 30 m");
+}
+
+// A refusal names its limit in the unit the field shows, in either system,
+// with the sentence a typed set of the same value gets.
+TEST_F(Editor, RefusalsNameTheirLimitsInTheShownUnits) {
+  const struct {
+    const char* units;
+    const char* key;
+    const char* text;
+    const char* sentence;
+  } cases[] = {
+      {"SI", "diameter", "0", "Diameter must be at least 0.001 mm."},
+      {"US", "diameter", "0", "Diameter must be at least 0.0000393701 in."},
+      {"SI", "diameter", "200000", "Diameter must be between 0 and 100000 mm."},
+      {"US", "length", "40000", "Length of Section must be between 0 and 32808.3 ft."},
+      {"US", "modulus", "-1", "Elastic Modulus E must be at least 0.000000145038 ksi."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.units) + " " + c.key + " " + c.text);
+    Bench b({}, {{"options", {{"units", c.units}}}});
+    AxialSectionDialog e(b.dialog->draft["sections"][0], c.units, *b.dialog, 0, false);
+    type(e, std::string(c.key) == "modulus" ? 1 : 0, c.key, c.text);
+    e.accept();
+    EXPECT_NE(e.result(), QDialog::Accepted);
+    EXPECT_TRUE(section_dialog_parts(e).error->text().endsWith(QString(c.sentence) +
+                                                               " Current value: " + c.text))
+        << section_dialog_parts(e).error->text().toStdString();
+  }
 }
 
 // OK names the input it refuses, shows its tab and puts the cursor in it:
@@ -136,8 +164,8 @@ TEST_F(Editor, OkNamesTheInputAndShowsItsTab) {
     const char* message;
   } cases[] = {
       {2, "batter", "95", 2,
-       "Correct the numeric input: Batter from Vertical on the Options tab. Enter between 0 and "
-       "89.9. Current value: 95"},
+       "Correct the numeric input: Batter from Vertical on the Options tab. Batter must be "
+       "between 0 and 90 degrees from vertical. Current value: 95"},
       {0, "length", "abc", 0,
        "Correct the numeric input: Length of Section on the Dimensions tab. Enter a valid number. "
        "Current value: abc"},
