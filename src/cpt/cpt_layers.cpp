@@ -10,6 +10,7 @@
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::cpt {
 
@@ -276,7 +277,7 @@ std::vector<Interpreted> interpreted_rows(const Json& project) {
 
   InterpretSettings settings;
   if (base::flag(water, "enabled")) settings.water_depth = base::number_or(water, "depth", 0.0);
-  settings.net_area_ratio = base::number_or(options, "net_area_ratio", 0.78);
+  settings.net_area_ratio = model::number_field(options, "cpt_options.net_area_ratio");
   const double nkt = base::number_or(options, "nkt", 0.0);
   if (nkt != 0) settings.nkt = nkt;  // NaN too, which the interpretation refuses
   if (const Json* method = base::find_member(options, "phi_method"))

@@ -4,6 +4,7 @@
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/validation_util.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::model::field_use {
 namespace {
@@ -84,7 +85,8 @@ Context::Context(const Json& p) {
   transfer = &p.at("transfer");
   shaft_auto = response && transfer->at("shaft_source") == "Automatic";
   tip_auto = response && transfer->at("tip_source") == "Automatic";
-  usace_transfer = text_or(*transfer, "method", "Soil models") == "USACE" && !drilled;
+  usace_transfer =
+      text_or(*transfer, "method", default_text("transfer.method")) == "USACE" && !drilled;
   tip = p.at("pile").at("tip").get<std::string>();
   const Json& sections = detail::table_or_empty(p, "sections");
   open_pipe = !sections.empty() && sections.back().at("shape") == "Pipe" && tip != "Closed end";
@@ -97,7 +99,7 @@ Context::Context(const Json& p) {
 }
 
 std::string Context::kind(const Json& m) const {
-  std::string own = text_or(m, "tz_law", "Automatic");
+  std::string own = text_or(m, "tz_law", default_text("materials.tz_law"));
   if (own != "Automatic") return own;
   if (drilled) return "Reese & O\u2019Neill (1987)";
   const bool clay = m.at("family") == "Clay";
@@ -106,7 +108,8 @@ std::string Context::kind(const Json& m) const {
 }
 
 std::string Context::tip_kind(const Json& m) const {
-  if (usace_transfer && text_or(m, "tz_law", "Automatic") == "Automatic") return "USACE";
+  if (usace_transfer && text_or(m, "tz_law", default_text("materials.tz_law")) == "Automatic")
+    return "USACE";
   return kind(m);
 }
 

@@ -25,7 +25,8 @@ const base::Json* material_of(const base::Json& p, const base::Json& id) {
 std::string tip_curve_name(const std::string& kind, const base::Json& m) {
   if (kind == "USACE") return "USACE Q-w";
   if (kind == "Coyle & Reese (1966)") return "Skempton";
-  if (kind == "Mosher (1984)") return detail::text_or(m, "sand_tip_model", "Mosher (1984)");
+  // A soil without its toe law names the law that was chosen.
+  if (kind == "Mosher (1984)") return detail::text_or(m, "sand_tip_model", kind);
   return kind;
 }
 

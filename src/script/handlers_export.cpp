@@ -13,6 +13,7 @@
 #include "base/visible_text.h"
 #include "engine/analysis/grlweap.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "script/arguments.h"
 #include "script/session.h"
 #include "script/values.h"
@@ -96,8 +97,8 @@ Reply c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordAr
   require_words(pos, 1, GRLWEAP_USAGE);
   const std::string& file_name = named_file(pos, 0, "grlweap");
   const Json& options = base::child(s.project, "options");
-  if (base::text_or(options, "mode", "combined") == "settlement" ||
-      base::text_or(options, "installation", "Driven pile") != "Driven pile") {
+  if (model::text_field(options, "options.mode") == "settlement" ||
+      model::text_field(options, "options.installation") != "Driven pile") {
     throw CommandError(
         "GRLWEAP export requires a driven-pile Capacity or Capacity + Settlement analysis.");
   }

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "base/tolerances.h"
-#include "engine/profile/choice_names.h"
 #include "model/geometry.h"
+#include "model/project.h"
 #include "model/section_inputs.h"
 
 namespace tarvex::engine {
@@ -18,29 +18,34 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 
-constexpr std::array<std::pair<std::string_view, Shape>, 5> SHAPE_TEXTS{{
-    {"Circular", Shape::circular},
-    {"Pipe", Shape::pipe},
-    {"Rectangular", Shape::rectangular},
-    {"H section", Shape::h_section},
-    {"User defined", Shape::user_defined},
-}};
-constexpr std::array<std::pair<std::string_view, PileMaterial>, 4> MATERIAL_TEXTS{{
-    {"Concrete", PileMaterial::concrete},
-    {"Steel", PileMaterial::steel},
-    {"Timber", PileMaterial::timber},
-    {"Other", PileMaterial::other},
-}};
-constexpr std::array<std::pair<std::string_view, PileKind>, 8> KIND_TEXTS{{
-    {"Automatic", PileKind::automatic},
-    {"Pipe / non-tapered monotube", PileKind::pipe_monotube},
-    {"Timber", PileKind::timber},
-    {"Precast concrete", PileKind::precast_concrete},
-    {"Raymond step-taper", PileKind::raymond_step_taper},
-    {"Raymond uniform taper", PileKind::raymond_uniform_taper},
-    {"H-pile", PileKind::h_pile},
-    {"Tapered monotube", PileKind::tapered_monotube},
-}};
+// The vocabulary's names follow each enumeration: a value's name is the one
+// at its index (PileKind from automatic on).
+static_assert(model::SHAPES.size() == static_cast<std::size_t>(Shape::other));
+static_assert(model::SHAPES[static_cast<std::size_t>(Shape::h_section)] == "H section");
+static_assert(model::SECTION_MATERIALS.size() == static_cast<std::size_t>(PileMaterial::other) + 1);
+static_assert(model::SECTION_MATERIALS[static_cast<std::size_t>(PileMaterial::other)] == "Other");
+constexpr std::size_t FIRST_KIND = static_cast<std::size_t>(PileKind::automatic);
+static_assert(model::NORDLUND_TYPES.size() + FIRST_KIND ==
+              static_cast<std::size_t>(PileKind::other));
+static_assert(model::NORDLUND_TYPES[static_cast<std::size_t>(PileKind::h_pile) - FIRST_KIND] ==
+              "H-pile");
+
+// The value of the name text in names, counted from first; fallback for any
+// other text.
+template <class Value, class Names>
+Value value_named(const Names& names, std::string_view text, Value fallback,
+                  std::size_t first = 0) {
+  const auto it = std::find(names.begin(), names.end(), text);
+  if (it == names.end()) return fallback;
+  return static_cast<Value>(first + static_cast<std::size_t>(it - names.begin()));
+}
+
+// The name of a value among names counted from first; "" for a value outside.
+template <class Value, class Names>
+std::string_view name_of(const Names& names, Value value, std::size_t first = 0) {
+  const auto i = static_cast<std::size_t>(value);
+  return i >= first && i - first < names.size() ? names[i - first] : std::string_view{};
+}
 
 // A number of the row; a missing key reads as 0.
 double number(const base::Json& row, std::string_view key) {
@@ -51,17 +56,19 @@ std::string text(const base::Json& row, std::string_view key) { return base::tex
 
 }  // namespace
 
-Shape shape_of(std::string_view t) { return value_of_name(SHAPE_TEXTS, t, Shape::other); }
+Shape shape_of(std::string_view t) { return value_named(model::SHAPES, t, Shape::other); }
 PileMaterial pile_material_of(std::string_view t) {
-  return value_of_name(MATERIAL_TEXTS, t, PileMaterial::other);
+  return value_named(model::SECTION_MATERIALS, t, PileMaterial::other);
 }
 PileKind pile_kind_of(std::string_view t) {
   if (t.empty()) return PileKind::none;
-  return value_of_name(KIND_TEXTS, t, PileKind::other);
+  return value_named(model::NORDLUND_TYPES, t, PileKind::other, FIRST_KIND);
 }
-std::string_view shape_text(Shape shape) { return name_of_value(SHAPE_TEXTS, shape); }
-std::string_view pile_material_text(PileMaterial m) { return name_of_value(MATERIAL_TEXTS, m); }
-std::string_view pile_kind_text(PileKind kind) { return name_of_value(KIND_TEXTS, kind); }
+std::string_view shape_text(Shape shape) { return name_of(model::SHAPES, shape); }
+std::string_view pile_material_text(PileMaterial m) { return name_of(model::SECTION_MATERIALS, m); }
+std::string_view pile_kind_text(PileKind kind) {
+  return name_of(model::NORDLUND_TYPES, kind, FIRST_KIND);
+}
 
 Section section_properties(const base::Json& s, double start) {
   const Shape shape = shape_of(text(s, "shape"));

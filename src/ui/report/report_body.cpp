@@ -13,6 +13,7 @@
 #include "model/soil_use.h"
 #include "model/units.h"
 #include "model/validation_materials.h"
+#include "model/vocabulary.h"
 #include "report/cells.h"
 #include "results/html.h"
 #include "results/transfer_laws.h"
@@ -508,9 +509,9 @@ std::string report_body_html(const ReportInput& input, const Json* selection, bo
                           Json(formatted(need(s, "width"))), Json(formatted(need(s, "wall"))),
                           Json(fmt_num(model::shown(effective.perimeter, system, "length"))),
                           Json(fmt_num(model::shown(effective.base, system, "area"))),
-                          s.value("nordlund_type", Json("Automatic"))});
+                          s.value("nordlund_type", model::default_of("sections.nordlund_type"))});
       properties.push_back(
-          {need(s, "name"), s.value("material", Json("Concrete")),
+          {need(s, "name"), s.value("material", model::default_of("sections.material")),
            Json(formatted(need(s, "modulus"))), Json(or_main(s, "modulus_bottom", "modulus")),
            Json(formatted(need(s, "unit_weight"))), Json(formatted(need(s, "area"))),
            Json(formatted(need(s, "perimeter"))), Json(formatted(need(s, "base_area")))});

@@ -26,6 +26,7 @@
 #include "cpt/cpt_layers.h"
 #include "model/messages.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
@@ -341,7 +342,7 @@ void CptInterpretDialog::refresh() {
     cpt::InterpretSettings s;
     const Json& water = base::child(project_, "water");
     if (base::flag(water, "enabled")) s.water_depth = base::number_or(water, "depth", 0.0);
-    s.net_area_ratio = base::number_or(settings, "net_area_ratio", 0.78);
+    s.net_area_ratio = model::number_field(settings, "cpt_options.net_area_ratio");
     const double nkt = base::number_or(settings, "nkt", 0.0);
     if (nkt != 0) s.nkt = nkt;
     const Json* method = base::find_member(settings, "phi_method");

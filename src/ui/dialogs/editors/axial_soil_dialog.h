@@ -34,10 +34,6 @@ class DataPlot;
 class FoundationDialog;
 class NumericLineEdit;
 
-// The soil model families, in the order the editor lists them.
-inline constexpr std::array<std::string_view, 5> SOIL_FAMILIES = {"Clay", "Sand", "Silt", "Rock",
-                                                                  "User defined"};
-
 // The parameter fields of a family, in form order; Silt's are grouped into
 // "Strength" and "Interface". An unknown family has none.
 std::vector<Field> soil_family_fields(const std::string& family);

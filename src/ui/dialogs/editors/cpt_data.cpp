@@ -11,8 +11,10 @@
 
 #include "model/project.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "ui/dialogs/editors/options_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/dialogs/steps/step_fields.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
@@ -54,24 +56,13 @@ void OptionsDialog::open_cpt() {
     if (surface != options.end() && surface->is_number()) start = surface->get<double>();
   }
 
-  std::vector<Column> columns(4);
-  columns[0].header = elevation ? "Elevation" : "Depth";
-  columns[0].attr = "depth";
-  columns[0].unit = "length";
+  std::vector<Column> columns{col_of("cpt.depth", elevation ? "Elevation" : ""), col_of("cpt.qc"),
+                              col_of("cpt.fs"), col_of("cpt.u2")};
   if (!elevation) columns[0].lo = 0.0;
-  columns[1].header = "Cone qc";
-  columns[1].attr = "qc";
-  columns[1].unit = "modulus";
-  columns[1].lo = 0.0;
-  columns[2].header = "Sleeve fs";
-  columns[2].attr = "fs";
-  columns[2].unit = "stress";
-  columns[2].lo = 0.0;
-  columns[3].header = "Pore u\u2082";
-  columns[3].attr = "u2";
-  columns[3].unit = "stress";
   const RowFactory new_row = [start] {
-    return Json{{"depth", start}, {"qc", 0.0}, {"fs", 0.0}, {"u2", 0.0}};
+    Json row = model::default_fields("cpt");
+    row["depth"] = start;
+    return row;
   };
 
   auto* lay = new QVBoxLayout(dialog);

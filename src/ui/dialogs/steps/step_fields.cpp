@@ -1,5 +1,9 @@
 #include "ui/dialogs/steps/step_fields.h"
 
+#include <algorithm>
+
+#include "model/vocabulary.h"
+
 namespace tarvex::ui {
 
 using base::Json;
@@ -55,6 +59,28 @@ Column col(const std::string& key, const std::string& title, const std::optional
   c.lo = lo;
   c.hi = hi;
   return c;
+}
+
+Column col_of(const std::string& pattern, const std::string& title) {
+  const model::FieldRecord& r = model::field(pattern);
+  Column c;
+  c.attr = std::string(r.key());
+  c.header = title.empty() ? r.label : title;
+  c.unit = r.unit;
+  c.record = &r;
+  if (r.kind == model::FieldKind::text) c.kind = "text";
+  if (r.kind == model::FieldKind::integer) c.kind = "int";
+  return c;
+}
+
+Json offered_choices(std::string_view pattern, const std::vector<std::string>& left_out,
+                     const Json& current) {
+  Json out = Json::array();
+  for (const std::string& c : model::field(pattern).choices) {
+    const bool dropped = std::find(left_out.begin(), left_out.end(), c) != left_out.end();
+    if (!dropped || current == c) out.push_back(c);
+  }
+  return out;
 }
 
 bool elevation_mode(const Json& draft) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/json.h"
 #include "ui/kit/tables/column.h"
@@ -35,6 +36,15 @@ base::Json field_of(const std::string& pattern, const base::Json& further = base
 Column col(const std::string& key, const std::string& title,
            const std::optional<std::string>& unit = std::nullopt,
            std::optional<double> lo = std::nullopt, std::optional<double> hi = std::nullopt);
+
+// The column of the vocabulary's field of pattern: attr, header (title, or
+// the field's label), unit, kind and its record's check.
+Column col_of(const std::string& pattern, const std::string& title = {});
+
+// The choices of the vocabulary's choice field of pattern that a step
+// offers: every one but those in left_out, unless current holds it.
+base::Json offered_choices(std::string_view pattern, const std::vector<std::string>& left_out,
+                           const base::Json& current);
 
 // Whether the draft shows depths as elevations: options.use_elevation
 // present and true.

@@ -156,11 +156,11 @@ void CapacityStep::build_design_factors(QVBoxLayout* design) {
   // Reads the stored choices: connected after the forms' own store handlers.
   const auto factors = [this, &capacity, &loading, factor_form] {
     const std::string basis = base::text_or(capacity, "design");
+    const bool asd = basis == "ASD";
+    const bool lrfd = basis == "LRFD";
     const bool uplift = base::text_or(loading, "direction") == "Uplift";
-    const std::pair<const char*, bool> rows[] = {{"safety_factor", basis == "ASD"},
-                                                 {"phi_shaft", basis == "LRFD"},
-                                                 {"phi_tip", basis == "LRFD"},
-                                                 {"uplift_factor", uplift}};
+    const std::pair<const char*, bool> rows[] = {
+        {"safety_factor", asd}, {"phi_shaft", lrfd}, {"phi_tip", lrfd}, {"uplift_factor", uplift}};
     for (const auto& [key, on] : rows) {
       QWidget* editor = factor_form->editors.value(key);
       if (!on) keep_stored_text(editor, capacity.at(key));

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "model/vocabulary.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/load_test_step.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
@@ -24,11 +25,8 @@ void LoadTestStep::build() {
   auto [box, points] = group("Load Test Data Points");
   body->addWidget(box);
   test_table = frame.table(
-      {col("load", "Load", "force"), col("movement", "Settlement", "movement")}, draft["load_test"],
-      [] {
-        return Json{{"movement", 0.0}, {"load", 0.0}};
-      },
-      points);
+      {col_of("load_test.load"), col_of("load_test.movement")}, draft["load_test"],
+      [] { return model::default_fields("load_test"); }, points);
 
   // The box edits the project's option at once; the points stay either way.
   const auto gate = [this](bool on) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/loads_step.h"
 #include "ui/dialogs/workflow/output_step.h"
@@ -59,30 +60,29 @@ void LoadsStep::build_pile_head() {
 
   const Json& options = draft["options"];
   Json& loading = draft["loading"];
-  Json directions = Json::array({"Compression", "Uplift"});
-  if (text_or(options.value("mode", Json()), "") == "settlement" ||
-      text_or(loading.value("direction", Json()), "") == "Signed")
-    directions.push_back("Signed");
+  // Signed loading belongs to Settlement mode (and a project that holds it).
+  const bool settlement = text_or(options.value("mode", Json()), "") == "settlement";
+  const Json directions =
+      offered_choices("loading.direction",
+                      settlement ? std::vector<std::string>{} : std::vector<std::string>{"Signed"},
+                      loading.value("direction", Json()));
   frame.form(loading,
-             {field("direction", "Direction", std::nullopt, std::nullopt, std::nullopt,
-                    Json{{"choices", directions}}),
-              field("control", "Control", std::nullopt, std::nullopt, std::nullopt,
-                    Json{{"choices", Json::array({"Head load", "Tip movement"})}})},
+             {field_of("loading.direction", Json{{"label", "Direction"}, {"choices", directions}}),
+              field_of("loading.control", Json{{"label", "Control"}})},
              head, [this] { load_changed(); });
   head->addWidget(
       caption("Compression / uplift use positive magnitudes. Signed mode: positive down, negative "
               "up; Settlement only, with symmetric t-z curves (the uplift shaft factor applies to "
               "Uplift only)."));
 
-  Column name = col("name", "Load case");
-  name.kind = "text";
   load_table = new InputTable(
-      {name, col("load", "Head load", "force"), col("tip_movement", "Tip movement", "movement")},
-      draft["loads"],
+      {col_of("loads.name"), col_of("loads.load"), col_of("loads.tip_movement")}, draft["loads"],
       [this] {
         const Json& loads = draft["loads"];
         const std::size_t n = loads.is_array() ? loads.size() : 0;
-        return Json{{"name", "LC " + std::to_string(n + 1)}, {"load", 0.0}, {"tip_movement", 0.0}};
+        Json row = model::default_fields("loads");
+        row["name"] = "LC " + std::to_string(n + 1);
+        return row;
       },
       system, [this] { changed(); }, 2, true);
   load_table->t->verticalHeader()->show();
@@ -149,9 +149,11 @@ void LoadsStep::build_soil_movement() {
     changed();
   };
   move_table = frame.table(
-      {depth_col(draft), col("movement", "Soil Movement", "movement")}, draft["settlement"],
+      {depth_col(draft), col_of("settlement.movement")}, draft["settlement"],
       [this] {
-        return Json{{"depth", zero_depth(draft)}, {"movement", 0.0}};
+        Json row = model::default_fields("settlement");
+        row["depth"] = zero_depth(draft);
+        return row;
       },
       soil, update, 2, true);
 

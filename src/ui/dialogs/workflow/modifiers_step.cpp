@@ -2,6 +2,7 @@
 // load-transfer curves (t and z along the shaft, Q and w at the tip).
 #include <QVBoxLayout>
 
+#include "model/vocabulary.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/modifiers_step.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
@@ -12,31 +13,16 @@ namespace tarvex::ui {
 
 using base::Json;
 
-namespace {
-
-// A multiplier column: at least 0, or above 0 when open (a movement scale of
-// 0 would make the curve vertical).
-Column multiplier(const char* key, const char* title, bool open) {
-  Column c = col(key, title, std::nullopt, 0.0);
-  c.lo_open = open;
-  return c;
-}
-
-}  // namespace
-
 void ModifiersStep::build() {
-  modifiers_table = frame.table(
-      {depth_col(draft), multiplier("shaft", "t-multiplier", false),
-       multiplier("tip", "Q-multiplier", false), multiplier("movement", "z-multiplier", true),
-       multiplier("tip_movement", "w-multiplier", true)},
-      draft["modifiers"], [this] {
-        // A new row changes nothing until edited.
-        return Json{{"depth", zero_depth(draft)},
-                    {"shaft", 1.0},
-                    {"tip", 1.0},
-                    {"movement", 1.0},
-                    {"tip_movement", 1.0}};
-      });
+  modifiers_table =
+      frame.table({depth_col(draft), col_of("modifiers.shaft"), col_of("modifiers.tip"),
+                   col_of("modifiers.movement"), col_of("modifiers.tip_movement")},
+                  draft["modifiers"], [this] {
+                    // A new row changes nothing until edited.
+                    Json row = model::default_fields("modifiers");
+                    row["depth"] = zero_depth(draft);
+                    return row;
+                  });
   body->addWidget(
       caption("1.0 = unchanged. Shaft factors apply only within the tabulated depth interval. Tip "
               "factors are evaluated at the toe. ASD / LRFD factors are separate."));

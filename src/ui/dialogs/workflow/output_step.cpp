@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "model/vocabulary.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/output_step.h"
@@ -46,7 +47,7 @@ void OutputStep::build() {
   body->addWidget(output_summary);
   update_output_summary();
 
-  frame.form(draft, {field("output_curve_offset", "Offset inside layer ends", "length", 0.0)});
+  frame.form(draft, {field_of("output_curve_offset")});
 
   const QString where = elevation_mode(draft)
                             ? "Elevations follow the soil-surface elevation of Program Options."
@@ -69,7 +70,9 @@ void OutputStep::edit_output_depths() {
   auto* editor = new CurveInputDialog(
       "Output Depths of t-z Curves", {depth_col(draft)}, draft["output_depths"],
       [this] {
-        return Json{{"depth", zero_depth(draft)}};
+        Json row = model::default_fields("output_depths");
+        row["depth"] = zero_depth(draft);
+        return row;
       },
       system, &frame);
   edit_list(editor, [this](Json& rows) {
@@ -81,12 +84,9 @@ void OutputStep::edit_output_depths() {
 
 void OutputStep::edit_output_movements() {
   auto* editor = new CurveInputDialog(
-      "Additional tip-movement profiles", {col("movement", "Tip movement", "movement")},
-      draft["output_movements"],
-      [] {
-        return Json{{"movement", 0.0}};
-      },
-      system, &frame);
+      "Additional tip-movement profiles", {col_of("output_movements.movement")},
+      draft["output_movements"], [] { return model::default_fields("output_movements"); }, system,
+      &frame);
   edit_list(editor, [this](Json& rows) {
     draft["output_movements"] = rows;
     changed();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "model/project.h"
+#include "model/vocabulary.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/transfer_step.h"
@@ -31,17 +32,6 @@ namespace {
 constexpr const char* USACE_TIP =
     "Needs Capacity + Settlement mode with USACE as the transfer basis.";
 
-Json choices(std::initializer_list<const char*> values) {
-  Json out = Json::array();
-  for (const char* v : values) out.push_back(v);
-  return out;
-}
-
-Json choice_field(const char* key, const char* label, Json values) {
-  return field(key, label, std::nullopt, std::nullopt, std::nullopt,
-               Json{{"choices", std::move(values)}});
-}
-
 QComboBox* combo_of(BoundForm* form, const char* key) {
   return qobject_cast<QComboBox*>(form->editors.value(key));
 }
@@ -56,15 +46,15 @@ void run_editor(CurveInputDialog* editor, const std::function<void(CurveInputDia
   if (editor->exec() == QDialog::Accepted) take(*editor);
 }
 
-Json new_point() { return Json{{"movement", 0.0}, {"resistance", 0.0}}; }
+Json new_shaft_point() { return model::default_fields("transfer.shaft_curves.points"); }
+Json new_tip_point() { return model::default_fields("transfer.tip_points"); }
 
 }  // namespace
 
 void TransferStep::build() {
   Json& transfer = draft["transfer"];
-  BoundForm* source_form = frame.form(
-      transfer, {choice_field("shaft_source", "Shaft t-z curves", choices({"Automatic", "Manual"})),
-                 choice_field("tip_source", "Tip Q-w curve", choices({"Automatic", "Manual"}))});
+  BoundForm* source_form =
+      frame.form(transfer, {field_of("transfer.shaft_source"), field_of("transfer.tip_source")});
 
   auto* tabs = new QTabWidget;
   tabs->setObjectName("transfer_tabs");
@@ -106,12 +96,11 @@ void TransferStep::build_automatic(QVBoxLayout* automatic) {
     drilled->setTextFormat(Qt::PlainText);
     automatic->addWidget(drilled);
   } else {
-    if (!transfer.contains("method")) transfer["method"] = "Soil models";
+    if (!transfer.contains("method")) transfer["method"] = model::default_of("transfer.method");
     BoundForm* model_form =
         frame.form(transfer,
-                   {choice_field("method", "Model", choices({"Soil models", "USACE"})),
-                    choice_field("clay_model", "Clay", choices({"API", "Coyle & Reese (1966)"})),
-                    choice_field("sand_model", "Sand", choices({"API", "Mosher (1984)"}))},
+                   {field_of("transfer.method"), field_of("transfer.clay_model"),
+                    field_of("transfer.sand_model")},
                    automatic);
     const bool usace_available =
         mode == "combined" && base::text_or(draft["capacity"], "reference") == "USACE";
@@ -147,8 +136,7 @@ void TransferStep::build_automatic(QVBoxLayout* automatic) {
 
 void TransferStep::build_manual_shaft(QVBoxLayout* shaft) {
   Json& transfer = draft["transfer"];
-  Column name = col("name", "Curve");
-  name.kind = "text";
+  Column name = col_of("transfer.shaft_curves.name");
   Column points = col("points", "Points");
   points.kind = "button";
   points.text = [](int) { return std::string("Edit t-z\u2026"); };
@@ -156,10 +144,11 @@ void TransferStep::build_manual_shaft(QVBoxLayout* shaft) {
   shaft_table = frame.table(
       {name, depth_col(draft), points}, transfer["shaft_curves"],
       [this] {
-        return Json{{"id", model::identifier()},
-                    {"name", "Shaft curve"},
-                    {"depth", zero_depth(draft)},
-                    {"points", Json::array()}};
+        Json row = model::default_fields("transfer.shaft_curves");
+        row["id"] = model::identifier();
+        row["name"] = "Shaft curve";
+        row["depth"] = zero_depth(draft);
+        return row;
       },
       shaft);
   shaft->addWidget(caption("t = unit shaft friction. Curves are defined by depth below ground."));
@@ -191,13 +180,12 @@ void TransferStep::update_tip_summary() {
 void TransferStep::edit_shaft_curve(Json& curve, int /*index*/) {
   const Json depth = elevation_mode(draft) ? field("depth", "Elevation", "length")
                                            : field("depth", "Depth below ground", "length", 0.0);
-  auto* editor = new CurveInputDialog("Shaft Load-transfer Curve t-z",
-                                      {col("movement", "Movement z", "movement", 0.0),
-                                       col("resistance", "Unit Friction t", "stress", 0.0)},
-                                      curve["points"], &new_point, system, &frame, curve,
-                                      {field("name", "Curve name", std::nullopt, std::nullopt,
-                                             std::nullopt, Json{{"kind", "text"}}),
-                                       depth});
+  auto* editor = new CurveInputDialog(
+      "Shaft Load-transfer Curve t-z",
+      {col_of("transfer.shaft_curves.points.movement"),
+       col_of("transfer.shaft_curves.points.resistance")},
+      curve["points"], &new_shaft_point, system, &frame, curve,
+      {field_of("transfer.shaft_curves.name", Json{{"label", "Curve name"}}), depth});
   run_editor(editor, [this, &curve](CurveInputDialog& e) {
     for (const auto& [k, v] : e.data.items()) curve[k] = v;
     curve["points"] = e.rows;
@@ -207,10 +195,10 @@ void TransferStep::edit_shaft_curve(Json& curve, int /*index*/) {
 }
 
 void TransferStep::edit_tip_curve() {
-  auto* editor = new CurveInputDialog("Tip Load-transfer Curve Q-w",
-                                      {col("movement", "Tip Movement w", "movement", 0.0),
-                                       col("resistance", "Tip Force Q", "force", 0.0)},
-                                      draft["transfer"]["tip_points"], &new_point, system, &frame);
+  auto* editor = new CurveInputDialog(
+      "Tip Load-transfer Curve Q-w",
+      {col_of("transfer.tip_points.movement"), col_of("transfer.tip_points.resistance")},
+      draft["transfer"]["tip_points"], &new_tip_point, system, &frame);
   run_editor(editor, [this](CurveInputDialog& e) {
     draft["transfer"]["tip_points"] = e.rows;
     update_tip_summary();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::ui {
 
@@ -40,7 +41,11 @@ struct Column {
   std::optional<double> lo = std::nullopt;  // lower bound of a number column
   std::optional<double> hi = std::nullopt;  // upper bound of a number column, inclusive
   bool lo_open = false;                     // true: lo itself is refused
-  std::string tooltip = {};                 // tooltip of the header title; empty: none
+  // The column's field in the project vocabulary, or null: a number typed is
+  // then judged by its record in the table's units and refused with the
+  // record's sentence (lo and hi are left open).
+  const model::FieldRecord* record = nullptr;
+  std::string tooltip = {};  // tooltip of the header title; empty: none
   // Above zero: the column is user-resizable and starts this many pixels
   // wide; otherwise it stretches.
   int width = 0;

@@ -357,13 +357,16 @@ void DataTable::cell_changed(QTableWidgetItem* item) {
   if (col.kind != "text") {
     const bool ambiguous = ambiguous_number(typed);
     bool valid = !value.is_null() && !ambiguous;
+    std::optional<std::string> refused;
     if (valid) {
       const double x = value.get<double>();
       if (col.lo) valid = col.lo_open ? x > *col.lo : x >= *col.lo;
       if (valid && col.hi) valid = x <= *col.hi;
+      if (valid && col.record) refused = field_refusal(*col.record, system_, false)(x);
+      valid = valid && !refused;
     }
     if (!valid) {
-      mark_cell_error(item, qs(refusal(col, ambiguous)), ERROR_COLORS);
+      mark_cell_error(item, qs(refused ? *refused : refusal(col, ambiguous)), ERROR_COLORS);
       return;
     }
   }

@@ -124,12 +124,15 @@ TEST_F(ModifiersStep, CellsTakeOrRefuseByColumn) {
     const char* key;
     double stored;
   };
+  // The factors are refused as the input checks word it.
+  const QString factors =
+      "Resistance factors must be nonnegative; the movement factor must be positive.";
   const Case cases[] = {
       {"t of 0", false, 1, "0", "", "shaft", 0.0},
       {"Q of 0", false, 2, "0", "", "tip", 0.0},
-      {"negative t", false, 1, "-0.5", "Enter a number greater than or equal to 0.", "shaft", 1.0},
-      {"z of 0", false, 3, "0", "Enter a number greater than 0.", "movement", 1.0},
-      {"w of 0", false, 4, "0", "Enter a number greater than 0.", "tip_movement", 1.0},
+      {"negative t", false, 1, "-0.5", factors, "shaft", 1.0},
+      {"z of 0", false, 3, "0", factors, "movement", 1.0},
+      {"w of 0", false, 4, "0", factors, "tip_movement", 1.0},
       {"z of 0.5", false, 3, "0.5", "", "movement", 0.5},
       {"negative depth", false, 0, "-2", "Enter a number greater than or equal to 0.", "depth",
        2.0},

@@ -1,0 +1,56 @@
+// Writes the project vocabulary and a new blank project as one JSON object
+// on standard output, for scripts/check-vocabulary:
+//   {"records": [{"pattern", "key", "kind", "choices", "fallback"}...],
+//    "new_project": {...}}
+#include <iostream>
+
+#include "base/json.h"
+#include "model/project.h"
+#include "model/vocabulary.h"
+
+namespace {
+
+const char* kind_name(tarvex::model::FieldKind kind) {
+  using tarvex::model::FieldKind;
+  switch (kind) {
+    case FieldKind::flag:
+      return "flag";
+    case FieldKind::integer:
+      return "integer";
+    case FieldKind::number:
+      return "number";
+    case FieldKind::text:
+      return "text";
+    case FieldKind::choice:
+      return "choice";
+    case FieldKind::choice_list:
+      return "choice_list";
+    case FieldKind::block:
+      return "block";
+    case FieldKind::table:
+      return "table";
+  }
+  return "";
+}
+
+}  // namespace
+
+int main() {
+  using tarvex::base::Json;
+  Json records = Json::array();
+  for (const tarvex::model::FieldRecord& r : tarvex::model::vocabulary()) {
+    Json one = Json::object();
+    one["pattern"] = r.pattern;
+    one["key"] = std::string(r.key());
+    one["kind"] = kind_name(r.kind);
+    one["choices"] = r.choices;
+    one["only"] = r.range.only;
+    one["fallback"] = r.fallback;
+    records.push_back(std::move(one));
+  }
+  Json out = Json::object();
+  out["records"] = std::move(records);
+  out["new_project"] = tarvex::model::new_project();
+  std::cout << tarvex::base::write_export_line(out) << "\n";
+  return 0;
+}
