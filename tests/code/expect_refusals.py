@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 """Runs a code check on a fixture tree that breaks its rules and fails unless
 the check fails too and prints every expected line.
-  expect_refusals.py <check script> <fixture tree> <expected line>..."""
+  expect_refusals.py <check script> <fixture tree> [--then <check argument>] <expected line>..."""
 import subprocess, sys
 
 check, tree, expected = sys.argv[1], sys.argv[2], sys.argv[3:]
-run = subprocess.run([sys.executable, check, tree], capture_output=True, text=True)
+more = []
+if expected[:1] == ['--then']:
+    more, expected = expected[1:2], expected[2:]
+run = subprocess.run([sys.executable, check, tree] + more, capture_output=True, text=True)
 printed = run.stdout.splitlines()
 missing = [line for line in expected if not any(line in p for p in printed)]
 if run.returncode == 0 or missing:
     print(run.stdout + run.stderr)
     for line in missing:
         print('not refused: ' + line)
+    sys.exit(1)
+unexpected = [p for p in printed if 'ICP, UWA' in p]
+if unexpected:
+    print('refused what is no list of choices: ' + unexpected[0])
     sys.exit(1)
 print(f'{len(expected)} refusals found')

@@ -1,0 +1,7 @@
+// A step that lists the design bases itself, falls back on a default of its
+// own and builds a new load case of defaults: each is refused.
+Json bases() { return Json::array({"Nominal", "ASD", "LRFD"}); }
+double factor(const Json& c) { return base::number_or(c, "safety_factor", 2.5); }
+Json new_load() { return Json{{"load", 0.0}, {"tip_movement", 0.0}}; }
+// Two methods named together are logic about them, not a list of choices.
+bool offshore(const std::string& m) { return one_of(m, {"ICP", "UWA"}); }
