@@ -1,0 +1,214 @@
+// The project vocabulary: a record for every field the program stores, each
+// default one its own record takes, choices matched in any letter case, and
+// refusals that name their limits in the display units.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/examples.h"
+#include "model/project.h"
+#include "model/structure.h"
+#include "model/vocabulary.h"
+
+namespace tarvex::model {
+namespace {
+
+// Every field of node, by pattern, with where it was found.
+void each_field(const Json& node, const std::vector<std::string>& keys,
+                const std::function<void(const std::string&, const Json&)>& visit) {
+  if (node.is_object()) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      std::vector<std::string> here = keys;
+      here.push_back(it.key());
+      visit(pattern_of(here), it.value());
+      each_field(it.value(), here, visit);
+    }
+  } else if (node.is_array()) {
+    for (const Json& row : node) each_field(row, keys, visit);
+  }
+}
+
+bool kind_holds(FieldKind kind, const Json& v) {
+  switch (kind) {
+    case FieldKind::flag:
+      return v.is_boolean();
+    case FieldKind::integer:
+      return v.is_number_integer();
+    case FieldKind::number:
+      return v.is_number_float();
+    case FieldKind::text:
+    case FieldKind::choice:
+      return v.is_string();
+    case FieldKind::choice_list:
+    case FieldKind::table:
+      return v.is_array();
+    case FieldKind::block:
+      return v.is_object();
+  }
+  return false;
+}
+
+// A new project, the examples and the structure template (a row in every
+// table) hold only fields with a record, of the record's kind.
+TEST(Vocabulary, EveryStoredFieldHasARecordOfItsKind) {
+  std::vector<std::pair<std::string, Json>> documents{{"new project", new_project()},
+                                                      {"template", structure_template()}};
+  for (const char* kind : {"driven", "drilled", "downdrag"})
+    documents.emplace_back(kind, example_project(kind));
+  for (const auto& [name, doc] : documents) {
+    each_field(doc, {}, [&, name = name](const std::string& pattern, const Json& value) {
+      const FieldRecord* record = find_field(pattern);
+      // Report switches beyond the six are names the Report Builder makes.
+      if (record == nullptr && pattern.starts_with("report.")) return;
+      ASSERT_NE(record, nullptr) << name << ": " << pattern;
+      EXPECT_TRUE(kind_holds(record->kind, value)) << name << ": " << pattern << " " << value;
+    });
+  }
+}
+
+// What a new document or row holds is what the records give, and the
+// records' own check takes every default.
+TEST(Vocabulary, DefaultsAreTheNewDocumentsAndTheirRecordsTakeThem) {
+  for (const FieldRecord& r : vocabulary()) {
+    if (r.kind == FieldKind::block || r.kind == FieldKind::table) continue;
+    EXPECT_EQ(refusal(r, r.fallback, "SI"), std::nullopt) << r.pattern << " " << r.fallback;
+    if (r.kind == FieldKind::choice) {
+      EXPECT_TRUE(is_choice(r.pattern, r.fallback)) << r.pattern;
+    }
+  }
+  const Json p = new_project();
+  EXPECT_EQ(p["capacity"]["safety_factor"], field("capacity.safety_factor").fallback);
+  EXPECT_EQ(p["solver"]["increments"], 100);
+  EXPECT_TRUE(p["solver"]["increments"].is_number_integer());
+  EXPECT_EQ(engine_soil_defaults().size(), 26u);
+  EXPECT_EQ(material().size(), 44u);
+  EXPECT_EQ(default_fields("modifiers"),
+            Json::parse(R"({"depth": 0.0, "shaft": 1.0, "tip": 1.0, "movement": 1.0,
+                             "tip_movement": 1.0})"));
+}
+
+TEST(Vocabulary, ChoicesMatchInAnyLetterCaseAndADotByAHyphenOrBlank) {
+  const auto tip = field("pile.tip").choices;
+  const auto mode = field("options.mode").choices;
+  const struct {
+    const std::vector<std::string>* choices;
+    const char* typed;
+    std::optional<std::string> stored;
+  } cases[] = {
+      {&mode, "combined", "combined"},
+      {&mode, "COMBINED", "combined"},
+      {&mode, " Settlement ", "settlement"},
+      {&mode, "Capacity + Settlement", std::nullopt},  // a label, not a choice
+      {&tip, "open plugged", "Open \u00b7 plugged"},
+      {&tip, "Open - plugged", "Open \u00b7 plugged"},
+      {&tip, "open-plugged", "Open \u00b7 plugged"},
+      {&tip, "OPEN \u00b7 AUTOMATIC PLUG", "Open \u00b7 automatic plug"},
+      {&tip, "open  automatic   plug", "Open \u00b7 automatic plug"},
+      {&tip, "openplugged", std::nullopt},
+      {&tip, "Open plugged end", std::nullopt},
+      {&tip, "closed END", "Closed end"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(matched_choice(*c.choices, c.typed), c.stored) << c.typed;
+  // A hyphen of a choice itself is no dot: it is matched as it is.
+  const auto& nordlund = field("sections.nordlund_type").choices;
+  EXPECT_EQ(matched_choice(nordlund, "raymond step-taper"), "Raymond step-taper");
+  EXPECT_EQ(matched_choice(nordlund, "Raymond step taper"), std::nullopt);
+}
+
+TEST(Vocabulary, RefusalsWordTheirLimitsInTheDisplayUnits) {
+  const struct {
+    const char* pattern;
+    Json value;  // stored
+    const char* system;
+    bool in_use;
+    std::optional<std::string> sentence;
+  } cases[] = {
+      {"sections.diameter", 0.0, "SI", true, "Diameter must be at least 0.001 mm."},
+      {"sections.diameter", 0.0, "US", true, "Diameter must be at least 0.0000393701 in."},
+      {"sections.diameter", 0.0, "SI", false, std::nullopt},  // 0: not given, outside a form
+      {"sections.diameter", 1e-6, "SI", true, std::nullopt},  // the limit itself
+      {"sections.diameter", 150.0, "SI", false, "Diameter must be between 0 and 100000 mm."},
+      {"sections.diameter", -0.1, "US", false, "Diameter must be between 0 and 3937 in."},
+      {"sections.length", 1e5, "US", false, "Length of Section must be between 0 and 32808.3 ft."},
+      {"pile.free_length", -2e4, "SI", false,
+       "Pile Length Above Ground (free) must lie within \u00b110000 m."},
+      {"pile.batter", 90.0, "SI", false, "Batter must be between 0 and 90 degrees from vertical."},
+      {"pile.batter", 89.99, "SI", false, std::nullopt},
+      {"materials.phi", 90.0, "SI", false, "Friction angle must be at least 0 and below 90\u00b0."},
+      {"materials.ocr", 0.0, "SI", false, "OCR / yield stress ratio must be positive."},
+      {"materials.n60", -1.0, "SI", false, "SPT N60 cannot be negative."},
+      {"capacity.safety_factor", 1.0, "SI", false, "ASD safety factor must be greater than 1."},
+      {"capacity.phi_tip", 1.0, "SI", false, std::nullopt},
+      {"capacity.phi_tip", 0.0, "SI", false, "Resistance and uplift factors must be in (0, 1]."},
+      {"capacity.tip_average", 2.0, "SI", false, "Tip averaging must be 0, 1.5 or 3 diameters."},
+      {"capacity.tip_average", 1.5, "SI", false, std::nullopt},
+      {"solver.increments", 12.5, "SI", false,
+       "Number of Pile Increments: enter an integer between 1 and 10000."},
+      {"solver.increments", 10001, "SI", false,
+       "Number of Pile Increments: enter an integer between 1 and 10000."},
+      {"solver.tolerance", 0.2, "SI", false,
+       "Convergence tolerance must be positive and at most 0.1 (relative force)."},
+      {"water.depth", 1e300, "SI", false, "Water table depth must be between 0 and 10000 m."},
+      {"options.mode", "Combined", "SI", false,
+       "options.mode must be one of: combined, capacity, settlement."},
+      {"capacity.methods", Json::array({"API", "API"}), "SI", false,
+       "capacity.methods names API twice."},
+      {"capacity.methods", Json::array({"API", ""}), "SI", false,
+       "capacity.methods has an empty name; give the names separated by single commas "
+       "(API,FHWA)."},
+      {"capacity.methods", Json::array({"API", "api"}), "SI", false,
+       "Each of capacity.methods must be one of: API, USACE, FHWA, Revised Lambda, User defined, "
+       "NGI, ICP, UWA, Fugro."},
+      {"capacity.methods", Json::array(), "SI", false,
+       std::nullopt},  // the input checks' to refuse
+      {"info.notes", std::string(MAX_TEXT_LENGTH, 'x'), "SI", false, std::nullopt},
+      {"info.notes", std::string(MAX_TEXT_LENGTH + 1, 'x'), "SI", false,
+       "Description takes at most 10,000 characters; this text has 10,001."},
+      // Characters, not bytes: 10,000 of two bytes each pass.
+      {"info.name",
+       [] {
+         std::string s;
+         for (std::size_t i = 0; i < MAX_TEXT_LENGTH; ++i) s += "\u00e9";
+         return s;
+       }(),
+       "SI", false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::string where = field(c.pattern).kind == FieldKind::choice_list ||
+                                      field(c.pattern).kind == FieldKind::choice
+                                  ? c.pattern
+                                  : "";
+    EXPECT_EQ(refusal(field(c.pattern), c.value, c.system, FieldPlace{where, c.in_use}), c.sentence)
+        << c.pattern << " " << c.value.dump().substr(0, 40) << " " << c.system;
+  }
+}
+
+// A changed field is judged; one kept from before (moved with its row, or
+// left as it was) is not, so a project read from a file keeps what it held.
+TEST(Vocabulary, OnlyChangedFieldsAreJudged) {
+  Json before = example_project("driven");
+  before["info"]["notes"] = std::string(MAX_TEXT_LENGTH + 5, 'n');  // a file's long note
+  before["layers"][1]["thickness"] = -3.0;                          // a file's bad row
+  const auto judged = [&](const std::function<void(Json&)>& change) {
+    Json after = before;
+    change(after);
+    return first_refused_change(before, after, "SI");
+  };
+  EXPECT_EQ(judged([](Json& p) { p["info"]["name"] = "Renamed"; }), std::nullopt);
+  EXPECT_EQ(judged([](Json& p) { p["layers"].erase(0); }), std::nullopt);
+  EXPECT_EQ(judged([](Json& p) { p["layers"][0]["thickness"] = 9.0; }), std::nullopt);
+  EXPECT_EQ(judged([](Json& p) { p["layers"][1]["thickness"] = -4.0; }),
+            "Thickness must be between 0 and 10000 m.");
+  EXPECT_EQ(judged([](Json& p) { p["info"]["notes"] = std::string(MAX_TEXT_LENGTH + 6, 'n'); }),
+            "Description takes at most 10,000 characters; this text has 10,006.");
+  EXPECT_EQ(judged([](Json& p) { p["options"]["units"] = "us"; }),
+            "options.units must be one of: SI, US.");
+  EXPECT_EQ(judged([](Json& p) { p["sections"][0]["shape"] = "Round"; }),
+            "sections.1.shape must be one of: Circular, Pipe, Rectangular, H section, User "
+            "defined.");
+}
+
+}  // namespace
+}  // namespace tarvex::model
