@@ -5,8 +5,10 @@
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/numtext.h"
 #include "base/utf8.h"
 #include "base/version.h"
+#include "model/vocabulary.h"
 #include "script/tables.h"
 
 namespace tarvex::script {
@@ -135,10 +137,20 @@ constexpr bool details_follow_commands() {
 }
 static_assert(details_follow_commands());
 
+// How the commands that change an input read its value, by the vocabulary:
+// one more line of their words.
+std::string value_rules() {
+  return "\n  a choice in any letter case (\"open plugged\" for Open \u00b7 plugged), a list "
+         "naming each choice once, a text of at most " +
+         base::grouped_integer(static_cast<long long>(model::MAX_TEXT_LENGTH)) + " characters";
+}
+
 // usage, description, then the words and the examples of one command.
 std::string command_details(const Command& command, const CommandHelp& help) {
   std::string text = std::string(command.usage) + "\n  " + std::string(command.description);
   text += help.words.empty() ? "\nWords: none." : "\nWords:\n  " + std::string(help.words);
+  if (command.word == "set" || command.word == "add" || command.word == "edit")
+    text += value_rules();
   text += "\nExamples:";
   for (const std::string_view example : help.examples) text += "\n  " + std::string(example);
   return text;

@@ -10,6 +10,7 @@
 #include "script/arguments.h"
 #include "script/location.h"
 #include "script/session.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::script {
 
@@ -64,11 +65,21 @@ Reply c_info(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
 }
 
 Reply c_units(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
+  const std::vector<std::string>& systems = model::field("options.units").choices;
   if (pos.empty()) {
-    return Reply{true, "Units: " + s.system() + ". units SI | units US changes the display units."};
+    std::string commands;
+    for (const std::string& system : systems)
+      commands += (commands.empty() ? "units " : " | units ") + system;
+    return Reply{true, "Units: " + s.system() + ". " + commands + " changes the display units."};
   }
-  const std::string wanted = base::ascii_upper(pos[0]);
-  if (wanted != "SI" && wanted != "US") throw CommandError("Units are SI or US.");
+  const std::optional<std::string> matched = model::matched_choice(systems, pos[0]);
+  if (!matched) {
+    std::string names;
+    for (std::size_t i = 0; i < systems.size(); ++i)
+      names += (i == 0 ? "" : i + 1 == systems.size() ? " or " : ", ") + systems[i];
+    throw CommandError("Units are " + names + ".");
+  }
+  const std::string& wanted = *matched;
 
   // Only options.units differs between the project and its copy, so the copy
   // differs exactly when that value is not the asked text already.

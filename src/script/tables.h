@@ -27,7 +27,7 @@ inline constexpr std::array<InputTable, 12> TABLES{{
     {"materials",
      {"materials"},
      1,
-     "soil materials (family Clay|Sand|Silt|Rock|User defined, gamma, su, phi, N60 ...)"},
+     "soil materials (family, gamma, su, phi, N60 ...; fields materials lists the families)"},
     {"layers", {"layers"}, 1, "soil layers, top down: thickness and material (by name or number)"},
     {"loads", {"loads"}, 1, "load cases: name, head load, tip movement"},
     {"settlement", {"settlement"}, 1, "soil settlement profile for downdrag: depth, movement"},

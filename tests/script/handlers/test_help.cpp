@@ -129,6 +129,8 @@ TEST_F(Help, OneCommandWithItsWordsAndTwoExamples) {
             "(sections.1.length)\n"
             "  value  in the project's display units; true or false; a list as API,FHWA; a "
             "choice as 'fields' lists it\n"
+            "  a choice in any letter case (\"open plugged\" for Open \u00b7 plugged), a list "
+            "naming each choice once, a text of at most 10,000 characters\n"
             "Examples:\n"
             "  set options.mode settlement\n"
             "  set capacity.methods API,FHWA");

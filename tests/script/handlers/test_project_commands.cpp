@@ -350,7 +350,7 @@ TEST_F(UnitsCommand, OneUndoStepPerSwitch) {
 TEST_F(UnitsCommand, OtherWordsChangeNothing) {
   give_history(s_);
   const State before(s_);
-  for (const char* word : {"metric", "\"S I\"", "\"\"", "USC", "imperial", "\"SI \""}) {
+  for (const char* word : {"metric", "\"S I\"", "\"\"", "USC", "imperial", "SIU"}) {
     SCOPED_TRACE(word);
     expect_lines(s_, {{"units " + std::string(word), false, "Units are SI or US."}});
     before.expect_held_by(s_);
