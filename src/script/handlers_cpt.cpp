@@ -42,6 +42,14 @@ const std::vector<std::string> TABLE_KEYS{
     "depth", "qt",  "unit_weight", "total_stress", "effective_stress", "Qtn", "Fr", "Ic", "Icn",
     "N60",   "phi", "su",          "type"};
 
+// The columns of cpt table that show a gap where a value does not apply
+// to the reading, with the quantity the window's rule judges.
+constexpr std::pair<std::string_view, std::string_view> SHOWN_IF_MEANT[] = {
+    {"Qtn", "qtn"}, {"Fr", "normalized_friction_ratio"},
+    {"Ic", "ic"},   {"Icn", "icn"},
+    {"N60", "n60"}, {"phi", "phi"},
+    {"su", "su"},   {"type", "ic_type"}};
+
 // The whole number of an option, or ValueError "<name> must be a whole
 // number, not '<raw>'.".
 long long option_number(std::string_view name, std::string_view raw) {
@@ -184,6 +192,7 @@ Reply cpt_table(Session& s, const std::vector<std::string>& pos, const KeywordAr
 
   const std::string system = s.system();
   Json records = Json::array();
+  Json shown = Json::array();  // the text's rows: a gap where a value does not apply
   long long kept = 0;
   for (const cpt::Interpreted& r : rows) {
     if (!r.valid) continue;
@@ -204,9 +213,15 @@ Reply cpt_table(Session& s, const std::vector<std::string>& pos, const KeywordAr
     const std::optional<double> su = cpt::quantity(r, "su");
     record["su"] = number_or_none(su ? std::optional<double>(stress(*su)) : std::nullopt);
     record["type"] = r.ic_type;
+    // The window's rule of what applies to the reading (a friction angle of
+    // a clay, an undrained strength of a sand): the data keeps the numbers.
+    Json row = record;
+    for (const auto& [key, quantity] : SHOWN_IF_MEANT)
+      if (!cpt::meaningful_quantity(r, quantity)) row[std::string(key)] = nullptr;
+    shown.push_back(std::move(row));
     records.push_back(std::move(record));
   }
-  std::string text = fmt_rows(records, TABLE_KEYS);
+  std::string text = fmt_rows(shown, TABLE_KEYS);
   text += "\nunits: depth [" + model::u(system, "length") + "], stresses [" +
           model::u(system, "stress") + "], unit weight [" + model::u(system, "unit_weight") + "]";
   return Reply{true, std::move(text), std::move(records)};

@@ -8,6 +8,7 @@
 
 #include "cpt/cpt_layers.h"
 #include "cpt_fixture.h"
+#include "script/text_table.h"
 
 namespace tarvex::testing {
 namespace {
@@ -107,6 +108,33 @@ TEST_F(CptTable, RecordsInDisplayUnits) {
   // empty cell, no word of another language.
   EXPECT_TRUE(a.data[0]["phi"].is_null());
   EXPECT_EQ(a.text.find("None"), std::string::npos);
+}
+
+// The text shows a gap where a value does not apply to the reading, by the
+// window's rule (a friction angle of a clay, an undrained strength of a
+// sand); the data keeps the numbers the interpretation computed.
+TEST_F(CptTable, TheTextLeavesAGapWhereAValueDoesNotApply) {
+  Session s = with_readings();
+  const Reply r = s.run_line("cpt table");
+  ASSERT_TRUE(r.ok);
+  std::vector<cpt::Interpreted> valid;
+  for (const cpt::Interpreted& row : cpt::interpreted_rows(s.project))
+    if (row.valid) valid.push_back(row);
+  ASSERT_EQ(valid.size(), r.data.size());
+  const std::pair<const char*, const char*> judged[] = {
+      {"phi", "phi"}, {"su", "su"},   {"Qtn", "qtn"}, {"Fr", "normalized_friction_ratio"},
+      {"Ic", "ic"},   {"Icn", "icn"}, {"N60", "n60"}, {"type", "ic_type"}};
+  Json shown = r.data;
+  int gaps_over_numbers = 0;
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    for (const auto& [column, quantity] : judged) {
+      if (cpt::meaningful_quantity(valid[i], quantity)) continue;
+      if (r.data[i][column].is_number()) ++gaps_over_numbers;
+      shown[i][column] = nullptr;
+    }
+  }
+  EXPECT_GT(gaps_over_numbers, 0) << "the sounding holds no value that does not apply";
+  EXPECT_EQ(r.text, script::fmt_rows(shown, KEYS) + "\n" + SI_UNITS);
 }
 
 TEST_F(CptTable, NoReadings) {

@@ -397,6 +397,8 @@ void MainWindow::refresh(bool fit) {
   }
   draw_project(project(), fit);
   run_action->setEnabled(analysis_worker == nullptr);
+  // The read-out follows a change of the units or of the elevation setting.
+  if (cursor_position.isValid()) cursor_mode(cursor_position);
 }
 
 void MainWindow::refresh_state() {

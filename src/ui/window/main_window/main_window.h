@@ -320,6 +320,7 @@ class MainWindow : public QMainWindow, public StepWindow {
   base::Json preview_project;
   QLabel* status_message = nullptr;
   QLabel* status_coord = nullptr;
+  QVariant cursor_position;  // the scene point of the last read-out; invalid before one
   QLabel* status_units = nullptr;
   QLabel* status_mode = nullptr;
   QToolButton* command_toggle = nullptr;

@@ -209,6 +209,7 @@ bool MainWindow::export_image(const QString& requested) {
 
 void MainWindow::cursor_mode(const QVariant& pos) {
   if (pos.typeId() != QMetaType::QPointF) return;
+  cursor_position = pos;  // shown again, in the units then, at every refresh
   double value = -pos.toPointF().y() / CanvasView::PX_PER_M;
   const std::string system = units_of(project());
   const model::ElevationSetting elevation = model::elevation(project());

@@ -377,6 +377,13 @@ TEST_F(Window, CursorReadOut) {
   EXPECT_TRUE(window_parts(w).status_coord->text().startsWith("z = -5"))
       << window_parts(w).status_coord->text().toStdString();
   EXPECT_TRUE(window_parts(w).status_coord->text().endsWith(" m"));
+  // A switch of the units shows the same point in the new units at once,
+  // whichever door made it.
+  ASSERT_FALSE(w.session().command("units US").text.empty());
+  w.session_changed(0, nullptr);
+  EXPECT_TRUE(window_parts(w).status_coord->text().startsWith("z = -16.40"))
+      << window_parts(w).status_coord->text().toStdString();
+  EXPECT_TRUE(window_parts(w).status_coord->text().endsWith(" ft"));
 }
 
 TEST_F(Window, RotationWrapsAndTiltIsHeld) {
