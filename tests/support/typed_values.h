@@ -2,6 +2,7 @@
 // The table of typed values in tests/data/script/typed_values.json and the
 // check every front end's test makes of one case: the reply, then what the
 // project holds afterwards against what it held before.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct TypedValueCase {
   base::Json stored;              // when ok: the stored value at `at`
   std::string reply;              // the reply's text or the refusal
   std::vector<std::string> same;  // pointers whose values an accepted line keeps
+  // What a person types into the field's editor of a window form for the
+  // same value; none where no form takes it so (quotes, notes, lists).
+  std::optional<std::string> form;
 };
 
 inline std::vector<TypedValueCase> typed_value_cases() {
@@ -37,20 +41,22 @@ inline std::vector<TypedValueCase> typed_value_cases() {
                        c.at("ok").get<bool>(),
                        c.contains("stored") ? c.at("stored") : base::Json(),
                        c.at("reply").get<std::string>(),
-                       {}};
+                       {},
+                       c.contains("form")
+                           ? std::optional<std::string>(c.at("form").get<std::string>())
+                           : std::nullopt};
     for (const base::Json& s : c.at("same")) one.same.push_back(s.get<std::string>());
     cases.push_back(std::move(one));
   }
   return cases;
 }
 
-// door names the front end in the failure messages.
-inline void expect_typed_value_outcome(const TypedValueCase& c, const std::string& door, bool ok,
-                                       const std::string& text, const base::Json& before,
-                                       const base::Json& after) {
-  SCOPED_TRACE(door + ": " + c.name + ": " + c.line);
+// door names the front end in the failure messages. What the project holds
+// after: as before when refused, else the stored value at the case's place.
+inline void expect_typed_value_effect(const TypedValueCase& c, const std::string& door, bool ok,
+                                      const base::Json& before, const base::Json& after) {
+  SCOPED_TRACE(door + ": " + c.name + ": " + c.line.substr(0, 80));
   EXPECT_EQ(ok, c.ok);
-  EXPECT_EQ(text, c.reply);
   if (!c.ok) {
     EXPECT_TRUE(base::value_equals(after, before)) << "a refused line changed the project";
     return;
@@ -61,6 +67,14 @@ inline void expect_typed_value_outcome(const TypedValueCase& c, const std::strin
       << after.at(Pointer(c.at)).dump();
   for (const std::string& kept : c.same)
     EXPECT_TRUE(base::value_equals(after.at(Pointer(kept)), before.at(Pointer(kept)))) << kept;
+}
+
+// The reply's text too, as the shell words it.
+inline void expect_typed_value_outcome(const TypedValueCase& c, const std::string& door, bool ok,
+                                       const std::string& text, const base::Json& before,
+                                       const base::Json& after) {
+  EXPECT_EQ(text, c.reply) << door << ": " << c.name;
+  expect_typed_value_effect(c, door, ok, before, after);
 }
 
 }  // namespace tarvex::testing

@@ -3,6 +3,8 @@
 // project holds what the shell stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "panel_fixture.h"
 #include "panel_test_hook.h"
 #include "support/typed_values.h"
@@ -13,6 +15,19 @@ namespace {
 
 class CommandLineTypedValues : public PanelTest {};
 
+// A line into the input, then Return: typed key by key where keys can type
+// it (short and ASCII), else put in at once as a paste would.
+void enter(ui::CommandPanel& p, const std::string& line) {
+  const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+  if (ascii && line.size() < 200) {
+    PanelTest::type(p, QString::fromStdString(line));
+    return;
+  }
+  ui::CommandPanelTestHook::input(p)->setFocus();
+  ui::CommandPanelTestHook::input(p)->insert(QString::fromStdString(line));
+  QTest::keyClick(ui::CommandPanelTestHook::input(p), Qt::Key_Return);
+}
+
 TEST_F(CommandLineTypedValues, EveryLineReadsAsAtTheShell) {
   for (const TypedValueCase& c : typed_value_cases()) {
     auto w = open_window();
@@ -20,7 +35,7 @@ TEST_F(CommandLineTypedValues, EveryLineReadsAsAtTheShell) {
     if (c.units != "SI") type(p, QString::fromStdString("units " + c.units));
     const base::Json before = w->project();
     const int lines_before = ui::CommandPanelTestHook::log(p)->document()->blockCount();
-    type(p, QString::fromStdString(c.line));
+    enter(p, c.line);
 
     const std::vector<LogLine> all = log_lines(*ui::CommandPanelTestHook::log(p));
     ASSERT_EQ(all.size(), static_cast<std::size_t>(lines_before) + 2) << c.line;
