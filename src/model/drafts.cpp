@@ -3,10 +3,13 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/errors.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::model {
 
@@ -14,51 +17,26 @@ namespace {
 
 struct FieldUnit {
   std::string_view field;
-  std::string_view key;
+  std::string_view key;  // the quantity of the unit table
 };
 
-constexpr FieldUnit PILE_MAP[] = {{"free_length", "length"}};
-constexpr FieldUnit TOP_MAP[] = {{"output_curve_offset", "length"}};
-constexpr FieldUnit OPTIONS_MAP[] = {{"surface_elevation", "length"}};
-constexpr FieldUnit WATER_MAP[] = {{"depth", "length"}};
-constexpr FieldUnit CAPACITY_MAP[] = {{"shaft_start", "length"}, {"increment", "length"}};
-constexpr FieldUnit SECTION_MAP[] = {
-    {"length", "length"},
-    {"diameter", "diameter"},
-    {"width", "diameter"},
-    {"wall", "diameter"},
-    {"area", "area"},
-    {"base_area", "area"},
-    {"perimeter", "length"},
-    {"modulus", "modulus"},
-    {"modulus_bottom", "modulus"},
-    {"unit_weight", "unit_weight"},
-    {"diameter_bottom", "diameter"},
-};
-constexpr FieldUnit MATERIAL_MAP[] = {
-    {"gamma", "unit_weight"}, {"gamma_sat", "unit_weight"}, {"su_top", "stress"},
-    {"su_bottom", "stress"},  {"shaft_limit", "stress"},    {"tip_limit", "stress"},
-    {"user_shaft", "stress"}, {"user_tip", "stress"},       {"su_remolded", "stress"},
-    {"z_peak", "movement"},   {"zc", "movement"},           {"critical_depth", "length"},
-    {"dilation", "movement"}, {"fhwa_tip_limit", "stress"},
-};
-constexpr FieldUnit BOTTOM_MAP[] = {
-    {"gamma", "unit_weight"},  {"gamma_sat", "unit_weight"}, {"shaft_limit", "stress"},
-    {"tip_limit", "stress"},   {"user_shaft", "stress"},     {"user_tip", "stress"},
-    {"su_remolded", "stress"}, {"z_peak", "movement"},
-};
-constexpr FieldUnit LAYER_MAP[] = {{"thickness", "length"}};
-constexpr FieldUnit LOAD_MAP[] = {{"load", "force"}, {"tip_movement", "movement"}};
-constexpr FieldUnit SETTLEMENT_MAP[] = {{"depth", "length"}, {"movement", "movement"}};
-constexpr FieldUnit MODIFIER_MAP[] = {{"depth", "length"}};
-constexpr FieldUnit LOAD_TEST_MAP[] = {{"movement", "movement"}, {"load", "force"}};
-constexpr FieldUnit OUTPUT_DEPTH_MAP[] = {{"depth", "length"}};
-constexpr FieldUnit OUTPUT_MOVEMENT_MAP[] = {{"movement", "movement"}};
-constexpr FieldUnit CPT_MAP[] = {
-    {"depth", "length"}, {"qc", "modulus"}, {"fs", "stress"}, {"u2", "stress"}};
-constexpr FieldUnit CURVE_MAP[] = {{"depth", "length"}};
-constexpr FieldUnit CURVE_POINT_MAP[] = {{"movement", "movement"}, {"resistance", "stress"}};
-constexpr FieldUnit TIP_POINT_MAP[] = {{"movement", "movement"}, {"resistance", "force"}};
+// The fields right inside the block or rows of prefix that the display
+// converts, with their quantities: read from the vocabulary once.
+const std::vector<FieldUnit>& converted(std::string_view prefix) {
+  static const std::map<std::string, std::vector<FieldUnit>, std::less<>> by_prefix = [] {
+    std::map<std::string, std::vector<FieldUnit>, std::less<>> out;
+    for (const FieldRecord& r : vocabulary()) {
+      if (!r.converts()) continue;
+      const std::size_t dot = r.pattern.rfind('.');
+      const std::string parent = dot == std::string::npos ? "" : r.pattern.substr(0, dot);
+      out[parent].push_back({r.key(), r.unit});
+    }
+    return out;
+  }();
+  static const std::vector<FieldUnit> none;
+  const auto it = by_prefix.find(prefix);
+  return it == by_prefix.end() ? none : it->second;
+}
 
 // what names the value ("A layer row"), or is the whole sentence when it ends
 // with a full stop.
@@ -91,31 +69,31 @@ class Converter {
  public:
   Converter(std::string_view system, bool to_display) : system_(system), to_display_(to_display) {}
 
-  // The unit step: scale each mapped field that holds a value other than null.
-  template <std::size_t N>
-  void fields(Json& obj, const FieldUnit (&mapping)[N], std::string_view what) const {
+  // The unit step: scale each converted field of prefix that holds a value
+  // other than null.
+  void fields(Json& obj, std::string_view prefix, std::string_view what) const {
+    const std::vector<FieldUnit>& mapping = converted(prefix);
     scale(obj, mapping, factors(mapping), what);
   }
 
-  template <std::size_t N>
-  void rows(Json& t, const FieldUnit (&mapping)[N], std::string_view what) const {
-    const std::array<double, N> f = factors(mapping);
+  void rows(Json& t, std::string_view prefix, std::string_view what) const {
+    const std::vector<FieldUnit>& mapping = converted(prefix);
+    const std::vector<double> f = factors(mapping);
     for (auto& row : t) scale(row, mapping, f, what);
   }
 
  private:
-  template <std::size_t N>
-  std::array<double, N> factors(const FieldUnit (&mapping)[N]) const {
-    std::array<double, N> f{};
-    for (std::size_t i = 0; i < N; ++i) f[i] = factor(system_, mapping[i].key);
+  std::vector<double> factors(const std::vector<FieldUnit>& mapping) const {
+    std::vector<double> f;
+    f.reserve(mapping.size());
+    for (const FieldUnit& m : mapping) f.push_back(factor(system_, m.key));
     return f;
   }
 
-  template <std::size_t N>
-  void scale(Json& obj, const FieldUnit (&mapping)[N], const std::array<double, N>& f,
+  void scale(Json& obj, const std::vector<FieldUnit>& mapping, const std::vector<double>& f,
              std::string_view what) const {
     as_object(obj, what);
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < mapping.size(); ++i) {
       auto it = obj.find(mapping[i].field);
       if (it == obj.end() || it->is_null()) continue;
       const double v = number(*it, mapping[i].field);
@@ -251,42 +229,42 @@ Json convert(const Json& project, std::string_view system, bool to_display,
   }
 
   const Converter c(system, to_display);
-  c.fields(block(doc, "pile"), PILE_MAP, "pile");
-  c.fields(doc, TOP_MAP, "The project");
-  c.fields(block(doc, "options"), OPTIONS_MAP, "options");
-  c.fields(block(doc, "water"), WATER_MAP, "water");
-  c.fields(block(doc, "capacity"), CAPACITY_MAP, "capacity");
-  c.rows(table(doc, "sections"), SECTION_MAP, "A section row");
+  c.fields(block(doc, "pile"), "pile", "pile");
+  c.fields(doc, "", "The project");
+  c.fields(block(doc, "options"), "options", "options");
+  c.fields(block(doc, "water"), "water", "water");
+  c.fields(block(doc, "capacity"), "capacity", "capacity");
+  c.rows(table(doc, "sections"), "sections", "A section row");
   for (auto& row : table(doc, "materials")) {
-    c.fields(row, MATERIAL_MAP, "A material row");
+    c.fields(row, "materials", "A material row");
     auto bottom = row.find("bottom");
-    if (bottom != row.end()) c.fields(*bottom, BOTTOM_MAP, "bottom");
+    if (bottom != row.end()) c.fields(*bottom, "materials.bottom", "bottom");
   }
-  c.rows(table(doc, "layers"), LAYER_MAP, "A layer row");
-  c.rows(table(doc, "loads"), LOAD_MAP, "A load row");
+  c.rows(table(doc, "layers"), "layers", "A layer row");
+  c.rows(table(doc, "loads"), "loads", "A load row");
 
   // Leaving display units, an elevation becomes a depth before it is scaled
   // to metres; entering them, a depth is scaled first. The map thus always
   // works in display units, where the shown surface lives.
   if (!to_display) elevation_step(doc, map);
 
-  c.rows(table(doc, "settlement"), SETTLEMENT_MAP, "A settlement row");
-  c.rows(table(doc, "modifiers"), MODIFIER_MAP, "A modifier row");
-  c.rows(table(doc, "load_test"), LOAD_TEST_MAP, "A load test row");
-  c.rows(table(doc, "output_depths"), OUTPUT_DEPTH_MAP, "An output depth row");
+  c.rows(table(doc, "settlement"), "settlement", "A settlement row");
+  c.rows(table(doc, "modifiers"), "modifiers", "A modifier row");
+  c.rows(table(doc, "load_test"), "load_test", "A load test row");
+  c.rows(table(doc, "output_depths"), "output_depths", "An output depth row");
   if (doc.contains("output_movements"))
-    c.rows(table(doc, "output_movements"), OUTPUT_MOVEMENT_MAP, "An output movement row");
-  c.rows(table(doc, "cpt"), CPT_MAP, "A CPT row");
+    c.rows(table(doc, "output_movements"), "output_movements", "An output movement row");
+  c.rows(table(doc, "cpt"), "cpt", "A CPT row");
   Json& transfer = block(doc, "transfer");
   for (auto& curve : table(transfer, "shaft_curves")) {
-    c.fields(curve, CURVE_MAP, "A shaft curve");
-    c.rows(table(curve, "points"), CURVE_POINT_MAP,
+    c.fields(curve, "transfer.shaft_curves", "A shaft curve");
+    c.rows(table(curve, "points"), "transfer.shaft_curves.points",
            "Curve points are pairs of numbers, given with set: set curves.1.points 0,0;5,100.");
   }
 
   if (to_display) elevation_step(doc, map);
 
-  c.rows(table(transfer, "tip_points"), TIP_POINT_MAP,
+  c.rows(table(transfer, "tip_points"), "transfer.tip_points",
          "Tip points are rows of two numbers: add tip_points movement=5 resistance=100.");
   return doc;
 }
@@ -310,7 +288,7 @@ Json reconverted_draft(const Json& draft, std::string_view system, const Json& b
   const auto stored = baseline.is_object() ? baseline.find("options") : baseline.end();
   if (!baseline.is_object() || stored == baseline.end()) throw LookupError("options");
   Json shown_options = *stored;
-  Converter(system, true).fields(shown_options, OPTIONS_MAP, "options");
+  Converter(system, true).fields(shown_options, "options", "options");
 
   Json old_view = draft;
   Json& options = block(old_view, "options");
