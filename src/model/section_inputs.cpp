@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "model/units.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::model {
 
@@ -20,12 +21,6 @@ std::optional<double> number_at(const Json& row, std::string_view key) {
 
 }  // namespace
 
-const SectionMaterialDefaults* section_material_defaults(std::string_view material) {
-  for (const SectionMaterialDefaults& d : SECTION_MATERIAL_DEFAULTS)
-    if (d.material == material) return &d;
-  return nullptr;
-}
-
 std::optional<AreaPerimeter> dimension_area(std::string_view shape, double d, double w,
                                             double wall) {
   if (shape == "Circular" || shape == "Pipe") {
@@ -41,16 +36,12 @@ void follow_section_inputs(Json& row, std::string_view system,
   if (!row.is_object()) return;
   const auto given = [&](std::string_view key) { return typed.find(key) != typed.end(); };
 
-  if (given("material")) {
-    const Json* material = base::find_member(row, "material");
-    const SectionMaterialDefaults* defaults =
-        material != nullptr && material->is_string()
-            ? section_material_defaults(material->get_ref<const std::string&>())
-            : nullptr;
-    if (defaults != nullptr) {
-      if (!given("modulus")) row["modulus"] = defaults->modulus * factor(system, "modulus");
-      if (!given("unit_weight"))
-        row["unit_weight"] = defaults->unit_weight * factor(system, "unit_weight");
+  const Json* material = base::find_member(row, "material");
+  if (given("material") && material != nullptr && material->is_string()) {
+    for (const FieldRecord::Brought& b : field("sections.material").brings) {
+      if (b.choice != material->get_ref<const std::string&>()) continue;
+      for (const auto& [key, value] : b.values)
+        if (!given(key)) row[key] = value * factor(system, field("sections." + key).unit);
     }
   }
 

@@ -5,7 +5,6 @@
 // section (the command language, the section editor) applies it, so that a
 // steel section does not keep the concrete modulus and a listing does not
 // show the area of an earlier diameter.
-#include <array>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,21 +13,6 @@
 #include "base/json.h"
 
 namespace tarvex::model {
-
-// The modulus (MPa) and unit weight (kN/m³) a section material brings with
-// it; Timber and Other have none, so choosing them keeps what the row holds.
-struct SectionMaterialDefaults {
-  std::string_view material;
-  double modulus;
-  double unit_weight;
-};
-inline constexpr std::array<SectionMaterialDefaults, 2> SECTION_MATERIAL_DEFAULTS{{
-    {"Concrete", 30000.0, 24.0},
-    {"Steel", 200000.0, 78.5},
-}};
-
-// The defaults of material, or nullptr.
-const SectionMaterialDefaults* section_material_defaults(std::string_view material);
 
 // The cross-section area (m²) and contact perimeter (m) of a section whose
 // dimensions give them: Circular π d²/4 and π d; Pipe π (d² − b²)/4 with the
@@ -43,10 +27,11 @@ std::optional<AreaPerimeter> dimension_area(std::string_view shape, double diame
                                             double wall);
 
 // Brings row, a section row of a display draft in units system, in line with
-// the keys the user gave (typed): when material is among them and has
-// defaults, modulus and unit_weight take them unless typed too; when shape,
-// diameter, width or wall is among them and the shape gives its area and
-// perimeter, area and perimeter follow unless typed. A value that is no
+// the keys the user gave (typed): when material is among them and brings
+// values (the vocabulary's record of sections.material: Concrete and Steel
+// their modulus and unit weight), those fields take them unless typed too;
+// when shape, diameter, width or wall is among them and the shape gives its
+// area and perimeter, area and perimeter follow unless typed. A value that is no
 // number leaves the row as it is (the input checks name it).
 void follow_section_inputs(base::Json& row, std::string_view system,
                            const std::set<std::string, std::less<>>& typed);

@@ -73,6 +73,10 @@ class Entry {
     r_.engine_soil = true;
     return *this;
   }
+  Entry& brings(std::string choice, std::vector<std::pair<std::string, double>> values) {
+    r_.brings.push_back({std::move(choice), std::move(values)});
+    return *this;
+  }
 
  private:
   FieldRecord& r_;
@@ -229,7 +233,10 @@ std::vector<FieldRecord> build() {
   v.number("sections.modulus", "Elastic Modulus E", "modulus").at_least(0).in_use();
   v.number("sections.modulus_bottom", "E at Section Bottom (0 = constant)", "modulus").at_least(0);
   v.number("sections.unit_weight", "Unit Weight", "unit_weight").at_least(0);
-  v.choice("sections.material", "Material", SECTION_MATERIALS);
+  // Timber and Other bring nothing: choosing them keeps what the row holds.
+  v.choice("sections.material", "Material", SECTION_MATERIALS)
+      .brings("Concrete", {{"modulus", 30000.0}, {"unit_weight", 24.0}})
+      .brings("Steel", {{"modulus", 200000.0}, {"unit_weight", 78.5}});
   v.number("sections.diameter_bottom", "Diameter at Section Bottom (0 = straight)", "diameter")
       .at_least(0)
       .at_most(MAX_WIDTH);
@@ -668,7 +675,8 @@ std::optional<std::string> refusal(const FieldRecord& record, const Json& value,
       if (!value.is_string()) return named(record, place) + " must be text.";
       const std::size_t n = characters(value.get_ref<const std::string&>());
       if (record.max_length == 0 || n <= record.max_length) return std::nullopt;
-      return named(record, place) + " takes at most " + base::grouped_integer(static_cast<long long>(record.max_length)) +
+      return named(record, place) + " takes at most " +
+             base::grouped_integer(static_cast<long long>(record.max_length)) +
              " characters; this text has " + base::grouped_integer(static_cast<long long>(n)) + ".";
     }
     case FieldKind::choice: {

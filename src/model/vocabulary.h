@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/json.h"
@@ -76,6 +77,14 @@ struct FieldRecord {
   std::size_t max_length = 0;        // text: MAX_TEXT_LENGTH for free text, 0 for none
   std::string report_label;          // the report's words where they differ from label
   bool engine_soil = false;          // materials: one of the engine soil defaults
+  // choice: what choosing a choice brings to other fields of its row, in
+  // stored units (a section's Steel its modulus and unit weight); a choice
+  // not named brings nothing.
+  struct Brought {
+    std::string choice;
+    std::vector<std::pair<std::string, double>> values;  // field key, value
+  };
+  std::vector<Brought> brings;
 
   // The last key of the pattern ("diameter").
   std::string_view key() const;
