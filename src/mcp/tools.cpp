@@ -1,5 +1,6 @@
 #include "mcp/tools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -70,17 +71,12 @@ Json model_body(Session& s, const Json& a) {
   if (action == "list" || action == "fields" || action == "show") {
     return reply_object(call_handler(action, s, {target}));
   }
-  // A typed value is one line: a line break would end the command there.
-  bool broken = base::holds_line_break(text_of(a, "value"));
-  if (values.is_object())
-    for (const auto& [name, v] : values.items())
-      broken = broken || (v.is_string() && base::holds_line_break(v.get_ref<const std::string&>()));
-  if (broken && (action == "add" || action == "edit" || action == "set"))
-    throw CommandError(ONE_LINE_VALUES);
   if (action == "delete")
     return reply_object(call_handler("delete", s, {target, row_text(a.at("row"))}));
-  // The values are read as the Command Line reads the same words: the
-  // call runs as its equivalent command line.
+  // A value is read as the Command Line reads the same words (quotes, "#"
+  // notes, one word per value): the call runs as its equivalent command
+  // line, which a line break would end.
+  if (holds_several_commands("tarvex_model", a)) throw CommandError(ONE_LINE_VALUES);
   if (action == "add" || action == "edit" || action == "set")
     return reply_object(s.run_line(equivalent_command("tarvex_model", a)));
   throw CommandError("action must be list | fields | add | edit | delete | show | set");
@@ -124,19 +120,34 @@ std::string alternatives(const Names& names) {
   return out;
 }
 
-// The tables of the command language, joined by ", ".
-std::string table_names() {
+// The tables of the command language, joined by ", ", the line broken
+// before it grows past 120 characters (the next starting at indent).
+std::string table_names(std::size_t first_line, std::string_view indent) {
   std::string out;
-  for (const script::InputTable& t : script::TABLES)
-    out += (out.empty() ? "" : ", ") + std::string(t.name);
+  std::size_t line = first_line;
+  for (const script::InputTable& t : script::TABLES) {
+    const std::string name(t.name);
+    if (!out.empty()) {
+      out += ',';
+      ++line;
+      if (line + 1 + name.size() + 2 > 120) {
+        out += '\n';
+        out += indent;
+        line = indent.size();
+      } else {
+        out += ' ';
+        ++line;
+      }
+    }
+    out += name;
+    line += name.size();
+  }
   return out;
 }
 
 std::vector<Tool> make_tools() {
   std::vector<std::string> kinds(script::EXAMPLES.begin(), script::EXAMPLES.end());
   kinds.push_back("blank");
-  const std::string tables = table_names();
-  const std::size_t cut = tables.find(", output_movements");
   std::vector<Tool> out;
   out.push_back(
       Tool{"tarvex_project",
@@ -150,27 +161,26 @@ std::vector<Tool> make_tools() {
                " changes the display units; empty shows them).",
            {required("action"), text("path"), text("kind"), text("units")},
            project_body});
+  const std::string list = "      \"list\"    target = table (";
   out.push_back(Tool{
       "tarvex_model",
       "Read or change the input.\n"
       "\n"
-      "    action / arguments:\n"
-      "      \"list\"    target = table (" +
-          tables.substr(0, cut + 1) + "\n                " + tables.substr(cut + 2) +
+      "    action / arguments:\n" +
+          list + table_names(list.size(), "                ") +
           ")\n"
           "      \"fields\"  target = table: fields, units and fixed choices\n"
-          "      \"add\"     target = table, values = fields (layers: thickness, material = name "
-          "or "
-          "number)\n"
+          "      \"add\"     target = table, values = fields (layers: thickness, material = "
+          "name or number)\n"
           "      \"edit\"    target = table, row = row number, values = fields to change\n"
           "      \"delete\"  target = table, row = row number\n"
           "      \"show\"    target = path, e.g. \"options\", \"sections.1\", "
           "\"capacity.methods\"\n"
-          "      \"set\"     target = path, value (display units; lists such as capacity.methods "
-          "as "
-          "\"API,FHWA\").\n"
-          "    A value is read as the same words typed in the Command Line: one word, or quoted "
-          "(\"'Soft clay'\"); a text holds at most " +
+          "      \"set\"     target = path, value (display units; lists such as "
+          "capacity.methods as \"API,FHWA\").\n"
+          "    A value is read as the same words typed in the Command Line: quotes and \"#\" "
+          "notes alike,\n"
+          "    one word, or quoted (\"'Soft clay'\"), on one line; a text holds at most " +
           base::grouped_integer(static_cast<long long>(model::MAX_TEXT_LENGTH)) + " characters.",
       {required("action"), text("target"), Param{"row", ParamKind::integer, Json(0)}, text("value"),
        Param{"values", ParamKind::object_or_null, Json(nullptr)}},
@@ -210,11 +220,35 @@ std::vector<Tool> make_tools() {
 
 }  // namespace
 
+namespace {
+
+// Whether a text anywhere in value holds a line break.
+bool breaks_line(const Json& value) {
+  if (value.is_string()) return base::holds_line_break(value.get_ref<const std::string&>());
+  if (value.is_array() || value.is_object())
+    return std::any_of(value.begin(), value.end(), [](const Json& v) { return breaks_line(v); });
+  return false;
+}
+
+}  // namespace
+
 bool holds_several_commands(std::string_view tool, const Json& args) {
-  if (tool != "tarvex_command" || !args.is_object()) return false;
-  const Json* command = base::find_member(args, "command");
-  return command != nullptr && command->is_string() &&
-         base::holds_line_break(command->get_ref<const std::string&>());
+  if (!args.is_object()) return false;
+  if (tool == "tarvex_command") {
+    const Json* command = base::find_member(args, "command");
+    return command != nullptr && command->is_string() && breaks_line(*command);
+  }
+  if (tool != "tarvex_model") return false;
+  const Json* action = base::find_member(args, "action");
+  if (action == nullptr || !action->is_string()) return false;
+  const std::string word =
+      base::ascii_lower(base::trim_space(action->get_ref<const std::string&>()));
+  if (word != "add" && word != "edit" && word != "set") return false;
+  for (const char* name : {"target", "value", "values"}) {
+    const Json* v = base::find_member(args, name);
+    if (v != nullptr && breaks_line(*v)) return true;
+  }
+  return false;
 }
 
 const std::vector<Tool>& tools() {

@@ -46,9 +46,11 @@ inline constexpr char ONE_LINE_VALUES[] =
     "A value of tarvex_model is read as one line of the Command Line: send it without line "
     "breaks.";
 
-// Whether a call of tool with these arguments is a tarvex_command whose
-// command holds a line break (base::holds_line_break); nothing of such a call
-// runs or is recorded.
+// Whether a call of tool with these arguments would run as more than one
+// command line: a tarvex_command whose command holds a line break
+// (base::holds_line_break), or a tarvex_model add, edit or set whose target,
+// value or any text among its values holds one. Nothing of such a call runs
+// or is recorded.
 bool holds_several_commands(std::string_view tool, const base::Json& args);
 
 // The seven tools in registration order.

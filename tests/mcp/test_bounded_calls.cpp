@@ -115,6 +115,32 @@ TEST_F(SeveralCommands, ACommandTextWithALineBreakRunsNothing) {
   EXPECT_EQ(history().size(), 1u);
 }
 
+// tarvex_model's values are words of one command line: a line break in any
+// of them (the target, a list item) is refused before anything runs.
+TEST_F(SeveralCommands, AModelValueWithALineBreakRunsNothing) {
+  const Json before = state.session->project;
+  const std::vector<Json> calls{
+      {{"action", "set"}, {"target", "info.name"}, {"value", "A\nrun"}},
+      {{"action", "set"}, {"target", "info.name\nrun"}, {"value", "A"}},
+      {{"action", "edit"}, {"target", "sections"}, {"row", 1}, {"values", {{"name", "A\rB"}}}},
+      {{"action", "ADD"}, {"target", "loads"}, {"values", {{"name", "A\u2028B"}}}},
+      {{"action", "add"},
+       {"target", "loads"},
+       {"values", {{"name", Json::array({"A", "B\nrun"})}}}},
+  };
+  for (const Json& args : calls) {
+    SCOPED_TRACE(args.dump());
+    EXPECT_EQ(call("tarvex_model", args), (Json{{"ok", false}, {"error", mcp::ONE_LINE_VALUES}}));
+  }
+  EXPECT_EQ(state.session->project, before);
+  EXPECT_TRUE(history().empty());
+  // One line runs as always.
+  EXPECT_EQ(
+      call("tarvex_model", {{"action", "set"}, {"target", "info.name"}, {"value", "A B"}})["ok"],
+      true);
+  EXPECT_EQ(history().size(), 1u);
+}
+
 using Cancelled = McpTest;
 
 std::string request_line(int id, const std::string& tool, const Json& args = Json::object()) {
