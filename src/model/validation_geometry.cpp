@@ -18,19 +18,13 @@ namespace {
 
 using detail::member;
 
-// The project's display system: options.units, SI unless it says US.
-std::string display_system(const Json& options) {
-  const Json* units = member(options, "units");
-  return (units != nullptr && units->is_string()) ? units->get<std::string>() : "SI";
-}
-
 // The length label and factor of the project's display system.
 struct LengthUnit {
   std::string label;
   double factor;
 };
 LengthUnit length_unit(const Json& options) {
-  const std::string system = display_system(options);
+  const std::string system = text_field(options, "options.units");
   return {u(system, "length"), factor(system, "length")};
 }
 
@@ -75,7 +69,7 @@ std::string four_decimals_down(double shown) {
 Findings geometry_issues(const Json& p) {
   if (!p.is_object()) throw TypeError("The project is not a block.");
   const Json& options = block(p, "options");
-  const std::string system = display_system(options);
+  const std::string system = text_field(options, "options.units");
   // A limit in the display unit of its own field: a diameter's in mm or
   // in, a length's in m or ft.
   auto most = [&system](const FieldRecord& record) {

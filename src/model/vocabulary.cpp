@@ -646,6 +646,10 @@ std::optional<std::string> matched_choice(const std::vector<std::string>& choice
   return std::nullopt;
 }
 
+std::string display_system(const Json& project) {
+  return text_field(base::child(project, "options"), "options.units");
+}
+
 bool is_choice(std::string_view pattern, const Json& value) {
   return value.is_string() &&
          is_choice(pattern, std::string_view(value.get_ref<const std::string&>()));

@@ -123,6 +123,9 @@ double number_field(const Json& block, std::string_view pattern);
 std::string text_field(const Json& block, std::string_view pattern);
 // The default text of a text or choice field (lives as long as the program).
 const std::string& default_text(std::string_view pattern);
+// The display system of a project: its options.units by that rule ("SI"
+// where it has none).
+std::string display_system(const Json& project);
 
 // Choices.
 //

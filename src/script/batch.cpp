@@ -31,6 +31,7 @@
 #include "engine/checks/checks.h"
 #include "model/reader.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "script/failures.h"
 #include "script/scanner.h"
 
@@ -225,7 +226,7 @@ void analysis_failure(SummaryRow& row, const std::string& message) {
 }  // namespace
 
 void summarize_result(SummaryRow& row, const Json& project, const Json& result) {
-  const std::string system = base::text_or(base::child(project, "options"), "units", "SI");
+  const std::string system = model::display_system(project);
   const double force = model::factor(system, "force");
   const double movement = model::factor(system, "movement");
   row.force_unit = model::u(system, "force");

@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "model/drafts.h"
+#include "model/vocabulary.h"
 #include "script/session.h"
 #include "script/tables.h"
 #include "script/value_tokens.h"
@@ -215,10 +216,6 @@ Json tidied(Json d, const Json& p, const std::string& system) {
   return d;
 }
 
-std::string system_of(const Json& p) {
-  return base::text_or(base::child(p, "options"), "units", "SI");
-}
-
 }  // namespace
 
 void difference(const Json& a, const Json& b, const std::string& path, const Json& display_after,
@@ -306,9 +303,9 @@ Json normal(const Json& p) {
 }
 
 EquivalentResult equivalent_commands(const Json& old_doc, const Json& new_doc) {
-  const std::string system = system_of(new_doc);
+  const std::string system = model::display_system(new_doc);
   std::vector<std::string> prelude;
-  if (system_of(old_doc) != system) prelude.push_back("units " + system);
+  if (model::display_system(old_doc) != system) prelude.push_back("units " + system);
 
   Json before_shown;
   Json display_before;

@@ -141,9 +141,7 @@ Session::Session(std::optional<Json> project_, std::filesystem::path path_)
 
 bool Session::has_unsaved_changes() const { return !base::value_equals(project, saved_project_); }
 
-std::string Session::system() const {
-  return base::text_or(base::child(project, "options"), "units", "SI");
-}
+std::string Session::system() const { return model::display_system(project); }
 
 Json Session::display_draft() const { return model::convert(project, system()); }
 

@@ -11,12 +11,14 @@
 #include "engine/laws/helpers.h"
 #include "engine/laws/spt.h"
 #include "engine/laws/usace.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::engine {
 
 std::optional<QuantityNote> usace_dc_shift(const base::Json& p, const Profile& profile) {
   using detail::number;
-  if (detail::text(detail::block(p, "capacity"), "usace_dc", "Diameter") != "Diameter")
+  if (detail::text(detail::block(p, "capacity"), "usace_dc",
+                   model::default_text("capacity.usace_dc")) != "Diameter")
     return std::nullopt;
 
   const Layer* tip = nullptr;

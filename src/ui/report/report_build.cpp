@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "report/cells.h"
 #include "report/parser.h"
 #include "results/builder.h"
@@ -107,7 +108,7 @@ std::pair<Report, std::string> build_report(const ReportInput& input, const Json
     for (Section& s : status) report.push_back(std::move(s));
 
     const model::ElevationSetting level = model::elevation(project);
-    const std::string system = base::text_or(project.at("options"), "units", "SI");
+    const std::string system = model::display_system(project);
     std::vector<ResultTable> kept;
     for (ResultTable& t : results::result_tables(
              input.result, level.use ? std::optional<double>(level.surface) : std::nullopt))

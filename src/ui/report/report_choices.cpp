@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "results/builder.h"
 
 namespace tarvex::ui {
@@ -28,7 +29,7 @@ std::vector<ReportChoice> report_choices(const Json& project,
   std::string system = "SI";
   if (result) {
     const model::ElevationSetting level = model::elevation(project);
-    system = base::text_or(project.at("options"), "units", "SI");
+    system = model::display_system(project);
     tables = results::result_tables(
         result, level.use ? std::optional<double>(level.surface) : std::nullopt);
     for (const auto& t : tables) categories.insert(t.category);

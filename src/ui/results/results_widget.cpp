@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "results/builder.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
@@ -48,13 +49,6 @@ bool filled(const Json& record, const char* key) {
   return found != record.end() && !found->is_null() && !found->empty();
 }
 
-std::string units_of(const Json& draft) {
-  const auto options = draft.find("options");
-  if (options == draft.end() || !options->is_object()) return "SI";
-  const auto units = options->find("units");
-  return units != options->end() && units->is_string() && *units == "US" ? "US" : "SI";
-}
-
 }  // namespace
 
 NavTarget nav_target(const QTreeWidgetItem* item) {
@@ -69,7 +63,7 @@ NavTarget nav_target(const QTreeWidgetItem* item) {
 }
 
 ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* parent)
-    : QWidget(parent), win(window), result(window.current_results()), system(units_of(draft)) {
+    : QWidget(parent), win(window), result(window.current_results()), system(model::display_system(draft)) {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   if (!has_result()) {

@@ -25,6 +25,7 @@
 #include "model/geometry.h"
 #include "model/units.h"
 #include "model/validation.h"
+#include "model/vocabulary.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/artwork/vector_art.h"
 #include "ui/kit/common/numbers.h"
@@ -67,14 +68,6 @@ const char* const GUIDE_HTML =
     "profiles and transfer curves. Editing engineering input makes previous results stale. "
     "Advanced soil parameters are edited from Soil Parameters. CPT methods (NGI/ICP/Fugro/UWA) "
     "use CPT readings, or qc estimated from the layer SPT N60 when there are none.</p>";
-
-std::string units_of(const Json& project) {
-  if (!project.is_object()) return "SI";
-  const auto options = project.find("options");
-  if (options == project.end() || !options->is_object()) return "SI";
-  const auto units = options->find("units");
-  return units != options->end() && units->is_string() ? units->get<std::string>() : "SI";
-}
 
 // A whole number held by an item's data or a caller's argument; none for
 // anything else (text, a fraction, a boolean).
@@ -211,7 +204,7 @@ void MainWindow::cursor_mode(const QVariant& pos) {
   if (pos.typeId() != QMetaType::QPointF) return;
   cursor_position = pos;  // shown again, in the units then, at every refresh
   double value = -pos.toPointF().y() / CanvasView::PX_PER_M;
-  const std::string system = units_of(project());
+  const std::string system = model::display_system(project());
   const model::ElevationSetting elevation = model::elevation(project());
   if (elevation.use) value += elevation.surface + model::head_elevation_above_ground(project());
   std::string text = elevation.use ? "El. = " : "z = ";

@@ -5,3 +5,7 @@ double factor(const Json& c) { return base::number_or(c, "safety_factor", 2.5); 
 Json new_load() { return Json{{"load", 0.0}, {"tip_movement", 0.0}}; }
 // Two methods named together are logic about them, not a list of choices.
 bool offshore(const std::string& m) { return one_of(m, {"ICP", "UWA"}); }
+// A default behind a block found by a call of its own.
+std::string system(const Json& p) { return base::text_or(base::child(p, "options"), "units", "SI"); }
+// The drawing's readers name the owner, not a default.
+double length(const Json& s) { return f::number(s, "length", "a pile section"); }
