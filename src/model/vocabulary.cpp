@@ -636,10 +636,13 @@ std::optional<std::string> matched_choice(const std::vector<std::string>& choice
   for (const std::string& choice : choices)
     if (choice == typed) return choice;
   const std::string wanted = folded(typed);
+  // A dot typed as it is, blanks beside it or not, counts as a hyphen.
+  const std::string dashed = folded(replaced(std::string(typed), MIDDLE_DOT, "-"));
   for (const std::string& choice : choices) {
     if (folded(choice) == wanted) return choice;
     if (choice.find(MIDDLE_DOT) == std::string::npos) continue;
-    if (folded(replaced(choice, MIDDLE_DOT, "-")) == wanted ||
+    const std::string as_hyphen = folded(replaced(choice, MIDDLE_DOT, "-"));
+    if (as_hyphen == wanted || as_hyphen == dashed ||
         folded(replaced(choice, MIDDLE_DOT, " ")) == wanted)
       return choice;
   }

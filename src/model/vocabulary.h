@@ -132,7 +132,8 @@ std::string display_system(const Json& project);
 // The stored spelling of the choice that typed names: the same letters in
 // any letter case, blanks around ignored; a middle dot "·" of a choice
 // also matches "-" or a blank in its place ("open - plugged", "Open
-// plugged" name "Open · plugged"). None when typed names no choice.
+// plugged" name "Open · plugged"), and a dot or hyphen with or without
+// blanks beside it ("open·plugged"). None when typed names no choice.
 std::optional<std::string> matched_choice(const std::vector<std::string>& choices,
                                           std::string_view typed);
 // Whether value is one of the field's choices, exactly as stored.

@@ -106,6 +106,8 @@ TEST(Vocabulary, ChoicesMatchInAnyLetterCaseAndADotByAHyphenOrBlank) {
       {&tip, "open-plugged", "Open \u00b7 plugged"},
       {&tip, "OPEN \u00b7 AUTOMATIC PLUG", "Open \u00b7 automatic plug"},
       {&tip, "open  automatic   plug", "Open \u00b7 automatic plug"},
+      {&tip, "open\u00b7plugged", "Open \u00b7 plugged"},  // the dot pasted without blanks
+      {&tip, "Open \u00b7plugged", "Open \u00b7 plugged"},
       {&tip, "openplugged", std::nullopt},
       {&tip, "Open plugged end", std::nullopt},
       {&tip, "closed END", "Closed end"},
