@@ -121,8 +121,9 @@ TEST_F(Editor, TotalLengthFollowsTheUsableLength) {
   EXPECT_EQ(section_dialog_parts(fresh).total_label->text(), "Total Length = 30 m");
 }
 
-// A refusal names its limit in the unit the field shows, in either system,
-// with the sentence a typed set of the same value gets.
+// A refusal names its limit in the unit the field shows, in either system:
+// the least a shown dimension takes, and the field's range in the words a
+// typed set of the same value gets.
 TEST_F(Editor, RefusalsNameTheirLimitsInTheShownUnits) {
   const struct {
     const char* units;

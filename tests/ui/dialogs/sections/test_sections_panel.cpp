@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,11 @@
 #include "ui/dialogs/input_step/foundation_test_hook.h"
 #include "ui/dialogs/sections/section_dialog_test_hook.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
+#include "support/qt_app.h"
 #include "ui/kit/common/numeric_edit.h"
+#include "ui/window/cmdline/panel_test_hook.h"
+#include "ui/window/command_line/command_panel.h"
+#include "ui/window/command_line/command_window.h"
 #include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
@@ -126,6 +132,46 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
   d->reject();
   EXPECT_TRUE(base::value_equals(w.project(), old));
   EXPECT_EQ(history().size(), before);
+}
+
+// A newcomer switches the units in the Command Line, opens the section
+// editor and types a zero diameter: OK refuses at once, naming the limit in
+// the inches the field shows, and the project keeps its section.
+TEST_F(Sections, AZeroDiameterAfterUnitsUsIsRefusedInInches) {
+  MainWindow w(model::example_project("driven"));
+  window_parts(w).command_toggle->setChecked(true);
+  CommandPanel& panel = *window_parts(w).command_line_window->panel;
+  QLineEdit* line = CommandPanelTestHook::input(panel);
+  line->setFocus();
+  QTest::keyClicks(line, "units us");
+  QTest::keyClick(line, Qt::Key_Return);
+  ASSERT_EQ(w.project()["options"]["units"], "US");
+  const Json before = w.project();
+
+  auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
+  ASSERT_NE(d, nullptr);
+  foundation_parts(*d).sections_table->selectRow(0);
+  QString refusal;
+  bool stayed_open = false;
+  testing::in_next_editor([&](AxialSectionDialog& e) {
+    auto* diameter =
+        qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("diameter"));
+    diameter->setFocus();
+    diameter->selectAll();
+    QTest::keyClicks(diameter, "0");
+    section_dialog_parts(e).buttons->button(QDialogButtonBox::Ok)->click();
+    stayed_open = e.isVisible();
+    refusal = section_dialog_parts(e).error->text();
+    EXPECT_TRUE(e.grab().save(testing::artifact_path("section-editor-refused-us.png")));
+    e.reject();
+  });
+  button(*d, "Edit Section")->click();
+  EXPECT_TRUE(stayed_open);
+  EXPECT_EQ(refusal,
+            "Correct the numeric input: Diameter on the Dimensions tab. Diameter must be at least "
+            "0.0000393701 in. Current value: 0");
+  d->reject();
+  EXPECT_TRUE(base::value_equals(w.project(), before));
 }
 
 TEST_F(Sections, TableCaptionAndUnits) {
