@@ -55,8 +55,14 @@ void remove_stale_snapshot_folders();
 std::string report_worker_program();
 void set_report_worker_program(const std::string& path);
 
-// Writes report (with title) to target; true when target now holds it,
-// false when the user cancelled (target untouched). parent owns the child
+// What an export that was not cancelled wrote: the PDF's page count as the
+// child reported it (none for the other formats).
+struct ExportedReport {
+  std::optional<int> pages;
+};
+
+// Writes report (with title) to target; what was written when target now
+// holds it, none when the user cancelled (target untouched). parent owns the child
 // process object and the progress dialog. snapshot: the report's snapshot
 // text, already checked and written by the caller; without it the report is
 // checked for non-finite numbers and written here. The busy dialog shows
@@ -64,7 +70,7 @@ void set_report_worker_program(const std::string& path);
 // otherwise a child that reports no progress for that long is killed and the
 // export fails with "The report was not written: the report worker made no
 // progress for <limit>.".
-bool export_report(const report::Report& report, const std::string& title,
+std::optional<ExportedReport> export_report(const report::Report& report, const std::string& title,
                    const std::filesystem::path& target, QWidget* parent,
                    const std::optional<std::string>& snapshot = std::nullopt,
                    std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT);

@@ -185,10 +185,13 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
     }
   } ending{*this};
 
+  std::optional<ExportedReport> exported;
   try {
     const auto prepared = prepare_report(choices);
-    if (!prepared || !ui::export_report(prepared->report, prepared->title, path.toStdString(), this,
-                                        prepared->snapshot)) {
+    if (prepared)
+      exported = ui::export_report(prepared->report, prepared->title, path.toStdString(), this,
+                                   prepared->snapshot);
+    if (!exported) {
       status_message->setText("Report export cancelled");
       return false;
     }
@@ -203,9 +206,13 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
                          QString::fromUtf8(report::NOT_ENOUGH_MEMORY.data()));
     return false;
   }
-  status_message->setText("Report exported \u00b7 " +
-                          QString::fromStdString(base::file_name_of(path.toStdString())));
-  record_history(export_command(path.toStdString(), choices_of(*this, selection)));
+  const std::string file = base::file_name_of(path.toStdString());
+  status_message->setText("Report exported \u00b7 " + QString::fromStdString(file));
+  // The command replays the export; the log shows the outcome instead of it.
+  std::string outcome = "Report exported: " + file;
+  if (exported->pages)
+    outcome += " (" + std::to_string(*exported->pages) + (*exported->pages == 1 ? " page)" : " pages)");
+  record_history(export_command(path.toStdString(), choices_of(*this, selection)), true, outcome);
   return true;
 }
 
