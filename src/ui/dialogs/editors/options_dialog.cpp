@@ -16,6 +16,7 @@
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/units.h"
+#include "model/validation.h"
 #include "model/vocabulary.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
@@ -374,8 +375,10 @@ void OptionsDialog::mode_changed() {
 void OptionsDialog::installation_changed() {
   const bool drilled = text_of("options", "installation") == "Drilled shaft";
   for (const char* mode : {"combined", "capacity"})
-    if (auto it = mode_buttons.find(mode); it != mode_buttons.end())
+    if (auto it = mode_buttons.find(mode); it != mode_buttons.end()) {
       it->second->setEnabled(!drilled);
+      it->second->setToolTip(drilled ? qs(model::DRILLED_SETTLEMENT_ONLY) : QString());
+    }
   // Checking the radio stores "settlement" and runs mode_changed through its
   // own handler, as a click would; an already checked radio does neither.
   if (drilled)

@@ -34,6 +34,7 @@
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/units.h"
+#include "model/validation.h"
 #include "model/validation_geometry.h"
 #include "model/validation_materials.h"
 #include "script/command_history.h"
@@ -384,15 +385,22 @@ void MainWindow::refresh(bool fit) {
     if (entry.key == mode) mode_label = qs(entry.label);
   status_mode->setText(mode_label);
   const model::EffectiveSteps steps = model::effective_steps(project());
+  // A drilled shaft computes no capacity in any mode: its greyed capacity
+  // step says so, not where to switch it on.
+  const bool drilled =
+      base::text_or(base::child(project(), "options"), "installation") == "Drilled shaft";
   for (auto& [key, button] : nav_buttons) {
     const bool on = steps[key];
+    const QString tip = on                                ? QString()
+                        : drilled && key == "capacity" ? qs(model::DRILLED_SETTLEMENT_ONLY)
+                                                          : QString(DISABLED_TIP);
     button->setEnabled(on);
     button->setChecked(key == current_step);
-    button->setToolTip(on ? QString() : DISABLED_TIP);
+    button->setToolTip(tip);
     auto found = data_actions.find(key);
     if (found != data_actions.end()) {
       found->second->setEnabled(on);
-      found->second->setToolTip(on ? QString() : DISABLED_TIP);
+      found->second->setToolTip(tip);
     }
   }
   draw_project(project(), fit);
