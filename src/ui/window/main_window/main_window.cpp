@@ -409,17 +409,29 @@ void MainWindow::refresh(bool fit) {
   if (cursor_position.isValid()) cursor_mode(cursor_position);
 }
 
+namespace {
+
+// The project's name without blanks at its ends.
+std::string project_name(const Json& p) {
+  const std::string n = base::text_or(base::child(p, "info"), "name");
+  const auto b = n.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return std::string();
+  return n.substr(b, n.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+}  // namespace
+
+QString MainWindow::untitled_label() const {
+  const std::string name = project_name(project());
+  return name.empty() ? QStringLiteral("Untitled") : QString::fromStdString(name);
+}
+
 void MainWindow::refresh_state() {
-  const std::string name = [&] {
-    std::string n = base::text_or(base::child(project(), "info"), "name");
-    const auto b = n.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return std::string();
-    return n.substr(b, n.find_last_not_of(" \t\r\n") - b + 1);
-  }();
+  const std::string name = project_name(project());
   QString label;
   const std::optional<std::string> current_file = document_.file();
   if (!current_file) {
-    label = name.empty() ? QString("Untitled") : QString::fromStdString(name);
+    label = untitled_label();
   } else {
     const QString path = QString::fromStdString(*current_file);
     const QString file = path.section('/', -1);
