@@ -10,6 +10,7 @@
 #include "engine/checks/checks.h"
 #include "model/drafts.h"
 #include "model/project.h"
+#include "model/section_inputs.h"
 #include "model/soil_use.h"
 #include "model/units.h"
 #include "model/validation_materials.h"
@@ -457,18 +458,25 @@ std::string report_body_html(const ReportInput& input, const Json* selection, bo
     for (std::size_t i = 0; i < sections.size(); ++i) {
       const Json& s = sections[i];
       const engine::SectionOutline effective = engine::section_outline(stored_sections.at(i));
+      // A value the shape does not read is a gap, as the section editor leaves it out.
+      const std::string shape = base::text_or(s, "shape");
+      const auto applied = [&](const char* key, Json value) {
+        return model::section_key_applies(shape, key) ? std::move(value) : Json("");
+      };
       geometry.push_back({need(s, "name"), need(s, "shape"), Json(formatted(need(s, "length"))),
-                          Json(formatted(need(s, "diameter"))),
-                          Json(or_main(s, "diameter_bottom", "diameter")),
-                          Json(formatted(need(s, "width"))), Json(formatted(need(s, "wall"))),
+                          applied("diameter", formatted(need(s, "diameter"))),
+                          applied("diameter_bottom", or_main(s, "diameter_bottom", "diameter")),
+                          applied("width", formatted(need(s, "width"))),
+                          applied("wall", formatted(need(s, "wall"))),
                           Json(fmt_num(model::shown(effective.perimeter, system, "length"))),
                           Json(fmt_num(model::shown(effective.base, system, "area"))),
                           s.value("nordlund_type", model::default_of("sections.nordlund_type"))});
       properties.push_back(
           {need(s, "name"), s.value("material", model::default_of("sections.material")),
            Json(formatted(need(s, "modulus"))), Json(or_main(s, "modulus_bottom", "modulus")),
-           Json(formatted(need(s, "unit_weight"))), Json(formatted(need(s, "area"))),
-           Json(formatted(need(s, "perimeter"))), Json(formatted(need(s, "base_area")))});
+           Json(formatted(need(s, "unit_weight"))), applied("area", formatted(need(s, "area"))),
+           applied("perimeter", formatted(need(s, "perimeter"))),
+           applied("base_area", formatted(need(s, "base_area")))});
     }
     write_table("Pile geometry",
                 {"Section", "Shape", "Length (" + length + ")",
