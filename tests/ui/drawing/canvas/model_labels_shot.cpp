@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QGraphicsItem>
-#include <functional>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <functional>
 
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
@@ -132,8 +132,8 @@ TEST_F(ModelLabels, LayerLabelsStandClearOfTheMarkerAndTheLegend) {
                      const QPointF on_screen = view->viewportTransform().map(base);
                      const QPointF move = legend_box().center() - on_screen;
                      const double scale = view->transform().m11();
-                     const QPointF centre = view->mapToScene(view->viewport()->rect().center());
-                     view->centerOn(centre - move / scale);
+                     const QPointF middle = view->mapToScene(view->viewport()->rect().center());
+                     view->centerOn(middle - move / scale);
                    }});
     return out;
   }();
