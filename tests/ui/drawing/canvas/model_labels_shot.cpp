@@ -18,10 +18,7 @@
 
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
-#include "support/qt_app.h"
-#include "support/styled_app.h"
-#include "support/user_env.h"
-#include "support/window_manager.h"
+#include "support/desktop_test.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/drawing/label_room/label_room.h"
 #include "ui/kit/common/look.h"
@@ -30,31 +27,12 @@
 namespace tarvex::ui {
 namespace {
 
-QString prefix() {
-  return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("scaled-150")
-                                                      : QStringLiteral("laptop-1366");
-}
-
 struct LabelPlace {
   const char* name;
   std::function<void()> arrange;
 };
 
-class ModelLabels : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
-      GTEST_SKIP() << "the screen needs a display (it runs under Xvfb)";
-    testing::styled_app();
-    manager_ = std::make_unique<testing::WindowManager>();
-    if (!manager_->running()) GTEST_SKIP() << "no window manager (openbox) for title bars";
-  }
-  void TearDown() override { manager_.reset(); }
-
- private:
-  testing::ScratchUserEnvironment user_;
-  std::unique_ptr<testing::WindowManager> manager_;
-};
+using ModelLabels = testing::DesktopTest;
 
 // The device rectangles the layer labels of view's drawing cover now, after
 // the paint that places them.
@@ -154,8 +132,7 @@ TEST_F(ModelLabels, LayerLabelsStandClearOfTheMarkerAndTheLegend) {
       }
     }
     if (place.name == std::string("fitted")) {
-      const QPixmap screen = w.screen()->grabWindow(0);
-      EXPECT_TRUE(screen.save(testing::artifact_path(prefix() + "-model-legend.png")));
+      EXPECT_TRUE(testing::save_screen(w, testing::screen_prefix() + "-model-legend.png"));
     }
   }
 }

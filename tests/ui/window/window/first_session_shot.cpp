@@ -31,28 +31,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/project.h"
 #include "model/validation.h"
-#include "support/qt_app.h"
-#include "support/styled_app.h"
-#include "support/user_env.h"
-#include "support/window_manager.h"
+#include "support/desktop_test.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {
 
-QString prefix() {
-  return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("scaled-150")
-                                                      : QStringLiteral("laptop-1366");
-}
-
-bool save_screen(QWidget& any, const QString& name) {
-  const QPixmap screen = any.screen()->grabWindow(0);
-  return !screen.isNull() && screen.save(testing::artifact_path(name));
-}
+using testing::save_screen;
 
 QPushButton* button_named(QWidget& in, const QString& text) {
   for (QPushButton* b : in.findChildren<QPushButton*>())
@@ -103,21 +94,7 @@ void type_into(QWidget& dialog, const char* key, const QString& text) {
   edit->setText(text);
 }
 
-class FirstSession : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
-      GTEST_SKIP() << "the screen needs a display (it runs under Xvfb)";
-    testing::styled_app();
-    manager_ = std::make_unique<testing::WindowManager>();
-    if (!manager_->running()) GTEST_SKIP() << "no window manager (openbox) for title bars";
-  }
-  void TearDown() override { manager_.reset(); }
-
- private:
-  testing::ScratchUserEnvironment user_;
-  std::unique_ptr<testing::WindowManager> manager_;
-};
+using FirstSession = testing::DesktopTest;
 
 TEST_F(FirstSession, FromABlankProjectToARun) {
   MainWindow w(model::new_project());
@@ -167,7 +144,7 @@ TEST_F(FirstSession, FromABlankProjectToARun) {
           }
         }
         EXPECT_TRUE(editor.screen()->availableGeometry().contains(editor.frameGeometry()));
-        EXPECT_TRUE(save_screen(editor, prefix() + "-section-editor-refused.png"));
+        EXPECT_TRUE(save_screen(editor, testing::screen_prefix() + "-section-editor-refused.png"));
         type_into(editor, "length", "20");
         EXPECT_FALSE(refusal->isVisible())
             << "the refusal stays after the fix: " << refusal->text().toStdString();
@@ -198,37 +175,25 @@ TEST_F(FirstSession, FromABlankProjectToARun) {
   ASSERT_EQ(project["layers"].size(), 2u);
   EXPECT_EQ(project["layers"][1]["material_id"], project["layers"][0]["material_id"]);
 
-  // Soils: unit weights typed; the clay without strength still closes the list.
-  QDialog* soils = w.open_step("materials");
-  ASSERT_NE(soils, nullptr);
-  QTest::qWait(300);
-  soils->findChild<QTableWidget*>()->selectRow(0);
-  in_next_modal(
-      [&](QDialog& editor) {
-        QTest::qWait(300);
-        type_into(editor, "gamma", "18");
-        type_into(editor, "gamma_sat", "19");
-        ok_of(editor)->click();
-      },
-      [&] { button_named(*soils, "Edit Soil")->click(); });
-  ok_of(*soils)->click();
-  ASSERT_FALSE(soils->isVisible()) << "an incomplete soil keeps the soil list open";
-
-  // The clay's strength, then a head load, each in its own step.
-  soils = w.open_step("materials");
-  ASSERT_NE(soils, nullptr);
-  QTest::qWait(300);
-  soils->findChild<QTableWidget*>()->selectRow(0);
-  in_next_modal(
-      [&](QDialog& editor) {
-        QTest::qWait(300);
-        type_into(editor, "su_top", "40");
-        type_into(editor, "su_bottom", "90");
-        ok_of(editor)->click();
-      },
-      [&] { button_named(*soils, "Edit Soil")->click(); });
-  ok_of(*soils)->click();
-  ASSERT_FALSE(soils->isVisible());
+  // Soils: the first soil edited in the Soil Parameters step, which then closes.
+  const auto edit_soil = [&](std::vector<std::pair<const char*, QString>> typed) {
+    QDialog* soils = w.open_step("materials");
+    ASSERT_NE(soils, nullptr);
+    QTest::qWait(300);
+    soils->findChild<QTableWidget*>()->selectRow(0);
+    in_next_modal(
+        [&](QDialog& editor) {
+          QTest::qWait(300);
+          for (const auto& [key, text] : typed) type_into(editor, key, text);
+          ok_of(editor)->click();
+        },
+        [&] { button_named(*soils, "Edit Soil")->click(); });
+    ok_of(*soils)->click();
+    EXPECT_FALSE(soils->isVisible()) << "an incomplete soil keeps the soil list open";
+  };
+  // Unit weights first: the clay without strength yet does not keep the list open.
+  edit_soil({{"gamma", "18"}, {"gamma_sat", "19"}});
+  edit_soil({{"su_top", "40"}, {"su_bottom", "90"}});
 
   QDialog* loads = w.open_step("loads");
   ASSERT_NE(loads, nullptr);
@@ -271,7 +236,7 @@ TEST_F(FirstSession, FromABlankProjectToARun) {
       EXPECT_EQ(b.layout()->lineCount(), 1) << "a table line wraps: " << b.text().toStdString();
     }
   EXPECT_GT(table_lines, 0);
-  EXPECT_TRUE(save_screen(w, prefix() + "-command-line-table.png"));
+  EXPECT_TRUE(save_screen(w, testing::screen_prefix() + "-command-line-table.png"));
 }
 
 }  // namespace
