@@ -7,10 +7,14 @@
 // run scales by QT_SCALE_FACTOR.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QPixmap>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "support/qt_app.h"
@@ -46,6 +50,31 @@ inline QString screen_prefix() {
 inline bool save_screen(const QWidget& any, const QString& name) {
   const QPixmap screen = any.screen()->grabWindow(0);
   return !screen.isNull() && screen.save(artifact_path(name));
+}
+
+// Runs act on the next modal dialog other than the one up now, once it is
+// shown, while open runs that dialog's own loop; act ends the dialog. True
+// when a dialog opened; one that act left open fails the test and is closed.
+inline bool in_next_modal(const std::function<void(QDialog&)>& act,
+                          const std::function<void()>& open) {
+  QWidget* before = QApplication::activeModalWidget();
+  bool seen = false;
+  std::function<void(int)> look = [&](int tries) {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (d && d != before && d->isVisible()) {
+      seen = true;
+      act(*d);
+      if (d->isVisible()) {
+        ADD_FAILURE() << "the dialog was left open";
+        d->reject();
+      }
+    } else if (tries > 0) {
+      QTimer::singleShot(50, [&look, tries] { look(tries - 1); });
+    }
+  };
+  QTimer::singleShot(50, [&look] { look(100); });
+  open();
+  return seen;
 }
 
 }  // namespace tarvex::testing

@@ -88,14 +88,20 @@ TEST(LabelRoom, StackedLabelsMoveBelowWhatTheViewPaintsOver) {
   EXPECT_EQ(s.labels[0]->pos().y(), 0.0);
 }
 
-// An aid stands where it meets none of what the view paints over.
-TEST(LabelRoom, AnAidAvoidsWhatTheViewPaintsOver) {
-  testing::qt_app();
-  QGraphicsScene scene;
+// An aid of 40 x 40 screen pixels in scene, at the origin.
+QGraphicsRectItem* aid_of_40(QGraphicsScene& scene) {
   auto* aid = new QGraphicsRectItem(QRectF(0, 0, 0, 0));
   aid->setFlag(IGNORE_TF);
   new QGraphicsRectItem(QRectF(0, 0, 40, 40), aid);
   scene.addItem(aid);
+  return aid;
+}
+
+// An aid stands where it meets none of what the view paints over.
+TEST(LabelRoom, AnAidAvoidsWhatTheViewPaintsOver) {
+  testing::qt_app();
+  QGraphicsScene scene;
+  QGraphicsRectItem* aid = aid_of_40(scene);
   offer_places(aid, {QPointF(0, 0), QPointF(200, 0)});
   const QTransform one;
   EXPECT_TRUE(arrange_annotations(scene, one, {QRectF(10, 10, 50, 50)}));
@@ -108,10 +114,7 @@ TEST(LabelRoom, AnAidAvoidsWhatTheViewPaintsOver) {
 TEST(LabelRoom, AnAidStandsWhereItMeetsNoLabel) {
   testing::qt_app();
   QGraphicsScene scene;
-  auto* aid = new QGraphicsRectItem(QRectF(0, 0, 0, 0));
-  aid->setFlag(IGNORE_TF);
-  new QGraphicsRectItem(QRectF(0, 0, 40, 40), aid);
-  scene.addItem(aid);
+  QGraphicsRectItem* aid = aid_of_40(scene);
   offer_places(aid, {QPointF(0, 0), QPointF(200, 0), QPointF(400, 0)});
   EXPECT_EQ(aid->pos(), QPointF(0, 0));
   QGraphicsSimpleTextItem* label =

@@ -151,19 +151,8 @@ void check_shown(QDialog& dialog, const QString& name, bool scrolls_whole_body =
 // open then runs the dialog's own loop. Fails when no dialog opens.
 void check_next_modal(const QString& name, const std::function<void()>& open,
                       bool scrolls_whole_body = true) {
-  QWidget* before = QApplication::activeModalWidget();
-  bool seen = false;
-  std::function<void(int)> look = [&](int tries) {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (d && d != before && d->isVisible()) {
-      seen = true;
-      check_shown(*d, name, scrolls_whole_body);
-    } else if (tries > 0) {
-      QTimer::singleShot(50, [&look, tries] { look(tries - 1); });
-    }
-  };
-  QTimer::singleShot(50, [&look] { look(100); });
-  open();
+  const bool seen =
+      testing::in_next_modal([&](QDialog& d) { check_shown(d, name, scrolls_whole_body); }, open);
   QTest::qWait(100);
   EXPECT_TRUE(seen) << name.toStdString() << " did not open";
 }

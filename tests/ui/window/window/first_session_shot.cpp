@@ -65,27 +65,9 @@ int column_of(QTableWidget& table, const QString& title) {
   return -1;
 }
 
-// Runs act on the next modal dialog other than the one up now, once it is
-// shown; act ends it. Fails when none opens.
+// Runs act on the next modal dialog that open brings up; fails when none opens.
 void in_next_modal(const std::function<void(QDialog&)>& act, const std::function<void()>& open) {
-  QWidget* before = QApplication::activeModalWidget();
-  bool seen = false;
-  std::function<void(int)> look = [&](int tries) {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (d && d != before && d->isVisible()) {
-      seen = true;
-      act(*d);
-      if (d->isVisible()) {
-        ADD_FAILURE() << "the dialog was left open";
-        d->reject();
-      }
-    } else if (tries > 0) {
-      QTimer::singleShot(50, [&look, tries] { look(tries - 1); });
-    }
-  };
-  QTimer::singleShot(50, [&look] { look(100); });
-  open();
-  EXPECT_TRUE(seen) << "no dialog opened";
+  EXPECT_TRUE(testing::in_next_modal(act, open)) << "no dialog opened";
 }
 
 void type_into(QWidget& dialog, const char* key, const QString& text) {
