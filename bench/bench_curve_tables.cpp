@@ -16,8 +16,8 @@
 #include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/curves/curve_input_test_hook.h"
 #include "ui/dialogs/steps/step_fields.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
 
@@ -58,7 +58,7 @@ void soil_movement_update(benchmark::State& state) {
   p["settlement"] = rows;
   ui::MainWindow w(p);
   ui::WorkflowDialog d(w, "loads");
-  const ui::Callback update = workflow_parts(d).move_table->change_callback();
+  const ui::Callback update = ui::named<ui::InputTable>(d, "move_table")->change_callback();
   for (auto _ : state) update();
   d.reject();
 }

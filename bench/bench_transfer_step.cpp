@@ -8,8 +8,8 @@
 #include "scratch_user.h"
 #include "styled_qt_main.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/kit/widgets/input_table.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
@@ -43,7 +43,7 @@ void open_transfer_step(benchmark::State& state) {
   ui::MainWindow w(with_manual_curves());
   for (auto _ : state) {
     ui::WorkflowDialog d(w, "transfer");
-    if (workflow_parts(d).shaft_table->t->rowCount() != CURVES)
+    if (ui::named<ui::InputTable>(d, "shaft_table")->t->rowCount() != CURVES)
       state.SkipWithError("the curves are not shown");
     state.PauseTiming();
     d.reject();

@@ -19,10 +19,9 @@
 #include "scratch_user.h"
 #include "script/command_history.h"
 #include "styled_qt_main.h"
-#include "ui/dialogs/capacity/soil_engine_test_hook.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
 #include "ui/dialogs/steps/step_fields.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/dialogs/workflow/capacity_step.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/window/main_window/main_window.h"
@@ -36,7 +35,7 @@ using tarvex::ui::WorkflowDialog;
 
 // One form over the capacity record, as a step builder makes it.
 void one_form(WorkflowDialog& d) {
-  d.form(workflow_parts(d).draft["capacity"],
+  d.form(d.step_draft()["capacity"],
          {tarvex::ui::field("safety_factor", "Safety factor", std::nullopt, 1.0, 10.0)});
 }
 
@@ -78,7 +77,7 @@ void one_field_ok(benchmark::State& state, const std::string& which, bool record
     state.ResumeTiming();
     d->accept();
     state.PauseTiming();
-    if (!workflow_parts(*d).error->text().isEmpty()) state.SkipWithError("OK refused");
+    if (!d->findChild<QLabel*>("ErrorText")->text().isEmpty()) state.SkipWithError("OK refused");
     d.reset();
     state.ResumeTiming();
   }
@@ -92,7 +91,7 @@ void tick_method(benchmark::State& state, const std::string& which) {
   WorkflowDialog d(w, "capacity");
   bool on = true;
   for (auto _ : state) {
-    workflow_parts(d).capacity.set_method("USACE", on);
+    dynamic_cast<tarvex::ui::CapacityStep&>(*d.step()).set_method("USACE", on);
     on = !on;
   }
   d.reject();
@@ -103,9 +102,7 @@ void tick_method(benchmark::State& state, const std::string& which) {
 void soil_keystroke(benchmark::State& state, const std::string& which) {
   Json draft = tarvex::model::convert(project_of(which), "SI");
   tarvex::ui::SoilEngineDialog d(draft["materials"][0], "SI", nullptr, draft);
-  QLineEdit* delta = nullptr;
-  for (tarvex::ui::BoundForm* f : soil_engine_parts(d).forms)
-    if (auto* e = qobject_cast<QLineEdit*>(f->editors.value("delta"))) delta = e;
+  auto* delta = d.findChild<QLineEdit*>("input_delta");
   bool flip = false;
   for (auto _ : state) {
     delta->setText(flip ? "5" : "0");

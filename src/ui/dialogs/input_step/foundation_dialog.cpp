@@ -42,25 +42,14 @@ constexpr int LINE_MIN_WIDTH = 104;
 
 }  // namespace
 
-const std::array<StepBuilder, 6> FoundationDialog::BUILDERS{{
-    {"project", &InputPanels::panel_project, 421, 283},
-    {"options", &InputPanels::panel_options, 562, 434},
-    {"sections", &InputPanels::panel_sections, 758, 348},
-    {"geometry", &InputPanels::panel_geometry, 703, 297},
-    {"materials", &InputPanels::panel_soil_parameters, 823, 300},
-    {"assign", &InputPanels::panel_assign, 666, 202},
-}};
-
-const StepBuilder* FoundationDialog::builder_of(std::string_view key) {
-  for (const StepBuilder& b : BUILDERS)
-    if (b.key == key) return &b;
-  return nullptr;
+bool FoundationDialog::builds(std::string_view key) {
+  const Step* step = find_step(key);
+  return step && step->panel;
 }
 
 FoundationDialog::FoundationDialog(StepWindow& w, const std::string& k)
     : QDialog(w.window_widget()), win(w), key(k) {
-  const StepBuilder* step = builder_of(key);
-  if (!step) throw LookupError("The input step dialog has no step \"" + key + "\".");
+  if (!builds(key)) throw LookupError("The input step dialog has no step \"" + key + "\".");
   system = base::text_or(base::child(win.window_project(), "options"), "units");
   draft = model::convert(win.window_project(), system);
   initial = draft;
@@ -79,7 +68,7 @@ FoundationDialog::FoundationDialog(StepWindow& w, const std::string& k)
   root->setContentsMargins(11, 11, 11, 11);
   root->setSpacing(9);
 
-  panel = (this->*(step->build))();
+  panel = (this->*(find_step(key)->panel))();
   panel->setObjectName("StepPanel");
   panel_frame = panel;
   body_scroll = scroll_body(panel);
@@ -332,7 +321,7 @@ void FoundationDialog::showEvent(QShowEvent* event) {
 void FoundationDialog::settle_initial_layout() {
   if (size_ready) return;
   layout()->activate();
-  const StepBuilder* step = builder_of(key);
+  const Step* step = find_step(key);
   setMinimumWidth(step->width);
   resize(step->width, step->height);
   size_ready = true;

@@ -38,15 +38,6 @@ namespace tarvex::ui {
 class MainWindow;
 class StepWindow;
 
-// One input step the dialog builds: its key, the builder of its panel, and
-// the size the dialog takes on its first show (the width is also its minimum).
-struct StepBuilder {
-  std::string_view key;
-  QWidget* (InputPanels::*build)();
-  int width;
-  int height;
-};
-
 // Options of bind_float: the quantity's name and unit kind (for the
 // caller; the binding does not read them) and the value a blank field
 // stands for, shown as the placeholder.
@@ -59,12 +50,10 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   Q_OBJECT
 
  public:
-  // The steps whose panels exist.
-  static const std::array<StepBuilder, 6> BUILDERS;
-  // The BUILDERS entry of key; null for a step this dialog does not build.
-  static const StepBuilder* builder_of(std::string_view key);
+  // Whether key names a step with a panel of this dialog (its STEPS row).
+  static bool builds(std::string_view key);
 
-  // Builds the dialog of step key (a BUILDERS key) for win; shows nothing,
+  // Builds the dialog of step key (a builds key) for win; shows nothing,
   // draws nothing and leaves win's project as it is. LookupError for any
   // other key.
   FoundationDialog(StepWindow& win, const std::string& key);

@@ -20,12 +20,6 @@ const Json& option(const Json& draft, const char* key) {
   return v == options->end() ? none : *v;
 }
 
-int size_of(const StepSize* table, std::size_t n, std::string_view key, int fallback) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (table[i].key == key) return table[i].px;
-  return fallback;
-}
-
 }  // namespace
 
 Json field(const std::string& key, const std::string& label, const std::optional<std::string>& unit,
@@ -106,14 +100,6 @@ std::pair<QWidget*, QVBoxLayout*> page() {
                              STEP_PAGE_MARGIN);
   layout->setSpacing(STEP_PAGE_SPACING);
   return {widget, layout};
-}
-
-int step_width(std::string_view key) {
-  return size_of(STEP_WIDTHS, std::size(STEP_WIDTHS), key, STEP_DEFAULT_WIDTH);
-}
-
-int step_height(std::string_view key) {
-  return size_of(STEP_HEIGHTS, std::size(STEP_HEIGHTS), key, STEP_DEFAULT_HEIGHT);
 }
 
 }  // namespace tarvex::ui

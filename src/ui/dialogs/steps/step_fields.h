@@ -61,22 +61,9 @@ Column depth_col(const base::Json& draft, const std::string& title = "Depth");
 // A new tab page and its vertical layout (margins 10, spacing 8).
 std::pair<QWidget*, QVBoxLayout*> page();
 
-// The workflow step dialog's sizes, in pixels.
-struct StepSize {
-  std::string_view key;
-  int px;
-};
-inline constexpr StepSize STEP_WIDTHS[] = {{"capacity", 790},  {"transfer", 720},  {"loads", 800},
-                                           {"modifiers", 650}, {"load_test", 650}, {"output", 560},
-                                           {"analysis", 810},  {"results", 950}};
-inline constexpr StepSize STEP_HEIGHTS[] = {{"capacity", 650},  {"transfer", 740},  {"loads", 770},
-                                            {"modifiers", 530}, {"load_test", 720}, {"output", 490},
-                                            {"results", 650}};
+// The first size of a workflow step dialog whose key has no STEPS row.
 inline constexpr int STEP_DEFAULT_WIDTH = 760;
 inline constexpr int STEP_DEFAULT_HEIGHT = 560;
-// The initial width and height of the step dialog of a key.
-int step_width(std::string_view key);
-int step_height(std::string_view key);
 
 inline constexpr int STEP_OUTER_MARGIN = 11;
 inline constexpr int STEP_OUTER_SPACING = 9;

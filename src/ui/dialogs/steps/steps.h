@@ -1,37 +1,45 @@
 #pragma once
 // The workflow steps of the window: their one ordered table (sidebar, Data
-// menu, step dialogs) and the title of every step key, including the
-// soil-movement step that findings name but that has no button of its own.
+// menu, the step dialogs' titles, sizes and contents) and the title of every
+// step key, including the soil-movement step that findings name but that
+// has no button of its own.
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+class QWidget;
+
 namespace tarvex::ui {
+
+class InputPanels;
+class WorkflowDialog;
+class WorkflowStep;
+
+// What a step dialog builds for its step: the input step dialog one panel of
+// its own, the workflow step dialog one step object that fills its body.
+using PanelBuilder = QWidget* (InputPanels::*)();
+using WorkflowStepBuilder = std::unique_ptr<WorkflowStep> (*)(WorkflowDialog&);
 
 struct Step {
   std::string_view key;
   std::string_view title;
   std::string_view icon;         // icon name for the sidebar button
   std::string_view paint_color;  // its accent
+  // The size its dialog takes at first; an input step's width is also its
+  // dialog's minimum.
+  int width;
+  int height;
+  // Exactly one of the two for a step with a dialog of its own.
+  PanelBuilder panel;
+  WorkflowStepBuilder workflow;
 };
 
-inline constexpr std::array<Step, 14> STEPS{{
-    {"project", "Project Information", "info", "#1366B0"},
-    {"options", "Program Options", "settings", "#7A5AA8"},
-    {"sections", "Pile Sections", "columns-3", "#0E8A9A"},
-    {"geometry", "Geometry", "layers", "#1366B0"},
-    {"materials", "Soil Parameters", "flask-conical", "#A8732B"},
-    {"assign", "Assign", "square-stack", "#A8732B"},
-    {"capacity", "Capacity Methods", "axial-capacity", "#7A5AA8"},
-    {"transfer", "Load Transfer", "axial-transfer", "#0E8A9A"},
-    {"loads", "Loading", "axial-loading", "#C25B33"},
-    {"modifiers", "Modifiers & Factors", "axial-modifiers", "#C25B33"},
-    {"load_test", "Load Test", "axial-test", "#C25B33"},
-    {"output", "Output Depths", "axial-depths", "#7A5AA8"},
-    {"analysis", "Analysis", "play", "#7A5AA8"},
-    {"results", "Results / Graphics", "chart-spline", "#7A5AA8"},
-}};
+extern const std::array<Step, 14> STEPS;
+
+// The STEPS row of key, or null.
+const Step* find_step(std::string_view key);
 
 // Step key -> title: every STEPS row in order, then the soil-movement step.
 using TitleEntry = std::pair<std::string_view, std::string_view>;

@@ -112,6 +112,7 @@ void CapacityStep::build_methods(QVBoxLayout* methods) {
   for (const std::string& name : model::field("capacity.methods").choices) {
     auto* box = new QCheckBox(qs(name));
     box->setChecked(std::find(ticked.begin(), ticked.end(), Json(name)) != ticked.end());
+    box->setObjectName(qs("method_" + name));
     method_checks.store(name, box);
     connect(box, &QCheckBox::toggled, this,
             [this, name](bool on) { at_slot_boundary([&] { set_method(name, on); }); });
@@ -120,14 +121,17 @@ void CapacityStep::build_methods(QVBoxLayout* methods) {
   standard->addStretch();
   cpt->addStretch();
   reference_form = frame.form(capacity, {field_of("capacity.reference")}, methods);
+  reference_form->setObjectName("reference_form");
   methods->addWidget(
       caption("Tick methods to compare. Transfer basis supplies resistance for automatic curves."));
   user_method_note = caption(
       "User defined: enter shaft and tip resistance in Soil Parameters \u2192 Axial Parameters "
       "\u2192 Capacity.");
+  user_method_note->setProperty("part", "user_method_note");  // "Caption" names its look
   methods->addWidget(user_method_note);
   sync_methods();
   capacity_guide = frame.guide("I-03", "Resistance components", methods);
+  capacity_guide->setObjectName("capacity_guide");
   methods->addStretch();
 }
 
@@ -152,6 +156,7 @@ void CapacityStep::build_design_factors(QVBoxLayout* design) {
       caption("Uplift shaft reduction applies to API, USACE, FHWA and Revised Lambda; the CPT "
               "methods (NGI, ICP, UWA, Fugro) use their own tension rules."));
   design_guide = frame.guide("I-11", "Resistance factors", design);
+  design_guide->setObjectName("design_guide");
 
   // Reads the stored choices: connected after the forms' own store handlers.
   const auto factors = [this, &capacity, &loading, factor_form] {
@@ -195,6 +200,7 @@ void CapacityStep::build_calculation(QVBoxLayout* calc) {
                                                critical_depth_text)}}),
        field_of("capacity.clay_toe")},
       calc);
+  calc_form->setObjectName("calc_form");
   calc->addWidget(caption(
       "Extend the soil profile (and CPT) through the full averaging interval below the toe. API "
       "and CPT capacities follow the capacity step."));

@@ -27,8 +27,7 @@ class CapacityStep final : public WorkflowStep {
   void sync_methods();
   void calc_use();
 
-  friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
-  KeyedList<QCheckBox*> method_checks;   // in METHODS order
+  KeyedList<QCheckBox*> method_checks;  // in METHODS order
   BoundForm* reference_form = nullptr;
   QLabel* user_method_note = nullptr;
   BoundForm* calc_form = nullptr;

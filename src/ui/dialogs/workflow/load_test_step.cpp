@@ -19,6 +19,7 @@ using base::Json;
 
 void LoadTestStep::build() {
   load_test_check = new QCheckBox("Input data from load test for comparison to computed values");
+  load_test_check->setObjectName("load_test_check");
   load_test_check->setChecked(base::truthy(draft["options"].value("load_test", Json(false))));
   body->addWidget(load_test_check);
 
@@ -27,6 +28,7 @@ void LoadTestStep::build() {
   test_table = frame.table(
       {col_of("load_test.load"), col_of("load_test.movement")}, draft["load_test"],
       [] { return model::default_fields("load_test"); }, points);
+  test_table->setObjectName("test_table");
 
   // The box edits the project's option at once; the points stay either way.
   const auto gate = [this](bool on) {

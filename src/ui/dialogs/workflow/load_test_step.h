@@ -13,7 +13,6 @@ class LoadTestStep final : public WorkflowStep {
   void build() override;
 
  private:
-  friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
   QCheckBox* load_test_check = nullptr;
   InputTable* test_table = nullptr;
 };

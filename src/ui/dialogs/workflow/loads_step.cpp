@@ -85,19 +85,22 @@ void LoadsStep::build_pile_head() {
         return row;
       },
       system, [this] { changed(); }, 2, true);
+  load_table->setObjectName("load_table");
   load_table->t->verticalHeader()->show();
   load_table->t->verticalHeader()->setToolTip("Load case number");
 
   auto* movements = new QPushButton("Additional tip-movement profiles\u2026");
   movements->setObjectName("EditOutputMovements");
   connect(movements, &QPushButton::clicked, this,
-          [this] { at_slot_boundary([&] { output_step().edit_output_movements(); }); });
+          [this] { at_slot_boundary([&] { edit_output_movements(frame); }); });
   head->addWidget(movements);
 
   load_guide = new GuideSlot("I-05", QString());
-  guides.push_back(load_guide);
+  load_guide->setObjectName("load_guide");
+  frame.follow_guide_switch(load_guide);
 
   loading_splitter = new QSplitter(Qt::Vertical);
+  loading_splitter->setObjectName("loading_splitter");
   loading_splitter->setChildrenCollapsible(false);
   loading_splitter->setHandleWidth(7);
   loading_splitter->setStyleSheet(
@@ -126,6 +129,7 @@ void LoadsStep::build_soil_movement() {
       "Soil Movement (" + unit_label(system, "movement") + ")",
       QString(elevations ? "Elevation" : "Depth") + " (" + unit_label(system, "length") + ")",
       !elevations);
+  move_plot->setObjectName("move_plot");
   x_axis_top(move_plot);
   auto* plot_row = new QHBoxLayout;
   plot_row->addWidget(move_plot, 3);
@@ -156,6 +160,7 @@ void LoadsStep::build_soil_movement() {
         return row;
       },
       soil, update, 2, true);
+  move_table->setObjectName("move_table");
 
   update();
 }

@@ -26,7 +26,6 @@ class LoadsStep final : public WorkflowStep {
   // redraws.
   void load_changed();
 
-  friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
   QSplitter* loading_splitter = nullptr;
   QTabWidget* loading_tabs = nullptr;
   InputTable* load_table = nullptr;

@@ -23,6 +23,7 @@ void ModifiersStep::build() {
                     row["depth"] = zero_depth(draft);
                     return row;
                   });
+  modifiers_table->setObjectName("modifiers_table");
   body->addWidget(
       caption("1.0 = unchanged. Shaft factors apply only within the tabulated depth interval. Tip "
               "factors are evaluated at the toe. ASD / LRFD factors are separate."));

@@ -11,7 +11,6 @@ class ModifiersStep final : public WorkflowStep {
   void build() override;
 
  private:
-  friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
   InputTable* modifiers_table = nullptr;
 };
 

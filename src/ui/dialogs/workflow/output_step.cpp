@@ -44,6 +44,7 @@ void OutputStep::build() {
   body->addLayout(row);
 
   output_summary = caption(QString());
+  output_summary->setProperty("part", "output_summary");  // "Caption" names its look
   body->addWidget(output_summary);
   update_output_summary();
 
@@ -82,14 +83,15 @@ void OutputStep::edit_output_depths() {
   });
 }
 
-void OutputStep::edit_output_movements() {
+void edit_output_movements(WorkflowDialog& frame) {
+  Json& draft = frame.step_draft();
   auto* editor = new CurveInputDialog(
       "Additional tip-movement profiles", {col_of("output_movements.movement")},
-      draft["output_movements"], [] { return model::default_fields("output_movements"); }, system,
-      &frame);
-  edit_list(editor, [this](Json& rows) {
+      draft["output_movements"], [] { return model::default_fields("output_movements"); },
+      frame.step_system(), &frame);
+  edit_list(editor, [&](Json& rows) {
     draft["output_movements"] = rows;
-    changed();
+    frame.changed();
   });
 }
 

@@ -12,15 +12,15 @@ class OutputStep final : public WorkflowStep {
   using WorkflowStep::WorkflowStep;
   void build() override;
 
-  // Opens the tip-movement editor; the Loading step opens it too.
-  void edit_output_movements();
-
  private:
   void edit_output_depths();
   void update_output_summary();
 
-  friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
   QLabel* output_summary = nullptr;
 };
+
+// Opens the editor of the extra tip-movement profiles on frame's draft; its
+// button sits on the Loading step.
+void edit_output_movements(WorkflowDialog& frame);
 
 }  // namespace tarvex::ui

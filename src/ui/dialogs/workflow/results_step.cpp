@@ -36,14 +36,17 @@ class WindowResults final : public ResultsWindow {
 
 }  // namespace
 
+ResultsStep::ResultsStep(WorkflowDialog& frame) : WorkflowStep(frame) {}
+
 ResultsStep::~ResultsStep() {
   // The results view refers to the host this step owns.
   delete result_widget;
 }
 
 void ResultsStep::build() {
-  results_host_ = std::make_unique<WindowResults>(win);
-  result_widget = new ResultsWidget(*results_host_, draft, &frame);
+  results_host = std::make_unique<WindowResults>(win);
+  result_widget = new ResultsWidget(*results_host, draft, &frame);
+  result_widget->setObjectName("result_widget");
   body->addWidget(result_widget, 1);
 }
 

@@ -11,13 +11,12 @@ class ResultsWindow;
 
 class ResultsStep final : public WorkflowStep {
  public:
-  using WorkflowStep::WorkflowStep;
-  void build() override;
+  explicit ResultsStep(WorkflowDialog& frame);
   ~ResultsStep() override;
+  void build() override;
 
  private:
-  friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
-  std::unique_ptr<ResultsWindow> results_host_;
+  std::unique_ptr<ResultsWindow> results_host;
   ResultsWidget* result_widget = nullptr;
 };
 

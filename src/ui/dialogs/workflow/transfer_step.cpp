@@ -151,6 +151,7 @@ void TransferStep::build_manual_shaft(QVBoxLayout* shaft) {
         return row;
       },
       shaft);
+  shaft_table->setObjectName("shaft_table");
   shaft->addWidget(caption("t = unit shaft friction. Curves are defined by depth below ground."));
   shaft->addStretch();
 }
@@ -165,6 +166,7 @@ void TransferStep::build_manual_tip(QVBoxLayout* tip) {
   row->addStretch();
   tip->addLayout(row);
   tip_summary = caption(QString());
+  tip_summary->setProperty("part", "tip_summary");  // "Caption" names its look
   tip->addWidget(tip_summary);
   update_tip_summary();
   tip->addStretch();

@@ -24,7 +24,6 @@ class TransferStep final : public WorkflowStep {
   void edit_shaft_curve(base::Json& curve, int index);
   void update_tip_summary();
 
-  friend struct WorkflowDialogTestHook;  // tests reach the widgets by name
   InputTable* shaft_table = nullptr;
   QLabel* tip_summary = nullptr;
 };

@@ -8,12 +8,10 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSettings>
 #include <QShowEvent>
 #include <QSplitter>
@@ -22,7 +20,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "base/errors.h"
@@ -30,18 +27,13 @@
 #include "model/drafts.h"
 #include "model/validation.h"
 #include "model/vocabulary.h"
+#include "ui/dialogs/input_panels/input_panels.h"
 #include "ui/dialogs/step_window.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/steps/steps.h"
-#include "ui/dialogs/workflow/analysis_step.h"
-#include "ui/dialogs/workflow/capacity_step.h"
-#include "ui/dialogs/workflow/load_test_step.h"
-#include "ui/dialogs/workflow/loads_step.h"
-#include "ui/dialogs/workflow/modifiers_step.h"
-#include "ui/dialogs/workflow/output_step.h"
-#include "ui/dialogs/workflow/results_step.h"
-#include "ui/dialogs/workflow/transfer_step.h"
+#include "ui/dialogs/workflow/workflow_step.h"
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/forms/section_header.h"
@@ -58,38 +50,10 @@ using base::Json;
 
 namespace {
 
-// The keys of the steps this dialog builds itself.
-const std::set<std::string_view>& step_keys() {
-  static const std::set<std::string_view> keys{
-      "capacity", "analysis", "results", "loads", "output", "transfer", "modifiers", "load_test",
-  };
-  return keys;
-}
-
-// The grid's height fixed to its header and its rows (min_rows to max_rows
-// of them), refitted whenever rows come or go; the input step dialog's
-// panel layouts fit their tables by the same rule.
-void fit_grid_height(QTableWidget* t, int min_rows = 1, int max_rows = 14) {
-  const auto fit = [t, min_rows, max_rows] {
-    const int rows = std::clamp(t->rowCount(), min_rows, max_rows);
-    int h = rows * t->verticalHeader()->defaultSectionSize() + 2 * t->frameWidth();
-    if (!t->horizontalHeader()->isHidden()) h += t->horizontalHeader()->sizeHint().height();
-    if (t->horizontalScrollBar()->isVisible()) h += t->horizontalScrollBar()->sizeHint().height();
-    t->setMinimumHeight(h);
-    t->setMaximumHeight(h);
-    t->setSizePolicy(t->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
-    int w = 2 * t->frameWidth();
-    if (!t->verticalHeader()->isHidden()) w += t->verticalHeader()->sizeHint().width();
-    for (int c = 0; c < t->columnCount(); ++c)
-      if (!t->isColumnHidden(c)) w += t->columnWidth(c);
-    t->setMinimumWidth(std::max(t->minimumWidth(), w));
-  };
-  fit();
-  QTimer::singleShot(0, t, fit);
-  if (t->property("auto_fit_wired").toBool()) return;
-  t->setProperty("auto_fit_wired", true);
-  QObject::connect(t->model(), &QAbstractItemModel::rowsInserted, t, fit);
-  QObject::connect(t->model(), &QAbstractItemModel::rowsRemoved, t, fit);
+// Whether key has a step this dialog builds itself.
+bool own_step(std::string_view key) {
+  const Step* step = find_step(key);
+  return step && step->workflow;
 }
 
 const Json& member_or_null(const Json& doc, const std::string& k) {
@@ -116,16 +80,6 @@ bool changed_outside(const Json& now, const Json& opened, const Json& converted)
 
 bool owns(const QWidget* dialog, const QWidget* w) { return w->window() == dialog; }
 
-// The descendants of a type, in child order. The form and table classes have
-// no meta-object of their own, so Qt's typed search cannot tell them apart.
-template <class T>
-std::vector<T*> descendants(const QWidget& parent) {
-  std::vector<T*> out;
-  for (QWidget* w : parent.findChildren<QWidget*>())
-    if (auto* t = dynamic_cast<T*>(w)) out.push_back(t);
-  return out;
-}
-
 }  // namespace
 
 std::string settings_path() {
@@ -139,13 +93,13 @@ std::map<std::string, WorkflowDialog::Builder>& WorkflowDialog::extra_builders()
 }
 
 bool WorkflowDialog::has_builder(std::string_view key) {
-  return extra_builders().count(std::string(key)) || step_keys().count(key);
+  return extra_builders().count(std::string(key)) || own_step(key);
 }
 
 WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
     : QDialog(window.window_widget()), win(window), key(step) {
   const auto extra = extra_builders().find(key);
-  if (extra == extra_builders().end() && !step_keys().count(key))
+  if (extra == extra_builders().end() && !own_step(key))
     throw LookupError("The workflow step dialog has no builder build_" + key + ".");
   setObjectName("DialogBody");
   const Json& units = win.window_project().at("options").at("units");
@@ -184,24 +138,11 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
   body_scroll = scroll_body(panel);
   outer->addWidget(body_scroll, 1);
 
-  capacity_step_ = std::make_unique<CapacityStep>(*this);
-  analysis_step_ = std::make_unique<AnalysisStep>(*this);
-  results_step_ = std::make_unique<ResultsStep>(*this);
-  loads_step_ = std::make_unique<LoadsStep>(*this);
-  output_step_ = std::make_unique<OutputStep>(*this);
-  transfer_step_ = std::make_unique<TransferStep>(*this);
-  modifiers_step_ = std::make_unique<ModifiersStep>(*this);
-  load_test_step_ = std::make_unique<LoadTestStep>(*this);
   if (extra != extra_builders().end()) {
     extra->second(*this);
   } else {
-    const std::map<std::string_view, WorkflowStep*> own{
-        {"capacity", capacity_step_.get()},   {"analysis", analysis_step_.get()},
-        {"results", results_step_.get()},     {"loads", loads_step_.get()},
-        {"output", output_step_.get()},       {"transfer", transfer_step_.get()},
-        {"modifiers", modifiers_step_.get()}, {"load_test", load_test_step_.get()},
-    };
-    own.at(key)->build();
+    built = find_step(key)->workflow(*this);
+    built->build();
   }
 
   error = new RefusalLine;
@@ -210,11 +151,12 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
   auto* footer = new QHBoxLayout;
   if (!guides.empty()) {
     // Reading only: opening a dialog never writes the setting.
-    settings_ =
+    settings =
         std::make_unique<QSettings>(QString::fromStdString(settings_path()), QSettings::IniFormat);
     const bool shown =
-        settings_->value(GUIDE_SETTING, "true").toString().toLower() != QLatin1String("false");
+        settings->value(GUIDE_SETTING, "true").toString().toLower() != QLatin1String("false");
     guide_check = new QCheckBox(GUIDE_CHECK_TEXT);
+    guide_check->setObjectName("ShowVisualGuide");
     guide_check->setChecked(shown);
     for (QWidget* g : guides) g->setVisible(shown);
     connect(guide_check, &QCheckBox::toggled, this,
@@ -228,15 +170,11 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
   footer->addWidget(buttons);
   outer->addLayout(footer);
 
-  resize(step_width(key), step_height(key));
+  const Step* row = find_step(key);
+  resize(row ? row->width : STEP_DEFAULT_WIDTH, row ? row->height : STEP_DEFAULT_HEIGHT);
 }
 
 WorkflowDialog::~WorkflowDialog() = default;
-
-std::vector<WorkflowStep*> WorkflowDialog::steps() const {
-  return {capacity_step_.get(), analysis_step_.get(), results_step_.get(),   loads_step_.get(),
-          output_step_.get(),   transfer_step_.get(), modifiers_step_.get(), load_test_step_.get()};
-}
 
 void WorkflowDialog::remember(bool on) {
   for (QWidget* g : guides) g->setVisible(on);
@@ -245,8 +183,8 @@ void WorkflowDialog::remember(bool on) {
   // settings writer keeps the mode of the file it replaces.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd >= 0) ::close(fd);
-  settings_->setValue(GUIDE_SETTING, on ? "true" : "false");
-  settings_->sync();
+  settings->setValue(GUIDE_SETTING, on ? "true" : "false");
+  settings->sync();
   ::chmod(path.c_str(), 0600);
 }
 
@@ -263,8 +201,7 @@ void WorkflowDialog::showEvent(QShowEvent* event) {
     for (QAbstractButton* b : buttons->buttons())
       b->setFixedWidth(std::max(STEP_BUTTON_WIDTH, b->sizeHint().width()));
   });
-  // Every step, not only the key's: a test builder may fill a step's widgets.
-  for (WorkflowStep* step : steps()) step->shown();
+  if (built) built->shown();
 }
 
 void WorkflowDialog::changed() {
@@ -291,7 +228,11 @@ InputTable* WorkflowDialog::table(std::vector<Column> columns, Json& rows, RowFa
   if (!on_change) on_change = [this] { changed(); };
   auto* t = new InputTable(std::move(columns), rows, std::move(factory), system,
                            std::move(on_change), min_rows, stretch_rows);
-  if (!stretch_rows) fit_grid_height(t->t);
+  if (!stretch_rows) {
+    // Fitted now, for the dialog's first size, and again as rows come and go.
+    fit_table_now(t->t, 1, 14);
+    fit_table_h(t->t);
+  }
   (layout ? layout : body)->addWidget(t, stretch_rows ? 1 : 0);
   return t;
 }
@@ -302,6 +243,8 @@ GuideSlot* WorkflowDialog::guide(const QString& code, const QString& text, QBoxL
   (layout ? layout : body)->addWidget(g);
   return g;
 }
+
+void WorkflowDialog::follow_guide_switch(QWidget* guide) { guides.push_back(guide); }
 
 void WorkflowDialog::accept() {
   at_slot_boundary([&] { accept_step(); });

@@ -7,8 +7,8 @@
 //
 // The constructor builds the frame every step shares (header band, scrolling
 // body, message line, footer with the visual-guide switch and OK / Cancel)
-// and lets the step's builder, found by the step key, fill the body through
-// form, table and guide. GUI thread only; window-modal, so the window's event
+// and builds the one step of its key (its STEPS row), which fills the body
+// through the frame's public operations. GUI thread only; window-modal, so the window's event
 // loop (and its bridge for outside tools) keeps running while it is open.
 #include <QDialog>
 #include <QPointF>
@@ -38,18 +38,10 @@ class QVBoxLayout;
 
 namespace tarvex::ui {
 
-class AnalysisStep;
 class BoundForm;
-class CapacityStep;
 class GuideSlot;
 class InputTable;
-class LoadTestStep;
-class LoadsStep;
-class ModifiersStep;
-class OutputStep;
-class ResultsStep;
 class StepWindow;
-class TransferStep;
 class WorkflowStep;
 
 inline constexpr const char* INVALID_INPUT_TEXT =
@@ -78,6 +70,19 @@ class WorkflowDialog : public QDialog {
   // width; the loading splitter gets its sizes at the first show.
   void showEvent(QShowEvent* event) override;
 
+  // What a step builds with: the window, the unit system of the window's
+  // project at opening ("SI" or "US"), the step's key, the display draft
+  // (everything the dialog edits; the Report Builder keeps it in step with
+  // the report choices it writes) and the body the step fills.
+  StepWindow& step_window() const { return win; }
+  const std::string& step_system() const { return system; }
+  const std::string& step_key() const { return key; }
+  base::Json& step_draft() { return draft; }
+  const base::Json& step_draft() const { return draft; }
+  QVBoxLayout* step_body() const { return body; }
+  // The step built, null for a test builder's key.
+  WorkflowStep* step() const { return built.get(); }
+
   // The live preview: redraws the window from the draft (plain conversion,
   // zoom kept) and clears the draft's _blank once it differs from its
   // opening copy. Nothing once the dialog is done.
@@ -87,13 +92,16 @@ class WorkflowDialog : public QDialog {
   // body); its change callback is on_change, else changed.
   BoundForm* form(base::Json& data, std::vector<base::Json> fields, QBoxLayout* layout = nullptr,
                   std::function<void()> on_change = {});
-  // An input table over a list inside the draft. Unless stretch_rows, its
-  // height follows its rows (1 to 14 shown) and it takes no spare height.
+  // An input table over a list inside the draft. Unless stretch_rows, it is
+  // fitted as the input step dialog fits its tables (fit_table_h: 1 to 14
+  // rows shown) and takes no spare height.
   InputTable* table(std::vector<Column> columns, base::Json& rows, RowFactory factory,
                     QBoxLayout* layout = nullptr, Callback on_change = {}, int min_rows = 2,
                     bool stretch_rows = false);
-  // A visual guide that follows the "Show visual guide" switch.
+  // A visual guide that follows the "Show visual guide" switch, made here
+  // or placed by the step.
   GuideSlot* guide(const QString& code, const QString& text, QBoxLayout* layout = nullptr);
+  void follow_guide_switch(QWidget* guide);
 
   // OK: refuses (message line) while an own input is marked, the project
   // changed outside the dialog in a block the draft does not hold equally,
@@ -116,21 +124,11 @@ class WorkflowDialog : public QDialog {
   // Shows text until a change after which OK would no longer give it.
   void refuse(const QString& text);
 
-  std::unique_ptr<QSettings> settings_;
-
- public:
-  // The step this dialog edits, and its display draft, which the Report
-  // Builder keeps in step with the report choices it writes.
-  const std::string& step_key() const { return key; }
-  base::Json& step_draft() { return draft; }
-
- private:
-  friend struct WorkflowDialogTestHook;  // tests reach the insides by name
-  friend class WorkflowStep;             // the steps edit the frame's draft and body
+  std::unique_ptr<QSettings> settings;
   StepWindow& win;
   const std::string key;
-  std::string system;          // "SI" or "US", of the window's project at opening
-  base::Json draft;            // display draft: everything the dialog edits
+  std::string system;
+  base::Json draft;
   base::Json initial_display;  // the draft as opened
   base::Json opened_project;   // the window's project as opened (stored units)
   QTransform view_transform;
@@ -144,17 +142,7 @@ class WorkflowDialog : public QDialog {
   RefusalLine* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
   QCheckBox* guide_check = nullptr;  // only when the step has guides
-  // The steps, each building and owning its own widgets; the one of key
-  // fills the body.
-  std::unique_ptr<CapacityStep> capacity_step_;
-  std::unique_ptr<AnalysisStep> analysis_step_;
-  std::unique_ptr<ResultsStep> results_step_;
-  std::unique_ptr<LoadsStep> loads_step_;
-  std::unique_ptr<OutputStep> output_step_;
-  std::unique_ptr<TransferStep> transfer_step_;
-  std::unique_ptr<ModifiersStep> modifiers_step_;
-  std::unique_ptr<LoadTestStep> load_test_step_;
-  std::vector<WorkflowStep*> steps() const;
+  std::unique_ptr<WorkflowStep> built;
 };
 
 // The path of the window's settings file: settings.ini in the parent folder

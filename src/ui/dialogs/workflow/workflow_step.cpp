@@ -7,16 +7,13 @@ namespace tarvex::ui {
 WorkflowStep::WorkflowStep(WorkflowDialog& dialog)
     : QObject(nullptr),
       frame(dialog),
-      win(dialog.win),
-      system(dialog.system),
-      draft(dialog.draft),
-      body(dialog.body),
-      guides(dialog.guides) {}
+      win(dialog.step_window()),
+      system(dialog.step_system()),
+      draft(dialog.step_draft()),
+      body(dialog.step_body()) {}
 
 WorkflowStep::~WorkflowStep() = default;
 
 void WorkflowStep::changed() { frame.changed(); }
-
-OutputStep& WorkflowStep::output_step() { return *frame.output_step_; }
 
 }  // namespace tarvex::ui

@@ -1,10 +1,10 @@
 #pragma once
 // One step of the workflow step dialog: it builds its widgets into the
-// dialog's body, owns them and edits the dialog's display draft. The dialog
-// keeps the frame (header, body, message line, buttons, draft, OK / Cancel).
+// dialog's body, owns them and edits the dialog's display draft, all through
+// the dialog's public operations. The dialog keeps the frame (header, body,
+// message line, buttons, draft, OK / Cancel).
 #include <QObject>
 #include <string>
-#include <vector>
 
 #include "base/json.h"
 
@@ -15,7 +15,6 @@ namespace tarvex::ui {
 class BoundForm;
 class GuideSlot;
 class InputTable;
-class OutputStep;
 class StepWindow;
 class WorkflowDialog;
 
@@ -32,15 +31,12 @@ class WorkflowStep : public QObject {
  protected:
   // The live preview of the frame.
   void changed();
-  // The Output Depths step, whose tip-movement editor the Loading step opens.
-  OutputStep& output_step();
 
   WorkflowDialog& frame;
   StepWindow& win;
   const std::string& system;
   base::Json& draft;
-  QVBoxLayout*& body;
-  std::vector<QWidget*>& guides;
+  QVBoxLayout* const body;
 };
 
 }  // namespace tarvex::ui

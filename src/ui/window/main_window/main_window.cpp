@@ -74,7 +74,7 @@ const char* const DISABLED_TIP =
 // A step opens the input step dialog or the workflow step dialog that has
 // its panel; a step without one shows a window-modal notice in its place.
 QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
-  if (FoundationDialog::builder_of(key)) return new FoundationDialog(window, key);
+  if (FoundationDialog::builds(key)) return new FoundationDialog(window, key);
   if (WorkflowDialog::has_builder(key)) return new WorkflowDialog(window, key);
   auto* box = new QDialog(&window);
   const QString title = QString::fromStdString(step_title(key));

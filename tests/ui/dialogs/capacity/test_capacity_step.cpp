@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "model/examples.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/artwork/vector_art.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/guide_slot.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
@@ -73,8 +73,7 @@ void retype(QLineEdit* e, const QString& text) {
 
 std::vector<std::string> methods_of(const WorkflowDialog& d) {
   std::vector<std::string> out;
-  for (const Json& m : workflow_parts(d).draft["capacity"]["methods"])
-    out.push_back(m.get<std::string>());
+  for (const Json& m : d.step_draft()["capacity"]["methods"]) out.push_back(m.get<std::string>());
   return out;
 }
 
@@ -90,7 +89,10 @@ TEST_F(Capacity, TabsBoxesInMethodOrderAndCaptions) {
   EXPECT_EQ(tabs->currentIndex(), 0);
 
   std::vector<std::string> order;
-  for (const auto& [name, box] : workflow_parts(d).method_checks) {
+  for (QCheckBox* box : descendants<QCheckBox>(d)) {
+    if (!box->objectName().startsWith("method_")) continue;
+    const std::string name = box->objectName().mid(7).toStdString();
+    EXPECT_EQ(box->text().toStdString(), name);
     order.push_back(name);
     EXPECT_EQ(box->isChecked(), name == "NGI" || name == "API") << name;
     const QString group = qobject_cast<QGroupBox*>(box->parentWidget())->title();
@@ -123,8 +125,8 @@ TEST_F(Capacity, TabsBoxesInMethodOrderAndCaptions) {
         "only; per-layer LRFD factors (Soil Parameters \u2192 Axial Parameters) override the "
         "global ones."})
     EXPECT_TRUE(captions.contains(text)) << text;
-  ASSERT_EQ(workflow_parts(d).guides.size(), 2u);
-  EXPECT_NE(workflow_parts(d).guide_check, nullptr);
+  ASSERT_EQ(descendants<GuideSlot>(d).size(), 2u);
+  EXPECT_NE(d.findChild<QCheckBox*>("ShowVisualGuide"), nullptr);
 }
 
 TEST_F(Capacity, DirectionsOffered) {
@@ -142,9 +144,9 @@ TEST_F(Capacity, DirectionsOffered) {
     EXPECT_EQ(combo(d, "direction")->currentText(), c.direction);
     const bool uplift = std::string(c.direction) == "Uplift";
     EXPECT_EQ(row_label(d, "uplift_factor")->isHidden(), !uplift);
-    EXPECT_EQ(artwork(workflow_parts(d).capacity_guide),
+    EXPECT_EQ(artwork(named<GuideSlot>(d, "capacity_guide")),
               uplift ? "capacity-uplift" : "capacity-compression");
-    EXPECT_EQ(artwork(workflow_parts(d).design_guide),
+    EXPECT_EQ(artwork(named<GuideSlot>(d, "design_guide")),
               uplift ? "factors-nominal-uplift" : "factors-nominal");
   }
 }
@@ -170,8 +172,8 @@ TEST_F(Capacity, FactorRowsAndGuidesFollowBasisAndDirection) {
     SCOPED_TRACE(std::string(c.design) + " " + c.direction);
     choose(combo(d, "design"), c.design);
     choose(combo(d, "direction"), c.direction);
-    EXPECT_EQ(workflow_parts(d).draft["capacity"]["design"], c.design);
-    EXPECT_EQ(workflow_parts(d).draft["loading"]["direction"], c.direction);
+    EXPECT_EQ(d.step_draft()["capacity"]["design"], c.design);
+    EXPECT_EQ(d.step_draft()["loading"]["direction"], c.direction);
     for (const char* key : {"safety_factor", "phi_shaft", "phi_tip", "uplift_factor"}) {
       const bool shown = std::find_if(c.shown.begin(), c.shown.end(), [&](const char* s) {
                            return std::string(s) == key;
@@ -179,8 +181,8 @@ TEST_F(Capacity, FactorRowsAndGuidesFollowBasisAndDirection) {
       EXPECT_EQ(row_label(d, key)->isHidden(), !shown) << key;
       EXPECT_EQ(edit(d, key)->isEnabled(), shown) << key;
     }
-    EXPECT_EQ(artwork(workflow_parts(d).design_guide), c.factors);
-    EXPECT_EQ(artwork(workflow_parts(d).capacity_guide),
+    EXPECT_EQ(artwork(named<GuideSlot>(d, "design_guide")), c.factors);
+    EXPECT_EQ(artwork(named<GuideSlot>(d, "capacity_guide")),
               std::string(c.direction) == "Uplift" ? "capacity-uplift" : "capacity-compression");
   }
 }
@@ -202,10 +204,10 @@ TEST_F(Capacity, FactorBoundsAreInclusive) {
     SCOPED_TRACE(std::string(c.key) + " " + c.typed);
     retype(edit(d, "safety_factor"), "2");
     retype(edit(d, "uplift_factor"), "0.5");
-    const Json before = workflow_parts(d).draft["capacity"][c.key];
+    const Json before = d.step_draft()["capacity"][c.key];
     edit(d, c.key)->setText(c.typed);  // at once: no shorter prefix is stored on the way
-    if (c.taken) EXPECT_EQ(workflow_parts(d).draft["capacity"][c.key], std::stod(c.typed));
-    else EXPECT_EQ(workflow_parts(d).draft["capacity"][c.key], before);
+    if (c.taken) EXPECT_EQ(d.step_draft()["capacity"][c.key], std::stod(c.typed));
+    else EXPECT_EQ(d.step_draft()["capacity"][c.key], before);
     EXPECT_EQ(edit(d, c.key)->property("invalid").toBool(), !c.taken);
   }
 }
@@ -229,9 +231,9 @@ TEST_F(Capacity, AHiddenOutOfRangeFactorDoesNotBlockOk) {
     retype(edit(*d, c.key), c.refused);
     EXPECT_TRUE(edit(*d, c.key)->property("invalid").toBool());
     choose(combo(*d, "design"), c.then_basis);
-    workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(workflow_parts(*d).error->text().toStdString(), "");
+    EXPECT_EQ(d->findChild<QLabel*>("ErrorText")->text().toStdString(), "");
     EXPECT_EQ(w.project()["capacity"]["design"], c.then_basis);
     EXPECT_EQ(w.project()["capacity"][c.key], c.kept);
   }
@@ -246,10 +248,10 @@ TEST_F(Capacity, PileWeightIsWrittenWithoutARedraw) {
   EXPECT_FALSE(weight->isChecked());
   const int drawn = window_parts(w).host.canvas_revision;
   weight->click();
-  EXPECT_EQ(workflow_parts(d).draft["capacity"]["include_weight"], true);
+  EXPECT_EQ(d.step_draft()["capacity"]["include_weight"], true);
   EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
   weight->click();
-  EXPECT_EQ(workflow_parts(d).draft["capacity"]["include_weight"], false);
+  EXPECT_EQ(d.step_draft()["capacity"]["include_weight"], false);
 }
 
 struct Greying {
@@ -279,25 +281,25 @@ TEST_F(Capacity, TickingKeepsTheTransferBasisAmongTheTickedMethods) {
   }));
   WorkflowDialog d(w, "capacity");
   expect_greying(d, {false, false, true});  // NGI reads no clay toe
-  workflow_parts(d).method_checks.value("API")->click();
+  d.findChild<QCheckBox*>("method_API")->click();
   EXPECT_EQ(methods_of(d), std::vector<std::string>{"NGI"});
-  EXPECT_EQ(workflow_parts(d).draft["capacity"]["reference"], "NGI");
-  workflow_parts(d).method_checks.value("API")->click();
+  EXPECT_EQ(d.step_draft()["capacity"]["reference"], "NGI");
+  d.findChild<QCheckBox*>("method_API")->click();
   EXPECT_EQ(methods_of(d), (std::vector<std::string>{"NGI", "API"}));
   EXPECT_EQ(items(combo(d, "reference")), (QStringList{"API", "NGI"}));
-  EXPECT_EQ(workflow_parts(d).draft["capacity"]["reference"], "NGI");
-  workflow_parts(d).method_checks.value("ICP")->click();
+  EXPECT_EQ(d.step_draft()["capacity"]["reference"], "NGI");
+  d.findChild<QCheckBox*>("method_ICP")->click();
   expect_greying(d, {false, true, true});
   // Choosing another basis stores it through the form.
   choose(combo(d, "reference"), "ICP");
-  EXPECT_EQ(workflow_parts(d).draft["capacity"]["reference"], "ICP");
+  EXPECT_EQ(d.step_draft()["capacity"]["reference"], "ICP");
 }
 
 TEST_F(Capacity, TickedInOrderListedInMethodOrder) {
   MainWindow w(model::example_project("driven"));  // [API]
   WorkflowDialog d(w, "capacity");
-  workflow_parts(d).method_checks.value("Fugro")->click();
-  workflow_parts(d).method_checks.value("USACE")->click();
+  d.findChild<QCheckBox*>("method_Fugro")->click();
+  d.findChild<QCheckBox*>("method_USACE")->click();
   EXPECT_EQ(methods_of(d), (std::vector<std::string>{"API", "Fugro", "USACE"}));
   EXPECT_EQ(items(combo(d, "reference")), (QStringList{"API", "USACE", "Fugro"}));
   expect_greying(d, {true, true, true});
@@ -306,31 +308,31 @@ TEST_F(Capacity, TickedInOrderListedInMethodOrder) {
 TEST_F(Capacity, UserDefinedAloneNoneTickedAndTheModes) {
   MainWindow w(model::example_project("driven"));
   WorkflowDialog d(w, "capacity");
-  EXPECT_TRUE(workflow_parts(d).user_method_note->isHidden());
-  workflow_parts(d).method_checks.value("User defined")->click();
-  workflow_parts(d).method_checks.value("API")->click();
+  EXPECT_TRUE(part<QLabel>(d, "user_method_note")->isHidden());
+  d.findChild<QCheckBox*>("method_User defined")->click();
+  d.findChild<QCheckBox*>("method_API")->click();
   EXPECT_EQ(methods_of(d), std::vector<std::string>{"User defined"});
-  EXPECT_FALSE(workflow_parts(d).user_method_note->isHidden());
+  EXPECT_FALSE(part<QLabel>(d, "user_method_note")->isHidden());
   expect_greying(d, {false, false, false});
-  workflow_parts(d).method_checks.value("User defined")->click();
+  d.findChild<QCheckBox*>("method_User defined")->click();
   EXPECT_TRUE(methods_of(d).empty());
   EXPECT_EQ(combo(d, "reference")->count(), 0);
-  EXPECT_EQ(workflow_parts(d).draft["capacity"]["reference"],
+  EXPECT_EQ(d.step_draft()["capacity"]["reference"],
             "User defined");  // kept while none is ticked
   expect_greying(d, {false, false, false});
-  workflow_parts(d).method_checks.value("FHWA")->click();
-  EXPECT_EQ(workflow_parts(d).draft["capacity"]["reference"], "FHWA");
+  d.findChild<QCheckBox*>("method_FHWA")->click();
+  EXPECT_EQ(d.step_draft()["capacity"]["reference"], "FHWA");
   expect_greying(d, {false, false, true});
-  EXPECT_FALSE(workflow_parts(d).reference_form->isHidden());  // combined mode
+  EXPECT_FALSE(named<BoundForm>(d, "reference_form")->isHidden());  // combined mode
 
   MainWindow c(driven_with([](Json& p) {
     p["options"]["mode"] = "capacity";
     p["capacity"]["methods"] = {"API", "NGI"};
   }));
   WorkflowDialog e(c, "capacity");
-  EXPECT_TRUE(workflow_parts(e).reference_form->isHidden());
-  workflow_parts(e).method_checks.value("API")->click();
-  EXPECT_EQ(workflow_parts(e).draft["capacity"]["reference"], "NGI");
+  EXPECT_TRUE(named<BoundForm>(e, "reference_form")->isHidden());
+  e.findChild<QCheckBox*>("method_API")->click();
+  EXPECT_EQ(e.step_draft()["capacity"]["reference"], "NGI");
 }
 
 TEST_F(Capacity, OkIsOneUndoStepWithItsCommands) {
@@ -340,9 +342,9 @@ TEST_F(Capacity, OkIsOneUndoStepWithItsCommands) {
   const std::size_t history_before = history().size();
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("capacity"));
   ASSERT_NE(d, nullptr);
-  workflow_parts(*d).method_checks.value("USACE")->click();
+  d->findChild<QCheckBox*>("method_USACE")->click();
   choose(combo(*d, "design"), "ASD");
-  workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
   ASSERT_EQ(w.document().undo_stack().size(), 1u);
   EXPECT_EQ(w.project()["capacity"]["methods"], Json({"API", "USACE"}));
@@ -355,13 +357,13 @@ TEST_F(Capacity, OkIsOneUndoStepWithItsCommands) {
 
   // An outside change while the step is open: OK refuses.
   d = dynamic_cast<WorkflowDialog*>(w.open_step("capacity"));
-  workflow_parts(*d).method_checks.value("FHWA")->click();
+  d->findChild<QCheckBox*>("method_FHWA")->click();
   Json outside = w.project();
   outside["capacity"]["methods"] = {"API", "UWA"};
   w.apply_project(outside);
-  workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(workflow_parts(*d).error->text(),
+  EXPECT_EQ(d->findChild<QLabel*>("ErrorText")->text(),
             "The project was changed outside this dialog. Press Cancel and open the step again.");
   EXPECT_EQ(w.project()["capacity"]["methods"], Json({"API", "UWA"}));
   d->reject();

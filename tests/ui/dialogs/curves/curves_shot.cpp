@@ -18,7 +18,7 @@
 #include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/curves/curve_input_test_hook.h"
 #include "ui/dialogs/steps/step_fields.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/window/main_window/main_window.h"
 
@@ -74,7 +74,7 @@ TEST_F(CurvesShot, LoadingStepBothTabs) {
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("loads"));
   ASSERT_NE(d, nullptr);
   const QPixmap head = grab(d);
-  workflow_parts(*d).loading_tabs->setCurrentIndex(1);
+  d->findChild<QTabWidget*>("loading_tabs")->setCurrentIndex(1);
   const QPixmap soil = grab(d);
   QPixmap both(head.width() + soil.width() + 10, std::max(head.height(), soil.height()));
   both.fill(Qt::white);
@@ -94,7 +94,7 @@ TEST_F(CurvesShot, OutputDepthsStep) {
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("output"));
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(grab(d).save(testing::artifact_path("step-output.png")));
-  EXPECT_TRUE(workflow_parts(*d).output_summary->text().startsWith("5 additional"));
+  EXPECT_TRUE(part<QLabel>(*d, "output_summary")->text().startsWith("5 additional"));
   d->reject();
 }
 

@@ -17,7 +17,7 @@
 #include "curves_support.h"
 #include "model/examples.h"
 #include "ui/dialogs/curves/curve_input_test_hook.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/common/resources.h"
 #include "ui/kit/widgets/guide_slot.h"
@@ -52,7 +52,8 @@ class LoadingStep : public testing::WindowTest {
     return d.findChild<QComboBox*>(QString("input_") + key);
   }
   void ok(WorkflowDialog& d) {
-    QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
   }
 };
 
@@ -82,8 +83,8 @@ TEST_F(LoadingStep, DirectionChoicesFollowTheModeAndAStoredSigned) {
 TEST_F(LoadingStep, ColumnsAndGuideFollowDirectionAndControl) {
   MainWindow w(model::example_project("driven"));
   WorkflowDialog& d = open(w);
-  QTableWidget* t = workflow_parts(d).load_table->t;
-  const Json loads = workflow_parts(d).draft["loads"];
+  QTableWidget* t = named<InputTable>(d, "load_table")->t;
+  const Json loads = d.step_draft()["loads"];
   struct Case {
     const char* direction;
     const char* control;
@@ -102,15 +103,15 @@ TEST_F(LoadingStep, ColumnsAndGuideFollowDirectionAndControl) {
     SCOPED_TRACE(c.context.toStdString());
     choice(d, "direction")->setCurrentText(c.direction);
     choice(d, "control")->setCurrentText(c.control);
-    EXPECT_EQ(workflow_parts(d).draft["loading"]["direction"], c.direction);
-    EXPECT_EQ(workflow_parts(d).draft["loading"]["control"], c.control);
+    EXPECT_EQ(d.step_draft()["loading"]["direction"], c.direction);
+    EXPECT_EQ(d.step_draft()["loading"]["control"], c.control);
     EXPECT_FALSE(t->isColumnHidden(0));
     EXPECT_EQ(t->isColumnHidden(1), !c.load_shown);
     EXPECT_EQ(t->isColumnHidden(2), c.load_shown);
-    EXPECT_EQ(workflow_parts(d).load_guide->context()->text(), c.context);
-    EXPECT_EQ(workflow_parts(d).load_guide->art()->artwork_name(), c.picture);
+    EXPECT_EQ(named<GuideSlot>(d, "load_guide")->context()->text(), c.context);
+    EXPECT_EQ(named<GuideSlot>(d, "load_guide")->art()->artwork_name(), c.picture);
   }
-  EXPECT_EQ(workflow_parts(d).draft["loads"], loads);  // hiding a column keeps its values
+  EXPECT_EQ(d.step_draft()["loads"], loads);  // hiding a column keeps its values
   d.reject();
 }
 
@@ -121,8 +122,9 @@ TEST_F(LoadingStep, SignedWithTipMovementShowsTheCompressionMovementPicture) {
   p["loading"]["control"] = "Tip movement";
   MainWindow w(p);
   WorkflowDialog& d = open(w);
-  EXPECT_EQ(workflow_parts(d).load_guide->context()->text(), "Signed \u00b7 Tip movement");
-  EXPECT_EQ(workflow_parts(d).load_guide->art()->artwork_name(), "loading-compression-movement");
+  EXPECT_EQ(named<GuideSlot>(d, "load_guide")->context()->text(), "Signed \u00b7 Tip movement");
+  EXPECT_EQ(named<GuideSlot>(d, "load_guide")->art()->artwork_name(),
+            "loading-compression-movement");
   d.reject();
 }
 
@@ -135,7 +137,8 @@ TEST_F(LoadingStep, TheMovementPicturesNameTheTipMovement) {
   for (const char* direction : {"Compression", "Uplift"}) {
     SCOPED_TRACE(direction);
     choice(d, "direction")->setCurrentText(direction);
-    QFile svg(RES() + "/guides/" + workflow_parts(d).load_guide->art()->artwork_name() + ".svg");
+    QFile svg(RES() + "/guides/" + named<GuideSlot>(d, "load_guide")->art()->artwork_name() +
+              ".svg");
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(svg.readAll());
     EXPECT_TRUE(text.contains(">w (tip movement)</text>"));
@@ -157,11 +160,11 @@ TEST_F(LoadingStep, NewLoadCasesAreNamedByTheRowCount) {
     p["loads"] = c.loads;
     MainWindow w(p);
     WorkflowDialog& d = open(w);
-    workflow_parts(d).load_table->t->setCurrentCell(0, 0);
-    workflow_parts(d).load_table->insert_row();  // before the first row when there is one
-    EXPECT_EQ(workflow_parts(d).draft["loads"][0],
+    named<InputTable>(d, "load_table")->t->setCurrentCell(0, 0);
+    named<InputTable>(d, "load_table")->insert_row();  // before the first row when there is one
+    EXPECT_EQ(d.step_draft()["loads"][0],
               (Json{{"name", c.name}, {"load", 0.0}, {"tip_movement", 0.0}}));
-    EXPECT_EQ(workflow_parts(d).draft["loads"].size(), c.loads.size() + 1);
+    EXPECT_EQ(d.step_draft()["loads"].size(), c.loads.size() + 1);
     d.reject();
   }
 }
@@ -169,11 +172,11 @@ TEST_F(LoadingStep, NewLoadCasesAreNamedByTheRowCount) {
 TEST_F(LoadingStep, TypingAHeadLoadReachesTheProjectOnOk) {
   MainWindow w(model::example_project("driven"));
   WorkflowDialog& d = open(w);
-  EXPECT_FALSE(workflow_parts(d).load_table->t->verticalHeader()->isHidden());
-  EXPECT_EQ(workflow_parts(d).load_table->t->verticalHeader()->toolTip(), "Load case number");
-  workflow_parts(d).load_table->add_row();
-  const int row = workflow_parts(d).load_table->t->rowCount() - 1;
-  QLineEdit* cell = type_in_cell(&d, workflow_parts(d).load_table->t, row, 1, "950");
+  EXPECT_FALSE(named<InputTable>(d, "load_table")->t->verticalHeader()->isHidden());
+  EXPECT_EQ(named<InputTable>(d, "load_table")->t->verticalHeader()->toolTip(), "Load case number");
+  named<InputTable>(d, "load_table")->add_row();
+  const int row = named<InputTable>(d, "load_table")->t->rowCount() - 1;
+  QLineEdit* cell = type_in_cell(&d, named<InputTable>(d, "load_table")->t, row, 1, "950");
   ASSERT_NE(cell, nullptr);
   QTest::keyClick(cell, Qt::Key_Tab);
   ok(d);
@@ -188,13 +191,13 @@ TEST_F(LoadingStep, TheSoilMovementTabFollowsDowndrag) {
     p["options"]["downdrag"] = downdrag;
     MainWindow w(p);
     WorkflowDialog& d = open(w);
-    EXPECT_EQ(workflow_parts(d).loading_tabs->tabText(0), "Pile Head");
-    EXPECT_EQ(workflow_parts(d).loading_tabs->tabText(1), "Soil Movement");
-    EXPECT_EQ(workflow_parts(d).loading_tabs->isTabVisible(1), downdrag);
-    EXPECT_EQ(workflow_parts(d).loading_tabs->isTabEnabled(1), downdrag);
-    EXPECT_EQ(workflow_parts(d).loading_tabs->tabToolTip(1),
+    EXPECT_EQ(d.findChild<QTabWidget*>("loading_tabs")->tabText(0), "Pile Head");
+    EXPECT_EQ(d.findChild<QTabWidget*>("loading_tabs")->tabText(1), "Soil Movement");
+    EXPECT_EQ(d.findChild<QTabWidget*>("loading_tabs")->isTabVisible(1), downdrag);
+    EXPECT_EQ(d.findChild<QTabWidget*>("loading_tabs")->isTabEnabled(1), downdrag);
+    EXPECT_EQ(d.findChild<QTabWidget*>("loading_tabs")->tabToolTip(1),
               "Enable Soil Settlement / Downdrag in Program Options.");
-    EXPECT_EQ(workflow_parts(d).loading_tabs->currentIndex(), 0);
+    EXPECT_EQ(d.findChild<QTabWidget*>("loading_tabs")->currentIndex(), 0);
     d.reject();
   }
 }
@@ -202,8 +205,8 @@ TEST_F(LoadingStep, TheSoilMovementTabFollowsDowndrag) {
 TEST_F(LoadingStep, OpenedForSoilMovementShowsItsTabFirst) {
   MainWindow w(model::example_project("downdrag"));
   WorkflowDialog& d = open(w, "settlement");
-  EXPECT_EQ(workflow_parts(d).key, "loads");
-  EXPECT_EQ(workflow_parts(d).loading_tabs->currentIndex(), 1);
+  EXPECT_EQ(d.step_key(), "loads");
+  EXPECT_EQ(d.findChild<QTabWidget*>("loading_tabs")->currentIndex(), 1);
   d.reject();
 }
 
@@ -225,15 +228,15 @@ TEST_F(LoadingStep, TheSoilMovementPlotDrawsTheRowsInTableOrder) {
     p["settlement"] = c.rows;
     MainWindow w(p);
     WorkflowDialog& d = open(w);
-    EXPECT_EQ(drawn_points(workflow_parts(d).move_plot), c.points);
-    EXPECT_EQ(workflow_parts(d).move_plot->plottableCount() > 0, !c.points.isEmpty());
+    EXPECT_EQ(drawn_points(d.findChild<QCustomPlot*>("move_plot")), c.points);
+    EXPECT_EQ(d.findChild<QCustomPlot*>("move_plot")->plottableCount() > 0, !c.points.isEmpty());
     if (!c.points.isEmpty()) {
-      EXPECT_EQ(workflow_parts(d).move_plot->plottable(0)->name(), "Soil movement");
+      EXPECT_EQ(d.findChild<QCustomPlot*>("move_plot")->plottable(0)->name(), "Soil movement");
     }
-    workflow_parts(d).move_table->add_row();
+    named<InputTable>(d, "move_table")->add_row();
     QVector<QPointF> grown = c.points;
     grown.push_back({0, 0});
-    EXPECT_EQ(drawn_points(workflow_parts(d).move_plot), grown);
+    EXPECT_EQ(drawn_points(d.findChild<QCustomPlot*>("move_plot")), grown);
     d.reject();
   }
 }
@@ -255,20 +258,20 @@ TEST_F(LoadingStep, DepthOrElevationColumnAndAxis) {
     p["settlement"] = Json::array();
     MainWindow w(p);
     WorkflowDialog& d = open(w);
-    EXPECT_EQ(workflow_parts(d).move_table->label_header(),
+    EXPECT_EQ(named<InputTable>(d, "move_table")->label_header(),
               (QStringList{c.heading, "Soil Movement (mm)"}));
-    EXPECT_EQ(workflow_parts(d).move_plot->yAxis->label(), c.heading);
-    EXPECT_EQ(workflow_parts(d).move_plot->yAxis->rangeReversed(), c.reversed);
-    EXPECT_TRUE(workflow_parts(d).move_plot->xAxis2->visible());
-    EXPECT_FALSE(workflow_parts(d).move_plot->xAxis->visible());
-    workflow_parts(d).move_table->add_row();
-    EXPECT_EQ(workflow_parts(d).draft["settlement"], Json::array({point(c.new_depth, 0.0)}));
-    workflow_parts(d).loading_tabs->setCurrentIndex(1);
-    QLineEdit* cell = type_in_cell(&d, workflow_parts(d).move_table->t, 0, 0, "-3");
+    EXPECT_EQ(d.findChild<QCustomPlot*>("move_plot")->yAxis->label(), c.heading);
+    EXPECT_EQ(d.findChild<QCustomPlot*>("move_plot")->yAxis->rangeReversed(), c.reversed);
+    EXPECT_TRUE(d.findChild<QCustomPlot*>("move_plot")->xAxis2->visible());
+    EXPECT_FALSE(d.findChild<QCustomPlot*>("move_plot")->xAxis->visible());
+    named<InputTable>(d, "move_table")->add_row();
+    EXPECT_EQ(d.step_draft()["settlement"], Json::array({point(c.new_depth, 0.0)}));
+    d.findChild<QTabWidget*>("loading_tabs")->setCurrentIndex(1);
+    QLineEdit* cell = type_in_cell(&d, named<InputTable>(d, "move_table")->t, 0, 0, "-3");
     ASSERT_NE(cell, nullptr);
     QTest::keyClick(cell, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(workflow_parts(d).move_table->valid(), c.negative_valid);
+    EXPECT_EQ(named<InputTable>(d, "move_table")->valid(), c.negative_valid);
     d.reject();
   }
 }
@@ -278,19 +281,19 @@ TEST_F(LoadingStep, UsUnitsInHeadingsAndPlotTitles) {
   p["options"]["units"] = "US";
   MainWindow w(p);
   WorkflowDialog& d = open(w);
-  EXPECT_EQ(workflow_parts(d).load_table->label_header(),
+  EXPECT_EQ(named<InputTable>(d, "load_table")->label_header(),
             (QStringList{"Load case", "Head load (kip)", "Tip movement (in)"}));
-  EXPECT_EQ(workflow_parts(d).move_plot->xAxis2->label(), "Soil Movement (in)");
-  EXPECT_EQ(workflow_parts(d).move_plot->yAxis->label(), "Depth (ft)");
+  EXPECT_EQ(d.findChild<QCustomPlot*>("move_plot")->xAxis2->label(), "Soil Movement (in)");
+  EXPECT_EQ(d.findChild<QCustomPlot*>("move_plot")->yAxis->label(), "Depth (ft)");
   d.reject();
 }
 
 TEST_F(LoadingStep, TheSplitterGivesTheGuide180PxAtTheFirstShowOnly) {
   MainWindow w(model::example_project("driven"));
   WorkflowDialog& d = open(w);
-  QSplitter* s = workflow_parts(d).loading_splitter;
-  EXPECT_EQ(s->widget(0), workflow_parts(d).load_table);
-  EXPECT_EQ(s->widget(1), workflow_parts(d).load_guide);
+  QSplitter* s = d.findChild<QSplitter*>("loading_splitter");
+  EXPECT_EQ(s->widget(0), named<InputTable>(d, "load_table"));
+  EXPECT_EQ(s->widget(1), named<GuideSlot>(d, "load_guide"));
   EXPECT_FALSE(s->childrenCollapsible());
   EXPECT_EQ(s->handleWidth(), 7);
   EXPECT_EQ(s->handle(1)->toolTip(), "Drag to resize the table and illustrations.");
@@ -335,14 +338,14 @@ TEST_F(LoadingStep, FindingsOfLoadsAndSoilMovementKeepTheStepOpen) {
     WorkflowDialog& d = open(w);
     // One more tip-movement profile: an edit that brings the second case over.
     ASSERT_TRUE(with_editor(
-        &d, [&] { workflow_parts(d).output.edit_output_movements(); },
+        &d, [&] { edit_output_movements(d); },
         [](CurveInputDialog& e) {
           curve_parts(e).table->add_row();
           QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         }));
     ok(d);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(workflow_parts(d).error->text(), c.message);
+    EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), c.message);
     EXPECT_EQ(w.project(), before);
     d.reject();
   }
@@ -354,10 +357,10 @@ TEST_F(LoadingStep, AProjectChangedOutsideKeepsTheStepOpen) {
   Json changed = w.project();
   changed["loads"][0]["load"] = 640.0;
   w.apply_project(changed);
-  workflow_parts(d).load_table->add_row();
+  named<InputTable>(d, "load_table")->add_row();
   ok(d);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(workflow_parts(d).error->text(), CHANGED_OUTSIDE_TEXT);
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), CHANGED_OUTSIDE_TEXT);
   EXPECT_EQ(w.project()["loads"][0]["load"], 640.0);
 }
 

@@ -13,7 +13,7 @@
 #include "curves_support.h"
 #include "model/examples.h"
 #include "ui/dialogs/curves/curve_input_test_hook.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
@@ -59,11 +59,11 @@ TEST_F(OutputStep, TheSummaryCountsTheDepths) {
     p["output_depths"] = depths;
     MainWindow w(p);
     WorkflowDialog& d = open(w);
-    EXPECT_EQ(workflow_parts(d).output_summary->text(),
+    EXPECT_EQ(part<QLabel>(d, "output_summary")->text(),
               QString::number(depths.size()) + SUMMARY_TAIL);
     EXPECT_EQ(depths_button(d)->text(), "  Output Depths of t-z Curves\u2026");
     EXPECT_EQ(d.windowTitle(), "Output Depths");
-    EXPECT_EQ(workflow_parts(d).guides.size(), 1u);
+    EXPECT_EQ(descendants<GuideSlot>(d).size(), 1u);
     d.reject();
   }
 }
@@ -109,7 +109,7 @@ TEST_F(OutputStep, TheDepthColumnFollowsTheElevationOption) {
       e.reject();
     });
     EXPECT_TRUE(ran);
-    EXPECT_EQ(workflow_parts(d).draft["output_depths"], Json::array());
+    EXPECT_EQ(d.step_draft()["output_depths"], Json::array());
     d.reject();
   }
 }
@@ -126,8 +126,8 @@ TEST_F(OutputStep, OkInTheDepthEditorReplacesTheListAndTheSummary) {
     }
     QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
-  EXPECT_EQ(workflow_parts(d).draft["output_depths"], Json::array());
-  EXPECT_EQ(workflow_parts(d).output_summary->text(), "0" + SUMMARY_TAIL);
+  EXPECT_EQ(d.step_draft()["output_depths"], Json::array());
+  EXPECT_EQ(part<QLabel>(d, "output_summary")->text(), "0" + SUMMARY_TAIL);
 
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
     curve_parts(e).table->add_row();
@@ -135,9 +135,9 @@ TEST_F(OutputStep, OkInTheDepthEditorReplacesTheListAndTheSummary) {
     ASSERT_NE(cell, nullptr);
     QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
-  EXPECT_EQ(workflow_parts(d).draft["output_depths"], depth_rows({4.5}));
-  EXPECT_EQ(workflow_parts(d).output_summary->text(), "1" + SUMMARY_TAIL);
-  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  EXPECT_EQ(d.step_draft()["output_depths"], depth_rows({4.5}));
+  EXPECT_EQ(part<QLabel>(d, "output_summary")->text(), "1" + SUMMARY_TAIL);
+  QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(w.project()["output_depths"], depth_rows({4.5}));
 }
@@ -148,8 +148,8 @@ TEST_F(OutputStep, CancelInEitherEditorChangesNothing) {
   p["output_movements"] = Json::array({Json{{"movement", 0.005}}});
   MainWindow w(p);
   WorkflowDialog& d = open(w);
-  const Json draft = workflow_parts(d).draft;
-  const QString summary = workflow_parts(d).output_summary->text();
+  const Json draft = d.step_draft();
+  const QString summary = part<QLabel>(d, "output_summary")->text();
   const auto edit_then_cancel = [](CurveInputDialog& e) {
     curve_parts(e).table->add_row();
     curve_parts(e).table->add_row();
@@ -158,9 +158,9 @@ TEST_F(OutputStep, CancelInEitherEditorChangesNothing) {
   };
   ASSERT_TRUE(edit_depths(d, edit_then_cancel));
   ASSERT_TRUE(with_editor(
-      &d, [&] { workflow_parts(d).output.edit_output_movements(); }, edit_then_cancel));
-  EXPECT_EQ(workflow_parts(d).draft, draft);
-  EXPECT_EQ(workflow_parts(d).output_summary->text(), summary);
+      &d, [&] { edit_output_movements(d); }, edit_then_cancel));
+  EXPECT_EQ(d.step_draft(), draft);
+  EXPECT_EQ(part<QLabel>(d, "output_summary")->text(), summary);
 }
 
 TEST_F(OutputStep, OkInTheTipMovementEditorLeavesTheSummary) {
@@ -168,19 +168,19 @@ TEST_F(OutputStep, OkInTheTipMovementEditorLeavesTheSummary) {
   p["output_depths"] = depth_rows({2.0});
   MainWindow w(p);
   WorkflowDialog& d = open(w);
-  const QString summary = workflow_parts(d).output_summary->text();
-  const std::size_t before = workflow_parts(d).draft["output_movements"].size();
+  const QString summary = part<QLabel>(d, "output_summary")->text();
+  const std::size_t before = d.step_draft()["output_movements"].size();
   ASSERT_TRUE(with_editor(
-      &d, [&] { workflow_parts(d).output.edit_output_movements(); },
+      &d, [&] { edit_output_movements(d); },
       [](CurveInputDialog& e) {
         EXPECT_EQ(e.windowTitle(), "Additional tip-movement profiles");
         EXPECT_EQ(curve_parts(e).table->label_header(), QStringList{"Tip movement (mm)"});
         curve_parts(e).table->add_row();
         QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
       }));
-  ASSERT_EQ(workflow_parts(d).draft["output_movements"].size(), before + 1);
-  EXPECT_EQ(workflow_parts(d).draft["output_movements"].back(), (Json{{"movement", 0.0}}));
-  EXPECT_EQ(workflow_parts(d).output_summary->text(), summary);
+  ASSERT_EQ(d.step_draft()["output_movements"].size(), before + 1);
+  EXPECT_EQ(d.step_draft()["output_movements"].back(), (Json{{"movement", 0.0}}));
+  EXPECT_EQ(part<QLabel>(d, "output_summary")->text(), summary);
 }
 
 TEST_F(OutputStep, TheOffsetTakesZeroAndMarksANegativeValue) {
@@ -190,16 +190,16 @@ TEST_F(OutputStep, TheOffsetTakesZeroAndMarksANegativeValue) {
   ASSERT_NE(offset, nullptr);
   offset->selectAll();
   QTest::keyClicks(offset, "0");
-  EXPECT_EQ(workflow_parts(d).draft["output_curve_offset"], 0.0);
+  EXPECT_EQ(d.step_draft()["output_curve_offset"], 0.0);
   offset->selectAll();
   QTest::keyClicks(offset, "-1");
-  EXPECT_EQ(workflow_parts(d).draft["output_curve_offset"], 0.0);
-  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  EXPECT_EQ(d.step_draft()["output_curve_offset"], 0.0);
+  QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(workflow_parts(d).error->text(), INVALID_INPUT_TEXT);
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), INVALID_INPUT_TEXT);
   offset->selectAll();
   QTest::keyClicks(offset, "0");
-  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(w.project()["output_curve_offset"], 0.0);
 }
@@ -215,12 +215,12 @@ TEST_F(OutputStep, ADepthBelowThePileTipKeepsTheStepOpen) {
               nullptr);
     QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
-  const Json draft = workflow_parts(d).draft;
-  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  const Json draft = d.step_draft();
+  QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(workflow_parts(d).error->text(),
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(),
             "Output depths must lie between ground level and the pile tip.");
-  EXPECT_EQ(workflow_parts(d).draft, draft);
+  EXPECT_EQ(d.step_draft(), draft);
   EXPECT_EQ(w.project(), before);
 }
 
@@ -234,9 +234,9 @@ TEST_F(OutputStep, AProjectChangedOutsideKeepsTheStepOpen) {
     curve_parts(e).table->add_row();
     QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
-  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(workflow_parts(d).error->text(), CHANGED_OUTSIDE_TEXT);
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), CHANGED_OUTSIDE_TEXT);
   EXPECT_EQ(w.project()["output_depths"], depth_rows({1.0}));
 }
 
@@ -255,12 +255,13 @@ TEST_F(OutputStep, LoadThenDepthThenTwoUndos) {
   const Json opened = w.project();
   auto* loads = dynamic_cast<WorkflowDialog*>(w.open_step("loads"));
   ASSERT_NE(loads, nullptr);
-  workflow_parts(*loads).load_table->add_row();
-  QLineEdit* cell = type_in_cell(loads, workflow_parts(*loads).load_table->t, 2, 1, "1500");
+  named<InputTable>(*loads, "load_table")->add_row();
+  QLineEdit* cell = type_in_cell(loads, named<InputTable>(*loads, "load_table")->t, 2, 1, "1500");
   ASSERT_NE(cell, nullptr);
   QTest::keyClick(cell, Qt::Key_Tab);
-  QTest::mouseClick(workflow_parts(*loads).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-  ASSERT_FALSE(loads->isVisible()) << workflow_parts(*loads).error->text().toStdString();
+  QTest::mouseClick(loads->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                    Qt::LeftButton);
+  ASSERT_FALSE(loads->isVisible()) << loads->findChild<QLabel*>("ErrorText")->text().toStdString();
   ASSERT_EQ(w.project()["loads"].size(), 3u);
   EXPECT_EQ(w.project()["loads"][2]["load"], 1500.0);
 
@@ -272,8 +273,8 @@ TEST_F(OutputStep, LoadThenDepthThenTwoUndos) {
         nullptr);
     QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
   }));
-  QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-  ASSERT_FALSE(d.isVisible()) << workflow_parts(d).error->text().toStdString();
+  QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  ASSERT_FALSE(d.isVisible()) << d.findChild<QLabel*>("ErrorText")->text().toStdString();
   EXPECT_EQ(w.project()["output_depths"].size(), opened["output_depths"].size() + 1);
 
   w.undo();

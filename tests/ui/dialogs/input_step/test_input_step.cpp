@@ -24,6 +24,7 @@
 #include "model/validation.h"
 #include "script/equivalent.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/steps/steps.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/common/palette.h"
 #include "ui/kit/common/validation_marks.h"
@@ -320,7 +321,8 @@ TEST_F(InputStep, TextStillBeingTypedIsHandedOverFirst) {
 }
 
 TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
-  for (const StepBuilder& step : FoundationDialog::BUILDERS) {
+  for (const Step& step : STEPS) {
+    if (!step.panel) continue;
     const std::string key(step.key);
     SCOPED_TRACE(key);
     MainWindow w(model::example_project("driven"));

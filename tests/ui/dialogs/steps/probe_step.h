@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ui/dialogs/steps/step_fields.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/guide_slot.h"
 #include "ui/kit/widgets/input_table.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 
 namespace tarvex::testing {
 
@@ -24,16 +24,16 @@ inline void build_probe(ui::WorkflowDialog& d) {
   using ui::field;
   auto* tabs = new QTabWidget;
   tabs->setObjectName("probe_tabs");
-  workflow_parts(d).body->addWidget(tabs, 1);
+  d.step_body()->addWidget(tabs, 1);
   auto [forms_page, forms] = ui::page();
   auto [table_page, rows] = ui::page();
   tabs->addTab(forms_page, "Forms");
   tabs->addTab(table_page, "Table");
-  d.form(workflow_parts(d).draft["capacity"],
+  d.form(d.step_draft()["capacity"],
          {field("safety_factor", "Safety factor", std::nullopt, 1.0, 10.0),
           field("phi_shaft", "Shaft factor", std::nullopt, 0.0, 1.0)},
          forms);
-  d.form(workflow_parts(d).draft["solver"],
+  d.form(d.step_draft()["solver"],
          {field("tolerance", "Tolerance", std::nullopt, 1e-15, 0.1),
           field("increments", "Increments", std::nullopt, 1.0, 10000.0, Json{{"kind", "int"}})},
          forms);
@@ -43,7 +43,7 @@ inline void build_probe(ui::WorkflowDialog& d) {
   // The load column is unbounded, so a negative load reaches the checks.
   d.table(
       {name, col("load", "Load", "force"), col("tip_movement", "Tip movement", "movement", 0.0)},
-      workflow_parts(d).draft["loads"],
+      d.step_draft()["loads"],
       [] {
         return Json{{"name", "New"}, {"load", 0.0}, {"tip_movement", 0.0}};
       },
@@ -66,12 +66,10 @@ class ProbeRegistration {
   std::vector<std::string> keys_;
 };
 
-// The probe's load table (the table classes have no meta-object of their
-// own, so Qt's typed search cannot find them).
+// The probe's load table, its one input table.
 inline ui::InputTable* loads_table(ui::WorkflowDialog& d) {
-  for (QWidget* w : d.findChildren<QWidget*>())
-    if (auto* t = dynamic_cast<ui::InputTable*>(w)) return t;
-  return nullptr;
+  const std::vector<ui::InputTable*> tables = ui::descendants<ui::InputTable>(d);
+  return tables.empty() ? nullptr : tables.front();
 }
 
 }  // namespace tarvex::testing

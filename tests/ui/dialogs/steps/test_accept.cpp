@@ -20,9 +20,9 @@
 #include "model/examples.h"
 #include "model/project.h"
 #include "probe_step.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/drawing/canvas/canvas_view.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
@@ -101,7 +101,7 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
       {"a refused number over a valid one refuses, draft unchanged", "probe",
        [](WorkflowDialog& d, MainWindow&) {
          type_into(editor(d, "safety_factor"), "0.5");
-         EXPECT_EQ(workflow_parts(d).draft["capacity"]["safety_factor"], 2.5);
+         EXPECT_EQ(d.step_draft()["capacity"]["safety_factor"], 2.5);
        },
        false, INVALID_INPUT_TEXT, 0, false},
       {"a refused number in the second form", "probe",
@@ -148,21 +148,19 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
        "Load case 1: enter a nonnegative magnitude; direction is selected separately.", 0, false},
       {"a settlement finding refuses in the loads step", "loads",
        [](WorkflowDialog& d, MainWindow&) {
-         workflow_parts(d).draft["options"]["downdrag"] = true;
-         workflow_parts(d).draft["settlement"] = Json::array();
+         d.step_draft()["options"]["downdrag"] = true;
+         d.step_draft()["settlement"] = Json::array();
        },
        false, "Define at least two soil-settlement points.", 0, false},
       {"a sections finding does not refuse in the capacity step", "capacity",
-       [](WorkflowDialog& d, MainWindow&) { workflow_parts(d).draft["sections"] = Json::array(); },
-       true, "", 1, true, [](MainWindow& w) { EXPECT_TRUE(w.project()["sections"].empty()); }},
+       [](WorkflowDialog& d, MainWindow&) { d.step_draft()["sections"] = Json::array(); }, true, "",
+       1, true, [](MainWindow& w) { EXPECT_TRUE(w.project()["sections"].empty()); }},
       {"a non-finite number refuses in any step", "capacity",
-       [](WorkflowDialog& d, MainWindow&) {
-         workflow_parts(d).draft["capacity"]["shaft_start"] = inf;
-       },
+       [](WorkflowDialog& d, MainWindow&) { d.step_draft()["capacity"]["shaft_start"] = inf; },
        false, NON_FINITE_TEXT, 0, false},
       {"findings never refuse in the analysis step", "analysis",
-       [](WorkflowDialog& d, MainWindow&) { workflow_parts(d).draft["loads"] = Json::array(); },
-       true, "", 1, true, [](MainWindow& w) { EXPECT_TRUE(w.project()["loads"].empty()); }},
+       [](WorkflowDialog& d, MainWindow&) { d.step_draft()["loads"] = Json::array(); }, true, "", 1,
+       true, [](MainWindow& w) { EXPECT_TRUE(w.project()["loads"].empty()); }},
       {"an outside change the draft does not hold refuses", "probe",
        [](WorkflowDialog& d, MainWindow& w) {
          type_into(editor(d, "safety_factor"), "3");
@@ -178,7 +176,7 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
       {"a report choice written into both passes", "results",
        [](WorkflowDialog& d, MainWindow& w) {
          WindowTestHook::project(w)["report"]["title"] = "Pile report";
-         workflow_parts(d).draft["report"]["title"] = "Pile report";
+         d.step_draft()["report"]["title"] = "Pile report";
        },
        // The Report Builder records its own undo entry; OK adds none.
        true, "", 0, false,
@@ -191,14 +189,14 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     auto* d = dynamic_cast<WorkflowDialog*>(w.open_step(c.key));
     ASSERT_NE(d, nullptr);
-    ASSERT_EQ(workflow_parts(*d).key, c.key);
+    ASSERT_EQ(d->step_key(), c.key);
     const std::size_t history_before = history().size();
     const std::size_t undo_before = w.document().undo_stack().size();
     c.act(*d, w);
-    workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(d->isVisible(), !c.closes);
-    EXPECT_EQ(workflow_parts(*d).decided, c.closes);
-    EXPECT_EQ(workflow_parts(*d).error->text(), c.message);
+    EXPECT_EQ(d->result() == QDialog::Accepted, c.closes);
+    EXPECT_EQ(d->findChild<QLabel*>("ErrorText")->text(), c.message);
     EXPECT_EQ(w.document().undo_stack().size(),
               undo_before + static_cast<std::size_t>(c.undo_entries));
     EXPECT_EQ(history().size() > history_before, c.history_grows);
@@ -215,7 +213,7 @@ TEST_F(StepAccept, UndoAfterAnUntouchedOkUndoesTheEarlierChange) {
   renamed["info"]["name"] = "Earlier";
   w.apply_project(renamed);
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("probe"));
-  workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   ASSERT_EQ(w.document().undo_stack().size(), 1u);
   w.undo();
   EXPECT_TRUE(base::value_equals(w.project(), before));
@@ -229,7 +227,7 @@ TEST_F(StepAccept, ABlankProjectEditedBackIsAppliedOnceAndUndoBringsTheFlagBack)
   const QString old = editor(*d, "safety_factor")->text();
   type_into(editor(*d, "safety_factor"), "4");
   type_into(editor(*d, "safety_factor"), old);
-  workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(w.project()["_blank"], false);
   ASSERT_EQ(w.document().undo_stack().size(), 1u);
@@ -244,12 +242,12 @@ TEST_F(StepAccept, ADraftThatConvertsBackExactlyIsHandedOverWithoutAnUndoEntry) 
   w.show();
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("probe"));
   ASSERT_NE(d, nullptr);
-  double& shown = workflow_parts(*d).draft["loads"][0]["load"].get_ref<double&>();
+  double& shown = d->step_draft()["loads"][0]["load"].get_ref<double&>();
   shown = std::nextafter(shown, 1e300);  // a different display value, 1 ulp from the stored one
-  ASSERT_FALSE(base::value_equals(workflow_parts(*d).draft, workflow_parts(*d).initial_display));
+  ASSERT_FALSE(base::value_equals(d->step_draft(), model::convert(w.project(), d->step_system())));
   const std::size_t history_before = history().size();
   window_parts(w).status_message->setText("before OK");
-  workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
   EXPECT_NE(window_parts(w).status_message->text(), "before OK");  // the window took the project
   EXPECT_TRUE(w.document().undo_stack().empty());
@@ -261,7 +259,7 @@ TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
   const std::vector<std::pair<const char*, std::function<void(WorkflowDialog&)>>> ways = {
       {"Cancel",
        [](WorkflowDialog& d) {
-         workflow_parts(d).buttons->button(QDialogButtonBox::Cancel)->click();
+         d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
        }},
       {"Escape", [](WorkflowDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
       {"close box", [](WorkflowDialog& d) { d.close(); }},
@@ -289,7 +287,10 @@ TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
     window_parts(w).view->centerOn(QPointF(0, 0));
     leave(*d);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_TRUE(workflow_parts(*d).decided);
+    // Left: the live preview draws nothing more.
+    const int drawn = window_parts(w).host.canvas_revision;
+    d->changed();
+    EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
     EXPECT_TRUE(base::value_equals(w.project(), before));
     EXPECT_TRUE(w.document().undo_stack().empty());
     EXPECT_EQ(history().size(), history_before);

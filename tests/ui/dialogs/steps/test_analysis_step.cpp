@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "model/examples.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/results/results_widget.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
@@ -207,9 +207,9 @@ TEST_F(AnalysisStep, OkWithFindingsListedAppliesWithoutAMessage) {
   MainWindow w(p);
   w.show();
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("analysis"));
-  workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
-  EXPECT_TRUE(workflow_parts(*d).error->text().isEmpty());
+  EXPECT_TRUE(d->findChild<QLabel*>("ErrorText")->text().isEmpty());
   EXPECT_TRUE(w.document().undo_stack().empty());  // the page edits nothing
 }
 
@@ -219,16 +219,16 @@ TEST_F(AnalysisStep, ResultsWithoutCurrentResultsShowTheEmptyState) {
   record_runs(w);
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("results"));
   ASSERT_NE(d, nullptr);
-  ASSERT_NE(workflow_parts(*d).result_widget, nullptr);
-  EXPECT_EQ(workflow_parts(*d).body->stretch(
-                workflow_parts(*d).body->indexOf(workflow_parts(*d).result_widget)),
+  ASSERT_NE(d->findChild<ResultsWidget*>("result_widget"), nullptr);
+  EXPECT_EQ(d->step_body()->stretch(
+                d->step_body()->indexOf(d->findChild<ResultsWidget*>("result_widget"))),
             1);
   bool empty_caption = false;
-  for (QLabel* l : workflow_parts(*d).result_widget->findChildren<QLabel*>())
+  for (QLabel* l : d->findChild<ResultsWidget*>("result_widget")->findChildren<QLabel*>())
     empty_caption |= l->text() == NO_RESULTS_TEXT;
   EXPECT_TRUE(empty_caption);
   QPushButton* run = nullptr;
-  for (QPushButton* b : workflow_parts(*d).result_widget->findChildren<QPushButton*>())
+  for (QPushButton* b : d->findChild<ResultsWidget*>("result_widget")->findChildren<QPushButton*>())
     if (b->text() == "Run Analysis") run = b;
   ASSERT_NE(run, nullptr);
   run->click();  // the view closes its host dialog, then asks the window to run

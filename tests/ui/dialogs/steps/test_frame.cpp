@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,12 +18,14 @@
 #include <fstream>
 #include <string>
 
+#include "model/drafts.h"
 #include "model/examples.h"
 #include "model/project.h"
 #include "probe_step.h"
 #include "support/files.h"
+#include "ui/dialogs/steps/step_widgets.h"
+#include "ui/dialogs/steps/steps.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
@@ -40,6 +43,9 @@ class StepFrame : public testing::WindowTest {
   ProbeRegistration probe{{"probe", "loads"}};
 };
 
+// The real steps, no probe in the place of one.
+class StepDialogs : public testing::WindowTest {};
+
 TEST_F(StepFrame, AnalysisAndResultsFramesBeforeTheyAreShown) {
   MainWindow w(model::example_project("driven"));
   struct Case {
@@ -56,15 +62,15 @@ TEST_F(StepFrame, AnalysisAndResultsFramesBeforeTheyAreShown) {
     EXPECT_EQ(d.findChild<QLabel*>("StepBandText")->text(), c.title);
     EXPECT_EQ(d.windowModality(), Qt::WindowModal);
     EXPECT_FALSE(d.windowFlags() & Qt::WindowContextHelpButtonHint);
-    EXPECT_EQ(workflow_parts(d).guide_check, nullptr);  // no guide, so no switch
+    EXPECT_EQ(d.findChild<QCheckBox*>("ShowVisualGuide"), nullptr);  // no guide, so no switch
     EXPECT_EQ(d.findChild<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
-    EXPECT_EQ(workflow_parts(d).buttons->standardButtons(),
+    EXPECT_EQ(d.findChild<QDialogButtonBox*>()->standardButtons(),
               QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    EXPECT_EQ(workflow_parts(d).error->objectName(), "ErrorText");
-    EXPECT_EQ(workflow_parts(d).error->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(workflow_parts(d).error->text().isEmpty());
-    EXPECT_EQ(workflow_parts(d).panel->objectName(), "StepPanel");
-    EXPECT_EQ(workflow_parts(d).body->contentsMargins(), QMargins(12, 4, 12, 8));
+    EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->objectName(), "ErrorText");
+    EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(d.findChild<QLabel*>("ErrorText")->text().isEmpty());
+    EXPECT_EQ(d.findChild<QWidget*>("StepPanel")->objectName(), "StepPanel");
+    EXPECT_EQ(d.step_body()->contentsMargins(), QMargins(12, 4, 12, 8));
   }
 }
 
@@ -75,12 +81,12 @@ TEST_F(StepFrame, TheDraftIsADisplayCopyOfTheProject) {
   us["options"]["surface_elevation"] = 10.0;
   MainWindow w(us);
   WorkflowDialog d(w, "probe");
-  EXPECT_EQ(workflow_parts(d).system, "US");
-  EXPECT_TRUE(base::value_equals(workflow_parts(d).draft, workflow_parts(d).initial_display));
+  EXPECT_EQ(d.step_system(), "US");
+  EXPECT_TRUE(base::value_equals(d.step_draft(), model::convert(w.project(), "US")));
   // 4 m deep output depth shown as an elevation in feet: (10 - 4) m.
-  EXPECT_NEAR(workflow_parts(d).draft["output_depths"][1]["depth"].get<double>(),
-              6.0 * 3.280839895013123, 1e-9);
-  workflow_parts(d).draft["info"]["name"] = "changed";
+  EXPECT_NEAR(d.step_draft()["output_depths"][1]["depth"].get<double>(), 6.0 * 3.280839895013123,
+              1e-9);
+  d.step_draft()["info"]["name"] = "changed";
   EXPECT_NE(w.project()["info"]["name"], "changed");
   EXPECT_THROW(WorkflowDialog(w, "project"), LookupError);  // an input step has no builder here
 }
@@ -114,12 +120,12 @@ TEST_F(StepFrame, TheStoredGuideChoiceIsReadAndOpeningWritesNothing) {
     const auto stamp = c.file ? fs::last_write_time(settings_file()) : fs::file_time_type();
     {
       WorkflowDialog d(w, "probe");
-      ASSERT_NE(workflow_parts(d).guide_check, nullptr);
-      EXPECT_EQ(workflow_parts(d).guide_check->text(), "Show visual guide");
-      EXPECT_EQ(workflow_parts(d).guide_check->isChecked(), c.shown);
-      ASSERT_EQ(workflow_parts(d).guides.size(), 2u);  // one of them inside a tab page's layout
+      ASSERT_NE(d.findChild<QCheckBox*>("ShowVisualGuide"), nullptr);
+      EXPECT_EQ(d.findChild<QCheckBox*>("ShowVisualGuide")->text(), "Show visual guide");
+      EXPECT_EQ(d.findChild<QCheckBox*>("ShowVisualGuide")->isChecked(), c.shown);
+      ASSERT_EQ(descendants<GuideSlot>(d).size(), 2u);  // one of them inside a tab page's layout
       // One guide sits on the tab not shown: hidden means hidden by the switch.
-      for (QWidget* g : workflow_parts(d).guides) EXPECT_EQ(g->isHidden(), !c.shown);
+      for (QWidget* g : descendants<GuideSlot>(d)) EXPECT_EQ(g->isHidden(), !c.shown);
       d.show();
       QTest::qWait(1);
       d.reject();
@@ -139,19 +145,19 @@ TEST_F(StepFrame, TheSwitchIsRememberedForTheNextDialog) {
   {
     WorkflowDialog d(w, "probe");
     d.show();
-    workflow_parts(d).guide_check->click();
-    for (QWidget* g : workflow_parts(d).guides) EXPECT_FALSE(g->isHidden());
+    d.findChild<QCheckBox*>("ShowVisualGuide")->click();
+    for (QWidget* g : descendants<GuideSlot>(d)) EXPECT_FALSE(g->isHidden());
     d.reject();
   }
   EXPECT_NE(testing::read_bytes(settings_file()).find("show_visual_guide=true"), std::string::npos);
   EXPECT_EQ(testing::mode_of(settings_file()), 0600u);
   {
     WorkflowDialog d(w, "probe");
-    EXPECT_TRUE(workflow_parts(d).guide_check->isChecked());
+    EXPECT_TRUE(d.findChild<QCheckBox*>("ShowVisualGuide")->isChecked());
     d.show();
-    for (QWidget* g : workflow_parts(d).guides) EXPECT_FALSE(g->isHidden());
-    workflow_parts(d).guide_check->click();  // untick: every guide hides at once
-    for (QWidget* g : workflow_parts(d).guides) EXPECT_TRUE(g->isHidden());
+    for (QWidget* g : descendants<GuideSlot>(d)) EXPECT_FALSE(g->isHidden());
+    d.findChild<QCheckBox*>("ShowVisualGuide")->click();  // untick: every guide hides at once
+    for (QWidget* g : descendants<GuideSlot>(d)) EXPECT_TRUE(g->isHidden());
     d.reject();
   }
   EXPECT_NE(testing::read_bytes(settings_file()).find("show_visual_guide=false"),
@@ -167,7 +173,7 @@ TEST_F(StepFrame, ShowingGivesTheButtonsOneWidthAndNeverEnlarges) {
   auto* d = dynamic_cast<WorkflowDialog*>(opened);
   ASSERT_NE(d, nullptr);
   QTest::qWait(10);
-  for (QAbstractButton* b : workflow_parts(*d).buttons->buttons()) {
+  for (QAbstractButton* b : d->findChild<QDialogButtonBox*>()->buttons()) {
     EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width())) << b->text().toStdString();
     EXPECT_GE(b->width(), b->sizeHint().width()) << "its text is not cut";
   }
@@ -189,10 +195,10 @@ TEST_F(StepFrame, EditsRedrawTheWindowUntilOkOrCancel) {
     safety->setFocus();
     safety->selectAll();
     QTest::keyClicks(safety, "3");
-    EXPECT_EQ(workflow_parts(*d).draft["capacity"]["safety_factor"], 3.0);
+    EXPECT_EQ(d->step_draft()["capacity"]["safety_factor"], 3.0);
     EXPECT_GT(window_parts(w).host.canvas_revision, drawn);
-    if (ok) workflow_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
-    else workflow_parts(*d).buttons->button(QDialogButtonBox::Cancel)->click();
+    if (ok) d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    else d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     EXPECT_FALSE(d->isVisible());
     drawn = window_parts(w).host.canvas_revision;
     d->changed();  // a late change signal of a closing editor
@@ -208,12 +214,11 @@ TEST_F(StepFrame, TheFirstEditOfABlankProjectClearsItsBlankFlagForGood) {
   const QString old = safety->text();
   safety->selectAll();
   QTest::keyClicks(safety, "4");
-  EXPECT_EQ(workflow_parts(d).draft["_blank"], false);
+  EXPECT_EQ(d.step_draft()["_blank"], false);
   safety->selectAll();
   QTest::keyClicks(safety, old);
-  EXPECT_EQ(workflow_parts(d).draft["capacity"]["safety_factor"],
-            w.project()["capacity"]["safety_factor"]);
-  EXPECT_EQ(workflow_parts(d).draft["_blank"], false);
+  EXPECT_EQ(d.step_draft()["capacity"]["safety_factor"], w.project()["capacity"]["safety_factor"]);
+  EXPECT_EQ(d.step_draft()["_blank"], false);
 }
 
 TEST_F(StepFrame, AFormWithItsOwnCallbackRedrawsOnlyThroughChanged) {
@@ -222,7 +227,7 @@ TEST_F(StepFrame, AFormWithItsOwnCallbackRedrawsOnlyThroughChanged) {
   int calls = 0;
   bool pass_on = false;
   BoundForm* own = d.form(
-      workflow_parts(d).draft["info"],
+      d.step_draft()["info"],
       {field("name", "Name", std::nullopt, std::nullopt, std::nullopt, Json{{"kind", "text"}})},
       nullptr, [&] {
         ++calls;
@@ -233,7 +238,7 @@ TEST_F(StepFrame, AFormWithItsOwnCallbackRedrawsOnlyThroughChanged) {
   name->setText("Pier 4");
   emit name->editingFinished();
   EXPECT_GT(calls, 0);
-  EXPECT_EQ(workflow_parts(d).draft["info"]["name"], "Pier 4");
+  EXPECT_EQ(d.step_draft()["info"]["name"], "Pier 4");
   EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
   pass_on = true;
   name->setText("Pier 5");
@@ -255,66 +260,74 @@ TEST_F(StepFrame, TableHeightsFollowTheirRowsUpToFourteen) {
         return Json{{"depth", 0.0}};
       },
       nullptr, {}, 2, true);
-  EXPECT_EQ(workflow_parts(d).body->stretch(workflow_parts(d).body->indexOf(stretched)), 1);
-  EXPECT_EQ(workflow_parts(d).body->stretch(workflow_parts(d).body->indexOf(fitted)), 0);
+  EXPECT_EQ(d.step_body()->stretch(d.step_body()->indexOf(stretched)), 1);
+  EXPECT_EQ(d.step_body()->stretch(d.step_body()->indexOf(fitted)), 0);
   EXPECT_EQ(stretched->t->maximumHeight(), QWIDGETSIZE_MAX);
   QTableWidget* t = fitted->t;
   const int row_h = t->verticalHeader()->defaultSectionSize();
   const int empty = t->maximumHeight();
   EXPECT_EQ(t->minimumHeight(), empty);
+  // The refit follows each change of the rows on the next turn of the event loop.
+  const auto settle = [] { QCoreApplication::processEvents(); };
   fitted->add_row();
+  settle();
   EXPECT_EQ(t->maximumHeight(), empty);  // one row: the least shown
   fitted->add_row();
+  settle();
   EXPECT_EQ(t->maximumHeight(), empty + row_h);
   for (int i = 0; i < 20; ++i) fitted->add_row();
+  settle();
   EXPECT_EQ(t->maximumHeight(), empty + 13 * row_h);
   EXPECT_EQ(rows.size(), 22u);
   fitted->delete_row();
+  settle();
   EXPECT_EQ(t->maximumHeight(), empty + 13 * row_h);
 }
 
-// A step with a loading splitter: the guide pane gets 180 px and the table
+// The Loading step's splitter: the guide pane gets 180 px and the table
 // the rest, at the first show only.
-void splitter_step(WorkflowDialog& d) {
-  workflow_parts(d).loading_splitter = new QSplitter(Qt::Vertical);
-  workflow_parts(d).loading_splitter->addWidget(new QWidget);
-  workflow_parts(d).loading_splitter->addWidget(new QWidget);
-  workflow_parts(d).loading_splitter->setChildrenCollapsible(false);
-  workflow_parts(d).body->addWidget(workflow_parts(d).loading_splitter, 1);
+TEST_F(StepDialogs, TheLoadingSplitterIsSizedAtTheFirstShowOnly) {
+  MainWindow w(model::example_project("driven"));
+  WorkflowDialog d(w, "loads");
+  d.show();
+  QTest::qWait(20);
+  auto* splitter = d.findChild<QSplitter*>("loading_splitter");
+  ASSERT_NE(splitter, nullptr);
+  const QList<int> sizes = splitter->sizes();
+  ASSERT_EQ(sizes.size(), 2);
+  // Asked for [max(100, height - 180), 180]: the splitter shares out its
+  // height without the handle, the guide pane keeping about its 180 px.
+  const int h = sizes[0] + sizes[1];
+  EXPECT_EQ(h, splitter->height() - splitter->handle(1)->height());
+  EXPECT_NEAR(sizes[1], 180.0, 180.0 * 0.05);
+  const int dragged = splitter->widget(1)->minimumSizeHint().height() + 10;
+  ASSERT_LT(dragged, sizes[1]);
+  splitter->setSizes({h - dragged, dragged});  // the user drags
+  d.hide();
+  d.show();
+  QTest::qWait(20);
+  EXPECT_EQ(splitter->sizes()[1], dragged);
+  d.reject();
 }
 
-TEST_F(StepFrame, TheLoadingSplitterIsSizedAtTheFirstShowOnly) {
-  WorkflowDialog::extra_builders()["split"] = &splitter_step;
+// A step dialog builds its own step and no other: each step's tab widget
+// stands in its own dialog only.
+TEST_F(StepDialogs, ADialogBuildsOnlyItsOwnStep) {
   MainWindow w(model::example_project("driven"));
-  {
-    WorkflowDialog d(w, "split");
-    d.show();
-    QTest::qWait(20);
-    EXPECT_TRUE(workflow_parts(d).guide_sized);
-    const QList<int> sizes = workflow_parts(d).loading_splitter->sizes();
-    ASSERT_EQ(sizes.size(), 2);
-    // Asked for [max(100, height - 180), 180]; the splitter shares out its
-    // height without the handle in that proportion.
-    const int height = workflow_parts(d).loading_splitter->height();
-    const int h = sizes[0] + sizes[1];
-    EXPECT_EQ(h, height - workflow_parts(d).loading_splitter->handleWidth());
-    const double asked_table = std::max(100, height - 180);
-    EXPECT_NEAR(sizes[1], 180.0 * h / (asked_table + 180.0), 1.0);
-    workflow_parts(d).loading_splitter->setSizes({h - 60, 60});  // the user drags
-    d.hide();
-    d.show();
-    QTest::qWait(20);
-    EXPECT_EQ(workflow_parts(d).loading_splitter->sizes()[1], 60);
-    d.reject();
+  const std::vector<std::pair<std::string, QString>> own_tabs{
+      {"capacity", "capacity_tabs"}, {"loads", "loading_tabs"}, {"transfer", "transfer_tabs"}};
+  for (const Step& step : STEPS) {
+    if (!step.workflow) continue;
+    const std::string key(step.key);
+    SCOPED_TRACE(key);
+    WorkflowDialog d(w, key);
+    ASSERT_NE(d.step(), nullptr);
+    for (const auto& [owner, tabs] : own_tabs)
+      EXPECT_EQ(d.findChild<QTabWidget*>(tabs) != nullptr, owner == key) << tabs.toStdString();
   }
-  {
-    WorkflowDialog d(w, "probe");
-    d.show();
-    QTest::qWait(20);
-    EXPECT_FALSE(workflow_parts(d).guide_sized);
-    d.reject();
-  }
-  WorkflowDialog::extra_builders().erase("split");
+  ProbeRegistration registration{{"probe"}};
+  WorkflowDialog probe(w, "probe");
+  EXPECT_EQ(probe.step(), nullptr);
 }
 
 }  // namespace

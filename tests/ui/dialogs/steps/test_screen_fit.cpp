@@ -13,8 +13,8 @@
 #include "probe_step.h"
 #include "support/qt_app.h"
 #include "support/user_env.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -32,7 +32,7 @@ TEST(StepScreenFit, A800By770DialogShrinksToTheScreenAndStaysThere) {
   EXPECT_EQ(d.size(), QSize(800, 668));  // 728 - 60, during the show
   QTest::qWait(20);
   EXPECT_EQ(d.size(), QSize(800, 656));  // the deferred fit: 728 - 72
-  for (QAbstractButton* b : workflow_parts(d).buttons->buttons())
+  for (QAbstractButton* b : d.findChild<QDialogButtonBox*>()->buttons())
     EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
   d.hide();
   d.show();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/project.h"
 #include "support/qt_app.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/steps/steps.h"
@@ -109,18 +110,39 @@ TEST(StepFields, PagesAreDistinctAndSpaced) {
   delete b;
 }
 
-TEST(StepFields, DialogSizesByKey) {
+TEST(StepTable, SizesAndTheDialogThatBuildsEachStep) {
   struct Case {
     const char* key;
     int w, h;
+    bool panel;  // else a workflow step
   };
-  for (const Case& c :
-       {Case{"capacity", 790, 650}, Case{"transfer", 720, 740}, Case{"loads", 800, 770},
-        Case{"modifiers", 650, 530}, Case{"load_test", 650, 720}, Case{"output", 560, 490},
-        Case{"analysis", 810, 560}, Case{"results", 950, 650}, Case{"elsewhere", 760, 560}}) {
+  const std::vector<Case> cases{
+      {"project", 421, 283, true},    {"options", 562, 434, true},    {"sections", 758, 348, true},
+      {"geometry", 703, 297, true},   {"materials", 823, 300, true},  {"assign", 666, 202, true},
+      {"capacity", 790, 650, false},  {"transfer", 720, 740, false},  {"loads", 800, 770, false},
+      {"modifiers", 650, 530, false}, {"load_test", 650, 720, false}, {"output", 560, 490, false},
+      {"analysis", 810, 560, false},  {"results", 950, 650, false}};
+  ASSERT_EQ(cases.size(), STEPS.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(step_width(c.key), c.w);
-    EXPECT_EQ(step_height(c.key), c.h);
+    const Step* step = find_step(c.key);
+    ASSERT_EQ(step, &STEPS[i]);
+    EXPECT_EQ(step->width, c.w);
+    EXPECT_EQ(step->height, c.h);
+    EXPECT_EQ(step->panel != nullptr, c.panel);
+    EXPECT_EQ(step->workflow != nullptr, !c.panel);
+  }
+  EXPECT_EQ(find_step("settlement"), nullptr);
+  EXPECT_EQ(find_step("elsewhere"), nullptr);
+}
+
+// Every step a document key's number messages name has a title of its own.
+TEST(StepTable, EveryStepOfADocumentKeyIsTitled) {
+  for (const auto& [key, step] : model::STEP_OF_KEY) {
+    SCOPED_TRACE(std::string(key));
+    EXPECT_TRUE(find_step(step) || step == "settlement");
+    EXPECT_NE(step_title(step), std::string(step));
   }
 }
 

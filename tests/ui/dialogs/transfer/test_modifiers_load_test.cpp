@@ -14,10 +14,11 @@
 #include <functional>
 #include <string>
 
+#include "model/drafts.h"
 #include "model/examples.h"
 #include "ui/dialogs/curves/curve_input_test_hook.h"
 #include "ui/dialogs/curves/curves_support.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/guide_slot.h"
 #include "ui/kit/widgets/input_table.h"
@@ -60,7 +61,8 @@ class StepTest : public testing::WindowTest {
     return *d;
   }
   void ok(WorkflowDialog& d) {
-    QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
   }
   // Types text into a cell and leaves it with Tab; the cell's error text
   // (empty when taken).
@@ -92,12 +94,12 @@ TEST_F(ModifiersStep, ThePageAndANewRow) {
     WorkflowDialog& d = open(w, "modifiers");
     EXPECT_EQ(d.windowTitle(), "Modifiers & Factors");
     EXPECT_EQ(d.size(), QSize(650, 530));
-    EXPECT_EQ(workflow_parts(d).modifiers_table->label_header(),
+    EXPECT_EQ(named<InputTable>(d, "modifiers_table")->label_header(),
               (QStringList{c.depth_header, "t-multiplier", "Q-multiplier", "z-multiplier",
                            "w-multiplier"}));
-    ASSERT_EQ(workflow_parts(d).guides.size(), 1u);
-    EXPECT_EQ(static_cast<GuideSlot*>(workflow_parts(d).guides[0])->code(), "I-07");
-    EXPECT_EQ(static_cast<GuideSlot*>(workflow_parts(d).guides[0])->context()->text(),
+    ASSERT_EQ(descendants<GuideSlot>(d).size(), 1u);
+    EXPECT_EQ(static_cast<GuideSlot*>(descendants<GuideSlot>(d)[0])->code(), "I-07");
+    EXPECT_EQ(static_cast<GuideSlot*>(descendants<GuideSlot>(d)[0])->context()->text(),
               "Resistance and movement scales");
     bool captioned = false;
     for (auto* l : d.findChildren<QLabel*>())
@@ -107,9 +109,8 @@ TEST_F(ModifiersStep, ThePageAndANewRow) {
                            "interval. Tip factors are evaluated at the toe. ASD / LRFD factors are "
                            "separate.";
     EXPECT_TRUE(captioned);
-    workflow_parts(d).modifiers_table->add_row();
-    EXPECT_EQ(workflow_parts(d).draft["modifiers"],
-              Json::array({modifier(c.ground, 1.0, 1.0, 1.0, 1.0)}));
+    named<InputTable>(d, "modifiers_table")->add_row();
+    EXPECT_EQ(d.step_draft()["modifiers"], Json::array({modifier(c.ground, 1.0, 1.0, 1.0, 1.0)}));
     d.reject();
   }
 }
@@ -145,13 +146,13 @@ TEST_F(ModifiersStep, CellsTakeOrRefuseByColumn) {
     p["options"]["surface_elevation"] = 4.0;  // depth 2 m shows as elevation 2 m
     MainWindow w(p);
     WorkflowDialog& d = open(w, "modifiers");
-    EXPECT_EQ(type(d, workflow_parts(d).modifiers_table, 0, c.column, c.typed), c.refusal);
-    EXPECT_EQ(workflow_parts(d).modifiers_table->valid(), c.refusal.isEmpty());
-    EXPECT_EQ(workflow_parts(d).draft["modifiers"][0][c.key], c.stored);
+    EXPECT_EQ(type(d, named<InputTable>(d, "modifiers_table"), 0, c.column, c.typed), c.refusal);
+    EXPECT_EQ(named<InputTable>(d, "modifiers_table")->valid(), c.refusal.isEmpty());
+    EXPECT_EQ(d.step_draft()["modifiers"][0][c.key], c.stored);
     if (!c.refusal.isEmpty()) {
       ok(d);
       EXPECT_TRUE(d.isVisible());
-      EXPECT_EQ(workflow_parts(d).error->text(), INVALID_INPUT_TEXT);
+      EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), INVALID_INPUT_TEXT);
     }
     d.reject();
   }
@@ -160,16 +161,16 @@ TEST_F(ModifiersStep, CellsTakeOrRefuseByColumn) {
 TEST_F(ModifiersStep, NoRowsRefusesOkAndATypedFactorReachesTheProject) {
   MainWindow w(both_on());
   WorkflowDialog& d = open(w, "modifiers");
-  workflow_parts(d).modifiers_table->t->setCurrentCell(0, 0);
-  workflow_parts(d).modifiers_table->delete_row();
+  named<InputTable>(d, "modifiers_table")->t->setCurrentCell(0, 0);
+  named<InputTable>(d, "modifiers_table")->delete_row();
   ok(d);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(workflow_parts(d).error->text(),
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(),
             "Add modification factors or disable them in Program Options.");
-  workflow_parts(d).modifiers_table->add_row();
-  EXPECT_EQ(type(d, workflow_parts(d).modifiers_table, 0, 1, "0.8"), "");
+  named<InputTable>(d, "modifiers_table")->add_row();
+  EXPECT_EQ(type(d, named<InputTable>(d, "modifiers_table"), 0, 1, "0.8"), "");
   ok(d);
-  EXPECT_FALSE(d.isVisible()) << workflow_parts(d).error->text().toStdString();
+  EXPECT_FALSE(d.isVisible()) << d.findChild<QLabel*>("ErrorText")->text().toStdString();
   EXPECT_EQ(w.project()["modifiers"], Json::array({modifier(0.0, 0.8, 1.0, 1.0, 1.0)}));
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
 }
@@ -181,35 +182,35 @@ TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
   WorkflowDialog& d = open(w, "load_test");
   EXPECT_EQ(d.windowTitle(), "Load Test");
   EXPECT_EQ(d.size(), QSize(650, 720));
-  EXPECT_EQ(workflow_parts(d).load_test_check->text(),
+  EXPECT_EQ(d.findChild<QCheckBox*>("load_test_check")->text(),
             "Input data from load test for comparison to computed values");
-  auto* box = qobject_cast<QGroupBox*>(workflow_parts(d).test_table->parentWidget());
+  auto* box = qobject_cast<QGroupBox*>(named<InputTable>(d, "test_table")->parentWidget());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->title(), "Load Test Data Points");
-  EXPECT_EQ(workflow_parts(d).test_table->label_header(),
+  EXPECT_EQ(named<InputTable>(d, "test_table")->label_header(),
             (QStringList{"Load (kN)", "Settlement (mm)"}));
-  ASSERT_EQ(workflow_parts(d).guides.size(), 1u);
-  EXPECT_EQ(static_cast<GuideSlot*>(workflow_parts(d).guides[0])->code(), "I-08");
+  ASSERT_EQ(descendants<GuideSlot>(d).size(), 1u);
+  EXPECT_EQ(static_cast<GuideSlot*>(descendants<GuideSlot>(d)[0])->code(), "I-08");
 
-  EXPECT_TRUE(workflow_parts(d).load_test_check->isChecked());
-  EXPECT_TRUE(workflow_parts(d).test_table->isEnabled());
-  QTest::mouseClick(workflow_parts(d).load_test_check, Qt::LeftButton);
-  EXPECT_FALSE(workflow_parts(d).test_table->isEnabled());
-  EXPECT_TRUE(workflow_parts(d).test_table->action_buttons().value("Add Row")->isEnabled() ==
+  EXPECT_TRUE(d.findChild<QCheckBox*>("load_test_check")->isChecked());
+  EXPECT_TRUE(named<InputTable>(d, "test_table")->isEnabled());
+  QTest::mouseClick(d.findChild<QCheckBox*>("load_test_check"), Qt::LeftButton);
+  EXPECT_FALSE(named<InputTable>(d, "test_table")->isEnabled());
+  EXPECT_TRUE(named<InputTable>(d, "test_table")->action_buttons().value("Add Row")->isEnabled() ==
               false);
   EXPECT_TRUE(box->isEnabled());
-  EXPECT_EQ(workflow_parts(d).draft["options"]["load_test"], false);
-  QTest::mouseClick(workflow_parts(d).load_test_check, Qt::LeftButton);
-  EXPECT_TRUE(workflow_parts(d).test_table->isEnabled());
-  EXPECT_EQ(workflow_parts(d).draft["options"]["load_test"], true);
+  EXPECT_EQ(d.step_draft()["options"]["load_test"], false);
+  QTest::mouseClick(d.findChild<QCheckBox*>("load_test_check"), Qt::LeftButton);
+  EXPECT_TRUE(named<InputTable>(d, "test_table")->isEnabled());
+  EXPECT_EQ(d.step_draft()["options"]["load_test"], true);
 
   // A refused cell blocks OK while the table counts, not once it is off.
-  EXPECT_EQ(type(d, workflow_parts(d).test_table, 1, 0, "abc"), "Enter a valid number.");
+  EXPECT_EQ(type(d, named<InputTable>(d, "test_table"), 1, 0, "abc"), "Enter a valid number.");
   ok(d);
-  EXPECT_EQ(workflow_parts(d).error->text(), INVALID_INPUT_TEXT);
-  QTest::mouseClick(workflow_parts(d).load_test_check, Qt::LeftButton);
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), INVALID_INPUT_TEXT);
+  QTest::mouseClick(d.findChild<QCheckBox*>("load_test_check"), Qt::LeftButton);
   ok(d);
-  EXPECT_FALSE(d.isVisible()) << workflow_parts(d).error->text().toStdString();
+  EXPECT_FALSE(d.isVisible()) << d.findChild<QLabel*>("ErrorText")->text().toStdString();
   EXPECT_EQ(w.project()["options"]["load_test"], false);
   EXPECT_EQ(w.project()["load_test"], p["load_test"]);  // the points stay
   QPushButton* step = window_parts(w).nav_buttons.at("load_test");
@@ -223,22 +224,23 @@ TEST_F(LoadTestStep, UsHeadingsNewRowsAndTheTwoPointFinding) {
   p["options"]["units"] = "US";
   MainWindow w(p);
   WorkflowDialog& d = open(w, "load_test");
-  EXPECT_EQ(workflow_parts(d).test_table->label_header(),
+  EXPECT_EQ(named<InputTable>(d, "test_table")->label_header(),
             (QStringList{"Load (kip)", "Settlement (in)"}));
-  workflow_parts(d).test_table->add_row();
-  EXPECT_EQ(workflow_parts(d).draft["load_test"].back(), measured(0.0, 0.0));
+  named<InputTable>(d, "test_table")->add_row();
+  EXPECT_EQ(d.step_draft()["load_test"].back(), measured(0.0, 0.0));
   // Both columns take negative numbers (uplift tests).
-  EXPECT_EQ(type(d, workflow_parts(d).test_table, 0, 0, "-12"), "");
-  EXPECT_EQ(type(d, workflow_parts(d).test_table, 0, 1, "-0.1"), "");
-  EXPECT_EQ(workflow_parts(d).draft["load_test"][0], measured(-0.1, -12.0));
+  EXPECT_EQ(type(d, named<InputTable>(d, "test_table"), 0, 0, "-12"), "");
+  EXPECT_EQ(type(d, named<InputTable>(d, "test_table"), 0, 1, "-0.1"), "");
+  EXPECT_EQ(d.step_draft()["load_test"][0], measured(-0.1, -12.0));
   for (int i = 0; i < 2; ++i) {
-    workflow_parts(d).test_table->t->setCurrentCell(1, 0);
-    workflow_parts(d).test_table->delete_row();
+    named<InputTable>(d, "test_table")->t->setCurrentCell(1, 0);
+    named<InputTable>(d, "test_table")->delete_row();
   }
-  EXPECT_EQ(workflow_parts(d).draft["load_test"], Json::array({measured(-0.1, -12.0)}));
+  EXPECT_EQ(d.step_draft()["load_test"], Json::array({measured(-0.1, -12.0)}));
   ok(d);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(workflow_parts(d).error->text(), "Enter at least two measured load-test points.");
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(),
+            "Enter at least two measured load-test points.");
   d.reject();
 }
 
@@ -253,20 +255,20 @@ std::vector<Edit> edits() {
       {"transfer",
        [](WorkflowDialog& d) {
          d.findChild<QComboBox*>("input_shaft_source")->setCurrentText("Manual");
-         workflow_parts(d).shaft_table->add_row();
+         named<InputTable>(d, "shaft_table")->add_row();
          EXPECT_TRUE(with_editor(
-             &d, [&] { workflow_parts(d).transfer.edit_tip_curve(); },
+             &d, [&] { step_of<TransferStep>(d).edit_tip_curve(); },
              [](CurveInputDialog& e) {
                curve_parts(e).table->add_row();
                QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok),
                                  Qt::LeftButton);
              }));
        }},
-      {"modifiers", [](WorkflowDialog& d) { workflow_parts(d).modifiers_table->add_row(); }},
+      {"modifiers", [](WorkflowDialog& d) { named<InputTable>(d, "modifiers_table")->add_row(); }},
       {"load_test",
        [](WorkflowDialog& d) {
-         workflow_parts(d).test_table->add_row();
-         workflow_parts(d).load_test_check->setChecked(false);
+         named<InputTable>(d, "test_table")->add_row();
+         d.findChild<QCheckBox*>("load_test_check")->setChecked(false);
        }},
   };
 }
@@ -279,8 +281,9 @@ TEST_F(EveryNewStep, CancelAfterEditsChangesNothing) {
     const std::size_t entries = history().size();
     WorkflowDialog& d = open(w, e.key);
     e.apply(d);
-    EXPECT_FALSE(base::value_equals(workflow_parts(d).draft, workflow_parts(d).initial_display));
-    QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    EXPECT_FALSE(base::value_equals(d.step_draft(), model::convert(w.project(), d.step_system())));
+    QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(w.project(), before);
     EXPECT_TRUE(w.document().undo_stack().empty());
@@ -302,7 +305,7 @@ TEST_F(EveryNewStep, AProjectChangedOutsideKeepsTheStepOpen) {
     e.apply(d);
     ok(d);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(workflow_parts(d).error->text(), CHANGED_OUTSIDE_TEXT);
+    EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), CHANGED_OUTSIDE_TEXT);
     EXPECT_EQ(w.project(), changed);
     d.reject();
   }

@@ -21,7 +21,7 @@
 #include "model/examples.h"
 #include "ui/dialogs/curves/curve_input_test_hook.h"
 #include "ui/dialogs/curves/curves_support.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/input_table.h"
@@ -86,11 +86,12 @@ class TransferStep : public testing::WindowTest {
     return {t->isTabVisible(0), t->isTabVisible(1), t->isTabVisible(2)};
   }
   void ok(WorkflowDialog& d) {
-    QTest::mouseClick(workflow_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
   }
   // The Edit t-z… button of a shaft table row.
   QPushButton* points_button(WorkflowDialog& d, int row) {
-    return qobject_cast<QPushButton*>(workflow_parts(d).shaft_table->t->cellWidget(row, 2));
+    return qobject_cast<QPushButton*>(named<InputTable>(d, "shaft_table")->t->cellWidget(row, 2));
   }
   bool edit_row(WorkflowDialog& d, int row, const std::function<void(CurveInputDialog&)>& act) {
     return with_editor(
@@ -151,10 +152,10 @@ TEST_F(TransferStep, TheAutomaticModelsPageFollowsInstallationModeAndBasis) {
     QComboBox* method = choice(d, "method");
     ASSERT_EQ(method != nullptr, c.model_form);
     EXPECT_EQ(choice(d, "clay_model") != nullptr, c.model_form);
-    EXPECT_EQ(workflow_parts(d).guides.size(), 1u);
-    ASSERT_NE(workflow_parts(d).guide_check, nullptr);
+    EXPECT_EQ(descendants<GuideSlot>(d).size(), 1u);
+    ASSERT_NE(d.findChild<QCheckBox*>("ShowVisualGuide"), nullptr);
     if (!method) {
-      EXPECT_EQ(workflow_parts(d).draft["transfer"], w.project()["transfer"]);  // left as stored
+      EXPECT_EQ(d.step_draft()["transfer"], w.project()["transfer"]);  // left as stored
       d.reject();
       continue;
     }
@@ -180,11 +181,11 @@ TEST_F(TransferStep, AStoredUsaceCanBeLeftAndPickedAgain) {
   BoundForm* models = form_of(d, "clay_model");
   QComboBox* method = choice(d, "method");
   method->setCurrentText("Soil models");
-  EXPECT_EQ(workflow_parts(d).draft["transfer"]["method"], "Soil models");
+  EXPECT_EQ(d.step_draft()["transfer"]["method"], "Soil models");
   EXPECT_FALSE(models->field_labels().value("clay_model")->isHidden());
   EXPECT_FALSE(models->field_labels().value("sand_model")->isHidden());
   method->setCurrentText("USACE");
-  EXPECT_EQ(workflow_parts(d).draft["transfer"]["method"], "USACE");
+  EXPECT_EQ(d.step_draft()["transfer"]["method"], "USACE");
   EXPECT_TRUE(models->field_labels().value("clay_model")->isHidden());
   d.reject();
 }
@@ -198,8 +199,8 @@ TEST_F(TransferStep, TabsFollowTheSourcesAndSwitchingKeepsTheCurves) {
   EXPECT_EQ(tabs(d)->tabText(0), "Automatic models");
   EXPECT_EQ(tabs(d)->tabText(1), "Manual shaft t-z");
   EXPECT_EQ(tabs(d)->tabText(2), "Manual tip Q-w");
-  const Json curves = workflow_parts(d).draft["transfer"]["shaft_curves"];
-  const Json tip = workflow_parts(d).draft["transfer"]["tip_points"];
+  const Json curves = d.step_draft()["transfer"]["shaft_curves"];
+  const Json tip = d.step_draft()["transfer"]["tip_points"];
   struct Case {
     const char* shaft;
     const char* tip;
@@ -212,13 +213,13 @@ TEST_F(TransferStep, TabsFollowTheSourcesAndSwitchingKeepsTheCurves) {
     SCOPED_TRACE(std::string(c.shaft) + " / " + c.tip);
     choice(d, "shaft_source")->setCurrentText(c.shaft);
     choice(d, "tip_source")->setCurrentText(c.tip);
-    EXPECT_EQ(workflow_parts(d).draft["transfer"]["shaft_source"], c.shaft);
-    EXPECT_EQ(workflow_parts(d).draft["transfer"]["tip_source"], c.tip);
+    EXPECT_EQ(d.step_draft()["transfer"]["shaft_source"], c.shaft);
+    EXPECT_EQ(d.step_draft()["transfer"]["tip_source"], c.tip);
     EXPECT_EQ(shown_tabs(d), c.shown);
-    EXPECT_EQ(workflow_parts(d).draft["transfer"]["shaft_curves"], curves);
-    EXPECT_EQ(workflow_parts(d).draft["transfer"]["tip_points"], tip);
+    EXPECT_EQ(d.step_draft()["transfer"]["shaft_curves"], curves);
+    EXPECT_EQ(d.step_draft()["transfer"]["tip_points"], tip);
   }
-  EXPECT_EQ(workflow_parts(d).shaft_table->t->rowCount(), 1);
+  EXPECT_EQ(named<InputTable>(d, "shaft_table")->t->rowCount(), 1);
   d.reject();
 }
 
@@ -228,11 +229,11 @@ TEST_F(TransferStep, TwoNewRowsAtGroundLevelMustBeOrderedBeforeOk) {
   MainWindow w(p);
   const Json before = w.project();
   WorkflowDialog& d = open(w);
-  EXPECT_EQ(workflow_parts(d).shaft_table->label_header(),
+  EXPECT_EQ(named<InputTable>(d, "shaft_table")->label_header(),
             (QStringList{"Curve", "Depth (m)", "Points"}));
-  workflow_parts(d).shaft_table->add_row();
-  workflow_parts(d).shaft_table->add_row();
-  const Json& rows = workflow_parts(d).draft["transfer"]["shaft_curves"];
+  named<InputTable>(d, "shaft_table")->add_row();
+  named<InputTable>(d, "shaft_table")->add_row();
+  const Json& rows = d.step_draft()["transfer"]["shaft_curves"];
   ASSERT_EQ(rows.size(), 2u);
   const QRegularExpression hex12("^[0-9a-f]{12}$");
   for (const Json& r : rows) {
@@ -243,20 +244,21 @@ TEST_F(TransferStep, TwoNewRowsAtGroundLevelMustBeOrderedBeforeOk) {
   }
   EXPECT_NE(rows[0]["id"], rows[1]["id"]);
   EXPECT_EQ(points_button(d, 1)->text(), "Edit t-z\u2026");
-  EXPECT_EQ(workflow_parts(d).shaft_table->t->item(1, 0)->text(), "Shaft curve");
+  EXPECT_EQ(named<InputTable>(d, "shaft_table")->t->item(1, 0)->text(), "Shaft curve");
 
   ok(d);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(workflow_parts(d).error->text(),
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(),
             "Shaft curve depths: values must be strictly increasing and nonnegative.");
-  QLineEdit* cell = type_in_cell(&d, workflow_parts(d).shaft_table->t, 1, 1, "5");
+  QLineEdit* cell = type_in_cell(&d, named<InputTable>(d, "shaft_table")->t, 1, 1, "5");
   ASSERT_NE(cell, nullptr);
   QTest::keyClick(cell, Qt::Key_Tab);
-  EXPECT_EQ(workflow_parts(d).draft["transfer"]["shaft_curves"][1]["depth"], 5.0);
+  EXPECT_EQ(d.step_draft()["transfer"]["shaft_curves"][1]["depth"], 5.0);
   ok(d);
   EXPECT_TRUE(d.isVisible());
   // The depths pass now; the curves' own points come next.
-  EXPECT_EQ(workflow_parts(d).error->text(), "Shaft curve: define at least two curve points.");
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(),
+            "Shaft curve: define at least two curve points.");
   EXPECT_EQ(w.project(), before);
   d.reject();
 }
@@ -282,25 +284,26 @@ TEST_F(TransferStep, TheDepthColumnFollowsTheElevationOption) {
     p["transfer"]["shaft_source"] = "Manual";
     MainWindow w(p);
     WorkflowDialog& d = open(w);
-    EXPECT_EQ(workflow_parts(d).shaft_table->label_header()[1], c.header);
-    workflow_parts(d).shaft_table->add_row();
-    workflow_parts(d).shaft_table->add_row();
-    EXPECT_EQ(workflow_parts(d).draft["transfer"]["shaft_curves"][0]["depth"], c.new_depth);
-    EXPECT_EQ(workflow_parts(d).shaft_table->t->item(1, 1)->text(), QString::number(c.new_depth));
+    EXPECT_EQ(named<InputTable>(d, "shaft_table")->label_header()[1], c.header);
+    named<InputTable>(d, "shaft_table")->add_row();
+    named<InputTable>(d, "shaft_table")->add_row();
+    EXPECT_EQ(d.step_draft()["transfer"]["shaft_curves"][0]["depth"], c.new_depth);
+    EXPECT_EQ(named<InputTable>(d, "shaft_table")->t->item(1, 1)->text(),
+              QString::number(c.new_depth));
     ok(d);
-    EXPECT_EQ(workflow_parts(d).error->text(), c.finding);
+    EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), c.finding);
 
     tabs(d)->setCurrentIndex(1);
-    QLineEdit* cell = type_in_cell(&d, workflow_parts(d).shaft_table->t, 1, 1, "-3");
+    QLineEdit* cell = type_in_cell(&d, named<InputTable>(d, "shaft_table")->t, 1, 1, "-3");
     ASSERT_NE(cell, nullptr);
     QTest::keyClick(cell, Qt::Key_Tab);
-    EXPECT_EQ(workflow_parts(d).shaft_table->valid(), c.negative_valid);
-    EXPECT_EQ(workflow_parts(d).draft["transfer"]["shaft_curves"][1]["depth"],
+    EXPECT_EQ(named<InputTable>(d, "shaft_table")->valid(), c.negative_valid);
+    EXPECT_EQ(d.step_draft()["transfer"]["shaft_curves"][1]["depth"],
               c.negative_valid ? -3.0 : c.new_depth);
     ok(d);
     EXPECT_TRUE(d.isVisible());
     if (!c.negative_valid) {
-      EXPECT_EQ(workflow_parts(d).error->text(), INVALID_INPUT_TEXT);
+      EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), INVALID_INPUT_TEXT);
     }
     d.reject();
   }
@@ -312,7 +315,7 @@ TEST_F(TransferStep, TheTipEditorReplacesThePointsAndTheSummary) {
   p["transfer"]["tip_source"] = "Manual";
   MainWindow w(p);
   WorkflowDialog& d = open(w);
-  EXPECT_EQ(workflow_parts(d).tip_summary->text(), "0" + TIP_TAIL);
+  EXPECT_EQ(part<QLabel>(d, "tip_summary")->text(), "0" + TIP_TAIL);
   ASSERT_TRUE(edit_tip(d, [](CurveInputDialog& e) {
     EXPECT_EQ(e.windowTitle(), "Tip Load-transfer Curve Q-w");
     EXPECT_EQ(curve_parts(e).table->label_header(),
@@ -323,8 +326,8 @@ TEST_F(TransferStep, TheTipEditorReplacesThePointsAndTheSummary) {
     curve_parts(e).table->add_row();
     e.reject();  // Cancel keeps the old points
   }));
-  EXPECT_EQ(workflow_parts(d).draft["transfer"]["tip_points"], Json::array());
-  EXPECT_EQ(workflow_parts(d).tip_summary->text(), "0" + TIP_TAIL);
+  EXPECT_EQ(d.step_draft()["transfer"]["tip_points"], Json::array());
+  EXPECT_EQ(part<QLabel>(d, "tip_summary")->text(), "0" + TIP_TAIL);
 
   ASSERT_TRUE(edit_tip(d, [](CurveInputDialog& e) {
     curve_parts(e).table->add_row();
@@ -339,10 +342,11 @@ TEST_F(TransferStep, TheTipEditorReplacesThePointsAndTheSummary) {
     press_ok(e);
     EXPECT_FALSE(e.isVisible());
   }));
-  EXPECT_EQ(workflow_parts(d).draft["transfer"]["tip_points"], Json::array({pt(0.0, 90.0)}));
-  EXPECT_EQ(workflow_parts(d).tip_summary->text(), "1" + TIP_TAIL);
+  EXPECT_EQ(d.step_draft()["transfer"]["tip_points"], Json::array({pt(0.0, 90.0)}));
+  EXPECT_EQ(part<QLabel>(d, "tip_summary")->text(), "1" + TIP_TAIL);
   ok(d);
-  EXPECT_EQ(workflow_parts(d).error->text(), "Tip Q-w: define at least two curve points.");
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(),
+            "Tip Q-w: define at least two curve points.");
   d.reject();
 }
 
@@ -371,14 +375,14 @@ TEST_F(TransferStep, RenamingACurveLandsOnOkOnly) {
       else e.reject();
     };
   };
-  const Json stored = workflow_parts(d).draft["transfer"]["shaft_curves"][0];
+  const Json stored = d.step_draft()["transfer"]["shaft_curves"][0];
   ASSERT_TRUE(edit_row(d, 0, rename("Soft clay", false)));
-  EXPECT_EQ(workflow_parts(d).shaft_table->t->item(0, 0)->text(), "Clay");
-  EXPECT_EQ(workflow_parts(d).draft["transfer"]["shaft_curves"][0], stored);
+  EXPECT_EQ(named<InputTable>(d, "shaft_table")->t->item(0, 0)->text(), "Clay");
+  EXPECT_EQ(d.step_draft()["transfer"]["shaft_curves"][0], stored);
 
   ASSERT_TRUE(edit_row(d, 0, rename("Soft clay", true)));
-  EXPECT_EQ(workflow_parts(d).shaft_table->t->item(0, 0)->text(), "Soft clay");
-  const Json& edited = workflow_parts(d).draft["transfer"]["shaft_curves"][0];
+  EXPECT_EQ(named<InputTable>(d, "shaft_table")->t->item(0, 0)->text(), "Soft clay");
+  const Json& edited = d.step_draft()["transfer"]["shaft_curves"][0];
   EXPECT_EQ(edited["name"], "Soft clay");
   EXPECT_EQ(edited["id"], stored["id"]);
   EXPECT_EQ(edited["depth"], 2.0);
@@ -419,8 +423,7 @@ TEST_F(TransferStep, TheCurveEditorDepthFieldFollowsTheElevationOption) {
       press_ok(e);
       EXPECT_EQ(e.isVisible(), !c.accepted);
     }));
-    EXPECT_EQ(workflow_parts(d).draft["transfer"]["shaft_curves"][0]["depth"],
-              c.accepted ? -4.0 : 2.0);
+    EXPECT_EQ(d.step_draft()["transfer"]["shaft_curves"][0]["depth"], c.accepted ? -4.0 : 2.0);
     d.reject();
   }
 }
@@ -436,10 +439,11 @@ TEST_F(TransferStep, OnePointFailsWhileManualAndPassesWhenAutomatic) {
   choice(d, "tip_source")->setCurrentText("Automatic");
   ok(d);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(workflow_parts(d).error->text(), "Shaft curve: define at least two curve points.");
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(),
+            "Shaft curve: define at least two curve points.");
   choice(d, "shaft_source")->setCurrentText("Automatic");
   ok(d);
-  EXPECT_FALSE(d.isVisible()) << workflow_parts(d).error->text().toStdString();
+  EXPECT_FALSE(d.isVisible()) << d.findChild<QLabel*>("ErrorText")->text().toStdString();
   EXPECT_EQ(w.project()["transfer"]["shaft_source"], "Automatic");
   EXPECT_EQ(w.project()["transfer"]["shaft_curves"], p["transfer"]["shaft_curves"]);
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
@@ -454,10 +458,10 @@ TEST_F(TransferStep, FindingsQuoteCurveNamesAsPlainText) {
   WorkflowDialog& d = open(w);
   choice(d, "shaft_source")->setCurrentText("Manual");
   ok(d);
-  EXPECT_EQ(workflow_parts(d).error->textFormat(), Qt::PlainText);
-  EXPECT_EQ(workflow_parts(d).error->text(),
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->textFormat(), Qt::PlainText);
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(),
             "<b>Clay</b> & sand: define at least two curve points.");
-  EXPECT_EQ(workflow_parts(d).shaft_table->t->item(0, 0)->text(), "<b>Clay</b> & sand");
+  EXPECT_EQ(named<InputTable>(d, "shaft_table")->t->item(0, 0)->text(), "<b>Clay</b> & sand");
   d.reject();
 }
 
@@ -466,10 +470,11 @@ TEST_F(TransferStep, AManualShaftWithoutCurvesIsRefused) {
   WorkflowDialog& d = open(w);
   choice(d, "shaft_source")->setCurrentText("Manual");
   ok(d);
-  EXPECT_EQ(workflow_parts(d).error->text(), "Define a manual shaft t-z curve.");
-  workflow_parts(d).shaft_table->add_row();
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), "Define a manual shaft t-z curve.");
+  named<InputTable>(d, "shaft_table")->add_row();
   ok(d);
-  EXPECT_EQ(workflow_parts(d).error->text(), "Shaft curve: define at least two curve points.");
+  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(),
+            "Shaft curve: define at least two curve points.");
   d.reject();
 }
 
@@ -499,7 +504,7 @@ TEST_F(TransferStep, ManualCurveThenRunThenUndo) {
   choice(d, "shaft_source")->setCurrentText("Manual");
   ASSERT_TRUE(tabs(d)->isTabVisible(1));
   tabs(d)->setCurrentIndex(1);
-  QTest::mouseClick(workflow_parts(d).shaft_table->action_buttons().value("Add Row"),
+  QTest::mouseClick(named<InputTable>(d, "shaft_table")->action_buttons().value("Add Row"),
                     Qt::LeftButton);
   QGuiApplication::clipboard()->setText("0\t0\n5\t40\n");
   ASSERT_TRUE(edit_row(d, 0, [](CurveInputDialog& e) {
@@ -509,7 +514,7 @@ TEST_F(TransferStep, ManualCurveThenRunThenUndo) {
     press_ok(e);
   }));
   ok(d);
-  ASSERT_FALSE(d.isVisible()) << workflow_parts(d).error->text().toStdString();
+  ASSERT_FALSE(d.isVisible()) << d.findChild<QLabel*>("ErrorText")->text().toStdString();
   const Json& manual = w.project()["transfer"]["shaft_curves"];
   ASSERT_EQ(manual.size(), 1u);
   EXPECT_EQ(manual[0]["points"], Json::array({pt(0, 0), pt(0.005, 40)}));  // stored in m

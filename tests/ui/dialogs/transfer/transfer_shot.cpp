@@ -19,7 +19,7 @@
 #include "support/user_env.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/curves/curve_input_test_hook.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
@@ -93,7 +93,7 @@ TEST_F(TransferShot, LoadTransferWithACurveEditorOpen) {
         e->reject();
       }
   });
-  qobject_cast<QPushButton*>(workflow_parts(*d).shaft_table->t->cellWidget(0, 2))->click();
+  qobject_cast<QPushButton*>(named<InputTable>(*d, "shaft_table")->t->cellWidget(0, 2))->click();
   ASSERT_FALSE(editor.isNull());
   QPixmap both(step.width() + editor.width() + 10, std::max(step.height(), editor.height()));
   both.fill(Qt::white);

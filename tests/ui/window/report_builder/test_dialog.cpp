@@ -25,7 +25,7 @@
 #include "model/project.h"
 #include "support/files.h"
 #include "support/qt_app.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/report/report_export.h"
 #include "ui/window/main_window/main_window.h"
@@ -192,14 +192,13 @@ TEST_F(Builder, AChangeReachesAnOpenResultsStepOnly) {
     auto w = window(model::example_project("driven"), false);
     auto* step = dynamic_cast<WorkflowDialog*>(w->open_step(key));
     ASSERT_NE(step, nullptr);
-    const Json draft_before = workflow_parts(*step).draft;
+    const Json draft_before = step->step_draft();
     ReportDialog d(w.get());
     d.check_of("model3d")->setChecked(true);
     if (key == "results") {
-      EXPECT_TRUE(
-          base::value_equals(workflow_parts(*step).draft.at("report"), report_parts(d).selection));
+      EXPECT_TRUE(base::value_equals(step->step_draft().at("report"), report_parts(d).selection));
     } else {
-      EXPECT_TRUE(base::value_equals(workflow_parts(*step).draft, draft_before));
+      EXPECT_TRUE(base::value_equals(step->step_draft(), draft_before));
     }
     step->reject();
   }

@@ -24,7 +24,7 @@
 #include "ui/dialogs/editors/axial_section_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
@@ -103,12 +103,12 @@ TEST_F(DialogsFit, ResultsDialogOpensWholeOnEveryPage) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("results"));
   ASSERT_NE(d, nullptr);
-  ASSERT_NE(workflow_parts(*d).result_widget, nullptr);
+  ASSERT_NE(d->findChild<ResultsWidget*>("result_widget"), nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   QTest::qWait(150);
   expect_whole(*d);
   EXPECT_TRUE(d->grab().save(testing::artifact_path("results-dialog-1080.png")));
-  QTreeWidget* pages = results_parts(*workflow_parts(*d).result_widget).navigation;
+  QTreeWidget* pages = results_parts(*d->findChild<ResultsWidget*>("result_widget")).navigation;
   for (QTreeWidgetItemIterator it(pages); *it; ++it) {
     SCOPED_TRACE((*it)->text(0).toStdString());
     pages->setCurrentItem(*it);

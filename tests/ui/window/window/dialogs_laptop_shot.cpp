@@ -49,8 +49,8 @@
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/steps/steps.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/results/grlweap_dialog.h"
 #include "ui/results/results/results_test_hook.h"
@@ -203,8 +203,9 @@ TEST_F(DialogsLaptop, EveryStepOpensWholeBesideTheCommandLine) {
     if (key == "results") {
       auto* results = dynamic_cast<WorkflowDialog*>(d);
       ASSERT_NE(results, nullptr);
-      ASSERT_NE(workflow_parts(*results).result_widget, nullptr);
-      QTreeWidget* pages = results_parts(*workflow_parts(*results).result_widget).navigation;
+      ASSERT_NE(results->findChild<ResultsWidget*>("result_widget"), nullptr);
+      QTreeWidget* pages =
+          results_parts(*results->findChild<ResultsWidget*>("result_widget")).navigation;
       for (QTreeWidgetItemIterator it(pages); *it; ++it) {
         const QString page = (*it)->text(0);
         // The pages, and the graphs whose legends and parts mattered.
@@ -329,7 +330,7 @@ TEST_F(DialogsLaptop, EveryOtherDialogOpensWholeBesideTheCommandLine) {
     ASSERT_NE(d, nullptr);
     settle(*d);
     check_next_modal(
-        "tip-curve-editor", [&] { workflow_parts(*d).transfer.edit_tip_curve(); }, false);
+        "tip-curve-editor", [&] { step_of<TransferStep>(*d).edit_tip_curve(); }, false);
     d->reject();
   }
   {

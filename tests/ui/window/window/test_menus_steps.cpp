@@ -19,9 +19,9 @@
 
 #include "model/examples.h"
 #include "script/equivalent.h"
+#include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/drawing/canvas/canvas_view.h"
-#include "ui/dialogs/steps/workflow_test_hook.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_test_hook.h"
@@ -401,7 +401,7 @@ TEST_F(Steps, EveryWorkflowStepOpensItsStepDialog) {
     ASSERT_NE(d, nullptr);
     auto* step = dynamic_cast<WorkflowDialog*>(d);
     ASSERT_NE(step, nullptr);
-    EXPECT_EQ(workflow_parts(*step).key, key);
+    EXPECT_EQ(step->step_key(), key);
     EXPECT_EQ(d->findChild<QLabel*>("NotAvailable"), nullptr);
     d->reject();
   }
