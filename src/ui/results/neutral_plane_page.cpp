@@ -78,14 +78,12 @@ void NeutralPlanePage::build() {
   view.split(layout, neutral_plane_plot, neutral_plane_table);
   layout->addWidget(caption(NOTE_TEXT));
 
-  neutral_plane_index = tabs->count() - 1;
   neutral_plane_preview.reset();
   neutral_plane_done = false;
-  connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
-    at_slot_boundary([&] {
-      if (index == neutral_plane_index && !neutral_plane_done) update();
-    });
-  });
+}
+
+void NeutralPlanePage::page_shown() {
+  if (!neutral_plane_done) update();
 }
 
 void NeutralPlanePage::update() {

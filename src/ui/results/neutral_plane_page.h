@@ -29,13 +29,14 @@ class NeutralPlanePage final : public ResultsPage {
   // Reads both fields, asks the engine and shows the outcome, or the
   // engine's sentence in the plot's note. Only AnalysisError is caught here.
   void update();
+  // The first view of the page computes once.
+  void page_shown() override;
 
  private:
   friend struct ResultsWidgetTestHook;                  // tests reach the widgets by name
   std::vector<NeutralPlaneField> neutral_plane_fields;  // "toe", then "load"
   DataPlot* neutral_plane_plot = nullptr;
   QTableWidget* neutral_plane_table = nullptr;
-  int neutral_plane_index = -1;
   // The project copy's preview, which keeps the capacity rows fetched so
   // far: made at the first computation that passes the field test, then
   // kept for the life of the view.

@@ -17,12 +17,11 @@ bool uplift_loading(const base::Json& project) {
 ResultsPage::ResultsPage(ResultsWidget& results_view)
     : QObject(nullptr),
       view(results_view),
-      win(results_view.win),
-      tabs(results_view.tabs),
-      result(results_view.result),
-      system(results_view.system),
-      surface(results_view.surface),
-      tables(results_view.tables) {}
+      win(results_view.results_window()),
+      result(results_view.shown_result()),
+      system(results_view.unit_system()),
+      surface(results_view.surface_elevation()),
+      tables(results_view.result_tables()) {}
 
 ResultsPage::~ResultsPage() = default;
 

@@ -10,8 +10,6 @@
 #include "base/json.h"
 #include "results/table.h"
 
-class QTabWidget;
-
 namespace tarvex::ui {
 
 class ResultsWidget;
@@ -38,10 +36,12 @@ class ResultsPage : public QObject {
   // before.
   virtual std::optional<base::Json> graph_along_pile() const { return base::Json(); }
 
+  // The page has just come into view.
+  virtual void page_shown() {}
+
  protected:
   ResultsWidget& view;
   ResultsWindow& win;
-  QTabWidget*& tabs;                                // the view's pages
   const std::shared_ptr<const base::Json>& result;  // set whenever a page is built
   const std::string& system;                        // "SI" or "US"
   const std::optional<double>& surface;             // m, when depths show as elevations

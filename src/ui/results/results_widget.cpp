@@ -156,6 +156,12 @@ void ResultsWidget::build_shell(QVBoxLayout* root) {
   body->setSizes({NAV_START_WIDTH, PAGES_START_WIDTH});
   root->addWidget(body, 1);
 
+  connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    at_slot_boundary([&] {
+      if (index >= 0 && std::size_t(index) < tab_pages.size() && tab_pages[std::size_t(index)])
+        tab_pages[std::size_t(index)]->page_shown();
+    });
+  });
   connect(navigation, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
             at_slot_boundary([&] { choose_result(item, previous); });

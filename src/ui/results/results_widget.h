@@ -87,6 +87,15 @@ class ResultsWidget : public QWidget {
   ResultsWidget(ResultsWindow& window, const base::Json& draft, QWidget* parent = nullptr);
   ~ResultsWidget() override;
 
+  // What the pages read: the window, the result shown (null without a
+  // current result), the unit system ("SI" or "US"), the soil surface (m)
+  // when depths show as elevations, and the result's tables by key.
+  ResultsWindow& results_window() const { return win; }
+  const std::shared_ptr<const base::Json>& shown_result() const { return result; }
+  const std::string& unit_system() const { return system; }
+  const std::optional<double>& surface_elevation() const { return surface; }
+  const std::map<std::string, results::ResultTable>& result_tables() const { return tables; }
+
   // The page kit of the pages.
   // A new page of owner with its tree item; returns the page's layout.
   QVBoxLayout* page(const QString& title, ResultsPage& owner);
@@ -131,7 +140,6 @@ class ResultsWidget : public QWidget {
   void build_shell(QVBoxLayout* root);
 
   friend struct ResultsWidgetTestHook;  // tests reach the insides by name
-  friend class ResultsPage;             // the pages read the result and its tables
   bool building = true;
   ResultsWindow& win;
   std::shared_ptr<const base::Json> result;  // null without a current result

@@ -46,7 +46,6 @@ struct ResultsWidgetTestHook {
     decltype(NeutralPlanePage::neutral_plane_fields)& neutral_plane_fields;
     decltype(NeutralPlanePage::neutral_plane_plot)& neutral_plane_plot;
     decltype(NeutralPlanePage::neutral_plane_table)& neutral_plane_table;
-    decltype(NeutralPlanePage::neutral_plane_index)& neutral_plane_index;
     decltype(NeutralPlanePage::neutral_plane_preview)& neutral_plane_preview;
     decltype(NeutralPlanePage::neutral_plane_done)& neutral_plane_done;
     decltype(NeutralPlanePage::neutral_plane_source)& neutral_plane_source;
@@ -86,7 +85,6 @@ struct ResultsWidgetTestHook {
                  d.neutral_plane_page_->neutral_plane_fields,
                  d.neutral_plane_page_->neutral_plane_plot,
                  d.neutral_plane_page_->neutral_plane_table,
-                 d.neutral_plane_page_->neutral_plane_index,
                  d.neutral_plane_page_->neutral_plane_preview,
                  d.neutral_plane_page_->neutral_plane_done,
                  d.neutral_plane_page_->neutral_plane_source};
