@@ -158,43 +158,32 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
   const std::string line = text.toStdString();
   const WindowWord word = window_word(script::first_word(line));
   WindowCommands window(*win_);
-  // The words the window carries out itself refuse what their session
-  // handlers would: a word they do not read, an unclosed quote.
-  if (word != WindowWord::none) {
-    if (const std::optional<std::string> refused = script::refusal_before_dispatch(line)) {
-      record_line(line, false, *refused);
-      return {false, *refused};
-    }
+  const WindowResult done = window.execute(
+      word, line, word == WindowWord::save ? positional_words(line) : std::vector<std::string>{},
+      WindowDoor{});
+  const script::Reply& reply = done.reply;
+  switch (done.outcome) {
+    case WindowOutcome::refused:
+    case WindowOutcome::saved:
+      record_line(line, reply.ok, reply.text);
+      return {reply.ok, reply.text};
+    case WindowOutcome::stepped:
+      if (reply.ok) record_line(line, true, reply.text);
+      return {reply.ok, reply.text};
+    case WindowOutcome::ran:
+      return {reply.ok, reply.text};
+    case WindowOutcome::cancelled:
+      return {false, "Cancelled."};
+    case WindowOutcome::session:
+      break;
   }
-
-  if (word == WindowWord::undo || word == WindowWord::redo) {
-    const script::Reply reply = window.step(word);
-    if (reply.ok) record_line(line, true, reply.text);
-    return {reply.ok, reply.text};
-  }
-  if (word == WindowWord::run) {
-    const script::Reply reply = window.run();
-    return {reply.ok, reply.text};
-  }
-
-  if (word == WindowWord::save) {
-    const script::Reply reply = window.save(positional_words(line));
-    record_line(line, reply.ok, reply.text);
-    return {reply.ok, reply.text};
-  }
-  if ((word == WindowWord::new_project || word == WindowWord::open_project) &&
-      !window.may_replace())
-    return {false, "Cancelled."};
-
   script::Session& session = win_->session();
   const SessionDoor door(session, "typed");
   const std::uint64_t revision = session.revision();
   const std::shared_ptr<const Json> result = session.result;
-  const script::Reply reply = session.command(line);
-  if (reply.ok && (word == WindowWord::new_project || word == WindowWord::open_project))
-    window.install(word, session);
-  else win_->session_changed(revision, result);
-  return {reply.ok, reply.text};
+  const script::Reply ran = session.command(line);
+  window.after_session(word, ran.ok, revision, result);
+  return {ran.ok, ran.text};
 }
 
 namespace {

@@ -70,56 +70,58 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
   const bool command_tool = tool_name.ends_with("_command");
   const WindowWord routed = window_word(word);
   WindowCommands window(*this);
-  // The words the window carries out itself refuse what their session
-  // handlers would: a word they do not read, an unclosed quote.
-  const std::optional<std::string> refused =
-      command_tool && routed != WindowWord::none
-          ? script::refusal_before_dispatch(base::text_or(args, "command"))
-          : std::nullopt;
-  if (refused) {
-    reply = failed(*refused);
-    script::history::record(cmd, "mcp", false, *refused);
-  } else if ((routed == WindowWord::undo || routed == WindowWord::redo) && command_tool) {
-    const script::Reply stepped = window.step(routed);
-    reply = stepped.ok ? Json{{"ok", true}, {"text", stepped.text}} : failed(stepped.text);
-  } else if ((routed == WindowWord::new_project || routed == WindowWord::open_project) &&
-             !window.may_replace()) {
-    reply = failed("Cancelled in the window (unsaved changes kept).");
-  } else if (routed == WindowWord::save) {
-    const script::Reply saved = window.save(save_words(args));
-    if (!saved.ok && !saved.text.empty()) {  // refused before anything was written
-      reply = failed(saved.text);
-      script::history::record(cmd, "mcp", false, saved.text);
-    } else {
-      const std::string file = current_file().value_or(std::string());
-      const std::string text = saved.ok ? saved.text : "Cancelled.";
-      reply = Json{{"ok", saved.ok}, {"text", text}, {"file", file}};
-      script::history::record(cmd, "mcp", saved.ok, text);
-    }
-  } else {
-    const bool quiet = history_quiet_;
-    history_quiet_ = true;
-    // A call its MCP client cancelled stops here too.
-    const SessionDoor door(session, std::string(),
-                           [this] { return mcp_live && mcp_live->caller_gone(); });
-    const std::uint64_t revision = session.revision();
-    const std::shared_ptr<const Json> result = session.result;
-    try {
-      message_box::AutoAnswers boxes;
-      boxes.open_scope();
-      reply = boxes.add_to(mcp::run_tool(session, *tool, args));
-      boxes.cap();
-    } catch (...) {
+  const WindowResult done =
+      window.execute(routed, base::text_or(args, "command"),
+                     routed == WindowWord::save ? save_words(args) : std::vector<std::string>{},
+                     WindowDoor{.steps = command_tool, .runs = false, .typed = command_tool});
+  switch (done.outcome) {
+    case WindowOutcome::refused:
+      reply = failed(done.reply.text);
+      script::history::record(cmd, "mcp", false, done.reply.text);
+      break;
+    case WindowOutcome::stepped:
+      reply =
+          done.reply.ok ? Json{{"ok", true}, {"text", done.reply.text}} : failed(done.reply.text);
+      break;
+    case WindowOutcome::cancelled:
+      reply = failed("Cancelled in the window (unsaved changes kept).");
+      break;
+    case WindowOutcome::saved:
+      if (!done.reply.ok && !done.reply.text.empty()) {  // refused before anything was written
+        reply = failed(done.reply.text);
+        script::history::record(cmd, "mcp", false, done.reply.text);
+      } else {
+        const std::string file = current_file().value_or(std::string());
+        const std::string text = done.reply.ok ? done.reply.text : "Cancelled.";
+        reply = Json{{"ok", done.reply.ok}, {"text", text}, {"file", file}};
+        script::history::record(cmd, "mcp", done.reply.ok, text);
+      }
+      break;
+    case WindowOutcome::ran:  // the bridge runs through its session
+    case WindowOutcome::session: {
+      const bool quiet = history_quiet_;
+      history_quiet_ = true;
+      // A call its MCP client cancelled stops here too.
+      const SessionDoor door(session, std::string(),
+                             [this] { return mcp_live && mcp_live->caller_gone(); });
+      const std::uint64_t revision = session.revision();
+      const std::shared_ptr<const Json> result = session.result;
+      try {
+        message_box::AutoAnswers boxes;
+        boxes.open_scope();
+        reply = boxes.add_to(mcp::run_tool(session, *tool, args));
+        boxes.cap();
+      } catch (...) {
+        history_quiet_ = quiet;
+        session_changed(revision, result);
+        throw;
+      }
+      const Json* ok = base::find_member(reply, "ok");
+      const bool succeeded = reply.is_object() && (!ok || (ok->is_boolean() && ok->get<bool>()));
+      window.after_session(routed, succeeded, revision, result);
       history_quiet_ = quiet;
-      session_changed(revision, result);
-      throw;
+      break;
     }
-    const Json* ok = base::find_member(reply, "ok");
-    const bool succeeded = reply.is_object() && (!ok || (ok->is_boolean() && ok->get<bool>()));
-    if (succeeded && (routed == WindowWord::new_project || routed == WindowWord::open_project))
-      window.install(routed, session);
-    else session_changed(revision, result);
-    history_quiet_ = quiet;
   }
 
   if (command_line_window && command_line_window->panel) {

@@ -46,19 +46,19 @@ SessionDoor::~SessionDoor() {
 
 script::Reply WindowCommands::step(WindowWord word) {
   const bool back = word == WindowWord::undo;
-  const ProjectDocument& document = window_.document();
+  const ProjectDocument& document = window.document();
   if ((back ? document.undo_stack() : document.redo_stack()).empty())
     return script::Reply{false, back ? "Nothing to undo." : "Nothing to redo."};
-  if (back) window_.undo();
-  else window_.redo();
+  if (back) window.undo();
+  else window.redo();
   return script::Reply{true, back ? "Undone." : "Redone."};
 }
 
 script::Reply WindowCommands::run() {
-  const engine::Findings findings = engine::analysis_issues(window_.project());
+  const engine::Findings findings = engine::analysis_issues(window.project());
   // What the shell's run answers for the same project.
   if (!findings.empty()) return script::Reply{false, engine::joined_messages(findings)};
-  window_.run_analysis();
+  window.run_analysis();
   return script::Reply{true, "Running the analysis (progress window). Then: results"};
 }
 
@@ -69,19 +69,42 @@ script::Reply WindowCommands::save(const std::vector<std::string>& words) {
   } catch (const CommandError& e) {
     return script::Reply{false, e.what()};
   }
-  const bool saved = target ? window_.save_file(false, target) : window_.save_file();
-  const std::optional<std::string> file = window_.current_file();
+  const bool saved = target ? window.save_file(false, target) : window.save_file();
+  const std::optional<std::string> file = window.current_file();
   if (!saved || !file) return script::Reply{false, std::string()};
   return script::Reply{true, "Saved " + *file + "."};
 }
 
-bool WindowCommands::may_replace() { return window_.confirm_unsaved(); }
+bool WindowCommands::may_replace() { return window.confirm_unsaved(); }
+
+WindowResult WindowCommands::execute(WindowWord word, const std::string& line,
+                                     const std::vector<std::string>& save_words,
+                                     const WindowDoor& door) {
+  if (word == WindowWord::none) return {};
+  if (door.typed)
+    if (const std::optional<std::string> refused = script::refusal_before_dispatch(line))
+      return {WindowOutcome::refused, script::Reply{false, *refused}};
+  if ((word == WindowWord::undo || word == WindowWord::redo) && door.steps)
+    return {WindowOutcome::stepped, step(word)};
+  if (word == WindowWord::run && door.runs) return {WindowOutcome::ran, run()};
+  if (word == WindowWord::save) return {WindowOutcome::saved, save(save_words)};
+  if ((word == WindowWord::new_project || word == WindowWord::open_project) && !may_replace())
+    return {WindowOutcome::cancelled, script::Reply{false, std::string()}};
+  return {};
+}
+
+void WindowCommands::after_session(WindowWord word, bool ok, std::uint64_t revision_before,
+                                   const std::shared_ptr<const base::Json>& result_before) {
+  if (ok && (word == WindowWord::new_project || word == WindowWord::open_project))
+    install(word, window.session());
+  else window.session_changed(revision_before, result_before);
+}
 
 void WindowCommands::install(WindowWord word, const script::Session& session) {
   // The session marks its blank project: new BLANK is as saved as new blank.
   const bool saved =
       word == WindowWord::open_project || base::truthy(base::child(session.project, "_blank"));
-  window_.session_replaced(saved);
+  window.session_replaced(saved);
 }
 
 }  // namespace tarvex::ui

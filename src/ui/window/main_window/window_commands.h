@@ -7,12 +7,15 @@
 // these words through here, so one line gets one answer at either door; a
 // save's file is read with the command language's tokenizer and its
 // file-name check, so the shell answers the same line the same way.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/json.h"
 #include "script/reply.h"
 
 namespace tarvex::script {
@@ -51,9 +54,43 @@ class SessionDoor {
   std::function<bool()> stop_before_;
 };
 
+// What a door lets the window carry out itself: undo and redo, and run
+// (the bridge runs through its session, so that its caller gets the result).
+struct WindowDoor {
+  bool steps = true;
+  bool runs = true;
+  // Whether the door's line is typed command text, whose window words refuse
+  // what their session handlers would (a word they do not read, an unclosed
+  // quote).
+  bool typed = true;
+};
+
+// What a window word came to: left to the session, refused before anything
+// ran, an undo or redo, a run, a save, or new and open cancelled at the
+// unsaved-changes question.
+enum class WindowOutcome { session, refused, stepped, ran, saved, cancelled };
+
+struct WindowResult {
+  WindowOutcome outcome = WindowOutcome::session;
+  script::Reply reply;
+};
+
 class WindowCommands {
  public:
-  explicit WindowCommands(MainWindow& window) : window_(window) {}
+  explicit WindowCommands(MainWindow& window) : window(window) {}
+
+  // The one dispatch of the window words, for every door: word is line's
+  // window word, save_words the positional words of a save. The door words
+  // the outcome its own way; an outcome of session: the door runs the line
+  // on the window's session, then calls after_session.
+  WindowResult execute(WindowWord word, const std::string& line,
+                       const std::vector<std::string>& save_words, const WindowDoor& door);
+
+  // After the session ran a line of word, ok or not, given the session's
+  // revision and result before it: install after a new or open that
+  // succeeded, else the window shows what the session changed.
+  void after_session(WindowWord word, bool ok, std::uint64_t revision_before,
+                     const std::shared_ptr<const base::Json>& result_before);
 
   // Undo or redo on the window: "Undone." / "Redone.", or a failed "Nothing
   // to undo." / "Nothing to redo." on an empty stack, the window untouched.
@@ -79,7 +116,7 @@ class WindowCommands {
   void install(WindowWord word, const script::Session& session);
 
  private:
-  MainWindow& window_;
+  MainWindow& window;
 };
 
 }  // namespace tarvex::ui
