@@ -107,11 +107,6 @@ class MainWindow : public QMainWindow, public StepWindow {
   void showEvent(QShowEvent* event) override;
 
  public:
-  // The open project's session: every edit arrives as a whole document.
-  // One changed document is one undo entry (at most UNDO_LIMIT are kept) and,
-  // unless the quiet flag is up, its equivalent commands in the history.
-  static constexpr std::size_t UNDO_LIMIT = ProjectDocument::UNDO_LIMIT;
-
   // What the step dialogs and the batch run ask of the window.
   QWidget* window_widget() override { return this; }
   const base::Json& window_project() const override { return document_.project(); }

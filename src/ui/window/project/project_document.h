@@ -33,9 +33,6 @@ std::optional<DiskStamp> disk_stamp(const std::optional<std::string>& path);
 
 class ProjectDocument {
  public:
-  // The undo entries kept: a change drops the oldest beyond this many.
-  static constexpr std::size_t UNDO_LIMIT = script::MAX_UNDO;
-
   // A null or empty document starts a new blank project. No file; the
   // project counts as saved. The session keeps its last result through
   // changes (current_result decides whether it belongs to the input).

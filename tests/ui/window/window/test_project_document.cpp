@@ -10,6 +10,7 @@
 #include "engine/analysis/fingerprint.h"
 #include "model/examples.h"
 #include "model/project.h"
+#include "script/commands.h"
 #include "ui/window/project/project_document.h"
 
 namespace tarvex::ui {
@@ -63,7 +64,7 @@ TEST(ProjectDocumentAlone, ApplyIsOneUndoEntryAndAnEqualDocumentIsNone) {
 TEST(ProjectDocumentAlone, FiftyOneAppliesKeepTheNewestFifty) {
   ProjectDocument d(model::example_project("driven"));
   for (int i = 1; i <= 51; ++i) ASSERT_TRUE(d.apply(named(d.project(), "n" + std::to_string(i))));
-  EXPECT_EQ(d.undo_stack().size(), ProjectDocument::UNDO_LIMIT);
+  EXPECT_EQ(d.undo_stack().size(), script::MAX_UNDO);
   EXPECT_EQ(d.undo_stack().size(), 50u);
   for (int i = 0; i < 50; ++i) ASSERT_TRUE(d.undo());
   // The state before the first change was dropped: the oldest kept is "n1".
