@@ -298,12 +298,7 @@ void AxialSectionDialog::sync_controls() {
         const double x = v.get<double>();
         if (!std::isfinite(x) || x < 0.0) continue;
       }
-      auto initial = form->initial_values.find(f.key);
-      if (initial != form->initial_values.end() && base::value_equals(v, *initial)) {
-        auto stored = form->initial_data.find(f.key);
-        if (stored != form->initial_data.end()) v = *stored;
-      }
-      data[f.key] = v;
+      data[f.key] = form->stored_value(f.key, v);
     }
   }
   if (!base::value_equals(base::child(data, "material"), material)) bring_material_values();

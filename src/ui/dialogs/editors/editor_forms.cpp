@@ -43,10 +43,7 @@ void BoundedDialog::showEvent(QShowEvent* event) {
 }
 
 InputForm::InputForm(const std::vector<Field>& fields, const Json& data, FormOptions options)
-    : FieldForm(fields, data, std::move(options)), tarvex_fields(fields) {
-  initial_values = values();
-  initial_data = data.is_object() ? data : Json::object();
-}
+    : FieldForm(fields, data, std::move(options)), tarvex_fields(fields) {}
 
 InputForm* input_form(const std::vector<Field>& fields, const Json& data, const std::string& system,
                       std::function<void()> callback, bool add_stretch) {
@@ -82,12 +79,7 @@ std::optional<Json> form_values(const InputForm& form) {
   for (const auto& [key, widget] : form.widgets())
     if (auto* numeric = dynamic_cast<NumericLineEdit*>(widget))
       if (numeric->isEnabled() && !numeric->validate_value(false)) return std::nullopt;
-  for (auto& [key, value] : vals.items()) {
-    auto initial = form.initial_values.find(key);
-    if (initial == form.initial_values.end() || !base::value_equals(value, *initial)) continue;
-    auto stored = form.initial_data.find(key);
-    if (stored != form.initial_data.end()) value = *stored;
-  }
+  for (auto& [key, value] : vals.items()) value = form.stored_value(key, value);
   return vals;
 }
 

@@ -39,11 +39,6 @@ class InputForm : public FieldForm {
   InputForm(const std::vector<Field>& fields, const base::Json& data, FormOptions options);
 
   std::vector<Field> tarvex_fields;
-  // What the editors gave right after building, and the data they showed
-  // then (its own keys and values): a value still equal to the first comes
-  // back as the second.
-  base::Json initial_values;
-  base::Json initial_data;
 };
 
 // A form without parent over data (display units of system): one untitled

@@ -424,8 +424,7 @@ bool OptionsDialog::take(InputForm* form, const char* section, const QString& re
 
 void OptionsDialog::refresh(InputForm* form, const char* section, const std::string& system) {
   form->load(data.at(section));
-  form->initial_values = form->values();
-  form->initial_data = data.at(section);
+  form->keep_as_unchanged(data.at(section));
   const QString unit = unit_suffix(system, "length");
   for (QLabel* label : form->findChildren<QLabel*>())
     if (label->objectName() == "UnitLabel") label->setText(unit);

@@ -163,8 +163,7 @@ void SoilEngineDialog::vary(bool on) {
     // they become each form's baseline of unchanged values.
     for (const auto& [key, value] : main.items()) bottom[key] = value;
     for (BoundForm* f : bottom_forms) {
-      f->initial_values = f->values();
-      f->initial_data = bottom;
+      f->keep_as_unchanged(bottom);
     }
   }
   data["gradient"] = on;

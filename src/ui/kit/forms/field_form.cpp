@@ -127,6 +127,18 @@ FieldForm::FieldForm(const std::vector<FieldSpec>& fields, const Json& params, F
     outer->addWidget(container);
   }
   if (options.add_stretch) outer->addStretch();
+  keep_as_unchanged(params);
+}
+
+void FieldForm::keep_as_unchanged(const Json& shown_values) {
+  initial_values = values();
+  initial_data = shown_values.is_object() ? shown_values : Json::object();
+}
+
+Json FieldForm::stored_value(std::string_view key, const Json& value) const {
+  const Json* initial = base::find_member(initial_values, key);
+  const Json* stored = base::find_member(initial_data, key);
+  return initial && stored && base::value_equals(value, *initial) ? *stored : value;
 }
 
 FieldForm::~FieldForm() {

@@ -7,9 +7,10 @@
 // all values at once, loads new ones, checks the numbers and hides rows.
 //
 // The form is complete when its constructor returns; rows are never added or
-// removed, only shown or hidden. Its own wiring is connected while it is
-// built, so an owner's later connections to an editor run after it. GUI
-// thread only.
+// removed, only shown or hidden. A value the user has not changed comes back
+// exactly as the form was given it (stored_value): a stored 0.123456789
+// shown as 0.123457 stays 0.123456789, an integer 20 stays 20. Its own wiring is connected while it
+// is built, so an owner's later connections to an editor run after it. GUI thread only.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,16 @@ class FieldForm : public QWidget {
   // change, as their editing did not finish). Other editors stay as they are.
   // An "int" editor's ValueError reaches the caller.
   void load(const base::Json& params);
+
+  // The baseline of unchanged values: what the editors read and the values
+  // they were shown, both taken at construction. An owner that loads new
+  // values calls keep_as_unchanged with them, so that they count as unchanged.
+  void keep_as_unchanged(const base::Json& shown_values);
+  // value, read from the editor of key, as it is to be stored: the value the
+  // editor was shown while it still reads what it read then, else value.
+  base::Json stored_value(std::string_view key, const base::Json& value) const;
+  base::Json initial_values;
+  base::Json initial_data;
 
   // Editors and row labels by key, in build order (no label for check boxes).
   const KeyedList<QWidget*>& widgets() const { return widgets_; }

@@ -141,9 +141,7 @@ BoundForm::BoundForm(Json& data_, std::vector<Json> fields_, const std::string& 
       data(data_),
       fields(std::move(fields_)),
       changed(changed_ ? std::move(changed_) : [] {}),
-      editors(widgets_),
-      initial_values(values()),
-      initial_data(data_) {
+      editors(widgets_) {
   for (const auto& [key, editor] : editors) {
     editor->setObjectName(QString::fromStdString("input_" + key));
     // Every keystroke stores, not only the end of editing.
@@ -171,11 +169,9 @@ void BoundForm::store() {
     const bool ok = accept_form(editor, value);
     set_mark(editor, ok);
     if (!ok) continue;  // data keeps the last accepted value
-    const Json* initial = base::find_member(initial_values, key);
-    const Json* baseline = base::find_member(initial_data, key);
     // An editor that still reads its first value writes back the stored
     // value exactly, not the rounded number it shows.
-    data[key] = initial && baseline && base::value_equals(value, *initial) ? *baseline : value;
+    data[key] = stored_value(key, value);
   }
   changed();
 }

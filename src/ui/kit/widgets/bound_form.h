@@ -8,9 +8,8 @@
 // dialog's OK button and marks the refused numeric editors.
 //
 // A value the user has not changed is written back exactly as the mapping
-// held it at construction: a stored 0.123456789 shown as 0.123457 stays
-// 0.123456789, an integer 20 stays 20, whatever the editor reads. Entries
-// that no field names are never touched. GUI thread only.
+// held it at construction (the field form's baseline). Entries that no
+// field names are never touched. GUI thread only.
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,11 +75,6 @@ class BoundForm : public FieldForm {
   const std::vector<base::Json> fields;  // the descriptions as given
   std::function<void()> changed;         // never empty: does nothing by default
   const KeyedList<QWidget*>& editors;    // the field form's editor table itself
-  // The baseline of unchanged values: the editors' values and a copy of data,
-  // both taken at construction. An owner that loads new values replaces both
-  // (values() and data) so that the loaded values count as unchanged.
-  base::Json initial_values;
-  base::Json initial_data;
 
  private:
   // store as a slot: a failure of the change callback is logged, not thrown

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "ui/kit/forms/helpers.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
-#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/forms/helpers.h"
 #include "ui/kit/numbers/default_locale.h"
+#include "ui/kit/widgets/bound_form.h"
 
 namespace tarvex::ui {
 namespace {
@@ -332,8 +332,7 @@ TEST_F(Bound, OwnerReplacesTheBaseline) {
   form.load({{"phi", 0.123456789}});
   EXPECT_EQ(data["phi"].get<double>(), 0.123457);
   data["phi"] = 0.123456789;
-  form.initial_values = form.values();
-  form.initial_data = data;
+  form.keep_as_unchanged(data);
   EXPECT_TRUE(form.valid());
   EXPECT_EQ(data["phi"].get<double>(), 0.123456789);
 }
