@@ -21,7 +21,6 @@
 #include "scratch_user.h"
 #include "styled_qt_main.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace {
 
@@ -48,15 +47,14 @@ void BM_InfoThroughWindow(benchmark::State& state) {
   runtime_folder();
   ::setenv("TARVEX_MCP_PIPE", "tarvex-live-bench-info", 1);
   tarvex::ui::MainWindow w(tarvex::model::example_project("driven"));
-  if (!window_parts(w).mcp_live->listening) {
-    state.SkipWithError("the window does not listen");
+  if (call_through_loop("tarvex_project", Json{{"action", "info"}}).value("ok", false) != true) {
+    state.SkipWithError("the window does not answer");
     return;
   }
   for (auto _ : state) {
     const Json r = call_through_loop("tarvex_project", Json{{"action", "info"}});
     if (r.value("ok", false) != true) state.SkipWithError("the call failed");
   }
-  window_parts(w).mcp_live->close();
 }
 BENCHMARK(BM_InfoThroughWindow)->Unit(benchmark::kMillisecond);
 

@@ -6,8 +6,9 @@
 
 #include <unistd.h>
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolButton>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,12 +19,9 @@
 #include "scratch_user.h"
 #include "script/command_history.h"
 #include "styled_qt_main.h"
-#include "ui/window/cmdline/panel_test_hook.h"
 #include "ui/window/command_line/command_input.h"
 #include "ui/window/command_line/command_panel.h"
-#include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace {
 
@@ -32,17 +30,16 @@ using tarvex::ui::CommandPanel;
 using tarvex::ui::MainWindow;
 namespace history = tarvex::script::history;
 
-// A window on the driven example with its Command Line built.
-std::unique_ptr<MainWindow> window_with_command_line() {
-  auto w = std::make_unique<MainWindow>(tarvex::model::example_project("driven"));
-  window_parts(*w).command_toggle->setChecked(true);
-  return w;
-}
+// A window on the driven example and a Command Line panel on it.
+struct CommandLine {
+  MainWindow window{tarvex::model::example_project("driven")};
+  CommandPanel panel{window};
+};
 
 void BM_WriteIntoFullLog(benchmark::State& state) {
   tarvex::bench::user();
-  auto w = window_with_command_line();
-  CommandPanel& p = *window_parts(*w).command_line_window->panel;
+  auto line = std::make_unique<CommandLine>();
+  CommandPanel& p = line->panel;
   for (int i = 0; i < CommandPanel::LOG_LINES; ++i) p.write(QString("line %1").arg(i));
   bool red = false;
   for (auto _ : state) {
@@ -55,8 +52,8 @@ BENCHMARK(BM_WriteIntoFullLog)->Unit(benchmark::kMicrosecond);
 void BM_EmptyPoll(benchmark::State& state) {
   tarvex::bench::user();
   history::record("info", "cli", true, "something");
-  auto w = window_with_command_line();
-  CommandPanel& p = *window_parts(*w).command_line_window->panel;
+  auto line = std::make_unique<CommandLine>();
+  CommandPanel& p = line->panel;
   for (auto _ : state) p.show_history();
 }
 BENCHMARK(BM_EmptyPoll)->Unit(benchmark::kMicrosecond);
@@ -84,13 +81,24 @@ void BM_PollFourMegabytesFromStart(benchmark::State& state) {
       size += line.size();
     }
   }
-  auto w = window_with_command_line();
-  CommandPanel& p = *window_parts(*w).command_line_window->panel;
+  // Each round a panel opened on an empty history, then the file written
+  // by the other process: its next poll reads it all.
+  const std::filesystem::path written = user.history().string() + ".written";
+  std::filesystem::rename(user.history(), written);
+  MainWindow w(tarvex::model::example_project("driven"));
   for (auto _ : state) {
-    tarvex::ui::CommandPanelTestHook::history_position(p) = 0;
-    p.show_history();
+    state.PauseTiming();
+    std::filesystem::remove(user.history());
+    auto p = std::make_unique<CommandPanel>(w);
+    std::filesystem::copy_file(written, user.history());
+    state.ResumeTiming();
+    p->show_history();
+    state.PauseTiming();
+    p.reset();
+    state.ResumeTiming();
   }
   std::filesystem::remove(user.history());
+  std::filesystem::remove(written);
 }
 BENCHMARK(BM_PollFourMegabytesFromStart)
     ->Unit(benchmark::kMillisecond)
@@ -98,12 +106,12 @@ BENCHMARK(BM_PollFourMegabytesFromStart)
 
 void BM_TypedEdit(benchmark::State& state) {
   tarvex::bench::user();
-  auto w = window_with_command_line();
-  CommandPanel& p = *window_parts(*w).command_line_window->panel;
+  auto line = std::make_unique<CommandLine>();
+  CommandPanel& p = line->panel;
   bool flip = false;
   for (auto _ : state) {
-    tarvex::ui::CommandPanelTestHook::input(p)->setText(flip ? "edit loads 1 load=900"
-                                                             : "edit loads 1 load=950");
+    p.findChild<QLineEdit*>("CommandInput")
+        ->setText(flip ? "edit loads 1 load=900" : "edit loads 1 load=950");
     p.enter();  // what Return runs
     flip = !flip;
   }

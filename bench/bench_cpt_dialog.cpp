@@ -14,7 +14,6 @@
 #include "rounds.h"
 #include "styled_qt_main.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
-#include "ui/dialogs/cpt/cpt_interpret_test_hook.h"
 
 namespace {
 
@@ -40,7 +39,8 @@ Json sounding(int n) {
 void refresh(benchmark::State& state) {
   CptInterpretDialog d(sounding(static_cast<int>(state.range(0))));
   for (auto _ : state) d.refresh();
-  state.counters["valid"] = static_cast<double>(interpret_parts(d).table->rowCount());
+  // The dialog's one table: the interpreted readings.
+  state.counters["valid"] = static_cast<double>(d.findChild<QTableWidget*>()->rowCount());
 }
 
 void interpretation(benchmark::State& state) {

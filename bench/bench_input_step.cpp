@@ -18,7 +18,6 @@
 #include "script/equivalent.h"
 #include "styled_qt_main.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
@@ -37,10 +36,11 @@ void keystroke(benchmark::State& state, const std::string& which) {
   tarvex::script::history::ENABLED = false;
   MainWindow w(project_of(which));
   FoundationDialog d(w, "project");
-  const QString base = foundation_parts(d).info_title_edit->text();
+  QLineEdit* title = d.findChild<QLineEdit*>("input_name");
+  const QString base = title->text();
   bool flip = false;
   for (auto _ : state) {
-    foundation_parts(d).info_title_edit->setText(flip ? base : base + "x");  // one typed character
+    title->setText(flip ? base : base + "x");  // one typed character
     flip = !flip;
   }
 }
@@ -49,7 +49,7 @@ void ok_checks(benchmark::State& state, const std::string& which) {
   tarvex::script::history::ENABLED = false;
   MainWindow w(project_of(which));
   FoundationDialog d(w, "project");
-  foundation_parts(d).info_title_edit->setText("Pier 4");
+  d.findChild<QLineEdit*>("input_name")->setText("Pier 4");
   for (auto _ : state) {
     Json fresh = tarvex::model::canonical_draft(d.draft, d.system, w.project());
     benchmark::DoNotOptimize(tarvex::model::validate(fresh));

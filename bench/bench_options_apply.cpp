@@ -10,8 +10,8 @@
 
 #include "script/command_history.h"
 #include "styled_qt_main.h"
+#include "ui/dialogs/editors/options_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/options/options_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
@@ -34,7 +34,8 @@ void apply_si_to_us(benchmark::State& state) {
     d.draft = draft;
     d.system = system;
     auto o = std::make_unique<OptionsDialog>(d);
-    options_parts(*o).unit_buttons.at("US")->click();
+    for (QRadioButton* b : o->findChildren<QRadioButton*>())
+      if (b->text().startsWith("US Customary")) b->click();
     state.ResumeTiming();
     if (!o->apply()) state.SkipWithError("Apply refused the worst project");
     state.PauseTiming();

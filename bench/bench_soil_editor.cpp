@@ -14,8 +14,8 @@
 #include "styled_qt_main.h"
 #include "ui/dialogs/editors/axial_soil_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/kit/widgets/data_plot.h"
-#include "ui/dialogs/soils/soil_dialog_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 #include "worst_project.h"
 
@@ -44,7 +44,9 @@ void update_preview(benchmark::State& state, const std::string& which) {
   tarvex::script::history::ENABLED = false;
   Editor ed(which);
   for (auto _ : state) ed.e->update_preview();
-  if (soil_dialog_parts(*ed.e).plot->points.size() < 2) state.SkipWithError("no curve was drawn");
+  const std::vector<tarvex::ui::DataPlot*> plots =
+      tarvex::ui::descendants<tarvex::ui::DataPlot>(*ed.e);
+  if (plots.size() != 1 || plots[0]->points.size() < 2) state.SkipWithError("no curve was drawn");
 }
 
 void apply_use(benchmark::State& state, const std::string& which) {
