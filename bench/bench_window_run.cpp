@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -31,7 +32,6 @@
 #include "styled_qt_main.h"
 #include "support/many_loads.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
 #include "worst_project.h"
 
 namespace {
@@ -52,16 +52,23 @@ double thread_cpu_ms() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The busy dialog of the run under way, as the user sees it: null when none
+// is shown.
+QProgressDialog* busy_dialog(MainWindow& w) {
+  for (QProgressDialog* d : w.findChildren<QProgressDialog*>())
+    if (d->isVisible()) return d;
+  return nullptr;
+}
+
 // One Run Analysis until its clean-up has run; the Results step it opens is
 // put away so the next run is not held by a visible step dialog.
 void window_run(MainWindow& w) {
   w.run_analysis();
-  while (window_parts(w).analysis_worker)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (w.running_analysis()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents();
   // Outside exec() nothing deletes what the clean-up handed to deleteLater.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  if (window_parts(w).dialog) window_parts(w).dialog->hide();
+  if (QDialog* step = w.current_dialog()) step->hide();
 }
 
 void window_over_bare(benchmark::State& state) {
@@ -103,23 +110,23 @@ void worst_progress_texts(benchmark::State& state) {
   state.counters["analyse_ms"] = ms_since(start);
   state.counters["texts"] = static_cast<double>(texts.size());
 
-  MainWindow w(project);
-  const auto replay = [&](bool with_texts) {
-    return [&, with_texts](const Json&, const tarvex::engine::CancelFn&,
-                           const tarvex::engine::ProgressFn& report) {
-      if (with_texts)
-        for (int round = 0; round < REPLAYS; ++round)
-          for (const std::string& text : texts) report(text);
-      return real;
-    };
+  bool with_texts = true;
+  MainWindow::Services services;
+  services.analysis_function = [&](const Json&, const tarvex::engine::CancelFn&,
+                                   const tarvex::engine::ProgressFn& report) {
+    if (with_texts)
+      for (int round = 0; round < REPLAYS; ++round)
+        for (const std::string& text : texts) report(text);
+    return real;
   };
+  MainWindow w(project, true, std::move(services));
   double with_total = 0.0, without_total = 0.0;
   for (auto _ : state) {
-    window_parts(w).analysis_function = replay(true);
+    with_texts = true;
     auto t = Clock::now();
     window_run(w);
     with_total += ms_since(t);
-    window_parts(w).analysis_function = replay(false);
+    with_texts = false;
     t = Clock::now();
     window_run(w);
     without_total += ms_since(t);
@@ -156,7 +163,7 @@ Watch watched_run(MainWindow& w, double cancel_at_ms = -1.0) {
   bool cancelled = false;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
-    QProgressDialog* busy = window_parts(w).analysis_progress;
+    QProgressDialog* busy = busy_dialog(w);
     if (busy == nullptr) return;
     const auto* bar = busy->findChild<QProgressBar*>();
     const QString now =
@@ -175,14 +182,19 @@ Watch watched_run(MainWindow& w, double cancel_at_ms = -1.0) {
   });
   sampler.start(1);
   w.run_analysis();
-  while (window_parts(w).analysis_progress != nullptr)
+  // Until the window has put its busy dialog away (deleted later: outside
+  // exec() the loop is turned by hand, its deferred deletions too).
+  const QPointer<QProgressDialog> run_dialog = busy_dialog(w);
+  while (run_dialog) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   sampler.stop();
   watch.still_ms = std::max(watch.still_ms, ms_since(changed));
   watch.total_ms = ms_since(start);
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  if (window_parts(w).dialog) window_parts(w).dialog->hide();
+  if (QDialog* step = w.current_dialog()) step->hide();
   return watch;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/main_window/main_window_private.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,24 +94,26 @@ QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
 
 }  // namespace
 
-MainWindow::MainWindow(const Json& doc, bool bridge)
-    : QMainWindow(nullptr),
-      equivalent_commands(&script::equivalent_commands),
-      step_dialog_factory(&unavailable_step_dialog),
-      section_editing(input_step_section_editing()),
-      document_(doc) {
-  open_file_dialog = &open_dialog_answer;
-  save_file_dialog = &save_dialog_answer;
+MainWindow::MainWindow(const Json& doc, bool bridge, Services services)
+    : QMainWindow(nullptr), d_(std::make_unique<MainWindowPrivate>()), document_(doc) {
+  Services& own = d_->services;
+  own = std::move(services);
+  if (!own.open_file_dialog) own.open_file_dialog = &open_dialog_answer;
+  if (!own.save_file_dialog) own.save_file_dialog = &save_dialog_answer;
+  if (!own.equivalent_commands) own.equivalent_commands = &script::equivalent_commands;
+  if (!own.step_dialog_factory) own.step_dialog_factory = &unavailable_step_dialog;
+  if (!own.ask_export_file) own.ask_export_file = ask_save_file;
+  d_->section_editing = input_step_section_editing();
   accessibility::install(QCoreApplication::instance());
 
-  scene = new QGraphicsScene(this);
-  view = new CanvasView(scene);
-  view->setMinimumSize(320, 320);
-  view->on_double_click = [this](const QPointF& p) { canvas_double_click(p); };
-  view->on_cursor = [this](const QPointF& p) { cursor_mode(p); };
-  view->setBackgroundBrush(LIGHT.color("canvas"));
-  host.scene = scene;
-  host.view = view;
+  d_->scene = new QGraphicsScene(this);
+  d_->view = new CanvasView(d_->scene);
+  d_->view->setMinimumSize(320, 320);
+  d_->view->on_double_click = [this](const QPointF& p) { canvas_double_click(p); };
+  d_->view->on_cursor = [this](const QPointF& p) { cursor_mode(p); };
+  d_->view->setBackgroundBrush(LIGHT.color("canvas"));
+  d_->host.scene = d_->scene;
+  d_->host.view = d_->view;
 
   build_menu();
   build_toolbar();
@@ -121,30 +124,30 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
   content_layout->setContentsMargins(8, 8, 8, 8);
   content_layout->setSpacing(0);
 
-  workspace_tabs = new QTabWidget;
-  content_layout->addWidget(workspace_tabs, 1);
-  workspace_tabs->tabBar()->hide();
-  workspace_tabs->setStyleSheet("QTabWidget::pane{border:0;top:0;margin:0;padding:0}");
-  workspace_tabs->addTab(view, "Model 2D");
-  view->setResizeAnchor(QGraphicsView::AnchorViewCenter);
+  d_->workspace_tabs = new QTabWidget;
+  content_layout->addWidget(d_->workspace_tabs, 1);
+  d_->workspace_tabs->tabBar()->hide();
+  d_->workspace_tabs->setStyleSheet("QTabWidget::pane{border:0;top:0;margin:0;padding:0}");
+  d_->workspace_tabs->addTab(d_->view, "Model 2D");
+  d_->view->setResizeAnchor(QGraphicsView::AnchorViewCenter);
 
-  scene3d = new QGraphicsScene(this);
-  view3d = new CanvasView(scene3d);
-  view3d->model_3d = true;
-  camera3d = {34.0, 22.0};
-  view3d->set_elev_ruler(std::nullopt);
-  view3d->on_rotate = [this](double dx, double dy) { rotate3d(dx, dy); };
-  view3d->setToolTip("Middle-drag to rotate \u00b7 scroll to zoom");
-  workspace_tabs->addTab(view3d, "Model 3D");
+  d_->scene3d = new QGraphicsScene(this);
+  d_->view3d = new CanvasView(d_->scene3d);
+  d_->view3d->model_3d = true;
+  d_->camera3d = {34.0, 22.0};
+  d_->view3d->set_elev_ruler(std::nullopt);
+  d_->view3d->on_rotate = [this](double dx, double dy) { rotate3d(dx, dy); };
+  d_->view3d->setToolTip("Middle-drag to rotate \u00b7 scroll to zoom");
+  d_->workspace_tabs->addTab(d_->view3d, "Model 3D");
 
-  result_profile = Json();
-  profile_signature.reset();
-  connect(workspace_tabs, &QTabWidget::currentChanged, this,
+  d_->result_profile = Json();
+  d_->profile_signature.reset();
+  connect(d_->workspace_tabs, &QTabWidget::currentChanged, this,
           [this](int index) { at_slot_boundary([&] { workspace_changed(index); }); });
 
-  result_legends = {new ProfileLegend(view), new ProfileLegend(view3d)};
+  d_->result_legends = {new ProfileLegend(d_->view), new ProfileLegend(d_->view3d)};
 
-  for (CanvasView* canvas : {view, view3d}) {
+  for (CanvasView* canvas : {d_->view, d_->view3d}) {
     auto* box = new QFrame(canvas);
     box->setObjectName("DimensionBox");
     auto* row = new QHBoxLayout(box);
@@ -163,7 +166,7 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
     }
     connect(group, &QButtonGroup::idClicked, this,
             [this](int id) { at_slot_boundary([&] { set_model_mode(id); }); });
-    dimension_boxes.push_back({canvas, box, group});
+    d_->dimension_boxes.push_back({canvas, box, group});
     canvas->on_resize = [this] { place_dimensions(); };
   }
   place_dimensions();
@@ -176,27 +179,27 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
   body_layout->addWidget(content, 1);
   setCentralWidget(body);
 
-  status_message = new QLabel("Ready");
-  status_message->setTextFormat(Qt::PlainText);
-  status_coord = new QLabel("z = \u2014");
-  status_coord->setMinimumWidth(130);
-  status_units = new QLabel;
-  status_mode = new QLabel;
-  statusBar()->addWidget(status_message, 1);
-  statusBar()->addPermanentWidget(status_coord);
-  statusBar()->addPermanentWidget(status_units);
-  statusBar()->addPermanentWidget(status_mode);
+  d_->status_message = new QLabel("Ready");
+  d_->status_message->setTextFormat(Qt::PlainText);
+  d_->status_coord = new QLabel("z = \u2014");
+  d_->status_coord->setMinimumWidth(130);
+  d_->status_units = new QLabel;
+  d_->status_mode = new QLabel;
+  statusBar()->addWidget(d_->status_message, 1);
+  statusBar()->addPermanentWidget(d_->status_coord);
+  statusBar()->addPermanentWidget(d_->status_units);
+  statusBar()->addPermanentWidget(d_->status_mode);
   statusBar()->setMinimumHeight(26);
 
-  command_toggle = new QToolButton;
-  command_toggle->setObjectName("StatusToggle");
-  command_toggle->setText("Command");
-  command_toggle->setCheckable(true);
-  command_toggle->setCursor(Qt::PointingHandCursor);
-  command_toggle->setToolTip(CMD_TIP);
-  connect(command_toggle, &QToolButton::toggled, this,
+  d_->command_toggle = new QToolButton;
+  d_->command_toggle->setObjectName("StatusToggle");
+  d_->command_toggle->setText("Command");
+  d_->command_toggle->setCheckable(true);
+  d_->command_toggle->setCursor(Qt::PointingHandCursor);
+  d_->command_toggle->setToolTip(CMD_TIP);
+  connect(d_->command_toggle, &QToolButton::toggled, this,
           [this](bool on) { at_slot_boundary([&] { toggle_cmd(on); }); });
-  statusBar()->addPermanentWidget(command_toggle);
+  statusBar()->addPermanentWidget(d_->command_toggle);
 
   resize(1280, 880);
   setWindowIcon(artwork::app_icon());
@@ -206,14 +209,30 @@ MainWindow::MainWindow(const Json& doc, bool bridge)
 
 MainWindow::~MainWindow() {
   // A run still going when the window goes (its owner) must end first.
-  if (analysis_worker) {
-    analysis_worker->requestInterruption();
-    analysis_worker->wait();
+  if (d_->analysis_worker) {
+    d_->analysis_worker->requestInterruption();
+    d_->analysis_worker->wait();
   }
   // Gone before the members it re-places the 2D/3D switch with.
-  delete command_line_window;
-  command_line_window = nullptr;
+  delete d_->command_line_window;
+  d_->command_line_window = nullptr;
+  // The widgets go while the insides they report to are still there.
+  std::vector<QPointer<QObject>> widgets;
+  for (QObject* child : children())
+    if (child->isWidgetType()) widgets.emplace_back(child);
+  for (const QPointer<QObject>& widget : widgets) delete widget.data();
 }
+
+MainWindowPrivate::~MainWindowPrivate() = default;
+
+QDialog* MainWindow::current_dialog() const { return d_->dialog; }
+QLabel* MainWindow::status_label() const { return d_->status_message; }
+CanvasView* MainWindow::model_view() const { return d_->view; }
+bool& MainWindow::view_fit_pending() { return d_->host.fit_pending; }
+AnalysisWorker* MainWindow::running_analysis() const { return d_->analysis_worker; }
+MainWindow::FigureCache& MainWindow::report_figure_cache() { return d_->figure_cache; }
+bool MainWindow::history_quiet() const { return d_->history_quiet; }
+void MainWindow::set_history_quiet(bool on) { d_->history_quiet = on; }
 
 void MainWindow::set_analysis_result(std::shared_ptr<const Json> result) {
   document_.set_result(std::move(result));
@@ -235,11 +254,11 @@ QAction* MainWindow::action_named(QMenu* menu, const QString& text, const QStrin
 void MainWindow::build_menu() {
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu("&File");
-  new_action = action_named(
+  d_->new_action = action_named(
       file, "&New", "file-plus", [this] { new_project(); }, "Ctrl+N");
-  open_action = action_named(
+  d_->open_action = action_named(
       file, "&Open\u2026", "folder-open", [this] { open_file(); }, "Ctrl+O");
-  save_action = action_named(
+  d_->save_action = action_named(
       file, "&Save", "save", [this] { save_file(); }, "Ctrl+S");
   action_named(
       file, "Save &As\u2026", "save", [this] { save_file(true); }, "Ctrl+Shift+S");
@@ -251,58 +270,58 @@ void MainWindow::build_menu() {
     action_named(examples, text, "file-plus", [this, bound] { load_example(bound); });
   }
   file->addSeparator();
-  export_action = action_named(file, "Export\u2026", "file-text", [this] { show_report(); });
+  d_->export_action = action_named(file, "Export\u2026", "file-text", [this] { show_report(); });
   file->addSeparator();
   action_named(
       file, "Exit", QString(), [this] { close(); }, "Alt+F4");
 
   QMenu* edit = bar->addMenu("&Edit");
-  undo_action = action_named(
+  d_->undo_action = action_named(
       edit, "Undo", "undo-2", [this] { undo(); }, "Ctrl+Z");
-  redo_action = action_named(
+  d_->redo_action = action_named(
       edit, "Redo", "redo-2", [this] { redo(); }, "Ctrl+Y");
 
   QMenu* data = bar->addMenu("&Data");
   for (std::size_t i = 0; i + 2 < STEPS.size(); ++i) {
     const std::string key(STEPS[i].key);
-    data_actions[key] = action_named(data, display_text(qs(STEPS[i].title)), qs(STEPS[i].icon),
-                                     [this, key] { open_step(key); });
+    d_->data_actions[key] = action_named(data, display_text(qs(STEPS[i].title)), qs(STEPS[i].icon),
+                                         [this, key] { open_step(key); });
   }
 
   QMenu* look = bar->addMenu("&View");
-  zoom_in = action_named(
+  d_->zoom_in = action_named(
       look, "Zoom In", "zoom-in", [this] { zoom(1.2); }, "Ctrl++");
-  zoom_out = action_named(
+  d_->zoom_out = action_named(
       look, "Zoom Out", "zoom-out", [this] { zoom(1.0 / 1.2); }, "Ctrl+-");
-  fit_action = action_named(
+  d_->fit_action = action_named(
       look, "Fit to View", "maximize", [this] { active_model_view()->fit_now(); }, "Ctrl+0");
-  side_action = new QAction("Data Sidebar", this);
-  side_action->setCheckable(true);
-  side_action->setChecked(true);
-  connect(side_action, &QAction::toggled, this, [this](bool on) {
+  d_->side_action = new QAction("Data Sidebar", this);
+  d_->side_action->setCheckable(true);
+  d_->side_action->setChecked(true);
+  connect(d_->side_action, &QAction::toggled, this, [this](bool on) {
     at_slot_boundary([&] {
-      if (sidebar) sidebar->setVisible(on);
+      if (d_->sidebar) d_->sidebar->setVisible(on);
     });
   });
-  look->addAction(side_action);
-  command_action = new QAction("Command Line", this);
-  command_action->setCheckable(true);
-  connect(command_action, &QAction::toggled, this, [this](bool on) {
+  look->addAction(d_->side_action);
+  d_->command_action = new QAction("Command Line", this);
+  d_->command_action->setCheckable(true);
+  connect(d_->command_action, &QAction::toggled, this, [this](bool on) {
     at_slot_boundary([&] {
-      if (command_toggle) command_toggle->setChecked(on);
+      if (d_->command_toggle) d_->command_toggle->setChecked(on);
     });
   });
-  look->addAction(command_action);
+  look->addAction(d_->command_action);
 
   QMenu* analysis = bar->addMenu("&Analysis");
-  check_action = action_named(
+  d_->check_action = action_named(
       analysis, "Check Input", "shield-check", [this] { open_step("analysis"); }, "F8");
-  run_action = action_named(
+  d_->run_action = action_named(
       analysis, "Run Analysis", "play", [this] { run_analysis(); }, "F9");
-  run_action->setToolTip("Calculate axial capacity and load\u2013settlement response.");
-  batch_action = action_named(analysis, "Multi-File Analysis (Batch Run)\u2026", "play",
-                              [this] { open_batch(); });
-  batch_action->setToolTip(
+  d_->run_action->setToolTip("Calculate axial capacity and load\u2013settlement response.");
+  d_->batch_action = action_named(analysis, "Multi-File Analysis (Batch Run)\u2026", "play",
+                                  [this] { open_batch(); });
+  d_->batch_action->setToolTip(
       "Analyse several Tarvex projects one after the other; the open project is not modified.");
 
   QMenu* results = bar->addMenu("&Results");
@@ -319,11 +338,12 @@ void MainWindow::build_toolbar() {
   bar->setObjectName("Main");
   bar->setMovable(false);
   bar->setIconSize(QSize(18, 18));
-  const std::vector<std::vector<QAction*>> groups{{new_action, open_action, save_action},
-                                                  {undo_action, redo_action},
-                                                  {zoom_in, zoom_out, fit_action},
-                                                  {check_action, run_action},
-                                                  {export_action}};
+  const std::vector<std::vector<QAction*>> groups{
+      {d_->new_action, d_->open_action, d_->save_action},
+      {d_->undo_action, d_->redo_action},
+      {d_->zoom_in, d_->zoom_out, d_->fit_action},
+      {d_->check_action, d_->run_action},
+      {d_->export_action}};
   bool first = true;
   for (const auto& group : groups) {
     if (!first) bar->addSeparator();
@@ -366,47 +386,47 @@ QWidget* MainWindow::build_sidebar() {
       });
     });
     stack->addWidget(button);
-    nav_buttons[key] = button;
+    d_->nav_buttons[key] = button;
   }
   stack->addStretch();
   scroll->setWidget(inner);
   layout->addWidget(scroll, 1);
-  sidebar = side;
+  d_->sidebar = side;
   return side;
 }
 
 void MainWindow::refresh(bool fit) {
   refresh_state();
   const std::string units = base::text_or(base::child(project(), "options"), "units");
-  status_units->setText(units == "SI" ? "SI \u00b7 kN, m, mm" : "US \u00b7 kip, ft, in");
+  d_->status_units->setText(units == "SI" ? "SI \u00b7 kN, m, mm" : "US \u00b7 kip, ft, in");
   const std::string mode = base::text_or(base::child(project(), "options"), "mode");
   QString mode_label;
   for (const auto& entry : model::MODES)
     if (entry.key == mode) mode_label = qs(entry.label);
-  status_mode->setText(mode_label);
+  d_->status_mode->setText(mode_label);
   const model::EffectiveSteps steps = model::effective_steps(project());
   // A drilled shaft computes no capacity in any mode: its greyed capacity
   // step says so, not where to switch it on.
   const bool drilled =
       base::text_or(base::child(project(), "options"), "installation") == "Drilled shaft";
-  for (auto& [key, button] : nav_buttons) {
+  for (auto& [key, button] : d_->nav_buttons) {
     const bool on = steps[key];
-    const QString tip = on                                ? QString()
+    const QString tip = on                             ? QString()
                         : drilled && key == "capacity" ? qs(model::DRILLED_SETTLEMENT_ONLY)
-                                                          : QString(DISABLED_TIP);
+                                                       : QString(DISABLED_TIP);
     button->setEnabled(on);
-    button->setChecked(key == current_step);
+    button->setChecked(key == d_->current_step);
     button->setToolTip(tip);
-    auto found = data_actions.find(key);
-    if (found != data_actions.end()) {
+    auto found = d_->data_actions.find(key);
+    if (found != d_->data_actions.end()) {
       found->second->setEnabled(on);
       found->second->setToolTip(tip);
     }
   }
   draw_project(project(), fit);
-  run_action->setEnabled(analysis_worker == nullptr);
+  d_->run_action->setEnabled(d_->analysis_worker == nullptr);
   // The read-out follows a change of the units or of the elevation setting.
-  if (cursor_position.isValid()) cursor_mode(cursor_position);
+  if (d_->cursor_position.isValid()) cursor_mode(d_->cursor_position);
 }
 
 namespace {
@@ -440,31 +460,31 @@ void MainWindow::refresh_state() {
     label = (n.isEmpty() || n == stem) ? file : n + " \u2014 " + file;
   }
   setWindowTitle((modified() ? "*" : "") + label + " \u2014 Tarvex");
-  undo_action->setEnabled(!document_.undo_stack().empty());
-  redo_action->setEnabled(!document_.redo_stack().empty());
+  d_->undo_action->setEnabled(!document_.undo_stack().empty());
+  d_->redo_action->setEnabled(!document_.redo_stack().empty());
 }
 
 StepWindow* step_window_of(MainWindow* window) { return window; }
 
-void MainWindow::start_analysis() { run_action->trigger(); }
+void MainWindow::start_analysis() { d_->run_action->trigger(); }
 
 void MainWindow::draw_project(const Json& doc, bool fit) {
   std::optional<std::pair<std::string, std::string>> signature;
   if (const auto result = current_results())
     signature = std::pair{result->at("input_hash").get<std::string>(),
                           base::text_or(base::child(doc, "options"), "units")};
-  if (signature != profile_signature) {
-    result_profile = Json();
-    profile_signature.reset();
+  if (signature != d_->profile_signature) {
+    d_->result_profile = Json();
+    d_->profile_signature.reset();
   }
-  for (ProfileLegend* legend : result_legends) legend->set_selection(result_profile);
+  for (ProfileLegend* legend : d_->result_legends) legend->set_selection(d_->result_profile);
   place_dimensions();
-  preview_project = doc;
-  if (draw_refused(*scene, *view, doc)) return;
-  host.current_step = current_step;
-  host.result_profile = result_profile;
-  draw_model(host, doc, fit);
-  if (workspace_tabs->currentIndex() == 1) draw3d(fit);
+  d_->preview_project = doc;
+  if (draw_refused(*d_->scene, *d_->view, doc)) return;
+  d_->host.current_step = d_->current_step;
+  d_->host.result_profile = d_->result_profile;
+  draw_model(d_->host, doc, fit);
+  if (d_->workspace_tabs->currentIndex() == 1) draw3d(fit);
 }
 
 bool MainWindow::draw_refused(QGraphicsScene& target, CanvasView& canvas, const Json& doc) {
@@ -480,27 +500,27 @@ bool MainWindow::draw_refused(QGraphicsScene& target, CanvasView& canvas, const 
 }
 
 void MainWindow::draw3d(bool fit) {
-  if (draw_refused(*scene3d, *view3d, preview_project)) return;
-  draw_model_3d(*scene3d, preview_project, Camera3D{camera3d[0], camera3d[1]}, view3d, current_step,
-                result_profile);
-  if (fit) view3d->fit_now();
+  if (draw_refused(*d_->scene3d, *d_->view3d, d_->preview_project)) return;
+  draw_model_3d(*d_->scene3d, d_->preview_project, Camera3D{d_->camera3d[0], d_->camera3d[1]},
+                d_->view3d, d_->current_step, d_->result_profile);
+  if (fit) d_->view3d->fit_now();
 }
 
 void MainWindow::show_result_profile(const Json& selection) {
   if (const auto result = current_results()) {
-    result_profile = selection;
-    profile_signature = std::pair{result->at("input_hash").get<std::string>(),
-                                  base::text_or(base::child(project(), "options"), "units")};
+    d_->result_profile = selection;
+    d_->profile_signature = std::pair{result->at("input_hash").get<std::string>(),
+                                      base::text_or(base::child(project(), "options"), "units")};
   } else {
-    result_profile = Json();
-    profile_signature.reset();
+    d_->result_profile = Json();
+    d_->profile_signature.reset();
   }
   draw_project(project(), true);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  QPointer<CanvasView> canvas = view;
+  QPointer<CanvasView> canvas = d_->view;
   QTimer::singleShot(0, this, [canvas] {
     at_slot_boundary([&] {
       if (canvas) canvas->setResizeAnchor(QGraphicsView::NoAnchor);
@@ -512,10 +532,10 @@ std::optional<std::string> MainWindow::apply_project(const Json& doc) {
     // The equivalent commands of the change, worked out against the project
     // it changes and recorded once the commit took it.
     script::EquivalentResult equivalent;
-    const bool recording = !history_quiet_ && script::history::ENABLED.load();
+    const bool recording = !d_->history_quiet && script::history::ENABLED.load();
     if (recording) {
       try {
-        equivalent = equivalent_commands(project(), doc);
+        equivalent = d_->services.equivalent_commands(project(), doc);
       } catch (...) {
         equivalent.commands = {"# input changed in the window (not expressible as commands)"};
         equivalent.exact = false;
@@ -539,10 +559,10 @@ void MainWindow::session_changed(std::uint64_t revision_before,
                                  const std::shared_ptr<const Json>& result_before) {
   const bool changed = session().revision() != revision_before;
   const bool new_result = document_.result() && document_.result() != result_before;
-  if (new_result) analysis_succeeded = true;
+  if (new_result) d_->analysis_succeeded = true;
   if (!changed && !new_result) return;
   refresh(false);
-  if (new_result) status_message->setText("Analysis complete");
+  if (new_result) d_->status_message->setText("Analysis complete");
   else status_after_change(modified() ? "Input updated" : "Ready");
 }
 
@@ -566,17 +586,17 @@ void MainWindow::redo() {
 }
 
 void MainWindow::record_history(const std::string& cmd, bool ok, const std::string& output) {
-  if (history_quiet_) return;
+  if (d_->history_quiet) return;
   script::history::record(cmd, "gui", ok, output);
-  if (command_line_window)
-    command_line_window->panel->show_history();  // shown at once, not at the next poll
+  if (d_->command_line_window)
+    d_->command_line_window->panel->show_history();  // shown at once, not at the next poll
 }
 
 void MainWindow::status_after_change(const QString& action) {
   QString text = action;
   if (current_results()) text += " \u00b7 results still current";
   else if (document_.result()) text += " \u00b7 run analysis to refresh results";
-  status_message->setText(text);
+  d_->status_message->setText(text);
 }
 
 std::shared_ptr<const Json> MainWindow::current_results() const {
@@ -599,11 +619,11 @@ void MainWindow::replace_project(const Json& doc, const std::optional<std::strin
 }
 
 void MainWindow::show_replaced() {
-  current_step = "project";
+  d_->current_step = "project";
   refresh(true);
   const std::optional<std::string> file = current_file();
-  status_message->setText(file ? "Opened \u00b7 " + QString::fromStdString(*file).section('/', -1)
-                               : QString("Ready"));
+  d_->status_message->setText(
+      file ? "Opened \u00b7 " + QString::fromStdString(*file).section('/', -1) : QString("Ready"));
 }
 
 void MainWindow::new_project() {
@@ -622,10 +642,10 @@ void MainWindow::load_example(const std::string& kind) {
 void MainWindow::place_dimensions() {
   // The shown Command Line lies over the right of the model views, a window
   // of its own: the switch moves left of it rather than hide under it.
-  const bool beside_cmd = command_line_window && command_line_window->isVisible();
-  const QRect cmd = beside_cmd ? command_line_window->frameGeometry() : QRect();
-  for (std::size_t i = 0; i < dimension_boxes.size(); ++i) {
-    const DimensionBox& d = dimension_boxes[i];
+  const bool beside_cmd = d_->command_line_window && d_->command_line_window->isVisible();
+  const QRect cmd = beside_cmd ? d_->command_line_window->frameGeometry() : QRect();
+  for (std::size_t i = 0; i < d_->dimension_boxes.size(); ++i) {
+    const DimensionBox& d = d_->dimension_boxes[i];
     d.box->adjustSize();
     const int y = RULER_TOP + 8;
     int x = std::max(0, d.canvas->width() - d.box->width() - 12);
@@ -634,15 +654,15 @@ void MainWindow::place_dimensions() {
       x = std::max(0, d.canvas->mapFromGlobal(cmd.topLeft()).x() - d.box->width() - 12);
       reserved = d.canvas->width() - 12 - x;
     }
-    if (i < result_legends.size()) result_legends[i]->place(reserved);
+    if (i < d_->result_legends.size()) d_->result_legends[i]->place(reserved);
     d.box->move(x, y);
     d.box->raise();
   }
 }
 
 void MainWindow::set_model_mode(int id) {
-  workspace_tabs->setCurrentIndex(id);
-  for (const DimensionBox& d : dimension_boxes)
+  d_->workspace_tabs->setCurrentIndex(id);
+  for (const DimensionBox& d : d_->dimension_boxes)
     if (auto* b = d.buttons->button(id)) b->setChecked(true);
   place_dimensions();
 }
@@ -651,36 +671,37 @@ void MainWindow::workspace_changed(int index) {
   if (index == 1) draw3d(true);
 }
 void MainWindow::rotate3d(double dx, double dy) {
-  double yaw = std::fmod(camera3d[0] - 0.45 * dx, 360.0);
+  double yaw = std::fmod(d_->camera3d[0] - 0.45 * dx, 360.0);
   if (yaw < 0) yaw += 360.0;
   if (yaw >= 360.0) yaw = 0.0;  // a tiny negative remainder rounds up to 360
-  camera3d[0] = yaw;
-  camera3d[1] = std::clamp(camera3d[1] - 0.35 * dy, -88.0, 88.0);
+  d_->camera3d[0] = yaw;
+  d_->camera3d[1] = std::clamp(d_->camera3d[1] - 0.35 * dy, -88.0, 88.0);
   draw3d(false);
 }
 
-QWidget* MainWindow::model_area() const { return workspace_tabs; }
+QWidget* MainWindow::model_area() const { return d_->workspace_tabs; }
 
-void MainWindow::set_command_line_shown(bool on) { command_toggle->setChecked(on); }
+void MainWindow::set_command_line_shown(bool on) { d_->command_toggle->setChecked(on); }
 
 void MainWindow::toggle_cmd(bool on) {
-  if (on && !command_line_window) command_line_window = new CommandWindow(*this);
-  if (!command_line_window) return;
+  if (on && !d_->command_line_window) d_->command_line_window = new CommandWindow(*this);
+  if (!d_->command_line_window) return;
   if (on) {
-    command_line_window->stick_right();
-    command_line_window->show();
-    command_line_window->raise();
-    white_title_bar(command_line_window);
-    command_line_window->panel->focus_input();
+    d_->command_line_window->stick_right();
+    d_->command_line_window->show();
+    d_->command_line_window->raise();
+    white_title_bar(d_->command_line_window);
+    d_->command_line_window->panel->focus_input();
   } else {
-    command_line_window->hide();
+    d_->command_line_window->hide();
   }
   place_dimensions();
-  if (command_action->isChecked() != on) command_action->setChecked(on);
+  if (d_->command_action->isChecked() != on) d_->command_action->setChecked(on);
 }
 
 void MainWindow::stick_cmd() {
-  if (command_line_window && command_line_window->isVisible()) command_line_window->stick_right();
+  if (d_->command_line_window && d_->command_line_window->isVisible())
+    d_->command_line_window->stick_right();
   place_dimensions();
 }
 
@@ -701,7 +722,7 @@ void MainWindow::open_batch() {
 }
 
 CanvasView* MainWindow::active_model_view() const {
-  return workspace_tabs->currentIndex() == 1 ? view3d : view;
+  return d_->workspace_tabs->currentIndex() == 1 ? d_->view3d : d_->view;
 }
 
 void MainWindow::zoom(double factor) { active_model_view()->scale(factor, factor); }
@@ -709,23 +730,23 @@ void MainWindow::zoom(double factor) { active_model_view()->scale(factor, factor
 QDialog* MainWindow::open_step(const std::string& requested) {
   const std::string key = requested == "settlement" ? "loads" : requested;
   if (!model::effective_steps(project())[key]) return nullptr;
-  if (dialog && dialog->isVisible()) {
-    dialog->raise();
-    dialog->activateWindow();
-    return dialog;
+  if (d_->dialog && d_->dialog->isVisible()) {
+    d_->dialog->raise();
+    d_->dialog->activateWindow();
+    return d_->dialog;
   }
-  current_step = key;
+  d_->current_step = key;
   draw_project(project());
-  for (auto& [k, button] : nav_buttons) button->setChecked(k == key);
-  QDialog* old = dialog;
-  dialog = step_dialog_factory(*this, key);
+  for (auto& [k, button] : d_->nav_buttons) button->setChecked(k == key);
+  QDialog* old = d_->dialog;
+  d_->dialog = d_->services.step_dialog_factory(*this, key);
   if (old) old->deleteLater();
   if (requested == "settlement")
-    if (auto* tabs = dialog->findChild<QTabWidget*>("loading_tabs")) tabs->setCurrentIndex(1);
-  connect(dialog, &QDialog::finished, this,
+    if (auto* tabs = d_->dialog->findChild<QTabWidget*>("loading_tabs")) tabs->setCurrentIndex(1);
+  connect(d_->dialog, &QDialog::finished, this,
           [this](int) { at_slot_boundary([&] { dialog_finished(); }); });
-  dialog->show();
-  return dialog;
+  d_->dialog->show();
+  return d_->dialog;
 }
 
 void MainWindow::dialog_finished() { refresh(); }

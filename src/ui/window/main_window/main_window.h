@@ -6,26 +6,19 @@
 // bar, then draws the project once. GUI thread only.
 #include <QIODevice>
 #include <QMainWindow>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QString>
 #include <QVariant>
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "base/json.h"
 #include "report/structure.h"
 #include "script/equivalent.h"
-#include "ui/dialogs/input_step/section_owner.h"
 #include "ui/dialogs/step_window.h"
-#include "ui/drawing/model_2d/model_canvas.h"
 #include "ui/report/report_body.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/results/export_host.h"
@@ -36,29 +29,19 @@ class QCloseEvent;
 class QMoveEvent;
 class QResizeEvent;
 class QShowEvent;
-class QButtonGroup;
 class QDialog;
-class QFrame;
 class QGraphicsScene;
 class QImage;
 class QLabel;
 class QMenu;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
 class QWidget;
-
-namespace tarvex::mcp {
-class LiveServer;
-}
 
 namespace tarvex::ui {
 
 class CanvasView;
-class ProfileLegend;
-class CommandWindow;
-
 class MainWindow;
+struct MainWindowPrivate;
+
 // Qt's own open and save dialogs: what a window asks with unless a test
 // answers in their place.
 QString open_dialog_answer(MainWindow& window, const QString& suggested);
@@ -66,19 +49,42 @@ QString save_dialog_answer(MainWindow& window, const QString& suggested);
 
 class MainWindow : public QMainWindow, public StepWindow {
  public:
+  // What the window asks in place of a person or does in place of the
+  // engine; an empty member is the window's own (Qt's dialogs, the engine,
+  // the report builder, Qt's PNG writer). Tests give their stand-ins here.
+  struct Services {
+    // The file dialogs: the answer, or empty when cancelled.
+    std::function<QString(MainWindow&, const QString& suggested)> open_file_dialog;
+    std::function<QString(MainWindow&, const QString& suggested)> save_file_dialog;
+    // What a run analyses with.
+    AnalyzeFn analysis_function;
+    // The equivalent commands of a change.
+    std::function<script::EquivalentResult(const base::Json&, const base::Json&)>
+        equivalent_commands;
+    // Makes the step dialog of a key; a step without a dialog of its own gets
+    // a notice that it is not available.
+    std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
+    // The build run by the report's preparation thread.
+    std::function<std::pair<report::Report, std::string>(
+        const ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
+        report_builder;
+    // The save-file dialog of export_report: (parent, title, proposed file,
+    // filters) -> the chosen path, empty when none.
+    std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
+        report_save_dialog;
+    // Writes image as PNG onto device, false when it could not.
+    std::function<bool(const QImage& image, QIODevice& device)> image_writer;
+    // The save-file dialog of the model image.
+    SaveFileAsker ask_export_file;
+  };
+
   // A null or empty document opens a new blank project. The window keeps its
   // own deep copy and is not shown. Without bridge it never serves
   // assistants' tool calls: a hidden report window inside the MCP server
   // would otherwise listen on the very socket its server calls.
-  explicit MainWindow(const base::Json& project = base::Json(), bool bridge = true);
+  explicit MainWindow(const base::Json& project = base::Json(), bool bridge = true,
+                      Services services = {});
   ~MainWindow() override;
-
-  // One switch box per model view: the 2D/3D buttons floating at its top right.
-  struct DimensionBox {
-    CanvasView* canvas = nullptr;
-    QFrame* box = nullptr;
-    QButtonGroup* buttons = nullptr;
-  };
 
   bool modified() const { return document_.modified(); }
 
@@ -111,12 +117,12 @@ class MainWindow : public QMainWindow, public StepWindow {
   QWidget* window_widget() override { return this; }
   const base::Json& window_project() const override { return document_.project(); }
   std::optional<std::string> window_file() const override { return document_.file(); }
-  QDialog* current_dialog() const override { return dialog; }
-  QLabel* status_label() const override { return status_message; }
-  CanvasView* model_view() const override { return view; }
-  bool& view_fit_pending() override { return host.fit_pending; }
+  QDialog* current_dialog() const override;
+  QLabel* status_label() const override;
+  CanvasView* model_view() const override;
+  bool& view_fit_pending() override;
   void start_analysis() override;
-  AnalysisWorker* running_analysis() const override { return analysis_worker; }
+  AnalysisWorker* running_analysis() const override;
   std::optional<std::string> apply_project(const base::Json& doc) override;
   // After a command ran on session(): the window shows what it changed,
   // given the session's revision and result before the command. After the
@@ -129,15 +135,12 @@ class MainWindow : public QMainWindow, public StepWindow {
   void redo();
   void record_history(const std::string& cmd, bool ok = true,
                       const std::string& output = {}) override;
-  void status_after_change(const QString& action);
   // The held result while its input hash matches the project, else null:
   // the very record the window keeps.
   std::shared_ptr<const base::Json> current_results() const override;
   bool confirm_unsaved();
   void replace_project(const base::Json& doc, const std::optional<std::string>& path = std::nullopt,
                        bool saved = true);
-  // What replace_project shows after the document took the new project.
-  void show_replaced();
   void new_project();
   void load_example(const std::string& kind = "driven");
 
@@ -149,34 +152,19 @@ class MainWindow : public QMainWindow, public StepWindow {
   void open_file();
   base::Json open_project(const std::string& path);
   bool save_file(bool save_as = false, const std::optional<std::string>& path = std::nullopt);
-  bool may_replace(const std::string& target);
   void run_analysis();
   void analysis_ready(const ResultRecord& result);
-  void analysis_failed(const QString& message);
-  void analysis_finished();
-  // Cancel was pressed in the busy dialog of the run under way.
-  bool cancel_pressed() const;
 
-  // The window bridge: its listener, made as the last step of construction,
-  // and the handler of one assistant's tool call on the open project (the
-  // reply object; TypeError for arguments the tool does not take).
-  void start_bridge();
+  // The handler of one assistant's tool call on the open project, through
+  // the window bridge (the reply object; TypeError for arguments the tool
+  // does not take).
   base::Json run_mcp_tool(const std::string& tool, const base::Json& args, long long pid);
-
-  // Building blocks of the construction.
-  QAction* action_named(QMenu* menu, const QString& text, const QString& icon,
-                        std::function<void()> fn, const QString& shortcut = QString());
-  void build_menu();
-  void build_toolbar();
-  QWidget* build_sidebar();
 
   void refresh(bool fit = false);
   void refresh_state();
   // Draws doc in the 2-D view, and in the 3-D view while it is shown; a
   // geometry that cannot be drawn shows its reason instead.
   void draw_project(const base::Json& doc, bool fit = false) override;
-  bool draw_refused(QGraphicsScene& target, CanvasView& canvas, const base::Json& doc);
-  void draw3d(bool fit = false);
   // Lays selection over both drawings while a current result exists;
   // clears the overlay otherwise.
   void show_result_profile(const base::Json& selection) override;
@@ -185,19 +173,14 @@ class MainWindow : public QMainWindow, public StepWindow {
   bool preparing_results(const QString& page, int built, int pages) override;
   void place_dimensions();
   void set_model_mode(int id);
-  void workspace_changed(int index);
   void rotate3d(double dx, double dy);
-  void toggle_cmd(bool on);
-  void stick_cmd();
   void open_batch();
   CanvasView* active_model_view() const;
-  void zoom(double factor);
 
   // Opens the step dialog of key (settlement: the Loading step's second
   // tab) and returns it; null when the step is not in effect. A visible step
   // dialog is only raised and returned.
   QDialog* open_step(const std::string& key) override;
-  void dialog_finished();
 
   // Report export (main_window_report.cpp). The figures are drawn here on
   // the GUI thread; the report is built, checked and written as a snapshot
@@ -215,12 +198,6 @@ class MainWindow : public QMainWindow, public StepWindow {
   // True when the report was written. No path: the window asks for a PDF or
   // HTML file. selection: the report choices (null: the project's own).
   bool export_report(const QString& path = QString(), const base::Json* selection = nullptr);
-  // The whole report as one HTML document, built on the calling thread.
-  std::string report_html(const base::Json* selection = nullptr, bool preview = false);
-
-  // Entries whose dialogs come later show a short notice instead.
-  void show_results();
-  void not_available(const QString& title);
 
   // Help, the Report Builder, the model image, the cursor read-out and
   // editing a pile section from the drawing.
@@ -246,12 +223,12 @@ class MainWindow : public QMainWindow, public StepWindow {
     base::Json signature;
     base::Json fragments;
   };
-  FigureCache& report_figure_cache() { return figure_cache_; }
+  FigureCache& report_figure_cache();
 
   // The quiet flag: while up, the window records nothing in the shared
   // history (a Command Line line or an assistant's call records its own).
-  bool history_quiet() const { return history_quiet_; }
-  void set_history_quiet(bool on) { history_quiet_ = on; }
+  bool history_quiet() const;
+  void set_history_quiet(bool on);
 
   // The model views' area, which the Command Line window lies beside.
   QWidget* model_area() const;
@@ -262,90 +239,39 @@ class MainWindow : public QMainWindow, public StepWindow {
   // The project's name without blanks at its ends, or "Untitled": what the
   // title calls a project without a file, and the name Save proposes for it.
   QString untitled_label() const;
+  // Building blocks of the construction (main_window.cpp).
+  QAction* action_named(QMenu* menu, const QString& text, const QString& icon,
+                        std::function<void()> fn, const QString& shortcut = QString());
+  void build_menu();
+  void build_toolbar();
+  QWidget* build_sidebar();
+  // The window bridge's listener, made as the last step of construction.
+  void start_bridge();
+  bool draw_refused(QGraphicsScene& target, CanvasView& canvas, const base::Json& doc);
+  void draw3d(bool fit = false);
+  void workspace_changed(int index);
+  void toggle_cmd(bool on);
+  void stick_cmd();
+  void zoom(double factor);
+  void dialog_finished();
+  void status_after_change(const QString& action);
+  // What replace_project shows after the document took the new project.
+  void show_replaced();
+  bool may_replace(const std::string& target);
+  void analysis_failed(const QString& message);
+  void analysis_finished();
+  // Cancel was pressed in the busy dialog of the run under way.
+  bool cancel_pressed() const;
+  // Entries whose dialogs come later show a short notice instead.
+  void show_results();
+  void not_available(const QString& title);
+  // The whole report as one HTML document, built on the calling thread.
+  std::string report_html(const base::Json* selection = nullptr, bool preview = false);
 
-  // The window's insides: its widgets, the state of a run, an export and the
-  // drawings, and the stand-ins tests put in place of dialogs and the engine.
-  // The file dialogs: the answer, or empty when cancelled. Tests answer here.
-  std::function<QString(MainWindow&, const QString& suggested)> open_file_dialog;
-  std::function<QString(MainWindow&, const QString& suggested)> save_file_dialog;
-  // What a run analyses with; tests put a stand-in here.
-  AnalyzeFn analysis_function;
-  // The equivalent commands of a change; tests put a failing one here.
-  std::function<script::EquivalentResult(const base::Json&, const base::Json&)> equivalent_commands;
-  // Makes the step dialog of a key; a step without a dialog of its own gets
-  // a notice that it is not available. Tests put their own dialog here.
-  std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
-  // The build run by the preparation thread; tests slow it down here.
-  std::function<std::pair<report::Report, std::string>(
-      const ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
-      report_builder;
-  // The save-file dialog of export_report: (parent, title, proposed file,
-  // filters) -> the chosen path, empty when none. Tests answer it here.
-  std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
-      report_save_dialog;
-  bool exporting = false;
-  bool close_after_export = false;
-  QPointer<QDialog> report_dialog;
-  // The artwork of the About box in the "brand" folder.
-  QString about_logo = "logo";
-  // Writes image as PNG onto device, false when it could not; empty: Qt's writer.
-  std::function<bool(const QImage& image, QIODevice& device)> image_writer;
-  // The save-file dialog of the model image; tests answer it.
-  SaveFileAsker ask_export_file = ask_save_file;
-  // The input step dialog's part in editing a section; empty: not available.
-  SectionEditing section_editing;
-  QDialog* dialog = nullptr;
-  std::string current_step = "project";
-  AnalysisWorker* analysis_worker = nullptr;
-  QPointer<QProgressDialog> analysis_progress;
-  // Cancel was pressed in it: the dialog says "Cancelling…" until the run ends.
-  bool analysis_cancelling = false;
-  // The result a finished run replaced, kept back while its Results step is
-  // built: a Cancel then puts it back.
-  std::shared_ptr<const base::Json> replaced_result;
-  bool analysis_succeeded = false;
-  bool close_after_analysis = false;
-  bool history_quiet_ = false;
-  QGraphicsScene* scene = nullptr;
-  CanvasView* view = nullptr;
-  QTabWidget* workspace_tabs = nullptr;
-  QGraphicsScene* scene3d = nullptr;
-  CanvasView* view3d = nullptr;
-  std::array<double, 2> camera3d{34.0, 22.0};
-  base::Json result_profile;  // null: none
-  std::optional<std::pair<std::string, std::string>> profile_signature;
-  std::vector<ProfileLegend*> result_legends;
-  std::vector<DimensionBox> dimension_boxes;
-  base::Json preview_project;
-  QLabel* status_message = nullptr;
-  QLabel* status_coord = nullptr;
-  QVariant cursor_position;  // the scene point of the last read-out; invalid before one
-  QLabel* status_units = nullptr;
-  QLabel* status_mode = nullptr;
-  QToolButton* command_toggle = nullptr;
-  CommandWindow* command_line_window = nullptr;
-  QAction* new_action = nullptr;
-  QAction* open_action = nullptr;
-  QAction* save_action = nullptr;
-  QAction* export_action = nullptr;
-  QAction* undo_action = nullptr;
-  QAction* redo_action = nullptr;
-  std::map<std::string, QAction*> data_actions;
-  QAction* zoom_in = nullptr;
-  QAction* zoom_out = nullptr;
-  QAction* fit_action = nullptr;
-  QAction* side_action = nullptr;
-  QAction* command_action = nullptr;
-  QAction* check_action = nullptr;
-  QAction* run_action = nullptr;
-  QAction* batch_action = nullptr;
-  std::map<std::string, QPushButton*> nav_buttons;
-  QWidget* sidebar = nullptr;
-  ModelCanvasHost host;  // what the 2-D drawing remembers between drawings
-  FigureCache figure_cache_;
-  std::unique_ptr<mcp::LiveServer> mcp_live;  // serves assistants' tool calls (bridge)
-
-  friend struct WindowTestHook;  // tests set a project up in place
+  friend struct WindowTestHook;  // tests reach the insides by name
+  // The window's insides (main_window_private.h): its widgets, the state of
+  // a run, an export and the drawings, and its services.
+  std::unique_ptr<MainWindowPrivate> d_;
   ProjectDocument document_;
 };
 

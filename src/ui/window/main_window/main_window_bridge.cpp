@@ -21,6 +21,7 @@
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/main_window/main_window_private.h"
 #include "ui/window/main_window/window_commands.h"
 
 namespace tarvex::ui {
@@ -41,7 +42,7 @@ std::vector<std::string> save_words(const Json& args) {
 }  // namespace
 
 void MainWindow::start_bridge() {
-  mcp_live = std::make_unique<mcp::LiveServer>(
+  d_->mcp_live = std::make_unique<mcp::LiveServer>(
       this,
       [this](const std::string& tool, const Json& args, long long pid) {
         return run_mcp_tool(tool, args, pid);
@@ -99,11 +100,11 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
       break;
     case WindowOutcome::ran:  // the bridge runs through its session
     case WindowOutcome::session: {
-      const bool quiet = history_quiet_;
-      history_quiet_ = true;
+      const bool quiet = d_->history_quiet;
+      d_->history_quiet = true;
       // A call its MCP client cancelled stops here too.
       const SessionDoor door(session, std::string(),
-                             [this] { return mcp_live && mcp_live->caller_gone(); });
+                             [this] { return d_->mcp_live && d_->mcp_live->caller_gone(); });
       const std::uint64_t revision = session.revision();
       const std::shared_ptr<const Json> result = session.result;
       try {
@@ -112,20 +113,20 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
         reply = boxes.add_to(mcp::run_tool(session, *tool, args));
         boxes.cap();
       } catch (...) {
-        history_quiet_ = quiet;
+        d_->history_quiet = quiet;
         session_changed(revision, result);
         throw;
       }
       const Json* ok = base::find_member(reply, "ok");
       const bool succeeded = reply.is_object() && (!ok || (ok->is_boolean() && ok->get<bool>()));
       window.after_session(routed, succeeded, revision, result);
-      history_quiet_ = quiet;
+      d_->history_quiet = quiet;
       break;
     }
   }
 
-  if (command_line_window && command_line_window->panel) {
-    CommandPanel& panel = *command_line_window->panel;
+  if (d_->command_line_window && d_->command_line_window->panel) {
+    CommandPanel& panel = *d_->command_line_window->panel;
     panel.write(QString::fromStdString("> " + cmd));
     const Json* ok = base::find_member(reply, "ok");
     if (reply.is_object() && ok && ok->is_boolean() && !ok->get<bool>()) {

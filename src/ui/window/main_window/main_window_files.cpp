@@ -18,6 +18,7 @@
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/plain_tip.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/main_window/main_window_private.h"
 
 namespace tarvex::ui {
 
@@ -109,7 +110,7 @@ QString save_dialog_answer(MainWindow& window, const QString& suggested) {
 
 void MainWindow::open_file() {
   if (!confirm_unsaved()) return;
-  const QString chosen = open_file_dialog(*this, QString());
+  const QString chosen = d_->services.open_file_dialog(*this, QString());
   if (chosen.isEmpty()) return;
   try {
     open_project(from_dialog(chosen));
@@ -137,7 +138,7 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
   if (!target || save_as) {
     const QString suggested = target ? QFile::decodeName(QByteArray::fromStdString(*target))
                                      : proposed_file_name(untitled_label());
-    const QString chosen = save_file_dialog(*this, suggested);
+    const QString chosen = d_->services.save_file_dialog(*this, suggested);
     if (chosen.isEmpty()) return false;
     target = from_dialog(chosen);
   }
@@ -163,7 +164,7 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
   }
   document_.mark_saved(*target);
   refresh();
-  status_message->setText("Project saved \u00b7 " + qname_of(*target));
+  d_->status_message->setText("Project saved \u00b7 " + qname_of(*target));
   record_history(file_command("save", *target));
   return true;
 }
@@ -188,26 +189,26 @@ bool MainWindow::may_replace(const std::string& target) {
           "window or another program).\n\nReplace it with the version in this window?",
       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer == QMessageBox::Yes) return true;
-  status_message->setText("Save cancelled: the file on disk was kept");
+  d_->status_message->setText("Save cancelled: the file on disk was kept");
   return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  event->ignore();  // a failure below keeps the window open
-  if (exporting) {  // the export's nested loops run inside this window
-    close_after_export = true;
+  event->ignore();      // a failure below keeps the window open
+  if (d_->exporting) {  // the export's nested loops run inside this window
+    d_->close_after_export = true;
     return;
   }
   at_slot_boundary([&] {
-    if (analysis_worker) {
+    if (d_->analysis_worker) {
       // Closed again by the end of the run, which asks about changes then.
-      close_after_analysis = true;
-      analysis_worker->requestInterruption();
+      d_->close_after_analysis = true;
+      d_->analysis_worker->requestInterruption();
       return;
     }
     if (confirm_unsaved()) {
       event->accept();
-      if (mcp_live) mcp_live->close();
+      if (d_->mcp_live) d_->mcp_live->close();
     }
   });
 }

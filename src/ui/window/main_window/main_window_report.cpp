@@ -26,6 +26,7 @@
 #include "ui/report/report_build.h"
 #include "ui/report/report_export.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/main_window/main_window_private.h"
 #include "ui/window/report/report_figures.h"
 
 namespace tarvex::ui {
@@ -106,7 +107,7 @@ std::optional<MainWindow::PreparedReport> MainWindow::prepare_report(const Json&
         dialog->setLabelText("Cancelling\u2026");
       });
 
-  auto build = report_builder;
+  auto build = d_->services.report_builder;
   if (!build)
     build = [](const ReportInput& in, const Json& choices, const std::function<bool()>& stop) {
       return build_report(in, &choices, false, stop);
@@ -153,8 +154,8 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
         export_name(current_file() ? QString::fromStdString(*current_file()) : QString(), "",
                     "Tarvex-report.pdf");
     QString chosen =
-        report_save_dialog
-            ? report_save_dialog(this, "Export report", proposed, REPORT_FILTERS)
+        d_->services.report_save_dialog
+            ? d_->services.report_save_dialog(this, "Export report", proposed, REPORT_FILTERS)
             : QFileDialog::getSaveFileName(this, "Export report", proposed, REPORT_FILTERS);
     if (chosen.isEmpty()) return false;
     const QString suffix =
@@ -170,13 +171,13 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   if (std::filesystem::path(path.toStdString()).extension().empty()) path += ".pdf";
 
   const Json choices = choices_of(*this, selection);
-  exporting = true;
+  d_->exporting = true;
   struct Ending {
     MainWindow& win;
     ~Ending() {
-      win.exporting = false;
-      if (win.close_after_export) {
-        win.close_after_export = false;
+      win.d_->exporting = false;
+      if (win.d_->close_after_export) {
+        win.d_->close_after_export = false;
         QPointer<MainWindow> alive = &win;
         QTimer::singleShot(0, &win, [alive] {
           if (alive) alive->close();
@@ -192,7 +193,7 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
       exported = ui::export_report(prepared->report, prepared->title, path.toStdString(), this,
                                    prepared->snapshot);
     if (!exported) {
-      status_message->setText("Report export cancelled");
+      d_->status_message->setText("Report export cancelled");
       return false;
     }
   } catch (const ValueError& e) {
@@ -207,11 +208,12 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
     return false;
   }
   const std::string file = base::file_name_of(path.toStdString());
-  status_message->setText("Report exported \u00b7 " + QString::fromStdString(file));
+  d_->status_message->setText("Report exported \u00b7 " + QString::fromStdString(file));
   // The command replays the export; the log shows the outcome instead of it.
   std::string outcome = "Report exported: " + file;
   if (exported->pages)
-    outcome += " (" + std::to_string(*exported->pages) + (*exported->pages == 1 ? " page)" : " pages)");
+    outcome +=
+        " (" + std::to_string(*exported->pages) + (*exported->pages == 1 ? " page)" : " pages)");
   record_history(export_command(path.toStdString(), choices_of(*this, selection)), true, outcome);
   return true;
 }

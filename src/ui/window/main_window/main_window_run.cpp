@@ -17,6 +17,7 @@
 #include "ui/kit/widgets/plain_tip.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/main_window/main_window_private.h"
 
 namespace tarvex::ui {
 
@@ -44,23 +45,23 @@ void show_progress_count(QProgressBar* bar, const QString& text) {
 }  // namespace
 
 void MainWindow::run_analysis() {
-  if (analysis_worker) return;
-  if (dialog && dialog->isVisible()) {
-    dialog->raise();
+  if (d_->analysis_worker) return;
+  if (d_->dialog && d_->dialog->isVisible()) {
+    d_->dialog->raise();
     return;
   }
   if (!engine::analysis_issues(project()).empty()) {
     open_step("analysis");
     return;
   }
-  analysis_succeeded = false;
-  analysis_cancelling = false;
+  d_->analysis_succeeded = false;
+  d_->analysis_cancelling = false;
 
-  auto* worker = new AnalysisWorker(project(), this, analysis_function);
-  analysis_worker = worker;
+  auto* worker = new AnalysisWorker(project(), this, d_->services.analysis_function);
+  d_->analysis_worker = worker;
 
   auto* busy = new QProgressDialog(this);
-  analysis_progress = busy;
+  d_->analysis_progress = busy;
   busy->setWindowTitle("Tarvex \u00b7 Analysis");
   // The title bar keeps room for its icon and buttons beside the title.
   busy->setMinimumWidth(busy->fontMetrics().horizontalAdvance(busy->windowTitle()) +
@@ -88,21 +89,21 @@ void MainWindow::run_analysis() {
   disconnect(busy, SIGNAL(canceled()), busy, SLOT(cancel()));
   connect(busy, &QProgressDialog::canceled, this, [this, busy, bar] {
     at_slot_boundary([&] {
-      if (analysis_cancelling) return;
-      analysis_cancelling = true;
-      if (analysis_worker) analysis_worker->requestInterruption();
+      if (d_->analysis_cancelling) return;
+      d_->analysis_cancelling = true;
+      if (d_->analysis_worker) d_->analysis_worker->requestInterruption();
       busy->setLabelText(CANCELLING);
       bar->setRange(0, 0);
       for (QPushButton* button : busy->findChildren<QPushButton*>()) button->setEnabled(false);
-      status_message->setText(CANCELLING);
+      d_->status_message->setText(CANCELLING);
     });
   });
   connect(worker, &AnalysisWorker::status, this, [this, busy, bar](const QString& text) {
     at_slot_boundary([&] {
-      if (analysis_cancelling) return;
+      if (d_->analysis_cancelling) return;
       // Through the dialog, which grows to a longer text; the label alone would not.
       busy->setLabelText(text);
-      status_message->setText(text);
+      d_->status_message->setText(text);
       show_progress_count(bar, text);
     });
   });
@@ -112,11 +113,11 @@ void MainWindow::run_analysis() {
   connect(worker, &AnalysisWorker::failed, this,
           [this](const QString& message) { at_slot_boundary([&] { analysis_failed(message); }); });
   connect(worker, &AnalysisWorker::cancelled, this,
-          [this] { at_slot_boundary([&] { status_message->setText("Analysis cancelled"); }); });
+          [this] { at_slot_boundary([&] { d_->status_message->setText("Analysis cancelled"); }); });
   connect(worker, &QThread::finished, this,
           [this] { at_slot_boundary([&] { analysis_finished(); }); });
 
-  run_action->setEnabled(false);
+  d_->run_action->setEnabled(false);
   busy->show();
   center_dialog(busy, this);
   // Again once the window manager has framed it.
@@ -131,7 +132,7 @@ void MainWindow::analysis_ready(const ResultRecord& result) {
   // dialog remembers it; the thread may have ended meanwhile and then no
   // longer reports an interruption.
   if (cancel_pressed()) {
-    status_message->setText("Analysis cancelled");
+    d_->status_message->setText("Analysis cancelled");
     return;
   }
   std::optional<std::string> now;
@@ -146,39 +147,39 @@ void MainWindow::analysis_ready(const ResultRecord& result) {
     if (found != result->end() && found->is_string()) hash = &*found;
   }
   if (!now || !hash || hash->get<std::string>() != *now) {
-    status_message->setText("Input changed during analysis \u00b7 run again");
+    d_->status_message->setText("Input changed during analysis \u00b7 run again");
     return;
   }
-  replaced_result = document_.result();
+  d_->replaced_result = document_.result();
   document_.set_result(result);
-  analysis_succeeded = true;
-  status_message->setText("Analysis complete");
+  d_->analysis_succeeded = true;
+  d_->status_message->setText("Analysis complete");
   record_history("run", true, "Analysis complete.");
 }
 
-bool MainWindow::cancel_pressed() const { return analysis_progress && analysis_cancelling; }
+bool MainWindow::cancel_pressed() const { return d_->analysis_progress && d_->analysis_cancelling; }
 
 bool MainWindow::preparing_results(const QString& page, int built, int pages) {
-  if (!analysis_progress || !analysis_progress->isVisible()) return true;
-  if (!analysis_cancelling) {
-    analysis_progress->setLabelText(PREPARING + " \u00b7 " + page);
-    if (auto* bar = analysis_progress->findChild<QProgressBar*>()) {
+  if (!d_->analysis_progress || !d_->analysis_progress->isVisible()) return true;
+  if (!d_->analysis_cancelling) {
+    d_->analysis_progress->setLabelText(PREPARING + " \u00b7 " + page);
+    if (auto* bar = d_->analysis_progress->findChild<QProgressBar*>()) {
       bar->setRange(0, pages);
       bar->setValue(built);
     }
-    status_message->setText(analysis_progress->labelText());
+    d_->status_message->setText(d_->analysis_progress->labelText());
   }
   // The dialog is modal: only its Cancel takes input. Requests of the window
   // bridge wait for the loop of the window itself.
   QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
-  return !analysis_cancelling;
+  return !d_->analysis_cancelling;
 }
 
 void MainWindow::analysis_failed(const QString& message) {
   const QString first = message.section('\n', 0, 0);
-  status_message->setText("Analysis failed \u00b7 " +
-                          (message.isEmpty() ? "Unknown error" : first));
-  if (analysis_progress) analysis_progress->hide();
+  d_->status_message->setText("Analysis failed \u00b7 " +
+                              (message.isEmpty() ? "Unknown error" : first));
+  if (d_->analysis_progress) d_->analysis_progress->hide();
   // The run's finished may be handled inside this box: nothing of the worker
   // or the busy dialog is used after it.
   QMessageBox box(QMessageBox::Warning, "Analysis", plain_tip(message), QMessageBox::Ok, this);
@@ -187,48 +188,48 @@ void MainWindow::analysis_failed(const QString& message) {
 }
 
 void MainWindow::analysis_finished() {
-  AnalysisWorker* worker = analysis_worker;
-  analysis_worker = nullptr;
+  AnalysisWorker* worker = d_->analysis_worker;
+  d_->analysis_worker = nullptr;
   const bool cancelled = cancel_pressed();
   if (worker) {
     worker->wait();  // finished comes just before the thread's very end
     worker->deleteLater();
   }
   const bool open_results =
-      !close_after_analysis && analysis_succeeded && !cancelled && current_results();
+      !d_->close_after_analysis && d_->analysis_succeeded && !cancelled && current_results();
   // Building the Results step takes a while on a long run: the busy dialog
   // stays up and says so until the step is shown.
-  if (open_results && analysis_progress && analysis_progress->isVisible()) {
-    analysis_progress->setLabelText(PREPARING + "\u2026");
-    if (auto* bar = analysis_progress->findChild<QProgressBar*>()) bar->setRange(0, 0);
-    status_message->setText(PREPARING + "\u2026");
-    analysis_progress->repaint();
+  if (open_results && d_->analysis_progress && d_->analysis_progress->isVisible()) {
+    d_->analysis_progress->setLabelText(PREPARING + "\u2026");
+    if (auto* bar = d_->analysis_progress->findChild<QProgressBar*>()) bar->setRange(0, 0);
+    d_->status_message->setText(PREPARING + "\u2026");
+    d_->analysis_progress->repaint();
   }
   refresh();
-  if (close_after_analysis) {
-    close_after_analysis = false;
+  if (d_->close_after_analysis) {
+    d_->close_after_analysis = false;
     QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { close(); }); });
   } else if (open_results) {
     show_results();
     if (cancel_pressed()) {
       // Given up while its pages were built: the step closes, the run's
       // result goes and the one before it comes back.
-      if (dialog && current_step == "results") dialog->close();
-      document_.set_result(replaced_result);
+      if (d_->dialog && d_->current_step == "results") d_->dialog->close();
+      document_.set_result(d_->replaced_result);
       refresh();
-      status_message->setText("Analysis cancelled");
+      d_->status_message->setText("Analysis cancelled");
     } else {
-      status_message->setText("Analysis complete");
+      d_->status_message->setText("Analysis complete");
     }
   }
-  replaced_result.reset();
-  if (analysis_progress) {
-    analysis_progress->reset();
-    analysis_progress->deleteLater();
-    analysis_progress = nullptr;
+  d_->replaced_result.reset();
+  if (d_->analysis_progress) {
+    d_->analysis_progress->reset();
+    d_->analysis_progress->deleteLater();
+    d_->analysis_progress = nullptr;
   }
-  analysis_cancelling = false;
-  analysis_succeeded = false;
+  d_->analysis_cancelling = false;
+  d_->analysis_succeeded = false;
 }
 
 }  // namespace tarvex::ui

@@ -35,6 +35,7 @@
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/widgets/export_target.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/main_window/main_window_private.h"
 #include "ui/window/report/report_dialog.h"
 
 namespace tarvex::ui {
@@ -113,7 +114,7 @@ void MainWindow::show_about() {
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(22, 18, 22, 18);
   try {
-    auto* logo = new artwork::VectorArt(about_logo, "brand");
+    auto* logo = new artwork::VectorArt(d_->about_logo, "brand");
     logo->setFixedHeight(108);
     layout->addWidget(logo);
   } catch (const ValueError&) {
@@ -153,14 +154,14 @@ void MainWindow::show_help() {
 
 QDialog* MainWindow::show_report() {
   // A guarded pointer reads as null once its dialog went with a step dialog.
-  QPointer<QDialog> previous = report_dialog;
+  QPointer<QDialog> previous = d_->report_dialog;
   if (previous && previous->isVisible()) {
     previous->raise();
     previous->activateWindow();
     return previous;
   }
   QDialog* fresh = new ReportDialog(this);
-  report_dialog = fresh;
+  d_->report_dialog = fresh;
   if (previous) previous->deleteLater();
   fresh->show();
   fresh->raise();
@@ -174,7 +175,7 @@ bool MainWindow::export_image(const QString& requested) {
     const QString proposed =
         export_name(current_file() ? qs(*current_file()) : QString(), "-model", "Tarvex-model.png");
     const QString chosen =
-        ask_export_file(this, "Export input model", proposed, "PNG image (*.png)");
+        d_->services.ask_export_file(this, "Export input model", proposed, "PNG image (*.png)");
     if (chosen.isEmpty()) return false;
     path = export_target(this, chosen, ".png", EXPORT_MODEL_TITLE).value_or(QString());
   }
@@ -188,7 +189,8 @@ bool MainWindow::export_image(const QString& requested) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const bool written = image_writer ? image_writer(image, buffer) : write_png(image, buffer);
+    const bool written = d_->services.image_writer ? d_->services.image_writer(image, buffer)
+                                                   : write_png(image, buffer);
     if (!written) throw OSError("The image could not be saved.");
     base::write_file_atomically(target,
                                 std::string_view(bytes.constData(), std::size_t(bytes.size())),
@@ -202,7 +204,7 @@ bool MainWindow::export_image(const QString& requested) {
 
 void MainWindow::cursor_mode(const QVariant& pos) {
   if (pos.typeId() != QMetaType::QPointF) return;
-  cursor_position = pos;  // shown again, in the units then, at every refresh
+  d_->cursor_position = pos;  // shown again, in the units then, at every refresh
   double value = -pos.toPointF().y() / CanvasView::PX_PER_M;
   const std::string system = model::display_system(project());
   const model::ElevationSetting elevation = model::elevation(project());
@@ -211,13 +213,13 @@ void MainWindow::cursor_mode(const QVariant& pos) {
   text += fmt_num(model::shown(value, system, "length"), ".2f");
   text += ' ';
   text += model::u(system, "length");
-  status_coord->setText(qs(text));
+  d_->status_coord->setText(qs(text));
 }
 
 void MainWindow::canvas_double_click(const QVariant& pos) {
   if (pos.typeId() != QMetaType::QPointF) return;
   const QVariant tag(QStringLiteral("sections"));
-  for (const QGraphicsItem* item : scene->items(pos.toPointF())) {
+  for (const QGraphicsItem* item : d_->scene->items(pos.toPointF())) {
     if (item->data(0) == tag) {
       edit_section_from_canvas(item->data(1));
       return;
@@ -233,24 +235,24 @@ void MainWindow::edit_section_from_canvas(const QVariant& requested) {
   if (*index < 0 || *index >= static_cast<long long>(sections->size())) return;
   const int row = static_cast<int>(*index);
 
-  if (dialog && dialog->isVisible()) {
+  if (d_->dialog && d_->dialog->isVisible()) {
     // open_step keeps current_step as the key of the dialog it opened.
-    if (current_step != "sections") {
-      dialog->raise();
-      dialog->activateWindow();
-    } else if (section_editing.edit_in_dialog) {
-      section_editing.edit_in_dialog(*dialog, row);
+    if (d_->current_step != "sections") {
+      d_->dialog->raise();
+      d_->dialog->activateWindow();
+    } else if (d_->section_editing.edit_in_dialog) {
+      d_->section_editing.edit_in_dialog(*d_->dialog, row);
     } else {
       message_box::information(this, "Pile Sections", EDITOR_MISSING);
     }
     return;
   }
-  if (!section_editing.make_owner) {
+  if (!d_->section_editing.make_owner) {
     message_box::information(this, "Pile Sections", EDITOR_MISSING);
     return;
   }
 
-  SectionOwner owner = section_editing.make_owner(*this);
+  SectionOwner owner = d_->section_editing.make_owner(*this);
   struct DeleteLater {
     QPointer<QObject> object;
     ~DeleteLater() {

@@ -87,8 +87,8 @@ void on_gui_thread(const std::function<void()>& fn) {
 
 TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
   std::string thread_name;
-  window_parts(*win).report_builder = [&](const ReportInput& in, const Json& choices,
-                                          const std::function<bool()>& cancel) {
+  window_parts(*win).services.report_builder = [&](const ReportInput& in, const Json& choices,
+                                                   const std::function<bool()>& cancel) {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     thread_name = name;
@@ -116,8 +116,8 @@ TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
 
 TEST_F(WindowExport, CancelShowsCancellingUntilTheBuildStops) {
   std::atomic<bool> stopped_early{false};
-  window_parts(*win).report_builder = [&](const ReportInput&, const Json&,
-                                          const std::function<bool()>& cancel) -> Built {
+  window_parts(*win).services.report_builder = [&](const ReportInput&, const Json&,
+                                                   const std::function<bool()>& cancel) -> Built {
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (!cancel() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     std::this_thread::sleep_for(300ms);  // the next checkpoint is a while away
@@ -137,8 +137,8 @@ TEST_F(WindowExport, CancelShowsCancellingUntilTheBuildStops) {
 TEST_F(WindowExport, ACancelWinsOverWhateverTheWorkerLeft) {
   for (bool fails : {false, true}) {
     SCOPED_TRACE(fails);
-    window_parts(*win).report_builder = [&](const ReportInput& in, const Json& choices,
-                                            const std::function<bool()>&) -> Built {
+    window_parts(*win).services.report_builder = [&](const ReportInput& in, const Json& choices,
+                                                     const std::function<bool()>&) -> Built {
       Built built = build_report(in, &choices);
       on_gui_thread([&] {
         if (auto* d = preparation_dialog(*win)) emit d->canceled();
@@ -153,8 +153,8 @@ TEST_F(WindowExport, ACancelWinsOverWhateverTheWorkerLeft) {
 }
 
 TEST_F(WindowExport, ANonFiniteNumberIsAWarningAndNoHistory) {
-  window_parts(*win).report_builder = [](const ReportInput&, const Json&,
-                                         const std::function<bool()>&) {
+  window_parts(*win).services.report_builder = [](const ReportInput&, const Json&,
+                                                  const std::function<bool()>&) {
     return Built{testing::small_report(report::Num{std::nan(""), "nan"}), "Report"};
   };
   try {
@@ -175,8 +175,8 @@ TEST_F(WindowExport, ANonFiniteNumberIsAWarningAndNoHistory) {
 
 TEST_F(WindowExport, CancelInThePreparationStartsNoChild) {
   marking_worker();
-  window_parts(*win).report_builder = [](const ReportInput&, const Json&,
-                                         const std::function<bool()>& cancel) -> Built {
+  window_parts(*win).services.report_builder = [](const ReportInput&, const Json&,
+                                                  const std::function<bool()>& cancel) -> Built {
     while (!cancel()) std::this_thread::sleep_for(5ms);
     throw ReportCancelled();
   };
@@ -261,12 +261,12 @@ TEST_F(WindowExport, TargetSuffixes) {
 TEST_F(WindowExport, TheWindowsOwnDialog) {
   std::vector<QString> offered;
   QString answer;
-  window_parts(*win).report_save_dialog = [&](QWidget* parent, const QString& title,
-                                              const QString& proposed, const QString& filters) {
-    EXPECT_EQ(parent, win.get());
-    offered = {title, proposed, filters};
-    return answer;
-  };
+  window_parts(*win).services.report_save_dialog =
+      [&](QWidget* parent, const QString& title, const QString& proposed, const QString& filters) {
+        EXPECT_EQ(parent, win.get());
+        offered = {title, proposed, filters};
+        return answer;
+      };
   const Json choices = {{"inputs", true}};
   answer = "";
   EXPECT_FALSE(win->export_report(QString(), &choices));
@@ -316,8 +316,8 @@ TEST_F(WindowExport, HistoryListsTheChoicesAndQuotesThePath) {
 }
 
 TEST_F(WindowExport, CloseWaitsForTheExport) {
-  window_parts(*win).report_builder = [](const ReportInput& in, const Json& choices,
-                                         const std::function<bool()>& cancel) {
+  window_parts(*win).services.report_builder = [](const ReportInput& in, const Json& choices,
+                                                  const std::function<bool()>& cancel) {
     std::this_thread::sleep_for(300ms);
     return build_report(in, &choices, false, cancel);
   };

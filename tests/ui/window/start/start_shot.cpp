@@ -94,7 +94,7 @@ TEST(StartShot, DrivenExampleMaximised) {
     window_parts(w).command_toggle->setChecked(true);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
     QTest::qWait(400);  // framed by the window manager, then painted
-    const ui::MainWindow::DimensionBox& d = window_parts(w).dimension_boxes[0];
+    const ui::DimensionBox& d = window_parts(w).dimension_boxes[0];
     const QRect box(d.canvas->mapToGlobal(d.box->pos()), d.box->size());
     EXPECT_TRUE(d.box->isVisible());
     EXPECT_FALSE(box.intersects(window_parts(w).command_line_window->frameGeometry()));

@@ -43,13 +43,13 @@ class ModelImage : public testing::ToolsTest {
   // Makes the save dialog answer chosen (a name in the scratch folder, or
   // empty for Cancel) and remembers what it was asked.
   void answer_dialog(const QString& chosen) {
-    window_parts(*w).ask_export_file = [this, chosen](QWidget* parent, const QString& title,
-                                                      const QString& proposed,
-                                                      const QString& filter) {
-      EXPECT_EQ(parent, &*w);
-      dialog_asked << title + " | " + proposed + " | " + filter;
-      return chosen;
-    };
+    window_parts(*w).services.ask_export_file =
+        [this, chosen](QWidget* parent, const QString& title, const QString& proposed,
+                       const QString& filter) {
+          EXPECT_EQ(parent, &*w);
+          dialog_asked << title + " | " + proposed + " | " + filter;
+          return chosen;
+        };
   }
 
   QString in_folder(const std::string& name) const {
@@ -176,7 +176,7 @@ TEST_F(ModelImage, ReadOnlyTargetKeepsItsContentAndNoTemporaryFileIsLeft) {
 
 TEST_F(ModelImage, FailedWriteAndAnExportAfterIt) {
   int calls = 0;
-  window_parts(*w).image_writer = [&](const QImage& image, QIODevice& device) {
+  window_parts(*w).services.image_writer = [&](const QImage& image, QIODevice& device) {
     ++calls;
     EXPECT_FALSE(image.isNull());
     device.write("half a picture");  // what a failing encoder may leave
@@ -187,7 +187,7 @@ TEST_F(ModelImage, FailedWriteAndAnExportAfterIt) {
   EXPECT_EQ(asked, std::vector<QString>({"Export model | The image could not be saved."}));
   EXPECT_TRUE(dir.names().empty()) << "nothing is made for an image that was not encoded";
 
-  window_parts(*w).image_writer = nullptr;
+  window_parts(*w).services.image_writer = nullptr;
   asked.clear();
   EXPECT_TRUE(w->export_image(in_folder("Pile.png")));
   EXPECT_TRUE(asked.empty());

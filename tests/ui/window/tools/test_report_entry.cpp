@@ -49,8 +49,8 @@ TEST_F(ReportEntry, ExportEntryOpensTheReportBuilder) {
 TEST_F(ReportEntry, ModelImageEntryAsksForTheImageFile) {
   MainWindow w;
   QStringList titles;
-  window_parts(w).ask_export_file = [&](QWidget* parent, const QString& title, const QString&,
-                                        const QString&) {
+  window_parts(w).services.ask_export_file = [&](QWidget* parent, const QString& title,
+                                                 const QString&, const QString&) {
     EXPECT_EQ(parent, &w);
     titles << title;
     return QString();  // cancelled

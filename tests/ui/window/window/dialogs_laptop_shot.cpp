@@ -238,16 +238,16 @@ TEST_F(DialogsLaptop, TheBusyDialogStandsFramedOnTheWindowCountingSteps) {
   MainWindow w(model::example_project("driven"));
   std::atomic<bool> released{false};
   std::atomic<bool> counted{false};
-  window_parts(w).analysis_function = [&](const base::Json& p, const engine::CancelFn& cancel,
-                                          const engine::ProgressFn& progress) {
-    progress("Tip-movement step 40/89");
-    counted = true;
-    while (!released) {
-      engine::check_cancel(cancel);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return engine::analyze(p);
-  };
+  window_parts(w).services.analysis_function =
+      [&](const base::Json& p, const engine::CancelFn& cancel, const engine::ProgressFn& progress) {
+        progress("Tip-movement step 40/89");
+        counted = true;
+        while (!released) {
+          engine::check_cancel(cancel);
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return engine::analyze(p);
+      };
   w.showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(300);

@@ -257,7 +257,7 @@ using Steps = testing::WindowTest;
 
 TEST_F(Steps, GatesDecideWhatOpens) {
   MainWindow w(model::example_project("driven"));
-  window_parts(w).step_dialog_factory = fake_dialog;
+  window_parts(w).services.step_dialog_factory = fake_dialog;
   struct Case {
     const char* mode;
     const char* key;
@@ -292,7 +292,7 @@ TEST_F(Steps, EachEntryOpensItsOwnStep) {
   WindowTestHook::project(w)["options"]["modifiers"] = true;
   WindowTestHook::project(w)["options"]["load_test"] = true;
   w.refresh();
-  window_parts(w).step_dialog_factory = fake_dialog;
+  window_parts(w).services.step_dialog_factory = fake_dialog;
   std::vector<std::pair<std::string, std::function<void()>>> ways;
   for (const auto& [key, action] : window_parts(w).data_actions)
     ways.push_back({key, [a = action] { a->trigger(); }});
@@ -312,7 +312,7 @@ TEST_F(Steps, EachEntryOpensItsOwnStep) {
 
 TEST_F(Steps, SettlementOpensTheLoadingStepOnItsSecondTab) {
   MainWindow w(model::example_project("driven"));
-  window_parts(w).step_dialog_factory = fake_dialog;
+  window_parts(w).services.step_dialog_factory = fake_dialog;
   QDialog* d = w.open_step("settlement");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->objectName(), "loads");
@@ -324,7 +324,7 @@ TEST_F(Steps, SettlementOpensTheLoadingStepOnItsSecondTab) {
 
 TEST_F(Steps, AVisibleDialogIsOnlyRaised) {
   MainWindow w(model::example_project("driven"));
-  window_parts(w).step_dialog_factory = fake_dialog;
+  window_parts(w).services.step_dialog_factory = fake_dialog;
   w.show();
   QDialog* first = w.open_step("geometry");
   ASSERT_NE(first, nullptr);
@@ -337,7 +337,7 @@ TEST_F(Steps, AVisibleDialogIsOnlyRaised) {
 
 TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
   MainWindow w(model::example_project("driven"));
-  window_parts(w).step_dialog_factory = fake_dialog;
+  window_parts(w).services.step_dialog_factory = fake_dialog;
   w.show();
   window_parts(w).nav_buttons.at("geometry")->click();
   ASSERT_NE(window_parts(w).dialog, nullptr);
@@ -365,9 +365,9 @@ TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
 TEST_F(Steps, UnbuiltStepsSayTheyAreNotAvailable) {
   MainWindow w(model::example_project("driven"));
   w.show();
-  const auto own = window_parts(w).step_dialog_factory;
+  const auto own = window_parts(w).services.step_dialog_factory;
   ASSERT_FALSE(WorkflowDialog::has_builder("unbuilt"));
-  window_parts(w).step_dialog_factory = [own](MainWindow& m, const std::string&) {
+  window_parts(w).services.step_dialog_factory = [own](MainWindow& m, const std::string&) {
     return own(m, "unbuilt");
   };
   window_parts(w).data_actions.at("transfer")->trigger();

@@ -93,7 +93,7 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
   w.setGeometry(desk.x() + 100, desk.y() + 80, 1400, 800);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  const MainWindow::DimensionBox& d = window_parts(w).dimension_boxes[0];
+  const DimensionBox& d = window_parts(w).dimension_boxes[0];
   const int alone = d.box->x();
   EXPECT_EQ(alone, d.canvas->width() - d.box->width() - 12);
 
@@ -114,7 +114,7 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
 
   // The 3-D view's switch too, once it shows.
   window_parts(w).dimension_boxes[0].buttons->button(1)->click();
-  const MainWindow::DimensionBox& d3 = window_parts(w).dimension_boxes[1];
+  const DimensionBox& d3 = window_parts(w).dimension_boxes[1];
   EXPECT_TRUE(d3.box->isVisible());
   EXPECT_FALSE(QRect(d3.canvas->mapToGlobal(d3.box->pos()), d3.box->size()).intersects(cmd));
   window_parts(w).dimension_boxes[1].buttons->button(0)->click();

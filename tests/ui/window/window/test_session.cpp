@@ -170,7 +170,8 @@ TEST_F(Session, RecordsEquivalentCommandsAsGui) {
 
 TEST_F(Session, FailingEquivalentCommandsLeaveOneNote) {
   MainWindow w(model::example_project("driven"));
-  window_parts(w).equivalent_commands = [](const Json&, const Json&) -> script::EquivalentResult {
+  window_parts(w).services.equivalent_commands = [](const Json&,
+                                                    const Json&) -> script::EquivalentResult {
     throw ValueError("The change is too large to record as commands.");
   };
   const auto before = history().size();
@@ -187,7 +188,7 @@ TEST_F(Session, FailingEquivalentCommandsLeaveOneNote) {
 TEST_F(Session, QuietFlagAndRecordingOffComputeNothing) {
   MainWindow w(model::example_project("driven"));
   int calls = 0;
-  window_parts(w).equivalent_commands = [&calls](const Json& a, const Json& b) {
+  window_parts(w).services.equivalent_commands = [&calls](const Json& a, const Json& b) {
     ++calls;
     return script::equivalent_commands(a, b);
   };
@@ -225,7 +226,7 @@ TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
   EXPECT_EQ(history().back()["cmd"], "new drilled");
 
   // Cancel, then Save with the file dialog cancelled: nothing is replaced.
-  window_parts(w).save_file_dialog = [](MainWindow&, const QString&) { return QString(); };
+  window_parts(w).services.save_file_dialog = [](MainWindow&, const QString&) { return QString(); };
   for (int button : {int(QMessageBox::Cancel), int(QMessageBox::Save)}) {
     answers = {button};
     w.new_project();

@@ -30,7 +30,7 @@ TEST(AnalysisShot, BusyDialogDuringASlowRun) {
   fake.pause = std::chrono::milliseconds(60);
   fake.released = false;
   MainWindow w(model::example_project("driven"));
-  window_parts(w).analysis_function = fake.fn();
+  window_parts(w).services.analysis_function = fake.fn();
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.run_analysis();

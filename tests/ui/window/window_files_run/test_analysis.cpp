@@ -163,7 +163,7 @@ TEST_F(Run, OutcomesOfARun) {
     fake.fail = c.fail;
     fake.released = !c.during;
     MainWindow w(model::example_project("driven"));
-    window_parts(w).analysis_function = fake.fn();
+    window_parts(w).services.analysis_function = fake.fn();
     w.show();
     w.set_analysis_result(OLDER);
     const int entries_before = run_entries();
@@ -200,7 +200,7 @@ TEST_F(Run, WhatKeepsARunFromStarting) {
   FakeAnalysis fake;
   fake.released = false;
   MainWindow w(model::example_project("driven"));
-  window_parts(w).analysis_function = fake.fn();
+  window_parts(w).services.analysis_function = fake.fn();
   w.show();
   w.run_analysis();
   AnalysisWorker* first = window_parts(w).analysis_worker;
@@ -250,7 +250,7 @@ TEST_F(Run, ProgressTextsAreShownLiterally) {
   fake.progress = {"Capacity \u00b7 <b>API</b> & more"};
   fake.released = false;
   MainWindow w(model::example_project("driven"));
-  window_parts(w).analysis_function = fake.fn();
+  window_parts(w).services.analysis_function = fake.fn();
   w.show();
   w.run_analysis();
   QProgressDialog* busy = window_parts(w).analysis_progress;
@@ -299,7 +299,7 @@ TEST_F(Run, TheBarCountsTheEnginesSteps) {
   FakeAnalysis fake;
   fake.released = false;
   MainWindow w(model::example_project("driven"));
-  window_parts(w).analysis_function = fake.fn();
+  window_parts(w).services.analysis_function = fake.fn();
   w.show();
   const struct {
     const char* text;
@@ -330,7 +330,7 @@ TEST_F(Run, CancelBeforeTheResultIsShownStands) {
   MainWindow w(model::example_project("driven"));
   FakeAnalysis fake;
   fake.released = false;
-  window_parts(w).analysis_function = fake.fn();
+  window_parts(w).services.analysis_function = fake.fn();
   w.show();
   w.run_analysis();
   ASSERT_NE(window_parts(w).analysis_worker, nullptr);
@@ -354,7 +354,7 @@ TEST_F(Run, TheBusyDialogIsCenteredAndStaysUntilTheResultsShow) {
   MainWindow w(model::example_project("driven"));
   FakeAnalysis fake;
   fake.released = false;
-  window_parts(w).analysis_function = fake.fn();
+  window_parts(w).services.analysis_function = fake.fn();
   w.resize(1000, 700);
   w.move(100, 50);
   w.show();
@@ -371,8 +371,8 @@ TEST_F(Run, TheBusyDialogIsCenteredAndStaysUntilTheResultsShow) {
   // Seen from the Results step as it is made: the busy dialog is still up
   // and says what the window does.
   QString said;
-  const auto make_step = window_parts(w).step_dialog_factory;
-  window_parts(w).step_dialog_factory = [&](MainWindow& window, const std::string& key) {
+  const auto make_step = window_parts(w).services.step_dialog_factory;
+  window_parts(w).services.step_dialog_factory = [&](MainWindow& window, const std::string& key) {
     if (key == "results" && window_parts(window).analysis_progress &&
         window_parts(window).analysis_progress->isVisible())
       said = window_parts(window).analysis_progress->labelText();
@@ -394,13 +394,13 @@ TEST_F(Run, TheResultsStepIsBuiltPageByPageUnderCancel) {
     SCOPED_TRACE(cancel ? "cancelled" : "built");
     MainWindow w(model::example_project("driven"));
     FakeAnalysis fake;
-    window_parts(w).analysis_function = fake.fn();
+    window_parts(w).services.analysis_function = fake.fn();
     w.show();
     w.set_analysis_result(OLDER);
     std::vector<QString> seen;
     QTimer watch;
-    const auto make_step = window_parts(w).step_dialog_factory;
-    window_parts(w).step_dialog_factory = [&](MainWindow& window, const std::string& key) {
+    const auto make_step = window_parts(w).services.step_dialog_factory;
+    window_parts(w).services.step_dialog_factory = [&](MainWindow& window, const std::string& key) {
       if (key == "results") {
         // Turns with every page; the first turn presses Cancel when asked to.
         QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -456,7 +456,7 @@ TEST_F(Run, TheBusyDialogFitsItsTexts) {
   fake.progress = {long_text};
   fake.released = false;
   MainWindow w(model::example_project("driven"));
-  window_parts(w).analysis_function = fake.fn();
+  window_parts(w).services.analysis_function = fake.fn();
   w.show();
   w.run_analysis();
   QProgressDialog* busy = window_parts(w).analysis_progress;
@@ -484,7 +484,7 @@ TEST_F(Run, UnexpectedFailureIsLoggedWithItsCauses) {
     }
   };
   MainWindow w(model::example_project("driven"));
-  window_parts(w).analysis_function = fake.fn();
+  window_parts(w).services.analysis_function = fake.fn();
   w.run_analysis();
   ASSERT_TRUE(testing::wait_for_run_end(w));
   ASSERT_EQ(asked.size(), 1u);
@@ -519,7 +519,7 @@ TEST_F(Run, CleanUpInsideTheFailureBox) {
   FakeAnalysis fake;
   fake.fail = [] { throw AnalysisError("No soil below the tip"); };
   MainWindow w(model::example_project("driven"));
-  window_parts(w).analysis_function = fake.fn();
+  window_parts(w).services.analysis_function = fake.fn();
   w.show();
   bool cleaned_inside = false;
   message_box::set_answerer([&](const message_box::Request& r) -> std::optional<int> {
@@ -543,7 +543,7 @@ TEST_F(Run, CloseDuringARun) {
   FakeAnalysis fake;
   fake.released = false;
   MainWindow w(model::example_project("driven"));
-  window_parts(w).analysis_function = fake.fn();
+  window_parts(w).services.analysis_function = fake.fn();
   w.show();
   w.apply_project(with(w.project(), "info", "name", "Pier 4"));
   w.run_analysis();

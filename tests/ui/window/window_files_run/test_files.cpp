@@ -74,11 +74,11 @@ class Files : public testing::WindowTest {
   // `typed` (empty: cancelled) and remembered.
   std::unique_ptr<MainWindow> window() {
     auto w = std::make_unique<MainWindow>(model::example_project("driven"));
-    window_parts(*w).save_file_dialog = [this](MainWindow&, const QString& suggested) {
+    window_parts(*w).services.save_file_dialog = [this](MainWindow&, const QString& suggested) {
       suggestions.push_back(suggested);
       return typed;
     };
-    window_parts(*w).open_file_dialog = [this](MainWindow&, const QString&) {
+    window_parts(*w).services.open_file_dialog = [this](MainWindow&, const QString&) {
       ++opens_asked;
       return typed;
     };
