@@ -14,7 +14,6 @@
 #include "scratch_user.h"
 #include "styled_qt_main.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
-#include "ui/dialogs/curves/curve_input_test_hook.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/common/descendants.h"

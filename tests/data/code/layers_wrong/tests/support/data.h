@@ -1,0 +1,2 @@
+#pragma once
+// A shared builder of test data, which benchmarks may include.
