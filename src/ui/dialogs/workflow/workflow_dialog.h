@@ -67,7 +67,8 @@ class WorkflowDialog : public QDialog {
   static std::map<std::string, Builder>& extra_builders();
 
   // Fits the dialog to its screen at every show and gives the buttons one
-  // width; the loading splitter gets its sizes at the first show.
+  // width; then the step's own show handling (the Loading step sizes its
+  // splitter at the first show).
   void showEvent(QShowEvent* event) override;
 
   // What a step builds with: the window, the unit system of the window's
