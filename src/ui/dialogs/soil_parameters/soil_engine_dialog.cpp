@@ -53,6 +53,7 @@ SoilEngineDialog::SoilEngineDialog(const Json& row, const std::string& system, Q
   fit_at_every_show(this);
   auto* layout = new QVBoxLayout(this);
   tabs = new QTabWidget;
+  tabs->setObjectName("soil_parameter_tabs");
   layout->addWidget(tabs, 1);
 
   add_page(
@@ -85,6 +86,7 @@ SoilEngineDialog::SoilEngineDialog(const Json& row, const std::string& system, Q
       "to the LRFD design capacity; t-z and Q-w curves stay unfactored. The User defined method "
       "uses its own unit resistances; its limits must be positive but do not cap them.");
   long_pile = new QCheckBox("USACE long-pile adhesion");
+  long_pile->setObjectName("long_pile");
   long_pile->setChecked(base::truthy(data.at("long_pile")));
   connect(long_pile, &QCheckBox::toggled, this,
           [this](bool on) { at_slot_boundary([&] { data["long_pile"] = on; }); });
@@ -101,6 +103,7 @@ SoilEngineDialog::SoilEngineDialog(const Json& row, const std::string& system, Q
       "Enable to interpolate these parameters from the main values at the layer top. Undrained "
       "strength already has top/bottom inputs.");
   gradient = new QCheckBox("Vary parameters through each assigned layer");
+  gradient->setObjectName("gradient");
   gradient->setChecked(base::truthy(data.at("gradient")));
   connect(gradient, &QCheckBox::toggled, this,
           [this](bool on) { at_slot_boundary([&] { vary(on); }); });

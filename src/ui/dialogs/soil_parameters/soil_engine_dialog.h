@@ -59,7 +59,6 @@ class SoilEngineDialog : public QDialog {
   // SOIL_PARAMETERS_REFUSED while an enabled form holds an unusable value.
   std::optional<QString> input_refusal();
 
-  friend struct SoilEngineDialogTestHook;                 // tests reach the insides by name
   std::vector<BoundForm*> forms;                          // every form, page by page
   std::map<QString, std::vector<BoundForm*>> page_forms;  // page title -> its forms
   std::optional<base::Json> project;

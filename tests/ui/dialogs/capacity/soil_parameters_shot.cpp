@@ -13,7 +13,6 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
-#include "ui/dialogs/capacity/soil_engine_test_hook.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
 
 namespace tarvex::ui {
@@ -26,12 +25,12 @@ TEST(SoilParametersShot, FourPagesWithGreyedInputs) {
   base::Json draft = model::convert(model::example_project("driven"), "SI");
   draft["capacity"]["methods"] = {"API", "FHWA", "ICP"};
   SoilEngineDialog d(draft["materials"][0], "SI", nullptr, draft);
-  soil_engine_parts(d).gradient->setChecked(true);
+  d.findChild<QCheckBox*>("gradient")->setChecked(true);
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   std::vector<QPixmap> shots;
-  for (int i = 0; i < soil_engine_parts(d).tabs->count(); ++i) {
-    soil_engine_parts(d).tabs->setCurrentIndex(i);
+  for (int i = 0; i < d.findChild<QTabWidget*>("soil_parameter_tabs")->count(); ++i) {
+    d.findChild<QTabWidget*>("soil_parameter_tabs")->setCurrentIndex(i);
     QTest::qWait(80);
     shots.push_back(d.grab());
   }

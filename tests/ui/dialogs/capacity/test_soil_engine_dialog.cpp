@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@
 #include "model/examples.h"
 #include "model/soil_use.h"
 #include "support/qt_app.h"
-#include "ui/dialogs/capacity/soil_engine_test_hook.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/kit/widgets/bound_form.h"
 
 namespace tarvex::ui {
@@ -36,9 +37,22 @@ class SoilParameters : public ::testing::Test {
   Json& row = draft["materials"][0];  // "Soft clay"
 };
 
+QTabWidget* tabs(SoilEngineDialog& d) { return d.findChild<QTabWidget*>("soil_parameter_tabs"); }
+QCheckBox* gradient(SoilEngineDialog& d) { return d.findChild<QCheckBox*>("gradient"); }
+QCheckBox* long_pile(SoilEngineDialog& d) { return d.findChild<QCheckBox*>("long_pile"); }
+QLabel* error_line(SoilEngineDialog& d) { return d.findChild<QLabel*>("ErrorText"); }
+
+// The forms of each page by its title, each page's in their order.
+std::map<QString, std::vector<BoundForm*>> page_forms(SoilEngineDialog& d) {
+  std::map<QString, std::vector<BoundForm*>> pages;
+  for (int i = 0; i < tabs(d)->count(); ++i)
+    pages[tabs(d)->tabText(i)] = descendants<BoundForm>(*tabs(d)->widget(i));
+  return pages;
+}
+
 // The editor of key on a page ("" for the first page holding it).
 QLineEdit* input(SoilEngineDialog& d, const char* key, const QString& page = "") {
-  for (const auto& [title, forms] : soil_engine_parts(d).page_forms) {
+  for (const auto& [title, forms] : page_forms(d)) {
     if (!page.isEmpty() && title != page) continue;
     for (BoundForm* f : forms)
       if (auto* e = qobject_cast<QLineEdit*>(f->editors.value(key))) return e;
@@ -55,7 +69,7 @@ TEST_F(SoilParameters, PagesFormsAndTheirOrder) {
   SoilEngineDialog d(row, "SI", nullptr, draft);
   EXPECT_EQ(d.windowTitle(), "Axial Soil Parameters");
   EXPECT_EQ(d.size(), QSize(660, 600));
-  ASSERT_EQ(soil_engine_parts(d).tabs->count(), 4);
+  ASSERT_EQ(tabs(d)->count(), 4);
   const std::vector<std::pair<QString, std::vector<std::size_t>>> pages = {{"Transfer", {7, 1}},
                                                                            {"Capacity", {7, 7, 3}},
                                                                            {"Layer bottom", {7, 7}},
@@ -63,32 +77,29 @@ TEST_F(SoilParameters, PagesFormsAndTheirOrder) {
   std::size_t total = 0;
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(pages[i].first.toStdString());
-    EXPECT_EQ(soil_engine_parts(d).tabs->tabText(i), pages[i].first);
-    const auto& forms = soil_engine_parts(d).page_forms.at(pages[i].first);
+    EXPECT_EQ(tabs(d)->tabText(i), pages[i].first);
+    const auto& forms = page_forms(d).at(pages[i].first);
     ASSERT_EQ(forms.size(), pages[i].second.size());
     for (std::size_t f = 0; f < forms.size(); ++f)
       EXPECT_EQ(forms[f]->editors.size(), pages[i].second[f]);
     total += forms.size();
   }
-  EXPECT_EQ(soil_engine_parts(d).forms.size(), total);
+  EXPECT_EQ(descendants<BoundForm>(d).size(), total);
   // Capacity: note, three forms, the check box, the closing stretch.
-  auto* capacity =
-      qobject_cast<QScrollArea*>(soil_engine_parts(d).tabs->widget(1))->widget()->layout();
+  auto* capacity = qobject_cast<QScrollArea*>(tabs(d)->widget(1))->widget()->layout();
   ASSERT_EQ(capacity->count(), 6);
   EXPECT_EQ(capacity->itemAt(0)->widget()->objectName(), "Caption");
-  EXPECT_EQ(capacity->itemAt(4)->widget(), soil_engine_parts(d).long_pile);
-  EXPECT_EQ(soil_engine_parts(d).long_pile->text(), "USACE long-pile adhesion");
+  EXPECT_EQ(capacity->itemAt(4)->widget(), long_pile(d));
+  EXPECT_EQ(long_pile(d)->text(), "USACE long-pile adhesion");
   // Layer bottom: the check box, the note, two forms.
-  auto* bottom =
-      qobject_cast<QScrollArea*>(soil_engine_parts(d).tabs->widget(2))->widget()->layout();
-  EXPECT_EQ(bottom->itemAt(0)->widget(), soil_engine_parts(d).gradient);
-  EXPECT_EQ(soil_engine_parts(d).gradient->text(), "Vary parameters through each assigned layer");
+  auto* bottom = qobject_cast<QScrollArea*>(tabs(d)->widget(2))->widget()->layout();
+  EXPECT_EQ(bottom->itemAt(0)->widget(), gradient(d));
+  EXPECT_EQ(gradient(d)->text(), "Vary parameters through each assigned layer");
   EXPECT_EQ(qobject_cast<QLabel*>(bottom->itemAt(1)->widget())->text(),
             "Enable to interpolate these parameters from the main values at the layer top. "
             "Undrained strength already has top/bottom inputs.");
-  for (BoundForm* f : soil_engine_parts(d).page_forms.at("Layer bottom"))
-    EXPECT_FALSE(f->isEnabled());
-  EXPECT_TRUE(soil_engine_parts(d).error->text().isEmpty());
+  for (BoundForm* f : page_forms(d).at("Layer bottom")) EXPECT_FALSE(f->isEnabled());
+  EXPECT_TRUE(error_line(d)->text().isEmpty());
 }
 
 TEST_F(SoilParameters, BoundsOfTheInputs) {
@@ -115,12 +126,12 @@ TEST_F(SoilParameters, BoundsOfTheInputs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " on " + c.page + ": '" + c.text + "'");
     SoilEngineDialog d(row, "SI", nullptr);  // nothing greyed
-    soil_engine_parts(d).gradient->click();
+    gradient(d)->click();
     QLineEdit* e = input(d, c.key, c.page);
     ASSERT_NE(e, nullptr);
     e->setText(c.text);
     EXPECT_EQ(press_ok(d), c.ok);
-    EXPECT_EQ(soil_engine_parts(d).error->text(), c.ok ? "" : SOIL_PARAMETERS_REFUSED);
+    EXPECT_EQ(error_line(d)->text(), c.ok ? "" : SOIL_PARAMETERS_REFUSED);
     if (c.ok) {
       const Json& record = std::string(c.page) == "Layer bottom" ? d.data["bottom"] : d.data;
       EXPECT_EQ(record[c.key].get<double>(), std::stod(c.text));
@@ -130,9 +141,9 @@ TEST_F(SoilParameters, BoundsOfTheInputs) {
 
 TEST_F(SoilParameters, EveryNumericInputRefusesANegativeValue) {
   SoilEngineDialog d(row, "SI", nullptr);
-  soil_engine_parts(d).gradient->click();
+  gradient(d)->click();
   int numeric = 0;
-  for (BoundForm* f : soil_engine_parts(d).forms)
+  for (BoundForm* f : descendants<BoundForm>(d))
     for (const auto& [key, editor] : f->editors) {
       auto* e = qobject_cast<QLineEdit*>(editor);
       if (!e) continue;  // choices
@@ -152,7 +163,7 @@ TEST_F(SoilParameters, TheFirstTickCopiesTheMainValuesExactly) {
   row["k0"] = 0.123456789;  // shown rounded, copied exactly
   SoilEngineDialog d(row, "SI", nullptr, draft);
   input(d, "shaft_limit", "Transfer")->setText("75");  // typed a moment before
-  soil_engine_parts(d).gradient->click();
+  gradient(d)->click();
   const Json& bottom = d.data["bottom"];
   for (const auto& [key, value] : bottom.items()) {
     SCOPED_TRACE(key);
@@ -163,8 +174,7 @@ TEST_F(SoilParameters, TheFirstTickCopiesTheMainValuesExactly) {
   EXPECT_EQ(input(d, "shaft_limit", "Layer bottom")->text(), "75");
   EXPECT_TRUE(bottom["n60"].is_number_integer());
   EXPECT_TRUE(d.data["gradient"].get<bool>());
-  for (BoundForm* f : soil_engine_parts(d).page_forms.at("Layer bottom"))
-    EXPECT_TRUE(f->isEnabled());
+  for (BoundForm* f : page_forms(d).at("Layer bottom")) EXPECT_TRUE(f->isEnabled());
   ASSERT_TRUE(press_ok(d));
   EXPECT_EQ(d.data["bottom"]["k0"], 0.123456789);  // the untouched input kept the exact copy
   EXPECT_EQ(d.data["bottom"]["n60"], 12);
@@ -174,13 +184,13 @@ TEST_F(SoilParameters, BottomValuesAlreadySetStayAndUntickingKeepsThem) {
   row["bottom"]["gamma"] = 19.0;
   row["bottom"]["phi"] = 30.0;
   SoilEngineDialog d(row, "SI", nullptr, draft);
-  soil_engine_parts(d).gradient->click();
+  gradient(d)->click();
   EXPECT_EQ(d.data["bottom"], row["bottom"]);
   input(d, "phi", "Layer bottom")->setText("33");
   input(d, "gamma", "Layer bottom")->setText("-2");  // refused while varying
   EXPECT_FALSE(press_ok(d));
-  EXPECT_EQ(soil_engine_parts(d).error->text(), SOIL_PARAMETERS_REFUSED);
-  soil_engine_parts(d).gradient->click();  // off: the page is no longer checked
+  EXPECT_EQ(error_line(d)->text(), SOIL_PARAMETERS_REFUSED);
+  gradient(d)->click();  // off: the page is no longer checked
   ASSERT_TRUE(press_ok(d));
   EXPECT_FALSE(d.data["gradient"].get<bool>());
   EXPECT_EQ(d.data["bottom"]["phi"], 33.0);
@@ -192,13 +202,13 @@ TEST_F(SoilParameters, LongPileCancelAndOk) {
   const Json before = row;
   {
     SoilEngineDialog d(row, "SI", nullptr, draft);
-    soil_engine_parts(d).long_pile->click();
+    long_pile(d)->click();
     EXPECT_TRUE(d.data["long_pile"].get<bool>());
     d.reject();
   }
   EXPECT_EQ(row, before);
   SoilEngineDialog d(row, "SI", nullptr, draft);
-  soil_engine_parts(d).long_pile->click();
+  long_pile(d)->click();
   ASSERT_TRUE(press_ok(d));
   EXPECT_TRUE(d.data["long_pile"].get<bool>());
   EXPECT_EQ(row, before);  // the caller takes data itself
@@ -210,7 +220,7 @@ void expect_rule_applied(SoilEngineDialog& d, const Json& project) {
   std::map<std::string, std::string> reasons;
   for (const auto& [key, reason] : model::field_use::soil_unused(d.data, project))
     reasons[key] = reason;
-  for (BoundForm* f : soil_engine_parts(d).forms)
+  for (BoundForm* f : descendants<BoundForm>(d))
     for (const auto& [key, editor] : f->editors) {
       SCOPED_TRACE(key);
       const bool greyed = reasons.count(key) && key != "gamma" && key != "gamma_sat";
@@ -223,7 +233,7 @@ void expect_rule_applied(SoilEngineDialog& d, const Json& project) {
 
 std::vector<std::string> enabled_inputs(const SoilEngineDialog& d) {
   std::vector<std::string> keys;
-  for (BoundForm* f : soil_engine_parts(d).forms)
+  for (BoundForm* f : descendants<BoundForm>(d))
     for (const auto& [key, editor] : f->editors)
       if (editor->isEnabledTo(f)) keys.push_back(key);
   return keys;
@@ -249,12 +259,12 @@ TEST_F(SoilParameters, GreyingFollowsTypedValues) {
 TEST_F(SoilParameters, WithoutAProjectNothingIsGreyed) {
   draft["options"]["mode"] = "capacity";  // would grey the transfer inputs
   SoilEngineDialog d(row, "SI", nullptr);
-  for (BoundForm* f : soil_engine_parts(d).forms) {
+  for (BoundForm* f : descendants<BoundForm>(d)) {
     for (const auto& [key, editor] : f->editors) {
       EXPECT_TRUE(editor->isEnabledTo(f)) << key;
     }
   }
-  EXPECT_TRUE(soil_engine_parts(d).long_pile->isEnabled());
+  EXPECT_TRUE(long_pile(d)->isEnabled());
   SoilEngineDialog greyed(row, "SI", nullptr, draft);
   EXPECT_FALSE(input(greyed, "z_peak")->isEnabled());
   EXPECT_EQ(input(greyed, "z_peak")->toolTip(), "Capacity mode computes no load-transfer curves.");

@@ -15,7 +15,6 @@
 
 #include "model/soil_use.h"
 #include "soils_fixture.h"
-#include "ui/dialogs/capacity/soil_engine_test_hook.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
 #include "ui/dialogs/soils/soil_dialog_test_hook.h"
 #include "ui/kit/common/validation_marks.h"
