@@ -82,8 +82,6 @@ class CommandPanel : public QFrame {
   void focus_input();
 
  private:
-  friend struct CommandPanelTestHook;  // tests read the log and the history position
-
   MainWindow* win_;
   QTextEdit* log_;
   CommandInput* input_;

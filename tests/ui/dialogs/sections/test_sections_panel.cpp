@@ -16,10 +16,10 @@
 #include "model/project.h"
 #include "script/equivalent.h"
 #include "sections_fixture.h"
+#include "support/qt_app.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
 #include "ui/dialogs/sections/section_dialog_test_hook.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
-#include "support/qt_app.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/window/cmdline/panel_test_hook.h"
 #include "ui/window/command_line/command_panel.h"
@@ -141,7 +141,7 @@ TEST_F(Sections, AZeroDiameterAfterUnitsUsIsRefusedInInches) {
   MainWindow w(model::example_project("driven"));
   window_parts(w).command_toggle->setChecked(true);
   CommandPanel& panel = *window_parts(w).command_line_window->panel;
-  QLineEdit* line = CommandPanelTestHook::input(panel);
+  QLineEdit* line = command_input(panel);
   line->setFocus();
   QTest::keyClicks(line, "units us");
   QTest::keyClick(line, Qt::Key_Return);
@@ -154,8 +154,7 @@ TEST_F(Sections, AZeroDiameterAfterUnitsUsIsRefusedInInches) {
   QString refusal;
   bool stayed_open = false;
   testing::in_next_editor([&](AxialSectionDialog& e) {
-    auto* diameter =
-        qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("diameter"));
+    auto* diameter = qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("diameter"));
     diameter->setFocus();
     diameter->selectAll();
     QTest::keyClicks(diameter, "0");

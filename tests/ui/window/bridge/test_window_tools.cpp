@@ -303,13 +303,11 @@ TEST_F(WindowTools, EachKindOfCall) {
     if (row.prepare) row.prepare(*this, w);
     const Json before = w.project();
     const std::size_t entries = history().size();
-    const int lines = CommandPanelTestHook::log(*window_parts(w).command_line_window->panel)
-                          ->document()
-                          ->blockCount();
+    const int lines =
+        command_log(*window_parts(w).command_line_window->panel)->document()->blockCount();
     const Json reply = w.run_mcp_tool(row.tool, row.args(*this), 1);
     EXPECT_FALSE(w.history_quiet());
-    const auto all =
-        testing::log_lines(*CommandPanelTestHook::log(*window_parts(w).command_line_window->panel));
+    const auto all = testing::log_lines(*command_log(*window_parts(w).command_line_window->panel));
     if (!row.echo.empty()) {
       EXPECT_EQ(std::vector<LogLine>(all.begin() + lines, all.end()), row.echo);
     }
@@ -410,8 +408,7 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
   EXPECT_EQ(w.project()["loads"][0]["load"], 900.0);
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
   ASSERT_NE(w.current_results(), nullptr);
-  const QString log =
-      CommandPanelTestHook::log(*window_parts(w).command_line_window->panel)->toPlainText();
+  const QString log = command_log(*window_parts(w).command_line_window->panel)->toPlainText();
   EXPECT_TRUE(log.contains("> edit loads 1 load=900")) << log.toStdString();
   EXPECT_TRUE(log.contains("> run")) << log.toStdString();
   w.undo();

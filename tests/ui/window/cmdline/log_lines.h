@@ -2,11 +2,11 @@
 // The lines of a Command Line log as the user sees them: the text of each
 // block and its colour, read from the characters' formats.
 #include <QColor>
-#include <QTextEdit>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFragment>
 #include <vector>
 

@@ -63,9 +63,9 @@ class PanelTest : public WindowTest {
 
   // Types the line into the input and presses Return.
   static void type(ui::CommandPanel& panel, const QString& line) {
-    ui::CommandPanelTestHook::input(panel)->setFocus();
-    QTest::keyClicks(ui::CommandPanelTestHook::input(panel), line);
-    QTest::keyClick(ui::CommandPanelTestHook::input(panel), Qt::Key_Return);
+    ui::command_input(panel)->setFocus();
+    QTest::keyClicks(ui::command_input(panel), line);
+    QTest::keyClick(ui::command_input(panel), Qt::Key_Return);
   }
 
   // The next file chooser that opens gets file (empty: Cancel).

@@ -1,19 +1,17 @@
 #pragma once
-// What Command Line tests and benchmarks read past the panel's operations:
-// its log, its input line and the history position it has read up to.
-#include <cstdint>
+// What Command Line tests find in a panel: its log and its input line, by
+// their object names.
+#include <QTextEdit>
 
+#include "ui/kit/common/descendants.h"
 #include "ui/window/command_line/command_input.h"
 #include "ui/window/command_line/command_panel.h"
 
-class QTextEdit;
-
 namespace tarvex::ui {
 
-struct CommandPanelTestHook {
-  static QTextEdit* log(CommandPanel& p) { return p.log_; }
-  static CommandInput* input(CommandPanel& p) { return p.input_; }
-  static std::uint64_t& history_position(CommandPanel& p) { return p.history_position_; }
-};
+inline QTextEdit* command_log(CommandPanel& p) { return p.findChild<QTextEdit*>("CommandLog"); }
+inline CommandInput* command_input(CommandPanel& p) {
+  return named<CommandInput>(p, "CommandInput");
+}
 
 }  // namespace tarvex::ui

@@ -6,11 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <fstream>
 #include <random>
@@ -60,18 +60,20 @@ class HistoryView : public testing::PanelTest {
 
   // The lines a poll adds.
   static std::vector<LogLine> poll(CommandPanel& p) {
-    const int before = CommandPanelTestHook::log(p)->document()->blockCount();
+    const int before = command_log(p)->document()->blockCount();
     p.show_history();
-    const auto all = testing::log_lines(*CommandPanelTestHook::log(p));
+    const auto all = testing::log_lines(*command_log(p));
     return std::vector<LogLine>(all.begin() + before, all.end());
   }
 };
 
 TEST_F(HistoryView, ConstructionWithoutHistoryShowsTheReadyLineOnly) {
   auto w = open_window();
-  EXPECT_EQ(testing::log_lines(*CommandPanelTestHook::log(panel_of(*w))),
-            (std::vector<LogLine>{{READY, N}}));
-  EXPECT_EQ(CommandPanelTestHook::history_position(panel_of(*w)), 0u);
+  EXPECT_EQ(testing::log_lines(*command_log(panel_of(*w))), (std::vector<LogLine>{{READY, N}}));
+  // Read from the start: the first entry written later is shown.
+  append_entry(other(), "cli", "later");
+  EXPECT_EQ(poll(panel_of(*w)),
+            (std::vector<LogLine>{{"[CLI 10:11:12" + from_other() + "] later", N}}));
 }
 
 TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
@@ -79,7 +81,7 @@ TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
     append_entry(i % 2 ? other() : ::getpid(), i % 3 ? "typed" : "mcp", "cmd " + std::to_string(i),
                  i != 25, "out");
   auto w = open_window();
-  const auto lines = testing::log_lines(*CommandPanelTestHook::log(panel_of(*w)));
+  const auto lines = testing::log_lines(*command_log(panel_of(*w)));
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[0], (LogLine{READY, N}));
   EXPECT_EQ(
@@ -87,8 +89,8 @@ TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
       "\u2014 recent commands (type 'history' for numbers, 'replay a-b' to run again) \u2014");
   EXPECT_EQ(lines[2].text, "[MCP 10:11:12] cmd 6");  // own entries too, no output lines
   EXPECT_EQ(lines[21], (LogLine{"[TYPED 10:11:12" + from_other() + "] cmd 25  (failed)", N}));
-  EXPECT_EQ(CommandPanelTestHook::history_position(panel_of(*w)),
-            std::filesystem::file_size(history::file_path()));
+  // Read up to the end: a poll shows none of them again.
+  EXPECT_TRUE(poll(panel_of(*w)).empty());
 }
 
 // A recent command wider than the log: it wraps, nothing scrolls sideways,
@@ -100,17 +102,16 @@ TEST_F(HistoryView, TheLogOpensAtItsNewestLineWrapped) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   CommandPanel& p = panel_of(*w);
-  if (!CommandPanelTestHook::log(p)->isVisible()) window_parts(*w).command_line_window->show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return CommandPanelTestHook::log(p)->isVisible(); }));
+  if (!command_log(p)->isVisible()) window_parts(*w).command_line_window->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return command_log(p)->isVisible(); }));
   QTest::qWait(20);
-  EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0)
-      << "a long line scrolls sideways";
-  QTextBlock last = CommandPanelTestHook::log(p)->document()->lastBlock();
+  EXPECT_EQ(command_log(p)->horizontalScrollBar()->maximum(), 0) << "a long line scrolls sideways";
+  QTextBlock last = command_log(p)->document()->lastBlock();
   while (last.isValid() && last.text().size() < 400) last = last.previous();
   ASSERT_TRUE(last.isValid());
   EXPECT_GT(last.layout()->lineCount(), 1) << "the long line is not wrapped";
-  EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(),
-            CommandPanelTestHook::log(p)->verticalScrollBar()->maximum());
+  EXPECT_EQ(command_log(p)->verticalScrollBar()->value(),
+            command_log(p)->verticalScrollBar()->maximum());
 }
 
 TEST_F(HistoryView, PollShowsOthersAndSkipsWhatThePanelShowedItself) {
@@ -165,18 +166,23 @@ TEST_F(HistoryView, PollShowsOthersAndSkipsWhatThePanelShowedItself) {
        "Analysis complete.",
        true,
        {{"[GUI 10:11:12" + from_other() + "] run", N}}},
-      {"8 lines", other(), "cli", "c8", lines(8), true, with({{"[CLI 10:11:12" + from_other() + "] c8", N}}, eight)},
+      {"8 lines", other(), "cli", "c8", lines(8), true,
+       with({{"[CLI 10:11:12" + from_other() + "] c8", N}}, eight)},
       {"9 lines", other(), "cli", "c9", lines(9) + "\n", true,
-       with(with({{"[CLI 10:11:12" + from_other() + "] c9", N}}, eight), {{"    \u2026 (1 more lines)", N}})},
+       with(with({{"[CLI 10:11:12" + from_other() + "] c9", N}}, eight),
+            {{"    \u2026 (1 more lines)", N}})},
       {"20 lines", other(), "cli", "c20", lines(20), true,
-       with(with({{"[CLI 10:11:12" + from_other() + "] c20", N}}, eight), {{"    \u2026 (12 more lines)", N}})},
+       with(with({{"[CLI 10:11:12" + from_other() + "] c20", N}}, eight),
+            {{"    \u2026 (12 more lines)", N}})},
       {"Error red, its indented line not",
        other(),
        "cli",
        "run",
        "Error: bad\n  detail",
        false,
-       {{"[CLI 10:11:12" + from_other() + "] run  (failed)", N}, {"    Error: bad", R}, {"      detail", N}}},
+       {{"[CLI 10:11:12" + from_other() + "] run  (failed)", N},
+        {"    Error: bad", R},
+        {"      detail", N}}},
   };
   for (const Case& c : cases) {
     append_entry(c.pid, c.src, c.cmd, c.ok, c.out);
@@ -206,11 +212,9 @@ TEST(LogLabel, OtherProcessesAreMarkedAndLongWindowActionsShortened) {
       {"own export: its outcome",
        entry(own, "gui", export_cmd, "Report exported: r.pdf (51 pages)"),
        "[GUI 10:11:12] Report exported: r.pdf (51 pages)"},
-      {"a long action without an outcome is cut",
-       entry(own, "gui", export_cmd, ""),
+      {"a long action without an outcome is cut", entry(own, "gui", export_cmd, ""),
        "[GUI 10:11:12] " + export_cmd.substr(0, 120) + "\u2026"},
-      {"a command over two lines is cut at the break",
-       entry(own, "gui", "# first\nsecond", ""),
+      {"a command over two lines is cut at the break", entry(own, "gui", "# first\nsecond", ""),
        "[GUI 10:11:12] # first\u2026"},
       {"the outcome keeps the failure mark",
        entry(own, "gui", export_cmd, "Multi-file analysis of 3 project files", false),
@@ -232,9 +236,9 @@ TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
   for (int i = 0; i < 100; ++i) p.write(QString("filler %1 ").arg(i).repeated(20));
-  CommandPanelTestHook::log(p)->verticalScrollBar()->setValue(3);
+  command_log(p)->verticalScrollBar()->setValue(3);
   EXPECT_TRUE(poll(p).empty());
-  EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(), 3);
+  EXPECT_EQ(command_log(p)->verticalScrollBar()->value(), 3);
 
   const std::string line = Json{
       {"t", "2026-12-18 10:11:12"},
@@ -247,9 +251,9 @@ TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
   EXPECT_TRUE(poll(p).empty());
   append_raw(line.substr(20) + "\n");
   EXPECT_EQ(poll(p), (std::vector<LogLine>{{"[CLI 10:11:12" + from_other() + "] late", N}}));
-  EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(),
-            CommandPanelTestHook::log(p)->verticalScrollBar()->maximum());
-  EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(command_log(p)->verticalScrollBar()->value(),
+            command_log(p)->verticalScrollBar()->maximum());
+  EXPECT_EQ(command_log(p)->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(HistoryView, AWindowActionShowsAtOnce) {
@@ -259,9 +263,9 @@ TEST_F(HistoryView, AWindowActionShowsAtOnce) {
   Json d = w->project();
   d["info"]["name"] = "B";
   w->apply_project(d);
-  const int before = CommandPanelTestHook::log(p)->document()->blockCount();
+  const int before = command_log(p)->document()->blockCount();
   w->undo();
-  const auto all = testing::log_lines(*CommandPanelTestHook::log(p));
+  const auto all = testing::log_lines(*command_log(p));
   ASSERT_EQ(all.size(), static_cast<std::size_t>(before + 1));
   EXPECT_TRUE(all.back().text.startsWith("[GUI ") && all.back().text.endsWith("] undo"))
       << all.back().text.toStdString();
@@ -368,7 +372,7 @@ TEST_F(HistoryView, ReplayInThePanel) {
   const Json before = w->project();
   type(p, QString("replay %1-%2").arg(n - 2).arg(n - 1));
   EXPECT_EQ(
-      testing::last_lines(*CommandPanelTestHook::log(p), 4),
+      testing::last_lines(*command_log(p), 4),
       (std::vector<LogLine>{{"! " + QString("%1> edit loads 1 load=700").arg(n - 2), R},
                             {"Changed loads row 1.", R},
                             {"'open' cannot be replayed in the Command Line; type it instead.", R},
@@ -395,12 +399,11 @@ TEST_F(HistoryView, AHistoryThatIsANamedPipeIsSaidOnceAndCommandsRun) {
   const QString warning =
       QString::fromStdString("Warning: command history switched off: " + history::file_path() +
                              " is a named pipe, not a regular file.");
-  EXPECT_EQ(testing::log_lines(*CommandPanelTestHook::log(p)),
-            (std::vector<LogLine>{{READY, N}, {warning, R}}));
+  EXPECT_EQ(testing::log_lines(*command_log(p)), (std::vector<LogLine>{{READY, N}, {warning, R}}));
   type(p, "set info.name Pier");
   type(p, "undo");
   EXPECT_EQ(poll(p), (std::vector<LogLine>{}));
-  const auto lines = testing::log_lines(*CommandPanelTestHook::log(p));
+  const auto lines = testing::log_lines(*command_log(p));
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[2].text, "> set info.name Pier");
   EXPECT_EQ(lines.back().text, "Undone.");

@@ -7,11 +7,11 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <filesystem>
 #include <functional>
@@ -332,17 +332,17 @@ TEST_F(Routing, EachKindOfLine) {
     if (row.prepare) row.prepare(*this, *w, p);
     const Json before = w->project();
     const std::size_t entries_before = history().size();
-    const int lines_before = CommandPanelTestHook::log(p)->document()->blockCount();
+    const int lines_before = command_log(p)->document()->blockCount();
     const QString line = row.line(*this);
 
     type(p, line);
 
     EXPECT_FALSE(w->history_quiet());
-    EXPECT_TRUE(CommandPanelTestHook::input(p)->text().isEmpty());
+    EXPECT_TRUE(command_input(p)->text().isEmpty());
     std::vector<LogLine> expected{{"> " + line, N}};
     const std::vector<LogLine> reply = row.reply ? row.reply(*this, before) : row.written;
     expected.insert(expected.end(), reply.begin(), reply.end());
-    const std::vector<LogLine> all = testing::log_lines(*CommandPanelTestHook::log(p));
+    const std::vector<LogLine> all = testing::log_lines(*command_log(p));
     EXPECT_EQ(std::vector<LogLine>(all.begin() + lines_before, all.end()), expected);
     EXPECT_EQ(w->document().undo_stack().size(), row.undo);
     EXPECT_EQ(w->document().redo_stack().size(), row.redo);
@@ -356,13 +356,13 @@ TEST_F(Routing, RunAnswersAtOnceAndTheWindowsRunEntryFollows) {
   CommandPanel& p = panel_of(*w);
   const std::size_t entries_before = history().size();
   type(p, "run");
-  EXPECT_EQ(testing::last_lines(*CommandPanelTestHook::log(p), 2),
+  EXPECT_EQ(testing::last_lines(*command_log(p), 2),
             (std::vector<LogLine>{{"> run", N},
                                   {"Running the analysis (progress window). Then: results", N}}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->current_results() != nullptr; }, 20000));
   EXPECT_EQ(entries_since(entries_before),
             (std::vector<Entry>{{"gui", "run", true, "Analysis complete."}}));
-  const std::vector<LogLine> last = testing::last_lines(*CommandPanelTestHook::log(p), 1);
+  const std::vector<LogLine> last = testing::last_lines(*command_log(p), 1);
   EXPECT_TRUE(last[0].text.startsWith("[GUI ")) << last[0].text.toStdString();
   EXPECT_TRUE(last[0].text.endsWith("] run"));
   EXPECT_EQ(last[0].paint_color, N);
@@ -376,9 +376,9 @@ TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
   d["sections"][0]["length"] = 0.0;
   w->replace_project(d);
   type(p, "run");
-  EXPECT_EQ(CommandPanelTestHook::log(p)->document()->blockCount(), CommandPanel::LOG_LINES);
+  EXPECT_EQ(command_log(p)->document()->blockCount(), CommandPanel::LOG_LINES);
   const auto f = engine::analysis_issues(d);
-  EXPECT_EQ(testing::last_lines(*CommandPanelTestHook::log(p), 3),
+  EXPECT_EQ(testing::last_lines(*command_log(p), 3),
             (std::vector<LogLine>{{"> run", N},
                                   {QString::fromStdString("! " + f[0].message), R},
                                   {QString::fromStdString(f[1].message), R}}));
@@ -391,19 +391,17 @@ TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
   CommandPanel& p = panel_of(*w);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(*w).command_line_window));
   type(p, "fields loads");
-  QTextDocument* doc = CommandPanelTestHook::log(p)->document();
+  QTextDocument* doc = command_log(p)->document();
   QTextBlock longest;
   for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
     if (!longest.isValid() || b.text().size() > longest.text().size()) longest = b;
   ASSERT_TRUE(longest.isValid());
-  const int one_line =
-      CommandPanelTestHook::log(p)->fontMetrics().horizontalAdvance(longest.text());
-  ASSERT_GT(one_line, CommandPanelTestHook::log(p)->viewport()->width())
-      << "no reply longer than the panel";
-  EXPECT_EQ(CommandPanelTestHook::log(p)->lineWrapMode(), QTextEdit::WidgetWidth);
+  const int one_line = command_log(p)->fontMetrics().horizontalAdvance(longest.text());
+  ASSERT_GT(one_line, command_log(p)->viewport()->width()) << "no reply longer than the panel";
+  EXPECT_EQ(command_log(p)->lineWrapMode(), QTextEdit::WidgetWidth);
   ASSERT_NE(longest.layout(), nullptr);
   EXPECT_GT(longest.layout()->lineCount(), 1);
-  EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(command_log(p)->horizontalScrollBar()->maximum(), 0);
   EXPECT_TRUE(
       testing::save_artifact(*window_parts(*w).command_line_window, "command-line-wrapped.png"));
 }
@@ -415,7 +413,7 @@ TEST_F(Routing, ATableReplyKeepsItsColumns) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(*w).command_line_window));
-  QTextEdit& log = *CommandPanelTestHook::log(p);
+  QTextEdit& log = *command_log(p);
   const int before = log.document()->blockCount();
   type(p, "list materials");
   QApplication::processEvents();
@@ -445,12 +443,12 @@ TEST_F(Routing, ATableReplyKeepsItsColumns) {
 TEST_F(Routing, BlankLineDoesNothing) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  const int lines = CommandPanelTestHook::log(p)->document()->blockCount();
+  const int lines = command_log(p)->document()->blockCount();
   const std::size_t entries = history().size();
   type(p, "   ");
-  EXPECT_TRUE(CommandPanelTestHook::input(p)->text().isEmpty());
-  EXPECT_TRUE(CommandPanelTestHook::input(p)->history.empty());
-  EXPECT_EQ(CommandPanelTestHook::log(p)->document()->blockCount(), lines);
+  EXPECT_TRUE(command_input(p)->text().isEmpty());
+  EXPECT_TRUE(command_input(p)->history.empty());
+  EXPECT_EQ(command_log(p)->document()->blockCount(), lines);
   EXPECT_EQ(history().size(), entries);
 }
 
@@ -459,10 +457,10 @@ TEST_F(Routing, TypedLinesAreRecalledWithUp) {
   CommandPanel& p = panel_of(*w);
   type(p, "info");
   type(p, "undo");
-  QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Up);
-  EXPECT_EQ(CommandPanelTestHook::input(p)->text(), "undo");
-  QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Up);
-  EXPECT_EQ(CommandPanelTestHook::input(p)->text(), "info");
+  QTest::keyClick(command_input(p), Qt::Key_Up);
+  EXPECT_EQ(command_input(p)->text(), "undo");
+  QTest::keyClick(command_input(p), Qt::Key_Up);
+  EXPECT_EQ(command_input(p)->text(), "info");
 }
 
 TEST_F(Routing, AFailureEscapingALineLowersTheQuietFlagAndReachesTheHandler) {
@@ -482,13 +480,13 @@ TEST_F(Routing, AFailureEscapingALineLowersTheQuietFlagAndReachesTheHandler) {
                          const script::KeywordArgs&) -> script::Reply {
                         throw std::logic_error("broken handler");
                       });
-  const int lines = CommandPanelTestHook::log(p)->document()->blockCount();
+  const int lines = command_log(p)->document()->blockCount();
   type(p, "info");
   script::set_handler("info", info);
   base::set_unhandled_failure_handler(previous);
   EXPECT_FALSE(w->history_quiet());
   EXPECT_EQ(caught, std::vector<std::string>{"broken handler"});
-  EXPECT_EQ(CommandPanelTestHook::log(p)->document()->blockCount(), lines + 1);  // the echo only
+  EXPECT_EQ(command_log(p)->document()->blockCount(), lines + 1);  // the echo only
 }
 
 }  // namespace

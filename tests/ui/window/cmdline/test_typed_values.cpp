@@ -23,9 +23,9 @@ void enter(ui::CommandPanel& p, const std::string& line) {
     PanelTest::type(p, QString::fromStdString(line));
     return;
   }
-  ui::CommandPanelTestHook::input(p)->setFocus();
-  ui::CommandPanelTestHook::input(p)->insert(QString::fromStdString(line));
-  QTest::keyClick(ui::CommandPanelTestHook::input(p), Qt::Key_Return);
+  ui::command_input(p)->setFocus();
+  ui::command_input(p)->insert(QString::fromStdString(line));
+  QTest::keyClick(ui::command_input(p), Qt::Key_Return);
 }
 
 TEST_F(CommandLineTypedValues, EveryLineReadsAsAtTheShell) {
@@ -34,10 +34,10 @@ TEST_F(CommandLineTypedValues, EveryLineReadsAsAtTheShell) {
     ui::CommandPanel& p = panel_of(*w);
     if (c.units != "SI") type(p, QString::fromStdString("units " + c.units));
     const base::Json before = w->project();
-    const int lines_before = ui::CommandPanelTestHook::log(p)->document()->blockCount();
+    const int lines_before = ui::command_log(p)->document()->blockCount();
     enter(p, c.line);
 
-    const std::vector<LogLine> all = log_lines(*ui::CommandPanelTestHook::log(p));
+    const std::vector<LogLine> all = log_lines(*ui::command_log(p));
     ASSERT_EQ(all.size(), static_cast<std::size_t>(lines_before) + 2) << c.line;
     EXPECT_EQ(all[lines_before].text.toStdString(), "> " + c.line);
     const LogLine& reply = all[lines_before + 1];
@@ -55,13 +55,13 @@ TEST_F(CommandLineTypedValues, RefusedEditsLeaveTheLoadsAsTheyWere) {
   auto w = open_window();
   ui::CommandPanel& p = panel_of(*w);
   const base::Json loads = w->project()["loads"];
-  const int lines_before = ui::CommandPanelTestHook::log(p)->document()->blockCount();
+  const int lines_before = ui::command_log(p)->document()->blockCount();
   for (const char* line : {"edit loads 2 load=3,000", "set sections.1.length 22 ft",
                            "set info.name Bored # my note", "list loads"})
     type(p, line);
   EXPECT_TRUE(base::value_equals(w->project()["loads"], loads));
   EXPECT_EQ(w->project()["info"]["name"], "Bored");
-  std::vector<LogLine> shown = log_lines(*ui::CommandPanelTestHook::log(p));
+  std::vector<LogLine> shown = log_lines(*ui::command_log(p));
   shown.erase(shown.begin(), shown.begin() + lines_before);
   ASSERT_EQ(shown.size(), 11u);
   EXPECT_EQ(shown[0].text.toStdString(), "> edit loads 2 load=3,000");

@@ -7,8 +7,8 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "log_lines.h"
 #include "support/qt_app.h"

@@ -6,9 +6,9 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <fstream>
 
@@ -85,22 +85,22 @@ TEST_F(CommandLineWindow, CloseAndEscapeHideItAndTheLogSurvives) {
   window_parts(w).command_toggle->setChecked(true);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
   EXPECT_EQ(window_parts(w).command_line_window->panel, panel);
-  EXPECT_TRUE(CommandPanelTestHook::log(*panel)->toPlainText().contains("kept line"));
-  QTest::keyClick(CommandPanelTestHook::input(*panel), Qt::Key_Escape);
+  EXPECT_TRUE(command_log(*panel)->toPlainText().contains("kept line"));
+  QTest::keyClick(command_input(*panel), Qt::Key_Escape);
   EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
   EXPECT_FALSE(window_parts(w).command_action->isChecked());
   EXPECT_FALSE(window_parts(w).command_line_window->isVisible());
-  EXPECT_TRUE(CommandPanelTestHook::log(*panel)->toPlainText().contains("kept line"));
+  EXPECT_TRUE(command_log(*panel)->toPlainText().contains("kept line"));
 }
 
 TEST_F(CommandLineWindow, Picture) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
   CommandPanel& p = *window_parts(w).command_line_window->panel;
-  CommandPanelTestHook::input(p)->setText("info");
-  QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Return);
-  CommandPanelTestHook::input(p)->setText("edit loads 9 load=1");
-  QTest::keyClick(CommandPanelTestHook::input(p), Qt::Key_Return);
+  command_input(p)->setText("info");
+  QTest::keyClick(command_input(p), Qt::Key_Return);
+  command_input(p)->setText("edit loads 9 load=1");
+  QTest::keyClick(command_input(p), Qt::Key_Return);
   const base::Json other{{"t", "2026-12-18 10:11:12"},
                          {"pid", ::getpid() + 1},
                          {"src", "mcp"},
@@ -109,7 +109,7 @@ TEST_F(CommandLineWindow, Picture) {
                          {"out", "The input is complete: no findings."}};
   std::ofstream(script::history::file_path(), std::ios::app) << other.dump() << "\n";
   p.show_history();
-  EXPECT_TRUE(CommandPanelTestHook::log(p)->toPlainText().contains(
+  EXPECT_TRUE(command_log(p)->toPlainText().contains(
       QString("[MCP 10:11:12 \u00b7 process %1] check").arg(::getpid() + 1)));
   QTest::qWait(100);
   EXPECT_TRUE(

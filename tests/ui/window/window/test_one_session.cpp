@@ -25,9 +25,9 @@ using base::Json;
 using OneSession = testing::WindowTest;
 
 void type(CommandPanel& panel, const QString& line) {
-  CommandPanelTestHook::input(panel)->setFocus();
-  QTest::keyClicks(CommandPanelTestHook::input(panel), line);
-  QTest::keyClick(CommandPanelTestHook::input(panel), Qt::Key_Return);
+  command_input(panel)->setFocus();
+  QTest::keyClicks(command_input(panel), line);
+  QTest::keyClick(command_input(panel), Qt::Key_Return);
 }
 
 // The Project step's title typed and OK pressed.
@@ -92,8 +92,7 @@ TEST_F(OneSession, EveryDoorRefusesAValueItsFieldDoesNotTakeAlike) {
   EXPECT_EQ(w.apply_project(turned), refusal);
   EXPECT_EQ(model_set(w, "pile.batter", "95")["error"], refusal);
   type(panel, "set pile.batter 95");
-  EXPECT_TRUE(CommandPanelTestHook::log(panel)->toPlainText().endsWith(
-      "! " + QString::fromStdString(refusal)));
+  EXPECT_TRUE(command_log(panel)->toPlainText().endsWith("! " + QString::fromStdString(refusal)));
   EXPECT_EQ(w.project(), start);
   EXPECT_TRUE(w.session().undo_stack.empty());
 }
