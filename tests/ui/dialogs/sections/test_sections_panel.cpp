@@ -21,7 +21,7 @@
 #include "ui/dialogs/sections/section_dialog_test_hook.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
 #include "ui/kit/common/numeric_edit.h"
-#include "ui/window/cmdline/panel_test_hook.h"
+#include "ui/window/cmdline/panel_widgets.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/window/window_test_hook.h"

@@ -23,7 +23,7 @@
 #include "model/reader.h"
 #include "support/files.h"
 #include "ui/window/cmdline/log_lines.h"
-#include "ui/window/cmdline/panel_test_hook.h"
+#include "ui/window/cmdline/panel_widgets.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"

@@ -17,7 +17,7 @@
 
 #include "log_lines.h"
 #include "model/examples.h"
-#include "panel_test_hook.h"
+#include "panel_widgets.h"
 #include "script/command_history.h"
 #include "ui/window/command_line/command_input.h"
 #include "ui/window/command_line/command_panel.h"

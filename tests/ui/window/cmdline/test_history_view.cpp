@@ -19,7 +19,7 @@
 #include "base/version.h"
 #include "model/reader.h"
 #include "panel_fixture.h"
-#include "panel_test_hook.h"
+#include "panel_widgets.h"
 #include "script/session.h"
 #include "ui/window/window/window_test_hook.h"
 

@@ -20,7 +20,7 @@
 #include "engine/checks/checks.h"
 #include "model/reader.h"
 #include "panel_fixture.h"
-#include "panel_test_hook.h"
+#include "panel_widgets.h"
 #include "script/commands.h"
 #include "script/session.h"
 #include "support/files.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "panel_fixture.h"
-#include "panel_test_hook.h"
+#include "panel_widgets.h"
 #include "support/typed_values.h"
 #include "ui/window/window/window_test_hook.h"
 

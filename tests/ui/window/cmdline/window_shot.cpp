@@ -14,7 +14,7 @@
 
 #include "base/json.h"
 #include "model/examples.h"
-#include "panel_test_hook.h"
+#include "panel_widgets.h"
 #include "script/command_history.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"

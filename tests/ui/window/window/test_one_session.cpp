@@ -11,7 +11,7 @@
 #include "script/session.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
-#include "ui/window/cmdline/panel_test_hook.h"
+#include "ui/window/cmdline/panel_widgets.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
