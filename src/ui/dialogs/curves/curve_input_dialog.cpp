@@ -78,15 +78,19 @@ CurveInputDialog::CurveInputDialog(const QString& title, std::vector<Column> col
     form = new BoundForm(data, std::move(fields), system, [this] {
       if (error) error->recheck();
     });
+    form->setObjectName("curve_form");
     layout->addWidget(form);
   }
-  if (curved)
+  if (curved) {
     plot = make_profile_plot(axis_title(columns[0], system), axis_title(columns[1], system), false);
+    plot->setObjectName("curve_plot");
+  }
 
   table = new InputTable(columns, rows, std::move(factory), system, [this] {
     refresh_plot();
     if (error) error->recheck();
   });
+  table->setObjectName("curve_table");
   layout->addWidget(table, 1);
   if (plot) layout->addWidget(plot);
   refresh_plot();

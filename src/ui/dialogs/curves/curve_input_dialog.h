@@ -62,7 +62,6 @@ class CurveInputDialog : public QDialog {
   // is not finite.
   std::optional<QString> input_refusal();
 
-  friend struct CurveInputDialogTestHook;  // tests reach the insides by name
   const std::vector<Column> columns;
   const bool curved;
   QCustomPlot* plot = nullptr;

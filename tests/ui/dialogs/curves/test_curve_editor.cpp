@@ -15,11 +15,15 @@
 #include <string>
 #include <vector>
 
+#include <qcustomplot.h>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include "curves_support.h"
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
-#include "ui/dialogs/curves/curve_input_test_hook.h"
+#include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/steps/step_fields.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/input_table.h"
@@ -61,7 +65,8 @@ class CurveEditor : public ::testing::Test {
     return nullptr;
   }
   void click_ok(CurveInputDialog& d) {
-    QTest::mouseClick(curve_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
   }
 
   std::vector<QString> boxes;
@@ -104,9 +109,9 @@ TEST_F(CurveEditor, SizeAndPlotFollowTheColumns) {
         "Curve", c.columns, Json::array(), [] { return Json::object(); }, "SI", nullptr,
         Json{{"depth", 1.0}}, c.fields, c.plot);
     EXPECT_EQ(d.size(), c.size);
-    EXPECT_EQ(curve_parts(d).curved, c.plotted);
-    EXPECT_EQ(curve_parts(d).plot != nullptr, c.plotted);
-    EXPECT_EQ(curve_parts(d).form != nullptr, !c.fields.empty());
+    EXPECT_EQ((d.findChild<QCustomPlot*>("curve_plot") != nullptr), c.plotted);
+    EXPECT_EQ(d.findChild<QCustomPlot*>("curve_plot") != nullptr, c.plotted);
+    EXPECT_EQ(named<BoundForm>(d, "curve_form") != nullptr, !c.fields.empty());
     EXPECT_EQ(d.windowTitle(), "Curve");
   }
 }
@@ -141,34 +146,35 @@ TEST_F(CurveEditor, AxisTitlesAreTheColumnHeadings) {
   for (const Case& c : {Case{"US", "Movement z (in)", "Shaft resistance t (ksf)"},
                         Case{"SI", "Movement z (mm)", "Shaft resistance t (kPa)"}}) {
     CurveInputDialog d("t-z", tz_columns(), Json::array(), new_point(), c.system);
-    ASSERT_NE(curve_parts(d).plot, nullptr);
-    EXPECT_EQ(curve_parts(d).plot->xAxis->label(), c.x);
-    EXPECT_EQ(curve_parts(d).plot->yAxis->label(), c.y);
-    EXPECT_FALSE(curve_parts(d).plot->yAxis->rangeReversed());
-    EXPECT_EQ(curve_parts(d).table->label_header(), (QStringList{c.x, c.y}));
+    ASSERT_NE(d.findChild<QCustomPlot*>("curve_plot"), nullptr);
+    EXPECT_EQ(d.findChild<QCustomPlot*>("curve_plot")->xAxis->label(), c.x);
+    EXPECT_EQ(d.findChild<QCustomPlot*>("curve_plot")->yAxis->label(), c.y);
+    EXPECT_FALSE(d.findChild<QCustomPlot*>("curve_plot")->yAxis->rangeReversed());
+    EXPECT_EQ(named<InputTable>(d, "curve_table")->label_header(), (QStringList{c.x, c.y}));
   }
   CurveInputDialog plain("q", {col("a", "A"), col("b", "B")}, Json::array(), new_point(), "SI");
-  EXPECT_EQ(curve_parts(plain).plot->xAxis->label(), "A");
+  EXPECT_EQ(plain.findChild<QCustomPlot*>("curve_plot")->xAxis->label(), "A");
 }
 
 TEST_F(CurveEditor, ThePlotDrawsTheRowsInTableOrder) {
   const Json rows = Json::array({point(0, 0), point(5, 40), point(2, 55), point(9, 30)});
   CurveInputDialog d("t-z", tz_columns(), rows, new_point(), "SI");
-  EXPECT_EQ(drawn_points(curve_parts(d).plot),
+  EXPECT_EQ(drawn_points(d.findChild<QCustomPlot*>("curve_plot")),
             (QVector<QPointF>{{0, 0}, {5, 40}, {2, 55}, {9, 30}}));
-  auto* line = qobject_cast<QCPCurve*>(curve_parts(d).plot->plottable(0));
+  auto* line = qobject_cast<QCPCurve*>(d.findChild<QCustomPlot*>("curve_plot")->plottable(0));
   EXPECT_EQ(line->name(), "Shaft resistance t");
 
-  curve_parts(d).table->t->setCurrentCell(1, 0);
-  curve_parts(d).table->delete_row();
-  EXPECT_EQ(drawn_points(curve_parts(d).plot), (QVector<QPointF>{{0, 0}, {2, 55}, {9, 30}}));
-  curve_parts(d).table->add_row();
-  EXPECT_EQ(drawn_points(curve_parts(d).plot).size(), 4);
+  named<InputTable>(d, "curve_table")->t->setCurrentCell(1, 0);
+  named<InputTable>(d, "curve_table")->delete_row();
+  EXPECT_EQ(drawn_points(d.findChild<QCustomPlot*>("curve_plot")),
+            (QVector<QPointF>{{0, 0}, {2, 55}, {9, 30}}));
+  named<InputTable>(d, "curve_table")->add_row();
+  EXPECT_EQ(drawn_points(d.findChild<QCustomPlot*>("curve_plot")).size(), 4);
   while (!d.rows.empty()) {
-    curve_parts(d).table->t->setCurrentCell(0, 0);
-    curve_parts(d).table->delete_row();
+    named<InputTable>(d, "curve_table")->t->setCurrentCell(0, 0);
+    named<InputTable>(d, "curve_table")->delete_row();
   }
-  EXPECT_EQ(curve_parts(d).plot->plottableCount(), 0);
+  EXPECT_EQ(d.findChild<QCustomPlot*>("curve_plot")->plottableCount(), 0);
   click_ok(d);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.rows, Json::array());
@@ -178,38 +184,39 @@ TEST_F(CurveEditor, ABlankCellKeepsThePreviousPointAndRefusesOk) {
   CurveInputDialog d("t-z", tz_columns(), Json::array({point(1, 10), point(2, 20)}), new_point(),
                      "SI");
   d.show();
-  QLineEdit* edit = type_in_cell(&d, curve_parts(d).table->t, 1, 1, "");
+  QLineEdit* edit = type_in_cell(&d, named<InputTable>(d, "curve_table")->t, 1, 1, "");
   ASSERT_NE(edit, nullptr);
   QTest::keyClick(edit, Qt::Key_Backspace);
   QTest::keyClick(edit, Qt::Key_Return);
   QCoreApplication::processEvents();
   // The second Enter reaches the table, which passes it on to the dialog.
-  QTest::keyClick(curve_parts(d).table->t, Qt::Key_Return);
+  QTest::keyClick(named<InputTable>(d, "curve_table")->t, Qt::Key_Return);
   QCoreApplication::processEvents();
   EXPECT_TRUE(d.isVisible()) << "Enter in a cell must not close the editor";
   EXPECT_EQ(d.rows[1]["t"], 20.0);
-  EXPECT_EQ(drawn_points(curve_parts(d).plot), (QVector<QPointF>{{1, 10}, {2, 20}}));
+  EXPECT_EQ(drawn_points(d.findChild<QCustomPlot*>("curve_plot")),
+            (QVector<QPointF>{{1, 10}, {2, 20}}));
   click_ok(d);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(curve_parts(d).error->text(), INVALID);
-  EXPECT_FALSE(curve_parts(d).error->isHidden());
+  EXPECT_EQ(named<QLabel>(d, "ErrorText")->text(), INVALID);
+  EXPECT_FALSE(named<QLabel>(d, "ErrorText")->isHidden());
 }
 
 TEST_F(CurveEditor, EnterCommitsACellAndTabMovesOn) {
   CurveInputDialog d("t-z", tz_columns(), Json::array({point(1, 10)}), new_point(), "SI");
   d.show();
-  QLineEdit* edit = type_in_cell(&d, curve_parts(d).table->t, 0, 0, "3.5");
+  QLineEdit* edit = type_in_cell(&d, named<InputTable>(d, "curve_table")->t, 0, 0, "3.5");
   ASSERT_NE(edit, nullptr);
   QTest::keyClick(edit, Qt::Key_Tab);
   QCoreApplication::processEvents();
   EXPECT_EQ(d.rows[0]["z"], 3.5);
-  edit = type_in_cell(&d, curve_parts(d).table->t, 0, 1, "12");
+  edit = type_in_cell(&d, named<InputTable>(d, "curve_table")->t, 0, 1, "12");
   ASSERT_NE(edit, nullptr);
   QTest::keyClick(edit, Qt::Key_Enter);
   QCoreApplication::processEvents();
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(d.rows[0]["t"], 12.0);
-  EXPECT_EQ(drawn_points(curve_parts(d).plot), (QVector<QPointF>{{3.5, 12}}));
+  EXPECT_EQ(drawn_points(d.findChild<QCustomPlot*>("curve_plot")), (QVector<QPointF>{{3.5, 12}}));
 }
 
 TEST_F(CurveEditor, OkWithACellEditorOpenTakesItsText) {
@@ -226,12 +233,12 @@ TEST_F(CurveEditor, OkWithACellEditorOpenTakesItsText) {
     SCOPED_TRACE(c.name);
     CurveInputDialog d("t-z", tz_columns(), Json::array({point(1, 10)}), new_point(), "SI");
     d.show();
-    ASSERT_NE(type_in_cell(&d, curve_parts(d).table->t, 0, 1, c.typed), nullptr);
+    ASSERT_NE(type_in_cell(&d, named<InputTable>(d, "curve_table")->t, 0, 1, c.typed), nullptr);
     if (c.click) click_ok(d);
-    else emit curve_parts(d).buttons->accepted();
+    else emit d.findChild<QDialogButtonBox*>()->accepted();
     EXPECT_EQ(d.isVisible(), !c.accepted);
     EXPECT_EQ(d.rows[0]["t"], c.accepted ? 7.5 : 10.0);
-    EXPECT_EQ(curve_parts(d).error->text(), c.accepted ? "" : INVALID);
+    EXPECT_EQ(named<QLabel>(d, "ErrorText")->text(), c.accepted ? "" : INVALID);
     d.reject();
   }
 }
@@ -242,7 +249,7 @@ TEST_F(CurveEditor, EnterInAFieldDoesNotClose) {
   for (int shown = 0; shown < 2; ++shown) {
     d.show();
     QCoreApplication::processEvents();
-    QPushButton* ok = curve_parts(d).buttons->button(QDialogButtonBox::Ok);
+    QPushButton* ok = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     EXPECT_FALSE(ok->autoDefault());
     EXPECT_FALSE(ok->isDefault());
     auto* depth = d.findChild<QLineEdit*>("input_depth");
@@ -281,8 +288,8 @@ TEST_F(CurveEditor, OkRefusesRealsThatAreNotFinite) {
     d.show();
     click_ok(d);
     EXPECT_EQ(d.isVisible(), c.refused);
-    EXPECT_EQ(curve_parts(d).error->text(), c.refused ? NON_FINITE : "");
-    EXPECT_EQ(curve_parts(d).error->isHidden(), !c.refused);
+    EXPECT_EQ(named<QLabel>(d, "ErrorText")->text(), c.refused ? NON_FINITE : "");
+    EXPECT_EQ(named<QLabel>(d, "ErrorText")->isHidden(), !c.refused);
     d.reject();
   }
 }
@@ -297,7 +304,7 @@ TEST_F(CurveEditor, AnInvalidFormFieldRefusesOk) {
   QTest::keyClicks(depth, "-4");
   click_ok(d);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(curve_parts(d).error->text(), INVALID);
+  EXPECT_EQ(named<QLabel>(d, "ErrorText")->text(), INVALID);
   depth->selectAll();
   QTest::keyClicks(depth, "4");
   click_ok(d);
@@ -312,8 +319,9 @@ TEST_F(CurveEditor, PasteReplacesEveryRowAndRedraws) {
   QTest::mouseClick(button(d, "Paste from clipboard"), Qt::LeftButton);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(d.rows, Json::array({point(0, 0), point(8, 60), point(4, 30)}));
-  EXPECT_EQ(curve_parts(d).table->t->rowCount(), 3);
-  EXPECT_EQ(drawn_points(curve_parts(d).plot), (QVector<QPointF>{{0, 0}, {8, 60}, {4, 30}}));
+  EXPECT_EQ(named<InputTable>(d, "curve_table")->t->rowCount(), 3);
+  EXPECT_EQ(drawn_points(d.findChild<QCustomPlot*>("curve_plot")),
+            (QVector<QPointF>{{0, 0}, {8, 60}, {4, 30}}));
 }
 
 TEST_F(CurveEditor, ABadPasteWarnsAndChangesNothing) {
@@ -332,8 +340,9 @@ TEST_F(CurveEditor, ABadPasteWarnsAndChangesNothing) {
     d.paste();
     EXPECT_EQ(boxes, std::vector<QString>{c.box});
     EXPECT_EQ(d.rows, rows);
-    EXPECT_EQ(curve_parts(d).table->t->rowCount(), 2);
-    EXPECT_EQ(drawn_points(curve_parts(d).plot), (QVector<QPointF>{{1, 2}, {3, 4}}));
+    EXPECT_EQ(named<InputTable>(d, "curve_table")->t->rowCount(), 2);
+    EXPECT_EQ(drawn_points(d.findChild<QCustomPlot*>("curve_plot")),
+              (QVector<QPointF>{{1, 2}, {3, 4}}));
   }
 }
 
@@ -345,7 +354,7 @@ TEST_F(CurveEditor, CancelLeavesTheCallersListAndRecord) {
   CurveInputDialog d("t-z", tz_columns(), caller_rows, new_point(), "SI", nullptr, caller_record,
                      {field("depth", "Depth", "length", 0.0)});
   d.show();
-  curve_parts(d).table->add_row();
+  named<InputTable>(d, "curve_table")->add_row();
   QGuiApplication::clipboard()->setText("5\t6\n");
   d.paste();
   auto* depth = d.findChild<QLineEdit*>("input_depth");
@@ -383,9 +392,9 @@ TEST_F(CurveEditor, NoRecordGivesAnEmptyOne) {
       },
       "SI");
   EXPECT_EQ(d.data, Json::object());
-  EXPECT_EQ(curve_parts(d).plot, nullptr);
+  EXPECT_EQ(d.findChild<QCustomPlot*>("curve_plot"), nullptr);
   d.refresh_plot();  // nothing to draw on
-  curve_parts(d).table->add_row();
+  named<InputTable>(d, "curve_table")->add_row();
   EXPECT_EQ(d.rows, Json::array({Json{{"depth", 0.0}}}));
 }
 
@@ -398,8 +407,8 @@ TEST_F(CurveEditor, CopyThenPasteGivesTheSameRowsLocale) {
   QTest::mouseClick(button(d, "Copy to clipboard"), Qt::LeftButton);
   const QString copied = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(copied.startsWith("Movement z\tShaft resistance t")) << copied.toStdString();
-  curve_parts(d).table->t->setCurrentCell(0, 0);
-  curve_parts(d).table->delete_row();
+  named<InputTable>(d, "curve_table")->t->setCurrentCell(0, 0);
+  named<InputTable>(d, "curve_table")->delete_row();
   QTest::mouseClick(button(d, "Paste from clipboard"), Qt::LeftButton);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(d.rows, rows);

@@ -14,12 +14,17 @@
 #include <string>
 #include <vector>
 
+#include <qcustomplot.h>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include "curves_support.h"
 #include "model/examples.h"
-#include "ui/dialogs/curves/curve_input_test_hook.h"
+#include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/kit/common/resources.h"
+#include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/guide_slot.h"
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
@@ -340,8 +345,9 @@ TEST_F(LoadingStep, FindingsOfLoadsAndSoilMovementKeepTheStepOpen) {
     ASSERT_TRUE(with_editor(
         &d, [&] { edit_output_movements(d); },
         [](CurveInputDialog& e) {
-          curve_parts(e).table->add_row();
-          QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+          named<InputTable>(e, "curve_table")->add_row();
+          QTest::mouseClick(e.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                            Qt::LeftButton);
         }));
     ok(d);
     EXPECT_TRUE(d.isVisible());

@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
+#include <qcustomplot.h>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include "curves_support.h"
 #include "model/examples.h"
-#include "ui/dialogs/curves/curve_input_test_hook.h"
+#include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/common/descendants.h"
+#include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
@@ -94,18 +99,18 @@ TEST_F(OutputStep, TheDepthColumnFollowsTheElevationOption) {
     EXPECT_TRUE(noted);
     const bool ran = edit_depths(d, [&](CurveInputDialog& e) {
       EXPECT_EQ(e.windowTitle(), "Output Depths of t-z Curves");
-      EXPECT_EQ(curve_parts(e).table->label_header(), QStringList{c.header});
-      EXPECT_EQ(curve_parts(e).plot, nullptr);
+      EXPECT_EQ(named<InputTable>(e, "curve_table")->label_header(), QStringList{c.header});
+      EXPECT_EQ(e.findChild<QCustomPlot*>("curve_plot"), nullptr);
       // 300 px wide unless the clipboard buttons' texts need more.
       EXPECT_EQ(e.height(), 380);
       EXPECT_GE(e.width(), 300);
-      curve_parts(e).table->add_row();
+      named<InputTable>(e, "curve_table")->add_row();
       EXPECT_EQ(e.rows, Json::array({Json{{"depth", c.new_row}}}));
-      QLineEdit* cell = type_in_cell(&e, curve_parts(e).table->t, 0, 0, "-1");
+      QLineEdit* cell = type_in_cell(&e, named<InputTable>(e, "curve_table")->t, 0, 0, "-1");
       ASSERT_NE(cell, nullptr);
       QTest::keyClick(cell, Qt::Key_Return);
       QCoreApplication::processEvents();
-      EXPECT_EQ(curve_parts(e).table->valid(), c.negative_valid);
+      EXPECT_EQ(named<InputTable>(e, "curve_table")->valid(), c.negative_valid);
       e.reject();
     });
     EXPECT_TRUE(ran);
@@ -121,19 +126,21 @@ TEST_F(OutputStep, OkInTheDepthEditorReplacesTheListAndTheSummary) {
   WorkflowDialog& d = open(w);
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
     while (!e.rows.empty()) {
-      curve_parts(e).table->t->setCurrentCell(0, 0);
-      curve_parts(e).table->delete_row();
+      named<InputTable>(e, "curve_table")->t->setCurrentCell(0, 0);
+      named<InputTable>(e, "curve_table")->delete_row();
     }
-    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(e.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
   }));
   EXPECT_EQ(d.step_draft()["output_depths"], Json::array());
   EXPECT_EQ(part<QLabel>(d, "output_summary")->text(), "0" + SUMMARY_TAIL);
 
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
-    curve_parts(e).table->add_row();
-    QLineEdit* cell = type_in_cell(&e, curve_parts(e).table->t, 0, 0, "4.5");
+    named<InputTable>(e, "curve_table")->add_row();
+    QLineEdit* cell = type_in_cell(&e, named<InputTable>(e, "curve_table")->t, 0, 0, "4.5");
     ASSERT_NE(cell, nullptr);
-    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(e.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
   }));
   EXPECT_EQ(d.step_draft()["output_depths"], depth_rows({4.5}));
   EXPECT_EQ(part<QLabel>(d, "output_summary")->text(), "1" + SUMMARY_TAIL);
@@ -151,8 +158,8 @@ TEST_F(OutputStep, CancelInEitherEditorChangesNothing) {
   const Json draft = d.step_draft();
   const QString summary = part<QLabel>(d, "output_summary")->text();
   const auto edit_then_cancel = [](CurveInputDialog& e) {
-    curve_parts(e).table->add_row();
-    curve_parts(e).table->add_row();
+    named<InputTable>(e, "curve_table")->add_row();
+    named<InputTable>(e, "curve_table")->add_row();
     EXPECT_EQ(e.rows.size(), 3u);
     e.reject();
   };
@@ -174,9 +181,11 @@ TEST_F(OutputStep, OkInTheTipMovementEditorLeavesTheSummary) {
       &d, [&] { edit_output_movements(d); },
       [](CurveInputDialog& e) {
         EXPECT_EQ(e.windowTitle(), "Additional tip-movement profiles");
-        EXPECT_EQ(curve_parts(e).table->label_header(), QStringList{"Tip movement (mm)"});
-        curve_parts(e).table->add_row();
-        QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        EXPECT_EQ(named<InputTable>(e, "curve_table")->label_header(),
+                  QStringList{"Tip movement (mm)"});
+        named<InputTable>(e, "curve_table")->add_row();
+        QTest::mouseClick(e.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
       }));
   ASSERT_EQ(d.step_draft()["output_movements"].size(), before + 1);
   EXPECT_EQ(d.step_draft()["output_movements"].back(), (Json{{"movement", 0.0}}));
@@ -209,11 +218,12 @@ TEST_F(OutputStep, ADepthBelowThePileTipKeepsTheStepOpen) {
   const Json before = w.project();
   WorkflowDialog& d = open(w);
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
-    curve_parts(e).table->add_row();
-    ASSERT_NE(type_in_cell(&e, curve_parts(e).table->t, curve_parts(e).table->t->rowCount() - 1, 0,
-                           "900"),
+    named<InputTable>(e, "curve_table")->add_row();
+    ASSERT_NE(type_in_cell(&e, named<InputTable>(e, "curve_table")->t,
+                           named<InputTable>(e, "curve_table")->t->rowCount() - 1, 0, "900"),
               nullptr);
-    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(e.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
   }));
   const Json draft = d.step_draft();
   QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -231,8 +241,9 @@ TEST_F(OutputStep, AProjectChangedOutsideKeepsTheStepOpen) {
   changed["output_depths"] = depth_rows({1.0});
   w.apply_project(changed);
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
-    curve_parts(e).table->add_row();
-    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    named<InputTable>(e, "curve_table")->add_row();
+    QTest::mouseClick(e.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
   }));
   QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(d.isVisible());
@@ -267,11 +278,12 @@ TEST_F(OutputStep, LoadThenDepthThenTwoUndos) {
 
   WorkflowDialog& d = open(w);
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
-    curve_parts(e).table->add_row();
-    ASSERT_NE(
-        type_in_cell(&e, curve_parts(e).table->t, curve_parts(e).table->t->rowCount() - 1, 0, "10"),
-        nullptr);
-    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    named<InputTable>(e, "curve_table")->add_row();
+    ASSERT_NE(type_in_cell(&e, named<InputTable>(e, "curve_table")->t,
+                           named<InputTable>(e, "curve_table")->t->rowCount() - 1, 0, "10"),
+              nullptr);
+    QTest::mouseClick(e.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
   }));
   QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   ASSERT_FALSE(d.isVisible()) << d.findChild<QLabel*>("ErrorText")->text().toStdString();

@@ -14,12 +14,17 @@
 #include <functional>
 #include <string>
 
+#include <qcustomplot.h>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include "model/drafts.h"
 #include "model/examples.h"
-#include "ui/dialogs/curves/curve_input_test_hook.h"
+#include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/curves/curves_support.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/common/descendants.h"
+#include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/guide_slot.h"
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
@@ -259,8 +264,8 @@ std::vector<Edit> edits() {
          EXPECT_TRUE(with_editor(
              &d, [&] { step_of<TransferStep>(d).edit_tip_curve(); },
              [](CurveInputDialog& e) {
-               curve_parts(e).table->add_row();
-               QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok),
+               named<InputTable>(e, "curve_table")->add_row();
+               QTest::mouseClick(e.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                                  Qt::LeftButton);
              }));
        }},

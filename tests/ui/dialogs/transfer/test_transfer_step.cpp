@@ -18,11 +18,15 @@
 #include <string>
 #include <vector>
 
+#include <qcustomplot.h>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include "model/examples.h"
-#include "ui/dialogs/curves/curve_input_test_hook.h"
+#include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/curves/curves_support.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
@@ -103,7 +107,8 @@ class TransferStep : public testing::WindowTest {
         act);
   }
   static void press_ok(CurveInputDialog& e) {
-    QTest::mouseClick(curve_parts(e).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTest::mouseClick(e.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
   }
 };
 
@@ -318,25 +323,26 @@ TEST_F(TransferStep, TheTipEditorReplacesThePointsAndTheSummary) {
   EXPECT_EQ(part<QLabel>(d, "tip_summary")->text(), "0" + TIP_TAIL);
   ASSERT_TRUE(edit_tip(d, [](CurveInputDialog& e) {
     EXPECT_EQ(e.windowTitle(), "Tip Load-transfer Curve Q-w");
-    EXPECT_EQ(curve_parts(e).table->label_header(),
+    EXPECT_EQ(named<InputTable>(e, "curve_table")->label_header(),
               (QStringList{"Tip Movement w (in)", "Tip Force Q (kip)"}));
-    EXPECT_EQ(curve_parts(e).form, nullptr);
-    curve_parts(e).table->add_row();
+    EXPECT_EQ(named<BoundForm>(e, "curve_form"), nullptr);
+    named<InputTable>(e, "curve_table")->add_row();
     EXPECT_EQ(e.rows, Json::array({pt(0.0, 0.0)}));
-    curve_parts(e).table->add_row();
+    named<InputTable>(e, "curve_table")->add_row();
     e.reject();  // Cancel keeps the old points
   }));
   EXPECT_EQ(d.step_draft()["transfer"]["tip_points"], Json::array());
   EXPECT_EQ(part<QLabel>(d, "tip_summary")->text(), "0" + TIP_TAIL);
 
   ASSERT_TRUE(edit_tip(d, [](CurveInputDialog& e) {
-    curve_parts(e).table->add_row();
-    QLineEdit* cell = type_in_cell(&e, curve_parts(e).table->t, 0, 1, "-1");  // no negative force
+    named<InputTable>(e, "curve_table")->add_row();
+    QLineEdit* cell =
+        type_in_cell(&e, named<InputTable>(e, "curve_table")->t, 0, 1, "-1");  // no negative force
     ASSERT_NE(cell, nullptr);
     QTest::keyClick(cell, Qt::Key_Tab);
     press_ok(e);
     EXPECT_TRUE(e.isVisible());
-    cell = type_in_cell(&e, curve_parts(e).table->t, 0, 1, "90");
+    cell = type_in_cell(&e, named<InputTable>(e, "curve_table")->t, 0, 1, "90");
     ASSERT_NE(cell, nullptr);
     QTest::keyClick(cell, Qt::Key_Tab);
     press_ok(e);
@@ -361,16 +367,18 @@ TEST_F(TransferStep, RenamingACurveLandsOnOkOnly) {
   const auto rename = [](const char* name, bool accept) {
     return [name, accept](CurveInputDialog& e) {
       EXPECT_EQ(e.windowTitle(), "Shaft Load-transfer Curve t-z");
-      EXPECT_EQ(curve_parts(e).table->label_header(),
+      EXPECT_EQ(named<InputTable>(e, "curve_table")->label_header(),
                 (QStringList{"Movement z (mm)", "Unit Friction t (kPa)"}));
-      ASSERT_NE(curve_parts(e).form, nullptr);
-      EXPECT_EQ(curve_parts(e).form->field_labels().value("name")->text(), "Curve name:");
-      EXPECT_EQ(curve_parts(e).form->field_labels().value("depth")->text(), "Depth below ground:");
+      ASSERT_NE(named<BoundForm>(e, "curve_form"), nullptr);
+      EXPECT_EQ(named<BoundForm>(e, "curve_form")->field_labels().value("name")->text(),
+                "Curve name:");
+      EXPECT_EQ(named<BoundForm>(e, "curve_form")->field_labels().value("depth")->text(),
+                "Depth below ground:");
       auto* edit = e.findChild<QLineEdit*>("input_name");
       ASSERT_NE(edit, nullptr);
       edit->selectAll();
       QTest::keyClicks(edit, name);
-      curve_parts(e).table->add_row();
+      named<InputTable>(e, "curve_table")->add_row();
       if (accept) press_ok(e);
       else e.reject();
     };
@@ -415,7 +423,7 @@ TEST_F(TransferStep, TheCurveEditorDepthFieldFollowsTheElevationOption) {
     WorkflowDialog& d = open(w);
     tabs(d)->setCurrentIndex(1);
     ASSERT_TRUE(edit_row(d, 0, [&](CurveInputDialog& e) {
-      EXPECT_EQ(curve_parts(e).form->field_labels().value("depth")->text(), c.label);
+      EXPECT_EQ(named<BoundForm>(e, "curve_form")->field_labels().value("depth")->text(), c.label);
       auto* depth = e.findChild<QLineEdit*>("input_depth");
       ASSERT_NE(depth, nullptr);
       depth->selectAll();

@@ -18,7 +18,6 @@
 #include "support/styled_app.h"
 #include "support/user_env.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
-#include "ui/dialogs/curves/curve_input_test_hook.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/widgets/input_table.h"
