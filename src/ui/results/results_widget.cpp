@@ -83,35 +83,35 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
     }
   }
   build_shell(root);
-  summary_page_ = std::make_unique<SummaryPage>(*this);
-  capacity_page_ = std::make_unique<CapacityPage>(*this);
-  settlement_page_ = std::make_unique<SettlementPage>(*this);
-  profiles_page_ = std::make_unique<ProfilesPage>(*this);
-  transfer_page_ = std::make_unique<TransferPage>(*this);
-  neutral_plane_page_ = std::make_unique<NeutralPlanePage>(*this);
-  export_page_ = std::make_unique<ExportPage>(*this);
+  summary_page = std::make_unique<SummaryPage>(*this);
+  capacity_page = std::make_unique<CapacityPage>(*this);
+  settlement_page = std::make_unique<SettlementPage>(*this);
+  profiles_page = std::make_unique<ProfilesPage>(*this);
+  transfer_page = std::make_unique<TransferPage>(*this);
+  neutral_plane_page = std::make_unique<NeutralPlanePage>(*this);
+  export_page = std::make_unique<ExportPage>(*this);
 
   // The pages this result has, built in order; the window may show each
   // and may stop the building.
   std::vector<std::pair<QString, ResultsPage*>> pages;
   if (has_result()) {
-    pages.emplace_back(SUMMARY_PAGE, summary_page_.get());
-    if (filled(*result, "capacity")) pages.emplace_back(CAPACITY_PAGE, capacity_page_.get());
+    pages.emplace_back(SUMMARY_PAGE, summary_page.get());
+    if (filled(*result, "capacity")) pages.emplace_back(CAPACITY_PAGE, capacity_page.get());
     if (filled(*result, "cases")) {
-      pages.emplace_back(SETTLEMENT_PAGE, settlement_page_.get());
-      pages.emplace_back(PROFILES_PAGE, profiles_page_.get());
+      pages.emplace_back(SETTLEMENT_PAGE, settlement_page.get());
+      pages.emplace_back(PROFILES_PAGE, profiles_page.get());
     }
     if (filled(*result, "shaft_curves") || filled(*result, "tip_curve"))
-      pages.emplace_back(TRANSFER_PAGE, transfer_page_.get());
+      pages.emplace_back(TRANSFER_PAGE, transfer_page.get());
     const auto capacity = result->find("capacity");
     const bool fhwa = capacity != result->end() && capacity->is_array() &&
                       std::any_of(capacity->begin(), capacity->end(), [](const Json& m) {
                         return m.is_object() && m.value("method", Json()) == "FHWA";
                       });
     if (fhwa && !uplift_loading(win.project()))
-      pages.emplace_back(NEUTRAL_PLANE_PAGE, neutral_plane_page_.get());
+      pages.emplace_back(NEUTRAL_PLANE_PAGE, neutral_plane_page.get());
   }
-  pages.emplace_back(EXPORT_PAGE, export_page_.get());
+  pages.emplace_back(EXPORT_PAGE, export_page.get());
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (has_result() && !win.building_page(pages[i].first, int(i), int(pages.size()))) break;
     pages[i].second->build();

@@ -152,13 +152,13 @@ class ResultsWidget : public QWidget {
   std::vector<ResultsPage*> tab_pages;  // the page of each tab, by tab index
   QCheckBox* detailed_columns = nullptr;
   QComboBox* column_groups = nullptr;
-  std::unique_ptr<SummaryPage> summary_page_;
-  std::unique_ptr<CapacityPage> capacity_page_;
-  std::unique_ptr<SettlementPage> settlement_page_;
-  std::unique_ptr<ProfilesPage> profiles_page_;
-  std::unique_ptr<TransferPage> transfer_page_;
-  std::unique_ptr<NeutralPlanePage> neutral_plane_page_;
-  std::unique_ptr<ExportPage> export_page_;
+  std::unique_ptr<SummaryPage> summary_page;
+  std::unique_ptr<CapacityPage> capacity_page;
+  std::unique_ptr<SettlementPage> settlement_page;
+  std::unique_ptr<ProfilesPage> profiles_page;
+  std::unique_ptr<TransferPage> transfer_page;
+  std::unique_ptr<NeutralPlanePage> neutral_plane_page;
+  std::unique_ptr<ExportPage> export_page;
 };
 
 }  // namespace tarvex::ui
