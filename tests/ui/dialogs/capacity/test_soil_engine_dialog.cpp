@@ -42,6 +42,13 @@ QCheckBox* gradient(SoilEngineDialog& d) { return d.findChild<QCheckBox*>("gradi
 QCheckBox* long_pile(SoilEngineDialog& d) { return d.findChild<QCheckBox*>("long_pile"); }
 QLabel* error_line(SoilEngineDialog& d) { return d.findChild<QLabel*>("ErrorText"); }
 
+// The forms of the page titled title, in their order.
+std::vector<BoundForm*> forms_on(SoilEngineDialog& d, const QString& title) {
+  for (int i = 0; i < tabs(d)->count(); ++i)
+    if (tabs(d)->tabText(i) == title) return descendants<BoundForm>(*tabs(d)->widget(i));
+  return {};
+}
+
 // The forms of each page by its title, each page's in their order.
 std::map<QString, std::vector<BoundForm*>> page_forms(SoilEngineDialog& d) {
   std::map<QString, std::vector<BoundForm*>> pages;
@@ -78,7 +85,7 @@ TEST_F(SoilParameters, PagesFormsAndTheirOrder) {
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(pages[i].first.toStdString());
     EXPECT_EQ(tabs(d)->tabText(i), pages[i].first);
-    const auto& forms = page_forms(d).at(pages[i].first);
+    const std::vector<BoundForm*> forms = forms_on(d, pages[i].first);
     ASSERT_EQ(forms.size(), pages[i].second.size());
     for (std::size_t f = 0; f < forms.size(); ++f)
       EXPECT_EQ(forms[f]->editors.size(), pages[i].second[f]);
@@ -98,7 +105,7 @@ TEST_F(SoilParameters, PagesFormsAndTheirOrder) {
   EXPECT_EQ(qobject_cast<QLabel*>(bottom->itemAt(1)->widget())->text(),
             "Enable to interpolate these parameters from the main values at the layer top. "
             "Undrained strength already has top/bottom inputs.");
-  for (BoundForm* f : page_forms(d).at("Layer bottom")) EXPECT_FALSE(f->isEnabled());
+  for (BoundForm* f : forms_on(d, "Layer bottom")) EXPECT_FALSE(f->isEnabled());
   EXPECT_TRUE(error_line(d)->text().isEmpty());
 }
 
@@ -174,7 +181,7 @@ TEST_F(SoilParameters, TheFirstTickCopiesTheMainValuesExactly) {
   EXPECT_EQ(input(d, "shaft_limit", "Layer bottom")->text(), "75");
   EXPECT_TRUE(bottom["n60"].is_number_integer());
   EXPECT_TRUE(d.data["gradient"].get<bool>());
-  for (BoundForm* f : page_forms(d).at("Layer bottom")) EXPECT_TRUE(f->isEnabled());
+  for (BoundForm* f : forms_on(d, "Layer bottom")) EXPECT_TRUE(f->isEnabled());
   ASSERT_TRUE(press_ok(d));
   EXPECT_EQ(d.data["bottom"]["k0"], 0.123456789);  // the untouched input kept the exact copy
   EXPECT_EQ(d.data["bottom"]["n60"], 12);
