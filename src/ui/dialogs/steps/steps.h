@@ -1,11 +1,11 @@
 #pragma once
 // The workflow steps of the window: their one ordered table (sidebar, Data
-// menu, step dialogs) and the title of every step key, including the
-// soil-movement step that findings name but that has no button of its own.
+// menu, step dialogs), titled from the model's step titles.
 #include <array>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "model/step_titles.h"
 
 namespace tarvex::ui {
 
@@ -17,27 +17,23 @@ struct Step {
 };
 
 inline constexpr std::array<Step, 14> STEPS{{
-    {"project", "Project Information", "info", "#1366B0"},
-    {"options", "Program Options", "settings", "#7A5AA8"},
-    {"sections", "Pile Sections", "columns-3", "#0E8A9A"},
-    {"geometry", "Geometry", "layers", "#1366B0"},
-    {"materials", "Soil Parameters", "flask-conical", "#A8732B"},
-    {"assign", "Assign", "square-stack", "#A8732B"},
-    {"capacity", "Capacity Methods", "axial-capacity", "#7A5AA8"},
-    {"transfer", "Load Transfer", "axial-transfer", "#0E8A9A"},
-    {"loads", "Loading", "axial-loading", "#C25B33"},
-    {"modifiers", "Modifiers & Factors", "axial-modifiers", "#C25B33"},
-    {"load_test", "Load Test", "axial-test", "#C25B33"},
-    {"output", "Output Depths", "axial-depths", "#7A5AA8"},
-    {"analysis", "Analysis", "play", "#7A5AA8"},
-    {"results", "Results / Graphics", "chart-spline", "#7A5AA8"},
+    {"project", model::step_title_of("project"), "info", "#1366B0"},
+    {"options", model::step_title_of("options"), "settings", "#7A5AA8"},
+    {"sections", model::step_title_of("sections"), "columns-3", "#0E8A9A"},
+    {"geometry", model::step_title_of("geometry"), "layers", "#1366B0"},
+    {"materials", model::step_title_of("materials"), "flask-conical", "#A8732B"},
+    {"assign", model::step_title_of("assign"), "square-stack", "#A8732B"},
+    {"capacity", model::step_title_of("capacity"), "axial-capacity", "#7A5AA8"},
+    {"transfer", model::step_title_of("transfer"), "axial-transfer", "#0E8A9A"},
+    {"loads", model::step_title_of("loads"), "axial-loading", "#C25B33"},
+    {"modifiers", model::step_title_of("modifiers"), "axial-modifiers", "#C25B33"},
+    {"load_test", model::step_title_of("load_test"), "axial-test", "#C25B33"},
+    {"output", model::step_title_of("output"), "axial-depths", "#7A5AA8"},
+    {"analysis", model::step_title_of("analysis"), "play", "#7A5AA8"},
+    {"results", model::step_title_of("results"), "chart-spline", "#7A5AA8"},
 }};
 
-// Step key -> title: every STEPS row in order, then the soil-movement step.
-using TitleEntry = std::pair<std::string_view, std::string_view>;
-extern const std::array<TitleEntry, 15> TITLES;
-
 // The title of a step key, or the key itself when it has none.
-std::string step_title(std::string_view key);
+using model::step_title;
 
 }  // namespace tarvex::ui
