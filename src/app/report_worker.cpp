@@ -61,7 +61,7 @@ int open_target(const std::string& target) {
 // Writes the HTML straight to target, flushed to the disk, so that a full disk
 // or an I/O error becomes the failure it is. A failure may leave part of the
 // file: the parent takes the output only with exit code 0.
-void write_html(const report::Report& report, const std::string& target, const std::string& title) {
+void write_html(const report::Document& report, const std::string& target, const std::string& title) {
   const std::string html = report::build_report_html(report, title);
   if (base::utf8_error_offset(html))
     throw ValueError("The report holds a lone UTF-16 surrogate, which UTF-8 text cannot carry.");
@@ -80,19 +80,19 @@ void write_html(const report::Report& report, const std::string& target, const s
   }
 }
 
-void write_pdf(const report::Report& report, const std::string& target, const std::string& title) {
+void write_pdf(const report::Document& report, const std::string& target, const std::string& title) {
   report::export_pdf(report, target, title);
 }
 
-void write_docx(const report::Report& report, const std::string& target, const std::string& title) {
+void write_docx(const report::Document& report, const std::string& target, const std::string& title) {
   report::export_docx(report, target, title);
 }
 
-void write_xlsx(const report::Report& report, const std::string& target, const std::string& title) {
+void write_xlsx(const report::Document& report, const std::string& target, const std::string& title) {
   report::export_xlsx(report, target, title);  // the sheet count is of no use here
 }
 
-using Writer = void (*)(const report::Report&, const std::string& target, const std::string& title);
+using Writer = void (*)(const report::Document&, const std::string& target, const std::string& title);
 
 struct WriterRow {
   std::string_view extension;

@@ -941,8 +941,8 @@ std::string relationships_part(const std::vector<Relationship>& relationships) {
 
 }  // namespace
 
-std::string docx_package(const Report& original, std::string_view original_title) {
-  const Report report = xml_safe(original);
+std::string docx_package(const Document& original, std::string_view original_title) {
+  const Document report = xml_safe(original);
   const std::string title = xml_safe(original_title);
   const Plan plan = plan_of(report);
 
@@ -985,7 +985,7 @@ std::string docx_package(const Report& original, std::string_view original_title
   return zip_package(parts);
 }
 
-void write_docx(const Report& report, const std::string& path, std::string_view title) {
+void write_docx(const Document& report, const std::string& path, std::string_view title) {
   const std::string bytes = docx_package(report, title);
   const int fd = base::system_calls().open(
       path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
@@ -999,7 +999,7 @@ void write_docx(const Report& report, const std::string& path, std::string_view 
   base::flush_and_close(fd);
 }
 
-void export_docx(const Report& report, const std::filesystem::path& target,
+void export_docx(const Document& report, const std::filesystem::path& target,
                  std::string_view title) {
   atomic_output(target, [&](const std::string& path) { write_docx(report, path, title); });
 }

@@ -22,25 +22,25 @@
 #include <string>
 #include <string_view>
 
-#include "report/structure.h"
+#include "report/document.h"
 #include "report/style.h"
 
 namespace tarvex::report {
 
 // The Word report written over target through atomic_output: target ends as
 // the complete document or as it was.
-void export_docx(const Report& report, const std::filesystem::path& target,
+void export_docx(const Document& report, const std::filesystem::path& target,
                  std::string_view title = DEFAULT_TITLE);
 
 // The writer export_docx wraps: writes path itself (created or truncated),
 // flushed to the disk; base::SystemCallError when it cannot be written.
-void write_docx(const Report& report, const std::string& path,
+void write_docx(const Document& report, const std::string& path,
                 std::string_view title = DEFAULT_TITLE);
 
 // The bytes of the .docx package write_docx writes. Fails with ValueError
 // on a picture whose PNG header is cut off, or a logo file that cannot be
 // read.
-std::string docx_package(const Report& report, std::string_view title = DEFAULT_TITLE);
+std::string docx_package(const Document& report, std::string_view title = DEFAULT_TITLE);
 
 // The Word look, exposed for the tests: the picture box of the body's
 // figures (centimetres), the logo width and the text width between the

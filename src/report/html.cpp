@@ -160,7 +160,7 @@ std::string html_head(std::string_view title) {
          CSS() + "</style></head>";
 }
 
-std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view title,
+std::vector<HtmlPiece> report_pieces(const Document& report, std::string_view title,
                                      const HtmlOptions& options) {
   using Kind = HtmlPiece::Kind;
   const int max_w = options.image_width;
@@ -240,7 +240,7 @@ std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view titl
   return pieces;
 }
 
-std::string build_report_html(const Report& report, std::string_view title,
+std::string build_report_html(const Document& report, std::string_view title,
                               const HtmlOptions& options) {
   std::string out = html_head(title) + "<body>";
   long long written = 0;

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "report/plan.h"
-#include "report/structure.h"
+#include "report/document.h"
 
 namespace tarvex::report {
 
@@ -56,7 +56,7 @@ struct HtmlOptions {
 // escaped title + "</title><style>" + CSS() + ... + "</body></html>".
 // Every text from the report is HTML-escaped. Fails, returning nothing, on a
 // logo file that exists but cannot be read and on a cut-off PNG header.
-std::string build_report_html(const Report& report, std::string_view title,
+std::string build_report_html(const Document& report, std::string_view title,
                               const HtmlOptions& options = {});
 
 // The cover rows whose value is not the title, in their order.
@@ -98,7 +98,7 @@ struct HtmlPiece {
 
 // The pieces of build_report_html, without any forced break but the ends of the
 // cover and the contents (break_after).
-std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view title,
+std::vector<HtmlPiece> report_pieces(const Document& report, std::string_view title,
                                      const HtmlOptions& options = {});
 
 // One data table's markup (a table of class data, its header row in a thead).

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/structure.h"
+#include "report/document.h"
 
 namespace tarvex::report {
 
@@ -31,7 +31,7 @@ class ReportParser {
   // else in a new section keyed "project" or "section-<count>".
   void append(Block block);
 
-  Report report;
+  Document report;
   std::string title;
   std::optional<std::string> heading;
   std::optional<std::string> cell;

@@ -196,7 +196,7 @@ std::vector<std::pair<double, double>> contents_bands(const QTextDocument& doc,
 }
 
 // Lays out, places and paints the report on writer; fills navigation.
-void write_pages(const Report& report, std::string_view title, QPdfWriter& writer,
+void write_pages(const Document& report, std::string_view title, QPdfWriter& writer,
                  Navigation& navigation) {
   const PdfLayouts layouts(report, title, writer);
   const TableSetter tables(layouts);
@@ -332,7 +332,7 @@ void write_flushed(const std::string& path, const QByteArray& bytes, const Navig
 
 }  // namespace
 
-PdfLayouts::PdfLayouts(const Report& report, std::string_view title, QPdfWriter& writer)
+PdfLayouts::PdfLayouts(const Document& report, std::string_view title, QPdfWriter& writer)
     : report_(report), title_(title), writer_(writer) {
   const double scale = units_per_pixel(&writer);
   options_.image_width = int(std::lround(FIGURE_WIDTH_UNITS / scale));
@@ -507,7 +507,7 @@ QString footer_title(const QFontMetricsF& metrics, std::string_view title, int p
   return metrics.elidedText(qt_text(title), Qt::ElideRight, std::max(0.0, room));
 }
 
-void write_pdf(const Report& report, const std::string& path, std::string_view title) {
+void write_pdf(const Document& report, const std::string& path, std::string_view title) {
   if (auto error = base::long_path_error(path)) throw *error;
   const std::string folder = base::folder_of(path);
   std::error_code ec;
@@ -535,7 +535,7 @@ void write_pdf(const Report& report, const std::string& path, std::string_view t
         "writable.");
 }
 
-void export_pdf(const Report& report, const std::filesystem::path& target, std::string_view title) {
+void export_pdf(const Document& report, const std::filesystem::path& target, std::string_view title) {
   atomic_output(target, [&](const std::string& path) { write_pdf(report, path, title); });
 }
 

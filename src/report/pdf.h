@@ -63,14 +63,14 @@
 
 #include "report/html.h"
 #include "report/pdf_measure.h"
-#include "report/structure.h"
+#include "report/document.h"
 #include "report/style.h"
 
 namespace tarvex::report {
 
 // The PDF report written over target through atomic_output: target ends as
 // the complete PDF or as it was.
-void export_pdf(const Report& report, const std::filesystem::path& target,
+void export_pdf(const Document& report, const std::filesystem::path& target,
                 std::string_view title = DEFAULT_TITLE);
 
 // The writer export_pdf wraps: writes path itself. The PDF is made in memory
@@ -84,7 +84,7 @@ void export_pdf(const Report& report, const std::filesystem::path& target,
 // - with "The PDF could not be written. Check that the disk has free space
 //   and the folder is writable." when path is missing or empty afterwards;
 // - with whatever the HTML writer raises.
-void write_pdf(const Report& report, const std::string& path,
+void write_pdf(const Document& report, const std::string& path,
                std::string_view title = DEFAULT_TITLE);
 
 // A little inside a page's slice of a piece: the layout paints every line
@@ -99,7 +99,7 @@ inline constexpr double CLIP_INSET = 0.5;
 // and writer.
 class PdfLayouts {
  public:
-  PdfLayouts(const Report& report, std::string_view title, QPdfWriter& writer);
+  PdfLayouts(const Document& report, std::string_view title, QPdfWriter& writer);
 
   // A new, empty document: document margin 0, the writer as paint device,
   // text width the writer's printable width in its pixels (no pages), undo
@@ -116,7 +116,7 @@ class PdfLayouts {
   const HtmlOptions& options() const { return options_; }
 
  private:
-  const Report& report_;
+  const Document& report_;
   std::string title_;
   QPdfWriter& writer_;
   HtmlOptions options_;

@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "report/pdf.h"
-#include "report/structure.h"
+#include "report/document.h"
 
 class QPainter;
 

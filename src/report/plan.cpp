@@ -64,7 +64,7 @@ long long round_even(double x) { return cut(std::nearbyint(x)); }
 
 }  // namespace
 
-Plan plan_of(const Report& report) {
+Plan plan_of(const Document& report) {
   Plan plan;
   for (const Section& section : report) {
     if (section.key == "project") {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "report/structure.h"
+#include "report/document.h"
 
 namespace tarvex::report {
 
@@ -43,7 +43,7 @@ struct Plan {
 };
 
 // The plan of a report; its sections point into report, which must outlive it.
-Plan plan_of(const Report& report);
+Plan plan_of(const Document& report);
 
 // True for a numeric cell, an integer or a real (NaN and infinities too);
 // false for flags, texts (also "12.5") and absent cells.

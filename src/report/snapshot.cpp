@@ -256,7 +256,7 @@ std::variant<Num, Bytes, Json> decode(const Json& object) {
   return object;
 }
 
-std::string snapshot_text(const Report& report, std::string_view title) {
+std::string snapshot_text(const Document& report, std::string_view title) {
   Json sections = Json::array();
   for (const Section& section : report) {
     Json blocks = Json::array();

@@ -14,12 +14,12 @@
 #include <variant>
 
 #include "base/json.h"
-#include "report/structure.h"
+#include "report/document.h"
 
 namespace tarvex::report {
 
 struct Snapshot {
-  Report report;
+  Document report;
   std::string title;
 };
 
@@ -41,7 +41,7 @@ base::Json encode(const Bytes& bytes);
 std::variant<Num, Bytes, base::Json> decode(const base::Json& object);
 
 // The snapshot as JSON text: ", " and ": " separators, non-ASCII escaped.
-std::string snapshot_text(const Report& report, std::string_view title);
+std::string snapshot_text(const Document& report, std::string_view title);
 
 // Reads a snapshot's text: the JSON reader's rules (depth capped), then the
 // whole shape: a pair of a list and a text; sections of exactly three fields;

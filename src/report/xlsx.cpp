@@ -371,8 +371,8 @@ std::vector<std::string> sheet_names(const std::vector<SheetTable>& tables) {
   return names;
 }
 
-int write_xlsx(const Report& original, const std::string& path, std::string_view title_in) {
-  const Report report = xml_safe(original);
+int write_xlsx(const Document& original, const std::string& path, std::string_view title_in) {
+  const Document report = xml_safe(original);
   const std::string title = xml_safe(title_in);
   std::string folder = base::folder_of(path);
   lxw_workbook_options options{};
@@ -423,7 +423,7 @@ int write_xlsx(const Report& original, const std::string& path, std::string_view
   return n_tables;
 }
 
-int export_xlsx(const Report& report, const std::filesystem::path& target, std::string_view title) {
+int export_xlsx(const Document& report, const std::filesystem::path& target, std::string_view title) {
   int sheets = 0;
   atomic_output(target, [&](const std::string& path) { sheets = write_xlsx(report, path, title); });
   return sheets;

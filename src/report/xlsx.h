@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/structure.h"
+#include "report/document.h"
 #include "report/style.h"
 
 namespace tarvex::report {
@@ -26,14 +26,14 @@ namespace tarvex::report {
 // The Excel report written over target through atomic_output: target ends
 // as the complete workbook or as it was. Returns the number of table sheets
 // (0 when the workbook holds only "Empty").
-int export_xlsx(const Report& report, const std::filesystem::path& target,
+int export_xlsx(const Document& report, const std::filesystem::path& target,
                 std::string_view title = DEFAULT_TITLE);
 
 // The writer export_xlsx wraps: writes path itself. A failure to save is an
 // OSError carrying the system's error number when there is one (a full disk
 // says so); a value the spreadsheet library refuses is a ValueError with its
 // reason.
-int write_xlsx(const Report& report, const std::string& path,
+int write_xlsx(const Document& report, const std::string& path,
                std::string_view title = DEFAULT_TITLE);
 
 // The lines a body cell's text wraps to in a column width wide (in the

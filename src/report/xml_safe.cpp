@@ -109,8 +109,8 @@ std::string xml_safe(std::string_view text) {
   return out;
 }
 
-Report xml_safe(const Report& report) {
-  Report out;
+Document xml_safe(const Document& report) {
+  Document out;
   out.reserve(report.size());
   for (const Section& section : report) {
     Section& copy = out.emplace_back(Section{section.key, xml_safe(section.title), {}});

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/structure.h"
+#include "report/document.h"
 
 namespace tarvex::report {
 
@@ -21,6 +21,6 @@ std::string xml_safe(std::string_view text);
 // cells (their raw values kept) and captions. Numbers, flags, absent cells
 // and picture bytes are copied unchanged; blocks of unknown kinds too, since
 // no writer writes them.
-Report xml_safe(const Report& report);
+Document xml_safe(const Document& report);
 
 }  // namespace tarvex::report

@@ -17,7 +17,7 @@ namespace tarvex::ui {
 namespace {
 
 using report::Block;
-using report::Report;
+using report::Document;
 using report::Section;
 using results::ResultTable;
 
@@ -61,7 +61,7 @@ bool flag_or(const Json& choices, const std::string& key, bool fallback) {
   return it == choices.end() ? fallback : base::truthy(*it);
 }
 
-Report parsed(const std::string& html) {
+Document parsed(const std::string& html) {
   report::ReportParser parser;
   parser.feed(html);
   return std::move(parser.report);
@@ -71,7 +71,7 @@ bool is_model(const Section& s) { return s.title == "Model 2D" || s.title == "Mo
 
 }  // namespace
 
-std::pair<Report, std::string> build_report(const ReportInput& input, const Json* selection,
+std::pair<Document, std::string> build_report(const ReportInput& input, const Json* selection,
                                             bool preview, const std::function<bool()>& cancel) {
   auto stop = [&] {
     if (cancel && cancel()) throw ReportCancelled();
@@ -81,14 +81,14 @@ std::pair<Report, std::string> build_report(const ReportInput& input, const Json
   Json body_choices = choices.is_object() ? choices : Json::object();
   for (std::string_view key : RESULT_PART_KEYS) body_choices[std::string(key)] = false;
 
-  Report report;
-  Report status;
+  Document report;
+  Document status;
   for (Section& s : parsed(report_body_html(input, &body_choices, preview))) {
     (s.title == "Computed results" ? status : report).push_back(std::move(s));
   }
   stop();
 
-  Report figures = parsed(input.figures ? input.figures(choices) : std::string());
+  Document figures = parsed(input.figures ? input.figures(choices) : std::string());
   stop();
 
   // Model figures behind the cover (or first when there is none).

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "report/structure.h"
+#include "report/document.h"
 #include "ui/report/report_body.h"
 
 namespace tarvex::ui {
@@ -19,7 +19,7 @@ using report::ReportCancelled;
 // said in the report. cancel: asked after the body, after the figures and
 // before every result table; a true answer raises ReportCancelled. Neither
 // the choices nor the project change. Other failures pass through.
-std::pair<report::Report, std::string> build_report(const ReportInput& input,
+std::pair<report::Document, std::string> build_report(const ReportInput& input,
                                                     const Json* selection = nullptr,
                                                     bool preview = false,
                                                     const std::function<bool()>& cancel = {});

@@ -375,7 +375,7 @@ std::string limit_words(std::chrono::milliseconds limit) {
   return std::to_string(ms) + " ms";
 }
 
-bool export_report(const report::Report& report, const std::string& title,
+bool export_report(const report::Document& report, const std::string& title,
                    const fs::path& target_in, QWidget* parent,
                    const std::optional<std::string>& snapshot,
                    std::chrono::milliseconds no_progress_limit) {

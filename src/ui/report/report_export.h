@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "report/structure.h"
+#include "report/document.h"
 
 class QWidget;
 
@@ -64,7 +64,7 @@ void set_report_worker_program(const std::string& path);
 // otherwise a child that reports no progress for that long is killed and the
 // export fails with "The report was not written: the report worker made no
 // progress for <limit>.".
-bool export_report(const report::Report& report, const std::string& title,
+bool export_report(const report::Document& report, const std::string& title,
                    const std::filesystem::path& target, QWidget* parent,
                    const std::optional<std::string>& snapshot = std::nullopt,
                    std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT);

@@ -24,26 +24,26 @@ inline ReportInput input_of(Json project, bool with_result = false) {
   return in;
 }
 
-inline report::Report parse(const std::string& html) {
+inline report::Document parse(const std::string& html) {
   report::ReportParser parser;
   parser.feed(html);
   return std::move(parser.report);
 }
 
-inline std::vector<std::string> titles_of(const report::Report& report) {
+inline std::vector<std::string> titles_of(const report::Document& report) {
   std::vector<std::string> titles;
   for (const auto& s : report) titles.push_back(s.title);
   return titles;
 }
 
-inline bool has_title(const report::Report& report, const std::string& title) {
+inline bool has_title(const report::Document& report, const std::string& title) {
   for (const auto& s : report)
     if (s.title == title) return true;
   return false;
 }
 
 // The rows of the first table block of the section titled `title`, as texts.
-inline std::vector<std::vector<std::string>> rows_of(const report::Report& report,
+inline std::vector<std::vector<std::string>> rows_of(const report::Document& report,
                                                      const std::string& title) {
   for (const auto& s : report) {
     if (s.title != title) continue;
@@ -60,7 +60,7 @@ inline std::vector<std::vector<std::string>> rows_of(const report::Report& repor
   return {};
 }
 
-inline std::vector<std::string> headers_of(const report::Report& report, const std::string& title) {
+inline std::vector<std::string> headers_of(const report::Document& report, const std::string& title) {
   for (const auto& s : report)
     if (s.title == title)
       for (const auto& b : s.blocks)

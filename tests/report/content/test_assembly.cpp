@@ -49,7 +49,7 @@ std::size_t tables_in(const report::Section& s) {
   return n;
 }
 
-const report::Section& section(const report::Report& r, const std::string& title) {
+const report::Section& section(const report::Document& r, const std::string& title) {
   for (const auto& s : r)
     if (s.title == title) return s;
   throw std::out_of_range(title);
@@ -218,7 +218,7 @@ TEST(ReportAssembly, WithoutAResultOrInputsAndWithoutAName) {
   EXPECT_EQ(titles_of(report), (std::vector<std::string>{"Model 2D", "Analysis status"}));
 }
 
-std::vector<std::string> numbered_titles(const report::Report& report) {
+std::vector<std::string> numbered_titles(const report::Document& report) {
   std::vector<std::string> out;
   int n = 0;
   for (const auto& s : report)

@@ -229,7 +229,7 @@ TEST(ReportBody, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) {
   const Json project = model::example_project("driven");
   const std::string html = report_body_html(input_of(project));
   EXPECT_NE(html.find("<p>Axial pile input report \u00b7 SI</p>"), std::string::npos);
-  const report::Report sections = parse(html);
+  const report::Document sections = parse(html);
   ASSERT_FALSE(sections.empty());
   EXPECT_EQ(sections[0].title, "Analysis status");
   EXPECT_EQ(sections[0].key, "section-0");
@@ -350,7 +350,7 @@ TEST(ReportBody, SettingsFollowModeDesignDirectionAndMethods) {
     SCOPED_TRACE(c.name);
     Json p = model::example_project("driven");
     c.edit(p);
-    const report::Report sections = parse(report_body_html(input_of(p)));
+    const report::Document sections = parse(report_body_html(input_of(p)));
     std::vector<std::string> labels;
     for (const auto& row : rows_of(sections, c.title)) labels.push_back(row.at(0));
     EXPECT_EQ(labels, c.labels);
@@ -429,7 +429,7 @@ TEST(ReportBody, LoadTransferNamesTheLawsOfTheAnalysis) {
     c.edit(p);
     ReportInput in = input_of(p);
     if (c.run) in.result = engine::analyze(p).shared();
-    const report::Report sections = parse(report_body_html(in));
+    const report::Document sections = parse(report_body_html(in));
     EXPECT_EQ(rows_of(sections, "Load transfer"), c.rows);
   }
 }
@@ -442,7 +442,7 @@ TEST(ReportBody, LoadingParagraphFollowsTheLoadsStep) {
   const std::string html = report_body_html(input_of(p));
   EXPECT_NE(html.find("<p>Compression</p>"), std::string::npos);
   EXPECT_EQ(html.find("Head load \u00b7"), std::string::npos);
-  const report::Report sections =
+  const report::Document sections =
       parse(report_body_html(input_of(model::example_project("driven"))));
   EXPECT_EQ(headers_of(sections, "Load Cases"),
             (std::vector<std::string>{"Name", "Head load (kN)"}));
@@ -454,7 +454,7 @@ TEST(ReportBody, GeometrySectionsLayersWaterAndElevations) {
   Json p = model::example_project("driven");
   p["layers"][1]["material_id"] = "nobody";
   p["materials"][0]["gradient"] = true;
-  report::Report sections = parse(report_body_html(input_of(p)));
+  report::Document sections = parse(report_body_html(input_of(p)));
   EXPECT_EQ(
       rows_of(sections, "Soil Layers"),
       (std::vector<std::vector<std::string>>{{"1", "8", "Soft clay"}, {"2", "17", "Unassigned"}}));
@@ -497,7 +497,7 @@ TEST(ReportBody, GeometrySectionsLayersWaterAndElevations) {
 TEST(ReportBody, UsUnitsInHeadersAndLabels) {
   Json p = model::example_project("driven");
   p["options"]["units"] = "US";
-  const report::Report sections = parse(report_body_html(input_of(p)));
+  const report::Document sections = parse(report_body_html(input_of(p)));
   EXPECT_EQ(headers_of(sections, "Soil parameters \u00b7 Soft clay"),
             (std::vector<std::string>{"Parameter (US)", "Value"}));
   EXPECT_EQ(headers_of(sections, "Load Cases"),
@@ -525,7 +525,7 @@ TEST(ReportBody, StoredInputIsAPreviewNoteOrTheWholeProject) {
                           "<pre style='font-size:8pt'>{\n  &quot;format&quot;"),
             std::string::npos);
   EXPECT_NE(exported.find("&quot;engineer&quot;: &quot;A &lt;B&gt;&quot;"), std::string::npos);
-  const report::Report sections = parse(exported);
+  const report::Document sections = parse(exported);
   EXPECT_EQ(rows_of(sections, "Project")[2], (std::vector<std::string>{"Designer", "A <B>"}));
   // The appendix joins the section before it.
   EXPECT_FALSE(has_title(sections, "Complete stored input (canonical units)"));
@@ -534,7 +534,7 @@ TEST(ReportBody, StoredInputIsAPreviewNoteOrTheWholeProject) {
 TEST(ReportBody, FindingsNameTheirStepByTitle) {
   Json p = model::example_project("driven");
   p["sections"] = Json::array();
-  const report::Report sections = parse(report_body_html(input_of(p), nullptr));
+  const report::Document sections = parse(report_body_html(input_of(p), nullptr));
   const auto rows = rows_of(sections, "Input check");
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0][0], "Pile Sections");

@@ -21,7 +21,7 @@ std::string texts(const Row& row) {
 }
 
 // One line per block: "key/title: kind ..." with numeric cells marked "#".
-std::string listing(const Report& report) {
+std::string listing(const Document& report) {
   std::string out;
   for (const Section& s : report)
     for (const Block& b : s.blocks) {

@@ -35,7 +35,7 @@ class LogoAt {
   std::string saved_;
 };
 
-Package docx(const Report& report, std::string_view title = "Wharf 7") {
+Package docx(const Document& report, std::string_view title = "Wharf 7") {
   const LogoAt no_logo("/nonexistent/logo.png");
   return testing::read_package(docx_package(report, title));
 }
@@ -93,7 +93,7 @@ const Element* style(const Package& p, const QString& id) {
 // EMU of a centimetre.
 constexpr long long EMU_CM = 360000;
 
-Report project(std::vector<Row> rows) {
+Document project(std::vector<Row> rows) {
   return {{"project", "Project", {Table{"Project", {"Parameter", "Value"}, std::move(rows)}}}};
 }
 
@@ -319,7 +319,7 @@ std::vector<QString> cover_texts(const Package& p) {
 
 struct CoverCase {
   const char* name;
-  Report report;
+  Document report;
   std::vector<QString> expected;
 };
 
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                            {text("Name"), text("Wharf 7")}}),
                   {KICKER, TITLE, SUB, "Client | Port"}},
         CoverCase{"rows_of_every_project_section_in_order",
-                  Report{{"project", "P", {Table{"a", {"k", "v"}, {{text("A"), text("1")}}}}},
+                  Document{{"project", "P", {Table{"a", {"k", "v"}, {{text("A"), text("1")}}}}},
                          {"section-1", "Body", {}},
                          {"project", "P", {Table{"b", {"k", "v"}, {{text("B"), text("2")}}}}}},
                   {KICKER, TITLE, SUB, "A | 1", "B | 2"}}),
@@ -425,7 +425,7 @@ TEST(DocxCoverLook, LogoWhenItsFileExists) {
   EXPECT_EQ(word_text(*cover[1]), KICKER);
 }
 
-Report numbered_report() {
+Document numbered_report() {
   return {{"project", "Project", {Table{"Project", {"k", "v"}, {{text("A"), text("B")}}}}},
           {"section-1", "Model", {Paragraph{""}}},
           {"section-2",
@@ -598,7 +598,7 @@ TEST(DocxFigures, WidthsCaptionsAndNumbers) {
       {png_header(1000, 2000), 575 * EMU_CM / 100},  // 5.75 cm, height-limited
       {"GIF89a not a PNG", 171 * EMU_CM / 10},       // size unknown: the full width
   };
-  Report report{{"section-1", "One", {}}, {"section-2", "Two", {}}};
+  Document report{{"section-1", "One", {}}, {"section-2", "Two", {}}};
   for (std::size_t i = 0; i < std::size(figures); ++i) {
     report[i < 2 ? 0 : 1].blocks.push_back(Image{"Fig " + std::to_string(i), figures[i].png});
     if (i == 1) report[0].blocks.push_back(Image{"empty", std::string()});
@@ -645,7 +645,7 @@ TEST(DocxFigures, CutOffPngFailsAndPublishesNothing) {
   tarvex::testing::ScratchFolder folder;
   const auto target = folder / "r.docx";
   tarvex::testing::write_bytes(target, "old");
-  const Report report{{"section-1", "S", {Image{"c", std::string("\x89PNG\r\n\x1a\n\0\0", 10)}}}};
+  const Document report{{"section-1", "S", {Image{"c", std::string("\x89PNG\r\n\x1a\n\0\0", 10)}}}};
   EXPECT_THROW(export_docx(report, target, "T"), ValueError);
   EXPECT_EQ(tarvex::testing::read_bytes(target), "old");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"r.docx"});

@@ -176,7 +176,7 @@ TEST(PdfReport, TheWorkersPdfReadBackWithPoppler) {
 
 // ---------------------------------------------------------------------------
 
-Report short_report() {
+Document short_report() {
   return {{"section-1", "Model", {Paragraph{"A short section."}}},
           {"section-2",
            "Results",
@@ -303,7 +303,7 @@ TEST(PdfPagination, APiecesBreakPointsAndHeaderBand) {
   Table rows{"T", {"Depth", "Force"}, {}};
   for (int r = 0; r < 5; ++r)
     rows.rows.push_back({Num{double(r), std::to_string(r)}, std::string("x")});
-  const Report report = {{"section-1", "S", {rows}}};
+  const Document report = {{"section-1", "S", {rows}}};
   const PdfLayouts layouts(report, "T", *writer);
   const std::vector<HtmlPiece> pieces = report_pieces(report, "T", layouts.options());
   const auto table_piece = std::find_if(pieces.begin(), pieces.end(), [](const HtmlPiece& p) {
@@ -339,7 +339,7 @@ TEST(PdfPagination, APiecesBreakPointsAndHeaderBand) {
 TEST(PdfReport, TheTextLayerHoldsEveryCharacterThePageShows) {
   tarvex::testing::qt_app();
   ScratchFolder dir;
-  Report report = {{"project",
+  Document report = {{"project",
                     "Project",
                     {Table{"Project",
                            {"Parameter", "Value"},
@@ -452,7 +452,7 @@ TEST(PdfLayouts, PicturesAreNumberedOverTheBlocksThatHoldData) {
   tarvex::testing::qt_app();
   ScratchFolder dir;
   const std::string saved_logo = LOGO_PATH();
-  const Report report = {
+  const Document report = {
       {"section-1",
        "Figures",
        {Image{"One", report::testing::png(300, 200)}, Image{"Empty", std::string()},

@@ -57,7 +57,7 @@ struct Writer {
 
 TEST(PdfTableLayout, AgreesWithQtsLayoutOfTheSameHtml) {
   Writer w;
-  const Report none;
+  const Document none;
   const PdfLayouts layouts(none, "T", *w.writer);
   const TableSetter setter(layouts);
   ASSERT_TRUE(setter.agrees_with_qt());
@@ -135,7 +135,7 @@ TEST(PdfTableLayout, AgreesWithQtsLayoutOfTheSameHtml) {
 
 TEST(PdfTableLayout, PlacingKeepsRowsUnderTheHeaderAndRepeatsIt) {
   Writer w;
-  const Report none;
+  const Document none;
   const PdfLayouts layouts(none, "T", *w.writer);
   const TableSetter setter(layouts);
   Table t{"T", {"Depth (m)", "Force (kN)"}, {}};
@@ -158,7 +158,7 @@ TEST(PdfTableLayout, ARowTallerThanAPageShowsEachLineOnce) {
   tarvex::testing::ScratchFolder dir;
   std::string note;
   for (int i = 0; i < 2500; ++i) note += "word" + std::to_string(i) + " ";
-  const Report report = {
+  const Document report = {
       {"section-1", "Notes", {Table{"Long note", {"Name", "Note"}, {{std::string("n1"), note}}}}}};
   const auto pdf = dir / "r.pdf";
   export_pdf(report, pdf, "T");

@@ -86,7 +86,7 @@ TEST(Plan, TheProjectSectionUsesUpNoNumber) {
   const Section a{"section-0", "A", {Paragraph{""}}};
   const Section b{"section-1", "B", {Paragraph{""}}};
   const Section p = project({});
-  for (const Report& report : {Report{p, a, b}, Report{a, p, b}}) {
+  for (const Document& report : {Document{p, a, b}, Document{a, p, b}}) {
     const Plan plan = plan_of(report);
     ASSERT_EQ(plan.sections.size(), 2u);
     EXPECT_EQ(plan.sections[0].number, "1");
@@ -98,7 +98,7 @@ TEST(Plan, TheProjectSectionUsesUpNoNumber) {
 
 TEST(Plan, SubSectionsAreHeadingsAndTablesTitledApart) {
   // Section 4 of the example: [table "Capacity", image, table "API", h "Notes", table ""].
-  Report report(3, Section{"section-x", "Filler", {Paragraph{""}}});
+  Document report(3, Section{"section-x", "Filler", {Paragraph{""}}});
   report.push_back({"section-9",
                     "Capacity",
                     {Table{"Capacity", {"A"}, {}}, Image{"Capacity", testing::png(4, 4)},

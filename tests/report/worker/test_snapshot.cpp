@@ -73,7 +73,7 @@ TEST(Encode, NumericCellsAndBytesInMemberOrder) {
 }
 
 TEST(Snapshot, ReadsBackUnchanged) {
-  const Report report = testing::sample_report();
+  const Document report = testing::sample_report();
   const std::string text = snapshot_text(report, testing::SAMPLE_TITLE);
   const Snapshot back = parse_snapshot(text);
   EXPECT_EQ(back.title, testing::SAMPLE_TITLE);
@@ -94,7 +94,7 @@ TEST(Snapshot, ReadsBackUnchanged) {
 
 // The report with every picture replaced by its pixel size: PNG bytes
 // depend on the encoder's version, the rest does not.
-std::string without_picture_bytes(Report report, std::string_view title) {
+std::string without_picture_bytes(Document report, std::string_view title) {
   for (Section& section : report)
     for (Block& block : section.blocks)
       if (auto* image = std::get_if<Image>(&block); image && image->png && !image->png->empty()) {

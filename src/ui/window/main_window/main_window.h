@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "base/json.h"
-#include "report/structure.h"
+#include "report/document.h"
 #include "script/equivalent.h"
 #include "ui/dialogs/input_step/section_owner.h"
 #include "ui/dialogs/step_window.h"
@@ -210,7 +210,7 @@ class MainWindow : public QMainWindow, public StepWindow {
   // then the export driver renders it in the report worker child. A Close
   // asked for meanwhile waits until the export has ended.
   struct PreparedReport {
-    report::Report report;
+    report::Document report;
     std::string title;
     std::string snapshot;  // the report worker's snapshot text
   };
@@ -277,7 +277,7 @@ class MainWindow : public QMainWindow, public StepWindow {
   // a notice that it is not available. Tests put their own dialog here.
   std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
   // The build run by the preparation thread; tests slow it down here.
-  std::function<std::pair<report::Report, std::string>(
+  std::function<std::pair<report::Document, std::string>(
       const ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
       report_builder;
   // The save-file dialog of export_report: (parent, title, proposed file,

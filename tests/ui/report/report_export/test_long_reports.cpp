@@ -107,7 +107,7 @@ std::string last_line(const std::string& page) {
 }
 
 // Every numbered heading in body order, as the HTML writer numbers them.
-std::vector<std::pair<int, std::string>> numbered_headings(const report::Report& report) {
+std::vector<std::pair<int, std::string>> numbered_headings(const report::Document& report) {
   std::vector<std::pair<int, std::string>> out;
   for (const report::PlannedSection& s : report::plan_of(report).sections) {
     out.emplace_back(1, s.number + ". " + s.title);
@@ -117,7 +117,7 @@ std::vector<std::pair<int, std::string>> numbered_headings(const report::Report&
 }
 
 // What the reader meets in one exported report.
-void check_navigation(const fs::path& pdf, const report::Report& report, std::size_t pages) {
+void check_navigation(const fs::path& pdf, const report::Document& report, std::size_t pages) {
   const std::vector<std::pair<int, std::string>> headings = numbered_headings(report);
   const std::vector<report::ContentsEntry> entries =
       report::toc_entries(report::plan_of(report).sections);
@@ -272,7 +272,7 @@ TEST_F(LongReports, ReadersFindTheirWayAndEveryPageShowsItsNumber) {
 TEST(LongReportTables, ATableThatFitsOnAPageIsNotSplit) {
   tarvex::testing::qt_app();
   tarvex::testing::ScratchFolder dir;
-  report::Report report;
+  report::Document report;
   std::vector<std::pair<std::string, std::vector<std::string>>> tables;  // heading, cells
   report::Section section{"section-1", "Short tables", {}};
   for (int k = 0; k < 80; ++k) {

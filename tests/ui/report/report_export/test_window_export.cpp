@@ -36,7 +36,7 @@ using base::Json;
 using namespace std::chrono_literals;
 using testing::read_bytes;
 
-using Built = std::pair<report::Report, std::string>;
+using Built = std::pair<report::Document, std::string>;
 
 class WindowExport : public tarvex::testing::WindowTest {
  protected:

@@ -1,6 +1,6 @@
 #pragma once
-// The report structure: the one writer-neutral form of every report, whatever
-// its output format. A report is an ordered list of sections (key, title,
+// The report document: the one writer-neutral form of every report, whatever
+// its output format. A document is an ordered list of sections (key, title,
 // blocks), in reading order; a block is a paragraph, preformatted text, a
 // sub-heading, a table or a picture. Producers build it on one thread and
 // hand it over whole; writers only read it.
@@ -71,7 +71,7 @@ struct Section {
   std::string title;  // may be empty
   std::vector<Block> blocks;
 };
-using Report = std::vector<Section>;
+using Document = std::vector<Section>;
 
 // "p", "pre", "h", "table", "image", or an other block's own kind.
 std::string_view kind_of(const Block& block);
@@ -99,6 +99,6 @@ class ReportCancelled : public Error {
 // every table must hold a finite number, else ValueError "The report contains
 // a non-finite number; run the analysis again.". Plain cells pass. Returns the
 // report unchanged.
-const Report& require_finite(const Report& report);
+const Document& require_finite(const Document& report);
 
 }  // namespace tarvex::report

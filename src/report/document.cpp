@@ -1,4 +1,4 @@
-#include "report/structure.h"
+#include "report/document.h"
 
 #include <cmath>
 
@@ -45,7 +45,7 @@ std::string cell_text(const Cell& cell) {
                     cell);
 }
 
-const Report& require_finite(const Report& report) {
+const Document& require_finite(const Document& report) {
   for (const Section& section : report) {
     for (const Block& block : section.blocks) {
       const auto* table = std::get_if<Table>(&block);
