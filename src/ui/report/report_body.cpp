@@ -9,16 +9,16 @@
 #include "engine/analysis/preview.h"
 #include "engine/checks/checks.h"
 #include "model/drafts.h"
+#include "model/messages.h"
 #include "model/project.h"
 #include "model/soil_use.h"
+#include "model/step_titles.h"
 #include "model/units.h"
 #include "model/validation_materials.h"
 #include "model/vocabulary.h"
 #include "report/cells.h"
 #include "results/html.h"
 #include "results/transfer_laws.h"
-#include "ui/dialogs/steps/steps.h"
-#include "ui/kit/common/numbers.h"
 
 namespace tarvex::ui {
 
@@ -46,13 +46,13 @@ const Json& need(const Json& object, std::string_view key) {
   return *it;
 }
 
-// A document text or a number's display text: numbers go through fmt_num,
+// A document text or a number's display text: numbers as the reports show them,
 // texts stay as they are.
 std::string shown_value(const Json& v) {
   if (v.is_boolean()) return v.get<bool>() ? "Yes" : "No";
-  if (v.is_number_integer()) return fmt_num(v.get<std::int64_t>());
-  if (v.is_number_unsigned()) return fmt_num(static_cast<double>(v.get<std::uint64_t>()));
-  if (v.is_number_float()) return fmt_num(v.get<double>());
+  if (v.is_number_integer()) return model::display_number(double(v.get<std::int64_t>()));
+  if (v.is_number_unsigned()) return model::display_number(static_cast<double>(v.get<std::uint64_t>()));
+  if (v.is_number_float()) return model::display_number(v.get<double>());
   if (v.is_string()) return v.get<std::string>();
   if (v.is_null()) return {};
   return base::write_export_line(v);
@@ -426,7 +426,7 @@ std::string report_body_html(const ReportInput& input, const Json* selection, bo
     const model::Findings findings = engine::analysis_issues(stored);
     if (!findings.empty()) {
       std::vector<std::vector<Json>> rows;
-      for (const auto& f : findings) rows.push_back({Json(step_title(f.step)), Json(f.message)});
+      for (const auto& f : findings) rows.push_back({Json(model::step_title(f.step)), Json(f.message)});
       write_table("Input check", {"Step", "Message"}, rows);
     }
 
@@ -461,8 +461,8 @@ std::string report_body_html(const ReportInput& input, const Json* selection, bo
                           Json(formatted(need(s, "diameter"))),
                           Json(or_main(s, "diameter_bottom", "diameter")),
                           Json(formatted(need(s, "width"))), Json(formatted(need(s, "wall"))),
-                          Json(fmt_num(model::shown(effective.perimeter, system, "length"))),
-                          Json(fmt_num(model::shown(effective.base, system, "area"))),
+                          Json(model::display_number(model::shown(effective.perimeter, system, "length"))),
+                          Json(model::display_number(model::shown(effective.base, system, "area"))),
                           s.value("nordlund_type", model::default_of("sections.nordlund_type"))});
       properties.push_back(
           {need(s, "name"), s.value("material", model::default_of("sections.material")),
@@ -498,9 +498,9 @@ std::string report_body_html(const ReportInput& input, const Json* selection, bo
       const double water_depth = base::number_or(need(need(stored, "water"), "depth"), 0.0);
       settings.push_back(
           {Json("Water table elevation (" + length + ")"),
-           Json(fmt_num(model::shown(level.surface - water_depth, system, "length")))});
+           Json(model::display_number(model::shown(level.surface - water_depth, system, "length")))});
       settings.push_back({Json("Soil surface elevation (" + length + ")"),
-                          Json(fmt_num(model::shown(level.surface, system, "length")))});
+                          Json(model::display_number(model::shown(level.surface, system, "length")))});
     } else {
       settings.push_back(
           {Json("Water depth (" + length + ")"), Json(formatted(need(water, "depth")))});
