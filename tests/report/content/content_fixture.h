@@ -8,9 +8,9 @@
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "report/parser.h"
-#include "ui/report/report_body.h"
+#include "report/input_part.h"
 
-namespace tarvex::ui::testing {
+namespace tarvex::report::testing {
 
 inline const engine::Result& driven_result() {
   static const engine::Result result = engine::analyze(model::example_project("driven"));
@@ -68,4 +68,4 @@ inline std::vector<std::string> headers_of(const report::Document& report, const
   return {};
 }
 
-}  // namespace tarvex::ui::testing
+}  // namespace tarvex::report::testing

@@ -12,9 +12,9 @@
 #include "results/builder.h"
 #include "support/files.h"
 #include "support/process.h"
-#include "ui/report/report_build.h"
+#include "report/builder.h"
 
-namespace tarvex::ui {
+namespace tarvex::report {
 namespace {
 
 namespace fs = std::filesystem;
@@ -267,4 +267,4 @@ TEST(ReportAssembly, TheDrivenReportThroughTheWorkerInEveryFormat) {
 }
 
 }  // namespace
-}  // namespace tarvex::ui
+}  // namespace tarvex::report

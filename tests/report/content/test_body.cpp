@@ -7,9 +7,9 @@
 
 #include "model/drafts.h"
 #include "report/content/content_fixture.h"
-#include "ui/report/report_body.h"
+#include "report/input_part.h"
 
-namespace tarvex::ui {
+namespace tarvex::report {
 namespace {
 
 using testing::has_title;
@@ -541,4 +541,4 @@ TEST(ReportBody, FindingsNameTheirStepByTitle) {
 }
 
 }  // namespace
-}  // namespace tarvex::ui
+}  // namespace tarvex::report

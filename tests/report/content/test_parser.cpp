@@ -9,7 +9,7 @@
 namespace tarvex::report {
 namespace {
 
-using ui::testing::parse;
+using testing::parse;
 
 std::string texts(const Row& row) {
   std::string out;

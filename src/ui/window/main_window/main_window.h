@@ -26,7 +26,7 @@
 #include "ui/dialogs/input_step/section_owner.h"
 #include "ui/dialogs/step_window.h"
 #include "ui/drawing/model_2d/model_canvas.h"
-#include "ui/report/report_body.h"
+#include "report/input_part.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/results/export_host.h"
 #include "ui/window/project/project_document.h"
@@ -278,7 +278,7 @@ class MainWindow : public QMainWindow, public StepWindow {
   std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
   // The build run by the preparation thread; tests slow it down here.
   std::function<std::pair<report::Document, std::string>(
-      const ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
+      const report::ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
       report_builder;
   // The save-file dialog of export_report: (parent, title, proposed file,
   // filters) -> the chosen path, empty when none. Tests answer it here.

@@ -23,7 +23,7 @@
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/export_target.h"
-#include "ui/report/report_build.h"
+#include "report/builder.h"
 #include "ui/report/report_export.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_figures.h"
@@ -40,8 +40,8 @@ const char* const REPORT_FILTERS = "PDF document (*.pdf);;HTML report (*.html)";
 
 // The report input of the window as it is now, with the figures' HTML for
 // choices drawn here (GUI thread) and handed over as text.
-ReportInput captured_input(MainWindow& win, const Json& choices) {
-  ReportInput input;
+report::ReportInput captured_input(MainWindow& win, const Json& choices) {
+  report::ReportInput input;
   input.figures = [html = report_figures(win, choices)](const Json&) { return html; };
   input.project = win.project();
   input.result = win.current_results();
@@ -76,7 +76,7 @@ std::thread started_thread(Body&& body) {
 }  // namespace
 
 std::optional<MainWindow::PreparedReport> MainWindow::prepare_report(const Json& selection) {
-  ReportInput input = captured_input(*this, selection);
+  report::ReportInput input = captured_input(*this, selection);
   auto box = std::make_shared<PrepareBox>();
 
   auto* dialog = new QProgressDialog("Preparing report\u2026", "Cancel", 0, 0, this);
@@ -108,8 +108,8 @@ std::optional<MainWindow::PreparedReport> MainWindow::prepare_report(const Json&
 
   auto build = report_builder;
   if (!build)
-    build = [](const ReportInput& in, const Json& choices, const std::function<bool()>& stop) {
-      return build_report(in, &choices, false, stop);
+    build = [](const report::ReportInput& in, const Json& choices, const std::function<bool()>& stop) {
+      return report::build_report(in, &choices, false, stop);
     };
   std::thread worker;
   auto clean_up = [&] {
@@ -128,7 +128,7 @@ std::optional<MainWindow::PreparedReport> MainWindow::prepare_report(const Json&
         std::string snapshot = report::snapshot_text(built.first, built.second);
         box->value =
             PreparedReport{std::move(built.first), std::move(built.second), std::move(snapshot)};
-      } catch (const ReportCancelled&) {
+      } catch (const report::ReportCancelled&) {
       } catch (...) {
         box->error = std::current_exception();
       }
@@ -211,7 +211,7 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
 
 std::string MainWindow::report_html(const Json* selection, bool preview) {
   const Json choices = choices_of(*this, selection);
-  const auto [report, title] = build_report(captured_input(*this, choices), &choices, preview);
+  const auto [report, title] = report::build_report(captured_input(*this, choices), &choices, preview);
   report::HtmlOptions options;
   options.image_width = 620;
   return report::build_report_html(report, title, options);

@@ -14,7 +14,7 @@
 #include "model/messages.h"
 #include "report/low_memory.h"
 #include "ui/kit/common/numbers.h"
-#include "ui/report/report_build.h"
+#include "report/builder.h"
 #include "ui/report/report_choices.h"
 #include "ui/report/report_export.h"
 #include "ui/window/main_window/main_window.h"
@@ -142,11 +142,11 @@ class WindowReportService : public script::ReportService {
     for (const std::string& name : with) selection[name] = true;
     for (const std::string& name : without) selection[name] = false;
 
-    ReportInput input;
+    report::ReportInput input;
     input.figures = [html = report_figures(*window, selection)](const Json&) { return html; };
     input.project = window->project();
     input.result = current;
-    const auto [report, title] = build_report(input, &selection);
+    const auto [report, title] = report::build_report(input, &selection);
     // Missing folders are made, as for every command that writes a file.
     base::create_folders(target.parent_path());
     if (!ui::export_report(report, title, target, window.get()))

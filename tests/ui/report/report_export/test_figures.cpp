@@ -21,7 +21,7 @@ namespace tarvex::ui {
 namespace {
 
 using base::Json;
-using testing::driven_result;
+using report::testing::driven_result;
 
 struct Cache {
   Json signature;

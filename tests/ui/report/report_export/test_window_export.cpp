@@ -23,7 +23,7 @@
 #include "support/address_space.h"
 #include "support/user_env.h"
 #include "ui/kit/message_box/message_box.h"
-#include "ui/report/report_build.h"
+#include "report/builder.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
@@ -86,12 +86,12 @@ void on_gui_thread(const std::function<void()>& fn) {
 
 TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
   std::string thread_name;
-  window_parts(*win).report_builder = [&](const ReportInput& in, const Json& choices,
+  window_parts(*win).report_builder = [&](const report::ReportInput& in, const Json& choices,
                                           const std::function<bool()>& cancel) {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     thread_name = name;
-    return build_report(in, &choices, false, cancel);
+    return report::build_report(in, &choices, false, cancel);
   };
   testing::DialogWatch watch;
   const auto prepared = win->prepare_report({{"model2d", true}, {"inputs", false}});
@@ -115,13 +115,13 @@ TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
 
 TEST_F(WindowExport, CancelShowsCancellingUntilTheBuildStops) {
   std::atomic<bool> stopped_early{false};
-  window_parts(*win).report_builder = [&](const ReportInput&, const Json&,
+  window_parts(*win).report_builder = [&](const report::ReportInput&, const Json&,
                                           const std::function<bool()>& cancel) -> Built {
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (!cancel() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     std::this_thread::sleep_for(300ms);  // the next checkpoint is a while away
     stopped_early = cancel();
-    throw ReportCancelled();
+    throw report::ReportCancelled();
   };
   testing::DialogWatch watch;
   watch.on_visible = [](QProgressDialog& d) {
@@ -136,9 +136,9 @@ TEST_F(WindowExport, CancelShowsCancellingUntilTheBuildStops) {
 TEST_F(WindowExport, ACancelWinsOverWhateverTheWorkerLeft) {
   for (bool fails : {false, true}) {
     SCOPED_TRACE(fails);
-    window_parts(*win).report_builder = [&](const ReportInput& in, const Json& choices,
+    window_parts(*win).report_builder = [&](const report::ReportInput& in, const Json& choices,
                                             const std::function<bool()>&) -> Built {
-      Built built = build_report(in, &choices);
+      Built built = report::build_report(in, &choices);
       on_gui_thread([&] {
         if (auto* d = preparation_dialog(*win)) emit d->canceled();
       });
@@ -152,7 +152,7 @@ TEST_F(WindowExport, ACancelWinsOverWhateverTheWorkerLeft) {
 }
 
 TEST_F(WindowExport, ANonFiniteNumberIsAWarningAndNoHistory) {
-  window_parts(*win).report_builder = [](const ReportInput&, const Json&,
+  window_parts(*win).report_builder = [](const report::ReportInput&, const Json&,
                                          const std::function<bool()>&) {
     return Built{testing::small_report(report::Num{std::nan(""), "nan"}), "Report"};
   };
@@ -174,10 +174,10 @@ TEST_F(WindowExport, ANonFiniteNumberIsAWarningAndNoHistory) {
 
 TEST_F(WindowExport, CancelInThePreparationStartsNoChild) {
   marking_worker();
-  window_parts(*win).report_builder = [](const ReportInput&, const Json&,
+  window_parts(*win).report_builder = [](const report::ReportInput&, const Json&,
                                          const std::function<bool()>& cancel) -> Built {
     while (!cancel()) std::this_thread::sleep_for(5ms);
-    throw ReportCancelled();
+    throw report::ReportCancelled();
   };
   testing::DialogWatch watch;
   watch.on_visible = [](QProgressDialog& d) {
@@ -302,10 +302,10 @@ TEST_F(WindowExport, HistoryListsTheChoicesAndQuotesThePath) {
 }
 
 TEST_F(WindowExport, CloseWaitsForTheExport) {
-  window_parts(*win).report_builder = [](const ReportInput& in, const Json& choices,
+  window_parts(*win).report_builder = [](const report::ReportInput& in, const Json& choices,
                                          const std::function<bool()>& cancel) {
     std::this_thread::sleep_for(300ms);
-    return build_report(in, &choices, false, cancel);
+    return report::build_report(in, &choices, false, cancel);
   };
   Json changed = win->project();
   changed["info"]["name"] = "Changed";

@@ -1,4 +1,4 @@
-#include "ui/report/report_body.h"
+#include "report/input_part.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@
 #include "results/html.h"
 #include "results/transfer_laws.h"
 
-namespace tarvex::ui {
+namespace tarvex::report {
 
 namespace {
 
@@ -536,4 +536,4 @@ std::string report_body_html(const ReportInput& input, const Json* selection, bo
   return out;
 }
 
-}  // namespace tarvex::ui
+}  // namespace tarvex::report

@@ -1,4 +1,4 @@
-#include "ui/report/report_build.h"
+#include "report/builder.h"
 
 #include <algorithm>
 #include <array>
@@ -12,13 +12,10 @@
 #include "report/parser.h"
 #include "results/builder.h"
 
-namespace tarvex::ui {
+namespace tarvex::report {
 
 namespace {
 
-using report::Block;
-using report::Document;
-using report::Section;
 using results::ResultTable;
 
 constexpr std::array<std::string_view, 9> RESULT_PART_KEYS{
@@ -203,4 +200,4 @@ std::pair<Document, std::string> build_report(const ReportInput& input, const Js
   return {std::move(report), title};
 }
 
-}  // namespace tarvex::ui
+}  // namespace tarvex::report

@@ -17,7 +17,7 @@
 
 #include "base/json.h"
 
-namespace tarvex::ui {
+namespace tarvex::report {
 
 using base::Json;
 
@@ -60,4 +60,4 @@ std::string input_tables_html(const Json& stored, const Json& draft, std::string
 std::string report_body_html(const ReportInput& input, const Json* selection = nullptr,
                              bool preview = false);
 
-}  // namespace tarvex::ui
+}  // namespace tarvex::report

@@ -8,11 +8,9 @@
 #include <utility>
 
 #include "report/document.h"
-#include "ui/report/report_body.h"
+#include "report/input_part.h"
 
-namespace tarvex::ui {
-
-using report::ReportCancelled;
+namespace tarvex::report {
 
 // (report, title). selection: the report choices, or null for the project's
 // own. preview: at most 20 result tables and 30 rows per table, each cut
@@ -24,4 +22,4 @@ std::pair<report::Document, std::string> build_report(const ReportInput& input,
                                                     bool preview = false,
                                                     const std::function<bool()>& cancel = {});
 
-}  // namespace tarvex::ui
+}  // namespace tarvex::report
