@@ -559,6 +559,10 @@ void write_body(WordDocument& doc, const std::vector<PlannedSection>& plan) {
         // block keeps its heading and spacer only.
         if (!table->headers.empty()) write_table(doc, *table);
         write_spacer(doc);
+      } else if (const auto* values = std::get_if<KeyValues>(&block)) {
+        if (sub != section.subs.end()) doc.heading(2, sub->second.number + " " + sub->second.title);
+        write_table(doc, as_table(*values));
+        write_spacer(doc);
       } else if (const auto* image = std::get_if<Image>(&block)) {
         if (!image->png || image->png->empty()) continue;
         ++figure_no;

@@ -216,12 +216,16 @@ std::vector<HtmlPiece> report_pieces(const Document& report, std::string_view ti
         add(Kind::preformatted, std::move(out));
       } else if (std::holds_alternative<SubHeading>(block)) {
         sub_heading();
-      } else if (const auto* table = std::get_if<Table>(&block)) {
+      } else if (std::holds_alternative<Table>(block) || std::holds_alternative<KeyValues>(block)) {
         // A table without a sub-section has no heading of its own: its title
         // is empty or the section's, which the h2 already shows.
         if (sub != section.subs.end()) sub_heading();
+        std::shared_ptr<const Table> table;
+        if (const auto* values = std::get_if<KeyValues>(&block))
+          table = std::make_shared<const Table>(as_table(*values));
+        else table = std::shared_ptr<const Table>(std::shared_ptr<const Table>(), &std::get<Table>(block));
         add(Kind::table, options.table_markup ? table_html(*table) : std::string());
-        pieces.back().table = table;
+        pieces.back().table = std::move(table);
       } else if (const auto* image = std::get_if<Image>(&block)) {
         if (!image->png || image->png->empty()) continue;  // no picture, no number
         ++figure;

@@ -16,6 +16,7 @@
 // "Figure N.", data-table headers sit in a thead, and without embedding the
 // images are "report-image:N" and the logo "report-logo:0".
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -90,8 +91,9 @@ struct HtmlPiece {
   std::string key;
   // Headings: the label the contents lists ("N. title", "N.M title").
   std::string label;
-  // Data tables: the table itself, in the report the pieces were made from.
-  const Table* table = nullptr;
+  // Data tables: the table itself, in the report the pieces were made from
+  // (named values: the table they are shown as, held here).
+  std::shared_ptr<const Table> table;
   // The cover and the contents end their page.
   bool break_after = false;
 };

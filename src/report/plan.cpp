@@ -17,30 +17,37 @@ constexpr std::string_view DASH = "\u2014";
 // The text form of a block's second element, or "" when it has none.
 std::string sub_title(const Block& block) {
   if (const auto* t = std::get_if<Table>(&block)) return t->title;
+  if (const auto* v = std::get_if<KeyValues>(&block)) return v->title;
   if (const auto* h = std::get_if<SubHeading>(&block)) return h->text;
   return "";
 }
 
 bool opens_sub_section(const Block& block, const std::string& section_title) {
   if (std::holds_alternative<SubHeading>(block)) return true;
-  const auto* table = std::get_if<Table>(&block);
-  return table && !table->title.empty() && table->title != section_title;
+  std::string title;
+  if (const auto* table = std::get_if<Table>(&block)) title = table->title;
+  else if (const auto* values = std::get_if<KeyValues>(&block)) title = values->title;
+  else return false;
+  return !title.empty() && title != section_title;
+}
+
+void take_cover_row(std::string label, std::string value, Plan& plan) {
+  if (value.empty() || value == DASH) return;
+  if (QString::fromStdString(label).toLower() == QStringLiteral("notes")) {
+    plan.notes = std::move(value);
+  } else {
+    plan.cover.emplace_back(std::move(label), std::move(value));
+  }
 }
 
 void take_cover(const Section& section, Plan& plan) {
   for (const Block& block : section.blocks) {
-    const auto* table = std::get_if<Table>(&block);
-    if (!table) continue;
-    for (const Row& row : table->rows) {
-      if (row.size() < 2) continue;
-      std::string label = cell_text(row[0]);
-      std::string value = cell_text(row[1]);
-      if (value.empty() || value == DASH) continue;
-      if (QString::fromStdString(label).toLower() == QStringLiteral("notes")) {
-        plan.notes = std::move(value);
-      } else {
-        plan.cover.emplace_back(std::move(label), std::move(value));
-      }
+    if (const auto* table = std::get_if<Table>(&block)) {
+      for (const Row& row : table->rows)
+        if (row.size() >= 2) take_cover_row(cell_text(row[0]), cell_text(row[1]), plan);
+    } else if (const auto* values = std::get_if<KeyValues>(&block)) {
+      for (const auto& [label, value] : values->rows)
+        take_cover_row(label, cell_text(value), plan);
     }
   }
 }

@@ -27,14 +27,15 @@ struct PlannedSection {
   std::string title;
   const std::vector<Block>* blocks;  // the section's own blocks, neither copied nor changed
   // Block position (from 0) -> its sub-section, in block order: every "h"
-  // block, and every table whose title is neither empty nor the section title.
+  // block, and every table (or named values) whose title is neither empty nor
+  // the section title.
   std::map<std::size_t, SubSection> subs;
 };
 
 struct Plan {
   // (label, value) rows of the cover, in the order met: from the tables of
-  // every "project" section, rows of two cells or more, without rows whose
-  // value is empty or "—", without the notes row.
+  // every "project" section, rows of two cells or more, and its named
+  // values, without rows whose value is empty or "—", without the notes row.
   std::vector<std::pair<std::string, std::string>> cover;
   // The value of the last row labelled "notes" (any case), else "".
   std::string notes;

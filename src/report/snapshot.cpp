@@ -91,9 +91,10 @@ const std::string& text_at(const Json& value, const Place& at, const char* what)
   return value.get_ref<const std::string&>();
 }
 
-Table read_table(const Json& block, Place at) {
+// kind: "table", or "kv" for named values, which have a table's form.
+Table read_table(const Json& block, Place at, const std::string& kind = "table") {
   if (block.size() != 4)
-    fault(at, "a \"table\" block must have 4 elements (kind, title, headers and rows), not " +
+    fault(at, "a \"" + kind + "\" block must have 4 elements (kind, title, headers and rows), not " +
                   std::to_string(block.size()) + ".");
   Table table;
   table.title = text_at(block[1], at, "the table title");
@@ -118,6 +119,23 @@ Table read_table(const Json& block, Place at) {
     table.rows.push_back(std::move(cells));
   }
   return table;
+}
+
+// Named values have a table's form, with two headers and rows of a label
+// and a value.
+KeyValues read_key_values(const Json& block, const Place& at) {
+  Table table = read_table(block, at, "kv");
+  if (table.headers.size() != 2) fault(at, "a \"kv\" block must have 2 headers.");
+  KeyValues values{std::move(table.title), std::move(table.headers[0]),
+                   std::move(table.headers[1]), {}};
+  Place row_at = at;
+  for (Row& row : table.rows) {
+    ++row_at.row;
+    if (row.size() != 2 || !std::holds_alternative<std::string>(row[0]))
+      fault(row_at, "a row of named values must be a label (a text) and a value.");
+    values.rows.emplace_back(std::move(std::get<std::string>(row[0])), std::move(row[1]));
+  }
+  return values;
 }
 
 Image read_image(const Json& block, const Place& at) {
@@ -157,6 +175,7 @@ Block read_block(const Json& block, const Place& at) {
     return SubHeading{std::move(text)};
   }
   if (kind == "table") return read_table(block, at);
+  if (kind == "kv") return read_key_values(block, at);
   if (kind == "image") return read_image(block, at);
   OtherBlock other{kind, Json::array()};
   for (std::size_t i = 1; i < block.size(); ++i) other.fields.push_back(block[i]);
@@ -210,6 +229,13 @@ Json block_json(const Block& block) {
       for (const Cell& cell : row) cells.push_back(cell_json(cell));
       rows.push_back(std::move(cells));
     }
+    out.push_back(std::move(rows));
+  } else if (const auto* values = std::get_if<KeyValues>(&block)) {
+    out.push_back(values->title);
+    out.push_back(Json::array({values->label_header, values->value_header}));
+    Json rows = Json::array();
+    for (const auto& [label, value] : values->rows)
+      rows.push_back(Json::array({label, cell_json(value)}));
     out.push_back(std::move(rows));
   } else if (const auto* image = std::get_if<Image>(&block)) {
     out.push_back(image->caption);

@@ -46,7 +46,8 @@ std::string snapshot_text(const Document& report, std::string_view title);
 // Reads a snapshot's text: the JSON reader's rules (depth capped), then the
 // whole shape: a pair of a list and a text; sections of exactly three fields;
 // blocks that begin with their kind, with two fields for "p", "pre" and "h",
-// four for "table" (text title, text headers, rows of cells) and at least
+// four for "table" (text title, text headers, rows of cells) and for "kv"
+// (the same, with two headers and rows of a text label and a cell), at least
 // three for "image" (text caption, bytes or null); cells null, text, number,
 // true, false or numeric. Blocks of other kinds are kept unchecked. Integers
 // beyond 64 bits are refused. A fault is a ValueError naming its section,

@@ -390,18 +390,24 @@ int write_xlsx(const Document& original, const std::string& path, std::string_vi
 
   const Formats formats = make_formats(book);
   std::vector<SheetTable> labels;
+  // Named values are a table of two columns here too.
+  auto title_of = [](const Block& block) -> const std::string* {
+    if (const auto* table = std::get_if<Table>(&block)) return &table->title;
+    if (const auto* values = std::get_if<KeyValues>(&block)) return &values->title;
+    return nullptr;
+  };
   for (const Section& section : report)
     for (const Block& block : section.blocks)
-      if (const auto* table = std::get_if<Table>(&block))
-        labels.push_back({table->title.empty() ? section.title : table->title, section.title});
+      if (const std::string* title = title_of(block))
+        labels.push_back({title->empty() ? section.title : *title, section.title});
   const std::vector<std::string> names = sheet_names(labels);
   int n_tables = 0;
   for (const Section& section : report) {
     for (const Block& block : section.blocks) {
-      const auto* table = std::get_if<Table>(&block);
-      if (!table) continue;
-      write_table_sheet(book, formats, *table, labels[std::size_t(n_tables)].label,
-                        names[std::size_t(n_tables)]);
+      if (!title_of(block)) continue;
+      const auto* values = std::get_if<KeyValues>(&block);
+      write_table_sheet(book, formats, values ? as_table(*values) : std::get<Table>(block),
+                        labels[std::size_t(n_tables)].label, names[std::size_t(n_tables)]);
       report_progress("tables", n_tables + 1);
       ++n_tables;
     }

@@ -76,6 +76,12 @@ Block clean(const Block& block) {
             for (const Cell& cell : row) copy.push_back(clean(cell));
           }
           return table;
+        } else if constexpr (std::is_same_v<T, KeyValues>) {
+          KeyValues values{xml_safe(b.title), xml_safe(b.label_header), xml_safe(b.value_header), {}};
+          values.rows.reserve(b.rows.size());
+          for (const auto& [label, value] : b.rows)
+            values.rows.emplace_back(xml_safe(label), clean(value));
+          return values;
         } else if constexpr (std::is_same_v<T, Image>) {
           return Image{xml_safe(b.caption), b.png};
         } else {

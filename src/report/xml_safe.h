@@ -17,7 +17,7 @@ namespace tarvex::report {
 std::string xml_safe(std::string_view text);
 
 // A copy of report with every text cleaned: section titles, paragraphs,
-// headings, table titles, headers, text cells, the shown text of numeric
+// headings, table titles, headers, text cells, named values' labels, the shown text of numeric
 // cells (their raw values kept) and captions. Numbers, flags, absent cells
 // and picture bytes are copied unchanged; blocks of unknown kinds too, since
 // no writer writes them.
