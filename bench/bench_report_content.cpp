@@ -36,8 +36,8 @@ const report::ReportInput& worst() {
 void run(benchmark::State& state, const report::ReportInput& in, bool preview) {
   std::size_t sections = 0;
   for (auto _ : state) {
-    auto built = report::build_report(in, nullptr, preview);
-    sections = built.first.size();
+    auto built = report::build_document(in, in.project.at("report"), {.preview = preview, .cancel = {}});
+    sections = built.size();
     benchmark::DoNotOptimize(built);
   }
   state.counters["sections"] = static_cast<double>(sections);

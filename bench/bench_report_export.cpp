@@ -43,7 +43,7 @@ Json every_figure() {
 void BM_FiguresFirst(benchmark::State& state) {
   const Json choices = every_figure();
   for (auto _ : state) {
-    window().report_figure_cache().signature = Json();
+    window().report_figure_cache().signature.reset();
     benchmark::DoNotOptimize(tarvex::ui::report_figures(window(), choices));
   }
 }

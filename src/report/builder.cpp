@@ -1,28 +1,25 @@
 #include "report/builder.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <set>
 #include <string_view>
 
 #include "model/units.h"
-#include "model/vocabulary.h"
 #include "report/cells.h"
-#include "report/parser.h"
+#include "report/input_part.h"
 #include "results/builder.h"
+#include "results/display.h"
 
 namespace tarvex::report {
 
 namespace {
 
+using base::Json;
 using results::ResultTable;
 
-constexpr std::array<std::string_view, 9> RESULT_PART_KEYS{
-    "capacity",           "settlement", "profiles", "transfer", "sweep_profiles",
-    "generated_transfer", "model2d",    "model3d",  "charts"};
-
-// A chart group: its section title, which tables it takes, which columns.
+// A chart's section: its title, which result tables it takes, which of
+// their columns (all when none are named).
 struct Group {
   std::string_view title;
   std::function<bool(const ResultTable&)> takes;
@@ -52,152 +49,193 @@ const std::vector<Group>& groups() {
   return table;
 }
 
-bool flag_or(const Json& choices, const std::string& key, bool fallback) {
-  if (!choices.is_object()) return fallback;
-  const auto it = choices.find(key);
-  return it == choices.end() ? fallback : base::truthy(*it);
-}
-
-Document parsed(const std::string& html) {
-  report::ReportParser parser;
-  parser.feed(html);
-  return std::move(parser.report);
-}
-
 bool is_model(const Section& s) { return s.title == "Model 2D" || s.title == "Model 3D"; }
+
+// The figures as sections: a picture heads a section of its figure's
+// title, and a figure's notes join the section before them (or go when
+// there is none).
+Document figure_sections(const std::vector<Figure>& figures) {
+  DocumentCollector collected;
+  DocumentOutput out(collected);
+  for (const Figure& figure : figures) {
+    if (figure.png) out.titled(figure.title, Image{figure.title, figure.png});
+    for (const std::string& note : figure.notes) out.paragraph(note);
+  }
+  return std::move(collected.document);
+}
+
+void write_sections(const Document& sections, DocumentOutput& out) {
+  for (const Section& s : sections) {
+    out.section(s.title);
+    for (const Block& b : s.blocks) out.block(b);
+  }
+}
+
+// "Computed results": the display units, the run's provenance when chosen,
+// and the run's warnings in display units.
+void write_computed_results(const ReportContext& c, std::optional<double> surface,
+                            DocumentOutput& out) {
+  out.section("Computed results");
+  out.block(Paragraph{});
+  out.paragraph("Report display units: " + c.system);
+  if (chosen(c.choices, "diagnostics", false))
+    for (const auto& [label, value] : results::metadata_rows(*c.result))
+      out.paragraph(label + ": " + results::metadata_text(value));
+  const auto warnings = c.result->find(engine::keys::WARNINGS);
+  if (warnings != c.result->end() && warnings->is_array() && !warnings->empty())
+    for (const std::string& note : results::shown_warnings(*c.result, c.system, surface))
+      out.paragraph(note);
+}
+
+// The blocks of one result table: in a preview a note when it has more than
+// PREVIEW_ROWS rows, then one table block per column group, all with the
+// table's heading. fields: the columns kept (all when empty). Names stay
+// text; every other cell that reads as a number is a numeric cell.
+std::vector<Block> result_table_blocks(const ResultTable& table,
+                                       const std::set<std::string, std::less<>>& fields,
+                                       const std::string& system, bool preview) {
+  std::optional<ResultTable> filtered;
+  if (!fields.empty()) {
+    results::Columns columns;
+    for (const auto& c : table.columns)
+      if (fields.contains(c.key)) columns.push_back(c);
+    filtered = table.with_columns(std::move(columns));
+  }
+  const ResultTable& t = filtered ? *filtered : table;
+  // A preview formats only the rows it keeps.
+  results::TableCells cells = t.cells(system, preview ? PREVIEW_ROWS : t.row_count());
+  std::vector<Block> blocks;
+  if (preview && t.row_count() > PREVIEW_ROWS)
+    blocks.push_back(Paragraph{"Preview: first " + std::to_string(PREVIEW_ROWS) + " of " +
+                               std::to_string(t.row_count()) + " rows. Export includes all rows."});
+  std::vector<bool> names;
+  for (const auto& c : t.columns)
+    names.push_back(std::find(std::begin(NAME_KEYS), std::end(NAME_KEYS), c.key) !=
+                    std::end(NAME_KEYS));
+  std::vector<Row> converted;
+  converted.reserve(cells.rows.size());
+  for (auto& shown : cells.rows) {
+    Row row;
+    row.reserve(shown.size());
+    for (std::size_t c = 0; c < shown.size(); ++c) {
+      std::string& text = shown[c];
+      std::optional<Num> n;
+      if (!(c < names.size() && names[c])) n = number(text);
+      row.push_back(n ? Cell(std::move(*n)) : Cell(std::move(text)));
+    }
+    converted.push_back(std::move(row));
+  }
+  const auto panels = column_groups(cells.headers.size());
+  const std::string heading = t.heading(system);
+  for (std::size_t p = 0; p < panels.size(); ++p) {
+    Table block{part_title(heading, p + 1, panels.size()), {}, {}};
+    for (std::size_t c : panels[p]) block.headers.push_back(cells.headers[c]);
+    block.rows.reserve(converted.size());
+    for (const auto& row : converted) {
+      Row cut;
+      cut.reserve(panels[p].size());
+      for (std::size_t c : panels[p]) cut.push_back(row[c]);
+      block.rows.push_back(std::move(cut));
+    }
+    blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+// The chosen result tables (their category on, their own choice not off),
+// each chart's section with its picture and its tables, the other tables
+// in sections of their own, and in a preview the count of those left out.
+void write_result_tables(const ReportContext& c, const std::shared_ptr<const Json>& result,
+                         std::optional<double> surface, const Document& figures,
+                         const BuildOptions& options, DocumentOutput& out) {
+  std::vector<ResultTable> kept;
+  // The tables share the record; they copy none of it.
+  for (ResultTable& t : results::result_tables(result, surface))
+    if (chosen(c.choices, t.category, false) && chosen(c.choices, "table:" + t.key, true))
+      kept.push_back(std::move(t));
+  std::size_t left_out = 0;
+  if (options.preview && kept.size() > std::size_t(PREVIEW_TABLES)) {
+    left_out = kept.size() - PREVIEW_TABLES;
+    kept.erase(kept.begin() + PREVIEW_TABLES, kept.end());
+  }
+
+  auto write_blocks = [&](const ResultTable& table, const std::set<std::string, std::less<>>& fields) {
+    for (Block& b : result_table_blocks(table, fields, c.system, options.preview))
+      out.block(std::move(b));
+  };
+  std::vector<bool> placed(kept.size(), false);
+  for (const Group& group : groups()) {
+    const auto chart = std::find_if(figures.begin(), figures.end(), [&](const Section& s) {
+      return !is_model(s) && s.title == group.title;
+    });
+    const bool any_table = std::any_of(kept.begin(), kept.end(), group.takes);
+    if (chart == figures.end() && !any_table) continue;
+    out.section(std::string(group.title));
+    if (chart != figures.end())
+      for (const Block& b : chart->blocks) out.block(b);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      if (!group.takes(kept[i])) continue;
+      out.check_cancel();
+      write_blocks(kept[i], group.fields);
+      placed[i] = true;
+    }
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (placed[i]) continue;
+    out.check_cancel();
+    out.section(kept[i].heading(c.system));
+    write_blocks(kept[i], {});
+  }
+  if (left_out > 0) {
+    out.section("More result tables");
+    out.paragraph("Preview: the first " + std::to_string(PREVIEW_TABLES) + " result tables. " +
+                  std::to_string(left_out) + " more are included in the export.");
+  }
+}
 
 }  // namespace
 
-std::pair<Document, std::string> build_report(const ReportInput& input, const Json* selection,
-                                            bool preview, const std::function<bool()>& cancel) {
-  auto stop = [&] {
-    if (cancel && cancel()) throw ReportCancelled();
-  };
-  const Json& project = input.project;
-  const Json choices = selection ? *selection : project.value("report", Json::object());
-  Json body_choices = choices.is_object() ? choices : Json::object();
-  for (std::string_view key : RESULT_PART_KEYS) body_choices[std::string(key)] = false;
-
-  Document report;
-  Document status;
-  for (Section& s : parsed(report_body_html(input, &body_choices, preview))) {
-    (s.title == "Computed results" ? status : report).push_back(std::move(s));
-  }
-  stop();
-
-  Document figures = parsed(input.figures ? input.figures(choices) : std::string());
-  stop();
-
-  // Model figures behind the cover (or first when there is none).
-  auto cover = std::find_if(report.begin(), report.end(),
-                            [](const Section& s) { return s.key == "project"; });
-  auto at = cover == report.end() ? report.begin() : std::next(cover);
-  std::vector<Section> models;
-  for (const Section& s : figures)
-    if (is_model(s)) models.push_back(s);
-  report.insert(at, models.begin(), models.end());
-
+std::string report_title(const Json& project) {
   const Json& info = project.value("info", Json::object());
   const std::string name = info.is_object() ? base::text_or(info, "name") : std::string();
-  const std::string title = name.empty() ? "Axial Pile Analysis" : name;
+  return name.empty() ? "Axial Pile Analysis" : name;
+}
 
-  if (input.result) {
-    for (Section& s : status) report.push_back(std::move(s));
+void build_document(const ReportInput& input, const Json& choices, const BuildOptions& options,
+                    DocumentSink& sink) {
+  DocumentOutput out(sink, options.cancel);
+  const ReportContext context(input.project, input.result.get(), choices, options.preview);
+  const Document figures = figure_sections(input.figures);
+  Document models;
+  for (const Section& s : figures)
+    if (is_model(s)) models.push_back(s);
 
-    const model::ElevationSetting level = model::elevation(project);
-    const std::string system = model::display_system(project);
-    std::vector<ResultTable> kept;
-    for (ResultTable& t : results::result_tables(
-             input.result, level.use ? std::optional<double>(level.surface) : std::nullopt))
-      if (flag_or(choices, t.category, false) && flag_or(choices, "table:" + t.key, true))
-        kept.push_back(std::move(t));
-    std::size_t left_out = 0;
-    if (preview && kept.size() > static_cast<std::size_t>(report::PREVIEW_TABLES)) {
-      left_out = kept.size() - report::PREVIEW_TABLES;
-      kept.erase(kept.begin() + report::PREVIEW_TABLES, kept.end());
-    }
-
-    auto blocks_for = [&](const ResultTable& table,
-                          const std::set<std::string, std::less<>>& fields) {
-      stop();
-      std::optional<ResultTable> filtered;
-      if (!fields.empty()) {
-        results::Columns columns;
-        for (const auto& c : table.columns)
-          if (fields.contains(c.key)) columns.push_back(c);
-        filtered = table.with_columns(std::move(columns));
-      }
-      const ResultTable& t = filtered ? *filtered : table;
-      // A preview formats only the rows it keeps.
-      results::TableCells cells = t.cells(system, preview ? 30 : t.row_count());
-      std::vector<Block> blocks;
-      const std::size_t rows = cells.rows.size();
-      if (preview && t.row_count() > 30)
-        blocks.push_back(report::Paragraph{"Preview: first 30 of " + std::to_string(t.row_count()) +
-                                           " rows. Export includes all rows."});
-      std::vector<bool> names;
-      for (const auto& c : t.columns)
-        names.push_back(std::find(std::begin(report::NAME_KEYS), std::end(report::NAME_KEYS),
-                                  c.key) != std::end(report::NAME_KEYS));
-      std::vector<report::Row> converted;
-      converted.reserve(rows);
-      for (std::size_t r = 0; r < rows; ++r) {
-        report::Row row;
-        for (std::size_t c = 0; c < cells.rows[r].size(); ++c) {
-          std::string& text = cells.rows[r][c];
-          std::optional<report::Num> n;
-          if (!(c < names.size() && names[c])) n = report::number(text);
-          row.push_back(n ? report::Cell(std::move(*n)) : report::Cell(std::move(text)));
-        }
-        converted.push_back(std::move(row));
-      }
-      const auto panels = report::column_groups(cells.headers.size());
-      const std::string heading = t.heading(system);
-      for (std::size_t p = 0; p < panels.size(); ++p) {
-        const auto& panel = panels[p];
-        report::Table block{report::part_title(heading, p + 1, panels.size()), {}, {}};
-        for (std::size_t c : panel) block.headers.push_back(cells.headers[c]);
-        for (const auto& row : converted) {
-          report::Row cut;
-          for (std::size_t c : panel) cut.push_back(row[c]);
-          block.rows.push_back(std::move(cut));
-        }
-        blocks.push_back(std::move(block));
-      }
-      return blocks;
-    };
-
-    std::vector<bool> placed(kept.size(), false);
-    for (const Group& group : groups()) {
-      std::vector<Block> blocks;
-      for (const Section& s : figures)
-        if (!is_model(s) && s.title == group.title) {
-          blocks = s.blocks;
-          break;
-        }
-      for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (!group.takes(kept[i])) continue;
-        for (Block& b : blocks_for(kept[i], group.fields)) blocks.push_back(std::move(b));
-        placed[i] = true;
-      }
-      if (!blocks.empty())
-        report.push_back(Section{"", std::string(group.title), std::move(blocks)});
-    }
-    for (std::size_t i = 0; i < kept.size(); ++i)
-      if (!placed[i])
-        report.push_back(Section{"", kept[i].heading(system), blocks_for(kept[i], {})});
-    if (left_out > 0)
-      report.push_back(Section{
-          "",
-          "More result tables",
-          {report::Paragraph{"Preview: the first " + std::to_string(report::PREVIEW_TABLES) +
-                             " result tables. " + std::to_string(left_out) +
-                             " more are included in the export."}}});
+  // The models stand right behind the project's section, or first.
+  if (chosen(choices, "inputs", false)) {
+    if (!input.result) write_analysis_status(out);
+    write_project_information(context, out);
+    write_sections(models, out);
+    write_input_settings(context, out);
+  } else {
+    write_sections(models, out);
+    if (!input.result) write_analysis_status(out);
   }
+  if (chosen(choices, "geometry", false)) write_geometry(context, out);
+  out.check_cancel();
+  if (!input.result) return;
 
-  for (std::size_t i = 0; i < report.size(); ++i)
-    if (report[i].key != "project") report[i].key = "section-" + std::to_string(i);
-  return {std::move(report), title};
+  const model::ElevationSetting level = model::elevation(input.project);
+  const std::optional<double> surface =
+      level.use ? std::optional<double>(level.surface) : std::nullopt;
+  write_computed_results(context, surface, out);
+  write_result_tables(context, input.result, surface, figures, options, out);
+}
+
+Document build_document(const ReportInput& input, const Json& choices,
+                        const BuildOptions& options) {
+  DocumentCollector collected;
+  build_document(input, choices, options, collected);
+  return std::move(collected.document);
 }
 
 }  // namespace tarvex::report

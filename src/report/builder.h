@@ -1,25 +1,72 @@
 #pragma once
-// Report assembly: the report structure and title of a project, its current
-// result and the report choices. The input sections come from the report
-// body, the model figures follow the cover, and the chosen result tables are
-// converted straight into table blocks under the chart they belong to.
+// The report's content as data: one builder turns a project, its current
+// result and its figures into the report document, for every door alike
+// (the Report Builder's preview, the HTML, PDF, Word and Excel writers). In
+// reading order:
+// - the input part (report/input_part.h), with the model figures right
+//   behind the project's section (first, when there is none);
+// - with a result, "Computed results" (the display units, the run's
+//   provenance when chosen, its warnings), then each chart's section with
+//   the chosen result tables it belongs to ("Axial force" holds every
+//   nodes table, with the force columns), then a section for each other
+//   table, and in a preview a note of the tables it leaves out.
+// The document goes to a sink section by section and block by block, each
+// result table converted as its turn comes, so a writer can take it piece
+// by piece; build_document without a sink keeps it whole.
+//
+// It builds from data only, no window and no widget: the figures come drawn.
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
+#include "base/json.h"
 #include "report/document.h"
-#include "report/input_part.h"
+#include "report/document_output.h"
 
 namespace tarvex::report {
 
-// (report, title). selection: the report choices, or null for the project's
-// own. preview: at most 20 result tables and 30 rows per table, each cut
-// said in the report. cancel: asked after the body, after the figures and
-// before every result table; a true answer raises ReportCancelled. Neither
-// the choices nor the project change. Other failures pass through.
-std::pair<report::Document, std::string> build_report(const ReportInput& input,
-                                                    const Json* selection = nullptr,
-                                                    bool preview = false,
-                                                    const std::function<bool()>& cancel = {});
+// A figure of the report, drawn by whoever can draw it (the window).
+struct Figure {
+  std::string title;               // "Model 2D", "Capacity", ...: the section it heads
+  std::optional<std::string> png;  // the picture; none when it could not be drawn
+  // Paragraphs after it ("12 of 40 curves shown, ..."), or instead of it
+  // ("The model is not drawn: ..."): they join the figure before, and go
+  // when there is none.
+  std::vector<std::string> notes;
+};
+
+struct ReportInput {
+  base::Json project;                        // the stored project (SI); only read
+  std::shared_ptr<const base::Json> result;  // the current result, or null
+  // The figures drawn for the report's choices: the models first, then the
+  // charts in their order.
+  std::vector<Figure> figures;
+};
+
+struct BuildOptions {
+  // The Report Builder's preview: at most PREVIEW_TABLES result tables and
+  // PREVIEW_ROWS rows of a table, each cut said in the report; the stored
+  // input only named.
+  bool preview = false;
+  // Asked after the input part and before every result table; a true
+  // answer raises ReportCancelled.
+  std::function<bool()> cancel;
+};
+
+// The report's title: the project's name, else "Axial Pile Analysis".
+std::string report_title(const base::Json& project);
+
+// Writes the document of input for the report choices (a mapping of flags;
+// a missing key takes its default) to sink. Neither the choices nor the
+// project change. A failure of what it reads (a missing key, an unknown
+// mode) passes through, after what was written before it.
+void build_document(const ReportInput& input, const base::Json& choices,
+                    const BuildOptions& options, DocumentSink& sink);
+
+// The whole document.
+Document build_document(const ReportInput& input, const base::Json& choices,
+                        const BuildOptions& options = {});
 
 }  // namespace tarvex::report

@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "base/numtext.h"
+#include "base/unicode_space.h"
 #include "engine/analysis/preview.h"
 #include "engine/checks/checks.h"
 #include "model/drafts.h"
@@ -14,29 +15,72 @@
 #include "model/soil_use.h"
 #include "model/step_titles.h"
 #include "model/units.h"
-#include "model/validation_materials.h"
-#include "model/vocabulary.h"
 #include "report/cells.h"
-#include "results/html.h"
 #include "results/transfer_laws.h"
 
 namespace tarvex::report {
 
-namespace {
+using base::Json;
 
-using results::html_escape;
+namespace {
 
 constexpr std::string_view DOT = "\u00b7";  // middle dot of titles
 
-// The record of a key of the named-value tables: a soil field, a
-// layer-bottom field, or a setting of the capacity, transfer and solver
-// blocks (their keys differ).
-const model::FieldRecord* named_record(std::string_view key) {
-  for (std::string_view block : {"materials", "capacity", "transfer", "solver"})
-    if (const model::FieldRecord* r =
-            model::find_field(std::string(block) + "." + std::string(key)))
-      return r;
-  return nullptr;
+constexpr std::array<std::pair<std::string_view, std::string_view>, 22> SETTING_LABELS{{
+    {"reference", "Transfer basis"},
+    {"design", "Design basis"},
+    {"safety_factor", "ASD safety factor"},
+    {"phi_shaft", "LRFD shaft resistance factor"},
+    {"phi_tip", "LRFD tip resistance factor"},
+    {"uplift_factor", "Uplift shaft reduction"},
+    {"tip_average", "Tip averaging radius (D)"},
+    {"shaft_start", "Ignore shaft resistance above"},
+    {"include_weight", "Include pile weight and buoyancy"},
+    {"increment", "Capacity step (0 = automatic)"},
+    {"print_every", "Print every N capacity steps"},
+    {"usace_dc", "USACE critical depth"},
+    {"clay_toe", "Clay toe, ICP / Fugro / UWA"},
+    {"shaft_source", "Shaft t-z curves"},
+    {"tip_source", "Tip Q-w curve"},
+    {"method", "Model"},
+    {"clay_model", "Clay"},
+    {"sand_model", "Sand"},
+    {"increments", "Number of pile increments"},
+    {"max_iterations", "Maximum number of iterations"},
+    {"tolerance", "Convergence tolerance (relative force)"},
+    {"align_boundaries", "Align increments to soil boundaries and movement changes"},
+}};
+
+// Keys whose label carries a unit: the quantity of the unit table, or a sign.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> DIMENSIONS{{
+    {"gamma", "unit_weight"},
+    {"gamma_sat", "unit_weight"},
+    {"su_top", "stress"},
+    {"su_bottom", "stress"},
+    {"shaft_limit", "stress"},
+    {"tip_limit", "stress"},
+    {"user_shaft", "stress"},
+    {"user_tip", "stress"},
+    {"su_remolded", "stress"},
+    {"fhwa_tip_limit", "stress"},
+    {"z_peak", "movement"},
+    {"zc", "movement"},
+    {"dilation", "movement"},
+    {"critical_depth", "length"},
+    {"shaft_start", "length"},
+    {"increment", "length"},
+    {"phi", "\u00b0"},
+    {"delta", "\u00b0"},
+    {"pi", "%"},
+    {"", ""},
+}};
+
+template <std::size_t N>
+std::string_view lookup(const std::array<std::pair<std::string_view, std::string_view>, N>& table,
+                        std::string_view key) {
+  for (const auto& [k, v] : table)
+    if (!k.empty() && k == key) return v;
+  return {};
 }
 
 const Json& need(const Json& object, std::string_view key) {
@@ -65,7 +109,7 @@ std::string formatted(const Json& v) {
   throw TypeError("A report quantity is not a number.");
 }
 
-std::string cell_text(const Json& v) {
+std::string json_text(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_boolean()) return v.get<bool>() ? "Yes" : "No";
   if (v.is_null()) return {};
@@ -100,26 +144,20 @@ std::string own_words(std::string_view key) {
   return out;
 }
 
-bool choice(const Json& choices, std::string_view key, bool fallback) {
-  if (!choices.is_object()) return fallback;
-  const auto it = choices.find(std::string(key));
-  return it == choices.end() ? fallback : base::truthy(*it);
-}
-
 std::string unit_suffix(std::string_view system, std::string_view quantity) {
   return "(" + model::u(system, quantity) + ")";
 }
 
 std::string text_of(const Json& object, std::string_view key) {
-  return cell_text(need(object, key));
+  return json_text(need(object, key));
 }
 
 std::string join_texts(const Json& list, std::string_view separator) {
   std::string out;
-  if (!list.is_array()) return cell_text(list);
+  if (!list.is_array()) return json_text(list);
   for (const Json& item : list) {
     if (!out.empty()) out += separator;
-    out += cell_text(item);
+    out += json_text(item);
   }
   return out;
 }
@@ -160,57 +198,167 @@ std::vector<NamedValue> transfer_rows(const Json& stored, const Json& draft, con
   return rows;
 }
 
-}  // namespace
+// A cell's text as the report shows it: trimmed, LF line ends.
+std::string shown_text(const Json& value) {
+  return with_lf_line_ends(base::trim_space(json_text(value)));
+}
 
-std::string table(std::string_view title, const std::vector<std::string>& headers,
-                  const std::vector<std::vector<Json>>& rows) {
-  const auto groups = report::column_groups(headers.size());
-  std::string out;
+// A shown text as a cell: a numeric cell when it reads as a number and the
+// column holds quantities, else the text.
+Cell cell_of(std::string text, bool may_be_number) {
+  if (may_be_number)
+    if (std::optional<Num> n = number(text)) return std::move(*n);
+  return text;
+}
+
+// A table of the input part, cut into column groups of the first column and
+// four more, each group a table of its own titled "(part k of n)". Rows
+// shorter than the headers get empty cells.
+void write_table(DocumentOutput& out, const std::string& title,
+                 const std::vector<std::string>& headers, const std::vector<std::vector<Json>>& rows) {
+  const auto groups = column_groups(headers.size());
   for (std::size_t g = 0; g < groups.size(); ++g) {
-    // Each part says which it is, as the result tables' parts do: a reader
-    // (and a sheet name) tells three parts apart, not two alike continued.
-    out += "<h3>" + html_escape(report::part_title(title, g + 1, groups.size()));
-    out += "</h3><table border='1' cellspacing='0' cellpadding='5' width='100%'><thead><tr>";
-    for (std::size_t c : groups[g]) out += "<th>" + html_escape(headers[c]) + "</th>";
-    out += "</tr></thead>";
-    for (const auto& row : rows) {
-      out += "<tr>";
-      for (std::size_t c : groups[g])
-        out += "<td>" + html_escape(c < row.size() ? cell_text(row[c]) : std::string()) + "</td>";
-      out += "</tr>";
+    Table part{part_title(title, g + 1, groups.size()), {}, {}};
+    for (std::size_t c : groups[g]) part.headers.push_back(shown_text(Json(headers[c])));
+    part.rows.reserve(rows.size());
+    for (const std::vector<Json>& row : rows) {
+      Row cells;
+      cells.reserve(groups[g].size());
+      for (std::size_t c : groups[g]) {
+        std::string text = c < row.size() ? shown_text(row[c]) : std::string();
+        // The project's information stays text, and so do columns of names.
+        const bool quantity = title != "Project" && !name_column(part.headers, cells.size(), cells);
+        cells.push_back(cell_of(std::move(text), quantity));
+      }
+      part.rows.push_back(std::move(cells));
     }
-    out += "</table>";
+    const std::string heading = part.title;
+    out.titled(heading, std::move(part));
   }
-  return out;
 }
 
-std::vector<NamedValue> named_values(const Json& data, const std::vector<std::string>& skip,
-                                     std::string_view system) {
-  std::vector<NamedValue> rows;
-  if (!data.is_object()) return rows;
-  for (const auto& [key, value] : data.items()) {
-    if (key == "id" || key == "color") continue;
-    if (std::find(model::UNREAD_SOIL_KEYS.begin(), model::UNREAD_SOIL_KEYS.end(), key) !=
-        model::UNREAD_SOIL_KEYS.end())
-      continue;
-    if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
-    if (value.is_array() || value.is_object()) continue;
-    const model::FieldRecord* record = named_record(key);
-    std::string label = record != nullptr ? record->reported_label() : std::string();
-    if (label.empty()) label = own_words(key);
-    if (record != nullptr && !record->unit.empty())
-      label += " (" + model::u(system, record->unit) + ")";
-    Json shown = value;
-    if (value.is_boolean()) shown = value.get<bool>() ? "Yes" : "No";
-    else if (value.is_number()) shown = shown_value(value);
-    rows.emplace_back(std::move(label), std::move(shown));
+void write_named_values(DocumentOutput& out, const std::string& title,
+                        const std::string& label_header, const std::string& value_header,
+                        const std::vector<NamedValue>& rows) {
+  KeyValues values{title, shown_text(Json(label_header)), shown_text(Json(value_header)), {}};
+  values.rows.reserve(rows.size());
+  for (const auto& [label, value] : rows) {
+    std::string shown_label = shown_text(Json(label));
+    // The value of a "Name" row is a name.
+    const bool quantity = title != "Project" &&
+                          !name_column({values.label_header, values.value_header}, 1,
+                                       Row{shown_label});
+    Cell cell = cell_of(shown_text(value), quantity);
+    values.rows.emplace_back(std::move(shown_label), std::move(cell));
   }
-  return rows;
+  out.titled(title, std::move(values));
 }
 
-std::string input_tables_html(const Json& stored, const Json& draft, std::string_view system,
-                              const TableFn& render, bool preview) {
-  const model::EffectiveSteps steps = model::effective_steps(stored);
+// A preformatted text joins the open section, as a paragraph does.
+void write_preformatted(DocumentOutput& out, std::string text) {
+  if (!out.open_title() || base::trim_space(text).empty()) return;
+  const auto first = text.find_first_not_of("\r\n");
+  const auto last = text.find_last_not_of("\r\n");
+  out.block(Preformatted{text.substr(first, last - first + 1)});
+}
+
+void write_analysis_settings(const ReportContext& c, DocumentOutput& out) {
+  const Json& options = need(c.draft, "options");
+  const Json& capacity = need(c.draft, "capacity");
+  const std::string mode = text_of(options, "mode");
+  const auto entry = std::find_if(model::MODES.begin(), model::MODES.end(),
+                                  [&](const auto& m) { return m.key == mode; });
+  if (entry == model::MODES.end()) throw LookupError(mode);
+  std::vector<NamedValue> settings{{"Analysis", Json(std::string(entry->label))},
+                                   {"Installation", need(options, "installation")}};
+  if (c.steps["capacity"]) {
+    settings.emplace_back("Methods", Json(join_texts(need(capacity, "methods"), ", ")));
+    settings.emplace_back("Transfer basis", need(capacity, "reference"));
+    settings.emplace_back("Design basis", need(capacity, "design"));
+  }
+  write_named_values(out, "Analysis settings", "Setting", "Value", settings);
+}
+
+// "Load Cases" when the loads step is in effect, then the loading in words.
+void write_loading(const ReportContext& c, DocumentOutput& out) {
+  const Json& loading = need(c.draft, "loading");
+  if (!c.steps["loads"]) {
+    out.paragraph(text_of(loading, "direction"));
+    return;
+  }
+  const std::string control = text_of(loading, "control");
+  const bool head = control == "Head load";
+  const std::string key = head ? "load" : "tip_movement";
+  std::vector<std::vector<Json>> rows;
+  for (const Json& row : need(c.draft, "loads"))
+    rows.push_back({need(row, "name"), Json(formatted(need(row, key)))});
+  write_table(out, "Load Cases",
+              {"Name", control + " (" + model::u(c.system, head ? "force" : "movement") + ")"},
+              rows);
+  out.paragraph(control + " " + std::string(DOT) + " " + text_of(loading, "direction"));
+}
+
+// One table per material, and one of its layer bottom when it varies
+// through the layer; without the keys the analysis does not read for it.
+void write_soil_parameters(const ReportContext& c, DocumentOutput& out) {
+  const std::string label_header = "Parameter (" + c.system + ")";
+  for (const Json& m : need(c.draft, "materials")) {
+    std::vector<std::string> skip;
+    for (const auto& [key, reason] : model::field_use::soil_unused(m, c.draft)) skip.push_back(key);
+    const std::string name = text_of(m, "name");
+    write_named_values(out, "Soil parameters " + std::string(DOT) + " " + name, label_header,
+                       "Value", named_values(m, skip, c.system));
+    if (base::truthy(m.value("gradient", Json(false))))
+      write_named_values(out, name + " " + std::string(DOT) + " Layer bottom", label_header, "Value",
+                         named_values(need(m, "bottom"), skip, c.system));
+  }
+}
+
+// The capacity settings the design basis, the direction and the methods
+// make matter; the load transfer when its step is in effect; the solver.
+void write_method_settings(const ReportContext& c, DocumentOutput& out) {
+  const Json& capacity = need(c.draft, "capacity");
+  const Json& loading = need(c.draft, "loading");
+  const Json& methods = need(capacity, "methods");
+  const std::string design = text_of(capacity, "design");
+  std::vector<std::string> leave_out;
+  if (design != "ASD") leave_out.push_back("safety_factor");
+  if (design != "LRFD") leave_out.insert(leave_out.end(), {"phi_shaft", "phi_tip"});
+  if (text_of(loading, "direction") != "Uplift") leave_out.push_back("uplift_factor");
+  if (!contains(methods, "USACE")) leave_out.push_back("usace_dc");
+  const bool cpt_clay =
+      methods.is_array() && std::any_of(methods.begin(), methods.end(), [](const Json& m) {
+        return m.is_string() && model::field_use::CPT_CLAY.contains(m.get<std::string>());
+      });
+  if (!cpt_clay) leave_out.push_back("clay_toe");
+  const bool other_than_user =
+      methods.is_array() && std::any_of(methods.begin(), methods.end(), [](const Json& m) {
+        return !(m.is_string() && m.get<std::string>() == "User defined");
+      });
+  if (!other_than_user) leave_out.push_back("tip_average");
+
+  Json remaining = Json::object();
+  for (const auto& [key, value] : capacity.items()) {
+    if (std::find(leave_out.begin(), leave_out.end(), key) != leave_out.end()) continue;
+    if (!c.steps["capacity"] && key != "uplift_factor") continue;
+    remaining[key] = value;
+  }
+  const auto capacity_rows = named_values(remaining, {}, c.system);
+  if (!capacity_rows.empty())
+    write_named_values(out, "Capacity settings", "Parameter", "Value", capacity_rows);
+  if (c.steps["transfer"])
+    write_named_values(out, "Load transfer", "Parameter", "Value",
+                       transfer_rows(c.stored, c.draft, c.result, c.system));
+  write_named_values(out, "Solver", "Parameter", "Value",
+                     named_values(need(c.draft, "solver"), {}, c.system));
+}
+
+// The tabulated inputs of the steps in effect (the CPT readings: when the
+// project uses a sounding), each only when it has rows; a preview cuts a
+// long one to PREVIEW_ROWS rows and says so.
+void write_tabulated_inputs(const ReportContext& c, DocumentOutput& out) {
+  const Json& draft = c.draft;
+  const std::string_view system = c.system;
   const Json& options = need(draft, "options");
   const bool elevations = base::truthy(options.value("use_elevation", Json(false)));
   const std::string depth_header =
@@ -220,21 +368,18 @@ std::string input_tables_html(const Json& stored, const Json& draft, std::string
   const std::string force = unit_suffix(system, "force");
   const std::string modulus = unit_suffix(system, "modulus");
 
-  std::string out;
-  auto add = [&](std::string_view title, const std::vector<std::string>& headers,
+  auto add = [&](const std::string& title, const std::vector<std::string>& headers,
                  std::vector<std::vector<Json>> rows) {
+    if (rows.empty()) return;
     for (auto& row : rows)
       for (Json& cell : row)
         if (cell.is_number() && !cell.is_boolean()) cell = shown_value(cell);
-    if (preview && rows.size() > 30) {
-      const std::size_t count = rows.size();
-      rows.resize(30);
-      out += render(title, headers, rows);
-      out += "<p>Preview: first 30 of " + std::to_string(count) +
-             " rows. Export includes all rows.</p>";
-    } else if (!rows.empty()) {
-      out += render(title, headers, rows);
-    }
+    const std::size_t count = rows.size();
+    if (c.preview && count > PREVIEW_ROWS) rows.resize(PREVIEW_ROWS);
+    write_table(out, title, headers, rows);
+    if (rows.size() < count)
+      out.paragraph("Preview: first " + std::to_string(PREVIEW_ROWS) + " of " +
+                    std::to_string(count) + " rows. Export includes all rows.");
   };
   auto column = [](const Json& list, std::initializer_list<std::string_view> keys) {
     std::vector<std::vector<Json>> rows;
@@ -246,20 +391,20 @@ std::string input_tables_html(const Json& stored, const Json& draft, std::string
     return rows;
   };
 
-  if (steps["loads"]) {
+  if (c.steps["loads"]) {
     std::vector<std::vector<Json>> rows;
     std::size_t n = 0;
     for (const Json& entry : rows_of(draft, "output_movements"))
       rows.push_back({Json("Tip step " + std::to_string(++n)), need(entry, "movement")});
     add("Tip-movement profiles (input)", {"Profile", "Tip movement " + movement}, std::move(rows));
   }
-  if (steps["output"])
+  if (c.steps["output"])
     add("Output depths of t-z curves", {depth_header},
         column(rows_of(draft, "output_depths"), {"depth"}));
-  if (steps["settlement"])
+  if (c.steps["settlement"])
     add("Soil movement", {depth_header, "Soil movement " + movement},
         column(rows_of(draft, "settlement"), {"depth", "movement"}));
-  if (steps["modifiers"]) {
+  if (c.steps["modifiers"]) {
     std::vector<std::vector<Json>> rows;
     for (const Json& m : rows_of(draft, "modifiers"))
       rows.push_back({need(m, "depth"), need(m, "shaft"), need(m, "tip"), need(m, "movement"),
@@ -268,7 +413,7 @@ std::string input_tables_html(const Json& stored, const Json& draft, std::string
         {depth_header, "t-multiplier", "Q-multiplier", "z-multiplier", "w-multiplier"},
         std::move(rows));
   }
-  if (steps["transfer"]) {
+  if (c.steps["transfer"]) {
     const Json& transfer = need(draft, "transfer");
     if (transfer.value("shaft_source", Json("")) == Json("Manual")) {
       const std::string word = elevations ? "El." : "depth";
@@ -283,257 +428,202 @@ std::string input_tables_html(const Json& stored, const Json& draft, std::string
       add("Manual tip Q-w curve", {"Tip movement w " + movement, "Tip force Q " + force},
           column(rows_of(transfer, "tip_points"), {"movement", "resistance"}));
   }
-  if (steps["load_test"])
+  if (c.steps["load_test"])
     add("Load test data", {"Load " + force, "Settlement " + movement},
         column(rows_of(draft, "load_test"), {"load", "movement"}));
   if (base::truthy(options.value("cpt", Json(false))))
     add("CPT readings", {depth_header, "qc " + modulus, "fs " + stress, "u\u2082 " + stress},
         column(rows_of(draft, "cpt"), {"depth", "qc", "fs", "u2"}));
-  return out;
 }
 
-std::string report_body_html(const ReportInput& input, const Json* selection, bool preview) {
-  const Json& stored = input.project;
-  const Json& choices = selection ? *selection : stored.value("report", Json::object());
-  const Json draft = model::convert(stored, text_of(need(stored, "options"), "units"));
-  const std::string system = text_of(need(draft, "options"), "units");
-  const Json& options = need(draft, "options");
-  const bool result = input.result != nullptr;
+// The findings that stop the analysis, with the title of their step.
+void write_input_check(const ReportContext& c, DocumentOutput& out) {
+  const model::Findings findings = engine::analysis_issues(c.stored);
+  if (findings.empty()) return;
+  std::vector<std::vector<Json>> rows;
+  for (const auto& f : findings) rows.push_back({Json(model::step_title(f.step)), Json(f.message)});
+  write_table(out, "Input check", {"Step", "Message"}, rows);
+}
 
-  std::string out =
-      "<html><head><style>"
-      "\n        body {font-family:'Segoe UI';font-size:9pt;color:#25333e;}"
-      "\n        h1 {font-size:20pt;color:#145c88;margin-bottom:6px;}"
-      "\n        h2 {font-size:13pt;color:#145c88;margin-top:24px;}"
-      "\n        h3 {font-size:10pt;margin-top:16px;margin-bottom:6px;}"
-      "\n        table {border-collapse:collapse;border-color:#b5c3cc;}"
-      "\n        th {background-color:#e8eff4;font-weight:600;text-align:left;}"
-      "\n        td {vertical-align:top;} p {margin:6px 0;} pre {white-space:pre-wrap;}"
-      "\n        </style></head><body><h1>Tarvex</h1>";
-  out += "<p>Axial pile " + std::string(result ? "analysis" : "input") + " report " +
-         std::string(DOT) + " " + html_escape(system) + "</p>";
-  if (!result)
-    out +=
-        "<p><b>Input data only. No capacity or settlement has been calculated for the current "
-        "input.</b></p>";
+// The stored project as JSON; a preview only says the export has it. It
+// belongs to the section before it.
+void write_stored_input(const ReportContext& c, DocumentOutput& out) {
+  if (c.preview) {
+    out.paragraph("Input appendix included in export.");
+    return;
+  }
+  out.paragraph(
+      "m, kN, kPa; modulus and CPT qc in MPa. Includes inactive input retained for later use.");
+  write_preformatted(out, with_lf_line_ends(base::write_project_text(c.stored)));
+}
 
-  auto write_table = [&](std::string_view title, const std::vector<std::string>& headers,
-                         const std::vector<std::vector<Json>>& rows) {
-    out += table(title, headers, rows);
+// "Pile geometry" and "Pile properties", one row per section: the display
+// values of the draft beside the effective perimeter and bearing area of
+// the stored section at the same place.
+void write_pile_sections(const ReportContext& c, DocumentOutput& out) {
+  const std::string_view system = c.system;
+  const std::string length = model::u(system, "length");
+  const std::string diameter = model::u(system, "diameter");
+  const std::string area = model::u(system, "area");
+  const std::string modulus = model::u(system, "modulus");
+  const Json& sections = need(c.draft, "sections");
+  const Json& stored_sections = need(c.stored, "sections");
+  auto or_main = [](const Json& s, std::string_view other, std::string_view main) {
+    const auto it = s.find(std::string(other));
+    return formatted(it != s.end() && base::truthy(*it) ? *it : need(s, main));
   };
-  auto named_table = [&](std::string_view title, std::vector<std::string> headers,
-                         const std::vector<NamedValue>& values) {
-    std::vector<std::vector<Json>> rows;
-    for (const auto& [label, value] : values) rows.push_back({Json(label), value});
-    write_table(title, headers, rows);
-  };
 
-  if (choice(choices, "inputs", false)) {
-    // Project information: entries with a value, in the record's order.
-    std::vector<std::vector<Json>> info_rows;
-    for (const auto& [key, value] : need(draft, "info").items()) {
-      if (!base::truthy(value)) continue;
-      info_rows.push_back({Json(key == "engineer" ? std::string("Designer") : title_words(key)),
-                           Json(cell_text(value))});
-    }
-    write_table("Project", {"Field", "Input"}, info_rows);
+  std::vector<std::vector<Json>> geometry;
+  std::vector<std::vector<Json>> properties;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const Json& s = sections[i];
+    const engine::SectionOutline effective = engine::section_outline(stored_sections.at(i));
+    geometry.push_back({need(s, "name"), need(s, "shape"), Json(formatted(need(s, "length"))),
+                        Json(formatted(need(s, "diameter"))),
+                        Json(or_main(s, "diameter_bottom", "diameter")),
+                        Json(formatted(need(s, "width"))), Json(formatted(need(s, "wall"))),
+                        Json(model::display_number(model::shown(effective.perimeter, system, "length"))),
+                        Json(model::display_number(model::shown(effective.base, system, "area"))),
+                        s.value("nordlund_type", Json("Automatic"))});
+    properties.push_back(
+        {need(s, "name"), s.value("material", Json("Concrete")),
+         Json(formatted(need(s, "modulus"))), Json(or_main(s, "modulus_bottom", "modulus")),
+         Json(formatted(need(s, "unit_weight"))), Json(formatted(need(s, "area"))),
+         Json(formatted(need(s, "perimeter"))), Json(formatted(need(s, "base_area")))});
+  }
+  write_table(out, "Pile geometry",
+              {"Section", "Shape", "Length (" + length + ")", "Diameter / depth (" + diameter + ")",
+               "Bottom diameter (" + diameter + ")", "Width (" + diameter + ")",
+               "Wall (" + diameter + ")", "Perimeter (" + length + ")",
+               "Bearing area (" + area + ")", "Nordlund type"},
+              geometry);
+  write_table(out, "Pile properties",
+              {"Section", "Material", "E (" + modulus + ")", "E at bottom (" + modulus + ")",
+               "Unit weight (" + model::u(system, "unit_weight") + ")", "Input area (" + area + ")",
+               "Input perimeter (" + length + ")", "Input bearing area (" + area + ")"},
+              properties);
+  out.paragraph(
+      "For circular, pipe and rectangular sections, area and perimeter are calculated from "
+      "dimensions. Input bearing area 0 uses the section default.");
+}
 
-    const model::EffectiveSteps steps = model::effective_steps(stored);
-    const Json& capacity = need(draft, "capacity");
-    const Json& loading = need(draft, "loading");
+// The free length, batter and tip, and the water table as a depth, or as an
+// elevation beside the soil surface's when the project uses elevations.
+void write_pile_and_water(const ReportContext& c, DocumentOutput& out) {
+  const std::string length = model::u(c.system, "length");
+  const model::ElevationSetting level = model::elevation(c.stored);
+  const Json& pile = need(c.draft, "pile");
+  const Json& water = need(c.draft, "water");
+  std::vector<NamedValue> settings{
+      {"Free length (" + length + ")", Json(formatted(need(pile, "free_length")))},
+      {"Batter from vertical (degrees)", Json(formatted(need(pile, "batter")))},
+      {"Tip condition", need(pile, "tip")},
+      {"Water table", Json(base::truthy(need(water, "enabled")) ? "Yes" : "No")}};
+  if (level.use) {
+    const double water_depth = base::number_or(need(need(c.stored, "water"), "depth"), 0.0);
+    settings.emplace_back(
+        "Water table elevation (" + length + ")",
+        Json(model::display_number(model::shown(level.surface - water_depth, c.system, "length"))));
+    settings.emplace_back("Soil surface elevation (" + length + ")",
+                          Json(model::display_number(model::shown(level.surface, c.system, "length"))));
+  } else {
+    settings.emplace_back("Water depth (" + length + ")", Json(formatted(need(water, "depth"))));
+  }
+  write_named_values(out, "Pile / water settings", "Setting", "Value", settings);
+}
 
-    const std::string mode = text_of(options, "mode");
-    const auto entry = std::find_if(model::MODES.begin(), model::MODES.end(),
-                                    [&](const auto& m) { return m.key == mode; });
-    if (entry == model::MODES.end()) throw LookupError(mode);
-    std::vector<std::vector<Json>> settings{{Json("Analysis"), Json(std::string(entry->label))},
-                                            {Json("Installation"), need(options, "installation")}};
-    if (steps["capacity"]) {
-      settings.push_back({Json("Methods"), Json(join_texts(need(capacity, "methods"), ", "))});
-      settings.push_back({Json("Transfer basis"), need(capacity, "reference")});
-      settings.push_back({Json("Design basis"), need(capacity, "design")});
-    }
-    write_table("Analysis settings", {"Setting", "Value"}, settings);
-
-    if (steps["loads"]) {
-      const std::string control = text_of(loading, "control");
-      const bool head = control == "Head load";
-      const std::string key = head ? "load" : "tip_movement";
-      std::vector<std::vector<Json>> rows;
-      for (const Json& row : need(draft, "loads"))
-        rows.push_back({need(row, "name"), Json(formatted(need(row, key)))});
-      write_table("Load Cases",
-                  {"Name", control + " (" + model::u(system, head ? "force" : "movement") + ")"},
-                  rows);
-      out += "<p>" + html_escape(control) + " " + std::string(DOT) + " " +
-             html_escape(text_of(loading, "direction")) + "</p>";
-    } else {
-      out += "<p>" + html_escape(text_of(loading, "direction")) + "</p>";
-    }
-
-    if (choice(choices, "soil_parameters", true)) {
-      const std::vector<std::string> headers{"Parameter (" + system + ")", "Value"};
-      for (const Json& m : need(draft, "materials")) {
-        std::vector<std::string> skip;
-        for (const auto& [key, reason] : model::field_use::soil_unused(m, draft))
-          skip.push_back(key);
-        const std::string name = text_of(m, "name");
-        named_table("Soil parameters " + std::string(DOT) + " " + name, headers,
-                    named_values(m, skip, system));
-        if (base::truthy(m.value("gradient", Json(false))))
-          named_table(name + " " + std::string(DOT) + " Layer bottom", headers,
-                      named_values(need(m, "bottom"), skip, system));
+// The layers from the top, each with its material's name ("Unassigned"
+// when none has its id).
+void write_soil_layers(const ReportContext& c, DocumentOutput& out) {
+  std::vector<std::vector<Json>> layers;
+  const Json& materials = need(c.draft, "materials");
+  std::int64_t position = 0;
+  for (const Json& layer : need(c.draft, "layers")) {
+    const Json& id = need(layer, "material_id");
+    std::string name = "Unassigned";
+    for (const Json& m : materials)
+      if (m.contains("id") && base::value_equals(m["id"], id)) {
+        name = text_of(m, "name");
+        break;
       }
-    }
-
-    if (choice(choices, "method_settings", true)) {
-      const Json& methods = need(capacity, "methods");
-      const std::string design = text_of(capacity, "design");
-      std::vector<std::string> leave_out;
-      if (design != "ASD") leave_out.push_back("safety_factor");
-      if (design != "LRFD") leave_out.insert(leave_out.end(), {"phi_shaft", "phi_tip"});
-      if (text_of(loading, "direction") != "Uplift") leave_out.push_back("uplift_factor");
-      if (!contains(methods, "USACE")) leave_out.push_back("usace_dc");
-      const bool cpt_clay =
-          methods.is_array() && std::any_of(methods.begin(), methods.end(), [](const Json& m) {
-            return m.is_string() && model::field_use::CPT_CLAY.contains(m.get<std::string>());
-          });
-      if (!cpt_clay) leave_out.push_back("clay_toe");
-      const bool other_than_user =
-          methods.is_array() && std::any_of(methods.begin(), methods.end(), [](const Json& m) {
-            return !(m.is_string() && m.get<std::string>() == "User defined");
-          });
-      if (!other_than_user) leave_out.push_back("tip_average");
-
-      Json remaining = Json::object();
-      for (const auto& [key, value] : capacity.items()) {
-        if (std::find(leave_out.begin(), leave_out.end(), key) != leave_out.end()) continue;
-        if (!steps["capacity"] && key != "uplift_factor") continue;
-        remaining[key] = value;
-      }
-      const auto capacity_rows = named_values(remaining, {}, system);
-      if (!capacity_rows.empty())
-        named_table("Capacity settings", {"Parameter", "Value"}, capacity_rows);
-      if (steps["transfer"])
-        named_table("Load transfer", {"Parameter", "Value"},
-                    transfer_rows(stored, draft, input.result.get(), system));
-      named_table("Solver", {"Parameter", "Value"},
-                  named_values(need(draft, "solver"), {}, system));
-    }
-
-    out += input_tables_html(stored, draft, system, TableFn(table), preview);
-
-    const model::Findings findings = engine::analysis_issues(stored);
-    if (!findings.empty()) {
-      std::vector<std::vector<Json>> rows;
-      for (const auto& f : findings) rows.push_back({Json(model::step_title(f.step)), Json(f.message)});
-      write_table("Input check", {"Step", "Message"}, rows);
-    }
-
-    if (choice(choices, "stored_input", false)) {
-      if (preview) out += "<p>Input appendix included in export.</p>";
-      else
-        out +=
-            "<h3>Complete stored input (canonical units)</h3><p>m, kN, kPa; modulus and CPT qc in "
-            "MPa. Includes inactive input retained for later use.</p><pre style='font-size:8pt'>" +
-            html_escape(base::write_project_text(stored)) + "</pre>";
-    }
+    layers.push_back({Json(++position), Json(formatted(need(layer, "thickness"))), Json(name)});
   }
+  write_table(out, "Soil Layers",
+              {"Layer", "Thickness (" + model::u(c.system, "length") + ")", "Material"}, layers);
+}
 
-  if (choice(choices, "geometry", false)) {
-    const std::string length = model::u(system, "length");
-    const std::string diameter = model::u(system, "diameter");
-    const std::string area = model::u(system, "area");
-    const std::string modulus = model::u(system, "modulus");
-    const Json& sections = need(draft, "sections");
-    const Json& stored_sections = need(stored, "sections");
-    auto or_main = [](const Json& s, std::string_view other, std::string_view main) {
-      const auto it = s.find(std::string(other));
-      return formatted(it != s.end() && base::truthy(*it) ? *it : need(s, main));
-    };
+}  // namespace
 
-    std::vector<std::vector<Json>> geometry;
-    std::vector<std::vector<Json>> properties;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-      const Json& s = sections[i];
-      const engine::SectionOutline effective = engine::section_outline(stored_sections.at(i));
-      geometry.push_back({need(s, "name"), need(s, "shape"), Json(formatted(need(s, "length"))),
-                          Json(formatted(need(s, "diameter"))),
-                          Json(or_main(s, "diameter_bottom", "diameter")),
-                          Json(formatted(need(s, "width"))), Json(formatted(need(s, "wall"))),
-                          Json(model::display_number(model::shown(effective.perimeter, system, "length"))),
-                          Json(model::display_number(model::shown(effective.base, system, "area"))),
-                          s.value("nordlund_type", model::default_of("sections.nordlund_type"))});
-      properties.push_back(
-          {need(s, "name"), s.value("material", model::default_of("sections.material")),
-           Json(formatted(need(s, "modulus"))), Json(or_main(s, "modulus_bottom", "modulus")),
-           Json(formatted(need(s, "unit_weight"))), Json(formatted(need(s, "area"))),
-           Json(formatted(need(s, "perimeter"))), Json(formatted(need(s, "base_area")))});
-    }
-    write_table("Pile geometry",
-                {"Section", "Shape", "Length (" + length + ")",
-                 "Diameter / depth (" + diameter + ")", "Bottom diameter (" + diameter + ")",
-                 "Width (" + diameter + ")", "Wall (" + diameter + ")",
-                 "Perimeter (" + length + ")", "Bearing area (" + area + ")", "Nordlund type"},
-                geometry);
-    write_table(
-        "Pile properties",
-        {"Section", "Material", "E (" + modulus + ")", "E at bottom (" + modulus + ")",
-         "Unit weight (" + model::u(system, "unit_weight") + ")", "Input area (" + area + ")",
-         "Input perimeter (" + length + ")", "Input bearing area (" + area + ")"},
-        properties);
-    out +=
-        "<p>For circular, pipe and rectangular sections, area and perimeter are calculated from "
-        "dimensions. Input bearing area 0 uses the section default.</p>";
+ReportContext::ReportContext(const Json& stored_project, const Json* current_result,
+                             const Json& report_choices, bool preview_only)
+    : stored(stored_project),
+      result(current_result),
+      choices(report_choices),
+      preview(preview_only),
+      draft(model::convert(stored, text_of(need(stored, "options"), "units"))),
+      system(text_of(need(draft, "options"), "units")),
+      steps(model::effective_steps(stored)) {}
 
-    const model::ElevationSetting level = model::elevation(stored);
-    const Json& pile = need(draft, "pile");
-    const Json& water = need(draft, "water");
-    std::vector<std::vector<Json>> settings{
-        {Json("Free length (" + length + ")"), Json(formatted(need(pile, "free_length")))},
-        {Json("Batter from vertical (degrees)"), Json(formatted(need(pile, "batter")))},
-        {Json("Tip condition"), need(pile, "tip")},
-        {Json("Water table"), Json(base::truthy(need(water, "enabled")) ? "Yes" : "No")}};
-    if (level.use) {
-      const double water_depth = base::number_or(need(need(stored, "water"), "depth"), 0.0);
-      settings.push_back(
-          {Json("Water table elevation (" + length + ")"),
-           Json(model::display_number(model::shown(level.surface - water_depth, system, "length")))});
-      settings.push_back({Json("Soil surface elevation (" + length + ")"),
-                          Json(model::display_number(model::shown(level.surface, system, "length")))});
-    } else {
-      settings.push_back(
-          {Json("Water depth (" + length + ")"), Json(formatted(need(water, "depth")))});
-    }
-    write_table("Pile / water settings", {"Setting", "Value"}, settings);
+bool chosen(const Json& choices, std::string_view key, bool fallback) {
+  if (!choices.is_object()) return fallback;
+  const auto it = choices.find(std::string(key));
+  return it == choices.end() ? fallback : base::truthy(*it);
+}
 
-    std::vector<std::vector<Json>> layers;
-    const Json& materials = need(draft, "materials");
-    std::int64_t position = 0;
-    for (const Json& layer : need(draft, "layers")) {
-      const Json& id = need(layer, "material_id");
-      std::string name = "Unassigned";
-      for (const Json& m : materials)
-        if (m.contains("id") && base::value_equals(m["id"], id)) {
-          name = text_of(m, "name");
-          break;
-        }
-      layers.push_back({Json(++position), Json(formatted(need(layer, "thickness"))), Json(name)});
-    }
-    write_table("Soil Layers", {"Layer", "Thickness (" + length + ")", "Material"}, layers);
+void write_analysis_status(DocumentOutput& out) {
+  out.section("Analysis status");
+  out.paragraph(
+      "Input data only. No capacity or settlement has been calculated for the current input.");
+}
+
+void write_project_information(const ReportContext& c, DocumentOutput& out) {
+  std::vector<NamedValue> rows;
+  for (const auto& [key, value] : need(c.draft, "info").items()) {
+    if (!base::truthy(value)) continue;
+    rows.emplace_back(key == "engineer" ? std::string("Designer") : title_words(key),
+                      Json(json_text(value)));
   }
+  write_named_values(out, "Project", "Field", "Input", rows);
+}
 
-  if (result) {
-    const model::ElevationSetting level = model::elevation(stored);
-    out += results::result_html(*input.result, system, &choices,
-                                level.use ? std::optional<double>(level.surface) : std::nullopt,
-                                preview ? std::optional<std::size_t>(30) : std::nullopt);
+void write_input_settings(const ReportContext& c, DocumentOutput& out) {
+  write_analysis_settings(c, out);
+  write_loading(c, out);
+  if (chosen(c.choices, "soil_parameters", true)) write_soil_parameters(c, out);
+  if (chosen(c.choices, "method_settings", true)) write_method_settings(c, out);
+  write_tabulated_inputs(c, out);
+  write_input_check(c, out);
+  if (chosen(c.choices, "stored_input", false)) write_stored_input(c, out);
+}
+
+void write_geometry(const ReportContext& c, DocumentOutput& out) {
+  write_pile_sections(c, out);
+  write_pile_and_water(c, out);
+  write_soil_layers(c, out);
+}
+
+std::vector<NamedValue> named_values(const Json& data, const std::vector<std::string>& skip,
+                                     std::string_view system) {
+  std::vector<NamedValue> rows;
+  if (!data.is_object()) return rows;
+  for (const auto& [key, value] : data.items()) {
+    if (key == "id" || key == "color") continue;
+    if (std::find(model::UNREAD_SOIL_KEYS.begin(), model::UNREAD_SOIL_KEYS.end(), key) !=
+        model::UNREAD_SOIL_KEYS.end())
+      continue;
+    if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+    if (value.is_array() || value.is_object()) continue;
+    std::string label(model::soil_label(key));
+    if (label.empty()) label = std::string(lookup(SETTING_LABELS, key));
+    if (label.empty()) label = own_words(key);
+    if (const std::string_view quantity = lookup(DIMENSIONS, key); !quantity.empty())
+      label += " (" + model::u(system, quantity) + ")";
+    Json shown = value;
+    if (value.is_boolean()) shown = value.get<bool>() ? "Yes" : "No";
+    else if (value.is_number()) shown = shown_value(value);
+    rows.emplace_back(std::move(label), std::move(shown));
   }
-  const bool any_figure = choice(choices, "model2d", false) || choice(choices, "model3d", false) ||
-                          choice(choices, "charts", false);
-  if (any_figure && input.figures) out += input.figures(choices);
-  out += "</body></html>";
-  return out;
+  return rows;
 }
 
 }  // namespace tarvex::report

@@ -1,63 +1,75 @@
 #pragma once
-// The report body: one HTML document of a project's inputs (settings, loads,
-// soil parameters, method settings, tabulated inputs, findings, the stored
-// project, geometry) and the computed-results part, in the display units of
-// the project. Report assembly parses it into the input sections of a report;
-// the writers never see it.
+// The input part of a report: what the analysis reads, in the display units
+// of the project. Each section is written by a function of its own, in the
+// order the report shows them:
+// - "Analysis status", the note of a report without a result;
+// - "Project", the project's information;
+// - the settings: "Analysis settings", "Load Cases" with the loading, the
+//   soil parameters of each material, "Capacity settings", "Load transfer"
+//   and "Solver", as far as the design basis, the loading direction, the
+//   methods and the analysis mode make them matter;
+// - the tabulated inputs of the steps in effect (tip movements, output
+//   depths, soil movement, modification factors, manual curves, load test,
+//   CPT readings), the input check's findings and the stored project;
+// - the geometry: "Pile geometry", "Pile properties", "Pile / water
+//   settings" and "Soil Layers".
+// Numbers are written as the reports show them (model::display_number);
+// cells whose text reads as a number become numeric cells, except in the
+// project's information and in columns of names (report/cells.h).
 //
-// Everything here is a function of one ReportInput and the call's arguments:
-// it never reads a window, so an export can build its report on a worker
-// thread while the window goes on serving the user.
-#include <functional>
-#include <memory>
+// Everything here reads the context only, never a window: an export may
+// build its report on any thread.
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/json.h"
+#include "model/validation_materials.h"
+#include "report/document_output.h"
 
 namespace tarvex::report {
 
-using base::Json;
+// What every section of one report reads, made once per report.
+struct ReportContext {
+  ReportContext(const base::Json& stored, const base::Json* result, const base::Json& choices,
+                bool preview);
 
-struct ReportInput {
-  Json project;                        // the stored project (SI); only read
-  std::shared_ptr<const Json> result;  // the current result, or null
-  // The figures' HTML for a set of report choices; an empty function (or an
-  // empty text) when no figure is drawn.
-  std::function<std::string(const Json& choices)> figures;
+  const base::Json& stored;   // the stored project (SI)
+  const base::Json* result;   // the current result, or null
+  const base::Json& choices;  // the report choices, a mapping of flags
+  bool preview;               // the Report Builder's preview: long tables cut to 30 rows
+  base::Json draft;           // the project in its own display units
+  std::string system;         // its unit system, "SI" or "US"
+  model::EffectiveSteps steps;  // the steps in effect for the stored project
 };
 
-// A table of the body: "<h3>" title "</h3>" and a table of th headers and td
-// rows, split into column groups of the first column and four more when it
-// has more than five columns (each group titled "<title> (part k of n)"). Cells:
-// texts as they are, integers as digits, flags "Yes"/"No", null empty.
-std::string table(std::string_view title, const std::vector<std::string>& headers,
-                  const std::vector<std::vector<Json>>& rows);
+// A report choice read with its default for a missing key.
+bool chosen(const base::Json& choices, std::string_view key, bool fallback);
+
+// The rows a preview shows of a long table; a note says how many there are.
+inline constexpr std::size_t PREVIEW_ROWS = 30;
+
+// "Analysis status": "Input data only. No capacity or settlement has been
+// calculated for the current input."
+void write_analysis_status(DocumentOutput& out);
+
+// "Project": the information entries that hold a value, in their order.
+void write_project_information(const ReportContext& context, DocumentOutput& out);
+
+// The settings, the tabulated inputs, the input check and the stored input.
+void write_input_settings(const ReportContext& context, DocumentOutput& out);
+
+// The pile's sections with their effective properties, the pile and water
+// settings and the soil layers.
+void write_geometry(const ReportContext& context, DocumentOutput& out);
 
 // The (label, value) rows of a settings or soil record, in its own order:
 // ids, colors, unread soil keys, keys in skip, lists and blocks left out;
 // labels from the soil and setting label tables (else the key's own words),
 // with their unit in system; flags "Yes"/"No", numbers formatted.
-using NamedValue = std::pair<std::string, Json>;
-std::vector<NamedValue> named_values(const Json& data, const std::vector<std::string>& skip,
+using NamedValue = std::pair<std::string, base::Json>;
+std::vector<NamedValue> named_values(const base::Json& data, const std::vector<std::string>& skip,
                                      std::string_view system);
-
-using TableFn = std::function<std::string(std::string_view, const std::vector<std::string>&,
-                                          const std::vector<std::vector<Json>>&)>;
-
-// The tabulated inputs of the steps in effect for `stored` (tip-movement
-// profiles, output depths, soil movement, modification factors, manual
-// curves, load test, CPT readings), read from its display draft `draft`; a
-// preview cuts each table to 30 rows with a note.
-std::string input_tables_html(const Json& stored, const Json& draft, std::string_view system,
-                              const TableFn& render, bool preview = false);
-
-// The whole body for the report choices `selection` (the project's own when
-// null). Fails with the failure of whatever it reads (a missing key, an
-// unknown mode); it catches nothing.
-std::string report_body_html(const ReportInput& input, const Json* selection = nullptr,
-                             bool preview = false);
 
 }  // namespace tarvex::report

@@ -26,9 +26,9 @@
 #include "ui/dialogs/input_step/section_owner.h"
 #include "ui/dialogs/step_window.h"
 #include "ui/drawing/model_2d/model_canvas.h"
-#include "report/input_part.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/results/export_host.h"
+#include "ui/window/report/figure_cache.h"
 #include "ui/window/project/project_document.h"
 
 class QAction;
@@ -246,11 +246,7 @@ class MainWindow : public QMainWindow, public StepWindow {
   void edit_section_from_canvas(const QVariant& index);
 
   // The report figures' cache (report_figures.h): what they were drawn from
-  // and the drawn fragments.
-  struct FigureCache {
-    base::Json signature;
-    base::Json fragments;
-  };
+  // and the drawn figures.
   FigureCache& report_figure_cache() { return figure_cache_; }
 
   // The quiet flag: while up, the window records nothing in the shared

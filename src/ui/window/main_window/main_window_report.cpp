@@ -38,11 +38,11 @@ constexpr int PREPARE_DIALOG_DELAY_MS = 400;
 constexpr int PREPARE_POLL_MS = 40;
 const char* const REPORT_FILTERS = "PDF document (*.pdf);;HTML report (*.html)";
 
-// The report input of the window as it is now, with the figures' HTML for
-// choices drawn here (GUI thread) and handed over as text.
+// The report input of the window as it is now, with the figures for choices
+// drawn here (GUI thread).
 report::ReportInput captured_input(MainWindow& win, const Json& choices) {
   report::ReportInput input;
-  input.figures = [html = report_figures(win, choices)](const Json&) { return html; };
+  input.figures = report_figures(win, choices);
   input.project = win.project();
   input.result = win.current_results();
   return input;
@@ -109,7 +109,8 @@ std::optional<MainWindow::PreparedReport> MainWindow::prepare_report(const Json&
   auto build = report_builder;
   if (!build)
     build = [](const report::ReportInput& in, const Json& choices, const std::function<bool()>& stop) {
-      return report::build_report(in, &choices, false, stop);
+      return std::pair(report::build_document(in, choices, {.preview = false, .cancel = stop}),
+                       report::report_title(in.project));
     };
   std::thread worker;
   auto clean_up = [&] {
@@ -211,10 +212,11 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
 
 std::string MainWindow::report_html(const Json* selection, bool preview) {
   const Json choices = choices_of(*this, selection);
-  const auto [report, title] = report::build_report(captured_input(*this, choices), &choices, preview);
+  const report::Document report =
+      report::build_document(captured_input(*this, choices), choices, {.preview = preview, .cancel = {}});
   report::HtmlOptions options;
   options.image_width = 620;
-  return report::build_report_html(report, title, options);
+  return report::build_report_html(report, report::report_title(project()), options);
 }
 
 }  // namespace tarvex::ui

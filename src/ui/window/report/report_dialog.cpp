@@ -261,14 +261,14 @@ int ReportDialog::image_width_value() const {
 
 void ReportDialog::refresh_preview() {
   report::ReportInput input;
-  input.figures = [html = report_figures(*win, selection)](const Json&) { return html; };
+  input.figures = report_figures(*win, selection);
   input.project = win->project();
   input.result = win->current_results();
-  const auto [report, title] = report::build_report(input, &selection, true);
+  const report::Document report = report::build_document(input, selection, {.preview = true, .cancel = {}});
   built_width = image_width_value();
   report::HtmlOptions options;
   options.image_width = *built_width;
-  preview->setHtml(qs(report::build_report_html(report, title, options)));
+  preview->setHtml(qs(report::build_report_html(report, report::report_title(input.project), options)));
   note->setText(PREVIEW_NOTE);
 }
 

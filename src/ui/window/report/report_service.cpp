@@ -143,10 +143,11 @@ class WindowReportService : public script::ReportService {
     for (const std::string& name : without) selection[name] = false;
 
     report::ReportInput input;
-    input.figures = [html = report_figures(*window, selection)](const Json&) { return html; };
+    input.figures = report_figures(*window, selection);
     input.project = window->project();
     input.result = current;
-    const auto [report, title] = report::build_report(input, &selection);
+    const report::Document report = report::build_document(input, selection);
+    const std::string title = report::report_title(input.project);
     // Missing folders are made, as for every command that writes a file.
     base::create_folders(target.parent_path());
     if (!ui::export_report(report, title, target, window.get()))

@@ -91,7 +91,8 @@ TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     thread_name = name;
-    return report::build_report(in, &choices, false, cancel);
+    return std::pair(report::build_document(in, choices, {.preview = false, .cancel = cancel}),
+                     report::report_title(in.project));
   };
   testing::DialogWatch watch;
   const auto prepared = win->prepare_report({{"model2d", true}, {"inputs", false}});
@@ -101,7 +102,7 @@ TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
   EXPECT_EQ(watch.seen, std::vector<std::string>{});
   EXPECT_EQ(thread_name, "tarvex-report");
   ASSERT_TRUE(prepared.has_value());
-  EXPECT_TRUE(win->report_figure_cache().fragments.contains("model2d"));
+  EXPECT_TRUE(win->report_figure_cache().figures.contains("model2d"));
   EXPECT_EQ(prepared->title, win->project()["info"]["name"].get<std::string>());
   const report::Snapshot back = report::parse_snapshot(prepared->snapshot);
   EXPECT_EQ(back.title, prepared->title);
@@ -138,7 +139,7 @@ TEST_F(WindowExport, ACancelWinsOverWhateverTheWorkerLeft) {
     SCOPED_TRACE(fails);
     window_parts(*win).report_builder = [&](const report::ReportInput& in, const Json& choices,
                                             const std::function<bool()>&) -> Built {
-      Built built = report::build_report(in, &choices);
+      Built built{report::build_document(in, choices), report::report_title(in.project)};
       on_gui_thread([&] {
         if (auto* d = preparation_dialog(*win)) emit d->canceled();
       });
@@ -305,7 +306,8 @@ TEST_F(WindowExport, CloseWaitsForTheExport) {
   window_parts(*win).report_builder = [](const report::ReportInput& in, const Json& choices,
                                          const std::function<bool()>& cancel) {
     std::this_thread::sleep_for(300ms);
-    return report::build_report(in, &choices, false, cancel);
+    return std::pair(report::build_document(in, choices, {.preview = false, .cancel = cancel}),
+                     report::report_title(in.project));
   };
   Json changed = win->project();
   changed["info"]["name"] = "Changed";
