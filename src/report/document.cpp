@@ -63,17 +63,18 @@ void require_finite(const Cell& cell) {
 
 }  // namespace
 
-const Document& require_finite(const Document& report) {
-  for (const Section& section : report) {
-    for (const Block& block : section.blocks) {
-      if (const auto* table = std::get_if<Table>(&block)) {
-        for (const Row& row : table->rows)
-          for (const Cell& cell : row) require_finite(cell);
-      } else if (const auto* values = std::get_if<KeyValues>(&block)) {
-        for (const auto& row : values->rows) require_finite(row.second);
-      }
-    }
+void require_finite(const Block& block) {
+  if (const auto* table = std::get_if<Table>(&block)) {
+    for (const Row& row : table->rows)
+      for (const Cell& cell : row) require_finite(cell);
+  } else if (const auto* values = std::get_if<KeyValues>(&block)) {
+    for (const auto& row : values->rows) require_finite(row.second);
   }
+}
+
+const Document& require_finite(const Document& report) {
+  for (const Section& section : report)
+    for (const Block& block : section.blocks) require_finite(block);
   return report;
 }
 

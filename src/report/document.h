@@ -115,5 +115,7 @@ class ReportCancelled : public Error {
 // a non-finite number; run the analysis again.". Plain cells pass. Returns the
 // report unchanged.
 const Document& require_finite(const Document& report);
+// The same for one block.
+void require_finite(const Block& block);
 
 }  // namespace tarvex::report

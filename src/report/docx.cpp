@@ -202,6 +202,15 @@ class XmlPart {
     const QByteArray data = finished(buffer_);
     return std::string(data.constData(), std::size_t(data.size()));
   }
+  // What was written since the last take (or the start), taken out: a part
+  // written as it goes is handed on in such pieces.
+  std::string take() {
+    std::string out(buffer_.data().constData(), std::size_t(buffer_.data().size()));
+    buffer_.buffer().clear();
+    buffer_.seek(0);
+    return out;
+  }
+  std::size_t written() const { return std::size_t(buffer_.data().size()); }
 
  private:
   QBuffer buffer_;
@@ -274,13 +283,14 @@ class WordDocument {
     w().writeEndElement();
   }
 
-  // A run holding png inline at width_cm, in the open paragraph.
+  // A run holding png inline at width_cm, in the open paragraph: picture N
+  // of the document (counted from 1 in document order), whose part is
+  // "word/media/imageN.png".
   void picture(std::string_view png, double width_cm) {
     const Extent size = extent_of(png, width_cm);
-    const int n = int(media_.size()) + 1;
+    const int n = ++pictures_;
     const QString rel = QString("rIdImage%1").arg(n);
     const QString name = QString("image%1.png").arg(n);
-    media_.push_back({"word/media/" + name.toStdString(), std::string(png), false});
     QXmlStreamWriter& x = w();
     x.writeStartElement("w:r");
     x.writeStartElement("w:drawing");
@@ -335,7 +345,12 @@ class WordDocument {
     x.writeEndElement();  // r
   }
 
-  // Ends the body with the one section and returns the document part.
+  // What was written since the last take.
+  std::string take() { return body_.take(); }
+  std::size_t written() const { return body_.written(); }
+
+  // Ends the body with the one section; returns what was written since the
+  // last take.
   std::string finish() {
     QXmlStreamWriter& x = w();
     x.writeStartElement("w:sectPr");
@@ -362,11 +377,11 @@ class WordDocument {
     return body_.bytes();
   }
 
-  std::vector<PackagePart>& media() { return media_; }
+  int pictures() const { return pictures_; }
 
  private:
   XmlPart body_;
-  std::vector<PackagePart> media_;
+  int pictures_ = 0;
 };
 
 void write_table_properties(QXmlStreamWriter& w, std::optional<std::string_view> style) {
@@ -538,48 +553,49 @@ void write_spacer(WordDocument& doc) {
   w.writeEndElement();
 }
 
-void write_body(WordDocument& doc, const std::vector<PlannedSection>& plan) {
-  int figure_no = 0;
-  long long blocks_written = 0;
-  for (const PlannedSection& section : plan) {
-    doc.heading(1, section.number + ". " + section.title);
-    for (std::size_t position = 0; position < section.blocks->size(); ++position) {
-      const Block& block = (*section.blocks)[position];
-      report_progress("blocks", ++blocks_written);
-      const auto sub = section.subs.find(position);
-      if (const auto* p = std::get_if<Paragraph>(&block)) {
-        doc.paragraph(p->text, {std::nullopt, std::nullopt, false, false, MUTED});
-      } else if (const auto* pre = std::get_if<Preformatted>(&block)) {
-        doc.paragraph(pre->text, {MONO_FONT, 7.0, false, false, std::nullopt});
-      } else if (std::holds_alternative<SubHeading>(block)) {
-        doc.heading(2, sub->second.number + " " + sub->second.title);
-      } else if (const auto* table = std::get_if<Table>(&block)) {
-        if (sub != section.subs.end()) doc.heading(2, sub->second.number + " " + sub->second.title);
-        // A table without columns is not valid WordprocessingML: such a
-        // block keeps its heading and spacer only.
-        if (!table->headers.empty()) write_table(doc, *table);
-        write_spacer(doc);
-      } else if (const auto* values = std::get_if<KeyValues>(&block)) {
-        if (sub != section.subs.end()) doc.heading(2, sub->second.number + " " + sub->second.title);
-        write_table(doc, as_table(*values));
-        write_spacer(doc);
-      } else if (const auto* image = std::get_if<Image>(&block)) {
-        if (!image->png || image->png->empty()) continue;
-        ++figure_no;
-        const long long width =
-            fit(*image->png, DOCX_FIGURE_MAX_WIDTH_CM * 100, DOCX_FIGURE_MAX_HEIGHT_CM * 100).first;
-        QXmlStreamWriter& w = doc.w();
-        w.writeStartElement("w:p");
-        write_paragraph_properties(w, {.keep_next = true, .after = 0.0, .align = "center"});
-        doc.picture(*image->png, double(width) / 100.0);
-        w.writeEndElement();
-        w.writeStartElement("w:p");
-        write_paragraph_properties(w, {.before = 3.0, .after = 12.0, .align = "center"});
-        write_run(w, "Figure " + std::to_string(figure_no) + ". " + image->caption,
-                  {FONT, 8.0, false, true, CAPTION_INK});
-        w.writeEndElement();
-      }
-    }
+// Writes one piece of the body (cleaned for XML), numbered by planner,
+// which has taken it. figure_no counts the figures so far.
+void write_body_piece(WordDocument& doc, const Planner& planner, const DocumentPiece& piece,
+                      int& figure_no) {
+  const PlannedSection* section = planner.section();
+  if (!section) return;  // before the first section, or on the cover
+  if (std::holds_alternative<SectionStart>(piece)) {
+    doc.heading(1, section->number + ". " + section->title);
+    return;
+  }
+  const Block& block = std::get<Block>(piece);
+  const SubSection* sub = planner.opened();
+  if (const auto* p = std::get_if<Paragraph>(&block)) {
+    doc.paragraph(p->text, {std::nullopt, std::nullopt, false, false, MUTED});
+  } else if (const auto* pre = std::get_if<Preformatted>(&block)) {
+    doc.paragraph(pre->text, {MONO_FONT, 7.0, false, false, std::nullopt});
+  } else if (std::holds_alternative<SubHeading>(block)) {
+    doc.heading(2, sub->number + " " + sub->title);
+  } else if (const auto* table = std::get_if<Table>(&block)) {
+    if (sub) doc.heading(2, sub->number + " " + sub->title);
+    // A table without columns is not valid WordprocessingML: such a
+    // block keeps its heading and spacer only.
+    if (!table->headers.empty()) write_table(doc, *table);
+    write_spacer(doc);
+  } else if (const auto* values = std::get_if<KeyValues>(&block)) {
+    if (sub) doc.heading(2, sub->number + " " + sub->title);
+    write_table(doc, as_table(*values));
+    write_spacer(doc);
+  } else if (const auto* image = std::get_if<Image>(&block)) {
+    if (!image->png || image->png->empty()) return;
+    ++figure_no;
+    const long long width =
+        fit(*image->png, DOCX_FIGURE_MAX_WIDTH_CM * 100, DOCX_FIGURE_MAX_HEIGHT_CM * 100).first;
+    QXmlStreamWriter& w = doc.w();
+    w.writeStartElement("w:p");
+    write_paragraph_properties(w, {.keep_next = true, .after = 0.0, .align = "center"});
+    doc.picture(*image->png, double(width) / 100.0);
+    w.writeEndElement();
+    w.writeStartElement("w:p");
+    write_paragraph_properties(w, {.before = 3.0, .after = 12.0, .align = "center"});
+    write_run(w, "Figure " + std::to_string(figure_no) + ". " + image->caption,
+              {FONT, 8.0, false, true, CAPTION_INK});
+    w.writeEndElement();
   }
 }
 
@@ -945,15 +961,62 @@ std::string relationships_part(const std::vector<Relationship>& relationships) {
 
 }  // namespace
 
-std::string docx_package(const Document& original, std::string_view original_title) {
-  const Document report = xml_safe(original);
-  const std::string title = xml_safe(original_title);
-  const Plan plan = plan_of(report);
+namespace {
 
-  WordDocument doc;
-  write_front(doc, plan, title);
-  write_body(doc, plan.sections);
-  std::string document = doc.finish();
+// The parts of the Word package of source, its document part made as it is
+// zipped. The first pass plans the cover, the contents and the pictures; the
+// second, inside the zipping, writes the body piece by piece. Every text is
+// cleaned for XML first.
+std::vector<PackagePart> docx_parts(DocumentSource& source) {
+  const std::string title = xml_safe(source.title());
+  // The pictures in document order: the logo on the cover, then the figures.
+  std::vector<std::string> pictures;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(LOGO_PATH(), ec)) pictures.push_back(read_logo(LOGO_PATH()));
+  Plan plan;
+  {
+    Planner planner;
+    source.rewind();
+    while (const std::optional<DocumentPiece> piece = source.next()) {
+      const DocumentPiece clean = xml_safe(*piece);
+      planner.take(clean);
+      if (!planner.section()) continue;
+      if (const auto* block = std::get_if<Block>(&clean))
+        if (const auto* image = std::get_if<Image>(block); image && image->png && !image->png->empty())
+          pictures.push_back(*image->png);
+    }
+    plan = planner.plan();
+  }
+
+  struct Body {
+    WordDocument doc;
+    Planner planner;
+    int figure_no = 0;
+    long long blocks = 0;
+    enum { front, body, done } stage = front;
+  };
+  auto body = std::make_shared<Body>();
+  auto produce = [&source, body, plan, title]() -> std::string {
+    constexpr std::size_t PIECE = std::size_t(1) << 16;
+    if (body->stage == Body::front) {
+      write_front(body->doc, plan, title);
+      source.rewind();
+      body->stage = Body::body;
+    }
+    if (body->stage == Body::done) return {};
+    while (body->doc.written() < PIECE) {
+      const std::optional<DocumentPiece> piece = source.next();
+      if (!piece) {
+        body->stage = Body::done;
+        return body->doc.finish();
+      }
+      const DocumentPiece clean = xml_safe(*piece);
+      body->planner.take(clean);
+      if (std::holds_alternative<Block>(clean)) report_progress("blocks", ++body->blocks);
+      write_body_piece(body->doc, body->planner, clean, body->figure_no);
+    }
+    return body->doc.take();
+  };
 
   const QString office = REL_TYPE;
   std::vector<Relationship> word_rels = {
@@ -962,7 +1025,7 @@ std::string docx_package(const Document& original, std::string_view original_tit
       {"rIdHeader", office + "header", "header1.xml"},
       {"rIdFooter", office + "footer", "footer1.xml"},
   };
-  for (std::size_t i = 1; i <= doc.media().size(); ++i)
+  for (std::size_t i = 1; i <= pictures.size(); ++i)
     word_rels.push_back(
         {QString("rIdImage%1").arg(i), office + "image", QString("media/image%1.png").arg(i)});
   const std::vector<Relationship> package_rels = {
@@ -978,34 +1041,45 @@ std::string docx_package(const Document& original, std::string_view original_tit
       {"_rels/.rels", relationships_part(package_rels)},
       {"docProps/core.xml", core_part(title)},
       {"docProps/app.xml", app_part()},
-      {"word/document.xml", std::move(document)},
+      {"word/document.xml", {}, true, std::move(produce)},
       {"word/_rels/document.xml.rels", relationships_part(word_rels)},
       {"word/styles.xml", styles_part()},
       {"word/settings.xml", settings_part()},
       {"word/header1.xml", header_part()},
       {"word/footer1.xml", footer_part()},
   };
-  for (PackagePart& picture : doc.media()) parts.push_back(std::move(picture));
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    parts.push_back({"word/media/image" + std::to_string(i + 1) + ".png", std::move(pictures[i]),
+                     false});
+  return parts;
+}
+
+}  // namespace
+
+std::string docx_package(const Document& report, std::string_view title) {
+  HeldDocument source(report, std::string(title));
+  std::vector<PackagePart> parts = docx_parts(source);
   return zip_package(parts);
 }
 
+void write_docx(DocumentSource& source, const std::string& path) {
+  std::vector<PackagePart> parts = docx_parts(source);
+  write_package(parts, path);
+}
+
 void write_docx(const Document& report, const std::string& path, std::string_view title) {
-  const std::string bytes = docx_package(report, title);
-  const int fd = base::system_calls().open(
-      path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
-  if (fd < 0) throw base::SystemCallError(errno);
-  try {
-    base::write_all(fd, bytes);
-  } catch (...) {
-    base::system_calls().close(fd);
-    throw;
-  }
-  base::flush_and_close(fd);
+  HeldDocument source(report, std::string(title));
+  write_docx(source, path);
+}
+
+void export_docx(DocumentSource& source, const std::filesystem::path& target) {
+  atomic_output(target, [&](const std::string& path) { write_docx(source, path); });
 }
 
 void export_docx(const Document& report, const std::filesystem::path& target,
                  std::string_view title) {
-  atomic_output(target, [&](const std::string& path) { write_docx(report, path, title); });
+  HeldDocument source(report, std::string(title));
+  export_docx(source, target);
 }
 
 }  // namespace tarvex::report

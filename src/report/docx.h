@@ -13,8 +13,10 @@
 //
 // Every text is cleaned first (xml_safe), so nothing the report holds can
 // make the file unreadable. Each XML part is written with QXmlStreamWriter
-// and the package is zipped in memory with libzip, then written out in one
-// go with every write and the flush checked.
+// and zipped with libzip; the document part is written as it is zipped, a
+// piece of the body at a time (the document is read twice: to plan the
+// contents and the pictures, then to write), so the package never stands
+// whole in memory.
 //
 // Word keeps font sizes in whole half-points: sizes between are rounded to
 // the nearest (data cells of 6.8, 7.6 and 8.2 pt are written 7, 7.5 and 8).
@@ -23,23 +25,27 @@
 #include <string_view>
 
 #include "report/document.h"
+#include "report/document_source.h"
 #include "report/style.h"
 
 namespace tarvex::report {
 
-// The Word report written over target through atomic_output: target ends as
-// the complete document or as it was.
+// The Word report of source written over target through atomic_output:
+// target ends as the complete document or as it was.
+void export_docx(DocumentSource& source, const std::filesystem::path& target);
+// The same of a held document.
 void export_docx(const Document& report, const std::filesystem::path& target,
                  std::string_view title = DEFAULT_TITLE);
 
 // The writer export_docx wraps: writes path itself (created or truncated),
 // flushed to the disk; base::SystemCallError when it cannot be written.
+void write_docx(DocumentSource& source, const std::string& path);
 void write_docx(const Document& report, const std::string& path,
                 std::string_view title = DEFAULT_TITLE);
 
-// The bytes of the .docx package write_docx writes. Fails with ValueError
-// on a picture whose PNG header is cut off, or a logo file that cannot be
-// read.
+// The bytes of the .docx package write_docx writes, made in memory. Fails
+// with ValueError on a picture whose PNG header is cut off, or a logo file
+// that cannot be read.
 std::string docx_package(const Document& report, std::string_view title = DEFAULT_TITLE);
 
 // The Word look, exposed for the tests: the picture box of the body's

@@ -1,6 +1,9 @@
 #include "report/pdf_navigation.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <exception>
 #include <filesystem>
@@ -79,13 +82,19 @@ void written_percent(void*, int percent) noexcept {
 
 }  // namespace
 
-void write_with_navigation(const QByteArray& bytes, const Navigation& navigation, int fd) {
+void write_with_navigation(int pdf, const Navigation& navigation, int fd) {
   Output out{fd, nullptr};
   const TarvexWriteWithOutline entry = outline_entry();
   if (!entry) {
-    write_out(&out, reinterpret_cast<const unsigned char*>(bytes.constData()),
-              std::size_t(bytes.size()));
-    if (out.failure) std::rethrow_exception(out.failure);
+    char chunk[1 << 16];
+    for (;;) {
+      const ssize_t got = ::read(pdf, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw base::SystemCallError(errno);
+      if (got == 0) break;
+      write_out(&out, reinterpret_cast<const unsigned char*>(chunk), std::size_t(got));
+      if (out.failure) std::rethrow_exception(out.failure);
+    }
     return;
   }
   std::vector<TarvexOutlineEntry> entries;
@@ -98,9 +107,8 @@ void write_with_navigation(const QByteArray& bytes, const Navigation& navigation
     links.push_back(
         {l.page, l.area.left(), l.area.top(), l.area.right(), l.area.bottom(), l.entry});
   char error[512] = {};
-  const int result =
-      entry(bytes.constData(), std::size_t(bytes.size()), entries.data(), entries.size(),
-            links.data(), links.size(), write_out, written_percent, &out, error, sizeof error);
+  const int result = entry(pdf, entries.data(), entries.size(), links.data(), links.size(),
+                           write_out, written_percent, &out, error, sizeof error);
   if (out.failure) std::rethrow_exception(out.failure);
   if (result == TARVEX_OUTLINE_NO_MEMORY) throw std::bad_alloc();
   if (result != TARVEX_OUTLINE_DONE)

@@ -5,7 +5,6 @@
 // for any of it, so they are added to the file it made, with qpdf, as the
 // file is written out; its pages and everything on them stay as Qt wrote
 // them.
-#include <QByteArray>
 #include <QRectF>
 #include <cstddef>
 #include <string>
@@ -34,15 +33,16 @@ struct Navigation {
   std::vector<ContentsLink> links;
 };
 
-// Writes pdf (a whole file as Qt's PDF writer made it) to the open file fd,
-// with navigation added: the outline (sections at the top, closed over their
-// sub-sections), the named destinations, a link over each contents line, and
-// the outline shown when the file opens. Progress goes to report_progress as
-// "percent written". A write that fails raises base::SystemCallError with
-// the system's error number; a PDF that qpdf cannot read raises ValueError
-// "The PDF could not be written: " and qpdf's reason; memory running out,
-// std::bad_alloc. Without the module the PDF is written as Qt made it, and
-// the report log says why. fd stays open.
-void write_with_navigation(const QByteArray& pdf, const Navigation& navigation, int fd);
+// Writes the PDF in the file open on pdf (a whole file as Qt's PDF writer
+// made it, read from its start; qpdf reads it as it needs it, not whole) to
+// the open file fd, with navigation added: the outline (sections at the top,
+// closed over their sub-sections), the named destinations, a link over each
+// contents line, and the outline shown when the file opens. Progress goes to
+// report_progress as "percent written". A read or write that fails raises
+// base::SystemCallError with the system's error number; a PDF that qpdf
+// cannot read raises ValueError "The PDF could not be written: " and qpdf's
+// reason; memory running out, std::bad_alloc. Without the module the PDF is
+// written as Qt made it, and the report log says why. Both stay open.
+void write_with_navigation(int pdf, const Navigation& navigation, int fd);
 
 }  // namespace tarvex::report

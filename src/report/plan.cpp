@@ -40,15 +40,12 @@ void take_cover_row(std::string label, std::string value, Plan& plan) {
   }
 }
 
-void take_cover(const Section& section, Plan& plan) {
-  for (const Block& block : section.blocks) {
-    if (const auto* table = std::get_if<Table>(&block)) {
-      for (const Row& row : table->rows)
-        if (row.size() >= 2) take_cover_row(cell_text(row[0]), cell_text(row[1]), plan);
-    } else if (const auto* values = std::get_if<KeyValues>(&block)) {
-      for (const auto& [label, value] : values->rows)
-        take_cover_row(label, cell_text(value), plan);
-    }
+void take_cover(const Block& block, Plan& plan) {
+  if (const auto* table = std::get_if<Table>(&block)) {
+    for (const Row& row : table->rows)
+      if (row.size() >= 2) take_cover_row(cell_text(row[0]), cell_text(row[1]), plan);
+  } else if (const auto* values = std::get_if<KeyValues>(&block)) {
+    for (const auto& [label, value] : values->rows) take_cover_row(label, cell_text(value), plan);
   }
 }
 
@@ -71,24 +68,44 @@ long long round_even(double x) { return cut(std::nearbyint(x)); }
 
 }  // namespace
 
-Plan plan_of(const Document& report) {
-  Plan plan;
-  for (const Section& section : report) {
-    if (section.key == "project") {
-      take_cover(section, plan);
-      continue;
-    }
-    PlannedSection planned{
-        section.key, std::to_string(plan.sections.size() + 1), section.title, &section.blocks, {}};
-    int m = 0;
-    for (std::size_t p = 0; p < section.blocks.size(); ++p) {
-      if (!opens_sub_section(section.blocks[p], section.title)) continue;
-      ++m;
-      planned.subs[p] = {planned.number + "." + std::to_string(m), sub_title(section.blocks[p])};
-    }
-    plan.sections.push_back(std::move(planned));
+void Planner::take(const DocumentPiece& piece) {
+  opened_ = nullptr;
+  if (const auto* start = std::get_if<SectionStart>(&piece)) {
+    any_section_ = true;
+    position_ = 0;
+    in_project_ = start->key == "project";
+    if (!in_project_)
+      plan_.sections.push_back(
+          {start->key, std::to_string(plan_.sections.size() + 1), start->title, {}});
+    return;
   }
-  return plan;
+  const Block& block = std::get<Block>(piece);
+  const std::size_t position = position_++;
+  if (!any_section_) return;
+  if (in_project_) {
+    take_cover(block, plan_);
+    return;
+  }
+  PlannedSection& section = plan_.sections.back();
+  if (!opens_sub_section(block, section.title)) return;
+  const std::string number = section.number + "." + std::to_string(section.subs.size() + 1);
+  opened_ = &(section.subs[position] = {number, sub_title(block)});
+}
+
+const PlannedSection* Planner::section() const {
+  return in_project_ || plan_.sections.empty() ? nullptr : &plan_.sections.back();
+}
+
+Plan plan_of(DocumentSource& source) {
+  Planner planner;
+  source.rewind();
+  while (const std::optional<DocumentPiece> piece = source.next()) planner.take(*piece);
+  return planner.plan();
+}
+
+Plan plan_of(const Document& report) {
+  HeldDocument held(report, "");
+  return plan_of(held);
 }
 
 bool is_number(const Cell& value) {

@@ -1,9 +1,9 @@
 #pragma once
 // The rules every report writer shares, so that the HTML and PDF document,
 // the Word document and each table of contents agree: what goes on the cover
-// and how sections and sub-sections are numbered (plan_of), how table columns
-// are aligned (alignment_of, is_number) and how large a picture is drawn
-// (fit). Pure functions: no state, no input or output.
+// and how sections and sub-sections are numbered (Planner, plan_of), how
+// table columns are aligned (alignment_of, is_number) and how large a
+// picture is drawn (fit). No input or output.
 #include <cstddef>
 #include <map>
 #include <string>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "report/document.h"
+#include "report/document_source.h"
 
 namespace tarvex::report {
 
@@ -25,7 +26,6 @@ struct PlannedSection {
   std::string key;
   std::string number;  // 1-based ordinal among the numbered sections, "1", "2", ...
   std::string title;
-  const std::vector<Block>* blocks;  // the section's own blocks, neither copied nor changed
   // Block position (from 0) -> its sub-section, in block order: every "h"
   // block, and every table (or named values) whose title is neither empty nor
   // the section title.
@@ -43,7 +43,34 @@ struct Plan {
   std::vector<PlannedSection> sections;
 };
 
-// The plan of a report; its sections point into report, which must outlive it.
+// The plan made as a document passes, piece by piece: after each piece it
+// tells where that piece stands, so a writer can number what it writes in
+// the same pass; after the last, plan() is the whole plan.
+class Planner {
+ public:
+  void take(const DocumentPiece& piece);
+
+  // Whether the last piece is in a "project" section (its blocks are the
+  // cover's, not the body's).
+  bool in_project() const { return in_project_; }
+  // The section the last piece is in, when it is numbered.
+  const PlannedSection* section() const;
+  // The sub-section the last block opens, if it opens one.
+  const SubSection* opened() const { return opened_; }
+
+  const Plan& plan() const { return plan_; }
+
+ private:
+  Plan plan_;
+  bool in_project_ = false;
+  bool any_section_ = false;
+  std::size_t position_ = 0;  // of the next block in its section
+  const SubSection* opened_ = nullptr;
+};
+
+// The plan of one pass of source.
+Plan plan_of(DocumentSource& source);
+// The plan of a held document.
 Plan plan_of(const Document& report);
 
 // True for a numeric cell, an integer or a real (NaN and infinities too);

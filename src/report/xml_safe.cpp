@@ -115,6 +115,12 @@ std::string xml_safe(std::string_view text) {
   return out;
 }
 
+DocumentPiece xml_safe(const DocumentPiece& piece) {
+  if (const auto* start = std::get_if<SectionStart>(&piece))
+    return SectionStart{start->key, xml_safe(start->title)};
+  return clean(std::get<Block>(piece));
+}
+
 Document xml_safe(const Document& report) {
   Document out;
   out.reserve(report.size());

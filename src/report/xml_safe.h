@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "report/document.h"
+#include "report/document_source.h"
 
 namespace tarvex::report {
 
@@ -22,5 +23,7 @@ std::string xml_safe(std::string_view text);
 // and picture bytes are copied unchanged; blocks of unknown kinds too, since
 // no writer writes them.
 Document xml_safe(const Document& report);
+// The same for one piece of a document as a writer reads it.
+DocumentPiece xml_safe(const DocumentPiece& piece);
 
 }  // namespace tarvex::report

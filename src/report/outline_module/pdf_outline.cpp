@@ -7,7 +7,11 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -175,7 +179,7 @@ void copy_error(const char* what, char* error, std::size_t error_size) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int tarvex_write_with_outline(
-    const char* bytes, size_t size, const TarvexOutlineEntry* entries, size_t entry_count,
+    int pdf_fd, const TarvexOutlineEntry* entries, size_t entry_count,
     const TarvexOutlineLink* links, size_t link_count, TarvexOutlineSink sink,
     TarvexOutlineProgress progress, void* context, char* error, size_t error_size) {
   try {
@@ -183,7 +187,14 @@ extern "C" __attribute__((visibility("default"))) int tarvex_write_with_outline(
     QPDF pdf;
     pdf.setSuppressWarnings(true);
     pdf.setAttemptRecovery(false);
-    pdf.processMemoryFile("report", bytes, size);
+    // Its own descriptor, which the stream closes; the caller keeps pdf_fd.
+    const int own = ::fcntl(pdf_fd, F_DUPFD_CLOEXEC, 0);
+    FILE* file = own >= 0 ? ::fdopen(own, "rb") : nullptr;
+    if (!file) {
+      if (own >= 0) ::close(own);
+      throw std::runtime_error("the PDF file could not be read");
+    }
+    pdf.processFile("report", file, true);
     const std::vector<Object> pages = pdf.getAllPages();
     if (pages.empty()) throw std::runtime_error("the PDF has no pages");
     Object root = pdf.getRoot();

@@ -35,12 +35,13 @@ enum TarvexOutlineResult {
   TARVEX_OUTLINE_NO_MEMORY = 2
 };
 
-// Reads the PDF of size bytes, adds the navigation and writes the file to
-// sink. TARVEX_OUTLINE_BAD_PDF when qpdf cannot read or write it, with its
+// Reads the PDF in the file open on pdf (from its current offset, as qpdf
+// needs it; the descriptor stays open), adds the navigation and writes the
+// file to sink. TARVEX_OUTLINE_BAD_PDF when qpdf cannot read or write it, with its
 // reason in error (UTF-8, cut to error_size); TARVEX_OUTLINE_NO_MEMORY when
 // memory ran out. Never throws.
-using TarvexWriteWithOutline = int (*)(const char* pdf, size_t size,
-                                       const TarvexOutlineEntry* entries, size_t entry_count,
+using TarvexWriteWithOutline = int (*)(int pdf, const TarvexOutlineEntry* entries,
+                                       size_t entry_count,
                                        const TarvexOutlineLink* links, size_t link_count,
                                        TarvexOutlineSink sink, TarvexOutlineProgress progress,
                                        void* context, char* error, size_t error_size);

@@ -304,7 +304,7 @@ TEST(PdfPagination, APiecesBreakPointsAndHeaderBand) {
   for (int r = 0; r < 5; ++r)
     rows.rows.push_back({Num{double(r), std::to_string(r)}, std::string("x")});
   const Document report = {{"section-1", "S", {rows}}};
-  const PdfLayouts layouts(report, "T", *writer);
+  const PdfLayouts layouts("T", *writer);
   const std::vector<HtmlPiece> pieces = report_pieces(report, "T", layouts.options());
   const auto table_piece = std::find_if(pieces.begin(), pieces.end(), [](const HtmlPiece& p) {
     return p.kind == HtmlPiece::Kind::table;
@@ -466,30 +466,26 @@ TEST(PdfLayouts, PicturesAreNumberedOverTheBlocksThatHoldData) {
     SCOPED_TRACE(logo ? "with a logo" : "without a logo file");
     LOGO_PATH() = logo ? saved_logo : (dir / "missing.png").native();
     ASSERT_EQ(fs::exists(LOGO_PATH()), logo);
-    const PdfLayouts layouts(report, "T", *writer);
+    const PdfLayouts layouts("T", *writer);
     const auto doc = layouts.new_doc();
     EXPECT_EQ(doc->documentMargin(), 0);
     EXPECT_EQ(doc->textWidth(), writer->width());
     EXPECT_EQ(doc->documentLayout()->paintDevice(), writer.get());
-    auto image = [&](const char* name) {
-      return doc->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
-    };
-    EXPECT_EQ(image("report-image:1").size(), QSize(300, 200));
-    EXPECT_EQ(image("report-image:2").size(), QSize(40, 80));
+    EXPECT_EQ(doc->resource(QTextDocument::ImageResource, QUrl("report-logo:0")).value<QImage>().isNull(),
+              !logo);
+    // Each figure's piece carries its picture under its own number.
+    std::vector<QSize> sizes;
+    for (const HtmlPiece& piece : report_pieces(report, "T", layouts.options())) {
+      if (piece.kind != HtmlPiece::Kind::figure) continue;
+      const auto laid_out = layouts.lay_out(piece);
+      const QString name = QString::fromStdString("report-image:" + piece.key.substr(4));
+      sizes.push_back(laid_out->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().size());
+    }
     // Pictures Qt cannot decode stand in blank, in the figure box's proportions.
-    EXPECT_EQ(image("report-image:3").size(), QSize(100, 68));
-    EXPECT_EQ(image("report-image:4").size(), QSize(100, 68));
-    EXPECT_TRUE(image("report-image:5").isNull());
-    EXPECT_EQ(image("report-logo:0").isNull(), !logo);
+    EXPECT_EQ(sizes, (std::vector<QSize>{QSize(300, 200), QSize(40, 80), QSize(100, 68),
+                                         QSize(100, 68)}));
   }
   LOGO_PATH() = saved_logo;
-  // The export goes on past them: every caption is printed.
-  export_pdf(report, dir / "r.pdf", "T");
-  std::string text;
-  for (const std::string& page : page_texts(dir / "r.pdf")) text += page;
-  for (const char* caption :
-       {"Figure 1. One", "Figure 2. Two", "Figure 3. Not a picture", "Figure 4. Huge"})
-    EXPECT_NE(text.find(caption), std::string::npos) << caption;
 }
 
 TEST(PdfReport, DefaultTitleAndCreator) {

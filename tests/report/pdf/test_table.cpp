@@ -5,6 +5,7 @@
 // wider than the page. Also what placing needs of a table, the footer's
 // title, and the outline, destinations and links added to Qt's pages.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -26,6 +27,7 @@
 #include "report/pdf.h"
 #include "report/pdf_measure.h"
 #include "report/pdf_navigation.h"
+#include "base/files.h"
 #include "report/pdf_table.h"
 #include "report/style.h"
 #include "support/files.h"
@@ -57,8 +59,7 @@ struct Writer {
 
 TEST(PdfTableLayout, AgreesWithQtsLayoutOfTheSameHtml) {
   Writer w;
-  const Document none;
-  const PdfLayouts layouts(none, "T", *w.writer);
+  const PdfLayouts layouts("T", *w.writer);
   const TableSetter setter(layouts);
   ASSERT_TRUE(setter.agrees_with_qt());
 
@@ -135,8 +136,7 @@ TEST(PdfTableLayout, AgreesWithQtsLayoutOfTheSameHtml) {
 
 TEST(PdfTableLayout, PlacingKeepsRowsUnderTheHeaderAndRepeatsIt) {
   Writer w;
-  const Document none;
-  const PdfLayouts layouts(none, "T", *w.writer);
+  const PdfLayouts layouts("T", *w.writer);
   const TableSetter setter(layouts);
   Table t{"T", {"Depth (m)", "Force (kN)"}, {}};
   for (int r = 0; r < 6; ++r) t.rows.push_back(row_of({"1", "2"}));
@@ -204,6 +204,16 @@ QByteArray three_pages() {
   return bytes;
 }
 
+// A file without a name holding bytes, read from its start.
+base::FileDescriptor holding(const QByteArray& bytes) {
+  base::FileDescriptor fd(::memfd_create("pdf", MFD_CLOEXEC));
+  if (fd) {
+    base::write_all(fd.get(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    ::lseek(fd.get(), 0, SEEK_SET);
+  }
+  return fd;
+}
+
 bool maps_qpdf() {
   return tarvex::testing::read_bytes("/proc/self/maps").find("libqpdf") != std::string::npos;
 }
@@ -222,7 +232,7 @@ TEST(PdfNavigation, OutlineDestinationsAndLinksAddedToQtsPages) {
   const std::string path = (dir / "n.pdf").native();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ASSERT_GE(fd, 0);
-  write_with_navigation(three_pages(), nav, fd);
+  write_with_navigation(holding(three_pages()).get(), nav, fd);
   ::close(fd);
 
   const auto xml = tarvex::testing::run_process({"pdftohtml", "-xml", "-stdout", "-i", "-q", path});
@@ -263,7 +273,7 @@ TEST(PdfNavigation, NotAPdf) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ASSERT_GE(fd, 0);
   try {
-    write_with_navigation(QByteArray("not a PDF"), {}, fd);
+    write_with_navigation(holding(QByteArray("not a PDF")).get(), {}, fd);
     ADD_FAILURE() << "no failure";
   } catch (const ValueError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("The PDF could not be written: ", 0), 0u) << e.what();

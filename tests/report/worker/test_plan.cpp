@@ -109,7 +109,6 @@ TEST(Plan, SubSectionsAreHeadingsAndTablesTitledApart) {
   ASSERT_EQ(plan.sections.size(), 5u);
   const PlannedSection& four = plan.sections[3];
   EXPECT_EQ(four.number, "4");
-  EXPECT_EQ(four.blocks, &report[3].blocks);  // the section's own list
   ASSERT_EQ(four.subs.size(), 2u);
   EXPECT_EQ(four.subs.at(2).number, "4.1");
   EXPECT_EQ(four.subs.at(2).title, "API");
