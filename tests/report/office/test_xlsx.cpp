@@ -145,7 +145,7 @@ Written write(const Document& report, std::string_view title = "Wharf 7") {
   tarvex::testing::ScratchFolder folder;
   const auto path = folder / "r.xlsx";
   const int tables = export_xlsx(report, path, title);
-  // libxlsxwriter's temporary files stay out of the folder's final content.
+  // No temporary file stays in the folder.
   EXPECT_EQ(folder.names(), std::vector<std::string>{"r.xlsx"});
   return {tables, Workbook(tarvex::testing::read_bytes(path))};
 }
