@@ -1,11 +1,14 @@
 #pragma once
-// The report export driver: writes a prepared report as a PDF, Word, Excel
-// or HTML file without rendering anything in this process. The report goes
-// into a private snapshot folder, the program itself is started again as the
-// report worker child, which renders into a private folder beside the
-// target, and on success the rendered file replaces the target in one
-// rename. The caller waits in a nested event loop under a cancellable busy
-// dialog that shows only after 250 ms, so the window keeps painting.
+// The report export driver: writes a report as a PDF, Word, Excel or HTML
+// file without rendering anything in this process. The program itself is
+// started again as the report worker child, which renders into a private
+// folder beside the target; the document is made here, on a thread of its
+// own, piece by piece into a pipe in a private snapshot folder (the streamed
+// snapshot, report/snapshot.h), which the worker reads as it writes, once
+// for each of its passes: neither side ever holds the whole report. On
+// success the rendered file replaces the target in one rename. The caller
+// waits in a nested event loop under a cancellable busy dialog that shows
+// only after 250 ms, so the window keeps painting.
 //
 // Failures reach the caller as one sentence in a ValueError (a wrong file
 // extension, a non-finite number) or an OSError (a long path, an unusable
@@ -19,12 +22,14 @@
 // GUI thread only.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
 #include "report/document.h"
+#include "report/document_output.h"
 
 class QWidget;
 
@@ -35,7 +40,7 @@ namespace tarvex::ui {
 // after the prefix, and removed on every way out.
 inline constexpr char EXPORT_FOLDER_PREFIX[] = ".tarvex-export-";
 inline constexpr char SNAPSHOT_FOLDER_PREFIX[] = "tarvex-snapshot-";
-inline constexpr char SNAPSHOT_NAME[] = "snapshot.json";
+inline constexpr char SNAPSHOT_NAME[] = "snapshot.json";  // the pipe
 // A snapshot folder of this user older than this was left by a killed
 // export; it is removed at start-up and at the next export.
 inline constexpr std::chrono::seconds STALE_SNAPSHOT_AGE = std::chrono::hours(24);
@@ -55,18 +60,33 @@ void remove_stale_snapshot_folders();
 std::string report_worker_program();
 void set_report_worker_program(const std::string& path);
 
-// Writes report (with title) to target; true when target now holds it,
-// false when the user cancelled (target untouched). parent owns the child
-// process object and the progress dialog. snapshot: the report's snapshot
-// text, already checked and written by the caller; without it the report is
-// checked for non-finite numbers and written here. The busy dialog shows
-// the pages the child has written. no_progress_limit: zero for none;
-// otherwise a child that reports no progress for that long is killed and the
-// export fails with "The report was not written: the report worker made no
+// What the export writes: the whole document sent to sink (once for each
+// pass of the worker). cancel turns true when the export stops; a maker
+// that sees it may stop early (report::ReportCancelled).
+using DocumentMaker =
+    std::function<void(report::DocumentSink& sink, const std::function<bool()>& cancel)>;
+
+// Writes the document make makes, titled title, to target; true when
+// target now holds it, false when the user cancelled (target untouched).
+// parent owns the child process object and the progress dialog. A block
+// holding a non-finite number fails the export with "The report contains a
+// non-finite number; run the analysis again."; any other failure of make
+// passes through as it was raised. The busy dialog shows the pages the
+// child has written, and "Cancelling…" once Cancel is pressed, until both
+// the child and the maker have stopped. stop: asked every few milliseconds;
+// true stops the export as Cancel does, with AnalysisCancelled("Stopped.")
+// (the console's Ctrl+C). no_progress_limit: zero for none; otherwise a
+// child that reports no progress for that long is killed and the export
+// fails with "The report was not written: the report worker made no
 // progress for <limit>.".
+bool export_report(const DocumentMaker& make, const std::string& title,
+                   const std::filesystem::path& target, QWidget* parent,
+                   const std::function<bool()>& stop = {},
+                   std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT);
+
+// The same for a held document.
 bool export_report(const report::Document& report, const std::string& title,
                    const std::filesystem::path& target, QWidget* parent,
-                   const std::optional<std::string>& snapshot = std::nullopt,
                    std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT);
 
 // The sentence of a failed child, the first non-empty of: the error file's

@@ -205,18 +205,9 @@ class MainWindow : public QMainWindow, public StepWindow {
   void dialog_finished();
 
   // Report export (main_window_report.cpp). The figures are drawn here on
-  // the GUI thread; the report is built, checked and written as a snapshot
-  // on the thread "tarvex-report" under a busy dialog shown after 400 ms,
-  // then the export driver renders it in the report worker child. A Close
-  // asked for meanwhile waits until the export has ended.
-  struct PreparedReport {
-    report::Document report;
-    std::string title;
-    std::string snapshot;  // the report worker's snapshot text
-  };
-  // None when the user cancelled. Failures of the figures, the build or the
-  // check are raised here, on the GUI thread.
-  std::optional<PreparedReport> prepare_report(const base::Json& selection);
+  // the GUI thread, then the export driver builds the document on a thread
+  // of its own as the report worker child writes it. A Close asked for
+  // meanwhile waits until the export has ended.
   // True when the report was written. No path: the window asks for a PDF or
   // HTML file. selection: the report choices (null: the project's own).
   bool export_report(const QString& path = QString(), const base::Json* selection = nullptr);
@@ -272,9 +263,10 @@ class MainWindow : public QMainWindow, public StepWindow {
   // Makes the step dialog of a key; a step without a dialog of its own gets
   // a notice that it is not available. Tests put their own dialog here.
   std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
-  // The build run by the preparation thread; tests slow it down here.
-  std::function<std::pair<report::Document, std::string>(
-      const report::ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
+  // What an export builds its document with, on the export's own thread
+  // (report::build_document when empty); tests slow it down here.
+  std::function<void(const report::ReportInput&, const base::Json& choices,
+                     report::DocumentSink& sink, const std::function<bool()>& cancel)>
       report_builder;
   // The save-file dialog of export_report: (parent, title, proposed file,
   // filters) -> the chosen path, empty when none. Tests answer it here.

@@ -1,29 +1,17 @@
-// The window's report export: the figures drawn on the GUI thread, the
-// report built on a worker thread, then the export driver.
-#include <pthread.h>
-
-#include <QEventLoop>
+// The window's report export: the figures drawn on the GUI thread, then the
+// export driver, which builds the document as its report worker writes it.
 #include <QFileDialog>
-#include <QLabel>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QTimer>
-#include <atomic>
 #include <filesystem>
-#include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
-#include <utility>
 
 #include "base/files.h"
+#include "report/builder.h"
 #include "report/html.h"
 #include "report/low_memory.h"
-#include "report/snapshot.h"
 #include "ui/kit/message_box/message_box.h"
-#include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/export_target.h"
-#include "report/builder.h"
 #include "ui/report/report_export.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_figures.h"
@@ -34,8 +22,6 @@ using base::Json;
 
 namespace {
 
-constexpr int PREPARE_DIALOG_DELAY_MS = 400;
-constexpr int PREPARE_POLL_MS = 40;
 const char* const REPORT_FILTERS = "PDF document (*.pdf);;HTML report (*.html)";
 
 // The report input of the window as it is now, with the figures for choices
@@ -53,99 +39,7 @@ Json choices_of(const MainWindow& win, const Json* selection) {
   return win.project().is_object() ? win.project().value("report", Json::object()) : Json::object();
 }
 
-// What the worker thread leaves for the GUI thread: written by the worker
-// only, read only after it has been joined. cancelled goes the other way.
-struct PrepareBox {
-  std::atomic<bool> cancelled{false};
-  std::atomic<bool> done{false};
-  std::optional<MainWindow::PreparedReport> value;
-  std::exception_ptr error;
-};
-
-// A thread that cannot start (no memory for its stack) fails the export
-// with the report's sentence instead of leaving the window.
-template <typename Body>
-std::thread started_thread(Body&& body) {
-  try {
-    return std::thread(std::forward<Body>(body));
-  } catch (const std::system_error&) {
-    report::fail_for_memory();
-  }
-}
-
 }  // namespace
-
-std::optional<MainWindow::PreparedReport> MainWindow::prepare_report(const Json& selection) {
-  report::ReportInput input = captured_input(*this, selection);
-  auto box = std::make_shared<PrepareBox>();
-
-  auto* dialog = new QProgressDialog("Preparing report\u2026", "Cancel", 0, 0, this);
-  dialog->setWindowTitle("Export report");
-  dialog->setWindowModality(Qt::WindowModal);
-  dialog->setAutoClose(false);
-  dialog->setAutoReset(false);
-  dialog->reset();  // no show of its own: only the delayed show below
-  // Cancel keeps the dialog up ("Cancelling…") until the worker has stopped.
-  // (The dialog makes that connection by name, so only a by-name disconnect finds it.)
-  QObject::disconnect(dialog, SIGNAL(canceled()), dialog, SLOT(cancel()));
-  QPointer<QProgressDialog> guard = dialog;
-  QTimer::singleShot(PREPARE_DIALOG_DELAY_MS, dialog, [box, guard] {
-    if (box->done || box->cancelled || !guard) return;
-    guard->show();
-  });
-
-  QEventLoop loop;
-  QTimer poll;
-  poll.setInterval(PREPARE_POLL_MS);
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (box->done) loop.quit();
-  });
-  const QMetaObject::Connection cancel =
-      QObject::connect(dialog, &QProgressDialog::canceled, dialog, [box, dialog] {
-        box->cancelled = true;
-        dialog->setLabelText("Cancelling\u2026");
-      });
-
-  auto build = report_builder;
-  if (!build)
-    build = [](const report::ReportInput& in, const Json& choices, const std::function<bool()>& stop) {
-      return std::pair(report::build_document(in, choices, {.preview = false, .cancel = stop}),
-                       report::report_title(in.project));
-    };
-  std::thread worker;
-  auto clean_up = [&] {
-    poll.stop();
-    if (worker.joinable()) worker.join();
-    QObject::disconnect(cancel);
-    dialog->close();
-    dialog->deleteLater();
-  };
-  try {
-    worker = started_thread([box, input = std::move(input), choices = selection, build] {
-      pthread_setname_np(pthread_self(), "tarvex-report");
-      try {
-        auto built = build(input, choices, [box] { return box->cancelled.load(); });
-        report::require_finite(built.first);
-        std::string snapshot = report::snapshot_text(built.first, built.second);
-        box->value =
-            PreparedReport{std::move(built.first), std::move(built.second), std::move(snapshot)};
-      } catch (const report::ReportCancelled&) {
-      } catch (...) {
-        box->error = std::current_exception();
-      }
-      box->done = true;
-    });
-    poll.start();
-    loop.exec();
-  } catch (...) {
-    clean_up();
-    throw;
-  }
-  clean_up();
-  if (box->cancelled) return std::nullopt;
-  if (box->error) std::rethrow_exception(box->error);
-  return std::move(box->value);
-}
 
 bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   QString path = path_in;
@@ -187,9 +81,15 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   } ending{*this};
 
   try {
-    const auto prepared = prepare_report(choices);
-    if (!prepared || !ui::export_report(prepared->report, prepared->title, path.toStdString(), this,
-                                        prepared->snapshot)) {
+    // The figures are drawn here, on the GUI thread; the document is built
+    // on the export's own thread as the report worker writes it.
+    const report::ReportInput input = captured_input(*this, choices);
+    const ui::DocumentMaker make = [this, &input, &choices](report::DocumentSink& sink,
+                                                            const std::function<bool()>& cancel) {
+      if (report_builder) report_builder(input, choices, sink, cancel);
+      else report::build_document(input, choices, {.preview = false, .cancel = cancel}, sink);
+    };
+    if (!ui::export_report(make, report::report_title(input.project), path.toStdString(), this)) {
       status_message->setText("Report export cancelled");
       return false;
     }

@@ -146,11 +146,13 @@ class WindowReportService : public script::ReportService {
     input.figures = report_figures(*window, selection);
     input.project = window->project();
     input.result = current;
-    const report::Document report = report::build_document(input, selection);
-    const std::string title = report::report_title(input.project);
     // Missing folders are made, as for every command that writes a file.
     base::create_folders(target.parent_path());
-    if (!ui::export_report(report, title, target, window.get()))
+    const DocumentMaker make = [&input, &selection](report::DocumentSink& sink,
+                                                     const std::function<bool()>& cancel) {
+      report::build_document(input, selection, {.preview = false, .cancel = cancel}, sink);
+    };
+    if (!ui::export_report(make, report::report_title(input.project), target, window.get()))
       throw CommandError("The report export was cancelled.");
     return target;
   }

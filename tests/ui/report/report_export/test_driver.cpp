@@ -117,11 +117,6 @@ TEST_F(Driver, NonFiniteNumbersAreRefusedUnlessTheCallerWroteTheSnapshot) {
     }
     fs::remove(target);
   }
-  // With a snapshot the caller has checked the report: the driver does not.
-  const std::string snapshot = report::snapshot_text(testing::small_report(), "Given");
-  EXPECT_TRUE(export_report(testing::small_report(report::Num{std::nan(""), "nan"}), "Report",
-                            scratch / "given.html", &parent, snapshot));
-  EXPECT_NE(read_bytes(scratch / "given.html").find("Given"), std::string::npos);
   expect_no_leftovers();
 }
 
@@ -254,7 +249,13 @@ TEST_F(Driver, CancelKillsTheChildAndKeepsTheTarget) {
   const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(export_report(testing::small_report(), "Report", scratch / "kept.pdf", &parent));
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-  EXPECT_EQ(watch.seen, std::vector<std::string>{"Exporting PDF report\u2026"});
+  // Then "Cancelling…", for as long as the stop takes (a moment here).
+  ASSERT_FALSE(watch.seen.empty());
+  EXPECT_EQ(watch.seen.front(), "Exporting PDF report\u2026");
+  EXPECT_LE(watch.seen.size(), 2u);
+  if (watch.seen.size() == 2) {
+    EXPECT_EQ(watch.seen.back(), "Cancelling\u2026");
+  }
   EXPECT_EQ(read_bytes(scratch / "kept.pdf"), "kept");
   const pid_t pid = std::stoi(read_bytes(pid_file));
   EXPECT_NE(::kill(pid, 0), 0);  // gone (reaped by the driver)
@@ -352,7 +353,7 @@ TEST_F(Driver, AChildThatMakesNoProgressIsStopped) {
   set_report_worker_program(script("worker.sh", "exec sleep 60"));
   const auto started = std::chrono::steady_clock::now();
   try {
-    export_report(testing::small_report(), "Report", scratch / "r.pdf", &parent, std::nullopt,
+    export_report(testing::small_report(), "Report", scratch / "r.pdf", &parent,
                   std::chrono::seconds(1));
     ADD_FAILURE() << "succeeded";
   } catch (const OSError& e) {
@@ -386,7 +387,7 @@ TEST_F(Driver, AChildThatMakesProgressRunsPastTheLimitAndShowsItsPages) {
   });
   const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(export_report(testing::small_report(), "Report", scratch / "r.pdf", &parent,
-                            std::nullopt, std::chrono::milliseconds(800)));
+                            std::chrono::milliseconds(800)));
   EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1800));
   EXPECT_EQ(read_bytes(scratch / "r.pdf"), "a report");
   EXPECT_TRUE(

@@ -28,7 +28,9 @@
 #include "report/plan.h"
 #include "support/many_loads.h"
 #include "support/process.h"
+#include "report/builder.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/report/report_figures.h"
 #include "window_export_fixture.h"
 
 namespace tarvex::ui {
@@ -237,14 +239,14 @@ TEST_F(LongReports, ReadersFindTheirWayAndEveryPageShowsItsNumber) {
     w.set_analysis_result(engine::analyze(w.project()).shared());
     Json choices = w.project().at("report");
     for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
-    const auto prepared = w.prepare_report(choices);
-    ASSERT_TRUE(prepared);
+    const report::Document document = report::build_document(
+        {w.project(), w.current_results(), report_figures(w, choices)}, choices);
     const fs::path pdf = scratch / "report.pdf", xlsx = scratch / "report.xlsx";
     ASSERT_TRUE(w.export_report(QString::fromStdString(pdf.native()), &choices));
     ASSERT_TRUE(w.export_report(QString::fromStdString(xlsx.native()), &choices));
     const std::size_t pages = page_count(pdf);
     EXPECT_GE(pages, c.least_pages);
-    check_navigation(pdf, prepared->report, pages);
+    check_navigation(pdf, document, pages);
     check_sheet_names(xlsx);
     if (std::string(c.what) == "100 load cases") keep_picture(pdf, 2, "contents");
     if (std::string(c.what) == "a 131-character project name") {

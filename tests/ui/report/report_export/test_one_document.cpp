@@ -2,15 +2,20 @@
 // an export hands to the report worker is the document the report builder
 // makes of the window's project, its result and its figures, nothing made
 // beside it.
+#include <sys/stat.h>
+
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <fstream>
 
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "report/builder.h"
 #include "report/html.h"
 #include "report/snapshot.h"
+#include "support/files.h"
 #include "ui/report/report_choices.h"
+#include "ui/report/report_export.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_dialog.h"
 #include "ui/window/report/report_figures.h"
@@ -19,6 +24,7 @@
 namespace tarvex::ui {
 namespace {
 
+namespace fs = std::filesystem;
 using base::Json;
 
 class OneDocument : public tarvex::testing::WindowTest {
@@ -37,14 +43,29 @@ class OneDocument : public tarvex::testing::WindowTest {
   }
   std::unique_ptr<MainWindow> win;
   Json choices;
+  tarvex::testing::ScratchFolder scratch;
 };
 
+// A stand-in worker keeps what it was handed: the document once for each
+// pass of a writer, each the builder's.
 TEST_F(OneDocument, TheExportHandsTheWorkerTheBuildersDocument) {
-  const auto prepared = win->prepare_report(choices);
-  ASSERT_TRUE(prepared);
+  const fs::path copy = scratch / "handed";
+  const fs::path worker = scratch / "worker.sh";
+  std::ofstream(worker) << "#!/bin/sh\ncat \"$2\" > '" << copy.native() << "'\necho x > \"$3\"\n";
+  ::chmod(worker.c_str(), 0755);
+  set_report_worker_program(worker.native());
+  ASSERT_TRUE(win->export_report(QString::fromStdString((scratch / "r.pdf").native()), &choices));
+  set_report_worker_program("");
+
   const std::string title = report::report_title(win->project());
-  EXPECT_EQ(prepared->snapshot,
-            report::snapshot_text(report::build_document(input(), choices), title));
+  const std::string expected = report::snapshot_text(report::build_document(input(), choices), title);
+  const std::unique_ptr<report::DocumentSource> handed = report::open_snapshot(copy);
+  EXPECT_EQ(handed->title(), title);
+  for (int pass = 0; pass < report::WRITER_PASSES; ++pass) {
+    report::DocumentCollector got;
+    report::send_pass(*handed, got);
+    EXPECT_EQ(report::snapshot_text(got.document, title), expected) << "pass " << pass + 1;
+  }
 }
 
 TEST_F(OneDocument, ThePreviewShowsTheBuildersDocument) {
