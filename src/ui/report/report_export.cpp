@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <cctype>
 #include <csignal>
@@ -27,6 +28,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "report/document_source.h"
+#include "report/low_memory.h"
 #include "report/progress.h"
 #include "report/snapshot.h"
 #include "script/value_tokens.h"
@@ -322,25 +324,18 @@ class DocumentFeeder {
       : make_(make), title_(std::move(title)), pipe_(std::move(pipe)) {}
   DocumentFeeder(const DocumentFeeder&) = delete;
   DocumentFeeder& operator=(const DocumentFeeder&) = delete;
-  ~DocumentFeeder() { join(); }
+  ~DocumentFeeder() {
+    stop();
+    join();
+  }
 
+  // Fails for memory when the thread cannot be had.
   void start() {
-    thread_ = std::thread([this] {
-      pthread_setname_np(pthread_self(), "tarvex-report");
-      // A write to a pipe whose reader is gone fails (EPIPE) here instead of
-      // signalling the process.
-      sigset_t pipe_signal{};
-      sigemptyset(&pipe_signal);
-      sigaddset(&pipe_signal, SIGPIPE);
-      ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-      try {
-        feed();
-      } catch (const report::ReportCancelled&) {
-      } catch (...) {
-        if (!stopped_) failure_ = std::current_exception();
-      }
-      done_ = true;
-    });
+    try {
+      launch();
+    } catch (const std::system_error&) {
+      report::fail_for_memory();
+    }
   }
   // Asks the thread to stop at its next step.
   void stop() { stopped_ = true; }
@@ -363,6 +358,25 @@ class DocumentFeeder {
   }
 
  private:
+  void launch() {
+    thread_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "tarvex-report");
+      // A write to a pipe whose reader is gone fails (EPIPE) here instead of
+      // signalling the process.
+      sigset_t pipe_signal{};
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+      try {
+        feed();
+      } catch (const report::ReportCancelled&) {
+      } catch (...) {
+        if (!stopped_) failure_ = std::current_exception();
+      }
+      done_ = true;
+    });
+  }
+
   void feed() {
     base::FileDescriptor pipe;
     for (;;) {
@@ -511,6 +525,7 @@ bool export_report(const DocumentMaker& make, const std::string& title, const fs
     throw base::SystemCallError(errno);
   }
   DocumentFeeder feeder(make, title, snapshot_path);
+  feeder.start();  // it waits for the child to open the pipe
 
   std::unique_ptr<QProcess> process(new QProcess);
   QEventLoop loop;
@@ -603,7 +618,6 @@ bool export_report(const DocumentMaker& make, const std::string& title, const fs
     ::fcntl(inherited, F_SETFD, 0);  // in the child only: the output path goes through it
   });
   process->start();
-  feeder.start();
   progress.start();
   watch.start();
   if (!(ended && feeder.done())) loop.exec();
