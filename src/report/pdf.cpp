@@ -394,22 +394,6 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   painter.end();
 }
 
-// Writes the PDF that Qt wrote into pages (a file open for reading, read
-// from its start) to path from its start, with its navigation added, flushed
-// to the disk. Failures of the system are raised as base::SystemCallError.
-void write_flushed(const std::string& path, int pages, const Navigation& navigation) {
-  const int fd = base::system_calls().open(
-      path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
-  if (fd < 0) throw base::SystemCallError(errno);
-  try {
-    write_with_navigation(pages, navigation, fd);
-  } catch (...) {
-    base::system_calls().close(fd);
-    throw;
-  }
-  base::flush_and_close(fd);
-}
-
 // Writes what Qt writes to a descriptor, every write checked; the first
 // failure is kept for the caller (Qt's PDF writer ignores write failures).
 class DescriptorDevice : public QIODevice {
@@ -437,14 +421,6 @@ class DescriptorDevice : public QIODevice {
   int fd_;
   std::exception_ptr failure_;
 };
-
-// A new file without a name in folder, open for reading and writing: gone
-// from the disk when its last descriptor closes, whatever happens.
-base::FileDescriptor unnamed_file(const std::string& folder) {
-  base::FileDescriptor fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-  if (!fd) throw base::SystemCallError(errno);
-  return fd;
-}
 
 }  // namespace
 
@@ -635,19 +611,26 @@ void write_pdf(DocumentSource& source, const std::string& path) {
                     FileError::Reason::folder_not_found);
 
   substitute_report_fonts();
-  const base::FileDescriptor pages = unnamed_file(folder);
-  Navigation navigation;
-  {
-    DescriptorDevice device(pages.get());
-    std::unique_ptr<QPdfWriter> writer = pdf_writer(&device);
-    writer->setTitle(qt_text(source.title()));
-    writer->setCreator(qt_text(__app_name__));
-    write_pages(source, *writer, navigation);
-    writer.reset();  // finishes the file
-    device.check();
+  const int fd = base::system_calls().open(
+      path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+  if (fd < 0) throw base::SystemCallError(errno);
+  try {
+    Navigation navigation;
+    {
+      DescriptorDevice device(fd);
+      std::unique_ptr<QPdfWriter> writer = pdf_writer(&device);
+      writer->setTitle(qt_text(source.title()));
+      writer->setCreator(qt_text(__app_name__));
+      write_pages(source, *writer, navigation);
+      writer.reset();  // finishes the file
+      device.check();
+    }
+    add_navigation(fd, navigation);
+  } catch (...) {
+    base::system_calls().close(fd);
+    throw;
   }
-  if (::lseek(pages.get(), 0, SEEK_SET) != 0) throw base::SystemCallError(errno);
-  write_flushed(path, pages.get(), navigation);
+  base::flush_and_close(fd);
   struct stat st {};
   if (base::system_calls().stat(path.c_str(), &st) != 0 || st.st_size <= 0)
     throw FileError(

@@ -79,9 +79,8 @@ void export_pdf(const Document& report, const std::filesystem::path& target,
                 std::string_view title = DEFAULT_TITLE);
 
 // The writer export_pdf wraps: writes path itself. Qt writes the pages into
-// an unnamed file in path's folder, and the file with its navigation is then
-// written to path with every write and the flush checked (the PDF writer
-// reports no write error of its own). The document's title is the source's,
+// path, its navigation is appended (add_navigation), and every write and the
+// flush are checked (the PDF writer reports no write error of its own). The document's title is the source's,
 // its creator "Tarvex". Fails:
 // - before anything is made, with the path-too-long error, or with
 //   "Output folder does not exist:\n" and the folder when path's folder is

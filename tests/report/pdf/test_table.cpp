@@ -204,13 +204,10 @@ QByteArray three_pages() {
   return bytes;
 }
 
-// A file without a name holding bytes, read from its start.
-base::FileDescriptor holding(const QByteArray& bytes) {
-  base::FileDescriptor fd(::memfd_create("pdf", MFD_CLOEXEC));
-  if (fd) {
-    base::write_all(fd.get(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    ::lseek(fd.get(), 0, SEEK_SET);
-  }
+// A file at path holding bytes, open for reading and writing.
+base::FileDescriptor holding(const std::string& path, const QByteArray& bytes) {
+  base::FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (fd) base::write_all(fd.get(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
   return fd;
 }
 
@@ -230,10 +227,12 @@ TEST(PdfNavigation, OutlineDestinationsAndLinksAddedToQtsPages) {
                  {2, "2.2 Load cases (part 2 of 2)", "section-2.2", 2, 45}};
   nav.links = {{0, QRectF(45, 100, 500, 12), 0}, {0, QRectF(45, 112, 500, 12), 3}};
   const std::string path = (dir / "n.pdf").native();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  ASSERT_GE(fd, 0);
-  write_with_navigation(holding(three_pages()).get(), nav, fd);
-  ::close(fd);
+  const QByteArray pages = three_pages();
+  {
+    const base::FileDescriptor fd = holding(path, pages);
+    ASSERT_TRUE(fd);
+    add_navigation(fd.get(), nav);
+  }
 
   const auto xml = tarvex::testing::run_process({"pdftohtml", "-xml", "-stdout", "-i", "-q", path});
   const std::string outline = xml.output.substr(xml.output.find("<outline>"));
@@ -248,6 +247,8 @@ TEST(PdfNavigation, OutlineDestinationsAndLinksAddedToQtsPages) {
                            "   3 [ XYZ null  797 null      ] \"section-2.2\""})
     EXPECT_NE(destinations.find(line), std::string::npos) << line << "\n" << destinations;
   const std::string bytes = tarvex::testing::read_bytes(path);
+  // Appended: Qt's bytes stay as they were.
+  EXPECT_EQ(bytes.substr(0, std::size_t(pages.size())), pages.toStdString());
   EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
   std::size_t links = 0;
   for (std::size_t at = bytes.find("/Subtype /Link"); at != std::string::npos;
@@ -270,15 +271,15 @@ TEST(PdfNavigation, TheProgramDoesNotLinkQpdf) {
 TEST(PdfNavigation, NotAPdf) {
   tarvex::testing::ScratchFolder dir;
   const std::string path = (dir / "n.pdf").native();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  ASSERT_GE(fd, 0);
+  const base::FileDescriptor fd = holding(path, QByteArray("not a PDF"));
+  ASSERT_TRUE(fd);
   try {
-    write_with_navigation(holding(QByteArray("not a PDF")).get(), {}, fd);
+    add_navigation(fd.get(), {{{1, "1. Model", "section-1", 0, 45}}, {}});
     ADD_FAILURE() << "no failure";
   } catch (const ValueError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("The PDF could not be written: ", 0), 0u) << e.what();
   }
-  ::close(fd);
+  EXPECT_EQ(tarvex::testing::read_bytes(path), "not a PDF");
 }
 
 }  // namespace
