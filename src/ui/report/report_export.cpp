@@ -412,7 +412,7 @@ class DocumentFeeder {
 
 void remove_stale_snapshot_folders() {
   base::remove_stale_folders(QDir::tempPath().toStdString(), SNAPSHOT_FOLDER_PREFIX,
-                             STALE_SNAPSHOT_AGE);
+                             base::STALE_TEMPORARY_AGE, SNAPSHOT_NAME);
 }
 
 std::string report_worker_program() {

@@ -41,9 +41,6 @@ namespace tarvex::ui {
 inline constexpr char EXPORT_FOLDER_PREFIX[] = ".tarvex-export-";
 inline constexpr char SNAPSHOT_FOLDER_PREFIX[] = "tarvex-snapshot-";
 inline constexpr char SNAPSHOT_NAME[] = "snapshot.json";  // the pipe
-// A snapshot folder of this user older than this was left by a killed
-// export; it is removed at start-up and at the next export.
-inline constexpr std::chrono::seconds STALE_SNAPSHOT_AGE = std::chrono::hours(24);
 
 // A report takes as long as it takes: the child is stopped only when it
 // reports no progress for this long (report/progress.h), by a cancel, or by
@@ -51,7 +48,11 @@ inline constexpr std::chrono::seconds STALE_SNAPSHOT_AGE = std::chrono::hours(24
 inline constexpr std::chrono::milliseconds NO_PROGRESS_LIMIT = std::chrono::minutes(2);
 
 // Removes this user's snapshot folders in the system's temporary folder that
-// are older than STALE_SNAPSHOT_AGE and not in use. Never throws.
+// were left by an export whose process is gone (killed): an export locks
+// its folder before it makes the pipe in it, so a folder that holds the
+// pipe and is not locked goes at once, and one without it once it is
+// base::STALE_TEMPORARY_AGE old. Every front end calls it at its start,
+// and every export. Never throws.
 void remove_stale_snapshot_folders();
 
 // The program started as the report worker: the running executable, unless
