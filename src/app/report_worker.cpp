@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -238,6 +240,13 @@ void main(const std::vector<std::string>& args) {
         "extension), not " +
         std::to_string(args.size()) + ".");
   const std::string& extension = args[2];
+  // Memory runs out here, with the sentence, before the machine's does.
+  if (const char* given = std::getenv(report::MEMORY_VARIABLE)) {
+    std::uint64_t bytes = 0;
+    const std::string_view text(given);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);
+    if (error == std::errc() && end == text.data() + text.size()) report::cap_address_space(bytes);
+  }
   const ProgressLines progress;
   report::report_progress("started", 1);
   // A snapshot that comes as it is made is read as the writer goes.

@@ -142,49 +142,79 @@ std::vector<Block> result_table_blocks(const ResultTable& table,
   return blocks;
 }
 
-// The chosen result tables (their category on, their own choice not off),
-// each chart's section with its picture and its tables, the other tables
-// in sections of their own, and in a preview the count of those left out.
-void write_result_tables(const ReportContext& c, const std::shared_ptr<const Json>& result,
-                         std::optional<double> surface, const Document& figures,
-                         const BuildOptions& options, DocumentOutput& out) {
+// The chosen result tables: their category on, their own choice not off.
+std::vector<ResultTable> chosen_tables(const Json& choices,
+                                       const std::shared_ptr<const Json>& result,
+                                       std::optional<double> surface) {
   std::vector<ResultTable> kept;
   // The tables share the record; they copy none of it.
   for (ResultTable& t : results::result_tables(result, surface))
-    if (chosen(c.choices, t.category, false) && chosen(c.choices, "table:" + t.key, true))
+    if (chosen(choices, t.category, false) && chosen(choices, "table:" + t.key, true))
       kept.push_back(std::move(t));
+  return kept;
+}
+
+// Where a table goes: under a chart's section, with its columns, or in a
+// section of its own (no group).
+struct Placement {
+  std::size_t table;
+  const Group* group;
+};
+
+// Every place of the tables, in report order: under each chart that takes
+// a table (the pile profiles go under two), then the others.
+std::vector<Placement> placements(const std::vector<ResultTable>& tables) {
+  std::vector<Placement> out;
+  std::vector<bool> placed(tables.size(), false);
+  for (const Group& group : groups())
+    for (std::size_t i = 0; i < tables.size(); ++i)
+      if (group.takes(tables[i])) {
+        out.push_back({i, &group});
+        placed[i] = true;
+      }
+  for (std::size_t i = 0; i < tables.size(); ++i)
+    if (!placed[i]) out.push_back({i, nullptr});
+  return out;
+}
+
+// The chosen result tables, each chart's section with its picture and its
+// tables, the other tables in sections of their own, and in a preview the
+// count of those left out.
+void write_result_tables(const ReportContext& c, const std::shared_ptr<const Json>& result,
+                         std::optional<double> surface, const Document& figures,
+                         const BuildOptions& options, DocumentOutput& out) {
+  std::vector<ResultTable> kept = chosen_tables(c.choices, result, surface);
   std::size_t left_out = 0;
   if (options.preview && kept.size() > std::size_t(PREVIEW_TABLES)) {
     left_out = kept.size() - PREVIEW_TABLES;
     kept.erase(kept.begin() + PREVIEW_TABLES, kept.end());
   }
+  const std::vector<Placement> places = placements(kept);
 
-  auto write_blocks = [&](const ResultTable& table, const std::set<std::string, std::less<>>& fields) {
-    for (Block& b : result_table_blocks(table, fields, c.system, options.preview))
+  auto write_blocks = [&](const Placement& place) {
+    static const std::set<std::string, std::less<>> all;
+    out.check_cancel();
+    for (Block& b : result_table_blocks(kept[place.table], place.group ? place.group->fields : all,
+                                        c.system, options.preview))
       out.block(std::move(b));
   };
-  std::vector<bool> placed(kept.size(), false);
   for (const Group& group : groups()) {
     const auto chart = std::find_if(figures.begin(), figures.end(), [&](const Section& s) {
       return !is_model(s) && s.title == group.title;
     });
-    const bool any_table = std::any_of(kept.begin(), kept.end(), group.takes);
+    const bool any_table = std::any_of(places.begin(), places.end(),
+                                       [&](const Placement& p) { return p.group == &group; });
     if (chart == figures.end() && !any_table) continue;
     out.section(std::string(group.title));
     if (chart != figures.end())
       for (const Block& b : chart->blocks) out.block(b);
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-      if (!group.takes(kept[i])) continue;
-      out.check_cancel();
-      write_blocks(kept[i], group.fields);
-      placed[i] = true;
-    }
+    for (const Placement& place : places)
+      if (place.group == &group) write_blocks(place);
   }
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (placed[i]) continue;
-    out.check_cancel();
-    out.section(kept[i].heading(c.system));
-    write_blocks(kept[i], {});
+  for (const Placement& place : places) {
+    if (place.group) continue;
+    out.section(kept[place.table].heading(c.system));
+    write_blocks(place);
   }
   if (left_out > 0) {
     out.section("More result tables");
@@ -229,6 +259,55 @@ void build_document(const ReportInput& input, const Json& choices, const BuildOp
       level.use ? std::optional<double>(level.surface) : std::nullopt;
   write_computed_results(context, surface, out);
   write_result_tables(context, input.result, surface, figures, options, out);
+}
+
+std::uint64_t ReportSize::pages() const {
+  // Table rows of the PDF (Word holds about as many); a part starts with its
+  // heading and header rows; a contents line for each part; a page for
+  // each figure and the cover.
+  constexpr std::uint64_t ROWS_PER_PAGE = 40;
+  constexpr std::uint64_t ROWS_PER_PART = 4;
+  constexpr std::uint64_t CONTENTS_LINES_PER_PAGE = 40;
+  return 1 + figures + (input_rows + table_rows + ROWS_PER_PART * table_parts) / ROWS_PER_PAGE +
+         table_parts / CONTENTS_LINES_PER_PAGE;
+}
+
+ReportSize report_size(const Json& project, const std::shared_ptr<const Json>& result,
+                       const Json& choices) {
+  ReportSize size;
+  // Every list of the project's input, the report's own choices aside.
+  const auto count_rows = [&size](const Json& value, const auto& self) -> void {
+    if (value.is_array()) size.input_rows += value.size();
+    if (value.is_array() || value.is_object())
+      for (const Json& item : value) self(item, self);
+  };
+  if (chosen(choices, "inputs", false) && project.is_object())
+    for (const auto& [key, value] : project.items())
+      if (key != "report") count_rows(value, count_rows);
+  for (const char* key : {"model2d", "model3d"}) size.figures += chosen(choices, key, false);
+  if (!result) return size;
+  if (chosen(choices, "charts", false)) size.figures += groups().size();
+
+  const model::ElevationSetting level = model::elevation(project);
+  const std::optional<double> surface =
+      level.use ? std::optional<double>(level.surface) : std::nullopt;
+  const std::vector<ResultTable> tables = chosen_tables(choices, result, surface);
+  for (const Placement& place : placements(tables)) {
+    const ResultTable& table = tables[place.table];
+    std::size_t columns = table.columns.size();
+    if (place.group && !place.group->fields.empty())
+      columns = std::size_t(std::count_if(table.columns.begin(), table.columns.end(),
+                                          [&](const results::Column& c) {
+                                            return place.group->fields.contains(c.key);
+                                          }));
+    const std::uint64_t parts = column_groups(columns).size();
+    const std::uint64_t rows = parts * table.row_count();
+    size.table_parts += parts;
+    size.table_rows += rows;
+    if (table.category == "profiles") size.profile_rows += rows;
+    if (table.category == "sweep_profiles") size.sweep_rows += rows;
+  }
+  return size;
 }
 
 Document build_document(const ReportInput& input, const Json& choices,

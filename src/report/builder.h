@@ -15,6 +15,7 @@
 // by piece; build_document without a sink keeps it whole.
 //
 // It builds from data only, no window and no widget: the figures come drawn.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,5 +69,22 @@ void build_document(const ReportInput& input, const base::Json& choices,
 // The whole document.
 Document build_document(const ReportInput& input, const base::Json& choices,
                         const BuildOptions& options = {});
+
+// The size of the report of a project and its result (null: none) for the
+// choices, counted before any of it is built: what build_document would
+// write, without a cell converted or a figure drawn.
+struct ReportSize {
+  std::uint64_t input_rows = 0;    // the lists of the project: layers, loads, ...
+  std::uint64_t figures = 0;       // models and charts chosen (at most)
+  std::uint64_t table_parts = 0;   // result table blocks: each table's column groups
+  std::uint64_t table_rows = 0;    // the rows of those blocks together
+  std::uint64_t profile_rows = 0;  // of those, of the depth profiles of each load case
+  std::uint64_t sweep_rows = 0;    // of those, of the tip-movement step profiles
+  // The pages of the report as an A4 PDF or Word document, estimated from
+  // the counts above: rough, within a factor of two.
+  std::uint64_t pages() const;
+};
+ReportSize report_size(const base::Json& project, const std::shared_ptr<const base::Json>& result,
+                       const base::Json& choices);
 
 }  // namespace tarvex::report

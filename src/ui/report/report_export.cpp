@@ -467,7 +467,7 @@ std::string limit_words(std::chrono::milliseconds limit) {
 
 bool export_report(const DocumentMaker& make, const std::string& title, const fs::path& target_in,
                    QWidget* parent, const std::function<bool()>& stop,
-                   std::chrono::milliseconds no_progress_limit) {
+                   std::chrono::milliseconds no_progress_limit, std::uint64_t worker_memory) {
   const fs::path target = fs::absolute(target_in);
   const std::string ext = extension_of(target);
   if (ext != "pdf" && ext != "docx" && ext != "xlsx" && ext != "html")
@@ -475,6 +475,7 @@ bool export_report(const DocumentMaker& make, const std::string& title, const fs
   const long long extra = base::temporary_extra(target, EXPORT_FOLDER_PREFIX, "", "/report." + ext);
   if (auto error = base::long_path_error(target, extra)) throw *error;
   base::refuse_special_target(target);
+  if (stop && stop()) throw AnalysisCancelled("Stopped.");
 
   // From here on a signal waits until the folders are gone (it is destroyed
   // after them).
@@ -610,6 +611,10 @@ bool export_report(const DocumentMaker& make, const std::string& title, const fs
   // here: it never reaches what this process writes to (the MCP protocol
   // stream, say).
   environment.insert(report::PROGRESS_VARIABLE, "1");
+  if (worker_memory > 0)
+    environment.insert(report::MEMORY_VARIABLE, QString::number(qulonglong(worker_memory)));
+  else
+    environment.remove(report::MEMORY_VARIABLE);
   process->setProcessEnvironment(environment);
   // The child ends with this process, so a killed window leaves no renderer.
   const int inherited = folders.out_lock.get();

@@ -21,6 +21,7 @@
 //
 // GUI thread only.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -79,11 +80,15 @@ using DocumentMaker =
 // (the console's Ctrl+C). no_progress_limit: zero for none; otherwise a
 // child that reports no progress for that long is killed and the export
 // fails with "The report was not written: the report worker made no
-// progress for <limit>.".
+// progress for <limit>.". worker_memory: zero for no cap; otherwise the
+// bytes the child may take (report::admit_export), beyond which its
+// allocations fail and it answers report::NOT_ENOUGH_MEMORY (an address-
+// space limit, so the system never has to end a process for it).
 bool export_report(const DocumentMaker& make, const std::string& title,
                    const std::filesystem::path& target, QWidget* parent,
                    const std::function<bool()>& stop = {},
-                   std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT);
+                   std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT,
+                   std::uint64_t worker_memory = 0);
 
 // The same for a held document.
 bool export_report(const report::Document& report, const std::string& title,

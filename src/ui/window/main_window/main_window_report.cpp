@@ -8,6 +8,7 @@
 
 #include "base/files.h"
 #include "report/builder.h"
+#include "report/export_memory.h"
 #include "report/html.h"
 #include "report/low_memory.h"
 #include "ui/kit/message_box/message_box.h"
@@ -83,13 +84,16 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   try {
     // The figures are drawn here, on the GUI thread; the document is built
     // on the export's own thread as the report worker writes it.
+    const std::uint64_t worker_memory = report::admit_export(
+        report::report_size(project(), current_results(), choices), path.toStdString());
     const report::ReportInput input = captured_input(*this, choices);
     const ui::DocumentMaker make = [this, &input, &choices](report::DocumentSink& sink,
                                                             const std::function<bool()>& cancel) {
       if (report_builder) report_builder(input, choices, sink, cancel);
       else report::build_document(input, choices, {.preview = false, .cancel = cancel}, sink);
     };
-    if (!ui::export_report(make, report::report_title(input.project), path.toStdString(), this)) {
+    if (!ui::export_report(make, report::report_title(input.project), path.toStdString(), this, {},
+                           NO_PROGRESS_LIMIT, worker_memory)) {
       status_message->setText("Report export cancelled");
       return false;
     }

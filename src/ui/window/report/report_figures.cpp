@@ -12,6 +12,7 @@
 
 #include <qcustomplot.h>
 
+#include "base/errors.h"
 #include "model/units.h"
 #include "model/validation_geometry.h"
 #include "report/low_memory.h"
@@ -360,7 +361,11 @@ std::vector<ChartEntry> chart_entries(const Json& project, const Json& result) {
 
 std::vector<report::Figure> report_figures(const Json& project,
                                            const std::shared_ptr<const Json>& result,
-                                           const Json& selection, FigureCache& cache) {
+                                           const Json& selection, FigureCache& cache,
+                                           const std::function<bool()>& stop) {
+  const auto check_stop = [&stop] {
+    if (stop && stop()) throw AnalysisCancelled("Stopped.");
+  };
   std::vector<std::string> keys;
   for (const char* key : {"model2d", "model3d", "charts"})
     if (chosen(selection, key)) keys.emplace_back(key);
@@ -375,6 +380,7 @@ std::vector<report::Figure> report_figures(const Json& project,
 
   std::vector<report::Figure> out;
   for (const std::string& key : keys) {
+    check_stop();
     if (key != "charts") {
       if (!cache.figures.contains(key))
         cache.figures[key] = model_figure(project, key == "model3d");
@@ -385,6 +391,7 @@ std::vector<report::Figure> report_figures(const Json& project,
     for (const ChartEntry& entry : chart_entries(project, *result)) {
       const std::string choice = "chart:" + entry.id;
       if (switched_off(selection, choice)) continue;
+      check_stop();
       if (!cache.figures.contains(choice)) cache.figures[choice] = chart_figure(entry, project);
       out.push_back(cache.figures[choice]);
     }
@@ -392,9 +399,10 @@ std::vector<report::Figure> report_figures(const Json& project,
   return out;
 }
 
-std::vector<report::Figure> report_figures(MainWindow& win, const Json& selection) {
+std::vector<report::Figure> report_figures(MainWindow& win, const Json& selection,
+                                           const std::function<bool()>& stop) {
   return report_figures(win.project(), win.current_results(), selection,
-                        win.report_figure_cache());
+                        win.report_figure_cache(), stop);
 }
 
 }  // namespace tarvex::ui

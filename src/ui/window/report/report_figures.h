@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,13 +100,16 @@ std::string curve_label(double depth, std::string_view system, bool use, double 
 // report::FIGURE_MEMORY to spare: too little memory, or an image or painter
 // that cannot be had, fails with report::NOT_ENOUGH_MEMORY (an OSError).
 // Failures of drawing, plotting or encoding pass to the caller; fragments
-// made before the failure stay cached.
+// made before the failure stay cached. stop (empty: never) is asked before
+// each figure; true stops the drawing with AnalysisCancelled("Stopped.").
 std::vector<report::Figure> report_figures(const base::Json& project,
                                            const std::shared_ptr<const base::Json>& result,
-                                           const base::Json& selection, FigureCache& cache);
+                                           const base::Json& selection, FigureCache& cache,
+                                           const std::function<bool()>& stop = {});
 
 // The same for the main window: its project, its current result and its
 // figure cache.
-std::vector<report::Figure> report_figures(MainWindow& win, const base::Json& selection);
+std::vector<report::Figure> report_figures(MainWindow& win, const base::Json& selection,
+                                           const std::function<bool()>& stop = {});
 
 }  // namespace tarvex::ui

@@ -17,6 +17,8 @@
 #include <sstream>
 
 #include "export_fixture.h"
+#include "report/document_source.h"
+#include "report/low_memory.h"
 #include "report/progress.h"
 #include "report/snapshot.h"
 #include "support/files.h"
@@ -221,6 +223,31 @@ TEST_F(Driver, AFailedChildLeavesTheTargetAndSaysWhy) {
     EXPECT_EQ(read_bytes(scratch / "old.pdf"), "old");
     expect_no_leftovers();
   }
+}
+
+// A worker given less memory than its report takes answers the sentence:
+// its address space is capped, so an allocation fails inside it instead of
+// the system ending a process. The old target stays; nothing is left.
+TEST_F(Driver, AWorkerGivenTooLittleMemoryAnswersTheSentence) {
+  QWidget parent;
+  const report::Document report = testing::small_report();
+  const DocumentMaker send = [&report](report::DocumentSink& sink, const std::function<bool()>&) {
+    report::HeldDocument held(report, "Report");
+    report::send_pass(held, sink);
+  };
+  std::ofstream(scratch / "old.pdf") << "old";
+  try {
+    export_report(send, "Report", scratch / "old.pdf", &parent, {}, NO_PROGRESS_LIMIT, 1);
+    ADD_FAILURE() << "succeeded";
+  } catch (const OSError& e) {
+    EXPECT_EQ(e.what(), report::NOT_ENOUGH_MEMORY);
+  }
+  EXPECT_EQ(read_bytes(scratch / "old.pdf"), "old");
+  expect_no_leftovers();
+  // The same report with the memory it needs.
+  EXPECT_TRUE(export_report(send, "Report", scratch / "old.pdf", &parent, {}, NO_PROGRESS_LIMIT,
+                            std::uint64_t(256) << 20));
+  EXPECT_EQ(read_bytes(scratch / "old.pdf").substr(0, 5), "%PDF-");
 }
 
 TEST_F(Driver, AProgramThatCannotStartGivesTheProcessError) {

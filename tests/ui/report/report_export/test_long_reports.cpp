@@ -246,6 +246,12 @@ TEST_F(LongReports, ReadersFindTheirWayAndEveryPageShowsItsNumber) {
     ASSERT_TRUE(w.export_report(QString::fromStdString(xlsx.native()), &choices));
     const std::size_t pages = page_count(pdf);
     EXPECT_GE(pages, c.least_pages);
+    // The count an export is admitted by, before anything is built: within
+    // a factor of two.
+    const std::uint64_t estimated =
+        report::report_size(w.project(), w.current_results(), choices).pages();
+    EXPECT_LE(pages, 2 * estimated) << estimated;
+    EXPECT_LE(estimated, 2 * pages) << pages;
     check_navigation(pdf, document, pages);
     check_sheet_names(xlsx);
     if (std::string(c.what) == "100 load cases") keep_picture(pdf, 2, "contents");

@@ -312,10 +312,10 @@ TEST_F(WindowExport, CloseWaitsForTheExport) {
 namespace tarvex::ui {
 namespace {
 
-// The window's report export with too little memory for its figures fails
-// with the sentence in a warning box; the window and its unsaved edit stay.
-// In a process of its own, whose address space is capped just above what it
-// holds.
+// The window's report export with too little memory is refused before
+// anything is drawn or written, with the sentence in a warning box; the
+// window and its unsaved edit stay. In a process of its own, whose address
+// space is capped just above what it holds.
 TEST(WindowLowMemoryDeathTest, ExportFailsWithTheSentenceAndTheEditStays) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -339,12 +339,11 @@ TEST(WindowLowMemoryDeathTest, ExportFailsWithTheSentenceAndTheEditStays) {
         tarvex::testing::lift_address_space_cap();
         for (const QString& a : asked) std::fprintf(stderr, "asked: %s\n", qPrintable(a));
         const bool kept = win->project()["info"]["name"] == "Pier 7" && win->modified();
-        std::_Exit(!exported && !fs::exists(target) && kept &&
-                           asked ==
-                               std::vector<QString>{
-                                   "Export report | Not enough memory to write this report."}
-                       ? 0
-                       : 1);
+        const bool refused =
+            asked.size() == 1 &&
+            asked[0].startsWith("Export report | This report would need about ") &&
+            asked[0].contains("; the machine has 16 MB free. ");
+        std::_Exit(!exported && !fs::exists(target) && kept && refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
