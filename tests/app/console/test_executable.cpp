@@ -234,15 +234,6 @@ pid_t start_cli(const std::vector<std::string>& args, int in, int out) {
   _exit(127);
 }
 
-// Names in folder that begin with prefix.
-std::vector<std::string> named_in(const fs::path& folder, const std::string& prefix) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec))
-    if (e.path().filename().native().starts_with(prefix)) out.push_back(e.path().filename());
-  return out;
-}
-
 // Ctrl+C or SIGTERM while the report worker renders, from a command file or
 // over MCP: the worker is stopped, both temporary folders go and the program
 // ends by the signal.
