@@ -73,7 +73,10 @@ void write_contents(std::string& out, const std::vector<ContentsEntry>& entries,
     std::string label = html_escape(entries[i].label);
     if (links)
       label = "<a href='#" + html_escape(heading_anchor(entries[i].key)) + "'>" + label + "</a>";
-    out += "<tr><td class='toc-" + std::to_string(entries[i].level) + "'>" + label +
+    // The sub-entries' indent is also written on the cell: Qt's rich text,
+    // which lays out the PDF's contents, takes a cell's padding only so.
+    const std::string indent = entries[i].level >= 2 ? " style='padding-left:18px'" : "";
+    out += "<tr><td class='toc-" + std::to_string(entries[i].level) + "'" + indent + ">" + label +
            "</td><td class='toc-p'>" + page + "</td></tr>";
   }
   out += "</table>";

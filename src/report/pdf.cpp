@@ -129,7 +129,8 @@ QFont footer_font(const QPdfWriter& writer) {
   return QFont(font, &writer);
 }
 
-void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view title, int page) {
+void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view title,
+                  std::string_view number, int page, int pages) {
   const QFont font = footer_font(writer);
   painter.save();
   painter.setFont(font);
@@ -138,8 +139,8 @@ void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view 
   const double units_per_mm = writer.resolution() / 25.4;
   const QRectF band(0, writer.height() + FOOTER_GAP_MM * units_per_mm, writer.width(),
                     metrics.height() * 1.5);
-  const QString text =
-      footer_title(metrics, title, page, writer.width()) + qt_text(page_footer("", page));
+  const std::string rest = page_footer("", number, page, pages);
+  const QString text = footer_title(metrics, title, rest, writer.width()) + qt_text(rest);
   painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop, text);
   painter.restore();
 }
@@ -233,6 +234,7 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
   } else {
     std::unique_ptr<QTextDocument> laid_out = layouts.lay_out(piece);
     m = measure_piece(*laid_out);
+    m.blank = piece.kind == HtmlPiece::Kind::paragraph && laid_out->toPlainText().trimmed().isEmpty();
     *layout = std::move(laid_out);
   }
   m.heading = is_heading(piece);
@@ -354,7 +356,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   std::vector<std::pair<double, double>> bands;  // of the contents, while it is painted
   for (const PieceSlice& slice : pagination.slices) {
     while (page < slice.page) {
-      if (page > 0) paint_footer(painter, writer, title, page + 1);
+      if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pagination.pages);
       writer.newPage();
       ++page;
       report_progress("pages", page);
@@ -389,7 +391,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
       navigation.links.push_back({page, QRectF(top_left, bottom_right), entry});
     }
   }
-  if (page > 0) paint_footer(painter, writer, title, page + 1);
+  if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pagination.pages);
   report_progress("pages", page + 1);
   painter.end();
 }
@@ -521,9 +523,11 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
     return m.cuts.empty() ? m.height : m.cuts.front();
   };
   // What must stand under a run of headings of height above it on the same
-  // page: a table that then fits whole, else the first part of what follows.
+  // page: a table that then fits whole, else its first rows (its first
+  // part); the first two lines of anything else.
   auto kept_with = [&](const PieceMeasure& m, double above) {
-    return m.whole && above + m.height <= height + EPSILON ? m.height : first_part(m);
+    if (m.whole) return above + m.height <= height + EPSILON ? m.height : first_part(m);
+    return m.cuts.size() >= 2 ? m.cuts[1] : m.height;
   };
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const PieceMeasure& m = pieces[i];
@@ -532,11 +536,15 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
       y = 0;
     }
     break_pending = m.break_after;
-    const bool under_heading = i > 0 && pieces[i - 1].heading && out.first_page[i - 1] == page;
+    std::size_t before = i;  // the piece before, blank ones passed over
+    while (before > 0 && pieces[before - 1].blank) --before;
+    const bool under_heading =
+        before > 0 && pieces[before - 1].heading && out.first_page[before - 1] == page;
     if (m.heading && y > 0) {
       double need = 0;
       std::size_t j = i;
-      for (; j < pieces.size() && pieces[j].heading; ++j) need += pieces[j].height;
+      for (; j < pieces.size() && (pieces[j].heading || pieces[j].blank); ++j)
+        need += pieces[j].height;
       if (j < pieces.size()) need += kept_with(pieces[j], need);
       if (y + need > height + EPSILON && need <= height) {
         ++page;
@@ -593,12 +601,9 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
   return out;
 }
 
-std::string page_footer(std::string_view title, int page) {
-  return std::string(title) + "  |  Page " + std::to_string(page);
-}
-
-QString footer_title(const QFontMetricsF& metrics, std::string_view title, int page, double width) {
-  const double room = width - metrics.horizontalAdvance(qt_text(page_footer("", page)));
+QString footer_title(const QFontMetricsF& metrics, std::string_view title, std::string_view rest,
+                     double width) {
+  const double room = width - metrics.horizontalAdvance(qt_text(rest));
   return metrics.elidedText(qt_text(title), Qt::ElideRight, std::max(0.0, room));
 }
 

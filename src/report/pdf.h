@@ -14,10 +14,11 @@
 // of a paragraph or preformatted text, a row of a table; a table continued
 // on a new page has its header rows painted again above the rest. So:
 // - a heading, or a run of headings, starts a new page unless what it
-//   introduces can begin under it on the same page;
+//   introduces can begin under it on the same page: a table whole when it
+//   fits on a page, else its first rows; the first two lines of a text;
 // - a table that fits on a page is not split: it starts the next page
-//   (with its heading); a longer one leaves at least ROWS_BEFORE_A_SPLIT
-//   rows under its header before it goes on;
+//   (with its heading); a longer one is split only where at least
+//   ROWS_AT_A_SPLIT rows stand on either side;
 // - a figure and its caption are one piece without break points;
 // - only the cover and the contents force a new page, never onto an empty one.
 // The contents' page numbers are the pages their headings were placed on,
@@ -66,6 +67,7 @@
 #include "report/document_source.h"
 #include "report/html.h"
 #include "report/pdf_measure.h"
+#include "report/plan.h"
 #include "report/document.h"
 #include "report/style.h"
 
@@ -138,6 +140,9 @@ struct PieceMeasure {
   double header_from = 0, header_to = 0;
   // A heading: kept on the page of what follows it.
   bool heading = false;
+  // Shows nothing (an empty paragraph): a heading is kept with what follows
+  // such pieces, not with them alone.
+  bool blank = false;
   // The next piece starts a new page.
   bool break_after = false;
   // Moves to the next page whole rather than being split, when it fits on
@@ -169,11 +174,10 @@ struct Pagination {
 // Places the pieces on pages of page_height units (see above).
 Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_height);
 
-// The footer of page (from 1): the title and "Page N", as in the Word report.
-std::string page_footer(std::string_view title, int page);
-
-// The footer's title as painted in width units with metrics: whole when the
-// footer fits, else cut at its end with "…" so that "Page N" always shows.
-QString footer_title(const QFontMetricsF& metrics, std::string_view title, int page, double width);
+// The footer's title as painted in width units with metrics before rest
+// (the project number and "Page N of M", page_footer): whole when the footer
+// fits, else cut at its end with "…" so that rest always shows.
+QString footer_title(const QFontMetricsF& metrics, std::string_view title, std::string_view rest,
+                     double width);
 
 }  // namespace tarvex::report

@@ -66,9 +66,9 @@ struct TableGeometry {
   std::size_t columns() const { return column_edge.empty() ? 0 : column_edge.size() - 1; }
 };
 
-// The fewest body rows a table leaves with its header at the foot of a page
-// when it goes on to the next.
-inline constexpr int ROWS_BEFORE_A_SPLIT = 3;
+// The fewest body rows a split leaves on either side: under the header at
+// the foot of a page, and on the page that ends the table.
+inline constexpr int ROWS_AT_A_SPLIT = 3;
 
 class TableSetter {
  public:
@@ -79,8 +79,9 @@ class TableSetter {
   TableGeometry lay_out(const Table& table) const;
 
   // What pagination needs: the piece's height; a page may end between body
-  // rows but not before the ROWS_BEFORE_A_SPLIT-th; the header band; and the
-  // table moves whole to the next page when it fits on one.
+  // rows where ROWS_AT_A_SPLIT rows or more stand before and after; the
+  // header band; and the table moves whole to the next page when it fits on
+  // one.
   static PieceMeasure measure(const TableGeometry& geometry);
 
   // Paints the rows of table that lie in [from, to) of its piece, with that

@@ -33,11 +33,14 @@ bool opens_sub_section(const Block& block, const std::string& section_title) {
 
 void take_cover_row(std::string label, std::string value, Plan& plan) {
   if (value.empty() || value == DASH) return;
-  if (QString::fromStdString(label).toLower() == QStringLiteral("notes")) {
+  const QString key = QString::fromStdString(label).toLower();
+  if (key == QStringLiteral("notes")) {
     plan.notes = std::move(value);
-  } else {
-    plan.cover.emplace_back(std::move(label), std::move(value));
+    return;
   }
+  if (key == QStringLiteral("number") || key == QStringLiteral("project number"))
+    plan.number = value;
+  plan.cover.emplace_back(std::move(label), std::move(value));
 }
 
 void take_cover(const Block& block, Plan& plan) {
@@ -139,6 +142,12 @@ std::pair<long long, long long> fit(std::string_view png, double max_w, double m
   if (width == 0 || height == 0) return {cut(max_w), 0};
   const double scale = std::min({max_w / width, max_h / height, 1.0});
   return {std::max(1LL, round_even(width * scale)), std::max(1LL, round_even(height * scale))};
+}
+
+std::string page_footer(std::string_view title, std::string_view number, int page, int pages) {
+  std::string out(title);
+  if (!number.empty()) out += std::string(" \u00b7 ") + std::string(number);
+  return out + "  |  Page " + std::to_string(page) + " of " + std::to_string(pages);
 }
 
 }  // namespace tarvex::report

@@ -39,6 +39,9 @@ struct Plan {
   std::vector<std::pair<std::string, std::string>> cover;
   // The value of the last row labelled "notes" (any case), else "".
   std::string notes;
+  // The value of the last row labelled "number" or "project number" (any
+  // case), else "": the footers name it beside the title. It stays a cover row.
+  std::string number;
   // Every section not keyed "project", in report order.
   std::vector<PlannedSection> sections;
 };
@@ -67,6 +70,10 @@ class Planner {
   std::size_t position_ = 0;  // of the next block in its section
   const SubSection* opened_ = nullptr;
 };
+
+// The footer of a paged report's page (from 1) of pages: the title, " · "
+// and the project number when there is one, then "  |  Page N of M".
+std::string page_footer(std::string_view title, std::string_view number, int page, int pages);
 
 // The plan of one pass of source.
 Plan plan_of(DocumentSource& source);

@@ -207,6 +207,12 @@ PieceMeasure breaking(PieceMeasure m) {
   m.break_after = true;
   return m;
 }
+PieceMeasure blank(double height) {
+  PieceMeasure m = piece(height);
+  m.blank = true;
+  return m;
+}
+
 PieceMeasure whole(PieceMeasure m) {
   m.whole = true;
   return m;
@@ -244,9 +250,21 @@ TEST(PdfPagination, PiecesFollowTheRulesOfAPrintedReport) {
        {piece(70), heading(10), heading(10), piece(40, {15, 30})},
        "0@0:0[0,70) 1@1:0[0,10) 2@1:10[0,10) 3@1:20[0,40) ",
        2},
-      {"a heading stays when the first lines of its content fit under it",
-       {piece(70), heading(10), piece(40, {15, 30})},
+      {"a heading stays when the first two lines of its content fit under it",
+       {piece(70), heading(10), piece(40, {8, 15, 30})},
        "0@0:0[0,70) 1@0:70[0,10) 2@0:80[0,15) 2@1:0[15,40) ",
+       2},
+      {"a heading never stays with only one line of its content",
+       {piece(70), heading(10), piece(40, {15, 30})},
+       "0@0:0[0,70) 1@1:0[0,10) 2@1:10[0,40) ",
+       2},
+      {"a heading goes with what follows a blank piece, not with the blank alone",
+       {piece(80), heading(10), blank(5), piece(10)},
+       "0@0:0[0,80) 1@1:0[0,10) 2@1:10[0,5) 3@1:15[0,10) ",
+       2},
+      {"a heading keeps a table after a blank piece",
+       {piece(60), heading(10), blank(5), whole(table(40, 10, {20, 30}))},
+       "0@0:0[0,60) 1@1:0[0,10) 2@1:10[0,5) 3@1:15[0,40) ",
        2},
       {"a continued table repeats its header rows",
        {piece(50), table(120, 10, {20, 40, 60, 80, 100})},
@@ -366,7 +384,10 @@ TEST(PdfReport, TheTextLayerHoldsEveryCharacterThePageShows) {
     return n;
   };
   const std::string body = html.substr(html.find("<body>"));
-  for (const std::string shown : {"-5.2", "TX-001", "(SI)", "A + B", "Capacity + Settlement", "->",
+  // The project number is on the cover and in the footer of every later page.
+  const std::size_t pages = page_texts(pdf).size();
+  EXPECT_EQ(count(text, "TX-001"), count(body, "TX-001") + pages - 1);
+  for (const std::string shown : {"-5.2", "(SI)", "A + B", "Capacity + Settlement", "->",
                                   "-->", "<=", ">=", "!=", "==", "-154.2", "TX-249", "-77.2"}) {
     SCOPED_TRACE(shown);
     const std::string escaped = results::html_escape(shown);
@@ -392,9 +413,11 @@ TEST(PdfReport, EveryPageAfterTheCoverCarriesItsNumber) {
     std::string last;
     for (const std::string& line : lines)
       if (!base::collapse_space(line).empty()) last = base::collapse_space(line);
-    EXPECT_EQ(last, base::collapse_space(page_footer(sample.title, int(p) + 1)));
+    EXPECT_EQ(last, base::collapse_space(page_footer(sample.title, plan_of(sample.report).number,
+                                                     int(p) + 1, int(pages.size()))));
   }
-  EXPECT_EQ(page_footer("Pier 9", 12), "Pier 9  |  Page 12");
+  EXPECT_EQ(page_footer("Pier 9", "", 12, 40), "Pier 9  |  Page 12 of 40");
+  EXPECT_EQ(page_footer("Pier 9", "TX-001", 12, 40), "Pier 9 \u00b7 TX-001  |  Page 12 of 40");
   const Plan plan = plan_of(sample.report);
   for (const ContentsEntry& entry : toc_entries(plan.sections)) {
     SCOPED_TRACE(entry.label);

@@ -139,16 +139,21 @@ TEST(PdfTableLayout, PlacingKeepsRowsUnderTheHeaderAndRepeatsIt) {
   const PdfLayouts layouts("T", *w.writer);
   const TableSetter setter(layouts);
   Table t{"T", {"Depth (m)", "Force (kN)"}, {}};
-  for (int r = 0; r < 6; ++r) t.rows.push_back(row_of({"1", "2"}));
+  for (int r = 0; r < 8; ++r) t.rows.push_back(row_of({"1", "2"}));
   const TableGeometry g = setter.lay_out(t);
   const PieceMeasure m = TableSetter::measure(g);
   EXPECT_TRUE(m.whole);
   EXPECT_DOUBLE_EQ(m.header_from, 0);
   EXPECT_DOUBLE_EQ(m.header_to, g.row_edge[1]);
-  // A page may end before the fourth body row at the earliest.
+  // A page may end before the fourth body row at the earliest and before
+  // the third from the end at the latest.
   ASSERT_EQ(m.cuts.size(), 3u);
-  EXPECT_DOUBLE_EQ(m.cuts.front(), g.row_edge[1 + ROWS_BEFORE_A_SPLIT]);
+  EXPECT_DOUBLE_EQ(m.cuts.front(), g.row_edge[1 + ROWS_AT_A_SPLIT]);
+  EXPECT_DOUBLE_EQ(m.cuts.back(), g.row_edge[1 + 8 - ROWS_AT_A_SPLIT]);
   EXPECT_DOUBLE_EQ(m.height, g.height);
+  // Five rows or fewer stay together.
+  t.rows.resize(5);
+  EXPECT_TRUE(TableSetter::measure(setter.lay_out(t)).cuts.empty());
 }
 
 // A row taller than a page is cut where the pages end; each of its lines is
@@ -180,11 +185,12 @@ TEST(PdfFooter, TheTitleGivesWayToThePageNumber) {
   font.setPointSizeF(7.5);
   const QFontMetricsF metrics(QFont(font, w.writer.get()), w.writer.get());
   const double width = w.writer->width();
-  EXPECT_EQ(footer_title(metrics, "Pier 9", 12, width), "Pier 9");
+  const std::string rest = page_footer("", "TX-001", 1234, 1300);
+  EXPECT_EQ(footer_title(metrics, "Pier 9", rest, width), "Pier 9");
   const std::string long_title(400, 'W');
-  const QString cut = footer_title(metrics, long_title, 1234, width);
+  const QString cut = footer_title(metrics, long_title, rest, width);
   EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
-  EXPECT_LE(metrics.horizontalAdvance(cut + "  |  Page 1234"), width);
+  EXPECT_LE(metrics.horizontalAdvance(cut + QString::fromStdString(rest)), width);
   EXPECT_GT(cut.size(), 20);
 }
 

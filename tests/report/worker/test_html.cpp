@@ -159,7 +159,7 @@ TEST_F(HtmlWriter, ContentsWithPageNumbers) {
            "cellspacing='0' cellpadding='0'><tr><td class='toc-1'><a href='#section-1'>1. "
            "A</a></td><td class='toc-p'>" +
            std::string(p1) +
-           "</td></tr><tr><td class='toc-2'><a href='#section-1.1'>1.1 Sub</a></td><td "
+           "</td></tr><tr><td class='toc-2' style='padding-left:18px'><a href='#section-1.1'>1.1 Sub</a></td><td "
            "class='toc-p'>" +
            p2 +
            "</td></tr><tr><td class='toc-1'><a href='#section-2'>2. B</a></td><td class='toc-p'>" +
@@ -174,7 +174,7 @@ TEST_F(HtmlWriter, ContentsWithPageNumbers) {
   HtmlOptions plain;
   plain.contents_links = false;
   const std::string unlinked = body(build_report_html(report, "T", plain));
-  EXPECT_NE(unlinked.find("<td class='toc-2'>1.1 Sub</td>"), std::string::npos);
+  EXPECT_NE(unlinked.find("<td class='toc-2' style='padding-left:18px'>1.1 Sub</td>"), std::string::npos);
   EXPECT_EQ(unlinked.find("<a "), std::string::npos);
   // The anchors are the headings' ids.
   EXPECT_NE(unlinked.find("<h2 id='section-2'>2. B</h2>"), std::string::npos);

@@ -4,7 +4,7 @@
 // pages), one with a 131-character project name, and a report of many short
 // tables meeting page feet. Every numbered heading is in the outline at its
 // page, every contents line links to that page, every page after the cover
-// shows "Page N", no table that fits on a page is split, a table cut into
+// shows "Page N of M", no table that fits on a page is split, a table cut into
 // column groups says which part each is, and the workbook's sheet names are
 // unique and at most 31 units. Leaves build/artifacts/report-long-*.png.
 #include <QDir>
@@ -153,11 +153,11 @@ void check_navigation(const fs::path& pdf, const report::Document& report, std::
     EXPECT_EQ(found->second, std::set<int>{page_of.at(entry.label)});
     EXPECT_TRUE(linked.count(std::to_string(page_of.at(entry.label))));
   }
-  // "Page N" on every page after the cover, at its foot.
+  // "Page N of M" on every page after the cover, at its foot.
   EXPECT_EQ(texts[0].find("Page 1"), std::string::npos);
   for (std::size_t p = 1; p < pages; ++p) {
     const std::string foot = last_line(texts[p]);
-    const std::string number = "Page " + std::to_string(p + 1);
+    const std::string number = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages);
     EXPECT_EQ(foot.substr(foot.size() - std::min(foot.size(), number.size())), number)
         << "page " << p + 1 << ": " << foot;
   }
