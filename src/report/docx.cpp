@@ -12,6 +12,7 @@
 #include <cmath>
 #include <ctime>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/clock.h"
@@ -30,7 +31,6 @@ namespace tarvex::report {
 namespace {
 
 constexpr std::string_view HEADER_TEXT = "TARVEX  |  AXIALLY LOADED PILE ANALYSIS";
-constexpr std::string_view FOOTER_TEXT = "Tarvex Engineering Report  |  Page ";
 constexpr std::string_view KICKER = "AXIALLY LOADED PILE ANALYSIS";
 constexpr std::string_view SUBTITLE = "ANALYSIS REPORT";
 constexpr std::string_view CONTENTS_TITLE = "Table of Contents";
@@ -52,6 +52,9 @@ constexpr double EMU_PER_CM = 360000.0;
 
 QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// The bookmark around the k-th numbered heading of the body (from 1).
+QString heading_bookmark(int k) { return QString("_Toc%1").arg(k); }
+
 // Points to Word's units: half-points for sizes, twentieths for spacing.
 QString half_points(double pt) { return QString::number(std::lround(pt * 2)); }
 QString twips(double pt) { return QString::number(std::lround(pt * 20)); }
@@ -68,6 +71,7 @@ struct RunLook {
 struct ParagraphLook {
   std::optional<std::string_view> style = std::nullopt;
   bool keep_next = false;
+  bool page_break_before = false;
   std::optional<double> before = std::nullopt;           // points
   std::optional<double> after = std::nullopt;            // points
   std::optional<std::string_view> align = std::nullopt;  // "left", "center", "right"
@@ -98,13 +102,16 @@ void write_run_properties(QXmlStreamWriter& w, const RunLook& look) {
 }
 
 void write_paragraph_properties(QXmlStreamWriter& w, const ParagraphLook& look) {
-  if (!look.style && !look.keep_next && !look.before && !look.after && !look.align) return;
+  if (!look.style && !look.keep_next && !look.page_break_before && !look.before && !look.after &&
+      !look.align)
+    return;
   w.writeStartElement("w:pPr");
   if (look.style) {
     w.writeEmptyElement("w:pStyle");
     w.writeAttribute("w:val", q(*look.style));
   }
   if (look.keep_next) w.writeEmptyElement("w:keepNext");
+  if (look.page_break_before) w.writeEmptyElement("w:pageBreakBefore");
   if (look.before || look.after) {
     w.writeEmptyElement("w:spacing");
     if (look.before) w.writeAttribute("w:before", twips(*look.before));
@@ -260,17 +267,32 @@ class WordDocument {
     w().writeEndElement();
   }
 
+  // A numbered heading, the k-th of the body (from 1) inside the bookmark
+  // heading_bookmark(k), which its contents entry names for its page.
   void heading(int level, std::string_view text) {
+    const int k = ++headings_;
     w().writeStartElement("w:p");
-    write_paragraph_properties(w(), {.style = level == 1 ? "Heading1" : "Heading2"});
+    write_paragraph_properties(w(), {.style = level == 1 ? "Heading1" : "Heading2",
+                                     .page_break_before = std::exchange(break_before_, false)});
+    w().writeEmptyElement("w:bookmarkStart");
+    w().writeAttribute("w:id", QString::number(k));
+    w().writeAttribute("w:name", heading_bookmark(k));
     write_run(w(), text, {});
+    w().writeEmptyElement("w:bookmarkEnd");
+    w().writeAttribute("w:id", QString::number(k));
     w().writeEndElement();
   }
 
-  // A paragraph of one run, or of none when text is empty.
+  // The next heading starts a new page: a page break of its own would leave
+  // a blank page after a page that the text before fills.
+  void break_before_next_heading() { break_before_ = true; }
+
+  // A paragraph of one run; of none when text is empty, which then keeps
+  // with what follows (a spacer never stands between a heading and it).
   void paragraph(std::string_view text, const RunLook& look) {
     w().writeStartElement("w:p");
-    if (!text.empty()) write_run(w(), text, look);
+    if (text.empty()) write_paragraph_properties(w(), {.keep_next = true});
+    else write_run(w(), text, look);
     w().writeEndElement();
   }
 
@@ -382,6 +404,8 @@ class WordDocument {
  private:
   XmlPart body_;
   int pictures_ = 0;
+  int headings_ = 0;
+  bool break_before_ = false;
 };
 
 void write_table_properties(QXmlStreamWriter& w, std::optional<std::string_view> style) {
@@ -470,7 +494,7 @@ struct RowTemplate {
 constexpr std::string_view MARK = "\xEE\x80\x80";  // U+E000: where a cell's text goes
 
 RowTemplate row_template(std::size_t columns, int width, const std::vector<std::string_view>& align,
-                         double font_size, bool striped) {
+                         double font_size, bool striped, bool keep_next) {
   XmlPart part;
   QXmlStreamWriter& w = part.w();
   w.writeStartElement("w:tr");
@@ -478,7 +502,7 @@ RowTemplate row_template(std::size_t columns, int width, const std::vector<std::
     w.writeStartElement("w:tc");
     write_cell_properties(w, width, striped ? std::optional(STRIPE) : std::nullopt, true);
     w.writeStartElement("w:p");
-    write_paragraph_properties(w, {.after = 0.0, .align = align[c]});
+    write_paragraph_properties(w, {.keep_next = keep_next, .after = 0.0, .align = align[c]});
     w.writeStartElement("w:r");
     write_run_properties(w, {FONT, font_size, false, false, std::nullopt});
     part.raw(MARK);
@@ -497,6 +521,15 @@ RowTemplate row_template(std::size_t columns, int width, const std::vector<std::
   }
   out.pieces.push_back(xml.substr(start));
   return out;
+}
+
+// Whether body row i of count keeps with the next: a page may end only
+// where ROWS_AT_A_SPLIT rows or more stand on either side, so the first and
+// the last rows hold together (and with the header, which keeps with the
+// first).
+bool kept_with_next(std::size_t i, std::size_t count) {
+  const std::size_t least = ROWS_AT_A_SPLIT;
+  return i + 1 < count && (i + 1 < least || i + least >= count);
 }
 
 void write_table(WordDocument& doc, const Table& table) {
@@ -518,7 +551,7 @@ void write_table(WordDocument& doc, const Table& table) {
     w.writeStartElement("w:tc");
     write_cell_properties(w, width, HEAD_BG, true);
     w.writeStartElement("w:p");
-    write_paragraph_properties(w, {.align = "center"});
+    write_paragraph_properties(w, {.keep_next = true, .align = "center"});
     write_run(w, header, {FONT, header_size, true, false, HEADER_INK});
     w.writeEndElement();
     w.writeEndElement();
@@ -526,12 +559,17 @@ void write_table(WordDocument& doc, const Table& table) {
   w.writeEndElement();  // header row
 
   const double font_size = n >= 8 ? 6.8 : table.rows.size() > 30 ? 7.6 : 8.2;
-  const RowTemplate templates[2] = {row_template(n, width, align, font_size, false),
-                                    row_template(n, width, align, font_size, true)};
+  // [striped][kept with the next row]
+  const RowTemplate templates[2][2] = {
+      {row_template(n, width, align, font_size, false, false),
+       row_template(n, width, align, font_size, false, true)},
+      {row_template(n, width, align, font_size, true, false),
+       row_template(n, width, align, font_size, true, true)}};
   std::string rows;
-  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+  const std::size_t count = table.rows.size();
+  for (std::size_t i = 0; i < count; ++i) {
     const Row& row = table.rows[i];
-    const RowTemplate& t = templates[i % 2];
+    const RowTemplate& t = templates[i % 2][kept_with_next(i, count)];
     for (std::size_t c = 0; c < n; ++c) {
       rows += t.pieces[c];
       if (c < row.size()) append_run_text(rows, cell_text(row[c]));
@@ -642,9 +680,8 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
 
   doc.styled(CONTENTS_TITLE, 14, BRAND, true, false, std::nullopt, 8.0);
   QXmlStreamWriter& w = doc.w();
-  // The headings the field collects, written as its result: a reader that
-  // does not update fields shows them (without page numbers, which only the
-  // reader's own pagination knows).
+  // One line per heading, with its page as a field; without headings, a
+  // contents field that the reader can build.
   std::vector<ContentsEntry> entries;
   for (const PlannedSection& section : plan.sections) {
     entries.push_back({1, section.number + ". " + section.title, section.number});
@@ -680,6 +717,11 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
     const ContentsEntry& entry = entries[i];
     w.writeStartElement("w:p");
     w.writeStartElement("w:pPr");
+    w.writeStartElement("w:tabs");
+    w.writeEmptyElement("w:tab");
+    w.writeAttribute("w:val", "right");
+    w.writeAttribute("w:pos", QString::number(DOCX_TEXT_WIDTH_TWIPS));
+    w.writeEndElement();
     w.writeEmptyElement("w:spacing");
     w.writeAttribute("w:after", twips(3));
     if (entry.level == 2) {
@@ -687,22 +729,31 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
       w.writeAttribute("w:left", twips(13.5));
     }
     w.writeEndElement();
-    if (i == 0) {
-      field_char("begin");
-      w.writeStartElement("w:r");
-      w.writeStartElement("w:instrText");
-      w.writeAttribute("xml:space", "preserve");
-      w.writeCharacters(q(TOC_INSTRUCTION));
-      w.writeEndElement();
-      w.writeEndElement();
-      field_char("separate");
-    }
-    if (entry.level == 1) write_run(w, entry.label, {FONT, 9.5, true, false, BRAND});
-    else write_run(w, entry.label, {FONT, 9.5, false, false, std::nullopt});
-    if (i + 1 == entries.size()) field_char("end");
+    const RunLook look = entry.level == 1 ? RunLook{FONT, 9.5, true, false, BRAND}
+                                          : RunLook{FONT, 9.5, false, false, std::nullopt};
+    // The entry links to its heading; its page, at the right edge, is a
+    // reference to the heading's bookmark, which Word (asked to update the
+    // fields) and LibreOffice fill in as they lay the pages out. (Inside a
+    // contents field LibreOffice keeps the field's old result instead.)
+    w.writeStartElement("w:hyperlink");
+    w.writeAttribute("w:anchor", heading_bookmark(int(i) + 1));
+    w.writeAttribute("w:history", "1");
+    write_run(w, entry.label, look);
+    w.writeEndElement();
+    write_run(w, "\t", look);
+    field_char("begin");
+    w.writeStartElement("w:r");
+    write_run_properties(w, {FONT, 9.5, false, false, MUTED});
+    w.writeStartElement("w:instrText");
+    w.writeAttribute("xml:space", "preserve");
+    w.writeCharacters(" PAGEREF " + heading_bookmark(int(i) + 1) + " \\h ");
+    w.writeEndElement();
+    w.writeEndElement();
+    field_char("separate");
+    field_char("end");
     w.writeEndElement();
   }
-  doc.page_break();
+  doc.break_before_next_heading();
 }
 
 void write_style_fonts(QXmlStreamWriter& w, double size, std::optional<std::string_view> color,
@@ -844,7 +895,9 @@ std::string header_part() {
   return part.bytes();
 }
 
-std::string footer_part() {
+// "<title> · <number>  |  Page N of M" (page_footer), the page and the
+// count as fields, every run in the footer's font and colour.
+std::string footer_part(const std::string& title, const std::string& number) {
   XmlPart part;
   QXmlStreamWriter& w = part.w();
   w.writeStartElement("w:ftr");
@@ -852,9 +905,32 @@ std::string footer_part() {
   w.writeAttribute("xmlns:r", R_NS);
   w.writeStartElement("w:p");
   write_paragraph_properties(w, {.align = "center"});
-  write_run(w, FOOTER_TEXT, {FONT, 7.5, false, false, MUTED});
-  w.writeEmptyElement("w:fldSimple");
-  w.writeAttribute("w:instr", "PAGE");
+  const RunLook look{FONT, 7.5, false, false, MUTED};
+  const auto field = [&](const char* instruction) {
+    for (const char* type : {"begin", "instr", "separate", "result", "end"}) {
+      w.writeStartElement("w:r");
+      write_run_properties(w, look);
+      if (std::string_view(type) == "instr") {
+        w.writeStartElement("w:instrText");
+        w.writeAttribute("xml:space", "preserve");
+        w.writeCharacters(QString(" %1 ").arg(instruction));
+        w.writeEndElement();
+      } else if (std::string_view(type) == "result") {
+        w.writeTextElement("w:t", "1");
+      } else {
+        w.writeEmptyElement("w:fldChar");
+        w.writeAttribute("w:fldCharType", type);
+      }
+      w.writeEndElement();
+    }
+  };
+  // page_footer's text around its two numbers.
+  const std::string text = page_footer(title, number, 1, 1);
+  const std::size_t page = text.rfind("Page 1 of 1") + 5;
+  write_run(w, text.substr(0, page), look);
+  field("PAGE");
+  write_run(w, " of ", look);
+  field("NUMPAGES");
   w.writeEndElement();
   w.writeEndElement();
   return part.bytes();
@@ -1046,7 +1122,7 @@ std::vector<PackagePart> docx_parts(DocumentSource& source) {
       {"word/styles.xml", styles_part()},
       {"word/settings.xml", settings_part()},
       {"word/header1.xml", header_part()},
-      {"word/footer1.xml", footer_part()},
+      {"word/footer1.xml", footer_part(title, plan.number)},
   };
   for (std::size_t i = 0; i < pictures.size(); ++i)
     parts.push_back({"word/media/image" + std::to_string(i + 1) + ".png", std::move(pictures[i]),

@@ -2,14 +2,18 @@
 // The Word report: the report structure written as a WordprocessingML
 // package (.docx) that Word and LibreOffice open as a styled document. A4
 // portrait with 1.9 cm margins (1.8 cm at the foot); a running header and a
-// footer with the page number on every page; a cover from the "project"
+// footer "<title> · <number>  |  Page N of M" on every page; a cover from the "project"
 // tables (logo, kicker, title, subtitle, the project rows, notes); a contents
-// page holding a TOC field that the opening program fills in (the settings
-// ask it to update fields); then the numbered body: "N. Title" headings
+// page of one line per heading, linked to it, whose page number is a
+// reference to the heading's bookmark that the opening program fills in
+// (the settings ask it to update fields); then the numbered body, starting
+// on a page of its own: "N. Title" headings
 // (Heading 1), "N.M Title" sub-headings (Heading 2), muted paragraphs,
 // Consolas preformatted text, shaded tables whose header row repeats on every
 // page, and numbered, captioned figures at 100 pixels per centimetre, shrunk
-// into 17.1 by 11.5 cm.
+// into 17.1 by 11.5 cm. Paged as the PDF is: headings keep with what follows,
+// a figure with its caption, and a table splits only where ROWS_AT_A_SPLIT
+// rows stand on either side.
 //
 // Every text is cleaned first (xml_safe), so nothing the report holds can
 // make the file unreadable. Each XML part is written with QXmlStreamWriter

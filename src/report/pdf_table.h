@@ -66,10 +66,6 @@ struct TableGeometry {
   std::size_t columns() const { return column_edge.empty() ? 0 : column_edge.size() - 1; }
 };
 
-// The fewest body rows a split leaves on either side: under the header at
-// the foot of a page, and on the page that ends the table.
-inline constexpr int ROWS_AT_A_SPLIT = 3;
-
 class TableSetter {
  public:
   // Reads the look of data tables from Qt's layout of a sample table by

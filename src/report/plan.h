@@ -16,6 +16,11 @@
 
 namespace tarvex::report {
 
+// The fewest body rows a paged report's table split leaves on either side:
+// under the header at the foot of a page, and on the page that ends the
+// table. A table of fewer than twice as many rows is never split.
+inline constexpr int ROWS_AT_A_SPLIT = 3;
+
 struct SubSection {
   std::string number;  // "N.M": section N, its M-th sub-section from 1
   std::string title;
