@@ -1052,8 +1052,11 @@ std::vector<PackagePart> docx_parts(DocumentSource& source) {
   Plan plan;
   {
     Planner planner;
+    long long planned = 0;
     source.rewind();
     while (const std::optional<DocumentPiece> piece = source.next()) {
+      // A long report's first pass takes minutes: it shows that it goes on.
+      report_progress("blocks planned", ++planned);
       const DocumentPiece clean = xml_safe(*piece);
       planner.take(clean);
       if (!planner.section()) continue;

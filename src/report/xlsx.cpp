@@ -790,8 +790,11 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
   std::vector<PlannedSheet> sheets;
   {
     std::string section;
+    long long planned = 0;
     source.rewind();
     while (const std::optional<DocumentPiece> piece = source.next()) {
+      // A long report's first pass takes minutes: it shows that it goes on.
+      report_progress("blocks planned", ++planned);
       const DocumentPiece clean = xml_safe(*piece);
       if (const auto* start = std::get_if<SectionStart>(&clean)) {
         section = start->title;
