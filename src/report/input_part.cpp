@@ -15,6 +15,7 @@
 #include "model/soil_use.h"
 #include "model/step_titles.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "report/cells.h"
 #include "results/transfer_laws.h"
 
@@ -26,61 +27,15 @@ namespace {
 
 constexpr std::string_view DOT = "\u00b7";  // middle dot of titles
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 22> SETTING_LABELS{{
-    {"reference", "Transfer basis"},
-    {"design", "Design basis"},
-    {"safety_factor", "ASD safety factor"},
-    {"phi_shaft", "LRFD shaft resistance factor"},
-    {"phi_tip", "LRFD tip resistance factor"},
-    {"uplift_factor", "Uplift shaft reduction"},
-    {"tip_average", "Tip averaging radius (D)"},
-    {"shaft_start", "Ignore shaft resistance above"},
-    {"include_weight", "Include pile weight and buoyancy"},
-    {"increment", "Capacity step (0 = automatic)"},
-    {"print_every", "Print every N capacity steps"},
-    {"usace_dc", "USACE critical depth"},
-    {"clay_toe", "Clay toe, ICP / Fugro / UWA"},
-    {"shaft_source", "Shaft t-z curves"},
-    {"tip_source", "Tip Q-w curve"},
-    {"method", "Model"},
-    {"clay_model", "Clay"},
-    {"sand_model", "Sand"},
-    {"increments", "Number of pile increments"},
-    {"max_iterations", "Maximum number of iterations"},
-    {"tolerance", "Convergence tolerance (relative force)"},
-    {"align_boundaries", "Align increments to soil boundaries and movement changes"},
-}};
-
-// Keys whose label carries a unit: the quantity of the unit table, or a sign.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> DIMENSIONS{{
-    {"gamma", "unit_weight"},
-    {"gamma_sat", "unit_weight"},
-    {"su_top", "stress"},
-    {"su_bottom", "stress"},
-    {"shaft_limit", "stress"},
-    {"tip_limit", "stress"},
-    {"user_shaft", "stress"},
-    {"user_tip", "stress"},
-    {"su_remolded", "stress"},
-    {"fhwa_tip_limit", "stress"},
-    {"z_peak", "movement"},
-    {"zc", "movement"},
-    {"dilation", "movement"},
-    {"critical_depth", "length"},
-    {"shaft_start", "length"},
-    {"increment", "length"},
-    {"phi", "\u00b0"},
-    {"delta", "\u00b0"},
-    {"pi", "%"},
-    {"", ""},
-}};
-
-template <std::size_t N>
-std::string_view lookup(const std::array<std::pair<std::string_view, std::string_view>, N>& table,
-                        std::string_view key) {
-  for (const auto& [k, v] : table)
-    if (!k.empty() && k == key) return v;
-  return {};
+// The record of a key of the named-value tables: a soil field, a
+// layer-bottom field, or a setting of the capacity, transfer and solver
+// blocks (their keys differ).
+const model::FieldRecord* named_record(std::string_view key) {
+  for (std::string_view block : {"materials", "capacity", "transfer", "solver"})
+    if (const model::FieldRecord* r =
+            model::find_field(std::string(block) + "." + std::string(key)))
+      return r;
+  return nullptr;
 }
 
 const Json& need(const Json& object, std::string_view key) {
@@ -484,9 +439,9 @@ void write_pile_sections(const ReportContext& c, DocumentOutput& out) {
                         Json(formatted(need(s, "width"))), Json(formatted(need(s, "wall"))),
                         Json(model::display_number(model::shown(effective.perimeter, system, "length"))),
                         Json(model::display_number(model::shown(effective.base, system, "area"))),
-                        s.value("nordlund_type", Json("Automatic"))});
+                        s.value("nordlund_type", model::default_of("sections.nordlund_type"))});
     properties.push_back(
-        {need(s, "name"), s.value("material", Json("Concrete")),
+        {need(s, "name"), s.value("material", model::default_of("sections.material")),
          Json(formatted(need(s, "modulus"))), Json(or_main(s, "modulus_bottom", "modulus")),
          Json(formatted(need(s, "unit_weight"))), Json(formatted(need(s, "area"))),
          Json(formatted(need(s, "perimeter"))), Json(formatted(need(s, "base_area")))});
@@ -561,7 +516,7 @@ ReportContext::ReportContext(const Json& stored_project, const Json* current_res
       choices(report_choices),
       preview(preview_only),
       draft(model::convert(stored, text_of(need(stored, "options"), "units"))),
-      system(text_of(need(draft, "options"), "units")),
+      system(model::display_system(draft)),
       steps(model::effective_steps(stored)) {}
 
 bool chosen(const Json& choices, std::string_view key, bool fallback) {
@@ -613,11 +568,11 @@ std::vector<NamedValue> named_values(const Json& data, const std::vector<std::st
       continue;
     if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
     if (value.is_array() || value.is_object()) continue;
-    std::string label(model::soil_label(key));
-    if (label.empty()) label = std::string(lookup(SETTING_LABELS, key));
+    const model::FieldRecord* record = named_record(key);
+    std::string label = record != nullptr ? record->reported_label() : std::string();
     if (label.empty()) label = own_words(key);
-    if (const std::string_view quantity = lookup(DIMENSIONS, key); !quantity.empty())
-      label += " (" + model::u(system, quantity) + ")";
+    if (record != nullptr && !record->unit.empty())
+      label += " (" + model::u(system, record->unit) + ")";
     Json shown = value;
     if (value.is_boolean()) shown = value.get<bool>() ? "Yes" : "No";
     else if (value.is_number()) shown = shown_value(value);

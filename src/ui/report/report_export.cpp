@@ -27,6 +27,7 @@
 
 #include "base/errors.h"
 #include "base/files.h"
+#include "base/visible_text.h"
 #include "report/document_source.h"
 #include "report/low_memory.h"
 #include "report/progress.h"
@@ -76,16 +77,16 @@ fs::path private_folder(const fs::path& folder, const std::string& prefix) {
 }
 
 // The folder just made at path, opened (never through a link) and locked, so
-// that the clean-up of another export leaves it alone. Refused unless it is
-// a folder of this user that only this user can enter: someone may have
-// put another in its place between the making and the opening.
+// that the clean-up of another export leaves it alone. Nothing (an invalid
+// descriptor) unless it is a folder of this user that only this user can
+// enter: someone may have taken it or put another in its place between the
+// making and the opening.
 base::FileDescriptor own_folder(const fs::path& path) {
   base::FileDescriptor fd = base::lock_exclusively(path);
-  if (!fd) throw base::SystemCallError(errno != 0 ? errno : EACCES);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) throw base::SystemCallError(errno);
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0)
-    throw base::SystemCallError(EACCES);
+  if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+             (st.st_mode & 0077) != 0))
+    fd.reset();
   return fd;
 }
 
@@ -244,7 +245,7 @@ std::string trimmed(const std::string& text) {
 // target instead of the private copies.
 std::string for_the_user(std::string text, const fs::path& target,
                          const std::vector<std::string>& ours) {
-  const std::string name = base::file_name_of(target);
+  const std::string name = base::shown_name(base::file_name_of(target));
   for (const std::string& word : ours) {
     for (std::size_t at = text.find(word); at != std::string::npos;
          at = text.find(word, at + name.size()))
@@ -500,13 +501,16 @@ bool export_report(const DocumentMaker& make, const std::string& title, const fs
   remove_stale_snapshot_folders();
   try {
     folders.out = private_folder(base::folder_of(target), EXPORT_FOLDER_PREFIX);
-    folders.out_lock = own_folder(folders.out);
   } catch (const base::SystemCallError&) {
     const std::exception_ptr first = std::current_exception();
     if (auto error = base::folder_error(target, first)) throw *error;
     if (auto error = base::write_error(target, first)) throw *error;
     throw;
   }
+  // Whatever call notices it (a link loop, a missing name, a folder of
+  // another user), a folder made a moment ago that is not ours now was taken.
+  folders.out_lock = own_folder(folders.out);
+  if (!folders.out_lock) throw base::temporary_replaced(target);
   try {
     folders.snapshot = private_folder(temporary_folder, SNAPSHOT_FOLDER_PREFIX);
     folders.snapshot_lock = base::lock_exclusively(folders.snapshot);
