@@ -151,21 +151,7 @@ void append_run_text(std::string& out, std::string_view text) {
   const auto piece = [&](std::size_t end) {
     if (end == start) return;
     out += "<w:t xml:space=\"preserve\">";
-    for (std::size_t i = start; i < end; ++i) {
-      switch (text[i]) {
-        case '&':
-          out += "&amp;";
-          break;
-        case '<':
-          out += "&lt;";
-          break;
-        case '>':
-          out += "&gt;";
-          break;
-        default:
-          out += text[i];
-      }
-    }
+    append_xml_escaped(out, text.substr(start, end - start));
     out += "</w:t>";
   };
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -51,31 +51,9 @@ std::size_t characters(std::string_view text) {
   }));
 }
 
-// Text for XML content: & < > escaped; in attributes the double quote too.
-void append_escaped(std::string& out, std::string_view text, bool attribute = false) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += attribute ? "&quot;" : "\"";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
 std::string escaped(std::string_view text, bool attribute = false) {
   std::string out;
-  append_escaped(out, text, attribute);
+  append_xml_escaped(out, text, attribute);
   return out;
 }
 
@@ -207,7 +185,7 @@ std::string Shared::strings_part() const {
         std::snprintf(code, sizeof code, "_x%04X_", u);
         out += code;
       } else {
-        append_escaped(out, std::string_view(&c, 1));
+        append_xml_escaped(out, std::string_view(&c, 1));
       }
     }
     out += "</t></si>";

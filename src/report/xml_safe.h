@@ -26,4 +26,8 @@ Document xml_safe(const Document& report);
 // The same for one piece of a document as a writer reads it.
 DocumentPiece xml_safe(const DocumentPiece& piece);
 
+// Appends text as XML content: & < > escaped; in an attribute the double
+// quote too. For XML written as text, beside what QXmlStreamWriter writes.
+void append_xml_escaped(std::string& out, std::string_view text, bool attribute = false);
+
 }  // namespace tarvex::report
