@@ -12,6 +12,7 @@
 #include "model/drafts.h"
 #include "model/messages.h"
 #include "model/project.h"
+#include "model/section_inputs.h"
 #include "model/soil_use.h"
 #include "model/step_titles.h"
 #include "model/units.h"
@@ -433,18 +434,25 @@ void write_pile_sections(const ReportContext& c, DocumentOutput& out) {
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const Json& s = sections[i];
     const engine::SectionOutline effective = engine::section_outline(stored_sections.at(i));
+    // A value the shape does not read is a gap, as the section editor leaves it out.
+    const std::string shape = base::text_or(s, "shape");
+    const auto applied = [&](const char* key, Json value) {
+      return model::section_key_applies(shape, key) ? std::move(value) : Json("");
+    };
     geometry.push_back({need(s, "name"), need(s, "shape"), Json(formatted(need(s, "length"))),
-                        Json(formatted(need(s, "diameter"))),
-                        Json(or_main(s, "diameter_bottom", "diameter")),
-                        Json(formatted(need(s, "width"))), Json(formatted(need(s, "wall"))),
+                        applied("diameter", formatted(need(s, "diameter"))),
+                        applied("diameter_bottom", or_main(s, "diameter_bottom", "diameter")),
+                        applied("width", formatted(need(s, "width"))),
+                        applied("wall", formatted(need(s, "wall"))),
                         Json(model::display_number(model::shown(effective.perimeter, system, "length"))),
                         Json(model::display_number(model::shown(effective.base, system, "area"))),
                         s.value("nordlund_type", model::default_of("sections.nordlund_type"))});
     properties.push_back(
         {need(s, "name"), s.value("material", model::default_of("sections.material")),
          Json(formatted(need(s, "modulus"))), Json(or_main(s, "modulus_bottom", "modulus")),
-         Json(formatted(need(s, "unit_weight"))), Json(formatted(need(s, "area"))),
-         Json(formatted(need(s, "perimeter"))), Json(formatted(need(s, "base_area")))});
+         Json(formatted(need(s, "unit_weight"))), applied("area", formatted(need(s, "area"))),
+         applied("perimeter", formatted(need(s, "perimeter"))),
+         applied("base_area", formatted(need(s, "base_area")))});
   }
   write_table(out, "Pile geometry",
               {"Section", "Shape", "Length (" + length + ")", "Diameter / depth (" + diameter + ")",

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <map>
+#include <string>
 
 #include "model/drafts.h"
 #include "report/content/content_fixture.h"
@@ -446,8 +450,9 @@ TEST(ReportInputPart, GeometrySectionsLayersWaterAndElevations) {
   // third could not be told from the second.
   EXPECT_FALSE(rows_of(sections, "Pile geometry (part 3 of 3)").empty());
   const auto continued = rows_of(sections, "Pile geometry (part 2 of 3)");
+  // A circular section reads no width and no wall: gaps, as in the section editor.
   EXPECT_EQ(continued[0],
-            (std::vector<std::string>{"Concrete pile", "600", "12", "1.88496", "0.282743"}));
+            (std::vector<std::string>{"Concrete pile", "", "", "1.88496", "0.282743"}));
   EXPECT_EQ(rows_of(sections, "Pile properties (part 1 of 2)")[0],
             (std::vector<std::string>{"Concrete pile", "Concrete", "30000", "30000", "24"}));
   EXPECT_EQ(rows_of(sections, "Pile / water settings"),
@@ -466,6 +471,55 @@ TEST(ReportInputPart, GeometrySectionsLayersWaterAndElevations) {
   EXPECT_EQ(water[3], (std::vector<std::string>{"Water table", "No"}));
   EXPECT_EQ(water[4], (std::vector<std::string>{"Water table elevation (m)", "8"}));
   EXPECT_EQ(water[5], (std::vector<std::string>{"Soil surface elevation (m)", "10"}));
+}
+
+// Each section value the shape does not read is a gap; the others are shown,
+// a stored zero as 0.
+TEST(ReportInputPart, SectionValuesAShapeDoesNotReadAreGaps) {
+  // Header -> cell of the one section over every part of both tables.
+  const auto cells = [](const Document& sections) {
+    std::map<std::string, std::string> out;
+    for (const std::string& title : titles_of(sections)) {
+      if (title.rfind("Pile geometry", 0) != 0 && title.rfind("Pile properties", 0) != 0)
+        continue;
+      const std::vector<std::string> headers = headers_of(sections, title);
+      const auto rows = rows_of(sections, title);
+      if (rows.empty()) continue;
+      for (std::size_t i = 0; i < headers.size() && i < rows[0].size(); ++i)
+        out[headers[i]] = rows[0][i];
+    }
+    return out;
+  };
+  const char* const KEYS[] = {"Diameter / depth (mm)",
+                              "Bottom diameter (mm)",
+                              "Width (mm)",
+                              "Wall (mm)",
+                              "Input area (m\u00b2)",
+                              "Input perimeter (m)",
+                              "Input bearing area (m\u00b2)"};
+  const struct {
+    const char* shape;
+    std::array<bool, 7> shown;  // in the order of KEYS
+  } cases[] = {
+      {"Circular", {true, true, false, false, false, false, false}},
+      {"Pipe", {true, true, false, true, false, false, false}},
+      {"Rectangular", {true, false, true, false, false, false, false}},
+      {"H section", {true, false, false, false, true, true, true}},
+      {"User defined", {false, false, false, false, true, true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    Json p = model::example_project("driven");
+    p["sections"][0]["shape"] = c.shape;
+    p["sections"][0]["base_area"] = 0.0;
+    const std::map<std::string, std::string> row = cells(document_of(input_of(p)));
+    for (std::size_t i = 0; i < std::size(KEYS); ++i) {
+      const auto it = row.find(KEYS[i]);
+      ASSERT_NE(it, row.end()) << KEYS[i];
+      EXPECT_EQ(!it->second.empty(), c.shown[i]) << KEYS[i] << ": " << it->second;
+    }
+    EXPECT_EQ(row.at("Input bearing area (m\u00b2)"), c.shown[6] ? "0" : "");
+  }
 }
 
 TEST(ReportInputPart, UsUnitsInHeadersAndLabels) {
