@@ -22,8 +22,8 @@ using tarvex::report::bench::shown;
 constexpr int LOAD_CASES = 300;
 constexpr int PROFILE_ROWS = 40;
 
-Report large_report() {
-  Report report;
+Document large_report() {
+  Document report;
   report.push_back(
       {"project",
        "Project",
@@ -63,8 +63,8 @@ Report large_report() {
   return report;
 }
 
-const Report& report() {
-  static const Report r = large_report();
+const Document& report() {
+  static const Document r = large_report();
   return r;
 }
 

@@ -5,17 +5,17 @@
 
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
-#include "ui/report/report_build.h"
+#include "report/builder.h"
 #include "worst_project.h"
 
 namespace {
 
 using tarvex::base::Json;
-using tarvex::ui::ReportInput;
+namespace report = tarvex::report;
 
-const ReportInput& driven() {
-  static const ReportInput in = [] {
-    ReportInput r;
+const report::ReportInput& driven() {
+  static const report::ReportInput in = [] {
+    report::ReportInput r;
     r.project = tarvex::model::example_project("driven");
     r.result = tarvex::engine::analyze(r.project).shared();
     return r;
@@ -23,9 +23,9 @@ const ReportInput& driven() {
   return in;
 }
 
-const ReportInput& worst() {
-  static const ReportInput in = [] {
-    ReportInput r;
+const report::ReportInput& worst() {
+  static const report::ReportInput in = [] {
+    report::ReportInput r;
     r.project = tarvex::bench::worst_project();
     r.result = tarvex::engine::analyze(r.project).shared();
     return r;
@@ -33,11 +33,11 @@ const ReportInput& worst() {
   return in;
 }
 
-void run(benchmark::State& state, const ReportInput& in, bool preview) {
+void run(benchmark::State& state, const report::ReportInput& in, bool preview) {
   std::size_t sections = 0;
   for (auto _ : state) {
-    auto built = tarvex::ui::build_report(in, nullptr, preview);
-    sections = built.first.size();
+    auto built = report::build_document(in, in.project.at("report"), {.preview = preview, .cancel = {}});
+    sections = built.size();
     benchmark::DoNotOptimize(built);
   }
   state.counters["sections"] = static_cast<double>(sections);

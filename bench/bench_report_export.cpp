@@ -1,7 +1,7 @@
 // The window's report of the analysed driven example with every chart and
 // both models: the figures drawn afresh and taken from the cache, the
-// background preparation (build, check, snapshot), and each format end to
-// end (preparation, the report worker child, publication). This program is
+// document built, and each format end to end (the figures, the report
+// worker child reading the document as it is built, publication). This program is
 // its own report worker: started with --report-worker it renders and exits.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "pdf_pages.h"
+#include "report/builder.h"
 #include "report/pdf.h"
 #include "report_bench_main.h"
 #include "rounds.h"
@@ -43,7 +44,7 @@ Json every_figure() {
 void BM_FiguresFirst(benchmark::State& state) {
   const Json choices = every_figure();
   for (auto _ : state) {
-    window().report_figure_cache().signature = Json();
+    window().report_figure_cache().signature.reset();
     benchmark::DoNotOptimize(tarvex::ui::report_figures(window(), choices));
   }
 }
@@ -54,14 +55,13 @@ void BM_FiguresCached(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tarvex::ui::report_figures(window(), choices));
 }
 
-void BM_Prepare(benchmark::State& state) {
+void BM_BuildDocument(benchmark::State& state) {
   const Json choices = every_figure();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const auto prepared = window().prepare_report(choices);
-    bytes = prepared ? prepared->snapshot.size() : 0;
-  }
-  state.counters["snapshot_MB"] = double(bytes) / 1e6;
+  const tarvex::report::ReportInput input{window().project(), window().current_results(),
+                                          tarvex::ui::report_figures(window(), choices)};
+  std::size_t sections = 0;
+  for (auto _ : state) sections = tarvex::report::build_document(input, choices).size();
+  state.counters["sections"] = double(sections);
 }
 
 void BM_Export(benchmark::State& state, const std::string& extension) {
@@ -83,14 +83,12 @@ void BM_PdfLoadCases(benchmark::State& state) {
   w.set_analysis_result(tarvex::engine::analyze(w.project()).shared());
   Json choices = w.project().at("report");
   for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
-  const auto prepared = w.prepare_report(choices);
-  if (!prepared) {
-    state.SkipWithError("no report");
-    return;
-  }
+  const tarvex::report::Document report = tarvex::report::build_document(
+      {w.project(), w.current_results(), tarvex::ui::report_figures(w, choices)}, choices);
   tarvex::testing::ScratchFolder scratch;
   const auto target = scratch / "cases.pdf";
-  for (auto _ : state) tarvex::report::export_pdf(prepared->report, target, prepared->title);
+  for (auto _ : state)
+    tarvex::report::export_pdf(report, target, tarvex::report::report_title(w.project()));
   const int pages = tarvex::bench::pdf_pages(target);
   state.counters["pages"] = pages;
   // Seconds per page.
@@ -104,13 +102,10 @@ BENCHMARK(BM_FiguresFirst)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 BENCHMARK(BM_FiguresCached)->Unit(benchmark::kMillisecond);
-// The work runs on the report's own threads: the iteration count follows the
-// wall time, or the benchmark would run a hundred rounds of a tenth of a
-// second each on the main thread's idle time.
-BENCHMARK(BM_Prepare)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
+// The exports run on the report's own thread and process: the iteration
+// count follows the wall time, or the benchmark would run a hundred rounds
+// of a tenth of a second each on the main thread's idle time.
+BENCHMARK(BM_BuildDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, html, std::string("html"))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -21,8 +21,8 @@ using tarvex::report::bench::chart_png;
 using tarvex::report::bench::layers_section;
 using tarvex::report::bench::profile_table;
 
-Report long_report(int rows) {
-  Report report;
+Document long_report(int rows) {
+  Document report;
   report.push_back({"project",
                     "Project",
                     {Table{"Project",
@@ -38,8 +38,8 @@ Report long_report(int rows) {
   return report;
 }
 
-const Report& report_of(int rows) {
-  static const Report report = long_report(rows);
+const Document& report_of(int rows) {
+  static const Document report = long_report(rows);
   return report;
 }
 
@@ -57,7 +57,7 @@ struct Scratch {
 };
 
 void BM_DocxExport(benchmark::State& state) {
-  const Report& report = report_of(int(state.range(0)));
+  const Document& report = report_of(int(state.range(0)));
   const Scratch scratch;
   if (scratch.folder.empty()) return state.SkipWithError("no scratch folder");
   const std::string target = scratch.folder + "/report.docx";
@@ -70,7 +70,7 @@ BENCHMARK(BM_DocxExport)
     ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
 void BM_XlsxExport(benchmark::State& state) {
-  const Report& report = report_of(int(state.range(0)));
+  const Document& report = report_of(int(state.range(0)));
   const Scratch scratch;
   if (scratch.folder.empty()) return state.SkipWithError("no scratch folder");
   const std::string target = scratch.folder + "/report.xlsx";

@@ -25,8 +25,8 @@ using tarvex::report::bench::chart_png;
 using tarvex::report::bench::layers_section;
 using tarvex::report::bench::profile_table;
 
-Report generated_report(int rows) {
-  Report report;
+Document generated_report(int rows) {
+  Document report;
   report.push_back({"project",
                     "Project",
                     {Table{"Project",
@@ -44,8 +44,8 @@ Report generated_report(int rows) {
   return report;
 }
 
-const Report& report_of(int rows) {
-  static std::map<int, Report> reports;
+const Document& report_of(int rows) {
+  static std::map<int, Document> reports;
   auto it = reports.find(rows);
   if (it == reports.end()) it = reports.emplace(rows, generated_report(rows)).first;
   return it->second;
@@ -53,7 +53,7 @@ const Report& report_of(int rows) {
 
 // Laying out, placing and painting every piece, and writing the file.
 void BM_PdfExport(benchmark::State& state) {
-  const Report& report = report_of(int(state.range(0)));
+  const Document& report = report_of(int(state.range(0)));
   std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-bench-XXXXXX").native();
   if (!::mkdtemp(pattern.data())) {
     state.SkipWithError("no scratch folder");

@@ -85,7 +85,7 @@ void BM_ConsoleExport(benchmark::State& state, const std::string& name, const st
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     try {
-      service->export_report(a.project, a.result, target, {}, {});
+      service->export_report(a.project, a.result, target, {}, {}, {});
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       return;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "report/structure.h"
+#include "report/document.h"
 
 namespace tarvex::report::bench {
 

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -58,17 +60,27 @@ int open_target(const std::string& target) {
   std::rethrow_exception(exc);
 }
 
-// Writes the HTML straight to target, flushed to the disk, so that a full disk
-// or an I/O error becomes the failure it is. A failure may leave part of the
-// file: the parent takes the output only with exit code 0.
-void write_html(const report::Report& report, const std::string& target, const std::string& title) {
-  const std::string html = report::build_report_html(report, title);
-  if (base::utf8_error_offset(html))
-    throw ValueError("The report holds a lone UTF-16 surrogate, which UTF-8 text cannot carry.");
+// Writes the HTML straight to target as it is made, flushed to the disk, so
+// that a full disk or an I/O error becomes the failure it is. A failure may
+// leave part of the file: the parent takes the output only with exit code 0.
+void write_html(report::DocumentSource& source, const std::string& target) {
   const int fd = open_target(target);
   try {
     try {
-      base::write_all(fd, html);
+      std::string pending;
+      auto flush = [&] {
+        if (base::utf8_error_offset(pending))
+          throw ValueError(
+              "The report holds a lone UTF-16 surrogate, which UTF-8 text cannot carry.");
+        base::write_all(fd, pending);
+        pending.clear();
+      };
+      // Flushed at piece ends only, so that no UTF-8 sequence is cut.
+      report::write_report_html(source, {}, [&](std::string_view text) {
+        pending += text;
+        if (pending.size() >= report::STREAM_CHUNK) flush();
+      });
+      flush();
     } catch (...) {
       base::system_calls().close(fd);
       throw;
@@ -80,19 +92,19 @@ void write_html(const report::Report& report, const std::string& target, const s
   }
 }
 
-void write_pdf(const report::Report& report, const std::string& target, const std::string& title) {
-  report::export_pdf(report, target, title);
+void write_pdf(report::DocumentSource& source, const std::string& target) {
+  report::export_pdf(source, target);
 }
 
-void write_docx(const report::Report& report, const std::string& target, const std::string& title) {
-  report::export_docx(report, target, title);
+void write_docx(report::DocumentSource& source, const std::string& target) {
+  report::export_docx(source, target);
 }
 
-void write_xlsx(const report::Report& report, const std::string& target, const std::string& title) {
-  report::export_xlsx(report, target, title);  // the sheet count is of no use here
+void write_xlsx(report::DocumentSource& source, const std::string& target) {
+  report::export_xlsx(source, target);  // the sheet count is of no use here
 }
 
-using Writer = void (*)(const report::Report&, const std::string& target, const std::string& title);
+using Writer = void (*)(report::DocumentSource& source, const std::string& target);
 
 struct WriterRow {
   std::string_view extension;
@@ -228,9 +240,17 @@ void main(const std::vector<std::string>& args) {
         "extension), not " +
         std::to_string(args.size()) + ".");
   const std::string& extension = args[2];
+  // Memory runs out here, with the sentence, before the machine's does.
+  if (const char* given = std::getenv(report::MEMORY_VARIABLE)) {
+    std::uint64_t bytes = 0;
+    const std::string_view text(given);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);
+    if (error == std::errc() && end == text.data() + text.size()) report::cap_address_space(bytes);
+  }
   const ProgressLines progress;
   report::report_progress("started", 1);
-  const report::Snapshot snapshot = report::read_snapshot(args[0]);
+  // A snapshot that comes as it is made is read as the writer goes.
+  const std::unique_ptr<report::DocumentSource> snapshot = report::open_snapshot(args[0]);
   report::report_progress("snapshot read", 1);
   // Whatever a writer shows of a number follows the window's decimal point,
   // as the snapshot's own texts do.
@@ -241,7 +261,7 @@ void main(const std::vector<std::string>& args) {
       const std::unique_ptr<QGuiApplication> application =
           row.needs_gui ? offscreen_application() : nullptr;
       if (row.needs_gui) report::start_drawing_threads();
-      row.write(snapshot.report, args[1], snapshot.title);
+      row.write(*snapshot, args[1]);
       return;
     }
   }

@@ -563,10 +563,10 @@ void remove_if_stale(const fs::path& path, const struct stat& st, std::chrono::s
   else fs::remove(path, ec);
 }
 
-// Looks at the names in folder that start with prefix.
+// Looks at the names in folder that start with prefix: wanted gives the
+// age one must have to go, none when it is not to go.
 template <typename Wanted>
-void remove_stale(const fs::path& folder, std::string_view prefix, Wanted wanted,
-                  std::chrono::seconds age) noexcept {
+void remove_stale(const fs::path& folder, std::string_view prefix, Wanted wanted) noexcept {
   try {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return;
@@ -580,7 +580,8 @@ void remove_stale(const fs::path& folder, std::string_view prefix, Wanted wanted
       const fs::path path = folder / name;
       struct stat st {};
       if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
-      if (wanted(std::string_view(name), st)) remove_if_stale(path, st, age);
+      if (const std::optional<std::chrono::seconds> age = wanted(std::string_view(name), path, st))
+        remove_if_stale(path, st, *age);
     }
   } catch (...) {
     // Clean-up is a courtesy: it never stands in the way of a write.
@@ -590,30 +591,39 @@ void remove_stale(const fs::path& folder, std::string_view prefix, Wanted wanted
 }  // namespace
 
 void remove_stale_temporaries(const fs::path& folder) {
-  remove_stale(
-      folder, ".tarvex-",
-      [](std::string_view name, const struct stat& st) {
-        if (S_ISREG(st.st_mode)) return name.starts_with(".tarvex-") && name.ends_with(".tmp");
-        return S_ISDIR(st.st_mode) && name.starts_with(".tarvex-export-");
-      },
-      STALE_TEMPORARY_AGE);
+  remove_stale(folder, ".tarvex-",
+               [](std::string_view name, const fs::path&,
+                  const struct stat& st) -> std::optional<std::chrono::seconds> {
+                 const bool wanted =
+                     S_ISREG(st.st_mode)
+                         ? name.starts_with(".tarvex-") && name.ends_with(".tmp")
+                         : S_ISDIR(st.st_mode) && name.starts_with(".tarvex-export-");
+                 if (!wanted) return std::nullopt;
+                 return STALE_TEMPORARY_AGE;
+               });
 }
 
 void remove_stale_folders(const fs::path& folder, std::string_view prefix,
-                          std::chrono::seconds age) {
-  remove_stale(
-      folder, prefix, [](std::string_view, const struct stat& st) { return S_ISDIR(st.st_mode); },
-      age);
+                          std::chrono::seconds age, std::string_view marker) {
+  remove_stale(folder, prefix,
+               [age, marker](std::string_view, const fs::path& path,
+                             const struct stat& st) -> std::optional<std::chrono::seconds> {
+                 if (!S_ISDIR(st.st_mode)) return std::nullopt;
+                 struct stat held {};
+                 if (!marker.empty() && ::lstat((path / marker).c_str(), &held) == 0)
+                   return std::chrono::seconds(0);
+                 return age;
+               });
 }
 
 void remove_stale_files(const fs::path& folder, std::string_view prefix, std::string_view suffix,
                         std::chrono::seconds age) {
-  remove_stale(
-      folder, prefix,
-      [suffix](std::string_view name, const struct stat& st) {
-        return S_ISREG(st.st_mode) && name.ends_with(suffix);
-      },
-      age);
+  remove_stale(folder, prefix,
+               [suffix, age](std::string_view name, const fs::path&,
+                             const struct stat& st) -> std::optional<std::chrono::seconds> {
+                 if (!(S_ISREG(st.st_mode) && name.ends_with(suffix))) return std::nullopt;
+                 return age;
+               });
 }
 
 void write_and_close(int fd, std::string_view bytes, bool flush) {

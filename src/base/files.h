@@ -237,10 +237,12 @@ inline constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
 // throws; links are never followed.
 void remove_stale_temporaries(const std::filesystem::path& folder);
 
-// Removes this user's folders "{prefix}*" in folder that are unchanged for
-// at least age and not locked. Never throws.
+// Removes this user's folders "{prefix}*" in folder that are not locked and
+// either hold marker (when not empty) or are unchanged for at least age. A
+// folder is locked by its maker before marker is made in it, so an unlocked
+// one that holds marker was left by a process that is gone. Never throws.
 void remove_stale_folders(const std::filesystem::path& folder, std::string_view prefix,
-                          std::chrono::seconds age);
+                          std::chrono::seconds age, std::string_view marker = {});
 
 // Removes this user's regular files "{prefix}*{suffix}" in folder that are
 // unchanged for at least age and not locked. Never throws; links are never

@@ -205,6 +205,91 @@ double round_to(double x, int n) {
   return out;
 }
 
+namespace {
+
+// A format specification of display_text: an optional precision and one
+// type letter.
+struct Spec {
+  int precision = -1;  // -1: none given
+  char type = 'g';
+};
+
+// Precisions beyond this gain nothing and would only size large buffers.
+constexpr int MAX_PRECISION = 1000;
+
+std::optional<Spec> parse_spec(std::string_view text) {
+  Spec spec;
+  if (!text.empty() && text.front() == '.') {
+    text.remove_prefix(1);
+    std::size_t digits = 0;
+    int precision = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+      precision = precision * 10 + (text[digits] - '0');
+      if (precision > MAX_PRECISION) return std::nullopt;
+      ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    spec.precision = precision;
+    text.remove_prefix(digits);
+  }
+  if (text.size() != 1 || std::string_view("gGfeE%").find(text.front()) == std::string_view::npos)
+    return std::nullopt;
+  spec.type = text.front();
+  return spec;
+}
+
+void to_upper(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+// Plain decimals for a general or exponent text that would show an exponent
+// although the value is small enough to read without one.
+void rewrite_without_exponent(std::string& text, double x, const Spec& spec) {
+  if (text.find_first_of("eE") == std::string::npos) return;
+  const double magnitude = std::fabs(x);
+  if (!(x == 0 || (magnitude >= 1e-4 && magnitude < 1e15))) return;
+  int decimals = magnitude >= 1 ? 3 : 10;
+  const bool general_with_precision = spec.precision >= 0 && (spec.type == 'g' || spec.type == 'G');
+  if (magnitude >= 1 && general_with_precision) decimals = 0;
+  text = format_f(x, decimals);
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+  }
+  if (text.empty()) text = "0";
+}
+
+}  // namespace
+
+std::optional<std::string> display_text(double x, std::string_view spec_text) {
+  const auto spec = parse_spec(spec_text);
+  if (!spec) return std::nullopt;
+  const int p = spec->precision < 0 ? 6 : spec->precision;
+  std::string text;
+  switch (spec->type) {
+    case 'g':
+    case 'G':
+      text = format_g(x, p);
+      break;
+    case 'e':
+    case 'E':
+      text = format_e(x, p);
+      break;
+    case 'f':
+      text = format_f(x, p);
+      break;
+    case '%':
+      text = format_f(x * 100, p);
+      text += '%';
+      break;
+  }
+  if (spec->type == 'G' || spec->type == 'E') to_upper(text);
+  rewrite_without_exponent(text, x, *spec);
+  return text;
+}
+
 std::string integer_text(long long n) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, n);

@@ -1,6 +1,7 @@
 #pragma once
 // Every number-to-text rule of the program. None of these consults the locale.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,17 @@ std::string format_e(double x, int precision);
 // (the double nearest to the exactly rounded decimal). NaN and infinities come
 // back unchanged; n may be negative (tens, hundreds ...).
 double round_to(double x, int n);
+
+// A number as the window and its reports show it, with "." as the point:
+// spec is an optional precision (".5") and one type of g G f e E % ("%" is
+// the value times 100 in fixed notation, then "%"), precision 6 when none is
+// given. A general or exponent text of a value from 0.0001 up to below 1e15
+// (or of zero) is written again without an exponent: in whole units for a
+// ".<p>g" spec from 1 up, else with up to three decimals from 1 up and ten
+// below 1, trailing zeros and point cut (1234567.891 -> "1234567.891",
+// 123456.7 with ".5g" -> "123457", 0.00005 -> "5e-05"). Minus zero stays
+// "-0"; "inf", "nan". Nothing when spec does not format.
+std::optional<std::string> display_text(double x, std::string_view spec = "g");
 
 // Decimal text of a 64-bit integer ("-12", never grouped).
 std::string integer_text(long long n);

@@ -78,6 +78,10 @@ std::string message_number(double value, std::string_view spec) {
   return with_point(std::move(text), decimal_point());
 }
 
+std::string display_number(double value) {
+  return with_point(*base::display_text(value), decimal_point());
+}
+
 std::string with_point(std::string text, std::string_view point) {
   if (point == ".") return text;
   std::string out;

@@ -25,6 +25,11 @@ std::string with_point(std::string text, std::string_view point);
 // decimal point, never grouped, never "-0".
 std::string message_number(double value, std::string_view spec = ".12g");
 
+// A quantity as the reports show it: base::display_text with "g" (six
+// significant digits, no exponent from 0.0001 up to below 1e15), "." replaced
+// by the display decimal point. 0.00001 -> "1e-05", 2.5 -> "2.5".
+std::string display_number(double value);
+
 // "1 layer", "2 layers", "3 <plural>". The count is written in its plain
 // form: an integer as decimal digits, a non-integer number in its shortest
 // round-trip text ("1.0 layer", "2.5 layers"). An empty plural means word + "s".

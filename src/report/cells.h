@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/structure.h"
+#include "report/document.h"
 
 namespace tarvex::report {
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <ctime>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/clock.h"
@@ -30,7 +31,6 @@ namespace tarvex::report {
 namespace {
 
 constexpr std::string_view HEADER_TEXT = "TARVEX  |  AXIALLY LOADED PILE ANALYSIS";
-constexpr std::string_view FOOTER_TEXT = "Tarvex Engineering Report  |  Page ";
 constexpr std::string_view KICKER = "AXIALLY LOADED PILE ANALYSIS";
 constexpr std::string_view SUBTITLE = "ANALYSIS REPORT";
 constexpr std::string_view CONTENTS_TITLE = "Table of Contents";
@@ -52,6 +52,9 @@ constexpr double EMU_PER_CM = 360000.0;
 
 QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// The bookmark around the k-th numbered heading of the body (from 1).
+QString heading_bookmark(int k) { return QString("_Toc%1").arg(k); }
+
 // Points to Word's units: half-points for sizes, twentieths for spacing.
 QString half_points(double pt) { return QString::number(std::lround(pt * 2)); }
 QString twips(double pt) { return QString::number(std::lround(pt * 20)); }
@@ -68,6 +71,7 @@ struct RunLook {
 struct ParagraphLook {
   std::optional<std::string_view> style = std::nullopt;
   bool keep_next = false;
+  bool page_break_before = false;
   std::optional<double> before = std::nullopt;           // points
   std::optional<double> after = std::nullopt;            // points
   std::optional<std::string_view> align = std::nullopt;  // "left", "center", "right"
@@ -98,13 +102,16 @@ void write_run_properties(QXmlStreamWriter& w, const RunLook& look) {
 }
 
 void write_paragraph_properties(QXmlStreamWriter& w, const ParagraphLook& look) {
-  if (!look.style && !look.keep_next && !look.before && !look.after && !look.align) return;
+  if (!look.style && !look.keep_next && !look.page_break_before && !look.before && !look.after &&
+      !look.align)
+    return;
   w.writeStartElement("w:pPr");
   if (look.style) {
     w.writeEmptyElement("w:pStyle");
     w.writeAttribute("w:val", q(*look.style));
   }
   if (look.keep_next) w.writeEmptyElement("w:keepNext");
+  if (look.page_break_before) w.writeEmptyElement("w:pageBreakBefore");
   if (look.before || look.after) {
     w.writeEmptyElement("w:spacing");
     if (look.before) w.writeAttribute("w:before", twips(*look.before));
@@ -144,21 +151,7 @@ void append_run_text(std::string& out, std::string_view text) {
   const auto piece = [&](std::size_t end) {
     if (end == start) return;
     out += "<w:t xml:space=\"preserve\">";
-    for (std::size_t i = start; i < end; ++i) {
-      switch (text[i]) {
-        case '&':
-          out += "&amp;";
-          break;
-        case '<':
-          out += "&lt;";
-          break;
-        case '>':
-          out += "&gt;";
-          break;
-        default:
-          out += text[i];
-      }
-    }
+    append_xml_escaped(out, text.substr(start, end - start));
     out += "</w:t>";
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -202,6 +195,15 @@ class XmlPart {
     const QByteArray data = finished(buffer_);
     return std::string(data.constData(), std::size_t(data.size()));
   }
+  // What was written since the last take (or the start), taken out: a part
+  // written as it goes is handed on in such pieces.
+  std::string take() {
+    std::string out(buffer_.data().constData(), std::size_t(buffer_.data().size()));
+    buffer_.buffer().clear();
+    buffer_.seek(0);
+    return out;
+  }
+  std::size_t written() const { return std::size_t(buffer_.data().size()); }
 
  private:
   QBuffer buffer_;
@@ -251,17 +253,32 @@ class WordDocument {
     w().writeEndElement();
   }
 
+  // A numbered heading, the k-th of the body (from 1) inside the bookmark
+  // heading_bookmark(k), which its contents entry names for its page.
   void heading(int level, std::string_view text) {
+    const int k = ++headings_;
     w().writeStartElement("w:p");
-    write_paragraph_properties(w(), {.style = level == 1 ? "Heading1" : "Heading2"});
+    write_paragraph_properties(w(), {.style = level == 1 ? "Heading1" : "Heading2",
+                                     .page_break_before = std::exchange(break_before_, false)});
+    w().writeEmptyElement("w:bookmarkStart");
+    w().writeAttribute("w:id", QString::number(k));
+    w().writeAttribute("w:name", heading_bookmark(k));
     write_run(w(), text, {});
+    w().writeEmptyElement("w:bookmarkEnd");
+    w().writeAttribute("w:id", QString::number(k));
     w().writeEndElement();
   }
 
-  // A paragraph of one run, or of none when text is empty.
+  // The next heading starts a new page: a page break of its own would leave
+  // a blank page after a page that the text before fills.
+  void break_before_next_heading() { break_before_ = true; }
+
+  // A paragraph of one run; of none when text is empty, which then keeps
+  // with what follows (a spacer never stands between a heading and it).
   void paragraph(std::string_view text, const RunLook& look) {
     w().writeStartElement("w:p");
-    if (!text.empty()) write_run(w(), text, look);
+    if (text.empty()) write_paragraph_properties(w(), {.keep_next = true});
+    else write_run(w(), text, look);
     w().writeEndElement();
   }
 
@@ -274,13 +291,14 @@ class WordDocument {
     w().writeEndElement();
   }
 
-  // A run holding png inline at width_cm, in the open paragraph.
+  // A run holding png inline at width_cm, in the open paragraph: picture N
+  // of the document (counted from 1 in document order), whose part is
+  // "word/media/imageN.png".
   void picture(std::string_view png, double width_cm) {
     const Extent size = extent_of(png, width_cm);
-    const int n = int(media_.size()) + 1;
+    const int n = ++pictures_;
     const QString rel = QString("rIdImage%1").arg(n);
     const QString name = QString("image%1.png").arg(n);
-    media_.push_back({"word/media/" + name.toStdString(), std::string(png), false});
     QXmlStreamWriter& x = w();
     x.writeStartElement("w:r");
     x.writeStartElement("w:drawing");
@@ -335,7 +353,12 @@ class WordDocument {
     x.writeEndElement();  // r
   }
 
-  // Ends the body with the one section and returns the document part.
+  // What was written since the last take.
+  std::string take() { return body_.take(); }
+  std::size_t written() const { return body_.written(); }
+
+  // Ends the body with the one section; returns what was written since the
+  // last take.
   std::string finish() {
     QXmlStreamWriter& x = w();
     x.writeStartElement("w:sectPr");
@@ -362,11 +385,13 @@ class WordDocument {
     return body_.bytes();
   }
 
-  std::vector<PackagePart>& media() { return media_; }
+  int pictures() const { return pictures_; }
 
  private:
   XmlPart body_;
-  std::vector<PackagePart> media_;
+  int pictures_ = 0;
+  int headings_ = 0;
+  bool break_before_ = false;
 };
 
 void write_table_properties(QXmlStreamWriter& w, std::optional<std::string_view> style) {
@@ -455,7 +480,7 @@ struct RowTemplate {
 constexpr std::string_view MARK = "\xEE\x80\x80";  // U+E000: where a cell's text goes
 
 RowTemplate row_template(std::size_t columns, int width, const std::vector<std::string_view>& align,
-                         double font_size, bool striped) {
+                         double font_size, bool striped, bool keep_next) {
   XmlPart part;
   QXmlStreamWriter& w = part.w();
   w.writeStartElement("w:tr");
@@ -463,7 +488,7 @@ RowTemplate row_template(std::size_t columns, int width, const std::vector<std::
     w.writeStartElement("w:tc");
     write_cell_properties(w, width, striped ? std::optional(STRIPE) : std::nullopt, true);
     w.writeStartElement("w:p");
-    write_paragraph_properties(w, {.after = 0.0, .align = align[c]});
+    write_paragraph_properties(w, {.keep_next = keep_next, .after = 0.0, .align = align[c]});
     w.writeStartElement("w:r");
     write_run_properties(w, {FONT, font_size, false, false, std::nullopt});
     part.raw(MARK);
@@ -482,6 +507,15 @@ RowTemplate row_template(std::size_t columns, int width, const std::vector<std::
   }
   out.pieces.push_back(xml.substr(start));
   return out;
+}
+
+// Whether body row i of count keeps with the next: a page may end only
+// where ROWS_AT_A_SPLIT rows or more stand on either side, so the first and
+// the last rows hold together (and with the header, which keeps with the
+// first).
+bool kept_with_next(std::size_t i, std::size_t count) {
+  const std::size_t least = ROWS_AT_A_SPLIT;
+  return i + 1 < count && (i + 1 < least || i + least >= count);
 }
 
 void write_table(WordDocument& doc, const Table& table) {
@@ -503,7 +537,7 @@ void write_table(WordDocument& doc, const Table& table) {
     w.writeStartElement("w:tc");
     write_cell_properties(w, width, HEAD_BG, true);
     w.writeStartElement("w:p");
-    write_paragraph_properties(w, {.align = "center"});
+    write_paragraph_properties(w, {.keep_next = true, .align = "center"});
     write_run(w, header, {FONT, header_size, true, false, HEADER_INK});
     w.writeEndElement();
     w.writeEndElement();
@@ -511,12 +545,17 @@ void write_table(WordDocument& doc, const Table& table) {
   w.writeEndElement();  // header row
 
   const double font_size = n >= 8 ? 6.8 : table.rows.size() > 30 ? 7.6 : 8.2;
-  const RowTemplate templates[2] = {row_template(n, width, align, font_size, false),
-                                    row_template(n, width, align, font_size, true)};
+  // [striped][kept with the next row]
+  const RowTemplate templates[2][2] = {
+      {row_template(n, width, align, font_size, false, false),
+       row_template(n, width, align, font_size, false, true)},
+      {row_template(n, width, align, font_size, true, false),
+       row_template(n, width, align, font_size, true, true)}};
   std::string rows;
-  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+  const std::size_t count = table.rows.size();
+  for (std::size_t i = 0; i < count; ++i) {
     const Row& row = table.rows[i];
-    const RowTemplate& t = templates[i % 2];
+    const RowTemplate& t = templates[i % 2][kept_with_next(i, count)];
     for (std::size_t c = 0; c < n; ++c) {
       rows += t.pieces[c];
       if (c < row.size()) append_run_text(rows, cell_text(row[c]));
@@ -538,44 +577,49 @@ void write_spacer(WordDocument& doc) {
   w.writeEndElement();
 }
 
-void write_body(WordDocument& doc, const std::vector<PlannedSection>& plan) {
-  int figure_no = 0;
-  long long blocks_written = 0;
-  for (const PlannedSection& section : plan) {
-    doc.heading(1, section.number + ". " + section.title);
-    for (std::size_t position = 0; position < section.blocks->size(); ++position) {
-      const Block& block = (*section.blocks)[position];
-      report_progress("blocks", ++blocks_written);
-      const auto sub = section.subs.find(position);
-      if (const auto* p = std::get_if<Paragraph>(&block)) {
-        doc.paragraph(p->text, {std::nullopt, std::nullopt, false, false, MUTED});
-      } else if (const auto* pre = std::get_if<Preformatted>(&block)) {
-        doc.paragraph(pre->text, {MONO_FONT, 7.0, false, false, std::nullopt});
-      } else if (std::holds_alternative<SubHeading>(block)) {
-        doc.heading(2, sub->second.number + " " + sub->second.title);
-      } else if (const auto* table = std::get_if<Table>(&block)) {
-        if (sub != section.subs.end()) doc.heading(2, sub->second.number + " " + sub->second.title);
-        // A table without columns is not valid WordprocessingML: such a
-        // block keeps its heading and spacer only.
-        if (!table->headers.empty()) write_table(doc, *table);
-        write_spacer(doc);
-      } else if (const auto* image = std::get_if<Image>(&block)) {
-        if (!image->png || image->png->empty()) continue;
-        ++figure_no;
-        const long long width =
-            fit(*image->png, DOCX_FIGURE_MAX_WIDTH_CM * 100, DOCX_FIGURE_MAX_HEIGHT_CM * 100).first;
-        QXmlStreamWriter& w = doc.w();
-        w.writeStartElement("w:p");
-        write_paragraph_properties(w, {.keep_next = true, .after = 0.0, .align = "center"});
-        doc.picture(*image->png, double(width) / 100.0);
-        w.writeEndElement();
-        w.writeStartElement("w:p");
-        write_paragraph_properties(w, {.before = 3.0, .after = 12.0, .align = "center"});
-        write_run(w, "Figure " + std::to_string(figure_no) + ". " + image->caption,
-                  {FONT, 8.0, false, true, CAPTION_INK});
-        w.writeEndElement();
-      }
-    }
+// Writes one piece of the body (cleaned for XML), numbered by planner,
+// which has taken it. figure_no counts the figures so far.
+void write_body_piece(WordDocument& doc, const Planner& planner, const DocumentPiece& piece,
+                      int& figure_no) {
+  const PlannedSection* section = planner.section();
+  if (!section) return;  // before the first section, or on the cover
+  if (std::holds_alternative<SectionStart>(piece)) {
+    doc.heading(1, section->number + ". " + section->title);
+    return;
+  }
+  const Block& block = std::get<Block>(piece);
+  const SubSection* sub = planner.opened();
+  if (const auto* p = std::get_if<Paragraph>(&block)) {
+    doc.paragraph(p->text, {std::nullopt, std::nullopt, false, false, MUTED});
+  } else if (const auto* pre = std::get_if<Preformatted>(&block)) {
+    doc.paragraph(pre->text, {MONO_FONT, 7.0, false, false, std::nullopt});
+  } else if (std::holds_alternative<SubHeading>(block)) {
+    doc.heading(2, sub->number + " " + sub->title);
+  } else if (const auto* table = std::get_if<Table>(&block)) {
+    if (sub) doc.heading(2, sub->number + " " + sub->title);
+    // A table without columns is not valid WordprocessingML: such a
+    // block keeps its heading and spacer only.
+    if (!table->headers.empty()) write_table(doc, *table);
+    write_spacer(doc);
+  } else if (const auto* values = std::get_if<KeyValues>(&block)) {
+    if (sub) doc.heading(2, sub->number + " " + sub->title);
+    write_table(doc, as_table(*values));
+    write_spacer(doc);
+  } else if (const auto* image = std::get_if<Image>(&block)) {
+    if (!image->png || image->png->empty()) return;
+    ++figure_no;
+    const long long width =
+        fit(*image->png, DOCX_FIGURE_MAX_WIDTH_CM * 100, DOCX_FIGURE_MAX_HEIGHT_CM * 100).first;
+    QXmlStreamWriter& w = doc.w();
+    w.writeStartElement("w:p");
+    write_paragraph_properties(w, {.keep_next = true, .after = 0.0, .align = "center"});
+    doc.picture(*image->png, double(width) / 100.0);
+    w.writeEndElement();
+    w.writeStartElement("w:p");
+    write_paragraph_properties(w, {.before = 3.0, .after = 12.0, .align = "center"});
+    write_run(w, "Figure " + std::to_string(figure_no) + ". " + image->caption,
+              {FONT, 8.0, false, true, CAPTION_INK});
+    w.writeEndElement();
   }
 }
 
@@ -622,9 +666,8 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
 
   doc.styled(CONTENTS_TITLE, 14, BRAND, true, false, std::nullopt, 8.0);
   QXmlStreamWriter& w = doc.w();
-  // The headings the field collects, written as its result: a reader that
-  // does not update fields shows them (without page numbers, which only the
-  // reader's own pagination knows).
+  // One line per heading, with its page as a field; without headings, a
+  // contents field that the reader can build.
   std::vector<ContentsEntry> entries;
   for (const PlannedSection& section : plan.sections) {
     entries.push_back({1, section.number + ". " + section.title, section.number});
@@ -660,6 +703,11 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
     const ContentsEntry& entry = entries[i];
     w.writeStartElement("w:p");
     w.writeStartElement("w:pPr");
+    w.writeStartElement("w:tabs");
+    w.writeEmptyElement("w:tab");
+    w.writeAttribute("w:val", "right");
+    w.writeAttribute("w:pos", QString::number(DOCX_TEXT_WIDTH_TWIPS));
+    w.writeEndElement();
     w.writeEmptyElement("w:spacing");
     w.writeAttribute("w:after", twips(3));
     if (entry.level == 2) {
@@ -667,22 +715,31 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
       w.writeAttribute("w:left", twips(13.5));
     }
     w.writeEndElement();
-    if (i == 0) {
-      field_char("begin");
-      w.writeStartElement("w:r");
-      w.writeStartElement("w:instrText");
-      w.writeAttribute("xml:space", "preserve");
-      w.writeCharacters(q(TOC_INSTRUCTION));
-      w.writeEndElement();
-      w.writeEndElement();
-      field_char("separate");
-    }
-    if (entry.level == 1) write_run(w, entry.label, {FONT, 9.5, true, false, BRAND});
-    else write_run(w, entry.label, {FONT, 9.5, false, false, std::nullopt});
-    if (i + 1 == entries.size()) field_char("end");
+    const RunLook look = entry.level == 1 ? RunLook{FONT, 9.5, true, false, BRAND}
+                                          : RunLook{FONT, 9.5, false, false, std::nullopt};
+    // The entry links to its heading; its page, at the right edge, is a
+    // reference to the heading's bookmark, which Word (asked to update the
+    // fields) and LibreOffice fill in as they lay the pages out. (Inside a
+    // contents field LibreOffice keeps the field's old result instead.)
+    w.writeStartElement("w:hyperlink");
+    w.writeAttribute("w:anchor", heading_bookmark(int(i) + 1));
+    w.writeAttribute("w:history", "1");
+    write_run(w, entry.label, look);
+    w.writeEndElement();
+    write_run(w, "\t", look);
+    field_char("begin");
+    w.writeStartElement("w:r");
+    write_run_properties(w, {FONT, 9.5, false, false, MUTED});
+    w.writeStartElement("w:instrText");
+    w.writeAttribute("xml:space", "preserve");
+    w.writeCharacters(" PAGEREF " + heading_bookmark(int(i) + 1) + " \\h ");
+    w.writeEndElement();
+    w.writeEndElement();
+    field_char("separate");
+    field_char("end");
     w.writeEndElement();
   }
-  doc.page_break();
+  doc.break_before_next_heading();
 }
 
 void write_style_fonts(QXmlStreamWriter& w, double size, std::optional<std::string_view> color,
@@ -824,7 +881,9 @@ std::string header_part() {
   return part.bytes();
 }
 
-std::string footer_part() {
+// "<title> · <number>  |  Page N of M" (page_footer), the page and the
+// count as fields, every run in the footer's font and colour.
+std::string footer_part(const std::string& title, const std::string& number) {
   XmlPart part;
   QXmlStreamWriter& w = part.w();
   w.writeStartElement("w:ftr");
@@ -832,9 +891,32 @@ std::string footer_part() {
   w.writeAttribute("xmlns:r", R_NS);
   w.writeStartElement("w:p");
   write_paragraph_properties(w, {.align = "center"});
-  write_run(w, FOOTER_TEXT, {FONT, 7.5, false, false, MUTED});
-  w.writeEmptyElement("w:fldSimple");
-  w.writeAttribute("w:instr", "PAGE");
+  const RunLook look{FONT, 7.5, false, false, MUTED};
+  const auto field = [&](const char* instruction) {
+    for (const char* type : {"begin", "instr", "separate", "result", "end"}) {
+      w.writeStartElement("w:r");
+      write_run_properties(w, look);
+      if (std::string_view(type) == "instr") {
+        w.writeStartElement("w:instrText");
+        w.writeAttribute("xml:space", "preserve");
+        w.writeCharacters(QString(" %1 ").arg(instruction));
+        w.writeEndElement();
+      } else if (std::string_view(type) == "result") {
+        w.writeTextElement("w:t", "1");
+      } else {
+        w.writeEmptyElement("w:fldChar");
+        w.writeAttribute("w:fldCharType", type);
+      }
+      w.writeEndElement();
+    }
+  };
+  // page_footer's text around its two numbers.
+  const std::string text = page_footer(title, number, 1, 1);
+  const std::size_t page = text.rfind("Page 1 of 1") + 5;
+  write_run(w, text.substr(0, page), look);
+  field("PAGE");
+  write_run(w, " of ", look);
+  field("NUMPAGES");
   w.writeEndElement();
   w.writeEndElement();
   return part.bytes();
@@ -941,15 +1023,65 @@ std::string relationships_part(const std::vector<Relationship>& relationships) {
 
 }  // namespace
 
-std::string docx_package(const Report& original, std::string_view original_title) {
-  const Report report = xml_safe(original);
-  const std::string title = xml_safe(original_title);
-  const Plan plan = plan_of(report);
+namespace {
 
-  WordDocument doc;
-  write_front(doc, plan, title);
-  write_body(doc, plan.sections);
-  std::string document = doc.finish();
+// The parts of the Word package of source, its document part made as it is
+// zipped. The first pass plans the cover, the contents and the pictures; the
+// second, inside the zipping, writes the body piece by piece. Every text is
+// cleaned for XML first.
+std::vector<PackagePart> docx_parts(DocumentSource& source) {
+  const std::string title = xml_safe(source.title());
+  // The pictures in document order: the logo on the cover, then the figures.
+  std::vector<std::string> pictures;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(LOGO_PATH(), ec)) pictures.push_back(read_logo(LOGO_PATH()));
+  Plan plan;
+  {
+    Planner planner;
+    long long planned = 0;
+    source.rewind();
+    while (const std::optional<DocumentPiece> piece = source.next()) {
+      // A long report's first pass takes minutes: it shows that it goes on.
+      report_progress("blocks planned", ++planned);
+      const DocumentPiece clean = xml_safe(*piece);
+      planner.take(clean);
+      if (!planner.section()) continue;
+      if (const auto* block = std::get_if<Block>(&clean))
+        if (const auto* image = std::get_if<Image>(block); image && image->png && !image->png->empty())
+          pictures.push_back(*image->png);
+    }
+    plan = planner.plan();
+  }
+
+  struct Body {
+    WordDocument doc;
+    Planner planner;
+    int figure_no = 0;
+    long long blocks = 0;
+    enum { front, body, done } stage = front;
+  };
+  auto body = std::make_shared<Body>();
+  auto produce = [&source, body, plan, title]() -> std::string {
+    constexpr std::size_t PIECE = std::size_t(1) << 16;
+    if (body->stage == Body::front) {
+      write_front(body->doc, plan, title);
+      source.rewind();
+      body->stage = Body::body;
+    }
+    if (body->stage == Body::done) return {};
+    while (body->doc.written() < PIECE) {
+      const std::optional<DocumentPiece> piece = source.next();
+      if (!piece) {
+        body->stage = Body::done;
+        return body->doc.finish();
+      }
+      const DocumentPiece clean = xml_safe(*piece);
+      body->planner.take(clean);
+      if (std::holds_alternative<Block>(clean)) report_progress("blocks", ++body->blocks);
+      write_body_piece(body->doc, body->planner, clean, body->figure_no);
+    }
+    return body->doc.take();
+  };
 
   const QString office = REL_TYPE;
   std::vector<Relationship> word_rels = {
@@ -958,7 +1090,7 @@ std::string docx_package(const Report& original, std::string_view original_title
       {"rIdHeader", office + "header", "header1.xml"},
       {"rIdFooter", office + "footer", "footer1.xml"},
   };
-  for (std::size_t i = 1; i <= doc.media().size(); ++i)
+  for (std::size_t i = 1; i <= pictures.size(); ++i)
     word_rels.push_back(
         {QString("rIdImage%1").arg(i), office + "image", QString("media/image%1.png").arg(i)});
   const std::vector<Relationship> package_rels = {
@@ -974,34 +1106,45 @@ std::string docx_package(const Report& original, std::string_view original_title
       {"_rels/.rels", relationships_part(package_rels)},
       {"docProps/core.xml", core_part(title)},
       {"docProps/app.xml", app_part()},
-      {"word/document.xml", std::move(document)},
+      {"word/document.xml", {}, true, std::move(produce)},
       {"word/_rels/document.xml.rels", relationships_part(word_rels)},
       {"word/styles.xml", styles_part()},
       {"word/settings.xml", settings_part()},
       {"word/header1.xml", header_part()},
-      {"word/footer1.xml", footer_part()},
+      {"word/footer1.xml", footer_part(title, plan.number)},
   };
-  for (PackagePart& picture : doc.media()) parts.push_back(std::move(picture));
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    parts.push_back({"word/media/image" + std::to_string(i + 1) + ".png", std::move(pictures[i]),
+                     false});
+  return parts;
+}
+
+}  // namespace
+
+std::string docx_package(const Document& report, std::string_view title) {
+  HeldDocument source(report, std::string(title));
+  std::vector<PackagePart> parts = docx_parts(source);
   return zip_package(parts);
 }
 
-void write_docx(const Report& report, const std::string& path, std::string_view title) {
-  const std::string bytes = docx_package(report, title);
-  const int fd = base::system_calls().open(
-      path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
-  if (fd < 0) throw base::SystemCallError(errno);
-  try {
-    base::write_all(fd, bytes);
-  } catch (...) {
-    base::system_calls().close(fd);
-    throw;
-  }
-  base::flush_and_close(fd);
+void write_docx(DocumentSource& source, const std::string& path) {
+  std::vector<PackagePart> parts = docx_parts(source);
+  write_package(parts, path);
 }
 
-void export_docx(const Report& report, const std::filesystem::path& target,
+void write_docx(const Document& report, const std::string& path, std::string_view title) {
+  HeldDocument source(report, std::string(title));
+  write_docx(source, path);
+}
+
+void export_docx(DocumentSource& source, const std::filesystem::path& target) {
+  atomic_output(target, [&](const std::string& path) { write_docx(source, path); });
+}
+
+void export_docx(const Document& report, const std::filesystem::path& target,
                  std::string_view title) {
-  atomic_output(target, [&](const std::string& path) { write_docx(report, path, title); });
+  HeldDocument source(report, std::string(title));
+  export_docx(source, target);
 }
 
 }  // namespace tarvex::report

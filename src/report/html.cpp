@@ -73,7 +73,10 @@ void write_contents(std::string& out, const std::vector<ContentsEntry>& entries,
     std::string label = html_escape(entries[i].label);
     if (links)
       label = "<a href='#" + html_escape(heading_anchor(entries[i].key)) + "'>" + label + "</a>";
-    out += "<tr><td class='toc-" + std::to_string(entries[i].level) + "'>" + label +
+    // The sub-entries' indent is also written on the cell: Qt's rich text,
+    // which lays out the PDF's contents, takes a cell's padding only so.
+    const std::string indent = entries[i].level >= 2 ? " style='padding-left:18px'" : "";
+    out += "<tr><td class='toc-" + std::to_string(entries[i].level) + "'" + indent + ">" + label +
            "</td><td class='toc-p'>" + page + "</td></tr>";
   }
   out += "</table>";
@@ -160,100 +163,141 @@ std::string html_head(std::string_view title) {
          CSS() + "</style></head>";
 }
 
-std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view title,
-                                     const HtmlOptions& options) {
+namespace {
+
+int figure_height(const HtmlOptions& options) {
+  return options.image_height != 0 ? options.image_height : round_even(options.image_width * 0.68);
+}
+
+HtmlPiece piece_of(HtmlPiece::Kind kind, std::string html, std::string key = {},
+                   std::string label = {}) {
+  return {kind, std::move(html), std::move(key), std::move(label), nullptr, {}, false};
+}
+
+}  // namespace
+
+HtmlPieceMaker::HtmlPieceMaker(const HtmlOptions& options) : options_(options) {}
+
+std::vector<HtmlPiece> HtmlPieceMaker::take(DocumentPiece piece) {
   using Kind = HtmlPiece::Kind;
-  const int max_w = options.image_width;
-  const int max_h =
-      options.image_height != 0 ? options.image_height : round_even(options.image_width * 0.68);
-  const int logo_w = round_even(max_w * 0.42), logo_h = round_even(max_w * 0.26);
-  auto image_source = [&](int figure, std::string_view png) {
-    return options.embed_images ? data_uri(png) : "report-image:" + std::to_string(figure);
-  };
-
-  std::vector<HtmlPiece> pieces;
-  auto add = [&](Kind kind, std::string html, std::string key = {}, std::string label = {}) {
-    pieces.push_back({kind, std::move(html), std::move(key), std::move(label), nullptr, false});
-  };
-  const Plan plan = plan_of(report);
-  if (options.cover) {
-    std::string cover;
-    write_cover(cover, plan, title, options.embed_images, options.logo, logo_w, logo_h);
-    add(Kind::cover, std::move(cover));
-    pieces.back().break_after = true;
-    const std::vector<ContentsEntry> entries = toc_entries(plan.sections);
-    if (!entries.empty()) {
-      add(Kind::contents, contents_html(entries, options.page_numbers, options.contents_links));
-      pieces.back().break_after = true;
-    }
+  planner_.take(piece);
+  std::vector<HtmlPiece> out;
+  const PlannedSection* section = planner_.section();
+  if (!section) return out;  // before the first section, or on the cover
+  if (std::holds_alternative<SectionStart>(piece)) {
+    out.push_back(piece_of(Kind::section,
+                           "<h2 id='" + html_escape(heading_anchor(section->number)) + "'>" +
+                               html_escape(section->number) + ". " + html_escape(section->title) +
+                               "</h2><hr/>",
+                           section->number, section->number + ". " + section->title));
+    return out;
   }
+  Block& block = std::get<Block>(piece);
+  const SubSection* sub = planner_.opened();
+  auto sub_heading = [&] {
+    out.push_back(piece_of(Kind::subsection,
+                           "<h3 id='" + html_escape(heading_anchor(sub->number)) + "'>" +
+                               html_escape(sub->number) + " " + html_escape(sub->title) + "</h3>",
+                           sub->number, sub->number + " " + sub->title));
+  };
+  if (const auto* p = std::get_if<Paragraph>(&block)) {
+    out.push_back(piece_of(Kind::paragraph, "<p class='lead'>" + html_escape(p->text) + "</p>"));
+  } else if (const auto* pre = std::get_if<Preformatted>(&block)) {
+    std::string html =
+        "<pre style=\"font-family:Consolas,'Courier New',monospace;font-size:7pt;"
+        "line-height:1.2;color:#";
+    html += INK;
+    html += ";margin:2px 0 8px 0;white-space:pre-wrap\">" + html_escape(pre->text) + "</pre>";
+    out.push_back(piece_of(Kind::preformatted, std::move(html)));
+  } else if (std::holds_alternative<SubHeading>(block)) {
+    sub_heading();
+  } else if (std::holds_alternative<Table>(block) || std::holds_alternative<KeyValues>(block)) {
+    // A table without a sub-section has no heading of its own: its title is
+    // empty or the section's, which the h2 already shows.
+    if (sub) sub_heading();
+    std::shared_ptr<const Table> table;
+    if (const auto* values = std::get_if<KeyValues>(&block))
+      table = std::make_shared<const Table>(as_table(*values));
+    else table = std::make_shared<const Table>(std::move(std::get<Table>(block)));
+    out.push_back(
+        piece_of(Kind::table, options_.table_markup ? table_html(*table) : std::string()));
+    out.back().table = std::move(table);
+  } else if (const auto* image = std::get_if<Image>(&block)) {
+    if (!image->png || image->png->empty()) return out;  // no picture, no number
+    const std::string n = std::to_string(++figure_);
+    const std::string source =
+        options_.embed_images ? data_uri(*image->png) : "report-image:" + n;
+    out.push_back(piece_of(
+        Kind::figure,
+        "<table class='figure' cellspacing='0' cellpadding='0' width='100%'><tr>"
+        "<td align='center' style='line-height:1'>" +
+            img_tag(source, *image->png, options_.image_width, figure_height(options_)) +
+            "<div class='figcap'>Figure " + n + ". " + html_escape(image->caption) +
+            "</div></td></tr></table>",
+        "fig:" + n));
+    out.back().picture = *image->png;
+  }
+  // Blocks of other kinds write nothing.
+  return out;
+}
 
-  int figure = 0;  // figures count across the whole body
-  for (const PlannedSection& section : plan.sections) {
-    const std::string label = section.number + ". " + section.title;
-    add(Kind::section,
-        "<h2 id='" + html_escape(heading_anchor(section.number)) + "'>" +
-            html_escape(section.number) + ". " + html_escape(section.title) + "</h2><hr/>",
-        section.number, label);
-    const std::vector<Block>& blocks = *section.blocks;
-    for (std::size_t k = 0; k < blocks.size(); ++k) {
-      const Block& block = blocks[k];
-      const auto sub = section.subs.find(k);
-      auto sub_heading = [&] {
-        add(Kind::subsection,
-            "<h3 id='" + html_escape(heading_anchor(sub->second.number)) + "'>" +
-                html_escape(sub->second.number) + " " + html_escape(sub->second.title) + "</h3>",
-            sub->second.number, sub->second.number + " " + sub->second.title);
-      };
-      if (const auto* p = std::get_if<Paragraph>(&block)) {
-        add(Kind::paragraph, "<p class='lead'>" + html_escape(p->text) + "</p>");
-      } else if (const auto* pre = std::get_if<Preformatted>(&block)) {
-        std::string out =
-            "<pre style=\"font-family:Consolas,'Courier New',monospace;font-size:7pt;"
-            "line-height:1.2;color:#";
-        out += INK;
-        out += ";margin:2px 0 8px 0;white-space:pre-wrap\">" + html_escape(pre->text) + "</pre>";
-        add(Kind::preformatted, std::move(out));
-      } else if (std::holds_alternative<SubHeading>(block)) {
-        sub_heading();
-      } else if (const auto* table = std::get_if<Table>(&block)) {
-        // A table without a sub-section has no heading of its own: its title
-        // is empty or the section's, which the h2 already shows.
-        if (sub != section.subs.end()) sub_heading();
-        add(Kind::table, options.table_markup ? table_html(*table) : std::string());
-        pieces.back().table = table;
-      } else if (const auto* image = std::get_if<Image>(&block)) {
-        if (!image->png || image->png->empty()) continue;  // no picture, no number
-        ++figure;
-        const std::string n = std::to_string(figure);
-        add(Kind::figure,
-            "<table class='figure' cellspacing='0' cellpadding='0' width='100%'><tr>"
-            "<td align='center' style='line-height:1'>" +
-                img_tag(image_source(figure, *image->png), *image->png, max_w, max_h) +
-                "<div class='figcap'>Figure " + n + ". " + html_escape(image->caption) +
-                "</div></td></tr></table>",
-            "fig:" + n);
-      }
-      // Blocks of other kinds write nothing.
-    }
+std::vector<HtmlPiece> front_pieces(const Plan& plan, std::string_view title,
+                                    const HtmlOptions& options) {
+  std::vector<HtmlPiece> pieces;
+  if (!options.cover) return pieces;
+  const int logo_w = round_even(options.image_width * 0.42);
+  const int logo_h = round_even(options.image_width * 0.26);
+  std::string cover;
+  write_cover(cover, plan, title, options.embed_images, options.logo, logo_w, logo_h);
+  pieces.push_back(piece_of(HtmlPiece::Kind::cover, std::move(cover)));
+  pieces.back().break_after = true;
+  const std::vector<ContentsEntry> entries = toc_entries(plan.sections);
+  if (!entries.empty()) {
+    pieces.push_back(piece_of(HtmlPiece::Kind::contents,
+                              contents_html(entries, options.page_numbers, options.contents_links)));
+    pieces.back().break_after = true;
   }
   return pieces;
 }
 
-std::string build_report_html(const Report& report, std::string_view title,
-                              const HtmlOptions& options) {
-  std::string out = html_head(title) + "<body>";
-  long long written = 0;
+std::vector<HtmlPiece> report_pieces(const Document& report, std::string_view title,
+                                     const HtmlOptions& options) {
+  HeldDocument source(report, std::string(title));
+  std::vector<HtmlPiece> pieces = front_pieces(plan_of(source), title, options);
+  HtmlPieceMaker maker(options);
+  source.rewind();
+  while (std::optional<DocumentPiece> piece = source.next())
+    for (HtmlPiece& p : maker.take(std::move(*piece))) pieces.push_back(std::move(p));
+  return pieces;
+}
+
+void write_report_html(DocumentSource& source, const HtmlOptions& options,
+                       const std::function<void(std::string_view)>& out) {
   HtmlOptions with_tables = options;
   with_tables.table_markup = true;
-  for (const HtmlPiece& piece : report_pieces(report, title, with_tables)) {
+  const Plan plan = plan_of(source);
+  long long written = 0;
+  auto write = [&](const HtmlPiece& piece) {
     report_progress("parts", ++written);
-    if (!piece.key.empty() && options.break_before.count(piece.key)) out += PAGE_BREAK;
-    out += piece.html;
-    if (piece.break_after) out += PAGE_BREAK;
-  }
-  out += "</body></html>";
-  return out;
+    if (!piece.key.empty() && options.break_before.count(piece.key)) out(PAGE_BREAK);
+    out(piece.html);
+    if (piece.break_after) out(PAGE_BREAK);
+  };
+  out(html_head(source.title()) + "<body>");
+  for (const HtmlPiece& piece : front_pieces(plan, source.title(), with_tables)) write(piece);
+  HtmlPieceMaker maker(with_tables);
+  source.rewind();
+  while (std::optional<DocumentPiece> piece = source.next())
+    for (const HtmlPiece& p : maker.take(std::move(*piece))) write(p);
+  out("</body></html>");
+}
+
+std::string build_report_html(const Document& report, std::string_view title,
+                              const HtmlOptions& options) {
+  HeldDocument source(report, std::string(title));
+  std::string html;
+  write_report_html(source, options, [&](std::string_view text) { html += text; });
+  return html;
 }
 
 }  // namespace tarvex::report

@@ -16,14 +16,16 @@
 // "Figure N.", data-table headers sit in a thead, and without embedding the
 // images are "report-image:N" and the logo "report-logo:0".
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "report/document_source.h"
 #include "report/plan.h"
-#include "report/structure.h"
+#include "report/document.h"
 
 namespace tarvex::report {
 
@@ -56,8 +58,13 @@ struct HtmlOptions {
 // escaped title + "</title><style>" + CSS() + ... + "</body></html>".
 // Every text from the report is HTML-escaped. Fails, returning nothing, on a
 // logo file that exists but cannot be read and on a cut-off PNG header.
-std::string build_report_html(const Report& report, std::string_view title,
+std::string build_report_html(const Document& report, std::string_view title,
                               const HtmlOptions& options = {});
+
+// The same document of source, written as it is made: out gets it in
+// pieces. Two passes: the plan (cover and contents), then the body.
+void write_report_html(DocumentSource& source, const HtmlOptions& options,
+                       const std::function<void(std::string_view)>& out);
 
 // The cover rows whose value is not the title, in their order.
 std::vector<std::pair<std::string, std::string>> cover_meta(
@@ -90,15 +97,41 @@ struct HtmlPiece {
   std::string key;
   // Headings: the label the contents lists ("N. title", "N.M title").
   std::string label;
-  // Data tables: the table itself, in the report the pieces were made from.
-  const Table* table = nullptr;
+  // Data tables: the table itself (named values: the table they are shown
+  // as), held with the piece.
+  std::shared_ptr<const Table> table;
+  // Figures: the PNG picture, for writers that lay the piece out themselves.
+  std::string picture;
   // The cover and the contents end their page.
   bool break_after = false;
 };
 
+// The pieces of the body, made as a pass of the document goes: each
+// document piece gives the pieces it shows (a section's heading; a
+// paragraph, text, table or figure with the sub-section heading it opens),
+// numbered as the plan numbers them; a "project" section's blocks and blocks
+// of other kinds give none. No piece has a forced break.
+class HtmlPieceMaker {
+ public:
+  explicit HtmlPieceMaker(const HtmlOptions& options);
+  std::vector<HtmlPiece> take(DocumentPiece piece);
+  // The plan of what was taken so far.
+  const Plan& plan() const { return planner_.plan(); }
+
+ private:
+  HtmlOptions options_;
+  Planner planner_;
+  int figure_ = 0;  // figures count across the whole body
+};
+
+// What stands before the body, from the whole plan: the cover, which ends its
+// page, and the contents (when there is a section), which ends its page too.
+std::vector<HtmlPiece> front_pieces(const Plan& plan, std::string_view title,
+                                    const HtmlOptions& options = {});
+
 // The pieces of build_report_html, without any forced break but the ends of the
 // cover and the contents (break_after).
-std::vector<HtmlPiece> report_pieces(const Report& report, std::string_view title,
+std::vector<HtmlPiece> report_pieces(const Document& report, std::string_view title,
                                      const HtmlOptions& options = {});
 
 // One data table's markup (a table of class data, its header row in a thead).

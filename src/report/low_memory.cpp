@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +58,22 @@ struct Gate {
 };
 
 }  // namespace
+
+void cap_address_space(std::uint64_t bytes) {
+  std::uint64_t mapped = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) mapped = std::stoull(line.substr(7)) * 1024;
+  rlimit limit{};
+  if (mapped == 0 || ::getrlimit(RLIMIT_AS, &limit) != 0) return;
+  const std::uint64_t wanted = mapped + bytes + ADDRESS_SPACE_SLACK;
+  if (wanted < mapped) return;  // beyond any address space
+  const rlim_t capped = limit.rlim_max == RLIM_INFINITY ? rlim_t(wanted)
+                                                        : std::min(rlim_t(wanted), limit.rlim_max);
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= capped) return;
+  limit.rlim_cur = capped;
+  ::setrlimit(RLIMIT_AS, &limit);
+}
 
 void fail_for_memory() { throw OSError(std::string(NOT_ENOUGH_MEMORY), ENOMEM); }
 

@@ -6,6 +6,7 @@
 // image conversions to Qt's global thread pool and waits for them, waits
 // forever for a pool thread that failed to start.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace tarvex::report {
@@ -20,6 +21,22 @@ inline constexpr std::size_t FIGURE_MEMORY = std::size_t(32) << 20;
 
 // The stack of each drawing thread: their work (fills, conversions) is shallow.
 inline constexpr unsigned DRAWING_THREAD_STACK = 1u << 20;
+
+// The bytes the report worker may take beyond what it maps when it starts:
+// the export driver puts them in this variable of the worker's environment
+// (report/export_memory.h, admit_export), in decimal.
+inline constexpr char MEMORY_VARIABLE[] = "TARVEX_REPORT_MEMORY";
+
+// Address space beyond the memory given that a process maps without taking
+// memory for it: fonts mapped from files, thread stacks, the heap's reserve.
+// (A worker maps its libraries before it caps itself.)
+inline constexpr std::uint64_t ADDRESS_SPACE_SLACK = std::uint64_t(64) << 20;
+
+// Caps this process's address space (its soft limit, never above the hard
+// one) at what it maps now plus bytes plus ADDRESS_SPACE_SLACK, so that an
+// allocation beyond fails here (std::bad_alloc, NOT_ENOUGH_MEMORY) before
+// the system runs out of memory and ends a process.
+void cap_address_space(std::uint64_t bytes);
 
 // Throws OSError(NOT_ENOUGH_MEMORY) with ENOMEM.
 [[noreturn]] void fail_for_memory();

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <deque>
 #include <iterator>
 
 #include "base/errors.h"
@@ -128,7 +129,8 @@ QFont footer_font(const QPdfWriter& writer) {
   return QFont(font, &writer);
 }
 
-void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view title, int page) {
+void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view title,
+                  std::string_view number, int page, int pages) {
   const QFont font = footer_font(writer);
   painter.save();
   painter.setFont(font);
@@ -137,8 +139,8 @@ void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view 
   const double units_per_mm = writer.resolution() / 25.4;
   const QRectF band(0, writer.height() + FOOTER_GAP_MM * units_per_mm, writer.width(),
                     metrics.height() * 1.5);
-  const QString text =
-      footer_title(metrics, title, page, writer.width()) + qt_text(page_footer("", page));
+  const std::string rest = page_footer("", number, page, pages);
+  const QString text = footer_title(metrics, title, rest, writer.width()) + qt_text(rest);
   painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop, text);
   painter.restore();
 }
@@ -147,17 +149,29 @@ bool is_heading(const HtmlPiece& piece) {
   return piece.kind == HtmlPiece::Kind::section || piece.kind == HtmlPiece::Kind::subsection;
 }
 
+// What the outline and the contents need of a heading piece, kept from the
+// first pass: its level (0 for what is no heading), label and number.
+struct HeadingInfo {
+  int level = 0;
+  std::string label;
+  std::string key;
+};
+
+HeadingInfo heading_info(const HtmlPiece& piece) {
+  const int level = piece.kind == HtmlPiece::Kind::section      ? 1
+                    : piece.kind == HtmlPiece::Kind::subsection ? 2
+                                                                : 0;
+  if (level == 0) return {};
+  return {level, piece.label, piece.key};
+}
+
 // The heading piece each contents entry names (named_headings), in entry order.
 std::optional<std::vector<std::size_t>> contents_headings(
-    const std::vector<HtmlPiece>& pieces, const std::vector<ContentsEntry>& entries) {
+    const std::vector<HeadingInfo>& pieces, const std::vector<ContentsEntry>& entries) {
   std::vector<HeadingName> names;
   names.reserve(pieces.size());
-  for (const HtmlPiece& piece : pieces) {
-    const int level = piece.kind == HtmlPiece::Kind::section      ? 1
-                      : piece.kind == HtmlPiece::Kind::subsection ? 2
-                                                                  : 0;
-    names.push_back({level, level ? base::collapse_space(piece.label) : std::string()});
-  }
+  for (const HeadingInfo& piece : pieces)
+    names.push_back({piece.level, piece.level ? base::collapse_space(piece.label) : std::string()});
   return named_headings(names, entries);
 }
 
@@ -195,106 +209,174 @@ std::vector<std::pair<double, double>> contents_bands(const QTextDocument& doc,
   return {};
 }
 
-// Lays out, places and paints the report on writer; fills navigation.
-void write_pages(const Report& report, std::string_view title, QPdfWriter& writer,
-                 Navigation& navigation) {
-  const PdfLayouts layouts(report, title, writer);
+// What the measuring pass keeps of a piece for its paint: its layout, while
+// the budget of blocks lasts.
+struct KeptLayouts {
+  std::vector<std::unique_ptr<QTextDocument>> layouts;  // by piece, null when not kept
+  long long blocks = 0;
+
+  void offer(std::size_t piece, std::unique_ptr<QTextDocument> doc) {
+    if (layouts.size() <= piece) layouts.resize(piece + 1);
+    if (blocks + doc->blockCount() > KEPT_BLOCKS) return;
+    blocks += doc->blockCount();
+    layouts[piece] = std::move(doc);
+  }
+  std::unique_ptr<QTextDocument> take(std::size_t piece) {
+    return piece < layouts.size() ? std::move(layouts[piece]) : nullptr;
+  }
+};
+
+PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const TableSetter& tables,
+                      std::unique_ptr<QTextDocument>* layout) {
+  PieceMeasure m;
+  if (piece.kind == HtmlPiece::Kind::table && piece.table) {
+    m = TableSetter::measure(tables.lay_out(*piece.table));
+  } else {
+    std::unique_ptr<QTextDocument> laid_out = layouts.lay_out(piece);
+    m = measure_piece(*laid_out);
+    m.blank = piece.kind == HtmlPiece::Kind::paragraph && laid_out->toPlainText().trimmed().isEmpty();
+    *layout = std::move(laid_out);
+  }
+  m.heading = is_heading(piece);
+  if (m.heading) m.cuts.clear();  // a heading is never split from its rule
+  m.break_after = piece.break_after;
+  return m;
+}
+
+// Lays out, places and paints the report of source on writer; fills
+// navigation. Pieces are numbered in paint order: the front pieces (cover,
+// contents) first, then the body's.
+void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigation) {
+  const std::string& title = source.title();
+  const PdfLayouts layouts(title, writer);
   const TableSetter tables(layouts);
-  std::vector<HtmlPiece> pieces = report_pieces(report, title, layouts.options());
-  const std::vector<ContentsEntry> entries = toc_entries(plan_of(report).sections);
-  const std::optional<std::vector<std::size_t>> entry_headings = contents_headings(pieces, entries);
-  std::size_t contents = pieces.size();
-  std::vector<PieceMeasure> measures;
-  measures.reserve(pieces.size());
-  // Layouts kept for painting, up to a budget of blocks; the others are laid
-  // out again when their turn to be painted comes.
-  std::vector<std::unique_ptr<QTextDocument>> kept(pieces.size());
-  std::vector<std::optional<TableGeometry>> geometries(pieces.size());
-  long long kept_blocks = 0;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const HtmlPiece& piece = pieces[i];
-    if (piece.kind == HtmlPiece::Kind::contents) contents = i;
-    PieceMeasure m;
-    if (piece.kind == HtmlPiece::Kind::table && piece.table) {
-      geometries[i] = tables.lay_out(*piece.table);
-      m = TableSetter::measure(*geometries[i]);
-    } else {
-      std::unique_ptr<QTextDocument> laid_out = layouts.lay_out(piece.html);
-      m = measure_piece(*laid_out);
-      if (kept_blocks + laid_out->blockCount() <= KEPT_BLOCKS) {
-        kept_blocks += laid_out->blockCount();
-        kept[i] = std::move(laid_out);
+
+  // First pass: the body's pieces measured.
+  std::vector<PieceMeasure> body;
+  std::vector<HeadingInfo> body_headings;
+  KeptLayouts kept;
+  Plan plan;
+  {
+    HtmlPieceMaker maker(layouts.options());
+    source.rewind();
+    while (std::optional<DocumentPiece> piece = source.next()) {
+      for (const HtmlPiece& p : maker.take(std::move(*piece))) {
+        std::unique_ptr<QTextDocument> layout;
+        body.push_back(measured(p, layouts, tables, &layout));
+        body_headings.push_back(heading_info(p));
+        if (layout) kept.offer(body.size() - 1, std::move(layout));
+        report_progress("parts", (long long)body.size());
       }
     }
-    m.heading = is_heading(piece);
-    if (m.heading) m.cuts.clear();  // a heading is never split from its rule
-    m.break_after = piece.break_after;
-    measures.push_back(std::move(m));
-    report_progress("parts", (long long)(i + 1));
+    plan = maker.plan();
   }
+
+  // The cover and the contents, before the body.
+  std::vector<HtmlPiece> front = front_pieces(plan, title, layouts.options());
+  const std::size_t first_body = front.size();
+  std::size_t contents = std::size_t(-1);
+  std::vector<PieceMeasure> measures;
+  std::vector<HeadingInfo> headings;
+  measures.reserve(first_body + body.size());
+  for (std::size_t i = 0; i < front.size(); ++i) {
+    if (front[i].kind == HtmlPiece::Kind::contents) contents = i;
+    std::unique_ptr<QTextDocument> layout;
+    measures.push_back(measured(front[i], layouts, tables, &layout));
+    headings.push_back({});
+  }
+  std::move(body.begin(), body.end(), std::back_inserter(measures));
+  std::move(body_headings.begin(), body_headings.end(), std::back_inserter(headings));
+  body = {};
+  body_headings = {};
+
+  const std::vector<ContentsEntry> entries = toc_entries(plan.sections);
+  const std::optional<std::vector<std::size_t>> entry_headings = contents_headings(headings, entries);
   const double page_height = writer.height();
   Pagination pagination = paginate_pieces(measures, page_height);
   // Numbers may lengthen the contents by a page, which moves every heading.
-  if (contents < pieces.size()) kept[contents].reset();  // its numbers change
-  for (int round = 0; round < 3 && contents < pieces.size(); ++round) {
-    pieces[contents].html =
+  for (int round = 0; round < 3 && contents < front.size(); ++round) {
+    front[contents].html =
         contents_html(entries, contents_pages(entry_headings, pagination), false);
-    PieceMeasure m = measure_piece(*layouts.lay_out(pieces[contents].html));
+    PieceMeasure m = measure_piece(*layouts.lay_out(front[contents].html));
     m.break_after = true;
     if (std::abs(m.height - measures[contents].height) < EPSILON) break;
     measures[contents] = std::move(m);
     pagination = paginate_pieces(measures, page_height);
-    pieces[contents].html =
+    front[contents].html =
         contents_html(entries, contents_pages(entry_headings, pagination), false);
   }
 
   // The outline: every numbered heading where it was placed.
   const PageFrame frame = page_frame(writer);
-  std::vector<std::size_t> outline_of(pieces.size(), std::size_t(-1));
+  std::vector<std::size_t> outline_of(measures.size(), std::size_t(-1));
   {
-    std::vector<bool> placed(pieces.size(), false);
+    std::vector<bool> placed(measures.size(), false);
     for (const PieceSlice& slice : pagination.slices) {
-      if (placed[slice.piece] || !is_heading(pieces[slice.piece])) continue;
+      const HeadingInfo& heading = headings[slice.piece];
+      if (placed[slice.piece] || heading.level == 0) continue;
       placed[slice.piece] = true;
-      const HtmlPiece& piece = pieces[slice.piece];
       outline_of[slice.piece] = navigation.outline.size();
-      navigation.outline.push_back({piece.kind == HtmlPiece::Kind::section ? 1 : 2, piece.label,
-                                    heading_anchor(piece.key), slice.page,
-                                    frame.at(0, slice.y).y()});
+      navigation.outline.push_back({heading.level, heading.label, heading_anchor(heading.key),
+                                    slice.page, frame.at(0, slice.y).y()});
     }
   }
+  headings = {};
+  measures = {};
 
+  // Second pass: each piece made again, laid out (or taken as kept) and
+  // painted on the pages of its slices.
   QPainter painter;
   if (!painter.begin(&writer))
     throw FileError(
         "The PDF could not be written. Check that the disk has free space and the folder is "
         "writable.");
   const double width = writer.width();
+  HtmlPieceMaker maker(layouts.options());
+  source.rewind();
+  std::deque<HtmlPiece> made;  // body pieces made and not yet painted
+  std::size_t next_made = first_body;  // the piece number of made.front()
+  auto body_piece = [&](std::size_t index) -> HtmlPiece& {
+    while (next_made + made.size() <= index) {
+      const std::optional<DocumentPiece> piece = source.next();
+      if (!piece) throw ValueError("The report changed between the passes of its PDF writer.");
+      for (HtmlPiece& p : maker.take(*piece)) made.push_back(std::move(p));
+    }
+    while (next_made < index) {
+      made.pop_front();
+      ++next_made;
+    }
+    return made.front();
+  };
+
   int page = 0;
-  std::size_t laid_out = pieces.size();
+  std::size_t current = std::size_t(-1);
+  const HtmlPiece* piece = nullptr;
   std::unique_ptr<QTextDocument> doc;
+  std::optional<TableGeometry> geometry;
   std::vector<std::pair<double, double>> bands;  // of the contents, while it is painted
   for (const PieceSlice& slice : pagination.slices) {
     while (page < slice.page) {
-      if (page > 0) paint_footer(painter, writer, title, page + 1);
+      if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pagination.pages);
       writer.newPage();
       ++page;
       report_progress("pages", page);
     }
-    if (laid_out != slice.piece) {
-      doc.reset();  // done with the piece before
-      if (laid_out < pieces.size()) geometries[laid_out].reset();
-      laid_out = slice.piece;
-      if (!geometries[slice.piece]) {
-        doc = kept[slice.piece] ? std::move(kept[slice.piece])
-                                : layouts.lay_out(pieces[slice.piece].html);
+    if (current != slice.piece) {
+      current = slice.piece;
+      doc.reset();
+      geometry.reset();
+      piece = current < first_body ? &front[current] : &body_piece(current);
+      if (piece->kind == HtmlPiece::Kind::table && piece->table) {
+        geometry = tables.lay_out(*piece->table);
+      } else {
+        if (current >= first_body) doc = kept.take(current - first_body);
+        if (!doc) doc = layouts.lay_out(*piece);
       }
       bands.clear();
-      if (slice.piece == contents && entry_headings) bands = contents_bands(*doc, entries.size());
+      if (current == contents && entry_headings) bands = contents_bands(*doc, entries.size());
     }
-    if (geometries[slice.piece]) {
-      tables.paint(painter, *pieces[slice.piece].table, *geometries[slice.piece], slice.y,
-                   slice.from, slice.to);
+    if (geometry) {
+      tables.paint(painter, *piece->table, *geometry, slice.y, slice.from, slice.to);
     } else {
       paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);
     }
@@ -309,46 +391,48 @@ void write_pages(const Report& report, std::string_view title, QPdfWriter& write
       navigation.links.push_back({page, QRectF(top_left, bottom_right), entry});
     }
   }
-  if (page > 0) paint_footer(painter, writer, title, page + 1);
+  if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pagination.pages);
   report_progress("pages", page + 1);
   painter.end();
 }
 
-// Writes the PDF in bytes to path from its start, with its navigation added,
-// flushed to the disk. Failures of the system are raised as
-// base::SystemCallError.
-void write_flushed(const std::string& path, const QByteArray& bytes, const Navigation& navigation) {
-  const int fd = base::system_calls().open(
-      path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
-  if (fd < 0) throw base::SystemCallError(errno);
-  try {
-    write_with_navigation(bytes, navigation, fd);
-  } catch (...) {
-    base::system_calls().close(fd);
-    throw;
+// Writes what Qt writes to a descriptor, every write checked; the first
+// failure is kept for the caller (Qt's PDF writer ignores write failures).
+class DescriptorDevice : public QIODevice {
+ public:
+  explicit DescriptorDevice(int fd) : fd_(fd) { open(QIODevice::WriteOnly); }
+  // Raises the first write failure, if any.
+  void check() const {
+    if (failure_) std::rethrow_exception(failure_);
   }
-  base::flush_and_close(fd);
-}
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (failure_) return -1;
+    try {
+      base::write_all(fd_, std::string_view(data, std::size_t(size)));
+      return size;
+    } catch (...) {
+      failure_ = std::current_exception();
+      return -1;
+    }
+  }
+
+ private:
+  int fd_;
+  std::exception_ptr failure_;
+};
 
 }  // namespace
 
-PdfLayouts::PdfLayouts(const Report& report, std::string_view title, QPdfWriter& writer)
-    : report_(report), title_(title), writer_(writer) {
+PdfLayouts::PdfLayouts(std::string_view title, QPdfWriter& writer) : title_(title), writer_(writer) {
   const double scale = units_per_pixel(&writer);
   options_.image_width = int(std::lround(FIGURE_WIDTH_UNITS / scale));
   options_.image_height = int(std::lround(FIGURE_HEIGHT_UNITS / scale));
   options_.embed_images = false;
   options_.contents_links = false;
   options_.table_markup = false;
-  for (const Section& section : report) {
-    for (const Block& block : section.blocks) {
-      const auto* image = std::get_if<Image>(&block);
-      if (!image || !image->png || image->png->empty()) continue;
-      const QByteArray png =
-          QByteArray::fromRawData(image->png->data(), qsizetype(image->png->size()));
-      figures_.push_back(decoded_or_blank(png, "PNG"));
-    }
-  }
   std::error_code ec;
   if (std::filesystem::exists(LOGO_PATH(), ec)) {
     QFile file(QString::fromStdString(LOGO_PATH()));
@@ -367,12 +451,25 @@ std::unique_ptr<QTextDocument> PdfLayouts::new_doc() const {
   font.setStyleStrategy(QFont::PreferNoShaping);
   doc->setDefaultFont(font);
   doc->documentLayout()->setPaintDevice(&writer_);
-  for (std::size_t i = 0; i < figures_.size(); ++i) {
-    doc->addResource(QTextDocument::ImageResource, QUrl("report-image:" + QString::number(i + 1)),
-                     figures_[i]);
-  }
   if (logo_) doc->addResource(QTextDocument::ImageResource, QUrl("report-logo:0"), *logo_);
   doc->setTextWidth(writer_.width());
+  return doc;
+}
+
+std::unique_ptr<QTextDocument> PdfLayouts::lay_out(const HtmlPiece& piece) const {
+  if (piece.kind != HtmlPiece::Kind::figure) return lay_out(piece.html);
+  std::unique_ptr<QTextDocument> doc = new_doc();
+  const QByteArray png =
+      QByteArray::fromRawData(piece.picture.data(), qsizetype(piece.picture.size()));
+  doc->addResource(QTextDocument::ImageResource,
+                   QUrl(QString::fromStdString("report-image:" + piece.key.substr(4))),
+                   decoded_or_blank(png, "PNG"));
+  std::string html = html_head(title_);
+  html += "<body>";
+  html += piece.html;
+  html += "</body></html>";
+  doc->setHtml(QString::fromStdString(html));
+  doc->documentLayout()->documentSize();  // lays it out
   return doc;
 }
 
@@ -426,9 +523,11 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
     return m.cuts.empty() ? m.height : m.cuts.front();
   };
   // What must stand under a run of headings of height above it on the same
-  // page: a table that then fits whole, else the first part of what follows.
+  // page: a table that then fits whole, else its first rows (its first
+  // part); the first two lines of anything else.
   auto kept_with = [&](const PieceMeasure& m, double above) {
-    return m.whole && above + m.height <= height + EPSILON ? m.height : first_part(m);
+    if (m.whole) return above + m.height <= height + EPSILON ? m.height : first_part(m);
+    return m.cuts.size() >= 2 ? m.cuts[1] : m.height;
   };
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const PieceMeasure& m = pieces[i];
@@ -437,11 +536,15 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
       y = 0;
     }
     break_pending = m.break_after;
-    const bool under_heading = i > 0 && pieces[i - 1].heading && out.first_page[i - 1] == page;
+    std::size_t before = i;  // the piece before, blank ones passed over
+    while (before > 0 && pieces[before - 1].blank) --before;
+    const bool under_heading =
+        before > 0 && pieces[before - 1].heading && out.first_page[before - 1] == page;
     if (m.heading && y > 0) {
       double need = 0;
       std::size_t j = i;
-      for (; j < pieces.size() && pieces[j].heading; ++j) need += pieces[j].height;
+      for (; j < pieces.size() && (pieces[j].heading || pieces[j].blank); ++j)
+        need += pieces[j].height;
       if (j < pieces.size()) need += kept_with(pieces[j], need);
       if (y + need > height + EPSILON && need <= height) {
         ++page;
@@ -498,16 +601,13 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
   return out;
 }
 
-std::string page_footer(std::string_view title, int page) {
-  return std::string(title) + "  |  Page " + std::to_string(page);
-}
-
-QString footer_title(const QFontMetricsF& metrics, std::string_view title, int page, double width) {
-  const double room = width - metrics.horizontalAdvance(qt_text(page_footer("", page)));
+QString footer_title(const QFontMetricsF& metrics, std::string_view title, std::string_view rest,
+                     double width) {
+  const double room = width - metrics.horizontalAdvance(qt_text(rest));
   return metrics.elidedText(qt_text(title), Qt::ElideRight, std::max(0.0, room));
 }
 
-void write_pdf(const Report& report, const std::string& path, std::string_view title) {
+void write_pdf(DocumentSource& source, const std::string& path) {
   if (auto error = base::long_path_error(path)) throw *error;
   const std::string folder = base::folder_of(path);
   std::error_code ec;
@@ -516,18 +616,26 @@ void write_pdf(const Report& report, const std::string& path, std::string_view t
                     FileError::Reason::folder_not_found);
 
   substitute_report_fonts();
-  QByteArray bytes;
-  Navigation navigation;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    std::unique_ptr<QPdfWriter> writer = pdf_writer(&buffer);
-    writer->setTitle(qt_text(title));
-    writer->setCreator(qt_text(__app_name__));
-    write_pages(report, title, *writer, navigation);
-  }  // the writer finishes the PDF as it goes
-
-  write_flushed(path, bytes, navigation);
+  const int fd = base::system_calls().open(
+      path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+  if (fd < 0) throw base::SystemCallError(errno);
+  try {
+    Navigation navigation;
+    {
+      DescriptorDevice device(fd);
+      std::unique_ptr<QPdfWriter> writer = pdf_writer(&device);
+      writer->setTitle(qt_text(source.title()));
+      writer->setCreator(qt_text(__app_name__));
+      write_pages(source, *writer, navigation);
+      writer.reset();  // finishes the file
+      device.check();
+    }
+    add_navigation(fd, navigation);
+  } catch (...) {
+    base::system_calls().close(fd);
+    throw;
+  }
+  base::flush_and_close(fd);
   struct stat st {};
   if (base::system_calls().stat(path.c_str(), &st) != 0 || st.st_size <= 0)
     throw FileError(
@@ -535,8 +643,18 @@ void write_pdf(const Report& report, const std::string& path, std::string_view t
         "writable.");
 }
 
-void export_pdf(const Report& report, const std::filesystem::path& target, std::string_view title) {
-  atomic_output(target, [&](const std::string& path) { write_pdf(report, path, title); });
+void write_pdf(const Document& report, const std::string& path, std::string_view title) {
+  HeldDocument source(report, std::string(title));
+  write_pdf(source, path);
+}
+
+void export_pdf(DocumentSource& source, const std::filesystem::path& target) {
+  atomic_output(target, [&](const std::string& path) { write_pdf(source, path); });
+}
+
+void export_pdf(const Document& report, const std::filesystem::path& target, std::string_view title) {
+  HeldDocument source(report, std::string(title));
+  export_pdf(source, target);
 }
 
 }  // namespace tarvex::report

@@ -14,21 +14,24 @@
 // of a paragraph or preformatted text, a row of a table; a table continued
 // on a new page has its header rows painted again above the rest. So:
 // - a heading, or a run of headings, starts a new page unless what it
-//   introduces can begin under it on the same page;
+//   introduces can begin under it on the same page: a table whole when it
+//   fits on a page, else its first rows; the first two lines of a text;
 // - a table that fits on a page is not split: it starts the next page
-//   (with its heading); a longer one leaves at least ROWS_BEFORE_A_SPLIT
-//   rows under its header before it goes on;
+//   (with its heading); a longer one is split only where at least
+//   ROWS_AT_A_SPLIT rows stand on either side;
 // - a figure and its caption are one piece without break points;
 // - only the cover and the contents force a new page, never onto an empty one.
 // The contents' page numbers are the pages their headings were placed on,
 // the numbers the footers print.
 //
-// Each Qt piece is laid out once to measure it; the layouts of the first
-// pieces, up to a fixed budget of blocks, are kept to be painted, and the
-// others are laid out again when the contents page numbers are known and
-// their turn to be painted comes. So memory holds at most that budget, one
-// piece's layout, the tables' row positions and the PDF made so far, however
-// long the report.
+// The document is read twice (a DocumentSource): the first pass lays each
+// piece out to measure it, keeping only its measure (and, up to a fixed
+// budget of blocks, the layouts of Qt's pieces); then the cover and the
+// contents are made from the plan and the pieces placed on pages; the
+// second pass makes the pieces again and paints each on its pages as it
+// comes, and Qt writes the pages to a file as they are painted. So memory
+// holds that budget, one piece, and the measures (a few numbers a row),
+// however long the report.
 //
 // The finished file carries an outline of every numbered heading, a named
 // destination for each ("section-3", "section-3.2") and links from the
@@ -61,22 +64,26 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include "report/document_source.h"
 #include "report/html.h"
 #include "report/pdf_measure.h"
-#include "report/structure.h"
+#include "report/plan.h"
+#include "report/document.h"
 #include "report/style.h"
 
 namespace tarvex::report {
 
-// The PDF report written over target through atomic_output: target ends as
-// the complete PDF or as it was.
-void export_pdf(const Report& report, const std::filesystem::path& target,
+// The PDF report of source written over target through atomic_output:
+// target ends as the complete PDF or as it was.
+void export_pdf(DocumentSource& source, const std::filesystem::path& target);
+// The same of a held document.
+void export_pdf(const Document& report, const std::filesystem::path& target,
                 std::string_view title = DEFAULT_TITLE);
 
-// The writer export_pdf wraps: writes path itself. The PDF is made in memory
-// and then written with every write and the flush checked (the PDF writer
-// reports no write error of its own). The document's title is title, its
-// creator "Tarvex". Fails:
+// The writer export_pdf wraps: writes path itself. Qt writes the pages into
+// path, its navigation is appended (add_navigation), and every write and the
+// flush are checked (the PDF writer reports no write error of its own). The document's title is the source's,
+// its creator "Tarvex". Fails:
 // - before anything is made, with the path-too-long error, or with
 //   "Output folder does not exist:\n" and the folder when path's folder is
 //   missing;
@@ -84,7 +91,8 @@ void export_pdf(const Report& report, const std::filesystem::path& target,
 // - with "The PDF could not be written. Check that the disk has free space
 //   and the folder is writable." when path is missing or empty afterwards;
 // - with whatever the HTML writer raises.
-void write_pdf(const Report& report, const std::string& path,
+void write_pdf(DocumentSource& source, const std::string& path);
+void write_pdf(const Document& report, const std::string& path,
                std::string_view title = DEFAULT_TITLE);
 
 // A little inside a page's slice of a piece: the layout paints every line
@@ -92,35 +100,33 @@ void write_pdf(const Report& report, const std::string& path,
 // the page's clip would still put its text into the PDF.
 inline constexpr double CLIP_INSET = 0.5;
 
-// The layouts of one report's pieces on one PDF writer. Every picture of the
-// report (and the logo) is decoded once, here, and shared by all the
-// documents; a picture Qt cannot decode, or will not (over its allocation
-// limit), is a blank one and the report goes on without it. Borrows report
-// and writer.
+// The layouts of one report's pieces on one PDF writer. The logo is
+// decoded once, here, and each figure when its piece is laid out; a picture
+// Qt cannot decode, or will not (over its allocation limit), is a blank one
+// and the report goes on without it. Borrows writer.
 class PdfLayouts {
  public:
-  PdfLayouts(const Report& report, std::string_view title, QPdfWriter& writer);
+  PdfLayouts(std::string_view title, QPdfWriter& writer);
 
   // A new, empty document: document margin 0, the writer as paint device,
   // text width the writer's printable width in its pixels (no pages), undo
-  // off, report text without shaping, and the pictures as image resources
-  // "report-image:N" (N counting, from 1, the image blocks that hold data,
-  // in report order: the numbers of the HTML's figures) and "report-logo:0"
-  // when the logo file exists.
+  // off, report text without shaping, and the logo as the image resource
+  // "report-logo:0" when the logo file exists.
   std::unique_ptr<QTextDocument> new_doc() const;
 
   // new_doc holding one piece's markup under the report's head, laid out.
   std::unique_ptr<QTextDocument> lay_out(std::string_view piece_html) const;
+  // The same for a piece; a figure's picture is its image resource
+  // ("report-image:N", N its figure number).
+  std::unique_ptr<QTextDocument> lay_out(const HtmlPiece& piece) const;
 
   // The HTML options of every piece.
   const HtmlOptions& options() const { return options_; }
 
  private:
-  const Report& report_;
   std::string title_;
   QPdfWriter& writer_;
   HtmlOptions options_;
-  std::vector<QImage> figures_;  // figure N at N - 1
   std::optional<QImage> logo_;
 };
 
@@ -134,6 +140,9 @@ struct PieceMeasure {
   double header_from = 0, header_to = 0;
   // A heading: kept on the page of what follows it.
   bool heading = false;
+  // Shows nothing (an empty paragraph): a heading is kept with what follows
+  // such pieces, not with them alone.
+  bool blank = false;
   // The next piece starts a new page.
   bool break_after = false;
   // Moves to the next page whole rather than being split, when it fits on
@@ -165,11 +174,10 @@ struct Pagination {
 // Places the pieces on pages of page_height units (see above).
 Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_height);
 
-// The footer of page (from 1): the title and "Page N", as in the Word report.
-std::string page_footer(std::string_view title, int page);
-
-// The footer's title as painted in width units with metrics: whole when the
-// footer fits, else cut at its end with "…" so that "Page N" always shows.
-QString footer_title(const QFontMetricsF& metrics, std::string_view title, int page, double width);
+// The footer's title as painted in width units with metrics before rest
+// (the project number and "Page N of M", page_footer): whole when the footer
+// fits, else cut at its end with "…" so that rest always shows.
+QString footer_title(const QFontMetricsF& metrics, std::string_view title, std::string_view rest,
+                     double width);
 
 }  // namespace tarvex::report

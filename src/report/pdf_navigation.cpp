@@ -1,6 +1,10 @@
 #include "report/pdf_navigation.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <exception>
 #include <filesystem>
@@ -12,7 +16,6 @@
 #include "base/files.h"
 #include "report/atomic_output.h"
 #include "report/outline_module/pdf_outline_abi.h"
-#include "report/progress.h"
 
 namespace tarvex::report {
 
@@ -52,17 +55,26 @@ TarvexWriteWithOutline outline_entry() {
   return entry;
 }
 
-// Writes to a descriptor with every write checked; the first failure is
-// kept for the caller to raise (never thrown through the module).
+// Appends to a descriptor at its end, every write checked; the first
+// failure is kept for the caller to raise (never thrown through the module).
 struct Output {
   int fd;
+  off_t end;
   std::exception_ptr failure;
 };
 
-int write_out(void* context, const unsigned char* data, size_t size) {
+int append_out(void* context, const unsigned char* data, size_t size) {
   auto& out = *static_cast<Output*>(context);
   try {
-    base::write_all(out.fd, std::string_view(reinterpret_cast<const char*>(data), size));
+    while (size > 0) {
+      const ssize_t put = ::pwrite(out.fd, data, size, out.end);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) throw base::SystemCallError(errno);
+      if (put == 0) throw base::SystemCallError(EIO);
+      data += put;
+      size -= std::size_t(put);
+      out.end += put;
+    }
     return 0;
   } catch (...) {
     out.failure = std::current_exception();
@@ -70,24 +82,14 @@ int write_out(void* context, const unsigned char* data, size_t size) {
   }
 }
 
-void written_percent(void*, int percent) noexcept {
-  try {
-    report_progress("percent written", percent);
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
-void write_with_navigation(const QByteArray& bytes, const Navigation& navigation, int fd) {
-  Output out{fd, nullptr};
+void add_navigation(int pdf, const Navigation& navigation) {
   const TarvexWriteWithOutline entry = outline_entry();
-  if (!entry) {
-    write_out(&out, reinterpret_cast<const unsigned char*>(bytes.constData()),
-              std::size_t(bytes.size()));
-    if (out.failure) std::rethrow_exception(out.failure);
-    return;
-  }
+  if (!entry) return;
+  struct stat st {};
+  if (::fstat(pdf, &st) != 0) throw base::SystemCallError(errno);
+  Output out{pdf, st.st_size, nullptr};
   std::vector<TarvexOutlineEntry> entries;
   entries.reserve(navigation.outline.size());
   for (const OutlineEntry& e : navigation.outline)
@@ -98,9 +100,8 @@ void write_with_navigation(const QByteArray& bytes, const Navigation& navigation
     links.push_back(
         {l.page, l.area.left(), l.area.top(), l.area.right(), l.area.bottom(), l.entry});
   char error[512] = {};
-  const int result =
-      entry(bytes.constData(), std::size_t(bytes.size()), entries.data(), entries.size(),
-            links.data(), links.size(), write_out, written_percent, &out, error, sizeof error);
+  const int result = entry(pdf, entries.data(), entries.size(), links.data(), links.size(),
+                           append_out, &out, error, sizeof error);
   if (out.failure) std::rethrow_exception(out.failure);
   if (result == TARVEX_OUTLINE_NO_MEMORY) throw std::bad_alloc();
   if (result != TARVEX_OUTLINE_DONE)

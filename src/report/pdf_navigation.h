@@ -2,10 +2,8 @@
 // What lets a reader find their way through a long PDF report: an outline
 // (bookmarks) of every numbered heading, a named destination for each, and
 // links from the contents lines to them. Qt's PDF writer has no interface
-// for any of it, so they are added to the file it made, with qpdf, as the
-// file is written out; its pages and everything on them stay as Qt wrote
-// them.
-#include <QByteArray>
+// for any of it, so they are added to the file it made, with qpdf's reading;
+// its pages and everything on them stay as Qt wrote them.
 #include <QRectF>
 #include <cstddef>
 #include <string>
@@ -34,15 +32,17 @@ struct Navigation {
   std::vector<ContentsLink> links;
 };
 
-// Writes pdf (a whole file as Qt's PDF writer made it) to the open file fd,
-// with navigation added: the outline (sections at the top, closed over their
-// sub-sections), the named destinations, a link over each contents line, and
-// the outline shown when the file opens. Progress goes to report_progress as
-// "percent written". A write that fails raises base::SystemCallError with
-// the system's error number; a PDF that qpdf cannot read raises ValueError
-// "The PDF could not be written: " and qpdf's reason; memory running out,
-// std::bad_alloc. Without the module the PDF is written as Qt made it, and
-// the report log says why. fd stays open.
-void write_with_navigation(const QByteArray& pdf, const Navigation& navigation, int fd);
+// Adds navigation to the PDF in the file open on pdf (a whole file as Qt's
+// PDF writer made it, open for reading and writing; qpdf reads it as it
+// needs it, not whole): an incremental update appended at its end holds the
+// outline (sections at the top, closed over their sub-sections), the named
+// destinations, a link over each contents line, and the outline shown when
+// the file opens; the bytes before stay as they were. Nothing is added
+// without outline entries. A read or write that fails raises
+// base::SystemCallError with the system's error number; a PDF that qpdf
+// cannot read raises ValueError "The PDF could not be written: " and qpdf's
+// reason; memory running out, std::bad_alloc. Without the module the file
+// stays as Qt made it, and the report log says why. pdf stays open.
+void add_navigation(int pdf, const Navigation& navigation);
 
 }  // namespace tarvex::report

@@ -283,7 +283,8 @@ PieceMeasure TableSetter::measure(const TableGeometry& g) {
     m.header_from = 0;
     m.header_to = g.row_edge[header];
   }
-  for (std::size_t r = header + ROWS_BEFORE_A_SPLIT; r < rows; ++r) m.cuts.push_back(g.row_edge[r]);
+  for (std::size_t r = header + ROWS_AT_A_SPLIT; r + ROWS_AT_A_SPLIT <= rows; ++r)
+    m.cuts.push_back(g.row_edge[r]);
   m.line_cuts = g.line_cuts;
   return m;
 }

@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "report/pdf.h"
-#include "report/structure.h"
+#include "report/document.h"
 
 class QPainter;
 
@@ -66,10 +66,6 @@ struct TableGeometry {
   std::size_t columns() const { return column_edge.empty() ? 0 : column_edge.size() - 1; }
 };
 
-// The fewest body rows a table leaves with its header at the foot of a page
-// when it goes on to the next.
-inline constexpr int ROWS_BEFORE_A_SPLIT = 3;
-
 class TableSetter {
  public:
   // Reads the look of data tables from Qt's layout of a sample table by
@@ -79,8 +75,9 @@ class TableSetter {
   TableGeometry lay_out(const Table& table) const;
 
   // What pagination needs: the piece's height; a page may end between body
-  // rows but not before the ROWS_BEFORE_A_SPLIT-th; the header band; and the
-  // table moves whole to the next page when it fits on one.
+  // rows where ROWS_AT_A_SPLIT rows or more stand before and after; the
+  // header band; and the table moves whole to the next page when it fits on
+  // one.
   static PieceMeasure measure(const TableGeometry& geometry);
 
   // Paints the rows of table that lie in [from, to) of its piece, with that

@@ -17,31 +17,38 @@ constexpr std::string_view DASH = "\u2014";
 // The text form of a block's second element, or "" when it has none.
 std::string sub_title(const Block& block) {
   if (const auto* t = std::get_if<Table>(&block)) return t->title;
+  if (const auto* v = std::get_if<KeyValues>(&block)) return v->title;
   if (const auto* h = std::get_if<SubHeading>(&block)) return h->text;
   return "";
 }
 
 bool opens_sub_section(const Block& block, const std::string& section_title) {
   if (std::holds_alternative<SubHeading>(block)) return true;
-  const auto* table = std::get_if<Table>(&block);
-  return table && !table->title.empty() && table->title != section_title;
+  std::string title;
+  if (const auto* table = std::get_if<Table>(&block)) title = table->title;
+  else if (const auto* values = std::get_if<KeyValues>(&block)) title = values->title;
+  else return false;
+  return !title.empty() && title != section_title;
 }
 
-void take_cover(const Section& section, Plan& plan) {
-  for (const Block& block : section.blocks) {
-    const auto* table = std::get_if<Table>(&block);
-    if (!table) continue;
-    for (const Row& row : table->rows) {
-      if (row.size() < 2) continue;
-      std::string label = cell_text(row[0]);
-      std::string value = cell_text(row[1]);
-      if (value.empty() || value == DASH) continue;
-      if (QString::fromStdString(label).toLower() == QStringLiteral("notes")) {
-        plan.notes = std::move(value);
-      } else {
-        plan.cover.emplace_back(std::move(label), std::move(value));
-      }
-    }
+void take_cover_row(std::string label, std::string value, Plan& plan) {
+  if (value.empty() || value == DASH) return;
+  const QString key = QString::fromStdString(label).toLower();
+  if (key == QStringLiteral("notes")) {
+    plan.notes = std::move(value);
+    return;
+  }
+  if (key == QStringLiteral("number") || key == QStringLiteral("project number"))
+    plan.number = value;
+  plan.cover.emplace_back(std::move(label), std::move(value));
+}
+
+void take_cover(const Block& block, Plan& plan) {
+  if (const auto* table = std::get_if<Table>(&block)) {
+    for (const Row& row : table->rows)
+      if (row.size() >= 2) take_cover_row(cell_text(row[0]), cell_text(row[1]), plan);
+  } else if (const auto* values = std::get_if<KeyValues>(&block)) {
+    for (const auto& [label, value] : values->rows) take_cover_row(label, cell_text(value), plan);
   }
 }
 
@@ -64,24 +71,44 @@ long long round_even(double x) { return cut(std::nearbyint(x)); }
 
 }  // namespace
 
-Plan plan_of(const Report& report) {
-  Plan plan;
-  for (const Section& section : report) {
-    if (section.key == "project") {
-      take_cover(section, plan);
-      continue;
-    }
-    PlannedSection planned{
-        section.key, std::to_string(plan.sections.size() + 1), section.title, &section.blocks, {}};
-    int m = 0;
-    for (std::size_t p = 0; p < section.blocks.size(); ++p) {
-      if (!opens_sub_section(section.blocks[p], section.title)) continue;
-      ++m;
-      planned.subs[p] = {planned.number + "." + std::to_string(m), sub_title(section.blocks[p])};
-    }
-    plan.sections.push_back(std::move(planned));
+void Planner::take(const DocumentPiece& piece) {
+  opened_ = nullptr;
+  if (const auto* start = std::get_if<SectionStart>(&piece)) {
+    any_section_ = true;
+    position_ = 0;
+    in_project_ = start->key == "project";
+    if (!in_project_)
+      plan_.sections.push_back(
+          {start->key, std::to_string(plan_.sections.size() + 1), start->title, {}});
+    return;
   }
-  return plan;
+  const Block& block = std::get<Block>(piece);
+  const std::size_t position = position_++;
+  if (!any_section_) return;
+  if (in_project_) {
+    take_cover(block, plan_);
+    return;
+  }
+  PlannedSection& section = plan_.sections.back();
+  if (!opens_sub_section(block, section.title)) return;
+  const std::string number = section.number + "." + std::to_string(section.subs.size() + 1);
+  opened_ = &(section.subs[position] = {number, sub_title(block)});
+}
+
+const PlannedSection* Planner::section() const {
+  return in_project_ || plan_.sections.empty() ? nullptr : &plan_.sections.back();
+}
+
+Plan plan_of(DocumentSource& source) {
+  Planner planner;
+  source.rewind();
+  while (const std::optional<DocumentPiece> piece = source.next()) planner.take(*piece);
+  return planner.plan();
+}
+
+Plan plan_of(const Document& report) {
+  HeldDocument held(report, "");
+  return plan_of(held);
 }
 
 bool is_number(const Cell& value) {
@@ -115,6 +142,12 @@ std::pair<long long, long long> fit(std::string_view png, double max_w, double m
   if (width == 0 || height == 0) return {cut(max_w), 0};
   const double scale = std::min({max_w / width, max_h / height, 1.0});
   return {std::max(1LL, round_even(width * scale)), std::max(1LL, round_even(height * scale))};
+}
+
+std::string page_footer(std::string_view title, std::string_view number, int page, int pages) {
+  std::string out(title);
+  if (!number.empty()) out += std::string(" \u00b7 ") + std::string(number);
+  return out + "  |  Page " + std::to_string(page) + " of " + std::to_string(pages);
 }
 
 }  // namespace tarvex::report

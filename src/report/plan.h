@@ -1,9 +1,9 @@
 #pragma once
 // The rules every report writer shares, so that the HTML and PDF document,
 // the Word document and each table of contents agree: what goes on the cover
-// and how sections and sub-sections are numbered (plan_of), how table columns
-// are aligned (alignment_of, is_number) and how large a picture is drawn
-// (fit). Pure functions: no state, no input or output.
+// and how sections and sub-sections are numbered (Planner, plan_of), how
+// table columns are aligned (alignment_of, is_number) and how large a
+// picture is drawn (fit). No input or output.
 #include <cstddef>
 #include <map>
 #include <string>
@@ -11,9 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "report/structure.h"
+#include "report/document.h"
+#include "report/document_source.h"
 
 namespace tarvex::report {
+
+// The fewest body rows a paged report's table split leaves on either side:
+// under the header at the foot of a page, and on the page that ends the
+// table. A table of fewer than twice as many rows is never split.
+inline constexpr int ROWS_AT_A_SPLIT = 3;
 
 struct SubSection {
   std::string number;  // "N.M": section N, its M-th sub-section from 1
@@ -25,25 +31,59 @@ struct PlannedSection {
   std::string key;
   std::string number;  // 1-based ordinal among the numbered sections, "1", "2", ...
   std::string title;
-  const std::vector<Block>* blocks;  // the section's own blocks, neither copied nor changed
   // Block position (from 0) -> its sub-section, in block order: every "h"
-  // block, and every table whose title is neither empty nor the section title.
+  // block, and every table (or named values) whose title is neither empty nor
+  // the section title.
   std::map<std::size_t, SubSection> subs;
 };
 
 struct Plan {
   // (label, value) rows of the cover, in the order met: from the tables of
-  // every "project" section, rows of two cells or more, without rows whose
-  // value is empty or "—", without the notes row.
+  // every "project" section, rows of two cells or more, and its named
+  // values, without rows whose value is empty or "—", without the notes row.
   std::vector<std::pair<std::string, std::string>> cover;
   // The value of the last row labelled "notes" (any case), else "".
   std::string notes;
+  // The value of the last row labelled "number" or "project number" (any
+  // case), else "": the footers name it beside the title. It stays a cover row.
+  std::string number;
   // Every section not keyed "project", in report order.
   std::vector<PlannedSection> sections;
 };
 
-// The plan of a report; its sections point into report, which must outlive it.
-Plan plan_of(const Report& report);
+// The plan made as a document passes, piece by piece: after each piece it
+// tells where that piece stands, so a writer can number what it writes in
+// the same pass; after the last, plan() is the whole plan.
+class Planner {
+ public:
+  void take(const DocumentPiece& piece);
+
+  // Whether the last piece is in a "project" section (its blocks are the
+  // cover's, not the body's).
+  bool in_project() const { return in_project_; }
+  // The section the last piece is in, when it is numbered.
+  const PlannedSection* section() const;
+  // The sub-section the last block opens, if it opens one.
+  const SubSection* opened() const { return opened_; }
+
+  const Plan& plan() const { return plan_; }
+
+ private:
+  Plan plan_;
+  bool in_project_ = false;
+  bool any_section_ = false;
+  std::size_t position_ = 0;  // of the next block in its section
+  const SubSection* opened_ = nullptr;
+};
+
+// The footer of a paged report's page (from 1) of pages: the title, " · "
+// and the project number when there is one, then "  |  Page N of M".
+std::string page_footer(std::string_view title, std::string_view number, int page, int pages);
+
+// The plan of one pass of source.
+Plan plan_of(DocumentSource& source);
+// The plan of a held document.
+Plan plan_of(const Document& report);
 
 // True for a numeric cell, an integer or a real (NaN and infinities too);
 // false for flags, texts (also "12.5") and absent cells.

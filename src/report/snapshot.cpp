@@ -3,6 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "base/base64.h"
 #include "base/files.h"
 #include "base/textdecode.h"
@@ -15,7 +21,7 @@ using base::Json;
 
 // Where a fault lies: 1-based positions, 0 where the fault is not inside one.
 struct Place {
-  std::size_t section = 0, block = 0, row = 0, cell = 0;
+  std::size_t line = 0, section = 0, block = 0, row = 0, cell = 0;
 };
 
 [[noreturn]] void fault(const Place& at, const std::string& what) {
@@ -28,6 +34,7 @@ struct Place {
     where += " " + std::to_string(n);
     sep = ", ";
   };
+  add("line", at.line);
   add("section", at.section);
   add("block", at.block);
   add("row", at.row);
@@ -91,9 +98,10 @@ const std::string& text_at(const Json& value, const Place& at, const char* what)
   return value.get_ref<const std::string&>();
 }
 
-Table read_table(const Json& block, Place at) {
+// kind: "table", or "kv" for named values, which have a table's form.
+Table read_table(const Json& block, Place at, const std::string& kind = "table") {
   if (block.size() != 4)
-    fault(at, "a \"table\" block must have 4 elements (kind, title, headers and rows), not " +
+    fault(at, "a \"" + kind + "\" block must have 4 elements (kind, title, headers and rows), not " +
                   std::to_string(block.size()) + ".");
   Table table;
   table.title = text_at(block[1], at, "the table title");
@@ -118,6 +126,23 @@ Table read_table(const Json& block, Place at) {
     table.rows.push_back(std::move(cells));
   }
   return table;
+}
+
+// Named values have a table's form, with two headers and rows of a label
+// and a value.
+KeyValues read_key_values(const Json& block, const Place& at) {
+  Table table = read_table(block, at, "kv");
+  if (table.headers.size() != 2) fault(at, "a \"kv\" block must have 2 headers.");
+  KeyValues values{std::move(table.title), std::move(table.headers[0]),
+                   std::move(table.headers[1]), {}};
+  Place row_at = at;
+  for (Row& row : table.rows) {
+    ++row_at.row;
+    if (row.size() != 2 || !std::holds_alternative<std::string>(row[0]))
+      fault(row_at, "a row of named values must be a label (a text) and a value.");
+    values.rows.emplace_back(std::move(std::get<std::string>(row[0])), std::move(row[1]));
+  }
+  return values;
 }
 
 Image read_image(const Json& block, const Place& at) {
@@ -157,6 +182,7 @@ Block read_block(const Json& block, const Place& at) {
     return SubHeading{std::move(text)};
   }
   if (kind == "table") return read_table(block, at);
+  if (kind == "kv") return read_key_values(block, at);
   if (kind == "image") return read_image(block, at);
   OtherBlock other{kind, Json::array()};
   for (std::size_t i = 1; i < block.size(); ++i) other.fields.push_back(block[i]);
@@ -211,6 +237,13 @@ Json block_json(const Block& block) {
       rows.push_back(std::move(cells));
     }
     out.push_back(std::move(rows));
+  } else if (const auto* values = std::get_if<KeyValues>(&block)) {
+    out.push_back(values->title);
+    out.push_back(Json::array({values->label_header, values->value_header}));
+    Json rows = Json::array();
+    for (const auto& [label, value] : values->rows)
+      rows.push_back(Json::array({label, cell_json(value)}));
+    out.push_back(std::move(rows));
   } else if (const auto* image = std::get_if<Image>(&block)) {
     out.push_back(image->caption);
     out.push_back(image->png ? encode(Bytes{*image->png}) : Json(nullptr));
@@ -256,7 +289,7 @@ std::variant<Num, Bytes, Json> decode(const Json& object) {
   return object;
 }
 
-std::string snapshot_text(const Report& report, std::string_view title) {
+std::string snapshot_text(const Document& report, std::string_view title) {
   Json sections = Json::array();
   for (const Section& section : report) {
     Json blocks = Json::array();
@@ -291,6 +324,194 @@ Snapshot read_snapshot(const std::filesystem::path& path) {
   if (const auto bad = base::utf8_error_offset(file.bytes))
     throw ValueError(name + " is not UTF-8 text (byte " + std::to_string(*bad + 1) + ").");
   return parse_snapshot(file.bytes);
+}
+
+void StreamWriter::begin_pass(std::string_view title) {
+  line(Json::array({"document", std::string(title)}));
+}
+
+void StreamWriter::section(std::string key, std::string title) {
+  line(Json::array({"section", std::move(key), std::move(title)}));
+}
+
+void StreamWriter::block(Block block) {
+  require_finite(block);
+  line(Json::array({"block", block_json(block)}));
+}
+
+void StreamWriter::end_pass() {
+  line(Json::array({"end"}));
+  flush();
+}
+
+void StreamWriter::line(const Json& value) {
+  pending_ += base::write_export_line(value);
+  pending_ += '\n';
+  if (pending_.size() >= STREAM_CHUNK) flush();
+}
+
+void StreamWriter::flush() {
+  base::write_all(fd_, pending_);
+  pending_.clear();
+}
+
+namespace {
+
+// A snapshot in the streamed form, read as it comes.
+class SnapshotStream : public DocumentSource {
+ public:
+  // fd: open on the stream, which begins with buffered (already read).
+  SnapshotStream(base::FileDescriptor fd, std::string buffered)
+      : fd_(std::move(fd)), buffer_(std::move(buffered)) {
+    start_pass();
+    fresh_ = true;
+  }
+
+  const std::string& title() const override { return title_; }
+
+  void rewind() override {
+    if (fresh_) {
+      fresh_ = false;
+      return;
+    }
+    while (in_pass_) next();  // the rest of a pass left unread
+    if (passes_ >= WRITER_PASSES) fault(here(), "a writer asked for more passes than it holds.");
+    start_pass();
+  }
+
+  std::optional<DocumentPiece> next() override {
+    fresh_ = false;
+    if (!in_pass_) return std::nullopt;
+    const Json value = next_line();
+    const std::string kind = value.is_array() && !value.empty() && value[0].is_string()
+                                 ? value[0].get<std::string>()
+                                 : std::string();
+    if (kind == "section") {
+      if (value.size() != 3 || !value[1].is_string() || !value[2].is_string())
+        fault(here(), "a section line must be [\"section\", key, title].");
+      ++section_;
+      block_ = 0;
+      return SectionStart{value[1].get<std::string>(), value[2].get<std::string>()};
+    }
+    if (kind == "block") {
+      if (value.size() != 2) fault(here(), "a block line must be [\"block\", block].");
+      if (section_ == 0) fault(here(), "a block came before any section.");
+      Place at = here();
+      at.block = ++block_;
+      return read_block(value[1], at);
+    }
+    if (kind == "end" && value.size() == 1) {
+      in_pass_ = false;
+      ++passes_;
+      return std::nullopt;
+    }
+    fault(here(), "a line must be a \"section\", a \"block\" or the \"end\" of a pass.");
+  }
+
+ private:
+  Place here() const {
+    Place at;
+    at.line = line_;
+    return at;
+  }
+
+  void start_pass() {
+    const Json value = next_line();
+    if (!value.is_array() || value.size() != 2 || value[0] != "document" || !value[1].is_string())
+      fault(here(), "a pass must begin [\"document\", title].");
+    if (passes_ > 0 && value[1].get<std::string>() != title_)
+      fault(here(), "every pass must be of the same document.");
+    title_ = value[1].get<std::string>();
+    in_pass_ = true;
+    section_ = 0;
+  }
+
+  // The next line as JSON; "cut short" at the end of the stream.
+  Json next_line() {
+    for (;;) {
+      const std::size_t end = buffer_.find('\n', at_);
+      if (end != std::string::npos) {
+        ++line_;
+        const std::string_view text(buffer_.data() + at_, end - at_);
+        at_ = end + 1;
+        if (base::utf8_error_offset(text)) fault(here(), "the line is not UTF-8 text.");
+        Json value;
+        try {
+          value = base::read_json(text);
+        } catch (const ValueError& e) {
+          fault(here(), e.what());
+        }
+        return value;
+      }
+      if (at_ > 0) {
+        buffer_.erase(0, at_);
+        at_ = 0;
+      }
+      if (buffer_.size() > SNAPSHOT_CAP) fault(here(), "a line is larger than 1 GiB.");
+      const std::size_t had = buffer_.size();
+      buffer_.resize(had + STREAM_CHUNK);
+      ssize_t got;
+      do {
+        got = ::read(fd_.get(), buffer_.data() + had, STREAM_CHUNK);
+      } while (got < 0 && errno == EINTR);
+      if (got < 0) throw base::SystemCallError(errno);
+      buffer_.resize(had + std::size_t(got));
+      if (got == 0) throw ValueError("The report snapshot was cut short.");
+    }
+  }
+
+  base::FileDescriptor fd_;
+  std::string buffer_;
+  std::size_t at_ = 0;      // where the next line starts in buffer_
+  std::size_t line_ = 0;    // lines read, from 1
+  std::size_t section_ = 0, block_ = 0;
+  int passes_ = 0;          // passes read to their end
+  bool in_pass_ = false;
+  bool fresh_ = false;      // the first pass begun and nothing read of it
+  std::string title_;
+};
+
+// A whole snapshot, held.
+class HeldSnapshot : public DocumentSource {
+ public:
+  explicit HeldSnapshot(Snapshot snapshot)
+      : snapshot_(std::move(snapshot)), held_(snapshot_.report, snapshot_.title) {}
+  const std::string& title() const override { return held_.title(); }
+  void rewind() override { held_.rewind(); }
+  std::optional<DocumentPiece> next() override { return held_.next(); }
+
+ private:
+  Snapshot snapshot_;
+  HeldDocument held_;
+};
+
+}  // namespace
+
+std::unique_ptr<DocumentSource> open_snapshot(const std::filesystem::path& path) {
+  auto fail = [&](int err) {
+    std::rethrow_exception(
+        base::read_error(path, std::make_exception_ptr(base::SystemCallError(err))));
+  };
+  // A pipe opens once its writer has opened it too.
+  base::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (!file) fail(errno);
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) fail(errno);
+  if (S_ISFIFO(st.st_mode)) return std::make_unique<SnapshotStream>(std::move(file), std::string());
+  if (!S_ISREG(st.st_mode)) return std::make_unique<HeldSnapshot>(read_snapshot(path));  // refused there
+  std::string start(STREAM_START.size(), '\0');
+  std::size_t got = 0;
+  while (got < start.size()) {
+    const ssize_t n = ::read(file.get(), start.data() + got, start.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    if (n == 0) break;
+    got += std::size_t(n);
+  }
+  start.resize(got);
+  if (start == STREAM_START) return std::make_unique<SnapshotStream>(std::move(file), start);
+  file.reset();
+  return std::make_unique<HeldSnapshot>(read_snapshot(path));
 }
 
 }  // namespace tarvex::report

@@ -1,20 +1,29 @@
 #include "report/xlsx.h"
 
-#include <xlsxwriter.h>
-
 #include <QRegularExpression>
 #include <QString>
 #include <algorithm>
-#include <cerrno>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <map>
+#include <memory>
 #include <type_traits>
+#include <unordered_map>
 
+#include "base/clock.h"
 #include "base/errors.h"
 #include "base/files.h"
+#include "base/numtext.h"
 #include "report/atomic_output.h"
-#include "report/low_memory.h"
 #include "report/progress.h"
+#include "report/style.h"
+#include "report/xlsx_theme.h"
 #include "report/xml_safe.h"
+#include "report/zip_package.h"
 
 namespace tarvex::report {
 
@@ -27,22 +36,12 @@ constexpr std::size_t NAME_UNITS = 31;
 constexpr int MIN_WIDTH = 11;
 constexpr int MAX_WIDTH = 36;
 
-lxw_color_t rgb(std::string_view hex) {
-  return lxw_color_t(std::stoul(std::string(hex), nullptr, 16));
-}
-
 // The first units UTF-16 units of text, one fewer where the cut would split
 // a surrogate pair.
 QString left_units(const QString& text, qsizetype units) {
   if (text.size() <= units) return text;
   if (units > 0 && text.at(units - 1).isHighSurrogate()) --units;
   return text.left(units);
-}
-
-void check(lxw_error error) {
-  if (error != LXW_NO_ERROR)
-    throw ValueError(std::string("The spreadsheet could not be made: ") + lxw_strerror(error) +
-                     ".");
 }
 
 // Characters as the column widths count them: code points.
@@ -52,135 +51,349 @@ std::size_t characters(std::string_view text) {
   }));
 }
 
-struct Formats {
-  lxw_format* band;
-  lxw_format* header;
-  lxw_format* body[2];  // by stripe parity: rows 3, 5, ... then 4, 6, ...
+std::string escaped(std::string_view text, bool attribute = false) {
+  std::string out;
+  append_xml_escaped(out, text, attribute);
+  return out;
+}
+
+// A number as a cell or an attribute holds it: printf's "%.16G".
+std::string number_text(double x) {
+  std::string text = base::format_g(x, 16);
+  for (char& c : text)
+    if (c == 'e') c = 'E';
+  return text;
+}
+
+// "A", "B", ..., "Z", "AA", ...
+std::string column_name(std::size_t column) {
+  std::string name;
+  for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+    name.insert(name.begin(), char('A' + (n - 1) % 26));
+  return name;
+}
+
+std::string cell_name(std::size_t row, std::size_t column) {
+  return column_name(column) + std::to_string(row + 1);
+}
+
+// A sheet name as a formula names it: quoted (its quotes doubled) unless it
+// is only letters, digits, "_" and ".".
+std::string quoted_sheet(std::string_view name) {
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+  });
+  if (plain) return std::string(name);
+  std::string out = "'";
+  for (const char c : name) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+// The cell formats of the workbook, each written into the styles once it
+// is used, in the order of first use.
+enum class Look { band, header, body, stripe };
+constexpr std::size_t LOOKS = 4;
+
+struct Font {
+  double size;
+  bool bold;
+  std::string_view color;  // "" for the theme's text colour
 };
 
-void set_font(lxw_format* f, double size, bool bold) {
-  format_set_font_name(f, std::string(FONT).c_str());
-  format_set_font_size(f, size);
-  if (bold) format_set_bold(f);
-}
-
-void set_edges(lxw_format* f) {
-  format_set_border(f, LXW_BORDER_THIN);
-  format_set_border_color(f, rgb(CELL_EDGE));
-}
-
-void set_fill(lxw_format* f, std::string_view paint_color) {
-  format_set_pattern(f, LXW_PATTERN_SOLID);
-  format_set_bg_color(f, rgb(paint_color));
-}
-
-Formats make_formats(lxw_workbook* book) {
-  Formats f{};
-  f.band = workbook_add_format(book);
-  set_font(f.band, 12, true);
-  format_set_font_color(f.band, 0xFFFFFF);
-  set_fill(f.band, BRAND);
-  format_set_align(f.band, LXW_ALIGN_VERTICAL_CENTER);
-
-  f.header = workbook_add_format(book);
-  set_font(f.header, 9, true);
-  format_set_font_color(f.header, 0x1F3648);
-  set_fill(f.header, HEAD_BG);
-  set_edges(f.header);
-  format_set_align(f.header, LXW_ALIGN_CENTER);
-  format_set_align(f.header, LXW_ALIGN_VERTICAL_CENTER);
-  format_set_text_wrap(f.header);
-
-  for (int parity = 0; parity < 2; ++parity) {
-    lxw_format* body = f.body[parity] = workbook_add_format(book);
-    set_font(body, 9, false);
-    set_edges(body);
-    format_set_align(body, LXW_ALIGN_VERTICAL_TOP);
-    format_set_text_wrap(body);
-    if (parity == 1) set_fill(body, STRIPE);
+Font font_of(Look look) {
+  switch (look) {
+    case Look::band:
+      return {12, true, "FFFFFF"};
+    case Look::header:
+      return {9, true, "1F3648"};
+    default:
+      return {9, false, ""};
   }
-  return f;
 }
 
-void write_cell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Cell& cell,
-                lxw_format* format) {
-  check(std::visit(
-      [&](const auto& value) -> lxw_error {
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, Num>) {
-          return worksheet_write_number(sheet, row, col, value.value(), format);
-        } else if constexpr (std::is_same_v<T, bool>) {
-          return worksheet_write_boolean(sheet, row, col, value, format);
-        } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double>) {
-          return worksheet_write_number(sheet, row, col, double(value), format);
-        } else if constexpr (std::is_same_v<T, std::string>) {
-          return worksheet_write_string(sheet, row, col, value.c_str(), format);
-        } else {
-          return worksheet_write_blank(sheet, row, col, format);
-        }
-      },
-      cell));
+std::string_view fill_of(Look look) {
+  switch (look) {
+    case Look::band:
+      return BRAND;
+    case Look::header:
+      return HEAD_BG;
+    case Look::stripe:
+      return STRIPE;
+    default:
+      return "";
+  }
 }
 
-void write_table_sheet(lxw_workbook* book, const Formats& formats, const Table& table,
-                       const std::string& label, const std::string& name) {
-  lxw_worksheet* sheet = workbook_add_worksheet(book, name.c_str());
-  if (!sheet) throw ValueError("The spreadsheet could not be made: a sheet was refused.");
-  worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
 
-  const auto n = lxw_col_t(table.headers.size());
-  if (n > 1) check(worksheet_merge_range(sheet, 0, 0, 0, n - 1, label.c_str(), formats.band));
-  else check(worksheet_write_string(sheet, 0, 0, label.c_str(), formats.band));
-  check(worksheet_set_row(sheet, 0, 24, nullptr));
-  // A table without columns has nothing to head or filter: its band alone.
-  if (n == 0) return;
+// What the sheets leave for the parts after them: the shared strings in
+// order of first use, and the formats in order of first use.
+class Shared {
+ public:
+  std::size_t string_index(const std::string& text) {
+    ++uses_;
+    const auto [it, added] = index_.emplace(text, strings_.size());
+    if (added) strings_.push_back(text);
+    return it->second;
+  }
+  // The style index ("s") of look: 1 for the first used, 2 for the next ...
+  std::size_t style_index(Look look) {
+    std::size_t& index = styles_[std::size_t(look)];
+    if (index == 0) {
+      used_.push_back(look);
+      index = used_.size();
+    }
+    return index;
+  }
 
-  for (lxw_col_t c = 0; c < n; ++c)
-    check(worksheet_write_string(sheet, 1, c, table.headers[c].c_str(), formats.header));
-  check(worksheet_set_row(sheet, 1, 28, nullptr));
+  std::string strings_part() const;
+  std::string styles_part() const;
+
+ private:
+  std::unordered_map<std::string, std::size_t> index_;
+  std::vector<std::string> strings_;
+  std::size_t uses_ = 0;
+  std::array<std::size_t, LOOKS> styles_{};
+  std::vector<Look> used_;
+};
+
+constexpr std::string_view XML_HEAD = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view MAIN_NS = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view REL_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+std::string Shared::strings_part() const {
+  std::string out(XML_HEAD);
+  out += "<sst xmlns=\"" + std::string(MAIN_NS) + "\" count=\"" + std::to_string(uses_) +
+         "\" uniqueCount=\"" + std::to_string(strings_.size()) + "\">";
+  for (const std::string& text : strings_) {
+    const bool keep_blanks =
+        !text.empty() && (std::isspace(static_cast<unsigned char>(text.front())) ||
+                          std::isspace(static_cast<unsigned char>(text.back())));
+    out += keep_blanks ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+    for (const char c : text) {
+      // Controls the XML cleaning kept (carriage returns) as Excel escapes them.
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x20 && c != '\t' && c != '\n') {
+        char code[8];
+        std::snprintf(code, sizeof code, "_x%04X_", u);
+        out += code;
+      } else {
+        append_xml_escaped(out, std::string_view(&c, 1));
+      }
+    }
+    out += "</t></si>";
+  }
+  return out + "</sst>";
+}
+
+std::string Shared::styles_part() const {
+  // Fonts, fills and borders of the used formats, each kept once.
+  std::vector<Font> fonts{{11, false, ""}};
+  std::vector<std::string_view> fills;
+  auto font_id = [&](const Font& f) {
+    for (std::size_t i = 1; i < fonts.size(); ++i)
+      if (fonts[i].size == f.size && fonts[i].bold == f.bold && fonts[i].color == f.color) return i;
+    fonts.push_back(f);
+    return fonts.size() - 1;
+  };
+  auto fill_id = [&](std::string_view color) -> std::size_t {
+    if (color.empty()) return 0;
+    for (std::size_t i = 0; i < fills.size(); ++i)
+      if (fills[i] == color) return i + 2;
+    fills.push_back(color);
+    return fills.size() + 1;
+  };
+  bool edges = false;
+  std::string xfs = "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+  for (const Look look : used_) {
+    const std::size_t font = font_id(font_of(look));
+    const std::size_t fill = fill_id(fill_of(look));
+    const bool edged = look != Look::band;
+    edges = edges || edged;
+    xfs += "<xf numFmtId=\"0\" fontId=\"" + std::to_string(font) + "\" fillId=\"" +
+           std::to_string(fill) + "\" borderId=\"" + (edged ? "1" : "0") +
+           "\" xfId=\"0\" applyFont=\"1\"" + (fill ? " applyFill=\"1\"" : "") +
+           (edged ? " applyBorder=\"1\"" : "") + " applyAlignment=\"1\">";
+    switch (look) {
+      case Look::band:
+        xfs += "<alignment vertical=\"center\"/>";
+        break;
+      case Look::header:
+        xfs += "<alignment horizontal=\"center\" vertical=\"center\" wrapText=\"1\"/>";
+        break;
+      default:
+        xfs += "<alignment vertical=\"top\" wrapText=\"1\"/>";
+    }
+    xfs += "</xf>";
+  }
+
+  std::string out(XML_HEAD);
+  out += "<styleSheet xmlns=\"" + std::string(MAIN_NS) + "\"><fonts count=\"" +
+         std::to_string(fonts.size()) + "\">";
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    const Font& f = fonts[i];
+    out += "<font>";
+    if (f.bold) out += "<b/>";
+    out += "<sz val=\"" + number_text(f.size) + "\"/>";
+    out += f.color.empty() ? "<color theme=\"1\"/>" : "<color rgb=\"FF" + upper(f.color) + "\"/>";
+    out += "<name val=\"" + (i == 0 ? std::string("Calibri") : escaped(FONT, true)) +
+           "\"/><family val=\"2\"/>";
+    if (i == 0) out += "<scheme val=\"minor\"/>";
+    out += "</font>";
+  }
+  out += "</fonts><fills count=\"" + std::to_string(fills.size() + 2) +
+         "\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill "
+         "patternType=\"gray125\"/></fill>";
+  for (const std::string_view color : fills)
+    out += "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF" + upper(color) +
+           "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
+  out += "</fills><borders count=\"" + std::string(edges ? "2" : "1") +
+         "\"><border><left/><right/><top/><bottom/><diagonal/></border>";
+  if (edges) {
+    const std::string edge = "<color rgb=\"FF" + upper(CELL_EDGE) + "\"/>";
+    out += "<border><left style=\"thin\">" + edge + "</left><right style=\"thin\">" + edge +
+           "</right><top style=\"thin\">" + edge + "</top><bottom style=\"thin\">" + edge +
+           "</bottom><diagonal/></border>";
+  }
+  out += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+         "borderId=\"0\"/></cellStyleXfs><cellXfs count=\"" +
+         std::to_string(used_.size() + 1) + "\">" + xfs +
+         "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+         "builtinId=\"0\"/></cellStyles><dxfs count=\"0\"/><tableStyles count=\"0\" "
+         "defaultTableStyle=\"TableStyleMedium9\" defaultPivotStyle=\"PivotStyleLight16\"/>"
+         "</styleSheet>";
+  return out;
+}
+
+// A column width as Excel keeps it for a width in characters of the default
+// font's digits (7 pixels each, 5 of padding), in 1/256 of a character.
+double stored_width(int characters) {
+  const double pixels = std::floor(characters * 7 + 0.5) + 5;
+  return std::floor(pixels / 7 * 256) / 256;
+}
+
+// One table's sheet: a title band over the columns (merged), the header
+// row, the striped body rows; frozen under the header, filtered, the two top
+// rows repeated on every printed page, fitted to the page width.
+std::string table_sheet(const Table& table, const std::string& label, bool first,
+                        Shared& shared) {
+  const std::size_t n = table.headers.size();
+  const std::size_t last_row = n == 0 ? 0 : 1 + table.rows.size();
+  std::string out(XML_HEAD);
+  out += "<worksheet xmlns=\"" + std::string(MAIN_NS) + "\" xmlns:r=\"" + std::string(REL_NS) +
+         "\">";
+  if (n > 0) out += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
+  out += "<dimension ref=\"A1";
+  if (n > 1 || last_row > 0) out += ":" + cell_name(last_row, n == 0 ? 0 : n - 1);
+  out += "\"/><sheetViews><sheetView showGridLines=\"0\"";
+  if (first) out += " tabSelected=\"1\"";
+  out += " workbookViewId=\"0\"";
+  if (n > 0)
+    out += "><pane ySplit=\"2\" topLeftCell=\"A3\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+           "<selection pane=\"bottomLeft\"/></sheetView>";
+  else out += "/>";
+  out += "</sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
 
   std::vector<int> widths;
-  for (lxw_col_t c = 0; c < n; ++c) {
+  for (std::size_t c = 0; c < n; ++c) {
     std::size_t longest = characters(table.headers[c]);
     for (const Row& row : table.rows)
       if (c < row.size()) longest = std::max(longest, characters(cell_text(row[c])));
-    const int width =
-        std::clamp(int(std::min<std::size_t>(longest, 1000)) + 2, MIN_WIDTH, MAX_WIDTH);
-    widths.push_back(width);
-    check(worksheet_set_column(sheet, c, c, width, nullptr));
+    widths.push_back(std::clamp(int(std::min<std::size_t>(longest, 1000)) + 2, MIN_WIDTH, MAX_WIDTH));
+  }
+  if (n > 0) {
+    out += "<cols>";
+    for (std::size_t c = 0; c < n; ++c)
+      out += "<col min=\"" + std::to_string(c + 1) + "\" max=\"" + std::to_string(c + 1) +
+             "\" width=\"" + number_text(stored_width(widths[c])) + "\" customWidth=\"1\"/>";
+    out += "</cols>";
   }
 
-  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+  const std::string spans = " spans=\"1:" + std::to_string(std::max<std::size_t>(n, 1)) + "\"";
+  auto string_cell = [&](std::size_t row, std::size_t col, const std::string& text, Look look) {
+    out += "<c r=\"" + cell_name(row, col) + "\" s=\"" + std::to_string(shared.style_index(look)) +
+           "\" t=\"s\"><v>" + std::to_string(shared.string_index(text)) + "</v></c>";
+  };
+  out += "<sheetData><row r=\"1\"" + spans + " ht=\"24\" customHeight=\"1\">";
+  string_cell(0, 0, label, Look::band);
+  for (std::size_t c = 1; c < n; ++c)
+    out += "<c r=\"" + cell_name(0, c) + "\" s=\"" + std::to_string(shared.style_index(Look::band)) +
+           "\"/>";
+  out += "</row>";
+  if (n > 0) {
+    out += "<row r=\"2\"" + spans + " ht=\"28\" customHeight=\"1\">";
+    for (std::size_t c = 0; c < n; ++c) string_cell(1, c, table.headers[c], Look::header);
+    out += "</row>";
+  }
+  for (std::size_t i = 0; n > 0 && i < table.rows.size(); ++i) {
     const Row& row = table.rows[i];
-    const auto sheet_row = lxw_row_t(2 + i);
-    lxw_format* body = formats.body[i % 2];
+    const Look look = i % 2 == 0 ? Look::body : Look::stripe;
     int lines = 1;
-    for (lxw_col_t c = 0; c < n; ++c) {
-      const Cell cell = c < row.size() ? row[c] : Cell{};
-      write_cell(sheet, sheet_row, c, cell, body);
-      if (std::holds_alternative<std::string>(cell))
-        lines = std::max(lines, wrapped_lines(std::get<std::string>(cell), widths[c]));
-    }
+    for (std::size_t c = 0; c < n; ++c)
+      if (c < row.size())
+        if (const auto* text = std::get_if<std::string>(&row[c]))
+          lines = std::max(lines, wrapped_lines(*text, widths[c]));
     // Readers size no row to its wrapped text by themselves: a long value
     // would overlap the rows below it.
-    if (lines > 1) check(worksheet_set_row(sheet, sheet_row, row_height(lines), nullptr));
+    out += "<row r=\"" + std::to_string(i + 3) + "\"" + spans;
+    if (lines > 1) out += " ht=\"" + number_text(row_height(lines)) + "\" customHeight=\"1\"";
+    out += ">";
+    for (std::size_t c = 0; c < n; ++c) {
+      const Cell cell = c < row.size() ? row[c] : Cell{};
+      const std::string at = cell_name(i + 2, c);
+      const std::string style = std::to_string(shared.style_index(look));
+      std::visit(
+          [&](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+              string_cell(i + 2, c, value, look);
+            } else if constexpr (std::is_same_v<T, bool>) {
+              out += "<c r=\"" + at + "\" s=\"" + style + "\" t=\"b\"><v>" + (value ? "1" : "0") +
+                     "</v></c>";
+            } else if constexpr (std::is_same_v<T, std::monostate>) {
+              out += "<c r=\"" + at + "\" s=\"" + style + "\"/>";
+            } else {
+              double x;
+              if constexpr (std::is_same_v<T, Num>) x = value.value();
+              else x = double(value);
+              out += "<c r=\"" + at + "\" s=\"" + style + "\"><v>" + number_text(x) + "</v></c>";
+            }
+          },
+          cell);
+    }
+    out += "</row>";
   }
-  worksheet_freeze_panes(sheet, 2, 0);
-  if (!table.rows.empty())
-    check(worksheet_autofilter(sheet, 1, 0, lxw_row_t(1 + table.rows.size()), n - 1));
-  check(worksheet_repeat_rows(sheet, 0, 1));
-  if (n > 5) worksheet_set_landscape(sheet);
-  else worksheet_set_portrait(sheet);
-  worksheet_fit_to_pages(sheet, 1, 0);
+  out += "</sheetData>";
+  if (n > 0 && !table.rows.empty())
+    out += "<autoFilter ref=\"A2:" + cell_name(last_row, n - 1) + "\"/>";
+  if (n > 1) out += "<mergeCells count=\"1\"><mergeCell ref=\"A1:" + cell_name(0, n - 1) + "\"/></mergeCells>";
+  out += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+         "footer=\"0.3\"/>";
+  if (n > 0)
+    out += std::string("<pageSetup fitToHeight=\"0\" orientation=\"") +
+           (n > 5 ? "landscape" : "portrait") + "\"/>";
+  return out + "</worksheet>";
 }
 
-// Frees a workbook that was not closed (a failure on the way).
-struct Book {
-  lxw_workbook* book;
-  ~Book() {
-    if (book) lxw_workbook_free(book);
-  }
-};
+// The sheet of a workbook without tables: one note.
+std::string empty_sheet(Shared& shared) {
+  std::string out(XML_HEAD);
+  out += "<worksheet xmlns=\"" + std::string(MAIN_NS) + "\" xmlns:r=\"" + std::string(REL_NS) +
+         "\"><dimension ref=\"A1\"/><sheetViews><sheetView tabSelected=\"1\" "
+         "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/><sheetData>"
+         "<row r=\"1\" spans=\"1:1\"><c r=\"A1\" t=\"s\"><v>" +
+         std::to_string(shared.string_index(std::string(EMPTY_TEXT))) +
+         "</v></c></row></sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
+         "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
+  return out;
+}
 
 }  // namespace
 
@@ -371,62 +584,298 @@ std::vector<std::string> sheet_names(const std::vector<SheetTable>& tables) {
   return names;
 }
 
-int write_xlsx(const Report& original, const std::string& path, std::string_view title_in) {
-  const Report report = xml_safe(original);
-  const std::string title = xml_safe(title_in);
-  std::string folder = base::folder_of(path);
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_FALSE;
-  options.tmpdir = folder.data();
-  Book owned{workbook_new_opt(path.c_str(), &options)};
-  if (!owned.book) fail_for_memory();
-  lxw_workbook* book = owned.book;
+namespace {
 
-  std::string author(__app_name__);
-  lxw_doc_properties properties{};
-  properties.title = const_cast<char*>(title.c_str());
-  properties.author = author.data();
-  check(workbook_set_properties(book, &properties));
+// What the first pass keeps of each table: its sheet's label and name, and
+// its size for the workbook's defined names.
+struct PlannedSheet {
+  std::string label;
+  std::string name;
+  std::size_t columns = 0;
+  std::size_t rows = 0;
+};
 
-  const Formats formats = make_formats(book);
-  std::vector<SheetTable> labels;
-  for (const Section& section : report)
-    for (const Block& block : section.blocks)
-      if (const auto* table = std::get_if<Table>(&block))
-        labels.push_back({table->title.empty() ? section.title : table->title, section.title});
-  const std::vector<std::string> names = sheet_names(labels);
-  int n_tables = 0;
-  for (const Section& section : report) {
-    for (const Block& block : section.blocks) {
-      const auto* table = std::get_if<Table>(&block);
-      if (!table) continue;
-      write_table_sheet(book, formats, *table, labels[std::size_t(n_tables)].label,
-                        names[std::size_t(n_tables)]);
-      report_progress("tables", n_tables + 1);
-      ++n_tables;
-    }
-  }
-  if (n_tables == 0) {
-    SheetNames used;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_name(EMPTY_SHEET, used).c_str());
-    if (!sheet) throw ValueError("The spreadsheet could not be made: a sheet was refused.");
-    check(worksheet_write_string(sheet, 0, 0, std::string(EMPTY_TEXT).c_str(), nullptr));
-  }
-
-  owned.book = nullptr;  // closed or not, workbook_close frees it
-  errno = 0;
-  const lxw_error closed = workbook_close(book);
-  if (closed != LXW_NO_ERROR) {
-    if (errno != 0) throw base::SystemCallError(errno);
-    throw OSError(std::string("The spreadsheet could not be saved: ") + lxw_strerror(closed) + ".");
-  }
-  return n_tables;
+const std::string* title_of(const Block& block) {
+  if (const auto* table = std::get_if<Table>(&block)) return &table->title;
+  if (const auto* values = std::get_if<KeyValues>(&block)) return &values->title;
+  return nullptr;
 }
 
-int export_xlsx(const Report& report, const std::filesystem::path& target, std::string_view title) {
+// The UTC time of now in whole seconds, as core properties want it.
+std::string w3c_now() {
+  const std::time_t t = std::chrono::system_clock::to_time_t(base::wall_clock()());
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+struct DefinedName {
+  std::string name;   // "_xlnm._FilterDatabase", "_xlnm.Print_Titles"
+  std::size_t sheet;  // its index
+  std::string formula;
+  bool hidden;
+};
+
+// The names of the filters and the print titles, in the order a workbook
+// lists them: by name, then by the sheet as formulas name it, each without
+// regard to letter case.
+std::vector<DefinedName> defined_names(const std::vector<PlannedSheet>& sheets) {
+  std::vector<DefinedName> names;
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const PlannedSheet& s = sheets[i];
+    if (s.columns == 0) continue;
+    const std::string sheet = quoted_sheet(s.name);
+    if (s.rows > 0)
+      names.push_back({"_xlnm._FilterDatabase", i,
+                       sheet + "!$A$2:$" + column_name(s.columns - 1) + "$" +
+                           std::to_string(s.rows + 2),
+                       true});
+    names.push_back({"_xlnm.Print_Titles", i, sheet + "!$1:$2", false});
+  }
+  auto lower = [](std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  std::stable_sort(names.begin(), names.end(), [&](const DefinedName& a, const DefinedName& b) {
+    const std::string an = lower(a.name.substr(a.name.find('.') + 1));
+    const std::string bn = lower(b.name.substr(b.name.find('.') + 1));
+    if (an != bn) return an < bn;
+    return lower(quoted_sheet(sheets[a.sheet].name)) < lower(quoted_sheet(sheets[b.sheet].name));
+  });
+  return names;
+}
+
+std::string content_types_part(std::size_t sheets) {
+  const std::string office = "application/vnd.openxmlformats-officedocument.";
+  std::string out(XML_HEAD);
+  out += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/docProps/app.xml\" ContentType=\"" +
+         office + "extended-properties+xml\"/>"
+         "<Override PartName=\"/docProps/core.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" ContentType=\"" +
+         office + "spreadsheetml.styles+xml\"/><Override PartName=\"/xl/theme/theme1.xml\" "
+                  "ContentType=\"" +
+         office + "theme+xml\"/><Override PartName=\"/xl/workbook.xml\" ContentType=\"" + office +
+         "spreadsheetml.sheet.main+xml\"/>";
+  for (std::size_t i = 1; i <= sheets; ++i)
+    out += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
+           ".xml\" ContentType=\"" + office + "spreadsheetml.worksheet+xml\"/>";
+  out += "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"" + office +
+         "spreadsheetml.sharedStrings+xml\"/></Types>";
+  return out;
+}
+
+std::string relationship(std::size_t id, std::string_view type, const std::string& target,
+                         std::string_view base = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/") {
+  return "<Relationship Id=\"rId" + std::to_string(id) + "\" Type=\"" + std::string(base) +
+         std::string(type) + "\" Target=\"" + target + "\"/>";
+}
+
+std::string package_relationships_part() {
+  std::string out(XML_HEAD);
+  out += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+         relationship(1, "officeDocument", "xl/workbook.xml") +
+         relationship(2, "metadata/core-properties", "docProps/core.xml",
+                      "http://schemas.openxmlformats.org/package/2006/relationships/") +
+         relationship(3, "extended-properties", "docProps/app.xml") + "</Relationships>";
+  return out;
+}
+
+std::string workbook_relationships_part(std::size_t sheets) {
+  std::string out(XML_HEAD);
+  out += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (std::size_t i = 1; i <= sheets; ++i)
+    out += relationship(i, "worksheet", "worksheets/sheet" + std::to_string(i) + ".xml");
+  out += relationship(sheets + 1, "theme", "theme/theme1.xml") +
+         relationship(sheets + 2, "styles", "styles.xml") +
+         relationship(sheets + 3, "sharedStrings", "sharedStrings.xml") + "</Relationships>";
+  return out;
+}
+
+std::string workbook_part(const std::vector<PlannedSheet>& sheets,
+                          const std::vector<DefinedName>& names) {
+  std::string out(XML_HEAD);
+  out += "<workbook xmlns=\"" + std::string(MAIN_NS) + "\" xmlns:r=\"" + std::string(REL_NS) +
+         "\"><fileVersion appName=\"xl\" lastEdited=\"4\" lowestEdited=\"4\" rupBuild=\"4505\"/>"
+         "<workbookPr defaultThemeVersion=\"124226\"/><bookViews><workbookView xWindow=\"240\" "
+         "yWindow=\"15\" windowWidth=\"16095\" windowHeight=\"9660\"/></bookViews><sheets>";
+  for (std::size_t i = 0; i < sheets.size(); ++i)
+    out += "<sheet name=\"" + escaped(sheets[i].name, true) + "\" sheetId=\"" +
+           std::to_string(i + 1) + "\" r:id=\"rId" + std::to_string(i + 1) + "\"/>";
+  out += "</sheets>";
+  if (!names.empty()) {
+    out += "<definedNames>";
+    for (const DefinedName& d : names)
+      out += "<definedName name=\"" + d.name + "\" localSheetId=\"" + std::to_string(d.sheet) +
+             "\"" + (d.hidden ? " hidden=\"1\"" : "") + ">" + escaped(d.formula) + "</definedName>";
+    out += "</definedNames>";
+  }
+  return out + "<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>";
+}
+
+std::string app_part(const std::vector<PlannedSheet>& sheets, const std::vector<DefinedName>& names) {
+  std::vector<std::string> ranges;
+  for (const DefinedName& d : names)
+    if (!d.hidden) ranges.push_back(quoted_sheet(sheets[d.sheet].name) + "!Print_Titles");
+  std::string out(XML_HEAD);
+  out += "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "extended-properties\" xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "docPropsVTypes\"><Application>Microsoft Excel</Application><DocSecurity>0</DocSecurity>"
+         "<ScaleCrop>false</ScaleCrop><HeadingPairs><vt:vector size=\"" +
+         std::string(ranges.empty() ? "2" : "4") +
+         "\" baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr></vt:variant>"
+         "<vt:variant><vt:i4>" +
+         std::to_string(sheets.size()) + "</vt:i4></vt:variant>";
+  if (!ranges.empty())
+    out += "<vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant><vt:variant><vt:i4>" +
+           std::to_string(ranges.size()) + "</vt:i4></vt:variant>";
+  out += "</vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"" +
+         std::to_string(sheets.size() + ranges.size()) + "\" baseType=\"lpstr\">";
+  for (const PlannedSheet& s : sheets) out += "<vt:lpstr>" + escaped(s.name) + "</vt:lpstr>";
+  for (const std::string& r : ranges) out += "<vt:lpstr>" + escaped(r) + "</vt:lpstr>";
+  return out + "</vt:vector></TitlesOfParts><Company></Company><LinksUpToDate>false</LinksUpToDate>"
+               "<SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
+               "<AppVersion>12.0000</AppVersion></Properties>";
+}
+
+std::string core_part(std::string_view title) {
+  const std::string now = w3c_now();
+  std::string out(XML_HEAD);
+  out += "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
+         "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+         "xmlns:dcterms=\"http://purl.org/dc/terms/\" xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:title>" +
+         escaped(title) + "</dc:title><dc:creator>" + escaped(__app_name__) +
+         "</dc:creator><cp:lastModifiedBy>" + escaped(__app_name__) +
+         "</cp:lastModifiedBy><dcterms:created xsi:type=\"dcterms:W3CDTF\">" + now +
+         "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + now +
+         "</dcterms:modified></cp:coreProperties>";
+  return out;
+}
+
+// The parts of the workbook of source, each sheet made as it is zipped.
+// The first pass names the sheets; the second, inside the zipping, writes
+// each table's sheet as its turn comes. Every text is cleaned for XML first.
+std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
+  const std::string title = xml_safe(source.title());
+  std::vector<SheetTable> labels;
+  std::vector<PlannedSheet> sheets;
+  {
+    std::string section;
+    long long planned = 0;
+    source.rewind();
+    while (const std::optional<DocumentPiece> piece = source.next()) {
+      // A long report's first pass takes minutes: it shows that it goes on.
+      report_progress("blocks planned", ++planned);
+      const DocumentPiece clean = xml_safe(*piece);
+      if (const auto* start = std::get_if<SectionStart>(&clean)) {
+        section = start->title;
+        continue;
+      }
+      const Block& block = std::get<Block>(clean);
+      const std::string* table_title = title_of(block);
+      if (!table_title) continue;
+      labels.push_back({table_title->empty() ? section : *table_title, section});
+      PlannedSheet s;
+      s.label = labels.back().label;
+      if (const auto* t = std::get_if<Table>(&block)) {
+        s.columns = t->headers.size();
+        s.rows = t->rows.size();
+      } else {
+        s.columns = 2;
+        s.rows = std::get<KeyValues>(block).rows.size();
+      }
+      sheets.push_back(std::move(s));
+    }
+  }
+  tables = int(sheets.size());
+  const std::vector<std::string> names = sheet_names(labels);
+  for (std::size_t i = 0; i < sheets.size(); ++i) sheets[i].name = names[i];
+  if (sheets.empty()) {
+    SheetNames used;
+    sheets.push_back({std::string(EMPTY_SHEET), sheet_name(EMPTY_SHEET, used), 0, 0});
+  }
+  const std::vector<DefinedName> defined = defined_names(tables == 0 ? std::vector<PlannedSheet>{} : sheets);
+
+  auto shared = std::make_shared<Shared>();
+  std::vector<PackagePart> parts = {
+      {"[Content_Types].xml", content_types_part(sheets.size())},
+      {"_rels/.rels", package_relationships_part()},
+      {"docProps/app.xml", app_part(sheets, defined)},
+      {"docProps/core.xml", core_part(title)},
+      {"xl/workbook.xml", workbook_part(sheets, defined)},
+      {"xl/_rels/workbook.xml.rels", workbook_relationships_part(sheets.size())},
+  };
+  // The sheets in order, each reading the second pass on to its table.
+  auto position = std::make_shared<std::size_t>(0);
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const std::string label = sheets[i].label;
+    const bool empty = tables == 0;
+    auto done = std::make_shared<bool>(false);
+    parts.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", {}, true,
+                     [&source, shared, position, done, label, empty, i]() -> std::string {
+                       if (*done) return {};
+                       *done = true;
+                       if (empty) return empty_sheet(*shared);
+                       if (i == 0) source.rewind();
+                       for (;;) {
+                         std::optional<DocumentPiece> piece = source.next();
+                         if (!piece)
+                           throw ValueError(
+                               "The report changed between the passes of its spreadsheet writer.");
+                         const DocumentPiece clean = xml_safe(*piece);
+                         const auto* block = std::get_if<Block>(&clean);
+                         if (!block || !title_of(*block)) continue;
+                         report_progress("tables", (long long)++*position);
+                         const auto* values = std::get_if<KeyValues>(block);
+                         return table_sheet(values ? as_table(*values) : std::get<Table>(*block),
+                                            label, i == 0, *shared);
+                       }
+                     }});
+  }
+  parts.push_back({"xl/theme/theme1.xml", std::string(XLSX_THEME)});
+  auto once = [shared](std::string (Shared::*part)() const) {
+    auto done = std::make_shared<bool>(false);
+    return [shared, part, done]() -> std::string {
+      if (*done) return {};
+      *done = true;
+      return ((*shared).*part)();
+    };
+  };
+  parts.push_back({"xl/styles.xml", {}, true, once(&Shared::styles_part)});
+  parts.push_back({"xl/sharedStrings.xml", {}, true, once(&Shared::strings_part)});
+  return parts;
+}
+
+}  // namespace
+
+int write_xlsx(DocumentSource& source, const std::string& path) {
+  int tables = 0;
+  std::vector<PackagePart> parts = workbook_parts(source, tables);
+  write_package(parts, path);
+  return tables;
+}
+
+int write_xlsx(const Document& report, const std::string& path, std::string_view title) {
+  HeldDocument source(report, std::string(title));
+  return write_xlsx(source, path);
+}
+
+int export_xlsx(DocumentSource& source, const std::filesystem::path& target) {
   int sheets = 0;
-  atomic_output(target, [&](const std::string& path) { sheets = write_xlsx(report, path, title); });
+  atomic_output(target, [&](const std::string& path) { sheets = write_xlsx(source, path); });
   return sheets;
+}
+
+int export_xlsx(const Document& report, const std::filesystem::path& target, std::string_view title) {
+  HeldDocument source(report, std::string(title));
+  return export_xlsx(source, target);
 }
 
 }  // namespace tarvex::report

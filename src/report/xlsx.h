@@ -9,31 +9,39 @@
 //
 // Every text is cleaned first (xml_safe) and written as text, never as a
 // formula ("=1+1" stays those four characters); numeric cells are written as
-// their raw numbers, whatever decimal point their shown text uses. The
-// workbook is made with libxlsxwriter, whose temporary files go into the
-// output's own folder.
+// their raw numbers, whatever decimal point their shown text uses.
+//
+// The workbook is written here as SpreadsheetML, each sheet as it is zipped
+// (the document is read twice: to name the sheets, then to write them), so
+// only the table of the sheet being written, the shared strings and the
+// sheet list stand in memory. (A spreadsheet library holds every cell until
+// it closes the workbook, or keeps a file open for each sheet, and a long
+// report has a sheet for each of tens of thousands of tables.)
 #include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "report/structure.h"
+#include "report/document.h"
+#include "report/document_source.h"
 #include "report/style.h"
 
 namespace tarvex::report {
 
-// The Excel report written over target through atomic_output: target ends
-// as the complete workbook or as it was. Returns the number of table sheets
-// (0 when the workbook holds only "Empty").
-int export_xlsx(const Report& report, const std::filesystem::path& target,
+// The Excel report of source written over target through atomic_output:
+// target ends as the complete workbook or as it was. Returns the number of
+// table sheets (0 when the workbook holds only "Empty").
+int export_xlsx(DocumentSource& source, const std::filesystem::path& target);
+// The same of a held document.
+int export_xlsx(const Document& report, const std::filesystem::path& target,
                 std::string_view title = DEFAULT_TITLE);
 
 // The writer export_xlsx wraps: writes path itself. A failure to save is an
 // OSError carrying the system's error number when there is one (a full disk
-// says so); a value the spreadsheet library refuses is a ValueError with its
-// reason.
-int write_xlsx(const Report& report, const std::string& path,
+// says so).
+int write_xlsx(DocumentSource& source, const std::string& path);
+int write_xlsx(const Document& report, const std::string& path,
                std::string_view title = DEFAULT_TITLE);
 
 // The lines a body cell's text wraps to in a column width wide (in the

@@ -76,6 +76,12 @@ Block clean(const Block& block) {
             for (const Cell& cell : row) copy.push_back(clean(cell));
           }
           return table;
+        } else if constexpr (std::is_same_v<T, KeyValues>) {
+          KeyValues values{xml_safe(b.title), xml_safe(b.label_header), xml_safe(b.value_header), {}};
+          values.rows.reserve(b.rows.size());
+          for (const auto& [label, value] : b.rows)
+            values.rows.emplace_back(xml_safe(label), clean(value));
+          return values;
         } else if constexpr (std::is_same_v<T, Image>) {
           return Image{xml_safe(b.caption), b.png};
         } else {
@@ -109,8 +115,14 @@ std::string xml_safe(std::string_view text) {
   return out;
 }
 
-Report xml_safe(const Report& report) {
-  Report out;
+DocumentPiece xml_safe(const DocumentPiece& piece) {
+  if (const auto* start = std::get_if<SectionStart>(&piece))
+    return SectionStart{start->key, xml_safe(start->title)};
+  return clean(std::get<Block>(piece));
+}
+
+Document xml_safe(const Document& report) {
+  Document out;
   out.reserve(report.size());
   for (const Section& section : report) {
     Section& copy = out.emplace_back(Section{section.key, xml_safe(section.title), {}});
@@ -118,6 +130,27 @@ Report xml_safe(const Report& report) {
     for (const Block& block : section.blocks) copy.blocks.push_back(clean(block));
   }
   return out;
+}
+
+void append_xml_escaped(std::string& out, std::string_view text, bool attribute) {
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += attribute ? "&quot;" : "\"";
+        break;
+      default:
+        out += c;
+    }
+  }
 }
 
 }  // namespace tarvex::report

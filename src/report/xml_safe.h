@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "report/structure.h"
+#include "report/document.h"
+#include "report/document_source.h"
 
 namespace tarvex::report {
 
@@ -17,10 +18,16 @@ namespace tarvex::report {
 std::string xml_safe(std::string_view text);
 
 // A copy of report with every text cleaned: section titles, paragraphs,
-// headings, table titles, headers, text cells, the shown text of numeric
+// headings, table titles, headers, text cells, named values' labels, the shown text of numeric
 // cells (their raw values kept) and captions. Numbers, flags, absent cells
 // and picture bytes are copied unchanged; blocks of unknown kinds too, since
 // no writer writes them.
-Report xml_safe(const Report& report);
+Document xml_safe(const Document& report);
+// The same for one piece of a document as a writer reads it.
+DocumentPiece xml_safe(const DocumentPiece& piece);
+
+// Appends text as XML content: & < > escaped; in an attribute the double
+// quote too. For XML written as text, beside what QXmlStreamWriter writes.
+void append_xml_escaped(std::string& out, std::string_view text, bool attribute = false);
 
 }  // namespace tarvex::report

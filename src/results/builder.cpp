@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/errors.h"
+#include "base/numtext.h"
 #include "results/display.h"
 
 namespace tarvex::results {
@@ -286,6 +287,17 @@ std::vector<std::pair<std::string, Json>> metadata_rows(const Json& result) {
     rows.emplace_back(std::move(label), value);
   }
   return rows;
+}
+
+std::string metadata_text(const Json& value) {
+  if (value.is_boolean()) return value.get<bool>() ? "Yes" : "No";
+  if (value.is_number_float())
+    return detail::with_point(base::format_g(value.get<double>(), 12), decimal_point());
+  if (value.is_string()) return value.get_ref<const std::string&>();
+  if (value.is_number_unsigned()) return std::to_string(value.get<unsigned long long>());
+  if (value.is_number_integer()) return base::integer_text(value.get<long long>());
+  if (value.is_null()) return "";
+  return base::write_export_line(value);
 }
 
 }  // namespace tarvex::results

@@ -45,4 +45,9 @@ inline std::shared_ptr<const Json> within_call(const Json& result) {
 // then one pair per setting.
 std::vector<std::pair<std::string, Json>> metadata_rows(const Json& result);
 
+// A provenance value as a report shows it: flags "Yes" and "No", reals to
+// twelve significant digits with the display decimal point, texts as they
+// are, integers in decimal, null empty, anything else as its JSON line.
+std::string metadata_text(const Json& value);
+
 }  // namespace tarvex::results

@@ -5,6 +5,7 @@
 // installs for every run mode. Without one (a program that never installs
 // it) report exports and the report options are "not available".
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,12 +27,15 @@ class ReportService {
   // Writes the report of project and result to target (absolute, a report
   // suffix) with the options of with switched on and then those of without
   // switched off; returns target. Failures are CommandErrors with the
-  // sentence for the user.
+  // sentence for the user; a report that cannot fit in the memory available
+  // is refused so before anything is made. stop (empty: never) is asked
+  // through every phase; true stops the export with AnalysisCancelled.
   virtual std::filesystem::path export_report(const base::Json& project,
                                               const std::shared_ptr<const base::Json>& result,
                                               const std::filesystem::path& target,
                                               const std::vector<std::string>& with,
-                                              const std::vector<std::string>& without) = 0;
+                                              const std::vector<std::string>& without,
+                                              const std::function<bool()>& stop) = 0;
 };
 
 // The service of this process; null until set. Set once at start, before

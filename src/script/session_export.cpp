@@ -83,7 +83,8 @@ fs::path Session::export_to(const fs::path& target, const std::vector<std::strin
       throw CommandError(
           "Reports (.pdf, .docx, .xlsx, .html) are not available in this version of Tarvex.");
     // A report needs no result: without one it has no result sections.
-    return service->export_report(project, result, fs::absolute(target), with, without);
+    return service->export_report(project, result, fs::absolute(target), with, without,
+                                  stop_requested);
   }
 
   const Json& r = require_result();

@@ -227,5 +227,27 @@ TEST(MetadataRows, WithoutElementCountFourRowsPrecedeTheSettings) {
   }
 }
 
+// The provenance as a report's diagnostics show it.
+TEST(MetadataText, FlagsTextsIntegersAndRealsToTwelveDigits) {
+  struct Case {
+    Json value;
+    const char* point;
+    const char* text;
+  };
+  for (const Case& c : std::vector<Case>{{true, ".", "Yes"},
+                                         {false, ".", "No"},
+                                         {"m, kN, kPa", ",", "m, kN, kPa"},
+                                         {4, ",", "4"},
+                                         {Json(), ".", ""},
+                                         {0.0, ".", "0"},
+                                         {12.5, ",", "12,5"},
+                                         {0.1 + 0.2, ",", "0,3"},
+                                         {1234567890123.0, ",", "1,23456789012e+12"},
+                                         {Json::array({1, "a"}), ".", "[1, \"a\"]"}}) {
+    testing::DecimalPoint point(c.point);
+    EXPECT_EQ(metadata_text(c.value), c.text) << c.value.dump();
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::results

@@ -48,6 +48,16 @@ class ScratchFolder {
   fs::path path_;
 };
 
+// Names in folder that start with prefix, in the folder's order; none when
+// it cannot be read.
+inline std::vector<std::string> named_in(const fs::path& folder, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (e.path().filename().native().starts_with(prefix)) out.push_back(e.path().filename());
+  return out;
+}
+
 inline std::string read_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

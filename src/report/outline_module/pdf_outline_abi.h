@@ -26,8 +26,6 @@ struct TarvexOutlineLink {
 // Receives the output in pieces; returns 0 to go on, anything else to stop
 // (the rest of the output is then dropped).
 using TarvexOutlineSink = int (*)(void* context, const unsigned char* data, size_t size);
-// Percent of the file written.
-using TarvexOutlineProgress = void (*)(void* context, int percent);
 
 enum TarvexOutlineResult {
   TARVEX_OUTLINE_DONE = 0,
@@ -35,15 +33,21 @@ enum TarvexOutlineResult {
   TARVEX_OUTLINE_NO_MEMORY = 2
 };
 
-// Reads the PDF of size bytes, adds the navigation and writes the file to
-// sink. TARVEX_OUTLINE_BAD_PDF when qpdf cannot read or write it, with its
+// Reads the PDF in the file open on pdf (a whole file as Qt's PDF writer
+// made it; read where qpdf needs it, through a descriptor of its own, never
+// whole) and writes to sink what, appended to that file, adds the
+// navigation as an incremental update: the outline, the named destinations,
+// the contents links and the outline shown when the file opens, in new
+// objects, a new catalog and new copies of the pages that carry links, with
+// their cross-reference section. Nothing is written when there is nothing
+// to add. TARVEX_OUTLINE_BAD_PDF when qpdf cannot read the file, with its
 // reason in error (UTF-8, cut to error_size); TARVEX_OUTLINE_NO_MEMORY when
 // memory ran out. Never throws.
-using TarvexWriteWithOutline = int (*)(const char* pdf, size_t size,
-                                       const TarvexOutlineEntry* entries, size_t entry_count,
+using TarvexWriteWithOutline = int (*)(int pdf, const TarvexOutlineEntry* entries,
+                                       size_t entry_count,
                                        const TarvexOutlineLink* links, size_t link_count,
-                                       TarvexOutlineSink sink, TarvexOutlineProgress progress,
-                                       void* context, char* error, size_t error_size);
+                                       TarvexOutlineSink sink, void* context, char* error,
+                                       size_t error_size);
 
 // The module's one entry point, looked up by this name.
 #define TARVEX_WRITE_WITH_OUTLINE "tarvex_write_with_outline"

@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <system_error>
+#include <thread>
 #include <cctype>
 #include <csignal>
 #include <memory>
@@ -25,6 +28,8 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/visible_text.h"
+#include "report/document_source.h"
+#include "report/low_memory.h"
 #include "report/progress.h"
 #include "report/snapshot.h"
 #include "script/value_tokens.h"
@@ -34,6 +39,9 @@ namespace tarvex::ui {
 namespace fs = std::filesystem;
 
 namespace {
+
+// How often the export looks whether its maker failed or its caller stops.
+constexpr int STOP_POLL_MS = 20;
 
 std::string& worker_override() {
   static std::string path;
@@ -118,19 +126,6 @@ void remove_own_folder(const fs::path& path, int fd) {
   if (::fstat(fd, &own) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
       named.st_dev == own.st_dev && named.st_ino == own.st_ino)
     ::rmdir(path.c_str());
-}
-
-// Writes bytes as a new file (never through a link), 0600. A failure names
-// the user's target: the snapshot is ours, not theirs.
-void write_new_file(const fs::path& path, const std::string& bytes, const fs::path& target) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  try {
-    if (fd < 0) throw base::SystemCallError(errno);
-    base::write_and_close(fd, bytes, false);
-  } catch (...) {
-    if (auto error = base::write_error(target, std::current_exception())) throw *error;
-    throw;
-  }
 }
 
 // SIGINT and SIGTERM while the child renders: the handler only writes the
@@ -327,11 +322,107 @@ class ProgressWatch {
   std::optional<int> pages_;
 };
 
+// The thread that makes the document into the snapshot pipe while the child
+// reads it: it opens the pipe once the child has opened it too, then writes
+// the document once for each pass of the child. It never blocks for long
+// where it could miss a stop: opening waits in short steps, a write fails
+// once the child has gone. Its failure is kept for the driver, which
+// prefers it to the child's (it names the cause).
+class DocumentFeeder {
+ public:
+  DocumentFeeder(const DocumentMaker& make, std::string title, fs::path pipe)
+      : make_(make), title_(std::move(title)), pipe_(std::move(pipe)) {}
+  DocumentFeeder(const DocumentFeeder&) = delete;
+  DocumentFeeder& operator=(const DocumentFeeder&) = delete;
+  ~DocumentFeeder() {
+    stop();
+    join();
+  }
+
+  // Fails for memory when the thread cannot be had.
+  void start() {
+    try {
+      launch();
+    } catch (const std::system_error&) {
+      report::fail_for_memory();
+    }
+  }
+  // Asks the thread to stop at its next step.
+  void stop() { stopped_ = true; }
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  bool done() const { return done_; }
+  // The failure that ended it, once done; none when it finished or stopped.
+  std::exception_ptr failure() const { return failure_; }
+  // Whether it failed because the child stopped reading.
+  bool lost_reader() const {
+    if (!failure_) return false;
+    try {
+      std::rethrow_exception(failure_);
+    } catch (const base::SystemCallError& e) {
+      return e.error_number() == EPIPE;
+    } catch (...) {
+      return false;
+    }
+  }
+
+ private:
+  void launch() {
+    thread_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "tarvex-report");
+      // A write to a pipe whose reader is gone fails (EPIPE) here instead of
+      // signalling the process.
+      sigset_t pipe_signal{};
+      sigemptyset(&pipe_signal);
+      sigaddset(&pipe_signal, SIGPIPE);
+      ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+      try {
+        feed();
+      } catch (const report::ReportCancelled&) {
+      } catch (...) {
+        if (!stopped_) failure_ = std::current_exception();
+      }
+      done_ = true;
+    });
+  }
+
+  void feed() {
+    base::FileDescriptor pipe;
+    for (;;) {
+      if (stopped_) return;
+      pipe = base::FileDescriptor(::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+      if (pipe) break;
+      if (errno != ENXIO) throw base::SystemCallError(errno);  // ENXIO: no reader yet
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const int flags = ::fcntl(pipe.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(pipe.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+      throw base::SystemCallError(errno);
+    report::StreamWriter writer(pipe.get());
+    const std::function<bool()> cancel = [this] { return stopped_.load(); };
+    for (int pass = 0; pass < report::WRITER_PASSES; ++pass) {
+      writer.begin_pass(title_);
+      make_(writer, cancel);
+      if (stopped_) return;
+      writer.end_pass();
+    }
+  }
+
+  const DocumentMaker& make_;
+  std::string title_;
+  fs::path pipe_;
+  std::thread thread_;
+  std::atomic<bool> stopped_{false};
+  std::atomic<bool> done_{false};
+  std::exception_ptr failure_;
+};
+
 }  // namespace
 
 void remove_stale_snapshot_folders() {
   base::remove_stale_folders(QDir::tempPath().toStdString(), SNAPSHOT_FOLDER_PREFIX,
-                             STALE_SNAPSHOT_AGE);
+                             base::STALE_TEMPORARY_AGE, SNAPSHOT_NAME);
 }
 
 std::string report_worker_program() {
@@ -384,10 +475,9 @@ std::string limit_words(std::chrono::milliseconds limit) {
   return std::to_string(ms) + " ms";
 }
 
-std::optional<ExportedReport> export_report(const report::Report& report, const std::string& title,
-                   const fs::path& target_in, QWidget* parent,
-                   const std::optional<std::string>& snapshot,
-                   std::chrono::milliseconds no_progress_limit) {
+std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title, const fs::path& target_in,
+                   QWidget* parent, const std::function<bool()>& stop,
+                   std::chrono::milliseconds no_progress_limit, std::uint64_t worker_memory) {
   const fs::path target = fs::absolute(target_in);
   const std::string ext = extension_of(target);
   if (ext != "pdf" && ext != "docx" && ext != "xlsx" && ext != "html")
@@ -395,6 +485,7 @@ std::optional<ExportedReport> export_report(const report::Report& report, const 
   const long long extra = base::temporary_extra(target, EXPORT_FOLDER_PREFIX, "", "/report." + ext);
   if (auto error = base::long_path_error(target, extra)) throw *error;
   base::refuse_special_target(target);
+  if (stop && stop()) throw AnalysisCancelled("Stopped.");
 
   // From here on a signal waits until the folders are gone (it is destroyed
   // after them).
@@ -440,13 +531,15 @@ std::optional<ExportedReport> export_report(const report::Report& report, const 
   // able to write: it is reached through its descriptor (which the child
   // inherits), never by its name, so it cannot be swapped for a link.
   const fs::path output = anchored(folders.out_lock.get()) / ("report." + ext);
+  // The snapshot is a pipe in a folder only this user can enter.
   const fs::path snapshot_path = folders.snapshot / SNAPSHOT_NAME;
-  if (snapshot) {
-    write_new_file(snapshot_path, *snapshot, target);
-  } else {
-    report::require_finite(report);
-    write_new_file(snapshot_path, report::snapshot_text(report, title), target);
+  if (::mkfifo(snapshot_path.c_str(), 0600) != 0) {
+    if (auto error = base::write_error(target, std::make_exception_ptr(base::SystemCallError(errno))))
+      throw *error;
+    throw base::SystemCallError(errno);
   }
+  DocumentFeeder feeder(make, title, snapshot_path);
+  feeder.start();  // it waits for the child to open the pipe
 
   std::unique_ptr<QProcess> process(new QProcess);
   QEventLoop loop;
@@ -459,10 +552,12 @@ std::optional<ExportedReport> export_report(const report::Report& report, const 
       if (stopped_by == 0) stopped_by = stop_signals.arrived();
       if (stopped_by == 0) return;
       signal_watch->setEnabled(false);
+      feeder.stop();
       process->kill();
     });
   }
   bool cancelled = false;
+  bool stop_asked = false;
   bool ended = false;
   std::vector<std::string> failed;
   auto finish = std::make_shared<bool>(false);  // read by the delayed show after the call
@@ -476,6 +571,10 @@ std::optional<ExportedReport> export_report(const report::Report& report, const 
   dialog->setAutoClose(false);
   dialog->setAutoReset(false);
   dialog->reset();  // stops the dialog's own show timer: only the delayed show below shows it
+  // Cancel keeps the dialog up ("Cancelling…") until the child and the maker
+  // have stopped. (The dialog makes that connection by name, so only a
+  // by-name disconnect finds it.)
+  QObject::disconnect(dialog, SIGNAL(canceled()), dialog, SLOT(cancel()));
   QPointer<QProgressDialog> shown_dialog = dialog;
   QPointer<QProcess> watched = process.get();
   QTimer::singleShot(250, dialog, [finish, shown_dialog, watched] {
@@ -486,19 +585,34 @@ std::optional<ExportedReport> export_report(const report::Report& report, const 
   QMetaObject::Connection cancel =
       QObject::connect(dialog, &QProgressDialog::canceled, dialog, [&] {
         cancelled = true;
+        dialog->setLabelText("Cancelling\u2026");
+        feeder.stop();
         process->kill();
       });
-  QObject::connect(process.get(), &QProcess::finished, &loop, [&] {
-    ended = true;
-    loop.quit();
+  // The maker failing, or the caller asking to stop, ends the child too.
+  QTimer watch;
+  watch.setInterval(STOP_POLL_MS);
+  QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+    if (!stop_asked && stop && stop()) {
+      stop_asked = true;
+      feeder.stop();
+      process->kill();
+    }
+    if (feeder.done() && feeder.failure() && !feeder.lost_reader()) process->kill();
+    if (ended && feeder.done()) loop.quit();
   });
+  // The call ends once the child has ended and the maker has stopped too
+  // (told to, or at its next write, which fails without a reader).
+  auto child_ended = [&] {
+    ended = true;
+    feeder.stop();
+    if (feeder.done()) loop.quit();
+  };
+  QObject::connect(process.get(), &QProcess::finished, &loop, child_ended);
   QObject::connect(process.get(), &QProcess::errorOccurred, &loop,
                    [&](QProcess::ProcessError error) {
                      failed.push_back(process->errorString().toStdString());
-                     if (error == QProcess::FailedToStart) {
-                       ended = true;
-                       loop.quit();
-                     }
+                     if (error == QProcess::FailedToStart) child_ended();
                    });
   ProgressWatch progress(*process, *dialog, no_progress_limit);
 
@@ -510,6 +624,10 @@ std::optional<ExportedReport> export_report(const report::Report& report, const 
   // here: it never reaches what this process writes to (the MCP protocol
   // stream, say).
   environment.insert(report::PROGRESS_VARIABLE, "1");
+  if (worker_memory > 0)
+    environment.insert(report::MEMORY_VARIABLE, QString::number(qulonglong(worker_memory)));
+  else
+    environment.remove(report::MEMORY_VARIABLE);
   process->setProcessEnvironment(environment);
   // The child ends with this process, so a killed window leaves no renderer.
   const int inherited = folders.out_lock.get();
@@ -519,9 +637,12 @@ std::optional<ExportedReport> export_report(const report::Report& report, const 
   });
   process->start();
   progress.start();
-  if (!ended) loop.exec();
+  watch.start();
+  if (!(ended && feeder.done())) loop.exec();
   *finish = true;
   progress.stop();
+  watch.stop();
+  feeder.join();
 
   QObject::disconnect(cancel);
   dialog->close();
@@ -546,6 +667,9 @@ std::optional<ExportedReport> export_report(const report::Report& report, const 
   }
 
   if (cancelled) return std::nullopt;
+  if (stop_asked) throw AnalysisCancelled("Stopped.");
+  // The maker's failure names the cause; the child only saw its pipe end.
+  if (feeder.failure() && !feeder.lost_reader()) std::rethrow_exception(feeder.failure());
   if (progress.stalled())
     throw OSError("The report was not written: the report worker made no progress for " +
                   limit_words(no_progress_limit) + ".");
@@ -562,6 +686,17 @@ std::optional<ExportedReport> export_report(const report::Report& report, const 
                              target,
                              {output.native(), snapshot_path.native(), output.filename().native(),
                               SNAPSHOT_NAME, output.parent_path().native()}));
+}
+
+std::optional<ExportedReport> export_report(const report::Document& report, const std::string& title,
+                   const fs::path& target, QWidget* parent,
+                   std::chrono::milliseconds no_progress_limit) {
+  const DocumentMaker send = [&report, &title](report::DocumentSink& sink,
+                                              const std::function<bool()>&) {
+    report::HeldDocument held(report, title);
+    report::send_pass(held, sink);
+  };
+  return export_report(send, title, target, parent, {}, no_progress_limit);
 }
 
 }  // namespace tarvex::ui

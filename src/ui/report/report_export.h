@@ -1,11 +1,14 @@
 #pragma once
-// The report export driver: writes a prepared report as a PDF, Word, Excel
-// or HTML file without rendering anything in this process. The report goes
-// into a private snapshot folder, the program itself is started again as the
-// report worker child, which renders into a private folder beside the
-// target, and on success the rendered file replaces the target in one
-// rename. The caller waits in a nested event loop under a cancellable busy
-// dialog that shows only after 250 ms, so the window keeps painting.
+// The report export driver: writes a report as a PDF, Word, Excel or HTML
+// file without rendering anything in this process. The program itself is
+// started again as the report worker child, which renders into a private
+// folder beside the target; the document is made here, on a thread of its
+// own, piece by piece into a pipe in a private snapshot folder (the streamed
+// snapshot, report/snapshot.h), which the worker reads as it writes, once
+// for each of its passes: neither side ever holds the whole report. On
+// success the rendered file replaces the target in one rename. The caller
+// waits in a nested event loop under a cancellable busy dialog that shows
+// only after 250 ms, so the window keeps painting.
 //
 // Failures reach the caller as one sentence in a ValueError (a wrong file
 // extension, a non-finite number) or an OSError (a long path, an unusable
@@ -18,13 +21,16 @@
 //
 // GUI thread only.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
-#include "report/structure.h"
+#include "report/document.h"
+#include "report/document_output.h"
 
 class QWidget;
 
@@ -35,10 +41,7 @@ namespace tarvex::ui {
 // after the prefix, and removed on every way out.
 inline constexpr char EXPORT_FOLDER_PREFIX[] = ".tarvex-export-";
 inline constexpr char SNAPSHOT_FOLDER_PREFIX[] = "tarvex-snapshot-";
-inline constexpr char SNAPSHOT_NAME[] = "snapshot.json";
-// A snapshot folder of this user older than this was left by a killed
-// export; it is removed at start-up and at the next export.
-inline constexpr std::chrono::seconds STALE_SNAPSHOT_AGE = std::chrono::hours(24);
+inline constexpr char SNAPSHOT_NAME[] = "snapshot.json";  // the pipe
 
 // A report takes as long as it takes: the child is stopped only when it
 // reports no progress for this long (report/progress.h), by a cancel, or by
@@ -46,7 +49,11 @@ inline constexpr std::chrono::seconds STALE_SNAPSHOT_AGE = std::chrono::hours(24
 inline constexpr std::chrono::milliseconds NO_PROGRESS_LIMIT = std::chrono::minutes(2);
 
 // Removes this user's snapshot folders in the system's temporary folder that
-// are older than STALE_SNAPSHOT_AGE and not in use. Never throws.
+// were left by an export whose process is gone (killed): an export locks
+// its folder before it makes the pipe in it, so a folder that holds the
+// pipe and is not locked goes at once, and one without it once it is
+// base::STALE_TEMPORARY_AGE old. Every front end calls it at its start,
+// and every export. Never throws.
 void remove_stale_snapshot_folders();
 
 // The program started as the report worker: the running executable, unless
@@ -61,18 +68,37 @@ struct ExportedReport {
   std::optional<int> pages;
 };
 
-// Writes report (with title) to target; what was written when target now
-// holds it, none when the user cancelled (target untouched). parent owns the child
-// process object and the progress dialog. snapshot: the report's snapshot
-// text, already checked and written by the caller; without it the report is
-// checked for non-finite numbers and written here. The busy dialog shows
-// the pages the child has written. no_progress_limit: zero for none;
-// otherwise a child that reports no progress for that long is killed and the
-// export fails with "The report was not written: the report worker made no
-// progress for <limit>.".
-std::optional<ExportedReport> export_report(const report::Report& report, const std::string& title,
+// What the export writes: the whole document sent to sink (once for each
+// pass of the worker). cancel turns true when the export stops; a maker
+// that sees it may stop early (report::ReportCancelled).
+using DocumentMaker =
+    std::function<void(report::DocumentSink& sink, const std::function<bool()>& cancel)>;
+
+// Writes the document make makes, titled title, to target; what was written
+// when target now holds it, none when the user cancelled (target untouched).
+// parent owns the child process object and the progress dialog. A block
+// holding a non-finite number fails the export with "The report contains a
+// non-finite number; run the analysis again."; any other failure of make
+// passes through as it was raised. The busy dialog shows the pages the
+// child has written, and "Cancelling…" once Cancel is pressed, until both
+// the child and the maker have stopped. stop: asked every few milliseconds;
+// true stops the export as Cancel does, with AnalysisCancelled("Stopped.")
+// (the console's Ctrl+C). no_progress_limit: zero for none; otherwise a
+// child that reports no progress for that long is killed and the export
+// fails with "The report was not written: the report worker made no
+// progress for <limit>.". worker_memory: zero for no cap; otherwise the
+// bytes the child may take (report::admit_export), beyond which its
+// allocations fail and it answers report::NOT_ENOUGH_MEMORY (an address-
+// space limit, so the system never has to end a process for it).
+std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title,
                    const std::filesystem::path& target, QWidget* parent,
-                   const std::optional<std::string>& snapshot = std::nullopt,
+                   const std::function<bool()>& stop = {},
+                   std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT,
+                   std::uint64_t worker_memory = 0);
+
+// The same for a held document.
+std::optional<ExportedReport> export_report(const report::Document& report, const std::string& title,
+                   const std::filesystem::path& target, QWidget* parent,
                    std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT);
 
 // The sentence of a failed child, the first non-empty of: the error file's

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "../run_process.h"
+#include "base/files.h"
 #include "base/json.h"
 #include "cli_history.h"
 #include "model/examples.h"
@@ -232,15 +234,6 @@ pid_t start_cli(const std::vector<std::string>& args, int in, int out) {
   _exit(127);
 }
 
-// Names in folder that begin with prefix.
-std::vector<std::string> named_in(const fs::path& folder, const std::string& prefix) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec))
-    if (e.path().filename().native().starts_with(prefix)) out.push_back(e.path().filename());
-  return out;
-}
-
 // Ctrl+C or SIGTERM while the report worker renders, from a command file or
 // over MCP: the worker is stopped, both temporary folders go and the program
 // ends by the signal.
@@ -307,23 +300,68 @@ TEST_F(Executable, ASignalDuringAReportExportLeavesNothingBehind) {
   }
 }
 
-// Snapshot folders of killed exports go at the next start once a day old;
-// a recent one may belong to an export that still runs.
-TEST_F(Executable, OldSnapshotFoldersGoAtStartUp) {
+// The snapshot folder of an export killed outright (SIGKILL: no clean-up
+// runs) goes at the next start of a program, the export's process being gone.
+TEST_F(Executable, AKilledExportsSnapshotFolderGoesAtTheNextStart) {
+  const fs::path project = driven_file();
+  const fs::path out = env_.root() / "out";
+  fs::create_directory(out);
   const fs::path tmp = env_.root() / "tmp";
-  for (const char* name : {"tarvex-snapshot-old00001", "tarvex-snapshot-new00001"}) {
-    fs::create_directory(tmp / name);
-    write_bytes(tmp / name / "snapshot.json", "{}");
-  }
-  timespec times[2];
-  clock_gettime(CLOCK_REALTIME, &times[0]);
-  times[0].tv_sec -= 25 * 3600;
-  times[1] = times[0];
-  ASSERT_EQ(utimensat(AT_FDCWD, (tmp / "tarvex-snapshot-old00001").c_str(), times, 0), 0);
+  const std::string file = command_file("run\nexport " + (out / "r.pdf").native() + "\n");
+  const pid_t pid = start_cli({project.native(), "--script", file}, -1, -1);
+  ASSERT_GT(pid, 0);
+  // Killed once the pipe is made: before it, an empty folder stays a while.
+  const auto piped = [&] {
+    for (const std::string& name : named_in(tmp, "tarvex-snapshot-"))
+      if (fs::exists(tmp / name / "snapshot.json")) return true;
+    return false;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!piped() && std::chrono::steady_clock::now() < until) usleep(2000);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  ASSERT_EQ(named_in(tmp, "tarvex-snapshot-").size(), 1u) << "the export made no snapshot folder";
   const ProcessResult r = cli({"--script", command_file("show info.number\n")});
   EXPECT_EQ(r.exit_code, 0) << r.out;
-  EXPECT_EQ(named_in(tmp, "tarvex-snapshot-"),
-            std::vector<std::string>{"tarvex-snapshot-new00001"});
+  EXPECT_EQ(named_in(tmp, "tarvex-snapshot-"), std::vector<std::string>{});
+}
+
+// Every front end removes, at its start, the snapshot folders whose export
+// is gone: unlocked with the pipe in them, or unlocked, empty and a few
+// minutes old. A locked one belongs to an export that runs; an empty recent
+// one may be one that is just being made.
+TEST_F(Executable, EveryFrontEndRemovesSnapshotFoldersOfGoneExports) {
+  const fs::path tmp = env_.root() / "tmp";
+  const fs::path project = driven_file();
+  const std::vector<std::pair<const char*, std::vector<std::string>>> starts{
+      {"command file", {"--script", command_file("show info.number\n")}},
+      {"shell", {"--shell"}},
+      {"MCP", {"--mcp"}},
+      {"check run", {"--check-run", project.native()}}};
+  for (const auto& [name, args] : starts) {
+    SCOPED_TRACE(name);
+    for (const char* folder : {"tarvex-snapshot-dead0001", "tarvex-snapshot-live0001",
+                               "tarvex-snapshot-new00001", "tarvex-snapshot-old00001"})
+      fs::create_directories(tmp / folder);
+    for (const char* folder : {"tarvex-snapshot-dead0001", "tarvex-snapshot-live0001"})
+      ASSERT_EQ(::mkfifo((tmp / folder / "snapshot.json").c_str(), 0600), 0);
+    timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 120;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, (tmp / "tarvex-snapshot-old00001").c_str(), times, 0), 0);
+    {
+      const base::FileDescriptor live = base::lock_exclusively(tmp / "tarvex-snapshot-live0001");
+      ASSERT_TRUE(live);
+      cli(args);
+    }
+    std::vector<std::string> left = named_in(tmp, "tarvex-snapshot-");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"tarvex-snapshot-live0001", "tarvex-snapshot-new00001"}));
+    for (const char* folder : {"tarvex-snapshot-live0001", "tarvex-snapshot-new00001"})
+      fs::remove_all(tmp / folder);
+  }
 }
 
 // Refusals name the user's file or folder, without the program's own words.

@@ -1,38 +1,40 @@
-// Report assembly on the analysed driven pile: section order, chart groups,
-// filtered node tables, the preview caps, cancellation, and a whole report
-// through the report worker in every format.
+// The report builder on the analysed driven pile: section order, chart
+// groups, filtered node tables, the preview caps, cancellation, and a whole
+// report through the report worker in every format.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "base/base64.h"
 #include "report/content/content_fixture.h"
 #include "report/snapshot.h"
 #include "results/builder.h"
 #include "support/files.h"
 #include "support/process.h"
-#include "ui/report/report_build.h"
 
-namespace tarvex::ui {
+namespace tarvex::report {
 namespace {
 
+using base::Json;
 namespace fs = std::filesystem;
 using testing::driven_result;
 using testing::has_title;
 using testing::input_of;
 using testing::titles_of;
 
-const std::string PNG =
-    base::base64_encode(std::string("\x89PNG\r\n\x1a\n", 8) + std::string(16, '\0'));
+const std::string PNG = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(16, '\0');
 
-// Figures HTML as the figure service writes it, for the given titles.
-std::string figures_html(const std::vector<std::string>& titles) {
-  std::string html;
-  for (const auto& t : titles)
-    html += "<h3 style='page-break-before:always'>" + t +
-            "</h3><img width='620' src='data:image/png;base64," + PNG + "'>";
-  return html;
+// Drawn figures of the given titles.
+std::vector<Figure> figures_titled(const std::vector<std::string>& titles) {
+  std::vector<Figure> figures;
+  for (const auto& t : titles) figures.push_back({t, PNG, {}});
+  return figures;
+}
+
+// (report, title) for choices (the project's own when null).
+std::pair<Document, std::string> build(const ReportInput& in, const Json* choices = nullptr,
+                                       bool preview = false) {
+  return {testing::document_of(in, choices, preview), report_title(in.project)};
 }
 
 const report::Table& table_at(const report::Section& s, std::size_t i) {
@@ -49,7 +51,7 @@ std::size_t tables_in(const report::Section& s) {
   return n;
 }
 
-const report::Section& section(const report::Report& r, const std::string& title) {
+const report::Section& section(const report::Document& r, const std::string& title) {
   for (const auto& s : r)
     if (s.title == title) return s;
   throw std::out_of_range(title);
@@ -63,19 +65,14 @@ std::size_t tables_with_prefix(const std::string& prefix) {
 
 TEST(ReportAssembly, SectionOrderWithAResultAndFigures) {
   ReportInput in = input_of(model::example_project("driven"), true);
-  Json asked;
-  in.figures = [&](const Json& choices) {
-    asked = choices;
-    return figures_html({"Model 2D", "Capacity", "Combined capacity", "Model 3D"});
-  };
+  in.figures = figures_titled({"Model 2D", "Capacity", "Combined capacity", "Model 3D"});
   Json choices = in.project["report"];
   choices["model2d"] = choices["model3d"] = choices["charts"] = true;
   const Json before = choices;
-  const auto [report, title] = build_report(in, &choices);
+  const auto [report, title] = build(in, &choices);
 
   EXPECT_EQ(title, "Axial pile \u2014 input example");
   EXPECT_TRUE(base::value_equals(choices, before));
-  EXPECT_TRUE(base::value_equals(asked, choices));  // the figures get the full choices
   const auto titles = titles_of(report);
   ASSERT_GE(titles.size(), 4u);
   EXPECT_EQ((std::vector<std::string>(titles.begin(), titles.begin() + 3)),
@@ -99,7 +96,7 @@ TEST(ReportAssembly, SectionOrderWithAResultAndFigures) {
 
 TEST(ReportAssembly, NodeTablesAppearTwiceWithTheirFilteredColumns) {
   const ReportInput in = input_of(model::example_project("driven"), true);
-  const auto [report, title] = build_report(in);
+  const auto [report, title] = build(in);
   const std::size_t nodes = tables_with_prefix("nodes-");
   ASSERT_GT(nodes, 0u);
   const auto& force = section(report, "Axial force");
@@ -121,7 +118,7 @@ TEST(ReportAssembly, NodeTablesAppearTwiceWithTheirFilteredColumns) {
 TEST(ReportAssembly, ChoicesPickCategoriesAndTables) {
   const ReportInput in = input_of(model::example_project("driven"), true);
   Json choices = Json::parse(R"({"sweep_profiles": true, "table:sweep-cases": false})");
-  const auto [report, title] = build_report(in, &choices);
+  const auto [report, title] = build(in, &choices);
   // Only the sweep tables, each a section of its own after the results.
   const auto titles = titles_of(report);
   ASSERT_FALSE(titles.empty());
@@ -146,13 +143,13 @@ TEST(ReportAssembly, PreviewKeepsTwentyTablesAndThirtyRows) {
   ASSERT_GT(keys.size(), 21u);
   for (std::size_t i = 21; i < keys.size(); ++i) choices["table:" + keys[i]] = false;
 
-  auto [report, title] = build_report(in, &choices, true);
+  auto [report, title] = build(in, &choices, true);
   ASSERT_EQ(report.back().title, "More result tables");
   EXPECT_EQ(std::get<report::Paragraph>(report.back().blocks.at(0)).text,
             "Preview: the first 20 result tables. 1 more are included in the export.");
 
   choices["table:" + keys[20]] = false;
-  std::tie(report, title) = build_report(in, &choices, true);
+  std::tie(report, title) = build(in, &choices, true);
   EXPECT_FALSE(has_title(report, "More result tables"));
 
   // The first capacity profile has more than 30 rows: cut with a note in a
@@ -171,28 +168,29 @@ TEST(ReportAssembly, PreviewKeepsTwentyTablesAndThirtyRows) {
   }
   EXPECT_TRUE(noted);
   EXPECT_EQ(after_note, 30u);
-  const auto [exported, t2] = build_report(in, &choices, false);
+  const auto [exported, t2] = build(in, &choices, false);
   std::size_t longest = 0;
   for (const auto& b : section(exported, "Capacity").blocks)
     if (const auto* t = std::get_if<report::Table>(&b)) longest = std::max(longest, t->rows.size());
   EXPECT_EQ(longest, rows);
 }
 
-TEST(ReportAssembly, CancelBeforeTheFiguresOrAtTheThirdTable) {
+TEST(ReportAssembly, CancelAfterTheInputsOrAtTheThirdTable) {
   const Json project = model::example_project("driven");
-  ReportInput in = input_of(project, true);
-  int figure_calls = 0;
-  in.figures = [&](const Json&) {
-    ++figure_calls;
-    return std::string();
-  };
-  EXPECT_THROW(build_report(in, nullptr, false, [] { return true; }), ReportCancelled);
-  EXPECT_EQ(figure_calls, 0);
+  const ReportInput in = input_of(project, true);
+  const Json& choices = project.at("report");
+  DocumentCollector written;
+  EXPECT_THROW(build_document(in, choices, {.preview = false, .cancel = [] { return true; }}, written),
+               ReportCancelled);
+  // The inputs went out; nothing of the results did.
+  EXPECT_TRUE(has_title(written.document, "Soil Layers"));
+  EXPECT_FALSE(has_title(written.document, "Computed results"));
 
   int checks = 0;
-  // Checks: after the body, after the figures, then one per table.
-  EXPECT_THROW(build_report(in, nullptr, false, [&] { return ++checks == 5; }), ReportCancelled);
-  EXPECT_EQ(checks, 5);
+  // Checks: after the inputs, then one before each table.
+  EXPECT_THROW(build_document(in, choices, {.preview = false, .cancel = [&] { return ++checks == 4; }}),
+               ReportCancelled);
+  EXPECT_EQ(checks, 4);
   EXPECT_TRUE(base::value_equals(in.project, project));
 }
 
@@ -200,10 +198,10 @@ TEST(ReportAssembly, WithoutAResultOrInputsAndWithoutAName) {
   Json project = model::example_project("driven");
   project["info"]["name"] = "";
   ReportInput in = input_of(project);
-  in.figures = [](const Json&) { return figures_html({"Model 2D", "Capacity"}); };
+  in.figures = figures_titled({"Model 2D", "Capacity"});
   Json choices = project["report"];
   choices["model2d"] = choices["charts"] = true;
-  auto [report, title] = build_report(in, &choices);
+  auto [report, title] = build(in, &choices);
   EXPECT_EQ(title, "Axial Pile Analysis");
   const auto titles = titles_of(report);
   ASSERT_GE(titles.size(), 3u);
@@ -214,11 +212,29 @@ TEST(ReportAssembly, WithoutAResultOrInputsAndWithoutAName) {
 
   choices["inputs"] = false;
   choices["geometry"] = false;
-  std::tie(report, title) = build_report(in, &choices);
+  std::tie(report, title) = build(in, &choices);
   EXPECT_EQ(titles_of(report), (std::vector<std::string>{"Model 2D", "Analysis status"}));
 }
 
-std::vector<std::string> numbered_titles(const report::Report& report) {
+// A model that cannot be drawn leaves its reason under the figure before
+// it, and nowhere when it comes first.
+TEST(ReportAssembly, AFigureNotDrawnLeavesItsNoteUnderTheFigureBefore) {
+  ReportInput in = input_of(model::example_project("driven"));
+  const Json choices = {{"model2d", true}, {"model3d", true}};
+  const std::string reason = "The model is not drawn: no soil.";
+  in.figures = {{"Model 2D", PNG, {}}, {"Model 3D", std::nullopt, {reason}}};
+  Document report = testing::document_of(in, &choices);
+  EXPECT_EQ(titles_of(report), (std::vector<std::string>{"Model 2D", "Analysis status"}));
+  ASSERT_EQ(report[0].blocks.size(), 2u);
+  EXPECT_EQ(std::get<Paragraph>(report[0].blocks[1]).text, reason);
+
+  in.figures = {{"Model 2D", std::nullopt, {reason}}, {"Model 3D", PNG, {}}};
+  report = testing::document_of(in, &choices);
+  EXPECT_EQ(titles_of(report), (std::vector<std::string>{"Model 3D", "Analysis status"}));
+  EXPECT_EQ(report[0].blocks.size(), 1u);
+}
+
+std::vector<std::string> numbered_titles(const report::Document& report) {
   std::vector<std::string> out;
   int n = 0;
   for (const auto& s : report)
@@ -228,7 +244,7 @@ std::vector<std::string> numbered_titles(const report::Report& report) {
 
 TEST(ReportAssembly, TheDrivenReportThroughTheWorkerInEveryFormat) {
   const ReportInput in = input_of(model::example_project("driven"), true);
-  const auto [report, title] = build_report(in);
+  const auto [report, title] = build(in);
   tarvex::testing::ScratchFolder scratch;
   const fs::path snapshot = scratch / "snapshot.json";
   std::ofstream(snapshot, std::ios::binary) << report::snapshot_text(report, title);
@@ -267,4 +283,4 @@ TEST(ReportAssembly, TheDrivenReportThroughTheWorkerInEveryFormat) {
 }
 
 }  // namespace
-}  // namespace tarvex::ui
+}  // namespace tarvex::report

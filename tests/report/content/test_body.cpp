@@ -1,6 +1,6 @@
-// The report body: its table writer, named values, tabulated inputs and the
-// whole body over edits of the examples, read back through the parser as
-// report assembly reads it.
+// The input part of the report over edits of the examples: its sections,
+// their tables and named values, the tabulated inputs, and which cells are
+// numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,76 +11,41 @@
 
 #include "model/drafts.h"
 #include "report/content/content_fixture.h"
-#include "ui/report/report_body.h"
+#include "report/input_part.h"
 
-namespace tarvex::ui {
+namespace tarvex::report {
 namespace {
 
+using base::Json;
+using testing::document_of;
 using testing::has_title;
 using testing::headers_of;
 using testing::input_of;
-using testing::parse;
+using testing::paragraphs_of;
 using testing::rows_of;
+using testing::section_titled;
 using testing::titles_of;
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
+Json choices(std::initializer_list<std::pair<const char*, bool>> on) {
+  Json c = Json::object();
+  for (const auto& [k, v] : on) c[k] = v;
+  return c;
 }
 
-std::vector<std::string> numbered_headers(int n) {
-  std::vector<std::string> headers;
-  for (int i = 0; i < n; ++i) headers.push_back("c" + std::to_string(i));
-  return headers;
+// The sections of the tabulated inputs: the document of the input part
+// alone, less its settings.
+Document tabulated(const Json& project, bool preview = false) {
+  const Json only = choices({{"inputs", true}, {"soil_parameters", false}, {"method_settings", false}});
+  Document all = document_of(input_of(project), &only, preview);
+  Document out;
+  for (Section& s : all)
+    if (s.title != "Analysis status" && s.title != "Project" && s.title != "Analysis settings" &&
+        s.title != "Load Cases" && s.title != "Input check")
+      out.push_back(std::move(s));
+  return out;
 }
 
-TEST(ReportBodyTable, SplitsWideTablesIntoGroupsThatRepeatTheFirstColumn) {
-  struct Case {
-    int columns;
-    std::vector<std::vector<std::string>> groups;
-  };
-  const std::vector<Case> cases{
-      {5, {{"c0", "c1", "c2", "c3", "c4"}}},
-      {6, {{"c0", "c1", "c2", "c3", "c4"}, {"c0", "c5"}}},
-      {8, {{"c0", "c1", "c2", "c3", "c4"}, {"c0", "c5", "c6", "c7"}}},
-      {10, {{"c0", "c1", "c2", "c3", "c4"}, {"c0", "c5", "c6", "c7", "c8"}, {"c0", "c9"}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.columns);
-    std::vector<Json> row;
-    for (int i = 0; i < c.columns; ++i) row.push_back("v" + std::to_string(i));
-    const std::string html = table("Wide", numbered_headers(c.columns), {row});
-    std::vector<report::Table> blocks;
-    for (const auto& s : parse(html))
-      for (const auto& b : s.blocks) blocks.push_back(std::get<report::Table>(b));
-    ASSERT_EQ(blocks.size(), c.groups.size());
-    for (std::size_t g = 0; g < c.groups.size(); ++g) {
-      const std::size_t parts = c.groups.size();
-      EXPECT_EQ(blocks[g].title, parts == 1 ? std::string("Wide")
-                                            : "Wide (part " + std::to_string(g + 1) + " of " +
-                                                  std::to_string(parts) + ")");
-      EXPECT_EQ(blocks[g].headers, c.groups[g]);
-    }
-    EXPECT_EQ(count(html, "\n"), 0);
-    EXPECT_EQ(count(html, "<tbody>"), 0);
-  }
-}
-
-TEST(ReportBodyTable, EscapesTextsWritesIntegersAndKeepsAnEmptyTable) {
-  const std::string html =
-      table("A & B", {"<Name>", "Count"}, {{Json("it's \"x\""), Json(3)}, {Json(true), Json()}});
-  EXPECT_NE(html.find("<h3>A &amp; B</h3>"), std::string::npos);
-  EXPECT_NE(html.find("<th>&lt;Name&gt;</th>"), std::string::npos);
-  EXPECT_NE(html.find("<td>it&#x27;s &quot;x&quot;</td><td>3</td>"), std::string::npos);
-  EXPECT_NE(html.find("<td>Yes</td><td></td>"), std::string::npos);
-
-  EXPECT_EQ(table("Empty", {"One", "Two"}, {}),
-            "<h3>Empty</h3><table border='1' cellspacing='0' cellpadding='5' width='100%'>"
-            "<thead><tr><th>One</th><th>Two</th></tr></thead></table>");
-}
-
-TEST(ReportBodyNamedValues, LabelsUnitsFlagsAndNumbers) {
+TEST(ReportNamedValues, LabelsUnitsFlagsAndNumbers) {
   const Json data = Json::parse(R"({
     "id": "x", "color": "#fff", "dr": 0.5, "beta": 0.3, "methods": ["API"],
     "bottom": {"gamma": 18}, "include_weight": false, "align_boundaries": true,
@@ -119,41 +84,18 @@ TEST(ReportBodyNamedValues, LabelsUnitsFlagsAndNumbers) {
   }
 }
 
-// Captures what the tabulated inputs hand to the table writer.
-struct Captured {
-  std::vector<std::string> titles;
-  std::vector<std::vector<std::string>> headers;
-  std::vector<std::vector<std::vector<Json>>> rows;
-  TableFn fn() {
-    return [this](std::string_view title, const std::vector<std::string>& h,
-                  const std::vector<std::vector<Json>>& r) {
-      titles.emplace_back(title);
-      headers.push_back(h);
-      rows.push_back(r);
-      return "[" + std::string(title) + "]";
-    };
-  }
-};
-
-std::string tables_of(const Json& project, Captured& captured, bool preview = false) {
-  const Json draft = model::convert(project, project["options"]["units"].get<std::string>());
-  return input_tables_html(project, draft, project["options"]["units"].get<std::string>(),
-                           captured.fn(), preview);
-}
-
 TEST(ReportInputTables, CapacityModeWithoutCptGivesNothingAndCptFollowsItsOptionAlone) {
   Json p = model::example_project("driven");
   p["options"]["mode"] = "capacity";
-  Captured none;
-  EXPECT_EQ(tables_of(p, none), "");
+  EXPECT_EQ(titles_of(tabulated(p)), std::vector<std::string>{});
 
   p["options"]["cpt"] = true;
   p["cpt"] = Json::parse(R"([{"depth": 1.0, "qc": 2.0, "fs": 30.0, "u2": 5.0}])");
-  Captured cpt;
-  EXPECT_EQ(tables_of(p, cpt), "[CPT readings]");
-  EXPECT_EQ(cpt.headers[0],
+  const Document got = tabulated(p);
+  EXPECT_EQ(titles_of(got), std::vector<std::string>{"CPT readings"});
+  EXPECT_EQ(headers_of(got, "CPT readings"),
             (std::vector<std::string>{"Depth (m)", "qc (MPa)", "fs (kPa)", "u\u2082 (kPa)"}));
-  EXPECT_EQ(cpt.rows[0][0], (std::vector<Json>{"1", "2", "30", "5"}));
+  EXPECT_EQ(rows_of(got, "CPT readings")[0], (std::vector<std::string>{"1", "2", "30", "5"}));
 }
 
 TEST(ReportInputTables, PreviewCutsAt30RowsWithANoteAndExportWritesAll) {
@@ -170,12 +112,11 @@ TEST(ReportInputTables, PreviewCutsAt30RowsWithANoteAndExportWritesAll) {
     p["output_movements"] = Json::array();
     p["output_depths"] = Json::array();
     for (int i = 0; i < c.rows; ++i) p["output_depths"].push_back({{"depth", 0.1 * i}});
-    Captured got;
-    const std::string html = tables_of(p, got, c.preview);
-    ASSERT_EQ(got.titles, std::vector<std::string>{"Output depths of t-z curves"});
-    EXPECT_EQ(got.rows[0].size(), c.written);
-    EXPECT_EQ(html.find("<p>Preview: first 30 of 31 rows. Export includes all rows.</p>") !=
-                  std::string::npos,
+    const Document got = tabulated(p, c.preview);
+    ASSERT_EQ(titles_of(got), std::vector<std::string>{"Output depths of t-z curves"});
+    EXPECT_EQ(rows_of(got, "Output depths of t-z curves").size(), c.written);
+    const auto notes = paragraphs_of(got, "Output depths of t-z curves");
+    EXPECT_EQ(notes == std::vector<std::string>{"Preview: first 30 of 31 rows. Export includes all rows."},
               c.note);
   }
 }
@@ -185,7 +126,7 @@ TEST(ReportInputTables, GatesHeadersAndCurveTitles) {
   p.erase("output_movements");  // no tip-movement table, though loads are in effect
   p["options"]["modifiers"] = true;
   p["modifiers"] = Json::parse(
-      R"([{"depth": 1.0, "shaft": true, "tip": 1.0, "movement": 0.5},
+      R"([{"depth": 1.0, "shaft": 1.0, "tip": 1.0, "movement": 0.5},
           {"depth": 2.0, "shaft": 1.0, "tip": 1.0, "movement": 0.5, "tip_movement": 0.7}])");
   p["settlement"] = Json::array();  // settlement off: no soil movement table either
   p["transfer"]["shaft_source"] = "Manual";
@@ -195,19 +136,23 @@ TEST(ReportInputTables, GatesHeadersAndCurveTitles) {
   p["options"]["use_elevation"] = true;
   p["options"]["surface_elevation"] = 10.0;
 
-  Captured got;
-  tables_of(p, got);
-  EXPECT_EQ(got.titles, (std::vector<std::string>{"Output depths of t-z curves",
-                                                  "Load-transfer modification factors",
-                                                  "Manual t-z curve \u00b7 A \u00b7 El. 7 m",
-                                                  "Manual t-z curve \u00b7 B \u00b7 El. 4 m"}));
-  EXPECT_EQ(got.headers[0], std::vector<std::string>{"Elevation (m)"});
-  EXPECT_EQ(got.headers[1][0], "Elevation (m)");
-  // A flag stays a flag; no tip_movement shows the movement again.
-  EXPECT_EQ(got.rows[1][0], (std::vector<Json>{"9", true, "1", "0.5", "0.5"}));
-  EXPECT_EQ(got.rows[1][1][4], Json("0.7"));
-  EXPECT_EQ(got.headers[2], (std::vector<std::string>{"Movement z (mm)", "Unit friction t (kPa)"}));
-  EXPECT_EQ(got.rows[2][0], (std::vector<Json>{"1", "10"}));
+  const Document got = tabulated(p);
+  std::vector<std::string> titles = titles_of(got);
+  titles.resize(4);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Output depths of t-z curves",
+                                              "Load-transfer modification factors",
+                                              "Manual t-z curve \u00b7 A \u00b7 El. 7 m",
+                                              "Manual t-z curve \u00b7 B \u00b7 El. 4 m"}));
+  EXPECT_EQ(headers_of(got, "Output depths of t-z curves"), std::vector<std::string>{"Elevation (m)"});
+  const auto factors = rows_of(got, "Load-transfer modification factors");
+  EXPECT_EQ(headers_of(got, "Load-transfer modification factors")[0], "Elevation (m)");
+  // No tip_movement shows the movement again.
+  EXPECT_EQ(factors[0], (std::vector<std::string>{"9", "1", "1", "0.5", "0.5"}));
+  EXPECT_EQ(factors[1][4], "0.7");
+  EXPECT_EQ(headers_of(got, "Manual t-z curve \u00b7 A \u00b7 El. 7 m"),
+            (std::vector<std::string>{"Movement z (mm)", "Unit friction t (kPa)"}));
+  EXPECT_EQ(rows_of(got, "Manual t-z curve \u00b7 A \u00b7 El. 7 m")[0],
+            (std::vector<std::string>{"1", "10"}));
 }
 
 TEST(ReportInputTables, DepthWordsWithoutElevations) {
@@ -215,28 +160,59 @@ TEST(ReportInputTables, DepthWordsWithoutElevations) {
   p["transfer"]["shaft_source"] = "Manual";
   p["transfer"]["shaft_curves"] = Json::parse(
       R"([{"name": "A", "depth": 3.0, "points": [{"movement": 0.001, "resistance": 10.0}]}])");
-  Captured got;
-  tables_of(p, got);
-  EXPECT_NE(
-      std::find(got.titles.begin(), got.titles.end(), "Manual t-z curve \u00b7 A \u00b7 depth 3 m"),
-      got.titles.end());
-  EXPECT_EQ(got.headers[1], std::vector<std::string>{"Depth (m)"});  // after the tip steps
+  const Document got = tabulated(p);
+  EXPECT_TRUE(has_title(got, "Manual t-z curve \u00b7 A \u00b7 depth 3 m"));
+  EXPECT_EQ(headers_of(got, "Output depths of t-z curves"), std::vector<std::string>{"Depth (m)"});
 }
 
-Json choices(std::initializer_list<std::pair<const char*, bool>> on) {
-  Json c = Json::object();
-  for (const auto& [k, v] : on) c[k] = v;
-  return c;
+// Numbers become numeric cells, which the writers align and the workbook
+// keeps as numbers; the project's information, names and the value of a
+// "Name" row stay text however they read.
+TEST(ReportInputPart, NumbersAreNumericCellsExceptNamesAndTheProject) {
+  Json p = model::example_project("driven");
+  p["info"]["number"] = "2025";
+  p["materials"][0]["name"] = "12";
+  p["sections"][0]["name"] = "7";
+  const Document doc = document_of(input_of(p));
+  auto value_of = [&](const std::string& title, const std::string& label) -> const Cell* {
+    const Section* s = section_titled(doc, title);
+    if (!s) return nullptr;
+    for (const auto& b : s->blocks)
+      if (const auto* v = std::get_if<KeyValues>(&b))
+        for (const auto& [l, cell] : v->rows)
+          if (l == label) return &cell;
+    return nullptr;
+  };
+  const Cell* number = value_of("Project", "Number");
+  ASSERT_TRUE(number);
+  ASSERT_TRUE(std::holds_alternative<std::string>(*number));
+  EXPECT_EQ(std::get<std::string>(*number), "2025");
+  const Cell* name = value_of("Soil parameters \u00b7 12", "Name");
+  ASSERT_TRUE(name);
+  ASSERT_TRUE(std::holds_alternative<std::string>(*name));
+  EXPECT_EQ(std::get<std::string>(*name), "12");
+  const Cell* gamma = value_of("Soil parameters \u00b7 12", "Total unit weight (kN/m\u00b3)");
+  ASSERT_TRUE(gamma);
+  ASSERT_TRUE(std::holds_alternative<Num>(*gamma));
+  EXPECT_EQ(std::get<Num>(*gamma).text, "18");
+
+  const Section* geometry = section_titled(doc, "Pile geometry (part 1 of 3)");
+  ASSERT_TRUE(geometry);
+  const Row& row = std::get<Table>(geometry->blocks.at(0)).rows.at(0);
+  ASSERT_TRUE(std::holds_alternative<std::string>(row.at(0)));  // the "Section" column names
+  EXPECT_EQ(std::get<std::string>(row.at(0)), "7");
+  EXPECT_TRUE(std::holds_alternative<Num>(row.at(2)));
 }
 
-TEST(ReportBody, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) {
+TEST(ReportInputPart, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) {
   const Json project = model::example_project("driven");
-  const std::string html = report_body_html(input_of(project));
-  EXPECT_NE(html.find("<p>Axial pile input report \u00b7 SI</p>"), std::string::npos);
-  const report::Report sections = parse(html);
+  const Document sections = document_of(input_of(project));
   ASSERT_FALSE(sections.empty());
   EXPECT_EQ(sections[0].title, "Analysis status");
   EXPECT_EQ(sections[0].key, "section-0");
+  EXPECT_EQ(paragraphs_of(sections, "Analysis status"),
+            std::vector<std::string>{"Input data only. No capacity or settlement has been "
+                                     "calculated for the current input."});
   EXPECT_FALSE(has_title(sections, "Computed results"));
   // The project's own choices: inputs and geometry, soil and method settings, no appendix.
   for (const char* t :
@@ -244,34 +220,33 @@ TEST(ReportBody, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) {
         "Capacity settings", "Load transfer", "Solver", "Pile geometry (part 1 of 3)",
         "Pile properties (part 1 of 2)", "Pile / water settings", "Soil Layers"})
     EXPECT_TRUE(has_title(sections, t)) << t;
-  EXPECT_EQ(html.find("Complete stored input"), std::string::npos);
+  for (const auto& s : sections)
+    for (const auto& b : s.blocks) EXPECT_FALSE(std::holds_alternative<Preformatted>(b));
   // Empty information entries are left out; the job number stays text.
   EXPECT_EQ(rows_of(sections, "Project"),
             (std::vector<std::vector<std::string>>{
                 {"Name", "Axial pile \u2014 input example"},
                 {"Number", "TX-001"},
                 {"Notes", "Illustrative input; verify site parameters before design."}}));
+  EXPECT_EQ(sections.at(1).key, "project");
 }
 
-TEST(ReportBody, WithAResultItIsAnAnalysisReportEndingInItsResults) {
-  const Json project = model::example_project("driven");
-  const std::string html = report_body_html(input_of(project, true));
-  EXPECT_NE(html.find("<p>Axial pile analysis report \u00b7 SI</p>"), std::string::npos);
-  EXPECT_EQ(html.find("Input data only"), std::string::npos);
-  EXPECT_TRUE(has_title(parse(html), "Computed results"));
-  EXPECT_TRUE(html.ends_with("</body></html>"));
+TEST(ReportInputPart, WithAResultItEndsInItsResultsWithoutTheStatus) {
+  const Document sections = document_of(input_of(model::example_project("driven"), true));
+  EXPECT_FALSE(has_title(sections, "Analysis status"));
+  EXPECT_EQ(sections.at(0).title, "Project");
+  const std::vector<std::string> results = paragraphs_of(sections, "Computed results");
+  ASSERT_EQ(results.size(), 2u);  // the heading's empty paragraph, then the units
+  EXPECT_EQ(results[1], "Report display units: SI");
 }
 
-TEST(ReportBody, EmptyChoicesGiveTheHeadTitleAndStatusOnly) {
+TEST(ReportInputPart, EmptyChoicesGiveTheStatusOnly) {
   const Json empty = Json::object();
-  const std::string html = report_body_html(input_of(model::example_project("driven")), &empty);
-  EXPECT_EQ(titles_of(parse(html)), std::vector<std::string>{"Analysis status"});
-  EXPECT_TRUE(html.starts_with("<html><head><style>\n        body {font-family:'Segoe UI';"));
-  EXPECT_NE(html.find("\n        </style></head><body><h1>Tarvex</h1><p>Axial pile input report"),
-            std::string::npos);
+  EXPECT_EQ(titles_of(document_of(input_of(model::example_project("driven")), &empty)),
+            std::vector<std::string>{"Analysis status"});
 }
 
-TEST(ReportBody, SettingsFollowModeDesignDirectionAndMethods) {
+TEST(ReportInputPart, SettingsFollowModeDesignDirectionAndMethods) {
   struct Case {
     std::string name;
     std::function<void(Json&)> edit;
@@ -354,7 +329,7 @@ TEST(ReportBody, SettingsFollowModeDesignDirectionAndMethods) {
     SCOPED_TRACE(c.name);
     Json p = model::example_project("driven");
     c.edit(p);
-    const report::Report sections = parse(report_body_html(input_of(p)));
+    const Document sections = document_of(input_of(p));
     std::vector<std::string> labels;
     for (const auto& row : rows_of(sections, c.title)) labels.push_back(row.at(0));
     EXPECT_EQ(labels, c.labels);
@@ -366,7 +341,7 @@ TEST(ReportBody, SettingsFollowModeDesignDirectionAndMethods) {
 // result) or will use (before a run), and leaves out the model settings it
 // does not read: a drilled shaft's curves are Reese & O'Neill's, never the
 // clay and sand models' defaults.
-TEST(ReportBody, LoadTransferNamesTheLawsOfTheAnalysis) {
+TEST(ReportInputPart, LoadTransferNamesTheLawsOfTheAnalysis) {
   const std::string reese = "Reese & O\u2019Neill (1987)";
   using Rows = std::vector<std::vector<std::string>>;
   struct Case {
@@ -433,32 +408,31 @@ TEST(ReportBody, LoadTransferNamesTheLawsOfTheAnalysis) {
     c.edit(p);
     ReportInput in = input_of(p);
     if (c.run) in.result = engine::analyze(p).shared();
-    const report::Report sections = parse(report_body_html(in));
+    const Document sections = document_of(in);
     EXPECT_EQ(rows_of(sections, "Load transfer"), c.rows);
   }
 }
 
-TEST(ReportBody, LoadingParagraphFollowsTheLoadsStep) {
+TEST(ReportInputPart, LoadingParagraphFollowsTheLoadsStep) {
   Json p = model::example_project("driven");
-  EXPECT_NE(report_body_html(input_of(p)).find("<p>Head load \u00b7 Compression</p>"),
-            std::string::npos);
+  EXPECT_EQ(paragraphs_of(document_of(input_of(p)), "Load Cases"),
+            std::vector<std::string>{"Head load \u00b7 Compression"});
   p["options"]["mode"] = "capacity";
-  const std::string html = report_body_html(input_of(p));
-  EXPECT_NE(html.find("<p>Compression</p>"), std::string::npos);
-  EXPECT_EQ(html.find("Head load \u00b7"), std::string::npos);
-  const report::Report sections =
-      parse(report_body_html(input_of(model::example_project("driven"))));
+  const Document capacity = document_of(input_of(p));
+  EXPECT_FALSE(has_title(capacity, "Load Cases"));
+  EXPECT_EQ(paragraphs_of(capacity, "Analysis settings"), std::vector<std::string>{"Compression"});
+  const Document sections = document_of(input_of(model::example_project("driven")));
   EXPECT_EQ(headers_of(sections, "Load Cases"),
             (std::vector<std::string>{"Name", "Head load (kN)"}));
   EXPECT_EQ(rows_of(sections, "Load Cases"),
             (std::vector<std::vector<std::string>>{{"Service", "800"}, {"Test", "1200"}}));
 }
 
-TEST(ReportBody, GeometrySectionsLayersWaterAndElevations) {
+TEST(ReportInputPart, GeometrySectionsLayersWaterAndElevations) {
   Json p = model::example_project("driven");
   p["layers"][1]["material_id"] = "nobody";
   p["materials"][0]["gradient"] = true;
-  report::Report sections = parse(report_body_html(input_of(p)));
+  Document sections = document_of(input_of(p));
   EXPECT_EQ(
       rows_of(sections, "Soil Layers"),
       (std::vector<std::vector<std::string>>{{"1", "8", "Soft clay"}, {"2", "17", "Unassigned"}}));
@@ -491,7 +465,7 @@ TEST(ReportBody, GeometrySectionsLayersWaterAndElevations) {
   p["options"]["use_elevation"] = true;
   p["options"]["surface_elevation"] = 10.0;
   p["water"]["enabled"] = false;
-  sections = parse(report_body_html(input_of(p)));
+  sections = document_of(input_of(p));
   const auto water = rows_of(sections, "Pile / water settings");
   ASSERT_EQ(water.size(), 6u);
   EXPECT_EQ(water[3], (std::vector<std::string>{"Water table", "No"}));
@@ -501,15 +475,15 @@ TEST(ReportBody, GeometrySectionsLayersWaterAndElevations) {
 
 // Each section value the shape does not read is a gap; the others are shown,
 // a stored zero as 0.
-TEST(ReportBody, SectionValuesAShapeDoesNotReadAreGaps) {
+TEST(ReportInputPart, SectionValuesAShapeDoesNotReadAreGaps) {
   // Header -> cell of the one section over every part of both tables.
-  const auto cells = [](const report::Report& sections) {
+  const auto cells = [](const Document& sections) {
     std::map<std::string, std::string> out;
-    for (const auto& s : sections) {
-      if (s.title.rfind("Pile geometry", 0) != 0 && s.title.rfind("Pile properties", 0) != 0)
+    for (const std::string& title : titles_of(sections)) {
+      if (title.rfind("Pile geometry", 0) != 0 && title.rfind("Pile properties", 0) != 0)
         continue;
-      const std::vector<std::string> headers = headers_of(sections, s.title);
-      const auto rows = rows_of(sections, s.title);
+      const std::vector<std::string> headers = headers_of(sections, title);
+      const auto rows = rows_of(sections, title);
       if (rows.empty()) continue;
       for (std::size_t i = 0; i < headers.size() && i < rows[0].size(); ++i)
         out[headers[i]] = rows[0][i];
@@ -538,7 +512,7 @@ TEST(ReportBody, SectionValuesAShapeDoesNotReadAreGaps) {
     Json p = model::example_project("driven");
     p["sections"][0]["shape"] = c.shape;
     p["sections"][0]["base_area"] = 0.0;
-    const std::map<std::string, std::string> row = cells(parse(report_body_html(input_of(p))));
+    const std::map<std::string, std::string> row = cells(document_of(input_of(p)));
     for (std::size_t i = 0; i < std::size(KEYS); ++i) {
       const auto it = row.find(KEYS[i]);
       ASSERT_NE(it, row.end()) << KEYS[i];
@@ -548,10 +522,10 @@ TEST(ReportBody, SectionValuesAShapeDoesNotReadAreGaps) {
   }
 }
 
-TEST(ReportBody, UsUnitsInHeadersAndLabels) {
+TEST(ReportInputPart, UsUnitsInHeadersAndLabels) {
   Json p = model::example_project("driven");
   p["options"]["units"] = "US";
-  const report::Report sections = parse(report_body_html(input_of(p)));
+  const Document sections = document_of(input_of(p));
   EXPECT_EQ(headers_of(sections, "Soil parameters \u00b7 Soft clay"),
             (std::vector<std::string>{"Parameter (US)", "Value"}));
   EXPECT_EQ(headers_of(sections, "Load Cases"),
@@ -565,34 +539,46 @@ TEST(ReportBody, UsUnitsInHeadersAndLabels) {
   EXPECT_EQ(rows_of(sections, "Load Cases")[0], (std::vector<std::string>{"Service", "179.847"}));
 }
 
-TEST(ReportBody, StoredInputIsAPreviewNoteOrTheWholeProject) {
+TEST(ReportInputPart, StoredInputIsAPreviewNoteOrTheWholeProject) {
   Json p = model::example_project("driven");
   p["info"]["engineer"] = "A <B>";
   Json c = choices({{"inputs", true}, {"stored_input", true}});
-  const std::string preview = report_body_html(input_of(p), &c, true);
-  EXPECT_NE(preview.find("<p>Input appendix included in export.</p>"), std::string::npos);
-  EXPECT_EQ(preview.find("<pre"), std::string::npos);
+  // The appendix joins the section before it, the last of the inputs here.
+  const Document preview = document_of(input_of(p), &c, true);
+  const Section& before = preview.back();
+  EXPECT_EQ(std::get<Paragraph>(before.blocks.back()).text, "Input appendix included in export.");
 
-  const std::string exported = report_body_html(input_of(p), &c, false);
-  EXPECT_NE(exported.find("<h3>Complete stored input (canonical units)</h3><p>m, kN, kPa; modulus "
-                          "and CPT qc in MPa. Includes inactive input retained for later use.</p>"
-                          "<pre style='font-size:8pt'>{\n  &quot;format&quot;"),
-            std::string::npos);
-  EXPECT_NE(exported.find("&quot;engineer&quot;: &quot;A &lt;B&gt;&quot;"), std::string::npos);
-  const report::Report sections = parse(exported);
-  EXPECT_EQ(rows_of(sections, "Project")[2], (std::vector<std::string>{"Designer", "A <B>"}));
-  // The appendix joins the section before it.
-  EXPECT_FALSE(has_title(sections, "Complete stored input (canonical units)"));
+  const Document exported = document_of(input_of(p), &c, false);
+  const Section& last = exported.back();
+  EXPECT_EQ(last.title, before.title);
+  ASSERT_GE(last.blocks.size(), 2u);
+  EXPECT_EQ(std::get<Paragraph>(last.blocks[last.blocks.size() - 2]).text,
+            "m, kN, kPa; modulus and CPT qc in MPa. Includes inactive input retained for later "
+            "use.");
+  const auto* pre = std::get_if<Preformatted>(&last.blocks.back());
+  ASSERT_TRUE(pre);
+  EXPECT_EQ(pre->text, base::write_project_text(p));
+  EXPECT_NE(pre->text.find("\"engineer\": \"A <B>\""), std::string::npos);
+  EXPECT_EQ(rows_of(exported, "Project")[2], (std::vector<std::string>{"Designer", "A <B>"}));
+  EXPECT_FALSE(has_title(exported, "Complete stored input (canonical units)"));
 }
 
-TEST(ReportBody, FindingsNameTheirStepByTitle) {
+TEST(ReportInputPart, FindingsNameTheirStepByTitle) {
   Json p = model::example_project("driven");
   p["sections"] = Json::array();
-  const report::Report sections = parse(report_body_html(input_of(p), nullptr));
-  const auto rows = rows_of(sections, "Input check");
+  const auto rows = rows_of(document_of(input_of(p)), "Input check");
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0][0], "Pile Sections");
 }
 
+// A project's text with CR LF line ends reads in the report with LF ones, as
+// every other text of the report does.
+TEST(ReportInputPart, TextsCarryLfLineEnds) {
+  Json p = model::example_project("driven");
+  p["info"]["notes"] = "  First line\r\nsecond\rthird  ";
+  EXPECT_EQ(rows_of(document_of(input_of(p)), "Project")[2],
+            (std::vector<std::string>{"Notes", "First line\nsecond\nthird"}));
+}
+
 }  // namespace
-}  // namespace tarvex::ui
+}  // namespace tarvex::report

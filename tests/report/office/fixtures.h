@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "report/structure.h"
+#include "report/document.h"
 
 namespace tarvex::report::testing {
 

@@ -148,14 +148,15 @@ inline Package read_package(const std::string& archive) {
 }
 
 // The text of a WordprocessingML paragraph or cell as a reader sees it:
-// its w:t texts, a line feed for each w:br and a tab for each w:tab.
+// its w:t texts, a line feed for each w:br and a tab for each w:tab (not
+// the tab stops of its properties).
 inline QString word_text(const Element& e) {
   QString out;
   for (const Element& c : e.children) {
     if (c.name == "w:t") out += c.text;
     else if (c.name == "w:br") out += '\n';
     else if (c.name == "w:tab") out += '\t';
-    else if (c.name != "w:instrText") out += word_text(c);
+    else if (c.name != "w:instrText" && c.name != "w:pPr") out += word_text(c);
   }
   return out;
 }

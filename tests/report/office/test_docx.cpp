@@ -35,7 +35,7 @@ class LogoAt {
   std::string saved_;
 };
 
-Package docx(const Report& report, std::string_view title = "Wharf 7") {
+Package docx(const Document& report, std::string_view title = "Wharf 7") {
   const LogoAt no_logo("/nonexistent/logo.png");
   return testing::read_package(docx_package(report, title));
 }
@@ -56,12 +56,14 @@ bool is_page_break(const Element& e) {
   return e.name == "w:p" && br && br->attr("w:type") == "page";
 }
 
-// What follows the contents page: the numbered body.
+// What follows the contents page: the numbered body, from its first
+// heading, which starts a page of its own (no page break of its own: one
+// after a full contents page would leave a blank page).
 std::vector<const Element*> body_blocks(const Package& p) {
   const auto all = blocks(p);
-  int breaks = 0;
   std::size_t i = 0;
-  while (i < all.size() && breaks < 2) breaks += is_page_break(*all[i++]);
+  while (i < all.size() && !is_page_break(*all[i])) ++i;  // the cover
+  while (i < all.size() && !(all[i]->name == "w:p" && all[i]->first("w:pageBreakBefore"))) ++i;
   return {all.begin() + std::ptrdiff_t(i), all.end()};
 }
 
@@ -93,7 +95,7 @@ const Element* style(const Package& p, const QString& id) {
 // EMU of a centimetre.
 constexpr long long EMU_CM = 360000;
 
-Report project(std::vector<Row> rows) {
+Document project(std::vector<Row> rows) {
   return {{"project", "Project", {Table{"Project", {"Parameter", "Value"}, std::move(rows)}}}};
 }
 
@@ -191,7 +193,7 @@ TEST(DocxStyles, FontsSizesColorsKeepWithNextAndOutlineLevels) {
 }
 
 TEST(DocxFrame, HeaderAndFooterWithThePageNumber) {
-  const Package p = docx({});
+  const Package p = docx(project({{std::string("Project number"), std::string("TX-001")}}), "Pier 9");
   const Element& header = p["word/header1.xml"];
   const Element* hp = header.first("w:p");
   ASSERT_NE(hp, nullptr);
@@ -207,17 +209,23 @@ TEST(DocxFrame, HeaderAndFooterWithThePageNumber) {
   const Element* fp = p["word/footer1.xml"].first("w:p");
   ASSERT_NE(fp, nullptr);
   EXPECT_EQ(fp->value_of("w:jc"), "center");
+  // The title, the project number and the page of the count, the numbers
+  // as fields (their results stand in until the pages are laid out).
+  EXPECT_EQ(word_text(*fp), "Pier 9 \u00b7 TX-001  |  Page 1 of 1");
+  QString instructions;
+  for (const Element* t : fp->all("w:instrText")) instructions += t->text;
+  EXPECT_EQ(instructions, " PAGE  NUMPAGES ");
+  // Every run, the fields' too, in the footer's own font, size and colour.
   const auto runs = fp->children_named("w:r");
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(word_text(*runs[0]), "Tarvex Engineering Report  |  Page ");  // trailing space kept
-  EXPECT_EQ(runs[0]->first("w:b"), nullptr);
-  EXPECT_EQ(runs[0]->value_of("w:sz"), "15");
-  // The page field is the paragraph's last child, after the run.
-  ASSERT_FALSE(fp->children.empty());
-  const Element& last = fp->children.back();
-  EXPECT_EQ(last.name, "w:fldSimple");
-  EXPECT_EQ(last.attr("w:instr"), "PAGE");
-  EXPECT_TRUE(last.children.empty());
+  ASSERT_GE(runs.size(), 12u);
+  for (const Element* r : runs) {
+    EXPECT_EQ(r->first("w:b"), nullptr);
+    EXPECT_EQ(r->value_of("w:sz"), "15");
+    EXPECT_EQ(r->value_of("w:color"), "5F6D78");
+    EXPECT_EQ(r->value_of("w:rFonts", "w:ascii"), "Segoe UI");
+  }
+  // Without a number, the title alone.
+  EXPECT_EQ(word_text(*docx({})["word/footer1.xml"].first("w:p")), "Wharf 7  |  Page 1 of 1");
 }
 
 TEST(DocxFrame, ContentsFieldAndUpdateOnOpening) {
@@ -254,8 +262,10 @@ TEST(DocxFrame, ContentsFieldAndUpdateOnOpening) {
   EXPECT_EQ(settings.children.back().attr("w:val"), "true");
 }
 
-// A reader that does not update fields shows the contents all the same: the
-// field's result holds one paragraph per heading, in the headings' order.
+// The contents holds one paragraph per heading, in the headings' order,
+// each linked to its heading and with its page as a reference to the
+// heading's bookmark (no contents field: LibreOffice shows the old result of
+// one, without page numbers).
 TEST(DocxFrame, ContentsFieldHoldsItsEntries) {
   const Package p =
       docx({{"section-1", "Model", {Paragraph{"x"}, Table{"Layers", {"A"}, {}}}},
@@ -265,23 +275,32 @@ TEST(DocxFrame, ContentsFieldHoldsItsEntries) {
   while (at < all.size() && word_text(*all[at]) != "Table of Contents") ++at;
   ASSERT_LT(at, all.size());
   std::vector<QString> entries;
-  std::vector<QString> field;
-  for (std::size_t i = at + 1; i < all.size() && !is_page_break(*all[i]); ++i) {
-    entries.push_back(word_text(*all[i]));
-    for (const Element* c : all[i]->all("w:fldChar")) field.push_back(c->attr("w:fldCharType"));
-    if (const Element* instr = all[i]->first("w:instrText")) {
-      EXPECT_EQ(i, at + 1);
-      EXPECT_EQ(instr->text, R"( TOC \o "1-2" \h \z \u )");
-    }
+  std::vector<QString> references;
+  std::vector<QString> links;
+  // Up to the body's first heading, which starts the next page.
+  for (std::size_t i = at + 1; i < all.size() && !all[i]->first("w:pageBreakBefore"); ++i) {
+    const QString shown = word_text(*all[i]);
+    entries.push_back(shown.left(shown.indexOf('\t')));
+    for (const Element* instr : all[i]->all("w:instrText")) references.push_back(instr->text);
+    const Element* link = all[i]->first("w:hyperlink");
+    ASSERT_NE(link, nullptr);
+    links.push_back(link->attr("w:anchor"));
   }
   std::vector<QString> expected;
   for (const QString& h : headings(p)) expected.push_back(h.mid(h.indexOf(':') + 1));
   EXPECT_EQ(entries, expected);
   EXPECT_EQ(entries.front(), "1. Model");
-  EXPECT_EQ(field, (std::vector<QString>{"begin", "separate", "end"}));
-  // The field begins in the first entry's paragraph and ends in the last's.
-  EXPECT_NE(all[at + 1]->first("w:fldChar"), nullptr);
-  EXPECT_EQ(all[at + entries.size()]->all("w:fldChar").back()->attr("w:fldCharType"), "end");
+  // Each entry's page: a reference to the bookmark around its heading,
+  // which the opening program fills in as it lays the pages out.
+  std::vector<QString> bookmarks, pages;
+  for (const Element* e : body_blocks(p))
+    for (const Element* mark : e->all("w:bookmarkStart")) {
+      bookmarks.push_back(mark->attr("w:name"));
+      pages.push_back(" PAGEREF " + mark->attr("w:name") + " \\h ");
+    }
+  EXPECT_EQ(references, pages);
+  EXPECT_EQ(links, bookmarks);
+  EXPECT_EQ(references.size(), entries.size());
 }
 
 TEST(DocxFrame, CorePropertiesInWholeUtcSeconds) {
@@ -319,7 +338,7 @@ std::vector<QString> cover_texts(const Package& p) {
 
 struct CoverCase {
   const char* name;
-  Report report;
+  Document report;
   std::vector<QString> expected;
 };
 
@@ -354,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                            {text("Name"), text("Wharf 7")}}),
                   {KICKER, TITLE, SUB, "Client | Port"}},
         CoverCase{"rows_of_every_project_section_in_order",
-                  Report{{"project", "P", {Table{"a", {"k", "v"}, {{text("A"), text("1")}}}}},
+                  Document{{"project", "P", {Table{"a", {"k", "v"}, {{text("A"), text("1")}}}}},
                          {"section-1", "Body", {}},
                          {"project", "P", {Table{"b", {"k", "v"}, {{text("B"), text("2")}}}}}},
                   {KICKER, TITLE, SUB, "A | 1", "B | 2"}}),
@@ -425,7 +444,7 @@ TEST(DocxCoverLook, LogoWhenItsFileExists) {
   EXPECT_EQ(word_text(*cover[1]), KICKER);
 }
 
-Report numbered_report() {
+Document numbered_report() {
   return {{"project", "Project", {Table{"Project", {"k", "v"}, {{text("A"), text("B")}}}}},
           {"section-1", "Model", {Paragraph{""}}},
           {"section-2",
@@ -598,7 +617,7 @@ TEST(DocxFigures, WidthsCaptionsAndNumbers) {
       {png_header(1000, 2000), 575 * EMU_CM / 100},  // 5.75 cm, height-limited
       {"GIF89a not a PNG", 171 * EMU_CM / 10},       // size unknown: the full width
   };
-  Report report{{"section-1", "One", {}}, {"section-2", "Two", {}}};
+  Document report{{"section-1", "One", {}}, {"section-2", "Two", {}}};
   for (std::size_t i = 0; i < std::size(figures); ++i) {
     report[i < 2 ? 0 : 1].blocks.push_back(Image{"Fig " + std::to_string(i), figures[i].png});
     if (i == 1) report[0].blocks.push_back(Image{"empty", std::string()});
@@ -645,7 +664,7 @@ TEST(DocxFigures, CutOffPngFailsAndPublishesNothing) {
   tarvex::testing::ScratchFolder folder;
   const auto target = folder / "r.docx";
   tarvex::testing::write_bytes(target, "old");
-  const Report report{{"section-1", "S", {Image{"c", std::string("\x89PNG\r\n\x1a\n\0\0", 10)}}}};
+  const Document report{{"section-1", "S", {Image{"c", std::string("\x89PNG\r\n\x1a\n\0\0", 10)}}}};
   EXPECT_THROW(export_docx(report, target, "T"), ValueError);
   EXPECT_EQ(tarvex::testing::read_bytes(target), "old");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"r.docx"});
@@ -672,7 +691,8 @@ TEST(DocxText, EveryTextCleanedAndBreaksKept) {
   for (const Element* e : blocks(p)) {
     for (const Element* para : e->name == "w:p" ? std::vector<const Element*>{e} : e->all("w:p")) {
       const QString t = word_text(*para);
-      if (t.endsWith(clean)) ++seen;
+      // A contents entry ends with the tab before its page, a field.
+      if (t.endsWith(clean) || t.endsWith(clean + "\t")) ++seen;
     }
   }
   // Cover title and engineer row, contents entry, heading, paragraph, two

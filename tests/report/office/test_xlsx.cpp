@@ -141,11 +141,11 @@ struct Written {
   Workbook book;
 };
 
-Written write(const Report& report, std::string_view title = "Wharf 7") {
+Written write(const Document& report, std::string_view title = "Wharf 7") {
   tarvex::testing::ScratchFolder folder;
   const auto path = folder / "r.xlsx";
   const int tables = export_xlsx(report, path, title);
-  // libxlsxwriter's temporary files stay out of the folder's final content.
+  // No temporary file stays in the folder.
   EXPECT_EQ(folder.names(), std::vector<std::string>{"r.xlsx"});
   return {tables, Workbook(tarvex::testing::read_bytes(path))};
 }
@@ -397,7 +397,7 @@ TEST(XlsxWorkbook, TitlesFromSectionsPropertiesAndCleanText) {
 TEST(OfficeFailure, FullDiskGivesTheDiskFullSentence) {
   if (!std::filesystem::exists("/dev/full") || ::access("/dev", W_OK) != 0)
     GTEST_SKIP() << "needs /dev/full and a writable /dev";
-  const Report report{{"section-1", "S", {grid("T", 3, 3)}}};
+  const Document report{{"section-1", "S", {grid("T", 3, 3)}}};
   const std::function<void()> writers[] = {
       [&] { write_xlsx(report, "/dev/full", "T"); },
       [&] { write_docx(report, "/dev/full", "T"); },

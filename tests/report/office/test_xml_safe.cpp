@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(XmlSafeReport, CleansEveryTextAndKeepsTheRest) {
   const std::string bad("x\0\x0c", 3);  // NUL goes, form feed becomes a line feed
   const std::string png = std::string("\x89PNG\0\x01", 6);
-  Report report{{"project", "Title" + bad, {}},
+  Document report{{"project", "Title" + bad, {}},
                 {"section-1",
                  "S" + bad,
                  {Paragraph{"p" + bad}, Preformatted{"pre" + bad}, SubHeading{"h" + bad},
@@ -52,7 +52,7 @@ TEST(XmlSafeReport, CleansEveryTextAndKeepsTheRest) {
                         {{Cell{}, std::string("c" + bad), Num{1.25, "1,25" + bad}, std::int64_t{7},
                           2.5, true}}},
                   Image{"cap" + bad, png}, Image{"none", std::nullopt}}}};
-  const Report clean = xml_safe(report);
+  const Document clean = xml_safe(report);
 
   ASSERT_EQ(clean.size(), 2u);
   EXPECT_EQ(clean[0].title, "Titlex\n");

@@ -312,7 +312,7 @@ int seam_close(int fd) {
 
 TEST(AtomicOutput, DiskFullAndInputOutputErrorsLeaveTheOldReport) {
   tarvex::testing::qt_app();
-  const Report report = {{"section-1", "Notes", {Paragraph{"A short report."}}}};
+  const Document report = {{"section-1", "Notes", {Paragraph{"A short report."}}}};
   const std::string full =
       "There is not enough free space on the disk to write report.pdf. Free some space and try "
       "again.";

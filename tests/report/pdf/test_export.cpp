@@ -176,7 +176,7 @@ TEST(PdfReport, TheWorkersPdfReadBackWithPoppler) {
 
 // ---------------------------------------------------------------------------
 
-Report short_report() {
+Document short_report() {
   return {{"section-1", "Model", {Paragraph{"A short section."}}},
           {"section-2",
            "Results",
@@ -207,6 +207,12 @@ PieceMeasure breaking(PieceMeasure m) {
   m.break_after = true;
   return m;
 }
+PieceMeasure blank(double height) {
+  PieceMeasure m = piece(height);
+  m.blank = true;
+  return m;
+}
+
 PieceMeasure whole(PieceMeasure m) {
   m.whole = true;
   return m;
@@ -244,9 +250,21 @@ TEST(PdfPagination, PiecesFollowTheRulesOfAPrintedReport) {
        {piece(70), heading(10), heading(10), piece(40, {15, 30})},
        "0@0:0[0,70) 1@1:0[0,10) 2@1:10[0,10) 3@1:20[0,40) ",
        2},
-      {"a heading stays when the first lines of its content fit under it",
-       {piece(70), heading(10), piece(40, {15, 30})},
+      {"a heading stays when the first two lines of its content fit under it",
+       {piece(70), heading(10), piece(40, {8, 15, 30})},
        "0@0:0[0,70) 1@0:70[0,10) 2@0:80[0,15) 2@1:0[15,40) ",
+       2},
+      {"a heading never stays with only one line of its content",
+       {piece(70), heading(10), piece(40, {15, 30})},
+       "0@0:0[0,70) 1@1:0[0,10) 2@1:10[0,40) ",
+       2},
+      {"a heading goes with what follows a blank piece, not with the blank alone",
+       {piece(80), heading(10), blank(5), piece(10)},
+       "0@0:0[0,80) 1@1:0[0,10) 2@1:10[0,5) 3@1:15[0,10) ",
+       2},
+      {"a heading keeps a table after a blank piece",
+       {piece(60), heading(10), blank(5), whole(table(40, 10, {20, 30}))},
+       "0@0:0[0,60) 1@1:0[0,10) 2@1:10[0,5) 3@1:15[0,40) ",
        2},
       {"a continued table repeats its header rows",
        {piece(50), table(120, 10, {20, 40, 60, 80, 100})},
@@ -303,8 +321,8 @@ TEST(PdfPagination, APiecesBreakPointsAndHeaderBand) {
   Table rows{"T", {"Depth", "Force"}, {}};
   for (int r = 0; r < 5; ++r)
     rows.rows.push_back({Num{double(r), std::to_string(r)}, std::string("x")});
-  const Report report = {{"section-1", "S", {rows}}};
-  const PdfLayouts layouts(report, "T", *writer);
+  const Document report = {{"section-1", "S", {rows}}};
+  const PdfLayouts layouts("T", *writer);
   const std::vector<HtmlPiece> pieces = report_pieces(report, "T", layouts.options());
   const auto table_piece = std::find_if(pieces.begin(), pieces.end(), [](const HtmlPiece& p) {
     return p.kind == HtmlPiece::Kind::table;
@@ -339,7 +357,7 @@ TEST(PdfPagination, APiecesBreakPointsAndHeaderBand) {
 TEST(PdfReport, TheTextLayerHoldsEveryCharacterThePageShows) {
   tarvex::testing::qt_app();
   ScratchFolder dir;
-  Report report = {{"project",
+  Document report = {{"project",
                     "Project",
                     {Table{"Project",
                            {"Parameter", "Value"},
@@ -366,7 +384,10 @@ TEST(PdfReport, TheTextLayerHoldsEveryCharacterThePageShows) {
     return n;
   };
   const std::string body = html.substr(html.find("<body>"));
-  for (const std::string shown : {"-5.2", "TX-001", "(SI)", "A + B", "Capacity + Settlement", "->",
+  // The project number is on the cover and in the footer of every later page.
+  const std::size_t pages = page_texts(pdf).size();
+  EXPECT_EQ(count(text, "TX-001"), count(body, "TX-001") + pages - 1);
+  for (const std::string shown : {"-5.2", "(SI)", "A + B", "Capacity + Settlement", "->",
                                   "-->", "<=", ">=", "!=", "==", "-154.2", "TX-249", "-77.2"}) {
     SCOPED_TRACE(shown);
     const std::string escaped = results::html_escape(shown);
@@ -392,9 +413,11 @@ TEST(PdfReport, EveryPageAfterTheCoverCarriesItsNumber) {
     std::string last;
     for (const std::string& line : lines)
       if (!base::collapse_space(line).empty()) last = base::collapse_space(line);
-    EXPECT_EQ(last, base::collapse_space(page_footer(sample.title, int(p) + 1)));
+    EXPECT_EQ(last, base::collapse_space(page_footer(sample.title, plan_of(sample.report).number,
+                                                     int(p) + 1, int(pages.size()))));
   }
-  EXPECT_EQ(page_footer("Pier 9", 12), "Pier 9  |  Page 12");
+  EXPECT_EQ(page_footer("Pier 9", "", 12, 40), "Pier 9  |  Page 12 of 40");
+  EXPECT_EQ(page_footer("Pier 9", "TX-001", 12, 40), "Pier 9 \u00b7 TX-001  |  Page 12 of 40");
   const Plan plan = plan_of(sample.report);
   for (const ContentsEntry& entry : toc_entries(plan.sections)) {
     SCOPED_TRACE(entry.label);
@@ -452,7 +475,7 @@ TEST(PdfLayouts, PicturesAreNumberedOverTheBlocksThatHoldData) {
   tarvex::testing::qt_app();
   ScratchFolder dir;
   const std::string saved_logo = LOGO_PATH();
-  const Report report = {
+  const Document report = {
       {"section-1",
        "Figures",
        {Image{"One", report::testing::png(300, 200)}, Image{"Empty", std::string()},
@@ -466,30 +489,26 @@ TEST(PdfLayouts, PicturesAreNumberedOverTheBlocksThatHoldData) {
     SCOPED_TRACE(logo ? "with a logo" : "without a logo file");
     LOGO_PATH() = logo ? saved_logo : (dir / "missing.png").native();
     ASSERT_EQ(fs::exists(LOGO_PATH()), logo);
-    const PdfLayouts layouts(report, "T", *writer);
+    const PdfLayouts layouts("T", *writer);
     const auto doc = layouts.new_doc();
     EXPECT_EQ(doc->documentMargin(), 0);
     EXPECT_EQ(doc->textWidth(), writer->width());
     EXPECT_EQ(doc->documentLayout()->paintDevice(), writer.get());
-    auto image = [&](const char* name) {
-      return doc->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
-    };
-    EXPECT_EQ(image("report-image:1").size(), QSize(300, 200));
-    EXPECT_EQ(image("report-image:2").size(), QSize(40, 80));
+    EXPECT_EQ(doc->resource(QTextDocument::ImageResource, QUrl("report-logo:0")).value<QImage>().isNull(),
+              !logo);
+    // Each figure's piece carries its picture under its own number.
+    std::vector<QSize> sizes;
+    for (const HtmlPiece& piece : report_pieces(report, "T", layouts.options())) {
+      if (piece.kind != HtmlPiece::Kind::figure) continue;
+      const auto laid_out = layouts.lay_out(piece);
+      const QString name = QString::fromStdString("report-image:" + piece.key.substr(4));
+      sizes.push_back(laid_out->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().size());
+    }
     // Pictures Qt cannot decode stand in blank, in the figure box's proportions.
-    EXPECT_EQ(image("report-image:3").size(), QSize(100, 68));
-    EXPECT_EQ(image("report-image:4").size(), QSize(100, 68));
-    EXPECT_TRUE(image("report-image:5").isNull());
-    EXPECT_EQ(image("report-logo:0").isNull(), !logo);
+    EXPECT_EQ(sizes, (std::vector<QSize>{QSize(300, 200), QSize(40, 80), QSize(100, 68),
+                                         QSize(100, 68)}));
   }
   LOGO_PATH() = saved_logo;
-  // The export goes on past them: every caption is printed.
-  export_pdf(report, dir / "r.pdf", "T");
-  std::string text;
-  for (const std::string& page : page_texts(dir / "r.pdf")) text += page;
-  for (const char* caption :
-       {"Figure 1. One", "Figure 2. Two", "Figure 3. Not a picture", "Figure 4. Huge"})
-    EXPECT_NE(text.find(caption), std::string::npos) << caption;
 }
 
 TEST(PdfReport, DefaultTitleAndCreator) {

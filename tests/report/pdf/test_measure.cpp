@@ -24,7 +24,7 @@ constexpr double TICK = 1.0 / 64;
 
 std::vector<PlannedSection> sections(int count) {
   std::vector<PlannedSection> plan;
-  for (int i = 1; i <= count; ++i) plan.push_back({"section", std::to_string(i), "S", nullptr, {}});
+  for (int i = 1; i <= count; ++i) plan.push_back({"section", std::to_string(i), "S", {}});
   return plan;
 }
 

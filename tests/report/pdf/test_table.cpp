@@ -5,6 +5,7 @@
 // wider than the page. Also what placing needs of a table, the footer's
 // title, and the outline, destinations and links added to Qt's pages.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -26,6 +27,7 @@
 #include "report/pdf.h"
 #include "report/pdf_measure.h"
 #include "report/pdf_navigation.h"
+#include "base/files.h"
 #include "report/pdf_table.h"
 #include "report/style.h"
 #include "support/files.h"
@@ -57,8 +59,7 @@ struct Writer {
 
 TEST(PdfTableLayout, AgreesWithQtsLayoutOfTheSameHtml) {
   Writer w;
-  const Report none;
-  const PdfLayouts layouts(none, "T", *w.writer);
+  const PdfLayouts layouts("T", *w.writer);
   const TableSetter setter(layouts);
   ASSERT_TRUE(setter.agrees_with_qt());
 
@@ -135,20 +136,24 @@ TEST(PdfTableLayout, AgreesWithQtsLayoutOfTheSameHtml) {
 
 TEST(PdfTableLayout, PlacingKeepsRowsUnderTheHeaderAndRepeatsIt) {
   Writer w;
-  const Report none;
-  const PdfLayouts layouts(none, "T", *w.writer);
+  const PdfLayouts layouts("T", *w.writer);
   const TableSetter setter(layouts);
   Table t{"T", {"Depth (m)", "Force (kN)"}, {}};
-  for (int r = 0; r < 6; ++r) t.rows.push_back(row_of({"1", "2"}));
+  for (int r = 0; r < 8; ++r) t.rows.push_back(row_of({"1", "2"}));
   const TableGeometry g = setter.lay_out(t);
   const PieceMeasure m = TableSetter::measure(g);
   EXPECT_TRUE(m.whole);
   EXPECT_DOUBLE_EQ(m.header_from, 0);
   EXPECT_DOUBLE_EQ(m.header_to, g.row_edge[1]);
-  // A page may end before the fourth body row at the earliest.
+  // A page may end before the fourth body row at the earliest and before
+  // the third from the end at the latest.
   ASSERT_EQ(m.cuts.size(), 3u);
-  EXPECT_DOUBLE_EQ(m.cuts.front(), g.row_edge[1 + ROWS_BEFORE_A_SPLIT]);
+  EXPECT_DOUBLE_EQ(m.cuts.front(), g.row_edge[1 + ROWS_AT_A_SPLIT]);
+  EXPECT_DOUBLE_EQ(m.cuts.back(), g.row_edge[1 + 8 - ROWS_AT_A_SPLIT]);
   EXPECT_DOUBLE_EQ(m.height, g.height);
+  // Five rows or fewer stay together.
+  t.rows.resize(5);
+  EXPECT_TRUE(TableSetter::measure(setter.lay_out(t)).cuts.empty());
 }
 
 // A row taller than a page is cut where the pages end; each of its lines is
@@ -158,7 +163,7 @@ TEST(PdfTableLayout, ARowTallerThanAPageShowsEachLineOnce) {
   tarvex::testing::ScratchFolder dir;
   std::string note;
   for (int i = 0; i < 2500; ++i) note += "word" + std::to_string(i) + " ";
-  const Report report = {
+  const Document report = {
       {"section-1", "Notes", {Table{"Long note", {"Name", "Note"}, {{std::string("n1"), note}}}}}};
   const auto pdf = dir / "r.pdf";
   export_pdf(report, pdf, "T");
@@ -180,11 +185,12 @@ TEST(PdfFooter, TheTitleGivesWayToThePageNumber) {
   font.setPointSizeF(7.5);
   const QFontMetricsF metrics(QFont(font, w.writer.get()), w.writer.get());
   const double width = w.writer->width();
-  EXPECT_EQ(footer_title(metrics, "Pier 9", 12, width), "Pier 9");
+  const std::string rest = page_footer("", "TX-001", 1234, 1300);
+  EXPECT_EQ(footer_title(metrics, "Pier 9", rest, width), "Pier 9");
   const std::string long_title(400, 'W');
-  const QString cut = footer_title(metrics, long_title, 1234, width);
+  const QString cut = footer_title(metrics, long_title, rest, width);
   EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
-  EXPECT_LE(metrics.horizontalAdvance(cut + "  |  Page 1234"), width);
+  EXPECT_LE(metrics.horizontalAdvance(cut + QString::fromStdString(rest)), width);
   EXPECT_GT(cut.size(), 20);
 }
 
@@ -204,6 +210,13 @@ QByteArray three_pages() {
   return bytes;
 }
 
+// A file at path holding bytes, open for reading and writing.
+base::FileDescriptor holding(const std::string& path, const QByteArray& bytes) {
+  base::FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (fd) base::write_all(fd.get(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  return fd;
+}
+
 bool maps_qpdf() {
   return tarvex::testing::read_bytes("/proc/self/maps").find("libqpdf") != std::string::npos;
 }
@@ -220,10 +233,12 @@ TEST(PdfNavigation, OutlineDestinationsAndLinksAddedToQtsPages) {
                  {2, "2.2 Load cases (part 2 of 2)", "section-2.2", 2, 45}};
   nav.links = {{0, QRectF(45, 100, 500, 12), 0}, {0, QRectF(45, 112, 500, 12), 3}};
   const std::string path = (dir / "n.pdf").native();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  ASSERT_GE(fd, 0);
-  write_with_navigation(three_pages(), nav, fd);
-  ::close(fd);
+  const QByteArray pages = three_pages();
+  {
+    const base::FileDescriptor fd = holding(path, pages);
+    ASSERT_TRUE(fd);
+    add_navigation(fd.get(), nav);
+  }
 
   const auto xml = tarvex::testing::run_process({"pdftohtml", "-xml", "-stdout", "-i", "-q", path});
   const std::string outline = xml.output.substr(xml.output.find("<outline>"));
@@ -238,6 +253,8 @@ TEST(PdfNavigation, OutlineDestinationsAndLinksAddedToQtsPages) {
                            "   3 [ XYZ null  797 null      ] \"section-2.2\""})
     EXPECT_NE(destinations.find(line), std::string::npos) << line << "\n" << destinations;
   const std::string bytes = tarvex::testing::read_bytes(path);
+  // Appended: Qt's bytes stay as they were.
+  EXPECT_EQ(bytes.substr(0, std::size_t(pages.size())), pages.toStdString());
   EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
   std::size_t links = 0;
   for (std::size_t at = bytes.find("/Subtype /Link"); at != std::string::npos;
@@ -260,15 +277,15 @@ TEST(PdfNavigation, TheProgramDoesNotLinkQpdf) {
 TEST(PdfNavigation, NotAPdf) {
   tarvex::testing::ScratchFolder dir;
   const std::string path = (dir / "n.pdf").native();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  ASSERT_GE(fd, 0);
+  const base::FileDescriptor fd = holding(path, QByteArray("not a PDF"));
+  ASSERT_TRUE(fd);
   try {
-    write_with_navigation(QByteArray("not a PDF"), {}, fd);
+    add_navigation(fd.get(), {{{1, "1. Model", "section-1", 0, 45}}, {}});
     ADD_FAILURE() << "no failure";
   } catch (const ValueError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("The PDF could not be written: ", 0), 0u) << e.what();
   }
-  ::close(fd);
+  EXPECT_EQ(tarvex::testing::read_bytes(path), "not a PDF");
 }
 
 }  // namespace

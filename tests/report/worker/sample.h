@@ -13,7 +13,7 @@
 #include <string>
 
 #include "report/snapshot.h"
-#include "report/structure.h"
+#include "report/document.h"
 
 namespace tarvex::report::testing {
 
@@ -73,8 +73,8 @@ inline Table numbers_table(const std::string& title, int columns, int rows) {
   return table;
 }
 
-inline Report sample_report() {
-  Report report;
+inline Document sample_report() {
+  Document report;
   report.push_back(
       {"project",
        "Project",

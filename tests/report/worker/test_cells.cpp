@@ -10,7 +10,7 @@
 #include "model/messages.h"
 #include "report/cells.h"
 #include "report/png.h"
-#include "report/structure.h"
+#include "report/document.h"
 #include "sample.h"
 
 namespace tarvex::report {
@@ -144,12 +144,12 @@ TEST(RequireFinite, RefusesOnlyNumericCellsThatAreNotFinite) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   auto report_with = [](Cell cell) {
-    return Report{{"section-0", "T", {Paragraph{""}, Table{"T", {"A"}, {{std::move(cell)}}}}}};
+    return Document{{"section-0", "T", {Paragraph{""}, Table{"T", {"A"}, {{std::move(cell)}}}}}};
   };
   const Cell finite[] = {Num{1.5, "1.5"}, Num{std::int64_t{7}, "7"}, Cell{inf},
                          Cell{nan},       Cell{std::string("inf")},  Cell{}};
   for (const Cell& cell : finite) {
-    const Report report = report_with(cell);
+    const Document report = report_with(cell);
     EXPECT_EQ(&require_finite(report), &report);
   }
   for (double x : {inf, -inf, nan}) {

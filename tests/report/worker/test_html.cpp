@@ -115,7 +115,7 @@ TEST_F(HtmlWriter, CoverRowsNotesAndTheTitle) {
   using S = std::string;
   struct Case {
     const char* name;
-    Report report;
+    Document report;
     std::string after_title;  // cover content between the sub-title and the cover's end
   };
   const Case cases[] = {
@@ -144,7 +144,7 @@ TEST_F(HtmlWriter, CoverRowsNotesAndTheTitle) {
 }
 
 TEST_F(HtmlWriter, ContentsWithPageNumbers) {
-  const Report report = {section("A", {Paragraph{""}, Table{"Sub", {"X"}, {}}}),
+  const Document report = {section("A", {Paragraph{""}, Table{"Sub", {"X"}, {}}}),
                          section("B", {Paragraph{""}})};
   const auto contents = [&](std::vector<long long> pages) {
     HtmlOptions options;
@@ -159,7 +159,7 @@ TEST_F(HtmlWriter, ContentsWithPageNumbers) {
            "cellspacing='0' cellpadding='0'><tr><td class='toc-1'><a href='#section-1'>1. "
            "A</a></td><td class='toc-p'>" +
            std::string(p1) +
-           "</td></tr><tr><td class='toc-2'><a href='#section-1.1'>1.1 Sub</a></td><td "
+           "</td></tr><tr><td class='toc-2' style='padding-left:18px'><a href='#section-1.1'>1.1 Sub</a></td><td "
            "class='toc-p'>" +
            p2 +
            "</td></tr><tr><td class='toc-1'><a href='#section-2'>2. B</a></td><td class='toc-p'>" +
@@ -174,7 +174,7 @@ TEST_F(HtmlWriter, ContentsWithPageNumbers) {
   HtmlOptions plain;
   plain.contents_links = false;
   const std::string unlinked = body(build_report_html(report, "T", plain));
-  EXPECT_NE(unlinked.find("<td class='toc-2'>1.1 Sub</td>"), std::string::npos);
+  EXPECT_NE(unlinked.find("<td class='toc-2' style='padding-left:18px'>1.1 Sub</td>"), std::string::npos);
   EXPECT_EQ(unlinked.find("<a "), std::string::npos);
   // The anchors are the headings' ids.
   EXPECT_NE(unlinked.find("<h2 id='section-2'>2. B</h2>"), std::string::npos);
@@ -195,7 +195,7 @@ TEST_F(HtmlWriter, ContentsListSubSectionsUpToFourteen) {
   for (int subs : {14, 15}) {
     Section s = section("Many", {Paragraph{""}});
     for (int i = 1; i <= subs; ++i) s.blocks.push_back(SubHeading{"S" + std::to_string(i)});
-    const Report report = {s, section("Next", {SubHeading{"Last"}})};
+    const Document report = {s, section("Next", {SubHeading{"Last"}})};
     const Plan plan = plan_of(report);
     std::vector<std::string> labels;
     for (const ContentsEntry& e : toc_entries(plan.sections))
@@ -216,7 +216,7 @@ TEST_F(HtmlWriter, ContentsListSubSectionsUpToFourteen) {
 }
 
 TEST_F(HtmlWriter, BlocksAsMarkup) {
-  const Report report = {section(
+  const Document report = {section(
       "Inputs",
       {Paragraph{"a < b & 'c' \"d\""}, Preformatted{"x\n  y <z>"}, SubHeading{"Notes"},
        Table{"Inputs", {"A"}, {{Num{1.0, "1"}}}},  // titled like its section: no sub-section
@@ -278,7 +278,7 @@ TEST_F(HtmlWriter, TableFontSizeStripesAndCells) {
 
 TEST_F(HtmlWriter, FiguresAreNumberedAcrossTheBody) {
   const std::string capacity = testing::png(2000, 1000);
-  const Report report = {
+  const Document report = {
       section("One", {Image{"Empty", std::string()}, Image{"Capacity <kN>", capacity}}),
       section("Two", {Image{"None", std::nullopt}, Image{"Unreadable", std::string("GIF89a")},
                       Image{"Small", testing::png(400, 300)}})};
@@ -310,7 +310,7 @@ TEST_F(HtmlWriter, FigureAndLogoLimitsOfEachCaller) {
   const std::string wide = testing::png(10000, 100), tall = testing::png(100, 10000);
   write_bytes(dir_ / "wide.png", wide);
   write_bytes(dir_ / "tall.png", tall);
-  const Report report = {section("F", {Image{"w", wide}, Image{"t", tall}})};
+  const Document report = {section("F", {Image{"w", wide}, Image{"t", tall}})};
   struct Case {
     const char* caller;
     int image_width, image_height;
@@ -349,7 +349,7 @@ TEST_F(HtmlWriter, FigureAndLogoLimitsOfEachCaller) {
 
 TEST_F(HtmlWriter, BreaksGoRightBeforeTheirHeadingOrFigure) {
   const std::string small = testing::png(40, 30);
-  const Report report = {
+  const Document report = {
       section("One", {Paragraph{""}}),
       section("Two", {Paragraph{""}, Table{"a", {"X"}, {}}, SubHeading{"b"}, Table{"c", {"X"}, {}},
                       Image{"f1", small}}),
@@ -375,7 +375,7 @@ TEST_F(HtmlWriter, BreaksGoRightBeforeTheirHeadingOrFigure) {
 }
 
 TEST_F(HtmlWriter, EscapesEveryTextFromTheReport) {
-  const Report report = {project({{std::string("A<b>"), std::string("\"q\" & 'r'")}}),
+  const Document report = {project({{std::string("A<b>"), std::string("\"q\" & 'r'")}}),
                          section("S<1> & \"2\"", {Table{"T<'x'>", {"H&<"}, {{std::string("<td>")}}},
                                                   Image{"C\"<&>", testing::png(4, 4)}})};
   const std::string html = body(build_report_html(report, "Title <&> \"'"));

@@ -86,7 +86,7 @@ TEST(Plan, TheProjectSectionUsesUpNoNumber) {
   const Section a{"section-0", "A", {Paragraph{""}}};
   const Section b{"section-1", "B", {Paragraph{""}}};
   const Section p = project({});
-  for (const Report& report : {Report{p, a, b}, Report{a, p, b}}) {
+  for (const Document& report : {Document{p, a, b}, Document{a, p, b}}) {
     const Plan plan = plan_of(report);
     ASSERT_EQ(plan.sections.size(), 2u);
     EXPECT_EQ(plan.sections[0].number, "1");
@@ -98,7 +98,7 @@ TEST(Plan, TheProjectSectionUsesUpNoNumber) {
 
 TEST(Plan, SubSectionsAreHeadingsAndTablesTitledApart) {
   // Section 4 of the example: [table "Capacity", image, table "API", h "Notes", table ""].
-  Report report(3, Section{"section-x", "Filler", {Paragraph{""}}});
+  Document report(3, Section{"section-x", "Filler", {Paragraph{""}}});
   report.push_back({"section-9",
                     "Capacity",
                     {Table{"Capacity", {"A"}, {}}, Image{"Capacity", testing::png(4, 4)},
@@ -109,7 +109,6 @@ TEST(Plan, SubSectionsAreHeadingsAndTablesTitledApart) {
   ASSERT_EQ(plan.sections.size(), 5u);
   const PlannedSection& four = plan.sections[3];
   EXPECT_EQ(four.number, "4");
-  EXPECT_EQ(four.blocks, &report[3].blocks);  // the section's own list
   ASSERT_EQ(four.subs.size(), 2u);
   EXPECT_EQ(four.subs.at(2).number, "4.1");
   EXPECT_EQ(four.subs.at(2).title, "API");

@@ -73,7 +73,7 @@ TEST(Encode, NumericCellsAndBytesInMemberOrder) {
 }
 
 TEST(Snapshot, ReadsBackUnchanged) {
-  const Report report = testing::sample_report();
+  const Document report = testing::sample_report();
   const std::string text = snapshot_text(report, testing::SAMPLE_TITLE);
   const Snapshot back = parse_snapshot(text);
   EXPECT_EQ(back.title, testing::SAMPLE_TITLE);
@@ -94,7 +94,7 @@ TEST(Snapshot, ReadsBackUnchanged) {
 
 // The report with every picture replaced by its pixel size: PNG bytes
 // depend on the encoder's version, the rest does not.
-std::string without_picture_bytes(Report report, std::string_view title) {
+std::string without_picture_bytes(Document report, std::string_view title) {
   for (Section& section : report)
     for (Block& block : section.blocks)
       if (auto* image = std::get_if<Image>(&block); image && image->png && !image->png->empty()) {
@@ -116,7 +116,9 @@ TEST(Snapshot, EveryCellKindAndUnknownBlocks) {
       ["table", "T", ["A", "B", "C", "D", "E", "F"],
         [[null, "x", 3, -2.5, true, {"$number": 1, "text": "1"}], []]],
       ["note", {"$number": "kept as read"}, [1, [2]]],
-      ["image", "c", null, "extra", 4]]]], "Title"])");
+      ["image", "c", null, "extra", 4],
+      ["kv", "S", ["Setting", "Value"], [["Length", {"$number": 20, "text": "20"}],
+                                          ["Shape", "Pipe"]]]]]], "Title"])");
   const auto& table = std::get<Table>(s.report[0].blocks[0]);
   const Row& row = table.rows[0];
   EXPECT_TRUE(std::holds_alternative<std::monostate>(row[0]));
@@ -128,6 +130,16 @@ TEST(Snapshot, EveryCellKindAndUnknownBlocks) {
   EXPECT_TRUE(table.rows[1].empty());  // rows shorter than the headers are the writers' affair
   EXPECT_EQ(kind_of(s.report[0].blocks[1]), "note");
   EXPECT_EQ(std::get<Image>(s.report[0].blocks[2]).caption, "c");
+  const auto& values = std::get<KeyValues>(s.report[0].blocks[3]);
+  EXPECT_EQ(values.label_header, "Setting");
+  EXPECT_EQ(values.value_header, "Value");
+  ASSERT_EQ(values.rows.size(), 2u);
+  EXPECT_EQ(values.rows[0].first, "Length");
+  EXPECT_EQ(std::get<Num>(values.rows[0].second).text, "20");
+  EXPECT_EQ(std::get<std::string>(values.rows[1].second), "Pipe");
+  // Written again, it reads the same.
+  EXPECT_EQ(snapshot_text(parse_snapshot(snapshot_text(s.report, s.title)).report, s.title),
+            snapshot_text(s.report, s.title));
 }
 
 TEST(Snapshot, ShapeFaultsNameTheirPlace) {
@@ -195,6 +207,15 @@ TEST(Snapshot, ShapeFaultsNameTheirPlace) {
       {R"([[["k", "t", [["table", "T", ["A"], [[99999999999999999999999]]]]]], "T"])",
        "The report snapshot is damaged at section 1, block 1, row 1, cell 1: the number is beyond "
        "the 64-bit integer range."},
+      {R"([[["k", "t", [["kv", "T", ["A", "B"]]]]], "T"])",
+       "The report snapshot is damaged at section 1, block 1: a \"kv\" block must have 4 "
+       "elements (kind, title, headers and rows), not 3."},
+      {R"([[["k", "t", [["kv", "T", ["A"], []]]]], "T"])",
+       "The report snapshot is damaged at section 1, block 1: a \"kv\" block must have 2 "
+       "headers."},
+      {R"([[["k", "t", [["kv", "T", ["A", "B"], [["a", 1], [2, "x"]]]]]], "T"])",
+       "The report snapshot is damaged at section 1, block 1, row 2: a row of named values must "
+       "be a label (a text) and a value."},
       {R"([[["k", "t", [["image", "c"]]]], "T"])",
        "The report snapshot is damaged at section 1, block 1: an \"image\" block must have at "
        "least 3 elements (kind, caption and picture), not 2."},

@@ -1,13 +1,13 @@
 #pragma once
 // The workflow steps of the window: their one ordered table (sidebar, Data
-// menu, the step dialogs' titles, sizes and contents) and the title of every
-// step key, including the soil-movement step that findings name but that
-// has no button of its own.
+// menu, the step dialogs' titles, sizes and contents), titled from the
+// model's step titles.
 #include <array>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
+
+#include "model/step_titles.h"
 
 class QWidget;
 
@@ -41,11 +41,7 @@ extern const std::array<Step, 14> STEPS;
 // The STEPS row of key, or null.
 const Step* find_step(std::string_view key);
 
-// Step key -> title: every STEPS row in order, then the soil-movement step.
-using TitleEntry = std::pair<std::string_view, std::string_view>;
-extern const std::array<TitleEntry, 15> TITLES;
-
 // The title of a step key, or the key itself when it has none.
-std::string step_title(std::string_view key);
+using model::step_title;
 
 }  // namespace tarvex::ui

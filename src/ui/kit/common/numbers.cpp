@@ -35,92 +35,13 @@ void install_display_decimal_point() {
   model::set_decimal_point_provider([] { return dec_point(); });
 }
 
-namespace {
-
-// A format specification: an optional precision and one type letter.
-struct Spec {
-  int precision = -1;  // -1: none given
-  char type = 'g';
-};
-
-// Precisions beyond this gain nothing and would only size large buffers.
-constexpr int MAX_PRECISION = 1000;
-
-std::optional<Spec> parse_spec(std::string_view text) {
-  Spec spec;
-  if (!text.empty() && text.front() == '.') {
-    text.remove_prefix(1);
-    std::size_t digits = 0;
-    int precision = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-      precision = precision * 10 + (text[digits] - '0');
-      if (precision > MAX_PRECISION) return std::nullopt;
-      ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    spec.precision = precision;
-    text.remove_prefix(digits);
-  }
-  if (text.size() != 1 || std::string_view("gGfeE%").find(text.front()) == std::string_view::npos)
-    return std::nullopt;
-  spec.type = text.front();
-  return spec;
-}
-
-void to_upper(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
-// Plain decimals for a general or exponent text that would show an exponent
-// although the value is small enough to read without one.
-bool rewrite_without_exponent(std::string& text, double x, const Spec& spec) {
-  if (text.find_first_of("eE") == std::string::npos) return false;
-  const double magnitude = std::fabs(x);
-  if (!(x == 0 || (magnitude >= 1e-4 && magnitude < 1e15))) return false;
-  int decimals = magnitude >= 1 ? 3 : 10;
-  const bool general_with_precision = spec.precision >= 0 && (spec.type == 'g' || spec.type == 'G');
-  if (magnitude >= 1 && general_with_precision) decimals = 0;
-  text = base::format_f(x, decimals);
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.') text.pop_back();
-  }
-  if (text.empty()) text = "0";
-  return true;
-}
-
-}  // namespace
-
 namespace detail {
 
-std::optional<std::string> formatted(double x, std::string_view spec_text) {
-  const auto spec = parse_spec(spec_text);
-  if (!spec) return std::nullopt;
-  const int p = spec->precision < 0 ? 6 : spec->precision;
-  std::string text;
-  switch (spec->type) {
-    case 'g':
-    case 'G':
-      text = base::format_g(x, p);
-      break;
-    case 'e':
-    case 'E':
-      text = base::format_e(x, p);
-      break;
-    case 'f':
-      text = base::format_f(x, p);
-      break;
-    case '%':
-      text = base::format_f(x * 100, p);
-      text += '%';
-      break;
-  }
-  if (spec->type == 'G' || spec->type == 'E') to_upper(text);
-  rewrite_without_exponent(text, x, *spec);
+std::optional<std::string> formatted(double x, std::string_view spec) {
+  std::optional<std::string> text = base::display_text(x, spec);
+  if (!text) return std::nullopt;
   const std::string& point = dec_point();
-  if (point != ".") std::replace(text.begin(), text.end(), '.', point.front());
+  if (point != ".") std::replace(text->begin(), text->end(), '.', point.front());
   return text;
 }
 

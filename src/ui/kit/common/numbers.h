@@ -37,16 +37,10 @@ std::string decimal_point_of(const QLocale& locale);
 // messages follow the window's display. The window start calls it once.
 void install_display_decimal_point();
 
-// Display text of v with spec: an optional precision (".5") and one type of
-// g G f e E % ("%" is the value times 100 in fixed notation, then "%"); "g" by
-// default, precision 6 when none is given. A general or exponent text of a
-// value from 0.0001 up to below 1e15 (or of zero) is written again without an
-// exponent: in whole units for a ".<p>g" spec from 1 up, else with up to three
-// decimals from 1 up and ten below 1, trailing zeros and point cut
-// (1234567.891 -> "1234567.891", 123456.7 with ".5g" -> "123457",
-// 0.00005 -> "5e-05"). Then the point becomes dec_point(). A spec that does
-// not format gives the value's own text: shortest() of a double ("5.5"), an
-// integer's digits, a text unchanged. Minus zero stays "-0"; "inf", "nan".
+// Display text of v with spec (base::display_text: "g" by default, 0.0001 up
+// to below 1e15 without an exponent), its point made dec_point(). A spec that
+// does not format gives the value's own text: shortest() of a double ("5.5"),
+// an integer's digits, a text unchanged.
 std::string fmt_num(double v, std::string_view spec = "g");
 // Text v that reads as one decimal number with a point (white space around it
 // and an exponent allowed) is formatted as that number; other text ("abc",

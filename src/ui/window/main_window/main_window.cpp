@@ -230,7 +230,7 @@ QLabel* MainWindow::status_label() const { return d_->status_message; }
 CanvasView* MainWindow::model_view() const { return d_->view; }
 bool& MainWindow::view_fit_pending() { return d_->host.fit_pending; }
 AnalysisWorker* MainWindow::running_analysis() const { return d_->analysis_worker; }
-MainWindow::FigureCache& MainWindow::report_figure_cache() { return d_->figure_cache; }
+FigureCache& MainWindow::report_figure_cache() { return d_->figure_cache; }
 bool MainWindow::history_quiet() const { return d_->history_quiet; }
 void MainWindow::set_history_quiet(bool on) { d_->history_quiet = on; }
 

@@ -16,12 +16,12 @@
 #include <utility>
 
 #include "base/json.h"
-#include "report/structure.h"
+#include "report/document.h"
 #include "script/equivalent.h"
 #include "ui/dialogs/step_window.h"
-#include "ui/report/report_body.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/results/export_host.h"
+#include "ui/window/report/figure_cache.h"
 #include "ui/window/project/project_document.h"
 
 class QAction;
@@ -64,9 +64,10 @@ class MainWindow : public QMainWindow, public StepWindow {
     // Makes the step dialog of a key; a step without a dialog of its own gets
     // a notice that it is not available.
     std::function<QDialog*(MainWindow&, const std::string& key)> step_dialog_factory;
-    // The build run by the report's preparation thread.
-    std::function<std::pair<report::Report, std::string>(
-        const ReportInput&, const base::Json& selection, const std::function<bool()>& cancel)>
+    // What an export builds its document with, on the export's own thread
+    // (report::build_document when empty).
+    std::function<void(const report::ReportInput&, const base::Json& choices,
+                       report::DocumentSink& sink, const std::function<bool()>& cancel)>
         report_builder;
     // The save-file dialog of export_report: (parent, title, proposed file,
     // filters) -> the chosen path, empty when none.
@@ -183,18 +184,9 @@ class MainWindow : public QMainWindow, public StepWindow {
   QDialog* open_step(const std::string& key) override;
 
   // Report export (main_window_report.cpp). The figures are drawn here on
-  // the GUI thread; the report is built, checked and written as a snapshot
-  // on the thread "tarvex-report" under a busy dialog shown after 400 ms,
-  // then the export driver renders it in the report worker child. A Close
-  // asked for meanwhile waits until the export has ended.
-  struct PreparedReport {
-    report::Report report;
-    std::string title;
-    std::string snapshot;  // the report worker's snapshot text
-  };
-  // None when the user cancelled. Failures of the figures, the build or the
-  // check are raised here, on the GUI thread.
-  std::optional<PreparedReport> prepare_report(const base::Json& selection);
+  // the GUI thread, then the export driver builds the document on a thread
+  // of its own as the report worker child writes it. A Close asked for
+  // meanwhile waits until the export has ended.
   // True when the report was written. No path: the window asks for a PDF or
   // HTML file. selection: the report choices (null: the project's own).
   bool export_report(const QString& path = QString(), const base::Json* selection = nullptr);
@@ -218,11 +210,7 @@ class MainWindow : public QMainWindow, public StepWindow {
   void edit_section_from_canvas(const QVariant& index);
 
   // The report figures' cache (report_figures.h): what they were drawn from
-  // and the drawn fragments.
-  struct FigureCache {
-    base::Json signature;
-    base::Json fragments;
-  };
+  // and the drawn figures.
   FigureCache& report_figure_cache();
 
   // The quiet flag: while up, the window records nothing in the shared

@@ -107,7 +107,7 @@ struct MainWindowPrivate {
   std::map<std::string, QPushButton*> nav_buttons;
   QWidget* sidebar = nullptr;
   ModelCanvasHost host;  // what the 2-D drawing remembers between drawings
-  MainWindow::FigureCache figure_cache;
+  FigureCache figure_cache;
   std::unique_ptr<mcp::LiveServer> mcp_live;  // serves assistants' tool calls (bridge)
 };
 

@@ -1,29 +1,18 @@
-// The window's report export: the figures drawn on the GUI thread, the
-// report built on a worker thread, then the export driver.
-#include <pthread.h>
-
-#include <QEventLoop>
+// The window's report export: the figures drawn on the GUI thread, then the
+// export driver, which builds the document as its report worker writes it.
 #include <QFileDialog>
-#include <QLabel>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QTimer>
-#include <atomic>
 #include <filesystem>
-#include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
-#include <utility>
 
 #include "base/files.h"
+#include "report/builder.h"
+#include "report/export_memory.h"
 #include "report/html.h"
 #include "report/low_memory.h"
-#include "report/snapshot.h"
 #include "ui/kit/message_box/message_box.h"
-#include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/export_target.h"
-#include "ui/report/report_build.h"
 #include "ui/report/report_export.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/main_window/main_window_private.h"
@@ -35,15 +24,13 @@ using base::Json;
 
 namespace {
 
-constexpr int PREPARE_DIALOG_DELAY_MS = 400;
-constexpr int PREPARE_POLL_MS = 40;
 const char* const REPORT_FILTERS = "PDF document (*.pdf);;HTML report (*.html)";
 
-// The report input of the window as it is now, with the figures' HTML for
-// choices drawn here (GUI thread) and handed over as text.
-ReportInput captured_input(MainWindow& win, const Json& choices) {
-  ReportInput input;
-  input.figures = [html = report_figures(win, choices)](const Json&) { return html; };
+// The report input of the window as it is now, with the figures for choices
+// drawn here (GUI thread).
+report::ReportInput captured_input(MainWindow& win, const Json& choices) {
+  report::ReportInput input;
+  input.figures = report_figures(win, choices);
   input.project = win.project();
   input.result = win.current_results();
   return input;
@@ -54,98 +41,7 @@ Json choices_of(const MainWindow& win, const Json* selection) {
   return win.project().is_object() ? win.project().value("report", Json::object()) : Json::object();
 }
 
-// What the worker thread leaves for the GUI thread: written by the worker
-// only, read only after it has been joined. cancelled goes the other way.
-struct PrepareBox {
-  std::atomic<bool> cancelled{false};
-  std::atomic<bool> done{false};
-  std::optional<MainWindow::PreparedReport> value;
-  std::exception_ptr error;
-};
-
-// A thread that cannot start (no memory for its stack) fails the export
-// with the report's sentence instead of leaving the window.
-template <typename Body>
-std::thread started_thread(Body&& body) {
-  try {
-    return std::thread(std::forward<Body>(body));
-  } catch (const std::system_error&) {
-    report::fail_for_memory();
-  }
-}
-
 }  // namespace
-
-std::optional<MainWindow::PreparedReport> MainWindow::prepare_report(const Json& selection) {
-  ReportInput input = captured_input(*this, selection);
-  auto box = std::make_shared<PrepareBox>();
-
-  auto* dialog = new QProgressDialog("Preparing report\u2026", "Cancel", 0, 0, this);
-  dialog->setWindowTitle("Export report");
-  dialog->setWindowModality(Qt::WindowModal);
-  dialog->setAutoClose(false);
-  dialog->setAutoReset(false);
-  dialog->reset();  // no show of its own: only the delayed show below
-  // Cancel keeps the dialog up ("Cancelling…") until the worker has stopped.
-  // (The dialog makes that connection by name, so only a by-name disconnect finds it.)
-  QObject::disconnect(dialog, SIGNAL(canceled()), dialog, SLOT(cancel()));
-  QPointer<QProgressDialog> guard = dialog;
-  QTimer::singleShot(PREPARE_DIALOG_DELAY_MS, dialog, [box, guard] {
-    if (box->done || box->cancelled || !guard) return;
-    guard->show();
-  });
-
-  QEventLoop loop;
-  QTimer poll;
-  poll.setInterval(PREPARE_POLL_MS);
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (box->done) loop.quit();
-  });
-  const QMetaObject::Connection cancel =
-      QObject::connect(dialog, &QProgressDialog::canceled, dialog, [box, dialog] {
-        box->cancelled = true;
-        dialog->setLabelText("Cancelling\u2026");
-      });
-
-  auto build = d_->services.report_builder;
-  if (!build)
-    build = [](const ReportInput& in, const Json& choices, const std::function<bool()>& stop) {
-      return build_report(in, &choices, false, stop);
-    };
-  std::thread worker;
-  auto clean_up = [&] {
-    poll.stop();
-    if (worker.joinable()) worker.join();
-    QObject::disconnect(cancel);
-    dialog->close();
-    dialog->deleteLater();
-  };
-  try {
-    worker = started_thread([box, input = std::move(input), choices = selection, build] {
-      pthread_setname_np(pthread_self(), "tarvex-report");
-      try {
-        auto built = build(input, choices, [box] { return box->cancelled.load(); });
-        report::require_finite(built.first);
-        std::string snapshot = report::snapshot_text(built.first, built.second);
-        box->value =
-            PreparedReport{std::move(built.first), std::move(built.second), std::move(snapshot)};
-      } catch (const ReportCancelled&) {
-      } catch (...) {
-        box->error = std::current_exception();
-      }
-      box->done = true;
-    });
-    poll.start();
-    loop.exec();
-  } catch (...) {
-    clean_up();
-    throw;
-  }
-  clean_up();
-  if (box->cancelled) return std::nullopt;
-  if (box->error) std::rethrow_exception(box->error);
-  return std::move(box->value);
-}
 
 bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   QString path = path_in;
@@ -188,10 +84,18 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
 
   std::optional<ExportedReport> exported;
   try {
-    const auto prepared = prepare_report(choices);
-    if (prepared)
-      exported = ui::export_report(prepared->report, prepared->title, path.toStdString(), this,
-                                   prepared->snapshot);
+    // The figures are drawn here, on the GUI thread; the document is built
+    // on the export's own thread as the report worker writes it.
+    const std::uint64_t worker_memory = report::admit_export(
+        report::report_size(project(), current_results(), choices), path.toStdString());
+    const report::ReportInput input = captured_input(*this, choices);
+    const ui::DocumentMaker make = [this, &input, &choices](report::DocumentSink& sink,
+                                                            const std::function<bool()>& cancel) {
+      if (d_->services.report_builder) d_->services.report_builder(input, choices, sink, cancel);
+      else report::build_document(input, choices, {.preview = false, .cancel = cancel}, sink);
+    };
+    exported = ui::export_report(make, report::report_title(input.project), path.toStdString(),
+                                 this, {}, NO_PROGRESS_LIMIT, worker_memory);
     if (!exported) {
       d_->status_message->setText("Report export cancelled");
       return false;
@@ -220,10 +124,11 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
 
 std::string MainWindow::report_html(const Json* selection, bool preview) {
   const Json choices = choices_of(*this, selection);
-  const auto [report, title] = build_report(captured_input(*this, choices), &choices, preview);
+  const report::Document report = report::build_document(captured_input(*this, choices), choices,
+                                                         {.preview = preview, .cancel = {}});
   report::HtmlOptions options;
   options.image_width = 620;
-  return report::build_report_html(report, title, options);
+  return report::build_report_html(report, report::report_title(project()), options);
 }
 
 }  // namespace tarvex::ui

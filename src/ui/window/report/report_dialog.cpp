@@ -23,7 +23,7 @@
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/export_target.h"
 #include "ui/kit/widgets/plain_tip.h"
-#include "ui/report/report_build.h"
+#include "report/builder.h"
 #include "ui/report/report_choices.h"
 #include "ui/results/exports.h"
 #include "ui/results/grlweap_dialog.h"
@@ -258,15 +258,15 @@ int ReportDialog::image_width_value() const {
 }
 
 void ReportDialog::refresh_preview() {
-  ReportInput input;
-  input.figures = [html = report_figures(*win, selection)](const Json&) { return html; };
+  report::ReportInput input;
+  input.figures = report_figures(*win, selection);
   input.project = win->project();
   input.result = win->current_results();
-  const auto [report, title] = build_report(input, &selection, true);
+  const report::Document report = report::build_document(input, selection, {.preview = true, .cancel = {}});
   built_width = image_width_value();
   report::HtmlOptions options;
   options.image_width = *built_width;
-  preview->setHtml(qs(report::build_report_html(report, title, options)));
+  preview->setHtml(qs(report::build_report_html(report, report::report_title(input.project), options)));
   note->setText(PREVIEW_NOTE);
 }
 

@@ -12,11 +12,10 @@
 
 #include <qcustomplot.h>
 
-#include "base/base64.h"
+#include "base/errors.h"
 #include "model/units.h"
 #include "model/validation_geometry.h"
 #include "report/low_memory.h"
-#include "results/html.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/drawing/label_room/label_room.h"
 #include "ui/drawing/model_2d/model_canvas.h"
@@ -64,10 +63,6 @@ const Json& optional_list(const Json& record, const char* key) {
   return it != record.end() && it->is_array() ? *it : none;
 }
 
-std::string figure(std::string_view title, const std::string& data) {
-  return "<h3 style=\"page-break-before:always\">" + results::html_escape(title) +
-         "</h3><img width=\"620\" src=\"data:image/png;base64," + data + "\">";
-}
 
 // The image a figure is drawn on, white; fails for memory when it cannot be
 // had.
@@ -79,12 +74,12 @@ QImage figure_image(int width, int height) {
   return image;
 }
 
-std::string encoded(const QImage& image) {
+std::string png_of(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) throw OSError("The report image could not be encoded.");
-  return base::base64_encode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
 std::string signature_of(const Json& project, const std::shared_ptr<const Json>& result) {
@@ -97,12 +92,10 @@ std::string signature_of(const Json& project, const std::shared_ptr<const Json>&
   return text;
 }
 
-std::string model_fragment(const Json& project, bool three_d) {
+report::Figure model_figure(const Json& project, bool three_d) {
   const std::string title = three_d ? "Model 3D" : "Model 2D";
   const std::string reason = model::geometry_issue(project);
-  if (!reason.empty())
-    return "<h3>" + title + "</h3><p>" + results::html_escape("The model is not drawn: " + reason) +
-           "</p>";
+  if (!reason.empty()) return {title, std::nullopt, {"The model is not drawn: " + reason}};
 
   QGraphicsScene scene;
   CanvasView* view = nullptr;
@@ -136,7 +129,7 @@ std::string model_fragment(const Json& project, bool three_d) {
     painter.setRenderHint(QPainter::Antialiasing);
     scene.render(&painter, QRectF(0, 0, MODEL_IMAGE_W, MODEL_IMAGE_H), rect);
   }
-  const std::string fragment = figure(title, encoded(image));
+  report::Figure drawn{title, png_of(image), {}};
 
   if (Model3D* renderer = family_renderer(scene)) {
     scene.setProperty("family_renderer", QVariant());
@@ -150,10 +143,10 @@ std::string model_fragment(const Json& project, bool three_d) {
     view->deleteLater();
   }
   scene.clear();
-  return fragment;
+  return drawn;
 }
 
-std::string chart_fragment(const ChartEntry& entry, const Json& project) {
+report::Figure chart_figure(const ChartEntry& entry, const Json& project) {
   SeriesList series = entry.series;
   std::string note;
   if (series.size() > MAX_SERIES) {
@@ -167,10 +160,10 @@ std::string chart_fragment(const ChartEntry& entry, const Json& project) {
   report::require_memory(report::FIGURE_MEMORY);
   ChartView view = chart_view(entry, series, project);
   const QImage image = chart_image(view);
-  std::string fragment = figure(entry.title, encoded(image));
-  if (!note.empty()) fragment += "<p>" + results::html_escape(note) + "</p>";
+  report::Figure drawn{entry.title, png_of(image), {}};
+  if (!note.empty()) drawn.notes.push_back(note);
   view.widget.release()->deleteLater();
-  return fragment;
+  return drawn;
 }
 
 }  // namespace
@@ -366,8 +359,13 @@ std::vector<ChartEntry> chart_entries(const Json& project, const Json& result) {
   return out;
 }
 
-std::string report_figures(const Json& project, const std::shared_ptr<const Json>& result,
-                           const Json& selection, Json& signature, Json& cache) {
+std::vector<report::Figure> report_figures(const Json& project,
+                                           const std::shared_ptr<const Json>& result,
+                                           const Json& selection, FigureCache& cache,
+                                           const std::function<bool()>& stop) {
+  const auto check_stop = [&stop] {
+    if (stop && stop()) throw AnalysisCancelled("Stopped.");
+  };
   std::vector<std::string> keys;
   for (const char* key : {"model2d", "model3d", "charts"})
     if (chosen(selection, key)) keys.emplace_back(key);
@@ -375,36 +373,36 @@ std::string report_figures(const Json& project, const std::shared_ptr<const Json
   report::start_drawing_threads();
 
   const std::string now = signature_of(project, result);
-  if (!signature.is_string() || signature.get<std::string>() != now) {
-    signature = now;
-    cache = Json::object();
+  if (cache.signature != now) {
+    cache.signature = now;
+    cache.figures.clear();
   }
-  if (!cache.is_object()) cache = Json::object();
 
+  std::vector<report::Figure> out;
   for (const std::string& key : keys) {
+    check_stop();
     if (key != "charts") {
-      if (!cache.contains(key)) cache[key] = model_fragment(project, key == "model3d");
+      if (!cache.figures.contains(key))
+        cache.figures[key] = model_figure(project, key == "model3d");
+      out.push_back(cache.figures[key]);
       continue;
     }
-    std::string output;
-    if (result) {
-      for (const ChartEntry& entry : chart_entries(project, *result)) {
-        const std::string choice = "chart:" + entry.id;
-        if (switched_off(selection, choice)) continue;
-        if (!cache.contains(choice)) cache[choice] = chart_fragment(entry, project);
-        output += cache[choice].get<std::string>();
-      }
+    if (!result) continue;
+    for (const ChartEntry& entry : chart_entries(project, *result)) {
+      const std::string choice = "chart:" + entry.id;
+      if (switched_off(selection, choice)) continue;
+      check_stop();
+      if (!cache.figures.contains(choice)) cache.figures[choice] = chart_figure(entry, project);
+      out.push_back(cache.figures[choice]);
     }
-    cache["charts"] = output;
   }
-  std::string out;
-  for (const std::string& key : keys) out += cache[key].get<std::string>();
   return out;
 }
 
-std::string report_figures(MainWindow& win, const Json& selection) {
+std::vector<report::Figure> report_figures(MainWindow& win, const Json& selection,
+                                           const std::function<bool()>& stop) {
   return report_figures(win.project(), win.current_results(), selection,
-                        win.report_figure_cache().signature, win.report_figure_cache().fragments);
+                        win.report_figure_cache(), stop);
 }
 
 }  // namespace tarvex::ui

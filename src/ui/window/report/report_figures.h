@@ -2,12 +2,13 @@
 // Selected model and result images shared by report preview and export.
 //
 // report_figures turns the figure choices of a report (model2d, model3d,
-// charts and chart:<id>) into one HTML fragment: each figure an h3 with a
-// page break before it and an embedded PNG 620 px wide. Images are drawn
-// offscreen from the project and its current result, in the project's
-// display units, and kept in a cache that belongs to the caller (the main
-// window keeps one). The cache holds until the project outside its report
-// choices, or the result, changes; toggling choices redraws nothing.
+// charts and chart:<id>) into the report's figures: each a title and a PNG
+// picture, with a note under a thinned chart, or in place of a model that
+// cannot be drawn. Images are drawn offscreen from the project and its
+// current result, in the project's display units, and kept in a cache that
+// belongs to the caller (the main window keeps one). The cache holds until
+// the project outside its report choices, or the result, changes; toggling
+// choices redraws nothing.
 //
 // GUI thread only: drawing uses scenes and widgets. The cache has no lock;
 // callers never run two calls at once.
@@ -15,12 +16,15 @@
 #include <QSize>
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/json.h"
+#include "report/builder.h"
+#include "ui/window/report/figure_cache.h"
 #include "ui/kit/plots/plot_series.h"
 
 class QCustomPlot;
@@ -88,21 +92,24 @@ QImage chart_image(const ChartView& view);
 // "El. 87.5 m".
 std::string curve_label(double depth, std::string_view system, bool use, double surface);
 
-// The figures' HTML for selection, from project and result (null: no current
-// result), through the cache held in signature (null until the first call)
-// and cache (key -> fragment). Nothing is drawn, and neither cache value is
-// touched, when none of model2d, model3d and charts is chosen. Drawing
+// The figures for selection, from project and result (null: no current
+// result), in their order (2-D model, 3-D model, the charts), through cache.
+// Nothing is drawn, and the cache is not touched, when none of model2d,
+// model3d and charts is chosen. Drawing
 // starts Qt's drawing threads first, and each figure is drawn only with
 // report::FIGURE_MEMORY to spare: too little memory, or an image or painter
 // that cannot be had, fails with report::NOT_ENOUGH_MEMORY (an OSError).
 // Failures of drawing, plotting or encoding pass to the caller; fragments
-// made before the failure stay cached.
-std::string report_figures(const base::Json& project,
-                           const std::shared_ptr<const base::Json>& result,
-                           const base::Json& selection, base::Json& signature, base::Json& cache);
+// made before the failure stay cached. stop (empty: never) is asked before
+// each figure; true stops the drawing with AnalysisCancelled("Stopped.").
+std::vector<report::Figure> report_figures(const base::Json& project,
+                                           const std::shared_ptr<const base::Json>& result,
+                                           const base::Json& selection, FigureCache& cache,
+                                           const std::function<bool()>& stop = {});
 
 // The same for the main window: its project, its current result and its
 // figure cache.
-std::string report_figures(MainWindow& win, const base::Json& selection);
+std::vector<report::Figure> report_figures(MainWindow& win, const base::Json& selection,
+                                           const std::function<bool()>& stop = {});
 
 }  // namespace tarvex::ui

@@ -14,7 +14,8 @@
 #include "model/messages.h"
 #include "report/low_memory.h"
 #include "ui/kit/common/numbers.h"
-#include "ui/report/report_build.h"
+#include "report/builder.h"
+#include "report/export_memory.h"
 #include "ui/report/report_choices.h"
 #include "ui/report/report_export.h"
 #include "ui/window/main_window/main_window.h"
@@ -115,9 +116,10 @@ class WindowReportService : public script::ReportService {
 
   fs::path export_report(const Json& project, const std::shared_ptr<const Json>& result,
                          const fs::path& target, const std::vector<std::string>& with,
-                         const std::vector<std::string>& without) override {
+                         const std::vector<std::string>& without,
+                         const std::function<bool()>& stop) override {
     return as_command(
-        [&] { return export_through_window(project, result, target, with, without); });
+        [&] { return export_through_window(project, result, target, with, without, stop); });
   }
 
  private:
@@ -125,8 +127,14 @@ class WindowReportService : public script::ReportService {
                                         const std::shared_ptr<const Json>& result,
                                         const fs::path& target,
                                         const std::vector<std::string>& with,
-                                        const std::vector<std::string>& without) {
+                                        const std::vector<std::string>& without,
+                                        const std::function<bool()>& stop) {
+    const auto check_stop = [&stop] {
+      if (stop && stop()) throw AnalysisCancelled("Stopped.");
+    };
+    check_stop();
     std::unique_ptr<MainWindow> window = report_window(project, result);
+    check_stop();
     WindowEnd end{window};
     const DisplayPointForReports point;
     const auto current = window->current_results();
@@ -141,15 +149,21 @@ class WindowReportService : public script::ReportService {
                              "'. Options: " + sorted_names(choices) + ".");
     for (const std::string& name : with) selection[name] = true;
     for (const std::string& name : without) selection[name] = false;
+    const std::uint64_t worker_memory =
+        report::admit_export(report::report_size(window->project(), current, selection), target);
 
-    ReportInput input;
-    input.figures = [html = report_figures(*window, selection)](const Json&) { return html; };
+    report::ReportInput input;
+    input.figures = report_figures(*window, selection, stop);
     input.project = window->project();
     input.result = current;
-    const auto [report, title] = build_report(input, &selection);
     // Missing folders are made, as for every command that writes a file.
     base::create_folders(target.parent_path());
-    if (!ui::export_report(report, title, target, window.get()))
+    const DocumentMaker make = [&input, &selection](report::DocumentSink& sink,
+                                                     const std::function<bool()>& cancel) {
+      report::build_document(input, selection, {.preview = false, .cancel = cancel}, sink);
+    };
+    if (!ui::export_report(make, report::report_title(input.project), target, window.get(), stop,
+                           NO_PROGRESS_LIMIT, worker_memory))
       throw CommandError("The report export was cancelled.");
     return target;
   }

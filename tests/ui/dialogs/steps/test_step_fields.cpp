@@ -16,12 +16,13 @@ namespace {
 using base::Json;
 
 TEST(StepTitles, FifteenInStepOrderWithSettlementLast) {
-  ASSERT_EQ(TITLES.size(), 15u);
+  const auto& titles = model::STEP_TITLES;
+  ASSERT_EQ(titles.size(), STEPS.size() + 1);
   for (std::size_t i = 0; i < STEPS.size(); ++i) {
-    EXPECT_EQ(TITLES[i].first, STEPS[i].key);
-    EXPECT_EQ(TITLES[i].second, STEPS[i].title);
+    EXPECT_EQ(titles[i].first, STEPS[i].key);
+    EXPECT_EQ(titles[i].second, STEPS[i].title);
   }
-  EXPECT_EQ(TITLES.back().first, "settlement");
+  EXPECT_EQ(titles.back().first, "settlement");
   EXPECT_EQ(step_title("settlement"), "Loading / Soil Movement");
   EXPECT_EQ(step_title("modifiers"), "Modifiers & Factors");
   EXPECT_EQ(step_title("no_such_step"), "no_such_step");

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "report/structure.h"
+#include "report/document.h"
 #include "support/files.h"
 #include "support/qt_app.h"
 #include "support/user_env.h"
@@ -26,8 +26,8 @@ namespace tarvex::testing {
 namespace fs = std::filesystem;
 
 // A small report: a cover table and one numeric table.
-inline report::Report small_report(report::Cell cell = report::Num{12.5, "12.5"}) {
-  report::Report r;
+inline report::Document small_report(report::Cell cell = report::Num{12.5, "12.5"}) {
+  report::Document r;
   r.push_back(
       {"project", "Project", {report::Table{"Project", {"Field", "Value"}, {{"Name", "Pier 4"}}}}});
   r.push_back({"section-1",

@@ -17,6 +17,8 @@
 #include <sstream>
 
 #include "export_fixture.h"
+#include "report/document_source.h"
+#include "report/low_memory.h"
 #include "report/progress.h"
 #include "report/snapshot.h"
 #include "support/files.h"
@@ -117,11 +119,6 @@ TEST_F(Driver, NonFiniteNumbersAreRefusedUnlessTheCallerWroteTheSnapshot) {
     }
     fs::remove(target);
   }
-  // With a snapshot the caller has checked the report: the driver does not.
-  const std::string snapshot = report::snapshot_text(testing::small_report(), "Given");
-  EXPECT_TRUE(export_report(testing::small_report(report::Num{std::nan(""), "nan"}), "Report",
-                            scratch / "given.html", &parent, snapshot));
-  EXPECT_NE(read_bytes(scratch / "given.html").find("Given"), std::string::npos);
   expect_no_leftovers();
 }
 
@@ -228,6 +225,31 @@ TEST_F(Driver, AFailedChildLeavesTheTargetAndSaysWhy) {
   }
 }
 
+// A worker given less memory than its report takes answers the sentence:
+// its address space is capped, so an allocation fails inside it instead of
+// the system ending a process. The old target stays; nothing is left.
+TEST_F(Driver, AWorkerGivenTooLittleMemoryAnswersTheSentence) {
+  QWidget parent;
+  const report::Document report = testing::small_report();
+  const DocumentMaker send = [&report](report::DocumentSink& sink, const std::function<bool()>&) {
+    report::HeldDocument held(report, "Report");
+    report::send_pass(held, sink);
+  };
+  std::ofstream(scratch / "old.pdf") << "old";
+  try {
+    export_report(send, "Report", scratch / "old.pdf", &parent, {}, NO_PROGRESS_LIMIT, 1);
+    ADD_FAILURE() << "succeeded";
+  } catch (const OSError& e) {
+    EXPECT_EQ(e.what(), report::NOT_ENOUGH_MEMORY);
+  }
+  EXPECT_EQ(read_bytes(scratch / "old.pdf"), "old");
+  expect_no_leftovers();
+  // The same report with the memory it needs.
+  EXPECT_TRUE(export_report(send, "Report", scratch / "old.pdf", &parent, {}, NO_PROGRESS_LIMIT,
+                            std::uint64_t(256) << 20));
+  EXPECT_EQ(read_bytes(scratch / "old.pdf").substr(0, 5), "%PDF-");
+}
+
 TEST_F(Driver, AProgramThatCannotStartGivesTheProcessError) {
   QWidget parent;
   set_report_worker_program((scratch / "no-such-program").native());
@@ -254,7 +276,13 @@ TEST_F(Driver, CancelKillsTheChildAndKeepsTheTarget) {
   const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(export_report(testing::small_report(), "Report", scratch / "kept.pdf", &parent));
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-  EXPECT_EQ(watch.seen, std::vector<std::string>{"Exporting PDF report\u2026"});
+  // Then "Cancelling…", for as long as the stop takes (a moment here).
+  ASSERT_FALSE(watch.seen.empty());
+  EXPECT_EQ(watch.seen.front(), "Exporting PDF report\u2026");
+  EXPECT_LE(watch.seen.size(), 2u);
+  if (watch.seen.size() == 2) {
+    EXPECT_EQ(watch.seen.back(), "Cancelling\u2026");
+  }
   EXPECT_EQ(read_bytes(scratch / "kept.pdf"), "kept");
   const pid_t pid = std::stoi(read_bytes(pid_file));
   EXPECT_NE(::kill(pid, 0), 0);  // gone (reaped by the driver)
@@ -352,7 +380,7 @@ TEST_F(Driver, AChildThatMakesNoProgressIsStopped) {
   set_report_worker_program(script("worker.sh", "exec sleep 60"));
   const auto started = std::chrono::steady_clock::now();
   try {
-    export_report(testing::small_report(), "Report", scratch / "r.pdf", &parent, std::nullopt,
+    export_report(testing::small_report(), "Report", scratch / "r.pdf", &parent,
                   std::chrono::seconds(1));
     ADD_FAILURE() << "succeeded";
   } catch (const OSError& e) {
@@ -386,7 +414,7 @@ TEST_F(Driver, AChildThatMakesProgressRunsPastTheLimitAndShowsItsPages) {
   });
   const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(export_report(testing::small_report(), "Report", scratch / "r.pdf", &parent,
-                            std::nullopt, std::chrono::milliseconds(800)));
+                            std::chrono::milliseconds(800)));
   EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1800));
   EXPECT_EQ(read_bytes(scratch / "r.pdf"), "a report");
   EXPECT_TRUE(

@@ -1,4 +1,4 @@
-// The report figures on the analysed driven pile: which fragments come back
+// The report figures on the analysed driven pile: which figures come back
 // and in what order, the cache they keep (reused across choice toggles,
 // emptied by any other change), the thinning of crowded charts, and the
 // chart data: profiles in depths and elevations, uplift load tests, the
@@ -8,12 +8,10 @@
 #include <qcustomplot.h>
 #include <QRegularExpression>
 
-#include "base/base64.h"
 #include "model/examples.h"
 #include "model/validation_geometry.h"
 #include "report/content/content_fixture.h"
 #include "report/png.h"
-#include "results/html.h"
 #include "support/qt_app.h"
 #include "ui/window/report/report_figures.h"
 
@@ -21,38 +19,34 @@ namespace tarvex::ui {
 namespace {
 
 using base::Json;
-using testing::driven_result;
+using report::testing::driven_result;
 
-struct Cache {
-  Json signature;
-  Json fragments;
-};
+using Cache = FigureCache;
+using FigureList = std::vector<report::Figure>;
 
-std::string figures(const Json& project, const std::shared_ptr<const Json>& result,
-                    const Json& selection, Cache& cache) {
-  return report_figures(project, result, selection, cache.signature, cache.fragments);
+FigureList figures(const Json& project, const std::shared_ptr<const Json>& result,
+                const Json& selection, Cache& cache) {
+  return report_figures(project, result, selection, cache);
 }
 
-// Titles of the h3 headings, in order.
-std::vector<std::string> headings(const std::string& html) {
+std::vector<std::string> headings(const FigureList& figures) {
   std::vector<std::string> out;
-  QRegularExpression h3("<h3[^>]*>(.*?)</h3>");
-  for (auto it = h3.globalMatch(QString::fromStdString(html)); it.hasNext();)
-    out.push_back(it.next().captured(1).toStdString());
+  for (const auto& f : figures) out.push_back(f.title);
   return out;
 }
 
-// (width, height) of every embedded PNG, in order.
-std::vector<std::pair<unsigned, unsigned>> image_sizes(const std::string& html) {
+// (width, height) of every picture, in order.
+std::vector<std::pair<unsigned, unsigned>> image_sizes(const FigureList& figures) {
   std::vector<std::pair<unsigned, unsigned>> out;
-  QRegularExpression img("src=\"data:image/png;base64,([^\"]*)\"");
-  for (auto it = img.globalMatch(QString::fromStdString(html)); it.hasNext();) {
-    const auto png = base::base64_decode(it.next().captured(1).toStdString());
-    EXPECT_TRUE(png.has_value());
-    out.push_back(report::png_size(png.value_or("")));
-  }
+  for (const auto& f : figures)
+    if (f.png) out.push_back(report::png_size(*f.png));
   return out;
 }
+
+// A figure planted in the cache stands for one drawn earlier.
+const report::Figure PLANTED{"planted", std::nullopt, {"planted"}};
+
+bool is_planted(const report::Figure& f) { return f.title == "planted"; }
 
 Json only_charts(const std::vector<std::string>& ids) {
   Json s = {{"charts", true}};
@@ -76,22 +70,23 @@ class Figures : public ::testing::Test {
 };
 
 TEST_F(Figures, NoFigureChosenLeavesTheCacheAlone) {
-  Cache cache{Json("kept"), Json{{"model2d", "old"}}};
+  Cache cache{"kept", {{"model2d", PLANTED}}};
   for (const Json& selection :
        {Json::object(), Json{{"model2d", false}, {"model3d", false}, {"charts", false}},
         Json{{"inputs", true}, {"chart:capacity", true}}}) {
     SCOPED_TRACE(selection.dump());
-    EXPECT_EQ(figures(project, result, selection, cache), "");
-    EXPECT_EQ(cache.signature, Json("kept"));
-    EXPECT_EQ(cache.fragments, (Json{{"model2d", "old"}}));
+    EXPECT_TRUE(figures(project, result, selection, cache).empty());
+    EXPECT_EQ(cache.signature, std::optional<std::string>("kept"));
+    ASSERT_EQ(cache.figures.size(), 1u);
+    EXPECT_TRUE(is_planted(cache.figures.at("model2d")));
   }
 }
 
 TEST_F(Figures, FragmentsComeInTheirOwnOrderWithTheirSizes) {
   Cache cache;
-  // The keys in the opposite order: the fragments still come 2-D, 3-D, charts.
+  // The keys in the opposite order: the figures still come 2-D, 3-D, charts.
   const Json selection = {{"charts", true}, {"model3d", true}, {"model2d", true}};
-  const std::string html = figures(project, result, selection, cache);
+  const FigureList drawn = figures(project, result, selection, cache);
   const std::vector<std::string> expected{"Model 2D",
                                           "Model 3D",
                                           "Combined capacity",
@@ -102,7 +97,7 @@ TEST_F(Figures, FragmentsComeInTheirOwnOrderWithTheirSizes) {
                                           "Pile movement",
                                           "Shaft t-z",
                                           "Tip Q-w"};
-  auto got = headings(html);
+  auto got = headings(drawn);
   // The driven pile computes no layer curves; when it does they come last.
   if (got.size() == expected.size() + 1) {
     EXPECT_EQ(got.back(), "Layer t-z");
@@ -110,23 +105,21 @@ TEST_F(Figures, FragmentsComeInTheirOwnOrderWithTheirSizes) {
   got.resize(std::min(got.size(), expected.size()));
   EXPECT_EQ(got, expected);
 
-  const auto sizes = image_sizes(html);
+  const auto sizes = image_sizes(drawn);
   ASSERT_GE(sizes.size(), expected.size());
   using Size = std::pair<unsigned, unsigned>;
   EXPECT_EQ(sizes[0], Size(900, 660));
   EXPECT_EQ(sizes[1], Size(900, 660));
   for (std::size_t i : {2u, 3u, 4u}) EXPECT_EQ(sizes[i], Size(1000, 620)) << got[i];
   for (std::size_t i = 5; i < sizes.size(); ++i) EXPECT_EQ(sizes[i], Size(900, 620)) << i;
-  EXPECT_EQ(html.find("<h3 style=\"page-break-before:always\">Model 2D</h3><img width=\"620\" "
-                      "src=\"data:image/png;base64,"),
-            0u);
+  for (const auto& f : drawn) EXPECT_TRUE(f.notes.empty()) << f.title;
 }
 
 TEST_F(Figures, OnlyTheThreeDModel) {
   Cache cache;
-  const std::string html = figures(project, result, {{"model3d", true}}, cache);
-  EXPECT_EQ(headings(html), std::vector<std::string>{"Model 3D"});
-  EXPECT_EQ(image_sizes(html).size(), 1u);
+  const FigureList drawn = figures(project, result, {{"model3d", true}}, cache);
+  EXPECT_EQ(headings(drawn), std::vector<std::string>{"Model 3D"});
+  EXPECT_EQ(image_sizes(drawn).size(), 1u);
 }
 
 TEST_F(Figures, RefusedGeometryGivesItsReasonInPlaceOfTheImage) {
@@ -134,37 +127,37 @@ TEST_F(Figures, RefusedGeometryGivesItsReasonInPlaceOfTheImage) {
   const std::string reason = model::geometry_issue(project);
   ASSERT_FALSE(reason.empty());
   Cache cache;
-  EXPECT_EQ(
-      figures(project, nullptr, {{"model2d", true}}, cache),
-      "<h3>Model 2D</h3><p>" + results::html_escape("The model is not drawn: " + reason) + "</p>");
-  EXPECT_EQ(cache.fragments.at("model2d").get<std::string>().find("img"), std::string::npos);
+  const FigureList got = figures(project, nullptr, {{"model2d", true}}, cache);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].title, "Model 2D");
+  EXPECT_EQ(got[0].png, std::nullopt);
+  EXPECT_EQ(got[0].notes, std::vector<std::string>{"The model is not drawn: " + reason});
+  EXPECT_EQ(cache.figures.at("model2d").notes, got[0].notes);
 }
 
 TEST_F(Figures, ChartsNeedACurrentResult) {
   Cache cache;
-  EXPECT_EQ(figures(project, nullptr, {{"charts", true}}, cache), "");
-  EXPECT_EQ(cache.fragments.at("charts"), Json(""));
+  EXPECT_TRUE(figures(project, nullptr, {{"charts", true}}, cache).empty());
+  EXPECT_TRUE(cache.figures.empty());
 }
 
-// A fragment planted in the cache stands for an image drawn earlier: it
-// comes back only while the cache is kept.
+// A figure planted in the cache stands for an image drawn earlier: it comes
+// back only while the cache is kept.
 TEST_F(Figures, TogglingAChartReusesItsImage) {
   Cache cache;
   const Json two = only_charts({"capacity", "qw"});
   figures(project, result, two, cache);
-  cache.fragments["chart:capacity"] = "<p>planted</p>";
+  cache.figures["chart:capacity"] = PLANTED;
 
   Json off = two;
   off["chart:capacity"] = false;
-  const std::string without = figures(project, result, off, cache);
+  const FigureList without = figures(project, result, off, cache);
   EXPECT_EQ(headings(without), std::vector<std::string>{"Tip Q-w"});
-  EXPECT_EQ(without.find("planted"), std::string::npos);
 
   Json choices_changed = two;
   choices_changed["inputs"] = false;  // another report choice: the cache stays
-  const std::string with = figures(project, result, choices_changed, cache);
-  EXPECT_EQ(with.find("<p>planted</p>"), 0u);
-  EXPECT_EQ(headings(with), std::vector<std::string>{"Tip Q-w"});
+  const FigureList with = figures(project, result, choices_changed, cache);
+  EXPECT_EQ(headings(with), (std::vector<std::string>{"planted", "Tip Q-w"}));
 }
 
 TEST_F(Figures, AnyOtherChangeEmptiesTheCache) {
@@ -183,20 +176,21 @@ TEST_F(Figures, AnyOtherChangeEmptiesTheCache) {
     SCOPED_TRACE(c.name);
     Cache cache;
     figures(project, nullptr, {{"model2d", true}}, cache);
-    cache.fragments["model2d"] = "<p>planted</p>";
+    cache.figures["model2d"] = PLANTED;
     Json changed = project;
     c.edit(changed);
-    const std::string html = figures(changed, nullptr, {{"model2d", true}}, cache);
-    EXPECT_EQ(html == "<p>planted</p>", c.keeps);
+    const FigureList got = figures(changed, nullptr, {{"model2d", true}}, cache);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(is_planted(got[0]), c.keeps);
   }
   // A new analysis (another finishing time) too.
   Cache cache;
   figures(project, result, {{"model2d", true}}, cache);
-  cache.fragments["model2d"] = "<p>planted</p>";
+  cache.figures["model2d"] = PLANTED;
   Json rerun = *result;
   rerun["created_utc"] = "2030-01-01T00:00:00.000000+00:00";
-  EXPECT_NE(figures(project, std::make_shared<const Json>(rerun), {{"model2d", true}}, cache),
-            "<p>planted</p>");
+  EXPECT_FALSE(is_planted(
+      figures(project, std::make_shared<const Json>(rerun), {{"model2d", true}}, cache).at(0)));
 }
 
 TEST(SpreadSeries, TwelveAtMostEvenlySpaced) {
@@ -215,10 +209,10 @@ TEST(SpreadSeries, TwelveAtMostEvenlySpaced) {
 
 TEST_F(Figures, CrowdedChartsAreThinnedWithANote) {
   const Json& curve = result->at("shaft_curves").at(0);
-  for (const auto& [n, note] : std::vector<std::pair<int, std::string>>{
-           {12, ""},
-           {13, "<p>12 of 13 curves shown, evenly spaced; the tables list all of them.</p>"},
-           {30, "<p>12 of 30 curves shown, evenly spaced; the tables list all of them.</p>"}}) {
+  for (const auto& [n, note] : std::vector<std::pair<int, std::vector<std::string>>>{
+           {12, {}},
+           {13, {"12 of 13 curves shown, evenly spaced; the tables list all of them."}},
+           {30, {"12 of 30 curves shown, evenly spaced; the tables list all of them."}}}) {
     SCOPED_TRACE(n);
     Json crowded = *result;
     crowded["shaft_curves"] = Json::array();
@@ -230,11 +224,10 @@ TEST_F(Figures, CrowdedChartsAreThinnedWithANote) {
     const auto entries = chart_entries(project, crowded);
     EXPECT_EQ(entry_of(entries, "tz").series.size(), std::size_t(n));
     Cache cache;
-    const std::string html =
+    const FigureList got =
         figures(project, std::make_shared<const Json>(crowded), only_charts({"tz"}), cache);
-    const auto end = html.rfind("\">");
-    ASSERT_NE(end, std::string::npos);
-    EXPECT_EQ(html.substr(end + 2), note);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].notes, note);
   }
 }
 

@@ -4,7 +4,7 @@
 // pages), one with a 131-character project name, and a report of many short
 // tables meeting page feet. Every numbered heading is in the outline at its
 // page, every contents line links to that page, every page after the cover
-// shows "Page N", no table that fits on a page is split, a table cut into
+// shows "Page N of M", no table that fits on a page is split, a table cut into
 // column groups says which part each is, and the workbook's sheet names are
 // unique and at most 31 units. Leaves build/artifacts/report-long-*.png.
 #include <QDir>
@@ -28,7 +28,9 @@
 #include "report/plan.h"
 #include "support/many_loads.h"
 #include "support/process.h"
+#include "report/builder.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/report/report_figures.h"
 #include "window_export_fixture.h"
 
 namespace tarvex::ui {
@@ -107,7 +109,7 @@ std::string last_line(const std::string& page) {
 }
 
 // Every numbered heading in body order, as the HTML writer numbers them.
-std::vector<std::pair<int, std::string>> numbered_headings(const report::Report& report) {
+std::vector<std::pair<int, std::string>> numbered_headings(const report::Document& report) {
   std::vector<std::pair<int, std::string>> out;
   for (const report::PlannedSection& s : report::plan_of(report).sections) {
     out.emplace_back(1, s.number + ". " + s.title);
@@ -117,7 +119,7 @@ std::vector<std::pair<int, std::string>> numbered_headings(const report::Report&
 }
 
 // What the reader meets in one exported report.
-void check_navigation(const fs::path& pdf, const report::Report& report, std::size_t pages) {
+void check_navigation(const fs::path& pdf, const report::Document& report, std::size_t pages) {
   const std::vector<std::pair<int, std::string>> headings = numbered_headings(report);
   const std::vector<report::ContentsEntry> entries =
       report::toc_entries(report::plan_of(report).sections);
@@ -151,11 +153,11 @@ void check_navigation(const fs::path& pdf, const report::Report& report, std::si
     EXPECT_EQ(found->second, std::set<int>{page_of.at(entry.label)});
     EXPECT_TRUE(linked.count(std::to_string(page_of.at(entry.label))));
   }
-  // "Page N" on every page after the cover, at its foot.
+  // "Page N of M" on every page after the cover, at its foot.
   EXPECT_EQ(texts[0].find("Page 1"), std::string::npos);
   for (std::size_t p = 1; p < pages; ++p) {
     const std::string foot = last_line(texts[p]);
-    const std::string number = "Page " + std::to_string(p + 1);
+    const std::string number = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages);
     EXPECT_EQ(foot.substr(foot.size() - std::min(foot.size(), number.size())), number)
         << "page " << p + 1 << ": " << foot;
   }
@@ -237,14 +239,20 @@ TEST_F(LongReports, ReadersFindTheirWayAndEveryPageShowsItsNumber) {
     w.set_analysis_result(engine::analyze(w.project()).shared());
     Json choices = w.project().at("report");
     for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
-    const auto prepared = w.prepare_report(choices);
-    ASSERT_TRUE(prepared);
+    const report::Document document = report::build_document(
+        {w.project(), w.current_results(), report_figures(w, choices)}, choices);
     const fs::path pdf = scratch / "report.pdf", xlsx = scratch / "report.xlsx";
     ASSERT_TRUE(w.export_report(QString::fromStdString(pdf.native()), &choices));
     ASSERT_TRUE(w.export_report(QString::fromStdString(xlsx.native()), &choices));
     const std::size_t pages = page_count(pdf);
     EXPECT_GE(pages, c.least_pages);
-    check_navigation(pdf, prepared->report, pages);
+    // The count an export is admitted by, before anything is built: within
+    // a factor of two.
+    const std::uint64_t estimated =
+        report::report_size(w.project(), w.current_results(), choices).pages();
+    EXPECT_LE(pages, 2 * estimated) << estimated;
+    EXPECT_LE(estimated, 2 * pages) << pages;
+    check_navigation(pdf, document, pages);
     check_sheet_names(xlsx);
     if (std::string(c.what) == "100 load cases") keep_picture(pdf, 2, "contents");
     if (std::string(c.what) == "a 131-character project name") {
@@ -272,7 +280,7 @@ TEST_F(LongReports, ReadersFindTheirWayAndEveryPageShowsItsNumber) {
 TEST(LongReportTables, ATableThatFitsOnAPageIsNotSplit) {
   tarvex::testing::qt_app();
   tarvex::testing::ScratchFolder dir;
-  report::Report report;
+  report::Document report;
   std::vector<std::pair<std::string, std::vector<std::string>>> tables;  // heading, cells
   report::Section section{"section-1", "Short tables", {}};
   for (int k = 0; k < 80; ++k) {

@@ -1,8 +1,8 @@
-// The window's report export: the background preparation (its delayed busy
-// dialog, Cancel and "Cancelling…", failures raised on the GUI thread, the
-// worker thread's name), the export entry (suffixes, its own save dialog,
-// the status line, the history line, warnings) and a Close asked for while
-// an export runs.
+// The window's report export: the document built on the export's own
+// thread while the worker writes it (its delayed busy dialog, Cancel and
+// "Cancelling…", failures shown on the GUI thread, the thread's name), the
+// export entry (suffixes, its own save dialog, the status line, the history
+// line, warnings) and a Close asked for while an export runs.
 #include <pthread.h>
 
 #include <QDir>
@@ -18,13 +18,13 @@
 #include "engine/analysis/analysis.h"
 #include "export_fixture.h"
 #include "model/examples.h"
+#include "report/builder.h"
 #include "report/low_memory.h"
 #include "report/snapshot.h"
 #include "support/address_space.h"
 #include "support/process.h"
 #include "support/user_env.h"
 #include "ui/kit/message_box/message_box.h"
-#include "ui/report/report_build.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
@@ -37,7 +37,11 @@ using base::Json;
 using namespace std::chrono_literals;
 using testing::read_bytes;
 
-using Built = std::pair<report::Report, std::string>;
+// Writes a held document into the sink, as a builder would.
+void send(const report::Document& document, report::DocumentSink& sink) {
+  report::HeldDocument held(document, "Report");
+  report::send_pass(held, sink);
+}
 
 class WindowExport : public tarvex::testing::WindowTest {
  protected:
@@ -73,10 +77,10 @@ class WindowExport : public tarvex::testing::WindowTest {
   tarvex::testing::ScratchFolder scratch;
 };
 
-// The progress dialog of the preparation, found without showing it.
-QProgressDialog* preparation_dialog(MainWindow& w) {
+// The progress dialog of the export, found without showing it.
+QProgressDialog* export_dialog(MainWindow& w) {
   for (auto* d : w.findChildren<QProgressDialog*>())
-    if (d->labelText() == "Preparing report\u2026") return d;
+    if (d->labelText().startsWith("Exporting")) return d;
   return nullptr;
 }
 
@@ -85,110 +89,86 @@ void on_gui_thread(const std::function<void()>& fn) {
   QMetaObject::invokeMethod(qApp, fn, Qt::BlockingQueuedConnection);
 }
 
-TEST_F(WindowExport, QuickPreparationShowsNoDialogAndDrawsTheFiguresFirst) {
+TEST_F(WindowExport, AQuickExportShowsNoDialogAndBuildsOnItsOwnThread) {
   std::string thread_name;
-  window_parts(*win).services.report_builder = [&](const ReportInput& in, const Json& choices,
+  window_parts(*win).services.report_builder = [&](const report::ReportInput& in,
+                                                   const Json& choices, report::DocumentSink& sink,
                                                    const std::function<bool()>& cancel) {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     thread_name = name;
-    return build_report(in, &choices, false, cancel);
+    // The figures were drawn first, on the GUI thread.
+    EXPECT_FALSE(in.figures.empty());
+    report::build_document(in, choices, {.preview = false, .cancel = cancel}, sink);
   };
   testing::DialogWatch watch;
-  const auto prepared = win->prepare_report({{"model2d", true}, {"inputs", false}});
+  const Json choices = {{"model2d", true}, {"inputs", false}};
+  EXPECT_TRUE(win->export_report(QString::fromStdString((scratch / "r.html").native()), &choices));
   QEventLoop later;
   QTimer::singleShot(500, &later, &QEventLoop::quit);
   later.exec();
   EXPECT_EQ(watch.seen, std::vector<std::string>{});
   EXPECT_EQ(thread_name, "tarvex-report");
-  ASSERT_TRUE(prepared.has_value());
-  EXPECT_TRUE(win->report_figure_cache().fragments.contains("model2d"));
-  EXPECT_EQ(prepared->title, win->project()["info"]["name"].get<std::string>());
-  const report::Snapshot back = report::parse_snapshot(prepared->snapshot);
-  EXPECT_EQ(back.title, prepared->title);
-  ASSERT_EQ(back.report.size(), prepared->report.size());
-  bool model = false;
-  for (const auto& s : back.report)
-    if (s.title == "Model 2D")
-      for (const auto& b : s.blocks) model = model || std::holds_alternative<report::Image>(b);
-  EXPECT_TRUE(model);
+  EXPECT_TRUE(win->report_figure_cache().figures.contains("model2d"));
+  EXPECT_NE(read_bytes(scratch / "r.html").find("1. Model 2D</h2>"), std::string::npos);
+  expect_no_leftovers();
 }
 
 TEST_F(WindowExport, CancelShowsCancellingUntilTheBuildStops) {
   std::atomic<bool> stopped_early{false};
-  window_parts(*win).services.report_builder = [&](const ReportInput&, const Json&,
-                                                   const std::function<bool()>& cancel) -> Built {
+  window_parts(*win).services.report_builder = [&](const report::ReportInput&, const Json&,
+                                                   report::DocumentSink&,
+                                                   const std::function<bool()>& cancel) {
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (!cancel() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     std::this_thread::sleep_for(300ms);  // the next checkpoint is a while away
     stopped_early = cancel();
-    throw ReportCancelled();
+    throw report::ReportCancelled();
   };
   testing::DialogWatch watch;
   watch.on_visible = [](QProgressDialog& d) {
-    if (d.labelText() == "Preparing report\u2026")
+    if (d.labelText() == "Exporting PDF report\u2026")
       if (auto* button = d.findChild<QPushButton*>()) button->click();
   };
-  EXPECT_FALSE(win->prepare_report(Json::object()).has_value());
+  const auto before = history().size();
+  EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native())));
   EXPECT_TRUE(stopped_early);
-  EXPECT_EQ(watch.seen, (std::vector<std::string>{"Preparing report\u2026", "Cancelling\u2026"}));
+  EXPECT_EQ(watch.seen,
+            (std::vector<std::string>{"Exporting PDF report\u2026", "Cancelling\u2026"}));
+  EXPECT_EQ(window_parts(*win).status_message->text(), "Report export cancelled");
+  EXPECT_EQ(history().size(), before);
+  EXPECT_FALSE(fs::exists(scratch / "r.pdf"));
+  expect_no_leftovers();
 }
 
-TEST_F(WindowExport, ACancelWinsOverWhateverTheWorkerLeft) {
-  for (bool fails : {false, true}) {
-    SCOPED_TRACE(fails);
-    window_parts(*win).services.report_builder = [&](const ReportInput& in, const Json& choices,
-                                                     const std::function<bool()>&) -> Built {
-      Built built = build_report(in, &choices);
-      on_gui_thread([&] {
-        if (auto* d = preparation_dialog(*win)) emit d->canceled();
-      });
-      if (fails) throw ValueError("dropped");
-      return built;
-    };
-    std::optional<MainWindow::PreparedReport> prepared;
-    EXPECT_NO_THROW(prepared = win->prepare_report(Json::object()));
-    EXPECT_FALSE(prepared.has_value());
-  }
+TEST_F(WindowExport, ACancelWinsOverAFailingBuild) {
+  window_parts(*win).services.report_builder = [&](const report::ReportInput&, const Json&,
+                                                   report::DocumentSink&,
+                                                   const std::function<bool()>&) {
+    on_gui_thread([&] {
+      if (auto* d = export_dialog(*win)) emit d->canceled();
+    });
+    throw ValueError("dropped");
+  };
+  asked.clear();
+  EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native())));
+  EXPECT_EQ(asked, std::vector<QString>{});
+  EXPECT_EQ(window_parts(*win).status_message->text(), "Report export cancelled");
+  expect_no_leftovers();
 }
 
 TEST_F(WindowExport, ANonFiniteNumberIsAWarningAndNoHistory) {
-  window_parts(*win).services.report_builder = [](const ReportInput&, const Json&,
+  window_parts(*win).services.report_builder = [](const report::ReportInput&, const Json&,
+                                                  report::DocumentSink& sink,
                                                   const std::function<bool()>&) {
-    return Built{testing::small_report(report::Num{std::nan(""), "nan"}), "Report"};
+    send(testing::small_report(report::Num{std::nan(""), "nan"}), sink);
   };
-  try {
-    win->prepare_report(Json::object());
-    ADD_FAILURE() << "no failure";
-  } catch (const ValueError& e) {
-    EXPECT_STREQ(e.what(), "The report contains a non-finite number; run the analysis again.");
-  }
-  marking_worker();
   const auto before = history().size();
   EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native())));
   EXPECT_EQ(asked, std::vector<QString>{"Export report | The report contains a non-finite number; "
                                         "run the analysis again."});
   EXPECT_EQ(history().size(), before);
-  EXPECT_FALSE(fs::exists(scratch / "ran"));
   EXPECT_FALSE(fs::exists(scratch / "r.pdf"));
-}
-
-TEST_F(WindowExport, CancelInThePreparationStartsNoChild) {
-  marking_worker();
-  window_parts(*win).services.report_builder = [](const ReportInput&, const Json&,
-                                                  const std::function<bool()>& cancel) -> Built {
-    while (!cancel()) std::this_thread::sleep_for(5ms);
-    throw ReportCancelled();
-  };
-  testing::DialogWatch watch;
-  watch.on_visible = [](QProgressDialog& d) {
-    if (auto* button = d.findChild<QPushButton*>()) button->click();
-  };
-  const auto before = history().size();
-  EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native())));
-  EXPECT_EQ(window_parts(*win).status_message->text(), "Report export cancelled");
-  EXPECT_FALSE(fs::exists(scratch / "ran"));
-  EXPECT_EQ(history().size(), before);
   expect_no_leftovers();
 }
 
@@ -316,10 +296,11 @@ TEST_F(WindowExport, HistoryListsTheChoicesAndQuotesThePath) {
 }
 
 TEST_F(WindowExport, CloseWaitsForTheExport) {
-  window_parts(*win).services.report_builder = [](const ReportInput& in, const Json& choices,
+  window_parts(*win).services.report_builder = [](const report::ReportInput& in,
+                                                  const Json& choices, report::DocumentSink& sink,
                                                   const std::function<bool()>& cancel) {
     std::this_thread::sleep_for(300ms);
-    return build_report(in, &choices, false, cancel);
+    report::build_document(in, choices, {.preview = false, .cancel = cancel}, sink);
   };
   Json changed = win->project();
   changed["info"]["name"] = "Changed";
@@ -347,10 +328,10 @@ TEST_F(WindowExport, CloseWaitsForTheExport) {
 namespace tarvex::ui {
 namespace {
 
-// The window's report export with too little memory for its figures fails
-// with the sentence in a warning box; the window and its unsaved edit stay.
-// In a process of its own, whose address space is capped just above what it
-// holds.
+// The window's report export with too little memory is refused before
+// anything is drawn or written, with the sentence in a warning box; the
+// window and its unsaved edit stay. In a process of its own, whose address
+// space is capped just above what it holds.
 TEST(WindowLowMemoryDeathTest, ExportFailsWithTheSentenceAndTheEditStays) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -374,12 +355,10 @@ TEST(WindowLowMemoryDeathTest, ExportFailsWithTheSentenceAndTheEditStays) {
         tarvex::testing::lift_address_space_cap();
         for (const QString& a : asked) std::fprintf(stderr, "asked: %s\n", qPrintable(a));
         const bool kept = win->project()["info"]["name"] == "Pier 7" && win->modified();
-        std::_Exit(!exported && !fs::exists(target) && kept &&
-                           asked ==
-                               std::vector<QString>{
-                                   "Export report | Not enough memory to write this report."}
-                       ? 0
-                       : 1);
+        const bool refused = asked.size() == 1 &&
+                             asked[0].startsWith("Export report | This report would need about ") &&
+                             asked[0].contains("; the machine has 16 MB free. ");
+        std::_Exit(!exported && !fs::exists(target) && kept && refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

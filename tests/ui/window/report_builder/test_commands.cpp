@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/memory_budget.h"
 #include "mcp/live_server.h"
 #include "model/examples.h"
 #include "script/report_service.h"
@@ -205,6 +206,49 @@ TEST(CommandWindows, NoHiddenWindowOutlivesACommand) {
     EXPECT_TRUE(r.ok) << r.text;
     EXPECT_EQ(QApplication::allWidgets().size(), before) << i;
   }
+  script::set_report_service(nullptr);
+  set_report_worker_program("");
+}
+
+// An export that cannot fit in the memory the machine has is refused at
+// once with its size and what to leave out: nothing is drawn or written,
+// the old file, the project and its result stay, no temporary is left. A
+// stop asked before the export begins stops it as soon.
+TEST(CommandWindows, AReportThatCannotFitIsRefusedBeforeAnythingIsMade) {
+  tarvex::testing::qt_app();
+  tarvex::testing::ScratchUserEnvironment env;
+  tarvex::testing::ScratchFolder scratch;
+  script::set_report_service(window_report_service());
+  set_report_worker_program(TARVEX_CLI);
+  Json project = model::example_project("driven");
+  project["info"]["name"] = "Kept";
+  script::Session s(project);
+  ASSERT_TRUE(s.command("run").ok);
+  write_bytes(scratch / "r.pdf", "old");
+  const fs::path tmp = env.root() / "tmp";
+  {
+    const base::AvailableMemoryOverride small(std::uint64_t(100) << 20);
+    const script::Reply r = s.command("export '" + (scratch / "r.pdf").native() + "'");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text.rfind("This report would need about ", 0), 0u) << r.text;
+    EXPECT_NE(r.text.find(" pages); the machine has 100 MB free. Leave out "), std::string::npos)
+        << r.text;
+    EXPECT_EQ(r.text.substr(r.text.size() - 25), " or use fewer load cases.") << r.text;
+  }
+  bool stop = true;
+  s.stop_requested = [&stop] { return stop; };
+  const script::Reply stopped = s.command("export '" + (scratch / "r.pdf").native() + "'");
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_EQ(stopped.text, "Stopped.");
+  s.stop_requested = {};
+  EXPECT_EQ(read_bytes(scratch / "r.pdf"), "old");
+  EXPECT_EQ(scratch.names(), std::vector<std::string>{"r.pdf"});
+  EXPECT_EQ(tarvex::testing::named_in(tmp, "tarvex-snapshot-"), std::vector<std::string>{});
+  EXPECT_EQ(s.command("show info.name").text, "Kept");
+  EXPECT_TRUE(s.command("results").ok);
+  // With the machine's own memory the same export is written.
+  EXPECT_TRUE(s.command("export '" + (scratch / "r.pdf").native() + "'").ok);
+  EXPECT_EQ(read_bytes(scratch / "r.pdf").substr(0, 5), "%PDF-");
   script::set_report_service(nullptr);
   set_report_worker_program("");
 }

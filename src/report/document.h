@@ -1,6 +1,6 @@
 #pragma once
-// The report structure: the one writer-neutral form of every report, whatever
-// its output format. A report is an ordered list of sections (key, title,
+// The report document: the one writer-neutral form of every report, whatever
+// its output format. A document is an ordered list of sections (key, title,
 // blocks), in reading order; a block is a paragraph, preformatted text, a
 // sub-heading, a table or a picture. Producers build it on one thread and
 // hand it over whole; writers only read it.
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -54,6 +55,15 @@ struct Table {  // "table": one cell per header in each row, in header order
   std::vector<std::string> headers;
   std::vector<Row> rows;
 };
+// "kv": named values, a label and its value on each row (settings, soil
+// parameters, the project's information), under the headers of the two
+// columns. The writers show it as a two-column table (as_table).
+struct KeyValues {
+  std::string title;
+  std::string label_header;
+  std::string value_header;
+  std::vector<std::pair<std::string, Cell>> rows;
+};
 struct Image {  // "image": the complete bytes of a PNG file; absent or empty: no picture
   std::string caption;
   std::optional<std::string> png;
@@ -64,17 +74,22 @@ struct OtherBlock {
   std::string kind;
   base::Json fields = base::Json::array();
 };
-using Block = std::variant<Paragraph, Preformatted, SubHeading, Table, Image, OtherBlock>;
+using Block =
+    std::variant<Paragraph, Preformatted, SubHeading, Table, KeyValues, Image, OtherBlock>;
 
 struct Section {
   std::string key;
   std::string title;  // may be empty
   std::vector<Block> blocks;
 };
-using Report = std::vector<Section>;
+using Document = std::vector<Section>;
 
-// "p", "pre", "h", "table", "image", or an other block's own kind.
+// "p", "pre", "h", "table", "kv", "image", or an other block's own kind.
 std::string_view kind_of(const Block& block);
+
+// Named values as the two-column table the writers show: the two headers,
+// one row (label, value) per name.
+Table as_table(const KeyValues& values);
 
 // The text form of a cell: the text itself, a numeric cell's shown text,
 // integers in decimal, reals as their shortest round-trip text ("1.0",
@@ -96,9 +111,11 @@ class ReportCancelled : public Error {
 };
 
 // The check made before a report leaves its process: every numeric cell of
-// every table must hold a finite number, else ValueError "The report contains
+// every table (and of named values) must hold a finite number, else ValueError "The report contains
 // a non-finite number; run the analysis again.". Plain cells pass. Returns the
 // report unchanged.
-const Report& require_finite(const Report& report);
+const Document& require_finite(const Document& report);
+// The same for one block.
+void require_finite(const Block& block);
 
 }  // namespace tarvex::report

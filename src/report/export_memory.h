@@ -1,0 +1,45 @@
+#pragma once
+// The memory a report export takes, worked out from the report's size
+// (report_size) before anything of it is made, and the export refused at
+// once when the machine cannot give it. An export streams: the program
+// builds the document a table at a time and its worker writes it as it
+// comes, so neither holds the report. What still grows with the report is
+// small for each of its parts: the PDF's measures of every piece and its
+// cross-references, the spreadsheet's shared strings, the program's list of
+// result tables. The figure is rough, within a factor of two, and rather
+// high: its fixed part is what a worker takes to start and write.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "report/builder.h"
+
+namespace tarvex::report {
+
+struct ExportMemory {
+  std::uint64_t program = 0;  // the program's, beyond what its session holds
+  std::uint64_t worker = 0;   // the worker's, its start-up included
+  std::uint64_t total() const { return program + worker; }
+};
+
+// The memory an export of a report of size takes in format ("pdf", "docx",
+// "xlsx" or "html"; any other counts as the PDF).
+ExportMemory export_memory(const ReportSize& size, std::string_view format);
+
+// "This report would need about 1.2 GB (370,000 pages); the machine has
+// 800 MB free. Leave out the depth profiles (the report option profiles) or
+// use fewer load cases." The reduction names the tables that make up most
+// of the rows, if any; a report without result tables asks for memory to be
+// freed instead.
+std::string oversized_report_text(const ReportSize& size, std::uint64_t needed,
+                                  std::uint64_t available);
+
+// Refuses, before anything is made, an export to target (its extension
+// gives the format) that needs more than base::available_memory() gives
+// now: OSError(oversized_report_text) with ENOMEM. Otherwise returns the
+// bytes the worker may take: what is available less the program's share,
+// and never less than the worker's share.
+std::uint64_t admit_export(const ReportSize& size, const std::filesystem::path& target);
+
+}  // namespace tarvex::report
