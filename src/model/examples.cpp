@@ -42,6 +42,7 @@ Json settlement_point(double depth, double movement) {
 Json example_project(std::string_view kind) {
   Json p = new_project();
   p["_blank"] = false;
+  p["output_movements"] = standard_tip_steps();  // the examples' steps, as their files hold
   p["info"]["name"] = "Axial pile \u2014 input example";
   p["info"]["number"] = "TX-001";
   p["info"]["notes"] = "Illustrative input; verify site parameters before design.";

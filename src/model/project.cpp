@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <regex>
@@ -157,14 +158,29 @@ Json material() {
   return row;
 }
 
-Json standard_tip_steps() {
-  static constexpr double INCHES[] = {0.0001, 0.001, 0.01, 0.03, 0.07, 0.1, 0.2, 0.5, 5.0};
+namespace {
+
+constexpr double TIP_STEP_INCHES[] = {0.0001, 0.001, 0.01, 0.03, 0.07, 0.1, 0.2, 0.5, 5.0};
+
+Json tip_steps(double meters_per_inch) {
   Json rows = Json::array();
-  for (double inches : INCHES) {
+  for (double inches : TIP_STEP_INCHES) {
     Json row = Json::object();
-    row["movement"] = inches * 0.0254;
+    row["movement"] = inches * meters_per_inch;
     rows.push_back(std::move(row));
   }
+  return rows;
+}
+
+}  // namespace
+
+Json standard_tip_steps() { return tip_steps(0.0254); }
+
+Json round_tip_steps() {
+  // Rounded in millimetres, so that 0.75 mm is stored as 0.00075 m and not
+  // as the product 0.03 x 0.025.
+  Json rows = tip_steps(0.025);
+  for (Json& row : rows) row["movement"] = std::round(row["movement"].get<double>() * 1e7) / 1e7;
   return rows;
 }
 
@@ -179,7 +195,7 @@ Json new_project() {
   p["materials"] = Json::array({std::move(soil)});
   p["layers"] = Json::array({std::move(layer)});
   p["loads"] = Json::array({default_fields("loads")});
-  p["output_movements"] = standard_tip_steps();
+  p["output_movements"] = round_tip_steps();
   return p;
 }
 

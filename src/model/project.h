@@ -117,7 +117,10 @@ std::string identifier();     // 12 lower-case hex characters, 48 random bits
 Json section();               // a new section row
 Json engine_soil_defaults();  // the 26 engine soil default fields, `bottom` last
 Json material();              // a new soil material row (44 fields)
-Json standard_tip_steps();    // the nine output_movements rows
-Json new_project();           // a new blank project document
+Json standard_tip_steps();    // the nine output_movements rows, in inches as files had them
+// The nine steps in round millimetres (0.0025 mm for 0.0001 in ... 125 mm
+// for 5 in, 25 mm to the inch): what a new project, stored in SI, starts with.
+Json round_tip_steps();
+Json new_project();  // a new blank project document
 
 }  // namespace tarvex::model

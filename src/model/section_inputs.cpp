@@ -31,13 +31,38 @@ std::optional<AreaPerimeter> dimension_area(std::string_view shape, double d, do
   return std::nullopt;
 }
 
+bool section_key_applies(std::string_view shape, std::string_view key) {
+  const bool round = shape == "Circular" || shape == "Pipe";
+  const bool given_area = shape == "H section" || shape == "User defined";
+  if (key == "diameter") return shape != "User defined";
+  if (key == "diameter_bottom") return round;
+  if (key == "width") return shape == "Rectangular";
+  if (key == "wall") return shape == "Pipe";
+  if (key == "area" || key == "perimeter" || key == "base_area") return given_area;
+  return true;
+}
+
 void follow_section_inputs(Json& row, std::string_view system,
                            const std::set<std::string, std::less<>>& typed) {
   if (!row.is_object()) return;
   const auto given = [&](std::string_view key) { return typed.find(key) != typed.end(); };
 
+  // A new section (no modulus yet) takes the material of its shape.
+  bool material_given = given("material");
+  const Json* shape_at = base::find_member(row, "shape");
+  if (given("shape") && !material_given && shape_at != nullptr && shape_at->is_string() &&
+      number_at(row, "modulus") == 0.0) {
+    for (const FieldRecord::Brought& b : field("sections.shape").brings) {
+      if (b.choice != shape_at->get_ref<const std::string&>()) continue;
+      for (const auto& [key, value] : b.texts) {
+        row[key] = value;
+        material_given = material_given || key == "material";
+      }
+    }
+  }
+
   const Json* material = base::find_member(row, "material");
-  if (given("material") && material != nullptr && material->is_string()) {
+  if (material_given && material != nullptr && material->is_string()) {
     for (const FieldRecord::Brought& b : field("sections.material").brings) {
       if (b.choice != material->get_ref<const std::string&>()) continue;
       for (const auto& [key, value] : b.values)

@@ -26,10 +26,21 @@ struct AreaPerimeter {
 std::optional<AreaPerimeter> dimension_area(std::string_view shape, double diameter, double width,
                                             double wall);
 
+// Whether the dimension or input key of a section row applies to shape, as
+// the section editor shows it: diameter to every shape but "User defined";
+// diameter_bottom to "Circular" and "Pipe"; width to "Rectangular"; wall to
+// "Pipe"; area, perimeter and base_area to "H section" and "User defined",
+// whose dimensions do not give them; every other key to every shape. A key
+// that does not apply is shown as a gap, whatever the row holds.
+bool section_key_applies(std::string_view shape, std::string_view key);
+
 // Brings row, a section row of a display draft in units system, in line with
-// the keys the user gave (typed): when material is among them and brings
-// values (the vocabulary's record of sections.material: Concrete and Steel
-// their modulus and unit weight), those fields take them unless typed too;
+// the keys the user gave (typed): when shape is among them, material is not
+// and the row has no modulus yet (0), the material the shape brings (the
+// vocabulary's record of sections.shape: Pipe brings Steel) counts as given;
+// when material is given and brings values (the record of sections.material:
+// Concrete and Steel their modulus and unit weight), those fields take them
+// unless typed too;
 // when shape, diameter, width or wall is among them and the shape gives its
 // area and perimeter, area and perimeter follow unless typed. A value that is no
 // number leaves the row as it is (the input checks name it).

@@ -397,7 +397,7 @@ void check_capacity(ValidationRun& run, const Json& p, const EffectiveSteps& act
     return;
   }
   if (p.at("options").at("installation") == "Drilled shaft") {
-    run.issue("options", "Drilled shafts use Settlement mode in this version.");
+    run.issue("options", std::string(DRILLED_SETTLEMENT_ONLY));
   }
   check_methods(run, p);
   judge(run, p, "capacity", capacity, "capacity.safety_factor");

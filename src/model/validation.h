@@ -13,6 +13,11 @@ namespace tarvex::model {
 
 using base::Json;
 
+// The finding of a drilled shaft whose analysis computes capacity, and what
+// the window says where it greys the capacity of a drilled shaft.
+inline constexpr std::string_view DRILLED_SETTLEMENT_ONLY =
+    "Drilled shafts use Settlement mode in this version.";
+
 // The findings of project p; empty when no check fails. p must have passed
 // the structure and kind checks of the project reader. Never changes p.
 Findings validate(const Json& p);

@@ -77,6 +77,10 @@ class Entry {
     r_.brings.push_back({std::move(choice), std::move(values)});
     return *this;
   }
+  Entry& brings_choice(std::string choice, std::string key, std::string value) {
+    r_.brings.push_back({std::move(choice), {}, {{std::move(key), std::move(value)}}});
+    return *this;
+  }
 
  private:
   FieldRecord& r_;
@@ -223,7 +227,8 @@ std::vector<FieldRecord> build() {
       .at_least(0)
       .at_most(MAX_LENGTH)
       .in_use();
-  v.choice("sections.shape", "Section Type", SHAPES);
+  // A pipe is of steel unless its material was given.
+  v.choice("sections.shape", "Section Type", SHAPES).brings_choice("Pipe", "material", "Steel");
   v.number("sections.diameter", "Diameter", "diameter").at_least(0).at_most(MAX_WIDTH).in_use();
   v.number("sections.width", "Section Width", "diameter").at_least(0).at_most(MAX_WIDTH).in_use();
   v.number("sections.wall", "Wall Thickness", "diameter").at_least(0).at_most(MAX_WIDTH).in_use();

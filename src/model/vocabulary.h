@@ -78,11 +78,12 @@ struct FieldRecord {
   std::string report_label;          // the report's words where they differ from label
   bool engine_soil = false;          // materials: one of the engine soil defaults
   // choice: what choosing a choice brings to other fields of its row, in
-  // stored units (a section's Steel its modulus and unit weight); a choice
-  // not named brings nothing.
+  // stored units (a section's Steel its modulus and unit weight, a Pipe
+  // shape the material Steel); a choice not named brings nothing.
   struct Brought {
     std::string choice;
-    std::vector<std::pair<std::string, double>> values;  // field key, value
+    std::vector<std::pair<std::string, double>> values;           // field key, value
+    std::vector<std::pair<std::string, std::string>> texts = {};  // field key, choice
   };
   std::vector<Brought> brings;
 

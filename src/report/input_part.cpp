@@ -12,6 +12,7 @@
 #include "model/drafts.h"
 #include "model/messages.h"
 #include "model/project.h"
+#include "model/section_inputs.h"
 #include "model/soil_use.h"
 #include "model/step_titles.h"
 #include "model/units.h"
@@ -489,17 +490,25 @@ void write_pile_sections(const ReportContext& c, DocumentOutput& out) {
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const Json& s = sections[i];
     const engine::SectionOutline effective = engine::section_outline(stored_sections.at(i));
+    // A value the shape does not read is a gap, as the section editor leaves it out.
+    const std::string shape = base::text_or(s, "shape");
+    const auto applied = [&](const char* key, const Json& value) {
+      return model::section_key_applies(shape, key) ? value : Json("");
+    };
     geometry.push_back({need(s, "name"), need(s, "shape"), quantity(need(s, "length")),
-                        quantity(need(s, "diameter")), or_main(s, "diameter_bottom", "diameter"),
-                        quantity(need(s, "width")), quantity(need(s, "wall")),
+                        applied("diameter", quantity(need(s, "diameter"))),
+                        applied("diameter_bottom", or_main(s, "diameter_bottom", "diameter")),
+                        applied("width", quantity(need(s, "width"))),
+                        applied("wall", quantity(need(s, "wall"))),
                         Json(model::shown(effective.perimeter, system, "length")),
                         Json(model::shown(effective.base, system, "area")),
                         s.value("nordlund_type", model::default_of("sections.nordlund_type"))});
     properties.push_back({need(s, "name"),
                           s.value("material", model::default_of("sections.material")),
                           quantity(need(s, "modulus")), or_main(s, "modulus_bottom", "modulus"),
-                          quantity(need(s, "unit_weight")), quantity(need(s, "area")),
-                          quantity(need(s, "perimeter")), quantity(need(s, "base_area"))});
+                          quantity(need(s, "unit_weight")), applied("area", quantity(need(s, "area"))),
+                          applied("perimeter", quantity(need(s, "perimeter"))),
+                          applied("base_area", quantity(need(s, "base_area")))});
   }
   write_table(out, "Pile geometry",
               {{"Section"},

@@ -231,6 +231,7 @@ void summarize_result(SummaryRow& row, const Json& project, const Json& result) 
   const double movement = model::factor(system, "movement");
   row.force_unit = model::u(system, "force");
   row.movement_unit = model::u(system, "movement");
+  row.mode = base::text_or(base::child(project, "options"), "mode");
 
   const std::string reference = base::text_or(base::child(project, "capacity"), "reference");
   if (const Json* profile = summarised_profile(base::child(result, "capacity"), reference)) {

@@ -57,6 +57,10 @@ struct SummaryRow {
   std::string force_unit;
   std::optional<double> head_movement;
   std::string movement_unit;
+  // The analysis mode of an analysed file ("capacity", "settlement",
+  // "combined"), which says why a value is none; empty otherwise. Not a
+  // field of the row's record.
+  std::string mode;
   long long cases = 0;
   double seconds = 0.0;
   std::vector<std::string> notes;

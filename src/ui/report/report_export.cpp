@@ -285,8 +285,14 @@ class ProgressWatch {
   void start() {
     if (timer_.interval() > 0) timer_.start();
   }
-  void stop() { timer_.stop(); }
+  // Reads what the child wrote before it ended, then stops.
+  void stop() {
+    read();
+    timer_.stop();
+  }
   bool stalled() const { return stalled_; }
+  // The last page count the child reported.
+  std::optional<int> pages() const { return pages_; }
 
  private:
   void read() {
@@ -298,8 +304,10 @@ class ProgressWatch {
       pending_.erase(0, end + 1);
       if (!line) continue;
       if (timer_.isActive()) timer_.start();
-      if (line->what == "pages")
+      if (line->what == "pages") {
+        pages_ = static_cast<int>(std::min<long long>(line->done, INT32_MAX));
         dialog_.setLabelText(label_ + " " + QString::number(line->done) + " pages");
+      }
     }
     // Nothing but progress lines comes there; a runaway line is dropped.
     if (pending_.size() > 4096) pending_.clear();
@@ -311,6 +319,7 @@ class ProgressWatch {
   QTimer timer_;
   std::string pending_;
   bool stalled_ = false;
+  std::optional<int> pages_;
 };
 
 // The thread that makes the document into the snapshot pipe while the child
@@ -466,7 +475,7 @@ std::string limit_words(std::chrono::milliseconds limit) {
   return std::to_string(ms) + " ms";
 }
 
-bool export_report(const DocumentMaker& make, const std::string& title, const fs::path& target_in,
+std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title, const fs::path& target_in,
                    QWidget* parent, const std::function<bool()>& stop,
                    std::chrono::milliseconds no_progress_limit, std::uint64_t worker_memory) {
   const fs::path target = fs::absolute(target_in);
@@ -657,7 +666,7 @@ bool export_report(const DocumentMaker& make, const std::string& title, const fs
     throw AnalysisCancelled("The report export was stopped.");
   }
 
-  if (cancelled) return false;
+  if (cancelled) return std::nullopt;
   if (stop_asked) throw AnalysisCancelled("Stopped.");
   // The maker's failure names the cause; the child only saw its pipe end.
   if (feeder.failure() && !feeder.lost_reader()) std::rethrow_exception(feeder.failure());
@@ -670,7 +679,7 @@ bool export_report(const DocumentMaker& make, const std::string& title, const fs
     const base::FileDescriptor file(::open(output.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!file) throw base::SystemCallError(errno);
     base::publish(file.get(), output, target);
-    return true;
+    return ExportedReport{ext == "pdf" ? progress.pages() : std::nullopt};
   }
   const fs::path error_file = snapshot_path.native() + ".err";
   throw OSError(for_the_user(child_failure_text(read_small_file(error_file), error_stream, failed),
@@ -679,8 +688,7 @@ bool export_report(const DocumentMaker& make, const std::string& title, const fs
                               SNAPSHOT_NAME, output.parent_path().native()}));
 }
 
-
-bool export_report(const report::Document& report, const std::string& title,
+std::optional<ExportedReport> export_report(const report::Document& report, const std::string& title,
                    const fs::path& target, QWidget* parent,
                    std::chrono::milliseconds no_progress_limit) {
   const DocumentMaker send = [&report, &title](report::DocumentSink& sink,

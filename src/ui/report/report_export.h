@@ -62,14 +62,20 @@ void remove_stale_snapshot_folders();
 std::string report_worker_program();
 void set_report_worker_program(const std::string& path);
 
+// What an export that was not cancelled wrote: the PDF's page count as the
+// child reported it (none for the other formats).
+struct ExportedReport {
+  std::optional<int> pages;
+};
+
 // What the export writes: the whole document sent to sink (once for each
 // pass of the worker). cancel turns true when the export stops; a maker
 // that sees it may stop early (report::ReportCancelled).
 using DocumentMaker =
     std::function<void(report::DocumentSink& sink, const std::function<bool()>& cancel)>;
 
-// Writes the document make makes, titled title, to target; true when
-// target now holds it, false when the user cancelled (target untouched).
+// Writes the document make makes, titled title, to target; what was written
+// when target now holds it, none when the user cancelled (target untouched).
 // parent owns the child process object and the progress dialog. A block
 // holding a non-finite number fails the export with "The report contains a
 // non-finite number; run the analysis again."; any other failure of make
@@ -84,14 +90,14 @@ using DocumentMaker =
 // bytes the child may take (report::admit_export), beyond which its
 // allocations fail and it answers report::NOT_ENOUGH_MEMORY (an address-
 // space limit, so the system never has to end a process for it).
-bool export_report(const DocumentMaker& make, const std::string& title,
+std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title,
                    const std::filesystem::path& target, QWidget* parent,
                    const std::function<bool()>& stop = {},
                    std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT,
                    std::uint64_t worker_memory = 0);
 
 // The same for a held document.
-bool export_report(const report::Document& report, const std::string& title,
+std::optional<ExportedReport> export_report(const report::Document& report, const std::string& title,
                    const std::filesystem::path& target, QWidget* parent,
                    std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT);
 

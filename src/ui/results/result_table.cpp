@@ -214,8 +214,7 @@ void compact_table(QTableView* view) {
 
   const bool detailed = view->property(SHOW_DETAILS).toBool();
   const int page = view->property(DETAIL_PAGE).toInt();
-  const int groups = std::max(1, (n - 1 + COLUMN_GROUP - 1) / COLUMN_GROUP);
-  const int first = 1 + COLUMN_GROUP * (((page % groups) + groups) % groups);
+  const int first = first_column_of(page, n);
 
   QHeaderView* header = view->horizontalHeader();
   const QStringList tips = model->header_texts();

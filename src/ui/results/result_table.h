@@ -21,6 +21,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,16 @@ inline constexpr int RESULT_COLUMN_MIN_WIDTH = 65;
 inline constexpr int RESULT_TABLE_MIN_HEIGHT = 110;
 // Columns of one group of the detailed view, beside the first column.
 inline constexpr int COLUMN_GROUP = 4;
+
+// The groups of a detailed view of a table of n columns: its columns after
+// the first, COLUMN_GROUP at a time, at least one group.
+inline int column_groups_of(int n) { return std::max(1, (n - 1 + COLUMN_GROUP - 1) / COLUMN_GROUP); }
+// The first column shown by page p of that view (p taken modulo the groups,
+// a negative p from the end).
+inline int first_column_of(int page, int n) {
+  const int groups = column_groups_of(n);
+  return 1 + COLUMN_GROUP * (((page % groups) + groups) % groups);
+}
 
 class ResultTableModel : public QAbstractTableModel {
   Q_OBJECT

@@ -129,10 +129,10 @@ void ResultsWidget::build_shell(QVBoxLayout* root) {
   detailed_columns = new QCheckBox("Detailed columns");
   column_groups = new QComboBox;
   int groups = 1;
-  for (const auto& [key, table] : tables) {
-    groups = std::max(groups, (int(table.columns.size()) + 2) / COLUMN_GROUP);
-  }
+  for (const auto& [key, table] : tables)
+    groups = std::max(groups, column_groups_of(int(table.columns.size())));
   for (int g = 1; g <= groups; ++g) column_groups->addItem("Group " + QString::number(g));
+  column_groups->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   column_groups->hide();
   controls->addWidget(detailed_columns);
   controls->addWidget(column_groups);
@@ -185,7 +185,12 @@ void ResultsWidget::graph_choices(const QString& title, QComboBox* combo) {
 }
 
 QTableView* ResultsWidget::grid(const std::string& key) {
-  return output_table(tables.at(key), system);
+  QTableView* view = output_table(tables.at(key), system);
+  // A page that refills its table (another method, case or curve) may show
+  // other columns in each group.
+  connect(view->model(), &QAbstractItemModel::modelReset, this,
+          [this] { at_slot_boundary([&] { label_column_groups(); }); });
+  return view;
 }
 
 QString ResultsWidget::axis(const QString& label, std::string_view unit) const {
@@ -231,7 +236,32 @@ void ResultsWidget::choose_result(QTreeWidgetItem* item, QTreeWidgetItem*) {
   const NavTarget target = nav_target(item);
   tabs->setCurrentIndex(target.page);
   if (target.selector) target.selector->setCurrentIndex(target.entry);
+  label_column_groups();
   publish_graph();
+}
+
+void ResultsWidget::label_column_groups() {
+  const results::ResultTable* widest = nullptr;
+  if (QWidget* page = tabs->currentWidget())
+    for (QTableView* view : page->findChildren<QTableView*>())
+      if (const results::ResultTable* t = shown_table(view))
+        if (!widest || t->columns.size() > widest->columns.size()) widest = t;
+  for (int entry = 0; entry < column_groups->count(); ++entry) {
+    QString text = "Group " + QString::number(entry + 1);
+    if (widest) {
+      const int n = int(widest->columns.size());
+      const int first = first_column_of(entry, n);
+      QStringList titles;
+      for (int i = first; i < std::min(n, first + COLUMN_GROUP); ++i) {
+        const results::Column& column = widest->columns[std::size_t(i)];
+        const std::string* elevated =
+            widest->surface ? results::elevated_label(column.key) : nullptr;
+        titles << QString::fromStdString(elevated ? *elevated : column.title);
+      }
+      if (!titles.isEmpty()) text += ": " + titles.join(", ");
+    }
+    column_groups->setItemText(entry, text);
+  }
 }
 
 void ResultsWidget::toggle_details(bool on) {

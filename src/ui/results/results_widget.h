@@ -117,6 +117,11 @@ class ResultsWidget : public QWidget {
   void choose_result(QTreeWidgetItem* item, QTreeWidgetItem* previous = nullptr);
   void toggle_details(bool on);
   void change_group(int index);
+  // Names each entry of the column-group list by the columns that group
+  // shows in the widest table of the page in view: "Group 3: Neutral
+  // depths, Balance error, Control, Target". Follows the page and each
+  // refill of one of its tables.
+  void label_column_groups();
   // Closes the host dialog, then asks the window to analyse. Touches nothing
   // of the view after the dialog is closed: the view may be gone.
   void run_analysis();

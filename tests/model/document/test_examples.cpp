@@ -7,6 +7,7 @@
 #include "document_support.h"
 #include "model/examples.h"
 #include "model/geometry.h"
+#include "model/project.h"
 
 namespace tarvex::model {
 namespace {
@@ -19,6 +20,7 @@ using testing::strip_ids;
 Json expected_driven() {
   Json p = load_fixture("new_project.json");
   p["_blank"] = false;
+  p["output_movements"] = standard_tip_steps();  // the inch steps the example files hold
   p["info"]["name"] = "Axial pile \u2014 input example";
   p["info"]["number"] = "TX-001";
   p["info"]["notes"] = "Illustrative input; verify site parameters before design.";

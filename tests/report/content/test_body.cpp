@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <map>
+#include <string>
 
 #include "model/drafts.h"
 #include "report/content/content_fixture.h"
@@ -453,8 +457,10 @@ TEST(ReportInputPart, GeometrySectionsLayersWaterAndElevations) {
                                                    {"Length", "20", "m"},
                                                    {"Diameter / depth", "600", "mm"},
                                                    {"Bottom diameter", "600", "mm"},
-                                                   {"Width", "600", "mm"},
-                                                   {"Wall", "12", "mm"},
+                                                   // A circular section reads no width and no wall:
+                                                   // gaps, as in the section editor.
+                                                   {"Width", "", "mm"},
+                                                   {"Wall", "", "mm"},
                                                    {"Perimeter", "1.88496", "m"},
                                                    {"Bearing area", "0.282743", "m\u00b2"},
                                                    {"Nordlund type", "Automatic", ""}}));
@@ -476,6 +482,51 @@ TEST(ReportInputPart, GeometrySectionsLayersWaterAndElevations) {
   EXPECT_EQ(water[3], (std::vector<std::string>{"Water table", "No"}));
   EXPECT_EQ(water[4], (std::vector<std::string>{"Water table elevation (m)", "8"}));
   EXPECT_EQ(water[5], (std::vector<std::string>{"Soil surface elevation (m)", "10"}));
+}
+
+// Each section value the shape does not read is a gap; the others are shown,
+// a stored zero as 0.
+TEST(ReportInputPart, SectionValuesAShapeDoesNotReadAreGaps) {
+  // "Label (unit)" -> value of the one section, from both key-value tables.
+  const auto cells = [](const Document& sections) {
+    std::map<std::string, std::string> out;
+    for (const char* title : {"Pile geometry", "Pile properties"}) {
+      EXPECT_EQ(headers_of(sections, title).back(), "Unit") << title;
+      for (const auto& row : rows_of(sections, title))
+        out[row[0] + (row[2].empty() ? "" : " (" + row[2] + ")")] = row[1];
+    }
+    return out;
+  };
+  const char* const KEYS[] = {"Diameter / depth (mm)",
+                              "Bottom diameter (mm)",
+                              "Width (mm)",
+                              "Wall (mm)",
+                              "Input area (m\u00b2)",
+                              "Input perimeter (m)",
+                              "Input bearing area (m\u00b2)"};
+  const struct {
+    const char* shape;
+    std::array<bool, 7> shown;  // in the order of KEYS
+  } cases[] = {
+      {"Circular", {true, true, false, false, false, false, false}},
+      {"Pipe", {true, true, false, true, false, false, false}},
+      {"Rectangular", {true, false, true, false, false, false, false}},
+      {"H section", {true, false, false, false, true, true, true}},
+      {"User defined", {false, false, false, false, true, true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    Json p = model::example_project("driven");
+    p["sections"][0]["shape"] = c.shape;
+    p["sections"][0]["base_area"] = 0.0;
+    const std::map<std::string, std::string> row = cells(document_of(input_of(p)));
+    for (std::size_t i = 0; i < std::size(KEYS); ++i) {
+      const auto it = row.find(KEYS[i]);
+      ASSERT_NE(it, row.end()) << KEYS[i];
+      EXPECT_EQ(!it->second.empty(), c.shown[i]) << KEYS[i] << ": " << it->second;
+    }
+    EXPECT_EQ(row.at("Input bearing area (m\u00b2)"), c.shown[6] ? "0" : "");
+  }
 }
 
 TEST(ReportInputPart, UsUnitsInHeadersAndLabels) {

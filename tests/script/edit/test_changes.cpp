@@ -456,5 +456,37 @@ TEST(RowCommands, SectionMaterialAndDimensionsBringWhatFollows) {
   EXPECT_NEAR(row["perimeter"].get<double>(), pi * 0.508, 1e-12);
 }
 
+// A section without a modulus yet that becomes a pipe is of steel, with the
+// steel's values; a material or modulus given with it, or a section that
+// already has its modulus, keeps what it has.
+TEST(RowCommands, ANewPipeSectionIsOfSteel) {
+  const struct {
+    const char* project;
+    const char* line;
+    const char* material;
+    double modulus;      // MPa
+    double unit_weight;  // kN/m³
+  } cases[] = {
+      {"blank", "edit sections 1 shape=Pipe diameter=600 wall=12", "Steel", 200000.0, 78.5},
+      {"blank-us", "edit sections 1 shape=Pipe diameter=24 wall=0.5", "Steel", 200000.0, 78.5},
+      {"blank", "edit sections 1 shape=Pipe diameter=600 wall=12 material=Concrete", "Concrete",
+       30000.0, 24.0},
+      {"blank", "edit sections 1 shape=Pipe diameter=600 wall=12 modulus=150000", "Concrete",
+       150000.0, 0.0},
+      {"blank", "edit sections 1 shape=Rectangular diameter=600 width=400", "Concrete", 0.0, 0.0},
+      {"driven", "edit sections 1 shape=Pipe wall=20", "Concrete", 30000.0, 24.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.project) + ": " + c.line);
+    Session s(start_project(c.project));
+    const Reply r = s.run_line(c.line);
+    ASSERT_TRUE(r.ok) << r.text;
+    const Json& row = s.project["sections"][0];
+    EXPECT_EQ(row["material"], c.material);
+    EXPECT_NEAR(row["modulus"].get<double>(), c.modulus, 1e-9);
+    EXPECT_NEAR(row["unit_weight"].get<double>(), c.unit_weight, 1e-12);
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::testing

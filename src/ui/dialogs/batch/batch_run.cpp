@@ -6,12 +6,14 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "base/json.h"
 #include "base/numtext.h"
 #include "script/value_tokens.h"
 #include "ui/dialogs/batch/batch_dialog.h"
 #include "ui/dialogs/step_window.h"
+#include "ui/kit/common/palette.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 
@@ -35,6 +37,25 @@ void set_text(QTableWidget* table, int row, int column, const QString& text) {
   table->item(row, column)->setText(text);
 }
 
+// Why an analysed file has no value in a column: its mode computes none.
+const QString NO_CAPACITY = QStringLiteral("settlement mode: no capacity");
+const QString NO_SETTLEMENT = QStringLiteral("capacity mode: no settlement");
+
+// The reason in the first of the cells (dimmed), and as the tooltip of each.
+void say_why_empty(QTableWidget* table, int row, std::initializer_list<int> columns,
+                   const QString& reason) {
+  bool first = true;
+  for (int c : columns) {
+    QTableWidgetItem* item = table->item(row, c);
+    if (first) {
+      item->setText(reason);
+      item->setForeground(LIGHT.color("text_dim"));
+    }
+    item->setToolTip(reason);
+    first = false;
+  }
+}
+
 }  // namespace
 
 void BatchDialog::run_all() {
@@ -55,7 +76,10 @@ void BatchDialog::run_all() {
   }
   if (win) {
     const std::string line = batch_command(listed);
-    if (!line.empty()) win->record_history(line);
+    // The log shows what started when the command is too long to read.
+    const std::string outcome = "Multi-file analysis of " + std::to_string(listed.size()) +
+                                (listed.size() == 1 ? " project file" : " project files");
+    if (!line.empty()) win->record_history(line, true, outcome);
   }
   // Not a child of the dialog: a worker outliving a close must not be
   // destroyed with it. The keeper deletes it once it has finished.
@@ -87,6 +111,14 @@ void BatchDialog::row_finished(int i, const SummaryRowPtr& rec) {
   set_text(table, i, 6, QString::fromStdString(base::format_f(row.seconds, 1)));
   for (int c = 3; c <= 6; ++c)
     table->item(i, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (int c = 2; c <= 5; ++c) {
+    table->item(i, c)->setToolTip(QString());
+    table->item(i, c)->setData(Qt::ForegroundRole, QVariant());
+  }
+  if (row.status == script::STATUS_OK) {
+    if (!row.nominal && row.mode == "settlement") say_why_empty(table, i, {2, 3, 4}, NO_CAPACITY);
+    if (!row.head_movement && row.mode == "capacity") say_why_empty(table, i, {5}, NO_SETTLEMENT);
+  }
 
   QString tip = QString::fromStdString(row.status);
   for (const std::string& note : row.notes)

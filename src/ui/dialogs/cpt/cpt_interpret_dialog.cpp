@@ -94,6 +94,18 @@ constexpr std::array<Column, 13> COLUMNS{{
     {"Ic type", "", "ic_type"},
 }};
 
+// The behaviour class is not a zone of the charts: the legend of the chart
+// tab numbers other zones, by other names.
+QString ic_type_tip() {
+  QStringList limits;
+  for (double b : cpt::BANDS) limits << qs(fmt_num(b));
+  // A decimal comma would run into a list written with commas.
+  const QString between = dec_point() == "," ? "; " : ", ";
+  return "Behaviour class 1\u2013" + QString::number(cpt::BANDS.size() + 1) +
+         " from the Icn bands (limits " + limits.join(between) +
+         "), not the numbered zones of the behaviour chart.";
+}
+
 constexpr std::array<const char*, 3> CHARTS{
     "Robertson (1986) · qt / Rf", "Robertson (2010) · qt / pa / Rf", "Normalized · Icn (Qtn / F)"};
 
@@ -221,6 +233,10 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
     headings << h;
   }
   table = summary_table(headings, {});
+  for (int j = 0; j < int(COLUMNS.size()); ++j)
+    if (std::string_view(COLUMNS[std::size_t(j)].key) == "ic_type")
+      if (QTableWidgetItem* header = table->horizontalHeaderItem(j))
+        header->setToolTip(ic_type_tip());
 
   auto* profile_page = new QWidget;
   auto* profile_layout = new QVBoxLayout(profile_page);

@@ -19,7 +19,6 @@
 #include "ui/kit/plots/plot_series.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/bound_form.h"
-#include "ui/kit/widgets/caption.h"
 #include "ui/kit/widgets/input_table.h"
 
 namespace tarvex::ui {
@@ -76,13 +75,18 @@ CurveInputDialog::CurveInputDialog(const QString& title, std::vector<Column> col
   layout->addWidget(heading);
 
   if (!fields.empty()) {
-    form = new BoundForm(data, std::move(fields), system);
+    form = new BoundForm(data, std::move(fields), system, [this] {
+      if (error) error->recheck();
+    });
     layout->addWidget(form);
   }
   if (curved)
     plot = make_profile_plot(axis_title(columns[0], system), axis_title(columns[1], system), false);
 
-  table = new InputTable(columns, rows, std::move(factory), system, [this] { refresh_plot(); });
+  table = new InputTable(columns, rows, std::move(factory), system, [this] {
+    refresh_plot();
+    if (error) error->recheck();
+  });
   layout->addWidget(table, 1);
   if (plot) layout->addWidget(plot);
   refresh_plot();
@@ -100,8 +104,7 @@ CurveInputDialog::CurveInputDialog(const QString& title, std::vector<Column> col
   clip->addStretch();
   layout->addLayout(clip);
 
-  error = caption(QString());
-  error->hide();
+  error = new RefusalLine;
   layout->addWidget(error);
 
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -154,33 +157,24 @@ void CurveInputDialog::accept() {
   at_slot_boundary([&] { accept_step(); });
 }
 
-void CurveInputDialog::accept_step() {
-  if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
-    focus->clearFocus();
-
-  bool inputs_valid = table->valid();
-  if (inputs_valid)
-    for (QWidget* w : findChildren<QWidget*>())
-      if (auto* f = dynamic_cast<BoundForm*>(w); f && !f->valid()) {
-        inputs_valid = false;
-        break;
-      }
-  if (!inputs_valid) {
-    error->setText(INVALID_TEXT);
-    error->show();
-    return;
-  }
-
+std::optional<QString> CurveInputDialog::input_refusal() {
+  if (!table->valid()) return INVALID_TEXT;
+  for (QWidget* w : findChildren<QWidget*>())
+    if (auto* f = dynamic_cast<BoundForm*>(w); f && !f->valid()) return INVALID_TEXT;
   bool finite = true;
   for (const Json& row : rows)
     if (row.is_object())
       for (const auto& [k, v] : row.items()) finite = finite && !non_finite(v);
   for (const auto& [k, v] : data.items()) finite = finite && !non_finite(v);
-  if (!finite) {
-    error->setText(NON_FINITE_TEXT);
-    error->show();
-    return;
-  }
+  if (!finite) return NON_FINITE_TEXT;
+  return std::nullopt;
+}
+
+void CurveInputDialog::accept_step() {
+  if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+    focus->clearFocus();
+  if (const std::optional<QString> refused = input_refusal())
+    return error->refuse(*refused, [this] { return input_refusal(); });
   QDialog::accept();
 }
 

@@ -11,11 +11,13 @@
 // GUI thread only.
 #include <QDialog>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
 #include "ui/kit/tables/column.h"
+#include "ui/kit/widgets/refusal_line.h"
 
 class QCustomPlot;
 class QDialogButtonBox;
@@ -56,6 +58,9 @@ class CurveInputDialog : public QDialog {
 
  private:
   void accept_step();
+  // What OK would refuse now: an unusable cell or field, then a number that
+  // is not finite.
+  std::optional<QString> input_refusal();
 
   friend struct CurveInputDialogTestHook;  // tests reach the insides by name
   const std::vector<Column> columns;
@@ -63,7 +68,7 @@ class CurveInputDialog : public QDialog {
   QCustomPlot* plot = nullptr;
   BoundForm* form = nullptr;
   InputTable* table = nullptr;
-  QLabel* error = nullptr;
+  RefusalLine* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
 };
 

@@ -62,20 +62,16 @@ Field section_field(const std::string& key, const char* label = nullptr) {
 
 std::vector<Field> dimension_fields(const std::string& type) {
   const bool round = type == "Circular" || type == "Pipe";
-  const bool manual = type == "User defined" || type == "H section";
+  const auto applies = [&](const char* key) { return model::section_key_applies(type, key); };
   std::vector<Field> out{section_field("length")};
-  if (type != "User defined")
+  if (applies("diameter"))
     out.push_back(section_field("diameter", round ? nullptr : "Section Depth"));
-  if (round) out.push_back(section_field("diameter_bottom"));
-  if (type == "Rectangular") out.push_back(section_field("width"));
-  if (type == "Pipe") out.push_back(section_field("wall"));
-  if (manual) {
-    out.push_back(section_field("area"));
-    out.push_back(section_field("perimeter"));
+  for (const char* key : {"diameter_bottom", "width", "wall", "area", "perimeter"})
+    if (applies(key)) out.push_back(section_field(key));
+  if (applies("base_area"))
     out.push_back(section_field("base_area", type == "H section"
                                                  ? "Bearing Area (required)"
                                                  : "Bearing Area (0 = material area)"));
-  }
   return out;
 }
 
@@ -139,6 +135,7 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   head->addSpacing(14);
   head->addWidget(new QLabel("Type:"));
   type_combo = new QComboBox;
+  type_combo->setObjectName("input_shape");
   type_combo->setMinimumWidth(330);
   for (std::string_view s : model::SHAPES) type_combo->addItem(qs(s), qs(s));
   type_combo->setCurrentIndex(type_combo->findData(qs(shape_at_open)));
@@ -170,8 +167,7 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   body_layout->addWidget(preview_box);
   outer->addWidget(scroll_body(body), 1);
 
-  error = caption("");
-  error->hide();
+  error = new RefusalLine;
   outer->addWidget(error);
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
@@ -226,7 +222,7 @@ void AxialSectionDialog::rebuild() {
   pile_form = input_form(pile_fields(), pile, system);
   for (QLineEdit* edit : pile_form->findChildren<QLineEdit*>())
     connect(edit, &QLineEdit::textChanged, this,
-            [this] { at_slot_boundary([&] { type_refusal_mended(); }); });
+            [this] { at_slot_boundary([&] { error->recheck(); }); });
   group_layout->addWidget(pile_form);
   options_layout->addWidget(group);
   tip_guide = new GuideSlot("I-09", "Schematic of the selected pile tip condition.");
@@ -291,7 +287,6 @@ void AxialSectionDialog::use_state() {
 
 void AxialSectionDialog::sync_controls() {
   if (building) return;
-  type_refusal_mended();
   const Json material = base::child(data, "material");
   for (InputForm* form : forms) {
     const Json vals = form->values();
@@ -316,6 +311,7 @@ void AxialSectionDialog::sync_controls() {
                           " " + model::u(system, "length")));
   note->setText(shape() == "H section" ? H_NOTE : QString());
   preview->redraw();
+  if (error) error->recheck();
 }
 
 void AxialSectionDialog::bring_material_values() {
@@ -345,10 +341,15 @@ void AxialSectionDialog::bring_material_values() {
   }
 }
 
+bool AxialSectionDialog::newly_unusable_input() const {
+  for (const InputForm* form : {forms.at(0), forms.at(1), pile_form})
+    if (newly_unusable(*form)) return true;
+  return false;
+}
+
 void AxialSectionDialog::shape_changed() {
   if (building) return;
-  for (InputForm* form : {forms.at(0), forms.at(1), pile_form}) {
-    if (!newly_unusable(*form)) continue;
+  if (newly_unusable_input()) {
     {
       const QSignalBlocker quiet(type_combo);
       type_combo->setCurrentIndex(type_combo->findData(qs(shape())));
@@ -360,6 +361,11 @@ void AxialSectionDialog::shape_changed() {
     for (const auto& [key, value] : values->items()) pile[key] = value;
   sync_controls();
   data["shape"] = type_combo->currentData().toString().toStdString();
+  // A new section takes the material its shape brings (a pipe, steel); the
+  // area follows the dimensions on OK, not at each change of type.
+  Json followed = data;
+  model::follow_section_inputs(followed, system, {"shape"});
+  for (const char* key : {"material", "modulus", "unit_weight"}) data[key] = followed[key];
   rebuild();
 }
 
@@ -376,16 +382,33 @@ void AxialSectionDialog::tip_guide_changed() {
   tip_guide->set_artwork(QString("tip-") + name);
 }
 
-void AxialSectionDialog::type_refusal_mended() {
-  if (error->isHidden() || error->text() != NUMERIC_BEFORE_TYPE) return;
-  for (InputForm* form : {forms.at(0), forms.at(1), pile_form})
-    if (newly_unusable(*form)) return;
-  error->hide();
+void AxialSectionDialog::refuse(const QString& text) {
+  if (text == NUMERIC_BEFORE_TYPE)
+    return error->refuse(text, [this]() -> std::optional<QString> {
+      if (newly_unusable_input()) return NUMERIC_BEFORE_TYPE;
+      return std::nullopt;
+    });
+  error->refuse(text, [this] { return ok_refusal(); });
 }
 
-void AxialSectionDialog::refuse(const QString& text) {
-  error->setText(text);
-  error->show();
+std::optional<QString> AxialSectionDialog::ok_refusal() const {
+  const std::array<std::pair<InputForm*, int>, 3> tabs{
+      {{forms.at(0), 0}, {forms.at(1), 1}, {pile_form, 2}}};
+  for (const auto& [form, tab] : tabs) {
+    if (form_values(*form)) continue;
+    const std::optional<UnusableInput> bad = first_unusable(*form);
+    if (!bad) return NUMERIC;
+    return numeric_refusal(*bad, section_tabs->tabText(tab));
+  }
+  const std::string type = shape();
+  const bool round = type == "Circular" || type == "Pipe";
+  const double diameter = number_in(data, "diameter");
+  const double wall = number_in(data, "wall");
+  if (type == "Pipe" && !(wall > 0.0 && wall < diameter / 2.0)) return WALL;
+  const double bottom = round ? number_in(data, "diameter_bottom") : 0.0;
+  if (bottom != 0.0 && bottom > diameter) return TAPER;
+  if (bottom != 0.0 && type == "Pipe" && bottom <= 2.0 * wall) return TAPER_WALL;
+  return std::nullopt;
 }
 
 void AxialSectionDialog::accept() {
@@ -399,22 +422,17 @@ void AxialSectionDialog::accept_step() {
       {{forms.at(0), 0}, {forms.at(1), 1}, {pile_form, 2}}};
   for (const auto& [form, tab] : tabs) {
     if (form_values(*form)) continue;
-    const std::optional<UnusableInput> bad = first_unusable(*form);
-    if (!bad) return refuse(NUMERIC);
-    section_tabs->setCurrentIndex(tab);
-    bad->editor->setFocus(Qt::OtherFocusReason);
-    return refuse(numeric_refusal(*bad, section_tabs->tabText(tab)));
+    if (const std::optional<UnusableInput> bad = first_unusable(*form)) {
+      section_tabs->setCurrentIndex(tab);
+      bad->editor->setFocus(Qt::OtherFocusReason);
+    }
+    break;
   }
+  if (const std::optional<QString> refused = ok_refusal()) return refuse(*refused);
   const std::optional<Json> pile_values = form_values(*pile_form);
   if (!pile_values) return refuse(NUMERIC);
   const std::string type = shape();
   const bool round = type == "Circular" || type == "Pipe";
-  const double diameter = number_in(data, "diameter");
-  const double wall = number_in(data, "wall");
-  if (type == "Pipe" && !(wall > 0.0 && wall < diameter / 2.0)) return refuse(WALL);
-  const double bottom = round ? number_in(data, "diameter_bottom") : 0.0;
-  if (bottom != 0.0 && bottom > diameter) return refuse(TAPER);
-  if (bottom != 0.0 && type == "Pipe" && bottom <= 2.0 * wall) return refuse(TAPER_WALL);
 
   if (!round) data["diameter_bottom"] = 0.0;
   if (type == "User defined") data["diameter"] = 0.0;

@@ -9,11 +9,13 @@
 // once accepted, data holds the row and the draft's pile block the options.
 // Nothing outside the editor changes before OK. GUI thread only.
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/json.h"
 #include "ui/dialogs/editors/editor_forms.h"
+#include "ui/kit/widgets/refusal_line.h"
 
 class QComboBox;
 class QDialogButtonBox;
@@ -63,9 +65,14 @@ class AxialSectionDialog : public BoundedDialog {
 
  private:
   std::string shape() const;
+  // Shows text until an edit after which it no longer holds: a refused
+  // change of type once no input is newly unusable, OK's refusal once OK
+  // would no longer give it.
   void refuse(const QString& text);
-  // Hides the refused change of type once no input is newly unusable.
-  void type_refusal_mended();
+  // What OK would refuse now: the first unusable input in tab order, then
+  // a pipe wall or bottom diameter that does not fit.
+  std::optional<QString> ok_refusal() const;
+  bool newly_unusable_input() const;
   // After the material changed: the modulus and unit weight it brings, in
   // the Properties inputs the user has not typed in.
   void bring_material_values();
@@ -92,7 +99,7 @@ class AxialSectionDialog : public BoundedDialog {
   QTabWidget* section_tabs = nullptr;
   SectionPreview* preview = nullptr;
   QLabel* note = nullptr;
-  QLabel* error = nullptr;
+  RefusalLine* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
   GuideSlot* tip_guide = nullptr;
 };

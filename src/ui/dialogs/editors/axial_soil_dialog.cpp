@@ -231,9 +231,7 @@ void AxialSoilDialog::build_buttons(QVBoxLayout* root) {
   engine_row->addWidget(engine_button);
   engine_row->addStretch();
   root->addLayout(engine_row);
-  error = caption("");
-  error->setObjectName("ErrorText");
-  error->hide();
+  error = new RefusalLine;
   root->addWidget(error);
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &AxialSoilDialog::accept);
@@ -250,8 +248,12 @@ void AxialSoilDialog::start_preview() {
   connect(preview_timer, &QTimer::timeout, this,
           [this] { at_slot_boundary([&] { update_preview(); }); });
   for (auto& [key, field] : weight_fields)
-    connect(field, &QLineEdit::textChanged, this,
-            [this](const QString&) { at_slot_boundary([&] { queue_preview(); }); });
+    connect(field, &QLineEdit::textChanged, this, [this](const QString&) {
+      at_slot_boundary([&] {
+        queue_preview();
+        error->recheck();
+      });
+    });
   connect(preview_depth, &QComboBox::currentIndexChanged, this,
           [this](int) { at_slot_boundary([&] { queue_preview(); }); });
 
@@ -316,6 +318,7 @@ void AxialSoilDialog::rebuild() {
 void AxialSoilDialog::input_changed() {
   apply_use_state();
   queue_preview();
+  if (error) error->recheck();
 }
 
 void AxialSoilDialog::apply_use_state() {
@@ -380,7 +383,7 @@ bool AxialSoilDialog::sync_input() {
   }
   for (const auto& [key, value] : values->items()) data[key] = value;
   for (const auto& [key, value] : weights.items()) data[key] = value;
-  error->hide();
+  error->clear();
   return true;
 }
 
@@ -401,8 +404,22 @@ void AxialSoilDialog::engine_parameters() {
 }
 
 void AxialSoilDialog::refuse(const QString& text) {
-  error->setText(text);
-  error->show();
+  if (text == NUMERIC_BEFORE_FAMILY)
+    return error->refuse(text, [this]() -> std::optional<QString> {
+      if (form && !form_values(*form)) return NUMERIC_BEFORE_FAMILY;
+      return std::nullopt;
+    });
+  error->refuse(text, [this] { return input_refusal(); });
+}
+
+std::optional<QString> AxialSoilDialog::input_refusal() const {
+  if (form && !form_values(*form)) {
+    const std::optional<UnusableInput> bad = first_unusable(*form);
+    return bad ? numeric_refusal(*bad) : NUMERIC;
+  }
+  for (const auto& [key, field] : weight_fields)
+    if (!field->numeric_value() || !field->validate_value(false)) return WEIGHTS;
+  return std::nullopt;
 }
 
 void AxialSoilDialog::queue_preview() {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,7 @@
 
 #include "base/json.h"
 #include "ui/dialogs/editors/editor_forms.h"
+#include "ui/kit/widgets/refusal_line.h"
 
 class QComboBox;
 class QDialogButtonBox;
@@ -83,7 +85,11 @@ class AxialSoilDialog : public BoundedDialog {
   QGroupBox* build_preview_box();
   void build_buttons(QVBoxLayout* root);
   void start_preview();
+  // Shows text until an edit after which the typed input is usable.
   void refuse(const QString& text);
+  // What OK would refuse now: the first unusable parameter, then a total
+  // unit weight that is not positive.
+  std::optional<QString> input_refusal() const;
   void preview_failed(const QString& message);
   void update_preview_from(const base::Json& draft, const base::Json& candidate);
 
@@ -109,7 +115,7 @@ class AxialSoilDialog : public BoundedDialog {
   DataPlot* plot = nullptr;
   QTimer* preview_timer = nullptr;
   QPushButton* engine_button = nullptr;
-  QLabel* error = nullptr;
+  RefusalLine* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
   // How many times update_preview has run; for the coalescing check.
   int preview_runs = 0;

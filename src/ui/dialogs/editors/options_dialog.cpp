@@ -16,6 +16,7 @@
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/units.h"
+#include "model/validation.h"
 #include "model/vocabulary.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
@@ -169,7 +170,8 @@ void OptionsDialog::build_units_page() {
   sub(lay, "Depth / elevation");
   QCheckBox* use_elevation =
       check(lay, "options", "use_elevation", "Use elevations instead of depths");
-  elevation_form = input_form({spec_of("options.surface_elevation")}, data["options"], system);
+  elevation_form =
+      input_form({spec_of("options.surface_elevation")}, data["options"], system, recheck());
   lay->addWidget(elevation_form);
   connect(use_elevation, &QCheckBox::toggled, this,
           [this](bool on) { at_slot_boundary([&] { elevation(on); }); });
@@ -231,7 +233,7 @@ void OptionsDialog::build_solver_page() {
   QVBoxLayout* lay = pages["solver"];
   solver_form = input_form(
       {spec_of("solver.increments"), spec_of("solver.max_iterations"), spec_of("solver.tolerance")},
-      data["solver"], system);
+      data["solver"], system, recheck());
   lay->addWidget(solver_form);
   lay->addWidget(caption(
       "Nonlinear axial solver. A head load is converged when |computed \u2212 target| \u2264 "
@@ -243,7 +245,7 @@ void OptionsDialog::build_solver_page() {
   axial_form = input_form(
       {labelled("capacity.shaft_start", "Ignore shaft above"),
        labelled("capacity.uplift_factor", "Uplift shaft factor"), spec_of("capacity.increment")},
-      data["capacity"], system);
+      data["capacity"], system, recheck());
   lay->addWidget(axial_form);
   check(lay, "capacity", "include_weight", "Include pile weight and buoyancy");
   lay->addStretch();
@@ -274,8 +276,11 @@ void OptionsDialog::build_footer(QVBoxLayout* root) {
   footer->setObjectName("OptionsFooter");
   auto* foot = new QHBoxLayout(footer);
   foot->setContentsMargins(16, 8, 16, 10);
-  error = caption("");
-  error->setObjectName("ErrorText");
+  error = new RefusalLine;
+  // The buttons keep their place while the line is hidden.
+  QSizePolicy keep = error->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  error->setSizePolicy(keep);
   foot->addWidget(error, 1);
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Apply |
                                  QDialogButtonBox::Cancel);
@@ -374,8 +379,10 @@ void OptionsDialog::mode_changed() {
 void OptionsDialog::installation_changed() {
   const bool drilled = text_of("options", "installation") == "Drilled shaft";
   for (const char* mode : {"combined", "capacity"})
-    if (auto it = mode_buttons.find(mode); it != mode_buttons.end())
+    if (auto it = mode_buttons.find(mode); it != mode_buttons.end()) {
       it->second->setEnabled(!drilled);
+      it->second->setToolTip(drilled ? qs(model::DRILLED_SETTLEMENT_ONLY) : QString());
+    }
   // Checking the radio stores "settlement" and runs mode_changed through its
   // own handler, as a click would; an already checked radio does neither.
   if (drilled)
@@ -391,10 +398,24 @@ void OptionsDialog::loading_guide_changed() {
                                     qs(text_of("loading", "control")));
 }
 
+std::function<void()> OptionsDialog::recheck() {
+  return [this] {
+    if (error) error->recheck();
+  };
+}
+
+std::optional<QString> OptionsDialog::input_refusal() const {
+  const std::array<std::pair<InputForm*, const QString*>, 3> forms{
+      {{solver_form, &SOLVER_INPUT}, {axial_form, &AXIAL_INPUT}, {elevation_form, &SURFACE_INPUT}}};
+  for (const auto& [form, refusal] : forms)
+    if (!form_values(*form)) return *refusal;
+  return std::nullopt;
+}
+
 bool OptionsDialog::take(InputForm* form, const char* section, const QString& refusal) {
   const std::optional<Json> values = form_values(*form);
   if (!values) {
-    error->setText(refusal);
+    error->refuse(refusal, [this] { return input_refusal(); });
     return false;
   }
   for (const auto& [k, v] : values->items()) data[section][k] = v;

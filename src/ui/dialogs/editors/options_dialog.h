@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 
 #include "base/json.h"
 #include "ui/dialogs/editors/editor_forms.h"
+#include "ui/kit/widgets/refusal_line.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -112,6 +114,10 @@ class OptionsDialog : public BoundedDialog {
 
   std::string text_of(const char* section, const char* key) const;
   bool take(InputForm* form, const char* section, const QString& refusal);
+  // The refusal of the first of the three forms that holds an unusable input.
+  std::optional<QString> input_refusal() const;
+  // A form's change callback: the refusal line is looked at again.
+  std::function<void()> recheck();
   void refresh(InputForm* form, const char* section, const std::string& system);
   void elevation(bool on);
 
@@ -135,7 +141,7 @@ class OptionsDialog : public BoundedDialog {
   InputForm* solver_form = nullptr;
   InputForm* axial_form = nullptr;
   QPushButton* cpt_button = nullptr;
-  QLabel* error = nullptr;
+  RefusalLine* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
 };
 

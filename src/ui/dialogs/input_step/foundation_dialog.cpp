@@ -20,6 +20,7 @@
 #include "model/drafts.h"
 #include "model/units.h"
 #include "model/validation.h"
+#include "model/vocabulary.h"
 #include "ui/dialogs/step_window.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/drawing/canvas/canvas_view.h"
@@ -84,11 +85,7 @@ FoundationDialog::FoundationDialog(StepWindow& w, const std::string& k)
   body_scroll = scroll_body(panel);
   root->addWidget(body_scroll, 1);
 
-  error = new QLabel;
-  error->setObjectName("ErrorText");
-  error->setWordWrap(true);
-  error->setTextFormat(Qt::PlainText);
-  error->hide();
+  error = new RefusalLine;
   root->addWidget(error);
 
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -144,6 +141,7 @@ void FoundationDialog::changed() {
   if (!base::value_equals(draft, initial)) draft["_blank"] = false;
   win.draw_project(model::convert(draft, system, false), false);
   if (pile_preview) pile_preview->update();
+  if (error) error->recheck();  // not while the step is built
 }
 
 QString FoundationDialog::unit_label(const std::string& k) const { return qs(model::u(system, k)); }
@@ -254,8 +252,29 @@ bool FoundationDialog::input_marked() {
 }
 
 void FoundationDialog::refuse(const QString& text) {
-  error->setText(text);
-  error->show();
+  error->refuse(text, [this]() -> std::optional<QString> {
+    const Json fresh = model::canonical_draft(draft, system, win.window_project());
+    if (std::optional<QString> refused = step_refusal(fresh)) return refused;
+    if (auto refused = model::first_refused_change(win.window_project(), fresh, system))
+      return qs(*refused);
+    return std::nullopt;
+  });
+}
+
+std::optional<QString> FoundationDialog::step_refusal(const Json& fresh) {
+  if (!base::value_equals(win.window_project(), baseline)) return CHANGED_OUTSIDE;
+  if (input_marked()) return MARKED;
+  std::optional<QString> kept;
+  for (const model::Finding& f : model::validate(fresh)) {
+    // Non-finite numbers are reported under the analysis step, which no
+    // input step has, yet they must hold up every OK.
+    if (kept) break;
+    if (f.message.rfind("Non-finite", 0) == 0) kept = NON_FINITE;
+    // An incomplete soil does not keep the soil list open: in a CPT
+    // workflow its values come from the fill, after this step.
+    else if (f.step == key && key != "materials") kept = qs(f.message);
+  }
+  return kept;
 }
 
 void FoundationDialog::accept() {
@@ -269,22 +288,13 @@ void FoundationDialog::accept_step() {
   // The draft was taken from baseline: handing it over now would undo what
   // was applied meanwhile (a tool call of the window bridge, say).
   if (!base::value_equals(win.window_project(), baseline)) return refuse(CHANGED_OUTSIDE);
-  const bool marked = input_marked();
   Json fresh = model::canonical_draft(draft, system, win.window_project());
-  if (!marked && base::value_equals(fresh, win.window_project())) {
+  if (!input_marked() && base::value_equals(fresh, win.window_project())) {
     decided = true;
     QDialog::accept();
     return;
   }
-  std::vector<QString> kept;
-  for (const model::Finding& f : model::validate(fresh)) {
-    // Non-finite numbers are reported under the analysis step, which no
-    // input step has, yet they must hold up every OK.
-    if (f.message.rfind("Non-finite", 0) == 0) kept.push_back(NON_FINITE);
-    else if (f.step == key) kept.push_back(qs(f.message));
-  }
-  if (marked) return refuse(MARKED);
-  if (!kept.empty()) return refuse(kept.front());
+  if (const std::optional<QString> refused = step_refusal(fresh)) return refuse(*refused);
   // The window's commit judges every changed field as a typed set would.
   if (const std::optional<std::string> refused = win.apply_project(fresh))
     return refuse(qs(*refused));

@@ -23,6 +23,7 @@
 #include "ui/dialogs/input_step/section_owner.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
 #include "ui/kit/common/numeric_edit.h"
+#include "ui/kit/widgets/refusal_line.h"
 
 class QDialogButtonBox;
 class QEvent;
@@ -87,7 +88,9 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   // dialog open) on a project changed outside the dialog, on a marked field
   // or cell, on a finding of this step or a non-finite number; closes
   // without hand-over when nothing changed; else hands the project to the
-  // window's apply_project once.
+  // window's apply_project once. The soil list closes with an incomplete
+  // soil: its findings stay for the Analysis step. A refusal goes away at
+  // the first change after which OK would no longer give it.
   void accept() override;
   // Cancel: the window draws its own project again with the view and the
   // pending fit it had when the dialog was built.
@@ -195,8 +198,13 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   bool size_ready = false;
   QWidget* panel = nullptr;
   QScrollArea* body_scroll = nullptr;
-  QLabel* error = nullptr;
+  RefusalLine* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
+
+ private:
+  // What OK would refuse now, short of the window's commit; fresh is the
+  // draft in SI as it would be handed over.
+  std::optional<QString> step_refusal(const base::Json& fresh);
 };
 
 // How the window edits a pile section from its drawing through the Pile

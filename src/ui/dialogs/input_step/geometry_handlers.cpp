@@ -133,10 +133,19 @@ void FoundationDialog::geometry_changed(QTableWidgetItem* item) {
 void FoundationDialog::geometry_add() {
   const auto materials = draft.find("materials");
   const bool any = materials != draft.end() && materials->is_array() && !materials->empty();
+  if (!draft.contains("layers") || !draft["layers"].is_array()) draft["layers"] = Json::array();
+  const Json& layers = draft["layers"];
   Json row = Json::object();
   row["thickness"] = model::shown(1.0, system, "length");
   row["material_id"] = any ? (*materials)[0].at("id") : Json("");
-  if (!draft.contains("layers") || !draft["layers"].is_array()) draft["layers"] = Json::array();
+  // The soil goes on below: the new bottom layer is of the material above
+  // it, where that is a material of the project.
+  if (any && !layers.empty()) {
+    const Json above = base::child(layers.back(), "material_id");
+    for (const Json& m : *materials)
+      if (!above.is_null() && base::value_equals(base::child(m, "id"), above))
+        row["material_id"] = above;
+  }
   draft["layers"].push_back(std::move(row));
   changed();
   fill_table_geom();

@@ -112,7 +112,7 @@ SoilEngineDialog::SoilEngineDialog(const Json& row, const std::string& system, Q
            "Used by NGI / ICP / UWA / Fugro. Interface friction angle 0 uses phi - 5 deg (ICP, "
            "UWA) or the PI chart (ICP clay).");
 
-  error = caption("");
+  error = new RefusalLine;
   layout->addWidget(error);
   ready = true;
   apply_use();
@@ -179,20 +179,22 @@ void SoilEngineDialog::apply_use() {
   for (BoundForm* f : forms) ui::apply_use(*f, reasons);
   const auto it = reasons.find("long_pile");
   set_used(long_pile, it == reasons.end() ? std::nullopt : std::optional<QString>(it->second));
+  error->recheck();
 }
 
 void SoilEngineDialog::accept() {
   at_slot_boundary([&] { accept_step(); });
 }
 
+std::optional<QString> SoilEngineDialog::input_refusal() {
+  for (BoundForm* f : forms)
+    if (f->isEnabled() && !f->valid()) return SOIL_PARAMETERS_REFUSED;
+  return std::nullopt;
+}
+
 void SoilEngineDialog::accept_step() {
-  for (BoundForm* f : forms) {
-    if (!f->isEnabled()) continue;
-    if (!f->valid()) {
-      error->setText(SOIL_PARAMETERS_REFUSED);
-      return;
-    }
-  }
+  if (const std::optional<QString> refused = input_refusal())
+    return error->refuse(*refused, [this] { return input_refusal(); });
   QDialog::accept();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "ui/kit/widgets/refusal_line.h"
 
 class QCheckBox;
 class QLabel;
@@ -55,6 +56,8 @@ class SoilEngineDialog : public QDialog {
   // from the main ones; the Layer bottom forms follow the state.
   void vary(bool on);
   void accept_step();
+  // SOIL_PARAMETERS_REFUSED while an enabled form holds an unusable value.
+  std::optional<QString> input_refusal();
 
   friend struct SoilEngineDialogTestHook;                 // tests reach the insides by name
   std::vector<BoundForm*> forms;                          // every form, page by page
@@ -63,7 +66,7 @@ class SoilEngineDialog : public QDialog {
   bool ready = false;
   QCheckBox* long_pile = nullptr;
   QCheckBox* gradient = nullptr;
-  QLabel* error = nullptr;
+  RefusalLine* error = nullptr;
   QTabWidget* tabs = nullptr;
   std::string system_;  // for unit labels
 };

@@ -84,7 +84,10 @@ void AnalysisStep::build() {
 
   auto [box, layout] = group("Analysis");
   body->addWidget(box);
-  layout->addWidget(plain_label("Axial capacity \u00b7 nonlinear t-z / Q-w analysis"));
+  // Settlement mode computes no capacity: the line does not promise one.
+  const bool settlement = base::text_or(base::child(draft, "options"), "mode") == "settlement";
+  layout->addWidget(plain_label(settlement ? "Settlement \u00b7 nonlinear t-z / Q-w analysis"
+                                           : "Axial capacity \u00b7 nonlinear t-z / Q-w analysis"));
   auto* run = new QPushButton("Run Analysis");
   run->setObjectName("RunAnalysis");
   run->setEnabled(findings.empty());

@@ -29,6 +29,7 @@
 #include "base/log_folder.h"
 #include "model/drafts.h"
 #include "model/validation.h"
+#include "model/vocabulary.h"
 #include "ui/dialogs/step_window.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/steps/steps.h"
@@ -203,10 +204,7 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
     own.at(key)->build();
   }
 
-  error = new QLabel;
-  error->setObjectName("ErrorText");
-  error->setWordWrap(true);
-  error->setTextFormat(Qt::PlainText);
+  error = new RefusalLine;
   outer->addWidget(error);
 
   auto* footer = new QHBoxLayout;
@@ -276,6 +274,7 @@ void WorkflowDialog::changed() {
   if (draft.contains("_blank") && !base::value_equals(draft, initial_display))
     draft["_blank"] = false;
   win.draw_project(model::convert(draft, system, false), false);
+  if (error) error->recheck();  // not while the step is built
 }
 
 BoundForm* WorkflowDialog::form(Json& data, std::vector<Json> fields, QBoxLayout* layout,
@@ -308,55 +307,52 @@ void WorkflowDialog::accept() {
   at_slot_boundary([&] { accept_step(); });
 }
 
+bool WorkflowDialog::inputs_valid() {
+  for (BoundForm* f : descendants<BoundForm>(*this))
+    if (owns(this, f) && !f->valid()) return false;
+  for (InputTable* t : descendants<InputTable>(*this))
+    // A disabled table is not read, as forms skip disabled inputs.
+    if (owns(this, t) && t->isEnabled() && !t->valid()) return false;
+  return true;
+}
+
+std::optional<QString> WorkflowDialog::step_refusal(const Json& project) {
+  if (!inputs_valid()) return INVALID_INPUT_TEXT;
+  if (changed_outside(win.window_project(), opened_project, project)) return CHANGED_OUTSIDE_TEXT;
+  if (key == "analysis" || key == "results") return std::nullopt;
+  for (const model::Finding& f : model::validate(project)) {
+    if (f.message.rfind("Non-finite", 0) == 0) return NON_FINITE_TEXT;
+    if (f.step == key || (key == "loads" && f.step == "settlement"))
+      return QString::fromStdString(f.message);
+  }
+  return std::nullopt;
+}
+
+void WorkflowDialog::refuse(const QString& text) {
+  error->refuse(text, [this]() -> std::optional<QString> {
+    const Json project = model::canonical_draft(draft, system, win.window_project());
+    if (std::optional<QString> refused = step_refusal(project)) return refused;
+    if (auto refused = model::first_refused_change(win.window_project(), project, system))
+      return QString::fromStdString(*refused);
+    return std::nullopt;
+  });
+}
+
 void WorkflowDialog::accept_step() {
   if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
     focus->clearFocus();
 
-  bool inputs_valid = true;
-  for (BoundForm* f : descendants<BoundForm>(*this))
-    if (owns(this, f) && !f->valid()) {
-      inputs_valid = false;
-      break;
-    }
-  if (inputs_valid)
-    for (InputTable* t : descendants<InputTable>(*this))
-      // A disabled table is not read, as forms skip disabled inputs.
-      if (owns(this, t) && t->isEnabled() && !t->valid()) {
-        inputs_valid = false;
-        break;
-      }
-  if (!inputs_valid) {
-    error->setText(INVALID_INPUT_TEXT);
-    return;
-  }
-
+  if (!inputs_valid()) return refuse(INVALID_INPUT_TEXT);
   if (base::value_equals(draft, initial_display)) {
     decided = true;
     QDialog::accept();
     return;
   }
-
   const Json project = model::canonical_draft(draft, system, win.window_project());
-  if (changed_outside(win.window_project(), opened_project, project)) {
-    error->setText(CHANGED_OUTSIDE_TEXT);
-    return;
-  }
-
-  std::vector<std::string> own;
-  for (const model::Finding& f : model::validate(project)) {
-    if (f.message.rfind("Non-finite", 0) == 0) own.push_back(NON_FINITE_TEXT);
-    else if (f.step == key || (key == "loads" && f.step == "settlement")) own.push_back(f.message);
-  }
-  if (!own.empty() && key != "analysis" && key != "results") {
-    error->setText(QString::fromStdString(own.front()));
-    return;
-  }
-
+  if (std::optional<QString> refused = step_refusal(project)) return refuse(*refused);
   // The window's commit judges every changed field as a typed set would.
-  if (const std::optional<std::string> refused = win.apply_project(project)) {
-    error->setText(QString::fromStdString(*refused));
-    return;
-  }
+  if (const std::optional<std::string> refused = win.apply_project(project))
+    return refuse(QString::fromStdString(*refused));
   decided = true;
   QDialog::accept();
 }

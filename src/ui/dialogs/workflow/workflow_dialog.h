@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "model/validation_finding.h"
 #include "ui/kit/forms/keyed_list.h"
 #include "ui/kit/tables/column.h"
+#include "ui/kit/widgets/refusal_line.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -106,6 +108,13 @@ class WorkflowDialog : public QDialog {
   void remember(bool on);
   void accept_step();
   void reject_step();
+  // Whether every form and enabled table of the step holds usable input.
+  bool inputs_valid();
+  // What OK would refuse now, short of the window's commit; project is the
+  // draft in SI as it would be handed over.
+  std::optional<QString> step_refusal(const base::Json& project);
+  // Shows text until a change after which OK would no longer give it.
+  void refuse(const QString& text);
 
   std::unique_ptr<QSettings> settings_;
 
@@ -132,7 +141,7 @@ class WorkflowDialog : public QDialog {
   QWidget* panel = nullptr;
   QVBoxLayout* body = nullptr;
   QScrollArea* body_scroll = nullptr;
-  QLabel* error = nullptr;
+  RefusalLine* error = nullptr;
   QDialogButtonBox* buttons = nullptr;
   QCheckBox* guide_check = nullptr;  // only when the step has guides
   // The steps, each building and owning its own widgets; the one of key

@@ -39,6 +39,9 @@ constexpr double CIRCLE = 4.0;
 const char* const X_COLOR = "#C0392B";
 const char* const Y_COLOR = "#1E8449";
 const char* const CIRCLE_COLOR = "#3A4750";
+// Baselines of the letters X and Y from the marker's origin.
+const QPointF X_TEXT(28, 14);
+const QPointF Y_TEXT(-14, -26);
 
 // Read-out offsets from the pointer, and the inset it keeps from the edges.
 constexpr double READOUT_RIGHT = 14;
@@ -108,6 +111,15 @@ std::optional<QPoint> origin_marker_at(const QPointF& origin, const QSize& viewp
                     y >= -MARKER_MARGIN && y <= viewport.height() + MARKER_MARGIN;
   if (!near) return std::nullopt;
   return nearest_pixel(origin);
+}
+
+QRect origin_marker_box(const QPoint& at, const QFontMetrics& bold) {
+  const double ox = at.x(), oy = at.y();
+  const QRectF x_letter = QRectF(bold.boundingRect(QStringLiteral("X"))).translated(X_TEXT + at);
+  const QRectF y_letter = QRectF(bold.boundingRect(QStringLiteral("Y"))).translated(Y_TEXT + at);
+  const QRectF arrows(QPointF(ox - std::max(CIRCLE, HEAD_HALF), oy - SHAFT - HEAD),
+                      QPointF(ox + SHAFT + HEAD, oy + std::max(CIRCLE, HEAD_HALF)));
+  return (arrows | x_letter | y_letter).toAlignedRect();
 }
 
 QPoint readout_position(const QPointF& pointer, const QSize& label, const QSize& viewport) {
@@ -206,14 +218,30 @@ void CanvasView::draw_origin_marker(QPainter& p, double elev0, double ppm) const
   p.setPen(QPen(QColor(CIRCLE_COLOR), 1.3));
   p.drawEllipse(QPointF(ox, oy), CIRCLE, CIRCLE);
 
+  p.setFont(marker_font());
+  p.setPen(x_color);
+  p.drawText(X_TEXT + QPointF(ox, oy), QStringLiteral("X"));
+  p.setPen(y_color);
+  p.drawText(Y_TEXT + QPointF(ox, oy), QStringLiteral("Y"));
+}
+
+QFont CanvasView::marker_font() const {
   QFont bold = axis_font();
   bold.setBold(true);
-  p.setFont(bold);
-  p.setPen(x_color);
-  p.drawText(QPointF(ox + 28, oy + 14), QStringLiteral("X"));
-  p.setPen(y_color);
-  p.drawText(QPointF(ox - 14, oy - 26), QStringLiteral("Y"));
+  return bold;
 }
+
+QVector<QRectF> CanvasView::labels_keep_clear() const {
+  QVector<QRectF> out;
+  if (const std::optional<ElevRuler> ruler = overlay_ruler())
+    if (const std::optional<QPoint> at = origin_marker(*ruler))
+      out.push_back(origin_marker_box(*at, QFontMetrics(marker_font())));
+  for (const QPointer<QWidget>& w : keep_clear_widgets_)
+    if (w && w->isVisible()) out.push_back(QRectF(w->geometry().translated(-viewport()->pos())));
+  return out;
+}
+
+void CanvasView::keep_labels_clear_of(QWidget* over_view) { keep_clear_widgets_.push_back(over_view); }
 
 void CanvasView::paintEvent(QPaintEvent* event) {
   // Labels and aids keep their screen size while the zoom changes the room
@@ -221,7 +249,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
   // repaints once more; the second pass finds everything in place.
   if (QGraphicsScene* shown = scene()) {
     try {
-      arrange_annotations(*shown, viewportTransform());
+      arrange_annotations(*shown, viewportTransform(), labels_keep_clear());
     } catch (...) {
       // Placement is cosmetic; the paint goes on.
     }

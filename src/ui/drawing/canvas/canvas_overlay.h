@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+
+class QFontMetrics;
 #include <functional>
 #include <optional>
 #include <vector>
@@ -72,6 +74,10 @@ QPoint nearest_pixel(const QPointF& p);
 // The whole-pixel origin of the marker when origin lies within MARKER_MARGIN
 // of a viewport of the given size (bounds included), else none.
 std::optional<QPoint> origin_marker_at(const QPointF& origin, const QSize& viewport);
+
+// The rectangle the origin marker at `at` covers with its arrows, circle and
+// the letters X and Y (drawn in the bold axis font whose metrics are given).
+QRect origin_marker_box(const QPoint& at, const QFontMetrics& bold);
 
 // Top-left corner of a read-out label of the given size for the pointer at
 // pointer in a viewport of the given size: 14 px right of the pointer with its

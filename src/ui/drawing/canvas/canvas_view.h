@@ -15,6 +15,8 @@
 // non-finite transform or ruler setting. GUI thread only.
 #include <QColor>
 #include <QGraphicsView>
+#include <QPointer>
+#include <QVector>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
@@ -139,6 +141,14 @@ class CanvasView : public QGraphicsView {
   // is drawn, or none when it lies more than 60 px outside the viewport.
   std::optional<QPoint> origin_marker(const ElevRuler& ruler) const;
 
+  // A widget shown over the view (a child of it, such as the profile
+  // legend) that the drawing's labels keep clear of while it shows.
+  void keep_labels_clear_of(QWidget* over_view);
+  // What the labels keep clear of, in viewport pixels: the origin marker
+  // (origin_marker_box) while the overlay is painted, and each such widget
+  // that shows. The drawing's labels are placed around them before a paint.
+  QVector<QRectF> labels_keep_clear() const;
+
   // Shows text in the hover read-out beside view_pos (viewport pixels): right
   // of and above the pointer where it fits, else left of or below it, kept
   // 2 px inside the viewport. The stylesheet rule "HoverReadout" gives its look.
@@ -188,9 +198,11 @@ class CanvasView : public QGraphicsView {
   // Scene position of a pointer position, rounded to the nearest pixel.
   QPointF scene_at(const QPointF& view_pos) const;
   void draw_origin_marker(QPainter& p, double elev0, double ppm) const;
+  QFont marker_font() const;  // the bold letters of the origin marker
 
   bool rotating_ = false;
   QLabel* readout_ = nullptr;
+  QVector<QPointer<QWidget>> keep_clear_widgets_;
   bool lock_fit_ = false;
   bool panning_ = false;
   std::optional<ElevRuler> elev_ruler_ = ElevRuler{};

@@ -86,6 +86,7 @@ ProfileLegend::ProfileLegend(CanvasView* canvas) : QFrame(canvas) {
   setObjectName("ProfileLegend");
   setStyleSheet(LEGEND_STYLE);
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  canvas->keep_labels_clear_of(this);
   body = new QVBoxLayout(this);
   body->setContentsMargins(10, 8, 10, 8);
   body->setSpacing(5);

@@ -39,7 +39,24 @@ QRectF rect_at(const QGraphicsItem* item, const QPointF& at, const QTransform& t
       .translated(to_device.map(at) - to_device.map(item->scenePos()));
 }
 
-bool arrange_stacks(std::vector<QGraphicsItem*> stacked, const QTransform& to_device) {
+// The shift down, from shift on, at which rect meets none of keep_clear:
+// below each one it meets, as below a label above it. Each step passes the
+// bottom of one more rectangle, so there are at most as many as rectangles.
+double clear_of(const QRectF& rect, double shift, const QVector<QRectF>& keep_clear) {
+  for (qsizetype step = 0; step <= keep_clear.size(); ++step) {
+    bool moved = false;
+    for (const QRectF& r : keep_clear) {
+      if (!rect.translated(0.0, shift).intersects(r)) continue;
+      shift = r.bottom() + STACK_GAP - rect.top();
+      moved = true;
+    }
+    if (!moved) break;
+  }
+  return shift;
+}
+
+bool arrange_stacks(std::vector<QGraphicsItem*> stacked, const QTransform& to_device,
+                    const QVector<QRectF>& keep_clear) {
   std::stable_sort(
       stacked.begin(), stacked.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
         return a->data(DATA_STACK_BASE).toDouble() < b->data(DATA_STACK_BASE).toDouble();
@@ -52,7 +69,7 @@ bool arrange_stacks(std::vector<QGraphicsItem*> stacked, const QTransform& to_de
   for (QGraphicsItem* label : stacked) {
     const QPointF base(label->pos().x(), label->data(DATA_STACK_BASE).toDouble());
     const QRectF at_base = rect_at(label, base, to_device);
-    const double shift = std::max(0.0, floor - at_base.top());
+    const double shift = clear_of(at_base, std::max(0.0, floor - at_base.top()), keep_clear);
     const QPointF lowered = to_scene.map(to_device.map(base) + QPointF(0.0, shift));
     moved = move_to(label, QPointF(base.x(), shift > 0.0 ? lowered.y() : base.y())) || moved;
     floor = at_base.bottom() + shift + STACK_GAP;
@@ -61,10 +78,10 @@ bool arrange_stacks(std::vector<QGraphicsItem*> stacked, const QTransform& to_de
 }
 
 bool arrange_aid(QGraphicsItem* aid, const std::vector<QGraphicsItem*>& annotations,
-                 const QTransform& to_device) {
+                 const QTransform& to_device, const QVector<QRectF>& keep_clear) {
   const QVariantList places = aid->data(DATA_PLACES).toList();
   if (places.isEmpty()) return false;
-  std::vector<QRectF> taken;
+  std::vector<QRectF> taken(keep_clear.begin(), keep_clear.end());
   for (const QGraphicsItem* a : annotations)
     if (!is_part_of(a, aid) && a->isVisible()) taken.push_back(device_rect(a, to_device));
   QPointF best = places.front().toPointF();
@@ -101,7 +118,8 @@ QRectF device_rect(const QGraphicsItem* item, const QTransform& to_device) {
   return t.mapRect(item->boundingRect() | item->childrenBoundingRect());
 }
 
-bool arrange_annotations(QGraphicsScene& scene, const QTransform& to_device) {
+bool arrange_annotations(QGraphicsScene& scene, const QTransform& to_device,
+                         const QVector<QRectF>& keep_clear) {
   std::vector<QGraphicsItem*> stacked, aids, annotations;
   for (QGraphicsItem* item : scene.items()) {
     if (item->data(DATA_STACK_BASE).isValid()) stacked.push_back(item);
@@ -109,8 +127,9 @@ bool arrange_annotations(QGraphicsScene& scene, const QTransform& to_device) {
     if (item->data(DATA_ANNOTATION).toBool()) annotations.push_back(item);
   }
   if (stacked.empty() && aids.empty()) return false;
-  bool moved = arrange_stacks(std::move(stacked), to_device);
-  for (QGraphicsItem* aid : aids) moved = arrange_aid(aid, annotations, to_device) || moved;
+  bool moved = arrange_stacks(std::move(stacked), to_device, keep_clear);
+  for (QGraphicsItem* aid : aids)
+    moved = arrange_aid(aid, annotations, to_device, keep_clear) || moved;
   return moved;
 }
 

@@ -34,11 +34,14 @@ void offer_places(QGraphicsItem* aid, const QVector<QPointF>& places);
 // The device rectangle an item and its children cover under to_device.
 QRectF device_rect(const QGraphicsItem* item, const QTransform& to_device);
 
-// Moves each stacked label down, where it would meet the label above it, to
-// STACK_GAP device pixels below it (never above its base); then stands each
-// aid at its first place where it meets no annotation (DATA_ANNOTATION)
-// outside itself, or at the place where it covers the least of them. Returns
-// whether an item moved.
-bool arrange_annotations(QGraphicsScene& scene, const QTransform& to_device);
+// Moves each stacked label down, where it would meet the label above it or
+// one of the keep_clear rectangles (device pixels: what the view paints over
+// the scene, its origin marker and its legend), to STACK_GAP device pixels
+// below it (never above its base); then stands each aid at its first place
+// where it meets no annotation (DATA_ANNOTATION) outside itself and no
+// keep_clear rectangle, or at the place where it covers the least of them.
+// Returns whether an item moved.
+bool arrange_annotations(QGraphicsScene& scene, const QTransform& to_device,
+                         const QVector<QRectF>& keep_clear = {});
 
 }  // namespace tarvex::ui

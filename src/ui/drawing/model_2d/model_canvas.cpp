@@ -25,9 +25,9 @@ namespace f = model_fields;
 constexpr double FIT_PAD_SHARE = 0.18;
 constexpr double FIT_PAD_TOP = 28.0;
 
-bool is_blank(const Json& p) {
-  return base::flag(p, "_blank") || (f::table(p, "sections", "the project").empty() &&
-                                     f::table(p, "layers", "the project").empty());
+bool is_empty(const Json& p) {
+  return f::table(p, "sections", "the project").empty() &&
+         f::table(p, "layers", "the project").empty();
 }
 
 // Rulers on in every drawing: the elevation of the pile head (0 without
@@ -95,7 +95,7 @@ void draw_model(ModelCanvasHost& win, const Json& p, bool fit) {
 
   const double vertical_free = set_up_view(view, p);
 
-  if (is_blank(p)) {
+  if (is_empty(p)) {
     // The owed fit stays owed for the next drawing that has something.
     if (fit) view.home_view();
     return;
@@ -104,6 +104,12 @@ void draw_model(ModelCanvasHost& win, const Json& p, bool fit) {
   ModelFrame frame;
   frame.ground = vertical_free * frame.px;
   draw_soil(scene, p, frame);
+  // A blank project shows its soil at once; its pile has no size yet.
+  if (base::flag(p, "_blank")) {
+    view.viewport()->update();
+    if (win.fit_pending) queue_fit(win);
+    return;
+  }
   const QList<QGraphicsItem*> soil = scene.items();
   const std::unordered_set<QGraphicsItem*> before(soil.begin(), soil.end());
 

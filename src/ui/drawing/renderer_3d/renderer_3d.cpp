@@ -403,7 +403,7 @@ void pile_labels(const PileRenderer3D& r, Frame3D& f) {
                   QStringLiteral("Pile head (z = 0)")};
   const QPointF tip = proj(f.pile_point_at(f.tip_z, 0.0, 0.0)).first;
   f.tip_label = {QPointF(tip.x() + 8.0, tip.y() - 4.0),
-                 QStringLiteral("Tip  (%1 %2)")
+                 QStringLiteral("Tip (%1 %2)")
                      .arg(QString::fromStdString(fmt_num(r.fd(f.total_len))), r.units("depth"))};
 }
 

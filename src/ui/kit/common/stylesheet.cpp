@@ -326,7 +326,7 @@ constexpr Rule RULES[] = {
     {"QLineEdit#CommandInput",
      "font-family: {FONT_MONO}; font-size: 11px; border: 1px solid {border_strong}; "
      "border-radius: 0px; padding: 3px 6px"},
-    {"QPlainTextEdit#CommandLog",
+    {"QTextEdit#CommandLog",
      "background-color: {panel}; border: none; border-bottom: 1px solid {border}; "
      "font-family: {FONT_MONO}; font-size: 11px; color: {text}"},
 };

@@ -147,6 +147,8 @@ void FieldForm::add_row(const FieldSpec& f, const Json& value, const std::string
   getters_.store(f.key, std::move(editor.get));
   setters_.store(f.key, std::move(editor.set));
   widgets_.store(f.key, w);
+  // Found by its field, as a form bound to a draft names its editors.
+  if (w->objectName().isEmpty()) w->setObjectName(QString::fromStdString("input_" + f.key));
   if (!f.hint.empty()) w->setToolTip(QString::fromStdString(f.hint));
   const QString unit = unit_suffix(system, f.unit);
 

@@ -4,8 +4,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,7 +38,35 @@ std::string text_of(const Json& v) {
   return v.dump();
 }
 
+std::int64_t own_pid() { return static_cast<std::int64_t>(::getpid()); }
+
 }  // namespace
+
+std::string log_label(const Json& entry, std::int64_t own) {
+  Json shown = entry;
+  if (base::text_or(entry, "src") == "gui") {
+    const QString cmd = qs(base::text_or(entry, "cmd"));
+    if (cmd.size() > CommandPanel::SHORT_COMMAND || cmd.contains(u'\n')) {
+      const Json* out = base::find_member(entry, "out");
+      const std::string outcome = out ? text_of(*out) : std::string();
+      shown["cmd"] = !outcome.empty() && outcome.find('\n') == std::string::npos
+                         ? outcome
+                         : (cmd.left(CommandPanel::SHORT_COMMAND).section(u'\n', 0, 0) + u'\u2026')
+                               .toStdString();
+    }
+  }
+  std::string label = history::label(shown);
+  const Json* pid = base::find_member(entry, "pid");
+  const bool other = !(pid && pid->is_number_integer() && pid->get<std::int64_t>() == own);
+  const std::size_t close = label.find(']');
+  if (other && close != std::string::npos) {
+    const std::string who =
+        pid && pid->is_number_integer() ? " \u00b7 process " + std::to_string(pid->get<std::int64_t>())
+                                        : std::string(" \u00b7 another process");
+    label.insert(close, who);
+  }
+  return label;
+}
 
 void record_text(std::string_view text, bool ok, std::string_view out) {
   history::record(text, "typed", ok, out);
@@ -53,14 +81,25 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent) : QFrame(parent), win
   auto* title = new QLabel("COMMAND LINE");
   title->setObjectName("CommandTitle");
   layout->addWidget(title);
-  log_ = new QPlainTextEdit;
+  log_ = new QTextEdit;
   log_->setObjectName("CommandLog");
   log_->setReadOnly(true);
-  log_->setMaximumBlockCount(LOG_LINES);
-  // A long reply wraps at the panel's width: a cut line hides the end of a sentence.
-  log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  log_->setAcceptRichText(false);
+  log_->document()->setMaximumBlockCount(LOG_LINES);
+  // Prose wraps at the panel's width: a cut line hides the end of a
+  // sentence. A table's lines do not (write_text), and scroll sideways.
+  log_->setLineWrapMode(QTextEdit::WidgetWidth);
   log_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout->addWidget(log_, 1);
+  // The log lays its lines out as it shows them, and the range of its bar
+  // grows after a write has moved to the end: the end stays in view while
+  // the view is at the end, and a view scrolled away stays where it is.
+  QScrollBar* down = log_->verticalScrollBar();
+  connect(down, &QScrollBar::valueChanged, this,
+          [this, down](int value) { at_end_ = value == down->maximum(); });
+  connect(down, &QScrollBar::rangeChanged, this, [this, down](int, int maximum) {
+    if (at_end_) down->setValue(maximum);
+  });
   auto* row = new QHBoxLayout;
   row->setSpacing(4);
   auto* prompt = new QLabel(">");
@@ -81,7 +120,7 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent) : QFrame(parent), win
   if (!recent.entries.empty()) {
     QStringList lines{
         "\u2014 recent commands (type 'history' for numbers, 'replay a-b' to run again) \u2014"};
-    for (const Json& e : recent.entries) lines << qs(history::label(e));
+    for (const Json& e : recent.entries) lines << qs(log_label(e, own_pid()));
     write(lines.join('\n'));
   }
   show_history_warning();
@@ -161,9 +200,10 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
 namespace {
 
 // The caret goes to the end: the log's first showing scrolls to the caret,
-// and the lines wrap, so the end of the newest line is in view with all of
-// it. A selection the user is making is left alone.
-void show_newest(QPlainTextEdit& log) {
+// and prose wraps, so the end of the newest line is in view with all of it;
+// a table shows from its first column. A selection the user is making is
+// left alone.
+void show_newest(QTextEdit& log) {
   QTextCursor caret = log.textCursor();
   if (!caret.hasSelection()) {
     caret.movePosition(QTextCursor::End);
@@ -206,7 +246,7 @@ void CommandPanel::show_history() {
   history_position_ = read.end;
   if (read.identity) history_file_ = read.identity;
 
-  const auto self = static_cast<std::int64_t>(::getpid());
+  const std::int64_t self = own_pid();
   QStringList lines;
   for (const Json& e : read.entries) {
     const Json* pid = base::find_member(e, "pid");
@@ -214,7 +254,7 @@ void CommandPanel::show_history() {
     if (pid && pid->is_number_integer() && pid->get<std::int64_t>() == self &&
         (src == "typed" || src == "mcp"))
       continue;
-    lines << qs(history::label(e));
+    lines << qs(log_label(e, self));
     if (src == "gui") continue;
     const Json* out = base::find_member(e, "out");
     const std::string output = out ? text_of(*out) : std::string();

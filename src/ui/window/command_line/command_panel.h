@@ -11,7 +11,12 @@
 // by the window when its result arrives ("run", source "gui").
 //
 // The log also shows what others record in the shared history: polled every
-// 1500 ms from the byte position of the last read. GUI thread only.
+// 1500 ms from the byte position of the last read. An entry of another
+// process carries its process id in its label ("[CLI 10:11:12 · process
+// 4321] run"); a window action too long for a line shows its outcome
+// ("[GUI 10:11:12] Report exported: r.pdf (51 pages)"). The log wraps prose
+// at its width and keeps a table's lines whole (warning_lines.h). GUI
+// thread only.
 #include <QFrame>
 #include <QString>
 #include <cstdint>
@@ -23,8 +28,9 @@
 #include "script/command_history.h"
 #include "script/session.h"
 
-class QPlainTextEdit;
 #include <QStringList>
+
+class QTextEdit;
 class QTimer;
 
 namespace tarvex::ui {
@@ -35,12 +41,22 @@ class CommandInput;
 // Records one typed line in the shared history with the source "typed".
 void record_text(std::string_view text, bool ok, std::string_view out);
 
+// The label line of a history entry in the log: history::label, with
+// " · process <pid>" inside its brackets when the entry's pid is not
+// own_pid, and, for a "gui" entry whose command is longer than
+// CommandPanel::SHORT_COMMAND characters or holds a line break, its output
+// in place of the command (when it has one; else the command cut there, "…"
+// after it).
+std::string log_label(const base::Json& entry, std::int64_t own_pid);
+
 class CommandPanel : public QFrame {
  public:
   static constexpr int POLL_MS = 1500;
   static constexpr int RECENT = 20;       // history entries shown at construction
   static constexpr int LOG_LINES = 400;   // the log's line limit
   static constexpr int OUTPUT_LINES = 8;  // output lines shown per history entry
+  // A window action's command longer than this shows its outcome instead.
+  static constexpr int SHORT_COMMAND = 120;
 
   explicit CommandPanel(MainWindow& win, QWidget* parent = nullptr);
 
@@ -69,12 +85,13 @@ class CommandPanel : public QFrame {
   friend struct CommandPanelTestHook;  // tests read the log and the history position
 
   MainWindow* win_;
-  QPlainTextEdit* log_;
+  QTextEdit* log_;
   CommandInput* input_;
   std::uint64_t history_position_ = 0;
   // The file the position belongs to: a trim swaps in a new one, read from 0.
   std::optional<script::history::FileIdentity> history_file_;
   QTimer* history_timer_;
+  bool at_end_ = true;  // the log's view shows its last line
 
   // Appends lines, each coloured as a pass of its own.
   void write_lines(const QStringList& lines);

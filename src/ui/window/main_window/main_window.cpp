@@ -34,6 +34,7 @@
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/units.h"
+#include "model/validation.h"
 #include "model/validation_geometry.h"
 #include "model/validation_materials.h"
 #include "script/command_history.h"
@@ -384,15 +385,22 @@ void MainWindow::refresh(bool fit) {
     if (entry.key == mode) mode_label = qs(entry.label);
   status_mode->setText(mode_label);
   const model::EffectiveSteps steps = model::effective_steps(project());
+  // A drilled shaft computes no capacity in any mode: its greyed capacity
+  // step says so, not where to switch it on.
+  const bool drilled =
+      base::text_or(base::child(project(), "options"), "installation") == "Drilled shaft";
   for (auto& [key, button] : nav_buttons) {
     const bool on = steps[key];
+    const QString tip = on                                ? QString()
+                        : drilled && key == "capacity" ? qs(model::DRILLED_SETTLEMENT_ONLY)
+                                                          : QString(DISABLED_TIP);
     button->setEnabled(on);
     button->setChecked(key == current_step);
-    button->setToolTip(on ? QString() : DISABLED_TIP);
+    button->setToolTip(tip);
     auto found = data_actions.find(key);
     if (found != data_actions.end()) {
       found->second->setEnabled(on);
-      found->second->setToolTip(on ? QString() : DISABLED_TIP);
+      found->second->setToolTip(tip);
     }
   }
   draw_project(project(), fit);
@@ -401,17 +409,29 @@ void MainWindow::refresh(bool fit) {
   if (cursor_position.isValid()) cursor_mode(cursor_position);
 }
 
+namespace {
+
+// The project's name without blanks at its ends.
+std::string project_name(const Json& p) {
+  const std::string n = base::text_or(base::child(p, "info"), "name");
+  const auto b = n.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return std::string();
+  return n.substr(b, n.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+}  // namespace
+
+QString MainWindow::untitled_label() const {
+  const std::string name = project_name(project());
+  return name.empty() ? QStringLiteral("Untitled") : QString::fromStdString(name);
+}
+
 void MainWindow::refresh_state() {
-  const std::string name = [&] {
-    std::string n = base::text_or(base::child(project(), "info"), "name");
-    const auto b = n.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return std::string();
-    return n.substr(b, n.find_last_not_of(" \t\r\n") - b + 1);
-  }();
+  const std::string name = project_name(project());
   QString label;
   const std::optional<std::string> current_file = document_.file();
   if (!current_file) {
-    label = name.empty() ? QString("Untitled") : QString::fromStdString(name);
+    label = untitled_label();
   } else {
     const QString path = QString::fromStdString(*current_file);
     const QString file = path.section('/', -1);

@@ -251,6 +251,10 @@ class MainWindow : public QMainWindow, public StepWindow {
   void set_command_line_shown(bool on);
 
  private:
+  // The project's name without blanks at its ends, or "Untitled": what the
+  // title calls a project without a file, and the name Save proposes for it.
+  QString untitled_label() const;
+
   // The window's insides: its widgets, the state of a run, an export and the
   // drawings, and the stand-ins tests put in place of dialogs and the engine.
   // The file dialogs: the answer, or empty when cancelled. Tests answer here.

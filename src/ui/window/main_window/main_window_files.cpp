@@ -37,6 +37,17 @@ QString qname_of(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(name_of(path)));
 }
 
+// The file name Save proposes for a project called name: the name with the
+// project suffix, each character a file name cannot hold (a slash, a control
+// character) made a "-", and "Untitled" for a name of dots alone, which names
+// a folder.
+QString proposed_file_name(QString name) {
+  for (QChar& c : name)
+    if (c == u'/' || c.category() == QChar::Other_Control) c = u'-';
+  if (name.count(u'.') == name.size()) name = QStringLiteral("Untitled");
+  return name + SUFFIX;
+}
+
 // The suffix of a file name as a path library sees it: from its last dot,
 // except a dot that starts the name or ends it.
 std::string suffix_of(const std::string& name) {
@@ -124,8 +135,8 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
   const std::optional<std::string>& current_file = document_.file();
   std::optional<std::string> target = (path && !path->empty()) ? path : current_file;
   if (!target || save_as) {
-    const QString suggested =
-        target ? QFile::decodeName(QByteArray::fromStdString(*target)) : QString("Untitled.tvxp");
+    const QString suggested = target ? QFile::decodeName(QByteArray::fromStdString(*target))
+                                     : proposed_file_name(untitled_label());
     const QString chosen = save_file_dialog(*this, suggested);
     if (chosen.isEmpty()) return false;
     target = from_dialog(chosen);

@@ -81,6 +81,7 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
     }
   } ending{*this};
 
+  std::optional<ExportedReport> exported;
   try {
     // The figures are drawn here, on the GUI thread; the document is built
     // on the export's own thread as the report worker writes it.
@@ -92,8 +93,9 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
       if (report_builder) report_builder(input, choices, sink, cancel);
       else report::build_document(input, choices, {.preview = false, .cancel = cancel}, sink);
     };
-    if (!ui::export_report(make, report::report_title(input.project), path.toStdString(), this, {},
-                           NO_PROGRESS_LIMIT, worker_memory)) {
+    exported = ui::export_report(make, report::report_title(input.project), path.toStdString(),
+                                 this, {}, NO_PROGRESS_LIMIT, worker_memory);
+    if (!exported) {
       status_message->setText("Report export cancelled");
       return false;
     }
@@ -108,9 +110,13 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
                          QString::fromUtf8(report::NOT_ENOUGH_MEMORY.data()));
     return false;
   }
-  status_message->setText("Report exported \u00b7 " +
-                          QString::fromStdString(base::file_name_of(path.toStdString())));
-  record_history(export_command(path.toStdString(), choices_of(*this, selection)));
+  const std::string file = base::file_name_of(path.toStdString());
+  status_message->setText("Report exported \u00b7 " + QString::fromStdString(file));
+  // The command replays the export; the log shows the outcome instead of it.
+  std::string outcome = "Report exported: " + file;
+  if (exported->pages)
+    outcome += " (" + std::to_string(*exported->pages) + (*exported->pages == 1 ? " page)" : " pages)");
+  record_history(export_command(path.toStdString(), choices_of(*this, selection)), true, outcome);
   return true;
 }
 

@@ -195,9 +195,7 @@ void ReportDialog::build_footer(QVBoxLayout* root, const Json& project,
             [this] { at_slot_boundary([&] { export_csv(host); }); });
     connect(other_menu->addAction("JSON..."), &QAction::triggered, this,
             [this] { at_slot_boundary([&] { export_json(host); }); });
-    const Json& options = project.at("options");
-    if (options.at("mode") != Json("settlement") &&
-        options.at("installation") == Json("Driven pile"))
+    if (!grlweap_refusal(project))
       connect(other_menu->addAction("GRLWEAP..."), &QAction::triggered, this,
               [this] { at_slot_boundary([&] { export_grlweap(host); }); });
   }

@@ -53,6 +53,7 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
   EXPECT_EQ(h.back()["cmd"], expected);
   EXPECT_EQ(h.back()["src"], "gui");
   EXPECT_EQ(h.back()["ok"], true);
+  EXPECT_EQ(h.back()["out"], "Multi-file analysis of 7 project files");  // what the log shows
   gate->open();
   wait_for_end(*d);
 
@@ -68,9 +69,14 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
       seconds("^\\d+\\.\\d$");
   for (int r = 0; r < 7; ++r) {
     SCOPED_TRACE(r);
-    // The drilled example computes settlement only: no capacity.
+    // The drilled example computes settlement only, and says so where the
+    // capacity would stand; files that were not analysed leave it empty.
     const bool capacity = r == 0 || r == 2, settlement = r < 3;
-    EXPECT_EQ(cell(*d, r, 2), capacity ? "API" : "");
+    EXPECT_EQ(cell(*d, r, 2), capacity ? "API" : r == 1 ? "settlement mode: no capacity" : "");
+    for (int c = 2; c <= 4; ++c)
+      EXPECT_EQ(batch_parts(*d).table->item(r, c)->toolTip(),
+                r == 1 ? "settlement mode: no capacity" : "")
+          << c;
     EXPECT_EQ(force.match(cell(*d, r, 3)).hasMatch(), capacity) << cell(*d, r, 3).toStdString();
     EXPECT_EQ(force.match(cell(*d, r, 4)).hasMatch(), capacity) << cell(*d, r, 4).toStdString();
     EXPECT_EQ(movement.match(cell(*d, r, 5)).hasMatch(), settlement)
@@ -135,6 +141,55 @@ TEST_F(BatchRun, EachResultFillsItsRowAndMarksTheNext) {
       (QStringList{"", "", "", "", "0.0"}));
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "OK", "Analysis error: no root"}));
   EXPECT_EQ(batch_parts(*d).summary->text(), "3 of 3 analysed.");
+}
+
+// An analysed file's empty cell says why: its mode computes no such value.
+// A file that failed says nothing there (its status does), and a row filled
+// again keeps no reason of before.
+TEST_F(BatchRun, AnEmptyCellSaysWhyItIsEmpty) {
+  auto d = dialog();
+  d->add_paths({"a.tvxp"});
+  batch_parts(*d).rows.assign(1, nullptr);
+  const auto with = [](std::string mode, bool capacity, bool settlement, std::string status) {
+    script::SummaryRow row = quick_row("a.tvxp", status);
+    row.mode = std::move(mode);
+    if (capacity) {
+      row.method = "API";
+      row.nominal = row.design = 100.0;
+      row.force_unit = "kN";
+    }
+    if (settlement) {
+      row.head_movement = 2.0;
+      row.movement_unit = "mm";
+    }
+    return row;
+  };
+  struct Case {
+    const char* why;
+    script::SummaryRow row;
+    QStringList cells;  // columns 2 to 5
+    QString tip_2_to_4, tip_5;
+  };
+  const QString no_capacity = "settlement mode: no capacity";
+  const QString no_settlement = "capacity mode: no settlement";
+  const std::vector<Case> cases{
+      {"settlement mode", with("settlement", false, true, "OK"),
+       {no_capacity, "", "", "2 mm"}, no_capacity, ""},
+      {"capacity mode", with("capacity", true, false, "OK"),
+       {"API", "100 kN", "100 kN", no_settlement}, "", no_settlement},
+      {"combined, filled again after a reason", with("combined", true, true, "OK"),
+       {"API", "100 kN", "100 kN", "2 mm"}, "", ""},
+      {"a failed file", with("settlement", false, false, "Cancelled"), {"", "", "", ""}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    d->row_finished(0, std::make_shared<const script::SummaryRow>(c.row));
+    EXPECT_EQ(QStringList({cell(*d, 0, 2), cell(*d, 0, 3), cell(*d, 0, 4), cell(*d, 0, 5)}),
+              c.cells);
+    for (int col = 2; col <= 4; ++col)
+      EXPECT_EQ(batch_parts(*d).table->item(0, col)->toolTip(), c.tip_2_to_4) << col;
+    EXPECT_EQ(batch_parts(*d).table->item(0, 5)->toolTip(), c.tip_5);
+  }
 }
 
 TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {

@@ -132,6 +132,20 @@ TEST(CptDialog, HeadingsFollowTheUnitSystem) {
   }
 }
 
+// The Ic type column holds the Icn class, which the Behaviour chart's
+// numbered zones are not: its heading says so; no other heading has a tip.
+TEST(CptDialog, TheIcTypeHeadingNamesItsBands) {
+  CptInterpretDialog d(project_with({}));
+  QTableWidget* table = interpret_parts(d).table;
+  for (int c = 0; c < table->columnCount(); ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(table->horizontalHeaderItem(c)->toolTip(),
+              c == 12 ? "Behaviour class 1\u20136 from the Icn bands (limits 1.31, 2.05, 2.6, 2.95, "
+                        "3.6), not the numbered zones of the behaviour chart."
+                      : "");
+  }
+}
+
 TEST(CptDialog, TypedRatioReachesSettingsAtOnceAndRowsOnlyWhenFinished) {
   FakeInterpreter fake({reading(1.0, 18.0, 20.0)});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));

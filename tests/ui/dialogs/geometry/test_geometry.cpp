@@ -352,3 +352,40 @@ TEST_F(Geometry, GeometryThenAssignThenUndoTwice) {
 
 }  // namespace
 }  // namespace tarvex::ui
+
+namespace tarvex::ui {
+namespace {
+
+// The soil goes on downward: a layer added at the bottom is of the material
+// of the layer above it, not of the first material.
+TEST_F(Geometry, AnAddedLayerTakesTheMaterialAbove) {
+  Json doc = model::example_project("driven");  // clay over sand
+  const Json sand = doc["layers"][1]["material_id"];
+  ASSERT_NE(sand, doc["materials"][0]["id"]);
+  MainWindow w(doc);
+  QDialog* d = w.open_step("geometry");
+  ASSERT_NE(d, nullptr);
+  QPushButton* add = nullptr;
+  for (QPushButton* b : d->findChildren<QPushButton*>())
+    if (b->text() == "Add Soil Layer") add = b;
+  ASSERT_NE(add, nullptr);
+  add->click();
+  d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  ASSERT_EQ(w.project()["layers"].size(), 3u);
+  EXPECT_EQ(w.project()["layers"][2]["material_id"], sand);
+
+  // A profile with no layer yet starts from the first material.
+  Json none = model::example_project("driven");
+  none["layers"] = Json::array();
+  MainWindow empty(none);
+  auto* e = dynamic_cast<FoundationDialog*>(empty.open_step("geometry"));
+  ASSERT_NE(e, nullptr);
+  for (QPushButton* b : e->findChildren<QPushButton*>())
+    if (b->text() == "Add Soil Layer") b->click();
+  ASSERT_EQ(e->draft["layers"].size(), 1u);
+  EXPECT_EQ(e->draft["layers"][0]["material_id"], none["materials"][0]["id"]);
+  e->reject();
+}
+
+}  // namespace
+}  // namespace tarvex::ui

@@ -171,8 +171,11 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
        },
        [](O& o, FoundationDialog& d) {
          EXPECT_TRUE(options_parts(o).mode_buttons.at("settlement")->isChecked());
-         EXPECT_FALSE(options_parts(o).mode_buttons.at("combined")->isEnabled());
-         EXPECT_FALSE(options_parts(o).mode_buttons.at("capacity")->isEnabled());
+         // The greyed modes say why.
+         for (const char* mode : {"combined", "capacity"})
+           EXPECT_TRUE(greyed_with(options_parts(o).mode_buttons.at(mode),
+                                   "Drilled shafts use Settlement mode in this version."))
+               << mode;
          EXPECT_EQ(options_parts(o).install_guide->art()->artwork_name(), "options-drilled");
          EXPECT_EQ(options_parts(o).data["options"]["mode"], "settlement");
          EXPECT_EQ(d.draft["options"]["mode"], "combined");
@@ -184,8 +187,10 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
        [](O& o, FoundationDialog&) {
          click(options_parts(o).install_buttons.at("Driven pile"));
          EXPECT_EQ(options_parts(o).data["options"]["installation"], "Driven pile");
-         EXPECT_TRUE(options_parts(o).mode_buttons.at("combined")->isEnabled());
-         EXPECT_TRUE(options_parts(o).mode_buttons.at("capacity")->isEnabled());
+         for (const char* mode : {"combined", "capacity"}) {
+           EXPECT_TRUE(options_parts(o).mode_buttons.at(mode)->isEnabled()) << mode;
+           EXPECT_EQ(options_parts(o).mode_buttons.at(mode)->toolTip(), "") << mode;
+         }
          EXPECT_TRUE(options_parts(o).mode_buttons.at("settlement")->isChecked());
          EXPECT_EQ(options_parts(o).install_guide->art()->artwork_name(), "options-driven");
        }},

@@ -218,13 +218,13 @@ TEST_F(Editor, ARefusedTypeChangeStaysShownUntilEveryInputIsCorrected) {
   EXPECT_FALSE(section_dialog_parts(*e).error->isHidden()) << "the length is still unusable";
   type(*e, 0, "length", "12");
   EXPECT_TRUE(section_dialog_parts(*e).error->isHidden());
-  // Other refusals are answers to OK: they stay until the next OK.
+  // OK's refusal goes the same way, once the input it names is usable.
   type(*e, 0, "length", "0");
   e->accept();
   EXPECT_TRUE(section_dialog_parts(*e).error->text().startsWith(
       "Correct the numeric input: Length of Section"));
   type(*e, 0, "length", "12");
-  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
+  EXPECT_TRUE(section_dialog_parts(*e).error->isHidden());
 }
 
 TEST_F(Editor, AStoredZeroWallBlocksOkNotTheTypeChange) {

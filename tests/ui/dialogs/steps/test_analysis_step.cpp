@@ -64,6 +64,30 @@ void double_click_row(QTableWidget* t, int row, int column) {
   QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
+// The line above Run Analysis names what runs: no capacity in Settlement mode.
+TEST_F(AnalysisStep, TheAnalysisLineFollowsTheMode) {
+  const struct {
+    const char* mode;
+    const char* line;
+  } cases[] = {
+      {"combined", "Axial capacity \u00b7 nonlinear t-z / Q-w analysis"},
+      {"settlement", "Settlement \u00b7 nonlinear t-z / Q-w analysis"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Json p = model::example_project("driven");
+    p["options"]["mode"] = c.mode;
+    MainWindow w(p);
+    auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("analysis"));
+    ASSERT_NE(d, nullptr);
+    QStringList lines;
+    for (QLabel* label : d->findChildren<QLabel*>())
+      if (label->text().contains("nonlinear")) lines << label->text();
+    EXPECT_EQ(lines, QStringList{QString::fromUtf8(c.line)});
+    d->reject();
+  }
+}
+
 TEST_F(AnalysisStep, WithoutFindingsThreeFixedRowsAndRunAnalysisClosesFirst) {
   MainWindow w(model::example_project("driven"));
   w.show();

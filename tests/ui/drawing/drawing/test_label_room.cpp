@@ -1,6 +1,7 @@
 // Annotations kept apart at the zoom they are shown at: stacked labels move
 // down out of each other's way and back to their places when there is room;
-// an aid stands at the first of its places that meets no label.
+// an aid stands at the first of its places that meets no label; both keep
+// clear of what the view paints over the scene.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -62,16 +63,58 @@ TEST(LabelRoom, ZoomedOutTheLabelsMoveAndComeBack) {
   EXPECT_EQ(s.labels[1]->pos().y(), 14.0);
 }
 
+// What the view paints over the drawing (its origin marker, its legend)
+// pushes a label down below it, and the labels under that one follow; a
+// label clear of it stays at its place.
+TEST(LabelRoom, StackedLabelsMoveBelowWhatTheViewPaintsOver) {
+  Stack s({0.0, 14.0, 200.0});
+  const QTransform one;
+  const QVector<QRectF> over{QRectF(20, -5, 100, 30), QRectF(0, 34, 200, 10)};
+  EXPECT_TRUE(arrange_annotations(s.scene, one, over));
+  std::vector<QRectF> rects;
+  for (auto* l : s.labels) rects.push_back(device_rect(l, one));
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    SCOPED_TRACE(i);
+    for (const QRectF& r : over) EXPECT_FALSE(rects[i].intersects(r));
+    if (i > 0) {
+      EXPECT_GE(rects[i].top(), rects[i - 1].bottom() + STACK_GAP);
+    }
+  }
+  // Below the first rectangle it meets the second, and goes below that too.
+  EXPECT_GE(rects[0].top(), 44.0 + STACK_GAP);
+  EXPECT_EQ(s.labels[2]->pos().y(), 200.0);
+  // Without them the first label stands at its place again.
+  EXPECT_TRUE(arrange_annotations(s.scene, one));
+  EXPECT_EQ(s.labels[0]->pos().y(), 0.0);
+}
+
+// An aid of 40 x 40 screen pixels in scene, at the origin.
+QGraphicsRectItem* aid_of_40(QGraphicsScene& scene) {
+  auto* aid = new QGraphicsRectItem(QRectF(0, 0, 0, 0));
+  aid->setFlag(IGNORE_TF);
+  new QGraphicsRectItem(QRectF(0, 0, 40, 40), aid);
+  scene.addItem(aid);
+  return aid;
+}
+
+// An aid stands where it meets none of what the view paints over.
+TEST(LabelRoom, AnAidAvoidsWhatTheViewPaintsOver) {
+  testing::qt_app();
+  QGraphicsScene scene;
+  QGraphicsRectItem* aid = aid_of_40(scene);
+  offer_places(aid, {QPointF(0, 0), QPointF(200, 0)});
+  const QTransform one;
+  EXPECT_TRUE(arrange_annotations(scene, one, {QRectF(10, 10, 50, 50)}));
+  EXPECT_EQ(aid->pos(), QPointF(200, 0));
+}
+
 // An aid of 40 x 40 screen pixels with a label on its first place stands at
 // the next free one; where every place meets a label, at the one that
 // covers least.
 TEST(LabelRoom, AnAidStandsWhereItMeetsNoLabel) {
   testing::qt_app();
   QGraphicsScene scene;
-  auto* aid = new QGraphicsRectItem(QRectF(0, 0, 0, 0));
-  aid->setFlag(IGNORE_TF);
-  new QGraphicsRectItem(QRectF(0, 0, 40, 40), aid);
-  scene.addItem(aid);
+  QGraphicsRectItem* aid = aid_of_40(scene);
   offer_places(aid, {QPointF(0, 0), QPointF(200, 0), QPointF(400, 0)});
   EXPECT_EQ(aid->pos(), QPointF(0, 0));
   QGraphicsSimpleTextItem* label =

@@ -102,7 +102,8 @@ TEST(ModelFit, TwoDrawingsBeforeTheLoopTurnsFitOnceToTheSecond) {
 TEST(ModelFit, AStaleFitDoesNothingAndStaysOwed) {
   ModelTab tab;
   tab.draw(pile_project(), true);
-  tab.draw(model::new_project(), false);  // blank: queues nothing, supersedes the first
+  tab.draw(testing::bare_project(),
+           false);  // nothing to draw: queues nothing, supersedes the first
   ModelTab::turn();
   EXPECT_TRUE(tab.win.fit_pending);
   EXPECT_TRUE(tab.view.transform().isIdentity());

@@ -100,32 +100,19 @@ TEST(SoilDrawing, EdgeCases) {
   testing::qt_app();  // before the scratch scenes of the expected lines
   const double y30 = 10.0 * std::cos(30.0 * std::numbers::pi / 180.0) * 12.0;  // about 103.92
   const Case cases[] = {
-      {"blank project with fit: nothing drawn, scale 1 on the origin, rulers on, a fit owed",
+      {"blank project with fit: its one layer drawn at once, no pile, rulers on, the fit done",
        [](Json& p) { p = model::new_project(); },
        {},
-       {},
+       join({{band(0, 60, "#E7C66B"), texture(0, 60, "Clay", "#E7C66B"), ground(0)},
+             label("Soil 1", 30, 3, "materials")}),
        [](ModelTab& t) {
-         EXPECT_TRUE(t.view.transform().isIdentity());
-         const QPointF center_point = t.view.mapToScene(t.view.viewport()->rect().center());
-         EXPECT_LE(QLineF(center_point, QPointF(0, 0)).length(), 1.5)
-             << center_point.x() << "," << center_point.y();
          ASSERT_TRUE(t.view.elev_ruler());
          EXPECT_EQ(*t.view.elev_ruler(), (CanvasView::ElevRuler{0.0, 12.0}));
          EXPECT_EQ(t.view.ruler_unit, "m");
          EXPECT_EQ(t.win.canvas_revision, 1);
-         EXPECT_TRUE(t.win.fit_pending);
-         ModelTab::turn();
-         EXPECT_TRUE(t.win.fit_pending) << "a blank drawing queues no fit";
-         EXPECT_TRUE(t.view.transform().isIdentity());
-         // The owed fit is done by the next real drawing, called without fit.
-         Json real = testing::bare_project();
-         real["materials"] = two_materials();
-         real["layers"] = Json::array({testing::layer(30, "m1")});
-         t.draw(real, false);
          ModelTab::turn();
          EXPECT_FALSE(t.win.fit_pending);
-         EXPECT_EQ(t.win.canvas_revision, 2);
-         EXPECT_LT(t.view.transform().m11(), 1.0) << "a 30 m column fits at a smaller scale";
+         EXPECT_FALSE(t.view.transform().isIdentity()) << "the 5 m layer is fitted to the view";
        },
        true},
       {"not blank but neither sections nor layers: nothing drawn",

@@ -281,9 +281,9 @@ TEST(Aids3D, HeadAndTipLabelsGiveThePileLengthInDisplayUnits) {
     p["options"]["units"] = system;
     ui::draw_model_3d(fx.scene, p, Camera3D{}, &fx.view);
     const Frame3D f = ui::family_renderer(fx.scene)->frame_3d();
-    const QString tip = std::string(system) == "SI" ? QStringLiteral("Tip  (20 m)")
-                                                    : (comma ? QStringLiteral("Tip  (65,6168 ft)")
-                                                             : QStringLiteral("Tip  (65.6168 ft)"));
+    const QString tip = std::string(system) == "SI" ? QStringLiteral("Tip (20 m)")
+                                                    : (comma ? QStringLiteral("Tip (65,6168 ft)")
+                                                             : QStringLiteral("Tip (65.6168 ft)"));
     EXPECT_EQ(f.tip_label.text, tip);
     EXPECT_EQ(f.head_label.text, "Pile head (z = 0)");
     const Projection3D proj = ui::PileRenderer3D::camera_3d_step(34, 22);

@@ -21,7 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -263,7 +263,7 @@ struct Gallery {
     auto* pv = new QVBoxLayout(panel);
     pv->setContentsMargins(4, 4, 4, 4);
     pv->addWidget(named(new QLabel("COMMAND LINE"), "CommandTitle"));
-    auto* log = named(new QPlainTextEdit, "CommandLog");
+    auto* log = named(new QTextEdit, "CommandLog");
     log->setPlainText(
         "> set pile diameter 0.61\nDiameter set to 0.610 m.\n> analyse\nAnalysis done.");
     log->setFixedHeight(80);

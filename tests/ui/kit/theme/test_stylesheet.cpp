@@ -179,7 +179,7 @@ const char* const SELECTORS[] = {
     "QLabel#CommandTitle",
     "QLabel#CommandPrompt",
     "QLineEdit#CommandInput",
-    "QPlainTextEdit#CommandLog",
+    "QTextEdit#CommandLog",
 };
 
 // Every palette key a rule reads.

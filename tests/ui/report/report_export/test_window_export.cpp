@@ -21,6 +21,7 @@
 #include "report/low_memory.h"
 #include "report/snapshot.h"
 #include "support/address_space.h"
+#include "support/process.h"
 #include "support/user_env.h"
 #include "ui/kit/message_box/message_box.h"
 #include "report/builder.h"
@@ -218,6 +219,19 @@ TEST_F(WindowExport, TargetSuffixes) {
               "Report exported \u00b7 " + c.written);
     ASSERT_EQ(history().size(), before + 1);
     EXPECT_EQ(commands().back(), "export \"" + (scratch / c.written).native() + "\" with=inputs");
+    // What the Command Line shows in place of the command: a PDF counts its pages.
+    const std::string outcome = history().back().at("out").get<std::string>();
+    if (c.starts == "%PDF-") {
+      const std::string info =
+          tarvex::testing::run_process({"pdfinfo", (scratch / c.written).native()}).output;
+      const std::size_t at = info.find("Pages:");
+      ASSERT_NE(at, std::string::npos) << info;
+      const int pages = std::stoi(info.substr(at + 6));
+      EXPECT_EQ(outcome, "Report exported: Pier 4.pdf (" + std::to_string(pages) +
+                             (pages == 1 ? " page)" : " pages)"));
+    } else {
+      EXPECT_EQ(outcome, "Report exported: " + c.written);
+    }
   }
   expect_no_leftovers();
 }

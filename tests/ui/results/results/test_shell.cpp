@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "engine/analysis/analysis.h"
+#include "model/examples.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results/results_support.h"
 #include "ui/results/results/results_test_hook.h"
@@ -168,6 +170,76 @@ TEST_F(ResultsShell, ExportOpensTheReportBuilder) {
   EXPECT_EQ(win.calls, std::vector<std::string>{"show_report"});
 }
 
+// The Export page says what the Report Builder will export for this
+// result: results files only with a result, GRLWEAP only for a driven pile
+// outside settlement mode.
+TEST_F(ResultsShell, TheExportPageListsWhatItExports) {
+  const QString report = "\u2022 A report of the contents you choose: PDF, Word, Excel or HTML";
+  const QString csv = "\u2022 Every result table at full precision: CSV";
+  const QString json = "\u2022 The whole result record: JSON";
+  const QString grlweap = "\u2022 The GRLWEAP soil resistance of the driven pile: SRP";
+  const QString picture = "\u2022 A picture of the model: PNG";
+  struct Case {
+    const char* name;
+    std::string mode, installation;
+    bool with_result;
+    QStringList shown;
+  };
+  const std::vector<Case> cases{
+      {"driven pile with a result", "combined", "Driven pile", true,
+       {report, csv, json, grlweap, picture}},
+      {"settlement mode", "settlement", "Driven pile", true, {report, csv, json, picture}},
+      {"drilled shaft", "settlement", "Drilled shaft", true, {report, csv, json, picture}},
+      {"no result", "combined", "Driven pile", false, {report, picture}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json project = testing::fixture_project();
+    project["options"]["mode"] = c.mode;
+    project["options"]["installation"] = c.installation;
+    FakeWindow win(project, c.with_result ? testing::shared(testing::combined_record())
+                                          : std::shared_ptr<const Json>());
+    ResultsWidget view(win, testing::draft_in("SI"));
+    QStringList shown;
+    for (QLabel* label : view.findChildren<QLabel*>("ExportChoice")) shown << label->text();
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
+// The column-group list names the columns each group shows in the widest
+// table of the page in view, so the neutral-plane depths are found by name.
+TEST_F(ResultsShell, ColumnGroupsAreNamedByTheirColumns) {
+  const Json project = model::example_project("downdrag");
+  FakeWindow win(project, engine::analyze(project).shared());
+  ResultsWidget view(win, testing::draft_in("SI"));
+  QComboBox* groups = results_parts(view).column_groups;
+  const auto entries = [&] {
+    QStringList out;
+    for (int i = 0; i < groups->count(); ++i) out << groups->itemText(i);
+    return out;
+  };
+  ASSERT_EQ(results_parts(view).navigation->currentItem()->text(0), SUMMARY_PAGE);
+  const QStringList summary = entries();
+  ASSERT_GE(summary.size(), 3);
+  EXPECT_EQ(summary[2], "Group 3: Neutral depths, Balance error, Control, Target");
+  // Choosing that entry shows those columns in the load cases table.
+  results_parts(view).detailed_columns->setChecked(true);
+  groups->setCurrentIndex(2);
+  QTableView* cases = nullptr;
+  for (QTableView* t : view.findChildren<QTableView*>())
+    if (shown_table(t) && shown_table(t)->key == "cases") cases = t;
+  ASSERT_NE(cases, nullptr);
+  QStringList shown;
+  for (int c = 1; c < cases->model()->columnCount(); ++c)
+    if (!cases->isColumnHidden(c)) shown << QString::fromStdString(shown_table(cases)->columns[std::size_t(c)].title);
+  EXPECT_EQ(shown, (QStringList{"Neutral depths", "Balance error", "Control", "Target"}));
+
+  // Another page names its own groups; a group past a table's count wraps.
+  results_parts(view).navigation->setCurrentItem(
+      results_parts(view).navigation->findItems(EXPORT_PAGE, Qt::MatchRecursive).value(0));
+  EXPECT_EQ(entries().front(), "Group 1");
+}
+
 // A capacity-only result whose one method's rows hold the first `keys`
 // capacity columns; its summary table has one column more.
 Json capacity_only(int keys) {
@@ -203,8 +275,9 @@ TEST_F(ResultsShell, ColumnGroupsCoverTheWidestTable) {
     FakeWindow win(testing::fixture_project(), testing::shared(capacity_only(keys)));
     ResultsWidget view(win, testing::draft_in("SI"));
     ASSERT_EQ(results_parts(view).column_groups->count(), groups) << keys + 1 << " columns";
-    EXPECT_EQ(results_parts(view).column_groups->itemText(groups - 1),
-              "Group " + QString::number(groups));
+    EXPECT_TRUE(results_parts(view).column_groups->itemText(groups - 1).startsWith(
+        "Group " + QString::number(groups) + ": "))
+        << results_parts(view).column_groups->itemText(groups - 1).toStdString();
   }
 }
 

@@ -2,7 +2,7 @@
 // The lines of a Command Line log as the user sees them: the text of each
 // block and its colour, read from the characters' formats.
 #include <QColor>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -36,7 +36,7 @@ inline Color color_of(const QTextBlock& block) {
   return reds ? Color::red : Color::normal;
 }
 
-inline std::vector<LogLine> log_lines(const QPlainTextEdit& log) {
+inline std::vector<LogLine> log_lines(const QTextEdit& log) {
   std::vector<LogLine> out;
   for (QTextBlock b = log.document()->firstBlock(); b.isValid(); b = b.next())
     out.push_back({b.text(), color_of(b)});
@@ -44,7 +44,7 @@ inline std::vector<LogLine> log_lines(const QPlainTextEdit& log) {
 }
 
 // The last n lines of the log (all when fewer).
-inline std::vector<LogLine> last_lines(const QPlainTextEdit& log, std::size_t n) {
+inline std::vector<LogLine> last_lines(const QTextEdit& log, std::size_t n) {
   std::vector<LogLine> all = log_lines(log);
   if (all.size() > n) all.erase(all.begin(), all.end() - static_cast<std::ptrdiff_t>(n));
   return all;

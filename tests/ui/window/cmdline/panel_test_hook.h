@@ -6,12 +6,12 @@
 #include "ui/window/command_line/command_input.h"
 #include "ui/window/command_line/command_panel.h"
 
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace tarvex::ui {
 
 struct CommandPanelTestHook {
-  static QPlainTextEdit* log(CommandPanel& p) { return p.log_; }
+  static QTextEdit* log(CommandPanel& p) { return p.log_; }
   static CommandInput* input(CommandPanel& p) { return p.input_; }
   static std::uint64_t& history_position(CommandPanel& p) { return p.history_position_; }
 };

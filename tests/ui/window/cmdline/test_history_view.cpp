@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -55,6 +55,8 @@ class HistoryView : public testing::PanelTest {
     append_raw(e.dump() + "\n");
   }
   static long long other() { return static_cast<long long>(::getpid()) + 1; }
+  // The mark in the label of an entry of other().
+  static QString from_other() { return QString(" \u00b7 process %1").arg(other()); }
 
   // The lines a poll adds.
   static std::vector<LogLine> poll(CommandPanel& p) {
@@ -84,7 +86,7 @@ TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
       lines[1].text,
       "\u2014 recent commands (type 'history' for numbers, 'replay a-b' to run again) \u2014");
   EXPECT_EQ(lines[2].text, "[MCP 10:11:12] cmd 6");  // own entries too, no output lines
-  EXPECT_EQ(lines[21], (LogLine{"[TYPED 10:11:12] cmd 25  (failed)", N}));
+  EXPECT_EQ(lines[21], (LogLine{"[TYPED 10:11:12" + from_other() + "] cmd 25  (failed)", N}));
   EXPECT_EQ(CommandPanelTestHook::history_position(panel_of(*w)),
             std::filesystem::file_size(history::file_path()));
 }
@@ -148,38 +150,82 @@ TEST_F(HistoryView, PollShowsOthersAndSkipsWhatThePanelShowedItself) {
        "info",
        "a\nb",
        true,
-       {{"[MCP 10:11:12] info", N}, {"    a", N}, {"    b", N}}},
+       {{"[MCP 10:11:12" + from_other() + "] info", N}, {"    a", N}, {"    b", N}}},
       {"other typed, failed",
        other(),
        "typed",
        "bad",
        "Unknown.",
        false,
-       {{"[TYPED 10:11:12] bad  (failed)", N}, {"    Unknown.", N}}},
+       {{"[TYPED 10:11:12" + from_other() + "] bad  (failed)", N}, {"    Unknown.", N}}},
       {"other gui: no output",
        other(),
        "gui",
        "run",
        "Analysis complete.",
        true,
-       {{"[GUI 10:11:12] run", N}}},
-      {"8 lines", other(), "cli", "c8", lines(8), true, with({{"[CLI 10:11:12] c8", N}}, eight)},
+       {{"[GUI 10:11:12" + from_other() + "] run", N}}},
+      {"8 lines", other(), "cli", "c8", lines(8), true, with({{"[CLI 10:11:12" + from_other() + "] c8", N}}, eight)},
       {"9 lines", other(), "cli", "c9", lines(9) + "\n", true,
-       with(with({{"[CLI 10:11:12] c9", N}}, eight), {{"    \u2026 (1 more lines)", N}})},
+       with(with({{"[CLI 10:11:12" + from_other() + "] c9", N}}, eight), {{"    \u2026 (1 more lines)", N}})},
       {"20 lines", other(), "cli", "c20", lines(20), true,
-       with(with({{"[CLI 10:11:12] c20", N}}, eight), {{"    \u2026 (12 more lines)", N}})},
+       with(with({{"[CLI 10:11:12" + from_other() + "] c20", N}}, eight), {{"    \u2026 (12 more lines)", N}})},
       {"Error red, its indented line not",
        other(),
        "cli",
        "run",
        "Error: bad\n  detail",
        false,
-       {{"[CLI 10:11:12] run  (failed)", N}, {"    Error: bad", R}, {"      detail", N}}},
+       {{"[CLI 10:11:12" + from_other() + "] run  (failed)", N}, {"    Error: bad", R}, {"      detail", N}}},
   };
   for (const Case& c : cases) {
     append_entry(c.pid, c.src, c.cmd, c.ok, c.out);
     EXPECT_EQ(poll(p), c.shown) << c.name;
   }
+}
+
+// What a label says of an entry: another process by its id, a window
+// action too long to read by its outcome.
+TEST(LogLabel, OtherProcessesAreMarkedAndLongWindowActionsShortened) {
+  const std::int64_t own = 100;
+  const std::string export_cmd =
+      "export \"/home/u/r.pdf\" with=" + std::string(200, 'k') + " without=model3d";
+  struct Case {
+    const char* why;
+    Json entry;
+    std::string label;
+  };
+  const auto entry = [](Json pid, const std::string& src, const std::string& cmd,
+                        const std::string& out, bool ok = true) {
+    Json e{{"t", "2026-12-18 10:11:12"}, {"src", src}, {"cmd", cmd}, {"ok", ok}, {"out", out}};
+    if (!pid.is_null()) e["pid"] = pid;
+    return e;
+  };
+  const std::vector<Case> cases{
+      {"own short window action", entry(own, "gui", "undo", ""), "[GUI 10:11:12] undo"},
+      {"own export: its outcome",
+       entry(own, "gui", export_cmd, "Report exported: r.pdf (51 pages)"),
+       "[GUI 10:11:12] Report exported: r.pdf (51 pages)"},
+      {"a long action without an outcome is cut",
+       entry(own, "gui", export_cmd, ""),
+       "[GUI 10:11:12] " + export_cmd.substr(0, 120) + "\u2026"},
+      {"a command over two lines is cut at the break",
+       entry(own, "gui", "# first\nsecond", ""),
+       "[GUI 10:11:12] # first\u2026"},
+      {"the outcome keeps the failure mark",
+       entry(own, "gui", export_cmd, "Multi-file analysis of 3 project files", false),
+       "[GUI 10:11:12] Multi-file analysis of 3 project files  (failed)"},
+      {"a typed command stays whole", entry(own, "typed", export_cmd, "x"),
+       "[TYPED 10:11:12] " + export_cmd},
+      {"another process", entry(4321, "cli", "run", "Analysis complete."),
+       "[CLI 10:11:12 \u00b7 process 4321] run"},
+      {"another window's long action",
+       entry(4321, "gui", export_cmd, "Report exported: r.pdf (3 pages)"),
+       "[GUI 10:11:12 \u00b7 process 4321] Report exported: r.pdf (3 pages)"},
+      {"no process id", entry(Json(), "mcp", "info", ""),
+       "[MCP 10:11:12 \u00b7 another process] info"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(log_label(c.entry, own), c.label) << c.why;
 }
 
 TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
@@ -200,7 +246,7 @@ TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
   append_raw(line.substr(0, 20));
   EXPECT_TRUE(poll(p).empty());
   append_raw(line.substr(20) + "\n");
-  EXPECT_EQ(poll(p), (std::vector<LogLine>{{"[CLI 10:11:12] late", N}}));
+  EXPECT_EQ(poll(p), (std::vector<LogLine>{{"[CLI 10:11:12" + from_other() + "] late", N}}));
   EXPECT_EQ(CommandPanelTestHook::log(p)->verticalScrollBar()->value(),
             CommandPanelTestHook::log(p)->verticalScrollBar()->maximum());
   EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->value(), 0);
@@ -227,7 +273,8 @@ TEST_F(HistoryView, AHistoryFileCreatedLaterIsShownWhole) {
   EXPECT_TRUE(poll(p).empty());
   append_entry(other(), "cli", "a");
   append_entry(other(), "cli", "b");
-  EXPECT_EQ(poll(p), (std::vector<LogLine>{{"[CLI 10:11:12] a", N}, {"[CLI 10:11:12] b", N}}));
+  EXPECT_EQ(poll(p), (std::vector<LogLine>{{"[CLI 10:11:12" + from_other() + "] a", N},
+                                           {"[CLI 10:11:12" + from_other() + "] b", N}}));
 }
 
 TEST_F(HistoryView, ReadReportsANewIdentityAfterATrim) {
@@ -275,7 +322,7 @@ TEST_F(HistoryView, TrimsByAnotherProcessSkipNothing) {
     ::_exit(0);
   }
   std::set<int> seen;
-  const QRegularExpression label(R"(^\[CLI \d\d:\d\d:\d\d\] c(\d+)$)");
+  const QRegularExpression label(R"(^\[CLI \d\d:\d\d:\d\d \x{b7} process \d+\] c(\d+)$)");
   for (int r = 0; r < ROUNDS; ++r) {
     char c = 'g';
     ASSERT_EQ(::write(go[1], &c, 1), 1);

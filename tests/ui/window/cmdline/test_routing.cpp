@@ -7,7 +7,7 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -400,12 +400,46 @@ TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
       CommandPanelTestHook::log(p)->fontMetrics().horizontalAdvance(longest.text());
   ASSERT_GT(one_line, CommandPanelTestHook::log(p)->viewport()->width())
       << "no reply longer than the panel";
-  EXPECT_EQ(CommandPanelTestHook::log(p)->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(CommandPanelTestHook::log(p)->lineWrapMode(), QTextEdit::WidgetWidth);
   ASSERT_NE(longest.layout(), nullptr);
   EXPECT_GT(longest.layout()->lineCount(), 1);
   EXPECT_EQ(CommandPanelTestHook::log(p)->horizontalScrollBar()->maximum(), 0);
   EXPECT_TRUE(
       testing::save_artifact(*window_parts(*w).command_line_window, "command-line-wrapped.png"));
+}
+
+// A table reply wider than the panel keeps its columns: each of its lines
+// stands on one line, the log scrolls sideways to the rest, and the view
+// stays at the first column; the sentence above it still wraps.
+TEST_F(Routing, ATableReplyKeepsItsColumns) {
+  auto w = open_window();
+  CommandPanel& p = panel_of(*w);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(*w).command_line_window));
+  QTextEdit& log = *CommandPanelTestHook::log(p);
+  const int before = log.document()->blockCount();
+  type(p, "list materials");
+  QApplication::processEvents();
+  std::vector<QTextBlock> rows;
+  // After the echo: the header and the rows, then the line of units.
+  for (QTextBlock b = log.document()->findBlockByNumber(before + 1); b.isValid(); b = b.next())
+    if (!b.text().startsWith("units:")) rows.push_back(b);
+  ASSERT_GE(rows.size(), 3u) << "a header and two materials";
+  const int header_width = log.fontMetrics().horizontalAdvance(rows.front().text());
+  ASSERT_GT(header_width, log.viewport()->width()) << "the table fits the panel: nothing to keep";
+  // Each row's family cell starts under the heading "family".
+  const qsizetype family = rows.front().text().indexOf("family");
+  ASSERT_GT(family, 0);
+  for (const QTextBlock& b : rows) {
+    SCOPED_TRACE(b.text().toStdString());
+    ASSERT_NE(b.layout(), nullptr);
+    EXPECT_EQ(b.layout()->lineCount(), 1);
+    EXPECT_EQ(b.text().mid(family - 2, 2), "  ");
+    EXPECT_NE(b.text().at(family), u' ');
+  }
+  EXPECT_GT(log.horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(log.horizontalScrollBar()->value(), 0);
+  const QTextBlock ready = log.document()->firstBlock();
+  EXPECT_GT(ready.layout()->lineCount(), 1) << "the ready sentence no longer wraps";
 }
 
 TEST_F(Routing, BlankLineDoesNothing) {

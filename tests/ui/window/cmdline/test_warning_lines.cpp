@@ -1,9 +1,14 @@
 // Red warning lines in the log: which lines, continuation by a leading
-// blank, one pass per append, forced red, and a log at its line limit.
+// blank, one pass per append, forced red, and a log at its line limit; the
+// lines of a table, which never wrap.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPalette>
-#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTextEdit>
 
 #include "log_lines.h"
 #include "support/qt_app.h"
@@ -23,7 +28,7 @@ class WarningLines : public ::testing::Test {
   // The application comes first: a widget needs it.
   WarningLines() : app_((testing::qt_app(), 0)) {}
   int app_;
-  QPlainTextEdit log;
+  QTextEdit log;
 };
 
 TEST_F(WarningLines, OnePassColorsByTheRuleAndItsContinuation) {
@@ -99,7 +104,7 @@ TEST_F(WarningLines, ColorWarningsStartsNotRedAtItsFirstLine) {
 }
 
 TEST_F(WarningLines, AFullLogColorsTheAppendedLinesAsOneWithRoom) {
-  log.setMaximumBlockCount(5);
+  log.document()->setMaximumBlockCount(5);
   for (int i = 0; i < 5; ++i) write_text(log, i % 2 ? "Error: old" : "old");
   write_text(log, "Error: new\n more\nplain");
   EXPECT_EQ(log_lines(log),
@@ -118,6 +123,51 @@ TEST_F(WarningLines, SeparateLinesNeverContinueEachOther) {
       log_lines(log),
       (std::vector<LogLine>{
           {"[CLI 10:00:00] x", N}, {"    Error: y", R}, {"      detail", N}, {"    fine", N}}));
+}
+
+TEST(TableLines, ARunOfBlanksBetweenWordsMakesATableLine) {
+  struct Case {
+    const char* line;
+    bool table;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"#  method  nominal", true, "cells joined by two blanks"},
+      {"1  API     1944.17  ", true, "a padded last cell"},
+      {"    #  depth  qt", true, "an indented output line of a table"},
+      {"  help [command]      the commands", true, "the help's two columns"},
+      {"capacity at the toe (kN): API nominal 1944.17", false, "a sentence"},
+      {"    Error: disk full", false, "an indent alone"},
+      {"trailing  ", false, "blanks at the end only"},
+      {"", false, "an empty line"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_table_line(QString(c.line)), c.table) << c.why;
+}
+
+// A narrow log wraps a sentence and keeps each table line on one line, so
+// the columns stay under each other and the log scrolls sideways.
+TEST_F(WarningLines, ATableKeepsItsLinesWholeWhereProseWraps) {
+  log.setLineWrapMode(QTextEdit::WidgetWidth);
+  log.resize(220, 300);
+  log.show();
+  const QString prose = "a sentence long enough that it cannot stand on one line of this log";
+  const QString table =
+      "#  method  depth  shaft    tip      nominal  design\n"
+      "1  API     20     1378.68  565.487  1944.17  1944.17";
+  write_text(log, prose);
+  write_text(log, table);
+  QApplication::processEvents();
+  QTextBlock block = log.document()->firstBlock();
+  ASSERT_NE(block.layout(), nullptr);
+  EXPECT_GT(block.layout()->lineCount(), 1) << "the sentence wraps";
+  EXPECT_FALSE(block.blockFormat().nonBreakableLines());
+  for (block = block.next(); block.isValid(); block = block.next()) {
+    SCOPED_TRACE(block.text().toStdString());
+    EXPECT_TRUE(block.blockFormat().nonBreakableLines());
+    EXPECT_EQ(block.layout()->lineCount(), 1);
+  }
+  EXPECT_GT(log.horizontalScrollBar()->maximum(), 0) << "the rest of a row is reached sideways";
+  EXPECT_EQ(log.toPlainText(), prose + "\n" + table);
 }
 
 }  // namespace

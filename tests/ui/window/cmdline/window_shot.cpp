@@ -6,7 +6,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -109,7 +109,8 @@ TEST_F(CommandLineWindow, Picture) {
                          {"out", "The input is complete: no findings."}};
   std::ofstream(script::history::file_path(), std::ios::app) << other.dump() << "\n";
   p.show_history();
-  EXPECT_TRUE(CommandPanelTestHook::log(p)->toPlainText().contains("[MCP 10:11:12] check"));
+  EXPECT_TRUE(CommandPanelTestHook::log(p)->toPlainText().contains(
+      QString("[MCP 10:11:12 \u00b7 process %1] check").arg(::getpid() + 1)));
   QTest::qWait(100);
   EXPECT_TRUE(
       window_parts(w).command_line_window->grab().save(testing::artifact_path("command-line.png")));

@@ -42,10 +42,7 @@
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "model/validation.h"
-#include "support/qt_app.h"
-#include "support/styled_app.h"
-#include "support/user_env.h"
-#include "support/window_manager.h"
+#include "support/desktop_test.h"
 #include "ui/dialogs/batch/batch_dialog.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 #include "ui/dialogs/editors/options_dialog.h"
@@ -65,10 +62,7 @@
 namespace tarvex::ui {
 namespace {
 
-QString prefix() {
-  return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? QStringLiteral("scaled-150")
-                                                      : QStringLiteral("laptop-1366");
-}
+using testing::save_screen;
 
 bool inside_scroll_area(const QWidget* w, const QWidget* dialog) {
   for (const QWidget* p = w->parentWidget(); p && p != dialog; p = p->parentWidget())
@@ -143,18 +137,13 @@ void expect_fits(QWidget& dialog, bool scrolls_whole_body = true) {
   }
 }
 
-bool save_screen(QWidget& any, const QString& name) {
-  const QPixmap screen = any.screen()->grabWindow(0);
-  return !screen.isNull() && screen.save(testing::artifact_path(name));
-}
-
 // Checks the dialog, shown as the user sees it, leaves it as
 // <prefix>-<name>.png and closes it.
 void check_shown(QDialog& dialog, const QString& name, bool scrolls_whole_body = true) {
   SCOPED_TRACE(name.toStdString());
   settle(dialog);
   expect_fits(dialog, scrolls_whole_body);
-  EXPECT_TRUE(save_screen(dialog, prefix() + "-" + name + ".png"));
+  EXPECT_TRUE(save_screen(dialog, testing::screen_prefix() + "-" + name + ".png"));
   dialog.reject();
 }
 
@@ -162,19 +151,8 @@ void check_shown(QDialog& dialog, const QString& name, bool scrolls_whole_body =
 // open then runs the dialog's own loop. Fails when no dialog opens.
 void check_next_modal(const QString& name, const std::function<void()>& open,
                       bool scrolls_whole_body = true) {
-  QWidget* before = QApplication::activeModalWidget();
-  bool seen = false;
-  std::function<void(int)> look = [&](int tries) {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (d && d != before && d->isVisible()) {
-      seen = true;
-      check_shown(*d, name, scrolls_whole_body);
-    } else if (tries > 0) {
-      QTimer::singleShot(50, [&look, tries] { look(tries - 1); });
-    }
-  };
-  QTimer::singleShot(50, [&look] { look(100); });
-  open();
+  const bool seen =
+      testing::in_next_modal([&](QDialog& d) { check_shown(d, name, scrolls_whole_body); }, open);
   QTest::qWait(100);
   EXPECT_TRUE(seen) << name.toStdString() << " did not open";
 }
@@ -204,21 +182,7 @@ void show_with_results(MainWindow& w) {
   QTest::qWait(300);
 }
 
-class DialogsLaptop : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qEnvironmentVariableIsEmpty("DISPLAY"))
-      GTEST_SKIP() << "the screen needs a display (it runs under Xvfb)";
-    testing::styled_app();
-    manager_ = std::make_unique<testing::WindowManager>();
-    if (!manager_->running()) GTEST_SKIP() << "no window manager (openbox) for title bars";
-  }
-  void TearDown() override { manager_.reset(); }
-
- private:
-  testing::ScratchUserEnvironment user_;
-  std::unique_ptr<testing::WindowManager> manager_;
-};
+using DialogsLaptop = testing::DesktopTest;
 
 TEST_F(DialogsLaptop, EveryStepOpensWholeBesideTheCommandLine) {
   base::Json project = model::example_project("driven");
@@ -234,7 +198,8 @@ TEST_F(DialogsLaptop, EveryStepOpensWholeBesideTheCommandLine) {
     if (!d) continue;  // not a step of this project
     settle(*d);
     expect_fits(*d);
-    EXPECT_TRUE(save_screen(*d, prefix() + "-" + QString::fromStdString(key) + ".png"));
+    EXPECT_TRUE(
+        save_screen(*d, testing::screen_prefix() + "-" + QString::fromStdString(key) + ".png"));
     if (key == "results") {
       auto* results = dynamic_cast<WorkflowDialog*>(d);
       ASSERT_NE(results, nullptr);
@@ -256,7 +221,8 @@ TEST_F(DialogsLaptop, EveryStepOpensWholeBesideTheCommandLine) {
         }
         QString file = page;
         file.replace(QRegularExpression("[^A-Za-z]+"), "-");
-        EXPECT_TRUE(save_screen(*d, prefix() + "-results-" + file.toLower() + ".png"));
+        EXPECT_TRUE(
+            save_screen(*d, testing::screen_prefix() + "-results-" + file.toLower() + ".png"));
       }
     }
     d->reject();
@@ -300,7 +266,7 @@ TEST_F(DialogsLaptop, TheBusyDialogStandsFramedOnTheWindowCountingSteps) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->maximum(), 89);
   EXPECT_EQ(bar->value(), 39);
-  EXPECT_TRUE(save_screen(w, prefix() + "-analysis-running.png"));
+  EXPECT_TRUE(save_screen(w, testing::screen_prefix() + "-analysis-running.png"));
   released = true;
   ASSERT_TRUE(QTest::qWaitFor([&] { return window_parts(w).analysis_worker == nullptr; }, 20000));
   QTest::qWait(50);

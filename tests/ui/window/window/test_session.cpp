@@ -264,6 +264,27 @@ TEST_F(Session, ReplacingWithAFile) {
   EXPECT_TRUE(w.modified());
 }
 
+// The capacity step a drilled shaft greys says why, not where to switch it
+// on: settlement mode on a driven pile still points to Program Options.
+TEST_F(Session, ADrilledShaftsGreyedCapacityStepSaysWhy) {
+  const QString drilled = "Drilled shafts use Settlement mode in this version.";
+  const QString elsewhere = "Enable this input in Program Options / the relevant analysis mode.";
+  MainWindow w(model::example_project("drilled"));
+  const auto button = [&] {
+    for (QPushButton* b : w.findChildren<QPushButton*>("StepNavButton"))
+      if (b->text().contains("Capacity Methods")) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  ASSERT_NE(button(), nullptr);
+  EXPECT_FALSE(button()->isEnabled());
+  EXPECT_EQ(button()->toolTip(), drilled);
+  Json d = w.project();
+  d["options"]["installation"] = "Driven pile";
+  w.apply_project(d);
+  EXPECT_FALSE(button()->isEnabled());
+  EXPECT_EQ(button()->toolTip(), elsewhere);
+}
+
 TEST_F(Session, GatesFollowTheMode) {
   MainWindow w(model::example_project("driven"));
   const char* tip = "Enable this input in Program Options / the relevant analysis mode.";

@@ -101,6 +101,33 @@ class Files : public testing::WindowTest {
   int opens_asked = 0;
 };
 
+// A project without a file is offered under its own name, as its title
+// calls it; a name no file can carry is mended, and no name is "Untitled".
+TEST_F(Files, SaveProposesTheProjectsName) {
+  const struct {
+    const char* name;
+    const char* proposed;
+  } cases[] = {
+      {"Pier 4", "Pier 4.tvxp"},
+      {"  Pier 4 \t", "Pier 4.tvxp"},
+      {"Bent 2/Pile 3", "Bent 2-Pile 3.tvxp"},
+      {"a\x01" "b", "a-b.tvxp"},
+      {"v1.2", "v1.2.tvxp"},
+      {"..", "Untitled.tvxp"},
+      {"   ", "Untitled.tvxp"},
+      {"", "Untitled.tvxp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = window();
+    w->apply_project(renamed(w->project(), c.name));
+    typed.clear();
+    suggestions.clear();
+    EXPECT_FALSE(w->save_file());
+    EXPECT_EQ(suggestions, std::vector<QString>{QString::fromUtf8(c.proposed)});
+  }
+}
+
 TEST_F(Files, SuffixRuleOnTypedNames) {
   const struct {
     const char* typed;
@@ -115,7 +142,7 @@ TEST_F(Files, SuffixRuleOnTypedNames) {
     typed = QString::fromStdString(at(c.typed));
     suggestions.clear();
     ASSERT_TRUE(w->save_file());
-    EXPECT_EQ(suggestions, std::vector<QString>{"Untitled.tvxp"});
+    EXPECT_EQ(suggestions, std::vector<QString>{"Axial pile \u2014 input example.tvxp"});
     EXPECT_EQ(w->current_file(), at(c.written));
     EXPECT_TRUE(fs::exists(at(c.written)));
     EXPECT_EQ(window_parts(*w).status_message->text(),
@@ -509,7 +536,7 @@ TEST_F(Files, TypingIntoTheSaveDialog) {
   EXPECT_TRUE(w.save_file());
   EXPECT_TRUE(typed_in);
   EXPECT_EQ(title, "Save Tarvex project");
-  EXPECT_EQ(suggested, "Untitled.tvxp");
+  EXPECT_EQ(suggested, "Axial pile \u2014 input example.tvxp");
   EXPECT_EQ(filters, "Tarvex project (*.tvxp)");
   EXPECT_EQ(w.current_file(), at("typed pile.tvxp"));
   EXPECT_TRUE(fs::exists(at("typed pile.tvxp")));
