@@ -144,6 +144,67 @@ std::string format_f(double x, int decimals) {
   return to_chars_text(x, std::chars_format::fixed, decimals);
 }
 
+namespace {
+
+// "-0.000" and "-0" lose their sign.
+void unsigned_zero(std::string& text) {
+  if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+    text.erase(0, 1);
+}
+
+// The fixed text of every value with decimals, zeros unsigned.
+FixedColumn fixed_texts(const std::vector<double>& values, int decimals) {
+  FixedColumn out;
+  out.decimals = decimals;
+  out.texts.reserve(values.size());
+  for (const double x : values) {
+    std::string text = std::isfinite(x) ? to_chars_text(x, std::chars_format::fixed, decimals)
+                                        : non_finite_text(x);
+    unsigned_zero(text);
+    out.texts.push_back(std::move(text));
+  }
+  return out;
+}
+
+}  // namespace
+
+FixedColumn fixed_decimals(const std::vector<double>& values, int decimals) {
+  return fixed_texts(values, std::max(0, decimals));
+}
+
+FixedColumn fixed_column(const std::vector<double>& values, int significant, int least_decimals,
+                         int most_decimals) {
+  double largest = 0;
+  for (const double x : values)
+    if (std::isfinite(x)) largest = std::max(largest, std::fabs(x));
+  if (largest == 0) return fixed_texts(values, 0);
+  const int exponent = split_scientific(to_chars_text(largest, std::chars_format::scientific,
+                                                      std::max(0, significant - 1)))
+                           .exponent;
+  const int most = std::max(0, most_decimals);
+  const int decimals =
+      std::clamp(significant - 1 - exponent, std::clamp(least_decimals, 0, most), most);
+  FixedColumn out = fixed_texts(values, decimals);
+  // The trailing zeros every finite text shows.
+  int shared = decimals;
+  for (std::size_t i = 0; i < values.size() && shared > 0; ++i) {
+    if (!std::isfinite(values[i])) continue;
+    const std::string& text = out.texts[i];
+    int zeros = 0;
+    while (zeros < decimals && text[text.size() - 1 - std::size_t(zeros)] == '0') ++zeros;
+    shared = std::min(shared, zeros);
+  }
+  if (shared == 0) return out;
+  out.decimals = decimals - shared;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!std::isfinite(values[i])) continue;
+    std::string& text = out.texts[i];
+    text.resize(text.size() - std::size_t(shared) - (out.decimals == 0 ? 1 : 0));
+    unsigned_zero(text);
+  }
+  return out;
+}
+
 std::string format_e(double x, int precision) {
   if (!std::isfinite(x)) return non_finite_text(x);
   if (precision < 0) precision = 6;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvex::base {
 
@@ -45,6 +46,26 @@ double round_to(double x, int n);
 // 123456.7 with ".5g" -> "123457", 0.00005 -> "5e-05"). Minus zero stays
 // "-0"; "inf", "nan". Nothing when spec does not format.
 std::optional<std::string> display_text(double x, std::string_view spec = "g");
+
+// The numbers of one table column, each written with the same number of
+// decimals, in fixed notation (never an exponent).
+struct FixedColumn {
+  int decimals = 0;
+  std::vector<std::string> texts;  // one per value, in order
+};
+
+// The column's decimals are the fewest that keep `significant` digits of its
+// largest magnitude (its exponent taken after rounding to those digits),
+// within least_decimals and most_decimals (and at least 0), less the
+// trailing zeros every value shows with them (0, 0.5, 1.0 print as 0.0, 0.5,
+// 1.0). A text that rounds to zero has no minus sign ("0.00", never
+// "-0.00"). Non-finite values print "nan", "inf", "-inf" and take no part in
+// the choice; without a non-zero finite value the column has 0 decimals.
+FixedColumn fixed_column(const std::vector<double>& values, int significant, int least_decimals,
+                         int most_decimals);
+
+// The same with exactly `decimals` decimals (a precision given outright).
+FixedColumn fixed_decimals(const std::vector<double>& values, int decimals);
 
 // Decimal text of a 64-bit integer ("-12", never grouped).
 std::string integer_text(long long n);

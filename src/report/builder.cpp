@@ -1,13 +1,16 @@
 #include "report/builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string_view>
 
+#include "base/tolerances.h"
 #include "model/units.h"
 #include "report/cells.h"
 #include "report/input_part.h"
+#include "report/precision.h"
 #include "results/builder.h"
 #include "results/display.h"
 
@@ -87,13 +90,132 @@ void write_computed_results(const ReportContext& c, std::optional<double> surfac
       out.paragraph(note);
 }
 
+// The head-load search's relative force tolerance of the analysed project.
+double solver_tolerance(const Json& project) {
+  const Json& solver = project.value("solver", Json::object());
+  return solver.is_object() ? base::number_or(solver.value("tolerance", Json()), 0.0) : 0.0;
+}
+
+// Below this a result prints as 0 (stored units): a balance or control
+// error in force within the head-load search's tolerance of its row
+// (tolerance x max(1 kN, |head load|)); any other number within
+// base::SAME_VALUE of the largest magnitude of its column (at least 1).
+class ResultNoise {
+ public:
+  ResultNoise(const ResultTable& table, std::size_t column, double solver_tolerance)
+      : table_(table), tolerance_(solver_tolerance) {
+    const std::string& key = table.columns[column].key;
+    error_ = key == engine::keys::BALANCE_ERROR || key == engine::keys::CONTROL_ERROR;
+    double largest = 1.0;
+    for (const Json& row : table.rows()) {
+      const auto value = row.find(key);
+      if (value == row.end()) continue;
+      if (value->is_number()) largest = std::max(largest, std::fabs(value->get<double>()));
+      if (value->is_array())
+        for (const Json& item : *value)
+          if (item.is_number()) largest = std::max(largest, std::fabs(item.get<double>()));
+    }
+    plain_ = base::SAME_VALUE * largest;
+  }
+
+  // In the stored unit of a cell of unit kind unit in row r.
+  double at(std::size_t r, std::string_view unit) const {
+    if (!error_ || unit != "force") return plain_;
+    const Json& row = table_.rows().at(r);
+    const auto head = row.find(engine::keys::HEAD_LOAD);
+    const double load = head != row.end() && head->is_number() ? head->get<double>() : 0.0;
+    return tolerance_ * std::max(1.0, std::fabs(load));
+  }
+
+ private:
+  const ResultTable& table_;
+  double tolerance_;
+  bool error_ = false;
+  double plain_ = 0;
+};
+
+// One column of a result table as report cells, the first `rows` of its
+// rows: texts and "—" for a missing value as the table writes them, numbers in
+// the display units with one number of decimals for the whole column
+// (every row counts, also those a preview leaves out), a list as its
+// numbers joined. The header carries the unit, a control column's too.
+struct ReportColumn {
+  std::string header;
+  std::vector<Cell> cells;
+};
+
+ReportColumn report_column(const ResultTable& t, std::size_t c, const std::string& header,
+                           const std::string& system, double solver_tolerance, std::size_t rows) {
+  const results::Column& column = t.columns[c];
+  const bool name =
+      std::find(std::begin(NAME_KEYS), std::end(NAME_KEYS), column.key) != std::end(NAME_KEYS);
+  const ResultNoise noise(t, c, solver_tolerance);
+  const std::string point = results::decimal_point();
+  const std::string separator = point == "," ? "; " : ", ";
+
+  ReportColumn out{header, std::vector<Cell>(rows)};
+  std::vector<double> values, floors;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each row's numbers in values
+  std::vector<std::string> units;                          // the unit kinds met, in order
+  std::vector<bool> listed(t.row_count(), false);
+  for (std::size_t r = 0; r < t.row_count(); ++r) {
+    const Json& row = t.rows().at(r);
+    const auto found = row.find(column.key);
+    const std::size_t first = values.size();
+    if (found != row.end() && (found->is_number() || (found->is_array() && !found->empty()))) {
+      const std::string unit = t.unit_of(r, c);
+      if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+      const double to_shown = unit.empty() ? 1.0 : model::factor(system, unit);
+      auto add = [&](const Json& item) {
+        if (!item.is_number())
+          throw TypeError("Expected a number in a result table, not " +
+                          std::string(item.type_name()) + ".");
+        values.push_back(t.shown_number(c, item.get<double>(), unit, system));
+        floors.push_back(noise.at(r, unit) * std::fabs(to_shown));
+      };
+      if (found->is_array()) {
+        listed[r] = true;
+        for (const Json& item : *found) add(item);
+      } else {
+        add(*found);
+      }
+    } else if (r < rows) {
+      out.cells[r] = t.cell(r, c, system, point);  // a text, or "—" for none
+    }
+    spans.emplace_back(first, values.size());
+  }
+  const std::string rule_unit = units.empty() ? column.unit : units.front();
+  std::vector<Num> numbers = number_cells(
+      std::move(values), floors, result_rule(system, rule_unit == "control" ? "" : rule_unit));
+  for (std::size_t r = 0; r < rows; ++r) {
+    const auto [first, last] = spans[r];
+    if (first == last) continue;
+    if (listed[r] && last - first > 1) {
+      std::string joined;
+      for (std::size_t i = first; i < last; ++i)
+        joined += (i == first ? "" : separator) + numbers[i].text;
+      out.cells[r] = std::move(joined);
+    } else if (name) {
+      out.cells[r] = std::move(numbers[first].text);
+    } else {
+      out.cells[r] = std::move(numbers[first]);
+    }
+  }
+  if (column.unit == "control" && !units.empty()) {
+    std::string labels;
+    for (const std::string& unit : units)
+      labels += (labels.empty() ? "" : " / ") + model::u(system, unit);
+    out.header += " (" + labels + ")";
+  }
+  return out;
+}
+
 // The blocks of one result table: in a preview a note when it has more than
 // PREVIEW_ROWS rows, then one table block per column group, all with the
-// table's heading. fields: the columns kept (all when empty). Names stay
-// text; every other cell that reads as a number is a numeric cell.
+// table's heading. fields: the columns kept (all when empty).
 std::vector<Block> result_table_blocks(const ResultTable& table,
                                        const std::set<std::string, std::less<>>& fields,
-                                       const std::string& system, bool preview) {
+                                       const ReportContext& context) {
   std::optional<ResultTable> filtered;
   if (!fields.empty()) {
     results::Columns columns;
@@ -102,39 +224,29 @@ std::vector<Block> result_table_blocks(const ResultTable& table,
     filtered = table.with_columns(std::move(columns));
   }
   const ResultTable& t = filtered ? *filtered : table;
-  // A preview formats only the rows it keeps.
-  results::TableCells cells = t.cells(system, preview ? PREVIEW_ROWS : t.row_count());
+  const bool preview = context.preview;
+  const std::size_t rows = preview ? std::min(t.row_count(), PREVIEW_ROWS) : t.row_count();
   std::vector<Block> blocks;
   if (preview && t.row_count() > PREVIEW_ROWS)
     blocks.push_back(Paragraph{"Preview: first " + std::to_string(PREVIEW_ROWS) + " of " +
                                std::to_string(t.row_count()) + " rows. Export includes all rows."});
-  std::vector<bool> names;
-  for (const auto& c : t.columns)
-    names.push_back(std::find(std::begin(NAME_KEYS), std::end(NAME_KEYS), c.key) !=
-                    std::end(NAME_KEYS));
-  std::vector<Row> converted;
-  converted.reserve(cells.rows.size());
-  for (auto& shown : cells.rows) {
-    Row row;
-    row.reserve(shown.size());
-    for (std::size_t c = 0; c < shown.size(); ++c) {
-      std::string& text = shown[c];
-      std::optional<Num> n;
-      if (!(c < names.size() && names[c])) n = number(text);
-      row.push_back(n ? Cell(std::move(*n)) : Cell(std::move(text)));
-    }
-    converted.push_back(std::move(row));
-  }
-  const auto panels = column_groups(cells.headers.size());
-  const std::string heading = t.heading(system);
+  const std::vector<std::string> headers = t.headers(context.system);
+  const double tolerance = solver_tolerance(context.stored);
+  std::vector<ReportColumn> columns;
+  columns.reserve(headers.size());
+  for (std::size_t c = 0; c < headers.size(); ++c)
+    columns.push_back(report_column(t, c, headers[c], context.system, tolerance, rows));
+
+  const auto panels = column_groups(columns.size());
+  const std::string heading = t.heading(context.system);
   for (std::size_t p = 0; p < panels.size(); ++p) {
     Table block{part_title(heading, p + 1, panels.size()), {}, {}};
-    for (std::size_t c : panels[p]) block.headers.push_back(cells.headers[c]);
-    block.rows.reserve(converted.size());
-    for (const auto& row : converted) {
+    for (std::size_t c : panels[p]) block.headers.push_back(columns[c].header);
+    block.rows.reserve(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
       Row cut;
       cut.reserve(panels[p].size());
-      for (std::size_t c : panels[p]) cut.push_back(row[c]);
+      for (std::size_t c : panels[p]) cut.push_back(columns[c].cells[r]);
       block.rows.push_back(std::move(cut));
     }
     blocks.push_back(std::move(block));
@@ -194,8 +306,8 @@ void write_result_tables(const ReportContext& c, const std::shared_ptr<const Jso
   auto write_blocks = [&](const Placement& place) {
     static const std::set<std::string, std::less<>> all;
     out.check_cancel();
-    for (Block& b : result_table_blocks(kept[place.table], place.group ? place.group->fields : all,
-                                        c.system, options.preview))
+    for (Block& b :
+         result_table_blocks(kept[place.table], place.group ? place.group->fields : all, c))
       out.block(std::move(b));
   };
   for (const Group& group : groups()) {

@@ -89,4 +89,6 @@ std::string part_title(std::string_view title, std::size_t part, std::size_t par
   return out;
 }
 
+std::string continued_title(std::string_view title) { return std::string(title) + " (continued)"; }
+
 }  // namespace tarvex::report

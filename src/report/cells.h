@@ -56,4 +56,8 @@ std::vector<std::vector<std::size_t>> column_groups(std::size_t columns);
 // take one part for another.
 std::string part_title(std::string_view title, std::size_t part, std::size_t parts);
 
+// The title a page that continues a table repeats above it: "15.1 Load
+// cases (part 1 of 4) (continued)".
+std::string continued_title(std::string_view title);
+
 }  // namespace tarvex::report

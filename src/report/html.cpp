@@ -5,6 +5,7 @@
 
 #include "base/base64.h"
 #include "base/files.h"
+#include "report/cells.h"
 #include "report/progress.h"
 #include "report/style.h"
 #include "results/html.h"
@@ -222,6 +223,10 @@ std::vector<HtmlPiece> HtmlPieceMaker::take(DocumentPiece piece) {
     out.push_back(
         piece_of(Kind::table, options_.table_markup ? table_html(*table) : std::string()));
     out.back().table = std::move(table);
+    const std::string heading =
+        sub ? sub->number + " " + sub->title : section->number + ". " + section->title;
+    out.back().continued = "<p style=\"font-size:8.5pt;color:#" + std::string(MUTED) +
+                           ";margin:0 0 3px 0\">" + html_escape(continued_title(heading)) + "</p>";
   } else if (const auto* image = std::get_if<Image>(&block)) {
     if (!image->png || image->png->empty()) return out;  // no picture, no number
     const std::string n = std::to_string(++figure_);

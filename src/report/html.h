@@ -104,6 +104,9 @@ struct HtmlPiece {
   std::string picture;
   // The cover and the contents end their page.
   bool break_after = false;
+  // Data tables: the markup of the title a page that continues the table
+  // repeats (continued_title of the heading it stands under).
+  std::string continued = {};
 };
 
 // The pieces of the body, made as a pass of the document goes: each

@@ -18,6 +18,7 @@
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "report/cells.h"
+#include "report/precision.h"
 #include "results/transfer_laws.h"
 
 namespace tarvex::report {
@@ -46,23 +47,17 @@ const Json& need(const Json& object, std::string_view key) {
   return *it;
 }
 
-// A document text or a number's display text: numbers as the reports show them,
-// texts stay as they are.
-std::string shown_value(const Json& v) {
-  if (v.is_boolean()) return v.get<bool>() ? "Yes" : "No";
-  if (v.is_number_integer()) return model::display_number(double(v.get<std::int64_t>()));
-  if (v.is_number_unsigned()) return model::display_number(static_cast<double>(v.get<std::uint64_t>()));
-  if (v.is_number_float()) return model::display_number(v.get<double>());
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_null()) return {};
-  return base::write_export_line(v);
+// A quantity of the draft as a table or a named value holds it: a number
+// stays a number (printed by the table's column), a text stays a text.
+const Json& quantity(const Json& v) {
+  if ((v.is_number() && !v.is_boolean()) || v.is_string()) return v;
+  throw TypeError("A report quantity is not a number.");
 }
 
-// The formatted number of a document value ("formatted" in the body).
-std::string formatted(const Json& v) {
-  if (v.is_number() && !v.is_boolean()) return shown_value(v);
-  if (v.is_string()) return v.get<std::string>();
-  throw TypeError("A report quantity is not a number.");
+// A quantity inside a text (a title): a number as the window shows it.
+std::string shown_number(const Json& v) {
+  const Json& q = quantity(v);
+  return q.is_string() ? q.get<std::string>() : model::display_number(q.get<double>());
 }
 
 std::string json_text(const Json& v) {
@@ -98,10 +93,6 @@ std::string own_words(std::string_view key) {
                                  : std::tolower(static_cast<unsigned char>(c)));
   }
   return out;
-}
-
-std::string unit_suffix(std::string_view system, std::string_view quantity) {
-  return "(" + model::u(system, quantity) + ")";
 }
 
 std::string text_of(const Json& object, std::string_view key) {
@@ -167,32 +158,97 @@ Cell cell_of(std::string text, bool may_be_number) {
   return text;
 }
 
-// A table of the input part, cut into column groups of the first column and
-// four more, each group a table of its own titled "(part k of n)". Rows
-// shorter than the headers get empty cells.
+// A column of an input table: its label, the unit of its numbers ("" for
+// none) and, when given, the decimals its numbers print with.
+struct InputColumn {
+  std::string label;
+  std::string unit = {};
+  std::optional<int> decimals = {};
+
+  std::string header() const { return unit.empty() ? label : label + " (" + unit + ")"; }
+  NumberRule rule() const {
+    NumberRule r = INPUT_RULE;
+    r.decimals = decimals;
+    return r;
+  }
+};
+
+// The cells of an input table, row by row: texts trimmed (those that read as
+// numbers numeric cells, except in the project's information and in columns
+// of names), numbers with one number of decimals per column. Rows shorter
+// than the columns get empty cells.
+std::vector<Row> input_cells(const std::string& title, const std::vector<InputColumn>& columns,
+                             const std::vector<std::vector<Json>>& rows) {
+  std::vector<std::string> headers;
+  for (const InputColumn& column : columns) headers.push_back(shown_text(Json(column.header())));
+  std::vector<Row> cells(rows.size());
+  for (Row& row : cells) row.reserve(columns.size());
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    std::vector<double> values;
+    for (const std::vector<Json>& row : rows)
+      if (c < row.size() && row[c].is_number() && !row[c].is_boolean())
+        values.push_back(row[c].get<double>());
+    std::vector<Num> numbers = number_cells(std::move(values), {}, columns[c].rule());
+    std::size_t next = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      Row& row = cells[r];
+      // The project's information stays text, and so do columns of names.
+      const bool names = title == "Project" || name_column(headers, c, row);
+      const Json* value = c < rows[r].size() ? &rows[r][c] : nullptr;
+      if (value && value->is_number() && !value->is_boolean()) {
+        Num& n = numbers[next++];
+        row.push_back(names ? Cell(std::move(n.text)) : Cell(std::move(n)));
+      } else {
+        row.push_back(cell_of(value ? shown_text(*value) : std::string(), !names));
+      }
+    }
+  }
+  return cells;
+}
+
+// An input table. One too wide for a page (more columns than a column group
+// holds) is cut into column groups of the first column and four more, each
+// a table of its own titled "(part k of n)"; but with one or two rows it is
+// turned into a key-value table instead, whole: a row per column after the
+// first, its label, its value in each row and its unit, under the first
+// column's label, the first cell of each row and "Unit". Only the first
+// `shown` rows are written (a preview); the decimals count every row.
 void write_table(DocumentOutput& out, const std::string& title,
-                 const std::vector<std::string>& headers, const std::vector<std::vector<Json>>& rows) {
-  const auto groups = column_groups(headers.size());
+                 const std::vector<InputColumn>& columns,
+                 const std::vector<std::vector<Json>>& rows, std::size_t shown = std::size_t(-1)) {
+  std::vector<Row> cells = input_cells(title, columns, rows);
+  cells.resize(std::min(cells.size(), shown));
+  const auto groups = column_groups(columns.size());
+  if (groups.size() > 1 && !cells.empty() && rows.size() <= 2) {
+    Table values{title, {shown_text(Json(columns[0].label))}, {}};
+    for (const Row& row : cells) values.headers.push_back(cell_text(row[0]));
+    values.headers.push_back("Unit");
+    for (std::size_t c = 1; c < columns.size(); ++c) {
+      Row row{shown_text(Json(columns[c].label))};
+      for (const Row& source : cells) row.push_back(source[c]);
+      row.push_back(shown_text(Json(columns[c].unit)));
+      values.rows.push_back(std::move(row));
+    }
+    out.titled(title, std::move(values));
+    return;
+  }
   for (std::size_t g = 0; g < groups.size(); ++g) {
     Table part{part_title(title, g + 1, groups.size()), {}, {}};
-    for (std::size_t c : groups[g]) part.headers.push_back(shown_text(Json(headers[c])));
-    part.rows.reserve(rows.size());
-    for (const std::vector<Json>& row : rows) {
-      Row cells;
-      cells.reserve(groups[g].size());
-      for (std::size_t c : groups[g]) {
-        std::string text = c < row.size() ? shown_text(row[c]) : std::string();
-        // The project's information stays text, and so do columns of names.
-        const bool quantity = title != "Project" && !name_column(part.headers, cells.size(), cells);
-        cells.push_back(cell_of(std::move(text), quantity));
-      }
-      part.rows.push_back(std::move(cells));
+    for (std::size_t c : groups[g]) part.headers.push_back(shown_text(Json(columns[c].header())));
+    part.rows.reserve(cells.size());
+    for (const Row& row : cells) {
+      Row cut;
+      cut.reserve(groups[g].size());
+      for (std::size_t c : groups[g]) cut.push_back(row[c]);
+      part.rows.push_back(std::move(cut));
     }
     const std::string heading = part.title;
     out.titled(heading, std::move(part));
   }
 }
 
+// Named values: each number by itself as entered, a "Name" row's value and
+// the project's information as text.
 void write_named_values(DocumentOutput& out, const std::string& title,
                         const std::string& label_header, const std::string& value_header,
                         const std::vector<NamedValue>& rows) {
@@ -200,11 +256,16 @@ void write_named_values(DocumentOutput& out, const std::string& title,
   values.rows.reserve(rows.size());
   for (const auto& [label, value] : rows) {
     std::string shown_label = shown_text(Json(label));
-    // The value of a "Name" row is a name.
     const bool quantity = title != "Project" &&
                           !name_column({values.label_header, values.value_header}, 1,
                                        Row{shown_label});
-    Cell cell = cell_of(shown_text(value), quantity);
+    Cell cell;
+    if (value.is_number() && !value.is_boolean()) {
+      Num n = number_cell(value.get<double>());
+      cell = quantity ? Cell(std::move(n)) : Cell(std::move(n.text));
+    } else {
+      cell = cell_of(shown_text(value), quantity);
+    }
     values.rows.emplace_back(std::move(shown_label), std::move(cell));
   }
   out.titled(title, std::move(values));
@@ -247,10 +308,9 @@ void write_loading(const ReportContext& c, DocumentOutput& out) {
   const std::string key = head ? "load" : "tip_movement";
   std::vector<std::vector<Json>> rows;
   for (const Json& row : need(c.draft, "loads"))
-    rows.push_back({need(row, "name"), Json(formatted(need(row, key)))});
+    rows.push_back({need(row, "name"), quantity(need(row, key))});
   write_table(out, "Load Cases",
-              {"Name", control + " (" + model::u(c.system, head ? "force" : "movement") + ")"},
-              rows);
+              {{"Name"}, {control, model::u(c.system, head ? "force" : "movement")}}, rows);
   out.paragraph(control + " " + std::string(DOT) + " " + text_of(loading, "direction"));
 }
 
@@ -317,23 +377,19 @@ void write_tabulated_inputs(const ReportContext& c, DocumentOutput& out) {
   const std::string_view system = c.system;
   const Json& options = need(draft, "options");
   const bool elevations = base::truthy(options.value("use_elevation", Json(false)));
-  const std::string depth_header =
-      std::string(elevations ? "Elevation" : "Depth") + " " + unit_suffix(system, "length");
-  const std::string movement = unit_suffix(system, "movement");
-  const std::string stress = unit_suffix(system, "stress");
-  const std::string force = unit_suffix(system, "force");
-  const std::string modulus = unit_suffix(system, "modulus");
+  const InputColumn depth{elevations ? "Elevation" : "Depth", model::u(system, "length")};
+  const std::string movement = model::u(system, "movement");
+  const std::string stress = model::u(system, "stress");
+  const std::string force = model::u(system, "force");
+  const std::string modulus = model::u(system, "modulus");
 
-  auto add = [&](const std::string& title, const std::vector<std::string>& headers,
+  auto add = [&](const std::string& title, const std::vector<InputColumn>& columns,
                  std::vector<std::vector<Json>> rows) {
     if (rows.empty()) return;
-    for (auto& row : rows)
-      for (Json& cell : row)
-        if (cell.is_number() && !cell.is_boolean()) cell = shown_value(cell);
     const std::size_t count = rows.size();
-    if (c.preview && count > PREVIEW_ROWS) rows.resize(PREVIEW_ROWS);
-    write_table(out, title, headers, rows);
-    if (rows.size() < count)
+    const std::size_t shown = c.preview ? std::min(count, PREVIEW_ROWS) : count;
+    write_table(out, title, columns, rows, shown);
+    if (shown < count)
       out.paragraph("Preview: first " + std::to_string(PREVIEW_ROWS) + " of " +
                     std::to_string(count) + " rows. Export includes all rows.");
   };
@@ -352,13 +408,13 @@ void write_tabulated_inputs(const ReportContext& c, DocumentOutput& out) {
     std::size_t n = 0;
     for (const Json& entry : rows_of(draft, "output_movements"))
       rows.push_back({Json("Tip step " + std::to_string(++n)), need(entry, "movement")});
-    add("Tip-movement profiles (input)", {"Profile", "Tip movement " + movement}, std::move(rows));
+    add("Tip-movement profiles (input)", {{"Profile"}, {"Tip movement", movement}},
+        std::move(rows));
   }
   if (c.steps["output"])
-    add("Output depths of t-z curves", {depth_header},
-        column(rows_of(draft, "output_depths"), {"depth"}));
+    add("Output depths of t-z curves", {depth}, column(rows_of(draft, "output_depths"), {"depth"}));
   if (c.steps["settlement"])
-    add("Soil movement", {depth_header, "Soil movement " + movement},
+    add("Soil movement", {depth, {"Soil movement", movement}},
         column(rows_of(draft, "settlement"), {"depth", "movement"}));
   if (c.steps["modifiers"]) {
     std::vector<std::vector<Json>> rows;
@@ -366,7 +422,7 @@ void write_tabulated_inputs(const ReportContext& c, DocumentOutput& out) {
       rows.push_back({need(m, "depth"), need(m, "shaft"), need(m, "tip"), need(m, "movement"),
                       m.contains("tip_movement") ? m["tip_movement"] : need(m, "movement")});
     add("Load-transfer modification factors",
-        {depth_header, "t-multiplier", "Q-multiplier", "z-multiplier", "w-multiplier"},
+        {depth, {"t-multiplier"}, {"Q-multiplier"}, {"z-multiplier"}, {"w-multiplier"}},
         std::move(rows));
   }
   if (c.steps["transfer"]) {
@@ -375,20 +431,20 @@ void write_tabulated_inputs(const ReportContext& c, DocumentOutput& out) {
       const std::string word = elevations ? "El." : "depth";
       for (const Json& curve : rows_of(transfer, "shaft_curves"))
         add("Manual t-z curve " + std::string(DOT) + " " + text_of(curve, "name") + " " +
-                std::string(DOT) + " " + word + " " + formatted(need(curve, "depth")) + " " +
+                std::string(DOT) + " " + word + " " + shown_number(need(curve, "depth")) + " " +
                 model::u(system, "length"),
-            {"Movement z " + movement, "Unit friction t " + stress},
+            {{"Movement z", movement}, {"Unit friction t", stress}},
             column(rows_of(curve, "points"), {"movement", "resistance"}));
     }
     if (transfer.value("tip_source", Json("")) == Json("Manual"))
-      add("Manual tip Q-w curve", {"Tip movement w " + movement, "Tip force Q " + force},
+      add("Manual tip Q-w curve", {{"Tip movement w", movement}, {"Tip force Q", force}},
           column(rows_of(transfer, "tip_points"), {"movement", "resistance"}));
   }
   if (c.steps["load_test"])
-    add("Load test data", {"Load " + force, "Settlement " + movement},
+    add("Load test data", {{"Load", force}, {"Settlement", movement}},
         column(rows_of(draft, "load_test"), {"load", "movement"}));
   if (base::truthy(options.value("cpt", Json(false))))
-    add("CPT readings", {depth_header, "qc " + modulus, "fs " + stress, "u\u2082 " + stress},
+    add("CPT readings", {depth, {"qc", modulus}, {"fs", stress}, {"u\u2082", stress}},
         column(rows_of(draft, "cpt"), {"depth", "qc", "fs", "u2"}));
 }
 
@@ -398,7 +454,7 @@ void write_input_check(const ReportContext& c, DocumentOutput& out) {
   if (findings.empty()) return;
   std::vector<std::vector<Json>> rows;
   for (const auto& f : findings) rows.push_back({Json(model::step_title(f.step)), Json(f.message)});
-  write_table(out, "Input check", {"Step", "Message"}, rows);
+  write_table(out, "Input check", {{"Step"}, {"Message"}}, rows);
 }
 
 // The stored project as JSON; a preview only says the export has it. It
@@ -426,7 +482,7 @@ void write_pile_sections(const ReportContext& c, DocumentOutput& out) {
   const Json& stored_sections = need(c.stored, "sections");
   auto or_main = [](const Json& s, std::string_view other, std::string_view main) {
     const auto it = s.find(std::string(other));
-    return formatted(it != s.end() && base::truthy(*it) ? *it : need(s, main));
+    return quantity(it != s.end() && base::truthy(*it) ? *it : need(s, main));
   };
 
   std::vector<std::vector<Json>> geometry;
@@ -436,34 +492,45 @@ void write_pile_sections(const ReportContext& c, DocumentOutput& out) {
     const engine::SectionOutline effective = engine::section_outline(stored_sections.at(i));
     // A value the shape does not read is a gap, as the section editor leaves it out.
     const std::string shape = base::text_or(s, "shape");
-    const auto applied = [&](const char* key, Json value) {
-      return model::section_key_applies(shape, key) ? std::move(value) : Json("");
+    const auto applied = [&](const char* key, const Json& value) {
+      return model::section_key_applies(shape, key) ? value : Json("");
     };
-    geometry.push_back({need(s, "name"), need(s, "shape"), Json(formatted(need(s, "length"))),
-                        applied("diameter", formatted(need(s, "diameter"))),
+    geometry.push_back({need(s, "name"), need(s, "shape"), quantity(need(s, "length")),
+                        applied("diameter", quantity(need(s, "diameter"))),
                         applied("diameter_bottom", or_main(s, "diameter_bottom", "diameter")),
-                        applied("width", formatted(need(s, "width"))),
-                        applied("wall", formatted(need(s, "wall"))),
-                        Json(model::display_number(model::shown(effective.perimeter, system, "length"))),
-                        Json(model::display_number(model::shown(effective.base, system, "area"))),
+                        applied("width", quantity(need(s, "width"))),
+                        applied("wall", quantity(need(s, "wall"))),
+                        Json(model::shown(effective.perimeter, system, "length")),
+                        Json(model::shown(effective.base, system, "area")),
                         s.value("nordlund_type", model::default_of("sections.nordlund_type"))});
-    properties.push_back(
-        {need(s, "name"), s.value("material", model::default_of("sections.material")),
-         Json(formatted(need(s, "modulus"))), Json(or_main(s, "modulus_bottom", "modulus")),
-         Json(formatted(need(s, "unit_weight"))), applied("area", formatted(need(s, "area"))),
-         applied("perimeter", formatted(need(s, "perimeter"))),
-         applied("base_area", formatted(need(s, "base_area")))});
+    properties.push_back({need(s, "name"),
+                          s.value("material", model::default_of("sections.material")),
+                          quantity(need(s, "modulus")), or_main(s, "modulus_bottom", "modulus"),
+                          quantity(need(s, "unit_weight")), applied("area", quantity(need(s, "area"))),
+                          applied("perimeter", quantity(need(s, "perimeter"))),
+                          applied("base_area", quantity(need(s, "base_area")))});
   }
   write_table(out, "Pile geometry",
-              {"Section", "Shape", "Length (" + length + ")", "Diameter / depth (" + diameter + ")",
-               "Bottom diameter (" + diameter + ")", "Width (" + diameter + ")",
-               "Wall (" + diameter + ")", "Perimeter (" + length + ")",
-               "Bearing area (" + area + ")", "Nordlund type"},
+              {{"Section"},
+               {"Shape"},
+               {"Length", length},
+               {"Diameter / depth", diameter},
+               {"Bottom diameter", diameter},
+               {"Width", diameter},
+               {"Wall", diameter},
+               {"Perimeter", length},
+               {"Bearing area", area},
+               {"Nordlund type"}},
               geometry);
   write_table(out, "Pile properties",
-              {"Section", "Material", "E (" + modulus + ")", "E at bottom (" + modulus + ")",
-               "Unit weight (" + model::u(system, "unit_weight") + ")", "Input area (" + area + ")",
-               "Input perimeter (" + length + ")", "Input bearing area (" + area + ")"},
+              {{"Section"},
+               {"Material"},
+               {"E", modulus},
+               {"E at bottom", modulus},
+               {"Unit weight", model::u(system, "unit_weight")},
+               {"Input area", area},
+               {"Input perimeter", length},
+               {"Input bearing area", area}},
               properties);
   out.paragraph(
       "For circular, pipe and rectangular sections, area and perimeter are calculated from "
@@ -478,19 +545,18 @@ void write_pile_and_water(const ReportContext& c, DocumentOutput& out) {
   const Json& pile = need(c.draft, "pile");
   const Json& water = need(c.draft, "water");
   std::vector<NamedValue> settings{
-      {"Free length (" + length + ")", Json(formatted(need(pile, "free_length")))},
-      {"Batter from vertical (degrees)", Json(formatted(need(pile, "batter")))},
+      {"Free length (" + length + ")", quantity(need(pile, "free_length"))},
+      {"Batter from vertical (degrees)", quantity(need(pile, "batter"))},
       {"Tip condition", need(pile, "tip")},
       {"Water table", Json(base::truthy(need(water, "enabled")) ? "Yes" : "No")}};
   if (level.use) {
     const double water_depth = base::number_or(need(need(c.stored, "water"), "depth"), 0.0);
-    settings.emplace_back(
-        "Water table elevation (" + length + ")",
-        Json(model::display_number(model::shown(level.surface - water_depth, c.system, "length"))));
+    settings.emplace_back("Water table elevation (" + length + ")",
+                          Json(model::shown(level.surface - water_depth, c.system, "length")));
     settings.emplace_back("Soil surface elevation (" + length + ")",
-                          Json(model::display_number(model::shown(level.surface, c.system, "length"))));
+                          Json(model::shown(level.surface, c.system, "length")));
   } else {
-    settings.emplace_back("Water depth (" + length + ")", Json(formatted(need(water, "depth"))));
+    settings.emplace_back("Water depth (" + length + ")", quantity(need(water, "depth")));
   }
   write_named_values(out, "Pile / water settings", "Setting", "Value", settings);
 }
@@ -509,10 +575,11 @@ void write_soil_layers(const ReportContext& c, DocumentOutput& out) {
         name = text_of(m, "name");
         break;
       }
-    layers.push_back({Json(++position), Json(formatted(need(layer, "thickness"))), Json(name)});
+    layers.push_back({Json(++position), quantity(need(layer, "thickness")), Json(name)});
   }
+  // Thicknesses with the two decimals of the window's layer table.
   write_table(out, "Soil Layers",
-              {"Layer", "Thickness (" + model::u(c.system, "length") + ")", "Material"}, layers);
+              {{"Layer"}, {"Thickness", model::u(c.system, "length"), 2}, {"Material"}}, layers);
 }
 
 }  // namespace
@@ -583,7 +650,6 @@ std::vector<NamedValue> named_values(const Json& data, const std::vector<std::st
       label += " (" + model::u(system, record->unit) + ")";
     Json shown = value;
     if (value.is_boolean()) shown = value.get<bool>() ? "Yes" : "No";
-    else if (value.is_number()) shown = shown_value(value);
     rows.emplace_back(std::move(label), std::move(shown));
   }
   return rows;

@@ -13,9 +13,9 @@
 //   CPT readings), the input check's findings and the stored project;
 // - the geometry: "Pile geometry", "Pile properties", "Pile / water
 //   settings" and "Soil Layers".
-// Numbers are written as the reports show them (model::display_number);
-// cells whose text reads as a number become numeric cells, except in the
-// project's information and in columns of names (report/cells.h).
+// Numbers become numeric cells printed as report/precision.h says, except
+// in the project's information and in columns of names (report/cells.h),
+// where they stay text.
 //
 // Everything here reads the context only, never a window: an export may
 // build its report on any thread.
@@ -67,7 +67,7 @@ void write_geometry(const ReportContext& context, DocumentOutput& out);
 // The (label, value) rows of a settings or soil record, in its own order:
 // ids, colors, unread soil keys, keys in skip, lists and blocks left out;
 // labels from the soil and setting label tables (else the key's own words),
-// with their unit in system; flags "Yes"/"No", numbers formatted.
+// with their unit in system; flags "Yes"/"No", numbers as they are.
 using NamedValue = std::pair<std::string, base::Json>;
 std::vector<NamedValue> named_values(const base::Json& data, const std::vector<std::string>& skip,
                                      std::string_view system);

@@ -231,6 +231,8 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
   PieceMeasure m;
   if (piece.kind == HtmlPiece::Kind::table && piece.table) {
     m = TableSetter::measure(tables.lay_out(*piece.table));
+    if (!piece.continued.empty() && m.header_to > m.header_from)
+      m.continued = layouts.lay_out(piece.continued)->documentLayout()->documentSize().height();
   } else {
     std::unique_ptr<QTextDocument> laid_out = layouts.lay_out(piece);
     m = measure_piece(*laid_out);
@@ -375,7 +377,11 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
       bands.clear();
       if (current == contents && entry_headings) bands = contents_bands(*doc, entries.size());
     }
-    if (geometry) {
+    if (slice.title) {
+      const std::unique_ptr<QTextDocument> title = layouts.lay_out(piece->continued);
+      paint_slice(painter, *title, width, slice.y, 0,
+                  title->documentLayout()->documentSize().height());
+    } else if (geometry) {
       tables.paint(painter, *piece->table, *geometry, slice.y, slice.from, slice.to);
     } else {
       paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);
@@ -565,9 +571,13 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
     auto next_page = [&] {
       ++page;
       y = 0;
-      if (header > 0 && header < height / 2) {
-        out.slices.push_back({i, page, 0, m.header_from, m.header_to});
-        y = header;
+      if (header > 0 && m.continued + header < height / 2) {
+        if (m.continued > 0) {
+          out.slices.push_back({i, page, 0, 0, 0, true});
+          y = m.continued;
+        }
+        out.slices.push_back({i, page, y, m.header_from, m.header_to});
+        y += header;
       }
     };
     while (true) {

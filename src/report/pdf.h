@@ -12,7 +12,8 @@
 // Placing (paginate_pieces): pieces follow each other down the page. A piece
 // that does not fit ends the page at its last break point that fits: a line
 // of a paragraph or preformatted text, a row of a table; a table continued
-// on a new page has its header rows painted again above the rest. So:
+// on a new page has its title, with "(continued)", and its header rows
+// painted again above the rest. So:
 // - a heading, or a run of headings, starts a new page unless what it
 //   introduces can begin under it on the same page: a table whole when it
 //   fits on a page, else its first rows; the first two lines of a text;
@@ -138,6 +139,9 @@ struct PieceMeasure {
   // The band painted again at the top of a page the piece continues on (a
   // table's header rows); none when header_to <= header_from.
   double header_from = 0, header_to = 0;
+  // The height of the title painted above that band ("… (continued)"), 0
+  // for none.
+  double continued = 0;
   // A heading: kept on the page of what follows it.
   bool heading = false;
   // Shows nothing (an empty paragraph): a heading is kept with what follows
@@ -158,11 +162,13 @@ struct PieceMeasure {
 // a table's header rows and its first body row.
 PieceMeasure measure_piece(const QTextDocument& doc);
 
-// One stretch [from, to) of a piece painted at height y of a page (from 0).
+// One stretch [from, to) of a piece painted at height y of a page (from 0);
+// or, as title, the piece's "(continued)" title with its top at y.
 struct PieceSlice {
   std::size_t piece;
   int page;
   double y, from, to;
+  bool title = false;
 };
 
 struct Pagination {

@@ -144,10 +144,15 @@ std::pair<long long, long long> fit(std::string_view png, double max_w, double m
   return {std::max(1LL, round_even(width * scale)), std::max(1LL, round_even(height * scale))};
 }
 
-std::string page_footer(std::string_view title, std::string_view number, int page, int pages) {
+std::string project_line(std::string_view title, std::string_view number) {
   std::string out(title);
   if (!number.empty()) out += std::string(" \u00b7 ") + std::string(number);
-  return out + "  |  Page " + std::to_string(page) + " of " + std::to_string(pages);
+  return out;
+}
+
+std::string page_footer(std::string_view title, std::string_view number, int page, int pages) {
+  return project_line(title, number) + "  |  Page " + std::to_string(page) + " of " +
+         std::to_string(pages);
 }
 
 }  // namespace tarvex::report

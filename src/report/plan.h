@@ -76,8 +76,12 @@ class Planner {
   const SubSection* opened_ = nullptr;
 };
 
-// The footer of a paged report's page (from 1) of pages: the title, " · "
-// and the project number when there is one, then "  |  Page N of M".
+// The project as the pages of a report name it: the title, and " · " and
+// the project number when there is one.
+std::string project_line(std::string_view title, std::string_view number);
+
+// The footer of a paged report's page (from 1) of pages: the project_line,
+// then "  |  Page N of M".
 std::string page_footer(std::string_view title, std::string_view number, int page, int pages);
 
 // The plan of one pass of source.

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 
@@ -19,6 +20,8 @@
 #include "base/files.h"
 #include "base/numtext.h"
 #include "report/atomic_output.h"
+#include "report/plan.h"
+#include "report/precision.h"
 #include "report/progress.h"
 #include "report/style.h"
 #include "report/xlsx_theme.h"
@@ -95,7 +98,6 @@ std::string quoted_sheet(std::string_view name) {
 // The cell formats of the workbook, each written into the styles once it
 // is used, in the order of first use.
 enum class Look { band, header, body, stripe };
-constexpr std::size_t LOOKS = 4;
 
 struct Font {
   double size;
@@ -144,10 +146,12 @@ class Shared {
     return it->second;
   }
   // The style index ("s") of look: 1 for the first used, 2 for the next ...
-  std::size_t style_index(Look look) {
-    std::size_t& index = styles_[std::size_t(look)];
+  // decimals: a number format of that many decimals; none: the general one.
+  std::size_t style_index(Look look, std::optional<int> decimals = std::nullopt) {
+    const Style style{look, decimals.value_or(-1)};
+    std::size_t& index = styles_[style];
     if (index == 0) {
-      used_.push_back(look);
+      used_.push_back(style);
       index = used_.size();
     }
     return index;
@@ -160,8 +164,10 @@ class Shared {
   std::unordered_map<std::string, std::size_t> index_;
   std::vector<std::string> strings_;
   std::size_t uses_ = 0;
-  std::array<std::size_t, LOOKS> styles_{};
-  std::vector<Look> used_;
+  // A look and the decimals of its number format (-1: general).
+  using Style = std::pair<Look, int>;
+  std::map<Style, std::size_t> styles_;
+  std::vector<Style> used_;
 };
 
 constexpr std::string_view XML_HEAD = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -210,17 +216,31 @@ std::string Shared::styles_part() const {
     fills.push_back(color);
     return fills.size() + 1;
   };
+  // Number formats: "0" and "0.00" are built in (1 and 2), others are the
+  // workbook's own from 164.
+  std::vector<int> own_formats;
+  auto format_id = [&](int decimals) -> int {
+    if (decimals < 0) return 0;
+    if (decimals == 0) return 1;
+    if (decimals == 2) return 2;
+    const auto at = std::find(own_formats.begin(), own_formats.end(), decimals);
+    if (at != own_formats.end()) return 164 + int(at - own_formats.begin());
+    own_formats.push_back(decimals);
+    return 164 + int(own_formats.size()) - 1;
+  };
   bool edges = false;
   std::string xfs = "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
-  for (const Look look : used_) {
+  for (const auto& [look, decimals] : used_) {
     const std::size_t font = font_id(font_of(look));
     const std::size_t fill = fill_id(fill_of(look));
     const bool edged = look != Look::band;
+    const int format = format_id(decimals);
     edges = edges || edged;
-    xfs += "<xf numFmtId=\"0\" fontId=\"" + std::to_string(font) + "\" fillId=\"" +
-           std::to_string(fill) + "\" borderId=\"" + (edged ? "1" : "0") +
-           "\" xfId=\"0\" applyFont=\"1\"" + (fill ? " applyFill=\"1\"" : "") +
-           (edged ? " applyBorder=\"1\"" : "") + " applyAlignment=\"1\">";
+    xfs += "<xf numFmtId=\"" + std::to_string(format) + "\" fontId=\"" + std::to_string(font) +
+           "\" fillId=\"" + std::to_string(fill) + "\" borderId=\"" + (edged ? "1" : "0") +
+           "\" xfId=\"0\"" + (format ? " applyNumberFormat=\"1\"" : "") + " applyFont=\"1\"" +
+           (fill ? " applyFill=\"1\"" : "") + (edged ? " applyBorder=\"1\"" : "") +
+           " applyAlignment=\"1\">";
     switch (look) {
       case Look::band:
         xfs += "<alignment vertical=\"center\"/>";
@@ -235,8 +255,15 @@ std::string Shared::styles_part() const {
   }
 
   std::string out(XML_HEAD);
-  out += "<styleSheet xmlns=\"" + std::string(MAIN_NS) + "\"><fonts count=\"" +
-         std::to_string(fonts.size()) + "\">";
+  out += "<styleSheet xmlns=\"" + std::string(MAIN_NS) + "\">";
+  if (!own_formats.empty()) {
+    out += "<numFmts count=\"" + std::to_string(own_formats.size()) + "\">";
+    for (std::size_t i = 0; i < own_formats.size(); ++i)
+      out += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"0." +
+             std::string(std::size_t(own_formats[i]), '0') + "\"/>";
+    out += "</numFmts>";
+  }
+  out += "<fonts count=\"" + std::to_string(fonts.size()) + "\">";
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     const Font& f = fonts[i];
     out += "<font>";
@@ -281,9 +308,11 @@ double stored_width(int characters) {
 
 // One table's sheet: a title band over the columns (merged), the header
 // row, the striped body rows; frozen under the header, filtered, the two top
-// rows repeated on every printed page, fitted to the page width.
+// rows repeated on every printed page, fitted to the page width, with
+// page_header (header codes) at the top of every printed page and "Page N
+// of M" at its foot.
 std::string table_sheet(const Table& table, const std::string& label, bool first,
-                        Shared& shared) {
+                        std::string_view page_header, Shared& shared) {
   const std::size_t n = table.headers.size();
   const std::size_t last_row = n == 0 ? 0 : 1 + table.rows.size();
   std::string out(XML_HEAD);
@@ -361,9 +390,16 @@ std::string table_sheet(const Table& table, const std::string& label, bool first
               out += "<c r=\"" + at + "\" s=\"" + style + "\"/>";
             } else {
               double x;
-              if constexpr (std::is_same_v<T, Num>) x = value.value();
-              else x = double(value);
-              out += "<c r=\"" + at + "\" s=\"" + style + "\"><v>" + number_text(x) + "</v></c>";
+              std::string shown = style;
+              if constexpr (std::is_same_v<T, Num>) {
+                x = value.value();
+                // The decimals the other formats print.
+                if (const std::optional<int> decimals = shown_decimals(value))
+                  shown = std::to_string(shared.style_index(look, decimals));
+              } else {
+                x = double(value);
+              }
+              out += "<c r=\"" + at + "\" s=\"" + shown + "\"><v>" + number_text(x) + "</v></c>";
             }
           },
           cell);
@@ -376,9 +412,12 @@ std::string table_sheet(const Table& table, const std::string& label, bool first
   if (n > 1) out += "<mergeCells count=\"1\"><mergeCell ref=\"A1:" + cell_name(0, n - 1) + "\"/></mergeCells>";
   out += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
          "footer=\"0.3\"/>";
-  if (n > 0)
+  if (n > 0) {
     out += std::string("<pageSetup fitToHeight=\"0\" orientation=\"") +
            (n > 5 ? "landscape" : "portrait") + "\"/>";
+    out += "<headerFooter><oddHeader>" + escaped(page_header) +
+           "</oddHeader><oddFooter>&amp;CPage &amp;P of &amp;N</oddFooter></headerFooter>";
+  }
   return out + "</worksheet>";
 }
 
@@ -511,7 +550,49 @@ QString without_trailing_separators(QString text) {
   }
 }
 
+// A sheet's stem in room units: whole when it fits; else a cut table's
+// title with its part mark short (" (2/5)"), and any other stem, cut between
+// words (to STEM_UNITS) or, with keep_ends, to its first and last words; no
+// separator left at the end of the cut.
+QString cut_stem(const QString& stem, qsizetype room, bool keep_ends) {
+  if (stem.size() <= room) return stem;
+  auto cut = [&](const QString& text, qsizetype units) {
+    return without_trailing_separators(keep_ends ? cut_middle(text, units)
+                                                 : whole_words(text, units));
+  };
+  static const QRegularExpression numbers(R"(\(part (\d+) of (\d+)\)$)");
+  const QString mark = part_mark(stem);
+  const QRegularExpressionMatch parts = numbers.match(mark);
+  if (parts.hasMatch()) {
+    const QString short_mark = " (" + parts.captured(1) + "/" + parts.captured(2) + ")";
+    if (short_mark.size() < room - 1)
+      return cut(stem.chopped(mark.size()), room - short_mark.size()) + short_mark;
+  }
+  return cut(stem, keep_ends ? room : std::min(room, qsizetype(STEM_UNITS)));
+}
+
+// A text for a page header: "&" doubled (a single one starts a code), cut
+// between words so that it takes at most units characters as written.
+QString header_field(const QString& text, qsizetype units) {
+  for (qsizetype room = units;; --room) {
+    QString cut = whole_words(text, room);
+    if (cut.size() < text.size())
+      cut = without_trailing_separators(cut) + QString::fromUtf8("\u2026");
+    cut.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (cut.size() <= units || room <= 1) return cut;
+  }
+}
+
 }  // namespace
+
+std::string page_header(std::string_view project, std::string_view sheet_title) {
+  // Excel takes at most 255 characters of header, its codes included.
+  constexpr qsizetype FIELD = 120;
+  return ("&L" + header_field(QString::fromUtf8(project.data(), qsizetype(project.size())), FIELD) +
+          "&R" +
+          header_field(QString::fromUtf8(sheet_title.data(), qsizetype(sheet_title.size())), FIELD))
+      .toStdString();
+}
 
 std::string sheet_name(std::string_view base, SheetNames& used, bool keep_ends) {
   const QString stem = sheet_stem(base);
@@ -519,18 +600,7 @@ std::string sheet_name(std::string_view base, SheetNames& used, bool keep_ends) 
   for (int number = 1;; ++number) {
     const QString suffix = number == 1 ? QString() : QString("_%1").arg(number);
     const qsizetype room = qsizetype(NAME_UNITS) - suffix.size();
-    QString head = stem;
-    const QString mark = part_mark(stem);
-    if (stem.size() > room && !mark.isEmpty() && mark.size() < room - 1) {
-      const QString title = stem.chopped(mark.size());
-      const qsizetype title_room = room - mark.size();
-      head = without_trailing_separators(keep_ends ? cut_middle(title, title_room)
-                                                   : whole_words(title, title_room)) +
-             mark;
-    } else if (stem.size() > room) {
-      head = keep_ends ? cut_middle(stem, room)
-                       : left_units(stem, std::min(room, qsizetype(STEM_UNITS)));
-    }
+    QString head = cut_stem(stem, room, keep_ends);
     while (head.startsWith('\'')) head.remove(0, 1);
     while (head.endsWith('\'')) head.chop(1);
     name = (head.isEmpty() ? QString("Sheet") : head) + suffix;
@@ -558,16 +628,7 @@ std::vector<std::string> sheet_names(const std::vector<SheetTable>& tables) {
   // A text cut at its end that another, different text would be cut to as
   // well keeps its ends instead.
   // What a cut at the end makes of a text, and whether it is cut at all.
-  auto end_cut = [](const QString& stem) {
-    const QString mark = part_mark(stem);
-    if (!mark.isEmpty())
-      return stem.size() > qsizetype(NAME_UNITS)
-                 ? without_trailing_separators(
-                       whole_words(stem.chopped(mark.size()), NAME_UNITS - mark.size())) +
-                       mark
-                 : stem;
-    return stem.size() > qsizetype(STEM_UNITS) ? left_units(stem, STEM_UNITS) : stem;
-  };
+  auto end_cut = [](const QString& stem) { return cut_stem(stem, NAME_UNITS, false); };
   std::map<std::u16string, std::set<std::u16string>> cut_to;
   for (const std::string& text : texts) {
     const QString stem = sheet_stem(text);
@@ -766,6 +827,7 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
   const std::string title = xml_safe(source.title());
   std::vector<SheetTable> labels;
   std::vector<PlannedSheet> sheets;
+  Planner planner;
   {
     std::string section;
     long long planned = 0;
@@ -774,6 +836,7 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
       // A long report's first pass takes minutes: it shows that it goes on.
       report_progress("blocks planned", ++planned);
       const DocumentPiece clean = xml_safe(*piece);
+      planner.take(clean);
       if (const auto* start = std::get_if<SectionStart>(&clean)) {
         section = start->title;
         continue;
@@ -795,6 +858,7 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
     }
   }
   tables = int(sheets.size());
+  const std::string project = project_line(title, planner.plan().number);
   const std::vector<std::string> names = sheet_names(labels);
   for (std::size_t i = 0; i < sheets.size(); ++i) sheets[i].name = names[i];
   if (sheets.empty()) {
@@ -816,10 +880,13 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
   auto position = std::make_shared<std::size_t>(0);
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     const std::string label = sheets[i].label;
+    const std::string header = page_header(project, label);
     const bool empty = tables == 0;
     auto done = std::make_shared<bool>(false);
-    parts.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", {}, true,
-                     [&source, shared, position, done, label, empty, i]() -> std::string {
+    parts.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
+                     {},
+                     true,
+                     [&source, shared, position, done, label, header, empty, i]() -> std::string {
                        if (*done) return {};
                        *done = true;
                        if (empty) return empty_sheet(*shared);
@@ -835,7 +902,7 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
                          report_progress("tables", (long long)++*position);
                          const auto* values = std::get_if<KeyValues>(block);
                          return table_sheet(values ? as_table(*values) : std::get<Table>(*block),
-                                            label, i == 0, *shared);
+                                            label, i == 0, header, *shared);
                        }
                      }});
   }

@@ -3,9 +3,11 @@
 // report order, formatted to filter and print: a title band over the
 // columns, a shaded header row, striped bordered body rows, frozen header
 // rows, an auto-filter over the data, the two top rows repeated on every
-// printed page and the columns fitted to one page width (landscape from six
-// columns). Paragraphs, headings and pictures are left out: the workbook is
-// the report's data. A report without tables gives the one sheet "Empty".
+// printed page, the columns fitted to one page width (landscape from six
+// columns), the project and the table's title in the page header and "Page
+// N of M" in its footer. A number shows the decimals the other formats print
+// for it (report/precision.h) and keeps its whole value. Paragraphs, headings and pictures are left
+// out: the workbook is the report's data. A report without tables gives the one sheet "Empty".
 //
 // Every text is cleaned first (xml_safe) and written as text, never as a
 // formula ("=1+1" stays those four characters); numeric cells are written as
@@ -44,6 +46,10 @@ int write_xlsx(DocumentSource& source, const std::string& path);
 int write_xlsx(const Document& report, const std::string& path,
                std::string_view title = DEFAULT_TITLE);
 
+// The header codes of a printed sheet: the project on the left, the sheet's
+// title on the right, each cut between words to fit Excel's 255 characters.
+std::string page_header(std::string_view project, std::string_view sheet_title);
+
 // The lines a body cell's text wraps to in a column width wide (in the
 // sheet's column-width characters): each line of the text broken between
 // words, a word longer than a line over lines of its own.
@@ -57,12 +63,15 @@ double row_height(int lines);
 using SheetNames = std::set<std::u16string>;
 
 // A new sheet name from base, recorded in used: base without the characters
-// sheet names forbid ([ ] : * ? / \), whole when it fits, else cut to 28
-// UTF-16 units (as Excel counts; a surrogate pair is never split) or, with
-// keep_ends, to its first and last words around "…"; without apostrophes at
-// its ends ("Sheet" when nothing is left); then "_2", "_3" ... while the name
-// is taken in any letter case or is "history" (reserved by Excel). The stem
-// gives way to the suffix so that a name never passes 31 units.
+// sheet names forbid ([ ] : * ? / \), whole when it fits in 31 UTF-16 units
+// (as Excel counts); else cut between words, to 28 units, or, with
+// keep_ends, to its first and last words around "…", no separator left at
+// the cut; a table part's title ("… (part 2 of 5)") keeps its mark, short
+// (" (2/5)"), and its title gives way. A word longer than the room is cut
+// inside (a surrogate pair is never split). Without apostrophes at its ends
+// ("Sheet" when nothing is left); then "_2", "_3" ... while the name is taken
+// in any letter case or is "history" (reserved by Excel). The stem gives way
+// to the suffix so that a name never passes 31 units.
 std::string sheet_name(std::string_view base, SheetNames& used, bool keep_ends = false);
 
 // A table's label (its title, else its section's) and its section's title.

@@ -107,49 +107,51 @@ std::vector<std::string> ResultTable::headers(std::string_view system) const {
   return out;
 }
 
+std::string ResultTable::unit_of(std::size_t r, std::size_t c) const {
+  const Column& column = columns.at(c);
+  if (column.unit != "control") return column.unit;
+  const Json& row = rows_->at(r);
+  const auto control = row.find(keys::CONTROL);
+  if (control == row.end()) throw LookupError("Row of table " + key + " has no control entry.");
+  return (control->is_string() && *control == "Head load") ? "force" : "movement";
+}
+
+double ResultTable::shown_number(std::size_t c, double stored, std::string_view unit,
+                                 std::string_view system) const {
+  const Column& column = columns.at(c);
+  const double placed = surface && elevated_label(column.key) ? *surface - stored : stored;
+  return unit.empty() ? placed : model::shown(placed, system, unit);
+}
+
 std::string ResultTable::cell(std::size_t r, std::size_t c, std::string_view system,
                               std::string_view point) const {
   const Column& column = columns.at(c);
   const Json& row = rows_->at(r);
   const auto found = row.find(column.key);
   if (found == row.end() || found->is_null()) return MISSING;
-  const Json* value = &*found;
-  Json mapped;
-  if (surface && elevated_label(column.key)) {
-    if (value->is_array()) {
-      mapped = Json::array();
-      for (const Json& item : *value) mapped.push_back(*surface - number_of(item));
-    } else {
-      mapped = *surface - number_of(*value);
-    }
-    value = &mapped;
-  }
-  if (value->is_array()) {
-    if (value->empty()) return MISSING;
+  const Json& value = *found;
+  if (value.is_array()) {
+    if (value.empty()) return MISSING;
+    // A list holds quantities: a column without a unit has none.
+    if (column.unit.empty())
+      throw LookupError("Column " + column.key + " of table " + key +
+                        " holds a list without a unit.");
     const std::string_view separator = point == "," ? "; " : ", ";
-    const double factor = model::factor(system, column.unit);
     std::string joined;
-    for (const Json& item : *value) {
+    for (const Json& item : value) {
       if (!joined.empty()) joined += separator;
-      joined += table_number(number_of(item) * factor, point);
+      joined += table_number(shown_number(c, number_of(item), column.unit, system), point);
     }
     return joined;
   }
   if (column.unit == "control") {
-    const auto control = row.find(keys::CONTROL);
-    if (control == row.end()) {
-      throw LookupError("Row of table " + key + " has no control entry.");
-    }
-    const char* kind = (control->is_string() && *control == "Head load") ? "force" : "movement";
-    return table_number(model::shown(number_of(*value), system, kind), point) + " " +
+    const std::string kind = unit_of(r, c);
+    return table_number(shown_number(c, number_of(value), kind, system), point) + " " +
            model::u(system, kind);
   }
-  if (value->is_number()) {
-    const double stored = value->get<double>();
-    return table_number(column.unit.empty() ? stored : model::shown(stored, system, column.unit),
-                        point);
-  }
-  return text_of(*value);
+  if (value.is_number() || (surface && elevated_label(column.key)))
+    return table_number(shown_number(c, number_of(value), column.unit, system), point);
+  return text_of(value);
 }
 
 TableCells ResultTable::cells(std::string_view system, std::size_t max_rows) const {

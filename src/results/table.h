@@ -64,6 +64,16 @@ class ResultTable {
   std::string cell(std::size_t row, std::size_t column, std::string_view system,
                    std::string_view point) const;
 
+  // The unit kind of the cell at (row, column): the column's, or for a
+  // "control" column "force" in a row under head-load control, else
+  // "movement". LookupError for a control column's row without a control.
+  std::string unit_of(std::size_t row, std::size_t column) const;
+  // A stored number of a column as shown: a depth as an elevation when the
+  // table has a surface, converted to system's unit of unit (a unit kind;
+  // "" for none).
+  double shown_number(std::size_t column, double stored, std::string_view unit,
+                      std::string_view system) const;
+
   // The same table showing only the given columns; it shares the rows.
   ResultTable with_columns(Columns shown) const;
 

@@ -196,3 +196,52 @@ TEST(ParseDouble, WholeTextOnly) {
   ASSERT_TRUE(parse_double("-1e-400", out));
   EXPECT_TRUE(out == 0 && std::signbit(out));
 }
+
+TEST(FixedColumn, OneNumberOfDecimalsPerColumn) {
+  struct Case {
+    std::vector<double> values;
+    int significant, least, most;
+    int decimals;
+    std::vector<std::string> texts;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<Case> cases{
+      // Movements in mm: the largest keeps 5 digits, capped at 3 decimals.
+      {{0.005119, 0.05119, 0.1181, 0.47241}, 5, 0, 3, 3, {"0.005", "0.051", "0.118", "0.472"}},
+      // Depths every 0.5 m: the zeros all share go.
+      {{0, 0.5, 1.0, 19.5, 20}, 5, 0, 3, 1, {"0.0", "0.5", "1.0", "19.5", "20.0"}},
+      // Counts and whole forces print no point.
+      {{1, 12, 500}, 5, 0, 10, 0, {"1", "12", "500"}},
+      // Forces: 5 digits of the largest, smaller ones with the same decimals.
+      {{1234.56, 0.2, -3.14159}, 5, 0, 2, 1, {"1234.6", "0.2", "-3.1"}},
+      {{800, 0.00067168}, 5, 0, 2, 0, {"800", "0"}},
+      {{812.5, 0.00067168}, 5, 0, 2, 1, {"812.5", "0.0"}},
+      // The largest magnitude's exponent after rounding: 99999.5 is 100000.
+      {{99999.5}, 5, 0, 3, 0, {"100000"}},
+      {{9.99996, 0.251}, 5, 0, 6, 3, {"10.000", "0.251"}},
+      // Never an exponent, nor a signed zero.
+      {{1e20, -1e-13}, 5, 0, 3, 0, {"100000000000000000000", "0"}},
+      {{0.00012345, -0.00000001}, 5, 0, 10, 8, {"0.00012345", "-0.00000001"}},
+      {{-0.0004, 0.5}, 4, 0, 3, 1, {"0.0", "0.5"}},
+      {{-0.0}, 5, 0, 3, 0, {"0"}},
+      // At least some decimals, whatever the magnitude: forces of 1 to 2.
+      {{20000.4, 12.25}, 5, 1, 2, 1, {"20000.4", "12.2"}},
+      {{20000, 12}, 5, 1, 2, 0, {"20000", "12"}},
+      {{812.534}, 5, 4, 2, 2, {"812.53"}},
+      // Nothing but zeros, and values that are not numbers.
+      {{0, 0}, 5, 0, 3, 0, {"0", "0"}},
+      {{inf, 2.5, std::nan("")}, 5, 0, 3, 1, {"inf", "2.5", "nan"}},
+      {{}, 5, 0, 3, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const FixedColumn column = fixed_column(c.values, c.significant, c.least, c.most);
+    EXPECT_EQ(column.decimals, c.decimals) << c.texts.size();
+    EXPECT_EQ(column.texts, c.texts);
+  }
+}
+
+TEST(FixedColumn, DecimalsGivenOutright) {
+  EXPECT_EQ(fixed_decimals({3.5, 0.125, -0.001, 12}, 2).texts,
+            (std::vector<std::string>{"3.50", "0.12", "0.00", "12.00"}));
+  EXPECT_EQ(fixed_decimals({7.25}, -1).texts, std::vector<std::string>{"7"});
+}

@@ -12,12 +12,14 @@
 #include "model/drafts.h"
 #include "report/content/content_fixture.h"
 #include "report/input_part.h"
+#include "report/precision.h"
 
 namespace tarvex::report {
 namespace {
 
 using base::Json;
 using testing::document_of;
+using testing::first_table;
 using testing::has_title;
 using testing::headers_of;
 using testing::input_of;
@@ -63,7 +65,7 @@ TEST(ReportNamedValues, LabelsUnitsFlagsAndNumbers) {
         {"Friction angle (\u00b0)", "30"},
         {"Plasticity index (%)", "25"},
         {"Foo bar", "kept"},
-        {"Convergence tolerance (relative force)", "1e-05"},
+        {"Convergence tolerance (relative force)", "0.00001"},
         {"Total unit weight (kN/m\u00b3)", "18.5"}}},
       {"US",
        {{"Include pile weight and buoyancy", "No"},
@@ -72,14 +74,15 @@ TEST(ReportNamedValues, LabelsUnitsFlagsAndNumbers) {
         {"Friction angle (\u00b0)", "30"},
         {"Plasticity index (%)", "25"},
         {"Foo bar", "kept"},
-        {"Convergence tolerance (relative force)", "1e-05"},
+        {"Convergence tolerance (relative force)", "0.00001"},
         {"Total unit weight (pcf)", "18.5"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.system);
     std::vector<std::pair<std::string, std::string>> got;
     for (const auto& [label, value] : named_values(data, {"skipped"}, c.system))
-      got.emplace_back(label, value.get<std::string>());
+      got.emplace_back(label, value.is_number() ? number_cell(value.get<double>()).text
+                                                : value.get<std::string>());
     EXPECT_EQ(got, c.rows);
   }
 }
@@ -196,12 +199,18 @@ TEST(ReportInputPart, NumbersAreNumericCellsExceptNamesAndTheProject) {
   ASSERT_TRUE(std::holds_alternative<Num>(*gamma));
   EXPECT_EQ(std::get<Num>(*gamma).text, "18");
 
-  const Section* geometry = section_titled(doc, "Pile geometry (part 1 of 3)");
+  // The one section's geometry as named values: its name heads the values.
+  const auto geometry = first_table(doc, "Pile geometry");
   ASSERT_TRUE(geometry);
-  const Row& row = std::get<Table>(geometry->blocks.at(0)).rows.at(0);
-  ASSERT_TRUE(std::holds_alternative<std::string>(row.at(0)));  // the "Section" column names
-  EXPECT_EQ(std::get<std::string>(row.at(0)), "7");
-  EXPECT_TRUE(std::holds_alternative<Num>(row.at(2)));
+  EXPECT_EQ(geometry->headers, (std::vector<std::string>{"Section", "7", "Unit"}));
+  const Row& shape = geometry->rows.at(0);
+  EXPECT_EQ(cell_text(shape.at(0)), "Shape");
+  EXPECT_TRUE(std::holds_alternative<std::string>(shape.at(1)));
+  const Row& length = geometry->rows.at(1);
+  EXPECT_EQ(cell_text(length.at(0)), "Length");
+  ASSERT_TRUE(std::holds_alternative<Num>(length.at(1)));
+  EXPECT_EQ(std::get<Num>(length.at(1)).value(), 20.0);
+  EXPECT_EQ(cell_text(length.at(2)), "m");
 }
 
 TEST(ReportInputPart, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) {
@@ -217,8 +226,8 @@ TEST(ReportInputPart, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) 
   // The project's own choices: inputs and geometry, soil and method settings, no appendix.
   for (const char* t :
        {"Project", "Analysis settings", "Load Cases", "Soil parameters \u00b7 Soft clay",
-        "Capacity settings", "Load transfer", "Solver", "Pile geometry (part 1 of 3)",
-        "Pile properties (part 1 of 2)", "Pile / water settings", "Soil Layers"})
+        "Capacity settings", "Load transfer", "Solver", "Pile geometry", "Pile properties",
+        "Pile / water settings", "Soil Layers"})
     EXPECT_TRUE(has_title(sections, t)) << t;
   for (const auto& s : sections)
     for (const auto& b : s.blocks) EXPECT_FALSE(std::holds_alternative<Preformatted>(b));
@@ -433,28 +442,30 @@ TEST(ReportInputPart, GeometrySectionsLayersWaterAndElevations) {
   p["layers"][1]["material_id"] = "nobody";
   p["materials"][0]["gradient"] = true;
   Document sections = document_of(input_of(p));
-  EXPECT_EQ(
-      rows_of(sections, "Soil Layers"),
-      (std::vector<std::vector<std::string>>{{"1", "8", "Soft clay"}, {"2", "17", "Unassigned"}}));
+  // Thicknesses with two decimals, as the window's layer table shows them.
+  EXPECT_EQ(rows_of(sections, "Soil Layers"),
+            (std::vector<std::vector<std::string>>{{"1", "8.00", "Soft clay"},
+                                                   {"2", "17.00", "Unassigned"}}));
   EXPECT_TRUE(has_title(sections, "Soft clay \u00b7 Layer bottom"));
   // Bottom diameter and modulus of 0 repeat the top values; the effective
   // perimeter and bearing area of a 0.6 m circle.
-  const auto geometry = rows_of(sections, "Pile geometry (part 1 of 3)");
-  ASSERT_EQ(geometry.size(), 1u);
-  EXPECT_EQ(geometry[0],
-            (std::vector<std::string>{"Concrete pile", "Circular", "20", "600", "600"}));
-  EXPECT_EQ(headers_of(sections, "Pile geometry (part 1 of 3)"),
-            (std::vector<std::string>{"Section", "Shape", "Length (m)", "Diameter / depth (mm)",
-                                      "Bottom diameter (mm)"}));
-  // Three parts, each its own title: with two alike "continued" titles the
-  // third could not be told from the second.
-  EXPECT_FALSE(rows_of(sections, "Pile geometry (part 3 of 3)").empty());
-  const auto continued = rows_of(sections, "Pile geometry (part 2 of 3)");
-  // A circular section reads no width and no wall: gaps, as in the section editor.
-  EXPECT_EQ(continued[0],
-            (std::vector<std::string>{"Concrete pile", "", "", "1.88496", "0.282743"}));
-  EXPECT_EQ(rows_of(sections, "Pile properties (part 1 of 2)")[0],
-            (std::vector<std::string>{"Concrete pile", "Concrete", "30000", "30000", "24"}));
+  // One section: its geometry and properties whole, one value to a row.
+  EXPECT_EQ(headers_of(sections, "Pile geometry"),
+            (std::vector<std::string>{"Section", "Concrete pile", "Unit"}));
+  EXPECT_EQ(rows_of(sections, "Pile geometry"),
+            (std::vector<std::vector<std::string>>{{"Shape", "Circular", ""},
+                                                   {"Length", "20", "m"},
+                                                   {"Diameter / depth", "600", "mm"},
+                                                   {"Bottom diameter", "600", "mm"},
+                                                   // A circular section reads no width and no wall:
+                                                   // gaps, as in the section editor.
+                                                   {"Width", "", "mm"},
+                                                   {"Wall", "", "mm"},
+                                                   {"Perimeter", "1.88496", "m"},
+                                                   {"Bearing area", "0.282743", "m\u00b2"},
+                                                   {"Nordlund type", "Automatic", ""}}));
+  EXPECT_EQ(rows_of(sections, "Pile properties").at(1),
+            (std::vector<std::string>{"E", "30000", "MPa"}));
   EXPECT_EQ(rows_of(sections, "Pile / water settings"),
             (std::vector<std::vector<std::string>>{{"Free length (m)", "0"},
                                                    {"Batter from vertical (degrees)", "0"},
@@ -476,17 +487,13 @@ TEST(ReportInputPart, GeometrySectionsLayersWaterAndElevations) {
 // Each section value the shape does not read is a gap; the others are shown,
 // a stored zero as 0.
 TEST(ReportInputPart, SectionValuesAShapeDoesNotReadAreGaps) {
-  // Header -> cell of the one section over every part of both tables.
+  // "Label (unit)" -> value of the one section, from both key-value tables.
   const auto cells = [](const Document& sections) {
     std::map<std::string, std::string> out;
-    for (const std::string& title : titles_of(sections)) {
-      if (title.rfind("Pile geometry", 0) != 0 && title.rfind("Pile properties", 0) != 0)
-        continue;
-      const std::vector<std::string> headers = headers_of(sections, title);
-      const auto rows = rows_of(sections, title);
-      if (rows.empty()) continue;
-      for (std::size_t i = 0; i < headers.size() && i < rows[0].size(); ++i)
-        out[headers[i]] = rows[0][i];
+    for (const char* title : {"Pile geometry", "Pile properties"}) {
+      EXPECT_EQ(headers_of(sections, title).back(), "Unit") << title;
+      for (const auto& row : rows_of(sections, title))
+        out[row[0] + (row[2].empty() ? "" : " (" + row[2] + ")")] = row[1];
     }
     return out;
   };
@@ -530,12 +537,12 @@ TEST(ReportInputPart, UsUnitsInHeadersAndLabels) {
             (std::vector<std::string>{"Parameter (US)", "Value"}));
   EXPECT_EQ(headers_of(sections, "Load Cases"),
             (std::vector<std::string>{"Name", "Head load (kip)"}));
-  EXPECT_EQ(headers_of(sections, "Pile geometry (part 2 of 3)"),
-            (std::vector<std::string>{"Section", "Width (in)", "Wall (in)", "Perimeter (ft)",
-                                      "Bearing area (ft\u00b2)"}));
-  EXPECT_EQ(headers_of(sections, "Pile properties (part 1 of 2)"),
-            (std::vector<std::string>{"Section", "Material", "E (ksi)", "E at bottom (ksi)",
-                                      "Unit weight (pcf)"}));
+  std::vector<std::string> units;
+  for (const auto& row : rows_of(sections, "Pile geometry")) units.push_back(row.back());
+  EXPECT_EQ(units,
+            (std::vector<std::string>{"", "ft", "in", "in", "in", "in", "ft", "ft\u00b2", ""}));
+  EXPECT_EQ(rows_of(sections, "Pile properties").at(3),
+            (std::vector<std::string>{"Unit weight", "152.781", "pcf"}));
   EXPECT_EQ(rows_of(sections, "Load Cases")[0], (std::vector<std::string>{"Service", "179.847"}));
 }
 

@@ -51,20 +51,21 @@ TEST(SheetName, RepeatsReservedAndForbidden) {
 TEST(SheetName, LengthsInUtf16Units) {
   const std::string forty = "Axial force and movement along the pile.";  // 40 characters
   ASSERT_EQ(forty.size(), 40u);
-  EXPECT_EQ(names_from({forty}), std::vector<std::string>{forty.substr(0, 28)});
+  // Cut between words, to 28 units.
+  EXPECT_EQ(names_from({forty}), std::vector<std::string>{"Axial force and movement"});
   // A name that fits in 31 units stays whole.
   const std::string thirty_one = "Unit shaft resistance at a dep";
   EXPECT_EQ(names_from({thirty_one + "t"}), std::vector<std::string>{thirty_one + "t"});
 
   // 100 tables of one 28-character title: the title, then _2 to _99 on the
-  // whole stem, then _100 on its first 27 characters.
+  // whole stem, then _100 on its words that fit in 27 characters.
   const std::string title = "Unit shaft resistance (kPa)!";
   ASSERT_EQ(title.size(), 28u);
   const auto names = names_from(std::vector<std::string>(100, title));
   EXPECT_EQ(names[0], title);
   EXPECT_EQ(names[1], title + "_2");
   EXPECT_EQ(names[98], title + "_99");
-  EXPECT_EQ(names[99], title.substr(0, 27) + "_100");
+  EXPECT_EQ(names[99], "Unit shaft resistance_100");
   for (const std::string& name : names) EXPECT_LE(name.size(), 31u);
 
   // Emoji take two units each: 20 of them are cut to 14 (28 units).
@@ -113,19 +114,22 @@ TEST(SheetNames, KeepTheWordsThatTellTablesApart) {
       {"a character a sheet name may not hold goes with its blank",
        {{"Pile / water settings", "Pile / water settings"}},
        {"Pile water settings"}},
-      {"a long title of a cut table keeps its part mark whole",
+      {"a long title of a cut table keeps its part mark, short, and its words",
        {{"Capacity at pile tip (part 1 of 3)", "Capacity"},
         {"Capacity at pile tip (part 2 of 3)", "Capacity"},
         {"Capacity at pile tip (part 3 of 3)", "Capacity"}},
-       {"Capacity at pile (part 1 of 3)", "Capacity at pile (part 2 of 3)",
-        "Capacity at pile (part 3 of 3)"}},
+       {"Capacity at pile tip (1/3)", "Capacity at pile tip (2/3)", "Capacity at pile tip (3/3)"}},
       {"and is cut between words",
        {{"API capacity profile along the pile (part 1 of 2)", "Capacity"},
         {"API capacity profile along the pile (part 2 of 2)", "Capacity"}},
-       {"API capacity (part 1 of 2)", "API capacity (part 2 of 2)"}},
-      {"a long title unlike the others is cut at its end as before",
+       {"API capacity profile (1/2)", "API capacity profile (2/2)"}},
+      {"a long title unlike the others is cut at its end, between words",
        {{"Axial force and movement along the pile.", "S"}, {"Other", "S"}},
-       {"Axial force and movement alo", "Other"}},
+       {"Axial force and movement", "Other"}},
+      {"no separator is left at a cut",
+       {{"t-z \u00b7 depth 0 m \u00b7 Reese & O\u2019Neill (1987)", "Layer t-z"},
+        {"t-z \u00b7 depth 12 m \u00b7 Reese & O\u2019Neill (1987)", "Layer t-z"}},
+       {"t-z \u00b7 depth 0 m \u00b7 Reese", "t-z \u00b7 depth 12 m \u00b7 Reese"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

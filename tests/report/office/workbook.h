@@ -101,6 +101,19 @@ class Workbook {
             align ? align->attr("vertical") : QString(),
             align && align->attr("wrapText") == "1"};
   }
+  // The number format code of a cell: "General", "0", "0.00" or the
+  // workbook's own.
+  QString number_format(const Sheet& sheet, const QString& ref) const {
+    const Element& styles = package_["xl/styles.xml"];
+    const auto xfs = styles.first("cellXfs")->children_named("xf");
+    const int id = xfs.at(std::size_t(style_index(sheet, ref).toInt()))->attr("numFmtId").toInt();
+    if (id == 0) return "General";
+    if (id == 1) return "0";
+    if (id == 2) return "0.00";
+    for (const Element* f : styles.all("numFmt"))
+      if (f->attr("numFmtId").toInt() == id) return f->attr("formatCode");
+    return "?";
+  }
   // The defined name of the print titles of a sheet, or "".
   QString print_titles(const QString& sheet_name) const {
     const auto sheets = package_["xl/workbook.xml"].all("sheet");

@@ -203,6 +203,11 @@ PieceMeasure table(double height, double header, std::vector<double> cuts) {
   m.header_to = header;
   return m;
 }
+// A table whose continuation pages repeat a title of that height.
+PieceMeasure titled(PieceMeasure m, double title) {
+  m.continued = title;
+  return m;
+}
 PieceMeasure breaking(PieceMeasure m) {
   m.break_after = true;
   return m;
@@ -221,7 +226,8 @@ PieceMeasure whole(PieceMeasure m) {
 std::string slices_of(const Pagination& p) {
   std::ostringstream out;
   for (const PieceSlice& s : p.slices)
-    out << s.piece << "@" << s.page << ":" << s.y << "[" << s.from << "," << s.to << ") ";
+    if (s.title) out << s.piece << "@" << s.page << ":" << s.y << " title ";
+    else out << s.piece << "@" << s.page << ":" << s.y << "[" << s.from << "," << s.to << ") ";
   return out.str();
 }
 
@@ -269,6 +275,14 @@ TEST(PdfPagination, PiecesFollowTheRulesOfAPrintedReport) {
       {"a continued table repeats its header rows",
        {piece(50), table(120, 10, {20, 40, 60, 80, 100})},
        "0@0:0[0,50) 1@0:50[0,40) 1@1:0[0,10) 1@1:10[40,120) ",
+       2},
+      {"and its title, marked continued, above them",
+       {piece(50), titled(table(120, 10, {20, 40, 60, 80, 100}), 8)},
+       "0@0:0[0,50) 1@0:50[0,40) 1@1:0 title 1@1:8[0,10) 1@1:18[40,120) ",
+       2},
+      {"a title and header rows of half a page or more are not repeated",
+       {piece(50), titled(table(120, 10, {20, 40, 60, 80, 100}), 40)},
+       "0@0:0[0,50) 1@0:50[0,40) 1@1:0[40,120) ",
        2},
       {"a table whose header and first row do not fit starts the next page",
        {piece(85), table(60, 10, {20, 40})},

@@ -1,0 +1,187 @@
+// The numbers of the report's tables: one number of decimals per column,
+// chosen from the column's values and unit, no exponent, noise as 0, units
+// in the headers; and the narrow input tables written whole.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "report/cells.h"
+#include "report/content/content_fixture.h"
+#include "report/content/number_projects.h"
+#include "report/input_part.h"
+
+namespace tarvex::report {
+namespace {
+
+using base::Json;
+using testing::number_document;
+using testing::number_projects;
+using testing::NumberProject;
+
+const NumberProject& project_named(const std::string& name) {
+  for (const NumberProject& p : number_projects())
+    if (p.name == name) return p;
+  throw std::out_of_range(name);
+}
+
+// The cells of the column headed header in every table titled (or
+// starting) title, in order.
+std::vector<Cell> column_of(const Document& report, const std::string& title,
+                            const std::string& header) {
+  std::vector<Cell> out;
+  for (const auto& t : testing::tables_of(report)) {
+    if (!t.table.title.starts_with(title)) continue;
+    for (std::size_t c = 0; c < t.table.headers.size(); ++c)
+      if (t.table.headers[c] == header)
+        for (const Row& row : t.table.rows) out.push_back(row.at(c));
+  }
+  return out;
+}
+
+std::vector<std::string> texts(const std::vector<Cell>& cells) {
+  std::vector<std::string> out;
+  for (const Cell& c : cells) out.push_back(cell_text(c));
+  return out;
+}
+
+TEST(ReportNumbers, EveryColumnPrintsOnePrecisionWithoutAnExponent) {
+  for (const NumberProject& p : number_projects()) {
+    SCOPED_TRACE(p.name);
+    const Document report = number_document(p);
+    testing::expect_printed_numbers(report);
+    // No cell of a result table carries its unit: a number and a unit in a
+    // text would be a quantity the header does not name.
+    static const std::regex with_unit(R"(-?\d+(\.\d+)? (kN|mm|kip|in|m|ft|kPa|ksf))");
+    for (const auto& t : testing::tables_of(report))
+      for (const Row& row : t.table.rows)
+        for (const Cell& c : row) {
+          if (const auto* text = std::get_if<std::string>(&c)) {
+            EXPECT_FALSE(std::regex_match(*text, with_unit)) << t.table.title << ": " << *text;
+          }
+        }
+  }
+}
+
+TEST(ReportNumbers, DecimalsFollowTheValuesAndTheUnit) {
+  const Document driven = number_document(project_named("driven"));
+  struct Case {
+    const char* title;
+    const char* header;
+    int decimals;
+  };
+  // Movements in mm to 3 decimals; forces in kN: 5 digits of the largest,
+  // at least 1 decimal; depths every 0.2 m to one.
+  const std::vector<Case> cases{
+      {"Load-settlement curve", "Head movement (mm)", 3},
+      {"Load-settlement curve", "Head load (kN)", 1},
+      {"Service pile profile", "Depth (m)", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + " / " + c.header);
+    const std::vector<Cell> cells = column_of(driven, c.title, c.header);
+    ASSERT_FALSE(cells.empty());
+    for (const Cell& cell : cells) {
+      ASSERT_TRUE(std::holds_alternative<Num>(cell)) << cell_text(cell);
+      EXPECT_EQ(shown_decimals(std::get<Num>(cell)), c.decimals) << cell_text(cell);
+    }
+  }
+  // Loads of whole kN print whole: the zeros every number shares go.
+  EXPECT_EQ(texts(column_of(driven, "Load cases", "Head load (kN)")),
+            (std::vector<std::string>{"800", "1200"}));
+  // US units: movements in inches to 4 decimals.
+  const Document us = number_document(project_named("drilled-us"));
+  for (const Cell& cell : column_of(us, "Load-settlement curve", "Head movement (in)"))
+    EXPECT_EQ(shown_decimals(std::get<Num>(cell)), 4) << cell_text(cell);
+}
+
+TEST(ReportNumbers, SolverNoiseIsZeroAndTheControlUnitHeadsItsColumn) {
+  for (const char* name : {"driven", "driven-100-cases", "drilled-us"}) {
+    SCOPED_TRACE(name);
+    const Document report = number_document(project_named(name));
+    const std::string force = std::string(name) == "drilled-us" ? "kip" : "kN";
+    for (const std::string& header :
+         {"Balance error (" + force + ")", "Control error (" + force + ")"}) {
+      const std::vector<Cell> cells = column_of(report, "Load cases", header);
+      ASSERT_FALSE(cells.empty()) << header;
+      for (const Cell& cell : cells) {
+        ASSERT_TRUE(std::holds_alternative<Num>(cell));
+        EXPECT_EQ(std::get<Num>(cell).text, "0");
+        EXPECT_EQ(std::get<Num>(cell).value(), 0.0);  // a spreadsheet shows the same 0
+      }
+    }
+    // The target's unit is the header's, each cell a number.
+    const std::vector<Cell> targets = column_of(report, "Load cases", "Target (" + force + ")");
+    ASSERT_FALSE(targets.empty());
+    for (const Cell& cell : targets) EXPECT_TRUE(std::holds_alternative<Num>(cell));
+  }
+  // Under tip-movement control the steps' target is a movement.
+  const ReportInput drilled = testing::input_with_result(project_named("drilled"));
+  Json choices = drilled.project.at("report");
+  choices["sweep_profiles"] = true;
+  const Document steps = build_document(drilled, choices);
+  EXPECT_FALSE(column_of(steps, "Tip-movement steps", "Target (mm)").empty());
+}
+
+TEST(ReportNumbers, ThePreviewPrintsTheExportsDecimals) {
+  const NumberProject& many = project_named("driven-100-cases");
+  const Document exported = number_document(many);
+  const Document preview = number_document(many, true);
+  for (const char* title : {"Load cases (part 1 of 4)", "Load-settlement curve"}) {
+    SCOPED_TRACE(title);
+    const auto all = testing::tables_of(exported);
+    const auto shown = testing::tables_of(preview);
+    auto find = [&](const std::vector<testing::ReportTable>& tables) -> const Table& {
+      for (const auto& t : tables)
+        if (t.table.title == title) return t.table;
+      throw std::out_of_range(title);
+    };
+    const Table& whole = find(all);
+    const Table& cut = find(shown);
+    ASSERT_EQ(cut.rows.size(), PREVIEW_ROWS);
+    ASSERT_GT(whole.rows.size(), PREVIEW_ROWS);
+    for (std::size_t r = 0; r < cut.rows.size(); ++r)
+      for (std::size_t c = 0; c < cut.rows[r].size(); ++c)
+        EXPECT_EQ(cell_text(cut.rows[r][c]), cell_text(whole.rows[r][c])) << r << "," << c;
+  }
+}
+
+// An input table too wide for a page: with one or two rows written whole
+// as its columns, with three cut into titled parts.
+TEST(ReportNarrowTables, OneOrTwoRowsAreWrittenAsTheirColumns) {
+  struct Case {
+    const char* project;
+    std::vector<std::string> headers;  // of "Pile geometry", empty: cut into parts
+    std::vector<std::string> length;   // its "Length" row
+  };
+  const std::vector<Case> cases{
+      {"driven", {"Section", "Concrete pile", "Unit"}, {"Length", "20", "m"}},
+      {"drilled-us", {"Section", "Drilled shaft", "Unit"}, {"Length", "65.6168", "ft"}},
+      {"two-sections", {"Section", "Section 1", "Section 2", "Unit"}, {"Length", "8", "12", "m"}},
+      {"three-sections", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.project);
+    const Document report = number_document(project_named(c.project));
+    std::vector<std::string> titles;
+    for (const auto& t : testing::tables_of(report))
+      if (t.table.title.starts_with("Pile geometry")) titles.push_back(t.table.title);
+    if (c.headers.empty()) {
+      EXPECT_EQ(titles, (std::vector<std::string>{"Pile geometry (part 1 of 3)",
+                                                  "Pile geometry (part 2 of 3)",
+                                                  "Pile geometry (part 3 of 3)"}));
+      EXPECT_EQ(testing::rows_of(report, "Pile geometry (part 1 of 3)").size(), 3u);
+      continue;
+    }
+    EXPECT_EQ(titles, std::vector<std::string>{"Pile geometry"});
+    EXPECT_EQ(testing::headers_of(report, "Pile geometry"), c.headers);
+    const auto rows = testing::rows_of(report, "Pile geometry");
+    ASSERT_EQ(rows.size(), 9u);  // every column after the first
+    EXPECT_EQ(rows.at(1), c.length);
+    // Properties too, and nothing else of the geometry is cut.
+    EXPECT_TRUE(testing::has_title(report, "Pile properties"));
+    EXPECT_FALSE(testing::has_title(report, "Pile properties (part 1 of 2)"));
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::report
