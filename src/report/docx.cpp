@@ -518,57 +518,70 @@ bool kept_with_next(std::size_t i, std::size_t count) {
   return i + 1 < count && (i + 1 < least || i + least >= count);
 }
 
-void write_table(WordDocument& doc, const Table& table) {
-  const std::size_t n = table.headers.size();
-  const int width = int(DOCX_TEXT_WIDTH_TWIPS / n);
-  std::vector<std::string_view> align = alignment_of(table.headers, table.rows);
-  QXmlStreamWriter& w = doc.w();
-  w.writeStartElement("w:tbl");
-  write_table_properties(w, "TableGrid");
-  write_grid(w, n, width);
+// A table written a few rows at a time: a long one reaches the zip in
+// pieces of a fixed size instead of standing whole in the document's buffer.
+class TableRows {
+ public:
+  // Writes the table's start and its header row.
+  TableRows(WordDocument& doc, Table table) : table_(std::move(table)) {
+    const std::size_t n = table_.headers.size();
+    const int width = int(DOCX_TEXT_WIDTH_TWIPS / n);
+    std::vector<std::string_view> align = alignment_of(table_.headers, table_.rows);
+    QXmlStreamWriter& w = doc.w();
+    w.writeStartElement("w:tbl");
+    write_table_properties(w, "TableGrid");
+    write_grid(w, n, width);
 
-  w.writeStartElement("w:tr");
-  w.writeStartElement("w:trPr");
-  w.writeEmptyElement("w:tblHeader");
-  w.writeAttribute("w:val", "true");
-  w.writeEndElement();
-  const double header_size = n > 6 ? 7.5 : 8.5;
-  for (const std::string& header : table.headers) {
-    w.writeStartElement("w:tc");
-    write_cell_properties(w, width, HEAD_BG, true);
-    w.writeStartElement("w:p");
-    write_paragraph_properties(w, {.keep_next = true, .align = "center"});
-    write_run(w, header, {FONT, header_size, true, false, HEADER_INK});
+    w.writeStartElement("w:tr");
+    w.writeStartElement("w:trPr");
+    w.writeEmptyElement("w:tblHeader");
+    w.writeAttribute("w:val", "true");
     w.writeEndElement();
-    w.writeEndElement();
-  }
-  w.writeEndElement();  // header row
+    const double header_size = n > 6 ? 7.5 : 8.5;
+    for (const std::string& header : table_.headers) {
+      w.writeStartElement("w:tc");
+      write_cell_properties(w, width, HEAD_BG, true);
+      w.writeStartElement("w:p");
+      write_paragraph_properties(w, {.keep_next = true, .align = "center"});
+      write_run(w, header, {FONT, header_size, true, false, HEADER_INK});
+      w.writeEndElement();
+      w.writeEndElement();
+    }
+    w.writeEndElement();  // header row
 
-  const double font_size = n >= 8 ? 6.8 : table.rows.size() > 30 ? 7.6 : 8.2;
-  // [striped][kept with the next row]
-  const RowTemplate templates[2][2] = {
-      {row_template(n, width, align, font_size, false, false),
-       row_template(n, width, align, font_size, false, true)},
-      {row_template(n, width, align, font_size, true, false),
-       row_template(n, width, align, font_size, true, true)}};
-  std::string rows;
-  const std::size_t count = table.rows.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const Row& row = table.rows[i];
-    const RowTemplate& t = templates[i % 2][kept_with_next(i, count)];
-    for (std::size_t c = 0; c < n; ++c) {
-      rows += t.pieces[c];
-      if (c < row.size()) append_run_text(rows, cell_text(row[c]));
-    }
-    rows += t.pieces[n];
-    if (rows.size() > (1 << 16)) {
-      doc.raw(rows);
-      rows.clear();
-    }
+    const double font_size = n >= 8 ? 6.8 : table_.rows.size() > 30 ? 7.6 : 8.2;
+    for (int striped = 0; striped < 2; ++striped)
+      for (int keep = 0; keep < 2; ++keep)
+        templates_[striped][keep] = row_template(n, width, align, font_size, striped, keep);
   }
-  doc.raw(rows);
-  w.writeEndElement();  // tbl
-}
+
+  // Writes rows until the document holds budget bytes not yet taken, or to
+  // the table's end, which it closes: whether the table is ended.
+  bool write(WordDocument& doc, std::size_t budget) {
+    const std::size_t n = table_.headers.size();
+    const std::size_t count = table_.rows.size();
+    std::string rows;
+    while (next_ < count && doc.written() + rows.size() < budget) {
+      const Row& row = table_.rows[next_];
+      const RowTemplate& t = templates_[next_ % 2][kept_with_next(next_, count)];
+      for (std::size_t c = 0; c < n; ++c) {
+        rows += t.pieces[c];
+        if (c < row.size()) append_run_text(rows, cell_text(row[c]));
+      }
+      rows += t.pieces[n];
+      ++next_;
+    }
+    doc.raw(rows);
+    if (next_ < count) return false;
+    doc.w().writeEndElement();  // tbl
+    return true;
+  }
+
+ private:
+  Table table_;
+  RowTemplate templates_[2][2];  // [striped][kept with the next row]
+  std::size_t next_ = 0;         // the first row not yet written
+};
 
 void write_spacer(WordDocument& doc) {
   QXmlStreamWriter& w = doc.w();
@@ -578,16 +591,18 @@ void write_spacer(WordDocument& doc) {
 }
 
 // Writes one piece of the body (cleaned for XML), numbered by planner,
-// which has taken it. figure_no counts the figures so far.
-void write_body_piece(WordDocument& doc, const Planner& planner, const DocumentPiece& piece,
-                      int& figure_no) {
+// which has taken it. figure_no counts the figures so far. A table is begun
+// only, its rows moved into table: the caller writes them on, then the
+// spacer that follows every table.
+void write_body_piece(WordDocument& doc, const Planner& planner, DocumentPiece& piece,
+                      int& figure_no, std::optional<TableRows>& table_rows) {
   const PlannedSection* section = planner.section();
   if (!section) return;  // before the first section, or on the cover
   if (std::holds_alternative<SectionStart>(piece)) {
     doc.heading(1, section->number + ". " + section->title);
     return;
   }
-  const Block& block = std::get<Block>(piece);
+  Block& block = std::get<Block>(piece);
   const SubSection* sub = planner.opened();
   if (const auto* p = std::get_if<Paragraph>(&block)) {
     doc.paragraph(p->text, {std::nullopt, std::nullopt, false, false, MUTED});
@@ -595,16 +610,15 @@ void write_body_piece(WordDocument& doc, const Planner& planner, const DocumentP
     doc.paragraph(pre->text, {MONO_FONT, 7.0, false, false, std::nullopt});
   } else if (std::holds_alternative<SubHeading>(block)) {
     doc.heading(2, sub->number + " " + sub->title);
-  } else if (const auto* table = std::get_if<Table>(&block)) {
+  } else if (auto* table = std::get_if<Table>(&block)) {
     if (sub) doc.heading(2, sub->number + " " + sub->title);
     // A table without columns is not valid WordprocessingML: such a
     // block keeps its heading and spacer only.
-    if (!table->headers.empty()) write_table(doc, *table);
-    write_spacer(doc);
+    if (!table->headers.empty()) table_rows.emplace(doc, std::move(*table));
+    else write_spacer(doc);
   } else if (const auto* values = std::get_if<KeyValues>(&block)) {
     if (sub) doc.heading(2, sub->number + " " + sub->title);
-    write_table(doc, as_table(*values));
-    write_spacer(doc);
+    table_rows.emplace(doc, as_table(*values));
   } else if (const auto* image = std::get_if<Image>(&block)) {
     if (!image->png || image->png->empty()) return;
     ++figure_no;
@@ -1023,13 +1037,10 @@ std::string relationships_part(const std::vector<Relationship>& relationships) {
 
 }  // namespace
 
-namespace {
-
-// The parts of the Word package of source, its document part made as it is
-// zipped. The first pass plans the cover, the contents and the pictures; the
-// second, inside the zipping, writes the body piece by piece. Every text is
-// cleaned for XML first.
-std::vector<PackagePart> docx_parts(DocumentSource& source) {
+// The first pass plans the cover, the contents and the pictures; the second,
+// inside the zipping, writes the body piece by piece. Every text is cleaned
+// for XML first.
+std::vector<PackagePart> docx_parts(DocumentSource& source, std::size_t piece_bytes) {
   const std::string title = xml_safe(source.title());
   // The pictures in document order: the logo on the cover, then the figures.
   std::vector<std::string> pictures;
@@ -1058,27 +1069,34 @@ std::vector<PackagePart> docx_parts(DocumentSource& source) {
     Planner planner;
     int figure_no = 0;
     long long blocks = 0;
+    std::optional<TableRows> table;  // the table being written, its rows left
     enum { front, body, done } stage = front;
   };
   auto body = std::make_shared<Body>();
-  auto produce = [&source, body, plan, title]() -> std::string {
-    constexpr std::size_t PIECE = std::size_t(1) << 16;
+  auto produce = [&source, body, plan, title, piece_bytes]() -> std::string {
     if (body->stage == Body::front) {
       write_front(body->doc, plan, title);
       source.rewind();
       body->stage = Body::body;
     }
     if (body->stage == Body::done) return {};
-    while (body->doc.written() < PIECE) {
-      const std::optional<DocumentPiece> piece = source.next();
+    while (body->doc.written() < piece_bytes) {
+      if (body->table) {
+        if (!body->table->write(body->doc, piece_bytes)) break;
+        body->table.reset();
+        write_spacer(body->doc);
+        continue;
+      }
+      std::optional<DocumentPiece> piece = source.next();
       if (!piece) {
         body->stage = Body::done;
         return body->doc.finish();
       }
-      const DocumentPiece clean = xml_safe(*piece);
+      DocumentPiece clean = xml_safe(*piece);
+      piece.reset();
       body->planner.take(clean);
       if (std::holds_alternative<Block>(clean)) report_progress("blocks", ++body->blocks);
-      write_body_piece(body->doc, body->planner, clean, body->figure_no);
+      write_body_piece(body->doc, body->planner, clean, body->figure_no, body->table);
     }
     return body->doc.take();
   };
@@ -1118,8 +1136,6 @@ std::vector<PackagePart> docx_parts(DocumentSource& source) {
                      false});
   return parts;
 }
-
-}  // namespace
 
 std::string docx_package(const Document& report, std::string_view title) {
   HeldDocument source(report, std::string(title));

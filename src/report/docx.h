@@ -31,6 +31,7 @@
 #include "report/document.h"
 #include "report/document_source.h"
 #include "report/style.h"
+#include "report/zip_package.h"
 
 namespace tarvex::report {
 
@@ -51,6 +52,14 @@ void write_docx(const Document& report, const std::string& path,
 // with ValueError on a picture whose PNG header is cut off, or a logo file
 // that cannot be read.
 std::string docx_package(const Document& report, std::string_view title = DEFAULT_TITLE);
+
+// The parts of the Word package of source, its document part made as it is
+// zipped: handed on in pieces of about piece_bytes (one table row more at
+// most), so that its memory stays bounded whatever the size of its tables.
+// Exposed for the tests, which compare the pieces of several sizes.
+inline constexpr std::size_t DOCX_PIECE_BYTES = std::size_t(1) << 16;
+std::vector<PackagePart> docx_parts(DocumentSource& source,
+                                    std::size_t piece_bytes = DOCX_PIECE_BYTES);
 
 // The Word look, exposed for the tests: the picture box of the body's
 // figures (centimetres), the logo width and the text width between the
