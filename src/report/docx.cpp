@@ -1049,18 +1049,13 @@ std::vector<PackagePart> docx_parts(DocumentSource& source, std::size_t piece_by
   Plan plan;
   {
     Planner planner;
-    long long planned = 0;
-    source.rewind();
-    while (const std::optional<DocumentPiece> piece = source.next()) {
-      // A long report's first pass takes minutes: it shows that it goes on.
-      report_progress("blocks planned", ++planned);
-      const DocumentPiece clean = xml_safe(*piece);
+    plan_xml_safe(source, [&](const DocumentPiece& clean) {
       planner.take(clean);
-      if (!planner.section()) continue;
+      if (!planner.section()) return;
       if (const auto* block = std::get_if<Block>(&clean))
         if (const auto* image = std::get_if<Image>(block); image && image->png && !image->png->empty())
           pictures.push_back(*image->png);
-    }
+    });
     plan = planner.plan();
   }
 

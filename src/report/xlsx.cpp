@@ -830,20 +830,15 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
   Planner planner;
   {
     std::string section;
-    long long planned = 0;
-    source.rewind();
-    while (const std::optional<DocumentPiece> piece = source.next()) {
-      // A long report's first pass takes minutes: it shows that it goes on.
-      report_progress("blocks planned", ++planned);
-      const DocumentPiece clean = xml_safe(*piece);
+    plan_xml_safe(source, [&](const DocumentPiece& clean) {
       planner.take(clean);
       if (const auto* start = std::get_if<SectionStart>(&clean)) {
         section = start->title;
-        continue;
+        return;
       }
       const Block& block = std::get<Block>(clean);
       const std::string* table_title = title_of(block);
-      if (!table_title) continue;
+      if (!table_title) return;
       labels.push_back({table_title->empty() ? section : *table_title, section});
       PlannedSheet s;
       s.label = labels.back().label;
@@ -855,7 +850,7 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
         s.rows = std::get<KeyValues>(block).rows.size();
       }
       sheets.push_back(std::move(s));
-    }
+    });
   }
   tables = int(sheets.size());
   const std::string project = project_line(title, planner.plan().number);

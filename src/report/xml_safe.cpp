@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "report/progress.h"
 #include "report/style.h"
 
 namespace tarvex::report {
@@ -130,6 +131,15 @@ Document xml_safe(const Document& report) {
     for (const Block& block : section.blocks) copy.blocks.push_back(clean(block));
   }
   return out;
+}
+
+void plan_xml_safe(DocumentSource& source, const std::function<void(const DocumentPiece&)>& take) {
+  long long planned = 0;
+  source.rewind();
+  while (const std::optional<DocumentPiece> piece = source.next()) {
+    report_progress("blocks planned", ++planned);
+    take(xml_safe(*piece));
+  }
 }
 
 void append_xml_escaped(std::string& out, std::string_view text, bool attribute) {

@@ -2,6 +2,7 @@
 // Cleaning report text of what XML 1.0 cannot carry, before the Word and
 // spreadsheet writers see it: their files would be refused whole by the
 // programs that open them for one stray control character.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ std::string xml_safe(std::string_view text);
 Document xml_safe(const Document& report);
 // The same for one piece of a document as a writer reads it.
 DocumentPiece xml_safe(const DocumentPiece& piece);
+
+// The first pass of an office writer over source, from its start: each
+// piece cleaned for XML and handed to take, with the progress a long
+// report's first pass needs to show that it goes on (it takes minutes).
+void plan_xml_safe(DocumentSource& source, const std::function<void(const DocumentPiece&)>& take);
 
 // Appends text as XML content: & < > escaped; in an attribute the double
 // quote too. For XML written as text, beside what QXmlStreamWriter writes.
