@@ -52,20 +52,28 @@ QString file_cell_text(const QString& path) { return path.mid(path.lastIndexOf('
 
 }  // namespace
 
-BatchDialog::BatchDialog(MainWindow* window, QWidget* parent)
+BatchDialog::BatchDialog(MainWindow* window, QWidget* parent, Services given)
     : QDialog(parent   ? parent
               : window ? step_window_of(window)->window_widget()
                        : nullptr),
-      win(step_window_of(window)) {
-  open_files = [](QWidget* p, const QString& title, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileNames(p, title, folder, filter);
-  };
-  open_file = [](QWidget* p, const QString& title, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(p, title, folder, filter);
-  };
-  save_file = [](QWidget* p, const QString& title, const QString& name, const QString& filter) {
-    return QFileDialog::getSaveFileName(p, title, name, filter);
-  };
+      win(step_window_of(window)),
+      services(std::move(given)) {
+  if (!services.open_files)
+    services.open_files = [](QWidget* p, const QString& title, const QString& folder,
+                             const QString& filter) {
+      return QFileDialog::getOpenFileNames(p, title, folder, filter);
+    };
+  if (!services.open_file)
+    services.open_file = [](QWidget* p, const QString& title, const QString& folder,
+                            const QString& filter) {
+      return QFileDialog::getOpenFileName(p, title, folder, filter);
+    };
+  if (!services.save_file)
+    services.save_file = [](QWidget* p, const QString& title, const QString& name,
+                            const QString& filter) {
+      return QFileDialog::getSaveFileName(p, title, name, filter);
+    };
+  if (!services.run_one) services.run_one = script::run_one;
 
   setWindowTitle("Multi-File Analysis (Batch Run)");
   resize(1120, 540);
@@ -96,12 +104,16 @@ BatchDialog::BatchDialog(MainWindow* window, QWidget* parent)
   button_row->addStretch(1);
   run_button = make("Run All", &BatchDialog::run_all);
   run_button->setObjectName("PrimaryButton");
+  run_button->setProperty("part", "run_button");  // "PrimaryButton" names its look
   stop_button = make("Stop", &BatchDialog::stop);
+  stop_button->setObjectName("stop_button");
   stop_button->setEnabled(false);
   csv_button = make("Export CSV\u2026", &BatchDialog::export_summary);
+  csv_button->setObjectName("export_csv_button");
   layout->addLayout(button_row);
 
   table = new QTableWidget(0, static_cast<int>(COLS.size()), this);
+  table->setObjectName("files_table");
   QStringList titles;
   for (const QString& title : COLS) titles << title;
   table->setHorizontalHeaderLabels(titles);
@@ -120,6 +132,7 @@ BatchDialog::BatchDialog(MainWindow* window, QWidget* parent)
 
   summary = caption("Add Tarvex projects (*.tvxp), then Run All.");
   summary->setWordWrap(false);
+  summary->setProperty("part", "summary");  // "Caption" names its look
   layout->addWidget(summary);
 
   auto* bottom = new QHBoxLayout;
@@ -169,7 +182,7 @@ void BatchDialog::add_paths(const std::vector<std::string>& new_paths) {
 
 void BatchDialog::add() {
   std::vector<std::string> chosen;
-  for (const QString& p : open_files(this, "Add Files", QString(), FILTER))
+  for (const QString& p : services.open_files(this, "Add Files", QString(), FILTER))
     chosen.push_back(p.toStdString());
   add_paths(chosen);
 }
@@ -193,7 +206,7 @@ void BatchDialog::clear_list() {
 
 void BatchDialog::open_list() {
   const QString chosen =
-      open_file(this, "Open List", QString(), "File list (*.txt);;All files (*)");
+      services.open_file(this, "Open List", QString(), "File list (*.txt);;All files (*)");
   if (chosen.isEmpty()) return;
   const std::filesystem::path path(chosen.toStdString());
   std::vector<std::string> listed;
@@ -214,7 +227,7 @@ void BatchDialog::open_list() {
 }
 
 void BatchDialog::save_list() {
-  const QString chosen = save_file(this, "Save List", "batch.txt", "File list (*.txt)");
+  const QString chosen = services.save_file(this, "Save List", "batch.txt", "File list (*.txt)");
   if (chosen.isEmpty()) return;
   const std::optional<QString> target = export_target(this, chosen, ".txt", SAVE_LIST);
   if (!target) return;

@@ -33,6 +33,23 @@ class StepWindow;
 // The file-type filter of "Add Files…".
 inline const QString FILTER = QStringLiteral("Tarvex project (*.tvxp);;All files (*)");
 
+// What the multi-file analysis dialog asks of the user and the system; an
+// empty member means the dialog's own (Qt's file dialogs, script::run_one).
+struct BatchDialogServices {
+  // The file dialogs, (parent, title, folder or proposed name, filter) ->
+  // the chosen paths, empty when cancelled.
+  std::function<QStringList(QWidget*, const QString&, const QString&, const QString&)>
+      open_files;
+  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> open_file;
+  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> save_file;
+  // How the worker analyses one file.
+  BatchWorker::RunOne run_one;
+  // Called with each new worker before it starts.
+  std::function<void(BatchWorker&)> worker_made;
+  // How long a close waits for a running worker to end.
+  unsigned long close_wait_ms = 120000;
+};
+
 class BatchDialog : public QDialog {
   Q_OBJECT
 
@@ -45,12 +62,19 @@ class BatchDialog : public QDialog {
                                                   "Max head movement",
                                                   "Time (s)"};
 
+  using Services = BatchDialogServices;
+
   // win may be null (no history line, no refusal for a running analysis);
   // the owner is parent when given, else win.
-  explicit BatchDialog(MainWindow* win, QWidget* parent = nullptr);
+  explicit BatchDialog(MainWindow* win, QWidget* parent = nullptr, Services services = {});
 
   // The listed paths, in table order, exactly as they were added.
   std::vector<std::string> paths() const;
+  // Each listed file's summary row, in table order; null until that file has
+  // been analysed in the last run.
+  const std::vector<SummaryRowPtr>& results() const { return rows; }
+  // A run is going on: its worker has not ended yet.
+  bool running() const { return !worker.isNull(); }
   // Appends the paths not listed yet (the same file once), then sync_controls.
   void add_paths(const std::vector<std::string>& paths);
   void add();
@@ -82,8 +106,8 @@ class BatchDialog : public QDialog {
   void stop_and_wait();
   bool closing_ = false;
 
-  friend struct BatchDialogTestHook;  // tests reach the insides by name
   StepWindow* win = nullptr;
+  Services services;
   QPointer<BatchWorker> worker;
   std::vector<SummaryRowPtr> rows;                        // null until that row has a result
   std::vector<std::pair<QString, QPushButton*>> buttons;  // the five list buttons, in order
@@ -92,17 +116,6 @@ class BatchDialog : public QDialog {
   QPushButton* csv_button = nullptr;
   QTableWidget* table = nullptr;
   QLabel* summary = nullptr;
-  // Qt's file dialogs, (parent, title, folder or proposed name, filter) ->
-  // the chosen paths, empty when cancelled. Tests answer them instead.
-  std::function<QStringList(QWidget*, const QString&, const QString&, const QString&)> open_files;
-  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> open_file;
-  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> save_file;
-  // How the worker analyses one file; tests hold it mid-file.
-  BatchWorker::RunOne run_one = script::run_one;
-  // Called with each new worker before it starts; tests hold it at its start.
-  std::function<void(BatchWorker&)> worker_made;
-  // How long a close waits for a running worker to end.
-  unsigned long close_wait_ms = 120000;
 };
 
 }  // namespace tarvex::ui

@@ -16,7 +16,7 @@ const QString EXPORT_TITLE = QStringLiteral("Export batch results");
 }  // namespace
 
 void BatchDialog::export_summary() {
-  const QString chosen = save_file(this, EXPORT_TITLE, "batch_results.csv", "CSV (*.csv)");
+  const QString chosen = services.save_file(this, EXPORT_TITLE, "batch_results.csv", "CSV (*.csv)");
   if (chosen.isEmpty()) return;
   export_csv(chosen);
 }

@@ -83,14 +83,14 @@ void BatchDialog::run_all() {
   }
   // Not a child of the dialog: a worker outliving a close must not be
   // destroyed with it. The keeper deletes it once it has finished.
-  auto* w = new BatchWorker(listed, nullptr, run_one);
+  auto* w = new BatchWorker(listed, nullptr, services.run_one);
   keep_until_finished(w);
   connect(w, &BatchWorker::row_done, this, [this](int i, const SummaryRowPtr& rec) {
     at_slot_boundary([&] { row_finished(i, rec); });
   });
   connect(w, &QThread::finished, this, [this] { at_slot_boundary([&] { batch_finished(); }); });
   worker = w;
-  if (worker_made) worker_made(*w);
+  if (services.worker_made) services.worker_made(*w);
   w->start();
   sync_controls();
 }
@@ -153,7 +153,7 @@ void BatchDialog::batch_finished() {
 void BatchDialog::stop_and_wait() {
   if (!worker) return;
   worker->requestInterruption();
-  worker->wait(QDeadlineTimer(static_cast<qint64>(close_wait_ms)));
+  worker->wait(QDeadlineTimer(static_cast<qint64>(services.close_wait_ms)));
 }
 
 void BatchDialog::closeEvent(QCloseEvent* event) {

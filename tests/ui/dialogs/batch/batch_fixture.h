@@ -2,11 +2,13 @@
 // The multi-file dialog's surroundings: the window test's application,
 // history and answered boxes, plus a scratch working folder holding the three
 // examples, a copy with an input finding, a damaged project, a JSON file and
-// the name of a missing file. File dialogs are answered from queues, and a
-// gate lets a test hold the worker inside a file (or at its start) until it
-// lets go or the run is stopped.
+// the name of a missing file. The dialogs are given stand-ins that forward to
+// the fixture: file dialogs answered from queues, the analysis of one file a
+// test sets, and a gate that lets a test hold the worker inside a file (or at
+// its start) until it lets go or the run is stopped.
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
@@ -18,6 +20,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,7 +32,7 @@
 #include "script/batch.h"
 #include "support/files.h"
 #include "ui/dialogs/batch/batch_dialog.h"
-#include "ui/dialogs/batch/batch_dialog_test_hook.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/window/window/window_fixture.h"
 
 namespace tarvex::testing {
@@ -88,6 +91,21 @@ inline script::SummaryRow quick_row(const std::string& path, const std::string& 
   return row;
 }
 
+// The dialog's widgets, by object name or "part".
+inline QTableWidget* table(const ui::BatchDialog& d) {
+  return d.findChild<QTableWidget*>("files_table");
+}
+inline QLabel* summary(const ui::BatchDialog& d) { return ui::part<QLabel>(d, "summary"); }
+inline QPushButton* run_button(const ui::BatchDialog& d) {
+  return ui::part<QPushButton>(d, "run_button");
+}
+inline QPushButton* stop_button(const ui::BatchDialog& d) {
+  return d.findChild<QPushButton*>("stop_button");
+}
+inline QPushButton* csv_button(const ui::BatchDialog& d) {
+  return d.findChild<QPushButton*>("export_csv_button");
+}
+
 class BatchTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -114,19 +132,9 @@ class BatchTest : public WindowTest {
 
   std::string path(const std::string& name) const { return (folder / name).native(); }
 
-  // A dialog without window whose file dialogs answer from the queues below.
+  // A dialog (without window unless given) whose file dialogs answer from
+  // the queues below and whose workers analyse with run_one.
   std::unique_ptr<ui::BatchDialog> dialog(ui::MainWindow* win = nullptr) {
-    auto d = std::make_unique<ui::BatchDialog>(win);
-    batch_parts(*d).open_files = [this](QWidget*, const QString& title, const QString& folder_,
-                                        const QString& filter) {
-      file_dialogs.push_back(title + " | " + folder_ + " | " + filter);
-      QStringList out;
-      if (!chosen_files.empty()) {
-        out = chosen_files.front();
-        chosen_files.pop_front();
-      }
-      return out;
-    };
     auto one = [this](QWidget*, const QString& title, const QString& proposed,
                       const QString& filter) {
       file_dialogs.push_back(title + " | " + proposed + " | " + filter);
@@ -137,22 +145,45 @@ class BatchTest : public WindowTest {
       }
       return out;
     };
-    batch_parts(*d).open_file = one;
-    batch_parts(*d).save_file = one;
-    return d;
+    return std::make_unique<ui::BatchDialog>(
+        win, nullptr,
+        ui::BatchDialog::Services{
+            .open_files =
+                [this](QWidget*, const QString& title, const QString& folder_,
+                       const QString& filter) {
+                  file_dialogs.push_back(title + " | " + folder_ + " | " + filter);
+                  QStringList out;
+                  if (!chosen_files.empty()) {
+                    out = chosen_files.front();
+                    chosen_files.pop_front();
+                  }
+                  return out;
+                },
+            .open_file = one,
+            .save_file = one,
+            // On the worker's thread; a test changes run_one only between runs.
+            .run_one = [this](const std::string& p,
+                              const engine::CancelFn& cancel) { return run_one(p, cancel); },
+            .worker_made =
+                [this](ui::BatchWorker& w) {
+                  worker = &w;
+                  if (on_worker) on_worker(w);
+                },
+            .close_wait_ms = close_wait_ms,
+        });
   }
 
   // Runs until the dialog's worker has ended and its end was handled.
   static void wait_for_end(ui::BatchDialog& d) {
-    QTRY_VERIFY_WITH_TIMEOUT(batch_parts(d).worker.isNull(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(!d.running(), 120000);
   }
 
   static QString cell(const ui::BatchDialog& d, int row, int column) {
-    return batch_parts(d).table->item(row, column)->text();
+    return table(d)->item(row, column)->text();
   }
   static QStringList column(const ui::BatchDialog& d, int c) {
     QStringList out;
-    for (int r = 0; r < batch_parts(d).table->rowCount(); ++r) out << cell(d, r, c);
+    for (int r = 0; r < table(d)->rowCount(); ++r) out << cell(d, r, c);
     return out;
   }
   static std::vector<std::string> strings(const QStringList& list) {
@@ -165,6 +196,12 @@ class BatchTest : public WindowTest {
   std::deque<QStringList> chosen_files;  // answers of "Add Files"
   std::deque<QString> chosen_file;       // answers of "Open List" and the save dialogs
   std::vector<QString> file_dialogs;     // "title | folder or name | filter" of each
+  // How the dialogs' workers analyse one file.
+  ui::BatchWorker::RunOne run_one = script::run_one;
+  // Called with each new worker before it starts; empty: nothing.
+  std::function<void(ui::BatchWorker&)> on_worker;
+  QPointer<ui::BatchWorker> worker;      // the last worker started
+  unsigned long close_wait_ms = 120000;  // taken by the dialogs made from now on
 
  private:
   fs::path previous_;

@@ -15,7 +15,7 @@
 #include "support/files.h"
 #include "support/styled_app.h"
 #include "ui/dialogs/batch/batch_dialog.h"
-#include "ui/dialogs/batch/batch_dialog_test_hook.h"
+#include "ui/kit/common/descendants.h"
 
 namespace fs = std::filesystem;
 
@@ -36,12 +36,16 @@ TEST(BatchPicture, DialogAfterARunOfTheExamplesAndADamagedFile) {
   dialog.add_paths(paths);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  QTest::mouseClick(batch_parts(dialog).run_button, Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(batch_parts(dialog).worker.isNull(), 120000);
-  EXPECT_EQ(batch_parts(dialog).summary->text(),
+  QPushButton* run = tarvex::ui::part<QPushButton>(dialog, "run_button");
+  ASSERT_NE(run, nullptr);
+  QTest::mouseClick(run, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!dialog.running(), 120000);
+  EXPECT_EQ(tarvex::ui::part<QLabel>(dialog, "summary")->text(),
             "4 of 4 analysed: 3 OK, 1 with a problem (the status names it; hover for the notes).");
-  EXPECT_TRUE(batch_parts(dialog).table->item(3, 1)->text().startsWith("Cannot open: "));
-  batch_parts(dialog).table->selectRow(1);
+  auto* table = dialog.findChild<QTableWidget*>("files_table");
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->item(3, 1)->text().startsWith("Cannot open: "));
+  table->selectRow(1);
   QTest::qWait(50);
   EXPECT_TRUE(tarvex::testing::save_artifact(dialog, "batch-dialog.png"));
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "batch_fixture.h"
-#include "ui/dialogs/batch/batch_dialog_test_hook.h"
 
 namespace tarvex::testing {
 namespace {
@@ -46,12 +45,12 @@ class BatchCsv : public BatchTest {
 TEST_F(BatchCsv, TheAnalyzedRowsInTableOrderByteForByte) {
   auto d = analyzed();
   chosen_file.push_back("summary");
-  QTest::mouseClick(batch_parts(*d).csv_button, Qt::LeftButton);
+  QTest::mouseClick(csv_button(*d), Qt::LeftButton);
   EXPECT_EQ(file_dialogs.back(), "Export batch results | batch_results.csv | CSV (*.csv)");
   EXPECT_EQ(read_bytes(folder / "summary.csv"), HEADER + ROWS);
   EXPECT_TRUE(asked.empty());
   // A cancelled save dialog writes nothing.
-  QTest::mouseClick(batch_parts(*d).csv_button, Qt::LeftButton);
+  QTest::mouseClick(csv_button(*d), Qt::LeftButton);
   EXPECT_EQ(folder.names().size(), 7u);
 }
 
@@ -101,7 +100,7 @@ TEST_F(BatchCsv, AFailedWriteShowsTheReasonAndKeepsTheOldFile) {
   EXPECT_EQ(read_bytes(folder / "summary.csv"), "old");
   for (const std::string& name : folder.names())
     EXPECT_EQ(name.find(".tarvex-export-"), std::string::npos) << name;
-  EXPECT_EQ(batch_parts(*d).rows.size(), 3u);
+  EXPECT_EQ(d->results().size(), 3u);
 }
 
 TEST_F(BatchCsv, AStoppedRunExportsTheFilesItReached) {
@@ -111,10 +110,10 @@ TEST_F(BatchCsv, AStoppedRunExportsTheFilesItReached) {
   const std::string first = path("a,b/driven.tvxp");
   d->add_paths({first, path("drilled.tvxp"), path("downdrag.tvxp")});
   auto gate = std::make_shared<Gate>();
-  batch_parts(*d).run_one = held_at(gate, path("drilled.tvxp"));
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  run_one = held_at(gate, path("drilled.tvxp"));
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QTest::mouseClick(batch_parts(*d).stop_button, Qt::LeftButton);
+  QTest::mouseClick(stop_button(*d), Qt::LeftButton);
   wait_for_end(*d);
   ASSERT_TRUE(d->export_csv("stopped.csv"));
   const std::string csv = read_bytes(folder / "stopped.csv");

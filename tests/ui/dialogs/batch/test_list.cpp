@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "batch_fixture.h"
-#include "ui/dialogs/batch/batch_dialog_test_hook.h"
 
 namespace tarvex::testing {
 namespace {
@@ -18,14 +17,17 @@ using ui::BatchDialog;
 
 class BatchList : public BatchTest {};
 
+const std::vector<QString> LIST_BUTTONS{"Add Files\u2026", "Remove Selected", "Clear List",
+                                        "Open List\u2026", "Save List\u2026"};
+
 // "list buttons | Run All | Stop | Export CSV…" as 1 and 0.
 std::string states(const BatchDialog& d) {
   std::string out;
-  for (const auto& [text, b] : batch_parts(d).buttons) out += b->isEnabled() ? '1' : '0';
+  for (const QString& text : LIST_BUTTONS) out += d.button(text)->isEnabled() ? '1' : '0';
   out += " ";
-  out += batch_parts(d).run_button->isEnabled() ? '1' : '0';
-  out += batch_parts(d).stop_button->isEnabled() ? '1' : '0';
-  out += batch_parts(d).csv_button->isEnabled() ? '1' : '0';
+  out += run_button(d)->isEnabled() ? '1' : '0';
+  out += stop_button(d)->isEnabled() ? '1' : '0';
+  out += csv_button(d)->isEnabled() ? '1' : '0';
   return out;
 }
 
@@ -34,29 +36,36 @@ TEST_F(BatchList, ANewDialogIsEmptyWithItsCaptionsAndColumns) {
   EXPECT_EQ(d->windowTitle(), "Multi-File Analysis (Batch Run)");
   EXPECT_EQ(d->size(), QSize(1120, 540));
   QStringList titles;
-  for (int c = 0; c < batch_parts(*d).table->columnCount(); ++c)
-    titles << batch_parts(*d).table->horizontalHeaderItem(c)->text();
+  for (int c = 0; c < table(*d)->columnCount(); ++c)
+    titles << table(*d)->horizontalHeaderItem(c)->text();
   EXPECT_EQ(titles, (QStringList{"File", "Status", "Capacity method", "Nominal capacity",
                                  "Design capacity", "Max head movement", "Time (s)"}));
-  EXPECT_EQ(batch_parts(*d).table->rowCount(), 0);
-  EXPECT_EQ(batch_parts(*d).table->property("empty_table"), QVariant(true))
+  EXPECT_EQ(table(*d)->rowCount(), 0);
+  EXPECT_EQ(table(*d)->property("empty_table"), QVariant(true))
       << "the empty-table mark, not grey";
-  EXPECT_FALSE(batch_parts(*d).table->verticalHeader()->isVisible());
-  EXPECT_EQ(batch_parts(*d).table->editTriggers(), QAbstractItemView::NoEditTriggers);
-  EXPECT_EQ(batch_parts(*d).table->selectionBehavior(), QAbstractItemView::SelectRows);
-  EXPECT_FALSE(batch_parts(*d).table->isSortingEnabled());
-  EXPECT_EQ(batch_parts(*d).table->horizontalHeader()->minimumSectionSize(), 90);
-  EXPECT_EQ(batch_parts(*d).table->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
-  EXPECT_EQ(batch_parts(*d).table->horizontalHeader()->sectionResizeMode(0),
+  EXPECT_FALSE(table(*d)->verticalHeader()->isVisible());
+  EXPECT_EQ(table(*d)->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(table(*d)->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_FALSE(table(*d)->isSortingEnabled());
+  EXPECT_EQ(table(*d)->horizontalHeader()->minimumSectionSize(), 90);
+  EXPECT_EQ(table(*d)->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
+  EXPECT_EQ(table(*d)->horizontalHeader()->sectionResizeMode(0),
             QHeaderView::ResizeToContents);
-  EXPECT_EQ(batch_parts(*d).summary->text(), "Add Tarvex projects (*.tvxp), then Run All.");
-  EXPECT_EQ(batch_parts(*d).summary->objectName(), "Caption");
-  EXPECT_FALSE(batch_parts(*d).summary->wordWrap());
+  EXPECT_EQ(summary(*d)->text(), "Add Tarvex projects (*.tvxp), then Run All.");
+  EXPECT_EQ(summary(*d)->objectName(), "Caption");
+  EXPECT_FALSE(summary(*d)->wordWrap());
+  // The buttons in their order: the list's five, the run's three, Close.
   std::vector<QString> texts;
-  for (const auto& [text, b] : batch_parts(*d).buttons) texts.push_back(b->text());
-  EXPECT_EQ(texts, (std::vector<QString>{"Add Files\u2026", "Remove Selected", "Clear List",
-                                         "Open List\u2026", "Save List\u2026"}));
-  EXPECT_EQ(batch_parts(*d).csv_button->text(), "Export CSV\u2026");
+  for (QPushButton* b : d->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+    texts.push_back(b->text());
+  std::vector<QString> expected = LIST_BUTTONS;
+  expected.insert(expected.end(), {"Run All", "Stop", "Export CSV\u2026", "Close"});
+  EXPECT_EQ(texts, expected);
+  for (const QString& text : LIST_BUTTONS) EXPECT_EQ(d->button(text)->text(), text);
+  EXPECT_EQ(run_button(*d)->text(), "Run All");
+  EXPECT_EQ(run_button(*d)->objectName(), "PrimaryButton");
+  EXPECT_EQ(stop_button(*d)->text(), "Stop");
+  EXPECT_EQ(csv_button(*d)->text(), "Export CSV\u2026");
   EXPECT_EQ(states(*d), "11111 000");
   bool close_enabled = false;
   for (QPushButton* b : d->findChildren<QPushButton*>())
@@ -81,11 +90,11 @@ TEST_F(BatchList, TheSameFileIsListedOnceAndOnlyItsFirstForm) {
   EXPECT_EQ(d->paths(), (std::vector<std::string>{path("driven.tvxp"), "Pile.tvxp", "pile.tvxp",
                                                   "gone/x.tvxp"}));
   EXPECT_EQ(column(*d, 0), (QStringList{"driven.tvxp", "Pile.tvxp", "pile.tvxp", "x.tvxp"}));
-  EXPECT_EQ(batch_parts(*d).table->item(3, 0)->toolTip(), "gone/x.tvxp");
-  EXPECT_EQ(batch_parts(*d).rows.size(), 4u);
+  EXPECT_EQ(table(*d)->item(3, 0)->toolTip(), "gone/x.tvxp");
+  EXPECT_EQ(d->results().size(), 4u);
   // A cancelled file dialog adds nothing.
   QTest::mouseClick(d->button("Add Files\u2026"), Qt::LeftButton);
-  EXPECT_EQ(batch_parts(*d).table->rowCount(), 4);
+  EXPECT_EQ(table(*d)->rowCount(), 4);
 }
 
 TEST_F(BatchList, AListFileAddsItsNewPathsAsWritten) {
@@ -104,7 +113,7 @@ TEST_F(BatchList, AListFileAddsItsNewPathsAsWritten) {
   EXPECT_EQ(d->paths(),
             (std::vector<std::string>{path("driven.tvxp"), path("a b.tvxp"), "drilled.tvxp"}));
   EXPECT_EQ(cell(*d, 1, 0), "a b.tvxp");
-  EXPECT_EQ(batch_parts(*d).table->item(1, 0)->toolTip().toStdString(), path("a b.tvxp"));
+  EXPECT_EQ(table(*d)->item(1, 0)->toolTip().toStdString(), path("a b.tvxp"));
 }
 
 TEST_F(BatchList, AListFileThatCannotBeUsedShowsWhyAndAddsNothing) {
@@ -140,7 +149,7 @@ TEST_F(BatchList, AListFileThatCannotBeUsedShowsWhyAndAddsNothing) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], c.box);
     EXPECT_EQ(d->paths(), (std::vector<std::string>{"driven.tvxp"}));
-    EXPECT_EQ(batch_parts(*d).rows.size(), 1u);
+    EXPECT_EQ(d->results().size(), 1u);
   }
 }
 
@@ -154,10 +163,10 @@ TEST_F(BatchList, RemoveSelectedTakesExactlyTheSelectedRowsAndTheirResults) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
   // Nothing selected: nothing goes.
   QTest::mouseClick(d->button("Remove Selected"), Qt::LeftButton);
-  EXPECT_EQ(batch_parts(*d).table->rowCount(), 5);
+  EXPECT_EQ(table(*d)->rowCount(), 5);
   auto click_row = [&](int r, Qt::KeyboardModifiers mods) {
-    const QRect rect = batch_parts(*d).table->visualItemRect(batch_parts(*d).table->item(r, 2));
-    QTest::mouseClick(batch_parts(*d).table->viewport(), Qt::LeftButton, mods, rect.center());
+    const QRect rect = table(*d)->visualItemRect(table(*d)->item(r, 2));
+    QTest::mouseClick(table(*d)->viewport(), Qt::LeftButton, mods, rect.center());
   };
   click_row(1, Qt::NoModifier);
   click_row(3, Qt::ControlModifier);
@@ -165,20 +174,20 @@ TEST_F(BatchList, RemoveSelectedTakesExactlyTheSelectedRowsAndTheirResults) {
   QTest::mouseClick(d->button("Remove Selected"), Qt::LeftButton);
   EXPECT_EQ(d->paths(), (std::vector<std::string>{"a.tvxp", "c.tvxp"}));
   EXPECT_EQ(column(*d, 1), (QStringList{"status 0", "status 2"}));
-  ASSERT_EQ(batch_parts(*d).rows.size(), 2u);
-  EXPECT_EQ(batch_parts(*d).rows[0]->status, "status 0");
-  EXPECT_EQ(batch_parts(*d).rows[1]->status, "status 2");
+  ASSERT_EQ(d->results().size(), 2u);
+  EXPECT_EQ(d->results()[0]->status, "status 0");
+  EXPECT_EQ(d->results()[1]->status, "status 2");
   // Adding keeps the results in place; the new row has none.
   d->add_paths({"f.tvxp"});
   EXPECT_EQ(column(*d, 1), (QStringList{"status 0", "status 2", ""}));
-  EXPECT_EQ(batch_parts(*d).rows[2], nullptr);
+  EXPECT_EQ(d->results()[2], nullptr);
   EXPECT_EQ(states(*d), "11111 101");
-  EXPECT_EQ(batch_parts(*d).table->property("empty_table"), QVariant(false));
+  EXPECT_EQ(table(*d)->property("empty_table"), QVariant(false));
   QTest::mouseClick(d->button("Clear List"), Qt::LeftButton);
-  EXPECT_EQ(batch_parts(*d).table->rowCount(), 0);
-  EXPECT_TRUE(batch_parts(*d).rows.empty());
+  EXPECT_EQ(table(*d)->rowCount(), 0);
+  EXPECT_TRUE(d->results().empty());
   EXPECT_EQ(states(*d), "11111 000");
-  EXPECT_EQ(batch_parts(*d).table->property("empty_table"), QVariant(true))
+  EXPECT_EQ(table(*d)->property("empty_table"), QVariant(true))
       << "white again once cleared";
 }
 
@@ -217,7 +226,7 @@ TEST_F(BatchList, AnEmptyListIsSavedAsOneLineEnd) {
   EXPECT_EQ(read_bytes(folder / "empty.txt"), "\r\n");
   chosen_file.push_back("empty.txt");
   QTest::mouseClick(d->button("Open List\u2026"), Qt::LeftButton);
-  EXPECT_EQ(batch_parts(*d).table->rowCount(), 0);
+  EXPECT_EQ(table(*d)->rowCount(), 0);
   EXPECT_TRUE(asked.empty());
 }
 
@@ -268,23 +277,23 @@ TEST_F(BatchList, ButtonsFollowTheStateOfTheListAndTheRun) {
   EXPECT_EQ(states(*d), "11111 100");
 
   auto gate = std::make_shared<Gate>();
-  batch_parts(*d).worker_made = [gate](ui::BatchWorker& w) {
+  on_worker = [gate](ui::BatchWorker& w) {
     QObject::connect(
         &w, &QThread::started, &w, [gate] { gate->hold(); }, Qt::DirectConnection);
   };
-  batch_parts(*d).run_one = [](const std::string& p, const engine::CancelFn&) {
+  run_one = [](const std::string& p, const engine::CancelFn&) {
     return quick_row(p);
   };
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
   EXPECT_EQ(states(*d), "00000 010");
-  QTest::mouseClick(batch_parts(*d).stop_button, Qt::LeftButton);
+  QTest::mouseClick(stop_button(*d), Qt::LeftButton);
   EXPECT_EQ(states(*d), "00000 010");
   gate->open();
   wait_for_end(*d);
   EXPECT_EQ(states(*d), "11111 100");  // ended without a result
 
-  batch_parts(*d).worker_made = nullptr;
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  on_worker = nullptr;
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
   wait_for_end(*d);
   EXPECT_EQ(states(*d), "11111 101");  // ended with results
 }

@@ -1,16 +1,20 @@
 // Running the list: Run All and its two refusals, each file's row as its
 // result arrives, Stop at every moment of a run, the history line, and the
 // close that waits for the worker (or leaves it to the quit).
+#include <QAction>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "batch_fixture.h"
-#include "ui/dialogs/batch/batch_dialog_test_hook.h"
+#include "engine/analysis/analysis.h"
+#include "model/examples.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::testing {
 namespace {
@@ -20,15 +24,16 @@ using ui::MainWindow;
 
 const QString PROBLEM = " with a problem (the status names it; hover for the notes).";
 
-class BatchRun : public BatchTest {};
-
-// Holds the next worker of d at its start until the gate opens.
-void hold_at_start(BatchDialog& d, const std::shared_ptr<Gate>& gate) {
-  batch_parts(d).worker_made = [gate](ui::BatchWorker& w) {
-    QObject::connect(
-        &w, &QThread::started, &w, [gate] { gate->hold(); }, Qt::DirectConnection);
-  };
-}
+class BatchRun : public BatchTest {
+ protected:
+  // Holds each next worker at its start until the gate opens.
+  void hold_at_start(const std::shared_ptr<Gate>& gate) {
+    on_worker = [gate](ui::BatchWorker& w) {
+      QObject::connect(
+          &w, &QThread::started, &w, [gate] { gate->hold(); }, Qt::DirectConnection);
+    };
+  }
+};
 
 TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
   MainWindow w;
@@ -39,13 +44,13 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
       path("damaged.tvxp"), path("pile.json"),    path("gone.tvxp")};
   d->add_paths(listed);
   auto gate = std::make_shared<Gate>();
-  hold_at_start(*d, gate);
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  hold_at_start(gate);
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
   // At once: every row waits, the number cells are empty, the summary stays,
   // and the run is in the history before any file is analysed.
   EXPECT_EQ(column(*d, 1), QStringList(7, "Waiting"));
   for (int c = 2; c <= 6; ++c) EXPECT_EQ(column(*d, c), QStringList(7, "")) << c;
-  EXPECT_EQ(batch_parts(*d).summary->text(), "Add Tarvex projects (*.tvxp), then Run All.");
+  EXPECT_EQ(summary(*d)->text(), "Add Tarvex projects (*.tvxp), then Run All.");
   const std::vector<base::Json> h = history();
   ASSERT_EQ(h.size(), history_before + 1);
   std::string expected = "batch";
@@ -60,11 +65,11 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
   EXPECT_EQ(
       column(*d, 1),
       (QStringList{"OK", "OK", "OK", "Input error: Section 1: length and modulus must be positive.",
-                   batch_parts(*d).rows[4]->status.c_str(),
+                   d->results()[4]->status.c_str(),
                    "Unsupported file (Tarvex projects: *.tvxp)",
                    "Cannot open: gone.tvxp could not be read: No such file or directory."}));
-  EXPECT_TRUE(batch_parts(*d).rows[4]->status.starts_with("Cannot open: "))
-      << batch_parts(*d).rows[4]->status;
+  EXPECT_TRUE(d->results()[4]->status.starts_with("Cannot open: "))
+      << d->results()[4]->status;
   const QRegularExpression force("^\\d+(\\.\\d+)? kN$"), movement("^\\d+(\\.\\d+)?(e-\\d+)? mm$"),
       seconds("^\\d+\\.\\d$");
   for (int r = 0; r < 7; ++r) {
@@ -74,7 +79,7 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
     const bool capacity = r == 0 || r == 2, settlement = r < 3;
     EXPECT_EQ(cell(*d, r, 2), capacity ? "API" : r == 1 ? "settlement mode: no capacity" : "");
     for (int c = 2; c <= 4; ++c)
-      EXPECT_EQ(batch_parts(*d).table->item(r, c)->toolTip(),
+      EXPECT_EQ(table(*d)->item(r, c)->toolTip(),
                 r == 1 ? "settlement mode: no capacity" : "")
           << c;
     EXPECT_EQ(force.match(cell(*d, r, 3)).hasMatch(), capacity) << cell(*d, r, 3).toStdString();
@@ -83,16 +88,16 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
         << cell(*d, r, 5).toStdString();
     EXPECT_TRUE(seconds.match(cell(*d, r, 6)).hasMatch()) << cell(*d, r, 6).toStdString();
     for (int c = 3; c <= 6; ++c)
-      EXPECT_EQ(batch_parts(*d).table->item(r, c)->textAlignment(),
+      EXPECT_EQ(table(*d)->item(r, c)->textAlignment(),
                 int(Qt::AlignRight | Qt::AlignVCenter));
   }
   // The finding's tooltip: its status, then every finding.
   QString tip = cell(*d, 3, 1);
-  for (const std::string& note : batch_parts(*d).rows[3]->notes)
+  for (const std::string& note : d->results()[3]->notes)
     tip += "\n" + QString::fromStdString(note);
-  EXPECT_EQ(batch_parts(*d).table->item(3, 1)->toolTip(), tip);
-  EXPECT_GE(batch_parts(*d).rows[3]->notes.size(), 1u);
-  EXPECT_EQ(batch_parts(*d).summary->text(), "7 of 7 analysed: 3 OK, 4" + PROBLEM);
+  EXPECT_EQ(table(*d)->item(3, 1)->toolTip(), tip);
+  EXPECT_GE(d->results()[3]->notes.size(), 1u);
+  EXPECT_EQ(summary(*d)->text(), "7 of 7 analysed: 3 OK, 4" + PROBLEM);
   EXPECT_EQ(history().size(), history_before + 1);
   // The window's project was not touched.
   EXPECT_FALSE(w.modified());
@@ -101,7 +106,7 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
 TEST_F(BatchRun, EachResultFillsItsRowAndMarksTheNext) {
   auto d = dialog();
   d->add_paths({"a.tvxp", "b.tvxp", "c.tvxp"});
-  batch_parts(*d).rows.assign(3, nullptr);
+  ASSERT_EQ(d->results(), std::vector<ui::SummaryRowPtr>(3));  // listed, none analysed
   script::SummaryRow ok = quick_row("a.tvxp");
   ok.method = "API";
   ok.nominal = 1234.5678;
@@ -114,33 +119,33 @@ TEST_F(BatchRun, EachResultFillsItsRowAndMarksTheNext) {
   EXPECT_EQ(QStringList({cell(*d, 0, 1), cell(*d, 0, 2), cell(*d, 0, 3), cell(*d, 0, 4),
                          cell(*d, 0, 5), cell(*d, 0, 6)}),
             (QStringList{"OK", "API", "1235 kN", "617.3 kN", "12.35 mm", "1.3"}));
-  EXPECT_EQ(batch_parts(*d).table->item(0, 1)->toolTip(), "OK");
+  EXPECT_EQ(table(*d)->item(0, 1)->toolTip(), "OK");
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Running\u2026", ""}));
-  EXPECT_EQ(batch_parts(*d).summary->text(), "1 of 3 analysed.");
+  EXPECT_EQ(summary(*d)->text(), "1 of 3 analysed.");
 
   // A row the table does not have changes nothing.
   d->row_finished(3, std::make_shared<const script::SummaryRow>(quick_row("x.tvxp")));
   d->row_finished(-1, std::make_shared<const script::SummaryRow>(quick_row("x.tvxp")));
-  EXPECT_EQ(batch_parts(*d).rows.size(), 3u);
+  EXPECT_EQ(d->results().size(), 3u);
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Running\u2026", ""}));
-  EXPECT_EQ(batch_parts(*d).summary->text(), "1 of 3 analysed.");
+  EXPECT_EQ(summary(*d)->text(), "1 of 3 analysed.");
 
   d->row_finished(1, std::make_shared<const script::SummaryRow>(quick_row("b.tvxp")));
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "OK", "Running\u2026"}));
-  EXPECT_EQ(batch_parts(*d).summary->text(), "2 of 3 analysed.");
+  EXPECT_EQ(summary(*d)->text(), "2 of 3 analysed.");
 
   // Notes that repeat the status are left out of its tooltip; the last row
   // marks nothing below it.
   script::SummaryRow failed = quick_row("c.tvxp", "Analysis error: no root");
   failed.notes = {"Analysis error: no root", "layer 2", "Analysis error: no root", "layer 3"};
   d->row_finished(2, std::make_shared<const script::SummaryRow>(failed));
-  EXPECT_EQ(batch_parts(*d).table->item(2, 1)->toolTip(),
+  EXPECT_EQ(table(*d)->item(2, 1)->toolTip(),
             "Analysis error: no root\nlayer 2\nlayer 3");
   EXPECT_EQ(
       QStringList({cell(*d, 2, 2), cell(*d, 2, 3), cell(*d, 2, 4), cell(*d, 2, 5), cell(*d, 2, 6)}),
       (QStringList{"", "", "", "", "0.0"}));
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "OK", "Analysis error: no root"}));
-  EXPECT_EQ(batch_parts(*d).summary->text(), "3 of 3 analysed.");
+  EXPECT_EQ(summary(*d)->text(), "3 of 3 analysed.");
 }
 
 // An analysed file's empty cell says why: its mode computes no such value.
@@ -149,7 +154,7 @@ TEST_F(BatchRun, EachResultFillsItsRowAndMarksTheNext) {
 TEST_F(BatchRun, AnEmptyCellSaysWhyItIsEmpty) {
   auto d = dialog();
   d->add_paths({"a.tvxp"});
-  batch_parts(*d).rows.assign(1, nullptr);
+  ASSERT_EQ(d->results(), std::vector<ui::SummaryRowPtr>(1));
   const auto with = [](std::string mode, bool capacity, bool settlement, std::string status) {
     script::SummaryRow row = quick_row("a.tvxp", status);
     row.mode = std::move(mode);
@@ -187,8 +192,8 @@ TEST_F(BatchRun, AnEmptyCellSaysWhyItIsEmpty) {
     EXPECT_EQ(QStringList({cell(*d, 0, 2), cell(*d, 0, 3), cell(*d, 0, 4), cell(*d, 0, 5)}),
               c.cells);
     for (int col = 2; col <= 4; ++col)
-      EXPECT_EQ(batch_parts(*d).table->item(0, col)->toolTip(), c.tip_2_to_4) << col;
-    EXPECT_EQ(batch_parts(*d).table->item(0, 5)->toolTip(), c.tip_5);
+      EXPECT_EQ(table(*d)->item(0, col)->toolTip(), c.tip_2_to_4) << col;
+    EXPECT_EQ(table(*d)->item(0, 5)->toolTip(), c.tip_5);
   }
 }
 
@@ -213,40 +218,50 @@ TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto d = dialog(&w);
-    batch_parts(*d).run_one = [](const std::string& p, const engine::CancelFn&) {
+    run_one = [](const std::string& p, const engine::CancelFn&) {
       return quick_row(p);
     };
     d->add_paths(c.paths);
     const std::size_t before = history().size();
-    QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+    QTest::mouseClick(run_button(*d), Qt::LeftButton);
     wait_for_end(*d);
     const std::vector<base::Json> h = history();
     ASSERT_EQ(h.size(), before + 1);
     EXPECT_EQ(h.back()["cmd"], c.line);
-    EXPECT_EQ(batch_parts(*d).summary->text(),
+    EXPECT_EQ(summary(*d)->text(),
               QString("%1 of %1 analysed: %1 OK.").arg(c.paths.size()));
   }
 }
 
 TEST_F(BatchRun, RunAllRefusesAnEmptyListFirstThenARunningAnalysis) {
-  MainWindow w;
-  ui::AnalysisWorker running(w.project());  // never started: it only marks a run
-  window_parts(w).analysis_worker = &running;
+  // The window's own run holds until it is cancelled (the window's close
+  // cancels it and waits).
+  MainWindow::Services held;
+  held.analysis_function = [](const base::Json&, const engine::CancelFn& cancel,
+                              const engine::ProgressFn&) -> engine::Result {
+    for (;;) {
+      engine::check_cancel(cancel);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  MainWindow w(model::example_project("driven"), false, held);
+  w.run_analysis();
+  ASSERT_NE(w.running_analysis(), nullptr);
   const std::size_t before = history().size();
   auto d = dialog(&w);
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);  // disabled: nothing
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);  // disabled: nothing
   d->run_all();
   ASSERT_EQ(asked, (std::vector<QString>{"Multi-File Analysis | Add at least one project file."}));
   d->add_paths({path("driven.tvxp")});
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1], "Multi-File Analysis | Another analysis is still running.");
-  EXPECT_TRUE(batch_parts(*d).worker.isNull());
-  EXPECT_EQ(batch_parts(*d).rows.size(), 1u);
-  EXPECT_EQ(batch_parts(*d).rows[0], nullptr);
+  EXPECT_FALSE(d->running());
+  EXPECT_EQ(ui::running_kept_workers(), 0);
+  EXPECT_EQ(d->results().size(), 1u);
+  EXPECT_EQ(d->results()[0], nullptr);
   EXPECT_EQ(cell(*d, 0, 1), "");
   EXPECT_EQ(history().size(), before);
-  window_parts(w).analysis_worker = nullptr;
 }
 
 TEST_F(BatchRun, StopInTheSecondOfFourFilesCancelsItAndRunsNoMore) {
@@ -254,54 +269,54 @@ TEST_F(BatchRun, StopInTheSecondOfFourFilesCancelsItAndRunsNoMore) {
   d->add_paths({path("driven.tvxp"), path("drilled.tvxp"), path("downdrag.tvxp"),
                 path("driven.tvxp") + "x"});
   auto gate = std::make_shared<Gate>();
-  batch_parts(*d).run_one = held_at(gate, path("drilled.tvxp"));
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(gate->entered() && batch_parts(*d).summary->text() == "1 of 4 analysed.",
+  run_one = held_at(gate, path("drilled.tvxp"));
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(gate->entered() && summary(*d)->text() == "1 of 4 analysed.",
                            60000);
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Running\u2026", "Waiting", "Waiting"}));
-  QTest::mouseClick(batch_parts(*d).stop_button, Qt::LeftButton);
+  QTest::mouseClick(stop_button(*d), Qt::LeftButton);
   wait_for_end(*d);
   EXPECT_TRUE(gate->saw_cancel());
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Cancelled", "Not run", "Not run"}));
-  EXPECT_EQ(batch_parts(*d).summary->text(), "2 of 4 analysed: 1 OK, 1" + PROBLEM);
-  EXPECT_TRUE(batch_parts(*d).run_button->isEnabled());
-  EXPECT_TRUE(batch_parts(*d).csv_button->isEnabled());
-  EXPECT_FALSE(batch_parts(*d).stop_button->isEnabled());
+  EXPECT_EQ(summary(*d)->text(), "2 of 4 analysed: 1 OK, 1" + PROBLEM);
+  EXPECT_TRUE(run_button(*d)->isEnabled());
+  EXPECT_TRUE(csv_button(*d)->isEnabled());
+  EXPECT_FALSE(stop_button(*d)->isEnabled());
 }
 
 TEST_F(BatchRun, StopOfTheOnlyFileLeavesItsCancelledRowToExport) {
   auto d = dialog();
   d->add_paths({path("driven.tvxp")});
   auto gate = std::make_shared<Gate>();
-  batch_parts(*d).run_one = held_at(gate, path("driven.tvxp"));
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  run_one = held_at(gate, path("driven.tvxp"));
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QTest::mouseClick(batch_parts(*d).stop_button, Qt::LeftButton);
+  QTest::mouseClick(stop_button(*d), Qt::LeftButton);
   wait_for_end(*d);
   EXPECT_EQ(column(*d, 1), (QStringList{"Cancelled"}));
-  EXPECT_EQ(batch_parts(*d).summary->text(), "1 of 1 analysed: 0 OK, 1" + PROBLEM);
-  EXPECT_TRUE(batch_parts(*d).csv_button->isEnabled());
+  EXPECT_EQ(summary(*d)->text(), "1 of 1 analysed: 0 OK, 1" + PROBLEM);
+  EXPECT_TRUE(csv_button(*d)->isEnabled());
 }
 
 TEST_F(BatchRun, StopBeforeTheFirstFileAnalysesNothing) {
   auto d = dialog();
   d->add_paths({path("driven.tvxp"), path("drilled.tvxp"), path("downdrag.tvxp")});
   std::atomic<int> calls{0};
-  batch_parts(*d).run_one = [&calls](const std::string& p, const engine::CancelFn&) {
+  run_one = [&calls](const std::string& p, const engine::CancelFn&) {
     ++calls;
     return quick_row(p);
   };
   auto gate = std::make_shared<Gate>();
-  hold_at_start(*d, gate);
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
-  QTest::mouseClick(batch_parts(*d).stop_button, Qt::LeftButton);
+  hold_at_start(gate);
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
+  QTest::mouseClick(stop_button(*d), Qt::LeftButton);
   gate->open();
   wait_for_end(*d);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(column(*d, 1), QStringList(3, "Not run"));
-  EXPECT_EQ(batch_parts(*d).summary->text(), "0 of 3 analysed: 0 OK.");
-  EXPECT_FALSE(batch_parts(*d).csv_button->isEnabled());
-  EXPECT_TRUE(batch_parts(*d).run_button->isEnabled());
+  EXPECT_EQ(summary(*d)->text(), "0 of 3 analysed: 0 OK.");
+  EXPECT_FALSE(csv_button(*d)->isEnabled());
+  EXPECT_TRUE(run_button(*d)->isEnabled());
 }
 
 TEST_F(BatchRun, AStopAfterTheLastAnalysisChangesNothing) {
@@ -309,48 +324,48 @@ TEST_F(BatchRun, AStopAfterTheLastAnalysisChangesNothing) {
   d->add_paths({"a.tvxp", "b.tvxp"});
   auto gate = std::make_shared<Gate>();
   // b's analysis is over; its row waits to be sent until the test lets go.
-  batch_parts(*d).run_one = [gate](const std::string& p, const engine::CancelFn&) {
+  run_one = [gate](const std::string& p, const engine::CancelFn&) {
     script::SummaryRow row = quick_row(p);
     if (p == "b.tvxp") gate->hold();
     return row;
   };
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QTest::mouseClick(batch_parts(*d).stop_button, Qt::LeftButton);
+  QTest::mouseClick(stop_button(*d), Qt::LeftButton);
   gate->open();
   wait_for_end(*d);
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "OK"}));
-  EXPECT_EQ(batch_parts(*d).summary->text(), "2 of 2 analysed: 2 OK.");
+  EXPECT_EQ(summary(*d)->text(), "2 of 2 analysed: 2 OK.");
 }
 
 TEST_F(BatchRun, ASecondRunDropsTheOldResultsAtOnce) {
   auto d = dialog();
   d->add_paths({path("finding.tvxp"), path("pile.json")});
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
   wait_for_end(*d);
-  const QString old_tip = batch_parts(*d).table->item(0, 1)->toolTip();
+  const QString old_tip = table(*d)->item(0, 1)->toolTip();
   EXPECT_TRUE(old_tip.startsWith("Input error: ")) << old_tip.toStdString();
   auto gate = std::make_shared<Gate>();
-  hold_at_start(*d, gate);
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
-  EXPECT_EQ(batch_parts(*d).rows, (std::vector<ui::SummaryRowPtr>{nullptr, nullptr}));
+  hold_at_start(gate);
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
+  EXPECT_EQ(d->results(), (std::vector<ui::SummaryRowPtr>{nullptr, nullptr}));
   EXPECT_EQ(column(*d, 1), QStringList(2, "Waiting"));
-  EXPECT_EQ(batch_parts(*d).table->item(0, 1)->toolTip(), old_tip);
-  EXPECT_EQ(batch_parts(*d).summary->text(), "2 of 2 analysed: 0 OK, 2" + PROBLEM);
+  EXPECT_EQ(table(*d)->item(0, 1)->toolTip(), old_tip);
+  EXPECT_EQ(summary(*d)->text(), "2 of 2 analysed: 0 OK, 2" + PROBLEM);
   gate->open();
   wait_for_end(*d);
-  EXPECT_FALSE(batch_parts(*d).rows[0] == nullptr);
+  EXPECT_FALSE(d->results()[0] == nullptr);
 }
 
 TEST_F(BatchRun, ACloseDuringARunStopsItAndWaitsForTheWorker) {
   auto d = dialog();
   d->add_paths({path("driven.tvxp"), path("drilled.tvxp")});
   auto gate = std::make_shared<Gate>();
-  batch_parts(*d).run_one = held_at(gate, path("driven.tvxp"));
+  run_one = held_at(gate, path("driven.tvxp"));
   d->show();
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QPointer<ui::BatchWorker> w = batch_parts(*d).worker;
+  QPointer<ui::BatchWorker> w = worker;
   ASSERT_TRUE(w);
   // Escape dismisses the dialog through the same wait as the close box.
   QTest::keyClick(d.get(), Qt::Key_Escape);
@@ -365,9 +380,9 @@ TEST_F(BatchRun, TheCloseButtonWaitsTooAndTheRowsStayConsistent) {
   auto d = dialog();
   d->add_paths({path("driven.tvxp"), path("drilled.tvxp")});
   auto gate = std::make_shared<Gate>();
-  batch_parts(*d).run_one = held_at(gate, path("driven.tvxp"));
+  run_one = held_at(gate, path("driven.tvxp"));
   d->show();
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
   QPushButton* close = nullptr;
   for (QPushButton* b : d->findChildren<QPushButton*>())
@@ -380,19 +395,19 @@ TEST_F(BatchRun, TheCloseButtonWaitsTooAndTheRowsStayConsistent) {
 }
 
 TEST_F(BatchRun, AWorkerOutlivingTheCloseEndsCleanlyAtQuit) {
+  close_wait_ms = 30;
   auto d = dialog();
-  batch_parts(*d).close_wait_ms = 30;
   d->add_paths({"a.tvxp"});
   auto gate = std::make_shared<Gate>();
   // A file that ignores the stop until the gate opens.
-  batch_parts(*d).run_one = [gate](const std::string& p, const engine::CancelFn&) {
+  run_one = [gate](const std::string& p, const engine::CancelFn&) {
     gate->hold();
     return quick_row(p);
   };
   d->show();
-  QTest::mouseClick(batch_parts(*d).run_button, Qt::LeftButton);
+  QTest::mouseClick(run_button(*d), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(gate->entered(), 60000);
-  QPointer<ui::BatchWorker> w = batch_parts(*d).worker;
+  QPointer<ui::BatchWorker> w = worker;
   d->close();
   EXPECT_FALSE(d->isVisible());
   d.reset();  // the window deletes a closed dialog; its worker must survive
@@ -417,21 +432,31 @@ TEST_F(BatchRun, TheMenuEntryOpensAFreshModalDialogEachTime) {
   w.show();
   std::vector<int> rows_seen;
   std::vector<bool> modal_over_window;
+  std::vector<std::string> history_lines;
   auto inspect = [&] {
     auto* d = dynamic_cast<BatchDialog*>(QApplication::activeModalWidget());
     ASSERT_TRUE(d);
-    modal_over_window.push_back(d->parentWidget() == &w && d->isModal() &&
-                                batch_parts(*d).win == &w);
-    rows_seen.push_back(batch_parts(*d).table->rowCount());
+    modal_over_window.push_back(d->parentWidget() == &w && d->isModal());
+    rows_seen.push_back(table(*d)->rowCount());
     d->add_paths({"a.tvxp"});
+    // The dialog works for the window: its run is in the window's history.
+    const std::size_t before = history().size();
+    d->run_all();
+    const std::vector<base::Json> h = history();
+    if (h.size() == before + 1) history_lines.push_back(h.back()["cmd"].get<std::string>());
     d->close();
   };
+  QAction* entry = nullptr;
+  for (QAction* a : w.findChildren<QAction*>())
+    if (a->text() == "Multi-File Analysis (Batch Run)\u2026") entry = a;
+  ASSERT_NE(entry, nullptr);
   for (int i = 0; i < 2; ++i) {
     QTimer::singleShot(0, &w, inspect);
-    window_parts(w).batch_action->trigger();
+    entry->trigger();
   }
   EXPECT_EQ(rows_seen, (std::vector<int>{0, 0}));
   EXPECT_EQ(modal_over_window, (std::vector<bool>{true, true}));
+  EXPECT_EQ(history_lines, (std::vector<std::string>(2, "batch \"a.tvxp\"")));
   QTest::qWait(0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(w.findChildren<BatchDialog*>().size(), 0);
