@@ -221,9 +221,11 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
        Json{{"key", "nkt"}, {"label", "Nkt (0 = auto)"}, {"lo", 0.0}},
        Json{{"key", "phi_method"}, {"label", "Friction angle"}, {"choices", methods}}},
       system);
+  form->setObjectName("settings_form");
   root->addWidget(form);
 
   tabs = new QTabWidget;
+  tabs->setObjectName("view_tabs");
   root->addWidget(tabs, 1);
 
   QStringList headings;
@@ -233,6 +235,7 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
     headings << h;
   }
   table = summary_table(headings, {});
+  table->setObjectName("interpretation_table");
   for (int j = 0; j < int(COLUMNS.size()); ++j)
     if (std::string_view(COLUMNS[std::size_t(j)].key) == "ic_type")
       if (QTableWidgetItem* header = table->horizontalHeaderItem(j))
@@ -241,9 +244,11 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
   auto* profile_page = new QWidget;
   auto* profile_layout = new QVBoxLayout(profile_page);
   property = new QComboBox;
+  property->setObjectName("profile_quantity");
   for (const Quantity& q : PROPERTIES)
     property->addItem(qs(q.label), QVariant(QStringList{qs(q.key), qs(q.kind)}));
   profile = new DataPlot("Cone qc", "Depth");
+  profile->setObjectName("depth_profile");
   profile_layout->addWidget(property);
   profile_layout->addWidget(profile, 1);
   tabs->addTab(profile_page, "Depth profile");
@@ -251,9 +256,12 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
   auto* chart_page = new QWidget;
   auto* chart_layout = new QVBoxLayout(chart_page);
   chart_mode = new QComboBox;
+  chart_mode->setObjectName("chart_choice");
   for (const char* text : CHARTS) chart_mode->addItem(qs(text));
   sbt = new DataPlot("Friction ratio (%)", "Cone resistance ratio");
+  sbt->setObjectName("soil_chart");
   chart_legend = caption("");
+  chart_legend->setProperty("part", "chart_legend");  // "Caption" names its look
   chart_layout->addWidget(chart_mode);
   chart_layout->addWidget(sbt, 1);
   chart_layout->addWidget(chart_legend);
@@ -268,11 +276,14 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
   tabs->addTab(table, "Data");
 
   note = caption("");
+  note->setProperty("part", "status_note");  // "Caption" names its look
   root->addWidget(note);
 
   auto* footer = new QHBoxLayout;
   fill_button = new QPushButton("Fill layers with CPT data…");
+  fill_button->setObjectName("fill_layers_button");
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->setObjectName("dialog_buttons");
   footer->addWidget(fill_button);
   footer->addStretch(1);
   footer->addWidget(buttons);

@@ -54,6 +54,9 @@ class CptInterpretDialog : public QDialog {
 
   // The dialog's project with the current settings as its cpt_options.
   const base::Json& project() const;
+  // The records of the last interpretation, valid and skipped alike; empty
+  // when it was refused or there are no readings.
+  const std::vector<cpt::Interpreted>& interpretation() const { return rows; }
 
   // Interprets the readings with the settings, fills table and status line
   // and redraws both plots; an invalid form changes nothing, a refused
@@ -79,7 +82,6 @@ class CptInterpretDialog : public QDialog {
   void fill_table(const std::vector<const cpt::Interpreted*>& valid);
   void clear_plots();
 
-  friend struct CptInterpretDialogTestHook;  // tests reach the insides by name
   const std::string system;                  // "SI" or "US"
   // The CPT settings, bound to the form. Kept apart from the project because
   // an accepted fill replaces the project; project() puts them back in.

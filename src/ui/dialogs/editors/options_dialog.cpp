@@ -105,6 +105,7 @@ OptionsDialog::OptionsDialog(FoundationDialog& parent)
   line->setFrameShape(QFrame::VLine);
   body->addWidget(line);
   stack = new QStackedWidget;
+  stack->setObjectName("page_stack");
   body->addWidget(stack, 1);
 
   for (const Page& page : PAGES) {
@@ -151,6 +152,7 @@ void OptionsDialog::build_analysis_page() {
   response_boxes.push_back(
       check(lay, "options", "modifiers", "Include Load-transfer Modification Factors"));
   install_guide = new GuideSlot("I-01", "Pile installation and axial workflow");
+  install_guide->setObjectName("installation_guide");
   install_guide->setMaximumHeight(GUIDE_HEIGHT);
   lay->addWidget(install_guide);
   lay->addStretch();
@@ -172,6 +174,7 @@ void OptionsDialog::build_units_page() {
       check(lay, "options", "use_elevation", "Use elevations instead of depths");
   elevation_form =
       input_form({spec_of("options.surface_elevation")}, data["options"], system, recheck());
+  elevation_form->setObjectName("elevation_form");
   lay->addWidget(elevation_form);
   connect(use_elevation, &QCheckBox::toggled, this,
           [this](bool on) { at_slot_boundary([&] { elevation(on); }); });
@@ -201,6 +204,7 @@ void OptionsDialog::build_loading_page() {
                         }),
              [this] { loading_guide_changed(); });
   options_load_guide = new GuideSlot("I-05", "");
+  options_load_guide->setObjectName("loading_guide");
   lay->addWidget(options_load_guide);
   loading_guide_changed();
   lay->addStretch();
@@ -234,6 +238,7 @@ void OptionsDialog::build_solver_page() {
   solver_form = input_form(
       {spec_of("solver.increments"), spec_of("solver.max_iterations"), spec_of("solver.tolerance")},
       data["solver"], system, recheck());
+  solver_form->setObjectName("solver_form");
   lay->addWidget(solver_form);
   lay->addWidget(caption(
       "Nonlinear axial solver. A head load is converged when |computed \u2212 target| \u2264 "
@@ -246,6 +251,7 @@ void OptionsDialog::build_solver_page() {
       {labelled("capacity.shaft_start", "Ignore shaft above"),
        labelled("capacity.uplift_factor", "Uplift shaft factor"), spec_of("capacity.increment")},
       data["capacity"], system, recheck());
+  axial_form->setObjectName("axial_form");
   lay->addWidget(axial_form);
   check(lay, "capacity", "include_weight", "Include pile weight and buoyancy");
   lay->addStretch();
@@ -259,6 +265,7 @@ void OptionsDialog::build_data_page() {
   QCheckBox* cpt = check(lay, "options", "cpt", "Input CPT Measurements");
   connect(cpt, &QCheckBox::toggled, this, [this](bool) { at_slot_boundary([&] { use_state(); }); });
   cpt_button = new QPushButton("CPT Data\u2026");
+  cpt_button->setObjectName("cpt_data_button");
   connect(cpt_button, &QPushButton::clicked, this,
           [this] { at_slot_boundary([&] { open_cpt(); }); });
   auto* cpt_row = new QHBoxLayout;
@@ -277,6 +284,7 @@ void OptionsDialog::build_footer(QVBoxLayout* root) {
   auto* foot = new QHBoxLayout(footer);
   foot->setContentsMargins(16, 8, 16, 10);
   error = new RefusalLine;
+  error->setProperty("part", "input_refusal");  // "ErrorText" names its look
   // The buttons keep their place while the line is hidden.
   QSizePolicy keep = error->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
@@ -284,6 +292,7 @@ void OptionsDialog::build_footer(QVBoxLayout* root) {
   foot->addWidget(error, 1);
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Apply |
                                  QDialogButtonBox::Cancel);
+  buttons->setObjectName("dialog_buttons");
   foot->addWidget(buttons);
   root->addWidget(footer);
   connect(buttons, &QDialogButtonBox::accepted, this, &OptionsDialog::accept);
@@ -310,6 +319,8 @@ OptionsDialog::RadioMap OptionsDialog::radios(QVBoxLayout* lay, const std::strin
   RadioMap out;
   for (const auto& [value, text] : choices) {
     auto* button = new QRadioButton(text);
+    // "mode_settlement", "installation_driven_pile": the field, then the value.
+    button->setObjectName(qs(key + "_" + value).toLower().replace(' ', '_'));
     button->setChecked(stored.is_string() && stored.get<std::string>() == value);
     group->addButton(button);
     lay->addWidget(button);
@@ -330,6 +341,7 @@ OptionsDialog::RadioMap OptionsDialog::radios(QVBoxLayout* lay, const std::strin
 QCheckBox* OptionsDialog::check(QVBoxLayout* lay, const std::string& section,
                                 const std::string& key, const QString& label) {
   auto* box = new QCheckBox(label);
+  box->setObjectName(qs(key));
   box->setChecked(base::truthy(data.at(section).at(key)));
   connect(box, &QCheckBox::toggled, this,
           [this, section, key](bool on) { at_slot_boundary([&] { data[section][key] = on; }); });

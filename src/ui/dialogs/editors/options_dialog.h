@@ -69,6 +69,9 @@ class OptionsDialog : public BoundedDialog {
   // message in error, when a form refuses its input.
   bool apply();
   void accept() override;
+  // The working copy the pages edit, in display units (the three forms'
+  // numbers come in at Apply).
+  const base::Json& working_copy() const { return data; }
   // "CPT Measurements": the readings of data in a table, by display units;
   // OK stores them in data in table order, Cancel puts back data's
   // materials, layers and interpretation settings as they were at opening.
@@ -121,7 +124,6 @@ class OptionsDialog : public BoundedDialog {
   void refresh(InputForm* form, const char* section, const std::string& system);
   void elevation(bool on);
 
-  friend struct OptionsDialogTestHook;  // tests reach the insides by name
   FoundationDialog& owner;
   base::Json data;
   QListWidget* category_list = nullptr;

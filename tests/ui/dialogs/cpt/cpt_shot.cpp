@@ -17,7 +17,6 @@
 #include "support/styled_app.h"
 #include "support/user_env.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
-#include "ui/dialogs/cpt/cpt_interpret_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -48,15 +47,15 @@ TEST(CptShot, EachTabAndChart) {
         testing::artifact_path(QString("cpt-interpretation-%1.png").arg(name))));
   };
   shoot("profile");
-  interpret_parts(d).tabs->setCurrentIndex(1);
+  d.findChild<QTabWidget*>("view_tabs")->setCurrentIndex(1);
   const char* charts[] = {"chart-1986", "chart-2010", "chart-normalized"};
   for (int mode = 0; mode < 3; ++mode) {
-    interpret_parts(d).chart_mode->setCurrentIndex(mode);
+    d.findChild<QComboBox*>("chart_choice")->setCurrentIndex(mode);
     shoot(charts[mode]);
   }
-  interpret_parts(d).tabs->setCurrentIndex(2);
+  d.findChild<QTabWidget*>("view_tabs")->setCurrentIndex(2);
   shoot("data");
-  EXPECT_GT(interpret_parts(d).rows.size(), 10u);
+  EXPECT_GT(d.interpretation().size(), 10u);
   d.reject();
 }
 

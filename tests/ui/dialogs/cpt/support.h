@@ -1,7 +1,14 @@
 #pragma once
-// Projects and readings for the CPT interpretation dialog tests, and a way
-// to answer its modal layer review from inside the nested event loop.
+// Projects and readings for the CPT interpretation dialog tests, the
+// dialog's widgets by object name, and a way to answer its modal layer review
+// from inside the nested event loop.
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -12,6 +19,9 @@
 #include "cpt/cpt_interpret.h"
 #include "model/project.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
+#include "ui/kit/common/descendants.h"
+#include "ui/kit/widgets/bound_form.h"
+#include "ui/kit/widgets/data_plot.h"
 
 namespace tarvex::ui::cpttest {
 
@@ -35,6 +45,37 @@ inline Json material(const std::string& id, const std::string& family, const std
   m["family"] = family;
   m["color"] = color;
   return m;
+}
+
+// The dialog's widgets, by object name or "part".
+inline BoundForm* form_of(const CptInterpretDialog& d) {
+  return named<BoundForm>(d, "settings_form");
+}
+inline QTabWidget* tabs_of(const CptInterpretDialog& d) {
+  return d.findChild<QTabWidget*>("view_tabs");
+}
+inline QTableWidget* table_of(const CptInterpretDialog& d) {
+  return d.findChild<QTableWidget*>("interpretation_table");
+}
+inline QComboBox* property_of(const CptInterpretDialog& d) {
+  return d.findChild<QComboBox*>("profile_quantity");
+}
+inline DataPlot* profile_of(const CptInterpretDialog& d) {
+  return d.findChild<DataPlot*>("depth_profile");
+}
+inline QComboBox* chart_mode_of(const CptInterpretDialog& d) {
+  return d.findChild<QComboBox*>("chart_choice");
+}
+inline DataPlot* sbt_of(const CptInterpretDialog& d) {
+  return d.findChild<DataPlot*>("soil_chart");
+}
+inline QLabel* legend_of(const CptInterpretDialog& d) { return part<QLabel>(d, "chart_legend"); }
+inline QLabel* note_of(const CptInterpretDialog& d) { return part<QLabel>(d, "status_note"); }
+inline QPushButton* fill_button_of(const CptInterpretDialog& d) {
+  return d.findChild<QPushButton*>("fill_layers_button");
+}
+inline QDialogButtonBox* buttons_of(const CptInterpretDialog& d) {
+  return d.findChild<QDialogButtonBox*>("dialog_buttons");
 }
 
 // A valid interpreted reading with the values a layer fill reads.

@@ -24,7 +24,6 @@
 #include "model/examples.h"
 #include "support.h"
 #include "support/qt_app.h"
-#include "ui/dialogs/cpt/cpt_interpret_test_hook.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/widgets/bound_form.h"
 #include "ui/kit/widgets/data_plot.h"
@@ -64,7 +63,7 @@ QStringList headings(const QTableWidget* t) {
 }
 
 QLineEdit* field(CptInterpretDialog& d, const char* key) {
-  return interpret_parts(d).form->findChild<QLineEdit*>(QString("input_") + key);
+  return form_of(d)->findChild<QLineEdit*>(QString("input_") + key);
 }
 
 QCPCurve* curve(QCustomPlot* pw, int i) { return qobject_cast<QCPCurve*>(pw->plottable(i)); }
@@ -96,19 +95,19 @@ TEST(CptDialog, BuildsItsWindowAndCopiesTheProject) {
   EXPECT_EQ(d.windowTitle(), "CPT Interpretation");
   EXPECT_EQ(d.objectName(), "DialogBody");
   EXPECT_EQ(d.size(), QSize(1100, 700));
-  ASSERT_EQ(interpret_parts(d).tabs->count(), 3);
-  EXPECT_EQ(interpret_parts(d).tabs->tabText(0), "Depth profile");
-  EXPECT_EQ(interpret_parts(d).tabs->tabText(1), "Behaviour chart");
-  EXPECT_EQ(interpret_parts(d).tabs->tabText(2), "Data");
-  EXPECT_EQ(interpret_parts(d).tabs->widget(2), interpret_parts(d).table);
-  EXPECT_EQ(interpret_parts(d).property->count(), 9);
-  EXPECT_EQ(interpret_parts(d).property->currentText(), "Cone qc");
-  EXPECT_EQ(interpret_parts(d).property->itemData(3).toStringList(),
+  ASSERT_EQ(tabs_of(d)->count(), 3);
+  EXPECT_EQ(tabs_of(d)->tabText(0), "Depth profile");
+  EXPECT_EQ(tabs_of(d)->tabText(1), "Behaviour chart");
+  EXPECT_EQ(tabs_of(d)->tabText(2), "Data");
+  EXPECT_EQ(tabs_of(d)->widget(2), table_of(d));
+  EXPECT_EQ(property_of(d)->count(), 9);
+  EXPECT_EQ(property_of(d)->currentText(), "Cone qc");
+  EXPECT_EQ(property_of(d)->itemData(3).toStringList(),
             (QStringList{"unit_weight", "unit_weight"}));
-  EXPECT_EQ(interpret_parts(d).chart_mode->itemText(2), "Normalized · Icn (Qtn / F)");
-  EXPECT_EQ(interpret_parts(d).settings, given["cpt_options"]);
+  EXPECT_EQ(chart_mode_of(d)->itemText(2), "Normalized · Icn (Qtn / F)");
+  EXPECT_EQ(d.project()["cpt_options"], given["cpt_options"]);
   EXPECT_EQ(d.project(), given);
-  EXPECT_EQ(interpret_parts(d).rows.size(), 1u);
+  EXPECT_EQ(d.interpretation().size(), 1u);
 }
 
 TEST(CptDialog, HeadingsFollowTheUnitSystem) {
@@ -119,7 +118,7 @@ TEST(CptDialog, HeadingsFollowTheUnitSystem) {
   for (const Case& c : {Case{"SI", {"m", "kPa", "kN/m³", "kPa", "kPa", "kPa"}},
                         Case{"US", {"ft", "ksf", "pcf", "ksf", "ksf", "ksf"}}}) {
     CptInterpretDialog d(project_with({}, c.system));
-    const QStringList h = headings(interpret_parts(d).table);
+    const QStringList h = headings(table_of(d));
     ASSERT_EQ(h.size(), 13) << c.system;
     EXPECT_EQ(h[0], "Depth (" + c.units[0] + ")");
     EXPECT_EQ(h[1], "qt (" + c.units[1] + ")");
@@ -136,7 +135,7 @@ TEST(CptDialog, HeadingsFollowTheUnitSystem) {
 // numbered zones are not: its heading says so; no other heading has a tip.
 TEST(CptDialog, TheIcTypeHeadingNamesItsBands) {
   CptInterpretDialog d(project_with({}));
-  QTableWidget* table = interpret_parts(d).table;
+  QTableWidget* table = table_of(d);
   for (int c = 0; c < table->columnCount(); ++c) {
     SCOPED_TRACE(c);
     EXPECT_EQ(table->horizontalHeaderItem(c)->toolTip(),
@@ -156,7 +155,7 @@ TEST(CptDialog, TypedRatioReachesSettingsAtOnceAndRowsOnlyWhenFinished) {
   ratio->setFocus();
   ratio->selectAll();
   QTest::keyClicks(ratio, "0.8");
-  EXPECT_DOUBLE_EQ(interpret_parts(d).settings["net_area_ratio"].get<double>(), 0.8);
+  EXPECT_DOUBLE_EQ(d.project()["cpt_options"]["net_area_ratio"].get<double>(), 0.8);
   EXPECT_DOUBLE_EQ(d.project()["cpt_options"]["net_area_ratio"].get<double>(), 0.8);
   EXPECT_EQ(fake.calls, 1);
   QTest::keyClick(ratio, Qt::Key_Tab);
@@ -186,7 +185,7 @@ TEST(CptDialog, SettingsOutsideTheirRangesAreMarkedAndNotStored) {
     QTest::keyClicks(e, c.text);
     QTest::keyClick(e, Qt::Key_Enter);
     EXPECT_EQ(e->property("invalid").toBool(), !c.stored) << c.key << " " << c.text;
-    EXPECT_DOUBLE_EQ(interpret_parts(d).settings[c.key].get<double>(), c.value) << c.text;
+    EXPECT_DOUBLE_EQ(d.project()["cpt_options"][c.key].get<double>(), c.value) << c.text;
     EXPECT_EQ(fake.calls, c.stored ? 2 : 1) << c.text;
     if (c.stored && std::string(c.key) == "nkt") {
       EXPECT_EQ(fake.settings.nkt.has_value(), c.value != 0.0);
@@ -204,13 +203,13 @@ TEST(CptDialog, OkIsRefusedWhileTheRatioIsOutOfRange) {
   QLineEdit* ratio = field(d, "net_area_ratio");
   ratio->selectAll();
   QTest::keyClicks(ratio, "1.5");
-  QTest::mouseClick(interpret_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  QTest::mouseClick(buttons_of(d)->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_EQ(accepted.count(), 0);
   EXPECT_TRUE(d.isVisible());
   EXPECT_TRUE(ratio->property("invalid").toBool());
   ratio->selectAll();
   QTest::keyClicks(ratio, "0.85");
-  QTest::mouseClick(interpret_parts(d).buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  QTest::mouseClick(buttons_of(d)->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_EQ(accepted.count(), 1);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_DOUBLE_EQ(d.project()["cpt_options"]["net_area_ratio"].get<double>(), 0.85);
@@ -219,15 +218,15 @@ TEST(CptDialog, OkIsRefusedWhileTheRatioIsOutOfRange) {
 TEST(CptDialog, PickersChangeNeitherRowsNorNote) {
   FakeInterpreter fake({reading(1.0, 18.0, 20.0), reading(2.0, 19.0, 30.0)});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
-  const QString note = interpret_parts(d).note->text();
-  interpret_parts(d).property->setCurrentIndex(3);
-  interpret_parts(d).chart_mode->setCurrentIndex(2);
-  interpret_parts(d).tabs->setCurrentIndex(2);
+  const QString note = note_of(d)->text();
+  property_of(d)->setCurrentIndex(3);
+  chart_mode_of(d)->setCurrentIndex(2);
+  tabs_of(d)->setCurrentIndex(2);
   EXPECT_EQ(fake.calls, 1);
-  EXPECT_EQ(interpret_parts(d).note->text(), note);
-  EXPECT_EQ(interpret_parts(d).rows.size(), 2u);
-  EXPECT_EQ(interpret_parts(d).profile->plot->xAxis->label(), "Total unit weight (kN/m³)");
-  EXPECT_EQ(interpret_parts(d).sbt->plot->xAxis->label(), "F (%)");
+  EXPECT_EQ(note_of(d)->text(), note);
+  EXPECT_EQ(d.interpretation().size(), 2u);
+  EXPECT_EQ(profile_of(d)->plot->xAxis->label(), "Total unit weight (kN/m³)");
+  EXPECT_EQ(sbt_of(d)->plot->xAxis->label(), "F (%)");
 }
 
 TEST(CptDialog, CancelAfterEditsAndAFillLeavesTheCallerAsItWas) {
@@ -256,14 +255,14 @@ TEST(CptDialogLocale, LogTickTexts) {
   FakeInterpreter fake({reading(1.0, 18.0, 20.0)});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
   d.show();
-  interpret_parts(d).chart_mode->setCurrentIndex(1);
-  for (QCPAxis* a : interpret_parts(d).sbt->plot->axisRect()->axes()) {
+  chart_mode_of(d)->setCurrentIndex(1);
+  for (QCPAxis* a : sbt_of(d)->plot->axisRect()->axes()) {
     auto ticker = a->ticker();
     ASSERT_TRUE(dynamic_cast<QCPAxisTickerLog*>(ticker.data())) << a->axisType();
   }
-  QCPAxis* left = interpret_parts(d).sbt->plot->yAxis;
+  QCPAxis* left = sbt_of(d)->plot->yAxis;
   left->setRange(0.1, 10000);
-  interpret_parts(d).sbt->plot->replot();
+  sbt_of(d)->plot->replot();
   EXPECT_TRUE(left->tickVectorLabels().contains("0.1"));
   EXPECT_TRUE(left->tickVectorLabels().contains("1e+04"));
 }
@@ -275,22 +274,22 @@ TEST(CptDialogLocale, LogTickTexts) {
 TEST(CptDialog, NoReadingsShowTheNoReadingsState) {
   const QString none = "No CPT readings: import or add CPT data first.";
   CptInterpretDialog d(project_with({}));
-  EXPECT_TRUE(interpret_parts(d).rows.empty());
-  EXPECT_EQ(interpret_parts(d).table->rowCount(), 0);
-  EXPECT_EQ(interpret_parts(d).note->text(), none);
-  for (DataPlot* plot : {interpret_parts(d).profile, interpret_parts(d).sbt}) {
+  EXPECT_TRUE(d.interpretation().empty());
+  EXPECT_EQ(table_of(d)->rowCount(), 0);
+  EXPECT_EQ(note_of(d)->text(), none);
+  for (DataPlot* plot : {profile_of(d), sbt_of(d)}) {
     EXPECT_TRUE(plot->plot->isHidden());
     EXPECT_FALSE(plot->note->isHidden());
     EXPECT_EQ(plot->note->text(), none);
     EXPECT_EQ(plot->plot->plottableCount(), 0);
   }
-  EXPECT_FALSE(interpret_parts(d).fill_button->isEnabled());
-  EXPECT_EQ(interpret_parts(d).chart_legend->text(), "");
-  interpret_parts(d).chart_mode->setCurrentIndex(1);
-  interpret_parts(d).property->setCurrentIndex(2);
-  EXPECT_EQ(interpret_parts(d).sbt->plot->plottableCount(), 0);
-  EXPECT_EQ(interpret_parts(d).profile->plot->plottableCount(), 0);
-  interpret_parts(d).property->setCurrentIndex(0);
+  EXPECT_FALSE(fill_button_of(d)->isEnabled());
+  EXPECT_EQ(legend_of(d)->text(), "");
+  chart_mode_of(d)->setCurrentIndex(1);
+  property_of(d)->setCurrentIndex(2);
+  EXPECT_EQ(sbt_of(d)->plot->plottableCount(), 0);
+  EXPECT_EQ(profile_of(d)->plot->plottableCount(), 0);
+  property_of(d)->setCurrentIndex(0);
   EXPECT_TRUE(tarvex::testing::save_artifact(d, "cpt-no-readings.png"));
 }
 
@@ -314,33 +313,33 @@ TEST(CptDialog, ValuesThatDoNotApplyAreGapsNotZeros) {
   };
   FakeInterpreter fake({clay(1.0, 40.0), sand(2.0, 35.0), clay(3.0, 45.0), sand(4.0, 36.0)});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
-  EXPECT_EQ(interpret_parts(d).note->text(),
+  EXPECT_EQ(note_of(d)->text(),
             "4 valid readings · 0 skipped · 2 unavailable φ values");
-  ASSERT_EQ(interpret_parts(d).table->rowCount(), 4);
+  ASSERT_EQ(table_of(d)->rowCount(), 4);
   const int phi = 10, su = 11;
   const std::vector<std::pair<QString, QString>> cells{
       {"—", "40"}, {"35", "—"}, {"—", "45"}, {"36", "—"}};
   for (int row = 0; row < 4; ++row) {
     SCOPED_TRACE(row);
-    EXPECT_EQ(interpret_parts(d).table->item(row, phi)->text(), cells[std::size_t(row)].first);
-    EXPECT_EQ(interpret_parts(d).table->item(row, su)->text(), cells[std::size_t(row)].second);
+    EXPECT_EQ(table_of(d)->item(row, phi)->text(), cells[std::size_t(row)].first);
+    EXPECT_EQ(table_of(d)->item(row, su)->text(), cells[std::size_t(row)].second);
   }
 
   const auto is_gap = [](const QPointF& p) { return std::isnan(p.x()) && std::isnan(p.y()); };
-  interpret_parts(d).property->setCurrentIndex(5);  // Friction angle
-  std::vector<QPointF> line = points(curve(interpret_parts(d).profile->plot, 0));
+  property_of(d)->setCurrentIndex(5);  // Friction angle
+  std::vector<QPointF> line = points(curve(profile_of(d)->plot, 0));
   ASSERT_EQ(line.size(), 3u);  // a break between 2 m and 4 m, none before the first
   EXPECT_EQ(line[0], QPointF(35.0, 2.0));
   EXPECT_TRUE(is_gap(line[1]));
   EXPECT_EQ(line[2], QPointF(36.0, 4.0));
-  interpret_parts(d).property->setCurrentIndex(4);  // Undrained strength
-  line = points(curve(interpret_parts(d).profile->plot, 0));
+  property_of(d)->setCurrentIndex(4);  // Undrained strength
+  line = points(curve(profile_of(d)->plot, 0));
   ASSERT_EQ(line.size(), 3u);  // none after the last
   EXPECT_DOUBLE_EQ(line[0].y(), 1.0);
   EXPECT_TRUE(is_gap(line[1]));
   EXPECT_DOUBLE_EQ(line[2].y(), 3.0);
   for (const QPointF& p : line) EXPECT_TRUE(is_gap(p) || p.x() > 0);
-  interpret_parts(d).property->setCurrentIndex(5);
+  property_of(d)->setCurrentIndex(5);
   d.resize(900, 600);
   EXPECT_TRUE(tarvex::testing::save_artifact(d, "cpt-friction-angle-gaps.png"));
 }
@@ -349,19 +348,19 @@ TEST(CptDialog, RealInterpretationCountsValidSkippedAndMissingAngles) {
   // The second reading has fs 0 and the third qc 0: both skipped.
   CptInterpretDialog d(
       project_with({{1.0, 2.0, 20.0, 0.0}, {2.0, 3.0, 0.0, 0.0}, {3.0, 0.0, 10.0, 0.0}}));
-  ASSERT_EQ(interpret_parts(d).rows.size(), 3u);
-  EXPECT_EQ(interpret_parts(d).table->rowCount(), 1);
-  EXPECT_TRUE(interpret_parts(d).note->text().startsWith("1 valid reading · 2 skipped · "))
-      << interpret_parts(d).note->text().toStdString();
+  ASSERT_EQ(d.interpretation().size(), 3u);
+  EXPECT_EQ(table_of(d)->rowCount(), 1);
+  EXPECT_TRUE(note_of(d)->text().startsWith("1 valid reading · 2 skipped · "))
+      << note_of(d)->text().toStdString();
   // qc 0 is still drawn for "Cone qc", the measured quantity.
-  QCPCurve* c = curve(interpret_parts(d).profile->plot, 0);
+  QCPCurve* c = curve(profile_of(d)->plot, 0);
   ASSERT_NE(c, nullptr);
   const auto pts = points(c);
   ASSERT_EQ(pts.size(), 3u);
   EXPECT_DOUBLE_EQ(pts[2].x(), 0.0);
   EXPECT_DOUBLE_EQ(pts[2].y(), 3.0);
-  interpret_parts(d).property->setCurrentIndex(3);  // unit weight: valid readings only
-  ASSERT_EQ(points(curve(interpret_parts(d).profile->plot, 0)).size(), 1u);
+  property_of(d)->setCurrentIndex(3);  // unit weight: valid readings only
+  ASSERT_EQ(points(curve(profile_of(d)->plot, 0)).size(), 1u);
 }
 
 TEST(CptDialog, SummaryAndCellTexts) {
@@ -374,16 +373,16 @@ TEST(CptDialog, SummaryAndCellTexts) {
   bad.depth = 3.0;
   FakeInterpreter fake({a, b, bad});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
-  EXPECT_EQ(interpret_parts(d).note->text(),
+  EXPECT_EQ(note_of(d)->text(),
             "2 valid readings · 1 skipped · 1 unavailable φ value");
-  ASSERT_EQ(interpret_parts(d).table->rowCount(), 2);
-  EXPECT_EQ(interpret_parts(d).table->item(0, 5)->text().toStdString(), fmt_num(123.456, ".5g"));
-  EXPECT_EQ(interpret_parts(d).table->item(0, 10)->text(), "31");
-  EXPECT_EQ(interpret_parts(d).table->item(0, 12)->text(), "3");
-  EXPECT_EQ(interpret_parts(d).table->item(1, 10)->text(), "—");
+  ASSERT_EQ(table_of(d)->rowCount(), 2);
+  EXPECT_EQ(table_of(d)->item(0, 5)->text().toStdString(), fmt_num(123.456, ".5g"));
+  EXPECT_EQ(table_of(d)->item(0, 10)->text(), "31");
+  EXPECT_EQ(table_of(d)->item(0, 12)->text(), "3");
+  EXPECT_EQ(table_of(d)->item(1, 10)->text(), "—");
   FakeInterpreter one({reading(1.0, 18.0, 20.0, 31.0)});
   d.refresh();
-  EXPECT_EQ(interpret_parts(d).note->text(),
+  EXPECT_EQ(note_of(d)->text(),
             "1 valid reading · 0 skipped · 0 unavailable φ values");
 }
 
@@ -393,7 +392,7 @@ TEST(CptDialogLocale, FiveDigitsWithTheSystemDecimalPoint) {
   FakeInterpreter fake({a});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
   const bool comma = QLocale::system().decimalPoint() == ',';
-  EXPECT_EQ(interpret_parts(d).table->item(0, 5)->text(), comma ? "123,46" : "123.46");
+  EXPECT_EQ(table_of(d)->item(0, 5)->text(), comma ? "123,46" : "123.46");
 }
 
 TEST(CptDialog, UnitsInTheTableFollowTheSystem) {
@@ -403,11 +402,11 @@ TEST(CptDialog, UnitsInTheTableFollowTheSystem) {
   clay_like.nkt = 14.0;
   FakeInterpreter fake({clay_like});
   CptInterpretDialog d(project_with({{2.5, 2.0, 20.0, 0.0}}, "US"));
-  EXPECT_EQ(interpret_parts(d).table->item(0, 0)->text().toStdString(),
+  EXPECT_EQ(table_of(d)->item(0, 0)->text().toStdString(),
             fmt_num(2.5 / 0.3048, ".5g"));
-  EXPECT_EQ(interpret_parts(d).table->item(0, 11)->text().toStdString(),
+  EXPECT_EQ(table_of(d)->item(0, 11)->text().toStdString(),
             fmt_num(100.0 * 0.02088543423315013, ".5g"));
-  EXPECT_EQ(interpret_parts(d).table->item(0, 10)->text(), "31");
+  EXPECT_EQ(table_of(d)->item(0, 10)->text(), "31");
 }
 
 TEST(CptDialog, WhatReachesTheInterpretation) {
@@ -438,20 +437,20 @@ TEST(CptDialog, WhatReachesTheInterpretation) {
 TEST(CptDialog, AnInterpretationErrorShowsItsTextAndClearsEverything) {
   FakeInterpreter fake({reading(1.0, 18.0, 20.0), reading(2.0, 19.0, 30.0)});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
-  ASSERT_EQ(interpret_parts(d).table->rowCount(), 2);
-  ASSERT_GT(interpret_parts(d).sbt->plot->plottableCount(), 0);
+  ASSERT_EQ(table_of(d)->rowCount(), 2);
+  ASSERT_GT(sbt_of(d)->plot->plottableCount(), 0);
   fake.error = [] { throw ValueError("Nkt must be positive."); };
   d.refresh();
-  EXPECT_EQ(interpret_parts(d).note->text(), "Nkt must be positive.");
-  EXPECT_TRUE(interpret_parts(d).rows.empty());
-  EXPECT_EQ(interpret_parts(d).table->rowCount(), 0);
-  EXPECT_EQ(interpret_parts(d).profile->plot->plottableCount(), 0);
-  EXPECT_EQ(interpret_parts(d).sbt->plot->plottableCount(), 0);
-  EXPECT_EQ(interpret_parts(d).sbt->plot->itemCount(), 0);
-  EXPECT_TRUE(interpret_parts(d).profile->note->isHidden());
+  EXPECT_EQ(note_of(d)->text(), "Nkt must be positive.");
+  EXPECT_TRUE(d.interpretation().empty());
+  EXPECT_EQ(table_of(d)->rowCount(), 0);
+  EXPECT_EQ(profile_of(d)->plot->plottableCount(), 0);
+  EXPECT_EQ(sbt_of(d)->plot->plottableCount(), 0);
+  EXPECT_EQ(sbt_of(d)->plot->itemCount(), 0);
+  EXPECT_TRUE(profile_of(d)->note->isHidden());
   fake.error = [] { throw ArithmeticError("math range error"); };
   d.refresh();
-  EXPECT_EQ(interpret_parts(d).note->text(), "math range error");
+  EXPECT_EQ(note_of(d)->text(), "math range error");
   // Nothing to fill after a failed interpretation.
   EXPECT_FALSE(run_review(d, true).opened);
 }
@@ -463,21 +462,21 @@ TEST(CptDialog, ProfileInUsUnits) {
   r.qc = 5000.0;
   FakeInterpreter fake({r});
   CptInterpretDialog d(project_with({{2.5, 5.0, 20.0, 0.0}}, "US"));
-  const auto pts = points(curve(interpret_parts(d).profile->plot, 0));
+  const auto pts = points(curve(profile_of(d)->plot, 0));
   ASSERT_EQ(pts.size(), 1u);
   EXPECT_DOUBLE_EQ(pts[0].y(), 8.202099737532807);
   EXPECT_DOUBLE_EQ(pts[0].x(), 0.7251886886510461);
-  QCustomPlot* pw = interpret_parts(d).profile->plot;
+  QCustomPlot* pw = profile_of(d)->plot;
   EXPECT_EQ(pw->xAxis->label(), "Cone qc (ksi)");
   EXPECT_EQ(pw->xAxis2->label(), "Cone qc (ksi)");
   EXPECT_TRUE(pw->xAxis2->visible());
   EXPECT_FALSE(pw->xAxis->visible());
   EXPECT_EQ(pw->yAxis->label(), "Depth (ft)");
   EXPECT_TRUE(pw->yAxis->rangeReversed());
-  EXPECT_TRUE(interpret_parts(d).profile->note->isHidden());
+  EXPECT_TRUE(profile_of(d)->note->isHidden());
   for (int i : {5, 6, 7}) {
-    interpret_parts(d).property->setCurrentIndex(i);
-    EXPECT_EQ(pw->xAxis->label(), interpret_parts(d).property->currentText());
+    property_of(d)->setCurrentIndex(i);
+    EXPECT_EQ(pw->xAxis->label(), property_of(d)->currentText());
   }
 }
 
@@ -489,7 +488,7 @@ TEST(CptDialog, ProfileInElevationsWithLayerBands) {
   p["layers"][0]["thickness"] = 3.0;
   p["layers"][1]["material_id"] = "gone";  // no band, yet the next keeps its depth
   CptInterpretDialog d(p);
-  QCustomPlot* pw = interpret_parts(d).profile->plot;
+  QCustomPlot* pw = profile_of(d)->plot;
   const auto pts = points(curve(pw, 0));
   ASSERT_EQ(pts.size(), 2u);
   EXPECT_DOUBLE_EQ(pts[0].y(), 97.5);
@@ -515,7 +514,7 @@ TEST(CptDialog, ProfileInElevationsWithLayerBands) {
     EXPECT_LT(band->layer()->index(), pw->layer("main")->index());
   }
   // Another property: the same bands, no stacking.
-  interpret_parts(d).property->setCurrentIndex(4);
+  property_of(d)->setCurrentIndex(4);
   EXPECT_EQ(pw->itemCount(), 2);
 }
 
@@ -524,7 +523,7 @@ TEST(CptDialog, AColorThatCannotBeReadGivesNoBand) {
   Json p = layered();
   p["materials"][1]["color"] = "sand-ish";
   CptInterpretDialog d(p);
-  QCustomPlot* pw = interpret_parts(d).profile->plot;
+  QCustomPlot* pw = profile_of(d)->plot;
   ASSERT_EQ(pw->itemCount(), 2);
   // The silt band still starts at 4 m, below the sand that has none.
   EXPECT_DOUBLE_EQ(qobject_cast<QCPItemRect*>(pw->item(1))->topLeft->coords().y(), 4.0);
@@ -541,7 +540,7 @@ TEST(CptDialog, ChartModes) {
   r.qtn = 0.0;
   FakeInterpreter fake({r});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
-  QCustomPlot* pw = interpret_parts(d).sbt->plot;
+  QCustomPlot* pw = sbt_of(d)->plot;
   struct Case {
     int mode;
     bool log_x;
@@ -578,7 +577,7 @@ TEST(CptDialog, ChartModes) {
        std::nullopt},
   };
   for (const Case& c : cases) {
-    interpret_parts(d).chart_mode->setCurrentIndex(c.mode);
+    chart_mode_of(d)->setCurrentIndex(c.mode);
     EXPECT_EQ(pw->xAxis->scaleType() == QCPAxis::stLogarithmic, c.log_x) << c.mode;
     EXPECT_EQ(pw->yAxis->scaleType(), QCPAxis::stLogarithmic);
     EXPECT_FALSE(pw->yAxis->rangeReversed());
@@ -602,16 +601,16 @@ TEST(CptDialog, ChartModes) {
       EXPECT_DOUBLE_EQ(pts[0].x(), c.marker->x());
       EXPECT_DOUBLE_EQ(pts[0].y(), c.marker->y());
     }
-    EXPECT_TRUE(interpret_parts(d).sbt->note->isHidden());
+    EXPECT_TRUE(sbt_of(d)->note->isHidden());
   }
 }
 
 TEST(CptDialog, ZonesTheirColorsNumbersAndLegends) {
   FakeInterpreter fake({reading(1.0, 18.0, 20.0)});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
-  QCustomPlot* pw = interpret_parts(d).sbt->plot;
+  QCustomPlot* pw = sbt_of(d)->plot;
   for (int mode : {0, 1}) {
-    interpret_parts(d).chart_mode->setCurrentIndex(mode);
+    chart_mode_of(d)->setCurrentIndex(mode);
     const auto zones = mode == 0 ? cpt::chart1986() : cpt::chart2010();
     ASSERT_EQ(pw->itemCount(), static_cast<int>(zones.size()));
     QStringList legend;
@@ -633,13 +632,13 @@ TEST(CptDialog, ZonesTheirColorsNumbersAndLegends) {
       legend << QString::number(zones[i].zone) + " " + QString::fromStdString(zones[i].name);
     }
     EXPECT_EQ(curve(pw, 1)->brush().color().name().toUpper(), "#B5AD99");
-    EXPECT_EQ(interpret_parts(d).chart_legend->text(), legend.join("  ·  "));
+    EXPECT_EQ(legend_of(d)->text(), legend.join("  ·  "));
   }
-  EXPECT_TRUE(interpret_parts(d).chart_legend->text().startsWith(
+  EXPECT_TRUE(legend_of(d)->text().startsWith(
       "1 Sensitive fine-grained  ·  2 Clay / organic soil"));
-  EXPECT_TRUE(interpret_parts(d).chart_legend->text().endsWith("9 Stiff fine-grained"));
-  interpret_parts(d).chart_mode->setCurrentIndex(0);
-  EXPECT_TRUE(interpret_parts(d).chart_legend->text().endsWith("12 Sand to clayey sand"));
+  EXPECT_TRUE(legend_of(d)->text().endsWith("9 Stiff fine-grained"));
+  chart_mode_of(d)->setCurrentIndex(0);
+  EXPECT_TRUE(legend_of(d)->text().endsWith("12 Sand to clayey sand"));
 }
 
 TEST(CptDialog, NoValidReadingStillDrawsTheChart) {
@@ -647,22 +646,22 @@ TEST(CptDialog, NoValidReadingStillDrawsTheChart) {
   bad.depth = 1.0;
   FakeInterpreter fake({bad});
   CptInterpretDialog d(project_with({{1.0, 0.0, 20.0, 0.0}}));
-  QCustomPlot* pw = interpret_parts(d).sbt->plot;
+  QCustomPlot* pw = sbt_of(d)->plot;
   EXPECT_EQ(pw->plottableCount(), 12);
   EXPECT_EQ(pw->itemCount(), 12);
-  EXPECT_TRUE(interpret_parts(d).chart_legend->text().startsWith(
+  EXPECT_TRUE(legend_of(d)->text().startsWith(
       "1 Sensitive fine-grained  ·  2 Organic soil"));
   EXPECT_EQ(pw->yAxis->label(), "qt (MPa)");
-  EXPECT_TRUE(interpret_parts(d).sbt->note->isHidden());
-  EXPECT_EQ(interpret_parts(d).note->text(),
+  EXPECT_TRUE(sbt_of(d)->note->isHidden());
+  EXPECT_EQ(note_of(d)->text(),
             "0 valid readings · 1 skipped · 0 unavailable φ values");
 }
 
 TEST(CptDialog, ContoursTraceTheirIndex) {
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
-  interpret_parts(d).chart_mode->setCurrentIndex(2);
-  QCustomPlot* pw = interpret_parts(d).sbt->plot;
-  EXPECT_EQ(interpret_parts(d).chart_legend->text(),
+  chart_mode_of(d)->setCurrentIndex(2);
+  QCustomPlot* pw = sbt_of(d)->plot;
+  EXPECT_EQ(legend_of(d)->text(),
             "Icn contours: 1.31 · 2.05 · 2.60 · 2.95 · 3.60");
   EXPECT_EQ(pw->itemCount(), 0);
   for (int i = 0; i < 5; ++i) {
@@ -766,13 +765,13 @@ TEST(CptDialog, AcceptedFillReplacesTheProjectAndKeepsTheSettingsBound) {
   nkt->selectAll();
   QTest::keyClicks(nkt, "13");
   QTest::keyClick(nkt, Qt::Key_Enter);
-  const int items_before = interpret_parts(d).profile->plot->itemCount();
+  const int items_before = profile_of(d)->plot->itemCount();
   ASSERT_TRUE(run_review(d, true).opened);
   const Json& p = d.project();
   EXPECT_NE(p["layers"][0]["material_id"], given["layers"][0]["material_id"]);
   EXPECT_EQ(p["materials"].size(), given["materials"].size() + 2);
   EXPECT_DOUBLE_EQ(p["cpt_options"]["nkt"].get<double>(), 13.0);
-  EXPECT_EQ(interpret_parts(d).profile->plot->itemCount(), items_before);  // redrawn, not stacked
+  EXPECT_EQ(profile_of(d)->plot->itemCount(), items_before);  // redrawn, not stacked
   nkt->selectAll();
   QTest::keyClicks(nkt, "15");
   EXPECT_DOUBLE_EQ(d.project()["cpt_options"]["nkt"].get<double>(), 15.0);
@@ -801,12 +800,12 @@ TEST(CptDialog, DrivenExampleWithTheSounding) {
   const Json given = driven_with_sounding();
   ASSERT_GT(given["cpt"].size(), 10u);
   CptInterpretDialog d(given);
-  EXPECT_EQ(interpret_parts(d).rows.size(), given["cpt"].size());
-  EXPECT_GT(interpret_parts(d).table->rowCount(), 10);
-  EXPECT_TRUE(interpret_parts(d).note->text().contains(" valid readings · "))
-      << interpret_parts(d).note->text().toStdString();
-  EXPECT_EQ(points(curve(interpret_parts(d).profile->plot, 0)).size(), given["cpt"].size());
-  EXPECT_GT(interpret_parts(d).profile->plot->itemCount(), 0);
+  EXPECT_EQ(d.interpretation().size(), given["cpt"].size());
+  EXPECT_GT(table_of(d)->rowCount(), 10);
+  EXPECT_TRUE(note_of(d)->text().contains(" valid readings · "))
+      << note_of(d)->text().toStdString();
+  EXPECT_EQ(points(curve(profile_of(d)->plot, 0)).size(), given["cpt"].size());
+  EXPECT_GT(profile_of(d)->plot->itemCount(), 0);
   const Review r = run_review(d, true);
   ASSERT_TRUE(r.opened);
   EXPECT_EQ(r.ok_enabled, !r.rows.empty());

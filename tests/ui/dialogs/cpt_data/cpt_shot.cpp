@@ -16,8 +16,8 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
+#include "ui/dialogs/editors/options_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/options/options_test_hook.h"
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
 
@@ -70,7 +70,7 @@ TEST(CptShot, ImportAndTable) {
   EXPECT_EQ(rows, 12);
   EXPECT_TRUE(import_shot);
   EXPECT_TRUE(table_shot);
-  EXPECT_EQ(options_parts(o).data["cpt"].size(), 12u);
+  EXPECT_EQ(o.working_copy()["cpt"].size(), 12u);
 }
 
 }  // namespace

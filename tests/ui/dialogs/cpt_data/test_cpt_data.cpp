@@ -14,9 +14,8 @@
 #include "model/examples.h"
 #include "script/equivalent.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
-#include "ui/dialogs/cpt/cpt_interpret_test_hook.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
-#include "ui/dialogs/options/options_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -81,10 +80,10 @@ TEST_F(CptData, ImportPasteAndThreeOksMakeOneUndoEntry) {
               testing::ok_of(t)->click();
             },
             &ran_table);
-        options_parts(o).cpt_button->click();
-        ASSERT_EQ(options_parts(o).data["cpt"].size(), 14u);
+        testing::cpt_data_button(o)->click();
+        ASSERT_EQ(o.working_copy()["cpt"].size(), 14u);
         EXPECT_TRUE(step->draft["cpt"].empty());  // not before the options dialog's OK
-        options_parts(o).buttons->button(QDialogButtonBox::Ok)->click();
+        testing::dialog_buttons(o)->button(QDialogButtonBox::Ok)->click();
       },
       &ran_options);
   testing::edit_button(*step)->click();
@@ -135,36 +134,38 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
     const char* name;
     std::function<void(Json&)> setup;
     std::function<void(O&, QDialog&, InputTable&)> act;  // ends the dialog or leaves it
-    std::function<void(O&)> after;
+    std::function<void(const O&, const FoundationDialog& step)> after;
   };
   const std::vector<Case> cases = {
       {"no readings: OK stores an empty list", [](Json& p) { p["cpt"] = rows_of(1); },
-       [](O& o, QDialog& d, InputTable& t) {
-         options_parts(o).data["cpt"] = Json::array();  // so the table opens on nothing
-         (void)t;
+       [](O&, QDialog& d, InputTable& t) {
+         ASSERT_EQ(t.t->rowCount(), 1);
+         t.t->setCurrentCell(0, 0);
+         testing::button_named(d, "Delete Row")->click();
+         EXPECT_EQ(t.t->rowCount(), 0);
          testing::ok_of(d)->click();
        },
-       [](O& o) { EXPECT_EQ(options_parts(o).data["cpt"], Json::array()); }},
+       [](const O& o, const FoundationDialog&) { EXPECT_EQ(o.working_copy()["cpt"], Json::array()); }},
       {"10000 rows pass", [](Json& p) { p["cpt"] = rows_of(10000); },
        [](O&, QDialog& d, InputTable&) {
          testing::ok_of(d)->click();
          EXPECT_FALSE(d.isVisible());
        },
-       [](O& o) { EXPECT_EQ(options_parts(o).data["cpt"].size(), 10000u); }},
+       [](const O& o, const FoundationDialog&) { EXPECT_EQ(o.working_copy()["cpt"].size(), 10000u); }},
       {"10001 rows are refused", [](Json& p) { p["cpt"] = rows_of(10001); },
        [](O&, QDialog& d, InputTable&) {
          testing::ok_of(d)->click();
          EXPECT_TRUE(d.isVisible());
        },
-       [](O& o) { EXPECT_EQ(options_parts(o).data["cpt"].size(), 10001u); }},
+       [](const O& o, const FoundationDialog&) { EXPECT_EQ(o.working_copy()["cpt"].size(), 10001u); }},
       {"a new row at depth 0", [](Json&) {},
        [](O&, QDialog& d, InputTable& t) {
          EXPECT_EQ(headers(t)[0], "Depth (m)");
          testing::button_named(d, "Add Row")->click();
          testing::ok_of(d)->click();
        },
-       [](O& o) {
-         EXPECT_EQ(options_parts(o).data["cpt"],
+       [](const O& o, const FoundationDialog&) {
+         EXPECT_EQ(o.working_copy()["cpt"],
                    (Json::array({Json{{"depth", 0.0}, {"qc", 0.0}, {"fs", 0.0}, {"u2", 0.0}}})));
        }},
       {"a new row at the shown surface under elevations",
@@ -179,19 +180,19 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
          EXPECT_TRUE(t.valid());
          testing::ok_of(d)->click();
        },
-       [](O& o) {
-         ASSERT_EQ(options_parts(o).data["cpt"].size(), 2u);
-         EXPECT_EQ(options_parts(o).data["cpt"][0]["depth"].get<double>(), 12.5);
-         EXPECT_EQ(options_parts(o).data["cpt"][1]["depth"].get<double>(), -3.0);
+       [](const O& o, const FoundationDialog&) {
+         ASSERT_EQ(o.working_copy()["cpt"].size(), 2u);
+         EXPECT_EQ(o.working_copy()["cpt"][0]["depth"].get<double>(), 12.5);
+         EXPECT_EQ(o.working_copy()["cpt"][1]["depth"].get<double>(), -3.0);
        }},
       {"rows kept in table order", [](Json&) {},
        [](O&, QDialog& d, InputTable& t) {
          ASSERT_EQ(t.append_text("5\t1\t2\t-1\n2\t1\t2\t0\n"), 2);
          testing::ok_of(d)->click();
        },
-       [](O& o) {
-         EXPECT_EQ(options_parts(o).data["cpt"][0]["depth"].get<double>(), 5.0);
-         EXPECT_EQ(options_parts(o).data["cpt"][0]["u2"].get<double>(), -1.0);
+       [](const O& o, const FoundationDialog&) {
+         EXPECT_EQ(o.working_copy()["cpt"][0]["depth"].get<double>(), 5.0);
+         EXPECT_EQ(o.working_copy()["cpt"][0]["u2"].get<double>(), -1.0);
        }},
       {"a negative depth blocks OK and Interpret silently", [](Json& p) { p["cpt"] = rows_of(2); },
        [](O&, QDialog& d, InputTable& t) {
@@ -203,21 +204,31 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
          testing::ok_of(d)->click();
          EXPECT_TRUE(d.isVisible());
        },
-       [](O& o) { EXPECT_EQ(options_parts(o).data["cpt"][0]["depth"].get<double>(), 0.0); }},
+       [](const O& o, const FoundationDialog&) { EXPECT_EQ(o.working_copy()["cpt"][0]["depth"].get<double>(), 0.0); }},
       {"Cancel drops the edits and puts materials back", [](Json&) {},
        [](O& o, QDialog& d, InputTable& t) {
-         ASSERT_EQ(t.append_text("1\t1\t1\t1\n"), 1);
-         options_parts(o).data["layers"] = Json::array();  // as an accepted interpretation would
-         bool shown = false;
+         ASSERT_EQ(t.append_text("1\t1\t50\t0\n6\t1.5\t60\t0\n9\t10\t80\t0\n20\t15\t100\t0\n"), 4);
+         const Json layers = o.working_copy()["layers"];
+         // An accepted interpretation whose layer fill was accepted.
+         bool shown = false, reviewed = false;
          testing::on_modal(
-             "CPT Interpretation", [](QDialog& i) { i.reject(); }, &shown);
+             "CPT Interpretation",
+             [&](QDialog& i) {
+               testing::on_modal(
+                   "Review CPT layer values", [](QDialog& r) { testing::ok_of(r)->click(); },
+                   &reviewed);
+               dynamic_cast<CptInterpretDialog&>(i).fill_layers();
+               i.accept();
+             },
+             &shown);
          testing::button_named(d, "Interpret CPT\u2026")->click();
-         EXPECT_TRUE(shown);
+         EXPECT_TRUE(shown && reviewed);
+         EXPECT_NE(o.working_copy()["layers"], layers);
          d.reject();
        },
-       [](O& o) {
-         EXPECT_TRUE(options_parts(o).data["cpt"].empty());
-         EXPECT_EQ(options_parts(o).data["layers"], options_parts(o).owner.draft["layers"]);
+       [](const O& o, const FoundationDialog& step) {
+         EXPECT_TRUE(o.working_copy()["cpt"].empty());
+         EXPECT_EQ(o.working_copy()["layers"], step.draft["layers"]);
        }},
       {"elevations ticked without Apply still show depths",
        [](Json&) {},
@@ -233,11 +244,9 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
     OptionsOn on(p);
     O& o = *on.dialog;
     if (std::string(c.name).rfind("elevations ticked", 0) == 0)
-      options_parts(o).data["options"]["use_elevation"] = true;
-    if (std::string(c.name).rfind("no readings", 0) == 0)
-      options_parts(o).data["cpt"] = Json::array();
+      testing::check_box(o, "use_elevation")->click();
     with_table(o, [&](QDialog& d, InputTable& t) { c.act(o, d, t); });
-    if (c.after) c.after(o);
+    if (c.after) c.after(o, *on.step);
     const std::string name = c.name;
     if (name == "10001 rows are refused") {
       ASSERT_EQ(asked.size(), 1u);
@@ -255,7 +264,9 @@ TEST_F(CptData, RowsOutOfDepthOrderHoldUpTheStepsOk) {
   ASSERT_NE(step, nullptr);
   {
     O o(*step);
-    options_parts(o).data["options"]["cpt"] = true;
+    QCheckBox* cpt = testing::check_box(o, "cpt");
+    ASSERT_FALSE(cpt->isChecked());
+    cpt->click();
     with_table(o, [](QDialog& d, InputTable& t) {
       ASSERT_EQ(t.append_text("5\t1\t2\t0\n2\t1\t2\t0\n"), 2);
       testing::ok_of(d)->click();
@@ -280,7 +291,7 @@ TEST_F(CptData, NoFileChosenChangesNothing) {
     EXPECT_EQ(QApplication::activeModalWidget(), &d);
     testing::ok_of(d)->click();
   });
-  EXPECT_EQ(options_parts(*on.dialog).data["cpt"], rows_of(2));
+  EXPECT_EQ(on.dialog->working_copy()["cpt"], rows_of(2));
 }
 
 // "Interpret CPT…" hands the table's readings, in stored units, with the
@@ -295,7 +306,7 @@ TEST_F(CptData, InterpretationTakesTheTableAndGivesBackItsResult) {
     SCOPED_TRACE(accept ? "accepted" : "cancelled");
     OptionsOn on(p);
     O& o = *on.dialog;
-    const Json before = options_parts(o).data;
+    const Json before = o.working_copy();
     Json seen;
     with_table(o, [&](QDialog& d, InputTable& t) {
       ASSERT_EQ(t.append_text("3.28084\t1\t0.2\t0\n"), 1);  // 1 m in feet
@@ -321,13 +332,13 @@ TEST_F(CptData, InterpretationTakesTheTableAndGivesBackItsResult) {
     EXPECT_EQ(seen["materials"].size(), before["materials"].size());
     EXPECT_TRUE(seen["cpt"] != before["cpt"]);
     if (accept) {
-      EXPECT_EQ(options_parts(o).data["cpt_options"]["nkt"].get<double>(), 12.0);
+      EXPECT_EQ(o.working_copy()["cpt_options"]["nkt"].get<double>(), 12.0);
     } else {
-      EXPECT_TRUE(base::value_equals(options_parts(o).data["cpt_options"], before["cpt_options"]));
+      EXPECT_TRUE(base::value_equals(o.working_copy()["cpt_options"], before["cpt_options"]));
     }
-    EXPECT_TRUE(base::value_equals(options_parts(o).data["layers"], before["layers"]));
-    ASSERT_EQ(options_parts(o).data["cpt"].size(), 1u);
-    EXPECT_EQ(options_parts(o).data["cpt"][0]["depth"].get<double>(), 3.28084)
+    EXPECT_TRUE(base::value_equals(o.working_copy()["layers"], before["layers"]));
+    ASSERT_EQ(o.working_copy()["cpt"].size(), 1u);
+    EXPECT_EQ(o.working_copy()["cpt"][0]["depth"].get<double>(), 3.28084)
         << "the table's own reading";
   }
 }
@@ -356,8 +367,11 @@ TEST_F(CptData, UnappliedElevationChangeLeavesTheInterpretedDepths) {
       p["cpt"].push_back(Json{{"depth", i + 1.0}, {"qc", 2.0 + i}, {"fs", 20.0}, {"u2", 0.0}});
     OptionsOn on(p);
     O& o = *on.dialog;
-    ASSERT_EQ(options_parts(o).data["cpt"][0]["depth"].get<double>(), c.shown[0].get<double>());
-    options_parts(o).data["options"]["use_elevation"] = !c.applied_elevation;  // ticked, no Apply
+    ASSERT_EQ(o.working_copy()["cpt"][0]["depth"].get<double>(), c.shown[0].get<double>());
+    QCheckBox* use = testing::check_box(o, "use_elevation");
+    ASSERT_EQ(use->isChecked(), c.applied_elevation);
+    use->click();  // ticked or unticked, no Apply
+    ASSERT_EQ(o.working_copy()["options"]["use_elevation"], !c.applied_elevation);
     std::vector<double> depths;
     QString note;
     Json seen;
@@ -368,9 +382,9 @@ TEST_F(CptData, UnappliedElevationChangeLeavesTheInterpretedDepths) {
           [&](QDialog& i) {
             auto& interpret = dynamic_cast<CptInterpretDialog&>(i);
             seen = interpret.project();
-            for (const cpt::Interpreted& r : interpret_parts(interpret).rows)
+            for (const cpt::Interpreted& r : interpret.interpretation())
               depths.push_back(r.depth);
-            note = interpret_parts(interpret).note->text();
+            note = part<QLabel>(interpret, "status_note")->text();
             interpret.accept();
           },
           &shown);
@@ -383,7 +397,7 @@ TEST_F(CptData, UnappliedElevationChangeLeavesTheInterpretedDepths) {
     EXPECT_EQ(seen["options"]["use_elevation"], c.applied_elevation);
     // The materials and layers come back in the draft's form: the layers'
     // depths are those of the draft.
-    const Json& layers = options_parts(o).data["layers"];
+    const Json& layers = o.working_copy()["layers"];
     const Json& drafted = on.step->draft["layers"];
     ASSERT_EQ(layers.size(), drafted.size());
     for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -394,7 +408,7 @@ TEST_F(CptData, UnappliedElevationChangeLeavesTheInterpretedDepths) {
       }
     }
     for (std::size_t i = 0; i < 3; ++i)
-      EXPECT_EQ(options_parts(o).data["cpt"][i]["depth"].get<double>(), c.shown[i].get<double>());
+      EXPECT_EQ(o.working_copy()["cpt"][i]["depth"].get<double>(), c.shown[i].get<double>());
   }
 }
 

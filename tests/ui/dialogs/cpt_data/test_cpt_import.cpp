@@ -12,7 +12,6 @@
 
 #include "cpt_fixture.h"
 #include "model/examples.h"
-#include "ui/dialogs/options/options_test_hook.h"
 #include "ui/kit/common/numeric_edit.h"
 
 namespace tarvex::ui {
@@ -75,7 +74,7 @@ Outcome run_import(O& o, const std::filesystem::path& path, std::function<void(Q
   o.open_cpt();
   EXPECT_TRUE(ran_table);
   EXPECT_TRUE(ran_import);
-  out.rows = options_parts(o).data["cpt"];
+  out.rows = o.working_copy()["cpt"];
   return out;
 }
 
@@ -366,8 +365,8 @@ TEST_F(CptImport, FilesItCannotReadLeaveTheTableAndSaySo) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].startsWith(O::IMPORT_TITLE + " | ")) << asked[0].toStdString();
     EXPECT_GT(asked[0].size(), O::IMPORT_TITLE.size() + 4);
-    ASSERT_EQ(options_parts(*on.dialog).data["cpt"].size(), 1u);
-    EXPECT_EQ(options_parts(*on.dialog).data["cpt"][0]["depth"].get<double>(), 9.0);
+    ASSERT_EQ(on.dialog->working_copy()["cpt"].size(), 1u);
+    EXPECT_EQ(on.dialog->working_copy()["cpt"][0]["depth"].get<double>(), 9.0);
   }
 }
 

@@ -2,9 +2,13 @@
 // The options step's tests: a real main window on a project, its Program
 // Options step dialog, and an options dialog built on that step.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <bit>
 #include <cstdint>
@@ -15,7 +19,10 @@
 
 #include "../input_step/input_step_fixture.h"
 #include "base/json.h"
-#include "ui/dialogs/options/options_test_hook.h"
+#include "ui/dialogs/editors/options_dialog.h"
+#include "ui/kit/common/descendants.h"
+#include "ui/kit/widgets/guide_slot.h"
+#include "ui/kit/widgets/refusal_line.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -39,8 +46,38 @@ inline QPushButton* edit_button(ui::FoundationDialog& d) {
   return nullptr;
 }
 
+// The options dialog's widgets by object name: a radio button is named by
+// its field and value ("mode_settlement", "units_us"), a check box by its key.
+inline QRadioButton* radio(const ui::OptionsDialog& o, const QString& name) {
+  return o.findChild<QRadioButton*>(name);
+}
+inline QCheckBox* check_box(const ui::OptionsDialog& o, const QString& name) {
+  return o.findChild<QCheckBox*>(name);
+}
+inline ui::InputForm* form(const ui::OptionsDialog& o, const char* name) {
+  return ui::named<ui::InputForm>(o, name);
+}
+inline ui::GuideSlot* guide(const ui::OptionsDialog& o, const char* name) {
+  return ui::named<ui::GuideSlot>(o, name);
+}
+inline QPushButton* cpt_data_button(const ui::OptionsDialog& o) {
+  return o.findChild<QPushButton*>("cpt_data_button");
+}
+inline ui::RefusalLine* refusal(const ui::OptionsDialog& o) {
+  return ui::part<ui::RefusalLine>(o, "input_refusal");
+}
+inline QStackedWidget* page_stack(const ui::OptionsDialog& o) {
+  return o.findChild<QStackedWidget*>("page_stack");
+}
+inline QListWidget* category_list(const ui::OptionsDialog& o) {
+  return o.findChild<QListWidget*>("OptionsSidebar");
+}
+inline QDialogButtonBox* dialog_buttons(const ui::OptionsDialog& o) {
+  return o.findChild<QDialogButtonBox*>("dialog_buttons");
+}
+
 inline QPushButton* box_button(ui::OptionsDialog& o, QDialogButtonBox::StandardButton which) {
-  return options_parts(o).buttons->button(which);
+  return dialog_buttons(o)->button(which);
 }
 
 // The unit label beside the editor of key.

@@ -15,9 +15,9 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "support/styled_app.h"
+#include "ui/dialogs/editors/options_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
-#include "ui/dialogs/options/options_test_hook.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -44,11 +44,14 @@ TEST(OptionsShot, StepAndUnitsPage) {
   OptionsDialog o(*d);
   o.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
-  options_parts(o).category_list->setCurrentRow(1);
-  options_parts(o).unit_buttons.at("US")->click();
+  auto* list = o.findChild<QListWidget*>("OptionsSidebar");
+  auto* us = o.findChild<QRadioButton*>("units_us");
+  ASSERT_TRUE(list && us);
+  list->setCurrentRow(1);
+  us->click();
   QTest::qWait(150);
-  EXPECT_EQ(options_parts(o).stack->currentIndex(), 1);
-  EXPECT_TRUE(options_parts(o).unit_buttons.at("US")->isChecked());
+  EXPECT_EQ(o.findChild<QStackedWidget*>("page_stack")->currentIndex(), 1);
+  EXPECT_TRUE(us->isChecked());
   EXPECT_TRUE(o.grab().save(testing::artifact_path("options-dialog.png")));
   o.reject();
   d->reject();

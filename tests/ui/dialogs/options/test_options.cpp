@@ -3,7 +3,10 @@
 // rules of the dialog's pages.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QListWidget>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <string>
@@ -12,12 +15,10 @@
 #include "model/examples.h"
 #include "options_fixture.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
-#include "ui/dialogs/options/options_test_hook.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/artwork/vector_art.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/widgets/guide_slot.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -55,36 +56,37 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   EXPECT_EQ(foundation_parts(*d).options_summary->objectName(), "ResultCard");
   const auto before = history().size();
   const auto undo_before = w.document().undo_stack().size();
-  const int revision = window_parts(w).host.canvas_revision;
 
   bool ran = false;
   testing::on_options_dialog(
       [&](O& o) {
         EXPECT_EQ(o.windowTitle(), "Program Options and Settings");
-        EXPECT_EQ(options_parts(o).stack->currentIndex(), 0);
-        QListWidget* list = options_parts(o).category_list;
+        EXPECT_EQ(testing::page_stack(o)->currentIndex(), 0);
+        QListWidget* list = testing::category_list(o);
         ASSERT_EQ(list->item(1)->text(), "Units");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualItemRect(list->item(1)).center());
         QTest::qWait(10);
-        EXPECT_EQ(options_parts(o).stack->currentIndex(), 1);
-        QRadioButton* us = options_parts(o).unit_buttons.at("US");
+        EXPECT_EQ(testing::page_stack(o)->currentIndex(), 1);
+        QRadioButton* us = testing::radio(o, "units_us");
         EXPECT_EQ(us->text(), "US Customary (inches, feet, kips)");
         click(us);
-        EXPECT_EQ(options_parts(o).data["options"]["units"], "US");
+        EXPECT_EQ(o.working_copy()["options"]["units"], "US");
         EXPECT_EQ(d->system, "SI");  // converted only by Apply
-        EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "shaft_start"), "m");
+        EXPECT_EQ(testing::unit_of(*testing::form(o, "axial_form"), "shaft_start"), "m");
 
+        // A mark of the test's own in the 2-D drawing: the next drawing clears it.
+        QPointer<QGraphicsTextItem> mark = w.model_view()->scene()->addText("mark");
         click(testing::box_button(o, QDialogButtonBox::Apply));
         EXPECT_TRUE(o.isVisible());
-        EXPECT_EQ(options_parts(o).error->text(), "");
+        EXPECT_EQ(testing::refusal(o)->text(), "");
         EXPECT_EQ(d->system, "US");
         EXPECT_EQ(d->draft["options"]["units"], "US");
         EXPECT_TRUE(foundation_parts(*d).options_summary->text().contains("<b>Units:</b> US<br>"));
-        EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "shaft_start"), "ft");
-        EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "increment"), "ft");
-        EXPECT_EQ(testing::unit_of(*options_parts(o).elevation_form, "surface_elevation"), "ft");
-        EXPECT_GT(window_parts(w).host.canvas_revision, revision);
+        EXPECT_EQ(testing::unit_of(*testing::form(o, "axial_form"), "shaft_start"), "ft");
+        EXPECT_EQ(testing::unit_of(*testing::form(o, "axial_form"), "increment"), "ft");
+        EXPECT_EQ(testing::unit_of(*testing::form(o, "elevation_form"), "surface_elevation"), "ft");
+        EXPECT_TRUE(mark.isNull()) << "Apply draws the draft again";
         // Every section length, now shown in feet.
         ASSERT_EQ(d->draft["sections"].size(), old["sections"].size());
         for (std::size_t i = 0; i < old["sections"].size(); ++i)
@@ -94,7 +96,7 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
         const Json applied = d->draft;
         click(testing::box_button(o, QDialogButtonBox::Apply));
         EXPECT_EQ(testing::first_bit_difference(d->draft, applied), "");
-        EXPECT_EQ(testing::first_bit_difference(options_parts(o).data, applied), "");
+        EXPECT_EQ(testing::first_bit_difference(o.working_copy(), applied), "");
         click(testing::box_button(o, QDialogButtonBox::Ok));
         EXPECT_FALSE(o.isVisible());
         EXPECT_EQ(o.result(), QDialog::Accepted);
@@ -131,7 +133,7 @@ TEST_F(Options, StepCancelAfterApplyKeepsTheProject) {
   bool ran = false;
   testing::on_options_dialog(
       [&](O& o) {
-        click(options_parts(o).unit_buttons.at("US"));
+        click(testing::radio(o, "units_us"));
         click(testing::box_button(o, QDialogButtonBox::Apply));
         EXPECT_EQ(d->system, "US");
         click(testing::box_button(o, QDialogButtonBox::Cancel));
@@ -161,6 +163,9 @@ bool greyed_with(QWidget* w, const QString& reason) {
 
 QLabel* label_of(const InputForm& form, const char* key) { return form.field_labels().value(key); }
 
+// The settings of the load-settlement response, greyed in Capacity mode.
+const char* const RESPONSE_BOXES[] = {"downdrag", "modifiers", "load_test"};
+
 TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
   const Json base_project = driven();
   const std::vector<Case> cases = {
@@ -170,29 +175,29 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
          p["options"]["mode"] = "combined";
        },
        [](O& o, FoundationDialog& d) {
-         EXPECT_TRUE(options_parts(o).mode_buttons.at("settlement")->isChecked());
+         EXPECT_TRUE(testing::radio(o, "mode_settlement")->isChecked());
          // The greyed modes say why.
          for (const char* mode : {"combined", "capacity"})
-           EXPECT_TRUE(greyed_with(options_parts(o).mode_buttons.at(mode),
+           EXPECT_TRUE(greyed_with(testing::radio(o, QString("mode_") + mode),
                                    "Drilled shafts use Settlement mode in this version."))
                << mode;
-         EXPECT_EQ(options_parts(o).install_guide->art()->artwork_name(), "options-drilled");
-         EXPECT_EQ(options_parts(o).data["options"]["mode"], "settlement");
+         EXPECT_EQ(testing::guide(o, "installation_guide")->art()->artwork_name(), "options-drilled");
+         EXPECT_EQ(o.working_copy()["options"]["mode"], "settlement");
          EXPECT_EQ(d.draft["options"]["mode"], "combined");
          // Settlement greys the capacity step.
-         EXPECT_TRUE(greyed_with(options_parts(o).axial_form->widget("increment"), O::NO_CAPACITY));
+         EXPECT_TRUE(greyed_with(testing::form(o, "axial_form")->widget("increment"), O::NO_CAPACITY));
        }},
       {"driven after drilled frees both modes, keeps settlement",
        [](Json& p) { p["options"]["installation"] = "Drilled shaft"; },
        [](O& o, FoundationDialog&) {
-         click(options_parts(o).install_buttons.at("Driven pile"));
-         EXPECT_EQ(options_parts(o).data["options"]["installation"], "Driven pile");
+         click(testing::radio(o, "installation_driven_pile"));
+         EXPECT_EQ(o.working_copy()["options"]["installation"], "Driven pile");
          for (const char* mode : {"combined", "capacity"}) {
-           EXPECT_TRUE(options_parts(o).mode_buttons.at(mode)->isEnabled()) << mode;
-           EXPECT_EQ(options_parts(o).mode_buttons.at(mode)->toolTip(), "") << mode;
+           EXPECT_TRUE(testing::radio(o, QString("mode_") + mode)->isEnabled()) << mode;
+           EXPECT_EQ(testing::radio(o, QString("mode_") + mode)->toolTip(), "") << mode;
          }
-         EXPECT_TRUE(options_parts(o).mode_buttons.at("settlement")->isChecked());
-         EXPECT_EQ(options_parts(o).install_guide->art()->artwork_name(), "options-driven");
+         EXPECT_TRUE(testing::radio(o, "mode_settlement")->isChecked());
+         EXPECT_EQ(testing::guide(o, "installation_guide")->art()->artwork_name(), "options-driven");
        }},
       {"capacity greys the response settings",
        [](Json& p) {
@@ -200,50 +205,51 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
          p["options"]["load_test"] = true;
        },
        [](O& o, FoundationDialog&) {
-         EXPECT_TRUE(options_parts(o).solver_form->widget("tolerance")->isEnabled());
-         click(options_parts(o).mode_buttons.at("capacity"));
-         EXPECT_EQ(options_parts(o).data["options"]["mode"], "capacity");
-         for (const auto& [v, b] : options_parts(o).control_buttons)
-           EXPECT_TRUE(greyed_with(b, O::NO_RESPONSE)) << v;
-         ASSERT_EQ(options_parts(o).source_buttons.size(), 4u);
-         for (QRadioButton* b : options_parts(o).source_buttons)
-           EXPECT_TRUE(greyed_with(b, O::NO_RESPONSE));
+         EXPECT_TRUE(testing::form(o, "solver_form")->widget("tolerance")->isEnabled());
+         click(testing::radio(o, "mode_capacity"));
+         EXPECT_EQ(o.working_copy()["options"]["mode"], "capacity");
+         for (const char* name : {"control_head_load", "control_tip_movement"})
+           EXPECT_TRUE(greyed_with(testing::radio(o, name), O::NO_RESPONSE)) << name;
+         for (const char* name : {"shaft_source_automatic", "shaft_source_manual",
+                                  "tip_source_automatic", "tip_source_manual"})
+           EXPECT_TRUE(greyed_with(testing::radio(o, name), O::NO_RESPONSE)) << name;
          for (const char* k : {"max_iterations", "tolerance"}) {
-           EXPECT_TRUE(greyed_with(options_parts(o).solver_form->widget(k), O::NO_RESPONSE)) << k;
-           EXPECT_FALSE(label_of(*options_parts(o).solver_form, k)->isEnabled()) << k;
+           EXPECT_TRUE(greyed_with(testing::form(o, "solver_form")->widget(k), O::NO_RESPONSE)) << k;
+           EXPECT_FALSE(label_of(*testing::form(o, "solver_form"), k)->isEnabled()) << k;
          }
-         EXPECT_TRUE(options_parts(o).solver_form->widget("increments")->isEnabled());
-         ASSERT_EQ(options_parts(o).response_boxes.size(), 3u);
-         for (QCheckBox* b : options_parts(o).response_boxes)
-           EXPECT_TRUE(greyed_with(b, O::NEEDS_RESPONSE));
-         EXPECT_TRUE(options_parts(o).response_boxes[0]->isChecked());
-         EXPECT_TRUE(options_parts(o).response_boxes[2]->isChecked());
-         EXPECT_EQ(options_parts(o).data["options"]["downdrag"], true);
+         EXPECT_TRUE(testing::form(o, "solver_form")->widget("increments")->isEnabled());
+         for (const char* name : RESPONSE_BOXES)
+           EXPECT_TRUE(greyed_with(testing::check_box(o, name), O::NEEDS_RESPONSE)) << name;
+         EXPECT_TRUE(testing::check_box(o, "downdrag")->isChecked());
+         EXPECT_TRUE(testing::check_box(o, "load_test")->isChecked());
+         EXPECT_EQ(o.working_copy()["options"]["downdrag"], true);
          // Back to combined: all of it usable again.
-         click(options_parts(o).mode_buttons.at("combined"));
-         for (QCheckBox* b : options_parts(o).response_boxes)
-           EXPECT_TRUE(b->isEnabled() && b->toolTip() == "");
-         EXPECT_TRUE(options_parts(o).solver_form->widget("tolerance")->isEnabled());
+         click(testing::radio(o, "mode_combined"));
+         for (const char* name : RESPONSE_BOXES) {
+           QCheckBox* b = testing::check_box(o, name);
+           EXPECT_TRUE(b->isEnabled() && b->toolTip() == "") << name;
+         }
+         EXPECT_TRUE(testing::form(o, "solver_form")->widget("tolerance")->isEnabled());
        }},
       {"settlement greys the capacity step and frees Signed", [](Json&) {},
        [](O& o, FoundationDialog&) {
-         QRadioButton* s = options_parts(o).direction_buttons.at("Signed");
+         QRadioButton* s = testing::radio(o, "direction_signed");
          EXPECT_TRUE(greyed_with(s, O::SIGNED_ALONE));
-         EXPECT_TRUE(options_parts(o).axial_form->widget("increment")->isEnabled());
-         click(options_parts(o).mode_buttons.at("settlement"));
-         EXPECT_TRUE(greyed_with(options_parts(o).axial_form->widget("increment"), O::NO_CAPACITY));
-         EXPECT_FALSE(label_of(*options_parts(o).axial_form, "increment")->isEnabled());
+         EXPECT_TRUE(testing::form(o, "axial_form")->widget("increment")->isEnabled());
+         click(testing::radio(o, "mode_settlement"));
+         EXPECT_TRUE(greyed_with(testing::form(o, "axial_form")->widget("increment"), O::NO_CAPACITY));
+         EXPECT_FALSE(label_of(*testing::form(o, "axial_form"), "increment")->isEnabled());
          EXPECT_TRUE(s->isEnabled());
          EXPECT_EQ(s->toolTip(), "");
          click(s);
-         EXPECT_EQ(options_parts(o).data["loading"]["direction"], "Signed");
+         EXPECT_EQ(o.working_copy()["loading"]["direction"], "Signed");
        }},
       {"a signed draft keeps Signed usable in every mode",
        [](Json& p) { p["loading"]["direction"] = "Signed"; },
        [](O& o, FoundationDialog&) {
-         QRadioButton* s = options_parts(o).direction_buttons.at("Signed");
+         QRadioButton* s = testing::radio(o, "direction_signed");
          for (const char* mode : {"combined", "capacity", "settlement", "combined"}) {
-           click(options_parts(o).mode_buttons.at(mode));
+           click(testing::radio(o, QString("mode_") + mode));
            EXPECT_TRUE(s->isEnabled() && s->isChecked()) << mode;
            EXPECT_EQ(s->toolTip(), std::string(mode) == "settlement" ? "" : O::SIGNED_ALONE);
          }
@@ -251,38 +257,38 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
       {"uplift factor is read for Uplift only", [](Json&) {},
        [](O& o, FoundationDialog&) {
          EXPECT_TRUE(
-             greyed_with(options_parts(o).axial_form->widget("uplift_factor"), O::UPLIFT_ONLY));
-         EXPECT_EQ(label_of(*options_parts(o).axial_form, "uplift_factor")->toolTip(),
+             greyed_with(testing::form(o, "axial_form")->widget("uplift_factor"), O::UPLIFT_ONLY));
+         EXPECT_EQ(label_of(*testing::form(o, "axial_form"), "uplift_factor")->toolTip(),
                    O::UPLIFT_ONLY);
-         click(options_parts(o).direction_buttons.at("Uplift"));
-         EXPECT_TRUE(options_parts(o).axial_form->widget("uplift_factor")->isEnabled());
-         EXPECT_TRUE(label_of(*options_parts(o).axial_form, "uplift_factor")->isEnabled());
+         click(testing::radio(o, "direction_uplift"));
+         EXPECT_TRUE(testing::form(o, "axial_form")->widget("uplift_factor")->isEnabled());
+         EXPECT_TRUE(label_of(*testing::form(o, "axial_form"), "uplift_factor")->isEnabled());
        }},
       {"CPT Data follows Input CPT Measurements", [](Json&) {},
        [](O& o, FoundationDialog&) {
-         EXPECT_EQ(options_parts(o).cpt_button->text(), "CPT Data\u2026");
-         EXPECT_TRUE(greyed_with(options_parts(o).cpt_button, O::NEEDS_CPT));
+         EXPECT_EQ(testing::cpt_data_button(o)->text(), "CPT Data\u2026");
+         EXPECT_TRUE(greyed_with(testing::cpt_data_button(o), O::NEEDS_CPT));
          QCheckBox* cpt = nullptr;
          for (QCheckBox* b : o.findChildren<QCheckBox*>())
            if (b->text() == "Input CPT Measurements") cpt = b;
          ASSERT_NE(cpt, nullptr);
          click(cpt);
-         EXPECT_EQ(options_parts(o).data["options"]["cpt"], true);
-         EXPECT_TRUE(options_parts(o).cpt_button->isEnabled());
+         EXPECT_EQ(o.working_copy()["options"]["cpt"], true);
+         EXPECT_TRUE(testing::cpt_data_button(o)->isEnabled());
          click(cpt);
-         EXPECT_TRUE(greyed_with(options_parts(o).cpt_button, O::NEEDS_CPT));
+         EXPECT_TRUE(greyed_with(testing::cpt_data_button(o), O::NEEDS_CPT));
        }},
       {"surface elevation follows Use elevations",
        [](Json& p) { p["options"]["surface_elevation"] = 12.5; },
        [](O& o, FoundationDialog&) {
-         QWidget* field = options_parts(o).elevation_form->widget("surface_elevation");
+         QWidget* field = testing::form(o, "elevation_form")->widget("surface_elevation");
          EXPECT_TRUE(greyed_with(field, O::NEEDS_ELEVATION));
          QCheckBox* use = nullptr;
          for (QCheckBox* b : o.findChildren<QCheckBox*>())
            if (b->text() == "Use elevations instead of depths") use = b;
          ASSERT_NE(use, nullptr);
          click(use);
-         EXPECT_EQ(options_parts(o).data["options"]["use_elevation"], true);
+         EXPECT_EQ(o.working_copy()["options"]["use_elevation"], true);
          EXPECT_TRUE(field->isEnabled());
          click(use);
          EXPECT_TRUE(greyed_with(field, O::NEEDS_ELEVATION));
@@ -290,34 +296,34 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
        }},
       {"loading guide follows direction and control", [](Json&) {},
        [](O& o, FoundationDialog&) {
-         EXPECT_EQ(options_parts(o).options_load_guide->context()->text(),
+         EXPECT_EQ(testing::guide(o, "loading_guide")->context()->text(),
                    "Compression \u00b7 Head load");
-         click(options_parts(o).direction_buttons.at("Uplift"));
-         click(options_parts(o).control_buttons.at("Tip movement"));
-         EXPECT_EQ(options_parts(o).data["loading"]["control"], "Tip movement");
-         EXPECT_EQ(options_parts(o).options_load_guide->context()->text(),
+         click(testing::radio(o, "direction_uplift"));
+         click(testing::radio(o, "control_tip_movement"));
+         EXPECT_EQ(o.working_copy()["loading"]["control"], "Tip movement");
+         EXPECT_EQ(testing::guide(o, "loading_guide")->context()->text(),
                    "Uplift \u00b7 Tip movement");
-         EXPECT_EQ(options_parts(o).options_load_guide->art()->artwork_name(),
+         EXPECT_EQ(testing::guide(o, "loading_guide")->art()->artwork_name(),
                    "loading-uplift-movement");
-         click(options_parts(o).mode_buttons.at("settlement"));
-         click(options_parts(o).direction_buttons.at("Signed"));
-         click(options_parts(o).control_buttons.at("Head load"));
-         EXPECT_EQ(options_parts(o).options_load_guide->art()->artwork_name(),
+         click(testing::radio(o, "mode_settlement"));
+         click(testing::radio(o, "direction_signed"));
+         click(testing::radio(o, "control_head_load"));
+         EXPECT_EQ(testing::guide(o, "loading_guide")->art()->artwork_name(),
                    "loading-compression-load");
        }},
       {"US then Cancel hands nothing over", [](Json&) {},
        [](O& o, FoundationDialog& d) {
          const Json draft = d.draft;
-         click(options_parts(o).unit_buttons.at("US"));
+         click(testing::radio(o, "units_us"));
          click(testing::box_button(o, QDialogButtonBox::Cancel));
          EXPECT_EQ(d.system, "SI");
          EXPECT_EQ(d.draft, draft);
        }},
       {"US, Apply, Cancel keeps the conversion", [](Json&) {},
        [](O& o, FoundationDialog& d) {
-         click(options_parts(o).unit_buttons.at("US"));
+         click(testing::radio(o, "units_us"));
          click(testing::box_button(o, QDialogButtonBox::Apply));
-         EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "shaft_start"), "ft");
+         EXPECT_EQ(testing::unit_of(*testing::form(o, "axial_form"), "shaft_start"), "ft");
          const Json applied = d.draft;
          click(testing::box_button(o, QDialogButtonBox::Cancel));
          EXPECT_EQ(d.system, "US");
@@ -341,11 +347,11 @@ TEST_F(Options, OkRefusesATolerangeOutsideItsBounds) {
     O& o = *on.dialog;
     const Json draft = on.step->draft;
     o.show();
-    auto* tol = qobject_cast<QLineEdit*>(options_parts(o).solver_form->widget("tolerance"));
+    auto* tol = qobject_cast<QLineEdit*>(testing::form(o, "solver_form")->widget("tolerance"));
     ASSERT_NE(tol, nullptr);
     tol->setText(typed);
     click(testing::box_button(o, QDialogButtonBox::Ok));
-    EXPECT_EQ(options_parts(o).error->text(), O::SOLVER_INPUT);
+    EXPECT_EQ(testing::refusal(o)->text(), O::SOLVER_INPUT);
     EXPECT_TRUE(o.isVisible());
     EXPECT_EQ(on.step->draft, draft);
   }
@@ -379,7 +385,8 @@ TEST_F(Options, SummaryListsAdditionalInputAndShowsValuesLiterally) {
       "<b>Loading:</b> &lt;img src=&quot;x.png&quot;&gt; / Head load"));
   // An unknown stored direction checks no radio and is handed back as it was.
   OptionsDialog o(*d);
-  for (const auto& [v, b] : options_parts(o).direction_buttons) EXPECT_FALSE(b->isChecked()) << v;
+  for (const char* name : {"direction_compression", "direction_uplift", "direction_signed"})
+    EXPECT_FALSE(testing::radio(o, name)->isChecked()) << name;
   EXPECT_TRUE(o.apply());
   EXPECT_EQ(d->draft["loading"]["direction"], "<img src=\"x.png\">");
 }
@@ -394,8 +401,8 @@ TEST_F(Options, EditorCancelLeavesSummaryAndDraft) {
   bool ran = false;
   testing::on_options_dialog(
       [&](O& o) {
-        click(options_parts(o).mode_buttons.at("capacity"));
-        click(options_parts(o).unit_buttons.at("US"));
+        click(testing::radio(o, "mode_capacity"));
+        click(testing::radio(o, "units_us"));
         QTest::keyClick(&o, Qt::Key_Escape);
         EXPECT_FALSE(o.isVisible());
       },
@@ -411,7 +418,7 @@ TEST_F(Options, CptDataOpensTheReadingsOnTheDialogsCopy) {
   Json p = driven();
   p["options"]["cpt"] = true;
   OptionsOn on(p);
-  ASSERT_TRUE(options_parts(*on.dialog).cpt_button->isEnabled());
+  ASSERT_TRUE(testing::cpt_data_button(*on.dialog)->isEnabled());
   bool ran = false;
   QTimer::singleShot(0, [&] {
     auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -420,7 +427,7 @@ TEST_F(Options, CptDataOpensTheReadingsOnTheDialogsCopy) {
     EXPECT_EQ(d->windowTitle(), "CPT Measurements");
     d->reject();
   });
-  click(options_parts(*on.dialog).cpt_button);
+  click(testing::cpt_data_button(*on.dialog));
   EXPECT_TRUE(ran);
   EXPECT_TRUE(asked.empty());
 }

@@ -10,7 +10,6 @@
 
 #include "model/examples.h"
 #include "options_fixture.h"
-#include "ui/dialogs/options/options_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -48,10 +47,10 @@ TEST_F(OptionsApply, NewSurfaceElevationMovesShownElevationsNotStoredDepths) {
   p["settlement"] = Json::array({Json{{"depth", 10.0}, {"movement", 0.02}}});
   OptionsOn on(p);
   O& o = *on.dialog;
-  EXPECT_EQ(options_parts(o).data["settlement"][0]["depth"].get<double>(), 90.0);
-  type_in(options_parts(o).elevation_form, "surface_elevation", "105");
+  EXPECT_EQ(o.working_copy()["settlement"][0]["depth"].get<double>(), 90.0);
+  type_in(testing::form(o, "elevation_form"), "surface_elevation", "105");
   ASSERT_TRUE(o.apply());
-  EXPECT_EQ(options_parts(o).data["settlement"][0]["depth"].get<double>(), 95.0);
+  EXPECT_EQ(o.working_copy()["settlement"][0]["depth"].get<double>(), 95.0);
   EXPECT_EQ(on.step->draft["settlement"][0]["depth"].get<double>(), 95.0);
   EXPECT_EQ(on.step->draft["options"]["surface_elevation"].get<double>(), 105.0);
   EXPECT_EQ(on.step->system, "SI");
@@ -104,13 +103,13 @@ TEST_F(OptionsApply, FormsAreCheckedInOrderAndTheFirstRefusalSpeaks) {
     OptionsOn on(model::example_project("driven"));
     O& o = *on.dialog;
     const Json draft = on.step->draft;
-    click(options_parts(o).direction_buttons.at(r.direction));
-    type_in(options_parts(o).solver_form, "tolerance", r.tolerance);
-    type_in(options_parts(o).axial_form, "uplift_factor", r.uplift);
-    type_in(options_parts(o).elevation_form, "surface_elevation", r.surface);
+    click(testing::radio(o, QString("direction_") + QString(r.direction).toLower()));
+    type_in(testing::form(o, "solver_form"), "tolerance", r.tolerance);
+    type_in(testing::form(o, "axial_form"), "uplift_factor", r.uplift);
+    type_in(testing::form(o, "elevation_form"), "surface_elevation", r.surface);
     const bool ok = o.apply();
     EXPECT_EQ(ok, r.message.isEmpty());
-    EXPECT_EQ(options_parts(o).error->text(), r.message);
+    EXPECT_EQ(testing::refusal(o)->text(), r.message);
     if (ok) {
       EXPECT_EQ(on.step->draft["solver"]["tolerance"].get<double>(), r.tolerance.toDouble());
       EXPECT_EQ(on.step->draft["loading"]["direction"], r.direction);
@@ -126,9 +125,9 @@ TEST_F(OptionsApply, ModeChangeAloneConvertsNothing) {
   OptionsOn on(p);
   O& o = *on.dialog;
   const Json draft = on.step->draft;
-  click(options_parts(o).mode_buttons.at("settlement"));
+  click(testing::radio(o, "mode_settlement"));
   o.show();
-  click(options_parts(o).buttons->button(QDialogButtonBox::Ok));
+  click(testing::dialog_buttons(o)->button(QDialogButtonBox::Ok));
   EXPECT_FALSE(o.isVisible());
   EXPECT_EQ(o.result(), QDialog::Accepted);
   Json expected = draft;
@@ -141,14 +140,14 @@ TEST_F(OptionsApply, UsBackToSiRestoresTheStoredNumbersExactly) {
   OptionsOn on(model::example_project("driven"));
   const Json old = on.w->project();
   O& o = *on.dialog;
-  click(options_parts(o).unit_buttons.at("US"));
+  click(testing::radio(o, "units_us"));
   ASSERT_TRUE(o.apply());
   EXPECT_NEAR(on.step->draft["capacity"]["increment"].get<double>(),
               old["capacity"]["increment"].get<double>() / 0.3048, 1e-9);
-  click(options_parts(o).unit_buttons.at("SI"));
+  click(testing::radio(o, "units_si"));
   ASSERT_TRUE(o.apply());
   EXPECT_EQ(on.step->system, "SI");
-  EXPECT_EQ(testing::unit_of(*options_parts(o).axial_form, "shaft_start"), "m");
+  EXPECT_EQ(testing::unit_of(*testing::form(o, "axial_form"), "shaft_start"), "m");
   on.step->accept();
   EXPECT_EQ(testing::first_bit_difference(on.w->project(), old), "");
 }
