@@ -38,8 +38,7 @@ inline const QString FILTER = QStringLiteral("Tarvex project (*.tvxp);;All files
 struct BatchDialogServices {
   // The file dialogs, (parent, title, folder or proposed name, filter) ->
   // the chosen paths, empty when cancelled.
-  std::function<QStringList(QWidget*, const QString&, const QString&, const QString&)>
-      open_files;
+  std::function<QStringList(QWidget*, const QString&, const QString&, const QString&)> open_files;
   std::function<QString(QWidget*, const QString&, const QString&, const QString&)> open_file;
   std::function<QString(QWidget*, const QString&, const QString&, const QString&)> save_file;
   // How the worker analyses one file.

@@ -174,9 +174,7 @@ class BatchTest : public WindowTest {
   }
 
   // Runs until the dialog's worker has ended and its end was handled.
-  static void wait_for_end(ui::BatchDialog& d) {
-    QTRY_VERIFY_WITH_TIMEOUT(!d.running(), 120000);
-  }
+  static void wait_for_end(ui::BatchDialog& d) { QTRY_VERIFY_WITH_TIMEOUT(!d.running(), 120000); }
 
   static QString cell(const ui::BatchDialog& d, int row, int column) {
     return table(d)->item(row, column)->text();

@@ -41,16 +41,14 @@ TEST_F(BatchList, ANewDialogIsEmptyWithItsCaptionsAndColumns) {
   EXPECT_EQ(titles, (QStringList{"File", "Status", "Capacity method", "Nominal capacity",
                                  "Design capacity", "Max head movement", "Time (s)"}));
   EXPECT_EQ(table(*d)->rowCount(), 0);
-  EXPECT_EQ(table(*d)->property("empty_table"), QVariant(true))
-      << "the empty-table mark, not grey";
+  EXPECT_EQ(table(*d)->property("empty_table"), QVariant(true)) << "the empty-table mark, not grey";
   EXPECT_FALSE(table(*d)->verticalHeader()->isVisible());
   EXPECT_EQ(table(*d)->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(table(*d)->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_FALSE(table(*d)->isSortingEnabled());
   EXPECT_EQ(table(*d)->horizontalHeader()->minimumSectionSize(), 90);
   EXPECT_EQ(table(*d)->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
-  EXPECT_EQ(table(*d)->horizontalHeader()->sectionResizeMode(0),
-            QHeaderView::ResizeToContents);
+  EXPECT_EQ(table(*d)->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
   EXPECT_EQ(summary(*d)->text(), "Add Tarvex projects (*.tvxp), then Run All.");
   EXPECT_EQ(summary(*d)->objectName(), "Caption");
   EXPECT_FALSE(summary(*d)->wordWrap());
@@ -187,8 +185,7 @@ TEST_F(BatchList, RemoveSelectedTakesExactlyTheSelectedRowsAndTheirResults) {
   EXPECT_EQ(table(*d)->rowCount(), 0);
   EXPECT_TRUE(d->results().empty());
   EXPECT_EQ(states(*d), "11111 000");
-  EXPECT_EQ(table(*d)->property("empty_table"), QVariant(true))
-      << "white again once cleared";
+  EXPECT_EQ(table(*d)->property("empty_table"), QVariant(true)) << "white again once cleared";
 }
 
 TEST_F(BatchList, SaveListCompletesTheNameAndReopensTheSamePaths) {
@@ -281,9 +278,7 @@ TEST_F(BatchList, ButtonsFollowTheStateOfTheListAndTheRun) {
     QObject::connect(
         &w, &QThread::started, &w, [gate] { gate->hold(); }, Qt::DirectConnection);
   };
-  run_one = [](const std::string& p, const engine::CancelFn&) {
-    return quick_row(p);
-  };
+  run_one = [](const std::string& p, const engine::CancelFn&) { return quick_row(p); };
   QTest::mouseClick(run_button(*d), Qt::LeftButton);
   EXPECT_EQ(states(*d), "00000 010");
   QTest::mouseClick(stop_button(*d), Qt::LeftButton);

@@ -65,11 +65,9 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
   EXPECT_EQ(
       column(*d, 1),
       (QStringList{"OK", "OK", "OK", "Input error: Section 1: length and modulus must be positive.",
-                   d->results()[4]->status.c_str(),
-                   "Unsupported file (Tarvex projects: *.tvxp)",
+                   d->results()[4]->status.c_str(), "Unsupported file (Tarvex projects: *.tvxp)",
                    "Cannot open: gone.tvxp could not be read: No such file or directory."}));
-  EXPECT_TRUE(d->results()[4]->status.starts_with("Cannot open: "))
-      << d->results()[4]->status;
+  EXPECT_TRUE(d->results()[4]->status.starts_with("Cannot open: ")) << d->results()[4]->status;
   const QRegularExpression force("^\\d+(\\.\\d+)? kN$"), movement("^\\d+(\\.\\d+)?(e-\\d+)? mm$"),
       seconds("^\\d+\\.\\d$");
   for (int r = 0; r < 7; ++r) {
@@ -79,8 +77,7 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
     const bool capacity = r == 0 || r == 2, settlement = r < 3;
     EXPECT_EQ(cell(*d, r, 2), capacity ? "API" : r == 1 ? "settlement mode: no capacity" : "");
     for (int c = 2; c <= 4; ++c)
-      EXPECT_EQ(table(*d)->item(r, c)->toolTip(),
-                r == 1 ? "settlement mode: no capacity" : "")
+      EXPECT_EQ(table(*d)->item(r, c)->toolTip(), r == 1 ? "settlement mode: no capacity" : "")
           << c;
     EXPECT_EQ(force.match(cell(*d, r, 3)).hasMatch(), capacity) << cell(*d, r, 3).toStdString();
     EXPECT_EQ(force.match(cell(*d, r, 4)).hasMatch(), capacity) << cell(*d, r, 4).toStdString();
@@ -88,13 +85,11 @@ TEST_F(BatchRun, EveryFileGetsItsRowAndEveryFailureItsStatus) {
         << cell(*d, r, 5).toStdString();
     EXPECT_TRUE(seconds.match(cell(*d, r, 6)).hasMatch()) << cell(*d, r, 6).toStdString();
     for (int c = 3; c <= 6; ++c)
-      EXPECT_EQ(table(*d)->item(r, c)->textAlignment(),
-                int(Qt::AlignRight | Qt::AlignVCenter));
+      EXPECT_EQ(table(*d)->item(r, c)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
   }
   // The finding's tooltip: its status, then every finding.
   QString tip = cell(*d, 3, 1);
-  for (const std::string& note : d->results()[3]->notes)
-    tip += "\n" + QString::fromStdString(note);
+  for (const std::string& note : d->results()[3]->notes) tip += "\n" + QString::fromStdString(note);
   EXPECT_EQ(table(*d)->item(3, 1)->toolTip(), tip);
   EXPECT_GE(d->results()[3]->notes.size(), 1u);
   EXPECT_EQ(summary(*d)->text(), "7 of 7 analysed: 3 OK, 4" + PROBLEM);
@@ -139,8 +134,7 @@ TEST_F(BatchRun, EachResultFillsItsRowAndMarksTheNext) {
   script::SummaryRow failed = quick_row("c.tvxp", "Analysis error: no root");
   failed.notes = {"Analysis error: no root", "layer 2", "Analysis error: no root", "layer 3"};
   d->row_finished(2, std::make_shared<const script::SummaryRow>(failed));
-  EXPECT_EQ(table(*d)->item(2, 1)->toolTip(),
-            "Analysis error: no root\nlayer 2\nlayer 3");
+  EXPECT_EQ(table(*d)->item(2, 1)->toolTip(), "Analysis error: no root\nlayer 2\nlayer 3");
   EXPECT_EQ(
       QStringList({cell(*d, 2, 2), cell(*d, 2, 3), cell(*d, 2, 4), cell(*d, 2, 5), cell(*d, 2, 6)}),
       (QStringList{"", "", "", "", "0.0"}));
@@ -218,9 +212,7 @@ TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto d = dialog(&w);
-    run_one = [](const std::string& p, const engine::CancelFn&) {
-      return quick_row(p);
-    };
+    run_one = [](const std::string& p, const engine::CancelFn&) { return quick_row(p); };
     d->add_paths(c.paths);
     const std::size_t before = history().size();
     QTest::mouseClick(run_button(*d), Qt::LeftButton);
@@ -228,8 +220,7 @@ TEST_F(BatchRun, TheHistoryLineSpellsEveryPathAsOneWord) {
     const std::vector<base::Json> h = history();
     ASSERT_EQ(h.size(), before + 1);
     EXPECT_EQ(h.back()["cmd"], c.line);
-    EXPECT_EQ(summary(*d)->text(),
-              QString("%1 of %1 analysed: %1 OK.").arg(c.paths.size()));
+    EXPECT_EQ(summary(*d)->text(), QString("%1 of %1 analysed: %1 OK.").arg(c.paths.size()));
   }
 }
 
@@ -271,8 +262,7 @@ TEST_F(BatchRun, StopInTheSecondOfFourFilesCancelsItAndRunsNoMore) {
   auto gate = std::make_shared<Gate>();
   run_one = held_at(gate, path("drilled.tvxp"));
   QTest::mouseClick(run_button(*d), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(gate->entered() && summary(*d)->text() == "1 of 4 analysed.",
-                           60000);
+  QTRY_VERIFY_WITH_TIMEOUT(gate->entered() && summary(*d)->text() == "1 of 4 analysed.", 60000);
   EXPECT_EQ(column(*d, 1), (QStringList{"OK", "Running\u2026", "Waiting", "Waiting"}));
   QTest::mouseClick(stop_button(*d), Qt::LeftButton);
   wait_for_end(*d);

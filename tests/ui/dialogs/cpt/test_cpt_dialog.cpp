@@ -313,8 +313,7 @@ TEST(CptDialog, ValuesThatDoNotApplyAreGapsNotZeros) {
   };
   FakeInterpreter fake({clay(1.0, 40.0), sand(2.0, 35.0), clay(3.0, 45.0), sand(4.0, 36.0)});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
-  EXPECT_EQ(note_of(d)->text(),
-            "4 valid readings · 0 skipped · 2 unavailable φ values");
+  EXPECT_EQ(note_of(d)->text(), "4 valid readings · 0 skipped · 2 unavailable φ values");
   ASSERT_EQ(table_of(d)->rowCount(), 4);
   const int phi = 10, su = 11;
   const std::vector<std::pair<QString, QString>> cells{
@@ -373,8 +372,7 @@ TEST(CptDialog, SummaryAndCellTexts) {
   bad.depth = 3.0;
   FakeInterpreter fake({a, b, bad});
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
-  EXPECT_EQ(note_of(d)->text(),
-            "2 valid readings · 1 skipped · 1 unavailable φ value");
+  EXPECT_EQ(note_of(d)->text(), "2 valid readings · 1 skipped · 1 unavailable φ value");
   ASSERT_EQ(table_of(d)->rowCount(), 2);
   EXPECT_EQ(table_of(d)->item(0, 5)->text().toStdString(), fmt_num(123.456, ".5g"));
   EXPECT_EQ(table_of(d)->item(0, 10)->text(), "31");
@@ -382,8 +380,7 @@ TEST(CptDialog, SummaryAndCellTexts) {
   EXPECT_EQ(table_of(d)->item(1, 10)->text(), "—");
   FakeInterpreter one({reading(1.0, 18.0, 20.0, 31.0)});
   d.refresh();
-  EXPECT_EQ(note_of(d)->text(),
-            "1 valid reading · 0 skipped · 0 unavailable φ values");
+  EXPECT_EQ(note_of(d)->text(), "1 valid reading · 0 skipped · 0 unavailable φ values");
 }
 
 TEST(CptDialogLocale, FiveDigitsWithTheSystemDecimalPoint) {
@@ -402,8 +399,7 @@ TEST(CptDialog, UnitsInTheTableFollowTheSystem) {
   clay_like.nkt = 14.0;
   FakeInterpreter fake({clay_like});
   CptInterpretDialog d(project_with({{2.5, 2.0, 20.0, 0.0}}, "US"));
-  EXPECT_EQ(table_of(d)->item(0, 0)->text().toStdString(),
-            fmt_num(2.5 / 0.3048, ".5g"));
+  EXPECT_EQ(table_of(d)->item(0, 0)->text().toStdString(), fmt_num(2.5 / 0.3048, ".5g"));
   EXPECT_EQ(table_of(d)->item(0, 11)->text().toStdString(),
             fmt_num(100.0 * 0.02088543423315013, ".5g"));
   EXPECT_EQ(table_of(d)->item(0, 10)->text(), "31");
@@ -634,8 +630,8 @@ TEST(CptDialog, ZonesTheirColorsNumbersAndLegends) {
     EXPECT_EQ(curve(pw, 1)->brush().color().name().toUpper(), "#B5AD99");
     EXPECT_EQ(legend_of(d)->text(), legend.join("  ·  "));
   }
-  EXPECT_TRUE(legend_of(d)->text().startsWith(
-      "1 Sensitive fine-grained  ·  2 Clay / organic soil"));
+  EXPECT_TRUE(
+      legend_of(d)->text().startsWith("1 Sensitive fine-grained  ·  2 Clay / organic soil"));
   EXPECT_TRUE(legend_of(d)->text().endsWith("9 Stiff fine-grained"));
   chart_mode_of(d)->setCurrentIndex(0);
   EXPECT_TRUE(legend_of(d)->text().endsWith("12 Sand to clayey sand"));
@@ -649,20 +645,17 @@ TEST(CptDialog, NoValidReadingStillDrawsTheChart) {
   QCustomPlot* pw = sbt_of(d)->plot;
   EXPECT_EQ(pw->plottableCount(), 12);
   EXPECT_EQ(pw->itemCount(), 12);
-  EXPECT_TRUE(legend_of(d)->text().startsWith(
-      "1 Sensitive fine-grained  ·  2 Organic soil"));
+  EXPECT_TRUE(legend_of(d)->text().startsWith("1 Sensitive fine-grained  ·  2 Organic soil"));
   EXPECT_EQ(pw->yAxis->label(), "qt (MPa)");
   EXPECT_TRUE(sbt_of(d)->note->isHidden());
-  EXPECT_EQ(note_of(d)->text(),
-            "0 valid readings · 1 skipped · 0 unavailable φ values");
+  EXPECT_EQ(note_of(d)->text(), "0 valid readings · 1 skipped · 0 unavailable φ values");
 }
 
 TEST(CptDialog, ContoursTraceTheirIndex) {
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
   chart_mode_of(d)->setCurrentIndex(2);
   QCustomPlot* pw = sbt_of(d)->plot;
-  EXPECT_EQ(legend_of(d)->text(),
-            "Icn contours: 1.31 · 2.05 · 2.60 · 2.95 · 3.60");
+  EXPECT_EQ(legend_of(d)->text(), "Icn contours: 1.31 · 2.05 · 2.60 · 2.95 · 3.60");
   EXPECT_EQ(pw->itemCount(), 0);
   for (int i = 0; i < 5; ++i) {
     const double b = cpt::BANDS[static_cast<std::size_t>(i)];

@@ -14,8 +14,8 @@
 #include "model/examples.h"
 #include "script/equivalent.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
-#include "ui/kit/common/descendants.h"
 #include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/kit/common/descendants.h"
 
 namespace tarvex::ui {
 namespace {
@@ -145,19 +145,25 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
          EXPECT_EQ(t.t->rowCount(), 0);
          testing::ok_of(d)->click();
        },
-       [](const O& o, const FoundationDialog&) { EXPECT_EQ(o.working_copy()["cpt"], Json::array()); }},
+       [](const O& o, const FoundationDialog&) {
+         EXPECT_EQ(o.working_copy()["cpt"], Json::array());
+       }},
       {"10000 rows pass", [](Json& p) { p["cpt"] = rows_of(10000); },
        [](O&, QDialog& d, InputTable&) {
          testing::ok_of(d)->click();
          EXPECT_FALSE(d.isVisible());
        },
-       [](const O& o, const FoundationDialog&) { EXPECT_EQ(o.working_copy()["cpt"].size(), 10000u); }},
+       [](const O& o, const FoundationDialog&) {
+         EXPECT_EQ(o.working_copy()["cpt"].size(), 10000u);
+       }},
       {"10001 rows are refused", [](Json& p) { p["cpt"] = rows_of(10001); },
        [](O&, QDialog& d, InputTable&) {
          testing::ok_of(d)->click();
          EXPECT_TRUE(d.isVisible());
        },
-       [](const O& o, const FoundationDialog&) { EXPECT_EQ(o.working_copy()["cpt"].size(), 10001u); }},
+       [](const O& o, const FoundationDialog&) {
+         EXPECT_EQ(o.working_copy()["cpt"].size(), 10001u);
+       }},
       {"a new row at depth 0", [](Json&) {},
        [](O&, QDialog& d, InputTable& t) {
          EXPECT_EQ(headers(t)[0], "Depth (m)");
@@ -204,7 +210,9 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
          testing::ok_of(d)->click();
          EXPECT_TRUE(d.isVisible());
        },
-       [](const O& o, const FoundationDialog&) { EXPECT_EQ(o.working_copy()["cpt"][0]["depth"].get<double>(), 0.0); }},
+       [](const O& o, const FoundationDialog&) {
+         EXPECT_EQ(o.working_copy()["cpt"][0]["depth"].get<double>(), 0.0);
+       }},
       {"Cancel drops the edits and puts materials back", [](Json&) {},
        [](O& o, QDialog& d, InputTable& t) {
          ASSERT_EQ(t.append_text("1\t1\t50\t0\n6\t1.5\t60\t0\n9\t10\t80\t0\n20\t15\t100\t0\n"), 4);
@@ -382,8 +390,7 @@ TEST_F(CptData, UnappliedElevationChangeLeavesTheInterpretedDepths) {
           [&](QDialog& i) {
             auto& interpret = dynamic_cast<CptInterpretDialog&>(i);
             seen = interpret.project();
-            for (const cpt::Interpreted& r : interpret.interpretation())
-              depths.push_back(r.depth);
+            for (const cpt::Interpreted& r : interpret.interpretation()) depths.push_back(r.depth);
             note = part<QLabel>(interpret, "status_note")->text();
             interpret.accept();
           },

@@ -181,11 +181,13 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
            EXPECT_TRUE(greyed_with(testing::radio(o, QString("mode_") + mode),
                                    "Drilled shafts use Settlement mode in this version."))
                << mode;
-         EXPECT_EQ(testing::guide(o, "installation_guide")->art()->artwork_name(), "options-drilled");
+         EXPECT_EQ(testing::guide(o, "installation_guide")->art()->artwork_name(),
+                   "options-drilled");
          EXPECT_EQ(o.working_copy()["options"]["mode"], "settlement");
          EXPECT_EQ(d.draft["options"]["mode"], "combined");
          // Settlement greys the capacity step.
-         EXPECT_TRUE(greyed_with(testing::form(o, "axial_form")->widget("increment"), O::NO_CAPACITY));
+         EXPECT_TRUE(
+             greyed_with(testing::form(o, "axial_form")->widget("increment"), O::NO_CAPACITY));
        }},
       {"driven after drilled frees both modes, keeps settlement",
        [](Json& p) { p["options"]["installation"] = "Drilled shaft"; },
@@ -197,7 +199,8 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
            EXPECT_EQ(testing::radio(o, QString("mode_") + mode)->toolTip(), "") << mode;
          }
          EXPECT_TRUE(testing::radio(o, "mode_settlement")->isChecked());
-         EXPECT_EQ(testing::guide(o, "installation_guide")->art()->artwork_name(), "options-driven");
+         EXPECT_EQ(testing::guide(o, "installation_guide")->art()->artwork_name(),
+                   "options-driven");
        }},
       {"capacity greys the response settings",
        [](Json& p) {
@@ -214,7 +217,8 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
                                   "tip_source_automatic", "tip_source_manual"})
            EXPECT_TRUE(greyed_with(testing::radio(o, name), O::NO_RESPONSE)) << name;
          for (const char* k : {"max_iterations", "tolerance"}) {
-           EXPECT_TRUE(greyed_with(testing::form(o, "solver_form")->widget(k), O::NO_RESPONSE)) << k;
+           EXPECT_TRUE(greyed_with(testing::form(o, "solver_form")->widget(k), O::NO_RESPONSE))
+               << k;
            EXPECT_FALSE(label_of(*testing::form(o, "solver_form"), k)->isEnabled()) << k;
          }
          EXPECT_TRUE(testing::form(o, "solver_form")->widget("increments")->isEnabled());
@@ -237,7 +241,8 @@ TEST_F(Options, PagesGreyAndRestrictAsTheSettingsAsk) {
          EXPECT_TRUE(greyed_with(s, O::SIGNED_ALONE));
          EXPECT_TRUE(testing::form(o, "axial_form")->widget("increment")->isEnabled());
          click(testing::radio(o, "mode_settlement"));
-         EXPECT_TRUE(greyed_with(testing::form(o, "axial_form")->widget("increment"), O::NO_CAPACITY));
+         EXPECT_TRUE(
+             greyed_with(testing::form(o, "axial_form")->widget("increment"), O::NO_CAPACITY));
          EXPECT_FALSE(label_of(*testing::form(o, "axial_form"), "increment")->isEnabled());
          EXPECT_TRUE(s->isEnabled());
          EXPECT_EQ(s->toolTip(), "");
