@@ -72,9 +72,9 @@ const char* const CMD_TIP =
 const char* const DISABLED_TIP =
     "Enable this input in Program Options / the relevant analysis mode.";
 
-// A step opens the input step dialog or the workflow step dialog that has
-// its panel; a step without one shows a window-modal notice in its place.
-QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
+}  // namespace
+
+QDialog* own_step_dialog(MainWindow& window, const std::string& key) {
   if (FoundationDialog::builds(key)) return new FoundationDialog(window, key);
   if (WorkflowDialog::has_builder(key)) return new WorkflowDialog(window, key);
   auto* box = new QDialog(&window);
@@ -92,8 +92,6 @@ QDialog* unavailable_step_dialog(MainWindow& window, const std::string& key) {
   return box;
 }
 
-}  // namespace
-
 MainWindow::MainWindow(const Json& doc, bool bridge, Services services)
     : QMainWindow(nullptr), d_(std::make_unique<MainWindowPrivate>()), document_(doc) {
   Services& own = d_->services;
@@ -101,7 +99,7 @@ MainWindow::MainWindow(const Json& doc, bool bridge, Services services)
   if (!own.open_file_dialog) own.open_file_dialog = &open_dialog_answer;
   if (!own.save_file_dialog) own.save_file_dialog = &save_dialog_answer;
   if (!own.equivalent_commands) own.equivalent_commands = &script::equivalent_commands;
-  if (!own.step_dialog_factory) own.step_dialog_factory = &unavailable_step_dialog;
+  if (!own.step_dialog_factory) own.step_dialog_factory = &own_step_dialog;
   if (!own.ask_export_file) own.ask_export_file = ask_save_file;
   d_->section_editing = input_step_section_editing();
   accessibility::install(QCoreApplication::instance());

@@ -46,6 +46,13 @@ struct MainWindowPrivate;
 // answers in their place.
 QString open_dialog_answer(MainWindow& window, const QString& suggested);
 QString save_dialog_answer(MainWindow& window, const QString& suggested);
+// Qt's PNG writer, what the window writes the model image with: false when
+// the image could not be written onto device.
+bool write_png_image(const QImage& image, QIODevice& device);
+// The window's own step dialog of key: the input step or workflow step
+// dialog that has its panel, else a window-modal notice that the step is not
+// available. A test's factory may hand its keys on to it.
+QDialog* own_step_dialog(MainWindow& window, const std::string& key);
 
 class MainWindow : public QMainWindow, public StepWindow {
  public:

@@ -92,11 +92,6 @@ std::optional<long long> whole_number(const QVariant& value) {
   }
 }
 
-bool write_png(const QImage& image, QIODevice& device) {
-  QImageWriter writer(&device, "png");
-  return writer.write(image);
-}
-
 // Runs a dialog the window owns modally and deletes it afterwards, unless it
 // went with its parent meanwhile.
 void run_and_delete(QDialog* dialog) {
@@ -106,6 +101,11 @@ void run_and_delete(QDialog* dialog) {
 }
 
 }  // namespace
+
+bool write_png_image(const QImage& image, QIODevice& device) {
+  QImageWriter writer(&device, "png");
+  return writer.write(image);
+}
 
 void MainWindow::show_about() {
   auto* box = new QDialog(this);
@@ -190,7 +190,7 @@ bool MainWindow::export_image(const QString& requested) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const bool written = d_->services.image_writer ? d_->services.image_writer(image, buffer)
-                                                   : write_png(image, buffer);
+                                                   : write_png_image(image, buffer);
     if (!written) throw OSError("The image could not be saved.");
     base::write_file_atomically(target,
                                 std::string_view(bytes.constData(), std::size_t(bytes.size())),
