@@ -27,6 +27,7 @@ QRect command_dock(const QPoint& tl, const QPoint& br) {
 }
 
 CommandWindow::CommandWindow(MainWindow& w) : QDialog(&w), win(&w) {
+  setObjectName("command_line_window");
   setWindowTitle("Command Line");
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   auto* layout = new QVBoxLayout(this);

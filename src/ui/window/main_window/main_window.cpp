@@ -106,6 +106,7 @@ MainWindow::MainWindow(const Json& doc, bool bridge, Services services)
 
   d_->scene = new QGraphicsScene(this);
   d_->view = new CanvasView(d_->scene);
+  d_->view->setObjectName("model_view_2d");
   d_->view->setMinimumSize(320, 320);
   d_->view->on_double_click = [this](const QPointF& p) { canvas_double_click(p); };
   d_->view->on_cursor = [this](const QPointF& p) { cursor_mode(p); };
@@ -123,6 +124,7 @@ MainWindow::MainWindow(const Json& doc, bool bridge, Services services)
   content_layout->setSpacing(0);
 
   d_->workspace_tabs = new QTabWidget;
+  d_->workspace_tabs->setObjectName("workspace_tabs");
   content_layout->addWidget(d_->workspace_tabs, 1);
   d_->workspace_tabs->tabBar()->hide();
   d_->workspace_tabs->setStyleSheet("QTabWidget::pane{border:0;top:0;margin:0;padding:0}");
@@ -131,6 +133,7 @@ MainWindow::MainWindow(const Json& doc, bool bridge, Services services)
 
   d_->scene3d = new QGraphicsScene(this);
   d_->view3d = new CanvasView(d_->scene3d);
+  d_->view3d->setObjectName("model_view_3d");
   d_->view3d->model_3d = true;
   d_->camera3d = {34.0, 22.0};
   d_->view3d->set_elev_ruler(std::nullopt);
@@ -178,11 +181,15 @@ MainWindow::MainWindow(const Json& doc, bool bridge, Services services)
   setCentralWidget(body);
 
   d_->status_message = new QLabel("Ready");
+  d_->status_message->setObjectName("status_message");
   d_->status_message->setTextFormat(Qt::PlainText);
   d_->status_coord = new QLabel("z = \u2014");
+  d_->status_coord->setObjectName("status_coord");
   d_->status_coord->setMinimumWidth(130);
   d_->status_units = new QLabel;
+  d_->status_units->setObjectName("status_units");
   d_->status_mode = new QLabel;
+  d_->status_mode->setObjectName("status_mode");
   statusBar()->addWidget(d_->status_message, 1);
   statusBar()->addPermanentWidget(d_->status_coord);
   statusBar()->addPermanentWidget(d_->status_units);
@@ -254,10 +261,13 @@ void MainWindow::build_menu() {
   QMenu* file = bar->addMenu("&File");
   d_->new_action = action_named(
       file, "&New", "file-plus", [this] { new_project(); }, "Ctrl+N");
+  d_->new_action->setObjectName("new_action");
   d_->open_action = action_named(
       file, "&Open\u2026", "folder-open", [this] { open_file(); }, "Ctrl+O");
+  d_->open_action->setObjectName("open_action");
   d_->save_action = action_named(
       file, "&Save", "save", [this] { save_file(); }, "Ctrl+S");
+  d_->save_action->setObjectName("save_action");
   action_named(
       file, "Save &As\u2026", "save", [this] { save_file(true); }, "Ctrl+Shift+S");
   QMenu* examples = file->addMenu("Input examples");
@@ -269,6 +279,7 @@ void MainWindow::build_menu() {
   }
   file->addSeparator();
   d_->export_action = action_named(file, "Export\u2026", "file-text", [this] { show_report(); });
+  d_->export_action->setObjectName("export_action");
   file->addSeparator();
   action_named(
       file, "Exit", QString(), [this] { close(); }, "Alt+F4");
@@ -276,24 +287,31 @@ void MainWindow::build_menu() {
   QMenu* edit = bar->addMenu("&Edit");
   d_->undo_action = action_named(
       edit, "Undo", "undo-2", [this] { undo(); }, "Ctrl+Z");
+  d_->undo_action->setObjectName("undo_action");
   d_->redo_action = action_named(
       edit, "Redo", "redo-2", [this] { redo(); }, "Ctrl+Y");
+  d_->redo_action->setObjectName("redo_action");
 
   QMenu* data = bar->addMenu("&Data");
   for (std::size_t i = 0; i + 2 < STEPS.size(); ++i) {
     const std::string key(STEPS[i].key);
     d_->data_actions[key] = action_named(data, display_text(qs(STEPS[i].title)), qs(STEPS[i].icon),
                                          [this, key] { open_step(key); });
+    d_->data_actions[key]->setObjectName(qs(key + "_step_action"));
   }
 
   QMenu* look = bar->addMenu("&View");
   d_->zoom_in = action_named(
       look, "Zoom In", "zoom-in", [this] { zoom(1.2); }, "Ctrl++");
+  d_->zoom_in->setObjectName("zoom_in");
   d_->zoom_out = action_named(
       look, "Zoom Out", "zoom-out", [this] { zoom(1.0 / 1.2); }, "Ctrl+-");
+  d_->zoom_out->setObjectName("zoom_out");
   d_->fit_action = action_named(
       look, "Fit to View", "maximize", [this] { active_model_view()->fit_now(); }, "Ctrl+0");
+  d_->fit_action->setObjectName("fit_action");
   d_->side_action = new QAction("Data Sidebar", this);
+  d_->side_action->setObjectName("side_action");
   d_->side_action->setCheckable(true);
   d_->side_action->setChecked(true);
   connect(d_->side_action, &QAction::toggled, this, [this](bool on) {
@@ -303,6 +321,7 @@ void MainWindow::build_menu() {
   });
   look->addAction(d_->side_action);
   d_->command_action = new QAction("Command Line", this);
+  d_->command_action->setObjectName("command_action");
   d_->command_action->setCheckable(true);
   connect(d_->command_action, &QAction::toggled, this, [this](bool on) {
     at_slot_boundary([&] {
@@ -314,11 +333,14 @@ void MainWindow::build_menu() {
   QMenu* analysis = bar->addMenu("&Analysis");
   d_->check_action = action_named(
       analysis, "Check Input", "shield-check", [this] { open_step("analysis"); }, "F8");
+  d_->check_action->setObjectName("check_action");
   d_->run_action = action_named(
       analysis, "Run Analysis", "play", [this] { run_analysis(); }, "F9");
+  d_->run_action->setObjectName("run_action");
   d_->run_action->setToolTip("Calculate axial capacity and load\u2013settlement response.");
   d_->batch_action = action_named(analysis, "Multi-File Analysis (Batch Run)\u2026", "play",
                                   [this] { open_batch(); });
+  d_->batch_action->setObjectName("batch_action");
   d_->batch_action->setToolTip(
       "Analyse several Tarvex projects one after the other; the open project is not modified.");
 
@@ -373,6 +395,7 @@ QWidget* MainWindow::build_sidebar() {
     const std::string key(step.key);
     auto* button = new QPushButton("  " + display_text(qs(step.title)));
     button->setObjectName("StepNavButton");
+    button->setProperty("part", qs(key + "_step_button"));  // "StepNavButton" names its look
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(artwork::load_icon(qs(step.icon), qs(step.paint_color), 18));
