@@ -1,17 +1,27 @@
 #pragma once
 // A main window test's surroundings: one offscreen application, a scratch
 // per-user folder for the shared history, recording switched on, and every
-// message box answered (and remembered) instead of shown.
+// message box answered (and remembered) instead of shown; and a run held
+// until it is cancelled.
 #include <gtest/gtest.h>
 
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QString>
+#include <QTest>
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <thread>
 #include <vector>
 
+#include "engine/profile/common.h"
 #include "script/command_history.h"
 #include "support/qt_app.h"
 #include "support/user_env.h"
 #include "ui/kit/message_box/message_box.h"
+#include "ui/results/analysis_worker.h"
+#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::testing {
 
@@ -44,5 +54,26 @@ class WindowTest : public ::testing::Test {
   bool was_on_ = false;
   ui::message_box::Answerer previous_;
 };
+
+// An analysis that runs until it is cancelled, and counts its runs.
+inline ui::AnalyzeFn held_analysis(std::atomic<int>& runs) {
+  return [&runs](const base::Json&, const engine::CancelFn& cancel,
+                 const engine::ProgressFn&) -> engine::Result {
+    ++runs;
+    for (;;) {
+      engine::check_cancel(cancel);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+}
+
+// Presses Cancel in the busy dialog of the window's run and waits until the
+// run has ended; false when it did not.
+inline bool cancel_run(ui::MainWindow& w) {
+  auto* busy = w.findChild<QProgressDialog*>();
+  if (!busy) return false;
+  busy->findChild<QPushButton*>()->click();
+  return QTest::qWaitFor([&] { return w.running_analysis() == nullptr; }, 10000);
+}
 
 }  // namespace tarvex::testing
