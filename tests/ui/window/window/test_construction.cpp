@@ -33,11 +33,25 @@
 #include "ui/kit/common/palette.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
 
 using base::Json;
+using testing::action;
+using testing::checked_step;
+using testing::menu_entry;
+using testing::step_action;
+using testing::step_button;
+using testing::switch_box;
+using testing::switch_button;
+using testing::view_2d;
+using testing::view_3d;
+using testing::widget;
+
+QLabel* status(const MainWindow& w, const char* name) { return widget<QLabel>(w, name); }
+QTabWidget* workspace(const MainWindow& w) { return widget<QTabWidget>(w, "workspace_tabs"); }
 
 class Window : public ::testing::Test {
  protected:
@@ -52,30 +66,34 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
     EXPECT_EQ(w.project()["options"], model::new_project()["options"]);
     EXPECT_FALSE(w.modified());
     EXPECT_EQ(w.windowTitle(), QString("Untitled \u2014 Tarvex"));
-    EXPECT_EQ(window_parts(w).status_message->text(), "Ready");
-    EXPECT_EQ(window_parts(w).status_coord->text(), QString("z = \u2014"));
-    EXPECT_EQ(window_parts(w).status_units->text(), QString("SI \u00b7 kN, m, mm"));
-    EXPECT_EQ(window_parts(w).status_mode->text(), "Capacity + Settlement");
-    EXPECT_FALSE(window_parts(w).undo_action->isEnabled());
-    EXPECT_FALSE(window_parts(w).redo_action->isEnabled());
-    EXPECT_TRUE(window_parts(w).run_action->isEnabled());
-    EXPECT_EQ(window_parts(w).current_step, "project");
+    EXPECT_EQ(status(w, "status_message")->text(), "Ready");
+    EXPECT_EQ(w.status_label(), status(w, "status_message"));
+    EXPECT_EQ(status(w, "status_coord")->text(), QString("z = \u2014"));
+    EXPECT_EQ(status(w, "status_units")->text(), QString("SI \u00b7 kN, m, mm"));
+    EXPECT_EQ(status(w, "status_mode")->text(), "Capacity + Settlement");
+    EXPECT_FALSE(action(w, "undo_action")->isEnabled());
+    EXPECT_FALSE(action(w, "redo_action")->isEnabled());
+    EXPECT_TRUE(action(w, "run_action")->isEnabled());
+    EXPECT_EQ(checked_step(w), "project");
     EXPECT_FALSE(w.current_file().has_value());
     EXPECT_FALSE(w.document().stamp().has_value());
     EXPECT_EQ(w.analysis_result(), nullptr);
-    EXPECT_EQ(window_parts(w).workspace_tabs->currentIndex(), 0);
-    EXPECT_FALSE(window_parts(w).workspace_tabs->tabBar()->isVisibleTo(&w));
-    EXPECT_EQ(window_parts(w).workspace_tabs->tabText(0), "Model 2D");
-    EXPECT_EQ(window_parts(w).workspace_tabs->tabText(1), "Model 3D");
-    EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
-    EXPECT_EQ(window_parts(w).command_line_window, nullptr);
+    EXPECT_EQ(workspace(w)->currentIndex(), 0);
+    EXPECT_FALSE(workspace(w)->tabBar()->isVisibleTo(&w));
+    EXPECT_EQ(workspace(w)->tabText(0), "Model 2D");
+    EXPECT_EQ(workspace(w)->tabText(1), "Model 3D");
+    EXPECT_EQ(workspace(w)->widget(0), view_2d(w));
+    EXPECT_EQ(workspace(w)->widget(1), view_3d(w));
+    EXPECT_EQ(w.model_view(), view_2d(w));
+    EXPECT_FALSE(testing::command_toggle(w)->isChecked());
+    EXPECT_EQ(testing::command_line(w), nullptr);
     ASSERT_NE(window_parts(w).mcp_live, nullptr);
     EXPECT_FALSE(window_parts(w).mcp_live->listening);  // offscreen without a pipe name
     EXPECT_EQ(w.size(), QSize(1280, 880));
     EXPECT_EQ(window_parts(w).camera3d[0], 34.0);
     EXPECT_EQ(window_parts(w).camera3d[1], 22.0);
-    EXPECT_TRUE(window_parts(w).nav_buttons.at("project")->isChecked());
-    EXPECT_FALSE(window_parts(w).nav_buttons.at("options")->isChecked());
+    EXPECT_TRUE(step_button(w, "project")->isChecked());
+    EXPECT_FALSE(step_button(w, "options")->isChecked());
   }
 }
 
@@ -86,8 +104,11 @@ TEST_F(Window, ProjectIsADeepCopyBothWays) {
   EXPECT_FALSE(w.modified());
   doc["info"]["name"] = "caller changed";
   EXPECT_NE(w.project()["info"]["name"], "caller changed");
-  WindowTestHook::project(w)["pile"] = "window changed";
-  EXPECT_NE(doc["pile"], "window changed");
+  Json changed = w.project();
+  changed["info"]["name"] = "window changed";
+  ASSERT_FALSE(w.apply_project(changed).has_value());
+  EXPECT_EQ(w.project()["info"]["name"], "window changed");
+  EXPECT_EQ(doc["info"]["name"], "caller changed");
   EXPECT_TRUE(w.modified());
 }
 
@@ -96,74 +117,70 @@ TEST_F(Window, TitleNamesTheProject) {
   doc["info"]["name"] = "  Pier 7  ";
   MainWindow w(doc);
   EXPECT_EQ(w.windowTitle(), QString("Pier 7 \u2014 Tarvex"));
-  WindowTestHook::file(w) = "/tmp/x/pier.tvxp";
-  w.refresh_state();
+  w.replace_project(doc, "/tmp/x/pier.tvxp");
   EXPECT_EQ(w.windowTitle(), QString("Pier 7 \u2014 pier.tvxp \u2014 Tarvex"));
-  WindowTestHook::project(w)["info"]["name"] = "pier";
-  w.refresh_state();
+  // The name of the file alone when the project's name is the file's stem.
+  Json stem = doc;
+  stem["info"]["name"] = "pier";
+  ASSERT_FALSE(w.apply_project(stem).has_value());
   EXPECT_EQ(w.windowTitle(), QString("*pier.tvxp \u2014 Tarvex"));
 }
 
 TEST_F(Window, CallbacksOfTheTwoViews) {
   MainWindow w;
-  EXPECT_TRUE(window_parts(w).view->on_cursor);
-  EXPECT_TRUE(window_parts(w).view->on_double_click);
-  EXPECT_TRUE(window_parts(w).view->on_resize);
-  EXPECT_FALSE(window_parts(w).view->on_rotate);
-  EXPECT_TRUE(window_parts(w).view3d->on_rotate);
-  EXPECT_TRUE(window_parts(w).view3d->on_resize);
-  EXPECT_FALSE(window_parts(w).view3d->on_cursor);
-  EXPECT_FALSE(window_parts(w).view3d->on_double_click);
-  EXPECT_TRUE(window_parts(w).view3d->model_3d);
-  EXPECT_FALSE(window_parts(w).view3d->elev_ruler().has_value());
-  EXPECT_EQ(window_parts(w).view3d->toolTip(),
+  EXPECT_TRUE(view_2d(w)->on_cursor);
+  EXPECT_TRUE(view_2d(w)->on_double_click);
+  EXPECT_TRUE(view_2d(w)->on_resize);
+  EXPECT_FALSE(view_2d(w)->on_rotate);
+  EXPECT_TRUE(view_3d(w)->on_rotate);
+  EXPECT_TRUE(view_3d(w)->on_resize);
+  EXPECT_FALSE(view_3d(w)->on_cursor);
+  EXPECT_FALSE(view_3d(w)->on_double_click);
+  EXPECT_TRUE(view_3d(w)->model_3d);
+  EXPECT_FALSE(view_3d(w)->elev_ruler().has_value());
+  EXPECT_EQ(view_3d(w)->toolTip(),
             QString("Middle-drag to rotate \u00b7 scroll to zoom"));
-  EXPECT_EQ(window_parts(w).view->minimumSize(), QSize(320, 320));
+  EXPECT_EQ(view_2d(w)->minimumSize(), QSize(320, 320));
 }
 
 TEST_F(Window, SwitchBoxesKeepOneButtonChecked) {
   MainWindow w;
-  ASSERT_EQ(window_parts(w).dimension_boxes.size(), 2u);
-  EXPECT_EQ(window_parts(w).dimension_boxes[0].canvas, window_parts(w).view);
-  EXPECT_EQ(window_parts(w).dimension_boxes[1].canvas, window_parts(w).view3d);
-  for (const auto& d : window_parts(w).dimension_boxes) {
-    EXPECT_EQ(d.box->objectName(), "DimensionBox");
-    EXPECT_EQ(d.box->parentWidget(), d.canvas);
-    EXPECT_TRUE(d.buttons->button(0)->isChecked());
-    EXPECT_FALSE(d.buttons->button(1)->isChecked());
-    EXPECT_EQ(d.buttons->button(0)->text(), "2D");
-    EXPECT_EQ(d.buttons->button(1)->size(), QSize(30, 21));
+  // One box on each view, each with its own 2D and 3D buttons.
+  ASSERT_EQ(w.findChildren<QFrame*>("DimensionBox").size(), 2);
+  const CanvasView* views[] = {view_2d(w), view_3d(w)};
+  for (const CanvasView* v : views) {
+    EXPECT_EQ(switch_box(*v)->parentWidget(), v);
+    EXPECT_EQ(switch_box(*v)->findChildren<QPushButton*>().size(), 2);
+    EXPECT_TRUE(switch_button(*v, 0)->isChecked());
+    EXPECT_FALSE(switch_button(*v, 1)->isChecked());
+    EXPECT_EQ(switch_button(*v, 0)->text(), "2D");
+    EXPECT_EQ(switch_button(*v, 1)->text(), "3D");
+    EXPECT_EQ(switch_button(*v, 1)->size(), QSize(30, 21));
   }
-  window_parts(w).dimension_boxes[0].buttons->button(1)->click();
-  EXPECT_EQ(window_parts(w).workspace_tabs->currentIndex(), 1);
-  for (const auto& d : window_parts(w).dimension_boxes) {
-    EXPECT_FALSE(d.buttons->button(0)->isChecked());
-    EXPECT_TRUE(d.buttons->button(1)->isChecked());
+  switch_button(*view_2d(w), 1)->click();
+  EXPECT_EQ(workspace(w)->currentIndex(), 1);
+  for (const CanvasView* v : views) {
+    EXPECT_FALSE(switch_button(*v, 0)->isChecked());
+    EXPECT_TRUE(switch_button(*v, 1)->isChecked());
   }
-  window_parts(w).dimension_boxes[1].buttons->button(0)->click();
-  EXPECT_EQ(window_parts(w).workspace_tabs->currentIndex(), 0);
-  EXPECT_TRUE(window_parts(w).dimension_boxes[0].buttons->button(0)->isChecked());
+  switch_button(*view_3d(w), 0)->click();
+  EXPECT_EQ(workspace(w)->currentIndex(), 0);
+  EXPECT_TRUE(switch_button(*view_2d(w), 0)->isChecked());
 }
 
 TEST_F(Window, StatusBarWidgetsInOrder) {
   MainWindow w;
-  QList<QWidget*> order;
-  for (QWidget* child : w.statusBar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (child == window_parts(w).status_message || child == window_parts(w).status_coord ||
-        child == window_parts(w).status_units || child == window_parts(w).status_mode ||
-        child == window_parts(w).command_toggle)
-      order << child;
+  const QList<QWidget*> expected{status(w, "status_message"), status(w, "status_coord"),
+                                 status(w, "status_units"), status(w, "status_mode"),
+                                 testing::command_toggle(w)};
+  for (QWidget* child : expected) EXPECT_EQ(child->parentWidget(), w.statusBar());
   w.show();
   // Laid out left to right: the message first, the toggle last.
-  const QList<QWidget*> expected{window_parts(w).status_message, window_parts(w).status_coord,
-                                 window_parts(w).status_units, window_parts(w).status_mode,
-                                 window_parts(w).command_toggle};
   for (int i = 0; i + 1 < expected.size(); ++i)
     EXPECT_LT(expected[i]->geometry().x(), expected[i + 1]->geometry().x()) << i;
-  EXPECT_GE(window_parts(w).status_message->width(), 300);
-  EXPECT_EQ(window_parts(w).command_toggle->objectName(), "StatusToggle");
-  EXPECT_EQ(window_parts(w).command_toggle->text(), "Command");
-  EXPECT_EQ(window_parts(w).status_coord->minimumWidth(), 130);
+  EXPECT_GE(status(w, "status_message")->width(), 300);
+  EXPECT_EQ(testing::command_toggle(w)->text(), "Command");
+  EXPECT_EQ(status(w, "status_coord")->minimumWidth(), 130);
 }
 
 struct MenuEntry {
@@ -220,8 +237,10 @@ TEST_F(Window, MenuTable) {
           << e.text << " should show " << e.icon;
     }
   }
-  EXPECT_TRUE(window_parts(w).side_action->isChecked());
-  EXPECT_FALSE(window_parts(w).command_action->isChecked());
+  EXPECT_EQ(action(w, "side_action"), menu_entry(w, "&View", "Data Sidebar"));
+  EXPECT_EQ(action(w, "command_action"), menu_entry(w, "&View", "Command Line"));
+  EXPECT_TRUE(action(w, "side_action")->isChecked());
+  EXPECT_FALSE(action(w, "command_action")->isChecked());
 
   // Every menu in its order; "|" is a separator, a submenu shows its entries in [].
   const auto layout = [](QMenu* menu) {
@@ -256,9 +275,11 @@ TEST_F(Window, MenuTable) {
       }
     }
   }
-  EXPECT_EQ(window_parts(w).run_action->toolTip(),
+  EXPECT_EQ(action(w, "run_action"), menu_entry(w, "&Analysis", "Run Analysis"));
+  EXPECT_EQ(action(w, "batch_action"), menu_entry(w, "&Analysis", "Multi-File Analysis (Batch Run)\u2026"));
+  EXPECT_EQ(action(w, "run_action")->toolTip(),
             QString("Calculate axial capacity and load\u2013settlement response."));
-  EXPECT_EQ(window_parts(w).batch_action->toolTip(),
+  EXPECT_EQ(action(w, "batch_action")->toolTip(),
             QString("Analyse several Tarvex projects one after the other; the open project is not "
                     "modified."));
 }
@@ -275,13 +296,16 @@ TEST_F(Window, DataMenuHasTwelveStepEntries) {
   EXPECT_EQ(texts.front(), "Project Information");
   EXPECT_EQ(texts.back(), "Output Depths");
   EXPECT_EQ(texts[9], "Modifiers && Factors");
-  EXPECT_EQ(window_parts(w).data_actions.size(), 12u);
-  EXPECT_EQ(window_parts(w).data_actions.count("analysis"), 0u);
-  EXPECT_EQ(window_parts(w).data_actions.at("loads")->text(), "Loading");
+  // The entries are the first twelve steps', in step order.
+  for (std::size_t i = 0; i < STEPS.size(); ++i)
+    EXPECT_EQ(step_action(w, STEPS[i].key), i < 12 ? data->actions()[int(i)] : nullptr)
+        << STEPS[i].key;
+  EXPECT_EQ(step_action(w, "analysis"), nullptr);
+  EXPECT_EQ(step_action(w, "loads")->text(), "Loading");
   // Each entry shows its step's icon in the text colour, never the step's accent.
   for (std::size_t i = 0; i + 2 < STEPS.size(); ++i) {
     const QString icon = QString::fromUtf8(STEPS[i].icon.data(), int(STEPS[i].icon.size()));
-    EXPECT_EQ(icon_image(window_parts(w).data_actions.at(std::string(STEPS[i].key))->icon()),
+    EXPECT_EQ(icon_image(step_action(w, STEPS[i].key)->icon()),
               icon_image(artwork::load_icon(icon, LIGHT.text("text"), 18)))
         << STEPS[i].key;
   }
@@ -300,70 +324,79 @@ TEST_F(Window, ToolbarHoldsElevenMenuActionsInFiveGroups) {
     else buttons << a;
   }
   EXPECT_EQ(groups, 5);
-  EXPECT_EQ(buttons, (QList<QAction*>{window_parts(w).new_action, window_parts(w).open_action,
-                                      window_parts(w).save_action, window_parts(w).undo_action,
-                                      window_parts(w).redo_action, window_parts(w).zoom_in,
-                                      window_parts(w).zoom_out, window_parts(w).fit_action,
-                                      window_parts(w).check_action, window_parts(w).run_action,
-                                      window_parts(w).export_action}));
+  QStringList names;
+  for (QAction* a : buttons) names << a->objectName();
+  EXPECT_EQ(names, (QStringList{"new_action", "open_action", "save_action", "undo_action",
+                                "redo_action", "zoom_in", "zoom_out", "fit_action", "check_action",
+                                "run_action", "export_action"}));
+  // The very entries of the menus.
+  EXPECT_EQ(buttons[0], menu_entry(w, "&File", "&New"));
+  EXPECT_EQ(buttons[4], menu_entry(w, "&Edit", "Redo"));
+  EXPECT_EQ(buttons[7], menu_entry(w, "&View", "Fit to View"));
+  EXPECT_EQ(buttons[8], menu_entry(w, "&Analysis", "Check Input"));
+  EXPECT_EQ(buttons[10], menu_entry(w, "&File", "Export\u2026"));
 }
 
 TEST_F(Window, SidebarButtonsFollowTheSteps) {
   MainWindow w;
-  ASSERT_NE(window_parts(w).sidebar, nullptr);
-  EXPECT_EQ(window_parts(w).sidebar->objectName(), "StepSidebar");
-  EXPECT_EQ(window_parts(w).sidebar->width(), 216);
-  ASSERT_EQ(window_parts(w).nav_buttons.size(), STEPS.size());
-  EXPECT_EQ(window_parts(w).nav_buttons.at("modifiers")->text(), "  Modifiers && Factors");
-  EXPECT_EQ(window_parts(w).nav_buttons.at("results")->objectName(), "StepNavButton");
-  auto* header = window_parts(w).sidebar->findChild<QLabel*>("SidebarHeader");
+  QWidget* sidebar = widget<QWidget>(w, "StepSidebar");
+  ASSERT_NE(sidebar, nullptr);
+  EXPECT_EQ(sidebar->width(), 216);
+  ASSERT_EQ(sidebar->findChildren<QPushButton*>("StepNavButton").size(), qsizetype(STEPS.size()));
+  EXPECT_EQ(step_button(w, "modifiers")->text(), "  Modifiers && Factors");
+  EXPECT_EQ(step_button(w, "results")->objectName(), "StepNavButton");
+  auto* header = sidebar->findChild<QLabel*>("SidebarHeader");
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->text(), QString("DATA  \u00b7  INPUT"));
   // Top to bottom in step order, each icon in its step's accent colour.
   int previous_y = -1;
-  window_parts(w).sidebar->resize(216, 900);
-  window_parts(w).sidebar->show();
+  sidebar->resize(216, 900);
+  sidebar->show();
   for (const Step& step : STEPS) {
-    QPushButton* button = window_parts(w).nav_buttons.at(std::string(step.key));
+    QPushButton* button = step_button(w, step.key);
     const QString icon = QString::fromUtf8(step.icon.data(), int(step.icon.size()));
     const QString paint_color =
         QString::fromUtf8(step.paint_color.data(), int(step.paint_color.size()));
     EXPECT_EQ(icon_image(button->icon()), icon_image(artwork::load_icon(icon, paint_color, 18)))
         << step.key;
-    const int y = button->mapTo(window_parts(w).sidebar, QPoint(0, 0)).y();
+    const int y = button->mapTo(sidebar, QPoint(0, 0)).y();
     EXPECT_GT(y, previous_y) << step.key;
     previous_y = y;
   }
-  window_parts(w).sidebar->hide();
+  sidebar->hide();
   // A blank project switches the optional inputs off: the button and the
   // Data entry share the enabled state and the tooltip.
   for (const char* key : {"modifiers", "load_test"}) {
-    EXPECT_FALSE(window_parts(w).nav_buttons.at(key)->isEnabled()) << key;
-    EXPECT_FALSE(window_parts(w).data_actions.at(key)->isEnabled()) << key;
-    EXPECT_EQ(window_parts(w).data_actions.at(key)->toolTip(),
+    EXPECT_FALSE(step_button(w, key)->isEnabled()) << key;
+    EXPECT_FALSE(step_action(w, key)->isEnabled()) << key;
+    EXPECT_EQ(step_action(w, key)->toolTip(),
               "Enable this input in Program Options / the relevant analysis mode.");
   }
-  EXPECT_TRUE(window_parts(w).nav_buttons.at("geometry")->isEnabled());
-  EXPECT_EQ(window_parts(w).nav_buttons.at("geometry")->toolTip(), "");
-  WindowTestHook::project(w)["options"]["modifiers"] = true;
-  w.refresh();
-  EXPECT_TRUE(window_parts(w).nav_buttons.at("modifiers")->isEnabled());
-  EXPECT_TRUE(window_parts(w).data_actions.at("modifiers")->isEnabled());
+  EXPECT_TRUE(step_button(w, "geometry")->isEnabled());
+  EXPECT_EQ(step_button(w, "geometry")->toolTip(), "");
+  Json on = w.project();
+  on["options"]["modifiers"] = true;
+  ASSERT_FALSE(w.apply_project(on).has_value());
+  EXPECT_TRUE(step_button(w, "modifiers")->isEnabled());
+  EXPECT_TRUE(step_action(w, "modifiers")->isEnabled());
 }
 
 TEST_F(Window, ViewsAndRefusedGeometry) {
   MainWindow w(model::example_project("driven"));
-  EXPECT_GT(window_parts(w).scene->items().size(), 10);
-  EXPECT_EQ(window_parts(w).status_units->text(), QString("SI \u00b7 kN, m, mm"));
-  WindowTestHook::project(w)["options"]["units"] = "US";
-  WindowTestHook::project(w)["options"]["mode"] = "capacity";
-  w.refresh();
-  EXPECT_EQ(window_parts(w).status_units->text(), QString("US \u00b7 kip, ft, in"));
-  EXPECT_EQ(window_parts(w).status_mode->text(), "Capacity");
-  // A pile far beyond the geometry limits is refused with its reason.
-  WindowTestHook::project(w)["sections"][0]["length"] = 1e6;
-  w.refresh();
-  const QList<QGraphicsItem*> items = window_parts(w).scene->items();
+  EXPECT_GT(view_2d(w)->scene()->items().size(), 10);
+  EXPECT_EQ(status(w, "status_units")->text(), QString("SI \u00b7 kN, m, mm"));
+  Json us = w.project();
+  us["options"]["units"] = "US";
+  us["options"]["mode"] = "capacity";
+  ASSERT_FALSE(w.apply_project(us).has_value());
+  EXPECT_EQ(status(w, "status_units")->text(), QString("US \u00b7 kip, ft, in"));
+  EXPECT_EQ(status(w, "status_mode")->text(), "Capacity");
+  // A pile far beyond the geometry limits (a file opened as it is) is not
+  // drawn, with its reason.
+  Json far = w.project();
+  far["sections"][0]["length"] = 1e6;
+  w.replace_project(far);
+  const QList<QGraphicsItem*> items = view_2d(w)->scene()->items();
   ASSERT_EQ(items.size(), 1);
   auto* note = dynamic_cast<QGraphicsSimpleTextItem*>(items.front());
   ASSERT_NE(note, nullptr);
@@ -374,16 +407,16 @@ TEST_F(Window, ViewsAndRefusedGeometry) {
 TEST_F(Window, CursorReadOut) {
   MainWindow w(model::example_project("driven"));
   w.cursor_mode(QPointF(0, 60));
-  EXPECT_TRUE(window_parts(w).status_coord->text().startsWith("z = -5"))
-      << window_parts(w).status_coord->text().toStdString();
-  EXPECT_TRUE(window_parts(w).status_coord->text().endsWith(" m"));
+  EXPECT_TRUE(status(w, "status_coord")->text().startsWith("z = -5"))
+      << status(w, "status_coord")->text().toStdString();
+  EXPECT_TRUE(status(w, "status_coord")->text().endsWith(" m"));
   // A switch of the units shows the same point in the new units at once,
   // whichever door made it.
   ASSERT_FALSE(w.session().command("units US").text.empty());
   w.session_changed(0, nullptr);
-  EXPECT_TRUE(window_parts(w).status_coord->text().startsWith("z = -16.40"))
-      << window_parts(w).status_coord->text().toStdString();
-  EXPECT_TRUE(window_parts(w).status_coord->text().endsWith(" ft"));
+  EXPECT_TRUE(status(w, "status_coord")->text().startsWith("z = -16.40"))
+      << status(w, "status_coord")->text().toStdString();
+  EXPECT_TRUE(status(w, "status_coord")->text().endsWith(" ft"));
 }
 
 TEST_F(Window, RotationWrapsAndTiltIsHeld) {
