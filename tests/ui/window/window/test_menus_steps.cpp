@@ -24,7 +24,9 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window/services_fake.h"
 #include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/window_widgets.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {
@@ -32,19 +34,15 @@ namespace {
 
 using base::Json;
 using Menus = testing::WindowTest;
-
-QAction* entry(MainWindow& w, const QString& menu, const QString& text) {
-  for (QAction* m : w.menuBar()->actions()) {
-    if (m->text() != menu) continue;
-    for (QAction* a : m->menu()->actions()) {
-      if (a->text() == text) return a;
-      if (a->menu())
-        for (QAction* s : a->menu()->actions())
-          if (s->text() == text) return s;
-    }
-  }
-  return nullptr;
-}
+using testing::action;
+using testing::checked_step;
+using testing::command_line;
+using testing::command_toggle;
+using testing::menu_entry;
+using testing::step_action;
+using testing::step_button;
+using testing::view_2d;
+using testing::view_3d;
 
 Json named(Json doc, const std::string& name) {
   doc["info"]["name"] = name;
@@ -58,10 +56,10 @@ TEST_F(Menus, CtrlZAndCtrlYUndoAndRedo) {
   w.apply_project(named(w.project(), "A"));
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(w.project()["info"]["name"], model::example_project("driven")["info"]["name"]);
-  EXPECT_FALSE(window_parts(w).undo_action->isEnabled());
+  EXPECT_FALSE(action(w, "undo_action")->isEnabled());
   QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(w.project()["info"]["name"], "A");
-  EXPECT_TRUE(window_parts(w).undo_action->isEnabled());
+  EXPECT_TRUE(action(w, "undo_action")->isEnabled());
 }
 
 // Ctrl+N starts a new blank project: asked first when the open one has
@@ -83,43 +81,56 @@ TEST_F(Menus, CtrlNStartsANewProject) {
   EXPECT_EQ(w.project().value("_blank", false), true);
   EXPECT_FALSE(w.modified());
   EXPECT_TRUE(w.document().undo_stack().empty());
-  ASSERT_NE(window_parts(w).dialog, nullptr);
-  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "Project Information");
+  ASSERT_NE(w.current_dialog(), nullptr);
+  EXPECT_EQ(w.current_dialog()->windowTitle(), "Project Information");
   EXPECT_EQ(history().back()["cmd"], "new blank");
 }
 
 TEST_F(Menus, F9DoesNothingWhileAnalysing) {
-  MainWindow w;
+  std::atomic<int> runs{0};
+  testing::ServicesFake fake;
+  fake.analysis = testing::held_analysis(runs);
+  MainWindow w(model::example_project("driven"), true, fake.services());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  AnalysisWorker worker(w.project());
-  window_parts(w).analysis_worker = &worker;
+  w.run_analysis();
+  AnalysisWorker* running = w.running_analysis();
+  ASSERT_NE(running, nullptr);
+  EXPECT_FALSE(action(w, "run_action")->isEnabled());
   w.refresh();
+  EXPECT_FALSE(action(w, "run_action")->isEnabled());
+  QTest::keyClick(&w, Qt::Key_F9);
+  w.run_analysis();
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(w.current_dialog(), nullptr);
+  EXPECT_EQ(w.running_analysis(), running);
+  ASSERT_TRUE(testing::cancel_run(w));
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(action(w, "run_action")->isEnabled());
+  // A blank project has findings: F9 opens the Analysis step instead.
+  ASSERT_FALSE(w.apply_project(model::new_project()).has_value());
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   QTest::keyClick(&w, Qt::Key_F9);
   EXPECT_TRUE(asked.empty());
-  EXPECT_EQ(window_parts(w).dialog, nullptr);
-  window_parts(w).analysis_worker = nullptr;
-  w.refresh();
-  // The blank project has findings: F9 opens the Analysis step instead.
-  QTest::keyClick(&w, Qt::Key_F9);
-  EXPECT_TRUE(asked.empty());
-  ASSERT_NE(window_parts(w).dialog, nullptr);
-  EXPECT_EQ(window_parts(w).current_step, "analysis");
+  ASSERT_NE(w.current_dialog(), nullptr);
+  EXPECT_EQ(checked_step(w), "analysis");
+  EXPECT_EQ(runs, 1);
 }
 
 TEST_F(Menus, ZoomInThenOutRestoresTheActiveView) {
   MainWindow w(model::example_project("driven"));
   for (int page : {0, 1}) {
     w.set_model_mode(page);
-    CanvasView* active = page == 0 ? window_parts(w).view : window_parts(w).view3d;
-    CanvasView* other = page == 0 ? window_parts(w).view3d : window_parts(w).view;
+    CanvasView* active = page == 0 ? view_2d(w) : view_3d(w);
+    CanvasView* other = page == 0 ? view_3d(w) : view_2d(w);
     EXPECT_EQ(w.active_model_view(), active);
     const QTransform start = active->transform();
     const QTransform other_start = other->transform();
-    window_parts(w).zoom_in->trigger();
+    action(w, "zoom_in")->trigger();
     EXPECT_NEAR(active->transform().m11(), start.m11() * 1.2, 1e-12);
     EXPECT_EQ(other->transform(), other_start);
-    window_parts(w).zoom_out->trigger();
+    action(w, "zoom_out")->trigger();
     EXPECT_NEAR(active->transform().m11(), start.m11(), 1e-12);
     EXPECT_NEAR(active->transform().m22(), start.m22(), 1e-12);
   }
@@ -129,31 +140,32 @@ TEST_F(Menus, DataSidebarShowsAndHides) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  EXPECT_TRUE(window_parts(w).sidebar->isVisible());
-  window_parts(w).side_action->trigger();
-  EXPECT_FALSE(window_parts(w).sidebar->isVisible());
-  window_parts(w).side_action->trigger();
-  EXPECT_TRUE(window_parts(w).sidebar->isVisible());
+  QWidget* sidebar = testing::widget<QWidget>(w, "StepSidebar");
+  EXPECT_TRUE(sidebar->isVisible());
+  action(w, "side_action")->trigger();
+  EXPECT_FALSE(sidebar->isVisible());
+  action(w, "side_action")->trigger();
+  EXPECT_TRUE(sidebar->isVisible());
 }
 
 TEST_F(Menus, CommandLineEntryToggleAndCloseButtonAgree) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  window_parts(w).command_action->trigger();
-  EXPECT_TRUE(window_parts(w).command_toggle->isChecked());
-  ASSERT_NE(window_parts(w).command_line_window, nullptr);
-  EXPECT_TRUE(window_parts(w).command_line_window->isVisible());
-  EXPECT_EQ(window_parts(w).command_line_window->windowTitle(), "Command Line");
-  window_parts(w).command_toggle->click();
-  EXPECT_FALSE(window_parts(w).command_action->isChecked());
-  EXPECT_FALSE(window_parts(w).command_line_window->isVisible());
-  window_parts(w).command_toggle->click();
-  EXPECT_TRUE(window_parts(w).command_action->isChecked());
-  EXPECT_TRUE(window_parts(w).command_line_window->isVisible());
-  window_parts(w).command_line_window->close();
-  EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
-  EXPECT_FALSE(window_parts(w).command_action->isChecked());
+  action(w, "command_action")->trigger();
+  EXPECT_TRUE(command_toggle(w)->isChecked());
+  ASSERT_NE(command_line(w), nullptr);
+  EXPECT_TRUE(command_line(w)->isVisible());
+  EXPECT_EQ(command_line(w)->windowTitle(), "Command Line");
+  command_toggle(w)->click();
+  EXPECT_FALSE(action(w, "command_action")->isChecked());
+  EXPECT_FALSE(command_line(w)->isVisible());
+  command_toggle(w)->click();
+  EXPECT_TRUE(action(w, "command_action")->isChecked());
+  EXPECT_TRUE(command_line(w)->isVisible());
+  command_line(w)->close();
+  EXPECT_FALSE(command_toggle(w)->isChecked());
+  EXPECT_FALSE(action(w, "command_action")->isChecked());
 }
 
 TEST_F(Menus, ExampleEntriesLoadTheirOwnKind) {
@@ -161,7 +173,7 @@ TEST_F(Menus, ExampleEntriesLoadTheirOwnKind) {
        {std::pair{"Driven pile", "driven"}, std::pair{"Drilled shaft", "drilled"},
         std::pair{"Pile with downdrag", "downdrag"}}) {
     MainWindow w;
-    QAction* a = entry(w, "&File", text);
+    QAction* a = menu_entry(w, "&File", text);
     ASSERT_NE(a, nullptr) << text;
     a->trigger();
     EXPECT_TRUE(base::value_equals(script::normal(w.project()),
@@ -177,12 +189,12 @@ TEST_F(Menus, ExitWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.apply_project(named(w.project(), "A"));
   answers = {QMessageBox::Cancel};
-  entry(w, "&File", "Exit")->trigger();
+  menu_entry(w, "&File", "Exit")->trigger();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
   EXPECT_TRUE(w.isVisible());
   answers = {QMessageBox::Discard};
-  entry(w, "&File", "Exit")->trigger();
+  menu_entry(w, "&File", "Exit")->trigger();
   EXPECT_FALSE(w.isVisible());
 }
 
@@ -207,28 +219,28 @@ TEST_F(Menus, CommandLineDocksToTheModelViewsWhenShown) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  window_parts(w).command_toggle->click();
-  ASSERT_NE(window_parts(w).command_line_window, nullptr);
-  auto area = [&w] {
-    return command_dock(window_parts(w).workspace_tabs->mapToGlobal(QPoint(0, 0)),
-                        window_parts(w).workspace_tabs->mapToGlobal(
-                            QPoint(window_parts(w).workspace_tabs->width() - 1,
-                                   window_parts(w).workspace_tabs->height() - 1)));
+  command_toggle(w)->click();
+  ASSERT_NE(command_line(w), nullptr);
+  QTabWidget* tabs = testing::widget<QTabWidget>(w, "workspace_tabs");
+  EXPECT_EQ(w.model_area(), tabs);
+  auto area = [tabs] {
+    return command_dock(tabs->mapToGlobal(QPoint(0, 0)),
+                        tabs->mapToGlobal(QPoint(tabs->width() - 1, tabs->height() - 1)));
   };
-  EXPECT_EQ(window_parts(w).command_line_window->geometry(), area());
+  EXPECT_EQ(command_line(w)->geometry(), area());
   // Hidden, a resize leaves it where it was; shown again, it docks anew.
-  window_parts(w).command_toggle->click();
-  const QRect before = window_parts(w).command_line_window->geometry();
+  command_toggle(w)->click();
+  const QRect before = command_line(w)->geometry();
   w.resize(1000, 700);
   QApplication::processEvents();
-  EXPECT_EQ(window_parts(w).command_line_window->geometry(), before);
-  window_parts(w).command_action->trigger();
-  EXPECT_EQ(window_parts(w).command_line_window->geometry(), area());
-  EXPECT_NE(window_parts(w).command_line_window->geometry(), before);
+  EXPECT_EQ(command_line(w)->geometry(), before);
+  action(w, "command_action")->trigger();
+  EXPECT_EQ(command_line(w)->geometry(), area());
+  EXPECT_NE(command_line(w)->geometry(), before);
   // Shown, a resize docks it at once.
   w.resize(1200, 800);
   QApplication::processEvents();
-  EXPECT_EQ(window_parts(w).command_line_window->geometry(), area());
+  EXPECT_EQ(command_line(w)->geometry(), area());
 }
 
 // A step dialog of a test: OK hands a changed project to the window.
@@ -255,9 +267,17 @@ QDialog* fake_dialog(MainWindow& w, const std::string& key) {
 
 using Steps = testing::WindowTest;
 
+// A project of the driven example with options set.
+Json with_options(std::initializer_list<std::pair<const char*, Json>> options) {
+  Json p = model::example_project("driven");
+  for (const auto& [key, value] : options) p["options"][key] = value;
+  return p;
+}
+
 TEST_F(Steps, GatesDecideWhatOpens) {
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.step_dialog_factory = fake_dialog;
+  testing::ServicesFake fake;
+  fake.step_dialog = fake_dialog;
+  MainWindow w(model::example_project("driven"), true, fake.services());
   struct Case {
     const char* mode;
     const char* key;
@@ -273,12 +293,13 @@ TEST_F(Steps, GatesDecideWhatOpens) {
       {"combined", "analysis", true},   {"settlement", "results", true},
   };
   for (const Case& c : cases) {
-    WindowTestHook::project(w)["options"]["mode"] = c.mode;
+    ASSERT_FALSE(w.apply_project(with_options({{"mode", c.mode}})).has_value()) << c.mode;
     QDialog* d = w.open_step(c.key);
     EXPECT_EQ(d != nullptr, c.opens) << c.mode << " " << c.key;
     if (d) d->reject();
   }
-  WindowTestHook::project(w)["options"]["modifiers"] = true;
+  ASSERT_FALSE(
+      w.apply_project(with_options({{"mode", "combined"}, {"modifiers", true}})).has_value());
   QDialog* d = w.open_step("modifiers");
   ASSERT_NE(d, nullptr);
   d->reject();
@@ -287,102 +308,98 @@ TEST_F(Steps, GatesDecideWhatOpens) {
 // Every way into a step opens that very step: the key is bound when the
 // entry or button is made.
 TEST_F(Steps, EachEntryOpensItsOwnStep) {
-  MainWindow w(model::example_project("driven"));
-  WindowTestHook::project(w)["options"]["mode"] = "combined";
-  WindowTestHook::project(w)["options"]["modifiers"] = true;
-  WindowTestHook::project(w)["options"]["load_test"] = true;
-  w.refresh();
-  window_parts(w).services.step_dialog_factory = fake_dialog;
+  testing::ServicesFake fake;
+  fake.step_dialog = fake_dialog;
+  MainWindow w(with_options({{"mode", "combined"}, {"modifiers", true}, {"load_test", true}}),
+               true, fake.services());
   std::vector<std::pair<std::string, std::function<void()>>> ways;
-  for (const auto& [key, action] : window_parts(w).data_actions)
-    ways.push_back({key, [a = action] { a->trigger(); }});
-  for (const auto& [key, button] : window_parts(w).nav_buttons)
-    ways.push_back({key, [b = button] { b->click(); }});
-  ways.push_back({"analysis", [&] { window_parts(w).check_action->trigger(); }});
-  ways.push_back({"results", [&] { entry(w, "&Results", "Results / Graphics")->trigger(); }});
+  for (const Step& step : STEPS)
+    if (QAction* a = step_action(w, step.key))
+      ways.push_back({std::string(step.key), [a] { a->trigger(); }});
+  for (const Step& step : STEPS)
+    ways.push_back({std::string(step.key), [b = step_button(w, step.key)] { b->click(); }});
+  ways.push_back({"analysis", [&] { action(w, "check_action")->trigger(); }});
+  ways.push_back({"results", [&] { menu_entry(w, "&Results", "Results / Graphics")->trigger(); }});
   ASSERT_EQ(ways.size(), 12u + 14u + 2u);
   for (const auto& [key, way] : ways) {
     way();
-    ASSERT_NE(window_parts(w).dialog, nullptr) << key;
-    EXPECT_EQ(window_parts(w).dialog->objectName().toStdString(), key);
-    EXPECT_EQ(window_parts(w).current_step, key);
-    window_parts(w).dialog->reject();
+    ASSERT_NE(w.current_dialog(), nullptr) << key;
+    EXPECT_EQ(w.current_dialog()->objectName().toStdString(), key);
+    EXPECT_EQ(checked_step(w), key);
+    w.current_dialog()->reject();
   }
 }
 
 TEST_F(Steps, SettlementOpensTheLoadingStepOnItsSecondTab) {
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.step_dialog_factory = fake_dialog;
+  testing::ServicesFake fake;
+  fake.step_dialog = fake_dialog;
+  MainWindow w(model::example_project("driven"), true, fake.services());
   QDialog* d = w.open_step("settlement");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->objectName(), "loads");
   EXPECT_EQ(d->findChild<QTabWidget*>("loading_tabs")->currentIndex(), 1);
-  EXPECT_EQ(window_parts(w).current_step, "loads");
-  EXPECT_TRUE(window_parts(w).nav_buttons.at("loads")->isChecked());
-  EXPECT_FALSE(window_parts(w).nav_buttons.at("project")->isChecked());
+  EXPECT_EQ(checked_step(w), "loads");
+  EXPECT_TRUE(step_button(w, "loads")->isChecked());
+  EXPECT_FALSE(step_button(w, "project")->isChecked());
 }
 
 TEST_F(Steps, AVisibleDialogIsOnlyRaised) {
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.step_dialog_factory = fake_dialog;
+  testing::ServicesFake fake;
+  fake.step_dialog = fake_dialog;
+  MainWindow w(model::example_project("driven"), true, fake.services());
   w.show();
   QDialog* first = w.open_step("geometry");
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(w.open_step("loads"), first);
-  EXPECT_EQ(window_parts(w).current_step, "geometry");
-  EXPECT_TRUE(window_parts(w).nav_buttons.at("geometry")->isChecked());
-  EXPECT_FALSE(window_parts(w).nav_buttons.at("loads")->isChecked());
+  EXPECT_EQ(checked_step(w), "geometry");
 }
 
 TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.step_dialog_factory = fake_dialog;
+  testing::ServicesFake fake;
+  fake.step_dialog = fake_dialog;
+  MainWindow w(model::example_project("driven"), true, fake.services());
   w.show();
-  window_parts(w).nav_buttons.at("geometry")->click();
-  ASSERT_NE(window_parts(w).dialog, nullptr);
-  window_parts(w).dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-  EXPECT_FALSE(window_parts(w).dialog->isVisible());
+  step_button(w, "geometry")->click();
+  ASSERT_NE(w.current_dialog(), nullptr);
+  w.current_dialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  EXPECT_FALSE(w.current_dialog()->isVisible());
   EXPECT_EQ(w.project()["info"]["name"], "from geometry");
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
-  EXPECT_TRUE(window_parts(w).nav_buttons.at("geometry")->isChecked());
-  EXPECT_EQ(window_parts(w).current_step, "geometry");
+  EXPECT_EQ(checked_step(w), "geometry");
   EXPECT_TRUE(base::value_equals(window_parts(w).preview_project, w.project()));
 
   // Cancel: nothing applied; the next step replaces the closed dialog.
-  QDialog* closed = window_parts(w).dialog;
-  window_parts(w).data_actions.at("sections")->trigger();
-  EXPECT_NE(window_parts(w).dialog, closed);
-  EXPECT_EQ(window_parts(w).dialog->objectName(), "sections");
-  window_parts(w).dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  QDialog* closed = w.current_dialog();
+  step_action(w, "sections")->trigger();
+  EXPECT_NE(w.current_dialog(), closed);
+  EXPECT_EQ(w.current_dialog()->objectName(), "sections");
+  w.current_dialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
-  EXPECT_TRUE(window_parts(w).nav_buttons.at("sections")->isChecked());
-  EXPECT_FALSE(window_parts(w).nav_buttons.at("geometry")->isChecked());
+  EXPECT_EQ(checked_step(w), "sections");
 }
 
 // The stand-in notice stays for a step whose dialog nobody has built: the
 // window's own factory is handed a key without builder by a test factory.
 TEST_F(Steps, UnbuiltStepsSayTheyAreNotAvailable) {
-  MainWindow w(model::example_project("driven"));
-  w.show();
-  const auto own = window_parts(w).services.step_dialog_factory;
   ASSERT_FALSE(WorkflowDialog::has_builder("unbuilt"));
-  window_parts(w).services.step_dialog_factory = [own](MainWindow& m, const std::string&) {
-    return own(m, "unbuilt");
-  };
-  window_parts(w).data_actions.at("transfer")->trigger();
-  ASSERT_NE(window_parts(w).dialog, nullptr);
-  EXPECT_TRUE(window_parts(w).dialog->isVisible());
-  EXPECT_EQ(window_parts(w).dialog->windowModality(), Qt::WindowModal);
-  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "unbuilt");
-  EXPECT_EQ(window_parts(w).dialog->findChild<QLabel*>("NotAvailable")->text(),
+  testing::ServicesFake fake;
+  fake.step_dialog = [](MainWindow& m, const std::string&) { return own_step_dialog(m, "unbuilt"); };
+  MainWindow w(model::example_project("driven"), true, fake.services());
+  w.show();
+  step_action(w, "transfer")->trigger();
+  ASSERT_NE(w.current_dialog(), nullptr);
+  EXPECT_TRUE(w.current_dialog()->isVisible());
+  EXPECT_EQ(w.current_dialog()->windowModality(), Qt::WindowModal);
+  EXPECT_EQ(w.current_dialog()->windowTitle(), "unbuilt");
+  EXPECT_EQ(w.current_dialog()->findChild<QLabel*>("NotAvailable")->text(),
             "unbuilt is not available in this version of Tarvex.");
-  window_parts(w).dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
-  EXPECT_FALSE(window_parts(w).dialog->isVisible());
-  window_parts(w).nav_buttons.at("transfer")->click();
-  EXPECT_EQ(window_parts(w).current_step, "transfer");
-  EXPECT_NE(window_parts(w).dialog->findChild<QLabel*>("NotAvailable"), nullptr);
-  testing::save_artifact(*window_parts(w).dialog, "main-window-step-notice.png");
+  w.current_dialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+  EXPECT_FALSE(w.current_dialog()->isVisible());
+  step_button(w, "transfer")->click();
+  EXPECT_EQ(checked_step(w), "transfer");
+  EXPECT_NE(w.current_dialog()->findChild<QLabel*>("NotAvailable"), nullptr);
+  testing::save_artifact(*w.current_dialog(), "main-window-step-notice.png");
 }
 
 // Every workflow step now has its page: the window's own factory gives each
@@ -411,14 +428,14 @@ TEST_F(Steps, EveryWorkflowStepOpensItsStepDialog) {
 TEST_F(Steps, AnalysisAndResultsOpenTheirStepDialogs) {
   MainWindow w(model::example_project("driven"));
   w.show();
-  window_parts(w).check_action->trigger();
-  ASSERT_NE(dynamic_cast<WorkflowDialog*>(window_parts(w).dialog), nullptr);
-  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "Analysis");
-  window_parts(w).dialog->reject();
-  window_parts(w).nav_buttons.at("results")->click();
-  ASSERT_NE(dynamic_cast<WorkflowDialog*>(window_parts(w).dialog), nullptr);
-  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "Results / Graphics");
-  window_parts(w).dialog->reject();
+  action(w, "check_action")->trigger();
+  ASSERT_NE(dynamic_cast<WorkflowDialog*>(w.current_dialog()), nullptr);
+  EXPECT_EQ(w.current_dialog()->windowTitle(), "Analysis");
+  w.current_dialog()->reject();
+  step_button(w, "results")->click();
+  ASSERT_NE(dynamic_cast<WorkflowDialog*>(w.current_dialog()), nullptr);
+  EXPECT_EQ(w.current_dialog()->windowTitle(), "Results / Graphics");
+  w.current_dialog()->reject();
 }
 
 }  // namespace
