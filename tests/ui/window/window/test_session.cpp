@@ -12,7 +12,9 @@
 #include "model/examples.h"
 #include "model/project.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window/services_fake.h"
 #include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/window_widgets.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {
@@ -20,6 +22,10 @@ namespace {
 
 using base::Json;
 using Session = testing::WindowTest;
+using testing::action;
+using testing::checked_step;
+using testing::step_action;
+using testing::step_button;
 
 Json named(Json doc, const std::string& name) {
   doc["info"]["name"] = name;
@@ -39,7 +45,7 @@ TEST_F(Session, EqualDocumentChangesNothingButStillRedraws) {
   ASSERT_EQ(w.document().undo_stack().size(), 1u);
   ASSERT_EQ(w.document().redo_stack().size(), 1u);
   const auto before = history().size();
-  window_parts(w).status_message->setText("something else");
+  w.status_label()->setText("something else");
   const int revision = window_parts(w).host.canvas_revision;
   Json same = w.project();
   same["info"]["name"] = "A";  // the same value again: an equal document
@@ -48,12 +54,12 @@ TEST_F(Session, EqualDocumentChangesNothingButStillRedraws) {
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
   EXPECT_EQ(w.document().redo_stack().size(), 1u);
   EXPECT_GT(window_parts(w).host.canvas_revision, revision);
-  EXPECT_EQ(window_parts(w).status_message->text(), "Input updated");
+  EXPECT_EQ(w.status_label()->text(), "Input updated");
 
   w.undo();  // back to the saved content
-  window_parts(w).status_message->setText("something else");
+  w.status_label()->setText("something else");
   w.apply_project(w.project());
-  EXPECT_EQ(window_parts(w).status_message->text(), "Ready");
+  EXPECT_EQ(w.status_label()->text(), "Ready");
   EXPECT_EQ(w.document().redo_stack().size(), 2u);
 }
 
@@ -64,8 +70,8 @@ TEST_F(Session, FiftyOneChangesKeepFiftyUndoEntries) {
   EXPECT_EQ(w.document().undo_stack().size(), 50u);
   for (int i = 0; i < 50; ++i) w.undo();
   EXPECT_EQ(w.project()["info"]["name"], "n1");
-  EXPECT_FALSE(window_parts(w).undo_action->isEnabled());
-  EXPECT_TRUE(window_parts(w).redo_action->isEnabled());
+  EXPECT_FALSE(action(w, "undo_action")->isEnabled());
+  EXPECT_TRUE(action(w, "redo_action")->isEnabled());
   w.undo();  // empty: nothing
   EXPECT_EQ(w.project()["info"]["name"], "n1");
   EXPECT_EQ(w.document().redo_stack().size(), 50u);
@@ -76,24 +82,24 @@ TEST_F(Session, ChangeAfterUndoEmptiesRedo) {
   w.apply_project(named(w.project(), "A"));
   w.apply_project(named(w.project(), "B"));
   w.undo();
-  EXPECT_TRUE(window_parts(w).redo_action->isEnabled());
+  EXPECT_TRUE(action(w, "redo_action")->isEnabled());
   w.redo();
   EXPECT_EQ(w.project()["info"]["name"], "B");
-  EXPECT_EQ(window_parts(w).status_message->text(), "Redo");
+  EXPECT_EQ(w.status_label()->text(), "Redo");
   w.undo();
   w.apply_project(named(w.project(), "C"));
   EXPECT_TRUE(w.document().redo_stack().empty());
-  EXPECT_FALSE(window_parts(w).redo_action->isEnabled());
+  EXPECT_FALSE(action(w, "redo_action")->isEnabled());
   EXPECT_EQ(w.document().undo_stack().size(), 2u);
 }
 
 TEST_F(Session, UndoWithEmptyStackSaysNothing) {
   MainWindow w;
-  window_parts(w).status_message->setText("kept");
+  w.status_label()->setText("kept");
   const auto before = history().size();
   w.undo();
   w.redo();
-  EXPECT_EQ(window_parts(w).status_message->text(), "kept");
+  EXPECT_EQ(w.status_label()->text(), "kept");
   EXPECT_EQ(history().size(), before);
 }
 
@@ -102,11 +108,11 @@ TEST_F(Session, RestoringTheSavedContentClearsTheMark) {
   const Json saved = w.project();
   w.apply_project(named(w.project(), "changed"));
   EXPECT_TRUE(w.windowTitle().startsWith("*"));
-  EXPECT_EQ(window_parts(w).status_message->text(), "Input updated");
+  EXPECT_EQ(w.status_label()->text(), "Input updated");
   w.apply_project(saved);  // a new entry, the saved content again
   EXPECT_FALSE(w.modified());
   EXPECT_FALSE(w.windowTitle().startsWith("*"));
-  EXPECT_EQ(window_parts(w).status_message->text(), "Ready");
+  EXPECT_EQ(w.status_label()->text(), "Ready");
   EXPECT_EQ(w.document().undo_stack().size(), 2u);
 }
 
@@ -136,16 +142,20 @@ TEST_F(Session, ResultFollowsTheInput) {
   };
   for (const Row& r : rows) {
     r.act(w);
-    EXPECT_EQ(window_parts(w).status_message->text(), QString(r.status)) << r.what;
+    EXPECT_EQ(w.status_label()->text(), QString(r.status)) << r.what;
   }
   EXPECT_EQ(w.current_results(), nullptr);
   w.set_analysis_result(nullptr);
   w.undo();
-  EXPECT_EQ(window_parts(w).status_message->text(), "Undo");
-  // A number without a JSON form: no current result.
-  w.set_analysis_result(result_for(w.project()));
-  WindowTestHook::project(w)["sections"][0]["length"] = std::nan("");
-  EXPECT_EQ(w.current_results(), nullptr);
+  EXPECT_EQ(w.status_label()->text(), "Undo");
+  // A number without a JSON form: no current result, even for the result of
+  // the project as it was before.
+  Json no_form = w.project();
+  no_form["sections"][0]["length"] = std::nan("");
+  MainWindow other(no_form);
+  other.set_analysis_result(result_for(w.project()));
+  EXPECT_EQ(other.analysis_result()->at("input_hash"), engine::fingerprint(w.project()));
+  EXPECT_EQ(other.current_results(), nullptr);
 }
 
 TEST_F(Session, RecordsEquivalentCommandsAsGui) {
@@ -169,11 +179,11 @@ TEST_F(Session, RecordsEquivalentCommandsAsGui) {
 }
 
 TEST_F(Session, FailingEquivalentCommandsLeaveOneNote) {
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.equivalent_commands = [](const Json&,
-                                                    const Json&) -> script::EquivalentResult {
+  testing::ServicesFake fake;
+  fake.equivalent_commands = [](const Json&, const Json&) -> script::EquivalentResult {
     throw ValueError("The change is too large to record as commands.");
   };
+  MainWindow w(model::example_project("driven"), true, fake.services());
   const auto before = history().size();
   w.apply_project(named(w.project(), "x"));
   const auto entries = history();
@@ -186,12 +196,13 @@ TEST_F(Session, FailingEquivalentCommandsLeaveOneNote) {
 }
 
 TEST_F(Session, QuietFlagAndRecordingOffComputeNothing) {
-  MainWindow w(model::example_project("driven"));
   int calls = 0;
-  window_parts(w).services.equivalent_commands = [&calls](const Json& a, const Json& b) {
+  testing::ServicesFake fake;
+  fake.equivalent_commands = [&calls](const Json& a, const Json& b) {
     ++calls;
     return script::equivalent_commands(a, b);
   };
+  MainWindow w(model::example_project("driven"), true, fake.services());
   const auto before = history().size();
   w.set_history_quiet(true);
   w.apply_project(named(w.project(), "quiet"));
@@ -210,7 +221,8 @@ TEST_F(Session, QuietFlagAndRecordingOffComputeNothing) {
 }
 
 TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
-  MainWindow w;
+  testing::ServicesFake fake;
+  MainWindow w(Json(), true, fake.services());
   w.apply_project(named(w.project(), "draft"));
   w.set_analysis_result(result_for(w.project()));
   answers = {QMessageBox::Discard};
@@ -220,13 +232,12 @@ TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
   EXPECT_TRUE(w.windowTitle().startsWith("*"));
   EXPECT_TRUE(w.document().undo_stack().empty());
   EXPECT_EQ(w.analysis_result(), nullptr);
-  EXPECT_EQ(window_parts(w).status_message->text(), "Ready");
+  EXPECT_EQ(w.status_label()->text(), "Ready");
   EXPECT_TRUE(base::value_equals(script::normal(w.project()),
                                  script::normal(model::example_project("drilled"))));
   EXPECT_EQ(history().back()["cmd"], "new drilled");
 
   // Cancel, then Save with the file dialog cancelled: nothing is replaced.
-  window_parts(w).services.save_file_dialog = [](MainWindow&, const QString&) { return QString(); };
   for (int button : {int(QMessageBox::Cancel), int(QMessageBox::Save)}) {
     answers = {button};
     w.new_project();
@@ -234,15 +245,16 @@ TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
                                    script::normal(model::example_project("drilled"))));
     EXPECT_EQ(history().back()["cmd"], "new drilled");
   }
+  EXPECT_EQ(fake.save_file.asked.size(), 1u);
 }
 
 TEST_F(Session, NewOnACleanProjectAsksNothing) {
   MainWindow w(model::example_project("driven"));
   w.new_project();
   EXPECT_TRUE(asked.empty());
-  ASSERT_NE(window_parts(w).dialog, nullptr);
-  EXPECT_TRUE(window_parts(w).dialog->isVisible());
-  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "Project Information");
+  ASSERT_NE(w.current_dialog(), nullptr);
+  EXPECT_TRUE(w.current_dialog()->isVisible());
+  EXPECT_EQ(w.current_dialog()->windowTitle(), "Project Information");
   EXPECT_FALSE(w.modified());
   EXPECT_EQ(w.project().value("_blank", false), true);
   EXPECT_EQ(history().back()["cmd"], "new blank");
@@ -250,15 +262,19 @@ TEST_F(Session, NewOnACleanProjectAsksNothing) {
 }
 
 TEST_F(Session, ReplacingWithAFile) {
-  MainWindow w;
+  testing::ServicesFake fake;
+  fake.step_dialog = [](MainWindow& m, const std::string&) { return new QDialog(&m); };
+  MainWindow w(Json(), true, fake.services());
   w.apply_project(named(w.project(), "x"));
-  window_parts(w).current_step = "loads";
+  ASSERT_NE(w.open_step("loads"), nullptr);
+  w.current_dialog()->reject();
+  ASSERT_EQ(checked_step(w), "loads");
   w.replace_project(named(model::example_project("driven"), "Pier 7"), "/nowhere/pier.tvxp");
-  EXPECT_EQ(window_parts(w).status_message->text(), QString("Opened \u00b7 pier.tvxp"));
+  EXPECT_EQ(w.status_label()->text(), QString("Opened \u00b7 pier.tvxp"));
   EXPECT_EQ(w.windowTitle(), QString("Pier 7 \u2014 pier.tvxp \u2014 Tarvex"));
   EXPECT_FALSE(w.modified());
   EXPECT_TRUE(w.document().undo_stack().empty());
-  EXPECT_EQ(window_parts(w).current_step, "project");
+  EXPECT_EQ(checked_step(w), "project");
   EXPECT_FALSE(w.document().stamp().has_value());  // no such file
   w.replace_project(model::example_project("driven"), std::string(), false);
   EXPECT_FALSE(w.current_file().has_value());
@@ -287,29 +303,33 @@ TEST_F(Session, ADrilledShaftsGreyedCapacityStepSaysWhy) {
 }
 
 TEST_F(Session, GatesFollowTheMode) {
-  MainWindow w(model::example_project("driven"));
+  std::atomic<int> runs{0};
+  testing::ServicesFake fake;
+  fake.analysis = testing::held_analysis(runs);
+  MainWindow w(model::example_project("driven"), true, fake.services());
   const char* tip = "Enable this input in Program Options / the relevant analysis mode.";
   Json d = w.project();
   d["options"]["mode"] = "capacity";
   w.apply_project(d);
   for (const char* key : {"transfer", "output", "loads"}) {
-    EXPECT_FALSE(window_parts(w).nav_buttons.at(key)->isEnabled()) << key;
-    EXPECT_FALSE(window_parts(w).data_actions.at(key)->isEnabled()) << key;
-    EXPECT_EQ(window_parts(w).nav_buttons.at(key)->toolTip(), tip) << key;
+    EXPECT_FALSE(step_button(w, key)->isEnabled()) << key;
+    EXPECT_FALSE(step_action(w, key)->isEnabled()) << key;
+    EXPECT_EQ(step_button(w, key)->toolTip(), tip) << key;
   }
-  EXPECT_TRUE(window_parts(w).nav_buttons.at("capacity")->isEnabled());
+  EXPECT_TRUE(step_button(w, "capacity")->isEnabled());
   d["options"]["mode"] = "combined";
   w.apply_project(d);
-  EXPECT_TRUE(window_parts(w).nav_buttons.at("loads")->isEnabled());
-  EXPECT_EQ(window_parts(w).nav_buttons.at("loads")->toolTip(), "");
-  EXPECT_NE(window_parts(w).data_actions.at("loads")->toolTip(),
+  EXPECT_TRUE(step_button(w, "loads")->isEnabled());
+  EXPECT_EQ(step_button(w, "loads")->toolTip(), "");
+  EXPECT_NE(step_action(w, "loads")->toolTip(),
             tip);  // an action's empty tip shows its text
   // A running analysis keeps Run Analysis off through a refresh.
-  AnalysisWorker worker(w.project());
-  window_parts(w).analysis_worker = &worker;
+  w.run_analysis();
+  ASSERT_NE(w.running_analysis(), nullptr);
   w.refresh();
-  EXPECT_FALSE(window_parts(w).run_action->isEnabled());
-  window_parts(w).analysis_worker = nullptr;
+  EXPECT_FALSE(action(w, "run_action")->isEnabled());
+  ASSERT_TRUE(testing::cancel_run(w));
+  EXPECT_TRUE(action(w, "run_action")->isEnabled());
 }
 
 }  // namespace
