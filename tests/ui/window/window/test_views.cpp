@@ -18,6 +18,7 @@
 #include "ui/drawing/canvas_results/profile_legend.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/window_widgets.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {
@@ -25,6 +26,17 @@ namespace {
 
 using base::Json;
 using Views = testing::WindowTest;
+using testing::switch_box;
+using testing::switch_button;
+using testing::view_2d;
+using testing::view_3d;
+
+// The result legend floating over a model view.
+ProfileLegend* legend_of(const CanvasView& view) {
+  const auto legends = descendants<ProfileLegend>(view);
+  EXPECT_EQ(legends.size(), 1u);
+  return legends.empty() ? nullptr : legends.front();
+}
 
 Json profile() {
   return {{"label", "Axial force (kN)"},
@@ -61,75 +73,76 @@ TEST_F(Views, RotationSequence) {
     EXPECT_GE(window_parts(w).camera3d[0], 0.0);
     EXPECT_LT(window_parts(w).camera3d[0], 360.0);
   }
-  EXPECT_GT(window_parts(w).scene3d->items().size(), 5);  // each step draws the 3-D scene
+  EXPECT_GT(view_3d(w)->scene()->items().size(), 5);  // each step draws the 3-D scene
 }
 
 TEST_F(Views, RefusalTextColorAndMargin) {
   MainWindow w(model::example_project("driven"));
   w.set_model_mode(1);
-  const int before3d = window_parts(w).scene3d->items().size();
+  const int before3d = view_3d(w)->scene()->items().size();
   ASSERT_GT(before3d, 5);
   w.set_model_mode(0);
   w.draw_project(refused(w.project()));
-  auto* note = only_text(*window_parts(w).scene);
+  auto* note = only_text(*view_2d(w)->scene());
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->text().toStdString(),
             "The model is not drawn: " + model::geometry_issue(refused(w.project())));
   EXPECT_TRUE(note->text().startsWith("The model is not drawn: Section 1: the length"));
   EXPECT_EQ(note->brush().color(), QColor("#B23B3B"));
-  EXPECT_EQ(window_parts(w).scene->sceneRect(),
+  EXPECT_EQ(view_2d(w)->scene()->sceneRect(),
             note->sceneBoundingRect().adjusted(-40, -40, 40, 40));
   // The 3-D scene keeps its picture until it is shown again.
-  EXPECT_EQ(window_parts(w).scene3d->items().size(), before3d);
+  EXPECT_EQ(view_3d(w)->scene()->items().size(), before3d);
   w.set_model_mode(1);
-  ASSERT_NE(only_text(*window_parts(w).scene3d), nullptr);
-  EXPECT_EQ(only_text(*window_parts(w).scene3d)->text(), note->text());
+  ASSERT_NE(only_text(*view_3d(w)->scene()), nullptr);
+  EXPECT_EQ(only_text(*view_3d(w)->scene())->text(), note->text());
   // Drawing resumes with the next drawable document.
   w.draw_project(w.project());
-  EXPECT_GT(window_parts(w).scene->items().size(), 5);
-  EXPECT_GT(window_parts(w).scene3d->items().size(), 5);
+  EXPECT_GT(view_2d(w)->scene()->items().size(), 5);
+  EXPECT_GT(view_3d(w)->scene()->items().size(), 5);
 }
 
 TEST_F(Views, ThreeDIsDrawnOnlyWhenShown) {
   MainWindow w(model::example_project("driven"));
-  EXPECT_TRUE(window_parts(w).scene3d->items().isEmpty());
+  EXPECT_TRUE(view_3d(w)->scene()->items().isEmpty());
   w.draw_project(w.project());
-  EXPECT_TRUE(window_parts(w).scene3d->items().isEmpty());
-  window_parts(w).dimension_boxes[0].buttons->button(1)->click();
-  const auto drawn = window_parts(w).scene3d->items();
+  EXPECT_TRUE(view_3d(w)->scene()->items().isEmpty());
+  switch_button(*view_2d(w), 1)->click();
+  const auto drawn = view_3d(w)->scene()->items();
   ASSERT_FALSE(drawn.isEmpty());
   // "3D" again: no redraw, the same items remain.
-  window_parts(w).dimension_boxes[1].buttons->button(1)->click();
-  EXPECT_EQ(window_parts(w).scene3d->items(), drawn);
-  EXPECT_TRUE(window_parts(w).dimension_boxes[0].buttons->button(1)->isChecked());
+  switch_button(*view_3d(w), 1)->click();
+  EXPECT_EQ(view_3d(w)->scene()->items(), drawn);
+  EXPECT_TRUE(switch_button(*view_2d(w), 1)->isChecked());
 }
 
 TEST_F(Views, NarrowViewPutsTheSwitchAtTheLeft) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  const auto& d = window_parts(w).dimension_boxes[0];
-  EXPECT_EQ(d.box->x(), d.canvas->width() - d.box->width() - 12);
-  EXPECT_EQ(d.box->y(), 28);
-  d.canvas->setMinimumSize(10, 10);
-  d.canvas->resize(d.box->width() + 5, 200);
+  CanvasView* canvas = view_2d(w);
+  QFrame* box = switch_box(*canvas);
+  EXPECT_EQ(box->x(), canvas->width() - box->width() - 12);
+  EXPECT_EQ(box->y(), 28);
+  canvas->setMinimumSize(10, 10);
+  canvas->resize(box->width() + 5, 200);
   w.place_dimensions();
-  EXPECT_EQ(d.box->x(), 0);
+  EXPECT_EQ(box->x(), 0);
 }
 
 TEST_F(Views, OverlayNeedsACurrentResult) {
   MainWindow w(model::example_project("driven"));
   w.show_result_profile(profile());
   EXPECT_TRUE(window_parts(w).result_profile.is_null());
-  EXPECT_FALSE(window_parts(w).result_legends[0]->isVisibleTo(window_parts(w).view));
+  EXPECT_FALSE(legend_of(*view_2d(w))->isVisibleTo(view_2d(w)));
 
   w.set_analysis_result(
       std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.show_result_profile(profile());
   EXPECT_EQ(window_parts(w).result_profile, profile());
   EXPECT_EQ(window_parts(w).host.result_profile, profile());
-  EXPECT_TRUE(window_parts(w).result_legends[0]->isVisibleTo(window_parts(w).view));
-  EXPECT_TRUE(window_parts(w).result_legends[1]->isVisibleTo(window_parts(w).view3d));
+  EXPECT_TRUE(legend_of(*view_2d(w))->isVisibleTo(view_2d(w)));
+  EXPECT_TRUE(legend_of(*view_3d(w))->isVisibleTo(view_3d(w)));
   w.draw_project(w.project());
   EXPECT_EQ(window_parts(w).result_profile, profile());  // the same signature keeps it
 
@@ -141,7 +154,7 @@ TEST_F(Views, OverlayNeedsACurrentResult) {
   EXPECT_FALSE(window_parts(w).profile_signature.has_value());
   w.draw_project(w.project());
   EXPECT_TRUE(window_parts(w).result_profile.is_null());
-  EXPECT_FALSE(window_parts(w).result_legends[0]->isVisibleTo(window_parts(w).view));
+  EXPECT_FALSE(legend_of(*view_2d(w))->isVisibleTo(view_2d(w)));
 }
 
 // Total capacity, then Combined capacity on the shown window: the legend
@@ -163,7 +176,7 @@ TEST_F(Views, ALegendShownTakesTheRowsOfTheNextProfile) {
       {"series", Json::array({series("Shaft \u00b7 API", 1378.7), series("Tip \u00b7 API", 565.5),
                               series("Total \u00b7 API", 1944.2)})}});
   QCoreApplication::processEvents();
-  ProfileLegend* legend = window_parts(w).result_legends[0];
+  ProfileLegend* legend = legend_of(*view_2d(w));
   ASSERT_TRUE(legend->isVisible());
   ASSERT_EQ(legend->body->count(), 4);  // the title and three rows
   for (int i = 0; i < legend->body->count(); ++i) {
@@ -174,7 +187,7 @@ TEST_F(Views, ALegendShownTakesTheRowsOfTheNextProfile) {
     EXPECT_TRUE(legend->contentsRect().contains(row->geometry()));
   }
   EXPECT_TRUE(
-      testing::save_artifact(*window_parts(w).view, "model-view-combined-capacity-legend.png"));
+      testing::save_artifact(*view_2d(w), "model-view-combined-capacity-legend.png"));
 }
 
 TEST_F(Views, AnotherResultDropsTheOverlay) {
@@ -196,11 +209,11 @@ TEST_F(Views, AnotherResultDropsTheOverlay) {
 
 TEST_F(Views, ShownWindowLetsResizesKeepTheScrollPosition) {
   MainWindow w(model::example_project("driven"));
-  EXPECT_EQ(window_parts(w).view->resizeAnchor(), QGraphicsView::AnchorViewCenter);
+  EXPECT_EQ(view_2d(w)->resizeAnchor(), QGraphicsView::AnchorViewCenter);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(10);
-  EXPECT_EQ(window_parts(w).view->resizeAnchor(), QGraphicsView::NoAnchor);
+  EXPECT_EQ(view_2d(w)->resizeAnchor(), QGraphicsView::NoAnchor);
 }
 
 }  // namespace
