@@ -57,7 +57,8 @@
 #include "ui/results/results_widget.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/services_fake.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
@@ -176,9 +177,9 @@ void show_with_results(MainWindow& w) {
   w.showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(400);
-  window_parts(w).command_toggle->setChecked(true);
-  ASSERT_NE(window_parts(w).command_line_window, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
+  testing::command_toggle(w)->setChecked(true);
+  ASSERT_NE(testing::command_line(w), nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(testing::command_line(w)));
   QTest::qWait(300);
 }
 
@@ -235,24 +236,25 @@ TEST_F(DialogsLaptop, EveryStepOpensWholeBesideTheCommandLine) {
 // bar, centred on the window, its bar counting the engine's steps. Left as
 // <prefix>-analysis-running.png.
 TEST_F(DialogsLaptop, TheBusyDialogStandsFramedOnTheWindowCountingSteps) {
-  MainWindow w(model::example_project("driven"));
   std::atomic<bool> released{false};
   std::atomic<bool> counted{false};
-  window_parts(w).services.analysis_function =
-      [&](const base::Json& p, const engine::CancelFn& cancel, const engine::ProgressFn& progress) {
-        progress("Tip-movement step 40/89");
-        counted = true;
-        while (!released) {
-          engine::check_cancel(cancel);
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return engine::analyze(p);
-      };
+  testing::ServicesFake fake;
+  fake.analysis = [&](const base::Json& p, const engine::CancelFn& cancel,
+                      const engine::ProgressFn& progress) {
+    progress("Tip-movement step 40/89");
+    counted = true;
+    while (!released) {
+      engine::check_cancel(cancel);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return engine::analyze(p);
+  };
+  MainWindow w(model::example_project("driven"), true, fake.services());
   w.showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(300);
   w.run_analysis();
-  QProgressDialog* busy = window_parts(w).analysis_progress;
+  QProgressDialog* busy = w.findChild<QProgressDialog*>();
   ASSERT_NE(busy, nullptr);
   settle(*busy);
   ASSERT_TRUE(QTest::qWaitFor([&] { return counted.load(); }, 5000));
@@ -269,7 +271,7 @@ TEST_F(DialogsLaptop, TheBusyDialogStandsFramedOnTheWindowCountingSteps) {
   EXPECT_EQ(bar->value(), 39);
   EXPECT_TRUE(save_screen(w, testing::screen_prefix() + "-analysis-running.png"));
   released = true;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window_parts(w).analysis_worker == nullptr; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.running_analysis() == nullptr; }, 20000));
   QTest::qWait(50);
 }
 

@@ -15,7 +15,7 @@
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/window_widgets.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {
@@ -46,8 +46,9 @@ Json model_set(MainWindow& w, const std::string& target, const std::string& valu
 
 TEST_F(OneSession, DialogCommandLineAndBridgeAreOneUndoStepEachOnOneState) {
   MainWindow w(model::example_project("driven"));
-  window_parts(w).command_toggle->setChecked(true);
-  CommandPanel& panel = *window_parts(w).command_line_window->panel;
+  testing::command_toggle(w)->setChecked(true);
+  ASSERT_NE(testing::command_line(w), nullptr);
+  CommandPanel& panel = *testing::command_line(w)->panel;
   const script::Session& session = w.session();
   const Json start = w.project();
 
@@ -82,8 +83,9 @@ TEST_F(OneSession, DialogCommandLineAndBridgeAreOneUndoStepEachOnOneState) {
 
 TEST_F(OneSession, EveryDoorRefusesAValueItsFieldDoesNotTakeAlike) {
   MainWindow w(model::example_project("driven"));
-  window_parts(w).command_toggle->setChecked(true);
-  CommandPanel& panel = *window_parts(w).command_line_window->panel;
+  testing::command_toggle(w)->setChecked(true);
+  ASSERT_NE(testing::command_line(w), nullptr);
+  CommandPanel& panel = *testing::command_line(w)->panel;
   const Json start = w.project();
   const std::string refusal = "Batter must be between 0 and 90 degrees from vertical.";
 

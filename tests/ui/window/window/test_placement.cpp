@@ -18,7 +18,7 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/window_widgets.h"
 #include "window_fixture.h"
 
 namespace tarvex::ui {
@@ -39,7 +39,7 @@ class Placement : public testing::WindowTest {
 
 // The center_point of the first item of section row 0 in the 2-D scene.
 std::optional<QPointF> first_section(const MainWindow& w) {
-  for (QGraphicsItem* item : window_parts(w).scene->items())
+  for (QGraphicsItem* item : testing::view_2d(w)->scene()->items())
     if (item->data(0) == QVariant(QStringLiteral("sections")) && item->data(1) == 0)
       return item->sceneBoundingRect().center();
   return std::nullopt;
@@ -72,7 +72,7 @@ TEST_F(Placement, SectionEditorFromTheDrawingOpensOverTheWindow) {
     editor->reject();
   });
   poll.start(30);
-  window_parts(w).view->on_double_click(*at);  // as the view delivers it, from the event loop
+  testing::view_2d(w)->on_double_click(*at);  // as the view delivers it, from the event loop
   poll.stop();
 
   ASSERT_FALSE(frame.isNull()) << "no section editor opened";
@@ -93,40 +93,41 @@ TEST_F(Placement, SwitchStaysLeftOfTheShownCommandLine) {
   w.setGeometry(desk.x() + 100, desk.y() + 80, 1400, 800);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  const DimensionBox& d = window_parts(w).dimension_boxes[0];
-  const int alone = d.box->x();
-  EXPECT_EQ(alone, d.canvas->width() - d.box->width() - 12);
+  CanvasView* canvas = testing::view_2d(w);
+  QFrame* box = testing::switch_box(*canvas);
+  const int alone = box->x();
+  EXPECT_EQ(alone, canvas->width() - box->width() - 12);
 
-  const auto switch_on_desk = [&] {
-    return QRect(d.canvas->mapToGlobal(d.box->pos()), d.box->size());
-  };
-  window_parts(w).command_toggle->setChecked(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
+  const auto switch_on_desk = [&] { return QRect(canvas->mapToGlobal(box->pos()), box->size()); };
+  testing::command_toggle(w)->setChecked(true);
+  CommandWindow* command_line = testing::command_line(w);
+  ASSERT_NE(command_line, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(command_line));
   QTest::qWait(50);
-  const QRect cmd = window_parts(w).command_line_window->frameGeometry();
-  ASSERT_TRUE(
-      cmd.intersects(QRect(d.canvas->mapToGlobal(QPoint(alone, d.box->y())), d.box->size())))
+  const QRect cmd = command_line->frameGeometry();
+  ASSERT_TRUE(cmd.intersects(QRect(canvas->mapToGlobal(QPoint(alone, box->y())), box->size())))
       << "the Command Line lies where the switch would be";
   EXPECT_FALSE(switch_on_desk().intersects(cmd));
-  EXPECT_TRUE(d.box->isVisible());
-  EXPECT_GE(d.box->x(), 0);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_GE(box->x(), 0);
   EXPECT_EQ(switch_on_desk().right() + 1 + 12, cmd.left()) << "12 px left of it";
 
   // The 3-D view's switch too, once it shows.
-  window_parts(w).dimension_boxes[0].buttons->button(1)->click();
-  const DimensionBox& d3 = window_parts(w).dimension_boxes[1];
-  EXPECT_TRUE(d3.box->isVisible());
-  EXPECT_FALSE(QRect(d3.canvas->mapToGlobal(d3.box->pos()), d3.box->size()).intersects(cmd));
-  window_parts(w).dimension_boxes[1].buttons->button(0)->click();
+  testing::switch_button(*canvas, 1)->click();
+  CanvasView* canvas3d = testing::view_3d(w);
+  QFrame* box3d = testing::switch_box(*canvas3d);
+  EXPECT_TRUE(box3d->isVisible());
+  EXPECT_FALSE(QRect(canvas3d->mapToGlobal(box3d->pos()), box3d->size()).intersects(cmd));
+  testing::switch_button(*canvas3d, 0)->click();
 
   // The window resized: the Command Line follows the views, the switch follows it.
   w.resize(1200, 760);
   QTest::qWait(50);
-  EXPECT_FALSE(switch_on_desk().intersects(window_parts(w).command_line_window->frameGeometry()));
+  EXPECT_FALSE(switch_on_desk().intersects(command_line->frameGeometry()));
 
   // Hidden, the switch goes back to the right edge.
-  window_parts(w).command_toggle->setChecked(false);
-  EXPECT_EQ(d.box->x(), d.canvas->width() - d.box->width() - 12);
+  testing::command_toggle(w)->setChecked(false);
+  EXPECT_EQ(box->x(), canvas->width() - box->width() - 12);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
@@ -23,7 +23,7 @@ TEST(WindowShot, DrivenExample) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(150);  // the queued fit, then a paint
-  EXPECT_GT(window_parts(w).scene->items().size(), 10);
+  EXPECT_GT(testing::view_2d(w)->scene()->items().size(), 10);
   EXPECT_TRUE(w.grab().save(testing::artifact_path("main-window-shell.png")));
 }
 
