@@ -26,6 +26,7 @@
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
        },
        false, INVALID_INPUT_TEXT, 0, false,
        [](MainWindow& w) {
-         EXPECT_EQ(dynamic_cast<WorkflowDialog*>(window_parts(w).dialog)
+         EXPECT_EQ(dynamic_cast<WorkflowDialog*>(w.current_dialog())
                        ->findChild<QTabWidget*>("probe_tabs")
                        ->currentIndex(),
                    0);  // OK does not switch pages
@@ -175,7 +176,9 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
        }},
       {"a report choice written into both passes", "results",
        [](WorkflowDialog& d, MainWindow& w) {
-         WindowTestHook::project(w)["report"]["title"] = "Pile report";
+         Json chosen = w.project();
+         chosen["report"]["title"] = "Pile report";
+         w.amend_project(chosen, false);  // as the Report Builder keeps a choice
          d.step_draft()["report"]["title"] = "Pile report";
        },
        // The Report Builder records its own undo entry; OK adds none.
@@ -246,10 +249,10 @@ TEST_F(StepAccept, ADraftThatConvertsBackExactlyIsHandedOverWithoutAnUndoEntry) 
   shown = std::nextafter(shown, 1e300);  // a different display value, 1 ulp from the stored one
   ASSERT_FALSE(base::value_equals(d->step_draft(), model::convert(w.project(), d->step_system())));
   const std::size_t history_before = history().size();
-  window_parts(w).status_message->setText("before OK");
+  w.status_label()->setText("before OK");
   d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   EXPECT_FALSE(d->isVisible());
-  EXPECT_NE(window_parts(w).status_message->text(), "before OK");  // the window took the project
+  EXPECT_NE(w.status_label()->text(), "before OK");  // the window took the project
   EXPECT_TRUE(w.document().undo_stack().empty());
   EXPECT_EQ(history().size(), history_before);
   EXPECT_EQ(w.project()["loads"][0]["load"], 800.0);
@@ -271,20 +274,20 @@ TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTest::qWait(20);
-    window_parts(w).view->scale(1.7, 1.7);
-    window_parts(w).view->centerOn(QPointF(200, 150));
-    const QTransform transform = window_parts(w).view->transform();
+    testing::view_2d(w)->scale(1.7, 1.7);
+    testing::view_2d(w)->centerOn(QPointF(200, 150));
+    const QTransform transform = testing::view_2d(w)->transform();
     const QPointF center_point =
-        window_parts(w).view->mapToScene(window_parts(w).view->viewport()->rect().center());
-    window_parts(w).host.fit_pending = true;
+        testing::view_2d(w)->mapToScene(testing::view_2d(w)->viewport()->rect().center());
+    w.view_fit_pending() = true;
     const Json before = w.project();
     const std::size_t history_before = history().size();
     auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("probe"));
     ASSERT_NE(d, nullptr);
-    window_parts(w).host.fit_pending = false;
+    w.view_fit_pending() = false;
     type_into(editor(*d, "safety_factor"), "3");
-    window_parts(w).view->scale(0.5, 0.5);
-    window_parts(w).view->centerOn(QPointF(0, 0));
+    testing::view_2d(w)->scale(0.5, 0.5);
+    testing::view_2d(w)->centerOn(QPointF(0, 0));
     leave(*d);
     EXPECT_FALSE(d->isVisible());
     // Left: the live preview draws nothing more.
@@ -294,12 +297,12 @@ TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
     EXPECT_TRUE(base::value_equals(w.project(), before));
     EXPECT_TRUE(w.document().undo_stack().empty());
     EXPECT_EQ(history().size(), history_before);
-    EXPECT_EQ(window_parts(w).view->transform(), transform);
+    EXPECT_EQ(testing::view_2d(w)->transform(), transform);
     const QPointF now =
-        window_parts(w).view->mapToScene(window_parts(w).view->viewport()->rect().center());
+        testing::view_2d(w)->mapToScene(testing::view_2d(w)->viewport()->rect().center());
     EXPECT_NEAR(now.x(), center_point.x(), 1.0);
     EXPECT_NEAR(now.y(), center_point.y(), 1.0);
-    EXPECT_TRUE(window_parts(w).host.fit_pending);
+    EXPECT_TRUE(w.view_fit_pending());
     EXPECT_TRUE(base::value_equals(window_parts(w).preview_project,
                                    w.project()));  // the draft is no longer shown
   }
