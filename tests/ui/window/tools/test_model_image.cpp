@@ -17,7 +17,8 @@
 #include "support/files.h"
 #include "tools_fixture.h"
 #include "ui/drawing/canvas/canvas_view.h"
-#include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/services_fake.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
@@ -29,7 +30,7 @@ class ModelImage : public testing::ToolsTest {
  protected:
   void SetUp() override {
     ToolsTest::SetUp();
-    w.emplace(model::example_project("driven"));
+    w.emplace(model::example_project("driven"), true, fake.services());
     w->resize(1000, 760);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&*w));
@@ -41,24 +42,26 @@ class ModelImage : public testing::ToolsTest {
   }
 
   // Makes the save dialog answer chosen (a name in the scratch folder, or
-  // empty for Cancel) and remembers what it was asked.
-  void answer_dialog(const QString& chosen) {
-    window_parts(*w).services.ask_export_file =
-        [this, chosen](QWidget* parent, const QString& title, const QString& proposed,
-                       const QString& filter) {
-          EXPECT_EQ(parent, &*w);
-          dialog_asked << title + " | " + proposed + " | " + filter;
-          return chosen;
-        };
+  // empty for Cancel) the next time it is asked.
+  void answer_dialog(const QString& chosen) { fake.image_file.answers = {chosen}; }
+  // What the save dialog was asked, as "title | proposed | filter", each
+  // asked over the window.
+  QStringList dialog_asked() const {
+    QStringList out;
+    for (const testing::ServicesFake::FileQuestion& q : fake.image_file.asked) {
+      EXPECT_EQ(q.parent, &*w);
+      out << q.title + " | " + q.proposed + " | " + q.filters;
+    }
+    return out;
   }
 
   QString in_folder(const std::string& name) const {
     return QString::fromStdString((dir / name).string());
   }
 
+  testing::ServicesFake fake;  // outlives the window
   std::optional<ui::MainWindow> w;
   ScratchFolder dir;
-  QStringList dialog_asked;
 };
 
 QImage comparable(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
@@ -106,7 +109,7 @@ TEST_F(ModelImage, ChosenNamesAndTheReplaceQuestion) {
     if (c.written) {
       const QImage image = read_png(dir / "Pile.png");
       EXPECT_EQ(image.size(),
-                window_parts(*w).view->size() * window_parts(*w).view->devicePixelRatio());
+                testing::view_2d(*w)->size() * testing::view_2d(*w)->devicePixelRatio());
     } else if (c.png_exists) {
       EXPECT_EQ(testing::read_bytes(dir / "Pile.png"), old_bytes);
     }
@@ -120,29 +123,29 @@ TEST_F(ModelImage, ChosenNamesAndTheReplaceQuestion) {
 TEST_F(ModelImage, ProposedBesideTheProjectFile) {
   answer_dialog(QString());
   w->export_image();
-  WindowTestHook::file(*w) = (dir / "Pier 4.tvxp").string();
+  w->replace_project(w->project(), (dir / "Pier 4.tvxp").string());
   w->export_image(QString());
-  EXPECT_EQ(dialog_asked, QStringList({"Export input model | Tarvex-model.png | PNG image (*.png)",
+  EXPECT_EQ(dialog_asked(), QStringList({"Export input model | Tarvex-model.png | PNG image (*.png)",
                                        "Export input model | " + in_folder("Pier 4-model.png") +
                                            " | PNG image (*.png)"}));
 }
 
 TEST_F(ModelImage, TheViewOnScreenPixelForPixel) {
   // Zoomed in the 2-D tab, then the 3-D tab: each image is that view as shown.
-  window_parts(*w).zoom_in->trigger();
+  testing::action(*w, "zoom_in")->trigger();
   ASSERT_TRUE(w->export_image(in_folder("two.png")));
   const QImage two = comparable(read_png(dir / "two.png"));
-  EXPECT_EQ(two, comparable(window_parts(*w).view->grab().toImage()));
+  EXPECT_EQ(two, comparable(testing::view_2d(*w)->grab().toImage()));
 
   w->set_model_mode(1);
   QTest::qWait(20);
-  ASSERT_EQ(w->active_model_view(), window_parts(*w).view3d);
+  ASSERT_EQ(w->active_model_view(), testing::view_3d(*w));
   ASSERT_TRUE(w->export_image(in_folder("three.png")));
   const QImage three = comparable(read_png(dir / "three.png"));
-  EXPECT_EQ(three, comparable(window_parts(*w).view3d->grab().toImage()));
+  EXPECT_EQ(three, comparable(testing::view_3d(*w)->grab().toImage()));
   EXPECT_NE(three, two);
   EXPECT_TRUE(asked.empty());
-  EXPECT_TRUE(dialog_asked.empty()) << "a path given is not asked for";
+  EXPECT_TRUE(dialog_asked().empty()) << "a path given is not asked for";
 }
 
 TEST_F(ModelImage, SizeIsTheWidgetInDevicePixels) {
@@ -150,13 +153,13 @@ TEST_F(ModelImage, SizeIsTheWidgetInDevicePixels) {
   const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
                            : 1.0;
-  EXPECT_DOUBLE_EQ(window_parts(*w).view->devicePixelRatio(), scale);
+  EXPECT_DOUBLE_EQ(testing::view_2d(*w)->devicePixelRatio(), scale);
   for (int tab : {0, 1}) {
     w->set_model_mode(tab);
     const QString file = in_folder("tab" + std::to_string(tab) + ".png");
     ASSERT_TRUE(w->export_image(file));
     const QImage image = read_png(dir / ("tab" + std::to_string(tab) + ".png"));
-    const CanvasView* shown = tab == 0 ? window_parts(*w).view : window_parts(*w).view3d;
+    const CanvasView* shown = tab == 0 ? testing::view_2d(*w) : testing::view_3d(*w);
     EXPECT_EQ(image.size(), QSize(qRound(shown->width() * scale), qRound(shown->height() * scale)))
         << tab;
   }
@@ -176,7 +179,7 @@ TEST_F(ModelImage, ReadOnlyTargetKeepsItsContentAndNoTemporaryFileIsLeft) {
 
 TEST_F(ModelImage, FailedWriteAndAnExportAfterIt) {
   int calls = 0;
-  window_parts(*w).services.image_writer = [&](const QImage& image, QIODevice& device) {
+  fake.image_writer = [&](const QImage& image, QIODevice& device) {
     ++calls;
     EXPECT_FALSE(image.isNull());
     device.write("half a picture");  // what a failing encoder may leave
@@ -187,7 +190,7 @@ TEST_F(ModelImage, FailedWriteAndAnExportAfterIt) {
   EXPECT_EQ(asked, std::vector<QString>({"Export model | The image could not be saved."}));
   EXPECT_TRUE(dir.names().empty()) << "nothing is made for an image that was not encoded";
 
-  window_parts(*w).services.image_writer = nullptr;
+  fake.image_writer = nullptr;  // the window's own again
   asked.clear();
   EXPECT_TRUE(w->export_image(in_folder("Pile.png")));
   EXPECT_TRUE(asked.empty());
