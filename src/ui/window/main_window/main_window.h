@@ -263,7 +263,7 @@ class MainWindow : public QMainWindow, public StepWindow {
   // The whole report as one HTML document, built on the calling thread.
   std::string report_html(const base::Json* selection = nullptr, bool preview = false);
 
-  friend struct WindowTestHook;  // tests reach the insides by name
+  friend struct WindowTestHook;  // tests read the insides by name
   // The window's insides (main_window_private.h): its widgets, the state of
   // a run, an export and the drawings, and its services.
   std::unique_ptr<MainWindowPrivate> d_;

@@ -92,7 +92,6 @@ class ProjectDocument {
   std::shared_ptr<const base::Json> current_result() const { return session_.current_result(); }
 
  private:
-  friend struct DocumentTestHook;  // tests set a project up in place
   script::Session session_;
   std::optional<DiskStamp> stamp_;
 };

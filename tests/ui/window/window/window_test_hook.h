@@ -1,33 +1,26 @@
 #pragma once
-// What window tests reach past the window's own operations: its insides by
-// name (window_parts(w).status_message; main_window_private.h), and the open
-// project and its file changed in place (no undo entry, no history entry, no
-// redraw until the test asks for one).
-#include <filesystem>
-
+// What window tests read past the window's public face, by name and never
+// written into: the state no operation shows (the camera of the 3-D view,
+// the result overlay and its signature, the drawn revision, the draft on
+// show, whether the bridge listens). Widgets are found by object name
+// (window_widgets.h); stand-ins are given at construction (services_fake.h).
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/main_window/main_window_private.h"
-#include "ui/window/project/project_document.h"
 
 namespace tarvex::ui {
 
-struct DocumentTestHook {
-  static base::Json& project(ProjectDocument& d) { return d.session_.project; }
-  static std::filesystem::path& file(ProjectDocument& d) { return d.session_.path; }
-};
-
 struct WindowTestHook {
-  static MainWindowPrivate& parts(MainWindow& w) { return *w.d_; }
-  static ProjectDocument& document(MainWindow& w) { return w.document_; }
-  static base::Json& project(MainWindow& w) { return DocumentTestHook::project(w.document_); }
-  static std::filesystem::path& file(MainWindow& w) { return DocumentTestHook::file(w.document_); }
+  static const MainWindowPrivate& parts(const MainWindow& w) { return *w.d_; }
 };
 
-// The window's insides, found by argument lookup from any namespace.
-inline MainWindowPrivate& window_parts(MainWindow& w) { return WindowTestHook::parts(w); }
-// A window the test holds as const, or a temporary one.
-inline MainWindowPrivate& window_parts(const MainWindow& w) {
-  return WindowTestHook::parts(const_cast<MainWindow&>(w));
+// The window's insides, read-only, found by argument lookup from any namespace.
+inline const MainWindowPrivate& window_parts(const MainWindow& w) {
+  return WindowTestHook::parts(w);
+}
+// Writable for the tests still to be moved to the public face; goes when
+// they are.
+inline MainWindowPrivate& window_parts(MainWindow& w) {
+  return const_cast<MainWindowPrivate&>(WindowTestHook::parts(w));
 }
 
 }  // namespace tarvex::ui
