@@ -118,6 +118,7 @@ TEST_F(ModelImage, ChosenNamesAndTheReplaceQuestion) {
                                                   : std::vector<std::string>{};
     EXPECT_EQ(dir.names(), expected);
   }
+  EXPECT_EQ(dialog_asked().size(), qsizetype(std::size(cases)));  // once a case, over the window
 }
 
 TEST_F(ModelImage, ProposedBesideTheProjectFile) {
@@ -125,9 +126,10 @@ TEST_F(ModelImage, ProposedBesideTheProjectFile) {
   w->export_image();
   w->replace_project(w->project(), (dir / "Pier 4.tvxp").string());
   w->export_image(QString());
-  EXPECT_EQ(dialog_asked(), QStringList({"Export input model | Tarvex-model.png | PNG image (*.png)",
-                                       "Export input model | " + in_folder("Pier 4-model.png") +
-                                           " | PNG image (*.png)"}));
+  EXPECT_EQ(dialog_asked(),
+            QStringList({"Export input model | Tarvex-model.png | PNG image (*.png)",
+                         "Export input model | " + in_folder("Pier 4-model.png") +
+                             " | PNG image (*.png)"}));
 }
 
 TEST_F(ModelImage, TheViewOnScreenPixelForPixel) {

@@ -48,8 +48,7 @@ struct ServicesFake {
   FileChooser image_file;   // the file of the model image
 
   ui::AnalyzeFn analysis;
-  std::function<script::EquivalentResult(const base::Json&, const base::Json&)>
-      equivalent_commands;
+  std::function<script::EquivalentResult(const base::Json&, const base::Json&)> equivalent_commands;
   // ui::own_step_dialog is the window's own, for a factory to hand keys on to.
   std::function<QDialog*(ui::MainWindow&, const std::string& key)> step_dialog;
   std::function<void(const report::ReportInput&, const base::Json& choices,

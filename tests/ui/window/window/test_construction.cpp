@@ -138,8 +138,7 @@ TEST_F(Window, CallbacksOfTheTwoViews) {
   EXPECT_FALSE(view_3d(w)->on_double_click);
   EXPECT_TRUE(view_3d(w)->model_3d);
   EXPECT_FALSE(view_3d(w)->elev_ruler().has_value());
-  EXPECT_EQ(view_3d(w)->toolTip(),
-            QString("Middle-drag to rotate \u00b7 scroll to zoom"));
+  EXPECT_EQ(view_3d(w)->toolTip(), QString("Middle-drag to rotate \u00b7 scroll to zoom"));
   EXPECT_EQ(view_2d(w)->minimumSize(), QSize(320, 320));
 }
 
@@ -276,7 +275,8 @@ TEST_F(Window, MenuTable) {
     }
   }
   EXPECT_EQ(action(w, "run_action"), menu_entry(w, "&Analysis", "Run Analysis"));
-  EXPECT_EQ(action(w, "batch_action"), menu_entry(w, "&Analysis", "Multi-File Analysis (Batch Run)\u2026"));
+  EXPECT_EQ(action(w, "batch_action"),
+            menu_entry(w, "&Analysis", "Multi-File Analysis (Batch Run)\u2026"));
   EXPECT_EQ(action(w, "run_action")->toolTip(),
             QString("Calculate axial capacity and load\u2013settlement response."));
   EXPECT_EQ(action(w, "batch_action")->toolTip(),

@@ -310,8 +310,8 @@ TEST_F(Steps, GatesDecideWhatOpens) {
 TEST_F(Steps, EachEntryOpensItsOwnStep) {
   testing::ServicesFake fake;
   fake.step_dialog = fake_dialog;
-  MainWindow w(with_options({{"mode", "combined"}, {"modifiers", true}, {"load_test", true}}),
-               true, fake.services());
+  MainWindow w(with_options({{"mode", "combined"}, {"modifiers", true}, {"load_test", true}}), true,
+               fake.services());
   std::vector<std::pair<std::string, std::function<void()>>> ways;
   for (const Step& step : STEPS)
     if (QAction* a = step_action(w, step.key))
@@ -384,7 +384,9 @@ TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
 TEST_F(Steps, UnbuiltStepsSayTheyAreNotAvailable) {
   ASSERT_FALSE(WorkflowDialog::has_builder("unbuilt"));
   testing::ServicesFake fake;
-  fake.step_dialog = [](MainWindow& m, const std::string&) { return own_step_dialog(m, "unbuilt"); };
+  fake.step_dialog = [](MainWindow& m, const std::string&) {
+    return own_step_dialog(m, "unbuilt");
+  };
   MainWindow w(model::example_project("driven"), true, fake.services());
   w.show();
   step_action(w, "transfer")->trigger();

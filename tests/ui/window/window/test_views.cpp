@@ -89,8 +89,7 @@ TEST_F(Views, RefusalTextColorAndMargin) {
             "The model is not drawn: " + model::geometry_issue(refused(w.project())));
   EXPECT_TRUE(note->text().startsWith("The model is not drawn: Section 1: the length"));
   EXPECT_EQ(note->brush().color(), QColor("#B23B3B"));
-  EXPECT_EQ(view_2d(w)->scene()->sceneRect(),
-            note->sceneBoundingRect().adjusted(-40, -40, 40, 40));
+  EXPECT_EQ(view_2d(w)->scene()->sceneRect(), note->sceneBoundingRect().adjusted(-40, -40, 40, 40));
   // The 3-D scene keeps its picture until it is shown again.
   EXPECT_EQ(view_3d(w)->scene()->items().size(), before3d);
   w.set_model_mode(1);
@@ -186,8 +185,7 @@ TEST_F(Views, ALegendShownTakesTheRowsOfTheNextProfile) {
     EXPECT_GT(row->height(), 0);
     EXPECT_TRUE(legend->contentsRect().contains(row->geometry()));
   }
-  EXPECT_TRUE(
-      testing::save_artifact(*view_2d(w), "model-view-combined-capacity-legend.png"));
+  EXPECT_TRUE(testing::save_artifact(*view_2d(w), "model-view-combined-capacity-legend.png"));
 }
 
 TEST_F(Views, AnotherResultDropsTheOverlay) {
