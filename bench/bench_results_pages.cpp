@@ -16,7 +16,7 @@
 #include "model/examples.h"
 #include "styled_qt_main.h"
 #include "ui/kit/common/numeric_edit.h"
-#include "ui/results/results/analyzed_window.h"
+#include "support/analyzed_window.h"
 #include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 #include "worst_project.h"

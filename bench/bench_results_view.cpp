@@ -17,7 +17,7 @@
 #include "model/examples.h"
 #include "rounds.h"
 #include "styled_qt_main.h"
-#include "ui/results/results/analyzed_window.h"
+#include "support/analyzed_window.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"

@@ -17,7 +17,7 @@
 #include "model/examples.h"
 #include "support/styled_app.h"
 #include "ui/kit/widgets/data_plot.h"
-#include "ui/results/results/analyzed_window.h"
+#include "support/analyzed_window.h"
 #include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 

@@ -13,7 +13,7 @@
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "support/styled_app.h"
-#include "ui/results/results/analyzed_window.h"
+#include "support/analyzed_window.h"
 #include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 
