@@ -15,9 +15,9 @@
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "styled_qt_main.h"
-#include "ui/kit/common/numeric_edit.h"
 #include "support/analyzed_window.h"
-#include "ui/results/results/results_test_hook.h"
+#include "ui/kit/common/descendants.h"
+#include "ui/kit/common/numeric_edit.h"
 #include "ui/results/results_widget.h"
 #include "worst_project.h"
 
@@ -45,25 +45,30 @@ tarvex::testing::AnalyzedWindow& worst() {
   return win;
 }
 
-// Counts the capacity rows the page asks the engine for.
-void count_rows(ResultsWidget& view, int& rows) {
-  results_parts(view).neutral_plane_source = [&rows](tarvex::engine::CapacityRun& run,
-                                                     tarvex::engine::Method method, double length) {
-    ++rows;
-    return tarvex::engine::capacity_at(run, method, length);
-  };
+// A view whose neutral plane page counts the capacity rows it asks the engine for.
+std::unique_ptr<ResultsWidget> counting_view(tarvex::testing::AnalyzedWindow& win, int& rows) {
+  return std::make_unique<ResultsWidget>(
+      win, draft(), nullptr,
+      [&rows](tarvex::engine::CapacityRun& run, tarvex::engine::Method method, double length) {
+        ++rows;
+        return tarvex::engine::capacity_at(run, method, length);
+      });
+}
+
+// Chooses the page in the view's tree, as a click on its item does.
+void go(ResultsWidget& view, const QString& page) {
+  auto* tree = view.findChild<QTreeWidget*>("result_tree");
+  tree->setCurrentItem(tree->findItems(page, Qt::MatchExactly).value(0));
 }
 
 void BM_NeutralPlaneFirst(benchmark::State& state) {
   int rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto view = std::make_unique<ResultsWidget>(downdrag(), draft());
-    count_rows(*view, rows);
+    auto view = counting_view(downdrag(), rows);
     QApplication::processEvents();
     state.ResumeTiming();
-    results_parts(*view).navigation->setCurrentItem(
-        results_parts(*view).nav_groups.at(NEUTRAL_PLANE_PAGE));
+    go(*view, NEUTRAL_PLANE_PAGE);
     state.PauseTiming();
     view.reset();
     state.ResumeTiming();
@@ -75,13 +80,11 @@ void BM_NeutralPlaneFirst(benchmark::State& state) {
 BENCHMARK(BM_NeutralPlaneFirst)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_NeutralPlaneNewLoad(benchmark::State& state) {
-  ResultsWidget view(downdrag(), draft());
   int rows = 0;
-  count_rows(view, rows);
-  results_parts(view).navigation->setCurrentItem(
-      results_parts(view).nav_groups.at(NEUTRAL_PLANE_PAGE));
+  const std::unique_ptr<ResultsWidget> view = counting_view(downdrag(), rows);
+  go(*view, NEUTRAL_PLANE_PAGE);
   rows = 0;
-  QLineEdit* load = results_parts(view).neutral_plane_fields.at(1).field;
+  QLineEdit* load = named<NumericLineEdit>(*view, "neutral_plane_load");
   int i = 0;
   for (auto _ : state) {
     load->setText(QString::number(100 + (++i % 50) * 10));
@@ -95,12 +98,12 @@ void BM_WorstProfilesCaseChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
   view.resize(950, 650);
   view.show();
-  results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(PROFILES_PAGE));
+  go(view, PROFILES_PAGE);
   QApplication::processEvents();
+  auto* cases = view.findChild<QComboBox*>("profile_case");
   int i = 0;
   for (auto _ : state) {
-    results_parts(view).profile_case->setCurrentIndex(++i %
-                                                      results_parts(view).profile_case->count());
+    cases->setCurrentIndex(++i % cases->count());
     QApplication::processEvents();
   }
 }

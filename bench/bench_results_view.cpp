@@ -19,7 +19,6 @@
 #include "styled_qt_main.h"
 #include "support/analyzed_window.h"
 #include "ui/results/result_table.h"
-#include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 #include "worst_project.h"
 
@@ -60,15 +59,22 @@ BENCHMARK(BM_BuildWorst)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
-void BM_WorstMethodChange(benchmark::State& state) {
-  ResultsWidget view(worst(), draft());
+// The worst project's view, shown on its Capacity page.
+void show_capacity(ResultsWidget& view) {
   view.resize(950, 650);
   view.show();
-  results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(CAPACITY_PAGE));
+  auto* tree = view.findChild<QTreeWidget*>("result_tree");
+  tree->setCurrentItem(tree->findItems(CAPACITY_PAGE, Qt::MatchExactly).value(0));
   QApplication::processEvents();
+}
+
+void BM_WorstMethodChange(benchmark::State& state) {
+  ResultsWidget view(worst(), draft());
+  show_capacity(view);
+  auto* method = view.findChild<QComboBox*>("capacity_method");
   int i = 0;
   for (auto _ : state) {
-    results_parts(view).capacity_method->setCurrentIndex(++i % 2);  // all methods, then the first
+    method->setCurrentIndex(++i % 2);  // all methods, then the first
     QApplication::processEvents();
   }
 }
@@ -78,14 +84,11 @@ BENCHMARK(BM_WorstMethodChange)
 
 void BM_WorstKindChange(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
-  view.resize(950, 650);
-  view.show();
-  results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(CAPACITY_PAGE));
-  QApplication::processEvents();
+  show_capacity(view);
+  auto* kind = view.findChild<QComboBox*>("capacity_kind");
   int i = 0;
   for (auto _ : state) {
-    results_parts(view).capacity_kind->setCurrentIndex(
-        ++i % 3);  // total, combined, design on all methods
+    kind->setCurrentIndex(++i % 3);  // total, combined, design on all methods
     QApplication::processEvents();
   }
 }
@@ -93,11 +96,17 @@ BENCHMARK(BM_WorstKindChange)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(tarvex::bench::LONG_ROUND_MIN_TIME);
 
+// The Capacity page opens on "All methods": its table shows the joined table.
 void BM_FillTable90000(benchmark::State& state) {
   ResultsWidget view(worst(), draft());
-  const tarvex::results::ResultTable& all = results_parts(view).capacity_page.all_methods_table();
+  auto* table = view.findChild<QTableView*>("capacity_table");
+  if (!table || !shown_table(table)) {
+    state.SkipWithError("the Capacity page shows no table");
+    return;
+  }
+  const tarvex::results::ResultTable& all = *shown_table(table);
   state.counters["rows"] = double(all.row_count());
-  for (auto _ : state) fill_table(results_parts(view).capacity_table, all, "SI");
+  for (auto _ : state) fill_table(table, all, "SI");
 }
 BENCHMARK(BM_FillTable90000)->Unit(benchmark::kMillisecond);
 

@@ -81,6 +81,7 @@ void CapacityPage::build() {
   const Json& capacity = result->at("capacity");
 
   capacity_method = new QComboBox;
+  capacity_method->setObjectName("capacity_method");
   capacity_method->addItem("All methods");
   for (const Json& method : capacity) {
     capacity_method->addItem(QString::fromStdString(method.at("method").get<std::string>()));
@@ -90,6 +91,7 @@ void CapacityPage::build() {
   row->addWidget(label);
   row->addWidget(capacity_method);
   capacity_kind = new QComboBox;
+  capacity_kind->setObjectName("capacity_kind");
   row->addWidget(capacity_kind);
 
   for (const Kind& kind : KINDS) {
@@ -100,8 +102,10 @@ void CapacityPage::build() {
   capacity_kind->setCurrentIndex(0);
 
   capacity_plot = new DataPlot(view.axis("Capacity", "force"), view.vertical());
+  capacity_plot->setObjectName("capacity_plot");
   capacity_panel = with_soil_strip(capacity_plot, win.project(), system);
   capacity_table = view.grid("capacity-0");
+  capacity_table->setObjectName("capacity_table");
   view.split(layout, capacity_panel, capacity_table);
 
   auto redraw = [this] { at_slot_boundary([&] { update(); }); };

@@ -47,7 +47,6 @@ class CapacityPage final : public ResultsPage {
   const results::ResultTable& all_methods_table();
 
  private:
-  friend struct ResultsWidgetTestHook;   // tests reach the widgets by name
   QComboBox* capacity_method = nullptr;  // "All methods", then each method
   QComboBox* capacity_kind = nullptr;    // data: QStringList{value key, unit kind}
   DataPlot* capacity_plot = nullptr;

@@ -58,6 +58,7 @@ void NeutralPlanePage::build() {
   for (const Input& input : INPUTS) {
     row->addWidget(new QLabel(view.axis(input.label, input.unit) + ":"));
     auto* field = new NumericLineEdit("0");
+    field->setObjectName(QString("neutral_plane_") + input.key);
     field->setFixedWidth(FIELD_WIDTH);
     field->configure_range(0.0, std::nullopt, true);
     connect(field, &QLineEdit::editingFinished, this,
@@ -69,12 +70,14 @@ void NeutralPlanePage::build() {
 
   neutral_plane_plot = new DataPlot(view.axis("Load and resistance", "force"),
                                     view.axis("Pile penetration", "length"));
+  neutral_plane_plot->setObjectName("neutral_plane_plot");
   const QString length = QString::fromStdString(model::u(system, "length"));
   const QString force = QString::fromStdString(model::u(system, "force"));
   neutral_plane_table =
       summary_table({"Toe mobilised", "Neutral plane penetration (" + length + ")",
                      "Axial load (" + force + ")", "Drag force (" + force + ")"},
                     {});
+  neutral_plane_table->setObjectName("neutral_plane_table");
   view.split(layout, neutral_plane_plot, neutral_plane_table);
   layout->addWidget(caption(NOTE_TEXT));
 
@@ -100,7 +103,7 @@ void NeutralPlanePage::update() {
     };
     outcome = neutral_plane_preview->neutral_plane(value(neutral_plane_fields.at(0)),
                                                    value(neutral_plane_fields.at(1)),
-                                                   engine::Method::fhwa, neutral_plane_source);
+                                                   engine::Method::fhwa, view.capacity_rows());
   } catch (const AnalysisError& error) {
     neutral_plane_done = true;
     neutral_plane_table->setRowCount(0);

@@ -33,7 +33,6 @@ class NeutralPlanePage final : public ResultsPage {
   void page_shown() override;
 
  private:
-  friend struct ResultsWidgetTestHook;                  // tests reach the widgets by name
   std::vector<NeutralPlaneField> neutral_plane_fields;  // "toe", then "load"
   DataPlot* neutral_plane_plot = nullptr;
   QTableWidget* neutral_plane_table = nullptr;
@@ -42,8 +41,6 @@ class NeutralPlanePage final : public ResultsPage {
   // kept for the life of the view.
   std::unique_ptr<engine::ProjectPreview> neutral_plane_preview;
   bool neutral_plane_done = false;
-  // Where the capacity rows come from; empty: the engine's own.
-  engine::CapacitySource neutral_plane_source;
 };
 
 }  // namespace tarvex::ui

@@ -108,11 +108,13 @@ void ProfilesPage::build() {
   }
 
   profile_case = new QComboBox;
+  profile_case->setObjectName("profile_case");
   for (const ProfileSource& source : profile_sources) {
     profile_case->addItem(QString::fromStdString(source.row->at("name").get<std::string>()));
   }
   row->addWidget(profile_case);
   profile_kind = new QComboBox;
+  profile_kind->setObjectName("profile_kind");
   row->addWidget(profile_kind);
   for (QComboBox* combo : {profile_case, profile_kind}) {
     combo->setMinimumContentsLength(COMBO_MIN_CHARS);
@@ -123,6 +125,7 @@ void ProfilesPage::build() {
   }
 
   profile_plot = new DataPlot(view.axis("Axial force", "force"), view.vertical());
+  profile_plot->setObjectName("profile_plot");
 
   combined = new QWidget;
   auto* pair = new QHBoxLayout(combined);
@@ -130,6 +133,7 @@ void ProfilesPage::build() {
   combined_plots.clear();
   for (const CombinedKind& kind : COMBINED_KINDS) {
     auto* plot = new DataPlot(view.axis(kind.label, kind.unit), view.vertical());
+    plot->setObjectName(QString("combined_") + kind.key);
     plot->setMinimumWidth(0);
     pair->addWidget(plot, 1);
     combined_plots.push_back({plot, kind.key, kind.unit});
@@ -138,11 +142,14 @@ void ProfilesPage::build() {
   profile_kind->addItem(COMBINED_PROFILE, QStringList{"force", "force", "nodes"});
 
   profile_views = new QStackedWidget;
+  profile_views->setObjectName("profile_views");
   profile_views->addWidget(profile_plot);
   profile_views->addWidget(combined);
 
   profile_nodes = view.grid("nodes-0");
   profile_elements = view.grid("elements-0");
+  profile_nodes->setObjectName("profile_nodes");
+  profile_elements->setObjectName("profile_elements");
   auto* lists = new QTabWidget;
   lists->addTab(profile_nodes, "Nodes");
   lists->addTab(profile_elements, "Shaft elements");

@@ -37,7 +37,6 @@ class ProfilesPage final : public ResultsPage {
   };
 
  private:
-  friend struct ResultsWidgetTestHook;  // tests reach the widgets by name
   // The load cases and tip steps offered (rows of the result, which the view
   // keeps alive), the chosen one, and the kind, whose data is
   // QStringList{value key, unit kind, "nodes" or "elements"}.

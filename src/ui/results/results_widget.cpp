@@ -62,8 +62,13 @@ NavTarget nav_target(const QTreeWidgetItem* item) {
   return target;
 }
 
-ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* parent)
-    : QWidget(parent), win(window), result(window.current_results()), system(model::display_system(draft)) {
+ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* parent,
+                             engine::CapacitySource capacity_rows)
+    : QWidget(parent),
+      win(window),
+      result(window.current_results()),
+      system(model::display_system(draft)),
+      capacity_source(std::move(capacity_rows)) {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   if (!has_result()) {
@@ -127,7 +132,9 @@ ResultsWidget::~ResultsWidget() = default;
 void ResultsWidget::build_shell(QVBoxLayout* root) {
   auto* controls = new QHBoxLayout;
   detailed_columns = new QCheckBox("Detailed columns");
+  detailed_columns->setObjectName("detailed_columns");
   column_groups = new QComboBox;
+  column_groups->setObjectName("column_groups");
   int groups = 1;
   for (const auto& [key, table] : tables)
     groups = std::max(groups, column_groups_of(int(table.columns.size())));
@@ -145,11 +152,13 @@ void ResultsWidget::build_shell(QVBoxLayout* root) {
 
   auto* body = new QSplitter(Qt::Horizontal);
   navigation = new QTreeWidget;
+  navigation->setObjectName("result_tree");
   navigation->setColumnCount(1);
   navigation->setHeaderLabels({"Choose result"});
   navigation->setMinimumWidth(NAV_MIN_WIDTH);
   navigation->setMaximumWidth(NAV_MAX_WIDTH);
   tabs = new QTabWidget;
+  tabs->setObjectName("result_pages");
   tabs->tabBar()->hide();
   body->addWidget(navigation);
   body->addWidget(tabs);

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "engine/analysis/preview.h"
 #include "results/table.h"
 #include "ui/results/results_window.h"
 
@@ -82,19 +83,24 @@ class ResultsWidget : public QWidget {
 
  public:
   // window must outlive the view; draft is the host dialog's display draft,
-  // read for its unit system (options.units) only. A result record that
-  // lacks what its tables need fails with LookupError or TypeError.
-  ResultsWidget(ResultsWindow& window, const base::Json& draft, QWidget* parent = nullptr);
+  // read for its unit system (options.units) only. capacity_rows is where
+  // the neutral plane takes its capacity rows from; empty: the engine's own.
+  // A result record that lacks what its tables need fails with LookupError
+  // or TypeError.
+  ResultsWidget(ResultsWindow& window, const base::Json& draft, QWidget* parent = nullptr,
+                engine::CapacitySource capacity_rows = {});
   ~ResultsWidget() override;
 
   // What the pages read: the window, the result shown (null without a
   // current result), the unit system ("SI" or "US"), the soil surface (m)
-  // when depths show as elevations, and the result's tables by key.
+  // when depths show as elevations, the result's tables by key and where
+  // the neutral plane's capacity rows come from.
   ResultsWindow& results_window() const { return win; }
   const std::shared_ptr<const base::Json>& shown_result() const { return result; }
   const std::string& unit_system() const { return system; }
   const std::optional<double>& surface_elevation() const { return surface; }
   const std::map<std::string, results::ResultTable>& result_tables() const { return tables; }
+  const engine::CapacitySource& capacity_rows() const { return capacity_source; }
 
   // The page kit of the pages.
   // A new page of owner with its tree item; returns the page's layout.
@@ -139,13 +145,13 @@ class ResultsWidget : public QWidget {
   bool has_result() const { return result && !result->empty(); }
   void build_shell(QVBoxLayout* root);
 
-  friend struct ResultsWidgetTestHook;  // tests reach the insides by name
   bool building = true;
   ResultsWindow& win;
   std::shared_ptr<const base::Json> result;  // null without a current result
   std::string system;                        // "SI" or "US"
   std::optional<double> surface;             // m, when depths show as elevations
   std::map<std::string, results::ResultTable> tables;
+  engine::CapacitySource capacity_source;  // empty: the engine's own
   QTreeWidget* navigation = nullptr;
   QTabWidget* tabs = nullptr;
   std::map<QString, QTreeWidgetItem*> nav_groups;

@@ -19,6 +19,7 @@ void SettlementPage::build() {
   QVBoxLayout* layout = view.page(SETTLEMENT_PAGE, *this);
   settlement_plot =
       new DataPlot(view.axis("Head movement", "movement"), view.axis("Head load", "force"));
+  settlement_plot->setObjectName("settlement_plot");
 
   SeriesList series;
   series.push_back({QString("Computed"), QString(),
@@ -41,6 +42,7 @@ void SettlementPage::build() {
   settlement_plot->note->hide();
 
   settlement_tables = new QTabWidget;
+  settlement_tables->setObjectName("settlement_tables");
   settlement_tables->addTab(view.grid("settlement"), "Computed");
   settlement_tables->addTab(view.grid("cases"), "Load cases");
   if (tables.contains("sweep-cases"))

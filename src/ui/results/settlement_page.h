@@ -15,7 +15,6 @@ class SettlementPage final : public ResultsPage {
   void build() override;
 
  private:
-  friend struct ResultsWidgetTestHook;  // tests reach the widgets by name
   DataPlot* settlement_plot = nullptr;
   QTabWidget* settlement_tables = nullptr;
 };

@@ -22,6 +22,7 @@ using base::Json;
 void TransferPage::build() {
   QVBoxLayout* layout = view.page(TRANSFER_PAGE, *this);
   transfer_choose = new QComboBox;
+  transfer_choose->setObjectName("transfer_curve");
   layout->addWidget(transfer_choose);
 
   // Output-depth curves carry seven digits and "El."; the layer curves take
@@ -55,7 +56,9 @@ void TransferPage::build() {
   }
 
   transfer_plot = new DataPlot(view.axis("Movement", "movement"), "Resistance");
+  transfer_plot->setObjectName("transfer_plot");
   transfer_table = view.grid(transfer_choose->itemData(0).toStringList().value(0).toStdString());
+  transfer_table->setObjectName("transfer_table");
   view.split(layout, transfer_plot, transfer_table);
 
   connect(transfer_choose, &QComboBox::currentIndexChanged, this,

@@ -17,7 +17,6 @@ class TransferPage final : public ResultsPage {
   void update();
 
  private:
-  friend struct ResultsWidgetTestHook;  // tests reach the widgets by name
   // The data of a curve is QStringList{table key, unit kind}.
   QComboBox* transfer_choose = nullptr;
   DataPlot* transfer_plot = nullptr;

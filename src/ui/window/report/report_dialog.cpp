@@ -107,10 +107,12 @@ void ReportDialog::build_preview(QHBoxLayout* body) {
   note = new QLabel;
   note->setWordWrap(true);
   note->setObjectName("Caption");
+  note->setProperty("part", "preview_note");
   column->addWidget(note);
   body->addWidget(right, 1);
 
   timer = new QTimer(this);
+  timer->setObjectName("preview_timer");
   timer->setSingleShot(true);
   timer->setInterval(PREVIEW_DELAY_MS);
   connect(timer, &QTimer::timeout, this, [this] { at_slot_boundary([&] { refresh_preview(); }); });
@@ -166,6 +168,7 @@ void ReportDialog::build_footer(QVBoxLayout* root, const Json& project,
   footer->addStretch();
   root->addLayout(footer);
   other_formats = new QPushButton("Other formats");
+  other_formats->setObjectName("other_formats");
   other_menu = new QMenu(other_formats);
   other_formats->setMenu(other_menu);
   footer->insertWidget(0, other_formats);

@@ -71,7 +71,6 @@ class ReportDialog : public QDialog {
                     const std::shared_ptr<const base::Json>& current);
   std::string title_of(const std::string& key) const;
 
-  friend struct ReportDialogTestHook;  // tests reach the insides by name
   MainWindow* win;
   base::Json selection;
   QScrollArea* controls = nullptr;

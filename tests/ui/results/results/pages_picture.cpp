@@ -15,16 +15,17 @@
 
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
+#include "support/analyzed_window.h"
 #include "support/styled_app.h"
 #include "ui/kit/widgets/data_plot.h"
-#include "support/analyzed_window.h"
-#include "ui/results/results/results_test_hook.h"
+#include "ui/results/results/results_support.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
 namespace {
 
 using base::Json;
+using namespace testing::widgets;
 
 Json example_with_fhwa(const std::string& kind) {
   Json p = model::example_project(kind);
@@ -59,8 +60,8 @@ class PagesPicture : public ::testing::Test {
     return view;
   }
   void go(ResultsWidget& view, const QString& page) {
-    results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(page));
-    ASSERT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()), page);
+    testing::go(view, page);
+    ASSERT_EQ(testing::current_page(view), page);
     QTest::qWait(200);  // legend placement and queued replots
   }
 };
@@ -72,8 +73,7 @@ TEST_F(PagesPicture, SettlementProfilesAndTransfer) {
   EXPECT_TRUE(view->grab().save(testing::artifact_path("results-load-settlement.png")));
 
   go(*view, PROFILES_PAGE);
-  results_parts(*view).profile_kind->setCurrentIndex(
-      results_parts(*view).profile_kind->findText(COMBINED_PROFILE));
+  profile_kind(*view)->setCurrentIndex(profile_kind(*view)->findText(COMBINED_PROFILE));
   QTest::qWait(200);
   EXPECT_TRUE(view->grab().save(testing::artifact_path("results-profiles.png")));
 
@@ -85,14 +85,14 @@ TEST_F(PagesPicture, NeutralPlaneOfTheDowndragExample) {
   testing::AnalyzedWindow win(example_with_fhwa("downdrag"));
   auto view = show(win);
   go(*view, NEUTRAL_PLANE_PAGE);
-  ASSERT_TRUE(results_parts(*view).neutral_plane_plot->note->isHidden())
-      << results_parts(*view).neutral_plane_plot->note->text().toStdString();
+  ASSERT_TRUE(neutral_plane_plot(*view)->note->isHidden())
+      << neutral_plane_plot(*view)->note->text().toStdString();
   const QPixmap graph = view->grab();
-  QTabWidget* pair = graph_and_table(results_parts(*view).tabs->currentWidget());
+  QTabWidget* pair = graph_and_table(result_pages(*view)->currentWidget());
   ASSERT_NE(pair, nullptr);
   pair->setCurrentIndex(1);
   QTest::qWait(100);
-  const QPixmap table = results_parts(*view).tabs->currentWidget()->grab();
+  const QPixmap table = result_pages(*view)->currentWidget()->grab();
   QPixmap both(graph.width() + table.width(), std::max(graph.height(), table.height()));
   both.fill(Qt::white);
   QPainter painter(&both);

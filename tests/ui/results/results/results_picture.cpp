@@ -12,15 +12,16 @@
 
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
-#include "support/styled_app.h"
 #include "support/analyzed_window.h"
-#include "ui/results/results/results_test_hook.h"
+#include "support/styled_app.h"
+#include "ui/results/results/results_support.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
 namespace {
 
 using base::Json;
+using namespace testing::widgets;
 
 TEST(ResultsPicture, SummaryAndCapacityOfTheDrivenExample) {
   testing::styled_app();
@@ -34,13 +35,12 @@ TEST(ResultsPicture, SummaryAndCapacityOfTheDrivenExample) {
   view.resize(950, 650);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  results_parts(view).detailed_columns->setChecked(true);
+  detailed_columns(view)->setChecked(true);
   QTest::qWait(100);
   EXPECT_TRUE(view.grab().save(testing::artifact_path("results-summary.png")));
 
-  results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(CAPACITY_PAGE));
-  ASSERT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()),
-            CAPACITY_PAGE);
+  testing::go(view, CAPACITY_PAGE);
+  ASSERT_EQ(testing::current_page(view), CAPACITY_PAGE);
   QTest::qWait(200);
   EXPECT_TRUE(view.grab().save(testing::artifact_path("results-capacity.png")));
 }

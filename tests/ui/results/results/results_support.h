@@ -1,9 +1,18 @@
 #pragma once
 // Shared by the results view tests: a fake main window that records what the
 // view asks of it, the fixture result and analysed examples.
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -15,6 +24,7 @@
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "support/styled_app.h"
+#include "ui/kit/widgets/data_plot.h"
 #include "ui/results/results_window.h"
 
 namespace tarvex::testing {
@@ -28,6 +38,8 @@ class FakeWindow : public ui::ResultsWindow {
   QDialog* open_dialog = nullptr;
   std::vector<std::string> calls;  // "run_analysis", "show_report", "reject"
   std::vector<Json> profiles;      // every record handed to show_result_profile
+  // Called before each page of a view is built, with its title.
+  std::function<void(const QString& title)> on_building_page;
   QLabel status;
 
   explicit FakeWindow(Json project, std::shared_ptr<const Json> result = nullptr)
@@ -41,7 +53,101 @@ class FakeWindow : public ui::ResultsWindow {
   void show_report() override { calls.push_back("show_report"); }
   void show_result_profile(const Json& selection) override { profiles.push_back(selection); }
   QLabel* status_message() const override { return const_cast<QLabel*>(&status); }
+  bool building_page(const QString& title, int, int) override {
+    if (on_building_page) on_building_page(title);
+    return true;
+  }
 };
+
+// The view's widgets by object name; null when the view has no such page.
+namespace widgets {
+using ui::DataPlot;
+inline QTreeWidget* result_tree(const QWidget& view) {
+  return view.findChild<QTreeWidget*>("result_tree");
+}
+inline QTabWidget* result_pages(const QWidget& view) {
+  return view.findChild<QTabWidget*>("result_pages");
+}
+inline QCheckBox* detailed_columns(const QWidget& view) {
+  return view.findChild<QCheckBox*>("detailed_columns");
+}
+inline QComboBox* column_groups(const QWidget& view) {
+  return view.findChild<QComboBox*>("column_groups");
+}
+inline QComboBox* capacity_method(const QWidget& view) {
+  return view.findChild<QComboBox*>("capacity_method");
+}
+inline QComboBox* capacity_kind(const QWidget& view) {
+  return view.findChild<QComboBox*>("capacity_kind");
+}
+inline DataPlot* capacity_plot(const QWidget& view) {
+  return view.findChild<DataPlot*>("capacity_plot");
+}
+inline QTableView* capacity_table(const QWidget& view) {
+  return view.findChild<QTableView*>("capacity_table");
+}
+inline DataPlot* settlement_plot(const QWidget& view) {
+  return view.findChild<DataPlot*>("settlement_plot");
+}
+inline QTabWidget* settlement_tables(const QWidget& view) {
+  return view.findChild<QTabWidget*>("settlement_tables");
+}
+inline QComboBox* profile_case(const QWidget& view) {
+  return view.findChild<QComboBox*>("profile_case");
+}
+inline QComboBox* profile_kind(const QWidget& view) {
+  return view.findChild<QComboBox*>("profile_kind");
+}
+inline DataPlot* profile_plot(const QWidget& view) {
+  return view.findChild<DataPlot*>("profile_plot");
+}
+inline QStackedWidget* profile_views(const QWidget& view) {
+  return view.findChild<QStackedWidget*>("profile_views");
+}
+inline QTableView* profile_nodes(const QWidget& view) {
+  return view.findChild<QTableView*>("profile_nodes");
+}
+inline QTableView* profile_elements(const QWidget& view) {
+  return view.findChild<QTableView*>("profile_elements");
+}
+inline QComboBox* transfer_curve(const QWidget& view) {
+  return view.findChild<QComboBox*>("transfer_curve");
+}
+inline DataPlot* transfer_plot(const QWidget& view) {
+  return view.findChild<DataPlot*>("transfer_plot");
+}
+inline QTableView* transfer_table(const QWidget& view) {
+  return view.findChild<QTableView*>("transfer_table");
+}
+inline DataPlot* neutral_plane_plot(const QWidget& view) {
+  return view.findChild<DataPlot*>("neutral_plane_plot");
+}
+inline QTableWidget* neutral_plane_table(const QWidget& view) {
+  return view.findChild<QTableWidget*>("neutral_plane_table");
+}
+}  // namespace widgets
+
+// The item of a page in the view's "Choose result" tree, or null when the
+// view has no such page.
+inline QTreeWidgetItem* page_item(const QWidget& view, const QString& title) {
+  QTreeWidget* tree = widgets::result_tree(view);
+  EXPECT_NE(tree, nullptr);
+  return tree ? tree->findItems(title, Qt::MatchExactly).value(0) : nullptr;
+}
+
+// Chooses a page in the tree, as a click on its item does.
+inline void go(QWidget& view, const QString& title) {
+  QTreeWidgetItem* item = page_item(view, title);
+  ASSERT_NE(item, nullptr) << title.toStdString();
+  widgets::result_tree(view)->setCurrentItem(item);
+}
+
+// The title of the page in view.
+inline QString current_page(const QWidget& view) {
+  QTabWidget* pages = widgets::result_pages(view);
+  EXPECT_NE(pages, nullptr);
+  return pages ? pages->tabText(pages->currentIndex()) : QString();
+}
 
 inline Json draft_in(const std::string& system) {
   Json draft = Json::object();

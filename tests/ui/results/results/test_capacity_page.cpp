@@ -16,16 +16,16 @@
 
 #include "results/display.h"
 #include "ui/kit/widgets/data_plot.h"
-#include "ui/results/results/plot_curves.h"
 #include "ui/results/result_table.h"
+#include "ui/results/results/plot_curves.h"
 #include "ui/results/results/results_support.h"
-#include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
 namespace {
 
 using base::Json;
+using namespace testing::widgets;
 using testing::FakeWindow;
 
 using testing::Curve;
@@ -63,10 +63,10 @@ class CapacityPages : public ::testing::Test {
     return std::make_unique<ResultsWidget>(*win, testing::draft_in(system));
   }
   void choose(ResultsWidget& view, int method, const QString& kind) {
-    results_parts(view).capacity_method->setCurrentIndex(method);
-    const int index = results_parts(view).capacity_kind->findText(kind);
+    capacity_method(view)->setCurrentIndex(method);
+    const int index = capacity_kind(view)->findText(kind);
     ASSERT_GE(index, 0) << kind.toStdString();
-    results_parts(view).capacity_kind->setCurrentIndex(index);
+    capacity_kind(view)->setCurrentIndex(index);
   }
 
   std::unique_ptr<FakeWindow> win;
@@ -78,7 +78,7 @@ class CapacityPages : public ::testing::Test {
 QStringList summary_items(ResultsWidget& view) {
   QStringList out;
   view.ensurePolished();  // the stylesheet's sizes, as shown
-  auto* page = results_parts(view).tabs->widget(0)->findChild<QScrollArea*>("SummaryPage");
+  auto* page = result_pages(view)->widget(0)->findChild<QScrollArea*>("SummaryPage");
   EXPECT_NE(page, nullptr);
   if (!page) return out;
   EXPECT_TRUE(page->widgetResizable());
@@ -127,7 +127,7 @@ TEST_F(CapacityPages, SummaryShowsTheOverviewTablesAndTheNotes) {
     auto view = make(record);
     EXPECT_EQ(summary_items(*view), expected);
   }
-  EXPECT_EQ(results_parts(*make(settlement_only)).capacity_method, nullptr);
+  EXPECT_EQ(capacity_method(*make(settlement_only)), nullptr);
 }
 
 TEST_F(CapacityPages, NotesAreInDisplayUnits) {
@@ -148,28 +148,27 @@ TEST_F(CapacityPages, KindsFollowTheMethodsTipRows) {
                            "Tip resistance", "Pile weight",       "Unit shaft resistance"};
   auto with = make(testing::combined_record());
   QStringList kinds;
-  for (int i = 0; i < results_parts(*with).capacity_kind->count(); ++i)
-    kinds << results_parts(*with).capacity_kind->itemText(i);
+  for (int i = 0; i < capacity_kind(*with)->count(); ++i)
+    kinds << capacity_kind(*with)->itemText(i);
   EXPECT_EQ(kinds, common + QStringList({"Plug length", "Internal resistance"}));
-  EXPECT_EQ(results_parts(*with).capacity_kind->itemData(1).toStringList(),
-            (QStringList{"combined", "force"}));
-  EXPECT_EQ(results_parts(*with).capacity_kind->itemData(8).toStringList(),
+  EXPECT_EQ(capacity_kind(*with)->itemData(1).toStringList(), (QStringList{"combined", "force"}));
+  EXPECT_EQ(capacity_kind(*with)->itemData(8).toStringList(),
             (QStringList{"unit_shaft", "stress"}));
-  EXPECT_EQ(results_parts(*with).capacity_kind->itemData(9).toStringList(),
+  EXPECT_EQ(capacity_kind(*with)->itemData(9).toStringList(),
             (QStringList{"plug_length", "length"}));
-  EXPECT_EQ(results_parts(*with).capacity_kind->currentIndex(), 0);
+  EXPECT_EQ(capacity_kind(*with)->currentIndex(), 0);
   QStringList methods;
-  for (int i = 0; i < results_parts(*with).capacity_method->count(); ++i)
-    methods << results_parts(*with).capacity_method->itemText(i);
+  for (int i = 0; i < capacity_method(*with)->count(); ++i)
+    methods << capacity_method(*with)->itemText(i);
   EXPECT_EQ(methods, (QStringList{"All methods", "API", "USACE"}));
 
   auto without = make(without_plug(testing::combined_record()));
   kinds.clear();
-  for (int i = 0; i < results_parts(*without).capacity_kind->count(); ++i)
-    kinds << results_parts(*without).capacity_kind->itemText(i);
+  for (int i = 0; i < capacity_kind(*without)->count(); ++i)
+    kinds << capacity_kind(*without)->itemText(i);
   EXPECT_EQ(kinds, common);
   EXPECT_EQ(
-      column_keys(results_parts(*without).capacity_table),
+      column_keys(capacity_table(*without)),
       (std::vector<std::string>{"method", "depth", "shaft", "tip", "weight", "nominal",
                                 "design_shaft", "design_tip", "design", "distance", "unit_shaft"}));
 }
@@ -177,7 +176,7 @@ TEST_F(CapacityPages, KindsFollowTheMethodsTipRows) {
 TEST_F(CapacityPages, AllMethodsDrawsOneCurvePerMethodAndTheJoinedTable) {
   const Json record = testing::combined_record();
   auto view = make(record);
-  const std::vector<Curve> drawn = curves(results_parts(*view).capacity_plot->plot);
+  const std::vector<Curve> drawn = curves(capacity_plot(*view)->plot);
   ASSERT_EQ(drawn.size(), 2u);
   for (std::size_t m = 0; m < 2; ++m) {
     const Json& method = record["capacity"][m];
@@ -190,15 +189,15 @@ TEST_F(CapacityPages, AllMethodsDrawsOneCurvePerMethodAndTheJoinedTable) {
   }
   EXPECT_EQ(drawn[0].color, "#0A4D8C");  // palette colors by position
   EXPECT_EQ(drawn[1].color, "#B5462E");
-  EXPECT_TRUE(results_parts(*view).capacity_plot->note->isHidden());
-  QCustomPlot* plot = results_parts(*view).capacity_plot->plot;
+  EXPECT_TRUE(capacity_plot(*view)->note->isHidden());
+  QCustomPlot* plot = capacity_plot(*view)->plot;
   EXPECT_EQ(plot->xAxis->label(), "Total capacity (kN)");
   EXPECT_EQ(plot->xAxis2->label(), "Total capacity (kN)");
   EXPECT_TRUE(plot->yAxis->rangeReversed());
   EXPECT_NE(plot->legend, nullptr);
 
   // The table: every row of every method, the method first, distance after design.
-  const QTableView* table = results_parts(*view).capacity_table;
+  const QTableView* table = capacity_table(*view);
   EXPECT_EQ(shown_table(table)->key, "capacity-all");
   EXPECT_EQ(shown_table(table)->title, "Capacity profiles");
   EXPECT_EQ(column_keys(table),
@@ -217,7 +216,7 @@ TEST_F(CapacityPages, AllMethodsDrawsOneCurvePerMethodAndTheJoinedTable) {
 TEST_F(CapacityPages, CombinedDrawsThePartsOfEveryMethod) {
   auto view = make(testing::combined_record());
   choose(*view, 0, "Combined capacity");
-  std::vector<Curve> drawn = curves(results_parts(*view).capacity_plot->plot);
+  std::vector<Curve> drawn = curves(capacity_plot(*view)->plot);
   const struct {
     const char* name;
     const char* color;
@@ -236,49 +235,48 @@ TEST_F(CapacityPages, CombinedDrawsThePartsOfEveryMethod) {
     EXPECT_EQ(drawn[i].line, expected[i].line);
   }
   EXPECT_EQ(drawn[1].points[0].x(), 120.5);  // API's tip at the head
-  EXPECT_EQ(results_parts(*view).capacity_table->property("focus_column").toString(), "");
-  EXPECT_EQ(results_parts(*view).capacity_plot->plot->xAxis->label(), "Combined capacity (kN)");
+  EXPECT_EQ(capacity_table(*view)->property("focus_column").toString(), "");
+  EXPECT_EQ(capacity_plot(*view)->plot->xAxis->label(), "Combined capacity (kN)");
 
   // One method: its three parts, solid.
   choose(*view, 2, "Combined capacity");
-  drawn = curves(results_parts(*view).capacity_plot->plot);
-  EXPECT_EQ(names(results_parts(*view).capacity_plot->plot),
+  drawn = curves(capacity_plot(*view)->plot);
+  EXPECT_EQ(names(capacity_plot(*view)->plot),
             (QStringList{"Shaft \u00b7 USACE", "Tip \u00b7 USACE", "Total \u00b7 USACE"}));
   for (const Curve& c : drawn) EXPECT_EQ(c.line, Qt::SolidLine);
-  EXPECT_EQ(shown_table(results_parts(*view).capacity_table)->key, "capacity-1");
+  EXPECT_EQ(shown_table(capacity_table(*view))->key, "capacity-1");
 
   // The reference method does not narrow "All methods".
   win->project_doc["capacity"]["reference"] = "USACE";
   choose(*view, 0, "Combined capacity");
-  EXPECT_EQ(names(results_parts(*view).capacity_plot->plot).size(), 6);
+  EXPECT_EQ(names(capacity_plot(*view)->plot).size(), 6);
 }
 
 TEST_F(CapacityPages, MethodWithoutPlugShowsTheNote) {
   auto view = make(testing::combined_record());
   choose(*view, 0, "Plug length");
-  EXPECT_EQ(names(results_parts(*view).capacity_plot->plot), QStringList{"API"});
-  EXPECT_TRUE(results_parts(*view).capacity_plot->note->isHidden());
-  EXPECT_EQ(results_parts(*view).capacity_plot->plot->xAxis->label(), "Plug length (m)");
+  EXPECT_EQ(names(capacity_plot(*view)->plot), QStringList{"API"});
+  EXPECT_TRUE(capacity_plot(*view)->note->isHidden());
+  EXPECT_EQ(capacity_plot(*view)->plot->xAxis->label(), "Plug length (m)");
 
   choose(*view, 2, "Plug length");
-  EXPECT_TRUE(names(results_parts(*view).capacity_plot->plot).isEmpty());
-  EXPECT_FALSE(results_parts(*view).capacity_plot->note->isHidden());
-  EXPECT_EQ(results_parts(*view).capacity_plot->note->text(),
-            "This method does not calculate plug history.");
-  EXPECT_EQ(shown_table(results_parts(*view).capacity_table)->key, "capacity-1");
+  EXPECT_TRUE(names(capacity_plot(*view)->plot).isEmpty());
+  EXPECT_FALSE(capacity_plot(*view)->note->isHidden());
+  EXPECT_EQ(capacity_plot(*view)->note->text(), "This method does not calculate plug history.");
+  EXPECT_EQ(shown_table(capacity_table(*view))->key, "capacity-1");
 
   choose(*view, 1, "Plug length");
-  EXPECT_EQ(names(results_parts(*view).capacity_plot->plot), QStringList{"API"});
-  EXPECT_TRUE(results_parts(*view).capacity_plot->note->isHidden());
+  EXPECT_EQ(names(capacity_plot(*view)->plot), QStringList{"API"});
+  EXPECT_TRUE(capacity_plot(*view)->note->isHidden());
 }
 
 TEST_F(CapacityPages, OneMethodDrawsTheSameCurveEitherWay) {
   Json record = testing::combined_record();
   record["capacity"].erase(1);
   auto view = make(record);
-  const std::vector<Curve> all = curves(results_parts(*view).capacity_plot->plot);
-  results_parts(*view).capacity_method->setCurrentIndex(1);
-  const std::vector<Curve> one = curves(results_parts(*view).capacity_plot->plot);
+  const std::vector<Curve> all = curves(capacity_plot(*view)->plot);
+  capacity_method(*view)->setCurrentIndex(1);
+  const std::vector<Curve> one = curves(capacity_plot(*view)->plot);
   ASSERT_EQ(all.size(), 1u);
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(all[0].name, "API");
@@ -292,15 +290,15 @@ TEST_F(CapacityPages, UnitsAndElevations) {
   record["capacity"][0]["rows"][1]["depth"] = 4.0;
 
   auto us = make(record, "US");
-  const std::vector<Curve> drawn = curves(results_parts(*us).capacity_plot->plot);
+  const std::vector<Curve> drawn = curves(capacity_plot(*us)->plot);
   EXPECT_EQ(drawn[0].points[1].x(), 22.48089430997105);
   EXPECT_EQ(drawn[0].points[1].y(), 4.0 * 3.280839895013123);
-  EXPECT_EQ(results_parts(*us).capacity_plot->plot->xAxis->label(), "Total capacity (kip)");
+  EXPECT_EQ(capacity_plot(*us)->plot->xAxis->label(), "Total capacity (kip)");
   choose(*us, 0, "Unit shaft resistance");
-  EXPECT_EQ(results_parts(*us).capacity_plot->plot->xAxis2->label(), "Unit shaft resistance (ksf)");
+  EXPECT_EQ(capacity_plot(*us)->plot->xAxis2->label(), "Unit shaft resistance (ksf)");
 
   auto elevated = make(record, "SI", true);
-  QCustomPlot* plot = results_parts(*elevated).capacity_plot->plot;
+  QCustomPlot* plot = capacity_plot(*elevated)->plot;
   EXPECT_EQ(curves(plot)[0].points[1].y(), 96.0);
   EXPECT_FALSE(plot->yAxis->rangeReversed());
   EXPECT_EQ(plot->yAxis->label(), "Elevation (m)");
@@ -309,16 +307,16 @@ TEST_F(CapacityPages, UnitsAndElevations) {
   EXPECT_TRUE(plot->xAxis->range().contains(100.0));
 
   auto deep = make(record, "SI", false);
-  EXPECT_EQ(results_parts(*deep).capacity_plot->plot->yAxis->label(), "Depth (m)");
-  EXPECT_TRUE(results_parts(*deep).capacity_plot->plot->yAxis->rangeReversed());
+  EXPECT_EQ(capacity_plot(*deep)->plot->yAxis->label(), "Depth (m)");
+  EXPECT_TRUE(capacity_plot(*deep)->plot->yAxis->rangeReversed());
 }
 
 TEST_F(CapacityPages, TableFollowsTheChoiceAndKeepsItsColumnState) {
   auto view = make(testing::combined_record());
-  QTableView* table = results_parts(*view).capacity_table;
+  QTableView* table = capacity_table(*view);
   table->actions()[2]->trigger();  // "Next column group": detailed, page 1
   choose(*view, 2, "Design capacity");
-  EXPECT_EQ(table, results_parts(*view).capacity_table);
+  EXPECT_EQ(table, capacity_table(*view));
   EXPECT_EQ(shown_table(table)->key, "capacity-1");
   EXPECT_EQ(table->property("focus_column").toString(), "design");
   EXPECT_TRUE(table->property("show_details").toBool());
@@ -337,16 +335,16 @@ TEST_F(CapacityPages, ExamplesBuildEveryPageTheyHave) {
     FakeWindow fake(model::example_project(kind), testing::example_result(kind));
     ResultsWidget view(fake, testing::draft_in("SI"));
     const Json& result = *fake.results;
-    EXPECT_EQ(results_parts(view).nav_groups.count(CAPACITY_PAGE),
+    EXPECT_EQ((testing::page_item(view, CAPACITY_PAGE) ? 1u : 0u),
               result["capacity"].empty() ? 0u : 1u)
         << kind;
-    if (results_parts(view).capacity_plot) {
-      const std::vector<Curve> drawn = curves(results_parts(view).capacity_plot->plot);
+    if (capacity_plot(view)) {
+      const std::vector<Curve> drawn = curves(capacity_plot(view)->plot);
       ASSERT_EQ(drawn.size(), result["capacity"].size()) << kind;
       EXPECT_EQ(drawn[0].points.size(), qsizetype(result["capacity"][0]["rows"].size()));
       EXPECT_EQ(drawn[0].points.back().x(), result["capacity"][0]["tip"]["nominal"].get<double>());
     }
-    EXPECT_EQ(results_parts(view).nav_groups.count(SETTLEMENT_PAGE),
+    EXPECT_EQ((testing::page_item(view, SETTLEMENT_PAGE) ? 1u : 0u),
               result["cases"].empty() ? 0u : 1u)
         << kind;
     EXPECT_TRUE(fake.profiles.empty());

@@ -13,18 +13,19 @@
 #include "base/unhandled_failure.h"
 #include "engine/capacity/neutral_plane.h"
 #include "model/units.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/widgets/data_plot.h"
 #include "ui/results/results/plot_curves.h"
 #include "ui/results/results/results_support.h"
-#include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
 namespace {
 
 using base::Json;
+using namespace testing::widgets;
 using testing::FakeWindow;
 
 constexpr double FT = 3.280839895013123;
@@ -91,36 +92,37 @@ class NeutralPlanePage : public ::testing::Test {
   void make(const std::string& system = "SI", bool elevations = false) {
     view.reset();
     win = std::make_unique<FakeWindow>(downdrag(elevations), downdrag_result());
-    view = std::make_unique<ResultsWidget>(*win, testing::draft_in(system));
-    ASSERT_TRUE(results_parts(*view).nav_groups.contains(NEUTRAL_PLANE_PAGE));
-    results_parts(*view).neutral_plane_source = [this](engine::CapacityRun& run,
-                                                       engine::Method method, double length) {
-      ++calls;
-      lengths.push_back(length);
-      return engine::capacity_at(run, method, length);
-    };
+    // Every capacity row the page asks for is counted, then taken from
+    // source or else from the engine.
+    view = std::make_unique<ResultsWidget>(
+        *win, testing::draft_in(system), nullptr,
+        [this](engine::CapacityRun& run, engine::Method method, double length) {
+          ++calls;
+          lengths.push_back(length);
+          return source ? source(run, method, length) : engine::capacity_at(run, method, length);
+        });
+    ASSERT_NE(testing::page_item(*view, NEUTRAL_PLANE_PAGE), nullptr);
   }
-  void go(const QString& page) {
-    results_parts(*view).navigation->setCurrentItem(results_parts(*view).nav_groups.at(page));
-  }
-  NumericLineEdit* toe() const { return results_parts(*view).neutral_plane_fields.at(0).field; }
-  NumericLineEdit* load() const { return results_parts(*view).neutral_plane_fields.at(1).field; }
+  void go(const QString& page) { testing::go(*view, page); }
+  NumericLineEdit* toe() const { return named<NumericLineEdit>(*view, "neutral_plane_toe"); }
+  NumericLineEdit* load() const { return named<NumericLineEdit>(*view, "neutral_plane_load"); }
   // Types text into a field and finishes the edit with Enter.
   void enter(NumericLineEdit* field, const QString& value) {
     field->setText(value);
     QTest::keyClick(field, Qt::Key_Return);
   }
-  QCustomPlot* plot() const { return results_parts(*view).neutral_plane_plot->plot; }
+  QCustomPlot* plot() const { return neutral_plane_plot(*view)->plot; }
   void expect_failure_shown(const QString& message) {
-    EXPECT_EQ(results_parts(*view).neutral_plane_table->rowCount(), 0);
+    EXPECT_EQ(neutral_plane_table(*view)->rowCount(), 0);
     EXPECT_EQ(plot()->plottableCount(), 0);
     EXPECT_EQ(plot()->legend, nullptr);
-    EXPECT_FALSE(results_parts(*view).neutral_plane_plot->note->isHidden());
-    EXPECT_EQ(results_parts(*view).neutral_plane_plot->note->text(), message);
+    EXPECT_FALSE(neutral_plane_plot(*view)->note->isHidden());
+    EXPECT_EQ(neutral_plane_plot(*view)->note->text(), message);
   }
 
   std::unique_ptr<FakeWindow> win;
   std::unique_ptr<ResultsWidget> view;
+  engine::CapacitySource source;  // empty: the engine's own rows
   int calls = 0;
   std::vector<double> lengths;
 };
@@ -128,15 +130,15 @@ class NeutralPlanePage : public ::testing::Test {
 TEST_F(NeutralPlanePage, FirstShowComputesOnceASecondVisitNothing) {
   make();
   EXPECT_EQ(calls, 0);  // building computes nothing
-  EXPECT_EQ(results_parts(*view).neutral_plane_table->rowCount(), 0);
-  EXPECT_FALSE(results_parts(*view).neutral_plane_plot->note->isHidden());
-  EXPECT_EQ(results_parts(*view).neutral_plane_plot->note->text(), "No analysis results");
+  EXPECT_EQ(neutral_plane_table(*view)->rowCount(), 0);
+  EXPECT_FALSE(neutral_plane_plot(*view)->note->isHidden());
+  EXPECT_EQ(neutral_plane_plot(*view)->note->text(), "No analysis results");
   EXPECT_EQ(toe()->text(), "0");
   EXPECT_EQ(load()->text(), "0");
 
   go(NEUTRAL_PLANE_PAGE);
   EXPECT_GT(calls, 0);
-  const auto shown = cells(results_parts(*view).neutral_plane_table);
+  const auto shown = cells(neutral_plane_table(*view));
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0][0], "100 %");
   EXPECT_EQ(shown[1][0], "50 %");
@@ -146,12 +148,12 @@ TEST_F(NeutralPlanePage, FirstShowComputesOnceASecondVisitNothing) {
   go(SUMMARY_PAGE);
   go(NEUTRAL_PLANE_PAGE);
   EXPECT_EQ(calls, first);
-  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table), shown);
+  EXPECT_EQ(cells(neutral_plane_table(*view)), shown);
 
   // A new permanent load needs no new capacity rows.
   enter(load(), "500");
   EXPECT_EQ(calls, first);
-  EXPECT_NE(cells(results_parts(*view).neutral_plane_table), shown);
+  EXPECT_NE(cells(neutral_plane_table(*view)), shown);
 }
 
 TEST_F(NeutralPlanePage, TableAndCurvesAreTheEnginesOutcome) {
@@ -159,8 +161,8 @@ TEST_F(NeutralPlanePage, TableAndCurvesAreTheEnginesOutcome) {
   go(NEUTRAL_PLANE_PAGE);
   enter(load(), "300");
   const engine::NeutralPlane np = reference(0.0, 300.0);
-  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table), expected_rows(np, "SI"));
-  EXPECT_EQ(headers(results_parts(*view).neutral_plane_table),
+  EXPECT_EQ(cells(neutral_plane_table(*view)), expected_rows(np, "SI"));
+  EXPECT_EQ(headers(neutral_plane_table(*view)),
             QStringList({"Toe mobilised", "Neutral plane penetration (m)", "Axial load (kN)",
                          "Drag force (kN)"}));
 
@@ -182,7 +184,7 @@ TEST_F(NeutralPlanePage, TableAndCurvesAreTheEnginesOutcome) {
   }
   EXPECT_TRUE(plot()->yAxis->rangeReversed());
   EXPECT_NE(plot()->legend, nullptr);
-  EXPECT_TRUE(results_parts(*view).neutral_plane_plot->note->isHidden());
+  EXPECT_TRUE(neutral_plane_plot(*view)->note->isHidden());
   EXPECT_EQ(plot()->xAxis2->label(), "Load and resistance (kN)");
   EXPECT_EQ(plot()->yAxis->label(), "Pile penetration (m)");
   // The drawing shows no profile while this page is current.
@@ -193,17 +195,17 @@ TEST_F(NeutralPlanePage, TableAndCurvesAreTheEnginesOutcome) {
 TEST_F(NeutralPlanePage, BlankIsZeroAndArithmeticCounts) {
   make();
   go(NEUTRAL_PLANE_PAGE);
-  const auto at_tip = cells(results_parts(*view).neutral_plane_table);
+  const auto at_tip = cells(neutral_plane_table(*view));
   enter(toe(), "");
   enter(load(), "  ");
-  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table), at_tip);
+  EXPECT_EQ(cells(neutral_plane_table(*view)), at_tip);
 
   enter(toe(), "6");
-  const auto at_six = cells(results_parts(*view).neutral_plane_table);
+  const auto at_six = cells(neutral_plane_table(*view));
   EXPECT_EQ(at_six, expected_rows(reference(6.0, 0.0), "SI"));
   enter(toe(), "2*3");
   EXPECT_FALSE(toe()->property("invalid").toBool());
-  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table), at_six);
+  EXPECT_EQ(cells(neutral_plane_table(*view)), at_six);
 }
 
 TEST_F(NeutralPlanePage, AFieldRefusedMarksItAndEmptiesThePage) {
@@ -223,10 +225,9 @@ TEST_F(NeutralPlanePage, AFieldRefusedMarksItAndEmptiesThePage) {
 
   enter(toe(), "0");
   EXPECT_FALSE(toe()->property("invalid").toBool());
-  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table),
-            expected_rows(reference(0.0, 100.0), "SI"));
+  EXPECT_EQ(cells(neutral_plane_table(*view)), expected_rows(reference(0.0, 100.0), "SI"));
   EXPECT_EQ(testing::named_curves(plot()).size(), 4u);
-  EXPECT_TRUE(results_parts(*view).neutral_plane_plot->note->isHidden());
+  EXPECT_TRUE(neutral_plane_plot(*view)->note->isHidden());
 }
 
 TEST_F(NeutralPlanePage, ThousandsSeparatorsAreRefused) {
@@ -254,8 +255,7 @@ TEST_F(NeutralPlanePage, RowsWithoutASingleCrossing) {
   // Shaft up to 120 kN at 5 m, down to 50 kN at 10 m, up to 200 kN at the
   // 20 m toe; toe 300 kN. 100 %: the target 250 kN lies above every row;
   // 50 %: 175 kN is met once, at 18.333 m; 0 %: 100 kN is crossed three times.
-  results_parts(*view).neutral_plane_source = [](engine::CapacityRun& run, engine::Method,
-                                                 double length) {
+  source = [](engine::CapacityRun& run, engine::Method, double length) {
     const double z = length - run.profile.free;
     engine::CapacityRow row;
     row.distance = length;
@@ -264,7 +264,7 @@ TEST_F(NeutralPlanePage, RowsWithoutASingleCrossing) {
     return row;
   };
   go(NEUTRAL_PLANE_PAGE);
-  const auto shown = cells(results_parts(*view).neutral_plane_table);
+  const auto shown = cells(neutral_plane_table(*view));
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], QStringList({"100 %", "No intersection", "\u2014", "\u2014"}));
   EXPECT_EQ(shown[1][0], "50 %");
@@ -276,7 +276,7 @@ TEST_F(NeutralPlanePage, RowsWithoutASingleCrossing) {
 
 TEST_F(NeutralPlanePage, UsUnitsReachTheEngineInSi) {
   make("US");
-  EXPECT_EQ(headers(results_parts(*view).neutral_plane_table),
+  EXPECT_EQ(headers(neutral_plane_table(*view)),
             QStringList({"Toe mobilised", "Neutral plane penetration (ft)", "Axial load (kip)",
                          "Drag force (kip)"}));
   go(NEUTRAL_PLANE_PAGE);
@@ -285,8 +285,7 @@ TEST_F(NeutralPlanePage, UsUnitsReachTheEngineInSi) {
   enter(toe(), "30");
   ASSERT_FALSE(lengths.empty());
   EXPECT_EQ(*std::max_element(lengths.begin(), lengths.end()), 30 / FT);
-  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table),
-            expected_rows(reference(30 / FT, 50 / KIP), "US"));
+  EXPECT_EQ(cells(neutral_plane_table(*view)), expected_rows(reference(30 / FT, 50 / KIP), "US"));
   EXPECT_EQ(plot()->xAxis2->label(), "Load and resistance (kip)");
   EXPECT_EQ(plot()->yAxis->label(), "Pile penetration (ft)");
   const auto curves = testing::named_curves(plot());
@@ -297,8 +296,7 @@ TEST_F(NeutralPlanePage, UsUnitsReachTheEngineInSi) {
 TEST_F(NeutralPlanePage, ElevationsStillShowPenetrations) {
   make("SI", true);
   go(NEUTRAL_PLANE_PAGE);
-  EXPECT_EQ(cells(results_parts(*view).neutral_plane_table),
-            expected_rows(reference(0.0, 0.0), "SI"));
+  EXPECT_EQ(cells(neutral_plane_table(*view)), expected_rows(reference(0.0, 0.0), "SI"));
   EXPECT_EQ(plot()->yAxis->label(), "Pile penetration (m)");
   EXPECT_TRUE(plot()->yAxis->rangeReversed());
   const auto curves = testing::named_curves(plot());
@@ -317,16 +315,14 @@ TEST_F(NeutralPlanePage, OnlyTheEnginesFailuresStayOnThePage) {
           reported.push_back(e.what());
         }
       });
-  results_parts(*view).neutral_plane_source = [](engine::CapacityRun&, engine::Method,
-                                                 double) -> engine::CapacityRow {
+  source = [](engine::CapacityRun&, engine::Method, double) -> engine::CapacityRow {
     throw std::logic_error("broken source");
   };
   go(NEUTRAL_PLANE_PAGE);
   EXPECT_EQ(reported, std::vector<std::string>{"broken source"});
-  EXPECT_NE(results_parts(*view).neutral_plane_plot->note->text(), "broken source");
+  EXPECT_NE(neutral_plane_plot(*view)->note->text(), "broken source");
 
-  results_parts(*view).neutral_plane_source = [](engine::CapacityRun&, engine::Method,
-                                                 double) -> engine::CapacityRow {
+  source = [](engine::CapacityRun&, engine::Method, double) -> engine::CapacityRow {
     throw AnalysisError("Soil profile does not reach 30 m");
   };
   enter(toe(), "3");

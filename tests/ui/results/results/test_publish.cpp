@@ -6,13 +6,13 @@
 #include <QTreeWidget>
 
 #include "ui/results/results/results_support.h"
-#include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
 namespace {
 
 using base::Json;
+using namespace testing::widgets;
 using testing::FakeWindow;
 
 class ResultProfile : public ::testing::Test {
@@ -29,9 +29,7 @@ class ResultProfile : public ::testing::Test {
                                        testing::shared(std::move(record)));
     view = std::make_unique<ResultsWidget>(*win, testing::draft_in(system));
   }
-  void go(const QString& page) {
-    results_parts(*view).navigation->setCurrentItem(results_parts(*view).nav_groups.at(page));
-  }
+  void go(const QString& page) { testing::go(*view, page); }
   const Json& record() const { return *win->results; }
   // The series pairs of one capacity method for a value key, as stored.
   Json pairs(std::size_t method, const std::string& key, double factor = 1.0) const {
@@ -58,14 +56,25 @@ TEST_F(ResultProfile, NothingWhileBuildingNorOnSummaryOrExport) {
   go(EXPORT_PAGE);
   EXPECT_EQ(win->profiles.size(), 1u);  // the drawing keeps the capacity profile
 
-  // A page built later may redraw on another page than Summary.
-  results_parts(*view).building = true;
-  go(CAPACITY_PAGE);
-  results_parts(*view).capacity_kind->setCurrentIndex(2);
+  // A page built later may redraw on another page than Summary: while the
+  // view is being built, a choice in its tree and a redraw send nothing.
+  QWidget host;
+  bool redrawn = false;
+  win->on_building_page = [&](const QString& title) {
+    if (title != TRANSFER_PAGE) return;
+    testing::go(host, CAPACITY_PAGE);
+    capacity_kind(host)->setCurrentIndex(2);
+    redrawn = testing::current_page(host) == CAPACITY_PAGE;
+  };
+  auto* later = new ResultsWidget(*win, testing::draft_in("SI"), &host);
+  win->on_building_page = nullptr;
+  EXPECT_TRUE(redrawn);
   EXPECT_EQ(win->profiles.size(), 1u);
-  results_parts(*view).building = false;
-  results_parts(*view).capacity_kind->setCurrentIndex(3);
+  // Once built, it sends again.
+  testing::go(*later, CAPACITY_PAGE);
   EXPECT_EQ(win->profiles.size(), 2u);
+  capacity_kind(*later)->setCurrentIndex(3);
+  EXPECT_EQ(win->profiles.size(), 3u);
 }
 
 TEST_F(ResultProfile, PagesWithoutAProfileSendNull) {
@@ -101,8 +110,7 @@ Json part(const std::string& name, Json points, const char* color, const char* l
 
 TEST_F(ResultProfile, EveryChangeOfMethodOrKindRepublishes) {
   go(CAPACITY_PAGE);
-  results_parts(*view).capacity_kind->setCurrentIndex(
-      results_parts(*view).capacity_kind->findText("Combined capacity"));
+  capacity_kind(*view)->setCurrentIndex(capacity_kind(*view)->findText("Combined capacity"));
   ASSERT_EQ(win->profiles.size(), 2u);
   Json series = Json::array({part("Shaft \u00b7 API", pairs(0, "shaft"), "#30343B", "solid"),
                              part("Tip \u00b7 API", pairs(0, "tip"), "#2863AD", "solid"),
@@ -114,19 +122,18 @@ TEST_F(ResultProfile, EveryChangeOfMethodOrKindRepublishes) {
   EXPECT_EQ(win->profiles[1]["series"], series);
 
   // One method: the parts' own names, as the legend's title names the kind.
-  results_parts(*view).capacity_method->setCurrentIndex(2);
+  capacity_method(*view)->setCurrentIndex(2);
   ASSERT_EQ(win->profiles.size(), 3u);
   series = Json::array({part("Shaft", pairs(1, "shaft"), "#30343B", "solid"),
                         part("Tip", pairs(1, "tip"), "#2863AD", "solid"),
                         part("Total", pairs(1, "nominal"), "#CB363B", "solid")});
   EXPECT_EQ(win->profiles[2]["series"], series);
 
-  results_parts(*view).capacity_kind->setCurrentIndex(
-      results_parts(*view).capacity_kind->findText("Plug length"));
+  capacity_kind(*view)->setCurrentIndex(capacity_kind(*view)->findText("Plug length"));
   ASSERT_EQ(win->profiles.size(), 4u);
   EXPECT_TRUE(win->profiles[3].is_null());  // FHWA has no plug history
 
-  results_parts(*view).capacity_method->setCurrentIndex(0);
+  capacity_method(*view)->setCurrentIndex(0);
   ASSERT_EQ(win->profiles.size(), 5u);
   EXPECT_EQ(win->profiles[4]["label"], "Plug length (m)");
   EXPECT_EQ(win->profiles[4]["series"],
@@ -150,7 +157,7 @@ TEST_F(ResultProfile, ValuesInDisplayUnitsDistancesAsStored) {
 TEST_F(ResultProfile, AStaleViewSendsNothing) {
   win->results = testing::shared(record());  // equal, but another analysis
   go(CAPACITY_PAGE);
-  results_parts(*view).capacity_kind->setCurrentIndex(2);
+  capacity_kind(*view)->setCurrentIndex(2);
   go(SETTLEMENT_PAGE);
   EXPECT_TRUE(win->profiles.empty());
   win->results = nullptr;
@@ -167,8 +174,8 @@ class ProfilesPage : public ResultProfile {
     make(testing::profiled_record());
   }
   Json publish(int source, int kind) {
-    results_parts(*view).profile_case->setCurrentIndex(source);
-    results_parts(*view).profile_kind->setCurrentIndex(kind);
+    profile_case(*view)->setCurrentIndex(source);
+    profile_kind(*view)->setCurrentIndex(kind);
     go(SUMMARY_PAGE);  // sends nothing; the tree moves only on a change
     win->profiles.clear();
     go(PROFILES_PAGE);

@@ -14,16 +14,16 @@
 #include "model/examples.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/widgets/data_plot.h"
-#include "ui/results/results/plot_curves.h"
 #include "ui/results/result_table.h"
+#include "ui/results/results/plot_curves.h"
 #include "ui/results/results/results_support.h"
-#include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
 namespace {
 
 using base::Json;
+using namespace testing::widgets;
 using testing::FakeWindow;
 using testing::named_curves;
 
@@ -55,11 +55,16 @@ class SettlementPages : public ::testing::Test {
     win = std::make_unique<FakeWindow>(project, testing::shared(std::move(record)));
     view = std::make_unique<ResultsWidget>(*win, testing::draft_in(system));
   }
-  void go(const QString& page) {
-    results_parts(*view).navigation->setCurrentItem(results_parts(*view).nav_groups.at(page));
-  }
+  void go(const QString& page) { testing::go(*view, page); }
   const Json& record() const { return *win->results; }
-  QCustomPlot* single() const { return results_parts(*view).profile_plot->plot; }
+  QCustomPlot* single() const { return profile_plot(*view)->plot; }
+  // The axial-force plot, then the pile-movement plot of the combined profile.
+  std::vector<DataPlot*> combined() const {
+    std::vector<DataPlot*> out;
+    for (const char* name : {"combined_force", "combined_movement"})
+      if (auto* plot = view->findChild<DataPlot*>(name)) out.push_back(plot);
+    return out;
+  }
 
   std::unique_ptr<FakeWindow> win;
   std::unique_ptr<ResultsWidget> view;
@@ -97,13 +102,13 @@ TEST_F(SettlementPages, SeriesAndTabsFollowWhatTheResultHolds) {
     if (!c.test) r["load_test"] = Json::array();
     if (!c.steps) r.erase("sweep_profiles");
     make(r);
-    ASSERT_NE(results_parts(*view).settlement_plot, nullptr);
-    QCustomPlot* plot = results_parts(*view).settlement_plot->plot;
+    ASSERT_NE(settlement_plot(*view), nullptr);
+    QCustomPlot* plot = settlement_plot(*view)->plot;
     EXPECT_EQ(testing::curve_names(plot), c.series);
-    EXPECT_EQ(tab_texts(results_parts(*view).settlement_tables), c.tabs);
+    EXPECT_EQ(tab_texts(settlement_tables(*view)), c.tabs);
     EXPECT_NE(plot->legend, nullptr);
     EXPECT_FALSE(plot->yAxis->rangeReversed());
-    EXPECT_TRUE(results_parts(*view).settlement_plot->note->isHidden());
+    EXPECT_TRUE(settlement_plot(*view)->note->isHidden());
     EXPECT_EQ(plot->xAxis2->label(), "Head movement (mm)");
     EXPECT_EQ(plot->yAxis->label(), "Head load (kN)");
   }
@@ -111,7 +116,7 @@ TEST_F(SettlementPages, SeriesAndTabsFollowWhatTheResultHolds) {
 
 TEST_F(SettlementPages, CurveAndCasesInDisplayUnitsAndPaletteOrder) {
   make(testing::profiled_record(), "US");
-  const auto curves = named_curves(results_parts(*view).settlement_plot->plot);
+  const auto curves = named_curves(settlement_plot(*view)->plot);
   ASSERT_EQ(curves.size(), 3u);
   const double in = 39.37007874015748, kip = 0.2248089430997105;
   const QVector<QPointF> computed =
@@ -120,14 +125,14 @@ TEST_F(SettlementPages, CurveAndCasesInDisplayUnitsAndPaletteOrder) {
   EXPECT_EQ(curves[1].points, expected(record()["cases"], "head_movement", in, "head_load", kip));
   EXPECT_EQ(curves[0].color, "#0A4D8C");
   EXPECT_EQ(curves[1].color, "#B5462E");
-  EXPECT_EQ(results_parts(*view).settlement_plot->plot->xAxis2->label(), "Head movement (in)");
+  EXPECT_EQ(settlement_plot(*view)->plot->xAxis2->label(), "Head movement (in)");
 }
 
 TEST_F(SettlementPages, ASingleCaseIsOnePoint) {
   Json r = testing::profiled_record();
   r["cases"].erase(1);
   make(r);
-  const auto curves = named_curves(results_parts(*view).settlement_plot->plot);
+  const auto curves = named_curves(settlement_plot(*view)->plot);
   ASSERT_EQ(curves.size(), 3u);
   EXPECT_EQ(curves[1].name, "Load cases");
   ASSERT_EQ(curves[1].points.size(), 1);
@@ -141,7 +146,7 @@ TEST_F(SettlementPages, MeasuredPointsUnderEachDirection) {
            {"Uplift", -1}, {"Compression", 1}, {"Signed", 1}}) {
     SCOPED_TRACE(direction);
     make(r, "SI", false, direction);
-    const auto curves = named_curves(results_parts(*view).settlement_plot->plot);
+    const auto curves = named_curves(settlement_plot(*view)->plot);
     ASSERT_EQ(curves.size(), 3u);
     ASSERT_EQ(curves[2].name, "Measured");
     ASSERT_EQ(curves[2].points.size(), 1);
@@ -151,7 +156,7 @@ TEST_F(SettlementPages, MeasuredPointsUnderEachDirection) {
     EXPECT_EQ(curves[0].points,
               expected(r["load_settlement"], "head_movement", 1000.0, "head_load", 1.0));
 
-    auto* table = qobject_cast<QTableView*>(results_parts(*view).settlement_tables->widget(3));
+    auto* table = qobject_cast<QTableView*>(settlement_tables(*view)->widget(3));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(shown_table(table)->key, "measured");
     EXPECT_EQ(table->model()->index(0, 0).data().toString(), "10");
@@ -162,27 +167,23 @@ TEST_F(SettlementPages, MeasuredPointsUnderEachDirection) {
 TEST_F(SettlementPages, ProfileSourcesAreTheCasesThenTheTipSteps) {
   make(testing::profiled_record());
   QStringList names;
-  for (int i = 0; i < results_parts(*view).profile_case->count(); ++i)
-    names << results_parts(*view).profile_case->itemText(i);
+  for (int i = 0; i < profile_case(*view)->count(); ++i) names << profile_case(*view)->itemText(i);
   EXPECT_EQ(names,
             QStringList({QString::fromStdString(record()["cases"][0]["name"]),
                          QString::fromStdString(record()["cases"][1]["name"]), "Tip step 1"}));
-  ASSERT_EQ(results_parts(*view).profile_sources.size(), 3u);
-  EXPECT_EQ(results_parts(*view).profile_sources[1].row, &record()["cases"][1]);
-  EXPECT_EQ(results_parts(*view).profile_sources[1].nodes, "nodes-1");
-  EXPECT_EQ(results_parts(*view).profile_sources[2].row, &record()["sweep_profiles"][0]);
-  EXPECT_EQ(results_parts(*view).profile_sources[2].elements, "sweep-elements-0");
 
-  results_parts(*view).profile_case->setCurrentIndex(2);
-  EXPECT_EQ(shown_table(results_parts(*view).profile_nodes)->key, "sweep-nodes-0");
-  EXPECT_EQ(shown_table(results_parts(*view).profile_elements)->key, "sweep-elements-0");
+  profile_case(*view)->setCurrentIndex(2);
+  EXPECT_EQ(shown_table(profile_nodes(*view))->key, "sweep-nodes-0");
+  EXPECT_EQ(shown_table(profile_elements(*view))->key, "sweep-elements-0");
   const auto curves = named_curves(single());
   ASSERT_EQ(curves.size(), 1u);
   EXPECT_EQ(curves[0].points, expected(record()["sweep_profiles"][0]["nodes"], "force", 1.0));
 
-  results_parts(*view).profile_case->setCurrentIndex(1);
-  EXPECT_EQ(shown_table(results_parts(*view).profile_nodes)->key, "nodes-1");
-  EXPECT_EQ(shown_table(results_parts(*view).profile_elements)->key, "elements-1");
+  profile_case(*view)->setCurrentIndex(1);
+  EXPECT_EQ(shown_table(profile_nodes(*view))->key, "nodes-1");
+  EXPECT_EQ(shown_table(profile_elements(*view))->key, "elements-1");
+  EXPECT_EQ(named_curves(single()).at(0).points,
+            expected(record()["cases"][1]["nodes"], "force", 1.0));
 }
 
 TEST_F(SettlementPages, EveryKindDrawsItsData) {
@@ -207,16 +208,16 @@ TEST_F(SettlementPages, EveryKindDrawsItsData) {
       {"Strain", "strain", "", "elements", 1, "Strain"},
       {"Combined force / movement", "force", "force", "nodes", 1, "Combined force / movement (kN)"},
   };
-  ASSERT_EQ(results_parts(*view).profile_kind->count(), int(kinds.size()));
-  results_parts(*view).profile_case->setCurrentIndex(1);
+  ASSERT_EQ(profile_kind(*view)->count(), int(kinds.size()));
+  profile_case(*view)->setCurrentIndex(1);
   const Json& source = record()["cases"][1];
   for (int i = 0; i < int(kinds.size()); ++i) {
     const Kind& k = kinds[std::size_t(i)];
     SCOPED_TRACE(k.label.toStdString());
-    EXPECT_EQ(results_parts(*view).profile_kind->itemText(i), k.label);
-    EXPECT_EQ(results_parts(*view).profile_kind->itemData(i).toStringList(),
+    EXPECT_EQ(profile_kind(*view)->itemText(i), k.label);
+    EXPECT_EQ(profile_kind(*view)->itemData(i).toStringList(),
               QStringList({k.key, k.unit, k.rows}));
-    results_parts(*view).profile_kind->setCurrentIndex(i);
+    profile_kind(*view)->setCurrentIndex(i);
     const auto curves = named_curves(single());
     EXPECT_EQ(single()->xAxis2->label(), k.title);
     EXPECT_TRUE(single()->yAxis->rangeReversed());
@@ -238,13 +239,12 @@ TEST_F(SettlementPages, EveryKindDrawsItsData) {
 
 TEST_F(SettlementPages, KindsAreListedInTheTree) {
   make(testing::profiled_record());
-  QTreeWidgetItem* group = results_parts(*view).nav_groups.at(PROFILES_PAGE);
+  QTreeWidgetItem* group = testing::page_item(*view, PROFILES_PAGE);
   ASSERT_EQ(group->childCount(), 9);
   EXPECT_EQ(group->child(3)->text(0), "Soil / pile movement");
-  results_parts(*view).navigation->setCurrentItem(group->child(7));
-  EXPECT_EQ(results_parts(*view).profile_kind->currentIndex(), 7);
-  EXPECT_EQ(results_parts(*view).tabs->tabText(results_parts(*view).tabs->currentIndex()),
-            PROFILES_PAGE);
+  result_tree(*view)->setCurrentItem(group->child(7));
+  EXPECT_EQ(profile_kind(*view)->currentIndex(), 7);
+  EXPECT_EQ(testing::current_page(*view), PROFILES_PAGE);
   EXPECT_EQ(single()->xAxis2->label(), "Strain");
 }
 
@@ -269,41 +269,44 @@ TEST_F(SettlementPages, ElevationsGrowUpward) {
   ASSERT_GE(curves[0].points.size(), 2);
   EXPECT_DOUBLE_EQ(curves[0].points[1].y(), 96.0);
 
-  results_parts(*view).profile_kind->setCurrentIndex(8);
-  for (const auto& c : results_parts(*view).combined_plots) {
-    EXPECT_EQ(c.plot->plot->yAxis->label(), "Elevation (m)");
-    EXPECT_FALSE(c.plot->plot->yAxis->rangeReversed());
-    EXPECT_DOUBLE_EQ(c.plot->points.value(1).y(), 96.0);
+  profile_kind(*view)->setCurrentIndex(8);
+  ASSERT_EQ(combined().size(), 2u);
+  for (const DataPlot* c : combined()) {
+    EXPECT_EQ(c->plot->yAxis->label(), "Elevation (m)");
+    EXPECT_FALSE(c->plot->yAxis->rangeReversed());
+    EXPECT_DOUBLE_EQ(c->points.value(1).y(), 96.0);
   }
 }
 
 TEST_F(SettlementPages, CombinedModeShowsBothPlotsOnOneDepthSpan) {
   make(testing::profiled_record());
-  EXPECT_EQ(results_parts(*view).profile_views->currentIndex(), 0);
-  results_parts(*view).profile_case->setCurrentIndex(1);
-  results_parts(*view).profile_kind->setCurrentIndex(8);
-  EXPECT_EQ(results_parts(*view).profile_views->currentIndex(), 1);
-  ASSERT_EQ(results_parts(*view).combined_plots.size(), 2u);
+  EXPECT_EQ(profile_views(*view)->currentIndex(), 0);
+  profile_case(*view)->setCurrentIndex(1);
+  profile_kind(*view)->setCurrentIndex(8);
+  EXPECT_EQ(profile_views(*view)->currentIndex(), 1);
+  // The page shown holds the two plots, force at the left.
+  const std::vector<DataPlot*> pair = combined();
+  ASSERT_EQ(pair.size(), 2u);
+  EXPECT_EQ(profile_views(*view)->currentWidget()->findChildren<DataPlot*>(),
+            QList<DataPlot*>({pair[0], pair[1]}));
   const Json& nodes = record()["cases"][1]["nodes"];
-  const auto& force = results_parts(*view).combined_plots[0];
-  const auto& movement = results_parts(*view).combined_plots[1];
-  EXPECT_EQ(force.key, "force");
-  EXPECT_EQ(movement.key, "movement");
-  EXPECT_EQ(force.plot->points, expected(nodes, "force", 1.0));
-  EXPECT_EQ(movement.plot->points, expected(nodes, "movement", 1000.0));
-  EXPECT_EQ(force.plot->plot->xAxis2->label(), "Axial force (kN)");
-  EXPECT_EQ(movement.plot->plot->xAxis2->label(), "Pile movement (mm)");
-  for (const auto& c : results_parts(*view).combined_plots) {
-    EXPECT_TRUE(c.plot->plot->yAxis->rangeReversed());
-    EXPECT_TRUE(c.plot->note->isHidden());
+  const DataPlot* force = pair[0];
+  const DataPlot* movement = pair[1];
+  EXPECT_EQ(force->points, expected(nodes, "force", 1.0));
+  EXPECT_EQ(movement->points, expected(nodes, "movement", 1000.0));
+  EXPECT_EQ(force->plot->xAxis2->label(), "Axial force (kN)");
+  EXPECT_EQ(movement->plot->xAxis2->label(), "Pile movement (mm)");
+  for (const DataPlot* c : pair) {
+    EXPECT_TRUE(c->plot->yAxis->rangeReversed());
+    EXPECT_TRUE(c->note->isHidden());
   }
-  QCPAxis* a = force.plot->plot->yAxis;
-  QCPAxis* b = movement.plot->plot->yAxis;
+  QCPAxis* a = force->plot->yAxis;
+  QCPAxis* b = movement->plot->yAxis;
   EXPECT_EQ(a->range(), b->range());
 
   // Redraws must not stack links; a zoom of either plot moves the other.
-  results_parts(*view).profile_case->setCurrentIndex(0);
-  results_parts(*view).profile_case->setCurrentIndex(1);
+  profile_case(*view)->setCurrentIndex(0);
+  profile_case(*view)->setCurrentIndex(1);
   a->setRange(2.0, 7.5);
   EXPECT_EQ(b->range(), QCPRange(2.0, 7.5));
   b->setRange(-1.0, 3.0);
@@ -311,8 +314,8 @@ TEST_F(SettlementPages, CombinedModeShowsBothPlotsOnOneDepthSpan) {
   a->scaleRange(2.0);
   EXPECT_EQ(a->range(), b->range());
 
-  results_parts(*view).profile_kind->setCurrentIndex(1);
-  EXPECT_EQ(results_parts(*view).profile_views->currentIndex(), 0);
+  profile_kind(*view)->setCurrentIndex(1);
+  EXPECT_EQ(profile_views(*view)->currentIndex(), 0);
 }
 
 TEST_F(SettlementPages, OnePublishPerChangeOnceBuilt) {
@@ -320,22 +323,22 @@ TEST_F(SettlementPages, OnePublishPerChangeOnceBuilt) {
   EXPECT_TRUE(win->profiles.empty());
   go(PROFILES_PAGE);
   win->profiles.clear();
-  results_parts(*view).profile_case->setCurrentIndex(1);
+  profile_case(*view)->setCurrentIndex(1);
   ASSERT_EQ(win->profiles.size(), 1u);
   EXPECT_EQ(win->profiles[0]["label"], "Axial force (kN)");
-  results_parts(*view).profile_kind->setCurrentIndex(3);
+  profile_kind(*view)->setCurrentIndex(3);
   ASSERT_EQ(win->profiles.size(), 2u);
   EXPECT_EQ(win->profiles[1]["label"], "Soil / pile movement (mm)");
-  results_parts(*view).profile_kind->setCurrentIndex(8);
+  profile_kind(*view)->setCurrentIndex(8);
   EXPECT_EQ(win->profiles.size(), 3u);
 }
 
 TEST_F(SettlementPages, TableChoicesSurviveAChangeOfCase) {
   make(testing::profiled_record());
-  QTableView* nodes = results_parts(*view).profile_nodes;
-  results_parts(*view).detailed_columns->setChecked(true);
-  results_parts(*view).profile_case->setCurrentIndex(1);
-  EXPECT_EQ(results_parts(*view).profile_nodes, nodes);  // refilled in place
+  QTableView* nodes = profile_nodes(*view);
+  detailed_columns(*view)->setChecked(true);
+  profile_case(*view)->setCurrentIndex(1);
+  EXPECT_EQ(profile_nodes(*view), nodes);  // refilled in place
   EXPECT_TRUE(nodes->property("show_details").toBool());
 }
 
@@ -348,8 +351,8 @@ TEST(SettlementPagesOnExamples, EveryExampleFillsThePages) {
     const std::shared_ptr<const Json> result = testing::example_result(kind);
     FakeWindow win(model::example_project(kind), result);
     ResultsWidget view(win, testing::draft_in("SI"));
-    ASSERT_NE(results_parts(view).settlement_plot, nullptr);
-    const auto curves = named_curves(results_parts(view).settlement_plot->plot);
+    ASSERT_NE(settlement_plot(view), nullptr);
+    const auto curves = named_curves(settlement_plot(view)->plot);
     ASSERT_GE(curves.size(), 2u);
     EXPECT_EQ(curves[0].points,
               expected((*result)["load_settlement"], "head_movement", 1000.0, "head_load", 1.0));
@@ -359,20 +362,20 @@ TEST(SettlementPagesOnExamples, EveryExampleFillsThePages) {
     for (std::size_t i = 0; i < result->value("sweep_profiles", Json::array()).size(); ++i)
       sources << "Tip step " + QString::number(i + 1);
     QStringList offered;
-    for (int i = 0; i < results_parts(view).profile_case->count(); ++i)
-      offered << results_parts(view).profile_case->itemText(i);
+    for (int i = 0; i < profile_case(view)->count(); ++i)
+      offered << profile_case(view)->itemText(i);
     EXPECT_EQ(offered, sources);
-    EXPECT_EQ(named_curves(results_parts(view).profile_plot->plot).at(0).points,
+    EXPECT_EQ(named_curves(profile_plot(view)->plot).at(0).points,
               expected((*result)["cases"][0]["nodes"], "force", 1.0));
 
-    ASSERT_NE(results_parts(view).transfer_choose, nullptr);
+    ASSERT_NE(transfer_curve(view), nullptr);
     const std::size_t curves_expected =
         (*result)["shaft_curves"].size() +
         result->value("generated_shaft_curves", Json::array()).size() +
         ((*result)["tip_curve"].empty() ? 0 : 1);
-    EXPECT_EQ(std::size_t(results_parts(view).transfer_choose->count()), curves_expected);
+    EXPECT_EQ(std::size_t(transfer_curve(view)->count()), curves_expected);
     const Json& first = (*result)["shaft_curves"][0];
-    EXPECT_EQ(results_parts(view).transfer_choose->itemText(0),
+    EXPECT_EQ(transfer_curve(view)->itemText(0),
               QString::fromStdString("t-z \u00b7 " + fmt_num(first["depth"].get<double>(), ".7g") +
                                      " m \u00b7 " + first["model"].get<std::string>()));
   }

@@ -17,24 +17,24 @@
 #include "model/examples.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results/results_support.h"
-#include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
 namespace {
 
 using base::Json;
+using namespace testing::widgets;
 using testing::FakeWindow;
 
 QStringList page_titles(const ResultsWidget& view) {
   QStringList out;
-  for (int i = 0; i < results_parts(view).navigation->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* item = results_parts(view).navigation->topLevelItem(i);
+  for (int i = 0; i < result_tree(view)->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = result_tree(view)->topLevelItem(i);
     EXPECT_EQ(nav_target(item).page, i) << item->text(0).toStdString();
-    EXPECT_EQ(results_parts(view).tabs->tabText(i), item->text(0));
+    EXPECT_EQ(result_pages(view)->tabText(i), item->text(0));
     out.push_back(item->text(0));
   }
-  EXPECT_EQ(results_parts(view).tabs->count(), out.size());
+  EXPECT_EQ(result_pages(view)->count(), out.size());
   return out;
 }
 
@@ -92,11 +92,11 @@ TEST_F(ResultsShell, PagesFollowTheResult) {
     win.project_doc["loading"]["direction"] = c.direction;
     ResultsWidget view(win, testing::draft_in("SI"));
     EXPECT_EQ(page_titles(view), c.expected) << c.name;
-    EXPECT_EQ(results_parts(view).tabs->currentIndex(), 0) << c.name;
-    EXPECT_EQ(results_parts(view).navigation->currentItem(),
-              results_parts(view).navigation->topLevelItem(0))
-        << c.name;
-    EXPECT_FALSE(results_parts(view).building);
+    EXPECT_EQ(result_pages(view)->currentIndex(), 0) << c.name;
+    EXPECT_EQ(result_tree(view)->currentItem(), result_tree(view)->topLevelItem(0)) << c.name;
+    // Built whole: a choice in the tree sends the page's graph.
+    testing::go(view, c.expected[1]);
+    EXPECT_EQ(win.profiles.size(), 1u) << c.name;
     for (QPushButton* button : view.findChildren<QPushButton*>()) {
       EXPECT_NE(button->text(), "Run Analysis") << c.name;
     }
@@ -108,8 +108,8 @@ TEST_F(ResultsShell, WithoutAResultOnlyExportAndRunAnalysis) {
     FakeWindow win(testing::fixture_project(), result);
     ResultsWidget view(win, testing::draft_in("SI"));
     EXPECT_EQ(page_titles(view), QStringList{EXPORT_PAGE});
-    EXPECT_EQ(results_parts(view).navigation->currentItem()->text(0), EXPORT_PAGE);
-    EXPECT_TRUE(results_parts(view).tables.empty());
+    EXPECT_EQ(result_tree(view)->currentItem()->text(0), EXPORT_PAGE);
+    EXPECT_TRUE(view.result_tables().empty());
     QStringList captions;
     for (QLabel* label : view.findChildren<QLabel*>()) {
       if (label->objectName() == "Caption") captions.push_back(label->text());
@@ -118,10 +118,10 @@ TEST_F(ResultsShell, WithoutAResultOnlyExportAndRunAnalysis) {
     QStringList buttons;
     for (QPushButton* button : view.findChildren<QPushButton*>()) buttons.push_back(button->text());
     EXPECT_EQ(buttons, (QStringList{"Run Analysis", "Export..."}));
-    EXPECT_FALSE(results_parts(view).detailed_columns->isChecked());
-    EXPECT_EQ(results_parts(view).column_groups->count(), 1);
-    EXPECT_EQ(results_parts(view).column_groups->itemText(0), "Group 1");
-    EXPECT_TRUE(results_parts(view).column_groups->isHidden());
+    EXPECT_FALSE(detailed_columns(view)->isChecked());
+    EXPECT_EQ(column_groups(view)->count(), 1);
+    EXPECT_EQ(column_groups(view)->itemText(0), "Group 1");
+    EXPECT_TRUE(column_groups(view)->isHidden());
     EXPECT_TRUE(win.profiles.empty());
   }
 }
@@ -160,8 +160,8 @@ TEST_F(ResultsShell, ExportOpensTheReportBuilder) {
   view.resize(1000, 600);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  results_parts(view).navigation->setCurrentItem(
-      results_parts(view).navigation->findItems(EXPORT_PAGE, Qt::MatchRecursive).value(0));
+  result_tree(view)->setCurrentItem(
+      result_tree(view)->findItems(EXPORT_PAGE, Qt::MatchRecursive).value(0));
   QCoreApplication::processEvents();
   ASSERT_TRUE(open->isVisible());
   EXPECT_EQ(open->width(), open->sizeHint().width());
@@ -186,7 +186,10 @@ TEST_F(ResultsShell, TheExportPageListsWhatItExports) {
     QStringList shown;
   };
   const std::vector<Case> cases{
-      {"driven pile with a result", "combined", "Driven pile", true,
+      {"driven pile with a result",
+       "combined",
+       "Driven pile",
+       true,
        {report, csv, json, grlweap, picture}},
       {"settlement mode", "settlement", "Driven pile", true, {report, csv, json, picture}},
       {"drilled shaft", "settlement", "Drilled shaft", true, {report, csv, json, picture}},
@@ -212,18 +215,18 @@ TEST_F(ResultsShell, ColumnGroupsAreNamedByTheirColumns) {
   const Json project = model::example_project("downdrag");
   FakeWindow win(project, engine::analyze(project).shared());
   ResultsWidget view(win, testing::draft_in("SI"));
-  QComboBox* groups = results_parts(view).column_groups;
+  QComboBox* groups = column_groups(view);
   const auto entries = [&] {
     QStringList out;
     for (int i = 0; i < groups->count(); ++i) out << groups->itemText(i);
     return out;
   };
-  ASSERT_EQ(results_parts(view).navigation->currentItem()->text(0), SUMMARY_PAGE);
+  ASSERT_EQ(result_tree(view)->currentItem()->text(0), SUMMARY_PAGE);
   const QStringList summary = entries();
   ASSERT_GE(summary.size(), 3);
   EXPECT_EQ(summary[2], "Group 3: Neutral depths, Balance error, Control, Target");
   // Choosing that entry shows those columns in the load cases table.
-  results_parts(view).detailed_columns->setChecked(true);
+  detailed_columns(view)->setChecked(true);
   groups->setCurrentIndex(2);
   QTableView* cases = nullptr;
   for (QTableView* t : view.findChildren<QTableView*>())
@@ -231,12 +234,13 @@ TEST_F(ResultsShell, ColumnGroupsAreNamedByTheirColumns) {
   ASSERT_NE(cases, nullptr);
   QStringList shown;
   for (int c = 1; c < cases->model()->columnCount(); ++c)
-    if (!cases->isColumnHidden(c)) shown << QString::fromStdString(shown_table(cases)->columns[std::size_t(c)].title);
+    if (!cases->isColumnHidden(c))
+      shown << QString::fromStdString(shown_table(cases)->columns[std::size_t(c)].title);
   EXPECT_EQ(shown, (QStringList{"Neutral depths", "Balance error", "Control", "Target"}));
 
   // Another page names its own groups; a group past a table's count wraps.
-  results_parts(view).navigation->setCurrentItem(
-      results_parts(view).navigation->findItems(EXPORT_PAGE, Qt::MatchRecursive).value(0));
+  result_tree(view)->setCurrentItem(
+      result_tree(view)->findItems(EXPORT_PAGE, Qt::MatchRecursive).value(0));
   EXPECT_EQ(entries().front(), "Group 1");
 }
 
@@ -274,17 +278,18 @@ TEST_F(ResultsShell, ColumnGroupsCoverTheWidestTable) {
   for (const auto& [keys, groups] : cases) {
     FakeWindow win(testing::fixture_project(), testing::shared(capacity_only(keys)));
     ResultsWidget view(win, testing::draft_in("SI"));
-    ASSERT_EQ(results_parts(view).column_groups->count(), groups) << keys + 1 << " columns";
-    EXPECT_TRUE(results_parts(view).column_groups->itemText(groups - 1).startsWith(
-        "Group " + QString::number(groups) + ": "))
-        << results_parts(view).column_groups->itemText(groups - 1).toStdString();
+    ASSERT_EQ(column_groups(view)->count(), groups) << keys + 1 << " columns";
+    EXPECT_TRUE(column_groups(view)
+                    ->itemText(groups - 1)
+                    .startsWith("Group " + QString::number(groups) + ": "))
+        << column_groups(view)->itemText(groups - 1).toStdString();
   }
 }
 
 TEST_F(ResultsShell, ColumnControlsReachEveryMarkedTable) {
   FakeWindow win(testing::fixture_project(), testing::shared(testing::combined_record()));
   ResultsWidget view(win, testing::draft_in("SI"));
-  auto* unmarked = new QTableWidget(2, 8, results_parts(view).tabs->widget(0));
+  auto* unmarked = new QTableWidget(2, 8, result_pages(view)->widget(0));
   std::vector<QTableView*> marked;
   for (QTableView* table : view.findChildren<QTableView*>()) {
     if (shown_table(table)) marked.push_back(table);
@@ -294,8 +299,8 @@ TEST_F(ResultsShell, ColumnControlsReachEveryMarkedTable) {
   // elements; Transfer curves: its table.
   ASSERT_EQ(marked.size(), 11u);
 
-  results_parts(view).detailed_columns->setChecked(true);
-  EXPECT_FALSE(results_parts(view).column_groups->isHidden());
+  detailed_columns(view)->setChecked(true);
+  EXPECT_FALSE(column_groups(view)->isHidden());
   for (QTableView* table : marked) {
     EXPECT_TRUE(table->property("show_details").toBool()) << shown_table(table)->key;
     EXPECT_LE(
@@ -308,7 +313,7 @@ TEST_F(ResultsShell, ColumnControlsReachEveryMarkedTable) {
             }(),
         5);
   }
-  results_parts(view).column_groups->setCurrentIndex(1);
+  column_groups(view)->setCurrentIndex(1);
   for (QTableView* table : marked) {
     EXPECT_EQ(table->property("detail_page").toInt(), 1) << shown_table(table)->key;
     // The second group starts at column 5 where the table has one.
@@ -320,40 +325,37 @@ TEST_F(ResultsShell, ColumnControlsReachEveryMarkedTable) {
   EXPECT_FALSE(unmarked->property("show_details").isValid());
   EXPECT_FALSE(unmarked->property("detail_page").isValid());
 
-  results_parts(view).detailed_columns->setChecked(false);
-  EXPECT_TRUE(results_parts(view).column_groups->isHidden());
+  detailed_columns(view)->setChecked(false);
+  EXPECT_TRUE(column_groups(view)->isHidden());
   for (QTableView* table : marked) EXPECT_FALSE(table->property("show_details").toBool());
 }
 
 TEST_F(ResultsShell, GraphItemsSwitchPageAndEntry) {
   FakeWindow win(testing::fixture_project(), testing::shared(testing::combined_record()));
   ResultsWidget view(win, testing::draft_in("SI"));
-  QTreeWidgetItem* capacity = results_parts(view).nav_groups.at(CAPACITY_PAGE);
-  ASSERT_EQ(capacity->childCount(), results_parts(view).capacity_kind->count());
+  QTreeWidgetItem* capacity = testing::page_item(view, CAPACITY_PAGE);
+  ASSERT_EQ(capacity->childCount(), capacity_kind(view)->count());
   for (int i = 0; i < capacity->childCount(); ++i) {
-    EXPECT_EQ(capacity->child(i)->text(0), results_parts(view).capacity_kind->itemText(i));
-    EXPECT_EQ(capacity->child(i)->toolTip(0), results_parts(view).capacity_kind->itemText(i));
+    EXPECT_EQ(capacity->child(i)->text(0), capacity_kind(view)->itemText(i));
+    EXPECT_EQ(capacity->child(i)->toolTip(0), capacity_kind(view)->itemText(i));
   }
   EXPECT_TRUE(capacity->isExpanded());
 
-  results_parts(view).navigation->setCurrentItem(capacity->child(3));
-  EXPECT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()),
-            CAPACITY_PAGE);
-  EXPECT_EQ(results_parts(view).capacity_kind->currentIndex(), 3);
+  result_tree(view)->setCurrentItem(capacity->child(3));
+  EXPECT_EQ(testing::current_page(view), CAPACITY_PAGE);
+  EXPECT_EQ(capacity_kind(view)->currentIndex(), 3);
 
-  results_parts(view).navigation->setCurrentItem(results_parts(view).nav_groups.at(SUMMARY_PAGE));
-  EXPECT_EQ(results_parts(view).tabs->currentIndex(), 0);
-  results_parts(view).navigation->setCurrentItem(capacity);
-  EXPECT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()),
-            CAPACITY_PAGE);
-  EXPECT_EQ(results_parts(view).capacity_kind->currentIndex(), 3);
+  testing::go(view, SUMMARY_PAGE);
+  EXPECT_EQ(result_pages(view)->currentIndex(), 0);
+  result_tree(view)->setCurrentItem(capacity);
+  EXPECT_EQ(testing::current_page(view), CAPACITY_PAGE);
+  EXPECT_EQ(capacity_kind(view)->currentIndex(), 3);
 
   // A change on the page itself is not mirrored in the tree.
-  results_parts(view).capacity_kind->setCurrentIndex(0);
-  EXPECT_EQ(results_parts(view).navigation->currentItem(), capacity);
+  capacity_kind(view)->setCurrentIndex(0);
+  EXPECT_EQ(result_tree(view)->currentItem(), capacity);
   view.choose_result(nullptr);
-  EXPECT_EQ(results_parts(view).tabs->tabText(results_parts(view).tabs->currentIndex()),
-            CAPACITY_PAGE);
+  EXPECT_EQ(testing::current_page(view), CAPACITY_PAGE);
 }
 
 TEST_F(ResultsShell, PointsTurnDepthsIntoElevations) {
@@ -398,7 +400,7 @@ TEST_F(ResultsShell, AxisTitles) {
   EXPECT_EQ(us.axis("Capacity", "force"), "Capacity (kip)");
   EXPECT_EQ(us.axis("Head load", "force"), "Head load (kip)");
   EXPECT_EQ(si.axis("Capacity", ""), "Capacity");
-  EXPECT_EQ(results_parts(us).system, "US");
+  EXPECT_EQ(us.unit_system(), "US");
 }
 
 TEST_F(ResultsShell, SplitCapsNarrowTables) {

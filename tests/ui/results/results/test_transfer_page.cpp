@@ -8,16 +8,16 @@
 #include <qcustomplot.h>
 
 #include "ui/kit/widgets/data_plot.h"
-#include "ui/results/results/plot_curves.h"
 #include "ui/results/result_table.h"
+#include "ui/results/results/plot_curves.h"
 #include "ui/results/results/results_support.h"
-#include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
 namespace {
 
 using base::Json;
+using namespace testing::widgets;
 using testing::FakeWindow;
 
 QStringList items(const QComboBox* combo) {
@@ -43,7 +43,7 @@ class TransferPage : public ::testing::Test {
     view = std::make_unique<ResultsWidget>(*win, testing::draft_in(system));
   }
   const Json& record() const { return *win->results; }
-  QCustomPlot* plot() const { return results_parts(*view).transfer_plot->plot; }
+  QCustomPlot* plot() const { return transfer_plot(*view)->plot; }
 
   std::unique_ptr<FakeWindow> win;
   std::unique_ptr<ResultsWidget> view;
@@ -51,21 +51,19 @@ class TransferPage : public ::testing::Test {
 
 TEST_F(TransferPage, LabelsWithDepthsInSi) {
   make(testing::combined_record());
-  EXPECT_EQ(items(results_parts(*view).transfer_choose),
+  EXPECT_EQ(items(transfer_curve(*view)),
             QStringList({"t-z \u00b7 0 m \u00b7 Coyle & Reese (1966)",
                          "t-z \u00b7 12.5 m \u00b7 API {clay}",
                          "Layer t-z \u00b7 depth 0.01 m \u00b7 API {clay}", "Q-w \u00b7 API tip"}));
-  EXPECT_EQ(keys(results_parts(*view).transfer_choose),
-            QStringList({"tz-0", "tz-1", "auto-tz-0", "qw"}));
-  EXPECT_EQ(results_parts(*view).transfer_choose->itemData(3).toStringList().value(1), "force");
-  EXPECT_EQ(results_parts(*view).transfer_choose->itemData(0).toStringList().value(1), "stress");
+  EXPECT_EQ(keys(transfer_curve(*view)), QStringList({"tz-0", "tz-1", "auto-tz-0", "qw"}));
+  EXPECT_EQ(transfer_curve(*view)->itemData(3).toStringList().value(1), "force");
+  EXPECT_EQ(transfer_curve(*view)->itemData(0).toStringList().value(1), "stress");
 }
 
 TEST_F(TransferPage, LabelsWithElevations) {
   make(testing::combined_record(), "SI", true);
-  EXPECT_EQ(results_parts(*view).transfer_choose->itemText(1),
-            "t-z \u00b7 El. 87.5 m \u00b7 API {clay}");
-  EXPECT_EQ(results_parts(*view).transfer_choose->itemText(2),
+  EXPECT_EQ(transfer_curve(*view)->itemText(1), "t-z \u00b7 El. 87.5 m \u00b7 API {clay}");
+  EXPECT_EQ(transfer_curve(*view)->itemText(2),
             "Layer t-z \u00b7 elevation 99.99 m \u00b7 API {clay}");
 }
 
@@ -74,9 +72,9 @@ TEST_F(TransferPage, UsLabelsKeepTheirOwnPrecision) {
   r["shaft_curves"][0]["depth"] = 10.0;
   r["generated_shaft_curves"][0]["depth"] = 10.0;
   make(r, "US");
-  EXPECT_EQ(results_parts(*view).transfer_choose->itemText(0),
+  EXPECT_EQ(transfer_curve(*view)->itemText(0),
             "t-z \u00b7 32.8084 ft \u00b7 Coyle & Reese (1966)");
-  EXPECT_EQ(results_parts(*view).transfer_choose->itemText(2),
+  EXPECT_EQ(transfer_curve(*view)->itemText(2),
             "Layer t-z \u00b7 depth 32.808399 ft \u00b7 API {clay}");
 }
 
@@ -85,15 +83,15 @@ TEST_F(TransferPage, TipWithoutItsLawAndOrderWithoutOutputDepths) {
   r.erase("tip_model");
   r["shaft_curves"] = Json::array();
   make(r);
-  EXPECT_EQ(keys(results_parts(*view).transfer_choose), QStringList({"auto-tz-0", "qw"}));
-  EXPECT_EQ(results_parts(*view).transfer_choose->itemText(1), "Q-w \u00b7 pile tip");
-  EXPECT_EQ(results_parts(*view).transfer_choose->currentIndex(), 0);
-  EXPECT_EQ(shown_table(results_parts(*view).transfer_table)->key, "auto-tz-0");
+  EXPECT_EQ(keys(transfer_curve(*view)), QStringList({"auto-tz-0", "qw"}));
+  EXPECT_EQ(transfer_curve(*view)->itemText(1), "Q-w \u00b7 pile tip");
+  EXPECT_EQ(transfer_curve(*view)->currentIndex(), 0);
+  EXPECT_EQ(shown_table(transfer_table(*view))->key, "auto-tz-0");
 
   r.erase("generated_shaft_curves");
   make(r);
-  EXPECT_EQ(keys(results_parts(*view).transfer_choose), QStringList({"qw"}));
-  EXPECT_EQ(shown_table(results_parts(*view).transfer_table)->key, "qw");
+  EXPECT_EQ(keys(transfer_curve(*view)), QStringList({"qw"}));
+  EXPECT_EQ(shown_table(transfer_table(*view))->key, "qw");
   EXPECT_EQ(plot()->yAxis->label(), "Toe load (kN)");
 }
 
@@ -102,10 +100,10 @@ TEST_F(TransferPage, NoPageForLayerCurvesAlone) {
   r["shaft_curves"] = Json::array();
   r["tip_curve"] = Json::array();
   make(r);
-  EXPECT_FALSE(results_parts(*view).nav_groups.contains(TRANSFER_PAGE));
-  EXPECT_EQ(results_parts(*view).transfer_choose, nullptr);
-  for (int i = 0; i < results_parts(*view).tabs->count(); ++i)
-    EXPECT_NE(results_parts(*view).tabs->tabText(i), TRANSFER_PAGE);
+  EXPECT_FALSE((testing::page_item(*view, TRANSFER_PAGE) != nullptr));
+  EXPECT_EQ(transfer_curve(*view), nullptr);
+  for (int i = 0; i < result_pages(*view)->count(); ++i)
+    EXPECT_NE(result_pages(*view)->tabText(i), TRANSFER_PAGE);
 }
 
 TEST_F(TransferPage, TitlesAndPointsFollowTheCurve) {
@@ -129,39 +127,36 @@ TEST_F(TransferPage, TitlesAndPointsFollowTheCurve) {
       }
       return out;
     };
-    EXPECT_EQ(results_parts(*view).transfer_plot->points,
-              drawn(record()["shaft_curves"][0]["points"], stress));
+    EXPECT_EQ(transfer_plot(*view)->points, drawn(record()["shaft_curves"][0]["points"], stress));
 
-    results_parts(*view).transfer_choose->setCurrentIndex(3);
+    transfer_curve(*view)->setCurrentIndex(3);
     EXPECT_EQ(plot()->yAxis->label(), us ? "Toe load (kip)" : "Toe load (kN)");
     EXPECT_EQ(plot()->xAxis2->label(), x);
-    EXPECT_EQ(results_parts(*view).transfer_plot->points, drawn(record()["tip_curve"], force));
-    EXPECT_EQ(shown_table(results_parts(*view).transfer_table)->key, "qw");
-    EXPECT_TRUE(results_parts(*view).transfer_plot->note->isHidden());
+    EXPECT_EQ(transfer_plot(*view)->points, drawn(record()["tip_curve"], force));
+    EXPECT_EQ(shown_table(transfer_table(*view))->key, "qw");
+    EXPECT_TRUE(transfer_plot(*view)->note->isHidden());
 
-    results_parts(*view).transfer_choose->setCurrentIndex(1);
+    transfer_curve(*view)->setCurrentIndex(1);
     EXPECT_EQ(plot()->yAxis->label(), us ? "Shaft stress (ksf)" : "Shaft stress (kPa)");
-    EXPECT_EQ(results_parts(*view).transfer_plot->points,
-              drawn(record()["shaft_curves"][1]["points"], stress));
-    EXPECT_EQ(shown_table(results_parts(*view).transfer_table)->key, "tz-1");
+    EXPECT_EQ(transfer_plot(*view)->points, drawn(record()["shaft_curves"][1]["points"], stress));
+    EXPECT_EQ(shown_table(transfer_table(*view))->key, "tz-1");
   }
 }
 
 TEST_F(TransferPage, ACurveChangePublishesOnceAndKeepsTheTableView) {
   make(testing::combined_record());
-  results_parts(*view).navigation->setCurrentItem(
-      results_parts(*view).nav_groups.at(TRANSFER_PAGE));
+  result_tree(*view)->setCurrentItem(testing::page_item(*view, TRANSFER_PAGE));
   win->profiles.clear();
-  QTableView* table = results_parts(*view).transfer_table;
+  QTableView* table = transfer_table(*view);
   table->setProperty("show_details", true);
-  results_parts(*view).transfer_choose->setCurrentIndex(2);
+  transfer_curve(*view)->setCurrentIndex(2);
   ASSERT_EQ(win->profiles.size(), 1u);
   EXPECT_TRUE(win->profiles[0].is_null());
-  EXPECT_EQ(results_parts(*view).transfer_table, table);
+  EXPECT_EQ(transfer_table(*view), table);
   EXPECT_TRUE(table->property("show_details").toBool());
   EXPECT_EQ(shown_table(table)->key, "auto-tz-0");
   // The curves are chosen on the page only.
-  EXPECT_EQ(results_parts(*view).nav_groups.at(TRANSFER_PAGE)->childCount(), 0);
+  EXPECT_EQ(testing::page_item(*view, TRANSFER_PAGE)->childCount(), 0);
 }
 
 }  // namespace

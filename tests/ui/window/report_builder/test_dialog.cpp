@@ -7,17 +7,25 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <fstream>
+#include <memory>
+#include <optional>
 
 #include "base/unhandled_failure.h"
 #include "engine/analysis/analysis.h"
@@ -27,9 +35,10 @@
 #include "support/qt_app.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/report/report_export.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/report_builder/report_dialog_test_hook.h"
+#include "ui/window/report/report_dialog.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
 
@@ -53,8 +62,62 @@ class Builder : public tarvex::testing::WindowTest {
   }
   static std::vector<QString> menu_of(ReportDialog& d) {
     std::vector<QString> out;
-    for (QAction* a : report_parts(d).other_menu->actions()) out.push_back(a->text());
+    for (QAction* a : d.findChild<QPushButton*>("other_formats")->menu()->actions())
+      out.push_back(a->text());
     return out;
+  }
+  static QTextBrowser* preview(ReportDialog& d) {
+    return d.findChild<QTextBrowser*>("ReportPreview");
+  }
+  static QTimer* timer(ReportDialog& d) { return d.findChild<QTimer*>("preview_timer"); }
+  // The report choices the project holds once the dialog has written them:
+  // a choice ticked and unticked again writes the whole selection.
+  static Json written_choices(MainWindow& w, ReportDialog& d) {
+    QCheckBox* box = d.check_of("diagnostics");
+    box->setChecked(!box->isChecked());
+    box->setChecked(!box->isChecked());
+    return w.project().at("report");
+  }
+  // What the file chooser showed: its parent, then its title, the file it
+  // proposed and its filters.
+  struct Chooser {
+    QWidget* parent = nullptr;
+    std::vector<QString> offered;
+  };
+  // Answers the next file chooser over d: keeps what it showed in seen, then
+  // chooses answer, or cancels when answer is empty. A chooser that stays
+  // open after its answer fails the test and is cancelled.
+  static void answer_next_chooser(ReportDialog& d, const QString& answer, Chooser& seen) {
+    seen = {};
+    auto* poll = new QTimer(&d);
+    auto answered = std::make_shared<std::optional<QPointer<QFileDialog>>>();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, answered, &seen] {
+      if (answered->has_value()) {
+        if (QFileDialog* open = answered->value(); open && open->isVisible()) {
+          ADD_FAILURE() << "the file chooser stayed open on " << answer.toStdString();
+          open->reject();
+        }
+        poll->stop();
+        poll->deleteLater();
+        return;
+      }
+      auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!chooser) return;
+      *answered = QPointer<QFileDialog>(chooser);
+      seen.parent = chooser->parentWidget();
+      seen.offered = {chooser->windowTitle(),
+                      QFileInfo(chooser->selectedFiles().value(0)).fileName(),
+                      chooser->nameFilters().join(";;")};
+      if (answer.isEmpty()) {
+        chooser->reject();
+        return;
+      }
+      // Typed whole into the name field: selectFile would change folder
+      // only once the folder has been read.
+      chooser->findChild<QLineEdit*>("fileNameEdit")->setText(answer);
+      static_cast<QDialog*>(chooser)->accept();  // protected in QFileDialog
+    });
+    poll->start(10);
   }
   tarvex::testing::ScratchFolder scratch;
 };
@@ -65,21 +128,26 @@ TEST_F(Builder, WithoutAResult) {
   EXPECT_EQ(groups_of(d),
             (std::vector<QString>{"Report Sections", "Model Views", "Additional Data"}));
   EXPECT_EQ(menu_of(d), (std::vector<QString>{"HTML...", "Model image..."}));
-  EXPECT_FALSE(report_parts(d).selection.contains("charts"));
-  EXPECT_FALSE(report_parts(d).result);
-  EXPECT_FALSE(report_parts(d).system);
-  std::vector<std::string> keys;
-  for (const auto& [k, box] : report_parts(d).checks) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"inputs", "soil_parameters", "method_settings",
-                                            "geometry", "sweep_profiles", "generated_transfer",
-                                            "model2d", "model3d", "stored_input", "diagnostics"}));
+  // The check boxes in display order, one per choice.
+  const std::vector<std::string> keys{"inputs",     "soil_parameters", "method_settings",
+                                      "geometry",   "sweep_profiles",  "generated_transfer",
+                                      "model2d",    "model3d",         "stored_input",
+                                      "diagnostics"};
+  const QList<QCheckBox*> boxes = d.findChildren<QCheckBox*>();
+  ASSERT_EQ(boxes.size(), qsizetype(keys.size()));
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(d.check_of(keys[i]), boxes[qsizetype(i)]) << keys[i];
   EXPECT_EQ(d.check_of("inputs")->text(), "Project && settings");  // no mnemonic
   EXPECT_EQ(d.check_of("geometry")->text(), "Pile && soil geometry");
   EXPECT_EQ(d.windowTitle(), "Report Builder");
   EXPECT_EQ(d.parent(), w.get());
   std::vector<QString> buttons;
-  for (auto* b : report_parts(d).export_buttons) buttons.push_back(b->text());
-  EXPECT_EQ(buttons, (std::vector<QString>{"Export Word...", "Export PDF...", "Export Excel..."}));
+  for (auto* b : d.findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+    buttons.push_back(b->text());
+  EXPECT_EQ(buttons, (std::vector<QString>{"Other formats", "Export Word...", "Export PDF...",
+                                           "Export Excel..."}));
+  // Without a result the choices hold no result charts.
+  EXPECT_FALSE(written_choices(*w, d).contains("charts"));
 }
 
 TEST_F(Builder, AVisibleStepDialogIsItsParent) {
@@ -116,7 +184,7 @@ TEST_F(Builder, MenuEntriesFollowTheResultAndTheProject) {
     EXPECT_EQ(menu_of(d), expected);
     EXPECT_EQ(groups_of(d), (std::vector<QString>{"Report Sections", "Model Views", "Result Charts",
                                                   "Result Tables", "Additional Data"}));
-    EXPECT_EQ(report_parts(d).selection.at("charts"), Json(true));
+    EXPECT_EQ(written_choices(*w, d).at("charts"), Json(true));
   }
 }
 
@@ -137,14 +205,17 @@ TEST_F(Builder, ConstructionChangesNothingAndStoredValuesWin) {
   EXPECT_TRUE(base::value_equals(w->project(), before));
   EXPECT_EQ(w->document().undo_stack().size(), 1u);
   EXPECT_EQ(w->document().redo_stack().size(), 1u);
-  EXPECT_FALSE(report_parts(d).undo_pushed.has_value());
   EXPECT_TRUE(d.check_of("chart:force")->isChecked());
   EXPECT_FALSE(d.check_of("capacity")->isChecked());
   EXPECT_FALSE(d.check_of("chart:movement")->isChecked());
-  EXPECT_EQ(report_parts(d).selection.at("charts"), Json(true));
   // Tables inside the capacity section start greyed.
   EXPECT_FALSE(d.check_of("table:capacity-0")->isEnabled());
   EXPECT_TRUE(d.check_of("table:cases")->isEnabled());
+  // The first change of this opening pushes its undo entry: construction
+  // pushed none.
+  EXPECT_EQ(written_choices(*w, d).at("charts"), Json(true));
+  EXPECT_EQ(w->document().undo_stack().size(), 2u);
+  EXPECT_TRUE(base::value_equals(w->document().undo_stack().back(), before));
 }
 
 TEST_F(Builder, OneUndoEntryPerOpening) {
@@ -164,7 +235,15 @@ TEST_F(Builder, OneUndoEntryPerOpening) {
     ASSERT_EQ(w->document().undo_stack().size(), 50u);
     EXPECT_TRUE(base::value_equals(w->document().undo_stack().back(), before));
     EXPECT_TRUE(w->document().redo_stack().empty());
-    EXPECT_TRUE(base::value_equals(w->project().at("report"), report_parts(d).selection));
+    // The project holds every choice as the dialog shows it.
+    const Json& written = w->project().at("report");
+    for (QCheckBox* box : d.findChildren<QCheckBox*>()) {
+      std::string key;
+      for (const auto& [k, value] : written.items())
+        if (d.check_of(k) == box) key = k;
+      ASSERT_FALSE(key.empty()) << box->text().toStdString();
+      EXPECT_EQ(written.at(key), Json(box->isChecked())) << key;
+    }
     EXPECT_EQ(w->project().at("report").at("model3d"), Json(true));
     EXPECT_EQ(w->project().at("report").at("diagnostics"), Json(false));  // defaults written too
     EXPECT_TRUE(window_parts(*w).undo_action->isEnabled());
@@ -196,7 +275,7 @@ TEST_F(Builder, AChangeReachesAnOpenResultsStepOnly) {
     ReportDialog d(w.get());
     d.check_of("model3d")->setChecked(true);
     if (key == "results") {
-      EXPECT_TRUE(base::value_equals(step->step_draft().at("report"), report_parts(d).selection));
+      EXPECT_TRUE(base::value_equals(step->step_draft().at("report"), w->project().at("report")));
     } else {
       EXPECT_TRUE(base::value_equals(step->step_draft(), draft_before));
     }
@@ -230,36 +309,39 @@ TEST_F(Builder, PreviewWidthAndRebuildOnResize) {
   ReportDialog d(w.get());
   for (const auto& [viewport, image] :
        std::vector<std::pair<int, int>>{{100, 160}, {208, 160}, {209, 161}, {300, 252}}) {
-    report_parts(d).preview->viewport()->resize(viewport, 100);
+    preview(d)->viewport()->resize(viewport, 100);
     EXPECT_EQ(d.image_width_value(), image) << viewport;
   }
   // No preview yet: a resize schedules nothing.
   QResizeEvent event(d.size(), d.size());
   QCoreApplication::sendEvent(&d, &event);
-  EXPECT_FALSE(report_parts(d).timer->isActive());
-  report_parts(d).preview->viewport()->resize(600, 100);
+  EXPECT_FALSE(timer(d)->isActive());
+  preview(d)->viewport()->resize(600, 100);
   d.refresh_preview();
-  ASSERT_EQ(report_parts(d).built_width, std::optional<int>(552));
-  EXPECT_TRUE(report_parts(d).preview->toHtml().contains("Analysis settings"));
-  EXPECT_EQ(report_parts(d).note->text(),
+  // Built 552 px wide: a rebuild comes from 40 px more or less, at 640 px
+  // and 560 px, and at no width between.
+  ASSERT_EQ(d.image_width_value(), 552);
+  EXPECT_TRUE(preview(d)->toHtml().contains("Analysis settings"));
+  EXPECT_EQ(part<QLabel>(d, "preview_note")->text(),
             "Preview: up to 30 rows per table and the first result tables. "
             "Export includes everything.");
   for (const auto& [viewport, rebuilds] :
        std::vector<std::pair<int, bool>>{{639, false}, {640, true}, {561, false}, {560, true}}) {
-    report_parts(d).timer->stop();
-    report_parts(d).preview->viewport()->resize(viewport, 100);
+    timer(d)->stop();
+    preview(d)->viewport()->resize(viewport, 100);
     QCoreApplication::sendEvent(&d, &event);
-    EXPECT_EQ(report_parts(d).timer->isActive(), rebuilds) << viewport;
+    EXPECT_EQ(timer(d)->isActive(), rebuilds) << viewport;
   }
 }
 
 TEST_F(Builder, AFailedPreviewKeepsThePreviousOne) {
   auto w = window(model::example_project("driven"), false);
   ReportDialog d(w.get());
+  preview(d)->viewport()->resize(600, 100);  // built 552 px wide
   QEventLoop first;  // the first preview comes on the first turn of the event loop
   QTimer::singleShot(50, &first, &QEventLoop::quit);
   first.exec();
-  const QString shown = report_parts(d).preview->toHtml();
+  const QString shown = preview(d)->toHtml();
   ASSERT_TRUE(shown.contains("Analysis settings"));
   int failures = 0;
   const auto previous =
@@ -268,16 +350,19 @@ TEST_F(Builder, AFailedPreviewKeepsThePreviousOne) {
   broken["options"].erase("units");
   broken["options"]["mode"] = Json::array();
   w->amend_project(broken, false);
-  report_parts(d).built_width.reset();
-  report_parts(d).timer->setInterval(0);
-  report_parts(d).timer->start();
-  QEventLoop later;
-  QTimer::singleShot(100, &later, &QEventLoop::quit);
-  later.exec();
-  base::set_unhandled_failure_handler(previous);
+  // A wider preview asks for a rebuild, which fails.
+  preview(d)->viewport()->resize(700, 100);
+  QResizeEvent event(d.size(), d.size());
+  QCoreApplication::sendEvent(&d, &event);
+  ASSERT_TRUE(timer(d)->isActive());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return failures > 0; }, 2000));
   EXPECT_EQ(failures, 1);
-  EXPECT_EQ(report_parts(d).preview->toHtml(), shown);
-  EXPECT_FALSE(report_parts(d).built_width.has_value());
+  EXPECT_EQ(preview(d)->toHtml(), shown);
+  // The preview shown is still the one 552 px wide: the next resize asks again.
+  QCoreApplication::sendEvent(&d, &event);
+  EXPECT_TRUE(timer(d)->isActive());
+  timer(d)->stop();
+  base::set_unhandled_failure_handler(previous);
 }
 
 TEST_F(Builder, ExportNames) {
@@ -287,25 +372,20 @@ TEST_F(Builder, ExportNames) {
   set_report_worker_program(worker.native());
   auto w = window(model::example_project("driven"), false);
   ReportDialog d(w.get());
-  std::vector<QString> offered;
-  QString answer;
-  report_parts(d).save_file = [&](QWidget* parent, const QString& title, const QString& proposed,
-                                  const QString& filter) {
-    EXPECT_EQ(parent, &d);
-    offered = {title, proposed, filter};
-    return answer;
-  };
-  answer = "";
+  Chooser seen;
+  answer_next_chooser(d, "", seen);
   d.export_format("docx");
-  EXPECT_EQ(offered, (std::vector<QString>{"Export report", "Tarvex-report.docx",
-                                           "Word document (*.docx)"}));
+  EXPECT_EQ(seen.parent, &d);
+  EXPECT_EQ(seen.offered, (std::vector<QString>{"Export report", "Tarvex-report.docx",
+                                                "Word document (*.docx)"}));
   EXPECT_EQ(window_parts(*w).status_message->text(), "Ready");
   for (const auto& [chosen, written] :
        std::vector<std::pair<std::string, std::string>>{{"Pier 4", "Pier 4.pdf"},
                                                         {"Pier 4.txt", "Pier 4.txt.pdf"},
                                                         {"Pier 4.PDF", "Pier 4.PDF"}}) {
-    answer = QString::fromStdString((scratch / chosen).native());
+    answer_next_chooser(d, QString::fromStdString((scratch / chosen).native()), seen);
     d.export_format("pdf");
+    EXPECT_EQ(seen.parent, &d);
     EXPECT_TRUE(fs::exists(scratch / written)) << chosen;
     EXPECT_EQ(window_parts(*w).status_message->text().toStdString(),
               "Report exported \u00b7 " + written);
@@ -313,8 +393,9 @@ TEST_F(Builder, ExportNames) {
   // "Pier 4.txt.pdf" exists now: No keeps it.
   std::ofstream(scratch / "Pier 4.txt.pdf") << "kept";
   answers = {QMessageBox::No};
-  answer = QString::fromStdString((scratch / "Pier 4.txt").native());
+  answer_next_chooser(d, QString::fromStdString((scratch / "Pier 4.txt").native()), seen);
   d.export_format("pdf");
+  EXPECT_EQ(seen.parent, &d);
   EXPECT_EQ(tarvex::testing::read_bytes(scratch / "Pier 4.txt.pdf"), "kept");
   set_report_worker_program("");
 }

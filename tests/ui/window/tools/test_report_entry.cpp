@@ -5,12 +5,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "tools_fixture.h"
-#include "ui/window/report_builder/report_dialog_test_hook.h"
+#include "ui/window/report/report_dialog.h"
 #include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
@@ -21,7 +22,7 @@ class ReportEntry : public testing::ToolsTest {};
 void drain_deletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 QAction* menu_entry(ReportDialog& d, const QString& text) {
-  for (QAction* a : report_parts(d).other_menu->actions())
+  for (QAction* a : d.findChild<QPushButton*>("other_formats")->menu()->actions())
     if (a->text() == text) return a;
   return nullptr;
 }

@@ -26,7 +26,6 @@
 #include "ui/dialogs/input_step/foundation_test_hook.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
-#include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 #include "ui/window/main_window/main_window.h"
 
@@ -108,7 +107,8 @@ TEST_F(DialogsFit, ResultsDialogOpensWholeOnEveryPage) {
   QTest::qWait(150);
   expect_whole(*d);
   EXPECT_TRUE(d->grab().save(testing::artifact_path("results-dialog-1080.png")));
-  QTreeWidget* pages = results_parts(*d->findChild<ResultsWidget*>("result_widget")).navigation;
+  QTreeWidget* pages =
+      d->findChild<ResultsWidget*>("result_widget")->findChild<QTreeWidget*>("result_tree");
   for (QTreeWidgetItemIterator it(pages); *it; ++it) {
     SCOPED_TRACE((*it)->text(0).toStdString());
     pages->setCurrentItem(*it);

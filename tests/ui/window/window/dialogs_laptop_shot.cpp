@@ -53,7 +53,6 @@
 #include "ui/dialogs/steps/steps.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/results/grlweap_dialog.h"
-#include "ui/results/results/results_test_hook.h"
 #include "ui/results/results_widget.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
@@ -206,7 +205,8 @@ TEST_F(DialogsLaptop, EveryStepOpensWholeBesideTheCommandLine) {
       ASSERT_NE(results, nullptr);
       ASSERT_NE(results->findChild<ResultsWidget*>("result_widget"), nullptr);
       QTreeWidget* pages =
-          results_parts(*results->findChild<ResultsWidget*>("result_widget")).navigation;
+          results->findChild<ResultsWidget*>("result_widget")
+              ->findChild<QTreeWidget*>("result_tree");
       for (QTreeWidgetItemIterator it(pages); *it; ++it) {
         const QString page = (*it)->text(0);
         // The pages, and the graphs whose legends and parts mattered.
