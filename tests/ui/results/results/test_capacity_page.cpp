@@ -335,8 +335,7 @@ TEST_F(CapacityPages, ExamplesBuildEveryPageTheyHave) {
     FakeWindow fake(model::example_project(kind), testing::example_result(kind));
     ResultsWidget view(fake, testing::draft_in("SI"));
     const Json& result = *fake.results;
-    EXPECT_EQ((testing::page_item(view, CAPACITY_PAGE) ? 1u : 0u),
-              result["capacity"].empty() ? 0u : 1u)
+    EXPECT_EQ(testing::page_item(view, CAPACITY_PAGE) != nullptr, !result["capacity"].empty())
         << kind;
     if (capacity_plot(view)) {
       const std::vector<Curve> drawn = curves(capacity_plot(view)->plot);
@@ -344,8 +343,7 @@ TEST_F(CapacityPages, ExamplesBuildEveryPageTheyHave) {
       EXPECT_EQ(drawn[0].points.size(), qsizetype(result["capacity"][0]["rows"].size()));
       EXPECT_EQ(drawn[0].points.back().x(), result["capacity"][0]["tip"]["nominal"].get<double>());
     }
-    EXPECT_EQ((testing::page_item(view, SETTLEMENT_PAGE) ? 1u : 0u),
-              result["cases"].empty() ? 0u : 1u)
+    EXPECT_EQ(testing::page_item(view, SETTLEMENT_PAGE) != nullptr, !result["cases"].empty())
         << kind;
     EXPECT_TRUE(fake.profiles.empty());
   }

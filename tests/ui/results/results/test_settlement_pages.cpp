@@ -240,6 +240,7 @@ TEST_F(SettlementPages, EveryKindDrawsItsData) {
 TEST_F(SettlementPages, KindsAreListedInTheTree) {
   make(testing::profiled_record());
   QTreeWidgetItem* group = testing::page_item(*view, PROFILES_PAGE);
+  ASSERT_NE(group, nullptr);
   ASSERT_EQ(group->childCount(), 9);
   EXPECT_EQ(group->child(3)->text(0), "Soil / pile movement");
   result_tree(*view)->setCurrentItem(group->child(7));

@@ -334,6 +334,7 @@ TEST_F(ResultsShell, GraphItemsSwitchPageAndEntry) {
   FakeWindow win(testing::fixture_project(), testing::shared(testing::combined_record()));
   ResultsWidget view(win, testing::draft_in("SI"));
   QTreeWidgetItem* capacity = testing::page_item(view, CAPACITY_PAGE);
+  ASSERT_NE(capacity, nullptr);
   ASSERT_EQ(capacity->childCount(), capacity_kind(view)->count());
   for (int i = 0; i < capacity->childCount(); ++i) {
     EXPECT_EQ(capacity->child(i)->text(0), capacity_kind(view)->itemText(i));

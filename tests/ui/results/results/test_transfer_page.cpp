@@ -100,7 +100,7 @@ TEST_F(TransferPage, NoPageForLayerCurvesAlone) {
   r["shaft_curves"] = Json::array();
   r["tip_curve"] = Json::array();
   make(r);
-  EXPECT_FALSE((testing::page_item(*view, TRANSFER_PAGE) != nullptr));
+  EXPECT_EQ(testing::page_item(*view, TRANSFER_PAGE), nullptr);
   EXPECT_EQ(transfer_curve(*view), nullptr);
   for (int i = 0; i < result_pages(*view)->count(); ++i)
     EXPECT_NE(result_pages(*view)->tabText(i), TRANSFER_PAGE);
@@ -145,7 +145,7 @@ TEST_F(TransferPage, TitlesAndPointsFollowTheCurve) {
 
 TEST_F(TransferPage, ACurveChangePublishesOnceAndKeepsTheTableView) {
   make(testing::combined_record());
-  result_tree(*view)->setCurrentItem(testing::page_item(*view, TRANSFER_PAGE));
+  testing::go(*view, TRANSFER_PAGE);
   win->profiles.clear();
   QTableView* table = transfer_table(*view);
   table->setProperty("show_details", true);
