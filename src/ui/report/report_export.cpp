@@ -630,9 +630,13 @@ std::optional<ExportedReport> export_report(const DocumentMaker& make, const std
     environment.remove(report::MEMORY_VARIABLE);
   process->setProcessEnvironment(environment);
   // The child ends with this process, so a killed window leaves no renderer.
+  // Killed before the child asked for that, it would wait on the snapshot
+  // for ever: it sees its parent changed and goes.
   const int inherited = folders.out_lock.get();
-  process->setChildProcessModifier([inherited] {
+  const pid_t exporter = ::getpid();
+  process->setChildProcessModifier([inherited, exporter] {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != exporter) ::_exit(127);
     ::fcntl(inherited, F_SETFD, 0);  // in the child only: the output path goes through it
   });
   process->start();

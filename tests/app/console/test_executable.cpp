@@ -222,6 +222,8 @@ TEST_F(Executable, ReportExportsSayNothingOnStandardError) {
 pid_t start_cli(const std::vector<std::string>& args, int in, int out) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // A group of its own, so a test can kill it with the children it forks.
+  ::setpgid(0, 0);
   const int null = ::open("/dev/null", O_RDWR);
   dup2(in, 0);
   dup2(out >= 0 ? out : null, 1);
@@ -318,7 +320,9 @@ TEST_F(Executable, AKilledExportsSnapshotFolderGoesAtTheNextStart) {
   };
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!piped() && std::chrono::steady_clock::now() < until) usleep(2000);
-  ::kill(pid, SIGKILL);
+  // The whole group: a worker caught between fork and exec holds the
+  // folder's lock until it ends, as it does when the system kills them all.
+  ::kill(-pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
   ASSERT_EQ(named_in(tmp, "tarvex-snapshot-").size(), 1u) << "the export made no snapshot folder";
   const ProcessResult r = cli({"--script", command_file("show info.number\n")});
