@@ -61,6 +61,7 @@ void MainWindow::run_analysis() {
   d_->analysis_worker = worker;
 
   auto* busy = new QProgressDialog(this);
+  busy->setObjectName("analysis_progress");
   d_->analysis_progress = busy;
   busy->setWindowTitle("Tarvex \u00b7 Analysis");
   // The title bar keeps room for its icon and buttons beside the title.
