@@ -101,7 +101,8 @@ MainWindow::MainWindow(const Json& doc, bool bridge, Services services)
   if (!own.equivalent_commands) own.equivalent_commands = &script::equivalent_commands;
   if (!own.step_dialog_factory) own.step_dialog_factory = &own_step_dialog;
   if (!own.ask_export_file) own.ask_export_file = ask_save_file;
-  d_->section_editing = input_step_section_editing();
+  if (!own.section_editing) own.section_editing = input_step_section_editing();
+  if (own.about_logo.isEmpty()) own.about_logo = "logo";
   accessibility::install(QCoreApplication::instance());
 
   d_->scene = new QGraphicsScene(this);

@@ -18,6 +18,7 @@
 #include "base/json.h"
 #include "report/document.h"
 #include "script/equivalent.h"
+#include "ui/dialogs/input_step/section_owner.h"
 #include "ui/dialogs/step_window.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/results/export_host.h"
@@ -84,6 +85,11 @@ class MainWindow : public QMainWindow, public StepWindow {
     std::function<bool(const QImage& image, QIODevice& device)> image_writer;
     // The save-file dialog of the model image.
     SaveFileAsker ask_export_file;
+    // The input step dialog's part in editing a section from the drawing
+    // (input_step_section_editing() when none; empty hooks: not available).
+    std::optional<SectionEditing> section_editing;
+    // The artwork of the About box in the "brand" folder ("logo" when empty).
+    QString about_logo;
   };
 
   // A null or empty document opens a new blank project. The window keeps its

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "base/json.h"
-#include "ui/dialogs/input_step/section_owner.h"
 #include "ui/drawing/model_2d/model_canvas.h"
 #include "ui/window/main_window/main_window.h"
 
@@ -55,10 +54,6 @@ struct MainWindowPrivate {
   bool exporting = false;
   bool close_after_export = false;
   QPointer<QDialog> report_dialog;
-  // The artwork of the About box in the "brand" folder.
-  QString about_logo = "logo";
-  // The input step dialog's part in editing a section; empty: not available.
-  SectionEditing section_editing;
   QDialog* dialog = nullptr;
   std::string current_step = "project";
   AnalysisWorker* analysis_worker = nullptr;

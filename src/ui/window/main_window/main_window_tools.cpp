@@ -114,7 +114,7 @@ void MainWindow::show_about() {
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(22, 18, 22, 18);
   try {
-    auto* logo = new artwork::VectorArt(d_->about_logo, "brand");
+    auto* logo = new artwork::VectorArt(d_->services.about_logo, "brand");
     logo->setFixedHeight(108);
     layout->addWidget(logo);
   } catch (const ValueError&) {
@@ -240,19 +240,19 @@ void MainWindow::edit_section_from_canvas(const QVariant& requested) {
     if (d_->current_step != "sections") {
       d_->dialog->raise();
       d_->dialog->activateWindow();
-    } else if (d_->section_editing.edit_in_dialog) {
-      d_->section_editing.edit_in_dialog(*d_->dialog, row);
+    } else if (d_->services.section_editing->edit_in_dialog) {
+      d_->services.section_editing->edit_in_dialog(*d_->dialog, row);
     } else {
       message_box::information(this, "Pile Sections", EDITOR_MISSING);
     }
     return;
   }
-  if (!d_->section_editing.make_owner) {
+  if (!d_->services.section_editing->make_owner) {
     message_box::information(this, "Pile Sections", EDITOR_MISSING);
     return;
   }
 
-  SectionOwner owner = d_->section_editing.make_owner(*this);
+  SectionOwner owner = d_->services.section_editing->make_owner(*this);
   struct DeleteLater {
     QPointer<QObject> object;
     ~DeleteLater() {

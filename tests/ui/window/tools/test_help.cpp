@@ -17,7 +17,6 @@
 
 #include "tools_fixture.h"
 #include "ui/kit/artwork/vector_art.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -97,8 +96,9 @@ TEST_F(Help, AboutBoxShowsTheLogoAndThreeLinesAndClosesEitherWay) {
 
 TEST_F(Help, AboutBoxWithoutItsLogoStillShowsAndLogsOnce) {
   for (const char* missing : {"no-such-logo", "../brand/logo"}) {
-    MainWindow w;
-    window_parts(w).about_logo = missing;
+    MainWindow::Services services;
+    services.about_logo = missing;
+    MainWindow w(base::Json(), true, services);
     AboutSeen seen;
     bool any_art = false;
     on_next_modal([&](QDialog& dialog) {

@@ -18,7 +18,6 @@
 #include "script/equivalent.h"
 #include "tools_fixture.h"
 #include "ui/drawing/canvas/canvas_view.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -33,10 +32,13 @@ class FakeOwner : public QObject {
 
 class SectionEdit : public testing::ToolsTest {
  protected:
-  // Plugs fakes into w: an owner whose editor gives edit(section) (none:
-  // cancel) and a Pile Sections dialog that records its rows.
-  void plug(MainWindow& w, std::function<std::optional<Json>(Json)> edit) {
-    window_parts(w).section_editing.make_owner = [this, edit](MainWindow& window) {
+  // A window on project with fakes plugged in: an owner whose editor gives
+  // edit(section) (none: cancel) and a Pile Sections dialog that records its
+  // rows.
+  std::unique_ptr<MainWindow> plugged(const Json& project,
+                                      std::function<std::optional<Json>(Json)> edit) {
+    SectionEditing fakes;
+    fakes.make_owner = [this, edit](MainWindow& window) {
       auto* owner = new FakeOwner;
       const std::string system = window.project()["options"]["units"].get<std::string>();
       owner->draft = model::convert(window.project(), system);
@@ -51,14 +53,17 @@ class SectionEdit : public testing::ToolsTest {
       };
       return out;
     };
-    window_parts(w).section_editing.edit_in_dialog = [this](QDialog& dialog, int index) {
+    fakes.edit_in_dialog = [this](QDialog& dialog, int index) {
       dialog_rows.push_back({&dialog, index});
     };
+    MainWindow::Services services;
+    services.section_editing = fakes;
+    return std::make_unique<MainWindow>(project, true, services);
   }
 
   // The center_point of the first section item that the drawing tagged with row.
   static QPointF section_point(MainWindow& w, int row) {
-    for (QGraphicsItem* item : window_parts(w).scene->items())
+    for (QGraphicsItem* item : w.model_view()->scene()->items())
       if (item->data(0) == QVariant(QStringLiteral("sections")) && item->data(1) == row)
         return item->sceneBoundingRect().center();
     ADD_FAILURE() << "no section item " << row;
@@ -87,14 +92,14 @@ Json two_sections() {
 }
 
 TEST_F(SectionEdit, AcceptedChangeIsOneUndoEntryWithItsCommands) {
-  MainWindow w(two_sections());
-  plug(w, [](Json s) {
+  const std::unique_ptr<MainWindow> window = plugged(two_sections(), [](Json s) {
     s["diameter"] = 450.0;  // mm: the editor works in display units
     return std::optional<Json>(s);
   });
+  MainWindow& w = *window;
   const Json before = w.project();
   const std::size_t history_before = history().size();
-  window_parts(w).view->on_double_click(section_point(w, 1));  // as the view delivers it
+  w.model_view()->on_double_click(section_point(w, 1));  // as the view delivers it
 
   ASSERT_EQ(editor_calls.size(), 1u);
   EXPECT_EQ(editor_calls[0].second, 1);
@@ -133,9 +138,10 @@ TEST_F(SectionEdit, NothingChangesWhenNothingWasChanged) {
                         Case{"accepted unchanged in feet", "US", false}}) {
     Json p = two_sections();
     p["options"]["units"] = c.units;
-    MainWindow w(p);
     owners.clear();
-    plug(w, [&](Json s) { return c.cancel ? std::nullopt : std::optional<Json>(s); });
+    const std::unique_ptr<MainWindow> window =
+        plugged(p, [&](Json s) { return c.cancel ? std::nullopt : std::optional<Json>(s); });
+    MainWindow& w = *window;
     const std::size_t history_before = history().size();
     w.edit_section_from_canvas(0);
     EXPECT_EQ(editor_calls.size(), 1u) << c.edge;
@@ -151,11 +157,12 @@ TEST_F(SectionEdit, NothingChangesWhenNothingWasChanged) {
 }
 
 TEST_F(SectionEdit, AnEditedBlankProjectIsNoLongerBlank) {
-  MainWindow w;
-  ASSERT_EQ(w.project()["_blank"], true);
   // The editor gives a complete section: the driven example's, in display units.
   const Json filled = model::convert(model::example_project("driven"), "SI")["sections"][0];
-  plug(w, [&](Json) { return std::optional<Json>(filled); });
+  const std::unique_ptr<MainWindow> window =
+      plugged(Json(), [&](Json) { return std::optional<Json>(filled); });
+  MainWindow& w = *window;
+  ASSERT_EQ(w.project()["_blank"], true);
   w.edit_section_from_canvas(0);
   EXPECT_TRUE(asked.empty()) << asked.front().toStdString();
   ASSERT_EQ(w.document().undo_stack().size(), 1u);
@@ -164,12 +171,12 @@ TEST_F(SectionEdit, AnEditedBlankProjectIsNoLongerBlank) {
 }
 
 TEST_F(SectionEdit, SectionsFindingsRefuseTheEditOnePerLine) {
-  MainWindow w(two_sections());
-  plug(w, [](Json s) {
+  const std::unique_ptr<MainWindow> window = plugged(two_sections(), [](Json s) {
     s["diameter"] = 0.0;
     s["length"] = 0.0;
     return std::optional<Json>(s);
   });
+  MainWindow& w = *window;
   const Json before = w.project();
   const std::size_t history_before = history().size();
   w.edit_section_from_canvas(1);
@@ -189,11 +196,11 @@ TEST_F(SectionEdit, SectionsFindingsRefuseTheEditOnePerLine) {
 TEST_F(SectionEdit, FindingsOfOtherStepsDoNotStopIt) {
   Json p = two_sections();
   p["loads"] = Json::array();  // the Loading step has a finding of its own
-  MainWindow w(p);
-  plug(w, [](Json s) {
+  const std::unique_ptr<MainWindow> window = plugged(p, [](Json s) {
     s["diameter"] = 500.0;
     return std::optional<Json>(s);
   });
+  MainWindow& w = *window;
   ASSERT_FALSE(model::validate(p).empty());
   w.edit_section_from_canvas(1);
   EXPECT_TRUE(asked.empty()) << asked.front().toStdString();
@@ -202,8 +209,9 @@ TEST_F(SectionEdit, FindingsOfOtherStepsDoNotStopIt) {
 }
 
 TEST_F(SectionEdit, WrongIndexesAndPlacesAreIgnored) {
-  MainWindow w(two_sections());
-  plug(w, [](Json s) { return std::optional<Json>(s); });
+  const std::unique_ptr<MainWindow> window =
+      plugged(two_sections(), [](Json s) { return std::optional<Json>(s); });
+  MainWindow& w = *window;
   for (const QVariant& index : {QVariant(2), QVariant(-1), QVariant(1.0), QVariant(QString("1")),
                                 QVariant(true), QVariant(), QVariant(qulonglong(1) << 63)}) {
     w.edit_section_from_canvas(index);
@@ -220,10 +228,11 @@ TEST_F(SectionEdit, WrongIndexesAndPlacesAreIgnored) {
 }
 
 TEST_F(SectionEdit, ATaggedItemWithABadIndexIsIgnored) {
-  MainWindow w(two_sections());
-  plug(w, [](Json s) { return std::optional<Json>(s); });
+  const std::unique_ptr<MainWindow> window =
+      plugged(two_sections(), [](Json s) { return std::optional<Json>(s); });
+  MainWindow& w = *window;
   // A stray item on top of the pile whose index is not a whole number.
-  auto* stray = window_parts(w).scene->addRect(QRectF(-10000, -10000, 20000, 20000));
+  auto* stray = w.model_view()->scene()->addRect(QRectF(-10000, -10000, 20000, 20000));
   stray->setZValue(1000);
   stray->setData(0, QStringLiteral("sections"));
   stray->setData(1, QStringLiteral("first"));
@@ -237,8 +246,9 @@ TEST_F(SectionEdit, ATaggedItemWithABadIndexIsIgnored) {
 
 TEST_F(SectionEdit, WithAStepDialogOpen) {
   Json p = two_sections();
-  MainWindow w(p);
-  plug(w, [](Json s) { return std::optional<Json>(s); });
+  const std::unique_ptr<MainWindow> window =
+      plugged(p, [](Json s) { return std::optional<Json>(s); });
+  MainWindow& w = *window;
 
   // Another step's dialog: it is only brought to the front.
   QDialog* loading = w.open_step("loads");
@@ -264,8 +274,9 @@ TEST_F(SectionEdit, WithAStepDialogOpen) {
 }
 
 TEST_F(SectionEdit, WithoutTheInputStepDialogTheEditorIsNotAvailable) {
-  MainWindow w(two_sections());
-  window_parts(w).section_editing = {};  // a window without the input step dialog's hooks
+  MainWindow::Services services;
+  services.section_editing = SectionEditing{};  // without the input step dialog's hooks
+  MainWindow w(two_sections(), true, services);
   w.edit_section_from_canvas(0);
   w.open_step("sections");
   w.edit_section_from_canvas(1);
@@ -276,12 +287,12 @@ TEST_F(SectionEdit, WithoutTheInputStepDialogTheEditorIsNotAvailable) {
 }
 
 TEST_F(SectionEdit, OwnerGoneDuringTheEditCommitsNothing) {
-  MainWindow w(two_sections());
-  plug(w, [this](Json s) {
+  const std::unique_ptr<MainWindow> window = plugged(two_sections(), [this](Json s) {
     delete owners.back().data();
     s["diameter"] = 0.9;
     return std::optional<Json>(s);
   });
+  MainWindow& w = *window;
   w.edit_section_from_canvas(0);
   EXPECT_EQ(editor_calls.size(), 1u);
   EXPECT_TRUE(w.document().undo_stack().empty());
