@@ -15,7 +15,7 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/services_fake.h"
 
 namespace tarvex::ui {
 namespace {
@@ -29,18 +29,19 @@ TEST(AnalysisShot, BusyDialogDuringASlowRun) {
                    "Load case 1 of 3"};
   fake.pause = std::chrono::milliseconds(60);
   fake.released = false;
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.analysis_function = fake.fn();
+  testing::ServicesFake services;
+  services.analysis = fake.fn();
+  MainWindow w(model::example_project("driven"), true, services.services());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.run_analysis();
-  QProgressDialog* busy = window_parts(w).analysis_progress;
+  QProgressDialog* busy = testing::busy_dialog(w);
   ASSERT_NE(busy, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(busy));
   ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
   QTest::qWait(150);  // the last progress text, then a paint
   EXPECT_EQ(busy->findChild<QLabel*>()->text(), "Load case 1 of 3");
-  EXPECT_EQ(window_parts(w).status_message->text(), "Load case 1 of 3");
+  EXPECT_EQ(w.status_label()->text(), "Load case 1 of 3");
   // The window with the busy dialog over it, as the screen shows them.
   QPixmap shot = w.grab();
   {

@@ -2,7 +2,10 @@
 // A stand-in for the engine's analyse that a test steers from the GUI
 // thread: it reports progress texts, may hold until released (polling the
 // cancel test or not), may fail, and otherwise returns the engine's own
-// record of the analysed project.
+// record of the analysed project. Also what run tests find in the window:
+// its busy dialog, its Run Analysis entry and the step dialog it shows.
+#include <QAction>
+#include <QProgressDialog>
 #include <QTest>
 
 #include <atomic>
@@ -16,8 +19,8 @@
 #include "engine/analysis/fingerprint.h"
 #include "engine/analysis/result.h"
 #include "engine/profile/common.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::testing {
 
@@ -50,11 +53,24 @@ struct FakeAnalysis {
   }
 };
 
+// The busy dialog of the window's run; null once the run has ended and the
+// events after it were handled.
+inline QProgressDialog* busy_dialog(ui::MainWindow& w) {
+  return w.findChild<QProgressDialog*>("analysis_progress");
+}
+
+inline QAction* run_action(ui::MainWindow& w) { return w.findChild<QAction*>("run_action"); }
+
+// The key of the workflow step whose dialog the window shows, else empty.
+inline std::string shown_step(ui::MainWindow& w) {
+  const auto* step = dynamic_cast<const ui::WorkflowDialog*>(w.current_dialog());
+  return step && step->isVisible() ? step->step_key() : std::string();
+}
+
 // Waits (handling events) until the window's run has ended and its clean-up
 // and the turn after it have run.
 inline bool wait_for_run_end(ui::MainWindow& w, int ms = 20000) {
-  const bool ended =
-      QTest::qWaitFor([&] { return window_parts(w).analysis_worker == nullptr; }, ms);
+  const bool ended = QTest::qWaitFor([&] { return w.running_analysis() == nullptr; }, ms);
   QTest::qWait(20);
   return ended;
 }

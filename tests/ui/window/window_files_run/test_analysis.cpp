@@ -27,6 +27,7 @@
 #include "support/files.h"
 #include "ui/results/analysis_worker.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window/services_fake.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
 
@@ -90,14 +91,14 @@ TEST_F(Run, OutcomesOfARun) {
        true,
        {},
        [](MainWindow& w) {
-         QProgressDialog* busy = window_parts(w).analysis_progress;
+         QProgressDialog* busy = testing::busy_dialog(w);
          cancel_button(busy)->click();
          // Heard at once, and said until the worker ends.
          EXPECT_TRUE(busy->isVisible());
          EXPECT_EQ(busy->labelText(), "Cancelling\u2026");
          EXPECT_FALSE(cancel_button(busy)->isEnabled());
-         EXPECT_EQ(window_parts(w).status_message->text(), "Cancelling\u2026");
-         EXPECT_FALSE(window_parts(w).run_action->isEnabled());
+         EXPECT_EQ(w.status_label()->text(), "Cancelling\u2026");
+         EXPECT_FALSE(testing::run_action(w)->isEnabled());
        },
        "Analysis cancelled",
        false,
@@ -106,7 +107,7 @@ TEST_F(Run, OutcomesOfARun) {
       {"interruption after the last check",
        false,
        {},
-       [](MainWindow& w) { window_parts(w).analysis_worker->requestInterruption(); },
+       [](MainWindow& w) { w.running_analysis()->requestInterruption(); },
        "Analysis cancelled",
        false,
        {},
@@ -162,34 +163,33 @@ TEST_F(Run, OutcomesOfARun) {
     fake.polls_cancel = c.polls_cancel;
     fake.fail = c.fail;
     fake.released = !c.during;
-    MainWindow w(model::example_project("driven"));
-    window_parts(w).services.analysis_function = fake.fn();
+    testing::ServicesFake services;
+    services.analysis = fake.fn();
+    MainWindow w(model::example_project("driven"), true, services.services());
     w.show();
     w.set_analysis_result(OLDER);
     const int entries_before = run_entries();
     w.run_analysis();
-    ASSERT_NE(window_parts(w).analysis_worker, nullptr);
-    ASSERT_NE(window_parts(w).analysis_progress, nullptr);
-    EXPECT_TRUE(window_parts(w).analysis_progress->isVisible());
-    EXPECT_FALSE(window_parts(w).run_action->isEnabled());
+    ASSERT_NE(w.running_analysis(), nullptr);
+    ASSERT_NE(testing::busy_dialog(w), nullptr);
+    EXPECT_TRUE(testing::busy_dialog(w)->isVisible());
+    EXPECT_FALSE(testing::run_action(w)->isEnabled());
     if (c.during) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
       c.during(w);
       fake.released = true;
     }
     ASSERT_TRUE(testing::wait_for_run_end(w));
-    EXPECT_EQ(window_parts(w).status_message->text(), c.status);
+    EXPECT_EQ(w.status_label()->text(), c.status);
     EXPECT_EQ(w.analysis_result() != OLDER, c.stored);
     if (c.stored) {
       EXPECT_EQ((*w.analysis_result())["input_hash"], engine::fingerprint(w.project()));
     }
     EXPECT_EQ(asked, c.boxes);
     EXPECT_EQ(run_entries() - entries_before, c.stored ? 1 : 0);
-    EXPECT_EQ(window_parts(w).current_step == "results" && window_parts(w).dialog &&
-                  window_parts(w).dialog->isVisible(),
-              c.results_opened);
-    EXPECT_EQ(window_parts(w).analysis_progress, nullptr);
-    EXPECT_TRUE(window_parts(w).run_action->isEnabled());
+    EXPECT_EQ(testing::shown_step(w) == "results", c.results_opened);
+    EXPECT_EQ(testing::busy_dialog(w), nullptr);
+    EXPECT_TRUE(testing::run_action(w)->isEnabled());
     EXPECT_FALSE(window_parts(w).analysis_succeeded);
     EXPECT_EQ(fake.calls, 1);
   }
@@ -199,47 +199,48 @@ TEST_F(Run, OutcomesOfARun) {
 TEST_F(Run, WhatKeepsARunFromStarting) {
   FakeAnalysis fake;
   fake.released = false;
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.analysis_function = fake.fn();
+  testing::ServicesFake services;
+  services.analysis = fake.fn();
+  MainWindow w(model::example_project("driven"), true, services.services());
   w.show();
   w.run_analysis();
-  AnalysisWorker* first = window_parts(w).analysis_worker;
-  QProgressDialog* busy = window_parts(w).analysis_progress;
+  AnalysisWorker* first = w.running_analysis();
+  QProgressDialog* busy = testing::busy_dialog(w);
   ASSERT_NE(first, nullptr);
-  window_parts(w).status_message->setText("unchanged");
+  w.status_label()->setText("unchanged");
   w.run_analysis();  // as the Command Line could while F9 is off
-  EXPECT_EQ(window_parts(w).analysis_worker, first);
-  EXPECT_EQ(window_parts(w).analysis_progress, busy);
-  EXPECT_EQ(window_parts(w).status_message->text(), "unchanged");
+  EXPECT_EQ(w.running_analysis(), first);
+  EXPECT_EQ(testing::busy_dialog(w), busy);
+  EXPECT_EQ(w.status_label()->text(), "unchanged");
   fake.released = true;
   ASSERT_TRUE(testing::wait_for_run_end(w));
   EXPECT_EQ(fake.calls, 1);
 
   // A visible step dialog comes to the front instead; a hidden one does not stop the run.
-  ASSERT_EQ(window_parts(w).current_step, "results");
-  window_parts(w).dialog->hide();
+  ASSERT_EQ(testing::shown_step(w), "results");
+  w.current_dialog()->hide();
   QDialog* step = w.open_step("geometry");
   ASSERT_NE(step, nullptr);
   w.run_analysis();
-  EXPECT_EQ(window_parts(w).analysis_worker, nullptr);
-  EXPECT_EQ(window_parts(w).dialog, step);
+  EXPECT_EQ(w.running_analysis(), nullptr);
+  EXPECT_EQ(w.current_dialog(), step);
   step->hide();
   w.run_analysis();
-  EXPECT_NE(window_parts(w).analysis_worker, nullptr);
+  EXPECT_NE(w.running_analysis(), nullptr);
   ASSERT_TRUE(testing::wait_for_run_end(w));
   EXPECT_EQ(fake.calls, 2);
 
   // Findings open the Analysis step; no worker, no busy dialog, status kept.
-  window_parts(w).dialog->hide();
+  w.current_dialog()->hide();
   Json bad = w.project();
   bad["sections"] = Json::array();
   w.apply_project(bad);
-  window_parts(w).status_message->setText("kept");
+  w.status_label()->setText("kept");
   w.run_analysis();
-  EXPECT_EQ(window_parts(w).analysis_worker, nullptr);
-  EXPECT_EQ(window_parts(w).analysis_progress, nullptr);
-  EXPECT_EQ(window_parts(w).current_step, "analysis");
-  EXPECT_EQ(window_parts(w).status_message->text(), "kept");
+  EXPECT_EQ(w.running_analysis(), nullptr);
+  EXPECT_EQ(testing::busy_dialog(w), nullptr);
+  EXPECT_EQ(testing::shown_step(w), "analysis");
+  EXPECT_EQ(w.status_label()->text(), "kept");
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(fake.calls, 2);
 }
@@ -249,11 +250,12 @@ TEST_F(Run, ProgressTextsAreShownLiterally) {
   FakeAnalysis fake;
   fake.progress = {"Capacity \u00b7 <b>API</b> & more"};
   fake.released = false;
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.analysis_function = fake.fn();
+  testing::ServicesFake services;
+  services.analysis = fake.fn();
+  MainWindow w(model::example_project("driven"), true, services.services());
   w.show();
   w.run_analysis();
-  QProgressDialog* busy = window_parts(w).analysis_progress;
+  QProgressDialog* busy = testing::busy_dialog(w);
   EXPECT_EQ(busy->windowTitle(), "Tarvex \u00b7 Analysis");
   EXPECT_EQ(busy->minimum(), 0);
   EXPECT_EQ(busy->maximum(), 0);
@@ -263,7 +265,7 @@ TEST_F(Run, ProgressTextsAreShownLiterally) {
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
   const QString text = "Capacity \u00b7 <b>API</b> & more";
   ASSERT_TRUE(QTest::qWaitFor([&] { return label->text() == text; }, 10000));
-  EXPECT_EQ(window_parts(w).status_message->text(), text);
+  EXPECT_EQ(w.status_label()->text(), text);
   fake.released = true;
   ASSERT_TRUE(testing::wait_for_run_end(w));
 }
@@ -298,8 +300,9 @@ TEST(ProgressCount, TheFirstCountOfAText) {
 TEST_F(Run, TheBarCountsTheEnginesSteps) {
   FakeAnalysis fake;
   fake.released = false;
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.analysis_function = fake.fn();
+  testing::ServicesFake services;
+  services.analysis = fake.fn();
+  MainWindow w(model::example_project("driven"), true, services.services());
   w.show();
   const struct {
     const char* text;
@@ -312,7 +315,7 @@ TEST_F(Run, TheBarCountsTheEnginesSteps) {
   };
   for (const auto& t : texts) fake.progress.push_back(t.text);
   w.run_analysis();
-  QProgressDialog* busy = window_parts(w).analysis_progress;
+  QProgressDialog* busy = testing::busy_dialog(w);
   ASSERT_NE(busy, nullptr);
   auto* bar = busy->findChild<QProgressBar*>();
   ASSERT_NE(bar, nullptr);
@@ -327,40 +330,42 @@ TEST_F(Run, TheBarCountsTheEnginesSteps) {
 // A Cancel pressed after the engine's last check, while its result is on
 // its way to the window, is honoured: no result kept, no Results step.
 TEST_F(Run, CancelBeforeTheResultIsShownStands) {
-  MainWindow w(model::example_project("driven"));
   FakeAnalysis fake;
   fake.released = false;
-  window_parts(w).services.analysis_function = fake.fn();
+  testing::ServicesFake services;
+  services.analysis = fake.fn();
+  MainWindow w(model::example_project("driven"), true, services.services());
   w.show();
   w.run_analysis();
-  ASSERT_NE(window_parts(w).analysis_worker, nullptr);
+  ASSERT_NE(w.running_analysis(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
-  cancel_button(window_parts(w).analysis_progress)->click();
+  cancel_button(testing::busy_dialog(w))->click();
   // The record of a run that ended just before: it reaches the window after
   // the Cancel.
   w.analysis_ready(std::make_shared<const Json>(engine::analyze(w.project()).json()));
   EXPECT_EQ(w.analysis_result(), nullptr);
-  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis cancelled");
+  EXPECT_EQ(w.status_label()->text(), "Analysis cancelled");
   fake.released = true;
   ASSERT_TRUE(testing::wait_for_run_end(w));
   EXPECT_EQ(w.analysis_result(), nullptr);
-  EXPECT_EQ(window_parts(w).dialog, nullptr) << "the Results step opened";
+  EXPECT_EQ(w.current_dialog(), nullptr) << "the Results step opened";
   EXPECT_EQ(run_entries(), 0);
 }
 
 // The busy dialog stands centred on the window, and stays up, saying so,
 // while the Results step is made.
 TEST_F(Run, TheBusyDialogIsCenteredAndStaysUntilTheResultsShow) {
-  MainWindow w(model::example_project("driven"));
   FakeAnalysis fake;
   fake.released = false;
-  window_parts(w).services.analysis_function = fake.fn();
+  testing::ServicesFake services;
+  services.analysis = fake.fn();
+  MainWindow w(model::example_project("driven"), true, services.services());
   w.resize(1000, 700);
   w.move(100, 50);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.run_analysis();
-  QProgressDialog* busy = window_parts(w).analysis_progress;
+  QProgressDialog* busy = testing::busy_dialog(w);
   ASSERT_NE(busy, nullptr);
   QTest::qWait(20);
   const QPoint off = busy->frameGeometry().center() - w.frameGeometry().center();
@@ -371,19 +376,18 @@ TEST_F(Run, TheBusyDialogIsCenteredAndStaysUntilTheResultsShow) {
   // Seen from the Results step as it is made: the busy dialog is still up
   // and says what the window does.
   QString said;
-  const auto make_step = window_parts(w).services.step_dialog_factory;
-  window_parts(w).services.step_dialog_factory = [&](MainWindow& window, const std::string& key) {
-    if (key == "results" && window_parts(window).analysis_progress &&
-        window_parts(window).analysis_progress->isVisible())
-      said = window_parts(window).analysis_progress->labelText();
-    return make_step(window, key);
+  services.step_dialog = [&](MainWindow& window, const std::string& key) {
+    if (QProgressDialog* shown = testing::busy_dialog(window);
+        key == "results" && shown && shown->isVisible())
+      said = shown->labelText();
+    return own_step_dialog(window, key);
   };
   fake.released = true;
   ASSERT_TRUE(testing::wait_for_run_end(w));
   EXPECT_EQ(said, "Preparing the results\u2026");
-  ASSERT_NE(window_parts(w).dialog, nullptr);
-  EXPECT_EQ(window_parts(w).analysis_progress, nullptr) << "gone once the step is shown";
-  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis complete");
+  ASSERT_NE(w.current_dialog(), nullptr);
+  EXPECT_EQ(testing::busy_dialog(w), nullptr) << "gone once the step is shown";
+  EXPECT_EQ(w.status_label()->text(), "Analysis complete");
 }
 
 // While the Results step of a finished run is built, the busy dialog names
@@ -392,32 +396,35 @@ TEST_F(Run, TheBusyDialogIsCenteredAndStaysUntilTheResultsShow) {
 TEST_F(Run, TheResultsStepIsBuiltPageByPageUnderCancel) {
   for (const bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "cancelled" : "built");
-    MainWindow w(model::example_project("driven"));
     FakeAnalysis fake;
-    window_parts(w).services.analysis_function = fake.fn();
+    testing::ServicesFake services;
+    services.analysis = fake.fn();
+    MainWindow w(model::example_project("driven"), true, services.services());
     w.show();
     w.set_analysis_result(OLDER);
     std::vector<QString> seen;
     QTimer watch;
-    const auto make_step = window_parts(w).services.step_dialog_factory;
-    window_parts(w).services.step_dialog_factory = [&](MainWindow& window, const std::string& key) {
-      if (key == "results") {
-        // Turns with every page; the first turn presses Cancel when asked to.
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-          QProgressDialog* busy = window_parts(window).analysis_progress;
-          if (!busy) return;
-          const auto* bar = busy->findChild<QProgressBar*>();
-          const QString now = busy->labelText() + " " + QString::number(bar->value()) + "/" +
-                              QString::number(bar->maximum());
-          if (seen.empty() || seen.back() != now) seen.push_back(now);
-          if (cancel && seen.size() == 2) {
-            cancel_button(busy)->click();
-            seen.push_back(busy->labelText());  // said at once
-          }
-        });
-        watch.start(0);
-      }
-      return make_step(window, key);
+    services.step_dialog = [&](MainWindow& window, const std::string& key) {
+      if (key != "results") return own_step_dialog(window, key);
+      // Turns with every page; the first turn presses Cancel when asked to.
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        QProgressDialog* busy = testing::busy_dialog(window);
+        if (!busy) return;
+        const auto* bar = busy->findChild<QProgressBar*>();
+        const QString now = busy->labelText() + " " + QString::number(bar->value()) + "/" +
+                            QString::number(bar->maximum());
+        if (seen.empty() || seen.back() != now) seen.push_back(now);
+        if (cancel && seen.size() == 2) {
+          cancel_button(busy)->click();
+          seen.push_back(busy->labelText());  // said at once
+        }
+      });
+      watch.start(0);
+      // The pages are built inside: the busy dialog the window lets go of
+      // after them is not watched while it waits to be deleted.
+      QDialog* step = own_step_dialog(window, key);
+      watch.stop();
+      return step;
     };
     w.run_analysis();
     ASSERT_TRUE(testing::wait_for_run_end(w));
@@ -433,16 +440,16 @@ TEST_F(Run, TheResultsStepIsBuiltPageByPageUnderCancel) {
     if (!cancel) {
       EXPECT_EQ(seen, pages);
       EXPECT_NE(w.analysis_result(), OLDER);
-      ASSERT_NE(window_parts(w).dialog, nullptr);
-      EXPECT_TRUE(window_parts(w).dialog->isVisible());
-      EXPECT_EQ(window_parts(w).status_message->text(), "Analysis complete");
+      ASSERT_NE(w.current_dialog(), nullptr);
+      EXPECT_TRUE(w.current_dialog()->isVisible());
+      EXPECT_EQ(w.status_label()->text(), "Analysis complete");
       continue;
     }
     EXPECT_EQ(seen, (std::vector<QString>{pages[0], pages[1], "Cancelling\u2026"}));
     EXPECT_EQ(w.analysis_result(), OLDER);
-    EXPECT_TRUE(window_parts(w).dialog == nullptr || !window_parts(w).dialog->isVisible());
-    EXPECT_EQ(window_parts(w).status_message->text(), "Analysis cancelled");
-    EXPECT_EQ(window_parts(w).analysis_progress, nullptr);
+    EXPECT_TRUE(w.current_dialog() == nullptr || !w.current_dialog()->isVisible());
+    EXPECT_EQ(w.status_label()->text(), "Analysis cancelled");
+    EXPECT_EQ(testing::busy_dialog(w), nullptr);
   }
 }
 
@@ -455,11 +462,12 @@ TEST_F(Run, TheBusyDialogFitsItsTexts) {
   const QString text = QString::fromStdString(long_text);
   fake.progress = {long_text};
   fake.released = false;
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.analysis_function = fake.fn();
+  testing::ServicesFake services;
+  services.analysis = fake.fn();
+  MainWindow w(model::example_project("driven"), true, services.services());
   w.show();
   w.run_analysis();
-  QProgressDialog* busy = window_parts(w).analysis_progress;
+  QProgressDialog* busy = testing::busy_dialog(w);
   ASSERT_NE(busy, nullptr);
   auto* label = busy->findChild<QLabel*>();
   ASSERT_NE(label, nullptr);
@@ -483,8 +491,9 @@ TEST_F(Run, UnexpectedFailureIsLoggedWithItsCauses) {
       throw OSError("Cannot read the table", 5, std::current_exception());
     }
   };
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.analysis_function = fake.fn();
+  testing::ServicesFake services;
+  services.analysis = fake.fn();
+  MainWindow w(model::example_project("driven"), true, services.services());
   w.run_analysis();
   ASSERT_TRUE(testing::wait_for_run_end(w));
   ASSERT_EQ(asked.size(), 1u);
@@ -492,8 +501,7 @@ TEST_F(Run, UnexpectedFailureIsLoggedWithItsCauses) {
             "Analysis | OSError: Cannot read the table\n\nThe details were written to the log "
             "file:\n" +
                 log_path);
-  EXPECT_EQ(window_parts(w).status_message->text(),
-            "Analysis failed \u00b7 OSError: Cannot read the table");
+  EXPECT_EQ(w.status_label()->text(), "Analysis failed \u00b7 OSError: Cannot read the table");
 
   asked.clear();
   fake.fail = [] { throw std::logic_error("index past the end"); };
@@ -518,15 +526,15 @@ TEST_F(Run, UnexpectedFailureIsLoggedWithItsCauses) {
 TEST_F(Run, CleanUpInsideTheFailureBox) {
   FakeAnalysis fake;
   fake.fail = [] { throw AnalysisError("No soil below the tip"); };
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.analysis_function = fake.fn();
+  testing::ServicesFake services;
+  services.analysis = fake.fn();
+  MainWindow w(model::example_project("driven"), true, services.services());
   w.show();
   bool cleaned_inside = false;
   message_box::set_answerer([&](const message_box::Request& r) -> std::optional<int> {
     asked.push_back(r.title + " | " + r.text);
-    cleaned_inside =
-        QTest::qWaitFor([&] { return window_parts(w).analysis_worker == nullptr; }, 10000) &&
-        window_parts(w).analysis_progress == nullptr && window_parts(w).run_action->isEnabled();
+    cleaned_inside = QTest::qWaitFor([&] { return w.running_analysis() == nullptr; }, 10000) &&
+                     testing::busy_dialog(w) == nullptr && testing::run_action(w)->isEnabled();
     return QMessageBox::Ok;
   });
   w.run_analysis();
@@ -534,7 +542,7 @@ TEST_F(Run, CleanUpInsideTheFailureBox) {
   EXPECT_TRUE(cleaned_inside);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Analysis | No soil below the tip");
-  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis failed \u00b7 No soil below the tip");
+  EXPECT_EQ(w.status_label()->text(), "Analysis failed \u00b7 No soil below the tip");
 }
 
 // Closing during a run cancels it; the window closes itself afterwards,
@@ -542,8 +550,9 @@ TEST_F(Run, CleanUpInsideTheFailureBox) {
 TEST_F(Run, CloseDuringARun) {
   FakeAnalysis fake;
   fake.released = false;
-  MainWindow w(model::example_project("driven"));
-  window_parts(w).services.analysis_function = fake.fn();
+  testing::ServicesFake services;
+  services.analysis = fake.fn();
+  MainWindow w(model::example_project("driven"), true, services.services());
   w.show();
   w.apply_project(with(w.project(), "info", "name", "Pier 4"));
   w.run_analysis();
@@ -558,8 +567,8 @@ TEST_F(Run, CloseDuringARun) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
   EXPECT_TRUE(w.isVisible());  // Cancel kept it open
-  EXPECT_NE(window_parts(w).current_step, "results");
-  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis cancelled");
+  EXPECT_NE(testing::shown_step(w), "results");
+  EXPECT_EQ(w.status_label()->text(), "Analysis cancelled");
 
   // Again, with Discard: the window closes once the run has ended.
   fake.started = false;
@@ -577,15 +586,15 @@ TEST_F(Run, RealRunOfTheDrivenExample) {
   MainWindow w(model::example_project("driven"));
   w.show();
   w.run_analysis();
-  ASSERT_NE(window_parts(w).analysis_worker, nullptr);
+  ASSERT_NE(w.running_analysis(), nullptr);
   ASSERT_TRUE(testing::wait_for_run_end(w, 120000));
-  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis complete");
+  EXPECT_EQ(w.status_label()->text(), "Analysis complete");
   ASSERT_NE(w.current_results(), nullptr);
   const engine::Result direct = engine::analyze(w.project());
   EXPECT_EQ((*w.analysis_result())["input_hash"], direct->at("input_hash"));
   EXPECT_TRUE(base::value_equals((*w.analysis_result())["capacity"], direct->at("capacity")));
   EXPECT_TRUE(base::value_equals((*w.analysis_result())["cases"], direct->at("cases")));
-  EXPECT_EQ(window_parts(w).current_step, "results");
+  EXPECT_EQ(testing::shown_step(w), "results");
   EXPECT_EQ(run_entries(), 1);
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/errors.h"
@@ -34,7 +35,6 @@
 #include "ui/kit/widgets/plain_tip.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -73,16 +73,17 @@ class Files : public testing::WindowTest {
   // A window on a copy of the driven example, its dialogs answered from
   // `typed` (empty: cancelled) and remembered.
   std::unique_ptr<MainWindow> window() {
-    auto w = std::make_unique<MainWindow>(model::example_project("driven"));
-    window_parts(*w).services.save_file_dialog = [this](MainWindow&, const QString& suggested) {
-      suggestions.push_back(suggested);
-      return typed;
-    };
-    window_parts(*w).services.open_file_dialog = [this](MainWindow&, const QString&) {
+    MainWindow::Services services;
+    services.open_file_dialog = [this](MainWindow&, const QString&) {
       ++opens_asked;
       return typed;
     };
-    return w;
+    services.save_file_dialog = [this](MainWindow&, const QString& suggested) {
+      suggestions.push_back(suggested);
+      return typed;
+    };
+    return std::make_unique<MainWindow>(model::example_project("driven"), true,
+                                        std::move(services));
   }
 
   static Json renamed(Json doc, const std::string& name) {
@@ -145,8 +146,7 @@ TEST_F(Files, SuffixRuleOnTypedNames) {
     EXPECT_EQ(suggestions, std::vector<QString>{"Axial pile \u2014 input example.tvxp"});
     EXPECT_EQ(w->current_file(), at(c.written));
     EXPECT_TRUE(fs::exists(at(c.written)));
-    EXPECT_EQ(window_parts(*w).status_message->text(),
-              "Project saved \u00b7 " + QString(c.written));
+    EXPECT_EQ(w->status_label()->text(), "Project saved \u00b7 " + QString(c.written));
     EXPECT_FALSE(w->modified());
     EXPECT_FALSE(w->windowTitle().startsWith("*"));
     EXPECT_EQ(history().back()["cmd"], "save \"" + at(c.written) + "\"");
@@ -207,7 +207,7 @@ TEST_F(Files, PlainSaveAfterOpeningAJsonFile) {
   const std::string json = put_project("x.json", "x");
   auto w = window();
   w->open_project(json);
-  EXPECT_EQ(window_parts(*w).status_message->text(), "Opened \u00b7 x.json");
+  EXPECT_EQ(w->status_label()->text(), "Opened \u00b7 x.json");
   EXPECT_EQ(w->windowTitle(), "x.json \u2014 Tarvex");
   w->apply_project(renamed(w->project(), "Y"));
   ASSERT_TRUE(w->save_file());
@@ -286,8 +286,7 @@ TEST_F(Files, ChangedOnDiskGuard) {
       EXPECT_TRUE(asked.empty());
     } else {
       EXPECT_EQ(testing::read_bytes(path), on_disk);
-      EXPECT_EQ(window_parts(*w).status_message->text(),
-                "Save cancelled: the file on disk was kept");
+      EXPECT_EQ(w->status_label()->text(), "Save cancelled: the file on disk was kept");
       EXPECT_TRUE(w->modified());
       EXPECT_TRUE(w->windowTitle().startsWith("*"));
       EXPECT_EQ(w->document().stamp(), before);
