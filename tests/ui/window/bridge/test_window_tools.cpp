@@ -7,10 +7,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTextEdit>
+#include <QLocalServer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
@@ -28,7 +29,6 @@
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -37,6 +37,12 @@ using base::Json;
 using testing::Color;
 using testing::LogLine;
 namespace fs = std::filesystem;
+
+// Whether the window serves the bridge's socket.
+bool serves_bridge(const MainWindow& w) {
+  const auto* listener = w.findChild<QLocalServer*>();
+  return listener && listener->isListening();
+}
 
 class WindowTools : public testing::WindowTest {
  public:
@@ -299,15 +305,14 @@ TEST_F(WindowTools, EachKindOfCall) {
     asked.clear();
     answers.clear();
     MainWindow w(model::example_project("driven"));
-    window_parts(w).command_toggle->setChecked(true);
+    w.set_command_line_shown(true);
     if (row.prepare) row.prepare(*this, w);
     const Json before = w.project();
     const std::size_t entries = history().size();
-    const int lines =
-        command_log(*window_parts(w).command_line_window->panel)->document()->blockCount();
+    const int lines = command_log(*command_window(w)->panel)->document()->blockCount();
     const Json reply = w.run_mcp_tool(row.tool, row.args(*this), 1);
     EXPECT_FALSE(w.history_quiet());
-    const auto all = testing::log_lines(*command_log(*window_parts(w).command_line_window->panel));
+    const auto all = testing::log_lines(*command_log(*command_window(w)->panel));
     if (!row.echo.empty()) {
       EXPECT_EQ(std::vector<LogLine>(all.begin() + lines, all.end()), row.echo);
     }
@@ -324,8 +329,8 @@ TEST_F(WindowTools, UnitsKeepTheResultAndARunBecomesTheWindowsResult) {
   ASSERT_EQ(reply["ok"], true) << reply.dump();
   const auto result = w.current_results();
   ASSERT_NE(result, nullptr);
-  EXPECT_EQ(window_parts(w).status_message->text(), "Analysis complete");
-  EXPECT_EQ(window_parts(w).dialog, nullptr);  // the results step does not open
+  EXPECT_EQ(w.status_label()->text(), "Analysis complete");
+  EXPECT_EQ(w.current_dialog(), nullptr);  // the results step does not open
 
   reply = w.run_mcp_tool("tarvex_project", Json{{"action", "units"}, {"units", "US"}}, 1);
   ASSERT_EQ(reply["ok"], true) << reply.dump();
@@ -341,7 +346,7 @@ TEST_F(WindowTools, WithoutACommandLineNothingIsEchoed) {
   const Json reply =
       w.run_mcp_tool("tarvex_command", Json{{"command", "edit loads 1 load=900"}}, 1);
   EXPECT_EQ(reply["ok"], true);
-  EXPECT_EQ(window_parts(w).command_line_window, nullptr);
+  EXPECT_EQ(command_window(w), nullptr);
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
 }
 
@@ -350,12 +355,12 @@ TEST_F(WindowTools, ASecondWindowLeavesTheBridgeToTheFirst) {
   MainWindow first;
   MainWindow second;
   ::unsetenv("TARVEX_MCP_PIPE");
-  EXPECT_TRUE(window_parts(first).mcp_live->listening);
-  EXPECT_FALSE(window_parts(second).mcp_live->listening);
-  window_parts(second).mcp_live->close();
+  EXPECT_TRUE(serves_bridge(first));
+  EXPECT_FALSE(serves_bridge(second));
+  EXPECT_TRUE(second.close());
   ::setenv("TARVEX_MCP_PIPE", "tarvex-live-two-windows", 1);
   EXPECT_TRUE(std::filesystem::exists(mcp::marker_path()));
-  window_parts(first).mcp_live->close();
+  EXPECT_TRUE(first.close());
   EXPECT_FALSE(std::filesystem::exists(mcp::marker_path()));
   ::unsetenv("TARVEX_MCP_PIPE");
 }
@@ -384,8 +389,8 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
   ::setenv("TARVEX_MCP_PIPE", "tarvex-live-window-test", 1);
   MainWindow w(model::example_project("drilled"));
   ::unsetenv("TARVEX_MCP_PIPE");
-  ASSERT_TRUE(window_parts(w).mcp_live->listening);
-  window_parts(w).command_toggle->setChecked(true);
+  ASSERT_TRUE(serves_bridge(w));
+  w.set_command_line_shown(true);
 
   QProcess client;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -408,12 +413,13 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
   EXPECT_EQ(w.project()["loads"][0]["load"], 900.0);
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
   ASSERT_NE(w.current_results(), nullptr);
-  const QString log = command_log(*window_parts(w).command_line_window->panel)->toPlainText();
+  const QString log = command_log(*command_window(w)->panel)->toPlainText();
   EXPECT_TRUE(log.contains("> edit loads 1 load=900")) << log.toStdString();
   EXPECT_TRUE(log.contains("> run")) << log.toStdString();
   w.undo();
   EXPECT_EQ(w.project()["loads"][0]["load"], 800.0);
-  window_parts(w).mcp_live->close();
+  answers = {QMessageBox::Discard};  // the client's changes
+  EXPECT_TRUE(w.close());
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::testing {
 
@@ -54,12 +53,10 @@ class PanelTest : public WindowTest {
   std::unique_ptr<ui::MainWindow> open_window(
       const base::Json& doc = model::example_project("driven")) {
     auto w = std::make_unique<ui::MainWindow>(doc);
-    window_parts(*w).command_toggle->setChecked(true);
+    w->set_command_line_shown(true);
     return w;
   }
-  static ui::CommandPanel& panel_of(ui::MainWindow& w) {
-    return *window_parts(w).command_line_window->panel;
-  }
+  static ui::CommandPanel& panel_of(ui::MainWindow& w) { return *command_window(w)->panel; }
 
   // Types the line into the input and presses Return.
   static void type(ui::CommandPanel& panel, const QString& line) {

@@ -21,7 +21,6 @@
 #include "panel_fixture.h"
 #include "panel_widgets.h"
 #include "script/session.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -102,7 +101,7 @@ TEST_F(HistoryView, TheLogOpensAtItsNewestLineWrapped) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   CommandPanel& p = panel_of(*w);
-  if (!command_log(p)->isVisible()) window_parts(*w).command_line_window->show();
+  if (!command_log(p)->isVisible()) command_window(*w)->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return command_log(p)->isVisible(); }));
   QTest::qWait(20);
   EXPECT_EQ(command_log(p)->horizontalScrollBar()->maximum(), 0) << "a long line scrolls sideways";
@@ -259,7 +258,7 @@ TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
 TEST_F(HistoryView, AWindowActionShowsAtOnce) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  window_parts(*w).command_toggle->setChecked(false);  // hidden: still shown in its log
+  w->set_command_line_shown(false);  // hidden: still shown in its log
   Json d = w->project();
   d["info"]["name"] = "B";
   w->apply_project(d);

@@ -24,7 +24,6 @@
 #include "script/commands.h"
 #include "script/session.h"
 #include "support/files.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -156,7 +155,7 @@ std::vector<Row> rows() {
        0,
        none,
        [](Routing&, MainWindow& w, const Json&) {
-         EXPECT_EQ(window_parts(w).dialog, nullptr);  // no Analysis step
+         EXPECT_EQ(w.current_dialog(), nullptr);  // no Analysis step
          EXPECT_EQ(w.analysis_result(), nullptr);
        }},
       {"save untitled, chooser cancelled",
@@ -389,7 +388,7 @@ TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
 TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(*w).command_line_window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(command_window(*w)));
   type(p, "fields loads");
   QTextDocument* doc = command_log(p)->document();
   QTextBlock longest;
@@ -402,8 +401,7 @@ TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
   ASSERT_NE(longest.layout(), nullptr);
   EXPECT_GT(longest.layout()->lineCount(), 1);
   EXPECT_EQ(command_log(p)->horizontalScrollBar()->maximum(), 0);
-  EXPECT_TRUE(
-      testing::save_artifact(*window_parts(*w).command_line_window, "command-line-wrapped.png"));
+  EXPECT_TRUE(testing::save_artifact(*command_window(*w), "command-line-wrapped.png"));
 }
 
 // A table reply wider than the panel keeps its columns: each of its lines
@@ -412,7 +410,7 @@ TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
 TEST_F(Routing, ATableReplyKeepsItsColumns) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(*w).command_line_window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(command_window(*w)));
   QTextEdit& log = *command_log(p);
   const int before = log.document()->blockCount();
   type(p, "list materials");

@@ -8,7 +8,6 @@
 #include "panel_fixture.h"
 #include "panel_widgets.h"
 #include "support/typed_values.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::testing {
 namespace {
@@ -72,9 +71,8 @@ TEST_F(CommandLineTypedValues, RefusedEditsLeaveTheLoadsAsTheyWere) {
   EXPECT_EQ(shown[5], (LogLine{"info.name = Bored", Color::normal}));
   EXPECT_EQ(shown[8].text.toStdString().substr(0, 22), "1  Service  800   2   ");
   EXPECT_EQ(shown[9].text.toStdString().substr(0, 22), "2  Test     1200  10  ");
-  window_parts(*w).command_line_window->resize(1100, 320);
-  EXPECT_TRUE(
-      save_artifact(*window_parts(*w).command_line_window, "command-line-typed-values.png"));
+  command_window(*w)->resize(1100, 320);
+  EXPECT_TRUE(save_artifact(*command_window(*w), "command-line-typed-values.png"));
 }
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -40,12 +39,12 @@ class CommandLineWindow : public ::testing::Test {
 
   // Shows the Command Line with the model views at width x height.
   static void show_for(MainWindow& w, int width, int height) {
-    window_parts(w).workspace_tabs->setFixedSize(width, height);
+    w.model_area()->setFixedSize(width, height);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    window_parts(w).command_toggle->setChecked(false);
-    window_parts(w).command_toggle->setChecked(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
+    w.set_command_line_shown(false);
+    w.set_command_line_shown(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(command_window(w)));
   }
 
   testing::ScratchUserEnvironment env_;
@@ -61,10 +60,9 @@ TEST_F(CommandLineWindow, WidthAndHeightFollowTheModelViews) {
     MainWindow w(model::example_project("driven"));
     show_for(w, c.view_w, c.view_h);
     QTest::qWait(50);
-    const QRect g = window_parts(w).command_line_window->geometry();
-    const QPoint tl = window_parts(w).workspace_tabs->mapToGlobal(QPoint(0, 0));
-    const QPoint br =
-        window_parts(w).workspace_tabs->mapToGlobal(QPoint(c.view_w - 1, c.view_h - 1));
+    const QRect g = command_window(w)->geometry();
+    const QPoint tl = w.model_area()->mapToGlobal(QPoint(0, 0));
+    const QPoint br = w.model_area()->mapToGlobal(QPoint(c.view_w - 1, c.view_h - 1));
     ASSERT_EQ(br.x() - tl.x(), c.view_w - 1);
     EXPECT_EQ(g.width(), c.width) << c.view_w;
     EXPECT_EQ(g.height(), c.height) << c.view_h;
@@ -76,27 +74,27 @@ TEST_F(CommandLineWindow, WidthAndHeightFollowTheModelViews) {
 TEST_F(CommandLineWindow, CloseAndEscapeHideItAndTheLogSurvives) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
-  CommandPanel* panel = window_parts(w).command_line_window->panel;
+  CommandPanel* panel = command_window(w)->panel;
   panel->write("kept line");
-  window_parts(w).command_line_window->close();
-  EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
-  EXPECT_FALSE(window_parts(w).command_action->isChecked());
-  EXPECT_FALSE(window_parts(w).command_line_window->isVisible());
-  window_parts(w).command_toggle->setChecked(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
-  EXPECT_EQ(window_parts(w).command_line_window->panel, panel);
+  command_window(w)->close();
+  EXPECT_FALSE(w.findChild<QToolButton*>("StatusToggle")->isChecked());
+  EXPECT_FALSE(w.findChild<QAction*>("command_action")->isChecked());
+  EXPECT_FALSE(command_window(w)->isVisible());
+  w.set_command_line_shown(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(command_window(w)));
+  EXPECT_EQ(command_window(w)->panel, panel);
   EXPECT_TRUE(command_log(*panel)->toPlainText().contains("kept line"));
   QTest::keyClick(command_input(*panel), Qt::Key_Escape);
-  EXPECT_FALSE(window_parts(w).command_toggle->isChecked());
-  EXPECT_FALSE(window_parts(w).command_action->isChecked());
-  EXPECT_FALSE(window_parts(w).command_line_window->isVisible());
+  EXPECT_FALSE(w.findChild<QToolButton*>("StatusToggle")->isChecked());
+  EXPECT_FALSE(w.findChild<QAction*>("command_action")->isChecked());
+  EXPECT_FALSE(command_window(w)->isVisible());
   EXPECT_TRUE(command_log(*panel)->toPlainText().contains("kept line"));
 }
 
 TEST_F(CommandLineWindow, Picture) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
-  CommandPanel& p = *window_parts(w).command_line_window->panel;
+  CommandPanel& p = *command_window(w)->panel;
   command_input(p)->setText("info");
   QTest::keyClick(command_input(p), Qt::Key_Return);
   command_input(p)->setText("edit loads 9 load=1");
@@ -112,8 +110,7 @@ TEST_F(CommandLineWindow, Picture) {
   EXPECT_TRUE(command_log(p)->toPlainText().contains(
       QString("[MCP 10:11:12 \u00b7 process %1] check").arg(::getpid() + 1)));
   QTest::qWait(100);
-  EXPECT_TRUE(
-      window_parts(w).command_line_window->grab().save(testing::artifact_path("command-line.png")));
+  EXPECT_TRUE(command_window(w)->grab().save(testing::artifact_path("command-line.png")));
 }
 
 }  // namespace
