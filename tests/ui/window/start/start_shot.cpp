@@ -28,7 +28,6 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::app {
 namespace {
@@ -39,7 +38,7 @@ bool save_screen(ui::MainWindow& w, const QString& name) {
 }
 
 std::optional<QPointF> first_section(const ui::MainWindow& w) {
-  for (QGraphicsItem* item : window_parts(w).scene->items())
+  for (QGraphicsItem* item : w.model_view()->scene()->items())
     if (item->data(0) == QVariant(QStringLiteral("sections")) && item->data(1) == 0)
       return item->sceneBoundingRect().center();
   return std::nullopt;
@@ -62,7 +61,7 @@ QRect section_editor_shot(ui::MainWindow& w) {
     editor->reject();
   });
   poll.start(50);
-  window_parts(w).view->on_double_click(*at);
+  w.model_view()->on_double_click(*at);
   poll.stop();
   return frame;
 }
@@ -82,7 +81,7 @@ TEST(StartShot, DrivenExampleMaximised) {
     QTest::qWait(300);  // the window manager's maximising, then a paint
     EXPECT_TRUE(w.isMaximized());
     EXPECT_EQ(w.current_file(), *options.project);
-    EXPECT_GT(window_parts(w).scene->items().size(), 10);
+    EXPECT_GT(w.model_view()->scene()->items().size(), 10);
     shot = save_screen(w, "main-window.png");
 
     const QRect desk = w.screen()->geometry();
@@ -91,13 +90,17 @@ TEST(StartShot, DrivenExampleMaximised) {
     EXPECT_TRUE(desk.contains(editor)) << "title bar and all on the screen";
     EXPECT_TRUE(w.frameGeometry().contains(editor.center()));
 
-    window_parts(w).command_toggle->setChecked(true);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_parts(w).command_line_window));
+    w.set_command_line_shown(true);
+    auto* command_line = w.findChild<QDialog*>("command_line_window");
+    ASSERT_NE(command_line, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(command_line));
     QTest::qWait(400);  // framed by the window manager, then painted
-    const ui::DimensionBox& d = window_parts(w).dimension_boxes[0];
-    const QRect box(d.canvas->mapToGlobal(d.box->pos()), d.box->size());
-    EXPECT_TRUE(d.box->isVisible());
-    EXPECT_FALSE(box.intersects(window_parts(w).command_line_window->frameGeometry()));
+    // The 2D/3D switch of the 2-D view.
+    const auto* switch_box = w.model_view()->findChild<QFrame*>("DimensionBox");
+    ASSERT_NE(switch_box, nullptr);
+    const QRect box(w.model_view()->mapToGlobal(switch_box->pos()), switch_box->size());
+    EXPECT_TRUE(switch_box->isVisible());
+    EXPECT_FALSE(box.intersects(command_line->frameGeometry()));
     EXPECT_TRUE(save_screen(w, "command-line-switch.png"));
   };
   EXPECT_EQ(window_main(options, hooks), 0);

@@ -94,9 +94,9 @@ bool is_blank(const base::Json& p) { return p.value("_blank", false); }
 }
 
 [[maybe_unused]] bool shows_whole_drawing(const MainWindow& w) {
-  const QRectF drawn = window_parts(w).scene->itemsBoundingRect();
-  const QRectF seen =
-      window_parts(w).view->mapToScene(window_parts(w).view->viewport()->rect()).boundingRect();
+  const ui::CanvasView& view = *w.model_view();
+  const QRectF drawn = view.scene()->itemsBoundingRect();
+  const QRectF seen = view.mapToScene(view.viewport()->rect()).boundingRect();
   return !drawn.isEmpty() && seen.adjusted(-1, -1, 1, 1).contains(drawn);
 }
 
@@ -147,7 +147,7 @@ TEST_F(WindowStart, AnExampleIsFittedToTheViewOnTheFirstTurn) {
   o.example = "drilled";
   start(o, [&](MainWindow& w) {
     EXPECT_TRUE(is_example(w.project(), "drilled"));
-    EXPECT_FALSE(window_parts(w).host.fit_pending);
+    EXPECT_FALSE(w.view_fit_pending());
     EXPECT_TRUE(shows_whole_drawing(w));
   });
 }

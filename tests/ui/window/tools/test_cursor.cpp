@@ -12,13 +12,16 @@
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
 
 using base::Json;
+
+// The status bar's read-out.
+QLabel* coord(const MainWindow& w) { return w.findChild<QLabel*>("status_coord"); }
 
 // The text with the decimal point this run shows.
 QString local(QString text) {
@@ -61,9 +64,9 @@ TEST(Cursor, ReadsTheHeightOrElevationUnderTheMouse) {
   };
   for (const Case& c : cases) {
     MainWindow w(c.project);
-    EXPECT_EQ(window_parts(w).status_coord->text(), QString("z = \u2014")) << c.edge;
+    EXPECT_EQ(coord(w)->text(), QString("z = \u2014")) << c.edge;
     w.cursor_mode(QPointF(77, c.meters_below_head * CanvasView::PX_PER_M));
-    EXPECT_EQ(window_parts(w).status_coord->text(), local(c.shown)) << c.edge;
+    EXPECT_EQ(coord(w)->text(), local(c.shown)) << c.edge;
   }
 }
 
@@ -73,12 +76,11 @@ TEST(Cursor, AnythingButAPointIsIgnored) {
   for (const QVariant& v :
        {QVariant(), QVariant(QString("1.5")), QVariant(39), QVariant(QPoint(0, 39))}) {
     w.cursor_mode(v);
-    EXPECT_EQ(window_parts(w).status_coord->text(), QString("z = \u2014")) << v.typeName();
+    EXPECT_EQ(coord(w)->text(), QString("z = \u2014")) << v.typeName();
   }
   w.cursor_mode(QPointF(0, 39));
   w.cursor_mode(QVariant(QString("x")));
-  EXPECT_EQ(window_parts(w).status_coord->text(), local("z = -3.25 m"))
-      << "the last read-out stays";
+  EXPECT_EQ(coord(w)->text(), local("z = -3.25 m")) << "the last read-out stays";
 }
 
 TEST(Cursor, FollowsTheMouseOverThe2DViewAndStaysWhenItLeaves) {
@@ -87,15 +89,15 @@ TEST(Cursor, FollowsTheMouseOverThe2DViewAndStaysWhenItLeaves) {
   w.resize(1000, 760);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QWidget* port = window_parts(w).view->viewport();
+  QWidget* port = w.model_view()->viewport();
   const QPoint at(port->width() / 2, port->height() / 2);
   QTest::mouseMove(port, at);
-  const double y = window_parts(w).view->mapToScene(at).y();
+  const double y = w.model_view()->mapToScene(at).y();
   const QString expected = local(QString("z = %1 m").arg(-y / CanvasView::PX_PER_M, 0, 'f', 2));
-  EXPECT_EQ(window_parts(w).status_coord->text(), expected);
-  QTest::mouseMove(window_parts(w).status_coord, QPoint(2, 2));
-  EXPECT_EQ(window_parts(w).status_coord->text(), expected);
-  EXPECT_FALSE(window_parts(w).view3d->on_cursor) << "the 3-D view has no read-out";
+  EXPECT_EQ(coord(w)->text(), expected);
+  QTest::mouseMove(coord(w), QPoint(2, 2));
+  EXPECT_EQ(coord(w)->text(), expected);
+  EXPECT_FALSE(named<CanvasView>(w, "model_view_3d")->on_cursor) << "the 3-D view has no read-out";
 }
 
 }  // namespace

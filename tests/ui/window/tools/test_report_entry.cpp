@@ -11,8 +11,9 @@
 #include "model/examples.h"
 #include "support/qt_app.h"
 #include "tools_fixture.h"
+#include "ui/kit/common/descendants.h"
 #include "ui/window/report/report_dialog.h"
-#include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/services_fake.h"
 
 namespace tarvex::ui {
 namespace {
@@ -20,6 +21,11 @@ namespace {
 class ReportEntry : public testing::ToolsTest {};
 
 void drain_deletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The Report Builders the window has made and not deleted.
+std::vector<ReportDialog*> report_builders(const MainWindow& w) {
+  return descendants<ReportDialog>(w);
+}
 
 QAction* menu_entry(ReportDialog& d, const QString& text) {
   for (QAction* a : d.findChild<QPushButton*>("other_formats")->menu()->actions())
@@ -29,10 +35,10 @@ QAction* menu_entry(ReportDialog& d, const QString& text) {
 
 TEST_F(ReportEntry, ExportEntryOpensTheReportBuilder) {
   MainWindow w(model::example_project("driven"));
-  EXPECT_EQ(window_parts(w).report_dialog, nullptr);
+  EXPECT_TRUE(report_builders(w).empty());
   entry(w, "&File", "Export\u2026")->trigger();
-  auto* shown = dynamic_cast<ReportDialog*>(window_parts(w).report_dialog.data());
-  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(report_builders(w).size(), 1u);
+  ReportDialog* shown = report_builders(w)[0];
   EXPECT_TRUE(shown->isVisible());
   EXPECT_EQ(shown->parent(), &w);
   EXPECT_EQ(shown->windowTitle(), "Report Builder");
@@ -43,25 +49,21 @@ TEST_F(ReportEntry, ExportEntryOpensTheReportBuilder) {
   shown->reject();
   EXPECT_FALSE(shown->isVisible());
   drain_deletions();
-  EXPECT_EQ(window_parts(w).report_dialog, shown);
+  EXPECT_EQ(report_builders(w), std::vector<ReportDialog*>{shown});
   EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(ReportEntry, ModelImageEntryAsksForTheImageFile) {
-  MainWindow w;
-  QStringList titles;
-  window_parts(w).services.ask_export_file = [&](QWidget* parent, const QString& title,
-                                                 const QString&, const QString&) {
-    EXPECT_EQ(parent, &w);
-    titles << title;
-    return QString();  // cancelled
-  };
+  testing::ServicesFake services;  // the image file chooser is cancelled
+  MainWindow w(base::Json(), true, services.services());
   auto* dialog = dynamic_cast<ReportDialog*>(w.show_report());
   ASSERT_NE(dialog, nullptr);
   QAction* image = menu_entry(*dialog, "Model image...");
   ASSERT_NE(image, nullptr);
   image->trigger();
-  EXPECT_EQ(titles, QStringList({"Export input model"}));
+  ASSERT_EQ(services.image_file.asked.size(), 1u);
+  EXPECT_EQ(services.image_file.asked[0].parent, &w);
+  EXPECT_EQ(services.image_file.asked[0].title, "Export input model");
   EXPECT_TRUE(asked.empty());
 }
 
@@ -77,7 +79,7 @@ TEST_F(ReportEntry, VisibleOneIsRaisedClosedOneIsReplaced) {
   QDialog* second = w.show_report();
   EXPECT_NE(second, first);
   EXPECT_TRUE(second->isVisible());
-  EXPECT_EQ(window_parts(w).report_dialog, second);
+  EXPECT_EQ(w.show_report(), second) << "the window keeps the new one";
   drain_deletions();
   EXPECT_TRUE(old.isNull()) << "the hidden one is deleted";
   EXPECT_EQ(w.findChildren<ReportDialog*>().size(), 1);
@@ -96,14 +98,14 @@ TEST_F(ReportEntry, BuiltUnderAStepDialogThatWasDeleted) {
   step->reject();
   w.open_step("capacity");
   drain_deletions();
-  EXPECT_TRUE(window_parts(w).report_dialog.isNull());
+  EXPECT_TRUE(report_builders(w).empty());
 
-  window_parts(w).dialog->reject();
+  w.current_dialog()->reject();
   QDialog* next = w.show_report();
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->isVisible());
   EXPECT_EQ(next->parent(), &w) << "no step dialog is visible any more";
-  EXPECT_EQ(window_parts(w).report_dialog, next);
+  EXPECT_EQ(w.show_report(), next) << "the window keeps the new one";
 }
 
 }  // namespace
