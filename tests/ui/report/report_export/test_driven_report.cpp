@@ -14,7 +14,6 @@
 #include "report/office/package.h"
 #include "support/process.h"
 #include "ui/window/main_window/main_window.h"
-#include "ui/window/window/window_test_hook.h"
 #include "window_export_fixture.h"
 
 namespace tarvex::ui {
@@ -62,7 +61,7 @@ TEST_F(DrivenReport, EveryChartAndBothModelsInEveryFormat) {
   for (const char* name : {"driven.pdf", "driven.docx", "driven.xlsx", "driven.html"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(w.export_report(QString::fromStdString((scratch / name).native()), &choices));
-    EXPECT_EQ(window_parts(w).status_message->text().toStdString(),
+    EXPECT_EQ(w.status_label()->text().toStdString(),
               std::string("Report exported \u00b7 ") + name);
   }
   EXPECT_EQ(asked, std::vector<QString>{});

@@ -26,6 +26,7 @@
 #include "support/user_env.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window/services_fake.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
 
@@ -48,7 +49,12 @@ class WindowExport : public tarvex::testing::WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     set_report_worker_program(TARVEX_CLI);
-    win = std::make_unique<MainWindow>(model::example_project("driven"));
+    open_window();
+  }
+  // A window on the driven example with the services as they are now.
+  void open_window() {
+    win.reset();
+    win = std::make_unique<MainWindow>(model::example_project("driven"), true, services.services());
   }
   void TearDown() override {
     win.reset();
@@ -73,6 +79,7 @@ class WindowExport : public tarvex::testing::WindowTest {
               std::vector<std::string>{});
   }
 
+  tarvex::testing::ServicesFake services;
   std::unique_ptr<MainWindow> win;
   tarvex::testing::ScratchFolder scratch;
 };
@@ -91,9 +98,8 @@ void on_gui_thread(const std::function<void()>& fn) {
 
 TEST_F(WindowExport, AQuickExportShowsNoDialogAndBuildsOnItsOwnThread) {
   std::string thread_name;
-  window_parts(*win).services.report_builder = [&](const report::ReportInput& in,
-                                                   const Json& choices, report::DocumentSink& sink,
-                                                   const std::function<bool()>& cancel) {
+  services.report_builder = [&](const report::ReportInput& in, const Json& choices,
+                                report::DocumentSink& sink, const std::function<bool()>& cancel) {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     thread_name = name;
@@ -101,6 +107,7 @@ TEST_F(WindowExport, AQuickExportShowsNoDialogAndBuildsOnItsOwnThread) {
     EXPECT_FALSE(in.figures.empty());
     report::build_document(in, choices, {.preview = false, .cancel = cancel}, sink);
   };
+  open_window();
   testing::DialogWatch watch;
   const Json choices = {{"model2d", true}, {"inputs", false}};
   EXPECT_TRUE(win->export_report(QString::fromStdString((scratch / "r.html").native()), &choices));
@@ -116,15 +123,15 @@ TEST_F(WindowExport, AQuickExportShowsNoDialogAndBuildsOnItsOwnThread) {
 
 TEST_F(WindowExport, CancelShowsCancellingUntilTheBuildStops) {
   std::atomic<bool> stopped_early{false};
-  window_parts(*win).services.report_builder = [&](const report::ReportInput&, const Json&,
-                                                   report::DocumentSink&,
-                                                   const std::function<bool()>& cancel) {
+  services.report_builder = [&](const report::ReportInput&, const Json&, report::DocumentSink&,
+                                const std::function<bool()>& cancel) {
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (!cancel() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     std::this_thread::sleep_for(300ms);  // the next checkpoint is a while away
     stopped_early = cancel();
     throw report::ReportCancelled();
   };
+  open_window();
   testing::DialogWatch watch;
   watch.on_visible = [](QProgressDialog& d) {
     if (d.labelText() == "Exporting PDF report\u2026")
@@ -135,34 +142,34 @@ TEST_F(WindowExport, CancelShowsCancellingUntilTheBuildStops) {
   EXPECT_TRUE(stopped_early);
   EXPECT_EQ(watch.seen,
             (std::vector<std::string>{"Exporting PDF report\u2026", "Cancelling\u2026"}));
-  EXPECT_EQ(window_parts(*win).status_message->text(), "Report export cancelled");
+  EXPECT_EQ(win->status_label()->text(), "Report export cancelled");
   EXPECT_EQ(history().size(), before);
   EXPECT_FALSE(fs::exists(scratch / "r.pdf"));
   expect_no_leftovers();
 }
 
 TEST_F(WindowExport, ACancelWinsOverAFailingBuild) {
-  window_parts(*win).services.report_builder = [&](const report::ReportInput&, const Json&,
-                                                   report::DocumentSink&,
-                                                   const std::function<bool()>&) {
+  services.report_builder = [&](const report::ReportInput&, const Json&, report::DocumentSink&,
+                                const std::function<bool()>&) {
     on_gui_thread([&] {
       if (auto* d = export_dialog(*win)) emit d->canceled();
     });
     throw ValueError("dropped");
   };
+  open_window();
   asked.clear();
   EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native())));
   EXPECT_EQ(asked, std::vector<QString>{});
-  EXPECT_EQ(window_parts(*win).status_message->text(), "Report export cancelled");
+  EXPECT_EQ(win->status_label()->text(), "Report export cancelled");
   expect_no_leftovers();
 }
 
 TEST_F(WindowExport, ANonFiniteNumberIsAWarningAndNoHistory) {
-  window_parts(*win).services.report_builder = [](const report::ReportInput&, const Json&,
-                                                  report::DocumentSink& sink,
-                                                  const std::function<bool()>&) {
+  services.report_builder = [](const report::ReportInput&, const Json&, report::DocumentSink& sink,
+                               const std::function<bool()>&) {
     send(testing::small_report(report::Num{std::nan(""), "nan"}), sink);
   };
+  open_window();
   const auto before = history().size();
   EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native())));
   EXPECT_EQ(asked, std::vector<QString>{"Export report | The report contains a non-finite number; "
@@ -185,7 +192,7 @@ TEST_F(WindowExport, CancelInTheExportDriver) {
   const auto before = history().size();
   const Json choices = {{"inputs", true}};
   EXPECT_FALSE(win->export_report(QString::fromStdString((scratch / "r.pdf").native()), &choices));
-  EXPECT_EQ(window_parts(*win).status_message->text(), "Report export cancelled");
+  EXPECT_EQ(win->status_label()->text(), "Report export cancelled");
   EXPECT_EQ(history().size(), before);
   expect_no_leftovers();
 }
@@ -217,8 +224,7 @@ TEST_F(WindowExport, TargetSuffixes) {
       continue;
     }
     EXPECT_EQ(read_bytes(scratch / c.written).substr(0, c.starts.size()), c.starts);
-    EXPECT_EQ(window_parts(*win).status_message->text().toStdString(),
-              "Report exported \u00b7 " + c.written);
+    EXPECT_EQ(win->status_label()->text().toStdString(), "Report exported \u00b7 " + c.written);
     ASSERT_EQ(history().size(), before + 1);
     EXPECT_EQ(commands().back(), "export \"" + (scratch / c.written).native() + "\" with=inputs");
     // What the Command Line shows in place of the command: a PDF counts its pages.
@@ -239,36 +245,35 @@ TEST_F(WindowExport, TargetSuffixes) {
 }
 
 TEST_F(WindowExport, TheWindowsOwnDialog) {
-  std::vector<QString> offered;
-  QString answer;
-  window_parts(*win).services.report_save_dialog =
-      [&](QWidget* parent, const QString& title, const QString& proposed, const QString& filters) {
-        EXPECT_EQ(parent, win.get());
-        offered = {title, proposed, filters};
-        return answer;
-      };
+  auto& chooser = services.report_file;
   const Json choices = {{"inputs", true}};
-  answer = "";
+  // No answer: the dialog is cancelled.
   EXPECT_FALSE(win->export_report(QString(), &choices));
-  EXPECT_EQ(offered, (std::vector<QString>{"Export report", "Tarvex-report.pdf",
-                                           "PDF document (*.pdf);;HTML report (*.html)"}));
+  ASSERT_EQ(chooser.asked.size(), 1u);
+  EXPECT_EQ(chooser.asked[0].title, "Export report");
+  EXPECT_EQ(chooser.asked[0].proposed, "Tarvex-report.pdf");
+  EXPECT_EQ(chooser.asked[0].filters, "PDF document (*.pdf);;HTML report (*.html)");
 
-  answer = QString::fromStdString((scratch / "x.HTML").native());
+  chooser.answers = {QString::fromStdString((scratch / "x.HTML").native())};
   EXPECT_TRUE(win->export_report(QString(), &choices));
   EXPECT_EQ(read_bytes(scratch / "x.HTML").substr(0, 6), "<html>");
 
-  answer = QString::fromStdString((scratch / "y.docx").native());
+  const QString docx = QString::fromStdString((scratch / "y.docx").native());
+  chooser.answers = {docx};
   EXPECT_TRUE(win->export_report(QString(), &choices));
   EXPECT_EQ(read_bytes(scratch / "y.docx.pdf").substr(0, 5), "%PDF-");
   EXPECT_FALSE(fs::exists(scratch / "y.docx"));
 
   // An existing completed name is asked about; No keeps it.
+  chooser.answers = {docx};
   answers = {QMessageBox::No};
   asked.clear();
   EXPECT_FALSE(win->export_report(QString(), &choices));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].endsWith("y.docx.pdf already exists. Replace it?"))
       << asked[0].toStdString();
+  ASSERT_EQ(chooser.asked.size(), 4u);
+  for (const auto& question : chooser.asked) EXPECT_EQ(question.parent, win.get());
 }
 
 TEST_F(WindowExport, HistoryListsTheChoicesAndQuotesThePath) {
@@ -296,12 +301,12 @@ TEST_F(WindowExport, HistoryListsTheChoicesAndQuotesThePath) {
 }
 
 TEST_F(WindowExport, CloseWaitsForTheExport) {
-  window_parts(*win).services.report_builder = [](const report::ReportInput& in,
-                                                  const Json& choices, report::DocumentSink& sink,
-                                                  const std::function<bool()>& cancel) {
+  services.report_builder = [](const report::ReportInput& in, const Json& choices,
+                               report::DocumentSink& sink, const std::function<bool()>& cancel) {
     std::this_thread::sleep_for(300ms);
     report::build_document(in, choices, {.preview = false, .cancel = cancel}, sink);
   };
+  open_window();
   Json changed = win->project();
   changed["info"]["name"] = "Changed";
   win->apply_project(changed);  // unsaved: a real close asks first

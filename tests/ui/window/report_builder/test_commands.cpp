@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocalServer>
 #include <filesystem>
 #include <fstream>
 
@@ -20,7 +21,6 @@
 #include "ui/report/report_export.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_service.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -182,12 +182,13 @@ TEST(CommandWindows, TheHiddenWindowServesNoBridge) {
   tarvex::testing::ScratchUserEnvironment env;
   env.set("TARVEX_MCP_PIPE", "tarvex-report-window-test");
   MainWindow shown_kind(model::example_project("driven"));
-  ASSERT_NE(window_parts(shown_kind).mcp_live, nullptr);
-  EXPECT_TRUE(window_parts(shown_kind).mcp_live->listening)
-      << "an ordinary window serves the named pipe";
+  // The bridge's listener is a child of its window.
+  const auto* listener = shown_kind.findChild<QLocalServer*>();
+  ASSERT_NE(listener, nullptr);
+  EXPECT_TRUE(listener->isListening()) << "an ordinary window serves the named pipe";
   const std::unique_ptr<MainWindow> hidden =
       report_window(model::example_project("driven"), nullptr);
-  EXPECT_EQ(window_parts(*hidden).mcp_live, nullptr);
+  EXPECT_EQ(hidden->findChild<QLocalServer*>(), nullptr);
 }
 
 TEST(CommandWindows, NoHiddenWindowOutlivesACommand) {

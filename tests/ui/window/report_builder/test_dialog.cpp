@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
@@ -40,7 +41,6 @@
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_dialog.h"
 #include "ui/window/window/window_fixture.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -246,7 +246,7 @@ TEST_F(Builder, OneUndoEntryPerOpening) {
     }
     EXPECT_EQ(w->project().at("report").at("model3d"), Json(true));
     EXPECT_EQ(w->project().at("report").at("diagnostics"), Json(false));  // defaults written too
-    EXPECT_TRUE(window_parts(*w).undo_action->isEnabled());
+    EXPECT_TRUE(w->findChild<QAction*>("undo_action")->isEnabled());
     EXPECT_TRUE(w->windowTitle().startsWith("*"));
     d.check_of("model3d")->setChecked(false);
     d.check_of("diagnostics")->setChecked(true);
@@ -378,7 +378,7 @@ TEST_F(Builder, ExportNames) {
   EXPECT_EQ(seen.parent, &d);
   EXPECT_EQ(seen.offered, (std::vector<QString>{"Export report", "Tarvex-report.docx",
                                                 "Word document (*.docx)"}));
-  EXPECT_EQ(window_parts(*w).status_message->text(), "Ready");
+  EXPECT_EQ(w->status_label()->text(), "Ready");
   for (const auto& [chosen, written] :
        std::vector<std::pair<std::string, std::string>>{{"Pier 4", "Pier 4.pdf"},
                                                         {"Pier 4.txt", "Pier 4.txt.pdf"},
@@ -387,8 +387,7 @@ TEST_F(Builder, ExportNames) {
     d.export_format("pdf");
     EXPECT_EQ(seen.parent, &d);
     EXPECT_TRUE(fs::exists(scratch / written)) << chosen;
-    EXPECT_EQ(window_parts(*w).status_message->text().toStdString(),
-              "Report exported \u00b7 " + written);
+    EXPECT_EQ(w->status_label()->text().toStdString(), "Report exported \u00b7 " + written);
   }
   // "Pier 4.txt.pdf" exists now: No keeps it.
   std::ofstream(scratch / "Pier 4.txt.pdf") << "kept";
