@@ -29,6 +29,7 @@
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
@@ -309,10 +310,10 @@ TEST_F(WindowTools, EachKindOfCall) {
     if (row.prepare) row.prepare(*this, w);
     const Json before = w.project();
     const std::size_t entries = history().size();
-    const int lines = command_log(*command_window(w)->panel)->document()->blockCount();
+    const int lines = command_log(*testing::command_line(w)->panel)->document()->blockCount();
     const Json reply = w.run_mcp_tool(row.tool, row.args(*this), 1);
     EXPECT_FALSE(w.history_quiet());
-    const auto all = testing::log_lines(*command_log(*command_window(w)->panel));
+    const auto all = testing::log_lines(*command_log(*testing::command_line(w)->panel));
     if (!row.echo.empty()) {
       EXPECT_EQ(std::vector<LogLine>(all.begin() + lines, all.end()), row.echo);
     }
@@ -346,7 +347,7 @@ TEST_F(WindowTools, WithoutACommandLineNothingIsEchoed) {
   const Json reply =
       w.run_mcp_tool("tarvex_command", Json{{"command", "edit loads 1 load=900"}}, 1);
   EXPECT_EQ(reply["ok"], true);
-  EXPECT_EQ(command_window(w), nullptr);
+  EXPECT_EQ(testing::command_line(w), nullptr);
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
 }
 
@@ -413,7 +414,7 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
   EXPECT_EQ(w.project()["loads"][0]["load"], 900.0);
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
   ASSERT_NE(w.current_results(), nullptr);
-  const QString log = command_log(*command_window(w)->panel)->toPlainText();
+  const QString log = command_log(*testing::command_line(w)->panel)->toPlainText();
   EXPECT_TRUE(log.contains("> edit loads 1 load=900")) << log.toStdString();
   EXPECT_TRUE(log.contains("> run")) << log.toStdString();
   w.undo();

@@ -24,6 +24,7 @@
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::testing {
 
@@ -56,7 +57,7 @@ class PanelTest : public WindowTest {
     w->set_command_line_shown(true);
     return w;
   }
-  static ui::CommandPanel& panel_of(ui::MainWindow& w) { return *command_window(w)->panel; }
+  static ui::CommandPanel& panel_of(ui::MainWindow& w) { return *command_line(w)->panel; }
 
   // Types the line into the input and presses Return.
   static void type(ui::CommandPanel& panel, const QString& line) {

@@ -101,7 +101,7 @@ TEST_F(HistoryView, TheLogOpensAtItsNewestLineWrapped) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
   CommandPanel& p = panel_of(*w);
-  if (!command_log(p)->isVisible()) command_window(*w)->show();
+  if (!command_log(p)->isVisible()) testing::command_line(*w)->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return command_log(p)->isVisible(); }));
   QTest::qWait(20);
   EXPECT_EQ(command_log(p)->horizontalScrollBar()->maximum(), 0) << "a long line scrolls sideways";

@@ -388,7 +388,7 @@ TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
 TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(command_window(*w)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(testing::command_line(*w)));
   type(p, "fields loads");
   QTextDocument* doc = command_log(p)->document();
   QTextBlock longest;
@@ -401,7 +401,7 @@ TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
   ASSERT_NE(longest.layout(), nullptr);
   EXPECT_GT(longest.layout()->lineCount(), 1);
   EXPECT_EQ(command_log(p)->horizontalScrollBar()->maximum(), 0);
-  EXPECT_TRUE(testing::save_artifact(*command_window(*w), "command-line-wrapped.png"));
+  EXPECT_TRUE(testing::save_artifact(*testing::command_line(*w), "command-line-wrapped.png"));
 }
 
 // A table reply wider than the panel keeps its columns: each of its lines
@@ -410,7 +410,7 @@ TEST_F(Routing, LongRepliesWrapAtThePanelsWidth) {
 TEST_F(Routing, ATableReplyKeepsItsColumns) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(command_window(*w)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(testing::command_line(*w)));
   QTextEdit& log = *command_log(p);
   const int before = log.document()->blockCount();
   type(p, "list materials");

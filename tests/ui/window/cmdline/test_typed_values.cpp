@@ -71,8 +71,8 @@ TEST_F(CommandLineTypedValues, RefusedEditsLeaveTheLoadsAsTheyWere) {
   EXPECT_EQ(shown[5], (LogLine{"info.name = Bored", Color::normal}));
   EXPECT_EQ(shown[8].text.toStdString().substr(0, 22), "1  Service  800   2   ");
   EXPECT_EQ(shown[9].text.toStdString().substr(0, 22), "2  Test     1200  10  ");
-  command_window(*w)->resize(1100, 320);
-  EXPECT_TRUE(save_artifact(*command_window(*w), "command-line-typed-values.png"));
+  testing::command_line(*w)->resize(1100, 320);
+  EXPECT_TRUE(save_artifact(*testing::command_line(*w), "command-line-typed-values.png"));
 }
 
 }  // namespace

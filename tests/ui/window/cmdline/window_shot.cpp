@@ -23,6 +23,7 @@
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
@@ -44,7 +45,7 @@ class CommandLineWindow : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.set_command_line_shown(false);
     w.set_command_line_shown(true);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(command_window(w)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(testing::command_line(w)));
   }
 
   testing::ScratchUserEnvironment env_;
@@ -60,7 +61,7 @@ TEST_F(CommandLineWindow, WidthAndHeightFollowTheModelViews) {
     MainWindow w(model::example_project("driven"));
     show_for(w, c.view_w, c.view_h);
     QTest::qWait(50);
-    const QRect g = command_window(w)->geometry();
+    const QRect g = testing::command_line(w)->geometry();
     const QPoint tl = w.model_area()->mapToGlobal(QPoint(0, 0));
     const QPoint br = w.model_area()->mapToGlobal(QPoint(c.view_w - 1, c.view_h - 1));
     ASSERT_EQ(br.x() - tl.x(), c.view_w - 1);
@@ -74,27 +75,27 @@ TEST_F(CommandLineWindow, WidthAndHeightFollowTheModelViews) {
 TEST_F(CommandLineWindow, CloseAndEscapeHideItAndTheLogSurvives) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
-  CommandPanel* panel = command_window(w)->panel;
+  CommandPanel* panel = testing::command_line(w)->panel;
   panel->write("kept line");
-  command_window(w)->close();
-  EXPECT_FALSE(w.findChild<QToolButton*>("StatusToggle")->isChecked());
-  EXPECT_FALSE(w.findChild<QAction*>("command_action")->isChecked());
-  EXPECT_FALSE(command_window(w)->isVisible());
+  testing::command_line(w)->close();
+  EXPECT_FALSE(testing::command_toggle(w)->isChecked());
+  EXPECT_FALSE(testing::action(w, "command_action")->isChecked());
+  EXPECT_FALSE(testing::command_line(w)->isVisible());
   w.set_command_line_shown(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(command_window(w)));
-  EXPECT_EQ(command_window(w)->panel, panel);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(testing::command_line(w)));
+  EXPECT_EQ(testing::command_line(w)->panel, panel);
   EXPECT_TRUE(command_log(*panel)->toPlainText().contains("kept line"));
   QTest::keyClick(command_input(*panel), Qt::Key_Escape);
-  EXPECT_FALSE(w.findChild<QToolButton*>("StatusToggle")->isChecked());
-  EXPECT_FALSE(w.findChild<QAction*>("command_action")->isChecked());
-  EXPECT_FALSE(command_window(w)->isVisible());
+  EXPECT_FALSE(testing::command_toggle(w)->isChecked());
+  EXPECT_FALSE(testing::action(w, "command_action")->isChecked());
+  EXPECT_FALSE(testing::command_line(w)->isVisible());
   EXPECT_TRUE(command_log(*panel)->toPlainText().contains("kept line"));
 }
 
 TEST_F(CommandLineWindow, Picture) {
   MainWindow w(model::example_project("driven"));
   show_for(w, 900, 600);
-  CommandPanel& p = *command_window(w)->panel;
+  CommandPanel& p = *testing::command_line(w)->panel;
   command_input(p)->setText("info");
   QTest::keyClick(command_input(p), Qt::Key_Return);
   command_input(p)->setText("edit loads 9 load=1");
@@ -110,7 +111,7 @@ TEST_F(CommandLineWindow, Picture) {
   EXPECT_TRUE(command_log(p)->toPlainText().contains(
       QString("[MCP 10:11:12 \u00b7 process %1] check").arg(::getpid() + 1)));
   QTest::qWait(100);
-  EXPECT_TRUE(command_window(w)->grab().save(testing::artifact_path("command-line.png")));
+  EXPECT_TRUE(testing::command_line(w)->grab().save(testing::artifact_path("command-line.png")));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
@@ -41,6 +40,7 @@
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_dialog.h"
 #include "ui/window/window/window_fixture.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
@@ -246,7 +246,7 @@ TEST_F(Builder, OneUndoEntryPerOpening) {
     }
     EXPECT_EQ(w->project().at("report").at("model3d"), Json(true));
     EXPECT_EQ(w->project().at("report").at("diagnostics"), Json(false));  // defaults written too
-    EXPECT_TRUE(w->findChild<QAction*>("undo_action")->isEnabled());
+    EXPECT_TRUE(tarvex::testing::action(*w, "undo_action")->isEnabled());
     EXPECT_TRUE(w->windowTitle().startsWith("*"));
     d.check_of("model3d")->setChecked(false);
     d.check_of("diagnostics")->setChecked(true);

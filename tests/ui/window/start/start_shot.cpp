@@ -28,6 +28,7 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::app {
 namespace {
@@ -91,12 +92,12 @@ TEST(StartShot, DrivenExampleMaximised) {
     EXPECT_TRUE(w.frameGeometry().contains(editor.center()));
 
     w.set_command_line_shown(true);
-    auto* command_line = w.findChild<QDialog*>("command_line_window");
+    ui::CommandWindow* command_line = testing::command_line(w);
     ASSERT_NE(command_line, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(command_line));
     QTest::qWait(400);  // framed by the window manager, then painted
     // The 2D/3D switch of the 2-D view.
-    const auto* switch_box = w.model_view()->findChild<QFrame*>("DimensionBox");
+    const QFrame* switch_box = testing::switch_box(*w.model_view());
     ASSERT_NE(switch_box, nullptr);
     const QRect box(w.model_view()->mapToGlobal(switch_box->pos()), switch_box->size());
     EXPECT_TRUE(switch_box->isVisible());

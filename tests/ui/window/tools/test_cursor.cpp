@@ -12,8 +12,8 @@
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
 #include "ui/drawing/canvas/canvas_view.h"
-#include "ui/kit/common/descendants.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 using base::Json;
 
 // The status bar's read-out.
-QLabel* coord(const MainWindow& w) { return w.findChild<QLabel*>("status_coord"); }
+QLabel* coord(const MainWindow& w) { return testing::widget<QLabel>(w, "status_coord"); }
 
 // The text with the decimal point this run shows.
 QString local(QString text) {
@@ -97,7 +97,7 @@ TEST(Cursor, FollowsTheMouseOverThe2DViewAndStaysWhenItLeaves) {
   EXPECT_EQ(coord(w)->text(), expected);
   QTest::mouseMove(coord(w), QPoint(2, 2));
   EXPECT_EQ(coord(w)->text(), expected);
-  EXPECT_FALSE(named<CanvasView>(w, "model_view_3d")->on_cursor) << "the 3-D view has no read-out";
+  EXPECT_FALSE(testing::view_3d(w)->on_cursor) << "the 3-D view has no read-out";
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // A stand-in for the engine's analyse that a test steers from the GUI
 // thread: it reports progress texts, may hold until released (polling the
 // cancel test or not), may fail, and otherwise returns the engine's own
-// record of the analysed project. Also what run tests find in the window:
-// its busy dialog, its Run Analysis entry and the step dialog it shows.
-#include <QAction>
+// record of the analysed project. Also the window's busy dialog, by name.
 #include <QProgressDialog>
 #include <QTest>
 
@@ -19,7 +17,6 @@
 #include "engine/analysis/fingerprint.h"
 #include "engine/analysis/result.h"
 #include "engine/profile/common.h"
-#include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::testing {
@@ -57,14 +54,6 @@ struct FakeAnalysis {
 // events after it were handled.
 inline QProgressDialog* busy_dialog(ui::MainWindow& w) {
   return w.findChild<QProgressDialog*>("analysis_progress");
-}
-
-inline QAction* run_action(ui::MainWindow& w) { return w.findChild<QAction*>("run_action"); }
-
-// The key of the workflow step whose dialog the window shows, else empty.
-inline std::string shown_step(ui::MainWindow& w) {
-  const auto* step = dynamic_cast<const ui::WorkflowDialog*>(w.current_dialog());
-  return step && step->isVisible() ? step->step_key() : std::string();
 }
 
 // Waits (handling events) until the window's run has ended and its clean-up

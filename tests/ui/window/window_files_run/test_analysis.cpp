@@ -30,6 +30,7 @@
 #include "ui/window/window/services_fake.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(Run, OutcomesOfARun) {
          EXPECT_EQ(busy->labelText(), "Cancelling\u2026");
          EXPECT_FALSE(cancel_button(busy)->isEnabled());
          EXPECT_EQ(w.status_label()->text(), "Cancelling\u2026");
-         EXPECT_FALSE(testing::run_action(w)->isEnabled());
+         EXPECT_FALSE(testing::action(w, "run_action")->isEnabled());
        },
        "Analysis cancelled",
        false,
@@ -173,7 +174,7 @@ TEST_F(Run, OutcomesOfARun) {
     ASSERT_NE(w.running_analysis(), nullptr);
     ASSERT_NE(testing::busy_dialog(w), nullptr);
     EXPECT_TRUE(testing::busy_dialog(w)->isVisible());
-    EXPECT_FALSE(testing::run_action(w)->isEnabled());
+    EXPECT_FALSE(testing::action(w, "run_action")->isEnabled());
     if (c.during) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started.load(); }, 10000));
       c.during(w);
@@ -187,9 +188,11 @@ TEST_F(Run, OutcomesOfARun) {
     }
     EXPECT_EQ(asked, c.boxes);
     EXPECT_EQ(run_entries() - entries_before, c.stored ? 1 : 0);
-    EXPECT_EQ(testing::shown_step(w) == "results", c.results_opened);
+    EXPECT_EQ(testing::checked_step(w) == "results" && w.current_dialog() &&
+                  w.current_dialog()->isVisible(),
+              c.results_opened);
     EXPECT_EQ(testing::busy_dialog(w), nullptr);
-    EXPECT_TRUE(testing::run_action(w)->isEnabled());
+    EXPECT_TRUE(testing::action(w, "run_action")->isEnabled());
     EXPECT_FALSE(window_parts(w).analysis_succeeded);
     EXPECT_EQ(fake.calls, 1);
   }
@@ -217,7 +220,7 @@ TEST_F(Run, WhatKeepsARunFromStarting) {
   EXPECT_EQ(fake.calls, 1);
 
   // A visible step dialog comes to the front instead; a hidden one does not stop the run.
-  ASSERT_EQ(testing::shown_step(w), "results");
+  ASSERT_EQ(testing::checked_step(w), "results");
   w.current_dialog()->hide();
   QDialog* step = w.open_step("geometry");
   ASSERT_NE(step, nullptr);
@@ -239,7 +242,7 @@ TEST_F(Run, WhatKeepsARunFromStarting) {
   w.run_analysis();
   EXPECT_EQ(w.running_analysis(), nullptr);
   EXPECT_EQ(testing::busy_dialog(w), nullptr);
-  EXPECT_EQ(testing::shown_step(w), "analysis");
+  EXPECT_EQ(testing::checked_step(w), "analysis");
   EXPECT_EQ(w.status_label()->text(), "kept");
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(fake.calls, 2);
@@ -534,7 +537,8 @@ TEST_F(Run, CleanUpInsideTheFailureBox) {
   message_box::set_answerer([&](const message_box::Request& r) -> std::optional<int> {
     asked.push_back(r.title + " | " + r.text);
     cleaned_inside = QTest::qWaitFor([&] { return w.running_analysis() == nullptr; }, 10000) &&
-                     testing::busy_dialog(w) == nullptr && testing::run_action(w)->isEnabled();
+                     testing::busy_dialog(w) == nullptr &&
+                     testing::action(w, "run_action")->isEnabled();
     return QMessageBox::Ok;
   });
   w.run_analysis();
@@ -567,7 +571,7 @@ TEST_F(Run, CloseDuringARun) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
   EXPECT_TRUE(w.isVisible());  // Cancel kept it open
-  EXPECT_NE(testing::shown_step(w), "results");
+  EXPECT_NE(testing::checked_step(w), "results");
   EXPECT_EQ(w.status_label()->text(), "Analysis cancelled");
 
   // Again, with Discard: the window closes once the run has ended.
@@ -594,7 +598,7 @@ TEST_F(Run, RealRunOfTheDrivenExample) {
   EXPECT_EQ((*w.analysis_result())["input_hash"], direct->at("input_hash"));
   EXPECT_TRUE(base::value_equals((*w.analysis_result())["capacity"], direct->at("capacity")));
   EXPECT_TRUE(base::value_equals((*w.analysis_result())["cases"], direct->at("cases")));
-  EXPECT_EQ(testing::shown_step(w), "results");
+  EXPECT_EQ(testing::checked_step(w), "results");
   EXPECT_EQ(run_entries(), 1);
 }
 
